@@ -1,0 +1,215 @@
+#include "platform/system.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/paths.h"
+#include "platform/window.h"
+
+namespace platform {
+
+// ---- clock ----
+
+namespace {
+bool counterAvailable = true;
+
+std::uint64_t monotonicNanoseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+}  // namespace
+
+bool queryCounterFrequency(std::uint64_t& countsPerSecond) {
+    if (!counterAvailable) return false;
+    countsPerSecond = 1000000000ull;
+    return true;
+}
+
+std::uint64_t queryCounter() { return monotonicNanoseconds(); }
+
+void setCounterAvailable(bool available) { counterAvailable = available; }
+
+std::uint32_t milliseconds() { return static_cast<std::uint32_t>(monotonicNanoseconds() / 1000000ull); }
+
+bool beginTimerPeriod(unsigned) { return true; }
+void endTimerPeriod(unsigned) {}
+
+// ---- threads and mutexes ----
+
+struct PlatformMutex {
+    std::recursive_timed_mutex mutex;
+};
+
+struct PlatformThread {
+    std::thread thread;
+};
+
+MutexHandle createMutex() { return new PlatformMutex; }
+
+bool waitMutex(MutexHandle m) {
+    if (!m) return false;
+    m->mutex.lock();
+    return true;
+}
+
+bool waitMutexMilliseconds(MutexHandle m, std::uint32_t ms) {
+    if (!m) return false;
+    return m->mutex.try_lock_for(std::chrono::milliseconds(ms));
+}
+
+void releaseMutex(MutexHandle m) {
+    if (m) m->mutex.unlock();
+}
+
+void closeMutex(MutexHandle m) { delete m; }
+
+ThreadHandle startThread(ThreadFunction fn, void* argument) {
+    auto* t = new PlatformThread;
+    t->thread = std::thread([fn, argument] { fn(argument); });
+    return t;
+}
+
+void closeThread(ThreadHandle t) {
+    if (!t) return;
+    if (t->thread.joinable()) t->thread.detach();
+    delete t;
+}
+
+void sleepMilliseconds(std::uint32_t ms) {
+    if (ms == 0) {
+        sched_yield();
+        return;
+    }
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+void setThreadPriority(ThreadPriority p) {
+    int nice = 0;
+    switch (p) {
+        case ThreadPriority::idle: nice = 19; break;
+        case ThreadPriority::normal: nice = 0; break;
+        case ThreadPriority::aboveNormal: nice = -5; break;
+        case ThreadPriority::highest: nice = -10; break;
+    }
+    // Per-thread on Linux; raising needs privileges and is simply refused without them.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+}
+
+// ---- libraries ----
+
+void* loadLibrary(const char* name) {
+    if (!name || !*name) return nullptr;
+    std::string file = name;
+    if (file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".dll") == 0) file.resize(file.size() - 4);
+    if (file.size() < 3 || file.compare(file.size() - 3, 3, ".so") != 0) file += ".so";
+    std::string disk;
+    if (!resolvePath(file.c_str(), disk, programFolder())) return nullptr;
+    if (access(disk.c_str(), R_OK) != 0) return nullptr;
+    return dlopen(disk.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void freeLibrary(void* module) {
+    if (module) dlclose(module);
+}
+
+void* getProcAddress(void* module, const char* exportName) {
+    if (!module || !exportName) return nullptr;
+    return dlsym(module, exportName);
+}
+
+// ---- message boxes ----
+
+int messageBox(const char* text, const char* title, unsigned flags) {
+    const bool twoButtons = (flags & 0xF) == mbOkCancel || (flags & 0xF) == mbYesNo;
+    const int first = (flags & 0xF) == mbYesNo ? idYes : idOk;
+    const int second = (flags & 0xF) == mbYesNo ? idNo : idCancel;
+    if (!isHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_MessageBoxButtonData buttons[2] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, first, first == idYes ? "Yes" : "OK"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, second, second == idNo ? "No" : "Cancel"},
+        };
+        const unsigned icon = flags & 0xF0;
+        SDL_MessageBoxData data{};
+        data.flags = icon == mbIconStop          ? SDL_MESSAGEBOX_ERROR
+                     : icon == mbIconExclamation ? SDL_MESSAGEBOX_WARNING
+                                                 : SDL_MESSAGEBOX_INFORMATION;
+        data.title = title ? title : "";
+        data.message = text ? text : "";
+        data.numbuttons = twoButtons ? 2 : 1;
+        data.buttons = buttons;
+        int pressed = first;
+        if (SDL_ShowMessageBox(&data, &pressed) == 0) return pressed < 0 ? second : pressed;
+    }
+    std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
+    return first;
+}
+
+// ---- debugger ----
+
+bool debuggerPresent() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("TracerPid:", 0) == 0) return std::atoi(line.c_str() + 10) != 0;
+    return false;
+}
+
+void debugOutput(const char* text) {
+    if (text && debuggerPresent()) std::fputs(text, stderr);
+}
+
+void debugBreak() { raise(SIGTRAP); }
+
+// ---- names ----
+
+std::string userName() {
+    if (passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
+    return {};
+}
+
+std::string computerName() {
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) != 0) return {};
+    host[sizeof host - 1] = 0;
+    return host;
+}
+
+// ---- program folder ----
+
+std::string programPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    path[n] = 0;
+    return path;
+}
+
+std::string programFolder() {
+    std::string path = programPath();
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool setCurrentFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// Thin wrappers over POSIX for what the program asks of its platform: clock, threads,
+// mutexes, sleeping, libraries, message boxes, the debugger, the single-instance lock,
+// user names and hardware-fault signals.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// ---- clock ----
+// The performance counter: CLOCK_MONOTONIC in nanoseconds. The query can be made to fail
+// in tests (setCounterAvailable) to exercise the multimedia-timer path.
+bool queryCounterFrequency(std::uint64_t& countsPerSecond);
+std::uint64_t queryCounter();
+void setCounterAvailable(bool available);
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+std::uint32_t milliseconds();
+// The 1 ms timer period; true on success (Linux timers need no period).
+bool beginTimerPeriod(unsigned ms);
+void endTimerPeriod(unsigned ms);
+
+// ---- threads and mutexes ----
+using MutexHandle = struct PlatformMutex*;
+using ThreadHandle = struct PlatformThread*;
+using ThreadFunction = void (*)(void* argument);
+
+MutexHandle createMutex();  // recursive, not owned
+bool waitMutex(MutexHandle m);
+bool waitMutexMilliseconds(MutexHandle m, std::uint32_t ms);
+void releaseMutex(MutexHandle m);
+void closeMutex(MutexHandle m);
+ThreadHandle startThread(ThreadFunction fn, void* argument);
+void closeThread(ThreadHandle t);  // detaches; the thread runs on
+void sleepMilliseconds(std::uint32_t ms);  // 0 yields the rest of the time slice
+
+enum class ThreadPriority { idle, normal, aboveNormal, highest };
+void setThreadPriority(ThreadPriority p);  // best effort; an unprivileged raise is ignored
+
+// ---- libraries ----
+// Loads "<name>.so" from the program folder (a ".dll" ending is replaced), matching the
+// name case-insensitively. Null when absent or when it does not load.
+void* loadLibrary(const char* name);
+void freeLibrary(void* module);
+void* getProcAddress(void* module, const char* exportName);
+
+// ---- message boxes ----
+enum MessageBoxFlags : unsigned {
+    mbOk = 0x0,
+    mbOkCancel = 0x1,
+    mbYesNo = 0x4,
+    mbIconStop = 0x10,
+    mbIconQuestion = 0x20,
+    mbIconExclamation = 0x30,
+    mbIconInformation = 0x40,
+};
+enum MessageBoxResult : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };
+// Shows a modal box; without a display the text goes to standard error and the box
+// answers with its first button.
+int messageBox(const char* text, const char* title, unsigned flags);
+
+// ---- debugger ----
+bool debuggerPresent();
+void debugOutput(const char* text);  // written to standard error while a debugger is attached
+void debugBreak();
+
+// ---- single instance ----
+// Takes an exclusive lock on a file in the given folder; false when another process holds
+// it. The lock lives until the process ends.
+bool acquireInstanceLock(const char* folder, const char* name);
+
+// ---- names ----
+std::string userName();
+std::string computerName();
+
+// ---- hardware faults and termination signals ----
+// Hardware faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP) are mapped to the exception
+// codes of the Windows program and handed to the translator; when it returns false the
+// signal takes its default action (the unhandled-fault end). `address` is the fault
+// address. The translator runs on the faulting thread inside the signal handler.
+using FaultTranslator = bool (*)(std::uint32_t code, std::uintptr_t address);
+void installFaultTranslator(FaultTranslator translator);
+void removeFaultTranslator();
+// Maps a signal and its si_code to the exception code (exposed for tests).
+std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverflow);
+
+// SIGINT and SIGTERM: the flag is raised and the event pump turns it into a close message.
+void installTerminationHandlers();
+bool terminationRequested();
+
+// ---- program folder ----
+// The full path of the program file and its folder (no trailing slash).
+std::string programPath();
+std::string programFolder();
+bool setCurrentFolder(const std::string& folder);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The one application window over SDL2, and the translation of SDL's events into
+// Windows-shaped messages for the window procedure.
+#pragma once
+#include <cstdint>
+
+#include "platform/messages.h"
+
+namespace platform {
+
+// Starts SDL's video and event parts. With no display the dummy driver is used, so the
+// program runs headless. Returns false when even that fails.
+bool initVideo();
+void shutdownVideo();
+bool isHeadless();
+
+// Creates the pop-up window with its title and procedure; the size 0 x 0 of the Windows
+// program becomes 640 x 480 until the video layer sets a mode. Queues one activation
+// message so a pump that waits for activation runs. Returns null on failure.
+WindowHandle createWindow(const char* title, WindowProc proc);
+void destroyWindow(WindowHandle window);
+void showWindow(WindowHandle window);
+void setWindowSize(WindowHandle window, int width, int height);
+
+// Takes the next waiting message, translating SDL events first; false when none waits.
+// Key presses that produce characters queue their character message behind the key
+// message (the translation Windows does in TranslateMessage).
+bool peekMessage(Message& out);
+// Hands a message to the window procedure of its window.
+LResult dispatchMessage(const Message& m);
+// Queues a message to the window as if the system had sent it (tests and the signal path
+// use this).
+void postMessage(WindowHandle window, std::uint32_t message, WParam first, LParam second);
+// Queues the quit message.
+void postQuitMessage(int exitCode);
+// The default handling: closing destroys the window (which sends the destroy message);
+// everything else is ignored.
+LResult defaultWindowProc(WindowHandle window, std::uint32_t message, WParam first, LParam second);
+
+// Moves the cursor inside the window; returns true on success.
+bool setCursorPosition(WindowHandle window, int x, int y);
+
+// Presents a 32-bit XRGB frame of the given size and pitch (bytes) in the window.
+void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, int height, int pitchBytes);
+
+// Translates an SDL scancode to the PC set-1 scan code and its extended flag; returns
+// false for keys the table does not know.
+bool scanCodeFromSdl(int sdlScancode, std::uint32_t& scanCode, bool& extended);
+
+// Windows-1252 byte for a Unicode code point, or 0 when it has none.
+unsigned char toWindows1252(std::uint32_t codePoint);
+
+}  // namespace platform
