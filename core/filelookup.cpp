@@ -1,0 +1,144 @@
+#include "core/filelookup.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/gtfo.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr int kMaxHooks = 5;
+GetFileInfoHook hooks[kMaxHooks];
+int hookCount = 0;
+PathJoiner currentJoiner = nullptr;
+
+void copyCut(char (&out)[256], const char* text) {
+    std::strncpy(out, text, sizeof out - 1);
+    out[sizeof out - 1] = 0;
+}
+
+void defaultJoiner(const char* folder, const char* name, char (&out)[256]) {
+    if (folder && *folder)
+        std::snprintf(out, sizeof out, "%s\\%s", folder, name);
+    else
+        copyCut(out, name ? name : "");
+}
+
+bool hasWriteMode(const char* mode) { return std::strpbrk(mode, "wW") != nullptr; }
+
+// Creates each folder level of a Windows-style path: every prefix ending before a
+// separator, then the whole folder.
+void createFolders(const char* joinedPath) {
+    const std::string path = joinedPath;
+    const auto last = path.find_last_of("\\/");
+    if (last == std::string::npos) return;
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (i != last && path[i] != '\\' && path[i] != '/') continue;
+        if (i == 0) continue;
+        std::string disk;
+        if (platform::resolvePath(path.substr(0, i).c_str(), disk)) mkdir(disk.c_str(), 0777);
+    }
+}
+
+}  // namespace
+
+void setPathJoiner(PathJoiner joiner) { currentJoiner = joiner; }
+
+void joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]) {
+    if (name && std::strchr(name, '\\'))
+        copyCut(out, name);
+    else
+        defaultJoiner(folder, name, out);
+}
+
+void joinPath(const char* folder, const char* name, char (&out)[256]) {
+    (currentJoiner ? currentJoiner : defaultJoiner)(folder, name, out);
+}
+
+void addGetFileInfoHook(GetFileInfoHook hook) {
+    if (hookCount >= kMaxHooks) {
+        gtfoFile = "DOSIO";
+        gtfoLine = 127;
+        gtfo("addGetFileInfoHook - too many!");
+        return;
+    }
+    hooks[hookCount++] = hook;
+}
+
+void removeGetFileInfoHook(GetFileInfoHook hook) {
+    for (int i = 0; i < hookCount; ++i) {
+        if (hooks[i] != hook) continue;
+        std::memmove(hooks + i, hooks + i + 1, sizeof hooks[0] * static_cast<std::size_t>(hookCount - i - 1));
+        --hookCount;
+        return;
+    }
+}
+
+int getFileInfo(SFileInfo& info) {
+    if (hookCount == 0) return diskFileInfoHook(info);
+    for (int i = 0; i < hookCount; ++i)
+        if (hooks[i](info)) return 1;
+    return 0;
+}
+
+int diskFileInfoHook(SFileInfo& info) {
+    std::string disk;
+    if (!platform::resolvePath(info.name, disk)) return 0;
+    struct stat st {};
+    if (stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    copyCut(info.path, info.name);
+    info.offset = 0;
+    info.size = static_cast<std::int32_t>(st.st_size);
+    info.inPod = 0;
+    info.time = static_cast<std::int32_t>(st.st_mtime);
+    info.archiveTime = info.time;
+    return 1;
+}
+
+std::int32_t getFileSize(const char* folder, const char* name) {
+    SFileInfo info{};
+    joinPath(folder, name, info.name);
+    return getFileInfo(info) ? info.size : -1;
+}
+
+std::FILE* openFileInFolder(const char* folder, const char* name, const char* mode) {
+    SFileInfo info{};
+    joinPath(folder, name, info.name);
+    std::string disk;
+    if (hasWriteMode(mode)) {
+        createFolders(info.name);
+        if (!platform::resolvePath(info.name, disk)) return nullptr;
+        return std::fopen(disk.c_str(), mode);
+    }
+    if (!getFileInfo(info)) return nullptr;
+    if (!platform::resolvePath(info.path, disk)) return nullptr;
+    std::FILE* file = std::fopen(disk.c_str(), mode);
+    if (file && info.offset != 0 && std::fseek(file, info.offset, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+int fileExists(const char* folder, const char* name) {
+    std::FILE* f = openFileInFolder(folder, name, "rb");
+    if (!f) return 0;
+    std::fclose(f);
+    return 1;
+}
+
+std::FILE* openPodFileStream(const char* folder, const char* name, const char* mode) {
+    char joined[256];
+    if (folder && *folder && name && !std::strchr(name, '\\'))
+        std::snprintf(joined, sizeof joined, "%s\\%s", folder, name);
+    else
+        copyCut(joined, name ? name : "");
+    return openFileInFolder("", joined, mode);
+}
+
+void closePodFileStream(std::FILE* file) {
+    if (file) std::fclose(file);
+}
