@@ -10,9 +10,12 @@ cmake --build build/test -j "$jobs"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
-cd build/test
-if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j "$jobs"
-else
-  ctest --output-on-failure -j "$jobs"
-fi
+(
+  cd build/test
+  if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j "$jobs"
+  else
+    ctest --output-on-failure -j "$jobs"
+  fi
+)
+scripts/fuzz.sh
