@@ -32,8 +32,7 @@ DSArray::DSArray(const DSArray& other) : growStep_(other.growStep_) {
     if (!items_) return;
     capacity_ = other.capacity_;
     count_ = other.count_;
-    if (other.items_)
-        std::memcpy(items_, other.items_, (static_cast<std::size_t>(capacity_) + 1) * sizeof(void*));
+    if (other.items_) std::memcpy(items_, other.items_, (static_cast<std::size_t>(capacity_) + 1) * sizeof(void*));
 }
 
 DSArray::~DSArray() { delete[] items_; }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 class DSFilter;
 class DSList;
@@ -25,7 +26,7 @@ class DSListIterator;
 // The item store: `capacity` usable places in a block of capacity + 1 words.
 class DSArray {
 public:
-    DSArray();                           // capacity 10, step 10, empty
+    DSArray();                            // capacity 10, step 10, empty
     explicit DSArray(uint32_t capacity);  // that capacity, step 10
     DSArray(const DSArray& other);        // same capacity, step and items
     DSArray& operator=(const DSArray&) = delete;
@@ -97,9 +98,9 @@ public:
     void* last() const;              // none when empty
     void* at(uint32_t index) const;  // none outside 1..count
 
-    virtual uint32_t findIndex(void* item) const;         // 0 when absent
-    virtual uint32_t findFirst(DSFilter* filter) const;   // first item not rejected, 0 when none
-    virtual void* remove(void* item);                     // none when absent
+    virtual uint32_t findIndex(void* item) const;        // 0 when absent
+    virtual uint32_t findFirst(DSFilter* filter) const;  // first item not rejected, 0 when none
+    virtual void* remove(void* item);                    // none when absent
 
     void* removeAt(uint32_t index);  // not virtual: see the note at the top
 
@@ -193,12 +194,16 @@ public:
     DSTypedList(const DSTypedList&) = delete;
     DSTypedList& operator=(const DSTypedList&) = delete;
 
-    ~DSTypedList() override {
-        if (referencesOnly()) return;
-        static_assert(sizeof(T) > 0, "the item type must be complete where an owning list is destroyed");
-        for (uint32_t i = 1; i <= count(); ++i) delete static_cast<T*>(DSList::at(i));
-        removeAll();
+    // Deletes the items this list owns before taking the other's.
+    DSTypedList& operator=(DSTypedList&& other) noexcept {
+        if (this != &other) {
+            deleteOwnedItems();
+            DSList::operator=(std::move(other));
+        }
+        return *this;
     }
+
+    ~DSTypedList() override { deleteOwnedItems(); }
 
     uint32_t findFirst(DSFilter* filter) const override { return DSList::findFirst(filter); }
 
@@ -228,6 +233,14 @@ public:
     void setAt(uint32_t index, T* item) { array()->setAt(index, item); }
     // The address of item place index (the project builds with -fno-strict-aliasing).
     T** slotAt(uint32_t index) { return reinterpret_cast<T**>(array()->items() + index); }
+
+private:
+    void deleteOwnedItems() {
+        if (referencesOnly()) return;
+        static_assert(sizeof(T) > 0, "the item type must be complete where an owning list is destroyed");
+        for (uint32_t i = 1; i <= count(); ++i) delete static_cast<T*>(DSList::at(i));
+        removeAll();
+    }
 };
 
 template <class T>

@@ -65,7 +65,7 @@ TEST(DSArray, InsertRemoveAndCopy) {
     DSArray array;
     array.push(word(1));
     array.push(word(3));
-    EXPECT_EQ(array.insertAt(2, word(2)), 3u);    // 1 2 3
+    EXPECT_EQ(array.insertAt(2, word(2)), 3u);     // 1 2 3
     EXPECT_EQ(array.insertAfter(3, word(4)), 4u);  // 1 2 3 4
     EXPECT_EQ(array.insertAfter(0, word(0)), 5u);  // 0 1 2 3 4
     EXPECT_EQ(value(array.removeAt(1)), 0);
@@ -430,8 +430,13 @@ TEST(DSTypedList, MovedListOwnsItemsOnce) {
         CountedList target(std::move(source));
         EXPECT_EQ(target.count(), 1u);
         EXPECT_EQ(source.count(), 0u);  // NOLINT: checking the moved-from state
+        CountedList replaced;
+        replaced.append(new Counted(&deaths));
+        replaced = std::move(target);  // its own item dies, the moved one lives on
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(replaced.count(), 1u);
     }
-    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(deaths, 2);
 }
 
 TEST(DSTypedList, RemoveGivesTheItemBack) {

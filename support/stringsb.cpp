@@ -385,8 +385,10 @@ void StringSB::fillWith(const char* value) {
             bool tooBig = false;
             for (; q < length_ && t[q] >= '0' && t[q] <= '9'; ++q) {
                 // A run longer than a placeholder number can hold matches nothing.
-                if (number > INT16_MAX) tooBig = true;
-                else number = number * 10 + (t[q] - '0');
+                if (number > INT16_MAX)
+                    tooBig = true;
+                else
+                    number = number * 10 + (t[q] - '0');
             }
             if (tooBig || number != placeholder_) continue;
             const char* close = std::strstr(t + q, ">>");

@@ -16,9 +16,9 @@ class StringList;
 class StringSB {
 public:
     StringSB();
-    StringSB(const char* text);  // NOLINT: implicit on purpose, like a text literal
-    StringSB(const StringSB& other);      // text, placeholder, precision and hex
-    StringSB(StringSB&& other) noexcept;  // leaves the other empty
+    StringSB(const char* text);                  // NOLINT: implicit on purpose, like a text literal
+    StringSB(const StringSB& other);             // text, placeholder, precision and hex
+    StringSB(StringSB&& other) noexcept;         // leaves the other empty
     StringSB& operator=(const StringSB& other);  // as assign: hex stays this string's
     StringSB& operator=(StringSB&& other) noexcept;
     StringSB& operator=(const char* text);  // as assignText

@@ -72,9 +72,9 @@ TEST(StringSB, FillEdgeCases) {
     };
     const Case cases[] = {
         {"<<1>>", "value", "value"},
-        {"ab", "x", "ab"},                              // too short to search
-        {"<<1", "x", "x1"},                             // no ">>": only the last character remains
-        {"<<1>> and <<1>>", "x", "x and <<1>>"},        // only the first match
+        {"ab", "x", "ab"},                                    // too short to search
+        {"<<1", "x", "x1"},                                   // no ">>": only the last character remains
+        {"<<1>> and <<1>>", "x", "x and <<1>>"},              // only the first match
         {"<<99999999999>> <<1>>", "x", "<<99999999999>> x"},  // digit run too long matches nothing
         {"<<>> <<1>>", "x", "<<>> x"},
         {"x<<1>>y", "", "xy"},
@@ -100,7 +100,7 @@ TEST(StringSB, FloatTextByPrecision) {
         const char* expected;
     };
     const Case cases[] = {
-        {2.5f, -1, "2.500000"}, {2.5f, 2, "2.50"}, {2.5f, -2, "2.5"}, {3.0f, -2, "3"},
+        {2.5f, -1, "2.500000"}, {2.5f, 2, "2.50"}, {2.5f, -2, "2.5"},     {3.0f, -2, "3"},
         {0.0f, -2, "0"},        {2.5f, 0, "2"},    {-1.25f, -2, "-1.25"},
     };
     for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST(StringSB, Substring) {
     };
     const Case cases[] = {
         {1, 2, true, "bc", "ad"},  {1, -1, false, "bcd", "abcd"}, {2, 1, true, "", "abcd"},
-        {2, 99, true, "cd", "ab"}, {0, 3, true, "abcd", ""},       {7, 9, true, "", "abcd"},
+        {2, 99, true, "cd", "ab"}, {0, 3, true, "abcd", ""},      {7, 9, true, "", "abcd"},
     };
     for (const Case& c : cases) {
         StringSB s("abcd");
