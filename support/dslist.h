@@ -11,9 +11,9 @@
 // A typed list deletes its items when it dies unless it was built with referencesOnly set;
 // the item type must be complete where the list is destroyed.
 //
-// first, last, at and removeAt (and the iterator's getItem and previous) are the only list
-// operations that are not virtual: typed lists re-declare them with the item type, which C++
-// allows only for non-virtual functions.
+// first, last, at, remove, removeAt and insertSorted (and the iterator's getItem and previous)
+// are the only operations that are not virtual: typed lists re-declare them with the item type,
+// which C++ allows cleanly only for non-virtual functions.
 #pragma once
 
 #include <cstdint>
@@ -100,12 +100,12 @@ public:
 
     virtual uint32_t findIndex(void* item) const;        // 0 when absent
     virtual uint32_t findFirst(DSFilter* filter) const;  // first item not rejected, 0 when none
-    virtual void* remove(void* item);                    // none when absent
-
-    void* removeAt(uint32_t index);  // not virtual: see the note at the top
-
+    void* remove(void* item);                            // none when absent; not virtual
+    void* removeAt(uint32_t index);                      // tells the iterators; not virtual
     virtual void removeAll();
-    virtual uint32_t insertSorted(void* item, DSFilter* filter);
+    // Lands after the first item that compares equal, before the first greater one, else at
+    // the end; returns the index. Not virtual.
+    uint32_t insertSorted(void* item, DSFilter* filter);
     virtual DSList plus(const DSList& other) const;
     virtual DSList& appendList(const DSList& other);
     virtual DSList& assignList(const DSList& other);
