@@ -281,9 +281,10 @@ private:
     bool haptic_ = false;
 };
 
+// Never destroyed: the joystick manager stops its devices from a static destructor.
 SdlJoystickSystem& sdlSystem() {
-    static SdlJoystickSystem system;
-    return system;
+    static auto* system = new SdlJoystickSystem;
+    return *system;
 }
 
 JoystickSystem* installed = nullptr;
