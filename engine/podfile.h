@@ -60,15 +60,16 @@ public:
 
     // Reads the archive's header and directory. 1 on success; else 0, the record empty and
     // a translated reason in errorText (cut to errorTextSize) when one is given.
-    int openPodFile(const char* path, char* errorText = nullptr, std::size_t errorTextSize = 0);
+    int openPodFile(const char* path, char* errorText, std::size_t errorTextSize);
+    int openPodFile(const char* path) { return openPodFile(path, nullptr, 0); }
     template <std::size_t N>
     int openPodFile(const char* path, char (&errorText)[N]) {
         return openPodFile(path, errorText, N);
     }
     // The same reading from an open stream; path and fileTime are recorded as the archive's.
     // `epd` selects the EPD layout, which has no signature.
-    int openPodStream(CInStream& in, const char* path, std::int32_t fileTime, bool epd, char* errorText = nullptr,
-                      std::size_t errorTextSize = 0);
+    int openPodStream(CInStream& in, const char* path, std::int32_t fileTime, bool epd, char* errorText,
+                      std::size_t errorTextSize);
 
     void clear();
 
