@@ -1,6 +1,7 @@
 #include "engine/podfile.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -87,14 +88,25 @@ std::int64_t fileLengthOf(std::FILE* file) {
     return std::ftell(file);
 }
 
+// One message to the debugger output, sent whole rather than a character at a time.
+void debugMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void debugMessage(const char* format, ...) {
+    char text[768];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length > 0) debugStream.write(text, length < static_cast<int>(sizeof text) ? length : sizeof text - 1);
+}
+
 // ---- how checksum work is shown ----
 
-void debugStatus(const char* text) { printStream(debugStream, "%s\n", text); }
+void debugStatus(const char* text) { debugMessage("%s\n", text); }
 void noProgress(int, int) {}
 void noClose() {}
 void debugFailures(const char* title, const std::vector<std::string>& names) {
-    printStream(debugStream, "%s\n", title);
-    for (const std::string& name : names) printStream(debugStream, "  %s\n", name.c_str());
+    debugMessage("%s\n", title);
+    for (const std::string& name : names) debugMessage("  %s\n", name.c_str());
 }
 
 const SPodCrcDisplay kDebugDisplay = {debugStatus, noProgress, noClose, debugFailures};
@@ -133,14 +145,14 @@ void CPodFile::clear() {
 }
 
 int CPodFile::fail(const char* reason, char* errorText, std::size_t errorTextSize) {
-    printStream(debugStream, "FAILED: %s\n", reason);
+    debugMessage("FAILED: %s\n", reason);
     clear();
     if (errorText && errorTextSize > 0) std::snprintf(errorText, errorTextSize, "%s", reason);
     return 0;
 }
 
 int CPodFile::openPodFile(const char* archivePath, char* errorText, std::size_t errorTextSize) {
-    printStream(debugStream, "Mounting POD %s...", archivePath ? archivePath : "");
+    debugMessage("Mounting POD %s...", archivePath ? archivePath : "");
     clear();
     SFileInfo info{};
     // a path the look-up cannot hold would name another file once cut
@@ -160,19 +172,19 @@ int CPodFile::openPodFile(const char* archivePath, char* errorText, std::size_t 
     const char* reason = readArchive(in, hasEpdExtension(info.path));
     in.close();
     if (reason) return fail(translateText(reason), errorText, errorTextSize);
-    printStream(debugStream, " '%s' mounted OK, %d files\n", path, entryCount);
+    debugMessage(" '%s' mounted OK, %d files\n", path, entryCount);
     return 1;
 }
 
 int CPodFile::openPodStream(CInStream& in, const char* archivePath, std::int32_t time, bool epd, char* errorText,
                             std::size_t errorTextSize) {
-    printStream(debugStream, "Mounting POD %s...", archivePath ? archivePath : "");
+    debugMessage("Mounting POD %s...", archivePath ? archivePath : "");
     clear();
     copyCut(path, archivePath ? archivePath : "");
     fileTime = time;
     const char* reason = readArchive(in, epd);
     if (reason) return fail(translateText(reason), errorText, errorTextSize);
-    printStream(debugStream, " '%s' mounted OK, %d files\n", path, entryCount);
+    debugMessage(" '%s' mounted OK, %d files\n", path, entryCount);
     return 1;
 }
 
@@ -302,7 +314,8 @@ const char* CPodFile::readArchive(CInStream& in, bool epd) try {
             audits = count > 0 ? std::int64_t{entries.back().offset} + entries.back().size : kPod2HeaderSize;
         } else {
             dependencyOffset = static_cast<std::int32_t>(directoryOffset + directorySize + nameTableSize);
-            const std::int64_t dependencyEnd = dependencyOffset + std::int64_t{kPodDependencyRecordSize} * dependencyCount;
+            const std::int64_t dependencyEnd =
+                dependencyOffset + std::int64_t{kPodDependencyRecordSize} * dependencyCount;
             if (dependencyEnd > fileLength) return kCorrupt;
             audits = dependencyEnd;
         }
@@ -377,8 +390,8 @@ void CPodFile::getDependencyRecord(SPodDependencyRecord& out, int index) const {
         return;
     }
     const long at = static_cast<long>(dependencyOffset) + long{kPodDependencyRecordSize} * index;
-    const bool ok =
-        std::fseek(file, at, SEEK_SET) == 0 && std::fread(out.podName, 1, sizeof out.podName, file) == sizeof out.podName;
+    const bool ok = std::fseek(file, at, SEEK_SET) == 0 &&
+                    std::fread(out.podName, 1, sizeof out.podName, file) == sizeof out.podName;
     std::fclose(file);
     out.end = 0;
     if (!ok) POD_GTFO("CPodFile::getDependencyRecord - error reading %s", path);
@@ -489,7 +502,8 @@ int stampWholeFileCRC(const char* path) {
     if (!file) return 0;
     const std::int64_t length = fileLengthOf(file);
     std::uint32_t crc = kCrcStart;
-    if (length > from && length <= INT32_MAX) crc = calculateCRC(file, from, static_cast<std::int32_t>(length - from), crc);
+    if (length > from && length <= INT32_MAX)
+        crc = calculateCRC(file, from, static_cast<std::int32_t>(length - from), crc);
     std::fclose(file);
 
     closeCachedFileHandles();

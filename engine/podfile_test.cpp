@@ -557,7 +557,8 @@ TEST_F(PodFiles, AuditAndDependencyRecords) {
     c.dependencies = {"base.pod", "Other.POD"};
     c.audits = {{"ann", 983055100, podAuditAdd, "zeta.txt"},
                 {std::string(32, 'u'), 983055100, podAuditComment, std::string(272, 'c')}};
-    for (const auto& [name, bytes] : {std::pair{"records3.pod", buildPod3(c)}, std::pair{"records2.pod", buildPod2(c)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"records3.pod", buildPod3(c)}, std::pair{"records2.pod", buildPod2(c)}}) {
         SCOPED_TRACE(name);
         const std::string path = write(name, bytes);
         CPodFile pod;

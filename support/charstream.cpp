@@ -26,10 +26,14 @@ bool equalsNoCase(const std::string& a, const char* b) {
 // Where a seek lands, or -1 for an unknown origin. Computed wide so no offset overflows.
 std::int64_t seekTarget(std::int32_t offset, int origin, std::int32_t position, std::int32_t length) {
     switch (origin) {
-        case 0: return offset;
-        case 1: return std::int64_t{position} + offset;
-        case 2: return std::int64_t{length} + offset;
-        default: return -1;
+        case 0:
+            return offset;
+        case 1:
+            return std::int64_t{position} + offset;
+        case 2:
+            return std::int64_t{length} + offset;
+        default:
+            return -1;
     }
 }
 

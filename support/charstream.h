@@ -134,7 +134,7 @@ public:
     COutStreamFile(const COutStreamFile&) = delete;
     COutStreamFile& operator=(const COutStreamFile&) = delete;
 
-    int putc(int c) override;                                     // 0, or -2 on failure
+    int putc(int c) override;                                           // 0, or -2 on failure
     std::int32_t write(const void* data, std::int32_t count) override;  // bytes written, or -2
     int seek(std::int32_t offset, int origin) override;
     std::int32_t tell() override;
@@ -189,7 +189,7 @@ public:
     int putc(int c) override;
     std::int32_t write(const void* data, std::int32_t count) override;
     int seek(std::int32_t offset, int origin) override;  // fatal
-    std::int32_t tell() override;                         // fatal
+    std::int32_t tell() override;                        // fatal
 };
 
 // The program's one debugger-output stream.

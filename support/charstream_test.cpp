@@ -394,10 +394,9 @@ TEST(ScanStream, IntegerConversions) {
         int rest;  // the next character left, or -1
     };
     const Case cases[] = {
-        {"  -42 ", "%d", -42, ' '},   {"+7x", "%d", 7, 'x'},      {"0x1F", "%x", 31, -1},
-        {"ff", "%X", 255, -1},        {"0x1f", "%i", 31, -1},     {"017", "%i", 15, -1},
-        {"-12", "%i", -12, -1},       {"777", "%o", 511, -1},     {"12345", "%3d", 123, '4'},
-        {"4294967295", "%u", -1, -1}, {"019", "%o", 1, '9'},
+        {"  -42 ", "%d", -42, ' '}, {"+7x", "%d", 7, 'x'},        {"0x1F", "%x", 31, -1}, {"ff", "%X", 255, -1},
+        {"0x1f", "%i", 31, -1},     {"017", "%i", 15, -1},        {"-12", "%i", -12, -1}, {"777", "%o", 511, -1},
+        {"12345", "%3d", 123, '4'}, {"4294967295", "%u", -1, -1}, {"019", "%o", 1, '9'},
     };
     for (const Case& c : cases) {
         CInStreamMemory in;
@@ -485,8 +484,8 @@ TEST(PrintStream, FormatsEachConversion) {
     COutStreamMemory out;
     int count = 0;
     const std::int32_t wide = -70000;
-    const int written = printStream(out, "[%5d|%-4s|%.2f|%ld|%x|%c|%%|%*d|%n]", 42, "ab", 3.14159, wide, 255, 'Q', 3,
-                                    7, &count);
+    const int written =
+        printStream(out, "[%5d|%-4s|%.2f|%ld|%x|%c|%%|%*d|%n]", 42, "ab", 3.14159, wide, 255, 'Q', 3, 7, &count);
     const std::string expected = "[   42|ab  |3.14|-70000|ff|Q|%|  7|]";
     EXPECT_EQ(printed(out), expected);
     EXPECT_EQ(written, static_cast<int>(expected.size()));

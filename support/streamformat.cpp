@@ -214,8 +214,17 @@ int vscanStream(CInStream& in, const char* format, std::va_list args) {
                 break;
             }
 
-            case 'd': case 'D': case 'i': case 'o': case 'O': case 'u': case 'U':
-            case 'x': case 'X': case 'p': case 'P': {
+            case 'd':
+            case 'D':
+            case 'i':
+            case 'o':
+            case 'O':
+            case 'u':
+            case 'U':
+            case 'x':
+            case 'X':
+            case 'p':
+            case 'P': {
                 int base = 10;
                 if (conversion == 'i') base = 0;
                 if (conversion == 'o' || conversion == 'O') base = 8;
@@ -276,7 +285,12 @@ int vscanStream(CInStream& in, const char* format, std::va_list args) {
                 break;
             }
 
-            case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': {
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G': {
                 int c = s.skipWhite();
                 if (c < 0) {
                     result = inputFailure(c);
@@ -419,7 +433,13 @@ int vprintStream(COutStream& out, const char* format, std::va_list args) {
                         *va_arg(ap, int*) = total;
                     continue;
                 }
-                case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'c': {
+                case 'd':
+                case 'i':
+                case 'u':
+                case 'o':
+                case 'x':
+                case 'X':
+                case 'c': {
                     if (longs >= 2) {
                         spec += "ll";
                         spec += conversion;
@@ -431,7 +451,14 @@ int vprintStream(COutStream& out, const char* format, std::va_list args) {
                     }
                     break;
                 }
-                case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+                case 'e':
+                case 'E':
+                case 'f':
+                case 'F':
+                case 'g':
+                case 'G':
+                case 'a':
+                case 'A':
                     spec += conversion;
                     length = std::snprintf(text, sizeof text, spec.c_str(), va_arg(ap, double));
                     break;

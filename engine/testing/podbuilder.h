@@ -61,13 +61,13 @@ struct AuditRecord {
 struct PodContent {
     std::string volume = "Test volume";
     std::vector<Member> members;
-    std::vector<AuditRecord> audits;         // POD2 and POD3
-    std::vector<std::string> dependencies;   // POD3: the pods depended on
-    std::string company = "Test company";    // POD3
-    std::string copyright = "Test rights";   // POD3
-    std::int32_t revision = 1000;            // POD3
-    std::int32_t mountPriority = 1000;       // POD3
-    std::size_t nameTablePadding = 0;        // POD2 and POD3: zero bytes after the names
+    std::vector<AuditRecord> audits;        // POD2 and POD3
+    std::vector<std::string> dependencies;  // POD3: the pods depended on
+    std::string company = "Test company";   // POD3
+    std::string copyright = "Test rights";  // POD3
+    std::int32_t revision = 1000;           // POD3
+    std::int32_t mountPriority = 1000;      // POD3
+    std::size_t nameTablePadding = 0;       // POD2 and POD3: zero bytes after the names
 };
 
 inline void appendAudits(Bytes& b, const PodContent& c) {
