@@ -180,7 +180,8 @@ bool CInStreamFile::loadWindow() {
 }
 
 int CInStreamFile::rawByte() {
-    if (!handle_ || position_ >= length_) return -1;
+    if (!handle_) return -2;
+    if (position_ >= length_) return -1;
     const std::int64_t absolute = std::int64_t{base_} + position_;
     if (!inWindow(absolute) && !loadWindow()) return -1;
     return window_[absolute - windowStart_];

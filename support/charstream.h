@@ -65,7 +65,7 @@ private:
     bool inWindow(std::int64_t absolute) const {
         return absolute >= windowStart_ && absolute < windowStart_ + windowCount_;
     }
-    int rawByte();  // the byte at position_ without moving, -1 at the end or on a failed load
+    int rawByte();  // the byte at position_ without moving; -1 at the end or on a failed load, -2 closed
 
     std::FILE* handle_ = nullptr;
     std::string path_;

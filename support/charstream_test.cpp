@@ -85,7 +85,10 @@ TEST_F(CharStreamFiles, PathsAreMatchedWithoutCase) {
     EXPECT_FALSE(in.isOpen());
     EXPECT_EQ(in.atEnd(), -1);
     EXPECT_EQ(in.tell(), -1);
-    EXPECT_EQ(in.getc(), -1);
+    EXPECT_EQ(in.getc(), -2);
+    EXPECT_EQ(in.peek(), -2);
+    char buffer[4];
+    EXPECT_EQ(in.read(buffer, 4), -2);
 }
 
 TEST_F(CharStreamFiles, MemberReadsAsAFileOfItsOwn) {
