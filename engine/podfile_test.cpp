@@ -68,6 +68,22 @@ TEST(PodCrc, TableAgreesWithTheBitwiseDefinition) {
               referenceCrc(data.data(), 5000));
 }
 
+TEST(PodCrc, CalculateCrcOverAFileRange) {
+    Bytes data(200000);
+    platform::seedRandom(3);
+    for (unsigned char& b : data) b = static_cast<unsigned char>(platform::nextRandom());
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
+    // more than two 64 KiB blocks and a rest
+    EXPECT_EQ(calculateCRC(f, 1000, 150000, kCrcStart), referenceCrc(data.data() + 1000, 150000));
+    EXPECT_EQ(calculateCRC(f, 1000, 0, 1234u), 1234u);
+    EXPECT_EQ(calculateCRC(f, 1000, -5, 1234u), 1234u);
+    EXPECT_FATAL(calculateCRC(f, 150000, 60000, kCrcStart), "calculateCRC - error reading file");
+    EXPECT_FATAL(calculateCRC(f, 100000, 100001, kCrcStart), "calculateCRC - error reading file");
+    std::fclose(f);
+}
+
 // ---- reading archives from memory: layouts and corruption ----
 
 TEST(PodRead, EachFormatGivesItsDirectorySortedWithoutCase) {
@@ -534,22 +550,6 @@ TEST_F(PodFiles, OneMembersChecksum) {
     EXPECT_FATAL(pod.computeOneFileCRC(-1), "CPodFile::computeOneFileCRC - invalid index");
     fs::remove("podfile_files/crc.pod");
     EXPECT_FATAL(pod.computeOneFileCRC(0), "CPodFile::computeOneFileCRC - can't open podfile_files\\crc.pod");
-}
-
-TEST_F(PodFiles, CalculateCrcOverAFileRange) {
-    Bytes data(200000);
-    platform::seedRandom(3);
-    for (unsigned char& b : data) b = static_cast<unsigned char>(platform::nextRandom());
-    write("range.bin", data);
-    std::FILE* f = std::fopen("podfile_files/range.bin", "rb");
-    ASSERT_NE(f, nullptr);
-    // more than two 64 KiB blocks and a rest
-    EXPECT_EQ(calculateCRC(f, 1000, 150000, kCrcStart), referenceCrc(data.data() + 1000, 150000));
-    EXPECT_EQ(calculateCRC(f, 1000, 0, 1234u), 1234u);
-    EXPECT_EQ(calculateCRC(f, 1000, -5, 1234u), 1234u);
-    EXPECT_FATAL(calculateCRC(f, 150000, 60000, kCrcStart), "calculateCRC - error reading file");
-    EXPECT_FATAL(calculateCRC(f, 100000, 100001, kCrcStart), "calculateCRC - error reading file");
-    std::fclose(f);
 }
 
 TEST_F(PodFiles, AuditAndDependencyRecords) {
