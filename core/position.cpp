@@ -7,6 +7,7 @@
 
 #include "core/navdb/magvar.h"
 #include "core/simutil.h"
+#include "support/stringsb.h"
 
 namespace {
 constexpr double kTurn = 1296000.0;
@@ -65,6 +66,12 @@ void SPosition::setFromTile(unsigned column, unsigned row) {
     latitude = (90.0 - row * 0.703125) * 3600.0;
     longitude = column * 3600.0 * 1.40625;
     altitude = 0.0;
+}
+
+void SPosition::setFromText(const StringSB& latitudeText, const StringSB& longitudeText, double altitudeFeet) {
+    latitude = parseArcSeconds(latitudeText);
+    longitude = parseArcSeconds(longitudeText);
+    altitude = altitudeFeet;
 }
 
 double SPosition::magneticVariation() const { return getMagneticVariation(*this); }
@@ -243,3 +250,63 @@ double parseAngleText(const char* text, char positiveLetter) {
 double parseLatitude(const char* text) { return parseAngleText(text, 'N'); }
 
 double parseLongitude(const char* text) { return parseAngleText(text, 'E'); }
+
+double parseArcSeconds(const StringSB& text) {
+    StringList tokens;
+    text.splitInto(tokens);
+    const std::uint32_t n = tokens.count();
+    double result = 0.0;
+    if (n >= 1) {
+        result = tokens.at(1)->toInt() * 3600.0;
+        if (n >= 2) {
+            result += tokens.at(2)->toInt() * 60.0;
+            if (n >= 3) result += tokens.at(3)->toDouble();
+        }
+    }
+    if (n >= 4 && (*tokens.at(4) == "S" || *tokens.at(4) == "W")) result = -result;
+    return result;
+}
+
+namespace {
+
+void writeAngle(StringSB& out, int degrees, int minutes, int seconds, int hundredths, char hemisphere,
+                bool shortForm, bool wideDegrees) {
+    char text[64];
+    if (shortForm) {
+        std::snprintf(text, sizeof text, "%3d %02d'%02d%c", degrees, minutes, seconds, hemisphere);
+    } else if (wideDegrees) {
+        std::snprintf(text, sizeof text, "%3d %02d'%02d.%02d\"%c", degrees, minutes, seconds, hundredths, hemisphere);
+    } else {
+        std::snprintf(text, sizeof text, "%2d %02d'%02d.%02d\"%c", degrees, minutes, seconds, hundredths, hemisphere);
+    }
+    out.assignText(text);
+}
+
+}  // namespace
+
+void formatLatitude(const SPosition& position, StringSB& out, bool shortForm) {
+    const double v = std::fabs(position.latitude) / 3600.0;
+    const int degrees = static_cast<int>(v);
+    const double m = (v - degrees) * 60.0;
+    const int minutes = static_cast<int>(m);
+    const double s = (m - minutes) * 60.0;
+    const int seconds = static_cast<int>(s);
+    const int hundredths = static_cast<int>((s - seconds) * 100.0);
+    writeAngle(out, degrees, minutes, seconds, hundredths, position.latitude >= 0.0 ? 'N' : 'S', shortForm, false);
+}
+
+void formatLongitude(const SPosition& position, StringSB& out, bool shortForm) {
+    double v = position.longitude.value / 3600.0;
+    char hemisphere = 'E';  // 180 itself is east
+    if (v > 180.0) {
+        hemisphere = 'W';
+        v = 360.0 - v;
+    }
+    const int degrees = static_cast<int>(v);
+    const double m = (v - degrees) * 60.0;
+    const int minutes = static_cast<int>(m);
+    const float s = static_cast<float>((m - minutes) * 60.0);  // the seconds are carried in single precision
+    const int seconds = static_cast<int>(s);
+    const int hundredths = static_cast<int>((s - static_cast<float>(seconds)) * 100.0f);
+    writeAngle(out, degrees, minutes, seconds, hundredths, hemisphere, shortForm, true);
+}

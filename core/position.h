@@ -8,6 +8,8 @@
 #include "core/polar.h"
 #include "core/vector.h"
 
+class StringSB;
+
 // A longitude that keeps itself in [0, 1,296,000] on every store. Beyond 180 turns, or not a
 // number, it becomes 222: a recognisable value rather than a silent 0.
 struct SLongitude {
@@ -34,6 +36,7 @@ struct SPosition {
     std::int32_t reserved = 0;
 
     void setFromTile(unsigned column, unsigned row);
+    void setFromText(const StringSB& latitudeText, const StringSB& longitudeText, double altitudeFeet);
     bool equals(const SPosition& o) const {
         return latitude == o.latitude && longitude.value == o.longitude.value && altitude == o.altitude;
     }
@@ -63,5 +66,10 @@ bool isInsideBox(const SPosition& p, const SPosition& southWest, const SPosition
 bool isRectangleInsideBox(const SPosition& a, const SPosition& b, const SPosition& southWest,
                           const SPosition& northEast);
 
+// 45 30'15.25"N (long) or  45 30'15N (short); every part truncated, never rounded.
+void formatLatitude(const SPosition& position, StringSB& out, bool shortForm);
+void formatLongitude(const SPosition& position, StringSB& out, bool shortForm);
 double parseLatitude(const char* text);
 double parseLongitude(const char* text);
+// Tokens: degrees, minutes, decimal seconds and an optional "S" or "W".
+double parseArcSeconds(const StringSB& text);

@@ -10,6 +10,8 @@
 #include "app/settings.h"
 #include "core/flight/air.h"
 #include "core/sound/lightspots.h"
+#include "core/sound/soundhandles.h"
+#include "core/subsystems/subsystem.h"
 #include "core/weather/puffs.h"
 #include "engine/text2d.h"
 #include "platform/random.h"
@@ -353,6 +355,98 @@ int parseFuelGrade(const char* name) {
     for (const FuelGrade& g : kFuelGrades)
         if (std::strcmp(g.name, name) == 0) return g.code;
     return 0;
+}
+
+bool isEndOfFileMarker(const StringSB& text) { return std::strstr(text.text(), "<endf>") != nullptr; }
+
+void splitStringList(const StringSB& text, StringList& list) {
+    const char* p = text.text();
+    constexpr const char* separators = " \t\r\n,";
+    while (*p != '\0') {
+        p += std::strspn(p, separators);
+        const std::size_t n = std::strcspn(p, separators);
+        if (n == 0) break;
+        StringSB* piece = new StringSB(StringSB::initPrefix(StringSB(p), static_cast<std::int32_t>(n)));
+        list.append(piece);
+        p += n;
+    }
+}
+
+int parseStringList(const StringSB& text, StringSB& first, StringSB& rest) {
+    StringList pieces;
+    splitStringList(text, pieces);
+    const std::uint32_t n = pieces.count();
+    if (n == 0) {
+        GTFO("Invalid format");
+        return 0;
+    }
+    first = *pieces.at(1);
+    if (n == 1) return 1;
+    rest = *pieces.at(2);
+    if (n == 2) return 2;
+    for (std::uint32_t i = 3; i <= n; ++i) {
+        rest.appendChar(' ');
+        rest.append(*pieces.at(i));
+    }
+    return 3;
+}
+
+void cloneSoundHandle(SSoundHandle& target, const SSoundHandle& source) {
+    target.name = source.name;
+    target.owner = source.owner;
+    target.handle = source.handle;
+    target.active = source.active;
+    target.lastState = source.lastState;
+}
+
+void stopSoundHandle(SSoundHandle& sound) {
+    if (sound.handle != 0) {
+        if (CSoundHandleEngine* engine = soundHandleEngine()) engine->releaseSound(sound.handle);
+    }
+    sound.handle = 0;
+    sound.lastState = -1;
+}
+
+namespace {
+
+int startSoundHandle(SSoundHandle& sound) {
+    if (sound.owner == nullptr || sound.owner->getState() == 0) return 0;
+    CSoundHandleEngine* engine = soundHandleEngine();
+    if (sound.handle != 0 && engine != nullptr) {
+        const int status = engine->soundStatus(sound.handle);
+        if (status != 0) return status;
+    }
+    if (sound.name.isEmpty()) return 0;
+    if (engine == nullptr) return 0;
+    sound.handle = engine->createSound(sound.name.text(), sound.owner, 3, 0);
+    if (sound.handle == 0) return 0;
+    engine->setSoundFlags(sound.handle, 31);
+    sound.active = 1;
+    sound.lastState = 1;
+    return 1;
+}
+
+}  // namespace
+
+int releaseSoundHandle(SSoundHandle& sound, int state) {
+    if (state == 0) {
+        stopSoundHandle(sound);
+        sound.active = 0;
+        sound.lastState = -1;
+        return 0;
+    }
+    if (state == 1) return startSoundHandle(sound);
+    return state - 1;
+}
+
+int updateSoundHandle(SSoundHandle& sound) {
+    if (!sound.active) return 0;
+    if (sound.owner == nullptr) return sound.active;
+    const int state = sound.owner->getState();
+    if (state == sound.lastState) return state;
+    sound.lastState = state;
+    if (state == 0) return 0;
+    return startSoundHandle(sound);
 }
 
 void initEffectSpawn(SEffectSpawn& spawn) { spawn = SEffectSpawn(); }

@@ -7,6 +7,9 @@
 
 #include "core/position.h"
 #include "core/vector.h"
+#include "support/stringsb.h"
+
+class CSubsystem;
 
 // Random numbers from the project's one generator (0..32767, the Windows recurrence).
 float randomUnit();                   // 0 .. 1
@@ -142,6 +145,33 @@ struct SMotionHold {
 private:
     void setFlag(std::int32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
 };
+
+// List values in data files.
+bool isEndOfFileMarker(const StringSB& text);
+// Splits at white space and commas (runs count as one), appending a new string per piece.
+void splitStringList(const StringSB& text, StringList& list);
+// 1: only first was found; 2: first and rest; 3: first, and rest holds the remaining pieces
+// joined by single blanks. No piece at all is fatal.
+int parseStringList(const StringSB& text, StringSB& first, StringSB& rest);
+
+// A looped sound tied to a subsystem's on/off state.
+struct SSoundHandle {
+    StringSB name;
+    CSubsystem* owner = nullptr;
+    std::int32_t handle = 0;
+    std::uint8_t active = 0;
+    std::int32_t lastState = -1;  // no state seen yet
+
+    SSoundHandle() = default;
+    SSoundHandle(const char* soundName, CSubsystem* soundOwner) : name(soundName), owner(soundOwner) {}
+};
+
+void cloneSoundHandle(SSoundHandle& target, const SSoundHandle& source);
+void stopSoundHandle(SSoundHandle& sound);
+// 0 stops the sound, 1 starts it; any other state returns state - 1.
+int releaseSoundHandle(SSoundHandle& sound, int state);
+// Follows the owner's state: starts the sound when it turns on, and answers the state.
+int updateSoundHandle(SSoundHandle& sound);
 
 // A light spot or an impact puff placed at a point.
 struct SEffectSpawn {
