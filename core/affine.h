@@ -18,9 +18,7 @@ struct SAffineTransform {
     // The object transform (object to world) when object is true, else the view transform.
     void set(double pitch, double bank, double heading, double x, double y, double z, bool object);
     void setFromVectors(const SVector& angles, const SVector& position, bool object);
-    void setViewFromVectors(const SVector& angles, const SVector& position) {
-        setFromVectors(angles, position, false);
-    }
+    void setViewFromVectors(const SVector& angles, const SVector& position) { setFromVectors(angles, position, false); }
     void assign(const SAffineTransform& other) { *this = other; }
     void multiply(SAffineTransform& result, const SAffineTransform& other) const;  // this, then other
     void multiplyInPlace(const SAffineTransform& other) { multiply(*this, other); }
@@ -32,10 +30,9 @@ struct SAffineTransform {
     void inverse() { getInverse(*this); }
     void decompose(SVector& angles, SVector& position) const;
     void decomposeInverse(SVector& angles, SVector& position) const;
-    void decomposeInverseValues(double& pitch, double& bank, double& heading, double& x, double& y,
-                                double& z) const;
-    void getViewFixed(std::int32_t& pitch, std::int32_t& bank, std::int32_t& heading, std::int32_t& x,
-                      std::int32_t& y, std::int32_t& z) const;
+    void decomposeInverseValues(double& pitch, double& bank, double& heading, double& x, double& y, double& z) const;
+    void getViewFixed(std::int32_t& pitch, std::int32_t& bank, std::int32_t& heading, std::int32_t& x, std::int32_t& y,
+                      std::int32_t& z) const;
     void setTranslation(double x, double y, double z);
     void scaleTranslation(double s);
 };

@@ -58,9 +58,9 @@ TEST(SegmentBox, EntersThroughTheNearFace) {
         {{0.5, 3, 0.5}, {0.5, -3, 0.5}, true, {0.5, 1, 0.5}, {0, 1, 0}},
         {{0.5, 0.5, -2}, {0.5, 0.5, 0.0}, false, {}, {}},  // ends exactly on the face: t = 1
         {{0.5, 0.5, -2}, {0.5, 0.5, 0.1}, true, {0.5, 0.5, 0}, {0, 0, -1}},
-        {{-1, 2, 0.5}, {2, 2, 0.5}, false, {}, {}},        // passes above
-        {{0.5, 0.5, 0.5}, {3, 0.5, 0.5}, false, {}, {}},   // starts inside
-        {{2, 0.5, 0.5}, {3, 0.5, 0.5}, false, {}, {}},     // moves away
+        {{-1, 2, 0.5}, {2, 2, 0.5}, false, {}, {}},       // passes above
+        {{0.5, 0.5, 0.5}, {3, 0.5, 0.5}, false, {}, {}},  // starts inside
+        {{2, 0.5, 0.5}, {3, 0.5, 0.5}, false, {}, {}},    // moves away
     };
     for (const Case& c : cases) {
         SVector point(9, 9, 9), normal(9, 9, 9);
@@ -91,12 +91,12 @@ TEST(SegmentTriangle, KeepsTheNearestHit) {
     expectVector(hit.normal, 0, -1, 0);
     // A second triangle farther along does not replace it; a nearer one does.
     const SVector lower(0, -0.5, 0);
-    EXPECT_FALSE(segmentTriangleIntersect(a + lower, b + lower, c + lower, SVector(0.2, 1, 0.2), SVector(0.2, -1, 0.2),
-                                          hit));
+    EXPECT_FALSE(
+        segmentTriangleIntersect(a + lower, b + lower, c + lower, SVector(0.2, 1, 0.2), SVector(0.2, -1, 0.2), hit));
     EXPECT_DOUBLE_EQ(hit.nearest, 0.5);
     const SVector upper(0, 0.5, 0);
-    EXPECT_TRUE(segmentTriangleIntersect(a + upper, b + upper, c + upper, SVector(0.2, 1, 0.2), SVector(0.2, -1, 0.2),
-                                         hit));
+    EXPECT_TRUE(
+        segmentTriangleIntersect(a + upper, b + upper, c + upper, SVector(0.2, 1, 0.2), SVector(0.2, -1, 0.2), hit));
     EXPECT_DOUBLE_EQ(hit.nearest, 0.25);
 }
 

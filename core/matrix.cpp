@@ -149,9 +149,7 @@ void SFloatMatrix3x3::setFromAngles(const SVector& angles) {
 
 SVector SFloatMatrix3x3::transform(const SVector& v) const { return transformSkippingZeros(m, v); }
 
-SVector SFloatMatrix3x3::transformTransposed(const SVector& v) const {
-    return transformTransposedSkippingZeros(m, v);
-}
+SVector SFloatMatrix3x3::transformTransposed(const SVector& v) const { return transformTransposedSkippingZeros(m, v); }
 
 SVector SFloatMatrix3x3::toAngles() const {
     float pitch = 0.0f, heading = 0.0f, bank = 0.0f;

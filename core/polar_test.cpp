@@ -45,8 +45,6 @@ TEST(Polar, ReversedPointsBack) {
     EXPECT_EQ(copy.heading, r.heading);
 }
 
-TEST(Polar, ReversingAWildHeadingIsFatal) {
-    EXPECT_FATAL(SPolar(1, 0, 70).reversed(), "Angle 76.283185 is too big!");
-}
+TEST(Polar, ReversingAWildHeadingIsFatal) { EXPECT_FATAL(SPolar(1, 0, 70).reversed(), "Angle 76.283185 is too big!"); }
 
 }  // namespace

@@ -203,10 +203,9 @@ bool isInsideBox(const SPosition& p, const SPosition& sw, const SPosition& ne) {
 }
 
 bool isRectangleInsideBox(const SPosition& a, const SPosition& b, const SPosition& sw, const SPosition& ne) {
-    const SPosition corners[4] = {makePosition(a.latitude, a.longitude.value, 0.0),
-                                  makePosition(a.latitude, b.longitude.value, 0.0),
-                                  makePosition(b.latitude, b.longitude.value, 0.0),
-                                  makePosition(b.latitude, a.longitude.value, 0.0)};
+    const SPosition corners[4] = {
+        makePosition(a.latitude, a.longitude.value, 0.0), makePosition(a.latitude, b.longitude.value, 0.0),
+        makePosition(b.latitude, b.longitude.value, 0.0), makePosition(b.latitude, a.longitude.value, 0.0)};
     for (const SPosition& c : corners)
         if (!isInsideBox(c, sw, ne)) return false;
     return true;
@@ -269,8 +268,8 @@ double parseArcSeconds(const StringSB& text) {
 
 namespace {
 
-void writeAngle(StringSB& out, int degrees, int minutes, int seconds, int hundredths, char hemisphere,
-                bool shortForm, bool wideDegrees) {
+void writeAngle(StringSB& out, int degrees, int minutes, int seconds, int hundredths, char hemisphere, bool shortForm,
+                bool wideDegrees) {
     char text[64];
     if (shortForm) {
         std::snprintf(text, sizeof text, "%3d %02d'%02d%c", degrees, minutes, seconds, hemisphere);

@@ -15,9 +15,9 @@ TEST(Longitude, StoreRuleKeepsTheRangeAndFlagsGarbage) {
     struct Case {
         double in, stored;
     } cases[] = {
-        {-1, 1295999},     {1296000, 1296000}, {2592001, 1},   {0, 0},          {-1296000, 0},
-        {233280001, 222},  {-233280001, 222},  {kNaN, 222},    {233280000, 1296000},
-        {-648000.5, 647999.5},
+        {-1, 1295999},        {1296000, 1296000},    {2592001, 1},      {0, 0},
+        {-1296000, 0},        {233280001, 222},      {-233280001, 222}, {kNaN, 222},
+        {233280000, 1296000}, {-648000.5, 647999.5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(makePosition(0, c.in, 0).longitude.value, c.stored) << c.in;
@@ -206,8 +206,8 @@ TEST(PositionText, ParseDegreesMinutesSeconds) {
         const char* text;
         double expected;
     } cases[] = {
-        {"45 30'15.5N", 163815.5},  {"45-30-15.5S", -163815.5}, {"45 30'15", -163815},
-        {"   45 30'15.5N", 163815.5}, {"45 30'", 163800},          {"", 0},
+        {"45 30'15.5N", 163815.5},    {"45-30-15.5S", -163815.5}, {"45 30'15", -163815},
+        {"   45 30'15.5N", 163815.5}, {"45 30'", 163800},         {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(parseLatitude(c.text), c.expected) << c.text;
     EXPECT_EQ(parseLongitude("122 15'30.25E"), 440130.25);

@@ -9,9 +9,9 @@ struct SMatrix3x3;
 
 struct SQuaternion {
     double w = 1.0;
-    double q1 = 0.0;  // z
-    double q2 = 0.0;  // y
-    double q3 = 0.0;  // x
+    double q1 = 0.0;     // z
+    double q2 = 0.0;     // y
+    double q3 = 0.0;     // x
     double gain = 10.0;  // weight of the term that pulls the length back toward 1
 
     void setFromMatrix(const SMatrix3x3& m);

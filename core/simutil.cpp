@@ -339,8 +339,8 @@ struct FuelGrade {
     const char* name;
 };
 constexpr FuelGrade kFuelGrades[] = {
-    {2, "AVGAS_80"}, {4, "AVGAS_100"}, {8, "AVGAS_100LL"}, {16, "AVGAS_115"},  {32, "JET_A"},
-    {64, "JET_A1"},  {128, "JET_A1PLUS"}, {256, "JET_B"}, {512, "JET_BPLUS"}, {1024, "AUTOMOTIVE"},
+    {2, "AVGAS_80"}, {4, "AVGAS_100"},    {8, "AVGAS_100LL"}, {16, "AVGAS_115"},  {32, "JET_A"},
+    {64, "JET_A1"},  {128, "JET_A1PLUS"}, {256, "JET_B"},     {512, "JET_BPLUS"}, {1024, "AUTOMOTIVE"},
 };
 }  // namespace
 

@@ -160,10 +160,10 @@ TEST(BorderPatrol, WalksClockwiseFromTheSouthernmostPoint) {
     UBorderPatrol b;
     b.clear();
     EXPECT_EQ(b.count, 1);
-    b.addPoint(makePosition(-10, 0, 0));        // south
-    b.addPoint(makePosition(0, 10, 0));         // east
-    b.addPoint(makePosition(10, 0, 0));         // north
-    b.addPoint(makePosition(0, 1295990, 0));    // west, across the seam
+    b.addPoint(makePosition(-10, 0, 0));      // south
+    b.addPoint(makePosition(0, 10, 0));       // east
+    b.addPoint(makePosition(10, 0, 0));       // north
+    b.addPoint(makePosition(0, 1295990, 0));  // west, across the seam
     EXPECT_EQ(b.count, 5);
     EXPECT_FATAL(b.addPoint(makePosition(1, 1, 0)), "UBorderPatrol: too many points");
     b.setStart(makePosition(0, 0, 0));

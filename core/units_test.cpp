@@ -90,7 +90,7 @@ TEST(Units, FullAtan2PinsTheAxisCases) {
     struct Case {
         double y, x, expected;
     } cases[] = {
-        {0.0, -1.0, kPi}, {0.0, kNaN, kPi},     {0.0, 0.0, 0.0},        {0.0, 2.0, 0.0},
+        {0.0, -1.0, kPi},    {0.0, kNaN, kPi},      {0.0, 0.0, 0.0},     {0.0, 2.0, 0.0},
         {5.0, 0.0, kPi / 2}, {-3.0, 0.0, -kPi / 2}, {1.0, 1.0, kPi / 4}, {-1.0, -1.0, -3 * kPi / 4},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(fullAtan2(c.y, c.x), c.expected) << c.y << ", " << c.x;

@@ -97,8 +97,7 @@ void inverse(SXform& result, const SXform& source) {
     r.m[2][0] = c02 / det;
     r.m[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
     r.m[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
-    for (int i = 0; i < 3; ++i)
-        r.m[i][3] = -(r.m[i][0] * a[0][3] + r.m[i][1] * a[1][3] + r.m[i][2] * a[2][3]);
+    for (int i = 0; i < 3; ++i) r.m[i][3] = -(r.m[i][0] * a[0][3] + r.m[i][1] * a[1][3] + r.m[i][2] * a[2][3]);
     result = r;
 }
 

@@ -10,9 +10,9 @@ public:
 
 private:
     bool standardDay_ = true;
-    double surfaceTemperature_ = 518.67;   // degrees Rankine
-    double surfacePressure_ = 2116.2;      // lb/ft^2
-    double surfaceDensity_ = 0.0023769;    // slug/ft^3
+    double surfaceTemperature_ = 518.67;  // degrees Rankine
+    double surfacePressure_ = 2116.2;     // lb/ft^2
+    double surfaceDensity_ = 0.0023769;   // slug/ft^3
     double densityRatio_ = 1.0;
 };
 
