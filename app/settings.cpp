@@ -16,8 +16,8 @@
 char settingsFileName[256] = ".\\system\\zyl.ini";
 
 const char* const iniSectionNames[kIniSectionCount] = {
-    "Game", "Sound", "Graphics", "Control", "Help",  "Messages", "CD-ROM", "UI",
-    "SIM",  "Windows", "Cockpit", "VectorWindow", "ATC", "Editors", "Beta",
+    "Game", "Sound",   "Graphics", "Control",      "Help", "Messages", "CD-ROM", "UI",
+    "SIM",  "Windows", "Cockpit",  "VectorWindow", "ATC",  "Editors",  "Beta",
 };
 
 // ---- render.ini ----
@@ -590,8 +590,8 @@ const Setting kLastSettings[] = {
 const char* sectionName(IniSection section) { return iniSectionNames[section]; }
 
 int readInt(const char* section, const char* key, int defaultValue) {
-    return static_cast<int>(static_cast<std::int32_t>(
-        platform::getPrivateProfileInt(section, key, defaultValue, settingsFileName)));
+    return static_cast<int>(
+        static_cast<std::int32_t>(platform::getPrivateProfileInt(section, key, defaultValue, settingsFileName)));
 }
 
 // A float scaled for the file. Scaled values are rounded, not truncated: a fraction such as
@@ -760,8 +760,10 @@ void loadGlobalSettings() {
 
 void saveGlobalSettings() {
     for (const Setting& s : kFirstSettings) writeSetting(s);
-    writeInt(sectionName(kIniGraphics), "desiredMinPossibleVisibility", scaledToInt(desiredMinPossibleVisibility, false));
-    writeInt(sectionName(kIniGraphics), "desiredMaxPossibleVisibility", scaledToInt(desiredMaxPossibleVisibility, false));
+    writeInt(sectionName(kIniGraphics), "desiredMinPossibleVisibility",
+             scaledToInt(desiredMinPossibleVisibility, false));
+    writeInt(sectionName(kIniGraphics), "desiredMaxPossibleVisibility",
+             scaledToInt(desiredMaxPossibleVisibility, false));
     if (gFlightSoundEngine) gFlightSoundEngine->saveSettings(settingsFileName, sectionName(kIniSound));
     for (const Setting& s : kLastSettings) writeSetting(s);
 }

@@ -34,7 +34,7 @@ void saveGlobalSettings();
 void loadRenderSettings();
 
 // Accessors for other subsystems' own keys of the settings file.
-void readIniInt(const char* section, const char* key, int* value);  // the value is the default
+void readIniInt(const char* section, const char* key, int* value);               // the value is the default
 void readIniText(const char* section, const char* key, char* buffer, int size);  // empty default
 void writeIniInt(const char* section, const char* key, const int* value);
 void writeIniText(const char* section, const char* key, const char* text);

@@ -1,6 +1,5 @@
 #include "engine/inifile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -37,7 +36,8 @@ const char* orEmpty(const char* text) { return text ? text : ""; }
 // A value that held a line end would start a line of its own: keep what comes before it.
 std::string oneLine(const char* text) {
     std::string s = orEmpty(text);
-    s.erase(std::min(s.find('\r'), s.find('\n')), std::string::npos);
+    const auto lineEnd = s.find_first_of("\r\n");
+    if (lineEnd != std::string::npos) s.erase(lineEnd);
     return s;
 }
 
