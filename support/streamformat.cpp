@@ -386,23 +386,23 @@ int vprintStream(COutStream& out, const char* format, std::va_list args) {
         ++p;
         {
             // The conversion is rebuilt for the C library with the sizes of this platform.
-            std::string spec = "%";
-            while (*p && std::strchr("-+ #0", *p)) spec += *p++;
+            std::string piece = "%";  // one conversion, rebuilt for snprintf
+            while (*p && std::strchr("-+ #0", *p)) piece += *p++;
             if (*p == '*') {
-                spec += std::to_string(va_arg(ap, int));
+                piece += std::to_string(va_arg(ap, int));
                 ++p;
             } else {
-                while (*p >= '0' && *p <= '9') spec += *p++;
+                while (*p >= '0' && *p <= '9') piece += *p++;
             }
             if (*p == '.') {
                 ++p;
                 if (*p == '*') {
                     const int precision = va_arg(ap, int);
-                    if (precision >= 0) spec += "." + std::to_string(precision);
+                    if (precision >= 0) piece += "." + std::to_string(precision);
                     ++p;
                 } else {
-                    spec += '.';
-                    while (*p >= '0' && *p <= '9') spec += *p++;
+                    piece += '.';
+                    while (*p >= '0' && *p <= '9') piece += *p++;
                 }
             }
             int longs = 0;
@@ -441,13 +441,13 @@ int vprintStream(COutStream& out, const char* format, std::va_list args) {
                 case 'X':
                 case 'c': {
                     if (longs >= 2) {
-                        spec += "ll";
-                        spec += conversion;
-                        length = std::snprintf(text, sizeof text, spec.c_str(), va_arg(ap, long long));
+                        piece += "ll";
+                        piece += conversion;
+                        length = std::snprintf(text, sizeof text, piece.c_str(), va_arg(ap, long long));
                     } else {
-                        if (shortSize && conversion != 'c') spec += 'h';
-                        spec += conversion;
-                        length = std::snprintf(text, sizeof text, spec.c_str(), va_arg(ap, int));
+                        if (shortSize && conversion != 'c') piece += 'h';
+                        piece += conversion;
+                        length = std::snprintf(text, sizeof text, piece.c_str(), va_arg(ap, int));
                     }
                     break;
                 }
@@ -459,18 +459,18 @@ int vprintStream(COutStream& out, const char* format, std::va_list args) {
                 case 'G':
                 case 'a':
                 case 'A':
-                    spec += conversion;
-                    length = std::snprintf(text, sizeof text, spec.c_str(), va_arg(ap, double));
+                    piece += conversion;
+                    length = std::snprintf(text, sizeof text, piece.c_str(), va_arg(ap, double));
                     break;
                 case 's': {
-                    spec += 's';
+                    piece += 's';
                     const char* value = va_arg(ap, const char*);
-                    length = std::snprintf(text, sizeof text, spec.c_str(), value ? value : "(null)");
+                    length = std::snprintf(text, sizeof text, piece.c_str(), value ? value : "(null)");
                     break;
                 }
                 case 'p':
-                    spec += 'p';
-                    length = std::snprintf(text, sizeof text, spec.c_str(), va_arg(ap, void*));
+                    piece += 'p';
+                    length = std::snprintf(text, sizeof text, piece.c_str(), va_arg(ap, void*));
                     break;
                 default: {  // not a conversion: the character itself
                     const int r = out.putc(static_cast<unsigned char>(conversion));
