@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/system.h"
 
@@ -151,9 +152,13 @@ void installTerminationHandlers() {
 bool terminationRequested() { return terminationFlag.load(); }
 
 bool acquireInstanceLock(const char* folder, const char* name) {
-    static std::string heldPath;
+    static std::vector<std::string> held;
+    static pid_t holder = 0;
+    if (holder != getpid()) held.clear();  // a forked child holds nothing of its own
+    holder = getpid();
     const std::string path = std::string(folder && *folder ? folder : ".") + "/" + (name ? name : "") + ".lock";
-    if (path == heldPath) return true;
+    for (const std::string& h : held)
+        if (h == path) return true;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     // A folder we cannot even read a lock file in cannot keep a second copy out; run.
@@ -163,7 +168,7 @@ bool acquireInstanceLock(const char* folder, const char* name) {
         close(fd);
         return !held;
     }
-    heldPath = path;  // the descriptor stays open, and the lock held, until the process ends
+    held.push_back(path);  // the descriptor stays open, and the lock held, until the process ends
     return true;
 }
 

@@ -280,7 +280,7 @@ void translateKey(const SDL_KeyboardEvent& e) {
     const bool altContext = alt && !ctrl && !(release && isAlt);
     push({w, id, key->virtualKey, keyLParam(key->scan, key->extended, release, altContext, e.repeat != 0)});
     lastKeyMod = e.keysym.mod;
-    if (!release && !(alt && !ctrl))
+    if (!release && !alt)
         if (const unsigned char c = controlCharacter(e.keysym)) push({w, msg::character, c, keyLParam(key->scan, key->extended, false)});
 }
 
