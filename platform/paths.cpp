@@ -31,7 +31,8 @@ bool splitSafe(const char* path, std::vector<std::string_view>& parts) {
     if (!path) return false;
     const std::string_view text(path);
     if (!text.empty() && isSeparator(text[0])) return false;  // rooted, or a "\\server" name
-    if (text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+    if (text.size() >= 2 && text[1] == ':' &&
+        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
         return false;  // drive letter, with or without a separator after it
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -58,9 +58,9 @@ TEST_F(ResolvePath, MatchesEachComponentIgnoringCase) {
         {"data/SUB//./file.TXT", "Data/Sub/File.TXT"},
         {".\\Data\\Sub\\File.TXT", "Data/Sub/File.TXT"},
         {"data\\sub\\", "Data/Sub"},
-        {"Data\\Sub\\new.txt", "Data/Sub/new.txt"},      // missing: kept as written
+        {"Data\\Sub\\new.txt", "Data/Sub/new.txt"},          // missing: kept as written
         {"data\\NewDir\\File.txt", "Data/NewDir/File.txt"},  // nothing below a missing folder is looked up
-        {"MIX\\A.txt", "MIX/A.txt"},                     // an exact match wins
+        {"MIX\\A.txt", "MIX/A.txt"},                         // an exact match wins
         {"MIX\\a.txt", "MIX/a.txt"},
         {"mix\\a.TXT", "MIX/A.txt"},  // else the first in byte order
         {"DUP\\foo", "dup/Foo"},

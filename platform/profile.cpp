@@ -237,8 +237,8 @@ bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 }  // namespace
 
-std::uint32_t getPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                      char* buffer, std::uint32_t size, const char* fileName) {
+std::uint32_t getPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                      std::uint32_t size, const char* fileName) {
     if (!buffer || size == 0) return 0;
     std::string_view fallback = defaultValue ? defaultValue : "";
     while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);

@@ -16,8 +16,8 @@ namespace platform {
 // cut inside the last name with two zeros at the end (the result is then size - 2). A
 // missing file, section or key (or an empty key list) gives the default, its trailing
 // blanks removed. Returns the number of characters copied, not counting the final zero.
-std::uint32_t getPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                      char* buffer, std::uint32_t size, const char* fileName);
+std::uint32_t getPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                      std::uint32_t size, const char* fileName);
 // The leading integer of the value (blanks, an optional sign, decimal digits or "0x" and
 // hex digits; wraps in 32 bits), or the default when the key is missing or its value empty;
 // a value without digits gives 0.

@@ -1,9 +1,8 @@
 #include "platform/profile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -88,7 +87,8 @@ TEST_F(Profile, ReadsWithWindowsSemantics) {
             std::filesystem::remove(folder / "system/zyl.ini");
         char buffer[80];
         std::memset(buffer, '#', sizeof buffer);
-        const std::uint32_t result = platform::getPrivateProfileString(c.section, c.key, c.fallback, buffer, c.size, kFile);
+        const std::uint32_t result =
+            platform::getPrivateProfileString(c.section, c.key, c.fallback, buffer, c.size, kFile);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(std::string(buffer, c.expected.size() + 1), c.expected + "\0"s) << c.name;
         EXPECT_EQ(buffer[c.size], '#') << c.name << ": wrote past the buffer";

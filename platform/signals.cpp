@@ -93,15 +93,24 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverf
             return signalCode == ILL_PRVOPC || signalCode == ILL_PRVREG ? 0xC0000096u : 0xC000001Du;
         case SIGFPE:
             switch (signalCode) {
-                case FPE_INTDIV: return 0xC0000094u;
-                case FPE_INTOVF: return 0xC0000095u;
-                case FPE_FLTDIV: return 0xC000008Eu;
-                case FPE_FLTOVF: return 0xC0000091u;
-                case FPE_FLTUND: return 0xC0000093u;
-                case FPE_FLTRES: return 0xC000008Fu;
-                case FPE_FLTINV: return 0xC0000090u;
-                case FPE_FLTSUB: return 0xC000008Cu;
-                default: return 0xC0000090u;  // sent from outside: no cause known
+                case FPE_INTDIV:
+                    return 0xC0000094u;
+                case FPE_INTOVF:
+                    return 0xC0000095u;
+                case FPE_FLTDIV:
+                    return 0xC000008Eu;
+                case FPE_FLTOVF:
+                    return 0xC0000091u;
+                case FPE_FLTUND:
+                    return 0xC0000093u;
+                case FPE_FLTRES:
+                    return 0xC000008Fu;
+                case FPE_FLTINV:
+                    return 0xC0000090u;
+                case FPE_FLTSUB:
+                    return 0xC000008Cu;
+                default:
+                    return 0xC0000090u;  // sent from outside: no cause known
             }
         case SIGTRAP:
             return 0x80000003u;

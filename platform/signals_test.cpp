@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
@@ -43,7 +42,8 @@ std::uintptr_t expectedAddress = 0;
 
 void say(const char* format, std::uint32_t code, std::uintptr_t address) {
     char text[96];
-    const int n = std::snprintf(text, sizeof text, format, code, address == expectedAddress ? "at the fault" : "elsewhere");
+    const int n =
+        std::snprintf(text, sizeof text, format, code, address == expectedAddress ? "at the fault" : "elsewhere");
     if (n > 0) (void)!write(2, text, static_cast<std::size_t>(n));
 }
 

@@ -38,14 +38,13 @@ namespace {
 // Windows virtual-key codes carried in the first parameter of key messages (by key
 // position, US layout). Nothing in the program relies on them.
 namespace vk {
-constexpr std::uint8_t back = 0x08, tab = 0x09, enter = 0x0D, shift = 0x10, control = 0x11, menu = 0x12,
-                       pause = 0x13, capital = 0x14, escape = 0x1B, space = 0x20, prior = 0x21, next = 0x22,
-                       end = 0x23, home = 0x24, left = 0x25, up = 0x26, right = 0x27, down = 0x28, snapshot = 0x2C,
-                       insert = 0x2D, del = 0x2E, lwin = 0x5B, rwin = 0x5C, apps = 0x5D, numpad0 = 0x60,
-                       multiply = 0x6A, add = 0x6B, subtract = 0x6D, decimal = 0x6E, divide = 0x6F, f1 = 0x70,
-                       numlock = 0x90, scroll = 0x91, oem1 = 0xBA, oemPlus = 0xBB, oemComma = 0xBC,
-                       oemMinus = 0xBD, oemPeriod = 0xBE, oem2 = 0xBF, oem3 = 0xC0, oem4 = 0xDB, oem5 = 0xDC,
-                       oem6 = 0xDD, oem7 = 0xDE, oem102 = 0xE2;
+constexpr std::uint8_t back = 0x08, tab = 0x09, enter = 0x0D, shift = 0x10, control = 0x11, menu = 0x12, pause = 0x13,
+                       capital = 0x14, escape = 0x1B, space = 0x20, prior = 0x21, next = 0x22, end = 0x23, home = 0x24,
+                       left = 0x25, up = 0x26, right = 0x27, down = 0x28, snapshot = 0x2C, insert = 0x2D, del = 0x2E,
+                       lwin = 0x5B, rwin = 0x5C, apps = 0x5D, numpad0 = 0x60, multiply = 0x6A, add = 0x6B,
+                       subtract = 0x6D, decimal = 0x6E, divide = 0x6F, f1 = 0x70, numlock = 0x90, scroll = 0x91,
+                       oem1 = 0xBA, oemPlus = 0xBB, oemComma = 0xBC, oemMinus = 0xBD, oemPeriod = 0xBE, oem2 = 0xBF,
+                       oem3 = 0xC0, oem4 = 0xDB, oem5 = 0xDC, oem6 = 0xDD, oem7 = 0xDE, oem102 = 0xE2;
 }
 
 struct KeyEntry {
@@ -251,11 +250,16 @@ unsigned char controlCharacter(const SDL_Keysym& key) {
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     switch (key.scancode) {
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return ctrl ? 10 : 13;
-        case SDL_SCANCODE_BACKSPACE: return ctrl ? 127 : 8;
-        case SDL_SCANCODE_TAB: return ctrl ? 0 : 9;
-        case SDL_SCANCODE_ESCAPE: return 27;
-        default: break;
+        case SDL_SCANCODE_KP_ENTER:
+            return ctrl ? 10 : 13;
+        case SDL_SCANCODE_BACKSPACE:
+            return ctrl ? 127 : 8;
+        case SDL_SCANCODE_TAB:
+            return ctrl ? 0 : 9;
+        case SDL_SCANCODE_ESCAPE:
+            return 27;
+        default:
+            break;
     }
     if (ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<unsigned char>(key.sym - SDLK_a + 1);
     return 0;
@@ -276,12 +280,14 @@ void translateKey(const SDL_KeyboardEvent& e) {
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0 || isAlt;
     const bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
     const bool system = (alt && !ctrl) || e.keysym.scancode == SDL_SCANCODE_F10;
-    const std::uint32_t id = system ? (release ? msg::sysKeyUp : msg::sysKeyDown) : (release ? msg::keyUp : msg::keyDown);
+    const std::uint32_t id =
+        system ? (release ? msg::sysKeyUp : msg::sysKeyDown) : (release ? msg::keyUp : msg::keyDown);
     const bool altContext = alt && !ctrl && !(release && isAlt);
     push({w, id, key->virtualKey, keyLParam(key->scan, key->extended, release, altContext, e.repeat != 0)});
     lastKeyMod = e.keysym.mod;
     if (!release && !alt)
-        if (const unsigned char c = controlCharacter(e.keysym)) push({w, msg::character, c, keyLParam(key->scan, key->extended, false)});
+        if (const unsigned char c = controlCharacter(e.keysym))
+            push({w, msg::character, c, keyLParam(key->scan, key->extended, false)});
 }
 
 void translateText(const SDL_TextInputEvent& e) {
@@ -296,10 +302,17 @@ void translateButton(const SDL_MouseButtonEvent& e) {
     std::uint32_t down, up;
     WParam flag;
     switch (e.button) {
-        case SDL_BUTTON_LEFT: down = msg::leftButtonDown, up = msg::leftButtonUp, flag = kMkLeft; break;
-        case SDL_BUTTON_RIGHT: down = msg::rightButtonDown, up = msg::rightButtonUp, flag = kMkRight; break;
-        case SDL_BUTTON_MIDDLE: down = msg::middleButtonDown, up = msg::middleButtonUp, flag = kMkMiddle; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            down = msg::leftButtonDown, up = msg::leftButtonUp, flag = kMkLeft;
+            break;
+        case SDL_BUTTON_RIGHT:
+            down = msg::rightButtonDown, up = msg::rightButtonUp, flag = kMkRight;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            down = msg::middleButtonDown, up = msg::middleButtonUp, flag = kMkMiddle;
+            break;
+        default:
+            return;
     }
     const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
     buttonState = pressed ? (buttonState | flag) : (buttonState & ~flag);
@@ -311,8 +324,12 @@ void translateButton(const SDL_MouseButtonEvent& e) {
 void translateEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: translateKey(e.key); break;
-        case SDL_TEXTINPUT: translateText(e.text); break;
+        case SDL_KEYUP:
+            translateKey(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            translateText(e.text);
+            break;
         case SDL_MOUSEMOTION:
             if (WindowHandle w = windowForId(e.motion.windowID); w && e.motion.which != SDL_TOUCH_MOUSEID) {
                 lastMouseX = e.motion.x;
@@ -321,7 +338,9 @@ void translateEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: translateButton(e.button); break;
+        case SDL_MOUSEBUTTONUP:
+            translateButton(e.button);
+            break;
         case SDL_MOUSEWHEEL:
             if (WindowHandle w = windowForId(e.wheel.windowID); w && e.wheel.y != 0) {
                 int delta = e.wheel.y * 120;
@@ -335,14 +354,23 @@ void translateEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (WindowHandle w = windowForId(e.window.windowID)) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: push({w, msg::activateApp, 1, 0}); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: push({w, msg::activateApp, 0, 0}); break;
-                    case SDL_WINDOWEVENT_CLOSE: pushClose(w); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        push({w, msg::activateApp, 1, 0});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        push({w, msg::activateApp, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        pushClose(w);
+                        break;
+                    default:
+                        break;
                 }
             }
             break;
-        case SDL_QUIT: pushClose(windowForId(0)); break;
+        case SDL_QUIT:
+            pushClose(windowForId(0));
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             for (auto& w : windows) {
@@ -350,7 +378,8 @@ void translateEvent(const SDL_Event& e) {
                 w->texture = nullptr;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -408,8 +437,8 @@ WindowHandle createWindow(const char* title, WindowProc proc) {
     if (!videoReady || !proc) return nullptr;
     auto w = std::make_unique<Window>();
     w->proc = proc;
-    w->sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w->width,
-                              w->height, SDL_WINDOW_HIDDEN);
+    w->sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w->width, w->height,
+                              SDL_WINDOW_HIDDEN);
     if (!w->sdl) return nullptr;
     SDL_ShowCursor(SDL_DISABLE);  // the program draws its own cursor
     WindowHandle handle = w.get();
@@ -482,6 +511,11 @@ LResult defaultWindowProc(WindowHandle window, std::uint32_t message, WParam, LP
 
 bool setCursorPosition(WindowHandle window, int x, int y) {
     if (!isLive(window)) return false;
+    if (window->renderer && window->texture) {
+        int wx = x, wy = y;
+        SDL_RenderLogicalToWindow(window->renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+        x = wx, y = wy;
+    }
     SDL_WarpMouseInWindow(window->sdl, x, y);
     return true;
 }
@@ -494,7 +528,7 @@ void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, i
     window->frame.resize(rowPixels * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
-                                                                  static_cast<std::size_t>(y) * pitchBytes);
+                                                                 static_cast<std::size_t>(y) * pitchBytes);
         std::memcpy(window->frame.data() + static_cast<std::size_t>(y) * rowPixels, row, rowPixels * 4);
     }
     window->frameWidth = width;
@@ -516,8 +550,11 @@ void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, i
         if (!window->texture) return;
         window->textureWidth = width;
         window->textureHeight = height;
+        // Scaled to the window keeping its shape; mouse positions come back in frame pixels.
+        SDL_RenderSetLogicalSize(window->renderer, width, height);
     }
     SDL_UpdateTexture(window->texture, nullptr, window->frame.data(), width * 4);
+    SDL_SetRenderDrawColor(window->renderer, 0, 0, 0, 255);
     SDL_RenderClear(window->renderer);
     SDL_RenderCopy(window->renderer, window->texture, nullptr, nullptr);
     SDL_RenderPresent(window->renderer);
@@ -550,12 +587,11 @@ unsigned char toWindows1252(std::uint32_t codePoint) {
     // 0x80-0x9F; the five bytes the code page leaves undefined map to the C1 controls of
     // the same value, as Windows' own table does.
     static constexpr Special kSpecials[] = {
-        {0x20AC, 0x80}, {0x0081, 0x81}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
-        {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B},
-        {0x0152, 0x8C}, {0x008D, 0x8D}, {0x017D, 0x8E}, {0x008F, 0x8F}, {0x0090, 0x90}, {0x2018, 0x91},
-        {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
-        {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x009D, 0x9D},
-        {0x017E, 0x9E}, {0x0178, 0x9F},
+        {0x20AC, 0x80}, {0x0081, 0x81}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C}, {0x008D, 0x8D},
+        {0x017D, 0x8E}, {0x008F, 0x8F}, {0x0090, 0x90}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94},
+        {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+        {0x0153, 0x9C}, {0x009D, 0x9D}, {0x017E, 0x9E}, {0x0178, 0x9F},
     };
     for (const Special& s : kSpecials)
         if (s.unicode == codePoint) return s.byte;

@@ -1,9 +1,8 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <set>
@@ -32,27 +31,68 @@ TEST(ScanCodes, FollowThePcSetOneLayout) {
         bool extended;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01, false},  {SDL_SCANCODE_1, 0x02, false},        {SDL_SCANCODE_0, 0x0B, false},
-        {SDL_SCANCODE_BACKSPACE, 0x0E, false}, {SDL_SCANCODE_TAB, 0x0F, false},    {SDL_SCANCODE_Q, 0x10, false},
-        {SDL_SCANCODE_P, 0x19, false},       {SDL_SCANCODE_RETURN, 0x1C, false},   {SDL_SCANCODE_LCTRL, 0x1D, false},
-        {SDL_SCANCODE_A, 0x1E, false},       {SDL_SCANCODE_L, 0x26, false},        {SDL_SCANCODE_GRAVE, 0x29, false},
-        {SDL_SCANCODE_LSHIFT, 0x2A, false},  {SDL_SCANCODE_BACKSLASH, 0x2B, false}, {SDL_SCANCODE_Z, 0x2C, false},
-        {SDL_SCANCODE_M, 0x32, false},       {SDL_SCANCODE_SLASH, 0x35, false},    {SDL_SCANCODE_RSHIFT, 0x36, false},
-        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_LALT, 0x38, false}, {SDL_SCANCODE_SPACE, 0x39, false},
-        {SDL_SCANCODE_CAPSLOCK, 0x3A, false}, {SDL_SCANCODE_F1, 0x3B, false},      {SDL_SCANCODE_F4, 0x3E, false},
-        {SDL_SCANCODE_F10, 0x44, false},     {SDL_SCANCODE_F11, 0x57, false},      {SDL_SCANCODE_F12, 0x58, false},
-        {SDL_SCANCODE_KP_7, 0x47, false},    {SDL_SCANCODE_KP_8, 0x48, false},     {SDL_SCANCODE_KP_9, 0x49, false},
-        {SDL_SCANCODE_KP_MINUS, 0x4A, false}, {SDL_SCANCODE_KP_4, 0x4B, false},    {SDL_SCANCODE_KP_5, 0x4C, false},
-        {SDL_SCANCODE_KP_6, 0x4D, false},    {SDL_SCANCODE_KP_PLUS, 0x4E, false},  {SDL_SCANCODE_KP_1, 0x4F, false},
-        {SDL_SCANCODE_KP_2, 0x50, false},    {SDL_SCANCODE_KP_3, 0x51, false},     {SDL_SCANCODE_KP_0, 0x52, false},
-        {SDL_SCANCODE_KP_PERIOD, 0x53, false}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
-        {SDL_SCANCODE_SCROLLLOCK, 0x46, false}, {SDL_SCANCODE_PAUSE, 0x45, false}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, true},
-        {SDL_SCANCODE_UP, 0x48, true},       {SDL_SCANCODE_LEFT, 0x4B, true},      {SDL_SCANCODE_RIGHT, 0x4D, true},
-        {SDL_SCANCODE_DOWN, 0x50, true},     {SDL_SCANCODE_HOME, 0x47, true},      {SDL_SCANCODE_END, 0x4F, true},
-        {SDL_SCANCODE_PAGEUP, 0x49, true},   {SDL_SCANCODE_PAGEDOWN, 0x51, true},  {SDL_SCANCODE_INSERT, 0x52, true},
-        {SDL_SCANCODE_DELETE, 0x53, true},   {SDL_SCANCODE_RCTRL, 0x1D, true},     {SDL_SCANCODE_RALT, 0x38, true},
-        {SDL_SCANCODE_KP_ENTER, 0x1C, true}, {SDL_SCANCODE_KP_DIVIDE, 0x35, true}, {SDL_SCANCODE_PRINTSCREEN, 0x37, true},
-        {SDL_SCANCODE_APPLICATION, 0x5D, true}, {SDL_SCANCODE_LGUI, 0x5B, true},   {SDL_SCANCODE_RGUI, 0x5C, true},
+        {SDL_SCANCODE_ESCAPE, 0x01, false},
+        {SDL_SCANCODE_1, 0x02, false},
+        {SDL_SCANCODE_0, 0x0B, false},
+        {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+        {SDL_SCANCODE_TAB, 0x0F, false},
+        {SDL_SCANCODE_Q, 0x10, false},
+        {SDL_SCANCODE_P, 0x19, false},
+        {SDL_SCANCODE_RETURN, 0x1C, false},
+        {SDL_SCANCODE_LCTRL, 0x1D, false},
+        {SDL_SCANCODE_A, 0x1E, false},
+        {SDL_SCANCODE_L, 0x26, false},
+        {SDL_SCANCODE_GRAVE, 0x29, false},
+        {SDL_SCANCODE_LSHIFT, 0x2A, false},
+        {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+        {SDL_SCANCODE_Z, 0x2C, false},
+        {SDL_SCANCODE_M, 0x32, false},
+        {SDL_SCANCODE_SLASH, 0x35, false},
+        {SDL_SCANCODE_RSHIFT, 0x36, false},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+        {SDL_SCANCODE_LALT, 0x38, false},
+        {SDL_SCANCODE_SPACE, 0x39, false},
+        {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+        {SDL_SCANCODE_F1, 0x3B, false},
+        {SDL_SCANCODE_F4, 0x3E, false},
+        {SDL_SCANCODE_F10, 0x44, false},
+        {SDL_SCANCODE_F11, 0x57, false},
+        {SDL_SCANCODE_F12, 0x58, false},
+        {SDL_SCANCODE_KP_7, 0x47, false},
+        {SDL_SCANCODE_KP_8, 0x48, false},
+        {SDL_SCANCODE_KP_9, 0x49, false},
+        {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+        {SDL_SCANCODE_KP_4, 0x4B, false},
+        {SDL_SCANCODE_KP_5, 0x4C, false},
+        {SDL_SCANCODE_KP_6, 0x4D, false},
+        {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+        {SDL_SCANCODE_KP_1, 0x4F, false},
+        {SDL_SCANCODE_KP_2, 0x50, false},
+        {SDL_SCANCODE_KP_3, 0x51, false},
+        {SDL_SCANCODE_KP_0, 0x52, false},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, false},
+        {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
+        {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+        {SDL_SCANCODE_PAUSE, 0x45, false},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, true},
+        {SDL_SCANCODE_UP, 0x48, true},
+        {SDL_SCANCODE_LEFT, 0x4B, true},
+        {SDL_SCANCODE_RIGHT, 0x4D, true},
+        {SDL_SCANCODE_DOWN, 0x50, true},
+        {SDL_SCANCODE_HOME, 0x47, true},
+        {SDL_SCANCODE_END, 0x4F, true},
+        {SDL_SCANCODE_PAGEUP, 0x49, true},
+        {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+        {SDL_SCANCODE_INSERT, 0x52, true},
+        {SDL_SCANCODE_DELETE, 0x53, true},
+        {SDL_SCANCODE_RCTRL, 0x1D, true},
+        {SDL_SCANCODE_RALT, 0x38, true},
+        {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+        {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+        {SDL_SCANCODE_PRINTSCREEN, 0x37, true},
+        {SDL_SCANCODE_APPLICATION, 0x5D, true},
+        {SDL_SCANCODE_LGUI, 0x5B, true},
+        {SDL_SCANCODE_RGUI, 0x5C, true},
     };
     for (const Case& c : cases) {
         std::uint32_t scan = 0;
@@ -85,11 +125,10 @@ TEST(ScanCodes, NoTwoKeysShareACodeAndUnknownKeysAreRefused) {
 
 TEST(Windows1252, MapsCodePointsOfTheCodePage) {
     const std::pair<std::uint32_t, unsigned> cases[] = {
-        {'A', 'A'},      {0x7F, 0x7F},    {0xA0, 0xA0},  {0xE9, 0xE9},   {0xFF, 0xFF},   {0x20AC, 0x80},
-        {0x201A, 0x82},  {0x0192, 0x83},  {0x2026, 0x85}, {0x0160, 0x8A}, {0x0152, 0x8C}, {0x017D, 0x8E},
-        {0x2018, 0x91},  {0x201D, 0x94},  {0x2014, 0x97}, {0x2122, 0x99}, {0x0153, 0x9C}, {0x0178, 0x9F},
-        {0x81, 0x81},    {0x9D, 0x9D},    {0x80, 0},      {0x9F, 0},      {0x100, 0},     {0x3042, 0},
-        {0x1F600, 0},
+        {'A', 'A'},     {0x7F, 0x7F},   {0xA0, 0xA0},   {0xE9, 0xE9},   {0xFF, 0xFF},   {0x20AC, 0x80}, {0x201A, 0x82},
+        {0x0192, 0x83}, {0x2026, 0x85}, {0x0160, 0x8A}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x201D, 0x94},
+        {0x2014, 0x97}, {0x2122, 0x99}, {0x0153, 0x9C}, {0x0178, 0x9F}, {0x81, 0x81},   {0x9D, 0x9D},   {0x80, 0},
+        {0x9F, 0},      {0x100, 0},     {0x3042, 0},    {0x1F600, 0},
     };
     for (const auto& [codePoint, byte] : cases)
         EXPECT_EQ(platform::toWindows1252(codePoint), byte) << std::hex << codePoint;
@@ -98,17 +137,21 @@ TEST(Windows1252, MapsCodePointsOfTheCodePage) {
 TEST(Windows1252, ConvertsUtf8Text) {
     const std::pair<const char*, const char*> cases[] = {
         {"abc", "abc"},
-        {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},       // été
-        {"\xE2\x82\xAC 5", "\x80 5"},             // euro sign
+        {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},          // été
+        {"\xE2\x82\xAC 5", "\x80 5"},                // euro sign
         {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // curly quotes
-        {"\xF0\x9F\x98\x80", "?"},                // outside the code page
+        {"\xF0\x9F\x98\x80", "?"},                   // outside the code page
         {"\xE3\x81\x82", "?"},
-        {"a\x80" "b", "ab"},          // stray continuation byte
-        {"a\xC3", "a"},               // cut short at the end
-        {"\xC3" "b", "b"},            // cut short before a plain byte
-        {"\xC0\xAF", ""},             // overlong form of '/'
-        {"\xED\xA0\x80", ""},         // a surrogate
-        {"\xF4\x90\x80\x80", ""},     // beyond U+10FFFF
+        {"a\x80"
+         "b",
+         "ab"},          // stray continuation byte
+        {"a\xC3", "a"},  // cut short at the end
+        {"\xC3"
+         "b",
+         "b"},                     // cut short before a plain byte
+        {"\xC0\xAF", ""},          // overlong form of '/'
+        {"\xED\xA0\x80", ""},      // a surrogate
+        {"\xF4\x90\x80\x80", ""},  // beyond U+10FFFF
     };
     for (const auto& [utf8, expected] : cases) EXPECT_EQ(platform::utf8ToWindows1252(utf8), expected) << utf8;
     EXPECT_EQ(platform::utf8ToWindows1252(nullptr), "");
@@ -241,7 +284,8 @@ TEST_F(WindowTest, KeysBecomeKeyMessagesWithScanCodes) {
          platform::keyLParam(0x3E, false, true, true)},
         {"Alt up", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, false, false, sysKeyUp,
          platform::keyLParam(0x38, false, true)},
-        {"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, true, false, sysKeyDown, platform::keyLParam(0x44, false, false)},
+        {"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, true, false, sysKeyDown,
+         platform::keyLParam(0x44, false, false)},
         {"Ctrl+Alt+A", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LALT, true, false, keyDown,
          platform::keyLParam(0x1E, false, false)},
         {"right Ctrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL, true, false, keyDown,
@@ -342,10 +386,11 @@ TEST_F(WindowTest, MouseAndFocusEventsBecomeWindowsMessages) {
     namespace msg = platform::msg;
     const std::vector<platform::Message> got = drain();
     const std::pair<std::uint32_t, platform::WParam> expected[] = {
-        {msg::mouseMove, 0},           {msg::leftButtonDown, 0x01},  {msg::leftButtonUp, 0},
-        {msg::rightButtonDown, 0x02},  {msg::rightButtonUp, 0},      {msg::middleButtonDown, 0x10},
-        {msg::middleButtonUp, 0},      {msg::mouseWheel, 0xFF880000u}, {activateApp, 0},
-        {activateApp, 1},
+        {msg::mouseMove, 0},      {msg::leftButtonDown, 0x01},
+        {msg::leftButtonUp, 0},   {msg::rightButtonDown, 0x02},
+        {msg::rightButtonUp, 0},  {msg::middleButtonDown, 0x10},
+        {msg::middleButtonUp, 0}, {msg::mouseWheel, 0xFF880000u},
+        {activateApp, 0},         {activateApp, 1},
     };
     ASSERT_EQ(got.size(), std::size(expected));
     for (std::size_t i = 0; i < got.size(); ++i) {
