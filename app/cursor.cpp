@@ -1,0 +1,3 @@
+#include "app/cursor.h"
+
+CMouseCursor::CMouseCursor(const char* name) : fileName(name) {}
