@@ -163,11 +163,6 @@ void CEPICInterface::stop() {
 }
 
 CEPICInterface* createEpicInterface() {
-    if (currentEpicInterface) {
-        CEPICInterface* old = currentEpicInterface;
-        Joystick::joystickManager.removeInterface(old);
-        delete old;
-    }
     auto* epic = new CEPICInterface;
     currentEpicInterface = epic;
     Joystick::joystickManager.addInterface(epic);

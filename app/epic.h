@@ -86,7 +86,8 @@ public:
 extern CEPICInterface* currentEpicInterface;
 
 // Makes the EPIC interface of a new joystick control and adds it to the joystick manager,
-// which starts it. An earlier EPIC interface is taken out and deleted first.
+// which starts it. Earlier ones stay with the manager: the elements of their devices may
+// still be mapped.
 CEPICInterface* createEpicInterface();
 
 // For plug-ins: each answers 0 without an open card or without the library's entry point.

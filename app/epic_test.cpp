@@ -90,7 +90,7 @@ protected:
     void TearDown() override {
         if (CEPICInterface* epic = currentEpicInterface) {
             Joystick::joystickManager.removeInterface(epic);
-            delete epic;
+            delete epic;  // clears currentEpicInterface
         }
         setEpicLibraryLoader(nullptr);
         setEpicEventHandler(nullptr);
@@ -211,17 +211,6 @@ TEST_F(EpicTest, ACardThatDoesNotOpenOrSitsElsewhereGivesNoDevice) {
         EXPECT_EQ(epic.open, 0) << c.what;
         EXPECT_EQ(card.closes, c.closes) << c.what;
     }
-}
-
-TEST_F(EpicTest, ANewJoystickControlsInterfaceReplacesTheOldOne) {
-    CEPICInterface* first = createEpicInterface();
-    CEPICInterface* second = createEpicInterface();
-    EXPECT_NE(first, second);
-    int epics = 0;
-    for (Joystick::CJoyInterface* i = Joystick::joystickManager.interfaces; i; i = i->next)
-        if (std::strcmp(i->getName(), "EPIC") == 0) ++epics;
-    EXPECT_EQ(epics, 1);
-    EXPECT_EQ(currentEpicInterface, second);
 }
 
 }  // namespace
