@@ -1,0 +1,230 @@
+#include "wincore/winmain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/fatal_testing.h"
+#include "platform/messages.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+// The window procedure only acts on the application window; any non-null handle will do.
+platform::WindowHandle const kWindow = reinterpret_cast<platform::WindowHandle>(0x1000);
+
+class WindowProcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mainWindow = kWindow;
+        appActive = 1;
+        appInactive = 0;
+        appForeground = 1;
+        suspendOnTaskSwitch = 1;
+        keyCodeMask = 0x7F;
+        std::memset(keyDown, 0, sizeof keyDown);
+        std::memset(keyReleased, 0, sizeof keyReleased);
+        mouseButtons = 0;
+        clearKeyBuffer();
+    }
+    void TearDown() override { mainWindow = nullptr; }
+
+    static platform::LResult send(std::uint32_t message, platform::WParam first, platform::LParam second) {
+        return windowProc(kWindow, message, first, second);
+    }
+    static void key(std::uint32_t scan, bool extended, bool release) {
+        send(release ? msg::keyUp : msg::keyDown, 0, platform::keyLParam(scan, extended, release));
+    }
+};
+
+TEST_F(WindowProcTest, KeyHeldForExactlyOneFrameWhenPressedAndReleasedBetweenPumps) {
+    key(0x1E, false, false);
+    key(0x1E, false, true);
+    EXPECT_EQ(keyDown[0x1E], 1);  // seen as held during this frame
+    pumpMessages();
+    EXPECT_EQ(keyDown[0x1E], 0);
+    EXPECT_EQ(keyReleased[0x1E], 0);
+}
+
+TEST_F(WindowProcTest, KeyCodesFollowTheMask) {
+    struct Case {
+        int mask;
+        std::uint32_t scan;
+        bool extended;
+        int code;
+    };
+    const Case cases[] = {
+        {0x7F, 0x48, true, 0x48},   // Up folds onto keypad 8
+        {0x1FF, 0x48, true, 0x148}, // extended keys get codes of their own
+        {0x7F, 0x5D, true, 340},    // the Application key
+        {0x7F, 0x01, false, 0x01},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        keyCodeMask = c.mask;
+        key(c.scan, c.extended, false);
+        EXPECT_EQ(keyDown[c.code], 1) << "scan " << c.scan << " mask " << c.mask;
+    }
+}
+
+TEST_F(WindowProcTest, ReleasingOneShiftReleasesBoth) {
+    key(0x2A, false, false);
+    key(0x36, false, false);
+    key(0x36, false, true);
+    pumpMessages();
+    EXPECT_EQ(keyDown[0x2A], 0);
+    EXPECT_EQ(keyDown[0x36], 0);
+}
+
+TEST_F(WindowProcTest, SwallowsAltF4AndScreenSaver) {
+    EXPECT_EQ(send(msg::sysKeyDown, 0, platform::keyLParam(62, false, false, true)), 0);
+    EXPECT_EQ(keyDown[62], 1);
+    EXPECT_EQ(send(msg::sysCommand, platform::syscmd::screenSave, 0), 0);
+    EXPECT_EQ(send(msg::sysCommand, platform::syscmd::monitorPower | 0x2, 0), 0);
+    EXPECT_EQ(send(msg::setCursor, 0, 0), 1);
+}
+
+TEST_F(WindowProcTest, TypedKeyRingKeepsTheLastNineteen) {
+    for (int c = 'a'; c < 'a' + 20; ++c) send(msg::character, static_cast<platform::WParam>(c), 0);
+    EXPECT_TRUE(isKeyWaiting());
+    EXPECT_EQ(waitKey(), 'b');
+    int count = 1;
+    while (isKeyWaiting()) {
+        waitKey();
+        ++count;
+    }
+    EXPECT_EQ(count, 19);
+}
+
+TEST_F(WindowProcTest, HighCharactersAreSignExtendedToSixteenBits) {
+    send(msg::character, 0xE9, 0);
+    send(msg::character, 0x100, 0);  // low byte 0: nothing
+    EXPECT_EQ(waitKey(), 0xFFE9);
+    EXPECT_FALSE(isKeyWaiting());
+}
+
+TEST_F(WindowProcTest, MouseButtonsAndPosition) {
+    send(msg::rightButtonDown, 0, platform::mouseLParam(40000, 7));
+    EXPECT_EQ(mouseButtons, 2);
+    EXPECT_EQ(keyDown[kKeyMouseRight], 1);
+    EXPECT_EQ(mouseX, 40000);  // both halves taken unsigned
+    EXPECT_EQ(mouseY, 7);
+    send(msg::middleButtonDown, 0, platform::mouseLParam(1, 2));
+    send(msg::rightButtonUp, 0, platform::mouseLParam(3, 4));
+    EXPECT_EQ(mouseButtons, 4);
+    EXPECT_EQ(keyReleased[kKeyMouseRight], 1);
+    send(msg::mouseMove, 0, platform::mouseLParam(10, 20));
+    EXPECT_EQ(mouseX, 10);
+    EXPECT_EQ(mouseY, 20);
+    clearMouseButtons();
+    EXPECT_EQ(mouseButtons, 0);
+}
+
+TEST_F(WindowProcTest, ActivationFollowsTheSuspendSetting) {
+    struct Case {
+        int suspend;
+        platform::WParam flag;
+        int active, inactive, foreground;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 1, 0},
+        {1, 1, 1, 0, 1},
+        {0, 0, -1, 1, 0},
+        {0, 5, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        appActive = -1;
+        appForeground = -1;
+        suspendOnTaskSwitch = c.suspend;
+        send(msg::activateApp, c.flag, 0);
+        EXPECT_EQ(appActive, c.active);
+        EXPECT_EQ(appInactive, c.inactive);
+        EXPECT_EQ(appForeground, c.foreground);
+    }
+}
+
+int swallowedMessage = 0;
+int swallowingHook(platform::WindowHandle, std::uint32_t message, platform::WParam, platform::LParam) {
+    swallowedMessage = static_cast<int>(message);
+    return message == msg::character;
+}
+int passingHook(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
+
+TEST_F(WindowProcTest, HooksSeeMessagesFirstAndAFourthIsFatal) {
+    addWindowsMessageHook(swallowingHook);
+    send(msg::character, 'x', 0);
+    EXPECT_EQ(swallowedMessage, static_cast<int>(msg::character));
+    EXPECT_FALSE(isKeyWaiting());
+    addWindowsMessageHook(passingHook);
+    addWindowsMessageHook(passingHook);
+    EXPECT_FATAL(addWindowsMessageHook(passingHook), "addWindowsMessageHook - too many!");
+}
+
+TEST(CommandLine, SplitsIntoWords) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"zyl2 a  b", {"zyl2", "a", "b"}},
+        {" zyl2", {"", "zyl2"}},
+        {"a\tb", {"a", "b"}},
+        {"a \xE9t\xE9", {"a", "", "t"}},  // bytes above 127 end a word too
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        char buffer[256];
+        char* words[256];
+        const int n = splitCommandLine(c.line, buffer, words);
+        std::vector<std::string> got(words, words + n);
+        EXPECT_EQ(got, c.words) << c.line;
+    }
+}
+
+TEST(CommandLine, LongLinesAreCutNotOverrun) {
+    const std::string line(1000, 'x');
+    char buffer[256];
+    char* words[256];
+    ASSERT_EQ(splitCommandLine(line.c_str(), buffer, words), 1);
+    EXPECT_EQ(std::strlen(words[0]), 255u);
+}
+
+TEST(Exceptions, NamesAndPassThrough) {
+    EXPECT_STREQ(exceptionName(0xC0000005), "EXCEPTION_ACCESS_VIOLATION");
+    EXPECT_STREQ(exceptionName(0xC0000090), "EXCEPTION_FLT_INVALID_OPERATION");
+    EXPECT_STREQ(exceptionName(0x12345678), "(unknown)");
+    EXPECT_TRUE(isPassThroughException(0xC0000094));
+    EXPECT_TRUE(isPassThroughException(0xC00000FD));
+    EXPECT_FALSE(isPassThroughException(0xC0000006));
+    EXPECT_FALSE(isPassThroughException(0x12345678));
+}
+
+TEST(Exceptions, ReportGoesThroughTheFatalRoutine) {
+    EXPECT_FATAL(reportStructuredException(0xC0000096, 0x401000),
+                 "Runtime execption code c0000096 (EXCEPTION_PRIV_INSTRUCTION) at address 00401000");
+}
+
+TEST(UserAndComputerName, FieldsAreTerminatedWithinTheirHalves) {
+    char record[512];
+    getUserAndComputerName(record);
+    EXPECT_LT(std::strlen(record), 256u);
+    EXPECT_LT(std::strlen(record + 256), 256u);
+}
+
+TEST(Mutex, RecursiveWithTimeoutAndNullHandles) {
+    MutexHandle m = createMutex();
+    EXPECT_TRUE(waitMutex(m));
+    EXPECT_TRUE(waitMutexTimeout(m, 0.01));  // recursive
+    releaseMutex(m);
+    releaseMutex(m);
+    closeHandle(m);
+    EXPECT_FALSE(waitMutex(nullptr));
+    EXPECT_FALSE(waitMutexTimeout(nullptr, 1.0));
+    releaseMutex(nullptr);
+    closeHandle(nullptr);
+}
+
+}  // namespace
