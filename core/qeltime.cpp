@@ -419,8 +419,11 @@ void CQelTime::parse(const char* text) {
         }
     }
     store(f, *this);
-    normalise();
-    if (!isValid()) GTFO("Illegal time/date %s", text);
+    // A day the month does not have is an error, not a carry into the next month; the time
+    // of day may carry (a long fraction gives whole seconds).
+    const bool dateValid = year > 0 && month >= 0 && month <= 11 && day >= 0 && day < daysInMonth(month, year);
+    if (dateValid) normalise();
+    if (!dateValid || !isValid()) GTFO("Illegal time/date %s", text);
 }
 
 void CQelTime::setNow() {

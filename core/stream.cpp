@@ -4,16 +4,15 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <new>
 
 #include "app/gtfo.h"
 #include "core/filelookup.h"
 #include "core/numtext.h"
-#include "core/position.h"
 #include "core/streamable.h"
 #include "core/tag.h"
-#include "core/vector.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
 
@@ -46,6 +45,15 @@ std::uint64_t getLE64(const unsigned char* in) {
 float narrow(double value) {
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value < 0 ? -HUGE_VALF : HUGE_VALF;
     return static_cast<float>(value);
+}
+
+// Joins texts into the line buffer; huge values need more than a line holds, and the line is
+// cut rather than overrun.
+void joinCut(char (&line)[CStream::kLineBufferSize], std::initializer_list<const char*> parts) {
+    std::size_t used = 0;
+    for (const char* part : parts)
+        for (; *part && used < sizeof line - 1; ++part) line[used++] = *part;
+    line[used] = 0;
 }
 
 int clampIndent(int level) { return level < 0 ? 0 : (level > CStream::kMaxIndent ? CStream::kMaxIndent : level); }
@@ -128,12 +136,11 @@ int CStream::writePositionParts(double latitude, double longitude, double altitu
         const int ok = writeDouble(latitude) & writeDouble(longitude) & writeDouble(altitude);
         return ok & writeInt(0);
     }
-    // Huge values need more than the line holds; the line is cut rather than overrun.
     char a[330], b[330], c[330];
     formatFixed6(latitude, a, sizeof a);
     formatFixed6(longitude, b, sizeof b);
     formatFixed6(altitude, c, sizeof c);
-    std::snprintf(lineBuffer, sizeof lineBuffer, "%s,%s,%s,%d", a, b, c, 0);
+    joinCut(lineBuffer, {a, ",", b, ",", c, ",0"});
     return writeLine(lineBuffer);
 }
 
@@ -143,15 +150,9 @@ int CStream::writeVectorParts(double x, double y, double z) {
     formatFixed6(x, a, sizeof a);
     formatFixed6(y, b, sizeof b);
     formatFixed6(z, c, sizeof c);
-    std::snprintf(lineBuffer, sizeof lineBuffer, "%s,%s,%s", a, b, c);
+    joinCut(lineBuffer, {a, ",", b, ",", c});
     return writeLine(lineBuffer);
 }
-
-int CStream::writeVectorFlag(const SPosition& p) {
-    return writePositionParts(p.latitude, p.longitude.value, p.altitude);
-}
-
-int CStream::writeVector(const SVector& v) { return writeVectorParts(v.x, v.y, v.z); }
 
 int CStream::writeDuration(const SDuration& d) {
     if (!isText()) {
@@ -292,15 +293,6 @@ int CStream::readVectorParts(double& x, double& y, double& z) {
     }
     return readPositionParts(x, y, z);
 }
-
-int CStream::readVectorFlag(SPosition& p) {
-    double longitude = p.longitude.value;
-    const int result = readPositionParts(p.latitude, longitude, p.altitude);
-    p.longitude.value = longitude;  // stored as read, as the binary form is
-    return result;
-}
-
-int CStream::readVector(SVector& v) { return readVectorParts(v.x, v.y, v.z); }
 
 int CStream::readDuration(SDuration& d) {
     if (!isText()) {
