@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -21,9 +19,16 @@ std::size_t copyOut(const char* text, std::size_t length, char* out, std::size_t
 }
 
 // The exact decimal digits of a finite, non-zero magnitude: value = digits x 10^-shift.
-// A double is m x 2^e; for e < 0 that is m x 5^-e / 10^-e. Limbs hold nine decimal digits,
-// least significant first.
-void exactDigits(double magnitude, std::string& digits, int& shift) {
+// A double is m x 2^e; for e < 0 that is m x 5^-e / 10^-e. At most 767 significant digits
+// (m x 5^1074), so fixed arrays serve and nothing is allocated.
+constexpr std::size_t kMaxDigits = 800;
+
+struct Digits {
+    char text[kMaxDigits + 16];
+    std::size_t count;
+};
+
+void exactDigits(double magnitude, Digits& out, int& shift) {
     int exponent = 0;
     const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction x 2^exponent
     auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
@@ -33,20 +38,19 @@ void exactDigits(double magnitude, std::string& digits, int& shift) {
         ++exponent;
     }
 
+    // Limbs of nine decimal digits, least significant first.
     constexpr std::uint64_t kBase = 1000000000;
-    std::vector<std::uint64_t> limbs;
-    for (std::uint64_t m = mantissa; m != 0; m /= kBase) limbs.push_back(m % kBase);
-    auto multiply = [&limbs](std::uint64_t factor) {
+    std::uint64_t limbs[kMaxDigits / 9 + 2];
+    std::size_t used = 0;
+    for (std::uint64_t m = mantissa; m != 0; m /= kBase) limbs[used++] = m % kBase;
+    auto multiply = [&limbs, &used](std::uint64_t factor) {
         std::uint64_t carry = 0;
-        for (auto& limb : limbs) {
-            const std::uint64_t product = limb * factor + carry;
-            limb = product % kBase;
+        for (std::size_t i = 0; i < used; ++i) {
+            const std::uint64_t product = limbs[i] * factor + carry;
+            limbs[i] = product % kBase;
             carry = product / kBase;
         }
-        while (carry != 0) {
-            limbs.push_back(carry % kBase);
-            carry /= kBase;
-        }
+        for (; carry != 0; carry /= kBase) limbs[used++] = carry % kBase;
     };
 
     shift = 0;
@@ -61,14 +65,16 @@ void exactDigits(double magnitude, std::string& digits, int& shift) {
         multiply(rest);
     }
 
-    digits.clear();
-    char chunk[16];
-    for (std::size_t i = limbs.size(); i-- > 0;) {
-        if (i + 1 == limbs.size())
-            std::snprintf(chunk, sizeof chunk, "%llu", static_cast<unsigned long long>(limbs[i]));
-        else
-            std::snprintf(chunk, sizeof chunk, "%09llu", static_cast<unsigned long long>(limbs[i]));
-        digits += chunk;
+    out.count = 0;
+    for (std::size_t i = used; i-- > 0;) {
+        char chunk[9];
+        std::uint64_t limb = limbs[i];
+        for (int d = 8; d >= 0; --d, limb /= 10) chunk[d] = static_cast<char>('0' + limb % 10);
+        std::size_t from = 0;
+        if (i + 1 == used)
+            while (from < 8 && chunk[from] == '0') ++from;  // the leading limb has no leading zeros
+        std::memcpy(out.text + out.count, chunk + from, 9 - from);
+        out.count += 9 - from;
     }
 }
 
@@ -148,44 +154,45 @@ std::size_t formatDouble31(double value, char* out, std::size_t size) {
         return copyOut(text, n, out, size);
     }
 
-    std::string digits;
+    Digits exact;
     int shift = 0;
-    exactDigits(std::fabs(value), digits, shift);
-    int exponent = static_cast<int>(digits.size()) - 1 - shift;  // value = d.ddd x 10^exponent
+    exactDigits(std::fabs(value), exact, shift);
+    char* digits = exact.text;
+    std::size_t count = exact.count;
+    int exponent = static_cast<int>(count) - 1 - shift;  // value = d.ddd x 10^exponent
 
     // Round half up at the 31st significant digit.
-    if (digits.size() > static_cast<std::size_t>(kDigits)) {
+    if (count > static_cast<std::size_t>(kDigits)) {
         const bool up = digits[kDigits] >= '5';
-        digits.resize(kDigits);
+        count = kDigits;
         if (up) {
             int i = kDigits - 1;
-            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+            for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
             if (i >= 0) {
-                ++digits[static_cast<std::size_t>(i)];
+                ++digits[i];
             } else {
-                digits.insert(digits.begin(), '1');
-                digits.pop_back();
+                digits[0] = '1';  // all nines became 1000...
                 ++exponent;
             }
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (count > 1 && digits[count - 1] == '0') --count;
 
     if (exponent >= -1 && exponent < kDigits) {
         if (exponent == -1) {
             text[n++] = '0';
             text[n++] = '.';
-            for (char d : digits) text[n++] = d;
+            for (std::size_t i = 0; i < count; ++i) text[n++] = digits[i];
         } else {
             for (int i = 0; i <= exponent; ++i)
-                text[n++] = static_cast<std::size_t>(i) < digits.size() ? digits[static_cast<std::size_t>(i)] : '0';
+                text[n++] = static_cast<std::size_t>(i) < count ? digits[i] : '0';
             text[n++] = '.';
-            for (std::size_t i = static_cast<std::size_t>(exponent) + 1; i < digits.size(); ++i) text[n++] = digits[i];
+            for (std::size_t i = static_cast<std::size_t>(exponent) + 1; i < count; ++i) text[n++] = digits[i];
         }
     } else {
         text[n++] = digits[0];
         text[n++] = '.';
-        for (std::size_t i = 1; i < digits.size(); ++i) text[n++] = digits[i];
+        for (std::size_t i = 1; i < count; ++i) text[n++] = digits[i];
         text[n++] = 'e';
         text[n++] = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;

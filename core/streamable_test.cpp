@@ -92,7 +92,9 @@ TEST(StreamableObject, NestedObjectsRoundTripInBothModes) {
         CMemoryStream stream(counting.getCount(), nullptr, 1, mode);
         outer.writeTo(stream, nullptr, nullptr);
         // the count serves to size the buffer: exact in text, never short in binary
-        if (mode == CStream::kTextMode) EXPECT_EQ(stream.tell(), counting.getCount());
+        if (mode == CStream::kTextMode) {
+            EXPECT_EQ(stream.tell(), counting.getCount());
+        }
         EXPECT_LE(stream.tell(), counting.getCount());
 
         stream.rewind();
