@@ -3,6 +3,7 @@
 // children and unknown tags, so a corrupt file can only end in the fatal report.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -89,12 +90,13 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The fatal report appends to "gtfo.txt" in the current folder: keep it out of the tree.
+    // The fatal report appends to "gtfo.txt" in the current folder. Run where that name is a
+    // folder, so the report cannot be written: neither the tree nor the disk fills up.
     std::error_code error;
     const auto folder = std::filesystem::temp_directory_path(error) / "zylvane_stream_fuzz";
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::remove(folder / "gtfo.txt", error);
+    std::filesystem::create_directories(folder / "gtfo.txt", error);
     std::filesystem::current_path(folder, error);
-    std::filesystem::remove("gtfo.txt", error);
     setFatalHandler(&throwFatal);
     return 0;
 }
@@ -114,6 +116,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const Fatal&) {
         resetGtfoForTests();
+    }
+    // The same bytes through the file stream's own line reader and tag skipper.
+    if (std::FILE* file = std::tmpfile()) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::rewind(file);
+        try {
+            CFileStream stream(file, "fuzz", 1, mode);
+            Probe probe(0);
+            probe.readFrom(stream, 1);
+        } catch (const Fatal&) {
+            resetGtfoForTests();
+        }
+        std::fclose(file);
     }
     return 0;
 }
