@@ -1,8 +1,8 @@
 #include "core/deferred.h"
 
-#include "core/framestep.h"
-
 #include <limits>
+
+#include "core/framestep.h"
 
 CDeferredTaskManager* deferredTaskManager = nullptr;
 

@@ -9,9 +9,9 @@
 class CDeferredTask {
 public:
     enum CountdownMode : std::int32_t {
-        kNextPass = 0,    // runs at the next pass
-        kFrameTime = 1,   // countdown in 1/65,536 s, falls by the frame step each pass
-        kPassCount = 2,   // countdown in passes
+        kNextPass = 0,   // runs at the next pass
+        kFrameTime = 1,  // countdown in 1/65,536 s, falls by the frame step each pass
+        kPassCount = 2,  // countdown in passes
     };
 
     // `owner` names who queued the task; it is only compared, never used.

@@ -62,9 +62,12 @@ TEST_F(DeferredTasks, CountdownModes) {
         std::int32_t step;
         int pass;
     } cases[] = {
-        {3, CDeferredTask::kPassCount, 0, 3},     {0, CDeferredTask::kPassCount, 0, 1},
-        {-5, CDeferredTask::kPassCount, 0, 1},    {65536, CDeferredTask::kFrameTime, 16384, 4},
-        {65536, CDeferredTask::kFrameTime, 20000, 4}, {500, CDeferredTask::kNextPass, 0, 1},
+        {3, CDeferredTask::kPassCount, 0, 3},
+        {0, CDeferredTask::kPassCount, 0, 1},
+        {-5, CDeferredTask::kPassCount, 0, 1},
+        {65536, CDeferredTask::kFrameTime, 16384, 4},
+        {65536, CDeferredTask::kFrameTime, 20000, 4},
+        {500, CDeferredTask::kNextPass, 0, 1},
         {1, 7, 0, 0},  // an unknown mode never counts down
     };
     for (const auto& c : cases) {

@@ -184,8 +184,7 @@ std::size_t formatDouble31(double value, char* out, std::size_t size) {
             text[n++] = '.';
             for (std::size_t i = 0; i < count; ++i) text[n++] = digits[i];
         } else {
-            for (int i = 0; i <= exponent; ++i)
-                text[n++] = static_cast<std::size_t>(i) < count ? digits[i] : '0';
+            for (int i = 0; i <= exponent; ++i) text[n++] = static_cast<std::size_t>(i) < count ? digits[i] : '0';
             text[n++] = '.';
             for (std::size_t i = static_cast<std::size_t>(exponent) + 1; i < count; ++i) text[n++] = digits[i];
         }

@@ -68,9 +68,15 @@ TEST(DecimalText, IntegersReadLikeAtoi) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"42", 42},         {"  -17xyz", -17},       {"\t+8", 8},          {"abc", 0},
-        {"", 0},            {"- 5", 0},              {"99999999999", INT32_MAX},
-        {"-99999999999999999999999", INT32_MIN},     {"2147483647", INT32_MAX},
+        {"42", 42},
+        {"  -17xyz", -17},
+        {"\t+8", 8},
+        {"abc", 0},
+        {"", 0},
+        {"- 5", 0},
+        {"99999999999", INT32_MAX},
+        {"-99999999999999999999999", INT32_MIN},
+        {"2147483647", INT32_MAX},
     };
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << c.text;
 }

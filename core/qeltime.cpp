@@ -334,8 +334,8 @@ void SDuration::formatDuration(char* out, std::size_t size) const {
     const struct {
         std::int32_t value;
         const char* unit;
-    } parts[] = {{years, "years"},   {months, "months"}, {days, "days"}, {hours, "hours"},
-                 {minutes, "min"},   {seconds, "sec"},   {ms, "msec"}};
+    } parts[] = {{years, "years"}, {months, "months"}, {days, "days"}, {hours, "hours"},
+                 {minutes, "min"}, {seconds, "sec"},   {ms, "msec"}};
     std::size_t used = 0;
     for (const auto& part : parts) {
         if (part.value == 0 || used + 1 >= size) continue;

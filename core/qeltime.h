@@ -24,8 +24,8 @@ struct SDuration {
     void clear();
     void set(std::int32_t years, std::int32_t months, std::int32_t days, std::int32_t hours, std::int32_t minutes,
              std::int32_t seconds, std::int32_t ms);
-    void get(std::int32_t& years, std::int32_t& months, std::int32_t& days, std::int32_t& hours,
-             std::int32_t& minutes, std::int32_t& seconds, std::int32_t& ms) const;
+    void get(std::int32_t& years, std::int32_t& months, std::int32_t& days, std::int32_t& hours, std::int32_t& minutes,
+             std::int32_t& seconds, std::int32_t& ms) const;
     void assign(const SDuration& other);
     void setHours(double hours);
     void addDuration(const SDuration& other);

@@ -42,8 +42,8 @@ TEST(QelTime, ParsesDateAndTimeTokens) {
         const char* input;
         const char* result;
     } cases[] = {
-        {"10:30", "1/1/0001 0:10:30"},                 // one colon is minute:second
-        {"1/1/2000 1:2:3:05", "1/1/2000 1:02:03:050"},  // 05 gives 50 ms
+        {"10:30", "1/1/0001 0:10:30"},                             // one colon is minute:second
+        {"1/1/2000 1:2:3:05", "1/1/2000 1:02:03:050"},             // 05 gives 50 ms
         {"1/1/2000 1:2:3:123456789999", "1/2/2000 11:19:39:789"},  // nine digits read, carried
         {"12/31/1999 23:59:60", "1/1/2000 0:00:00"},
         {"  1/1/2000  ignored 12:00:00", "1/1/2000 12:00:00"},
@@ -100,8 +100,8 @@ TEST(QelTime, LeapRule) {
     const struct {
         int year;
         bool leap;
-    } cases[] = {{2000, true}, {1900, false}, {2004, true}, {2001, false}, {1600, true},
-                 {1528, false}, {1200, true}, {1532, true}, {1536, true}, {1700, false}};
+    } cases[] = {{2000, true},  {1900, false}, {2004, true}, {2001, false}, {1600, true},
+                 {1528, false}, {1200, true},  {1532, true}, {1536, true},  {1700, false}};
     for (const auto& c : cases) EXPECT_EQ(CQelTime::isLeapYear(c.year), c.leap) << c.year;
     EXPECT_EQ(CQelTime::daysInMonth(1, 2000), 29);
     EXPECT_EQ(CQelTime::daysInMonth(3, 2001), 30);
@@ -154,8 +154,11 @@ TEST(QelTime, CalendarDays) {
     const struct {
         CQelTime t;
         int weekday;
-    } weekdays[] = {{date(7, 27, 1997), 1}, {date(7, 26, 1997), 7}, {date(7, 20, 1997), 1},
-                    {date(1, 1, 2000), 7},  {date(7, 4, 2001), 4}};
+    } weekdays[] = {{date(7, 27, 1997), 1},
+                    {date(7, 26, 1997), 7},
+                    {date(7, 20, 1997), 1},
+                    {date(1, 1, 2000), 7},
+                    {date(7, 4, 2001), 4}};
     for (const auto& c : weekdays) EXPECT_EQ(c.t.dayOfWeek(), c.weekday) << text(c.t);
 
     EXPECT_EQ(date(1, 1, 2001).dayOfYear(), 1);

@@ -582,8 +582,8 @@ void CMemoryStream::writeIndent() {
     if (!isText() || !pretty) return;
     static const char tabs[kMaxIndent] = {
 #define T8 kTab, kTab, kTab, kTab, kTab, kTab, kTab, kTab
-        T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8,
-        T8, T8, T8, kTab, kTab, kTab, kTab, kTab, kTab, kTab
+        T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8,   T8,   T8,   T8,   T8,   T8,   T8,  T8, T8,
+        T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, kTab, kTab, kTab, kTab, kTab, kTab, kTab
 #undef T8
     };
     put(tabs, static_cast<std::uint32_t>(clampIndent(indentLevel)));

@@ -10,8 +10,10 @@
 
 #include "app/fatal_testing.h"
 #include "core/filelookup.h"
+#include "core/position.h"
 #include "core/streamable.h"
 #include "core/tag.h"
+#include "core/vector.h"
 #include "support/stringsb.h"
 
 namespace {
@@ -39,7 +41,8 @@ std::string contents(CMemoryStream& stream) { return std::string(stream.getData(
 // A memory stream over a copy of the text (the copy outlives the stream).
 struct TextStream {
     explicit TextStream(const std::string& text, int mode = kText)
-        : bytes(text.begin(), text.end()), stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "test", 1, mode) {}
+        : bytes(text.begin(), text.end()),
+          stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "test", 1, mode) {}
     std::vector<char> bytes;
     CMemoryStream stream;
 };
@@ -473,6 +476,37 @@ TEST(TaggedStream, FileThatCannotBeOpened) {
     EXPECT_EQ(s.writeInt(1), 0);
     char line[CStream::kLineBufferSize];
     EXPECT_EQ(s.nextLine(line, CStream::kMaxLine), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaggedStream, VectorsAndPositions) {
+    for (int mode : {CStream::kTextMode, CStream::kBinaryMode}) {
+        CMemoryStream s(256u, nullptr, 0, mode);
+        s.writeVector(SVector(1, 2, 3));
+        SPosition where;
+        where.latitude = 180000.5;
+        where.longitude.value = 1296000;  // kept as stored, not wrapped on the way back
+        where.altitude = -20;
+        s.writeVectorFlag(where);
+        if (mode == CStream::kTextMode) {
+            EXPECT_EQ(std::string(s.getData(), s.tell()),
+                      "1.000000,2.000000,3.000000\n180000.500000,1296000.000000,-20.000000,0\n");
+        } else {
+            EXPECT_EQ(s.tell(), 24u + 28u);
+        }
+        const std::uint32_t written = s.tell();
+        s.rewind();
+        SVector v;
+        SPosition p;
+        s.readVector(v);
+        s.readVectorFlag(p);
+        EXPECT_EQ(v.x + v.y + v.z, 6.0);
+        EXPECT_TRUE(p.equals(where)) << mode;
+        EXPECT_EQ(s.tell(), written);
+    }
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(StreamableObject, UnknownTagsAndSurplusValuesAreSkipped) {
     char text[] =
         "<bgno>\n"
         "<xtra>\n<bgno>\n<freq>\n9\n<bgno>\n<endo>\n<endo>\n"  // an unknown nested object, skipped whole
-        "<sndr>\nname\nsurplus line\n"                        // a value line nobody reads
+        "<sndr>\nname\nsurplus line\n"                         // a value line nobody reads
         "<freq>\n7\n"
         "<endo>\n"
         "<bgno>\n<freq>\n8\n<endo>\n";
