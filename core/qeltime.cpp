@@ -344,6 +344,12 @@ void SDuration::formatDuration(char* out, std::size_t size) const {
     }
 }
 
+StringSB SDuration::formatDuration() const {
+    char text[128];  // seven fields of at most 18 characters
+    formatDuration(text, sizeof text);
+    return StringSB(text);
+}
+
 void SDuration::parseDuration(const char* text) {
     clear();
     if (!text) return;
@@ -607,6 +613,18 @@ void CQelTime::formatTime(char* out, std::size_t size) const {
 void CQelTime::formatDate(char* out, std::size_t size) const {
     if (size == 0) return;
     std::snprintf(out, size, "%d%c%d%c%04d", clamp32(i64{month} + 1), '/', clamp32(i64{day} + 1), '/', year);
+}
+
+StringSB CQelTime::formatTime() const {
+    char text[64];
+    formatTime(text, sizeof text);
+    return StringSB(text);
+}
+
+StringSB CQelTime::formatDate() const {
+    char text[64];
+    formatDate(text, sizeof text);
+    return StringSB(text);
 }
 
 // ---- Spans ----

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/stringsb.h"
+
 struct SDuration {
     std::int32_t ms = 0;
     std::int32_t seconds = 0;
@@ -33,6 +35,7 @@ struct SDuration {
 
     // "1 days 2 hours ": each non-zero field from years down, with a trailing blank.
     void formatDuration(char* out, std::size_t size) const;
+    StringSB formatDuration() const;
     // Fatal on more than three ':' ("Too many delimiters") or an unknown unit.
     void parseDuration(const char* text);
 };
@@ -86,6 +89,8 @@ public:
 
     void formatTime(char* out, std::size_t size) const;  // "9:05:03", "9:05:03:007"
     void formatDate(char* out, std::size_t size) const;  // "7/4/2001"
+    StringSB formatTime() const;
+    StringSB formatDate() const;
 
 private:
     int compare(const CQelTime& other) const;

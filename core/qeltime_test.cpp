@@ -111,6 +111,9 @@ TEST(QelTime, LeapRule) {
 TEST(QelTime, Formats) {
     EXPECT_EQ(text(date(7, 4, 2001, 9, 5, 3)), "7/4/2001 9:05:03");
     EXPECT_EQ(text(date(7, 4, 2001, 9, 5, 3, 7)), "7/4/2001 9:05:03:007");
+    EXPECT_STREQ(date(12, 25, 987, 23, 59, 0).formatDate().text(), "12/25/0987");
+    EXPECT_STREQ(date(12, 25, 987, 23, 59, 0).formatTime().text(), "23:59:00");
+    EXPECT_STREQ(SDuration(-1, 0, 0, 0, 0, 0, -2147483647 - 1).formatDuration().text(), "-1 years -2147483648 msec ");
 }
 
 TEST(QelTime, AddAndSubtractDurations) {

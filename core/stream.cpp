@@ -11,8 +11,10 @@
 #include "app/gtfo.h"
 #include "core/filelookup.h"
 #include "core/numtext.h"
+#include "core/position.h"
 #include "core/streamable.h"
 #include "core/tag.h"
+#include "core/vector.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
 
@@ -153,6 +155,21 @@ int CStream::writeVectorParts(double x, double y, double z) {
     joinCut(lineBuffer, {a, ",", b, ",", c});
     return writeLine(lineBuffer);
 }
+
+int CStream::writeVectorFlag(const SPosition& p) {
+    return writePositionParts(p.latitude, p.longitude.value, p.altitude);
+}
+
+int CStream::writeVector(const SVector& v) { return writeVectorParts(v.x, v.y, v.z); }
+
+int CStream::readVectorFlag(SPosition& p) {
+    double longitude = p.longitude.value;
+    const int result = readPositionParts(p.latitude, longitude, p.altitude);
+    p.longitude.value = longitude;  // stored as read, as the binary form is
+    return result;
+}
+
+int CStream::readVector(SVector& v) { return readVectorParts(v.x, v.y, v.z); }
 
 int CStream::writeDuration(const SDuration& d) {
     if (!isText()) {

@@ -40,13 +40,13 @@ public:
     virtual int reset();
     virtual int atEnd();
 
-    int writeVectorFlag(const SPosition& position);
+    virtual int writeVectorFlag(const SPosition& position);
     virtual int writeDuration(const SDuration& duration);
     virtual int writeTime(const CQelTime& time);
     virtual int writeTimeRange(const CQelTimeSpan& span);
     virtual int writeClockTime(const CQelTime& time);
     virtual int writeString(const StringSB& string);
-    int writeVector(const SVector& vector);
+    virtual int writeVector(const SVector& vector);
     virtual int writeCode(const char* text);
     virtual int writeLine(const char* text) = 0;
     virtual int writeChar(char value);
@@ -57,13 +57,13 @@ public:
     virtual int writeBytes(const void* data, std::uint32_t count) = 0;
     virtual int copyTo(CStream& other);
 
-    int readVectorFlag(SPosition& position);
+    virtual int readVectorFlag(SPosition& position);
     virtual int readDuration(SDuration& duration);
     virtual int readTime(CQelTime& time);
     virtual int readTimeRange(CQelTimeSpan& span);
     virtual int readClockTime(CQelTime& time);
     virtual int readString(StringSB& string);
-    int readVector(SVector& vector);
+    virtual int readVector(SVector& vector);
     // The four characters of a code as a tag value, first character in the top byte.
     virtual std::uint32_t readCode();
     // Reads one line into `buffer`, which holds maxLength characters and a NUL; 0 at the end.
