@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/stream.h"
-#include "core/tag.h"
+#include "support/tag.h"
 
 namespace {
 CCursorManager theCursorManager;

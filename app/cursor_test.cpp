@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/stream.h"
-#include "core/tag.h"
+#include "support/tag.h"
 
 namespace {
 
