@@ -223,8 +223,10 @@ void CPod::dismountPod(const char* path) {
             delete pods[i];
             continue;
         }
-        pods[kept] = pods[i];
-        fullPaths[kept] = std::move(fullPaths[i]);
+        if (kept != i) {
+            pods[kept] = pods[i];
+            fullPaths[kept] = std::move(fullPaths[i]);
+        }
         ++kept;
     }
     for (int i = kept; i < count; ++i) {
