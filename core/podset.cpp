@@ -91,15 +91,15 @@ struct BuiltInPod {
 // The start-up pods when there is no system\system.ini; the language pods come after the
 // editor's.
 constexpr BuiltInPod kPodsBeforeLanguages[] = {
-    {"system\\patch.pod", false},  {"system\\startup.pod", true}, {"system\\ui.pod", true},
-    {"system\\lang.pod", false},   {"system\\uimaps.pod", true},  {"system\\editor.pod", true},
+    {"system\\patch.pod", false}, {"system\\startup.pod", true}, {"system\\ui.pod", true},
+    {"system\\lang.pod", false},  {"system\\uimaps.pod", true},  {"system\\editor.pod", true},
 };
 constexpr BuiltInPod kPodsAfterLanguages[] = {
-    {"system\\airport.pod", true},   {"system\\runway.pod", true},   {"system\\ils.pod", true},
-    {"system\\navaid.pod", true},    {"system\\comm.pod", true},     {"system\\centerdb.pod", true},
-    {"system\\waypoint.pod", true},  {"system\\geograph.pod", true}, {"system\\taxiways.pod", false},
+    {"system\\airport.pod", true},   {"system\\runway.pod", true},    {"system\\ils.pod", true},
+    {"system\\navaid.pod", true},    {"system\\comm.pod", true},      {"system\\centerdb.pod", true},
+    {"system\\waypoint.pod", true},  {"system\\geograph.pod", true},  {"system\\taxiways.pod", false},
     {"system\\atc.pod", true},       {"system\\obstruct.pod", false}, {"system\\atsgraph.pod", false},
-    {"system\\atsroute.pod", false}, {"system\\globe.pod", true},    {"system\\gentex.pod", true},
+    {"system\\atsroute.pod", false}, {"system\\globe.pod", true},     {"system\\gentex.pod", true},
     {"system\\coast.pod", false},
 };
 
@@ -296,7 +296,8 @@ int CPod::findFiles(const char* suffix, char* out, int capacity, int width) cons
             bool earlier = false;
             for (int j = 0; j < i && !earlier; ++j) earlier = pods[j]->findEntry(e.name) >= 0;
             if (earlier) continue;
-            if (width > 0) copyCut(out + static_cast<std::ptrdiff_t>(found) * width, static_cast<std::size_t>(width), e.name);
+            if (width > 0)
+                copyCut(out + static_cast<std::ptrdiff_t>(found) * width, static_cast<std::size_t>(width), e.name);
             ++found;
         }
     }

@@ -24,7 +24,7 @@ void fillList(StringList& list, std::initializer_list<const char*> names) {
 std::string memberText(const char* folder, const char* name) {
     std::FILE* f = openFileInFolder(folder, name, "rb");
     if (!f) return "(none)";
-    std::string s(64, 0);
+    std::string s(static_cast<std::size_t>(getFileSize(folder, name)), 0);
     s.resize(std::fread(s.data(), 1, s.size(), f));
     std::fclose(f);
     return s;
@@ -46,6 +46,21 @@ TEST_F(PodMount, TheFirstMountedPodWinsAndRemountingMovesAPodToTheEnd) {
     ASSERT_EQ(pods.mount(".\\ONE.POD", error), 1);  // the same file by another spelling
     EXPECT_EQ(mountedPaths(), (std::vector<std::string>{"two.pod", ".\\ONE.POD"}));
     EXPECT_EQ(memberText("", "shared.txt"), "two");
+}
+
+TEST_F(PodMount, TheMountPriorityOfAPod3DoesNotReorderThePods) {
+    podtesting::PodContent low, high;
+    low.mountPriority = 1;
+    low.members = {{"same.txt", "low"}};
+    high.mountPriority = 9999;
+    high.members = {{"same.txt", "high"}};
+    ASSERT_TRUE(podtesting::writeBytes(dir / "low.pod", podtesting::buildPod3(low)));
+    ASSERT_TRUE(podtesting::writeBytes(dir / "high.pod", podtesting::buildPod3(high)));
+    char error[256];
+    ASSERT_EQ(pods.mount("low.pod", error), 1) << error;
+    ASSERT_EQ(pods.mount("high.pod", error), 1) << error;
+    installFileLookupOrder();
+    EXPECT_EQ(memberText("", "same.txt"), "low");
 }
 
 TEST_F(PodMount, LookupFillsTheMembersPlaceAndTimes) {
@@ -131,9 +146,9 @@ TEST_F(PodMount, InitNeedsAPodSetAndMountsOnlyIntoAnEmptyOne) {
 
 using StartupPods = PodSetTest;
 
-const char* const kRequiredBuiltIns[] = {"startup", "ui",       "uimaps",   "editor", "airport",
-                                         "runway",  "ils",      "navaid",   "comm",   "centerdb",
-                                         "waypoint", "geograph", "atc",     "globe",  "gentex"};
+const char* const kRequiredBuiltIns[] = {"startup",  "ui",       "uimaps", "editor", "airport",
+                                         "runway",   "ils",      "navaid", "comm",   "centerdb",
+                                         "waypoint", "geograph", "atc",    "globe",  "gentex"};
 
 TEST_F(StartupPods, WithoutSystemIniTheBuiltInListIsMountedInItsOrder) {
     for (const char* name : kRequiredBuiltIns) writePod(std::string("system/") + name + ".pod", {{name, name}});
@@ -152,15 +167,17 @@ TEST_F(StartupPods, WithoutSystemIniTheBuiltInListIsMountedInItsOrder) {
     dir.write("system/pod.ini", "extra.pod\n");
     mountStartupPodSet();
 
-    EXPECT_EQ(mountedPaths(),
-              (std::vector<std::string>{"override.pod",         "system\\patch.pod",    "system\\startup.pod",
-                                        "system\\ui.pod",       "system\\uimaps.pod",   "system\\editor.pod",
-                                        "system\\fr.pod",       "system\\airport.pod",  "system\\runway.pod",
-                                        "system\\ils.pod",      "system\\navaid.pod",   "system\\comm.pod",
-                                        "system\\centerdb.pod", "system\\waypoint.pod", "system\\geograph.pod",
-                                        "system\\atc.pod",      "system\\globe.pod",    "system\\gentex.pod",
-                                        "system\\coast.pod",    "AIRCRAFT\\C172\\C172.POD", "AUTOMOUNT\\Z.EPD",
-                                        "extra.pod"}));
+    EXPECT_EQ(mountedPaths(), (std::vector<std::string>{"override.pod",         "system\\patch.pod",
+                                                        "system\\startup.pod",  "system\\ui.pod",
+                                                        "system\\uimaps.pod",   "system\\editor.pod",
+                                                        "system\\fr.pod",       "system\\airport.pod",
+                                                        "system\\runway.pod",   "system\\ils.pod",
+                                                        "system\\navaid.pod",   "system\\comm.pod",
+                                                        "system\\centerdb.pod", "system\\waypoint.pod",
+                                                        "system\\geograph.pod", "system\\atc.pod",
+                                                        "system\\globe.pod",    "system\\gentex.pod",
+                                                        "system\\coast.pod",    "AIRCRAFT\\C172\\C172.POD",
+                                                        "AUTOMOUNT\\Z.EPD",     "extra.pod"}));
     SFileInfo info{};
     std::snprintf(info.name, sizeof info.name, "startup");
     EXPECT_EQ(getFileInfo(info), 0) << "the hooks are removed again";
@@ -222,7 +239,7 @@ TEST_F(PodSearch, FindFilesListsEachNameOnceInPodOrder) {
     ASSERT_EQ(pods.mount("b.pod", error), 1);
     char slots[4][12];
     const int n = pods.findFiles(".sit", &slots[0][0], 4, 12);
-    ASSERT_EQ(n, 3);  // x.sit is lower case: the suffix is compared upper-cased, with case
+    ASSERT_EQ(n, 3);                         // x.sit is lower case: the suffix is compared upper-cased, with case
     EXPECT_STREQ(slots[0], "FLIGHTS\\A.S");  // cut to the slot
     EXPECT_STREQ(slots[1], "FLIGHTS\\B.S");
     EXPECT_STREQ(slots[2], "D.SIT");
@@ -272,8 +289,8 @@ TEST_F(Listings, ListPodFilesSearchesEveryLevelAndSortsUpperCased) {
     std::filesystem::create_directory("Aircraft/folder.pod");
     StringList list;
     listPodFiles("aircraft", "pod", list, "");
-    EXPECT_EQ(namesOf(list), (std::vector<std::string>{"AIRCRAFT\\B.POD", "AIRCRAFT\\SUB\\DEEPER\\A.POD",
-                                                        "AIRCRAFT\\XPOD"}));
+    EXPECT_EQ(namesOf(list),
+              (std::vector<std::string>{"AIRCRAFT\\B.POD", "AIRCRAFT\\SUB\\DEEPER\\A.POD", "AIRCRAFT\\XPOD"}));
     StringList none;
     listPodFiles("..", "pod", none, "");
     listPodFiles("aircraft", "pod", none, "/");  // a drive root names nothing here

@@ -54,7 +54,7 @@ public:
     char foundName[256] = {};
     std::int32_t attributes = 0;
     std::int32_t size = 0;
-    std::int32_t time = 0;  // seconds since 1970
+    std::int32_t time = 0;     // seconds since 1970
     bool logSearches = false;  // each search is logged to "python.log"
     std::string specification;
     std::string currentPattern;

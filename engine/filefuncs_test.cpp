@@ -57,12 +57,18 @@ TEST(WildcardMatch, MatchesRunsSingleCharactersAndIgnoresCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.pod", "AIRCRAFT.POD", false, true},   {"*.pod", "a.pod.bak", false, false},
-        {"a?c", "abc", false, true},              {"a?c", "ac", false, false},
-        {"*x*y", "axxby", false, true},           {"art\\*.pbm", "ART\\sub\\p.PBM", false, true},
-        {"*.*", "README", true, true},            {"*.*", "README", false, false},
-        {"read*.*", "readme", true, true},        {"", "", false, true},
-        {"*", "", false, true},                   {"abc", "ab", false, false},
+        {"*.pod", "AIRCRAFT.POD", false, true},
+        {"*.pod", "a.pod.bak", false, false},
+        {"a?c", "abc", false, true},
+        {"a?c", "ac", false, false},
+        {"*x*y", "axxby", false, true},
+        {"art\\*.pbm", "ART\\sub\\p.PBM", false, true},
+        {"*.*", "README", true, true},
+        {"*.*", "README", false, false},
+        {"read*.*", "readme", true, true},
+        {"", "", false, true},
+        {"*", "", false, true},
+        {"abc", "ab", false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wildcardMatch(c.pattern, c.name, c.dosStyle), c.matches) << c.pattern << " / " << c.name;

@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,9 +15,8 @@ TEST(ListFolder, GivesEveryEntryInNameOrderWithItsKindSizeAndTime) {
     dir.write("b.pod", "12345");
     dir.write("A.txt", "");
     dir.write("sub/inner.pod", "x");
-    std::filesystem::last_write_time(dir / "b.pod",
-                                     std::filesystem::file_time_type::clock::from_sys(
-                                         std::chrono::sys_seconds(std::chrono::seconds(1000000000))));
+    std::filesystem::last_write_time(dir / "b.pod", std::filesystem::file_time_type::clock::from_sys(
+                                                        std::chrono::sys_seconds(std::chrono::seconds(1000000000))));
 
     std::vector<platform::FolderEntry> entries;
     ASSERT_TRUE(platform::listFolder(dir.path(), entries));
