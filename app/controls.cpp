@@ -28,13 +28,12 @@ bool isPrintable(signed char c) { return c >= 0x20 && c <= 0x7E; }
 bool matchesClass(std::uint32_t mask, std::uint32_t code, char ch) {
     if (mask == keyclass::anyKey) return true;
     const auto c = static_cast<signed char>(ch);
-    const bool match = ((mask & keyclass::letter) && isLetter(c)) || ((mask & keyclass::digit) && isDigit(c)) ||
-                       ((mask & keyclass::printable) && isPrintable(c)) ||
-                       ((mask & keyclass::unmodified) && !(code & kKeyModifierMask)) ||
-                       ((mask & keyclass::shift) && (code & kKeyShift)) ||
-                       ((mask & keyclass::alt) && (code & kKeyAlt)) ||
-                       ((mask & keyclass::control) && (code & kKeyControl)) ||
-                       ((mask & keyclass::meta) && (code & kKeyMeta));
+    const bool match =
+        ((mask & keyclass::letter) && isLetter(c)) || ((mask & keyclass::digit) && isDigit(c)) ||
+        ((mask & keyclass::printable) && isPrintable(c)) ||
+        ((mask & keyclass::unmodified) && !(code & kKeyModifierMask)) ||
+        ((mask & keyclass::shift) && (code & kKeyShift)) || ((mask & keyclass::alt) && (code & kKeyAlt)) ||
+        ((mask & keyclass::control) && (code & kKeyControl)) || ((mask & keyclass::meta) && (code & kKeyMeta));
     return (mask & keyclass::invert) ? !match : match;
 }
 

@@ -42,8 +42,8 @@ struct CControlEvent {
     CControlEvent& operator=(const CControlEvent&) = delete;
     ~CControlEvent();
 
-    std::uint32_t code = 0;  // the key code that caused the event; 0 for key IDs
-    char ch = 0;             // its character; 0 for key IDs
+    std::uint32_t code = 0;    // the key code that caused the event; 0 for key IDs
+    char ch = 0;               // its character; 0 for key IDs
     std::uint8_t handled = 0;  // a callback clears it to pass the event on
     CZylKey* key = nullptr;
     CEventHandler* target = nullptr;
@@ -185,8 +185,8 @@ private:
     int run(CControlEvent* event, std::uint32_t code, char ch);
     void forgetEvent(const CControlEvent* event);
 
-    CControlList controls_;          // owned
-    CControlManagerList managers_;   // references
+    CControlList controls_;         // owned
+    CControlManagerList managers_;  // references
     CControlEvent* currentEvent_ = nullptr;
     SRunGuard* runGuards_ = nullptr;  // bindings whose callbacks are running, innermost first
 };

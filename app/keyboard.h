@@ -8,8 +8,8 @@
 #include "platform/messages.h"
 
 struct SKeyEvent {
-    std::uint8_t down = 0;  // 1 press, 0 release
-    std::uint8_t ch = 0;    // the press's character, once its character message came
+    std::uint8_t down = 0;   // 1 press, 0 release
+    std::uint8_t ch = 0;     // the press's character, once its character message came
     std::uint32_t code = 0;  // key code with modifier bits
 };
 
