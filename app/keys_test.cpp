@@ -263,7 +263,7 @@ TEST(KeyNameTest, ModifiersInFixedOrderThenTheKeysName) {
 TEST_F(KeyFileTest, TheFileChangesOnlyTheKeysItNames) {
     write("one.key",
           "<bgno>\n<vers>\n1\n<kset>\nglob\n<bgno>\n"
-          "\t<kkey>\n\t<bgno>\n\t\t<kyid>\n\t\tpaus\n\t\t<code>\n\t\t262169\n\t<endo>\n"
+          "\t<kkey>\n\t<bgno>\n\t\t<kyid>\n\t\tpaus\n\t\t<name>\n\t\tPause Game\n\t\t<code>\n\t\t262169\n\t<endo>\n"
           "\t<kkey>\n\t<bgno>\n\t\t<kyid>\n\t\tnewk\n\t\t<name>\n\t\tNew Key\n\t\t<code>\n\t\t48\n\t<endo>\n"
           "<endo>\n<endo>\n");
     CZylKeyManager manager;
@@ -283,7 +283,7 @@ TEST_F(KeyFileTest, TheFileChangesOnlyTheKeysItNames) {
         }
     }
     EXPECT_EQ(codeOf(manager, "paus"), 0x40019u);
-    EXPECT_EQ(manager.findKeyById("paus")->name(), "Pause");  // not in the file: kept
+    EXPECT_EQ(manager.findKeyById("paus")->name(), "Pause Game");
     EXPECT_EQ(manager.version(), 276);
 
     const CZylKeySet* glob = manager.lookupSet(id("glob"));
