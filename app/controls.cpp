@@ -6,6 +6,7 @@
 #include "app/gtfo.h"
 #include "app/keyboard.h"
 #include "app/keys.h"
+#include "core/tag.h"
 #include "wincore/winmain.h"
 
 CControlEventManager* controlEventManager = nullptr;
@@ -157,7 +158,7 @@ void CControlManager::assign(const CControlManager& other) {
 
 // ---- CControl ----
 
-CControl::CControl(std::uint32_t id) { keyIdText(id, id_.text); }
+CControl::CControl(std::uint32_t id) { tagToString(id, id_.text); }
 
 SControlId CControl::getId() const { return id_; }
 void CControl::releaseCommand(std::uint32_t) {}
@@ -387,7 +388,7 @@ CControlEvent* CControlEventManager::findEventById(std::uint32_t id) const {
     return nullptr;
 }
 
-int CControlEventManager::sendKeyId(const char* id) { return id ? sendKeyId(keyIdValue(id)) : 0; }
+int CControlEventManager::sendKeyId(const char* id) { return id ? sendKeyId(makeTag(id)) : 0; }
 
 int CControlEventManager::sendKeyId(std::uint32_t id) {
     CControlEvent* event = findEventById(id);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t id(const char* text) { return keyIdValue(text); }
+constexpr std::uint32_t id(const char* text) { return makeTag(text); }
 
 // A command target that logs what reaches it.
 struct CTarget : CEventHandler {
@@ -324,7 +324,7 @@ struct SFakeAxes : SAxisAccess {
 class CFakeControl : public CControl {
 public:
     CFakeControl(const char* name, std::vector<int> axes, int buttons, float axisValue)
-        : CControl(keyIdValue(name)), axes(std::move(axes)), buttons(buttons), axisValue(axisValue) {}
+        : CControl(makeTag(name)), axes(std::move(axes)), buttons(buttons), axisValue(axisValue) {}
     int isKeyDown(const CZylKey* key) override { return key && key == downKey ? 2 : 0; }
     int isCommandDown(std::uint32_t command) override { return command == downCommand ? 3 : 0; }
     void releaseCommand(std::uint32_t command) override { released.push_back(command); }

@@ -2,6 +2,7 @@
 
 #include "app/dllkeys.h"
 #include "app/keys.h"
+#include "core/tag.h"
 #include "wincore/winmain.h"
 
 SKeyQueue keyQueue;
@@ -47,7 +48,7 @@ int keyMessageHook(platform::WindowHandle, std::uint32_t message, platform::WPar
     return 0;
 }
 
-CKeyboardControl::CKeyboardControl() : CControl(keyIdValue("keyb")) {}
+CKeyboardControl::CKeyboardControl() : CControl(makeTag("keyb")) {}
 
 int CKeyboardControl::isKeyDown(const CZylKey* key) { return key ? keyManager.isCodeDown(key->code()) : 0; }
 

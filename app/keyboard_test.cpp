@@ -49,7 +49,7 @@ protected:
         interceptCode = 0;
         setDllKeyHooks(pressed, intercept);
         target.setTarget(&handler);
-        target.bindNewKey(keyIdValue("KEYS"), hear, keyclass::anyKey);
+        target.bindNewKey(makeTag("KEYS"), hear, keyclass::anyKey);
         target.setActive(&target);
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(KeyboardTest, ShiftAReachesTheHandlerWithItsCharacter) {
 TEST_F(KeyboardTest, TheDigitClassTakesTheSevenKey) {
     CControlManager digits(5);
     digits.setTarget(&handler);
-    digits.bindNewKey(keyIdValue("1234"), hear, keyclass::digit);
+    digits.bindNewKey(makeTag("1234"), hear, keyclass::digit);
     digits.setActive(&digits);
     press(0x08);
     type(0x08, '7');
@@ -211,17 +211,17 @@ TEST_F(KeyboardTest, HeldCommandsAndRelease) {
     ASSERT_NE(events.controls().count(), 0u);
 
     press(0x19);
-    EXPECT_EQ(kb.isCommandDown(keyIdValue("paus")), 1);
-    EXPECT_EQ(events.isCommandDown(keyIdValue("paus")), 1);
+    EXPECT_EQ(kb.isCommandDown(makeTag("paus")), 1);
+    EXPECT_EQ(events.isCommandDown(makeTag("paus")), 1);
     EXPECT_EQ(kb.isKeyDown(nullptr), 0);
     keyDown[42] = 1;
-    EXPECT_EQ(kb.isCommandDown(keyIdValue("paus")), 0);  // Shift+P is another combination
+    EXPECT_EQ(kb.isCommandDown(makeTag("paus")), 0);  // Shift+P is another combination
     keyDown[42] = 0;
 
-    target.releaseKey(keyIdValue("paus"));
+    target.releaseKey(makeTag("paus"));
     EXPECT_EQ(keyDown[0x19], 0);
-    EXPECT_EQ(kb.isCommandDown(keyIdValue("paus")), 0);
-    kb.releaseCommand(keyIdValue("none"));
+    EXPECT_EQ(kb.isCommandDown(makeTag("paus")), 0);
+    kb.releaseCommand(makeTag("none"));
 }
 
 TEST_F(KeyboardTest, PollWithoutTheControlEventManagerKeepsTheQueue) {

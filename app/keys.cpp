@@ -10,16 +10,16 @@ CZylKeyManager keyManager;
 
 namespace {
 
-constexpr std::uint32_t kTagKkey = keyIdValue("kkey");
-constexpr std::uint32_t kTagKyid = keyIdValue("kyid");
-constexpr std::uint32_t kTagName = keyIdValue("name");
-constexpr std::uint32_t kTagCode = keyIdValue("code");
-constexpr std::uint32_t kTagUser = keyIdValue("user");
-constexpr std::uint32_t kTagEnab = keyIdValue("enab");
-constexpr std::uint32_t kTagVers = keyIdValue("vers");
-constexpr std::uint32_t kTagComm = keyIdValue("comm");
-constexpr std::uint32_t kTagKset = keyIdValue("kset");
-constexpr std::uint32_t kIdQuit = keyIdValue("quit");
+constexpr std::uint32_t kTagKkey = makeTag("kkey");
+constexpr std::uint32_t kTagKyid = makeTag("kyid");
+constexpr std::uint32_t kTagName = makeTag("name");
+constexpr std::uint32_t kTagCode = makeTag("code");
+constexpr std::uint32_t kTagUser = makeTag("user");
+constexpr std::uint32_t kTagEnab = makeTag("enab");
+constexpr std::uint32_t kTagVers = makeTag("vers");
+constexpr std::uint32_t kTagComm = makeTag("comm");
+constexpr std::uint32_t kTagKset = makeTag("kset");
+constexpr std::uint32_t kIdQuit = makeTag("quit");
 
 constexpr int kScanControl = 29;
 constexpr int kScanAlt = 56;
@@ -73,19 +73,19 @@ CZylKey::CZylKey() = default;
 CZylKey::CZylKey(std::uint32_t id, const char* name, std::uint32_t code, std::int32_t userDefinable)
     : name_(name), userDefinable_(userDefinable) {
     flags = code;
-    keyIdText(id, id_);
+    tagToString(id, id_);
 }
 
 CZylKey::CZylKey(std::uint32_t id, const char* name, std::uint32_t matchMask)
     : name_(name), userDefinable_(0), matchMask_(matchMask) {
-    keyIdText(id, id_);
+    tagToString(id, id_);
 }
 
 int CZylKey::handleTag(const char* tagText, CStream& stream) {
     std::int32_t value = 0;
-    switch (keyIdValue(tagText)) {
+    switch (makeTag(tagText)) {
         case kTagKyid:
-            keyIdText(stream.readCode(), id_);
+            tagToString(stream.readCode(), id_);
             return 1;
         case kTagName:
             stream.readString(name_);
@@ -120,7 +120,7 @@ void CZylKey::writeBody(CStream& stream) {
 
 void CZylKey::copyFrom(const CZylKey& other) {
     if (&other == this) return;
-    keyIdText(other.idValue(), id_);
+    tagToString(other.idValue(), id_);
     name_ = other.name_;
     flags = other.flags;
     userDefinable_ = other.userDefinable_;
@@ -133,11 +133,11 @@ std::uint32_t CZylKey::streamTag() const { return kTagKkey; }
 
 CZylKeySet::CZylKeySet(std::uint32_t tag, const char* name, std::int32_t userCanModify)
     : name_(name), userCanModify_(userCanModify) {
-    keyIdText(tag, tag_);
+    tagToString(tag, tag_);
 }
 
 int CZylKeySet::handleTag(const char* tagText, CStream& stream) {
-    switch (keyIdValue(tagText)) {
+    switch (makeTag(tagText)) {
         case kTagName:
             stream.readString(name_);
             return 1;
@@ -178,7 +178,7 @@ CZylKey* CZylKeySet::keyAt(std::int32_t index) const {
     return keys_.at(static_cast<std::uint32_t>(index) + 1);
 }
 
-CZylKey* CZylKeySet::findKey(const char* id) const { return id ? findKey(keyIdValue(id)) : nullptr; }
+CZylKey* CZylKeySet::findKey(const char* id) const { return id ? findKey(makeTag(id)) : nullptr; }
 
 CZylKey* CZylKeySet::findKey(std::uint32_t id) const {
     for (std::uint32_t i = 1; i <= keys_.count(); ++i)
@@ -212,7 +212,7 @@ void CZylKeySet::addKey(CZylKey* key) {
 }
 
 StringSB CZylKeySet::name() const { return name_; }
-std::uint32_t CZylKeySet::tag() const { return keyIdValue(tag_); }
+std::uint32_t CZylKeySet::tag() const { return makeTag(tag_); }
 std::int32_t CZylKeySet::userCanModify() const { return userCanModify_; }
 std::int32_t CZylKeySet::isEnabled() const { return enabled_; }
 void CZylKeySet::setEnabled(std::int32_t enabled) { enabled_ = enabled; }
@@ -223,7 +223,7 @@ bool CZylKeySet::hasKey(std::uint32_t id) const { return findKey(id) != nullptr;
 CZylKeyManager::CZylKeyManager() : fileName_("system\\default.key") {}
 
 int CZylKeyManager::handleTag(const char* tagText, CStream& stream) {
-    switch (keyIdValue(tagText)) {
+    switch (makeTag(tagText)) {
         case kTagComm:
             stream.readString(comments_);
             return 1;
@@ -256,7 +256,7 @@ void CZylKeyManager::writeBody(CStream& stream) {
     for (std::uint32_t i = 1; i <= sets_.count(); ++i) {
         CZylKeySet* set = sets_.at(i);
         char tag[5];
-        keyIdText(set->tag(), tag);
+        tagToString(set->tag(), tag);
         stream.writeTag("kset", "---- key set ----");
         stream.writeCode(tag);
         set->writeTo(stream, nullptr, nullptr);
@@ -283,10 +283,10 @@ void CZylKeyManager::buildDefaultSets() {
     if (sets_.count() != 0) return;
     for (const SBuiltinKeySet& table : builtinKeySets()) {
         if (!table.name || !*table.name) continue;
-        auto* set = new CZylKeySet(keyIdValue(table.tag), table.name, table.userCanModify);
+        auto* set = new CZylKeySet(makeTag(table.tag), table.name, table.userCanModify);
         for (const SBuiltinKey& entry : table.keys) {
             if (!entry.id) break;
-            auto* key = new CZylKey(keyIdValue(entry.id), entry.label, 0, entry.userDefinable);
+            auto* key = new CZylKey(makeTag(entry.id), entry.label, 0, entry.userDefinable);
             key->setInSet(true);
             applyPlatformBinding(*key, entry.scanCode | entry.modifier);
             set->addKey(key);
@@ -301,11 +301,11 @@ void CZylKeyManager::restoreDefaults() {
         return;
     }
     for (const SBuiltinKeySet& table : builtinKeySets()) {
-        CZylKeySet* set = lookupSet(keyIdValue(table.tag));
+        CZylKeySet* set = lookupSet(makeTag(table.tag));
         if (!set) continue;
         for (const SBuiltinKey& entry : table.keys) {
             if (!entry.id) break;
-            if (CZylKey* key = set->findKey(keyIdValue(entry.id)))
+            if (CZylKey* key = set->findKey(makeTag(entry.id)))
                 applyPlatformBinding(*key, entry.scanCode | entry.modifier);
         }
     }
@@ -337,7 +337,7 @@ CZylKey* CZylKeyManager::findKey(std::uint32_t id) const {
     return nullptr;
 }
 
-CZylKey* CZylKeyManager::findKeyById(const char* id) const { return id ? findKey(keyIdValue(id)) : nullptr; }
+CZylKey* CZylKeyManager::findKeyById(const char* id) const { return id ? findKey(makeTag(id)) : nullptr; }
 
 CZylKey* CZylKeyManager::findKeyByCode(std::uint32_t code) const {
     for (std::uint32_t i = 1; i <= sets_.count(); ++i)

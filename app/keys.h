@@ -10,6 +10,7 @@
 
 #include "core/object/eventhdl.h"
 #include "core/streamable.h"
+#include "core/tag.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
@@ -18,23 +19,6 @@ constexpr std::uint32_t kKeyAlt = 0x20000;
 constexpr std::uint32_t kKeyShift = 0x40000;
 constexpr std::uint32_t kKeyMeta = 0x80000;
 constexpr std::uint32_t kKeyModifierMask = 0xF0000;
-
-// A key ID as a 32-bit value: the first character in the top byte.
-constexpr std::uint32_t keyIdValue(const char* id) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(id[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(id[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(id[2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(id[3]));
-}
-
-// The four characters of a key ID value and a NUL.
-constexpr void keyIdText(std::uint32_t id, char (&out)[5]) {
-    out[0] = static_cast<char>(id >> 24);
-    out[1] = static_cast<char>(id >> 16);
-    out[2] = static_cast<char>(id >> 8);
-    out[3] = static_cast<char>(id);
-    out[4] = 0;
-}
 
 // A key is also the item of its bindings' callbacks: the item's flag word is the key code.
 class CZylKey : public CStreamableObject, public SCallbackItem {
@@ -53,7 +37,7 @@ public:
     virtual std::uint32_t streamTag() const;
 
     const char* id() const { return id_; }
-    std::uint32_t idValue() const { return keyIdValue(id_); }
+    std::uint32_t idValue() const { return makeTag(id_); }
     const StringSB& name() const { return name_; }
     void setName(const StringSB& name) { name_ = name; }
     std::uint32_t code() const { return flags; }

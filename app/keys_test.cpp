@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint32_t id(const char* text) { return keyIdValue(text); }
+constexpr std::uint32_t id(const char* text) { return makeTag(text); }
 
 std::uint32_t codeOf(const CZylKeyManager& manager, const char* keyId) {
     const CZylKey* key = manager.findKeyById(keyId);

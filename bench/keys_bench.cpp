@@ -31,12 +31,12 @@ void BM_DispatchThroughManagers(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         managers.push_back(std::make_unique<CControlManager>(1));
         managers.back()->setTarget(&target);
-        for (const char* id : ids) managers.back()->bind(keyIdValue(id), ignore);
+        for (const char* id : ids) managers.back()->bind(makeTag(id), ignore);
         managers.back()->setActive(managers.back().get());
     }
     auto last = std::make_unique<CControlManager>(0);
     last->setTarget(&target);
-    last->bind(keyIdValue("clos"), ignore);
+    last->bind(makeTag("clos"), ignore);
     last->setActive(last.get());
     for (auto _ : state) benchmark::DoNotOptimize(events.dispatchKey(0x10011, 0));
     state.SetItemsProcessed(state.iterations() * state.range(0) * 8);
