@@ -525,6 +525,15 @@ void EventMessage::setField(const char* name, const char* text) {
     }
 }
 
+void EventMessage::replaceWithCopy(CEventHandler* holder, EventMessage*& slot, const EventMessage* other) {
+    delete slot;
+    slot = nullptr;
+    if (!other) return;
+    slot = new EventMessage(*other);
+    slot->receiver = holder;
+    slot->responder = nullptr;
+}
+
 // ---- shared state ----
 
 void resetEventMessageCounters() {

@@ -531,4 +531,22 @@ TEST_F(EventMessageTest, OwnedStringIsFreedWhenAnAnswerReplacesIt) {
     EXPECT_STREQ(answer.text(), "answer");
 }
 
+TEST_F(EventMessageTest, ReplaceWithCopyGivesTheHolderAFreshCopy) {
+    CEventHandler holder, other, answering;
+    EventMessage source(&other);
+    source.group = kGroup;
+    source.setAddressPart(kAddressUnit, 2);
+    source.responder = &answering;
+    EventMessage* slot = new EventMessage;
+    slot->setField("DATATYPE", "STRING,old");  // freed with the message it replaces
+    EventMessage::replaceWithCopy(&holder, slot, &source);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->receiver, &holder);
+    EXPECT_EQ(slot->responder, nullptr);
+    EXPECT_EQ(slot->group, kGroup);
+    EXPECT_EQ(slot->addressPart(kAddressUnit), 2);
+    EventMessage::replaceWithCopy(&holder, slot, nullptr);
+    EXPECT_EQ(slot, nullptr);
+}
+
 }  // namespace
