@@ -1,12 +1,19 @@
 #include "app/startup.h"
 
+#include "app/settings.h"
+#include "core/filelookup.h"
 #include "engine/draw2d.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
+// The phases in their order; steps for subsystems that have not joined the program yet
+// are left out until they do.
 void startUp(int, char**) {
+    loadRenderSettings();
     initTimer();
+    setPathJoiner(joinPathKeepingFolders);
+    loadGlobalSettings();
     openVideo(640, 480);
 }
 
@@ -20,6 +27,7 @@ void shellLoop() {
 }
 
 void shutDown() {
+    saveGlobalSettings();
     shutdown2d();
     endTimerPeriod();
 }

@@ -15,10 +15,7 @@ GetFileInfoHook hooks[kMaxHooks];
 int hookCount = 0;
 PathJoiner currentJoiner = nullptr;
 
-void copyCut(char (&out)[256], const char* text) {
-    std::strncpy(out, text, sizeof out - 1);
-    out[sizeof out - 1] = 0;
-}
+void copyCut(char (&out)[256], const char* text) { std::snprintf(out, sizeof out, "%s", text); }
 
 void defaultJoiner(const char* folder, const char* name, char (&out)[256]) {
     if (folder && *folder)

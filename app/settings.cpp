@@ -1,0 +1,813 @@
+#include "app/settings.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "core/sim/vehicle.h"
+#include "core/sound/soundengine.h"
+#include "core/terrain/scenerydetail.h"
+#include "platform/profile.h"
+#include "wincore/winmain.h"
+
+char settingsFileName[256] = ".\\system\\zyl.ini";
+
+const char* const iniSectionNames[kIniSectionCount] = {
+    "Game", "Sound",   "Graphics", "Control",      "Help", "Messages", "CD-ROM", "UI",
+    "SIM",  "Windows", "Cockpit",  "VectorWindow", "ATC",  "Editors",  "Beta",
+};
+
+// ---- render.ini ----
+int maxTextures32 = 0;
+int maxTextures64 = 16;
+int maxTextures64_565 = 16;
+int maxTextures128 = 64;
+int maxTextures128_565 = 999;
+int maxTextures256 = 20;
+int maxTextures256_565 = 32;
+int maxTextures512 = 8;
+int maxTextures512_565 = 0;
+int maxTextures1024 = 1;
+int mipMapFlag = 896;
+int maxTextures256_565NonAGP = 0;
+int maxTextures256_565AGP = 0;
+int premultiplyColorAndAlpha = 0;
+int allowAutoMipMapping = 0;
+int directTextureFlag = 0;
+int mipLevelCount = 20;
+int vertexIndexFormat = 1;
+
+// ---- zyl.ini ----
+int atcVolumeControl = 1;
+
+int textureCacheSize = 512;
+int gamePIXX = 640;
+int gamePIXY = 480;
+int gameBitsPerPixel = 8;
+int autoFullScreen = 1;
+int useDirect3D = 0;
+int airShadowFlag = 0;
+int flatShadeFlag = 0;
+int filterFlag = 1;
+int useAGPFlag = 0;
+int ditherFlag = 1;
+int useLensFlare = 1;
+int environmentMap = 0;
+int rendererVideoCard = 0;
+int textureDetailThreshold = 2;
+int exteriorCamZoom = 32768;
+int interiorCamZoom = 40960;
+int useNightLights = 3;
+int limitTaxiwayPavementDistance = 0;
+int detailTileMinimumPixels = 24;
+int detailTileAutoDisable = 1;
+int fogConstantR = 192;
+int fogConstantG = 218;
+int fogConstantB = 234;
+int popBuildingsIntoView = 0;
+int popBuildingsTolerance = 20;
+int taxiwayTileRepeat = 4;
+int highDetailRadius = 3;
+int medDetailRadius = 10;
+int animateWater = 1;
+int minCameraZoom = 8192;
+int maxCameraZoom = 49152;
+int movieSizeX = 256;
+int movieSizeY = 192;
+int movieFPS = 10;
+int useEnvLighting = 0;
+int waterTransparency = 64;
+int waterTilingDensity = 8;
+int scatteredCloudCount = 500;
+int fewCloudCount = 248;
+int distanceHidingRadius = 2;
+float userHeadPitch = 0.0f;
+float lightScalarDusk = 0.5f;
+float lightScalarDawn = 0.5f;
+float lightScalarNight = 0.25f;
+float lightScalarDay = 1.0f;
+float runwayLightDistanceFadeMaxRatio = 0.75f;
+float runwayLightDistanceFadeMinFeet = 12152.0f;
+float runwayLightDistanceFadeMaxFeet = 30380.0f;
+float viewableTaxiwayPavementDistance = 2000.0f;
+float viewableTaxiwayLightDistance = 2000.0f;
+float markingTotalFadeOutDistance = 12152.0f;
+float markingTotalFadeOutDistanceSquared = 12152.0f * 12152.0f;
+float viewableTaxiwayHeight = 1000.0f;
+float viewableTaxiwayMarkingDistance = 3000.0f;
+float runwayLightFogPenetration = 1000.0f;
+float maxUserVisibility = 60.0f;
+float lightIntensityStandard = 0.5f;
+float lightIntensityCenterline = 0.5f;
+float lightIntensityTouchdown = 0.5f;
+float lightIntensityALSF = 1.0f;
+float lightIntensityRAIL = 2.0f;
+float lightIntensityVASI = 3.0f;
+float lightIntensityREIL = 3.0f;
+float lightIntensityTaxiway = 0.125f;
+int enableNightLights = 1;
+int randomlySwapSkies = 1;
+char rendererDLLPath[256] = "";
+
+int showServiceNames = 1;
+int showATCScrollingText = 1;
+int forceLargeAirportsInList = 0;
+
+int padComPort = 2;
+int padBaudRate = 9600;
+int padBits = 8;
+int padParity = 2;
+int padStopBits = 0;
+int editorSliceBitsPerPixel = 6;
+
+int windMode = 1;
+int useStandardDay = 0;
+int limitAirspeed = 1;
+int useRollSAS = 0;
+int usePitchSAS = 0;
+int useYawSAS = 0;
+int recordBlackBoxToDisk = 0;
+int blackBoxBufferSize = 100000;
+int allowDLLFiles = 1;
+int bypassSlowDrawing = 0;
+int logEventMessageErrors = 0;
+int disableWeatherRadar = 0;
+int disableVisualFx = 0;
+int debugKeyedParts = 0;
+int windDefaultSpeed = 0;
+int windDefaultGusts = 0;
+int windDefaultHeading = 0;
+int unitsFeet = 1;
+int unitsInch = 3;
+int unitsVolume = 5;
+int unitsTemp = 7;
+int unitsPressure = 19;
+int unitsSpeed = 13;
+int finiteFuel = 1;
+int finiteBatteryLife = 0;
+int exaggeratedControls = 0;
+int autoMixture = 15;
+int useClouds = 0;
+int objectCollisions = 7;
+int QuickStarts = 0;
+int noGyroDrift = 0;
+int minFrameRate = 0;
+int ignoreSlickness = 0;
+int gaugeDetail = 1;
+int numDynamicScenery = 10;
+int numBirdFlocksPerQuadTile = 2;
+int loadDefaultSceneryModels = 3;
+int useDebugPrint = 0;
+int useATCLog = 0;
+int batteryDrainGainTimes10k = 100;
+int percentOfWindOnGround = 0;
+int enableIcingMessage = 2;
+int drawMessageBoxes = 3;
+int noPfactor = 1;
+int noPropTorque = 1;
+int noRotorTorque = 1;
+int noRotorSideForce = 1;
+int noRotorTranslationalLift = 1;
+int noRotorTranslationalRoll = 1;
+int noRotorDensityEffects = 1;
+int noRotorGyroEffects = 0;
+int noRotorSettlingEffect = 0;
+int noRotorGroundEffect = 0;
+int rotorDamperAdjust = 0;
+int rotorHoverAdjust = 0;
+int rotorVisualMethod = 1;
+int coupleAirbrakeToBrake = 1;
+int slaveRudderToAileron = -1;
+int ignoreRotorIcing = 1;
+int ignorePropIce = 1;
+int ignoreEngineIce = 0;
+int ignoreWingIce = 1;
+int ignorePitotIce = 0;
+int autoRevive = 0;
+int ignoreWheelDamage = 0;
+int ignorePropDamage = 1;
+int ignoreRotorDamage = 1;
+int ignoreWingDamage = 1;
+int ignoreEngineDamage = 0;
+int wheelDetectionMode = 1;
+int ignoreTurbulence = 1;
+int distanceCompressionUpdateFuel = 0;
+int distanceCompressionUpdateTime = 0;
+int useFactoryATC = 1;
+int ignoreSlopeWind = 0;
+int ignoreFuelGrade = 1;
+int rudderSteer = 1;
+int aileronSteer = 0;
+int turnAnticipationPeriod = 25;
+float NullZone = 4915.0f / 65536.0f;
+
+// Map layers: background, waypoints, navaids, airports, grid, the user's aircraft, the
+// route and the selection shown; the map image, weather and map boxes hidden.
+std::uint8_t overlayState[kOverlayStateCount] = {1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1};
+// Of the airport classes only the one the overlay window turns on by default.
+std::uint8_t airportOverlays[kAirportOverlayCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+std::uint8_t airportOverlaysMilitary = 0;
+std::uint8_t navaidOverlaysVOR = 1;
+std::uint8_t navaidOverlaysNDB = 0;
+std::uint8_t navaidOverlaysVORDME = 1;
+std::uint8_t navaidOverlaysNDBDME = 0;
+std::uint8_t waypointOverlaysNamed = 1;
+std::uint8_t waypointOverlaysNDB = 1;
+std::uint8_t waypointOverlaysOther = 0;
+int showOverlayPalette = -1;
+int showModePalette = -1;
+int showInfoPalette = 0;
+int useOSCursors = 0;
+int useOSWindows = 0;
+int useOSMenus = 0;
+int allowHiddenMenubar = 1;
+int minimizeFPChecklist = 0;
+int minimizeNavLog = 0;
+int allowMultipleMaps = 0;
+int allowDebugInfo = 0;
+int allowSkyTweaker = 0;
+int firstRun = 1;
+int userVRAMSetting = -1;
+int alwaysCreateVehicle = 0;
+int saveGlobalWeather = 0;
+int askUserForGraphicSettings = 1;
+int showIntroDialog = 0;
+char defaultSearchCountry[64] = "";
+char defaultSearchState[64] = "";
+int startupOptions = 0;
+char startupAircraft[256] = "";
+char startupAirport[256] = "";
+char startupRunway[256] = "";
+char startupRunwayEnd[256] = "";
+int startupEngine = 1;
+int autoShowMOTD = 1;
+char language[64] = "";
+int searchPodFilesFirst = 1;
+int searchOtherDrives = 0;
+char multiplayerName[256] = "";
+char logbookFile[256] = "";
+char videoCardSetup[256] = "";
+int useSpeechRecognition = 0;
+
+int mouseScrollingEnabled = 1;
+int autoStretchMainWindow = 1;
+int forceFullWidthMainWindow = 0;
+int useIFRPanels = 0;
+int drawCockpitArrows = 1;
+
+int vectorWindowShowRoseButtons = 1;
+int vectorWindowShowZoomButtons = 1;
+int vectorWindowDrawAirport = 1;
+int vectorWindowDrawVOR = 1;
+int vectorWindowDrawNDB = 1;
+int vectorWindowDrawAirportName = 0;
+int vectorWindowDrawAirportIdentifier = 1;
+int vectorWindowDawVORName = 0;
+int vectorWindowDrawVORIdentifier = 1;
+int vectorWindowDrawVORFrequency = 1;
+int vectorWindowDrawNDBName = 0;
+int vectorWindowDrawNDBIdentifier = 1;
+int vectorWindowDrawLabels = 1;
+int vectorWindowDrawCompassPlate = 1;
+int vectorWindowDrawCursorInformation = 0;
+int vectorWindowDrawCursorDistance = 1;
+int vectorWindowDrawCursorBearingTo = 1;
+int vectorWindowDrawCursorRadialFrom = 0;
+int vectorWindowDrawTime = 0;
+int vectorWindowDrawDate = 0;
+int vectorWindowDrawSpeed = 1;
+int vectorWindowDrawAltitude = 0;
+int vectorWindowDrawViewDistance = 1;
+int vectorWindowDrawLatLon = 0;
+int vectorWindowGraphicsMode = 1;
+int vectorWindowBackgroundMode = 0;
+int vectorWindowDistanceMeasurementMode = 4;
+int vectorWindowCompassPlateFadeState = 1;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxFlagText = 1024;
+constexpr int kDecimalTextSize = 256;
+
+// How a key is held in its global and stored in the file.
+enum class Kind {
+    integer,       // int, decimal in the file
+    fixedDefault,  // int read with a default of its own instead of the global's value
+    percent,       // float 0..1, percent in the file
+    degrees,       // float radians, degrees in the file
+    fraction,      // float, 1/65536 units in the file
+    feet,          // float, whole numbers in the file
+    decimal,       // float, a decimal text in the file
+    text,          // char buffer
+    flagText,      // byte flags, one character each
+    byteFlag,      // one byte flag, an integer in the file
+    detailLevel,   // the scenery's detail level
+};
+
+struct Setting {
+    IniSection section;
+    const char* key;
+    Kind kind;
+    void* value;
+    int extra;  // buffer size, flag count or fixed default
+    bool written;
+};
+
+constexpr Setting integer(IniSection s, const char* key, int& v) { return {s, key, Kind::integer, &v, 0, true}; }
+// Read, never written: a user who edits it keeps the edit.
+constexpr Setting kept(IniSection s, const char* key, int& v) { return {s, key, Kind::integer, &v, 0, false}; }
+constexpr Setting withDefault(IniSection s, const char* key, int& v, int d) {
+    return {s, key, Kind::fixedDefault, &v, d, true};
+}
+constexpr Setting percent(IniSection s, const char* key, float& v) { return {s, key, Kind::percent, &v, 0, true}; }
+constexpr Setting degrees(IniSection s, const char* key, float& v) { return {s, key, Kind::degrees, &v, 0, true}; }
+constexpr Setting fraction(IniSection s, const char* key, float& v) { return {s, key, Kind::fraction, &v, 0, true}; }
+constexpr Setting feet(IniSection s, const char* key, float& v) { return {s, key, Kind::feet, &v, 0, true}; }
+constexpr Setting decimal(IniSection s, const char* key, float& v) { return {s, key, Kind::decimal, &v, 0, true}; }
+template <int N>
+constexpr Setting text(IniSection s, const char* key, char (&v)[N], bool written = true) {
+    return {s, key, Kind::text, v, N, written};
+}
+template <int N>
+constexpr Setting flags(IniSection s, const char* key, std::uint8_t (&v)[N]) {
+    return {s, key, Kind::flagText, v, N, true};
+}
+constexpr Setting flag(IniSection s, const char* key, std::uint8_t& v) { return {s, key, Kind::byteFlag, &v, 0, true}; }
+
+// Read before the sound engine and the user's vehicle take their options.
+const Setting kFirstSettings[] = {
+    integer(kIniGame, "suspendOnTaskSwitch", suspendOnTaskSwitch),
+    integer(kIniSound, "atcVolumeControl", atcVolumeControl),
+
+    kept(kIniGraphics, "textureCacheSize", textureCacheSize),
+    integer(kIniGraphics, "gamePIXX", gamePIXX),
+    integer(kIniGraphics, "gamePIXY", gamePIXY),
+    integer(kIniGraphics, "gameBitsPerPixel", gameBitsPerPixel),
+    integer(kIniGraphics, "autoFullScreen", autoFullScreen),
+    integer(kIniGraphics, "useDirect3D", useDirect3D),
+    integer(kIniGraphics, "airShadowFlag", airShadowFlag),
+    integer(kIniGraphics, "flatShadeFlag", flatShadeFlag),
+    integer(kIniGraphics, "filterFlag", filterFlag),
+    integer(kIniGraphics, "useAGPFlag", useAGPFlag),
+    integer(kIniGraphics, "ditherFlag", ditherFlag),
+    integer(kIniGraphics, "useLensFlare", useLensFlare),
+    integer(kIniGraphics, "environmentMap", environmentMap),
+    integer(kIniGraphics, "rendererVideoCard", rendererVideoCard),
+    integer(kIniGraphics, "textureDetailThreshold", textureDetailThreshold),
+    integer(kIniGraphics, "exteriorCamZoom", exteriorCamZoom),
+    integer(kIniGraphics, "interiorCamZoom", interiorCamZoom),
+    integer(kIniGraphics, "useNightLights", useNightLights),
+    integer(kIniGraphics, "limitTaxiwayPavementDistance", limitTaxiwayPavementDistance),
+    integer(kIniGraphics, "detailTileMinimumPixels", detailTileMinimumPixels),
+    integer(kIniGraphics, "detailTileAutoDisable", detailTileAutoDisable),
+    kept(kIniGraphics, "fogConstantR", fogConstantR),
+    kept(kIniGraphics, "fogConstantG", fogConstantG),
+    kept(kIniGraphics, "fogConstantB", fogConstantB),
+    integer(kIniGraphics, "popBuildingsIntoView", popBuildingsIntoView),
+    integer(kIniGraphics, "popBuildingsTolerance", popBuildingsTolerance),
+    integer(kIniGraphics, "taxiwayTileRepeat", taxiwayTileRepeat),
+    integer(kIniGraphics, "highDetailRadius", highDetailRadius),
+    integer(kIniGraphics, "medDetailRadius", medDetailRadius),
+    integer(kIniGraphics, "animateWater", animateWater),
+    integer(kIniGraphics, "minCameraZoom", minCameraZoom),
+    integer(kIniGraphics, "maxCameraZoom", maxCameraZoom),
+    integer(kIniGraphics, "movieSizeX", movieSizeX),
+    integer(kIniGraphics, "movieSizeY", movieSizeY),
+    integer(kIniGraphics, "movieFPS", movieFPS),
+    integer(kIniGraphics, "useEnvLighting", useEnvLighting),
+    integer(kIniGraphics, "waterTransparency", waterTransparency),
+    integer(kIniGraphics, "waterTilingDensity", waterTilingDensity),
+    integer(kIniGraphics, "scatteredCloudCount", scatteredCloudCount),
+    integer(kIniGraphics, "fewCloudCount", fewCloudCount),
+    integer(kIniGraphics, "distanceHidingRadius", distanceHidingRadius),
+    degrees(kIniGraphics, "userHeadPitch", userHeadPitch),
+    percent(kIniGraphics, "lightScalarDusk", lightScalarDusk),
+    percent(kIniGraphics, "lightScalarDawn", lightScalarDawn),
+    percent(kIniGraphics, "lightScalarNight", lightScalarNight),
+    percent(kIniGraphics, "lightScalarDay", lightScalarDay),
+    feet(kIniGraphics, "runwayLightDistanceFadeMinFeet", runwayLightDistanceFadeMinFeet),
+    feet(kIniGraphics, "runwayLightDistanceFadeMaxFeet", runwayLightDistanceFadeMaxFeet),
+    percent(kIniGraphics, "runwayLightDistanceFadeMaxRatio", runwayLightDistanceFadeMaxRatio),
+    decimal(kIniGraphics, "lightIntensityStandard", lightIntensityStandard),
+    decimal(kIniGraphics, "lightIntensityCenterline", lightIntensityCenterline),
+    decimal(kIniGraphics, "lightIntensityTouchdown", lightIntensityTouchdown),
+    decimal(kIniGraphics, "lightIntensityALSF", lightIntensityALSF),
+    decimal(kIniGraphics, "lightIntensityRAIL", lightIntensityRAIL),
+    decimal(kIniGraphics, "lightIntensityVASI", lightIntensityVASI),
+    decimal(kIniGraphics, "lightIntensityREIL", lightIntensityREIL),
+    decimal(kIniGraphics, "lightIntensityTaxiway", lightIntensityTaxiway),
+    feet(kIniGraphics, "viewableTaxiwayPavementDistance", viewableTaxiwayPavementDistance),
+    feet(kIniGraphics, "viewableTaxiwayLightDistance", viewableTaxiwayLightDistance),
+    feet(kIniGraphics, "markingTotalFadeOutDistance", markingTotalFadeOutDistance),
+    feet(kIniGraphics, "viewableTaxiwayHeight", viewableTaxiwayHeight),
+    feet(kIniGraphics, "viewableTaxiwayMarkingDistance", viewableTaxiwayMarkingDistance),
+    feet(kIniGraphics, "runwayLightFogPenetration", runwayLightFogPenetration),
+    {kIniGraphics, "sceneryDetailLevel", Kind::detailLevel, nullptr, 0, true},
+    integer(kIniGraphics, "enableNightLights", enableNightLights),
+    integer(kIniGraphics, "randomlySwapSkies", randomlySwapSkies),
+    feet(kIniGraphics, "maxUserVisibility", maxUserVisibility),
+    text(kIniGraphics, "rendererDLLPath", rendererDLLPath),
+
+    integer(kIniAtc, "showServiceNames", showServiceNames),
+    integer(kIniAtc, "showATCScrollingText", showATCScrollingText),
+    integer(kIniAtc, "forceLargeAirportsInList", forceLargeAirportsInList),
+
+    integer(kIniEditors, "padComPort", padComPort),
+    integer(kIniEditors, "padBaudRate", padBaudRate),
+    integer(kIniEditors, "padBits", padBits),
+    integer(kIniEditors, "padParity", padParity),
+    integer(kIniEditors, "padStopBits", padStopBits),
+    integer(kIniEditors, "editorSliceBitsPerPixel", editorSliceBitsPerPixel),
+
+    kept(kIniSim, "windMode", windMode),
+    kept(kIniSim, "useStandardDay", useStandardDay),
+    kept(kIniSim, "limitAirspeed", limitAirspeed),
+    kept(kIniSim, "useRollSAS", useRollSAS),
+    kept(kIniSim, "usePitchSAS", usePitchSAS),
+    kept(kIniSim, "useYawSAS", useYawSAS),
+    kept(kIniSim, "recordBlackBoxToDisk", recordBlackBoxToDisk),
+    integer(kIniSim, "blackBoxBufferSize", blackBoxBufferSize),
+    integer(kIniSim, "allowDLLFiles", allowDLLFiles),
+    kept(kIniSim, "bypassSlowDrawing", bypassSlowDrawing),
+    kept(kIniSim, "logEventMessageErrors", logEventMessageErrors),
+    kept(kIniSim, "disableWeatherRadar", disableWeatherRadar),
+    kept(kIniSim, "disableVisualFx", disableVisualFx),
+    kept(kIniSim, "debugKeyedParts", debugKeyedParts),
+    integer(kIniSim, "windDefaultSpeed", windDefaultSpeed),
+    integer(kIniSim, "windDefaultGusts", windDefaultGusts),
+    integer(kIniSim, "windDefaultHeading", windDefaultHeading),
+    kept(kIniSim, "unitsFeet", unitsFeet),
+    kept(kIniSim, "unitsInch", unitsInch),
+    kept(kIniSim, "unitsVolume", unitsVolume),
+    kept(kIniSim, "unitsTemp", unitsTemp),
+    kept(kIniSim, "unitsPressure", unitsPressure),
+    kept(kIniSim, "unitsSpeed", unitsSpeed),
+    integer(kIniSim, "finiteFuel", finiteFuel),
+    integer(kIniSim, "finiteBatteryLife", finiteBatteryLife),
+    integer(kIniSim, "exaggeratedControls", exaggeratedControls),
+    integer(kIniSim, "autoMixture", autoMixture),
+    integer(kIniSim, "useClouds", useClouds),
+    integer(kIniSim, "objectCollisions", objectCollisions),
+    integer(kIniSim, "QuickStarts", QuickStarts),
+    integer(kIniSim, "noGyroDrift", noGyroDrift),
+    integer(kIniSim, "minFrameRate", minFrameRate),
+    integer(kIniSim, "ignoreSlickness", ignoreSlickness),
+    integer(kIniSim, "gaugeDetail", gaugeDetail),
+    integer(kIniSim, "numDynamicScenery", numDynamicScenery),
+    integer(kIniSim, "numBirdFlocksPerQuadTile", numBirdFlocksPerQuadTile),
+    integer(kIniSim, "loadDefaultSceneryModels", loadDefaultSceneryModels),
+    integer(kIniSim, "useDebugPrint", useDebugPrint),
+    integer(kIniSim, "useATCLog", useATCLog),
+    integer(kIniSim, "batteryDrainGainTimes10k", batteryDrainGainTimes10k),
+    integer(kIniSim, "percentOfWindOnGround", percentOfWindOnGround),
+    integer(kIniSim, "enableIcingMessage", enableIcingMessage),
+    integer(kIniSim, "drawMessageBoxes", drawMessageBoxes),
+    integer(kIniSim, "noPfactor", noPfactor),
+    integer(kIniSim, "noPropTorque", noPropTorque),
+    integer(kIniSim, "noRotorTorque", noRotorTorque),
+    integer(kIniSim, "noRotorSideForce", noRotorSideForce),
+    integer(kIniSim, "noRotorTranslationalLift", noRotorTranslationalLift),
+    integer(kIniSim, "noRotorTranslationalRoll", noRotorTranslationalRoll),
+    integer(kIniSim, "noRotorDensityEffects", noRotorDensityEffects),
+    integer(kIniSim, "noRotorGyroEffects", noRotorGyroEffects),
+    integer(kIniSim, "noRotorSettlingEffect", noRotorSettlingEffect),
+    integer(kIniSim, "noRotorGroundEffect", noRotorGroundEffect),
+    integer(kIniSim, "rotorDamperAdjust", rotorDamperAdjust),
+    integer(kIniSim, "rotorHoverAdjust", rotorHoverAdjust),
+    kept(kIniSim, "rotorVisualMethod", rotorVisualMethod),
+    integer(kIniSim, "coupleAirbrakeToBrake", coupleAirbrakeToBrake),
+    kept(kIniSim, "slaveRudderToAileron", slaveRudderToAileron),
+    integer(kIniSim, "ignoreRotorIcing", ignoreRotorIcing),
+    integer(kIniSim, "ignorePropIce", ignorePropIce),
+    integer(kIniSim, "ignoreEngineIce", ignoreEngineIce),
+    integer(kIniSim, "ignoreWingIce", ignoreWingIce),
+    integer(kIniSim, "ignorePitotIce", ignorePitotIce),
+    integer(kIniSim, "autoRevive", autoRevive),
+    integer(kIniSim, "ignoreWheelDamage", ignoreWheelDamage),
+    integer(kIniSim, "ignorePropDamage", ignorePropDamage),
+    integer(kIniSim, "ignoreRotorDamage", ignoreRotorDamage),
+    integer(kIniSim, "ignoreWingDamage", ignoreWingDamage),
+    integer(kIniSim, "ignoreEngineDamage", ignoreEngineDamage),
+    integer(kIniSim, "wheelDetectionMode", wheelDetectionMode),
+    integer(kIniSim, "ignoreTurbulence", ignoreTurbulence),
+    integer(kIniSim, "distanceCompressionUpdateFuel", distanceCompressionUpdateFuel),
+    integer(kIniSim, "distanceCompressionUpdateTime", distanceCompressionUpdateTime),
+    integer(kIniSim, "useFactoryATC", useFactoryATC),
+    integer(kIniSim, "ignoreSlopeWind", ignoreSlopeWind),
+    integer(kIniSim, "ignoreFuelGrade", ignoreFuelGrade),
+    integer(kIniSim, "rudderSteer", rudderSteer),
+    integer(kIniSim, "aileronSteer", aileronSteer),
+    integer(kIniSim, "turnAnticipationPeriod", turnAnticipationPeriod),
+    fraction(kIniSim, "NullZone", NullZone),
+};
+
+const Setting kLastSettings[] = {
+    flags(kIniUi, "overlayState", overlayState),
+    flags(kIniUi, "airportOverlays", airportOverlays),
+    flag(kIniUi, "airportOverlaysMilitary", airportOverlaysMilitary),
+    flag(kIniUi, "navaidOverlaysVOR", navaidOverlaysVOR),
+    flag(kIniUi, "navaidOverlaysNDB", navaidOverlaysNDB),
+    flag(kIniUi, "navaidOverlaysVORDME", navaidOverlaysVORDME),
+    flag(kIniUi, "navaidOverlaysNDBDME", navaidOverlaysNDBDME),
+    flag(kIniUi, "waypointOverlaysNamed", waypointOverlaysNamed),
+    flag(kIniUi, "waypointOverlaysNDB", waypointOverlaysNDB),
+    flag(kIniUi, "waypointOverlaysOther", waypointOverlaysOther),
+    integer(kIniUi, "showOverlayPalette", showOverlayPalette),
+    integer(kIniUi, "showModePalette", showModePalette),
+    integer(kIniUi, "showInfoPalette", showInfoPalette),
+    kept(kIniUi, "useOSCursors", useOSCursors),
+    kept(kIniUi, "useOSWindows", useOSWindows),
+    kept(kIniUi, "useOSMenus", useOSMenus),
+    kept(kIniUi, "allowHiddenMenubar", allowHiddenMenubar),
+    withDefault(kIniUi, "minimizeFPChecklist", minimizeFPChecklist, 0),
+    withDefault(kIniUi, "minimizeNavLog", minimizeNavLog, 0),
+    withDefault(kIniUi, "allowMultipleMaps", allowMultipleMaps, 0),
+    withDefault(kIniUi, "allowDebugInfo", allowDebugInfo, 0),
+    withDefault(kIniUi, "allowSkyTweaker", allowSkyTweaker, 0),
+    integer(kIniUi, "firstRun", firstRun),
+    integer(kIniUi, "userVRAMSetting", userVRAMSetting),
+    integer(kIniUi, "alwaysCreateVehicle", alwaysCreateVehicle),
+    integer(kIniUi, "saveGlobalWeather", saveGlobalWeather),
+    integer(kIniUi, "askUserForGraphicSettings", askUserForGraphicSettings),
+    kept(kIniUi, "showIntroDialog", showIntroDialog),
+    text(kIniUi, "defaultSearchCountry", defaultSearchCountry),
+    text(kIniUi, "defaultSearchState", defaultSearchState),
+    integer(kIniUi, "startupOptions", startupOptions),
+    text(kIniUi, "startupAircraft", startupAircraft),
+    text(kIniUi, "startupAirport", startupAirport),
+    text(kIniUi, "startupRunway", startupRunway),
+    text(kIniUi, "startupRunwayEnd", startupRunwayEnd),
+    withDefault(kIniUi, "startupEngine", startupEngine, 1),
+    integer(kIniUi, "autoShowMOTD", autoShowMOTD),
+    text(kIniUi, "language", language),
+    integer(kIniUi, "searchPodFilesFirst", searchPodFilesFirst),
+    integer(kIniUi, "searchOtherDrives", searchOtherDrives),
+    text(kIniUi, "multiplayerName", multiplayerName, false),
+    text(kIniUi, "logbookFile", logbookFile, false),
+    text(kIniUi, "videoCardSetup", videoCardSetup, false),
+    integer(kIniUi, "useSpeechRecognition", useSpeechRecognition),
+
+    integer(kIniVectorWindow, "vectorWindowShowRoseButtons", vectorWindowShowRoseButtons),
+    integer(kIniVectorWindow, "vectorWindowShowZoomButtons", vectorWindowShowZoomButtons),
+    integer(kIniVectorWindow, "vectorWindowDrawAirport", vectorWindowDrawAirport),
+    integer(kIniVectorWindow, "vectorWindowDrawVOR", vectorWindowDrawVOR),
+    integer(kIniVectorWindow, "vectorWindowDrawNDB", vectorWindowDrawNDB),
+    integer(kIniVectorWindow, "vectorWindowDrawAirportName", vectorWindowDrawAirportName),
+    integer(kIniVectorWindow, "vectorWindowDrawAirportIdentifier", vectorWindowDrawAirportIdentifier),
+    integer(kIniVectorWindow, "vectorWindowDawVORName", vectorWindowDawVORName),
+    integer(kIniVectorWindow, "vectorWindowDrawVORIdentifier", vectorWindowDrawVORIdentifier),
+    integer(kIniVectorWindow, "vectorWindowDrawVORFrequency", vectorWindowDrawVORFrequency),
+    integer(kIniVectorWindow, "vectorWindowDrawNDBName", vectorWindowDrawNDBName),
+    integer(kIniVectorWindow, "vectorWindowDrawNDBIdentifier", vectorWindowDrawNDBIdentifier),
+    integer(kIniVectorWindow, "vectorWindowDrawLabels", vectorWindowDrawLabels),
+    integer(kIniVectorWindow, "vectorWindowDrawCompassPlate", vectorWindowDrawCompassPlate),
+    integer(kIniVectorWindow, "vectorWindowDrawCursorInformation", vectorWindowDrawCursorInformation),
+    integer(kIniVectorWindow, "vectorWindowDrawCursorDistance", vectorWindowDrawCursorDistance),
+    integer(kIniVectorWindow, "vectorWindowDrawCursorBearingTo", vectorWindowDrawCursorBearingTo),
+    integer(kIniVectorWindow, "vectorWindowDrawCursorRadialFrom", vectorWindowDrawCursorRadialFrom),
+    integer(kIniVectorWindow, "vectorWindowDrawTime", vectorWindowDrawTime),
+    integer(kIniVectorWindow, "vectorWindowDrawDate", vectorWindowDrawDate),
+    integer(kIniVectorWindow, "vectorWindowDrawSpeed", vectorWindowDrawSpeed),
+    integer(kIniVectorWindow, "vectorWindowDrawAltitude", vectorWindowDrawAltitude),
+    integer(kIniVectorWindow, "vectorWindowDrawViewDistance", vectorWindowDrawViewDistance),
+    integer(kIniVectorWindow, "vectorWindowDrawLatLon", vectorWindowDrawLatLon),
+    integer(kIniVectorWindow, "vectorWindowGraphicsMode", vectorWindowGraphicsMode),
+    integer(kIniVectorWindow, "vectorWindowBackgroundMode", vectorWindowBackgroundMode),
+    integer(kIniVectorWindow, "vectorWindowDistanceMeasurementMode", vectorWindowDistanceMeasurementMode),
+    integer(kIniVectorWindow, "vectorWindowCompassPlateFadeState", vectorWindowCompassPlateFadeState),
+
+    integer(kIniCockpit, "mouseScrollingEnabled", mouseScrollingEnabled),
+    integer(kIniCockpit, "autoStretchMainWindow", autoStretchMainWindow),
+    integer(kIniCockpit, "forceFullWidthMainWindow", forceFullWidthMainWindow),
+    integer(kIniCockpit, "useIFRPanels", useIFRPanels),
+    integer(kIniCockpit, "drawCockpitArrows", drawCockpitArrows),
+};
+
+const char* sectionName(IniSection section) { return iniSectionNames[section]; }
+
+int readInt(const char* section, const char* key, int defaultValue) {
+    return static_cast<int>(
+        static_cast<std::int32_t>(platform::getPrivateProfileInt(section, key, defaultValue, settingsFileName)));
+}
+
+// A float scaled for the file. Scaled values are rounded, not truncated: a fraction such as
+// 0.29 times 100 gives 28.99..., and truncating it would lower the setting at every exit.
+int scaledToInt(double value, bool round) {
+    if (std::isnan(value)) return 0;
+    if (round) value = std::nearbyint(value);
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+// The standard decimal conversion in the C locale: leading blanks and sign, the longest
+// number that starts the text, 0 when none does.
+float parseDecimal(const char* text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    if (*text == '+' && text[1] != '-') ++text;
+    float value = 0.0f;
+    const auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    return result.ec == std::errc() ? value : 0.0f;
+}
+
+void formatFixed(float value, char (&out)[64]) {
+    const auto result = std::to_chars(out, out + sizeof out - 1, value, std::chars_format::fixed, 6);
+    *(result.ec == std::errc() ? result.ptr : out) = 0;
+}
+
+float clampUnit(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+
+void readSetting(const Setting& s) {
+    const char* section = sectionName(s.section);
+    switch (s.kind) {
+        case Kind::integer:
+            readIniInt(section, s.key, static_cast<int*>(s.value));
+            break;
+        case Kind::fixedDefault:
+            *static_cast<int*>(s.value) = readInt(section, s.key, s.extra);
+            break;
+        case Kind::percent: {
+            float& v = *static_cast<float*>(s.value);
+            v = clampUnit(static_cast<float>(readInt(section, s.key, scaledToInt(v * 100.0, true)) * 0.01));
+            break;
+        }
+        case Kind::degrees: {
+            float& v = *static_cast<float*>(s.value);
+            v = static_cast<float>(readInt(section, s.key, scaledToInt(v * 180.0 / kPi, true)) * kPi / 180.0);
+            break;
+        }
+        case Kind::fraction: {
+            float& v = *static_cast<float*>(s.value);
+            v = static_cast<float>(readInt(section, s.key, scaledToInt(v * 65536.0, true)) / 65536.0);
+            break;
+        }
+        case Kind::feet: {
+            float& v = *static_cast<float*>(s.value);
+            v = static_cast<float>(readInt(section, s.key, scaledToInt(v, false)));
+            break;
+        }
+        case Kind::decimal: {
+            char buffer[kDecimalTextSize];
+            readIniText(section, s.key, buffer, sizeof buffer);
+            if (buffer[0]) *static_cast<float*>(s.value) = parseDecimal(buffer);
+            break;
+        }
+        case Kind::text:
+            readIniText(section, s.key, static_cast<char*>(s.value), s.extra);
+            break;
+        case Kind::flagText: {
+            char buffer[kMaxFlagText + 1];
+            readIniText(section, s.key, buffer, sizeof buffer);
+            auto* out = static_cast<std::uint8_t*>(s.value);
+            for (int i = 0; i < s.extra && buffer[i]; ++i) out[i] = buffer[i] == '1' ? 1 : 0;
+            break;
+        }
+        case Kind::byteFlag: {
+            auto& v = *static_cast<std::uint8_t*>(s.value);
+            v = readInt(section, s.key, v) != 0 ? 1 : 0;
+            break;
+        }
+        case Kind::detailLevel:
+            setSceneryDetailLevel(readInt(section, s.key, sceneryDetailLevel));
+            break;
+    }
+}
+
+void writeInt(const char* section, const char* key, int value) { writeIniInt(section, key, &value); }
+
+void writeSetting(const Setting& s) {
+    if (!s.written) return;
+    const char* section = sectionName(s.section);
+    switch (s.kind) {
+        case Kind::integer:
+        case Kind::fixedDefault:
+            writeIniInt(section, s.key, static_cast<const int*>(s.value));
+            break;
+        case Kind::percent:
+            writeInt(section, s.key, scaledToInt(*static_cast<const float*>(s.value) * 100.0, true));
+            break;
+        case Kind::degrees:
+            writeInt(section, s.key, scaledToInt(*static_cast<const float*>(s.value) * 180.0 / kPi, true));
+            break;
+        case Kind::fraction:
+            writeInt(section, s.key, scaledToInt(*static_cast<const float*>(s.value) * 65536.0, true));
+            break;
+        case Kind::feet:
+            writeInt(section, s.key, scaledToInt(*static_cast<const float*>(s.value), false));
+            break;
+        case Kind::decimal: {
+            char buffer[64];
+            formatFixed(*static_cast<const float*>(s.value), buffer);
+            writeIniText(section, s.key, buffer);
+            break;
+        }
+        case Kind::text:
+            writeIniText(section, s.key, static_cast<const char*>(s.value));
+            break;
+        case Kind::flagText:
+            writeIniFlags(section, s.key, static_cast<const std::uint8_t*>(s.value), s.extra);
+            break;
+        case Kind::byteFlag:
+            writeInt(section, s.key, *static_cast<const std::uint8_t*>(s.value));
+            break;
+        case Kind::detailLevel:
+            writeInt(section, s.key, sceneryDetailLevel);
+            break;
+    }
+}
+
+}  // namespace
+
+void readIniInt(const char* section, const char* key, int* value) { *value = readInt(section, key, *value); }
+
+void readIniText(const char* section, const char* key, char* buffer, int size) {
+    if (size <= 0) return;
+    platform::getPrivateProfileString(section, key, "", buffer, static_cast<std::uint32_t>(size), settingsFileName);
+}
+
+void writeIniInt(const char* section, const char* key, const int* value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", *value);
+    platform::writePrivateProfileString(section, key, text, settingsFileName);
+}
+
+void writeIniText(const char* section, const char* key, const char* text) {
+    platform::writePrivateProfileString(section, key, text, settingsFileName);
+}
+
+void writeIniFlags(const char* section, const char* key, const std::uint8_t* flags, int count) {
+    char text[1024];
+    if (count > static_cast<int>(sizeof text) - 1) count = sizeof text - 1;
+    if (count < 0) count = 0;
+    for (int i = 0; i < count; ++i) text[i] = flags[i] ? '1' : '0';
+    text[count] = 0;
+    platform::writePrivateProfileString(section, key, text, settingsFileName);
+}
+
+void loadGlobalSettings() {
+    for (const Setting& s : kFirstSettings) readSetting(s);
+    markingTotalFadeOutDistanceSquared = markingTotalFadeOutDistance * markingTotalFadeOutDistance;
+
+    if (gFlightSoundEngine) gFlightSoundEngine->loadSettings(settingsFileName, sectionName(kIniSound));
+    if (CVehicle* vehicle = userVehicle()) vehicle->applyOptions();
+
+    for (const Setting& s : kLastSettings) readSetting(s);
+}
+
+void saveGlobalSettings() {
+    for (const Setting& s : kFirstSettings) writeSetting(s);
+    writeInt(sectionName(kIniGraphics), "desiredMinPossibleVisibility",
+             scaledToInt(desiredMinPossibleVisibility, false));
+    writeInt(sectionName(kIniGraphics), "desiredMaxPossibleVisibility",
+             scaledToInt(desiredMaxPossibleVisibility, false));
+    if (gFlightSoundEngine) gFlightSoundEngine->saveSettings(settingsFileName, sectionName(kIniSound));
+    for (const Setting& s : kLastSettings) writeSetting(s);
+}
+
+void loadRenderSettings() {
+    char savedName[sizeof settingsFileName];
+    std::memcpy(savedName, settingsFileName, sizeof savedName);
+    std::snprintf(settingsFileName, sizeof settingsFileName, "%s", ".\\system\\render.ini");
+
+    struct RenderKey {
+        const char* section;
+        const char* key;
+        int* value;
+        int defaultValue;
+        int minimum;
+    };
+    constexpr int none = INT_MIN;
+    const RenderKey keys[] = {
+        {"Textures", "maxTextures32", &maxTextures32, 0, none},
+        {"Textures", "maxTextures64", &maxTextures64, 16, 16},
+        {"Textures", "maxTextures64_565", &maxTextures64_565, 16, 16},
+        {"Textures", "maxTextures128", &maxTextures128, 64, 64},
+        {"Textures", "maxTextures128_565", &maxTextures128_565, 999, none},
+        {"Textures", "maxTextures256", &maxTextures256, 20, 20},
+        {"Textures", "maxTextures256_565", &maxTextures256_565, 32, 32},
+        {"Textures", "maxTextures512", &maxTextures512, 8, 8},
+        {"Textures", "maxTextures512_565", &maxTextures512_565, 0, none},
+        {"Textures", "maxTextures1024", &maxTextures1024, 1, 1},
+        {"Textures", "mipMapFlag", &mipMapFlag, 896, none},
+        {"NonAGP", "maxTextures256_565", &maxTextures256_565NonAGP, 0, none},
+        {"AGP", "maxTextures256_565", &maxTextures256_565AGP, 0, none},
+        {"Graphics", "premultiplyColorAndAlpha", &premultiplyColorAndAlpha, 0, none},
+        {"Graphics", "allowAutoMipMapping", &allowAutoMipMapping, 0, none},
+        {"Graphics", "directTextureFlag", &directTextureFlag, 0, none},
+        {"Graphics", "mipLevelCount", &mipLevelCount, 20, none},
+        {"Graphics", "vertexIndexFormat", &vertexIndexFormat, 1, none},
+    };
+    for (const RenderKey& k : keys) {
+        *k.value = k.defaultValue;
+        readIniInt(k.section, k.key, k.value);
+    }
+    for (const RenderKey& k : keys)
+        if (*k.value < k.minimum) *k.value = k.minimum;
+    for (const RenderKey& k : keys) writeIniInt(k.section, k.key, k.value);
+
+    std::memcpy(settingsFileName, savedName, sizeof savedName);
+}

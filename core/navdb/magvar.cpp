@@ -1,0 +1,3 @@
+#include "core/navdb/magvar.h"
+
+double getMagneticVariation(const SPosition&) { return 0.0; }

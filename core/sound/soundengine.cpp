@@ -1,0 +1,12 @@
+#include "core/sound/soundengine.h"
+
+namespace {
+CSoundEngine defaultEngine;
+}
+
+CSoundEngine* gSoundEngine = &defaultEngine;
+CFlightSoundEngine* gFlightSoundEngine = nullptr;
+
+CSoundEngine::~CSoundEngine() = default;
+void CSoundEngine::loadSettings(const char*, const char*) {}
+void CSoundEngine::saveSettings(const char*, const char*) {}

@@ -1,0 +1,20 @@
+// The sound engine as the rest of the program sees it. The base engine does nothing, so
+// the program runs silently when no real engine exists; only the operations called so far
+// are declared here.
+#pragma once
+
+class CSoundEngine {
+public:
+    virtual ~CSoundEngine();
+    // Reads and writes the engine's own keys of a section of a settings file.
+    virtual void loadSettings(const char* fileName, const char* section);
+    virtual void saveSettings(const char* fileName, const char* section);
+};
+
+// The engine the simulator flies with.
+class CFlightSoundEngine : public CSoundEngine {};
+
+// The current engine: never null, the silent default until a real one is started.
+extern CSoundEngine* gSoundEngine;
+// The one flight sound engine, null while there is none.
+extern CFlightSoundEngine* gFlightSoundEngine;

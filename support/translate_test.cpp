@@ -1,0 +1,166 @@
+#include "support/translate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/fatal_testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeader = "Zylvane message file\r\n0\r\nDouble-byte characters\r\n0\r\nFont\r\n\"DejaVu Sans\"\r\n";
+
+std::string headerWith(const char* version, const char* doubleByte) {
+    return std::string("Messages\n") + version + "\nDouble-byte\n" + doubleByte + "\nFont\n\"MS Gothic\"\n";
+}
+
+class TranslateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        folder_ = fs::temp_directory_path() / ("zyl_msg_" + std::to_string(stamp));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        unloadMessageFile();
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    static void load(const std::string& bytes) {
+        std::ofstream("msg.txt", std::ios::binary) << bytes;
+        loadMessageFile("msg.txt");
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+};
+
+TEST_F(TranslateTest, WithoutATableTextsComeBackUnchanged) {
+    const char* text = "Loading scenery...";
+    EXPECT_EQ(translateText(text), text);
+    loadMessageFile("missing.txt");
+    EXPECT_EQ(translateText(text), text);
+}
+
+TEST_F(TranslateTest, TranslatesByExactTag) {
+    load(kHeader +
+         "\"Quit\", \"Beenden\"\r\n"
+         "\"Line\", \"one\\ntwo\\t\\\"q\\\" \\'s\\' back\\\\slash\\r\"\r\n"
+         "\"Fill <<1>> then <<2>>\", \"Erst <<2>>, dann <<1>>\"\n\n  \"Abort\",\"Abbrechen\"");
+    EXPECT_STREQ(translateText("Quit"), "Beenden");
+    EXPECT_STREQ(translateText("Line"), "one\ntwo\t\"q\" 's' back\\slash\r");
+    EXPECT_STREQ(translateText("Fill <<1>> then <<2>>"), "Erst <<2>>, dann <<1>>");
+    EXPECT_STREQ(translateText("Abort"), "Abbrechen");
+    const char* other = "quit";
+    EXPECT_EQ(translateText(other), other);
+    EXPECT_STREQ(messageFontName(), "DejaVu Sans");
+    EXPECT_FALSE(isDoubleByteMessageFile());
+}
+
+TEST_F(TranslateTest, LoadingAMissingFileDropsTheOldTable) {
+    load(kHeader + "\"Quit\", \"Beenden\"\r\n");
+    loadMessageFile("missing.txt");
+    EXPECT_STREQ(translateText("Quit"), "Quit");
+}
+
+TEST_F(TranslateTest, ATagGivenTwiceGivesOneOfItsTexts) {
+    load(kHeader + "\"b\", \"B\"\n\"dup\", \"first\"\n\"a\", \"A\"\n\"dup\", \"second\"\n\"c\", \"C\"\n");
+    const std::string found = translateText("dup");
+    EXPECT_TRUE(found == "first" || found == "second") << found;
+    EXPECT_STREQ(translateText("a"), "A");
+    EXPECT_STREQ(translateText("b"), "B");
+    EXPECT_STREQ(translateText("c"), "C");
+}
+
+TEST_F(TranslateTest, FindsEveryTagOfAFullTable) {
+    std::string body = kHeader;
+    for (int i = 3999; i >= 0; --i) body += "\"tag" + std::to_string(i) + "\", \"text" + std::to_string(i) + "\"\n";
+    load(body);
+    for (int i = 0; i < 4000; i += 37)
+        EXPECT_EQ(std::string(translateText(("tag" + std::to_string(i)).c_str())), "text" + std::to_string(i));
+}
+
+TEST_F(TranslateTest, DoubleByteCharactersKeepTheirSecondByte) {
+    // 0x82 is a lead byte: the quote after it belongs to the character.
+    load(headerWith("0", "1") + "\"k\", \"\x82\"\x82\\x\"\n");
+    EXPECT_STREQ(translateText("k"), "\x82\"\x82\\x");
+    EXPECT_TRUE(isDoubleByteMessageFile());
+    EXPECT_STREQ(messageFontName(), "MS Gothic");
+}
+
+TEST_F(TranslateTest, VersionOtherThanZeroIsFatal) {
+    EXPECT_FATAL(load(headerWith("1", "0") + "\"a\", \"b\"\n"), "Unknown message file version");
+    EXPECT_STREQ(translateText("a"), "a");
+}
+
+struct BadFile {
+    const char* name;
+    std::string body;
+    std::string message;
+};
+
+TEST_F(TranslateTest, FormatErrorsAreFatal) {
+    const BadFile cases[] = {
+        {"tag without quote", "a, \"b\"\n", "Error reading message file"},
+        {"missing comma", "\"a\" \"b\"\n", "Error reading message file"},
+        {"end of file inside a string", "\"a\", \"b", "Error reading message file"},
+        {"line end inside a string", "\"a\", \"b\nc\"\n", "Error reading message file"},
+        {"tag without text", "\"a\"\n", "Error reading message file"},
+        {"unknown escape", "\"a\", \"b\\q\"\n", "Unknown character excape sequence \\q in message file"},
+        {"string of 1025 characters", "\"a\", \"" + std::string(1025, 'x') + "\"\n", "Message too long"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FATAL(load(kHeader + c.body), c.message);
+    }
+}
+
+TEST_F(TranslateTest, LimitsOfStringLengthAndPairCount) {
+    load(kHeader + "\"a\", \"" + std::string(1024, 'x') + "\"\n");
+    EXPECT_EQ(std::string(translateText("a")).size(), 1024u);
+
+    std::string body = kHeader;
+    for (int i = 0; i < 4001; ++i) body += "\"t" + std::to_string(i) + "\", \"x\"\n";
+    EXPECT_FATAL(load(body), "Too many messages in msg.txt");
+}
+
+struct FormatCase {
+    const char* format;
+    const char* translation;
+    bool used;
+};
+
+TEST_F(TranslateTest, TranslatedFormatIsUsedOnlyWithTheSameConversions) {
+    const FormatCase cases[] = {
+        {"%d files", "%d Dateien", true},
+        {"%5.2f ft of %s", "%s: %.1f ft", false},
+        {"%5.2f ft", "%-8.3f Fuss", true},
+        {"100%% at %d", "%d bei 100%%", true},
+        {"%d left", "%d %d", false},
+        {"%d right", "", false},
+        {"%%d", "%d", false},
+        {"%*d", "%d", false},
+        {"%ld", "%d", false},
+        {"%d and %s", "%1$d und %2$s", false},
+        {"%s", "%", false},
+        {"no conversions", "keine", true},
+    };
+    std::string body = kHeader;
+    for (const FormatCase& c : cases) body += std::string("\"") + c.format + "\", \"" + c.translation + "\"\n";
+    load(body);
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_STREQ(translateFormat(c.format), c.used ? c.translation : c.format);
+    }
+    const char* unknown = "%d unknown";
+    EXPECT_EQ(translateFormat(unknown), unknown);
+}
+
+}  // namespace
