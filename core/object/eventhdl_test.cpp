@@ -245,7 +245,8 @@ TEST(EventHandlerTest, ObjectHelpIsMadeOnceFromTheBaseNames) {
     ASSERT_NE(help->lineage(), nullptr);
     ASSERT_EQ(help->lineage()->count(), 1u);
     EXPECT_STREQ(help->lineage()->at(1)->text(), "");
-    EXPECT_STREQ(help->helpText().text(), "Class: CEventHandler\nSignature: 0000\nAuthor: ZYL!\nLineage: \n\nNo Help file\n");
+    EXPECT_STREQ(help->helpText().text(),
+                 "Class: CEventHandler\nSignature: 0000\nAuthor: ZYL!\nLineage: \n\nNo Help file\n");
 }
 
 TEST(EventHandlerTest, ObjectHelpUsesTheClassOverrides) {

@@ -66,8 +66,8 @@ struct STypeName {
 };
 
 const STypeName kTypeNames[] = {
-    {"CHAR", msgtype::charType},      {"CHARPTR", msgtype::charPointer}, {"STRING", msgtype::string},
-    {"INT", msgtype::intType},        {"INTPTR", msgtype::intPointer},   {"REAL", msgtype::real},
+    {"CHAR", msgtype::charType},       {"CHARPTR", msgtype::charPointer}, {"STRING", msgtype::string},
+    {"INT", msgtype::intType},         {"INTPTR", msgtype::intPointer},   {"REAL", msgtype::real},
     {"REALPTR", msgtype::realPointer}, {"VOID", msgtype::voidPointer},
 };
 
@@ -357,8 +357,8 @@ void EventMessage::setAddress(std::int32_t hardware, std::int32_t engine) {
 }
 
 bool EventMessage::sameAddress(const EventMessage& other) const {
-    return std::memcmp(address, other.address, sizeof address) == 0 && group == other.group &&
-           system == other.system && dataType == other.dataType;
+    return std::memcmp(address, other.address, sizeof address) == 0 && group == other.group && system == other.system &&
+           dataType == other.dataType;
 }
 
 bool EventMessage::matchAddressPart(int index, std::int32_t v) {
@@ -449,16 +449,14 @@ void EventMessage::reportMissingReply() {
         std::snprintf(groupLine, sizeof groupLine, translateFormat("Group: %s"), groupText);
         char rejectLine[64];
         if (rejectIndex >= 0 && rejectIndex < kAddressPartCount)
-            std::snprintf(rejectLine, sizeof rejectLine, translateFormat("Rejected %s"),
-                          addressPartName(rejectIndex));
+            std::snprintf(rejectLine, sizeof rejectLine, translateFormat("Rejected %s"), addressPartName(rejectIndex));
         else
             std::snprintf(rejectLine, sizeof rejectLine, "%s", translateText("Address Unknown"));
 
         const char* format = id == kMessageGetData ? "MessageGetData: No Reply\n%s : %s\n%s\n%s"
                                                    : "MessageSetData: No Reply\n%s : %s\n%s\n%s";
         char report[1024];
-        std::snprintf(report, sizeof report, translateFormat(format), name.text(), signature, groupLine,
-                      rejectLine);
+        std::snprintf(report, sizeof report, translateFormat(format), name.text(), signature, groupLine, rejectLine);
 
         if (logEventMessageErrors & 1) showAlert(report);
         if (logEventMessageErrors & 2) appendToLog(report);
@@ -512,8 +510,9 @@ void EventMessage::setField(const char* name, const char* text) {
             ownsData = 1;
         }
     } else if (is("HARDWARE")) {
-        const std::int32_t v = text[0] >= 'A' && text[0] <= 'Z' ? hardwareTypeIndex(text)
-                                                               : static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+        const std::int32_t v = text[0] >= 'A' && text[0] <= 'Z'
+                                   ? hardwareTypeIndex(text)
+                                   : static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
         setAddressPart(kAddressHardware, v);
     } else {
         for (int i = 0; i < kAddressPartCount; ++i) {

@@ -191,4 +191,3 @@ std::uint32_t eventMessageDispatchCount();
 
 // Closes "EventMessage.log"; the next report starts it afresh.
 void closeEventMessageLog();
-

@@ -102,10 +102,18 @@ TEST_F(EventMessageTest, RepliesAreConvertedToTheTypeAsked) {
         EventMessage message;
         message.dataType = c.askedType;
         switch (c.reply) {
-            case kInt: message.replyInt(&answering, static_cast<std::int32_t>(c.given)); break;
-            case kUnsigned: message.replyUnsigned(&answering, static_cast<std::uint32_t>(c.given)); break;
-            case kDouble: message.replyDouble(&answering, c.given); break;
-            case kFloat: message.replyFloat(&answering, static_cast<float>(c.given)); break;
+            case kInt:
+                message.replyInt(&answering, static_cast<std::int32_t>(c.given));
+                break;
+            case kUnsigned:
+                message.replyUnsigned(&answering, static_cast<std::uint32_t>(c.given));
+                break;
+            case kDouble:
+                message.replyDouble(&answering, c.given);
+                break;
+            case kFloat:
+                message.replyFloat(&answering, static_cast<float>(c.given));
+                break;
         }
         SCOPED_TRACE(c.given);
         EXPECT_EQ(message.responder, &answering);

@@ -78,10 +78,10 @@ struct SAutopilotLoopSetup {
     std::int32_t flags;
     SAutopilotMember members[4];
     int memberCount;
-    bool simple;             // an Ez loop: the simple-loop word is 1 in it and in every member
-    bool trimWord;           // the word after the innermost pitch-trim member is set to 1
-    double angle;            // radians; 0 when the creator sets none
-    bool gain;               // its own double field is set to 1.0
+    bool simple;    // an Ez loop: the simple-loop word is 1 in it and in every member
+    bool trimWord;  // the word after the innermost pitch-trim member is set to 1
+    double angle;   // radians; 0 when the creator sets none
+    bool gain;      // its own double field is set to 1.0
     EOwnWordsCleared cleared;
 };
 
