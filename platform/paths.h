@@ -6,14 +6,16 @@
 
 namespace platform {
 
-// True when the path is relative and has no ".." component (no drive, no leading
-// separator).
+// True when the path is relative and has no ".." component: no drive ("C:"), no leading
+// separator. A null path is not safe; an empty one names the base folder itself.
 bool isSafeRelativePath(const char* path);
 
-// Resolves a Windows-style path against `base` (the current folder when empty). Each
-// existing component is matched case-insensitively; components that do not exist are
-// kept as written so a file can be created. Returns false (and leaves `out` empty) for an
-// unsafe path.
+// Resolves a Windows-style path against `base` (the current folder when empty). Both '\'
+// and '/' separate; empty and "." components are skipped. Each existing component is
+// matched ignoring ASCII case, an exact match first, else the first match in byte order;
+// components that do not exist are kept as written so a file can be created. The result
+// is relative when `base` is empty ("." for the folder itself). Returns false (and leaves
+// `out` empty) for an unsafe path.
 bool resolvePath(const char* path, std::string& out, const std::string& base = {});
 
 }  // namespace platform

@@ -1,22 +1,33 @@
 // The Windows profile functions with their semantics: case-insensitive sections and keys,
 // leading-integer parse, a missing file or key gives the default, writes create the file.
-// File names go through the path resolver.
+// File names go through the path resolver (relative Windows paths such as
+// ".\system\zyl.ini"). Lines are "key=value", ';' starts a comment, LF and CR LF both end a
+// line; the first section of a name and the first key of a name inside it are the ones read
+// and written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
-// Copies the value (or, with a null key, every key of the section; with a null section,
-// every section name, each zero-terminated and the list ending in an extra zero) into the
-// buffer, cut to fit. Returns the number of characters copied, not counting the final zero.
-std::uint32_t getPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                      char* buffer, std::uint32_t size, const char* fileName);
-// The leading decimal integer of the value (optional sign), or the default when the key is
-// missing; a value without digits gives 0.
+// Copies the value (trimmed of blanks, enclosing matching quotes removed) into the buffer,
+// cut to size - 1 characters. With a null key: every key of the section; with a null
+// section: every section name; each zero-terminated and the list ending in an extra zero,
+// cut inside the last name with two zeros at the end (the result is then size - 2). A
+// missing file, section or key (or an empty key list) gives the default, its trailing
+// blanks removed. Returns the number of characters copied, not counting the final zero.
+std::uint32_t getPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                      std::uint32_t size, const char* fileName);
+// The leading integer of the value (blanks, an optional sign, decimal digits or "0x" and
+// hex digits; wraps in 32 bits), or the default when the key is missing or its value empty;
+// a value without digits gives 0.
 std::uint32_t getPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName);
 // Writes the value; a null value deletes the key, a null key deletes the section. Creates
-// the file and the section as needed. Returns false when the file cannot be written.
+// the file and the section as needed. Everything else in the file keeps its bytes; new
+// and replaced lines end in CR LF; the file is replaced through a temporary file and a
+// rename. A value is cut at its first line break; a section or key name with a line break
+// (or a key with '=' or starting with ';' or '[') is refused. Returns false when the file
+// cannot be written.
 bool writePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
 
 }  // namespace platform

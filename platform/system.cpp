@@ -111,7 +111,15 @@ void setThreadPriority(ThreadPriority p) {
         case ThreadPriority::highest: nice = -10; break;
     }
     // Per-thread on Linux; raising needs privileges and is simply refused without them.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+    // Without them a thread dropped to idle could never come back to normal, so it is
+    // dropped only when the way back is open (root, or a nice limit reaching 0).
+    if (nice > 0) {
+        rlimit limit{};
+        const bool canComeBack = geteuid() == 0 || (getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur >= 20);
+        if (!canComeBack) return;
+    }
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    if (setpriority(PRIO_PROCESS, thread, nice) != 0 && nice < 0) setpriority(PRIO_PROCESS, thread, 0);
 }
 
 // ---- libraries ----
@@ -157,7 +165,8 @@ int messageBox(const char* text, const char* title, unsigned flags) {
         data.numbuttons = twoButtons ? 2 : 1;
         data.buttons = buttons;
         int pressed = first;
-        if (SDL_ShowMessageBox(&data, &pressed) == 0) return pressed < 0 ? second : pressed;
+        // closing the box answers as its escape button does
+        if (SDL_ShowMessageBox(&data, &pressed) == 0) return pressed >= 0 ? pressed : twoButtons ? second : first;
     }
     std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
     return first;

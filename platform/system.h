@@ -65,8 +65,9 @@ void debugOutput(const char* text);  // written to standard error while a debugg
 void debugBreak();
 
 // ---- single instance ----
-// Takes an exclusive lock on a file in the given folder; false when another process holds
-// it. The lock lives until the process ends.
+// Takes an exclusive lock on "<folder>/<name>.lock"; false when another process holds it.
+// The lock lives until the process ends. A folder where no lock file can be opened does
+// not stop the program (true).
 bool acquireInstanceLock(const char* folder, const char* name);
 
 // ---- names ----
@@ -74,17 +75,20 @@ std::string userName();
 std::string computerName();
 
 // ---- hardware faults and termination signals ----
-// Hardware faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP) are mapped to the exception
-// codes of the Windows program and handed to the translator; when it returns false the
-// signal takes its default action (the unhandled-fault end). `address` is the fault
-// address. The translator runs on the faulting thread inside the signal handler.
+// Hardware faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL; SIGTRAP is left alone so a debugger's
+// break works) are mapped to the exception codes of the Windows program and handed to the
+// translator, which reports the ones it takes (and does not come back). When it returns,
+// the signal takes its default action (the unhandled-fault end). `address` is the fault
+// address. The translator runs on the faulting thread inside the signal handler, on an
+// alternate stack on the installing thread so a stack overflow can be reported.
 using FaultTranslator = bool (*)(std::uint32_t code, std::uintptr_t address);
 void installFaultTranslator(FaultTranslator translator);
 void removeFaultTranslator();
 // Maps a signal and its si_code to the exception code (exposed for tests).
 std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverflow);
 
-// SIGINT and SIGTERM: the flag is raised and the event pump turns it into a close message.
+// SIGINT and SIGTERM: the flag is raised and the event pump turns it into one close
+// message, so the program ends as when its window is closed.
 void installTerminationHandlers();
 bool terminationRequested();
 

@@ -2,6 +2,8 @@
 // Windows-shaped messages for the window procedure.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/messages.h"
 
@@ -23,12 +25,17 @@ void setWindowSize(WindowHandle window, int width, int height);
 
 // Takes the next waiting message, translating SDL events first; false when none waits.
 // Key presses that produce characters queue their character message behind the key
-// message (the translation Windows does in TranslateMessage).
+// message (the translation Windows does in TranslateMessage): typed text as Windows-1252
+// bytes, and for Enter 13, Backspace 8, Tab 9, Esc 27, Ctrl+letter 1..26. Key messages
+// (system keys while Alt is held, and for F10) carry keyLParam(...) and, in the first
+// parameter, the Windows virtual-key code of the key's position. Mouse messages carry the
+// MK_ button and modifier flags in the first parameter; the wheel its delta (120 a notch)
+// in bits 16..31 of it. Focus changes become activations, a close request (or SIGINT or
+// SIGTERM, once) a close message.
 bool peekMessage(Message& out);
 // Hands a message to the window procedure of its window.
 LResult dispatchMessage(const Message& m);
-// Queues a message to the window as if the system had sent it (tests and the signal path
-// use this).
+// Queues a message to the window as if the system had sent it.
 void postMessage(WindowHandle window, std::uint32_t message, WParam first, LParam second);
 // Queues the quit message.
 void postQuitMessage(int exitCode);
@@ -39,8 +46,11 @@ LResult defaultWindowProc(WindowHandle window, std::uint32_t message, WParam fir
 // Moves the cursor inside the window; returns true on success.
 bool setCursorPosition(WindowHandle window, int x, int y);
 
-// Presents a 32-bit XRGB frame of the given size and pitch (bytes) in the window.
+// Presents a 32-bit XRGB frame of the given size and pitch (bytes) in the window, scaled
+// to its size. A copy is kept (headless runs only keep it).
 void presentFrame(WindowHandle window, const std::uint32_t* pixels, int width, int height, int pitchBytes);
+// The last frame presented, tightly packed; false when there was none.
+bool readPresentedFrame(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height);
 
 // Translates an SDL scancode to the PC set-1 scan code and its extended flag; returns
 // false for keys the table does not know.
@@ -48,5 +58,8 @@ bool scanCodeFromSdl(int sdlScancode, std::uint32_t& scanCode, bool& extended);
 
 // Windows-1252 byte for a Unicode code point, or 0 when it has none.
 unsigned char toWindows1252(std::uint32_t codePoint);
+// UTF-8 text as Windows-1252 bytes; characters outside the code page become '?', malformed
+// sequences are dropped.
+std::string utf8ToWindows1252(const char* text);
 
 }  // namespace platform

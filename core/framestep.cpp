@@ -1,0 +1,3 @@
+#include "core/framestep.h"
+
+std::int32_t frameStep = 0;

@@ -1,0 +1,6 @@
+// The time of the last frame in 1/65,536 s. The situation's frame function sets it once a
+// frame from the clock; deferred tasks and timed world objects read it.
+#pragma once
+#include <cstdint>
+
+extern std::int32_t frameStep;

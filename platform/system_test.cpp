@@ -1,0 +1,82 @@
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace {
+
+struct MutexProbe {
+    platform::MutexHandle mutex;
+    std::atomic<int> result{-1};
+};
+
+TEST(Mutex, IsRecursiveAndTimesOutForOtherThreads) {
+    MutexProbe probe{platform::createMutex()};
+    ASSERT_TRUE(platform::waitMutex(probe.mutex));
+    ASSERT_TRUE(platform::waitMutexMilliseconds(probe.mutex, 0));  // the owner may lock again
+    auto tryFromAnotherThread = [](void* p) {
+        auto* probe = static_cast<MutexProbe*>(p);
+        const bool got = platform::waitMutexMilliseconds(probe->mutex, 30);
+        if (got) platform::releaseMutex(probe->mutex);
+        probe->result = got ? 1 : 0;
+    };
+    platform::closeThread(platform::startThread(tryFromAnotherThread, &probe));
+    while (probe.result < 0) platform::sleepMilliseconds(1);
+    EXPECT_EQ(probe.result, 0) << "another thread took a held mutex";
+
+    platform::releaseMutex(probe.mutex);
+    platform::releaseMutex(probe.mutex);  // both levels released: free for others
+    probe.result = -1;
+    platform::closeThread(platform::startThread(tryFromAnotherThread, &probe));
+    while (probe.result < 0) platform::sleepMilliseconds(1);
+    EXPECT_EQ(probe.result, 1);
+    platform::closeMutex(probe.mutex);
+    EXPECT_FALSE(platform::waitMutex(nullptr));
+    EXPECT_FALSE(platform::waitMutexMilliseconds(nullptr, 1));
+}
+
+TEST(Clock, CounterRunsForwardAndCanBeWithdrawn) {
+    std::uint64_t frequency = 0;
+    ASSERT_TRUE(platform::queryCounterFrequency(frequency));
+    EXPECT_EQ(frequency, 1000000000u);
+    const std::uint64_t first = platform::queryCounter();
+    const std::uint32_t ms = platform::milliseconds();
+    platform::sleepMilliseconds(5);
+    EXPECT_GE(platform::queryCounter() - first, 5000000u);
+    EXPECT_GE(platform::milliseconds() - ms, 5u);
+    platform::setCounterAvailable(false);
+    EXPECT_FALSE(platform::queryCounterFrequency(frequency));
+    platform::setCounterAvailable(true);
+}
+
+TEST(ThreadPriority, AnIdleThreadCanAlwaysComeBack) {
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    const int start = getpriority(PRIO_PROCESS, self);
+    platform::setThreadPriority(platform::ThreadPriority::idle);
+    platform::setThreadPriority(platform::ThreadPriority::aboveNormal);
+    EXPECT_LE(getpriority(PRIO_PROCESS, self), start < 0 ? 0 : start);
+    platform::setThreadPriority(platform::ThreadPriority::normal);
+}
+
+TEST(Libraries, AbsentOrUnsafeNamesLoadNothing) {
+    EXPECT_EQ(platform::loadLibrary("NoSuchLibrary.dll"), nullptr);
+    EXPECT_EQ(platform::loadLibrary("..\\outside.dll"), nullptr);
+    EXPECT_EQ(platform::loadLibrary("/usr/lib/x86_64-linux-gnu/libc.so.6"), nullptr);
+    EXPECT_EQ(platform::loadLibrary(nullptr), nullptr);
+    EXPECT_EQ(platform::getProcAddress(nullptr, "x"), nullptr);
+}
+
+TEST(MessageBox, WithoutADisplayWritesToStandardErrorAndTakesTheFirstButton) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(
+        platform::messageBox("Unable to set timer", "Zylvane", platform::mbOkCancel | platform::mbIconExclamation),
+        platform::idOk);
+    EXPECT_EQ(platform::messageBox("Question", "Zylvane", platform::mbYesNo), platform::idYes);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zylvane: Unable to set timer\nZylvane: Question\n");
+}
+
+}  // namespace
