@@ -1,8 +1,5 @@
 #include "core/object/instance.h"
 
-#include <cstdio>
-
-#include "core/filelookup.h"
 #include "core/stream.h"
 #include "core/streamable.h"
 
@@ -95,13 +92,9 @@ void CInstance::runInitKill() {
 CStreamableObject* CInstance::createAndLoad(std::uint32_t category, std::uint32_t classTag, const char* name) {
     CStreamableObject* object = create(category, classTag, 0);
     if (!object || !name || !*name) return object;
-    std::FILE* file = openPodFileStream("world", name, "rb");
-    if (!file) return object;
-    {
-        CFileStream stream(file, "sveh", 1, 1);
-        object->readFrom(stream, true);
-    }
-    closePodFileStream(file);
+    // A description found through the file lookup, in a pod or on disk.
+    CPodFileStream stream("world", name, "rb", "sveh", CStream::kTextMode);
+    if (stream.isOpen()) object->readFrom(stream, 1);
     return object;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "core/object/registrations.h"
 #include "core/object/zylinstance.h"
+#include "core/stream.h"
 #include "core/streamable.h"
 
 namespace {
@@ -137,6 +140,32 @@ TEST(InstanceTest, CreateAndLoadWithoutTheFileGivesTheObjectUnread) {
     registry.registerClass(kWobj, kMobj, makeOne);
     std::unique_ptr<CStreamableObject> object(registry.createAndLoad(kWobj, kMobj, "no such file.txt"));
     EXPECT_EQ(kindOf(object.get()), 1);
+}
+
+struct Readable : CStreamableObject {
+    int handleTag(const char* tagText, CStream& stream) override {
+        if (makeTag(tagText) != makeTag("valu")) return CStreamableObject::handleTag(tagText, stream);
+        stream.readInt(value);
+        return kHandled;
+    }
+    std::int32_t value = 0;
+};
+
+TEST(InstanceTest, CreateAndLoadReadsTheObjectFromTheWorldFolder) {
+    std::filesystem::create_directories("world");
+    {
+        std::ofstream file("world/registry_load_test.txt", std::ios::binary);
+        file << "<bgno>\r\n<valu>\r\n42\r\n<endo>\r\n";
+    }
+    CInstance registry;
+    registry.registerClass(kWobj, kMobj, []() -> CStreamableObject* { return new Readable; });
+    std::unique_ptr<CStreamableObject> object(registry.createAndLoad(kWobj, kMobj, "REGISTRY_LOAD_TEST.TXT"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(static_cast<Readable*>(object.get())->value, 42);
+    auto* shared = static_cast<Readable*>(registry.spawn(kWobj, kMobj, "registry_load_test.txt"));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->value, 42);
+    std::filesystem::remove("world/registry_load_test.txt");
 }
 
 std::vector<std::string> calls;
