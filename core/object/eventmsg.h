@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/tag.h"
+#include "support/tag.h"
 
 class CEventHandler;
 class CStream;

@@ -5,8 +5,8 @@
 
 #include "core/object/eventmsg.h"
 #include "core/stream.h"
-#include "core/tag.h"
 #include "support/stringsb.h"
+#include "support/tag.h"
 
 namespace {
 

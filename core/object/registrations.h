@@ -7,7 +7,7 @@
 #include <span>
 
 #include "core/object/instance.h"
-#include "core/tag.h"
+#include "support/tag.h"
 
 // The category tags.
 namespace category {
