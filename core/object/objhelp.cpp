@@ -1,6 +1,5 @@
 #include "core/object/objhelp.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
