@@ -9,7 +9,7 @@
 
 #include "core/stream.h"
 #include "core/streamable.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "support/stringsb.h"
 
 namespace {

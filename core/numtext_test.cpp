@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/tag.h"
+#include "support/tag.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/numtext.h"
 #include "core/position.h"
 #include "core/streamable.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "core/vector.h"
 #include "support/stringsb.h"
 #include "support/translate.h"

@@ -13,7 +13,7 @@
 #include "core/qeltime.h"
 #include "core/stream.h"
 #include "core/streamable.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "support/stringsb.h"
 
 namespace {

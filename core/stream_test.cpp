@@ -12,7 +12,7 @@
 #include "core/filelookup.h"
 #include "core/position.h"
 #include "core/streamable.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "core/vector.h"
 #include "support/stringsb.h"
 

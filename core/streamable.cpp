@@ -1,7 +1,7 @@
 #include "core/streamable.h"
 
 #include "core/stream.h"
-#include "core/tag.h"
+#include "support/tag.h"
 
 void CStreamableObject::readFrom(CStream& stream, int callHooks) {
     if (callHooks) readStarting();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/stream.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "support/stringsb.h"
 
 namespace {

@@ -1,0 +1,17 @@
+// Message specifications: an event message described in a tagged stream, as description files
+// give the messages that gauges and subsystems send.
+#pragma once
+
+#include "core/streamable.h"
+
+class EventMessage;
+
+// Reads one message specification into the message it is attached to.
+class EventMessageReader : public CStreamableObject {
+public:
+    explicit EventMessageReader(EventMessage& message) : message_(message) {}
+    int handleTag(const char* tagText, CStream& stream) override;
+
+private:
+    EventMessage& message_;
+};
