@@ -6,7 +6,7 @@
 #include "app/gtfo.h"
 #include "app/keyboard.h"
 #include "app/keys.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "wincore/winmain.h"
 
 CControlEventManager* controlEventManager = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/dllkeys.h"
 #include "app/keys.h"
-#include "core/tag.h"
+#include "support/tag.h"
 #include "wincore/winmain.h"
 
 SKeyQueue keyQueue;

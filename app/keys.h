@@ -10,9 +10,9 @@
 
 #include "core/object/eventhdl.h"
 #include "core/streamable.h"
-#include "core/tag.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
+#include "support/tag.h"
 
 constexpr std::uint32_t kKeyControl = 0x10000;
 constexpr std::uint32_t kKeyAlt = 0x20000;
