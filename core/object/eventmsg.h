@@ -143,7 +143,7 @@ public:
     // Sets one field from text, by its field name (ID, GROUP, DATATYPE, HARDWARE ...).
     void setField(const char* name, const char* text);
 
-    // Message specifications in tagged streams. The holder owns the message in its slot.
+    // Message descriptions in tagged streams. The holder owns the message in its slot.
     // Replaces the slot's message with one read from the stream, its receiver the holder.
     static void readSpec(CEventHandler* holder, CStream& stream, EventMessage*& slot);
     // Nothing for an empty slot.
