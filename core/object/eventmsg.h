@@ -5,7 +5,7 @@
 // itself as the responder. Later sends can go straight to the remembered responder.
 //
 // A message is usually a long-lived member of the object that sends it, set up once (often
-// from a message specification in a description file) and sent again every frame.
+// from a message description in a data file) and sent again every frame.
 #pragma once
 
 #include <cstdint>
@@ -140,10 +140,10 @@ public:
     void dispatch(std::uint32_t id);
     void sendDirectStored();
 
-    // Sets one field from text, by its specification name (ID, GROUP, DATATYPE, HARDWARE ...).
+    // Sets one field from text, by its field name (ID, GROUP, DATATYPE, HARDWARE ...).
     void setField(const char* name, const char* text);
 
-    // Message specifications in tagged streams. The holder owns the message in its slot.
+    // Message descriptions in tagged streams. The holder owns the message in its slot.
     // Replaces the slot's message with one read from the stream, its receiver the holder.
     static void readSpec(CEventHandler* holder, CStream& stream, EventMessage*& slot);
     // Nothing for an empty slot.
@@ -168,7 +168,7 @@ public:
     std::uint32_t tryCount = 0;      // consecutive unanswered requests
     std::uint32_t noReplyCount = 0;  // unanswered get and set sends, counted while logging is on
     SMessageValue value;
-    std::uint8_t specified = 0;  // read from a message specification
+    std::uint8_t specified = 0;  // read from a message description
     // The message owns the pointer in its value slot: a StringSB for `stri` (deleted), a block
     // from std::malloc for the other pointer types (freed).
     std::uint8_t ownsData = 0;

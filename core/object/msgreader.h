@@ -1,4 +1,4 @@
-// Message specifications: an event message described in a tagged stream, as description files
+// Message descriptions: an event message written in a tagged stream, as description files
 // give the messages that gauges and subsystems send.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 class EventMessage;
 
-// Reads one message specification into the message it is attached to.
+// Reads one message description into the message it is attached to.
 class EventMessageReader : public CStreamableObject {
 public:
     explicit EventMessageReader(EventMessage& message) : message_(message) {}

@@ -1,4 +1,4 @@
-#include "core/object/msgspec.h"
+#include "core/object/msgreader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(MessageSpecTest, ReadsEveryTagOfASpecification) {
+TEST(MessageDescriptionTest, ReadsEveryTag) {
     char text[] =
         "<bgno>\n"
         "<id__>\n'getd'\n"
@@ -48,7 +48,7 @@ TEST(MessageSpecTest, ReadsEveryTagOfASpecification) {
     delete slot;
 }
 
-TEST(MessageSpecTest, WrittenSpecificationReadsBackTheSame) {
+TEST(MessageDescriptionTest, WrittenDescriptionReadsBackTheSame) {
     CEventHandler holder;
     EventMessage original(&holder);
     original.id = kMessageSetData;
@@ -85,7 +85,7 @@ TEST(MessageSpecTest, WrittenSpecificationReadsBackTheSame) {
     delete copy;
 }
 
-TEST(MessageSpecTest, EmptySlotWritesNothing) {
+TEST(MessageDescriptionTest, EmptySlotWritesNothing) {
     CMemoryStream stream(256, "none", 1, CStream::kTextMode);
     EventMessage::writeSpec(stream, nullptr);
     EXPECT_EQ(stream.tell(), 0u);

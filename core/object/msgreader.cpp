@@ -1,4 +1,4 @@
-#include "core/object/msgspec.h"
+#include "core/object/msgreader.h"
 
 #include <cstdio>
 #include <cstring>
