@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include "app/settings.h"
+#include "core/deferred.h"
 #include "core/filelookup.h"
+#include "core/framestep.h"
 #include "engine/draw2d.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
@@ -14,14 +16,29 @@ void startUp(int, char**) {
     initTimer();
     setPathJoiner(joinPathKeepingFolders);
     loadGlobalSettings();
+    deferredTaskManager = new CDeferredTaskManager;
     openVideo(640, 480);
 }
 
+namespace {
+
+// The work after every frame.
+void endOfFrame() {
+    if (deferredTaskManager) deferredTaskManager->runTasks();
+}
+
+}  // namespace
+
 void shellLoop() {
-    // The frame loop: until the window closes or quit is requested. Presenting pumps the
+    // The frame loop, until the window closes or quit is requested. Presenting pumps the
     // messages; the sleep stands in for the frame's work so an idle program does not spin.
+    std::uint32_t last = readTicks();
     while (!quitRequested) {
         showScreen();
+        const std::uint32_t now = readTicks();
+        measureFrameStep(last, now);
+        last = now;
+        endOfFrame();
         sleepSeconds(0.005);
     }
 }
@@ -29,5 +46,7 @@ void shellLoop() {
 void shutDown() {
     saveGlobalSettings();
     shutdown2d();
+    delete deferredTaskManager;
+    deferredTaskManager = nullptr;
     endTimerPeriod();
 }
