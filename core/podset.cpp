@@ -304,12 +304,12 @@ int CPod::findFiles(const char* suffix, char* out, int capacity, int width) cons
     return found;
 }
 
-bool CPod::findFirst(const char* specification, SPodFindRecord& record) const {
-    record.specification = specification ? specification : "";
+bool CPod::findFirst(const char* searchSpec, SPodFindRecord& record) const {
+    record.searchSpec = searchSpec ? searchSpec : "";
     record.patternIndex = 0;
     record.podIndex = 0;
     record.memberIndex = 0;
-    if (!expandPatternList(record.specification.c_str(), 0, record.pattern)) {
+    if (!expandPatternList(record.searchSpec.c_str(), 0, record.pattern)) {
         record.info.name[0] = 0;
         return false;
     }
@@ -335,7 +335,7 @@ bool CPod::findNext(SPodFindRecord& record) const {
             }
         }
         ++record.patternIndex;
-        if (!expandPatternList(record.specification.c_str(), record.patternIndex, record.pattern)) {
+        if (!expandPatternList(record.searchSpec.c_str(), record.patternIndex, record.pattern)) {
             record.info.name[0] = 0;
             return false;
         }

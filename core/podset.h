@@ -16,7 +16,7 @@ constexpr int kMaxMountedPods = 500;
 // The state of a member search (findFirst / findNext).
 struct SPodFindRecord {
     SFileInfo info{};  // the member found
-    std::string specification;
+    std::string searchSpec;
     std::string pattern;
     int patternIndex = 0;
     int podIndex = 0;
@@ -56,8 +56,8 @@ public:
     // Copies the names of members ending with the suffix (upper-cased, compared with case)
     // into slots of `width` characters, each name once (the first pod's); returns the count.
     int findFiles(const char* suffix, char* out, int capacity, int width) const;
-    // Walks the members matching the specification's patterns. True with a member.
-    bool findFirst(const char* specification, SPodFindRecord& record) const;
+    // Walks the members matching the search's patterns. True with a member.
+    bool findFirst(const char* searchSpec, SPodFindRecord& record) const;
     bool findNext(SPodFindRecord& record) const;
 
     int podCount() const { return count; }

@@ -57,7 +57,7 @@ void removeDisk(const char* path) {
 
 }  // namespace
 
-// ---- search specifications ----
+// ---- search patterns ----
 
 const char* nextListItem(const char* text, std::string& entry, char& separator) {
     entry.clear();
@@ -74,7 +74,7 @@ const char* nextListItem(const char* text, std::string& entry, char& separator) 
     return *end ? end + 1 : end;
 }
 
-bool expandPatternList(const char* specification, int index, std::string& pattern) {
+bool expandPatternList(const char* searchSpec, int index, std::string& pattern) {
     pattern.clear();
     if (index < 0) return false;
     std::string entry;
@@ -82,7 +82,7 @@ bool expandPatternList(const char* specification, int index, std::string& patter
     std::string groupDrive, groupFolder;
     bool groupStarted = false;
     int count = 0;
-    const char* p = specification;
+    const char* p = searchSpec;
     while ((p = nextListItem(p, entry, separator)) != nullptr) {
         if (!entry.empty()) {
             std::string result;
@@ -143,9 +143,9 @@ bool wildcardMatch(const char* pattern, const char* name, bool dosStyle) {
 
 // ---- the finder ----
 
-bool CFileFinder::start(const char* spec) {
+bool CFileFinder::start(const char* text) {
     close();
-    specification = spec ? spec : "";
+    searchSpec = text ? text : "";
     patternIndex = -1;
     return findNextPattern();
 }
@@ -174,7 +174,7 @@ void CFileFinder::close() {
 bool CFileFinder::findNextPattern() {
     for (;;) {
         std::string pattern;
-        if (!expandPatternList(specification.c_str(), patternIndex + 1, pattern)) {
+        if (!expandPatternList(searchSpec.c_str(), patternIndex + 1, pattern)) {
             close();
             return false;
         }

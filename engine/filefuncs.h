@@ -1,5 +1,5 @@
-// The plain file functions beside the file lookup: a wildcard finder over search
-// specifications, path splitting and joining, folder creation and copying a file with its
+// The plain file functions beside the file lookup: a wildcard finder over
+// search patterns, path splitting and joining, folder creation and copying a file with its
 // time. Paths are Windows-style and relative to the program folder; one that would leave
 // it (a drive, a leading separator, "..") finds nothing and opens nothing.
 #pragma once
@@ -12,7 +12,7 @@
 
 struct SFileInfo;
 
-// ---- search specifications ----
+// ---- search patterns ----
 // Path patterns separated by ';' or ','. A ';' starts a group; an entry after a ',' without
 // a drive and not starting with two slashes takes the drive and folder of its group's first
 // entry (a folder of its own starting with a slash replaces the group's folder).
@@ -22,7 +22,7 @@ struct SFileInfo;
 // that separator, or null when the text was already at its end.
 const char* nextListItem(const char* text, std::string& entry, char& separator);
 // The pattern at the 0-based index among the non-empty entries; false when there is none.
-bool expandPatternList(const char* specification, int index, std::string& pattern);
+bool expandPatternList(const char* searchSpec, int index, std::string& pattern);
 
 // Wildcard match over a whole name: '*' any run, '?' any one character, other characters
 // without regard to case. With dosStyle, a pattern ending in ".*" also matches a name
@@ -44,8 +44,8 @@ public:
     CFileFinder& operator=(const CFileFinder&) = delete;
     ~CFileFinder() { close(); }
 
-    // Closes an open search and finds the first file of the specification. True when found.
-    bool start(const char* specification);
+    // Closes an open search and finds the first file the search names. True when found.
+    bool start(const char* text);
     // The next file: the next match of the current pattern, else the first of the next
     // pattern. Fatal without an open search.
     bool open();
@@ -56,7 +56,7 @@ public:
     std::int32_t size = 0;
     std::int32_t time = 0;     // seconds since 1970
     bool logSearches = false;  // each search is logged to "python.log"
-    std::string specification;
+    std::string searchSpec;
     std::string currentPattern;
     int patternIndex = -1;  // -1 when no search is open
 

@@ -10,16 +10,16 @@
 
 namespace {
 
-std::vector<std::string> patternsOf(const char* specification) {
+std::vector<std::string> patternsOf(const char* searchSpec) {
     std::vector<std::string> out;
     std::string pattern;
-    for (int i = 0; expandPatternList(specification, i, pattern); ++i) out.push_back(pattern);
+    for (int i = 0; expandPatternList(searchSpec, i, pattern); ++i) out.push_back(pattern);
     return out;
 }
 
-TEST(SearchSpecification, ExpandsEntriesByTheirGroups) {
+TEST(SearchSearchSpec, ExpandsEntriesByTheirGroups) {
     struct Case {
-        const char* specification;
+        const char* searchSpec;
         std::vector<std::string> patterns;
     };
     const Case cases[] = {
@@ -31,13 +31,13 @@ TEST(SearchSpecification, ExpandsEntriesByTheirGroups) {
         {"x\\*.a; y\\*.b, *.c", {"x\\*.a", "y\\*.b", "y\\*.c"}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(patternsOf(c.specification), c.patterns) << c.specification;
+    for (const Case& c : cases) EXPECT_EQ(patternsOf(c.searchSpec), c.patterns) << c.searchSpec;
     std::string pattern = "stale";
     EXPECT_FALSE(expandPatternList("a;b", -1, pattern));
     EXPECT_TRUE(pattern.empty());
 }
 
-TEST(SearchSpecification, NextListItemGivesEntryAndSeparator) {
+TEST(SearchSearchSpec, NextListItemGivesEntryAndSeparator) {
     std::string entry;
     char separator = 'x';
     const char* rest = nextListItem("  a b ;c", entry, separator);
@@ -82,7 +82,7 @@ protected:
 
 using FileFinder = InProgramFolder;
 
-TEST_F(FileFinder, WalksEachPatternOfTheSpecificationInTurn) {
+TEST_F(FileFinder, WalksEachPatternOfTheSearchSpecInTurn) {
     dir.write("Data/b.pod", "12");
     dir.write("Data/a.POD", "1");
     dir.write("Data/c.txt", "123");
