@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "core/stream.h"
 #include "core/terrain/sceneryfile.h"
-#include "core/ui/languageinfo.h"
+#include "ui/languageinfo.h"
 #include "engine/filefuncs.h"
 #include "engine/podfile.h"
 #include "platform/files.h"

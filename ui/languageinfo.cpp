@@ -1,4 +1,4 @@
-#include "core/ui/languageinfo.h"
+#include "ui/languageinfo.h"
 
 #include <cstdio>
 
