@@ -1,7 +1,12 @@
 #include "app/startup.h"
 
+#include "app/controls.h"
 #include "app/settings.h"
+#include "core/deferred.h"
 #include "core/filelookup.h"
+#include "core/framestep.h"
+#include "core/podset.h"
+#include "core/sim/situation.h"
 #include "engine/draw2d.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
@@ -12,22 +17,49 @@
 void startUp(int, char**) {
     loadRenderSettings();
     initTimer();
+    mountStartupPodSet();
     setPathJoiner(joinPathKeepingFolders);
     loadGlobalSettings();
+    installFileLookupOrder();
+    deferredTaskManager = new CDeferredTaskManager;
+    new CControlEventManager;  // stores itself in controlEventManager
     openVideo(640, 480);
+    startSituation();
 }
 
+namespace {
+
+// The work after every frame.
+void endOfFrame() {
+    if (deferredTaskManager) deferredTaskManager->runTasks();
+    if (controlEventManager) controlEventManager->endFrame();
+}
+
+}  // namespace
+
 void shellLoop() {
-    // The frame loop: until the window closes or quit is requested. Presenting pumps the
+    // The frame loop, until the window closes or quit is requested. Presenting pumps the
     // messages; the sleep stands in for the frame's work so an idle program does not spin.
+    std::uint32_t last = readTicks();
     while (!quitRequested) {
+        if (situation) situation->processControls();
         showScreen();
+        const std::uint32_t now = readTicks();
+        measureFrameStep(last, now);
+        last = now;
+        endOfFrame();
         sleepSeconds(0.005);
     }
 }
 
 void shutDown() {
     saveGlobalSettings();
+    stopSituation();
     shutdown2d();
+    delete deferredTaskManager;
+    deferredTaskManager = nullptr;
+    dismountPodSet();
     endTimerPeriod();
+    delete controlEventManager;
+    controlEventManager = nullptr;
 }

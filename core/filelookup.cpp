@@ -1,11 +1,10 @@
 #include "core/filelookup.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 
 #include "app/gtfo.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace {
@@ -26,17 +25,16 @@ void defaultJoiner(const char* folder, const char* name, char (&out)[256]) {
 
 bool hasWriteMode(const char* mode) { return std::strpbrk(mode, "wW") != nullptr; }
 
-// Creates each folder level of a Windows-style path: every prefix ending before a
-// separator, then the whole folder.
-void createFolders(const char* joinedPath) {
+// Creates each folder level of the file's path: every prefix ending before a separator,
+// then the whole folder.
+void createFileFolders(const char* joinedPath) {
     const std::string path = joinedPath;
     const auto last = path.find_last_of("\\/");
     if (last == std::string::npos) return;
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (i != last && path[i] != '\\' && path[i] != '/') continue;
-        if (i == 0) continue;
+    for (std::size_t i = 1; i <= last; ++i) {
+        if (path[i] != '\\' && path[i] != '/') continue;
         std::string disk;
-        if (platform::resolvePath(path.substr(0, i).c_str(), disk)) mkdir(disk.c_str(), 0777);
+        if (platform::resolvePath(path.substr(0, i).c_str(), disk)) platform::makeFolder(disk);
     }
 }
 
@@ -84,13 +82,13 @@ int getFileInfo(SFileInfo& info) {
 int diskFileInfoHook(SFileInfo& info) {
     std::string disk;
     if (!platform::resolvePath(info.name, disk)) return 0;
-    struct stat st {};
-    if (stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    platform::FileStatus status;
+    if (!platform::fileStatus(disk, status) || status.isFolder) return 0;
     copyCut(info.path, info.name);
     info.offset = 0;
-    info.size = static_cast<std::int32_t>(st.st_size);
+    info.size = static_cast<std::int32_t>(status.size);
     info.inPod = 0;
-    info.time = static_cast<std::int32_t>(st.st_mtime);
+    info.time = static_cast<std::int32_t>(status.modificationTime);
     info.archiveTime = info.time;
     return 1;
 }
@@ -106,7 +104,7 @@ std::FILE* openFileInFolder(const char* folder, const char* name, const char* mo
     joinPath(folder, name, info.name);
     std::string disk;
     if (hasWriteMode(mode)) {
-        createFolders(info.name);
+        createFileFolders(info.name);
         if (!platform::resolvePath(info.name, disk)) return nullptr;
         return std::fopen(disk.c_str(), mode);
     }

@@ -4,3 +4,9 @@
 #include <cstdint>
 
 extern std::int32_t frameStep;
+
+constexpr std::int32_t kMaxFrameStep = 0x4000;  // 0.25 s
+
+// Sets frameStep from two clock readings: the tick difference divided by 18; a step over
+// 0.25 s, or not above 0, becomes 0.25 s.
+void measureFrameStep(std::uint32_t previousTicks, std::uint32_t nowTicks);

@@ -402,6 +402,9 @@ bool initVideo() {
     if (videoReady) return true;
     // SIGINT and SIGTERM are ours: they end the program through its close message.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // With no display to reach, go headless at once rather than let every driver probe.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         // no display: run without one
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

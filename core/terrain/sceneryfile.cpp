@@ -1,0 +1,91 @@
+#include "core/terrain/sceneryfile.h"
+
+#include <cstring>
+
+#include "core/podset.h"
+#include "core/stream.h"
+#include "support/tag.h"
+
+CSceneryManager* currentSceneryManager = nullptr;
+
+namespace {
+
+void readCorner(CStream& stream, SPosition& corner) {
+    StringSB latitude, longitude;
+    stream.readString(latitude);
+    stream.readString(longitude);
+    corner.setFromText(latitude, longitude, 0.0);
+}
+
+// The latitude within the band and the longitude east of the lower-left and west of the
+// upper-right corner, each difference wrapped to half a turn.
+bool inside(const SPosition& p, const SPosition& lowerLeft, const SPosition& upperRight) {
+    if (p.latitude < lowerLeft.latitude || p.latitude > upperRight.latitude) return false;
+    return wrapLongitude(p.longitude.value - lowerLeft.longitude.value) >= 0.0 &&
+           wrapLongitude(p.longitude.value - upperRight.longitude.value) <= 0.0;
+}
+
+}  // namespace
+
+CSceneryFile::CSceneryFile(CZylPod* podSetToUse, const char* path) : pods(podSetToUse) {
+    const char* text = path ? path : "";
+    const char* slash = std::strrchr(text, '\\');
+    if (slash) folder = StringSB::initPrefix(StringSB(text), static_cast<std::int32_t>(slash - text + 1));
+}
+
+CSceneryFile::~CSceneryFile() { dismount(); }
+
+int CSceneryFile::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("name"):
+            stream.readString(name);
+            return kHandled;
+        case makeTag("file"): {
+            auto* file = new StringSB;
+            stream.readString(*file);
+            podFiles.append(file);
+            return kHandled;
+        }
+        case makeTag("ldll"):
+            readCorner(stream, loadLowerLeft);
+            return kHandled;
+        case makeTag("ldur"):
+            readCorner(stream, loadUpperRight);
+            return kHandled;
+        case makeTag("call"):
+            readCorner(stream, areaLowerLeft);
+            return kHandled;
+        case makeTag("caur"):
+            readCorner(stream, areaUpperRight);
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CSceneryFile::mount() {
+    if (isMounted()) return;
+    if (pods)
+        for (std::uint32_t i = 1; i <= podFiles.count(); ++i) pods->mountQuietly((folder + *podFiles.at(i)).text());
+    flags |= 1;
+}
+
+void CSceneryFile::dismount() {
+    if (!isMounted()) return;
+    if (pods)
+        for (std::uint32_t i = 1; i <= podFiles.count(); ++i) pods->dismountPod((folder + *podFiles.at(i)).text());
+    flags &= ~1u;
+}
+
+bool CSceneryFile::containsLoadPoint(const SPosition& p) const { return inside(p, loadLowerLeft, loadUpperRight); }
+
+bool CSceneryFile::containsAreaPoint(const SPosition& p) const { return inside(p, areaLowerLeft, areaUpperRight); }
+
+CSceneryManager::~CSceneryManager() {
+    for (std::uint32_t i = 1; i <= areas.count(); ++i) delete areas.at(i);
+    areas.removeAll();
+}
+
+void CSceneryManager::addSceneryFile(CSceneryFile* area) {
+    if (area) areas.append(area);
+}

@@ -1,0 +1,58 @@
+// Scenery areas: each ".SCF" file of the folder "SCENERY" names an area, the rectangle in
+// which its pods are mounted and the pods themselves. The scenery manager keeps the areas
+// read at start-up for the whole run.
+#pragma once
+#include <cstdint>
+
+#include "core/position.h"
+#include "core/streamable.h"
+#include "support/stringsb.h"
+
+class CZylPod;
+
+class CSceneryFile : public CStreamableObject {
+public:
+    // `path` is the ".SCF" file's path; its folder (up to its last '\') prefixes the pod names.
+    CSceneryFile(CZylPod* pods, const char* path);
+    CSceneryFile(const CSceneryFile&) = delete;
+    CSceneryFile& operator=(const CSceneryFile&) = delete;
+    ~CSceneryFile() override;  // dismounts first
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    virtual bool isMounted() const { return (flags & 1) != 0; }
+    virtual void mount();
+    virtual void dismount();
+    virtual bool containsLoadPoint(const SPosition& p) const;
+    virtual bool containsAreaPoint(const SPosition& p) const;
+
+    StringSB name;
+    StringSB folder;
+    CZylPod* pods = nullptr;  // not owned
+    SPosition loadLowerLeft, loadUpperRight, areaLowerLeft, areaUpperRight;
+    StringList podFiles;
+    std::uint32_t flags = 0;  // bit 0: its pods are mounted
+};
+
+class CSceneryFileList : public DSTypedList<CSceneryFile> {
+public:
+    using DSTypedList::DSTypedList;
+};
+
+class CSceneryManager {
+public:
+    CSceneryManager() = default;
+    CSceneryManager(const CSceneryManager&) = delete;
+    CSceneryManager& operator=(const CSceneryManager&) = delete;
+    virtual ~CSceneryManager();  // deletes every scenery area
+
+    // Takes the area; the manager deletes it at the end.
+    virtual void addSceneryFile(CSceneryFile* area);
+
+    const CSceneryFileList& sceneryAreas() const { return areas; }
+
+private:
+    CSceneryFileList areas{true};
+};
+
+// The situation's scenery manager, or null while there is none.
+extern CSceneryManager* currentSceneryManager;
