@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/controls.h"
+#include "app/joystick.h"
 #include "app/settings.h"
 #include "core/deferred.h"
 #include "core/filelookup.h"
@@ -24,6 +25,7 @@ void startUp(int, char**) {
     deferredTaskManager = new CDeferredTaskManager;
     new CControlEventManager;  // stores itself in controlEventManager
     openVideo(640, 480);
+    Joystick::joystickManager.start();
     startSituation();
 }
 
@@ -55,6 +57,7 @@ void shellLoop() {
 void shutDown() {
     saveGlobalSettings();
     stopSituation();
+    Joystick::joystickManager.stop();
     shutdown2d();
     delete deferredTaskManager;
     deferredTaskManager = nullptr;
