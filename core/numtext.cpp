@@ -104,6 +104,11 @@ double textToDouble(const char* text, const char** end) {
     while (isBlank(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
+    // One sign only: the parser below would take a second minus as its own.
+    if (*p == '+' || *p == '-') {
+        if (end) *end = text;
+        return 0.0;
+    }
     const char* last = p + std::strlen(p);
     double value = 0.0;
     const auto result = std::from_chars(p, last, value, std::chars_format::general);

@@ -87,6 +87,7 @@ TEST(DecimalText, DoublesReadLikeAtofInTheCLocale) {
     EXPECT_EQ(textToDouble("1."), 1.0);
     EXPECT_EQ(textToDouble("x1"), 0.0);
     EXPECT_EQ(textToDouble("1,5"), 1.0);  // a comma is not a decimal point
+    for (const char* twoSigns : {"--5", "+-5", "-+5", "++5"}) EXPECT_EQ(textToDouble(twoSigns), 0.0) << twoSigns;
     EXPECT_EQ(textToDouble("1e999"), HUGE_VAL);
     EXPECT_EQ(textToDouble("-1e999"), -HUGE_VAL);
     EXPECT_EQ(textToDouble("1e-999"), 0.0);
