@@ -7,12 +7,14 @@
 #include <initializer_list>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "app/gtfo.h"
 #include "core/filelookup.h"
 #include "core/numtext.h"
 #include "core/position.h"
 #include "core/streamable.h"
+#include "platform/paths.h"
 #include "support/tag.h"
 #include "core/vector.h"
 #include "support/stringsb.h"
@@ -43,9 +45,14 @@ std::uint64_t getLE64(const unsigned char* in) {
     return v;
 }
 
-// A double narrowed to float as the hardware does: out-of-range values become infinite.
+// A double narrowed to float as the hardware rounds it: up to half a unit beyond the largest
+// float still gives the largest float, further out gives infinity.
 float narrow(double value) {
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value < 0 ? -HUGE_VALF : HUGE_VALF;
+    constexpr double kOverflow = 0x1.ffffffp127;  // halfway between FLT_MAX and 2^128
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+        const float magnitude = std::fabs(value) >= kOverflow ? HUGE_VALF : FLT_MAX;
+        return value < 0 ? -magnitude : magnitude;
+    }
     return static_cast<float>(value);
 }
 
@@ -687,7 +694,9 @@ CFileStream::CFileStream(const char* folder, const char* name, const char* openM
     char modeCopy[10];
     fileStreamPath(folder, name, path);
     fileStreamMode(openMode, modeCopy);
-    std::FILE* handle = openFileInFolder("", path, modeCopy);
+    // A disk file, never a pod member: offsets count from the file's first byte.
+    std::string disk;
+    std::FILE* handle = platform::resolvePath(path, disk) ? std::fopen(disk.c_str(), modeCopy) : nullptr;
     setFile(handle, true, writesText(modeCopy));
     if (file) length = getLength();
 }

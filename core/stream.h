@@ -150,8 +150,8 @@ private:
 
 class CFileStream : public CStream {
 public:
-    // Opens "folder\name" (the name alone when the folder is empty or the name holds a '\')
-    // through the file lookup; reads are always binary so that every byte reaches the reader.
+    // Opens the disk file "folder\name" (the name alone when the folder is empty or the name
+    // holds a '\'); reads are always binary so that every byte reaches the reader.
     CFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int pretty, int mode);
     // Wraps an open file without owning it.
     CFileStream(std::FILE* file, const char* tag, int pretty, int mode);

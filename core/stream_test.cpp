@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "core/streamable.h"
 #include "support/tag.h"
 #include "core/vector.h"
+#include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
 namespace {
@@ -47,20 +48,25 @@ struct TextStream {
     CMemoryStream stream;
 };
 
-// A file in the test's folder, removed afterwards.
+// Each test runs in a fresh folder of its own, where its files are made.
+class TaggedStream : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScopedCurrentFolder inFolder{folder.path()};
+};
+
+// A file in the test's folder.
 struct TempFile {
-    TempFile(const std::string& fileName, const std::string& bytes) : name(fileName) {
-        std::ofstream(name, std::ios::binary) << bytes;
+    TempFile(const TempFolder& where, const std::string& fileName, const std::string& bytes)
+        : folder(where), name(fileName) {
+        folder.write(name, bytes);
     }
-    ~TempFile() { std::filesystem::remove(name); }
-    std::string read() const {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read() const { return folder.read(name); }
+    const TempFolder& folder;
     std::string name;
 };
 
-TEST(TaggedStream, TagLinesAreFramedByTheFirstAndSixthCharacter) {
+TEST_F(TaggedStream, TagLinesAreFramedByTheFirstAndSixthCharacter) {
     TextStream s("\t\t<sndr> ---- sender ----\n<abc>\n3\n<abcde>\n<valu>\n  7\n<endo>\n");
     TagRecorder object;
     object.readFrom(s.stream, 0);
@@ -68,7 +74,7 @@ TEST(TaggedStream, TagLinesAreFramedByTheFirstAndSixthCharacter) {
     EXPECT_EQ(object.value, 7);
 }
 
-TEST(TaggedStream, UnknownTagWithNestedObjectIsSkippedWhole) {
+TEST_F(TaggedStream, UnknownTagWithNestedObjectIsSkippedWhole) {
     const std::string text =
         "<bgno>\n<chld>\n<bgno>\n<valu>\n1\n<bgno>\n<valu>\n2\n<endo>\n<endo>\n<valu>\n3\n<endo>\n";
     TextStream memory(text);
@@ -77,7 +83,7 @@ TEST(TaggedStream, UnknownTagWithNestedObjectIsSkippedWhole) {
     EXPECT_EQ(a.tags, (std::vector<std::string>{"bgno", "chld", "valu", "endo"}));
     EXPECT_EQ(a.value, 3);
 
-    TempFile file("skip_nested.txt", text);
+    TempFile file(folder, "skip_nested.txt", text);
     CFileStream fileStream("", file.name.c_str(), "rt", nullptr, 0, kText);
     ASSERT_TRUE(fileStream.isOpen());
     TagRecorder b;
@@ -87,12 +93,12 @@ TEST(TaggedStream, UnknownTagWithNestedObjectIsSkippedWhole) {
     EXPECT_EQ(fileStream.tell(), text.size());
 }
 
-TEST(TaggedStream, MissingEndTagIsFatal) {
+TEST_F(TaggedStream, MissingEndTagIsFatal) {
     TextStream memory("<bgno>\n<valu>\n1\n");
     TagRecorder a;
     EXPECT_FATAL(a.readFrom(memory.stream, 0), "Stream corrupt. Cannot process next tag line [Memory].");
 
-    TempFile file("missing_end.txt", "<bgno>\r\n");
+    TempFile file(folder, "missing_end.txt", "<bgno>\r\n");
     CFileStream fileStream("", file.name.c_str(), "rt", nullptr, 0, kText);
     TagRecorder b;
     EXPECT_FATAL(b.readFrom(fileStream, 0), "Stream corrupt. Cannot process next tag line [File].");
@@ -102,7 +108,7 @@ TEST(TaggedStream, MissingEndTagIsFatal) {
     EXPECT_FATAL(c.readFrom(counting, 0), "Stream corrupt. Cannot process next tag line [Generic].");
 }
 
-TEST(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
+TEST_F(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
     const std::vector<std::string> lines = {"<bgno> comment", "\tindented", "", "  spaced", "<endo>"};
     std::string lf, crlf;
     for (const auto& line : lines) {
@@ -110,7 +116,7 @@ TEST(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
         crlf += line + "\r\n";
     }
     for (const std::string* bytes : {&lf, &crlf}) {
-        TempFile file("line_ends.txt", *bytes);
+        TempFile file(folder, "line_ends.txt", *bytes);
         CFileStream stream("", file.name.c_str(), "rt", nullptr, 0, kText);
         ASSERT_TRUE(stream.isOpen());
         EXPECT_EQ(stream.getLength(), bytes->size());
@@ -128,8 +134,8 @@ TEST(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
     }
 }
 
-TEST(TaggedStream, MemoryStreamFromAFileDropsItsCrs) {
-    TempFile file("from_file.txt", "<valu>\r\n5\r\n");
+TEST_F(TaggedStream, MemoryStreamFromAFileDropsItsCrs) {
+    TempFile file(folder, "from_file.txt", "<valu>\r\n5\r\n");
     CFileStream source("", file.name.c_str(), "rt", nullptr, 0, kText);
     source.seek(3);
     CMemoryStream copy(source, "copy", 0, kText);
@@ -145,7 +151,7 @@ TEST(TaggedStream, MemoryStreamFromAFileDropsItsCrs) {
     EXPECT_STREQ(line, "a\r");
 }
 
-TEST(TaggedStream, BinaryCopyKeepsEveryByte) {
+TEST_F(TaggedStream, BinaryCopyKeepsEveryByte) {
     const std::string bytes("\r\n\0\r", 4);
     TextStream source(bytes, kBinary);
     CMemoryStream copy(source.stream, nullptr, 0, kBinary);
@@ -153,7 +159,7 @@ TEST(TaggedStream, BinaryCopyKeepsEveryByte) {
     EXPECT_EQ(std::string(copy.getData(), 4), bytes);
 }
 
-TEST(TaggedStream, DoublesAreWrittenWithThirtyOneDigits) {
+TEST_F(TaggedStream, DoublesAreWrittenWithThirtyOneDigits) {
     CMemoryStream s(256u, nullptr, 0, kText);
     s.writeDouble(0.1);
     s.writeDouble(1.0);
@@ -179,13 +185,13 @@ TEST(TaggedStream, DoublesAreWrittenWithThirtyOneDigits) {
     EXPECT_EQ(z, 3.25);
 }
 
-TEST(TaggedStream, HugeVectorIsCutToTheLine) {
+TEST_F(TaggedStream, HugeVectorIsCutToTheLine) {
     CMemoryStream s(2048u, nullptr, 0, kText);
     s.writeVectorParts(1e300, 1e300, 1e300);
     EXPECT_EQ(s.tell(), CStream::kMaxLine + 1);  // 511 characters and the LF
 }
 
-TEST(TaggedStream, IndentationIsCappedAt255Tabs) {
+TEST_F(TaggedStream, IndentationIsCappedAt255Tabs) {
     const struct {
         int levels;
         int pretty;
@@ -204,7 +210,7 @@ TEST(TaggedStream, IndentationIsCappedAt255Tabs) {
     EXPECT_EQ(s.getIndentLevel(), 0);
 }
 
-TEST(TaggedStream, TagLinesCarryCommentsOnlyWhenPretty) {
+TEST_F(TaggedStream, TagLinesCarryCommentsOnlyWhenPretty) {
     CMemoryStream pretty(256u, nullptr, 1, kText);
     pretty.writeTag("sndr", "---- sender ----");
     pretty.writeTag("valu", nullptr);
@@ -278,7 +284,7 @@ void readAllAndCheck(CStream& s) {
     EXPECT_EQ(x + y + z, 8.25);
 }
 
-TEST(TaggedStream, EveryValueRoundTrips) {
+TEST_F(TaggedStream, EveryValueRoundTrips) {
     for (int mode : {kText, kBinary}) {
         CMemoryStream memory(4096u, nullptr, 1, mode);
         writeAll(memory);
@@ -290,7 +296,7 @@ TEST(TaggedStream, EveryValueRoundTrips) {
         readAllAndCheck(memory);
         EXPECT_EQ(memory.tell(), written) << mode;
 
-        TempFile file("round_trip.dat", "");
+        TempFile file(folder, "round_trip.dat", "");
         {
             CFileStream out("", file.name.c_str(), mode == kText ? "wt" : "wb", nullptr, 1, mode);
             ASSERT_TRUE(out.isOpen());
@@ -309,7 +315,7 @@ TEST(TaggedStream, EveryValueRoundTrips) {
     }
 }
 
-TEST(TaggedStream, TextNumbersReadPastTheEndGiveZero) {
+TEST_F(TaggedStream, TextNumbersReadPastTheEndGiveZero) {
     TextStream s("12\n");
     std::int32_t value = 0;
     EXPECT_EQ(s.stream.readInt(value), 1);
@@ -318,7 +324,7 @@ TEST(TaggedStream, TextNumbersReadPastTheEndGiveZero) {
     EXPECT_EQ(value, 0);
 }
 
-TEST(TaggedStream, LongTextLinesComeBackInPieces) {
+TEST_F(TaggedStream, LongTextLinesComeBackInPieces) {
     const std::string longLine(1200, 'a');
     TextStream memory(longLine + "\n<endo>\n");
     char line[CStream::kLineBufferSize];
@@ -326,7 +332,7 @@ TEST(TaggedStream, LongTextLinesComeBackInPieces) {
     while (memory.stream.nextLine(line, CStream::kMaxLine)) pieces.push_back(std::strlen(line));
     EXPECT_EQ(pieces, (std::vector<std::size_t>{511, 511, 178, 6}));
 
-    TempFile file("long_line.txt", longLine + "\r\n<endo>\r\n");
+    TempFile file(folder, "long_line.txt", longLine + "\r\n<endo>\r\n");
     CFileStream stream("", file.name.c_str(), "rt", nullptr, 0, kText);
     pieces.clear();
     while (stream.nextLine(line, CStream::kMaxLine)) pieces.push_back(std::strlen(line));
@@ -339,7 +345,7 @@ TEST(TaggedStream, LongTextLinesComeBackInPieces) {
     EXPECT_STREQ(small, "abc");
 }
 
-TEST(TaggedStream, LongBinaryStringsAreCutAtTheLineBuffer) {
+TEST_F(TaggedStream, LongBinaryStringsAreCutAtTheLineBuffer) {
     const std::string longText(700, 'q');
     TextStream s(longText + std::string("\0", 1) + "next" + std::string("\0", 1), kBinary);
     StringSB string;
@@ -350,7 +356,7 @@ TEST(TaggedStream, LongBinaryStringsAreCutAtTheLineBuffer) {
     EXPECT_EQ(s.stream.readString(string), 0);  // nothing left: no endless read
 }
 
-TEST(TaggedStream, BinaryLinesEndAtNul) {
+TEST_F(TaggedStream, BinaryLinesEndAtNul) {
     TextStream s(std::string("<bgno>\0\x05\0\0\0<endo>", 17), kBinary);
     TagRecorder object;
     object.readFrom(s.stream, 0);
@@ -359,7 +365,7 @@ TEST(TaggedStream, BinaryLinesEndAtNul) {
     EXPECT_TRUE(s.stream.atEnd());
 }
 
-TEST(TaggedStream, MemoryWritesStopAtTheBufferEnd) {
+TEST_F(TaggedStream, MemoryWritesStopAtTheBufferEnd) {
     char buffer[8] = {};
     CMemoryStream s(buffer, 6, nullptr, 0, kText);
     EXPECT_NE(s.writeLine("abc"), 0);
@@ -372,7 +378,7 @@ TEST(TaggedStream, MemoryWritesStopAtTheBufferEnd) {
     EXPECT_EQ(std::string(buffer, 8), std::string(8, '\0'));
 }
 
-TEST(TaggedStream, SeekTagAndSkipping) {
+TEST_F(TaggedStream, SeekTagAndSkipping) {
     TextStream s("<aaaa>\n1\n<bbbb> x\n2\n");
     EXPECT_EQ(s.stream.seekTag("bbbb"), 1);
     std::int32_t value = 0;
@@ -383,7 +389,7 @@ TEST(TaggedStream, SeekTagAndSkipping) {
     EXPECT_TRUE(s.stream.atEnd());
 }
 
-TEST(TaggedStream, CopiesAndAssignment) {
+TEST_F(TaggedStream, CopiesAndAssignment) {
     CMemoryStream a(64u, "aaaa", 1, kText);
     a.writeLine("hello");
     CMemoryStream b(16u, nullptr, 0, kText);
@@ -400,7 +406,7 @@ TEST(TaggedStream, CopiesAndAssignment) {
     EXPECT_EQ(contents(c), "hello\n");
 }
 
-TEST(TaggedStream, CountingStreamCountsLinesIndentationAndBytes) {
+TEST_F(TaggedStream, CountingStreamCountsLinesIndentationAndBytes) {
     CCountingStream s(nullptr, 1, kText);
     s.writeLine("abc");
     s.indent();
@@ -425,8 +431,8 @@ int memberHook(SFileInfo& info) {
     return 1;
 }
 
-TEST(TaggedStream, PodMemberOffsetsCountFromTheMember) {
-    TempFile archive("archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
+TEST_F(TaggedStream, PodMemberOffsetsCountFromTheMember) {
+    TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
     hookPath = archive.name.c_str();
     addGetFileInfoHook(&memberHook);
     addGetFileInfoHook(&diskFileInfoHook);
@@ -469,7 +475,46 @@ TEST(TaggedStream, PodMemberOffsetsCountFromTheMember) {
     removeGetFileInfoHook(&memberHook);
 }
 
-TEST(TaggedStream, FileThatCannotBeOpened) {
+TEST_F(TaggedStream, FileStreamOpensDiskFilesOnly) {
+    // A pod member is the pod file stream's: a file stream's offsets count from a file's start.
+    TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
+    hookPath = archive.name.c_str();
+    addGetFileInfoHook(&memberHook);
+    {
+        CFileStream s("pod", "member.txt", "rt", nullptr, 0, kText);
+        EXPECT_FALSE(s.isOpen());
+    }
+    removeGetFileInfoHook(&memberHook);
+
+    // Appending creates the file, then adds to it.
+    for (const char* line : {"first", "second"}) {
+        CFileStream log("", "log.txt", "at", nullptr, 0, kText);
+        ASSERT_TRUE(log.isOpen());
+        EXPECT_NE(log.writeLine(line), 0);
+    }
+    EXPECT_EQ(folder.read("log.txt"), "first\r\nsecond\r\n");
+}
+
+TEST_F(TaggedStream, TextFloatsNarrowAsTheHardwareRounds) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"3.40282347e+38", FLT_MAX},  // FLT_MAX as printed with nine digits, a little above it
+        {"-3.40282347e+38", -FLT_MAX},
+        {"3.4028236e+38", HUGE_VALF},  // past the halfway point to 2^128
+        {"1e39", HUGE_VALF},
+        {"0.1", 0.1f},
+    };
+    for (const auto& c : cases) {
+        TextStream s(std::string(c.text) + "\n");
+        float value = 0;
+        EXPECT_EQ(s.stream.readFloat(value), 1);
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST_F(TaggedStream, FileThatCannotBeOpened) {
     CFileStream s("no_such_folder", "missing.txt", "rt", nullptr, 0, kText);
     EXPECT_FALSE(s.isOpen());
     EXPECT_EQ(s.getLength(), 0u);
@@ -482,7 +527,7 @@ TEST(TaggedStream, FileThatCannotBeOpened) {
 
 namespace {
 
-TEST(TaggedStream, VectorsAndPositions) {
+TEST_F(TaggedStream, VectorsAndPositions) {
     for (int mode : {CStream::kTextMode, CStream::kBinaryMode}) {
         CMemoryStream s(256u, nullptr, 0, mode);
         s.writeVector(SVector(1, 2, 3));
