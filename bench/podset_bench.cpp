@@ -1,8 +1,8 @@
 // The pod set: mounting fifty pods and a million look-ups through the file lookup's hooks.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "core/podset.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/random.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -34,28 +35,20 @@ std::string podPath(int pod) {
 // A program folder of its own holding the fifty pods, current while the benchmarks run.
 class PodFolder {
 public:
-    PodFolder() : previous_(std::filesystem::current_path()) {
-        folder_ = std::filesystem::temp_directory_path() / "zyl_podset_bench";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "pods");
-        std::filesystem::current_path(folder_);
+    PodFolder() {
         for (int p = 0; p < kPods; ++p) {
             PodContent c;
             for (int m = 0; m < kMembersPerPod; ++m) c.members.push_back({memberName(p, m), "data", m});
-            char disk[32];
-            std::snprintf(disk, sizeof disk, "pods/p%02d.pod", p);
-            writeBytes(disk, buildPod2(c));
+            char relative[32];
+            std::snprintf(relative, sizeof relative, "pods/p%02d.pod", p);
+            folder_.write(relative, "");
+            writeBytes(folder_ / relative, buildPod2(c));
         }
-    }
-    ~PodFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(folder_, ignored);
     }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    TempFolder folder_;
+    ScopedCurrentFolder current_{folder_.path()};
 };
 
 PodFolder& podFolder() {

@@ -18,21 +18,20 @@ void copyCut(char (&out)[256], const char* text) { std::snprintf(out, sizeof out
 
 void defaultJoiner(const char* folder, const char* name, char (&out)[256]) {
     if (folder && *folder)
-        std::snprintf(out, sizeof out, "%s\\%s", folder, name);
+        std::snprintf(out, sizeof out, "%s\\%s", folder, name ? name : "");
     else
         copyCut(out, name ? name : "");
 }
 
 bool hasWriteMode(const char* mode) { return std::strpbrk(mode, "wW") != nullptr; }
 
-// Creates each folder level of the file's path: every prefix ending before a separator,
-// then the whole folder.
-void createFileFolders(const char* joinedPath) {
-    const std::string path = joinedPath;
-    const auto last = path.find_last_of("\\/");
-    if (last == std::string::npos) return;
-    for (std::size_t i = 1; i <= last; ++i) {
-        if (path[i] != '\\' && path[i] != '/') continue;
+// Creates the folder one level at a time: every prefix ending before a separator, then the
+// whole folder. Only the folder given is made, not folders named inside the file's name.
+void createFolderLevels(const char* folder) {
+    const std::string path = folder ? folder : "";
+    if (path.empty()) return;
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '\\' && path[i] != '/') continue;
         std::string disk;
         if (platform::resolvePath(path.substr(0, i).c_str(), disk)) platform::makeFolder(disk);
     }
@@ -104,7 +103,7 @@ std::FILE* openFileInFolder(const char* folder, const char* name, const char* mo
     joinPath(folder, name, info.name);
     std::string disk;
     if (hasWriteMode(mode)) {
-        createFileFolders(info.name);
+        createFolderLevels(folder);
         if (!platform::resolvePath(info.name, disk)) return nullptr;
         return std::fopen(disk.c_str(), mode);
     }

@@ -81,6 +81,14 @@ TEST_F(FileLookup, WritingCreatesEveryFolderLevel) {
     std::fclose(f);
     EXPECT_TRUE(std::filesystem::is_directory("one/two/three"));
     EXPECT_EQ(dir.read("one/two/three/file.txt"), "text");
+
+    // Only the folder given is made: folders inside the name must exist already.
+    EXPECT_EQ(openFileInFolder("", "new\\file.txt", "wt"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists("new"));
+    setPathJoiner(joinPathKeepingFolders);
+    EXPECT_EQ(openFileInFolder("made", "inner\\file.txt", "wb"), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory("made"));
+    EXPECT_FALSE(std::filesystem::exists("inner"));
 }
 
 TEST_F(FileLookup, WritingGoesToDiskEvenWhenAPodHoldsTheName) {

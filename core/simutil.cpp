@@ -186,7 +186,8 @@ double roundToDecimals(double value, int digits) {
 
 void roundUpToStep(double* value, int step) {
     if (step == 0) return;  // no multiple to round to
-    const std::int32_t whole = truncToInt32(*value);
+    // In 64 bits: INT32_MIN / -1 and the step past INT32_MAX do not fit in 32.
+    const std::int64_t whole = truncToInt32(*value);
     *value = static_cast<double>((whole / step + 1) * step);
 }
 

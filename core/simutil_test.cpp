@@ -107,6 +107,12 @@ TEST(Numbers, Helpers) {
     v = 7;
     roundUpToStep(&v, 0);  // no step: left alone
     EXPECT_EQ(v, 7);
+    v = 2147483647.0;
+    roundUpToStep(&v, 1);
+    EXPECT_EQ(v, 2147483648.0);
+    v = -2147483648.0;
+    roundUpToStep(&v, -1);  // the quotient does not fit in 32 bits
+    EXPECT_EQ(v, -2147483649.0);
     EXPECT_EQ(decimalDigit(12345, 0), 5u);
     EXPECT_EQ(decimalDigit(12345, 3), 2u);
     EXPECT_EQ(decimalDigit(12345, 7), 0u);
