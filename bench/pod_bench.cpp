@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/testing/podbuilder.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
 
 namespace {
@@ -53,14 +53,14 @@ void BM_MountPodOf10000MembersFromDisk(benchmark::State& state) {
         state.SkipWithError("the path resolver is not available");
         return;
     }
-    std::filesystem::create_directory("pod_bench_files");
-    writeBytes("pod_bench_files/large.pod", largePod());
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    writeBytes("large.pod", largePod());
     for (auto _ : state) {
         CPodFile pod;
-        if (!pod.openPodFile("pod_bench_files\\large.pod")) state.SkipWithError("mount failed");
+        if (!pod.openPodFile("large.pod")) state.SkipWithError("mount failed");
         benchmark::DoNotOptimize(pod.entries.data());
     }
-    std::filesystem::remove_all("pod_bench_files");
 }
 BENCHMARK(BM_MountPodOf10000MembersFromDisk)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "engine/testing/podbuilder.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
 
 namespace {
@@ -342,7 +343,6 @@ protected:
     void SetUp() override {
         std::string probe;
         if (!platform::resolvePath("probe", probe)) GTEST_SKIP() << "the path resolver is not available";
-        fs::remove_all("podfile_files");
         fs::create_directory("podfile_files");
         previousDisplay_ = setPodCrcDisplay(&kCapture);
         reportedFailures.clear();
@@ -350,8 +350,7 @@ protected:
     }
     void TearDown() override {
         setPodCrcDisplay(previousDisplay_);
-        closeCachedFileHandles();
-        fs::remove_all("podfile_files");
+        closeCachedFileHandles();  // no archive handle may outlive the folder
     }
     // Writes the archive and gives its Windows-style path.
     static std::string write(const std::string& name, const Bytes& bytes) {
@@ -367,6 +366,8 @@ protected:
     }
 
 private:
+    TempFolder folder_;
+    ScopedCurrentFolder current_{folder_.path()};
     const SPodCrcDisplay* previousDisplay_ = nullptr;
 };
 

@@ -421,7 +421,8 @@ std::int32_t COutStreamMemory::write(const void* data, std::int32_t count) {
 }
 
 int COutStreamMemory::seek(std::int32_t offset, int origin) {
-    const std::int64_t target = seekTarget(offset, origin, position_, capacity_);
+    // the end is that of the bytes written: a growable buffer's capacity holds spare room
+    const std::int64_t target = seekTarget(offset, origin, position_, highWater_);
     if (target < 0 || target > INT32_MAX) return 0;
     if (!growable_ && target > capacity_) return 0;
     position_ = static_cast<std::int32_t>(target);

@@ -160,7 +160,8 @@ public:
 
     int putc(int c) override;  // 0; -1 when a fixed buffer is full; -2 when growing fails
     std::int32_t write(const void* data, std::int32_t count) override;
-    // 1, or 0 outside 0..capacity (a growable buffer may move past its capacity).
+    // 1, or 0 outside 0..capacity (a growable buffer may move past its capacity). Origin 2
+    // counts from the high-water mark.
     int seek(std::int32_t offset, int origin) override;
     std::int32_t tell() override;
 

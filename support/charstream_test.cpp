@@ -10,25 +10,23 @@
 #include "app/fatal_testing.h"
 #include "core/filelookup.h"
 #include "platform/paths.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Files for the file-stream tests live in a folder of the test's working folder and are
-// named Windows-style, as the program names them.
+// Files for the file-stream tests live in a folder of a fresh current folder and are named
+// Windows-style, as the program names them.
 class CharStreamFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string probe;
         if (!platform::resolvePath("probe", probe)) GTEST_SKIP() << "the path resolver is not available";
-        fs::remove_all("charstream_files");
         fs::create_directory("charstream_files");
     }
-    void TearDown() override {
-        closeCachedFileHandles();
-        fs::remove_all("charstream_files");
-    }
+    // no archive handle may outlive the folder
+    void TearDown() override { closeCachedFileHandles(); }
     static std::string make(const std::string& name, const std::string& bytes) {
         std::ofstream("charstream_files/" + name, std::ios::binary) << bytes;
         return "charstream_files\\" + name;
@@ -41,6 +39,10 @@ protected:
         info.inPod = 1;
         return info;
     }
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder current_{folder_.path()};
 };
 
 std::string readAll(CInStream& in) {
@@ -294,6 +296,26 @@ TEST(COutStreamMemory, SeekPastTheEndLeavesAZeroGap) {
     EXPECT_EQ(out.highWater(), 0);
 }
 
+TEST(COutStreamMemory, SeekFromTheEndCountsFromTheBytesWritten) {
+    COutStreamMemory out;
+    EXPECT_EQ(out.write("abcd", 4), 4);
+    EXPECT_EQ(out.seek(-1, 2), 1);
+    EXPECT_EQ(out.tell(), 3);
+    EXPECT_EQ(out.seek(0, 2), 1);
+    EXPECT_EQ(out.write("e", 1), 1);  // appends, with no gap of spare room
+    EXPECT_EQ(out.highWater(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), 5), "abcde");
+
+    char buffer[8];
+    COutStreamMemory fixed;
+    fixed.attach(buffer, 8);
+    EXPECT_EQ(fixed.write("xy", 2), 2);
+    EXPECT_EQ(fixed.seek(0, 0), 1);
+    EXPECT_EQ(fixed.seek(0, 2), 1);
+    EXPECT_EQ(fixed.tell(), 2);
+    EXPECT_EQ(fixed.seek(7, 2), 0);  // past the buffer
+}
+
 TEST(COutStreamMemory, HandOverOfAFixedBufferCopiesIt) {
     char buffer[8];
     COutStreamMemory out;
@@ -458,6 +480,20 @@ TEST(ScanStream, WidthsAndLiterals) {
     EXPECT_EQ(percent, 50);
     EXPECT_FLOAT_EQ(pi, 3.14f);
     EXPECT_EQ(in.getc(), '1');
+}
+
+TEST(ScanStream, FarAndNearLettersAreIgnoredButFAloneConvertsAFloat) {
+    CInStreamMemory in;
+    const char text[] = "12 34 2.5 0.75";
+    in.attach(text, sizeof text - 1);
+    int far = 0, near = 0;
+    float single = 0;
+    double twice = 0;
+    EXPECT_EQ(scanStream(in, "%Fd %Nd %F %lF", &far, &near, &single, &twice), 4);
+    EXPECT_EQ(far, 12);
+    EXPECT_EQ(near, 34);
+    EXPECT_EQ(single, 2.5f);
+    EXPECT_EQ(twice, 0.75);
 }
 
 TEST(ScanStream, FloatFieldIsAtMost99Characters) {

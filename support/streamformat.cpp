@@ -140,6 +140,8 @@ int vscanStream(CInStream& in, const char* format, std::va_list args) {
         }
         Size size = Size::none;
         while (*f && std::strchr("hlLFN", *f)) {
+            // "F" is a size letter only in front of a conversion; alone it is the float conversion
+            if (*f == 'F' && !(f[1] && std::strchr("hlLFNdDioOuUxXeEfFgGcs[npP", f[1]))) break;
             if (*f == 'h') size = Size::h;
             if (*f == 'l') size = Size::l;
             if (*f == 'L') size = Size::L;
