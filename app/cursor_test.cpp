@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/stream.h"
+#include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
 namespace {
@@ -14,28 +13,15 @@ namespace {
 // Runs each test in a folder of its own, where "data" holds the test's cursor files.
 class CursorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("zyl_cursor_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder / "data");
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
-    void writeData(const std::string& name, const std::string& text) {
-        std::ofstream(folder / "data" / name, std::ios::binary) << text;
-    }
+    void writeData(const std::string& name, const std::string& text) { folder.write("data/" + name, text); }
     static std::string written(CMouseCursor& cursor) {
         CMemoryStream stream(4096u, "TEST", 1, CStream::kTextMode);
         cursor.writeTo(stream, nullptr, nullptr);
         return stream.getData();
     }
 
-    std::filesystem::path folder;
-    std::filesystem::path previous;
+    TempFolder folder;
+    ScopedCurrentFolder inFolder{folder.path()};
 };
 
 TEST_F(CursorTest, ReadsItsIdentifierHotSpotAndImage) {
@@ -116,13 +102,11 @@ TEST_F(CursorTest, TheManagerHandsOutOneCursorPerName) {
 }
 
 TEST(ShippedCursors, ThePointerCursorsOfTheProgramFolderRead) {
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(ZYL_PROGRAM_DIR);
+    ScopedCurrentFolder inProgramFolder(ZYL_PROGRAM_DIR);
     for (const char* name : {"mparrow.csr", "mpcross.csr", "mprange.csr", "mphand.csr", "mpfinger.csr"}) {
         CMouseCursor cursor(name);
         EXPECT_NE(cursor.id, 0u) << name;
     }
-    std::filesystem::current_path(previous);
 }
 
 }  // namespace

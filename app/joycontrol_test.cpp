@@ -10,6 +10,7 @@
 
 #include "app/epic.h"
 #include "app/keys.h"
+#include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
 namespace {
@@ -48,7 +49,7 @@ Joystick::SDevice* makeStick() {
     return d;
 }
 
-std::string slurp(const std::filesystem::path& path) {
+std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -67,11 +68,8 @@ protected:
     void SetUp() override {
         keyManager.buildDefaultSets();
         dispatched.clear();
-        folder = std::filesystem::temp_directory_path() /
-                 ("zyl_joyctl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
         savedFileName = joystickManager.fileName;
-        joystickManager.fileName = (folder / "control.txt").string();
+        joystickManager.fileName = folder / "control.txt";
         face = new CTestInterface;
         joystickManager.addInterface(face);  // started at once: DirectInput is first
         stick = makeStick();
@@ -93,7 +91,6 @@ protected:
         aircraftAxes.clearElements();
         helicopterAxes.clearElements();
         groundAxes.clearElements();
-        std::filesystem::remove_all(folder);
     }
 
     Joystick::SAxis* axis(int i) const { return joystickManager.axisAt(i); }
@@ -108,7 +105,7 @@ protected:
         return ids;
     }
 
-    std::filesystem::path folder;
+    TempFolder folder;
     std::string savedFileName;
     CTestInterface* face = nullptr;
     Joystick::SDevice* stick = nullptr;
@@ -151,6 +148,27 @@ TEST_F(JoystickControlTest, AxesMapFromTheirRolesAndScaleToTheirRanges) {
     axis(0)->max = 0;
     axis(0)->min = 0;
     EXPECT_EQ(control->getAxis(0, aircraftAxes), kAxisAbsent) << "min equal to max";
+}
+
+TEST_F(JoystickControlTest, EveryRoleFindsItsDefaultAxis) {
+    // A second device whose axes carry the other roles; the stick's come first.
+    auto* box = new Joystick::SDevice;
+    box->setName("Box");
+    for (std::int32_t role : {3, 8, 5, 6, 7, 13, 14, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 9})
+        box->addAxis(new Joystick::SAxis(role));
+    face->addDevice(box);
+    control->makeDefaultAxes();
+
+    auto roleAt = [](SAxisAccess& set, int index) {
+        auto* e = static_cast<Joystick::SAxis*>(set.element(index));
+        return e ? e->defaultRole : -1;
+    };
+    const std::int32_t aircraft[18] = {1, 2, 3, 16, 14, 13, 4, 5, 6, 7, 18, 19, 20, 21, 22, 23, 24, 25};
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(roleAt(aircraftAxes, i), aircraft[i]) << aircraftAxisName(i);
+    const std::int32_t helicopter[6] = {1, 2, 3, -1, -1, 4};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(roleAt(helicopterAxes, i), helicopter[i]) << "helicopter " << i;
+    const std::int32_t ground[3] = {1, 4, 13};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(roleAt(groundAxes, i), ground[i]) << "ground " << i;
 }
 
 TEST_F(JoystickControlTest, ValuesOutsideTheCalibrationAreClamped) {

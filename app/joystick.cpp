@@ -238,9 +238,12 @@ bool SAxis::update(std::int32_t raw) {
         if (v < min) setMin(v);
         if (v > max) setMax(v);
     }
+    // Single precision, as the zone is stored: in double a zone of 0.1 reaches a hair past
+    // an exact edge and snaps the value sitting on it.
     const std::int32_t c = center;
-    if (v < c && v > c - static_cast<double>(c - min) * nullZone) v = c;
-    if (v >= c && v < c + static_cast<double>(max - c) * nullZone) v = c;
+    const auto fc = static_cast<float>(c);
+    if (v < c && static_cast<float>(v) > fc - static_cast<float>(c - min) * nullZone) v = c;
+    if (v >= c && static_cast<float>(v) < fc + static_cast<float>(max - c) * nullZone) v = c;
     return SElement::update(v);
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
 namespace Joystick {
@@ -73,6 +74,21 @@ TEST(JoystickAxis, NullZoneSnapsNearTheCentre) {
                  {32767, 32767}, {0, 0},         {65535, 65535}};
     for (const Case& c : cases) {
         SAxis axis;
+        axis.update(c.raw);
+        EXPECT_EQ(axis.value(), c.expected) << c.raw;
+    }
+}
+
+TEST(JoystickAxis, AValueOnTheEdgeOfTheNullZoneStaysWhereItIs) {
+    // 30000 either side of the centre with a tenth as zone: the edges are exactly 3000 away.
+    struct Case {
+        std::int32_t raw, expected;
+    } cases[] = {{29767, 29767}, {29768, 32767}, {35766, 32767}, {35767, 35767}};
+    for (const Case& c : cases) {
+        SAxis axis;
+        axis.setMin(2767);
+        axis.setMax(62767);
+        axis.nullZone = 0.1f;
         axis.update(c.raw);
         EXPECT_EQ(axis.value(), c.expected) << c.raw;
     }
@@ -215,11 +231,7 @@ TEST(JoystickDevice, ElementListsInsertAndRemoveInPlace) {
 class JoystickManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("zyl_joy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        manager.fileName = (folder / "control.txt").string();
+        manager.fileName = folder / "control.txt";
         first = new CTestInterface("DirectInput");
         manager.addInterface(first);
         int roles[] = {kRoleX, kRoleY, kRoleThrottle, kRoleNone};
@@ -227,11 +239,9 @@ protected:
         first->addDevice(stick);
         first->start();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::string path() const { return manager.fileName; }
 
-    std::filesystem::path folder;
+    TempFolder folder;
     CManager manager{false};
     CTestInterface* first = nullptr;
     SDevice* stick = nullptr;
@@ -480,7 +490,7 @@ TEST_F(JoystickManagerTest, UpdatePollsEveryInterface) {
 }
 
 TEST_F(JoystickManagerTest, TheDumpListsInterfacesAndTheMapping) {
-    std::string dump = (folder / "dump.txt").string();
+    std::string dump = folder / "dump.txt";
     manager.writeDump(dump.c_str());
     std::string text = slurp(dump);
     for (const char* heading : {"Name:  DirectInput", "Name:          Stick", "  Default Role: 1", "  Swap:         No",

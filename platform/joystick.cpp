@@ -136,7 +136,9 @@ public:
         std::vector<JoystickObject> list;
         if (!alive()) return list;
         for (int i = 0, n = SDL_JoystickNumAxes(joystick_); i < n; ++i) list.push_back(axisObject(i));
-        for (int i = 0, n = SDL_JoystickNumHats(joystick_); i < n; ++i) list.push_back({JoystickObjectType::pov, i});
+        // Hats past the fourth have no place in the state; their offsets would be buttons'.
+        for (int i = 0, n = SDL_JoystickNumHats(joystick_); i < n && i < kJoystickHatSlots; ++i)
+            list.push_back({JoystickObjectType::pov, i});
         for (int i = 0, n = SDL_JoystickNumButtons(joystick_); i < n; ++i)
             list.push_back({JoystickObjectType::button, i});
         return list;

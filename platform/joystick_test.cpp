@@ -134,6 +134,20 @@ TEST_F(SdlJoystickTest, ReadsAxesHatsAndButtonsInTheProgramsUnits) {
     EXPECT_FALSE(device->poll(state));
 }
 
+TEST_F(SdlJoystickTest, OnlyHatsWithAPlaceInTheStateAreListed) {
+    attach("Many Hats", 2, 6, 1);
+    auto list = enumerate();
+    ASSERT_EQ(list.size(), 1u);
+    std::unique_ptr<JoystickDevice> device(joystickSystem().createDevice(list[0].instance));
+    ASSERT_TRUE(device);
+    int hats = 0;
+    for (const JoystickObject& object : device->objects()) {
+        EXPECT_NE(joystickDataOffset(object), -1) << static_cast<int>(object.type) << " " << object.instance;
+        if (object.type == JoystickObjectType::pov) ++hats;
+    }
+    EXPECT_EQ(hats, kJoystickHatSlots);
+}
+
 TEST_F(SdlJoystickTest, IdenticalSticksGetDistinctIdentifiersThatLastAcrossEnumerations) {
     attach("Twin", 2, 0, 2);
     attach("Twin", 2, 0, 2);
