@@ -107,23 +107,12 @@ TEST(KeyManagerTest, LabelsAreTheOnesTheKeySetupWindowShows) {
         const char* label;
     };
     const Case cases[] = {
-        {"chpu", "Head Pitch Up (Cockpit)"},
-        {"czri", "Zoom Ratio (In)"},
-        {"czro", "Zoom Ratio (Out)"},
-        {"actr", "Center Controls (Partial)"},
-        {"acta", "Center Controls (All)"},
-        {"ait2", "Throttle Up (Alt.)"},
-        {"arev", "Reverse Thrust (On/Off)"},
-        {"affd", "Flaps (Full Down)"},
-        {"atrr", "Trim (Rudder Right)"},
-        {"aabm", "Brakes (Air,Max)"},
-        {"aefp", "Engine Focus (prev)"},
-        {"agfd", "Gear Down (Forced)"},
-        {"allt", "Lights (Landing/Taxi)"},
-        {"srr4", "Rotate (Right 45 deg.)"},
-        {"sptd", "Pitch (Down)"},
-        {"vrbu", "Vertical Rate BumpUp"},
-        {"amix", "Mixture Power|Economy"},
+        {"chpu", "Head Pitch Up (Cockpit)"},   {"czri", "Zoom Ratio (In)"},        {"czro", "Zoom Ratio (Out)"},
+        {"actr", "Center Controls (Partial)"}, {"acta", "Center Controls (All)"},  {"ait2", "Throttle Up (Alt.)"},
+        {"arev", "Reverse Thrust (On/Off)"},   {"affd", "Flaps (Full Down)"},      {"atrr", "Trim (Rudder Right)"},
+        {"aabm", "Brakes (Air,Max)"},          {"aefp", "Engine Focus (prev)"},    {"agfd", "Gear Down (Forced)"},
+        {"allt", "Lights (Landing/Taxi)"},     {"srr4", "Rotate (Right 45 deg.)"}, {"sptd", "Pitch (Down)"},
+        {"vrbu", "Vertical Rate BumpUp"},      {"amix", "Mixture Power|Economy"},
     };
     for (const Case& c : cases) EXPECT_EQ(manager.findKeyById(c.id)->name(), c.label) << c.id;
     EXPECT_EQ(manager.lookupSet(id("heli"))->findKey("hcta")->name(), "Center Controls (All)");

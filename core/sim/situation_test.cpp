@@ -58,8 +58,9 @@ protected:
 
 TEST_F(SituationTest, MakesAndLoadsTheControlsAndWritesTheKeyFileWhenItGoes) {
     // Shift+P for pause.
-    folder.write("system/default.key",
-                 "<bgno>\n<kset>\nglob\n<bgno>\n<kkey>\n<bgno>\n<kyid>\npaus\n<code>\n262169\n<endo>\n<endo>\n<endo>\n");
+    folder.write(
+        "system/default.key",
+        "<bgno>\n<kset>\nglob\n<bgno>\n<kkey>\n<bgno>\n<kyid>\npaus\n<code>\n262169\n<endo>\n<endo>\n<endo>\n");
     startSituation();
     ASSERT_NE(situation, nullptr);
     EXPECT_NE(gZylInstance, nullptr);
