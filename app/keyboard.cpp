@@ -50,12 +50,12 @@ int keyMessageHook(platform::WindowHandle, std::uint32_t message, platform::WPar
 
 CKeyboardControl::CKeyboardControl() : CControl(makeTag("keyb")) {}
 
-int CKeyboardControl::isKeyDown(const CZylKey* key) { return key ? keyManager.isCodeDown(key->code()) : 0; }
+int CKeyboardControl::isKeyDown(const CZylKey* key) { return key ? isKeyCodeDown(key->code()) : 0; }
 
 int CKeyboardControl::isCommandDown(std::uint32_t id) { return isKeyDown(keyManager.findKey(id)); }
 
 void CKeyboardControl::releaseCommand(std::uint32_t id) {
-    if (const CZylKey* key = keyManager.findKey(id)) keyManager.releaseCode(key->code());
+    if (const CZylKey* key = keyManager.findKey(id)) releaseKeyCode(key->code());
 }
 
 void CKeyboardControl::poll() {

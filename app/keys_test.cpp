@@ -4,10 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/builtinkeys.h"
+#include "platform/testing/temp_folder.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -26,24 +26,18 @@ int totalKeys(const CZylKeyManager& manager) {
     return total;
 }
 
-// Key files live in a folder of their own below the test program's folder.
+// Key files live in a "keyfiles" folder below a fresh current folder.
 class KeyFileTest : public ::testing::Test {
 protected:
-    static constexpr const char* kFolder = "keyfiles";
-    void SetUp() override { std::filesystem::create_directories(kFolder); }
-    void TearDown() override { std::filesystem::remove_all(kFolder); }
+    void SetUp() override { std::filesystem::create_directories("keyfiles"); }
+    void write(const char* name, const std::string& text) const { folder.write(std::string("keyfiles/") + name, text); }
+    std::string read(const char* name) const { return folder.read(std::string("keyfiles/") + name); }
 
-    static void write(const char* name, const std::string& text) {
-        std::ofstream out(std::string(kFolder) + "/" + name, std::ios::binary);
-        out << text;
-    }
-    static std::string read(const char* name) {
-        std::ifstream in(std::string(kFolder) + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
 };
 
-TEST(KeyManagerTest, WithoutKeyFileTheBuiltInSetsApply) {
+TEST_F(KeyFileTest, WithoutKeyFileTheBuiltInSetsApply) {
     CZylKeyManager manager;
     manager.load("keyfiles\\absent.key");
 
@@ -103,6 +97,37 @@ TEST(KeyManagerTest, KeysKeepTableOrderAndCommandKeysBecomeControl) {
     for (int i = 0; i < manager.setCount(); ++i)
         for (int k = 0; k < manager.setAt(i)->keyCount(); ++k)
             EXPECT_EQ(manager.setAt(i)->keyAt(k)->code() & kKeyMeta, 0u) << manager.setAt(i)->keyAt(k)->id();
+}
+
+TEST(KeyManagerTest, LabelsAreTheOnesTheKeySetupWindowShows) {
+    CZylKeyManager manager;
+    manager.buildDefaultSets();
+    struct Case {
+        const char* id;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"chpu", "Head Pitch Up (Cockpit)"},   {"czri", "Zoom Ratio (In)"},        {"czro", "Zoom Ratio (Out)"},
+        {"actr", "Center Controls (Partial)"}, {"acta", "Center Controls (All)"},  {"ait2", "Throttle Up (Alt.)"},
+        {"arev", "Reverse Thrust (On/Off)"},   {"affd", "Flaps (Full Down)"},      {"atrr", "Trim (Rudder Right)"},
+        {"aabm", "Brakes (Air,Max)"},          {"aefp", "Engine Focus (prev)"},    {"agfd", "Gear Down (Forced)"},
+        {"allt", "Lights (Landing/Taxi)"},     {"srr4", "Rotate (Right 45 deg.)"}, {"sptd", "Pitch (Down)"},
+        {"vrbu", "Vertical Rate BumpUp"},      {"amix", "Mixture Power|Economy"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(manager.findKeyById(c.id)->name(), c.label) << c.id;
+    EXPECT_EQ(manager.lookupSet(id("heli"))->findKey("hcta")->name(), "Center Controls (All)");
+    EXPECT_EQ(manager.lookupSet(id("grnd"))->findKey("gctr")->name(), "Center Controls (Partial)");
+
+    // The key setup window finds a key of a set by its label: within a set no two keys share
+    // one, and each fits the table's 31 characters.
+    for (int i = 0; i < manager.setCount(); ++i) {
+        const CZylKeySet* set = manager.setAt(i);
+        for (int k = 0; k < set->keyCount(); ++k) {
+            const CZylKey* key = set->keyAt(k);
+            EXPECT_EQ(set->findKeyByName(key->name().text()), key) << key->id();
+            EXPECT_LE(std::strlen(key->name().text()), 31u) << key->id();
+        }
+    }
 }
 
 TEST(KeyManagerTest, OneCombinationMayBelongToKeysOfSeveralSets) {

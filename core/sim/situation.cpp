@@ -16,10 +16,10 @@ CSituation::CSituation() {
 }
 
 CSituation::~CSituation() {
-    keyManager.save(nullptr);  // the stored name
-    if (controlEventManager) controlEventManager->deleteControls();
     delete gZylInstance;
     gZylInstance = nullptr;
+    if (controlEventManager) controlEventManager->deleteControls();
+    keyManager.save(nullptr);  // the stored name
 }
 
 void CSituation::processControls() {

@@ -6,7 +6,7 @@ class CSituation {
 public:
     // Creates the class registry and the input controls, and loads the controls' settings.
     CSituation();
-    // Writes the key file, then deletes the controls and the registry.
+    // Deletes the registry and the controls, then writes the key file.
     ~CSituation();
     CSituation(const CSituation&) = delete;
     CSituation& operator=(const CSituation&) = delete;

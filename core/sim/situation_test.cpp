@@ -1,0 +1,105 @@
+#include "core/sim/situation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/epic.h"
+#include "app/joystick.h"
+#include "app/keyboard.h"
+#include "app/keys.h"
+#include "core/object/zylinstance.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+std::vector<std::uint32_t> heard;
+
+int hear(CEventHandler*, SCallbackItem*, std::intptr_t) {
+    heard.push_back(controlEventManager->currentEvent()->code);
+    return 1;
+}
+
+// The situation reads and writes "system\default.key" in the program folder, here a fresh
+// current folder.
+class SituationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedJoystickFile = Joystick::joystickManager.fileName;
+        savedSaveEnabled = Joystick::joystickManager.saveEnabled;
+        Joystick::joystickManager.fileName = folder / "control.txt";
+        heard.clear();
+        keyQueue.count = 0;
+        std::memset(keyDown, 0, sizeof keyDown);
+    }
+    void TearDown() override {
+        stopSituation();
+        if (CEPICInterface* epic = currentEpicInterface) {
+            Joystick::joystickManager.removeInterface(epic);
+            delete epic;
+        }
+        Joystick::joystickManager.fileName = savedJoystickFile;
+        Joystick::joystickManager.saveEnabled = savedSaveEnabled;
+        keyManager.restoreDefaults();
+        keyQueue.count = 0;
+    }
+
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+    CControlEventManager events;
+    std::string savedJoystickFile;
+    std::uint8_t savedSaveEnabled = 1;
+};
+
+TEST_F(SituationTest, MakesAndLoadsTheControlsAndWritesTheKeyFileWhenItGoes) {
+    // Shift+P for pause.
+    folder.write(
+        "system/default.key",
+        "<bgno>\n<kset>\nglob\n<bgno>\n<kkey>\n<bgno>\n<kyid>\npaus\n<code>\n262169\n<endo>\n<endo>\n<endo>\n");
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    EXPECT_NE(gZylInstance, nullptr);
+    ASSERT_EQ(events.controls().count(), 2u);
+    EXPECT_STREQ(events.controls().at(1)->getId().text, "keyb");
+    EXPECT_STREQ(events.controls().at(2)->getId().text, "joys");
+    EXPECT_EQ(keyManager.findKeyById("paus")->code(), 0x40019u);
+    EXPECT_EQ(keyManager.fileName(), "system\\default.key");
+
+    // Each frame the queued presses reach the bindings.
+    CEventHandler target;
+    CControlManager commands(1);
+    commands.setTarget(&target);
+    commands.bind(makeTag("paus"), hear);
+    commands.setActive(&commands);
+    keyQueue.records[0] = {1, 'P', 0x40019};
+    keyQueue.count = 1;
+    situation->processControls();
+    EXPECT_EQ(heard, std::vector<std::uint32_t>{0x40019});
+    EXPECT_EQ(keyQueue.count, 0);
+
+    keyManager.rebindKeyId("mute", 0x32, kKeyAlt);
+    stopSituation();
+    EXPECT_EQ(situation, nullptr);
+    EXPECT_EQ(gZylInstance, nullptr);
+    EXPECT_EQ(events.controls().count(), 0u);
+    const std::string saved = folder.read("system/default.key");
+    EXPECT_NE(saved.find("\t\t\tmute\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\t\t\t" + std::to_string(0x20032) + "\r\n"), std::string::npos);
+}
+
+TEST_F(SituationTest, WithoutAControlEventManagerThereAreNoControls) {
+    controlEventManager = nullptr;
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    situation->processControls();
+    stopSituation();
+    controlEventManager = &events;
+    EXPECT_EQ(events.controls().count(), 0u);
+}
+
+}  // namespace
