@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "core/sound/soundengine.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
+#include "platform/testing/temp_folder.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -26,17 +26,7 @@ constexpr const char* kRender = ".\\system\\render.ini";
 // Each test runs in a program folder of its own with an empty "system" folder.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder_ = fs::temp_directory_path() / ("zyl_settings_" + std::to_string(stamp));
-        fs::create_directories(folder_ / "system");
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { fs::create_directories("system"); }
 
     static void putZyl(const std::string& bytes) { std::ofstream("system/zyl.ini", std::ios::binary) << bytes; }
     static std::string fileText(const char* name) {
@@ -54,8 +44,8 @@ protected:
         return buffer;
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    TempFolder folder_;
+    ScopedCurrentFolder here_{folder_.path()};
 };
 
 // ---- render.ini ----
@@ -270,6 +260,289 @@ TEST_F(SettingsTest, KeysThatAreNeverWrittenKeepTheUsersEdit) {
     textureCacheSize = 512;
     showIntroDialog = 0;
     askUserForGraphicSettings = 1;
+}
+
+// ---- every key ----
+
+struct FileKey {
+    const char* section;
+    const char* key;
+    const char* value;  // in the file's units; read-only keys hold their defaults
+    bool written;
+};
+
+// Every key of the file with its section, and whether the program writes it back.
+const FileKey kFileKeys[] = {
+        {"Game", "suspendOnTaskSwitch", "1001", true},
+        {"Sound", "atcVolumeControl", "1002", true},
+        {"Graphics", "textureCacheSize", "512", false},
+        {"Graphics", "gamePIXX", "1004", true},
+        {"Graphics", "gamePIXY", "1005", true},
+        {"Graphics", "gameBitsPerPixel", "1006", true},
+        {"Graphics", "autoFullScreen", "1007", true},
+        {"Graphics", "useDirect3D", "1008", true},
+        {"Graphics", "airShadowFlag", "1009", true},
+        {"Graphics", "flatShadeFlag", "1010", true},
+        {"Graphics", "filterFlag", "1011", true},
+        {"Graphics", "useAGPFlag", "1012", true},
+        {"Graphics", "ditherFlag", "1013", true},
+        {"Graphics", "useLensFlare", "1014", true},
+        {"Graphics", "environmentMap", "1015", true},
+        {"Graphics", "rendererVideoCard", "1016", true},
+        {"Graphics", "textureDetailThreshold", "1017", true},
+        {"Graphics", "exteriorCamZoom", "1018", true},
+        {"Graphics", "interiorCamZoom", "1019", true},
+        {"Graphics", "useNightLights", "1020", true},
+        {"Graphics", "limitTaxiwayPavementDistance", "1021", true},
+        {"Graphics", "detailTileMinimumPixels", "1022", true},
+        {"Graphics", "detailTileAutoDisable", "1023", true},
+        {"Graphics", "fogConstantR", "192", false},
+        {"Graphics", "fogConstantG", "218", false},
+        {"Graphics", "fogConstantB", "234", false},
+        {"Graphics", "popBuildingsIntoView", "1027", true},
+        {"Graphics", "popBuildingsTolerance", "1028", true},
+        {"Graphics", "taxiwayTileRepeat", "1029", true},
+        {"Graphics", "highDetailRadius", "1030", true},
+        {"Graphics", "medDetailRadius", "1031", true},
+        {"Graphics", "animateWater", "1032", true},
+        {"Graphics", "minCameraZoom", "1033", true},
+        {"Graphics", "maxCameraZoom", "1034", true},
+        {"Graphics", "movieSizeX", "1035", true},
+        {"Graphics", "movieSizeY", "1036", true},
+        {"Graphics", "movieFPS", "1037", true},
+        {"Graphics", "useEnvLighting", "1038", true},
+        {"Graphics", "waterTransparency", "1039", true},
+        {"Graphics", "waterTilingDensity", "1040", true},
+        {"Graphics", "scatteredCloudCount", "1041", true},
+        {"Graphics", "fewCloudCount", "1042", true},
+        {"Graphics", "distanceHidingRadius", "1043", true},
+        {"Graphics", "userHeadPitch", "-12", true},
+        {"Graphics", "lightScalarDusk", "55", true},
+        {"Graphics", "lightScalarDawn", "56", true},
+        {"Graphics", "lightScalarNight", "57", true},
+        {"Graphics", "lightScalarDay", "58", true},
+        {"Graphics", "runwayLightDistanceFadeMinFeet", "1049", true},
+        {"Graphics", "runwayLightDistanceFadeMaxFeet", "1050", true},
+        {"Graphics", "runwayLightDistanceFadeMaxRatio", "61", true},
+        {"Graphics", "lightIntensityStandard", "1.000000", true},
+        {"Graphics", "lightIntensityCenterline", "1.250000", true},
+        {"Graphics", "lightIntensityTouchdown", "1.500000", true},
+        {"Graphics", "lightIntensityALSF", "1.750000", true},
+        {"Graphics", "lightIntensityRAIL", "0.250000", true},
+        {"Graphics", "lightIntensityVASI", "0.500000", true},
+        {"Graphics", "lightIntensityREIL", "0.750000", true},
+        {"Graphics", "lightIntensityTaxiway", "1.000000", true},
+        {"Graphics", "viewableTaxiwayPavementDistance", "1060", true},
+        {"Graphics", "viewableTaxiwayLightDistance", "1061", true},
+        {"Graphics", "markingTotalFadeOutDistance", "1062", true},
+        {"Graphics", "viewableTaxiwayHeight", "1063", true},
+        {"Graphics", "viewableTaxiwayMarkingDistance", "1064", true},
+        {"Graphics", "runwayLightFogPenetration", "1065", true},
+        {"Graphics", "sceneryDetailLevel", "3", true},
+        {"Graphics", "enableNightLights", "1067", true},
+        {"Graphics", "randomlySwapSkies", "1068", true},
+        {"Graphics", "maxUserVisibility", "1069", true},
+        {"Graphics", "rendererDLLPath", "trende70", true},
+        {"ATC", "showServiceNames", "1071", true},
+        {"ATC", "showATCScrollingText", "1072", true},
+        {"ATC", "forceLargeAirportsInList", "1073", true},
+        {"Editors", "padComPort", "1074", true},
+        {"Editors", "padBaudRate", "1075", true},
+        {"Editors", "padBits", "1076", true},
+        {"Editors", "padParity", "1077", true},
+        {"Editors", "padStopBits", "1078", true},
+        {"Editors", "editorSliceBitsPerPixel", "1079", true},
+        {"SIM", "windMode", "1", false},
+        {"SIM", "useStandardDay", "0", false},
+        {"SIM", "limitAirspeed", "1", false},
+        {"SIM", "useRollSAS", "0", false},
+        {"SIM", "usePitchSAS", "0", false},
+        {"SIM", "useYawSAS", "0", false},
+        {"SIM", "recordBlackBoxToDisk", "0", false},
+        {"SIM", "blackBoxBufferSize", "1087", true},
+        {"SIM", "allowDLLFiles", "1088", true},
+        {"SIM", "bypassSlowDrawing", "0", false},
+        {"SIM", "logEventMessageErrors", "0", false},
+        {"SIM", "disableWeatherRadar", "0", false},
+        {"SIM", "disableVisualFx", "0", false},
+        {"SIM", "debugKeyedParts", "0", false},
+        {"SIM", "windDefaultSpeed", "1094", true},
+        {"SIM", "windDefaultGusts", "1095", true},
+        {"SIM", "windDefaultHeading", "1096", true},
+        {"SIM", "unitsFeet", "1", false},
+        {"SIM", "unitsInch", "3", false},
+        {"SIM", "unitsVolume", "5", false},
+        {"SIM", "unitsTemp", "7", false},
+        {"SIM", "unitsPressure", "19", false},
+        {"SIM", "unitsSpeed", "13", false},
+        {"SIM", "finiteFuel", "1103", true},
+        {"SIM", "finiteBatteryLife", "1104", true},
+        {"SIM", "exaggeratedControls", "1105", true},
+        {"SIM", "autoMixture", "1106", true},
+        {"SIM", "useClouds", "1107", true},
+        {"SIM", "objectCollisions", "1108", true},
+        {"SIM", "QuickStarts", "1109", true},
+        {"SIM", "noGyroDrift", "1110", true},
+        {"SIM", "minFrameRate", "1111", true},
+        {"SIM", "ignoreSlickness", "1112", true},
+        {"SIM", "gaugeDetail", "1113", true},
+        {"SIM", "numDynamicScenery", "1114", true},
+        {"SIM", "numBirdFlocksPerQuadTile", "1115", true},
+        {"SIM", "loadDefaultSceneryModels", "1116", true},
+        {"SIM", "useDebugPrint", "1117", true},
+        {"SIM", "useATCLog", "1118", true},
+        {"SIM", "batteryDrainGainTimes10k", "1119", true},
+        {"SIM", "percentOfWindOnGround", "1120", true},
+        {"SIM", "enableIcingMessage", "1121", true},
+        {"SIM", "drawMessageBoxes", "1122", true},
+        {"SIM", "noPfactor", "1123", true},
+        {"SIM", "noPropTorque", "1124", true},
+        {"SIM", "noRotorTorque", "1125", true},
+        {"SIM", "noRotorSideForce", "1126", true},
+        {"SIM", "noRotorTranslationalLift", "1127", true},
+        {"SIM", "noRotorTranslationalRoll", "1128", true},
+        {"SIM", "noRotorDensityEffects", "1129", true},
+        {"SIM", "noRotorGyroEffects", "1130", true},
+        {"SIM", "noRotorSettlingEffect", "1131", true},
+        {"SIM", "noRotorGroundEffect", "1132", true},
+        {"SIM", "rotorDamperAdjust", "1133", true},
+        {"SIM", "rotorHoverAdjust", "1134", true},
+        {"SIM", "rotorVisualMethod", "1", false},
+        {"SIM", "coupleAirbrakeToBrake", "1136", true},
+        {"SIM", "slaveRudderToAileron", "-1", false},
+        {"SIM", "ignoreRotorIcing", "1138", true},
+        {"SIM", "ignorePropIce", "1139", true},
+        {"SIM", "ignoreEngineIce", "1140", true},
+        {"SIM", "ignoreWingIce", "1141", true},
+        {"SIM", "ignorePitotIce", "1142", true},
+        {"SIM", "autoRevive", "1143", true},
+        {"SIM", "ignoreWheelDamage", "1144", true},
+        {"SIM", "ignorePropDamage", "1145", true},
+        {"SIM", "ignoreRotorDamage", "1146", true},
+        {"SIM", "ignoreWingDamage", "1147", true},
+        {"SIM", "ignoreEngineDamage", "1148", true},
+        {"SIM", "wheelDetectionMode", "1149", true},
+        {"SIM", "ignoreTurbulence", "1150", true},
+        {"SIM", "distanceCompressionUpdateFuel", "1151", true},
+        {"SIM", "distanceCompressionUpdateTime", "1152", true},
+        {"SIM", "useFactoryATC", "1153", true},
+        {"SIM", "ignoreSlopeWind", "1154", true},
+        {"SIM", "ignoreFuelGrade", "1155", true},
+        {"SIM", "rudderSteer", "1156", true},
+        {"SIM", "aileronSteer", "1157", true},
+        {"SIM", "turnAnticipationPeriod", "1158", true},
+        {"SIM", "NullZone", "8192", true},
+        {"UI", "overlayState", "01101001100101", true},
+        {"UI", "airportOverlays", "1011001110001111000011111", true},
+        {"UI", "airportOverlaysMilitary", "0", true},
+        {"UI", "navaidOverlaysVOR", "1", true},
+        {"UI", "navaidOverlaysNDB", "0", true},
+        {"UI", "navaidOverlaysVORDME", "1", true},
+        {"UI", "navaidOverlaysNDBDME", "0", true},
+        {"UI", "waypointOverlaysNamed", "1", true},
+        {"UI", "waypointOverlaysNDB", "0", true},
+        {"UI", "waypointOverlaysOther", "1", true},
+        {"UI", "showOverlayPalette", "1170", true},
+        {"UI", "showModePalette", "1171", true},
+        {"UI", "showInfoPalette", "1172", true},
+        {"UI", "useOSCursors", "0", false},
+        {"UI", "useOSWindows", "0", false},
+        {"UI", "useOSMenus", "0", false},
+        {"UI", "allowHiddenMenubar", "1", false},
+        {"UI", "minimizeFPChecklist", "1177", true},
+        {"UI", "minimizeNavLog", "1178", true},
+        {"UI", "allowMultipleMaps", "1179", true},
+        {"UI", "allowDebugInfo", "1180", true},
+        {"UI", "allowSkyTweaker", "1181", true},
+        {"UI", "firstRun", "1182", true},
+        {"UI", "userVRAMSetting", "1183", true},
+        {"UI", "alwaysCreateVehicle", "1184", true},
+        {"UI", "saveGlobalWeather", "1185", true},
+        {"UI", "askUserForGraphicSettings", "1186", true},
+        {"UI", "showIntroDialog", "0", false},
+        {"UI", "defaultSearchCountry", "tdefau188", true},
+        {"UI", "defaultSearchState", "tdefau189", true},
+        {"UI", "startupOptions", "1190", true},
+        {"UI", "startupAircraft", "tstart191", true},
+        {"UI", "startupAirport", "tstart192", true},
+        {"UI", "startupRunway", "tstart193", true},
+        {"UI", "startupRunwayEnd", "tstart194", true},
+        {"UI", "startupEngine", "1195", true},
+        {"UI", "autoShowMOTD", "1196", true},
+        {"UI", "language", "tlangu197", true},
+        {"UI", "searchPodFilesFirst", "1198", true},
+        {"UI", "searchOtherDrives", "1199", true},
+        {"UI", "multiplayerName", "", false},
+        {"UI", "logbookFile", "", false},
+        {"UI", "videoCardSetup", "", false},
+        {"UI", "useSpeechRecognition", "1203", true},
+        {"Cockpit", "mouseScrollingEnabled", "1204", true},
+        {"Cockpit", "autoStretchMainWindow", "1205", true},
+        {"Cockpit", "forceFullWidthMainWindow", "1206", true},
+        {"Cockpit", "useIFRPanels", "1207", true},
+        {"Cockpit", "drawCockpitArrows", "1208", true},
+        {"VectorWindow", "vectorWindowShowRoseButtons", "1209", true},
+        {"VectorWindow", "vectorWindowShowZoomButtons", "1210", true},
+        {"VectorWindow", "vectorWindowDrawAirport", "1211", true},
+        {"VectorWindow", "vectorWindowDrawVOR", "1212", true},
+        {"VectorWindow", "vectorWindowDrawNDB", "1213", true},
+        {"VectorWindow", "vectorWindowDrawAirportName", "1214", true},
+        {"VectorWindow", "vectorWindowDrawAirportIdentifier", "1215", true},
+        {"VectorWindow", "vectorWindowDawVORName", "1216", true},
+        {"VectorWindow", "vectorWindowDrawVORIdentifier", "1217", true},
+        {"VectorWindow", "vectorWindowDrawVORFrequency", "1218", true},
+        {"VectorWindow", "vectorWindowDrawNDBName", "1219", true},
+        {"VectorWindow", "vectorWindowDrawNDBIdentifier", "1220", true},
+        {"VectorWindow", "vectorWindowDrawLabels", "1221", true},
+        {"VectorWindow", "vectorWindowDrawCompassPlate", "1222", true},
+        {"VectorWindow", "vectorWindowDrawCursorInformation", "1223", true},
+        {"VectorWindow", "vectorWindowDrawCursorDistance", "1224", true},
+        {"VectorWindow", "vectorWindowDrawCursorBearingTo", "1225", true},
+        {"VectorWindow", "vectorWindowDrawCursorRadialFrom", "1226", true},
+        {"VectorWindow", "vectorWindowDrawTime", "1227", true},
+        {"VectorWindow", "vectorWindowDrawDate", "1228", true},
+        {"VectorWindow", "vectorWindowDrawSpeed", "1229", true},
+        {"VectorWindow", "vectorWindowDrawAltitude", "1230", true},
+        {"VectorWindow", "vectorWindowDrawViewDistance", "1231", true},
+        {"VectorWindow", "vectorWindowDrawLatLon", "1232", true},
+        {"VectorWindow", "vectorWindowGraphicsMode", "1233", true},
+        {"VectorWindow", "vectorWindowBackgroundMode", "1234", true},
+        {"VectorWindow", "vectorWindowDistanceMeasurementMode", "1235", true},
+        {"VectorWindow", "vectorWindowCompassPlateFadeState", "1236", true},
+};
+
+TEST_F(SettingsTest, EveryKeyIsReadFromItsSectionAndWrittenBackUnlessReadOnly) {
+    // Keep the settings as they are, to put them back at the end.
+    saveGlobalSettings();
+    const std::string before = fileText("system/zyl.ini");
+
+    std::string file;
+    const char* section = "";
+    for (const FileKey& k : kFileKeys) {
+        if (std::strcmp(section, k.section) != 0) file += "[" + std::string(section = k.section) + "]\r\n";
+        file += std::string(k.key) + "=" + k.value + "\r\n";
+    }
+    putZyl(file);
+    loadGlobalSettings();
+    fs::remove("system/zyl.ini");
+    saveGlobalSettings();
+    const std::string saved = fileText("system/zyl.ini");
+
+    int writtenKeys = 0;
+    for (const FileKey& k : kFileKeys) {
+        SCOPED_TRACE(std::string(k.section) + "." + k.key);
+        EXPECT_EQ(textIn(kZyl, k.section, k.key), k.written ? k.value : "<absent>");
+        writtenKeys += k.written;
+    }
+    EXPECT_EQ(writtenKeys, 204);
+    // besides them only the weather's two visibility limits
+    std::istringstream lines(saved);
+    int keyLines = 0;
+    for (std::string line; std::getline(lines, line);) keyLines += line.find('=') != std::string::npos;
+    EXPECT_EQ(keyLines, writtenKeys + 2);
+
+    putZyl(before);
+    loadGlobalSettings();
 }
 
 struct IntSetting {

@@ -54,11 +54,17 @@ bool readLine(std::FILE* f, Line& line) {
         }
         line.text.push_back(static_cast<char>(c));
     }
-    if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
+    // A CR before the LF, or ending the file's last line, belongs to the line end.
+    if (!line.text.empty() && line.text.back() == '\r') {
         line.text.pop_back();
-        line.end = "\r\n";
+        line.end.insert(0, "\r");
     }
     return any;
+}
+
+// Gives the line a line end of its own before another line is put after it.
+void terminate(Line& line) {
+    if (line.end.empty() || line.end.back() != '\n') line.end = "\r\n";
 }
 
 bool isSectionLine(const std::string& text, const std::string& section) {
@@ -216,10 +222,10 @@ int writeProfileString(const char* section, const char* key, const char* value, 
     if (keyAt < lines.size()) {
         lines[keyAt].text = setting.text;
     } else if (sectionAt < lines.size()) {
+        terminate(lines[sectionAt]);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionAt) + 1, setting);
-        if (lines[sectionAt].end.empty()) lines[sectionAt].end = "\r\n";
     } else {
-        if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\r\n";
+        if (!lines.empty()) terminate(lines.back());
         lines.push_back({"[" + wantedSection + "]", "\r\n"});
         lines.push_back(setting);
     }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/fatal_testing.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -17,18 +19,6 @@ namespace fs = std::filesystem;
 // Runs each test in an empty folder of its own.
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder_ = fs::temp_directory_path() / ("zyl_ini_" + std::to_string(stamp));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
     static void put(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
@@ -46,9 +36,23 @@ protected:
         return buffer;
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    TempFolder folder_;
+    ScopedCurrentFolder here_{folder_.path()};
 };
+
+// Runs the call and expects it to end in gtfo with this message, from "ini" at this line.
+template <typename Call>
+void expectIniFatal(Call call, const char* message, int line) {
+    ScopedFatalCatcher catcher;
+    try {
+        call();
+        ADD_FAILURE() << "expected a fatal error: " << message;
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), message);
+        EXPECT_EQ(e.file, "ini") << message;
+        EXPECT_EQ(e.line, line) << message;
+    }
+}
 
 struct ReadCase {
     const char* name;
@@ -71,6 +75,7 @@ TEST_F(IniFileTest, ReadsValuesByTheFileRules) {
         {"value after the first equals", "[S]\nkey=a=b\n", "S", "key", "a=b"},
         {"lines are not trimmed", "[S]\nkey = 1\nkey=2\n", "S", "key", "2"},
         {"last line without line end", "[S]\nkey=whole value", "S", "key", "whole value"},
+        {"CR ending the last line", "[S]\r\nkey=v\r", "S", "key", "v"},
         {"empty value", "[S]\nkey=\n", "S", "key", ""},
         {"first of two keys", "[S]\nkey=1\nkey=2\n", "S", "key", "1"},
     };
@@ -136,6 +141,8 @@ TEST_F(IniFileTest, WritesTouchOnlyTheNamedSection) {
          "[A]\r\nkey=old\r\n[B]\r\nkey=new\r\nx=1\r\n"},
         {"a line end in the value does not start a line", "[S]\r\n", "S", "key", "v\r\n[Evil]", "[S]\r\nkey=v\r\n"},
         {"section line without line end", "[S]", "S", "key", "v", "[S]\r\nkey=v\r\n"},
+        {"section line ending the file in a CR", "[S]\r", "S", "key", "v", "[S]\r\nkey=v\r\n"},
+        {"last line ending in a CR", "[S]\r\na=1\r", "T", "key", "v", "[S]\r\na=1\r\n[T]\r\nkey=v\r\n"},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +163,15 @@ TEST_F(IniFileTest, WriteCreatesAMissingFileAndLeavesNoTemporary) {
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {
     EXPECT_EQ(writeProfileString("S", "key", "v", "nowhere\\test.ini"), 0);
     EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+TEST_F(IniFileTest, AnOutputThatCannotBeCreatedIsFatal) {
+    // the temporary name beside this one is longer than a file name may be
+    const std::string name(250, 'n');
+    put(name, "[S]\r\nkey=old\r\n");
+    expectIniFatal([&] { writeProfileString("S", "key", "new", name.c_str()); },
+                   "cIni::writeProfileString: Unable to open output", 508);
+    EXPECT_EQ(get(name), "[S]\r\nkey=old\r\n");
 }
 
 TEST_F(IniFileTest, ReadOnlyFileKeepsItsContents) {
@@ -200,10 +216,15 @@ TEST_F(IniFileTest, UnsetNameOrSectionIsFatal) {
     CIniFile noPath(nullptr, "S");
     CIniFile noSection("test.ini", nullptr);
     char buffer[8] = "";
-    EXPECT_FATAL(noPath.getString("k", buffer, sizeof buffer), "CIniFile::getString - filename not set!");
-    EXPECT_FATAL(noSection.getString("k", buffer, sizeof buffer), "CIniFile::getString - section not set!");
-    EXPECT_FATAL(noPath.setString("k", "v"), "CIniFile::setString - filename not set!");
-    EXPECT_FATAL(noSection.setString("k", "v"), "CIniFile::setString - section not set!");
+    int number = 0;
+    expectIniFatal([&] { noPath.getString("k", buffer, sizeof buffer); }, "CIniFile::getString - filename not set!",
+                   743);
+    expectIniFatal([&] { noSection.getString("k", buffer, sizeof buffer); }, "CIniFile::getString - section not set!",
+                   744);
+    expectIniFatal([&] { noPath.setString("k", "v"); }, "CIniFile::setString - filename not set!", 749);
+    expectIniFatal([&] { noSection.setString("k", "v"); }, "CIniFile::setString - section not set!", 750);
+    expectIniFatal([&] { noSection.getInt("k", number); },
+                   "CIniFile::getString - section not set!", 744);
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/fatal_testing.h"
+#include "platform/testing/temp_folder.h"
+#include "support/stringsb.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kHeader = "Zylvane message file\r\n0\r\nDouble-byte characters\r\n0\r\nFont\r\n\"DejaVu Sans\"\r\n";
 
@@ -21,26 +19,30 @@ std::string headerWith(const char* version, const char* doubleByte) {
 
 class TranslateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder_ = fs::temp_directory_path() / ("zyl_msg_" + std::to_string(stamp));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        unloadMessageFile();
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { unloadMessageFile(); }
     static void load(const std::string& bytes) {
         std::ofstream("msg.txt", std::ios::binary) << bytes;
         loadMessageFile("msg.txt");
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    TempFolder folder_;
+    ScopedCurrentFolder here_{folder_.path()};
 };
+
+// Loads the file and expects the load to end in gtfo with this message, from "NewMsg" at
+// this line, leaving no table behind.
+void expectLoadFatal(const std::string& bytes, const std::string& message, int line) {
+    ScopedFatalCatcher catcher;
+    try {
+        std::ofstream("msg.txt", std::ios::binary) << bytes;
+        loadMessageFile("msg.txt");
+        ADD_FAILURE() << "expected a fatal error: " << message;
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.what(), message);
+        EXPECT_EQ(e.file, "NewMsg") << message;
+        EXPECT_EQ(e.line, line) << message;
+    }
+}
 
 TEST_F(TranslateTest, WithoutATableTextsComeBackUnchanged) {
     const char* text = "Loading scenery...";
@@ -62,6 +64,13 @@ TEST_F(TranslateTest, TranslatesByExactTag) {
     EXPECT_EQ(translateText(other), other);
     EXPECT_STREQ(messageFontName(), "DejaVu Sans");
     EXPECT_FALSE(isDoubleByteMessageFile());
+}
+
+TEST_F(TranslateTest, ATranslationMayReorderItsPlaceholders) {
+    load(kHeader + "\"<<1>> landed at <<2>>\", \"In <<2>> ist <<1>> gelandet\"\n");
+    StringSB text(translateText("<<1>> landed at <<2>>"));
+    text.fillText("N123").fillText("KSFO");
+    EXPECT_STREQ(text.text(), "In KSFO ist N123 gelandet");
 }
 
 TEST_F(TranslateTest, LoadingAMissingFileDropsTheOldTable) {
@@ -96,7 +105,7 @@ TEST_F(TranslateTest, DoubleByteCharactersKeepTheirSecondByte) {
 }
 
 TEST_F(TranslateTest, VersionOtherThanZeroIsFatal) {
-    EXPECT_FATAL(load(headerWith("1", "0") + "\"a\", \"b\"\n"), "Unknown message file version");
+    expectLoadFatal(headerWith("1", "0") + "\"a\", \"b\"\n", "Unknown message file version", 228);
     EXPECT_STREQ(translateText("a"), "a");
 }
 
@@ -104,21 +113,23 @@ struct BadFile {
     const char* name;
     std::string body;
     std::string message;
+    int line;
 };
 
 TEST_F(TranslateTest, FormatErrorsAreFatal) {
     const BadFile cases[] = {
-        {"tag without quote", "a, \"b\"\n", "Error reading message file"},
-        {"missing comma", "\"a\" \"b\"\n", "Error reading message file"},
-        {"end of file inside a string", "\"a\", \"b", "Error reading message file"},
-        {"line end inside a string", "\"a\", \"b\nc\"\n", "Error reading message file"},
-        {"tag without text", "\"a\"\n", "Error reading message file"},
-        {"unknown escape", "\"a\", \"b\\q\"\n", "Unknown character excape sequence \\q in message file"},
-        {"string of 1025 characters", "\"a\", \"" + std::string(1025, 'x') + "\"\n", "Message too long"},
+        {"tag without quote", "a, \"b\"\n", "Error reading message file", 82},
+        {"missing comma", "\"a\" \"b\"\n", "Error reading message file", 82},
+        {"end of file inside a string", "\"a\", \"b", "Error reading message file", 82},
+        {"line end inside a string", "\"a\", \"b\nc\"\n", "Error reading message file", 82},
+        {"tag without text", "\"a\"\n", "Error reading message file", 82},
+        {"unknown escape", "\"a\", \"b\\q\"\n", "Unknown character excape sequence \\q in message file", 117},
+        {"string of 1025 characters", "\"a\", \"" + std::string(1025, 'x') + "\"\n", "Message too long", 122},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FATAL(load(kHeader + c.body), c.message);
+        expectLoadFatal(kHeader + c.body, c.message, c.line);
+        EXPECT_STREQ(translateText("a"), "a");
     }
 }
 
@@ -128,7 +139,7 @@ TEST_F(TranslateTest, LimitsOfStringLengthAndPairCount) {
 
     std::string body = kHeader;
     for (int i = 0; i < 4001; ++i) body += "\"t" + std::to_string(i) + "\", \"x\"\n";
-    EXPECT_FATAL(load(body), "Too many messages in msg.txt");
+    expectLoadFatal(body, "Too many messages in msg.txt", 268);
 }
 
 struct FormatCase {
