@@ -135,7 +135,10 @@ EventMessage::~EventMessage() { releaseData(); }
 
 EventMessage& EventMessage::operator=(const EventMessage& other) {
     if (this == &other) return *this;
-    releaseData();  // a copy never owns what it points to
+    // A copy never owns what it points to; but taking back a copy of our own value keeps the
+    // data alive, and ours.
+    const bool sameData = dataType == other.dataType && isPointerType(dataType);
+    releaseData(sameData ? other.value.pointer() : nullptr);
     dataType = other.dataType;
     receiver = other.receiver;
     responder = other.responder;
@@ -525,12 +528,21 @@ void EventMessage::setField(const char* name, const char* text) {
 }
 
 void EventMessage::replaceWithCopy(CEventHandler* holder, EventMessage*& slot, const EventMessage* other) {
+    // The copy is made before the old message goes: the other may be that message itself, or
+    // a copy pointing at the data it owns, which then passes to the new message.
+    EventMessage* copy = nullptr;
+    if (other) {
+        copy = new EventMessage(*other);
+        copy->receiver = holder;
+        copy->responder = nullptr;
+        if (slot && slot->ownsData && slot->dataType == copy->dataType &&
+            slot->value.pointer() == copy->value.pointer()) {
+            copy->ownsData = 1;
+            slot->ownsData = 0;
+        }
+    }
     delete slot;
-    slot = nullptr;
-    if (!other) return;
-    slot = new EventMessage(*other);
-    slot->receiver = holder;
-    slot->responder = nullptr;
+    slot = copy;
 }
 
 // ---- shared state ----

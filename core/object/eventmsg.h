@@ -74,7 +74,8 @@ public:
     ~EventMessage();
     // Copies DATATYPE, receiver, responder, ID, GROUP, SYSTEM, ACTION, the specified flag, the
     // value and the address words. Not the result, TARGET, the counters, the flags or the
-    // reject index. Data this message owned is freed first.
+    // reject index. Data this message owned is freed first, unless the other holds that same
+    // data (a copy of this message): then it stays, still ours.
     EventMessage& operator=(const EventMessage& other);
 
     void initInt(CEventHandler* receiver, std::int32_t value, std::int32_t hardware, std::int32_t engine);
@@ -149,7 +150,9 @@ public:
     // Nothing for an empty slot.
     static void writeSpec(CStream& stream, const EventMessage* slot);
     // Replaces the slot's message with a copy of `other` whose receiver is the holder and which
-    // has no responder; the slot is left empty when there is no other.
+    // has no responder; the slot is left empty when there is no other. `other` may be the
+    // slot's own message or a copy of it: data the old message owned and the copy points at
+    // passes to the copy.
     static void replaceWithCopy(CEventHandler* holder, EventMessage*& slot, const EventMessage* other);
 
     // Fields, in record order.

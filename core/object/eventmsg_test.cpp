@@ -557,4 +557,29 @@ TEST_F(EventMessageTest, ReplaceWithCopyGivesTheHolderAFreshCopy) {
     EXPECT_EQ(slot, nullptr);
 }
 
+TEST_F(EventMessageTest, OwnedDataSurvivesBeingReplacedByACopyOfItself) {
+    // Under the address sanitizer: no use after free, no leak, no double free.
+    {
+        EventMessage message;
+        message.setField("DATATYPE", "STRING,abc");
+        const EventMessage saved = message;
+        message = saved;
+        EXPECT_EQ(message.ownsData, 1);
+        EXPECT_STREQ(static_cast<StringSB*>(message.value.pointer())->text(), "abc");
+    }
+    CEventHandler holder;
+    for (bool itself : {true, false}) {
+        SCOPED_TRACE(itself ? "the slot's own message" : "a saved copy");
+        EventMessage* slot = new EventMessage;
+        slot->setField("DATATYPE", "STRING,abc");
+        const EventMessage saved = *slot;
+        EventMessage::replaceWithCopy(&holder, slot, itself ? slot : &saved);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->receiver, &holder);
+        EXPECT_EQ(slot->ownsData, 1);
+        EXPECT_STREQ(static_cast<StringSB*>(slot->value.pointer())->text(), "abc");
+        delete slot;
+    }
+}
+
 }  // namespace
