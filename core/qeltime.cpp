@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "app/gtfo.h"
@@ -189,14 +190,9 @@ private:
     std::string_view rest_;
 };
 
-// Reads a decimal number from a piece of text (leading digits; anything else is 0).
-i64 pieceToInt(std::string_view piece) {
-    char buffer[32];
-    const std::size_t n = piece.size() < sizeof buffer - 1 ? piece.size() : sizeof buffer - 1;
-    std::memcpy(buffer, piece.data(), n);
-    buffer[n] = 0;
-    return textToInt(buffer);
-}
+// Reads a decimal number from a piece of text (leading digits; anything else is 0). The
+// whole piece is read: a run of leading zeros may be longer than any fixed buffer.
+i64 pieceToInt(std::string_view piece) { return textToInt(std::string(piece).c_str()); }
 
 // Splits a text at a delimiter into at most `max` pieces; returns the delimiter count.
 std::size_t splitAt(std::string_view text, char delimiter, std::string_view* pieces, std::size_t max) {

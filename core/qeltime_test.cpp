@@ -47,6 +47,7 @@ TEST(QelTime, ParsesDateAndTimeTokens) {
         {"1/1/2000 1:2:3:123456789999", "1/2/2000 11:19:39:789"},  // nine digits read, carried
         {"12/31/1999 23:59:60", "1/1/2000 0:00:00"},
         {"  1/1/2000  ignored 12:00:00", "1/1/2000 12:00:00"},
+        {"1/1/000000000000000000000000000000000002001", "1/1/2001 0:00:00"},
     };
     for (const auto& c : cases) {
         CQelTime p;
@@ -207,6 +208,7 @@ TEST(Duration, ParsesUnitPairsAndClockForms) {
         {"0:0:1:5", "1 sec 500 msec "},
         {"3 year 1 mon 5 second 7 msec", "3 years 1 months 5 sec 7 msec "},
         {"1 days 2 hours ", "1 days 2 hours "},  // what formatDuration writes reads back
+        {"000000000000000000000000000000000000002 hours", "2 hours "},
         {"", ""},
     };
     for (const auto& c : cases) {

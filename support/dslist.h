@@ -238,7 +238,9 @@ private:
     void deleteOwnedItems() {
         if (referencesOnly()) return;
         static_assert(sizeof(T) > 0, "the item type must be complete where an owning list is destroyed");
-        for (uint32_t i = 1; i <= count(); ++i) delete static_cast<T*>(DSList::at(i));
+        // A cursor rather than an index: an item's destructor may take itself out of the list.
+        DSListIterator walker(this);
+        while (!walker.isDone()) delete static_cast<T*>(walker.getItem(true));
         removeAll();
     }
 };

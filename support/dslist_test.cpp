@@ -422,6 +422,31 @@ TEST(DSTypedList, DeletesItemsUnlessReferencesOnly) {
     EXPECT_EQ(deaths, 2);
 }
 
+// An item that takes itself out of its list when it dies, as registered objects do.
+struct SelfRemoving;
+class SelfRemovingList : public DSTypedList<SelfRemoving> {
+public:
+    using DSTypedList::DSTypedList;
+};
+struct SelfRemoving {
+    SelfRemoving(SelfRemovingList* list, int* deaths) : list(list), deaths(deaths) {}
+    virtual ~SelfRemoving() {
+        list->remove(this);
+        ++*deaths;
+    }
+    SelfRemovingList* list;
+    int* deaths;
+};
+
+TEST(DSTypedList, DeletesItemsThatLeaveTheListAsTheyDie) {
+    int deaths = 0;
+    {
+        SelfRemovingList list;
+        for (int i = 0; i < 5; ++i) list.append(new SelfRemoving(&list, &deaths));
+    }
+    EXPECT_EQ(deaths, 5);
+}
+
 TEST(DSTypedList, MovedListOwnsItemsOnce) {
     int deaths = 0;
     {

@@ -113,9 +113,9 @@ StringSB& StringSB::operator=(const char* text) {
 }
 
 StringSB StringSB::initPrefix(const StringSB& source, int32_t n) {
-    StringSB result;
+    StringSB result(source);
     if (n < 0) n = 0;
-    result.setText(source.text(), n < source.length_ ? n : source.length_, nullptr, 0);
+    if (n < result.length_) result.setText(source.text(), n, nullptr, 0);
     return result;
 }
 

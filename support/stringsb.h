@@ -23,7 +23,8 @@ public:
     StringSB& operator=(StringSB&& other) noexcept;
     StringSB& operator=(const char* text);  // as assignText
 
-    // A copy cut to its first n characters when n is smaller than its length.
+    // A copy (placeholder, precision and hex too) cut to its first n characters when n is
+    // smaller than its length.
     static StringSB initPrefix(const StringSB& source, int32_t n);
     static StringSB initFromText(const char* text);
     static StringSB initFromInt(int32_t value, bool hex);

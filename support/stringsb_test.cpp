@@ -298,6 +298,23 @@ TEST(StringSB, CaseAndNumbers) {
     EXPECT_EQ(s.textLength("four"), 4);
 }
 
+TEST(StringSB, PrefixIsACopyOfTheSettings) {
+    StringSB source("<<1>> <<2>> and more");
+    source.setPrecision(2);
+    source.setHex(true);
+    source.fillText("a");
+    StringSB prefix = StringSB::initPrefix(source, 5);
+    EXPECT_STREQ(prefix.text(), "a <<2");
+    EXPECT_TRUE(prefix.isInline());
+    EXPECT_EQ(prefix.placeholder(), 2);
+    EXPECT_EQ(prefix.precision(), 2);
+    EXPECT_TRUE(prefix.hex());
+    prefix.appendFloat(1.5f);
+    prefix.appendInt(255);
+    EXPECT_STREQ(prefix.text(), "a <<21.50FF");
+    EXPECT_STREQ(StringSB::initPrefix(source, -3).text(), "");
+}
+
 TEST(StringSB, CopyToAndDuplicate) {
     StringSB s("abcdefghij");
     char small[4];
