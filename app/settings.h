@@ -168,9 +168,9 @@ extern int recordBlackBoxToDisk;
 extern int blackBoxBufferSize;
 extern int allowDLLFiles;
 extern int bypassSlowDrawing;
-extern int logEventMessageErrors;
+// logEventMessageErrors lives with the event messages (core/object/eventmsg.h).
 extern int disableWeatherRadar;
-extern int disableVisualFx;
+// disableVisualFx lives with the effects (core/weather/effectspawn.h).
 extern int debugKeyedParts;
 extern int windDefaultSpeed;
 extern int windDefaultGusts;
@@ -280,8 +280,7 @@ extern char startupRunwayEnd[256];
 extern int startupEngine;
 extern int autoShowMOTD;
 extern char language[64];
-extern int searchPodFilesFirst;
-extern int searchOtherDrives;
+// searchPodFilesFirst and searchOtherDrives live with the pod set (core/base/podset.h).
 extern char multiplayerName[256];
 extern char logbookFile[256];
 extern char videoCardSetup[256];

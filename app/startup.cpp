@@ -1,13 +1,19 @@
 #include "app/startup.h"
 
-#include "app/controls.h"
-#include "app/joystick.h"
+#include "core/input/controls.h"
+#include "wincore/dinput.h"
+#include "wincore/joystick.h"
+#include "app/registrations.h"
 #include "app/settings.h"
-#include "core/deferred.h"
-#include "core/filelookup.h"
-#include "core/framestep.h"
-#include "core/podset.h"
+#include "core/base/deferred.h"
+#include "support/filelookup.h"
+#include "core/base/framestep.h"
+#include "core/base/podset.h"
+#include "core/math/position.h"
+#include "core/navdb/magvar.h"
 #include "core/sim/situation.h"
+#include "core/terrain/sceneryfile.h"
+#include "ui/windows/languageinfo.h"
 #include "engine/draw2d.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
@@ -16,6 +22,11 @@
 // The phases in their order; steps for subsystems that have not joined the program yet
 // are left out until they do.
 void startUp(int, char**) {
+    // Services the lower layers reach through the seams they declare.
+    installRegistrations();
+    setMagneticVariationSource(getMagneticVariation);
+    setLanguageIdLister(listLanguageIds);
+    setSceneryAreaReader(readSceneryArea);
     loadRenderSettings();
     initTimer();
     mountStartupPodSet();
@@ -25,6 +36,8 @@ void startUp(int, char**) {
     deferredTaskManager = new CDeferredTaskManager;
     new CControlEventManager;  // stores itself in controlEventManager
     openVideo(640, 480);
+    setKeyboardFlush(flushKeyboard);
+    Joystick::joystickManager.addInterface(new CDIInterface);
     Joystick::joystickManager.start();
     startSituation();
 }

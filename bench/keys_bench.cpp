@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/controls.h"
-#include "app/keys.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
 
 namespace {
 

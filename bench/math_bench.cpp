@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/intersect.h"
-#include "core/position.h"
-#include "core/quaternion.h"
+#include "core/math/intersect.h"
+#include "core/math/position.h"
+#include "core/math/quaternion.h"
 #include "platform/random.h"
 
 namespace {

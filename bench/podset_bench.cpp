@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/filelookup.h"
-#include "core/podset.h"
+#include "support/filelookup.h"
+#include "core/base/podset.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/stream.h"
-#include "core/streamable.h"
+#include "core/base/stream.h"
+#include "core/base/streamable.h"
 #include "support/tag.h"
 #include "support/stringsb.h"
 

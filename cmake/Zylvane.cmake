@@ -1,23 +1,22 @@
-# One static library per top-level folder, built from every source below it, and one
-# test program per folder from the *_test.cpp files beside the code.
+# One static library per folder (an area under core/, ui/, cockpit/ … is a folder of its
+# own), built from the sources directly in it, and one test program per library from the
+# *_test.cpp files beside the code.
 #
-#   zyl_folder(NAME <lib> [DEPS <targets>...] [TEST_DEPS <targets>...])
+#   zyl_library(NAME <lib> [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
-# Folders may depend on each other in both directions (the fatal-error routine sits
-# above the containers that call it); CMake resolves such cycles among static libraries.
-function(zyl_folder)
+# DEPS are the libraries the folder's code really includes from; they must lie below it
+# (ARCHITECTURE.md; scripts/check_layers.py enforces it). Helpers for tests live in a
+# testing/ folder beside the code and are compiled into the test program only.
+function(zyl_library)
   cmake_parse_arguments(Z "" "NAME" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB_RECURSE _all CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(_src)
   set(_tests)
   foreach(f IN LISTS _all)
     if(f MATCHES "_test\\.cpp$")
       list(APPEND _tests ${f})
-    elseif(f MATCHES "_fuzz\\.cpp$" OR f MATCHES "/testing/")
-      # fuzz targets and test helpers are built elsewhere
-    elseif(f MATCHES "/main\\.cpp$")
-      # program entry files belong to their program target
+    elseif(f MATCHES "_fuzz\\.cpp$" OR f MATCHES "/main\\.cpp$")
+      # fuzz targets and program entry files belong to their own targets
     else()
       list(APPEND _src ${f})
     endif()
@@ -31,26 +30,46 @@ function(zyl_folder)
   add_library(${Z_NAME} STATIC ${_src})
   target_include_directories(${Z_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${Z_NAME} PUBLIC ${Z_DEPS})
-  set_target_properties(${Z_NAME} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   if(ZYL_FUZZ)
     # libFuzzer targets: <name>_fuzz.cpp beside the code they drive
-    file(GLOB_RECURSE _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+    file(GLOB _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
     foreach(f IN LISTS _fuzz)
       get_filename_component(_fname ${f} NAME_WE)
       add_executable(${_fname} ${f})
-      target_link_libraries(${_fname} PRIVATE ${Z_NAME})
+      target_link_libraries(${_fname} PRIVATE ${Z_NAME} ${Z_TEST_DEPS})
       target_link_options(${_fname} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${_fname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
       add_dependencies(fuzz_targets ${_fname})
     endforeach()
   endif()
   if(ZYL_TESTS AND _tests)
-    file(GLOB_RECURSE _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
+    file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
     set(_t ${Z_NAME}_test)
     add_executable(${_t} ${_tests} ${_helpers})
-    target_link_libraries(${_t} PRIVATE ${Z_NAME} ${Z_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${_t} PRIVATE ${Z_NAME} ${Z_TEST_DEPS} zyl_test_main GTest::gtest GTest::gmock)
     target_compile_definitions(${_t} PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}")
+    target_precompile_headers(${_t} REUSE_FROM zyl_test_pch)
     set_target_properties(${_t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${_t} COMMAND ${_t} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${_t} PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
+
+# Shared by every test program: GoogleTest's headers compiled once, and the test main.
+function(zyl_test_support)
+  # a program like the test programs, so the precompiled header is built with their flags
+  set(_pch_src ${CMAKE_BINARY_DIR}/zyl_test_pch.cpp)
+  file(WRITE ${_pch_src} "int main() { return 0; }\n")
+  add_executable(zyl_test_pch ${_pch_src})
+  set_target_properties(zyl_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+  target_compile_definitions(zyl_test_pch PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}")
+  target_link_libraries(zyl_test_pch PRIVATE zyl_platform GTest::gtest GTest::gmock)
+  target_precompile_headers(zyl_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/platform/testing/test_main.cpp)
+    add_library(zyl_test_main STATIC ${CMAKE_SOURCE_DIR}/platform/testing/test_main.cpp)
+    target_link_libraries(zyl_test_main PUBLIC GTest::gtest)
+  else()
+    add_library(zyl_test_main INTERFACE)
+    target_link_libraries(zyl_test_main INTERFACE GTest::gtest_main)
   endif()
 endfunction()

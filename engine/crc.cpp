@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/gtfo.h"
+#include "support/gtfo.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "app/gtfo.h"
-#include "core/filelookup.h"
+#include "support/gtfo.h"
+#include "support/filelookup.h"
 #include "platform/paths.h"
 
 namespace {

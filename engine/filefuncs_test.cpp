@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/fatal_testing.h"
-#include "core/filelookup.h"
+#include "support/testing/fatal_testing.h"
+#include "support/filelookup.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/gtfo.h"
+#include "support/gtfo.h"
 #include "platform/paths.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/fatal_testing.h"
+#include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {

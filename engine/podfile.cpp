@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/gtfo.h"
-#include "core/filelookup.h"
+#include "support/gtfo.h"
+#include "support/filelookup.h"
 #include "engine/crc.h"
 #include "platform/paths.h"
 #include "support/charstream.h"

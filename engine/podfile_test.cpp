@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_testing.h"
-#include "core/filelookup.h"
+#include "support/testing/fatal_testing.h"
+#include "support/filelookup.h"
 #include "engine/crc.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/paths.h"

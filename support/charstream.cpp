@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/gtfo.h"
-#include "core/filelookup.h"
+#include "support/gtfo.h"
+#include "support/filelookup.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/system.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/fatal_testing.h"
-#include "core/filelookup.h"
+#include "support/testing/fatal_testing.h"
+#include "support/filelookup.h"
 #include "platform/paths.h"
 #include "platform/testing/temp_folder.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "app/gtfo.h"
+#include "support/gtfo.h"
 
 namespace {
 

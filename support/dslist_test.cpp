@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/fatal_testing.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/gtfo.h"
+#include "support/gtfo.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/gtfo.h"
-#include "core/filelookup.h"
+#include "support/gtfo.h"
+#include "support/filelookup.h"
 
 namespace {
 

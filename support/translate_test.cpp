@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/fatal_testing.h"
+#include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 

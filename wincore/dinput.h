@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/joystick.h"
+#include "wincore/joystick.h"
 #include "platform/joystick.h"
 
 class SDIElement {

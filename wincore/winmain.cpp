@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/gtfo.h"
-#include "engine/draw2d.h"
+#include "support/gtfo.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -54,6 +53,14 @@ void storeMousePosition(platform::LParam second) {
     mouseY = static_cast<int>((word >> 16) & 0xFFFF);
 }
 
+void clearKeyState() {
+    clearKeyBuffer();
+    std::memset(keyDown, 0, sizeof keyDown);
+    std::memset(keyReleased, 0, sizeof keyReleased);
+}
+
+KeyboardFlush keyboardFlush = clearKeyState;
+
 void onActivateApp(platform::WParam flag) {
     const int previousForeground = appForeground;
     const int active = static_cast<int>(flag);
@@ -64,7 +71,7 @@ void onActivateApp(platform::WParam flag) {
     if (appForeground) {
         platform::setThreadPriority(platform::ThreadPriority::aboveNormal);
         videoRestore();
-        if (previousForeground != -1) flushKeyboard();
+        if (previousForeground != -1) keyboardFlush();
     } else {
         saveVideo();
         platform::setThreadPriority(suspendOnTaskSwitch ? platform::ThreadPriority::idle
@@ -84,6 +91,8 @@ constexpr ButtonMessage kButtons[] = {
 };
 
 }  // namespace
+
+void setKeyboardFlush(KeyboardFlush flush) { keyboardFlush = flush ? flush : clearKeyState; }
 
 platform::LResult windowProc(platform::WindowHandle window, std::uint32_t message, platform::WParam first,
                              platform::LParam second) {

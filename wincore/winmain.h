@@ -46,6 +46,11 @@ platform::LResult windowProc(platform::WindowHandle window, std::uint32_t messag
                              platform::LParam second);
 void pumpMessages();
 void addWindowsMessageHook(MessageHook hook);
+
+// What regaining the foreground does to the keyboard: the 2D layer's flushKeyboard once it
+// is installed, until then only the key tables and the typed-key ring are emptied.
+using KeyboardFlush = void (*)();
+void setKeyboardFlush(KeyboardFlush flush);  // null restores the plain clearing
 void clearMouseButtons();
 bool setMousePosition(int x, int y);
 

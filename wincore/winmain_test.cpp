@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_testing.h"
+#include "support/testing/fatal_testing.h"
 #include "platform/messages.h"
 
 namespace {

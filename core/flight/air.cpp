@@ -27,3 +27,20 @@ double densityAtAltitude(double altitude, double temperature, double temperature
     if (!(t > 0.0) || !(temperature > 0.0)) return 0.0023769;
     return 0.0023769 * std::pow(t / temperature, 4.2559);
 }
+
+double pressureAltitudeInHg(double offset, double pressureInHg) {
+    return pressureAltitude(pressureInHg * (1.0 / 0.01414)) + offset;
+}
+
+double densityAltitudeF(double temperatureF, double pressureAlt) {
+    return densityAltitude(temperatureF + 459.67, pressureAlt);
+}
+
+double densityCorrected(double value, double temperature, double altitude, double temperatureAltitude) {
+    // A new air state is in standard-day mode, which ignores the surface condition, so the
+    // ratio stays 1; the GPS air-data page relies on exactly that.
+    CAir air;
+    air.setSurfaceConditions(seaLevelTemperature(temperature, altitude),
+                             densityAtAltitude(altitude, temperature, temperatureAltitude));
+    return value / std::sqrt(air.densityRatio());
+}

@@ -20,3 +20,8 @@ double pressureAltitude(double staticPressurePsf);  // feet
 double densityAltitude(double temperatureR, double pressureAltitude);
 double seaLevelTemperature(double temperature, double altitudeFeet);
 double densityAtAltitude(double altitude, double temperature, double temperatureAltitude);
+
+// Air data over the standard atmosphere.
+double pressureAltitudeInHg(double offset, double pressureInHg);
+double densityAltitudeF(double temperatureF, double pressureAltitude);
+double densityCorrected(double value, double temperature, double altitude, double temperatureAltitude);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/gtfo.h"
+#include "support/gtfo.h"
 #include "core/object/eventmsg.h"
 #include "core/object/objhelp.h"
 #include "support/stringsb.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/fatal_testing.h"
+#include "support/testing/fatal_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/object/objhelp.h"
 #include "support/stringsb.h"

@@ -12,6 +12,10 @@
 
 #include "support/tag.h"
 
+// Setting (SIM logEventMessageErrors): bit 0 shows an alert for an unanswered get or set,
+// bit 1 appends it to "EventMessage.log".
+extern int logEventMessageErrors;
+
 class CEventHandler;
 class CStream;
 class StringSB;

@@ -1,7 +1,7 @@
 #include "core/object/instance.h"
 
-#include "core/stream.h"
-#include "core/streamable.h"
+#include "core/base/stream.h"
+#include "core/base/streamable.h"
 
 namespace {
 

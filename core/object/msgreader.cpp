@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/object/eventmsg.h"
-#include "core/stream.h"
+#include "core/base/stream.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 

@@ -2,7 +2,7 @@
 // give the messages that gauges and subsystems send.
 #pragma once
 
-#include "core/streamable.h"
+#include "core/base/streamable.h"
 
 class EventMessage;
 

@@ -7,7 +7,7 @@
 
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
-#include "core/stream.h"
+#include "core/base/stream.h"
 #include "support/stringsb.h"
 
 namespace {

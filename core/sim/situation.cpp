@@ -1,7 +1,7 @@
 #include "core/sim/situation.h"
 
-#include "app/controls.h"
-#include "app/keys.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
 #include "core/object/zylinstance.h"
 
 CSituation* situation = nullptr;

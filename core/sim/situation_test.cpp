@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
-#include "app/epic.h"
-#include "app/joystick.h"
-#include "app/keyboard.h"
-#include "app/keys.h"
+#include "core/input/controls.h"
+#include "core/input/epic.h"
+#include "wincore/joystick.h"
+#include "core/input/keyboard.h"
+#include "core/input/keys.h"
 #include "core/object/zylinstance.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"

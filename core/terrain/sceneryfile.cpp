@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/podset.h"
-#include "core/stream.h"
+#include "core/base/podset.h"
+#include "core/base/stream.h"
 #include "support/tag.h"
 
 CSceneryManager* currentSceneryManager = nullptr;
@@ -88,4 +88,11 @@ CSceneryManager::~CSceneryManager() {
 
 void CSceneryManager::addSceneryFile(CSceneryFile* area) {
     if (area) areas.append(area);
+}
+
+void readSceneryArea(CZylPod& pods, const char* path, CStream& stream) {
+    if (!currentSceneryManager) return;
+    auto* area = new CSceneryFile(&pods, path);
+    area->readFrom(stream, 1);
+    currentSceneryManager->addSceneryFile(area);
 }

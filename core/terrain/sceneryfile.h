@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/position.h"
-#include "core/streamable.h"
+#include "core/math/position.h"
+#include "core/base/streamable.h"
 #include "support/stringsb.h"
 
 class CZylPod;
@@ -56,3 +56,7 @@ private:
 
 // The situation's scenery manager, or null while there is none.
 extern CSceneryManager* currentSceneryManager;
+
+// The pod set's scenery area reader: reads an area file into a new area of the current
+// scenery manager; without a manager the file is skipped.
+void readSceneryArea(CZylPod& pods, const char* path, CStream& stream);

@@ -1,0 +1,157 @@
+#include "support/filelookup.h"
+#include "core/base/podset.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/testing/fatal_testing.h"
+#include "core/base/testing/podset_fixture.h"
+
+namespace {
+
+std::string readAll(std::FILE* f, std::size_t n) {
+    std::string s(n, 0);
+    s.resize(std::fread(s.data(), 1, n, f));
+    return s;
+}
+
+using FileLookup = PodSetTest;
+
+TEST_F(FileLookup, LookupOrderFollowsSearchPodFilesFirst) {
+    writePod("pods/a.pod", {{"data\\same.txt", "from pod", 5}});
+    dir.write("Data/Same.txt", "from disk");
+    char error[256];
+    ASSERT_EQ(pods.mount("pods\\a.pod", error), 1) << error;
+
+    for (int podsFirst : {1, 0}) {
+        searchPodFilesFirst = podsFirst;
+        installFileLookupOrder();
+        std::FILE* f = openFileInFolder("data", "same.txt", "rb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(readAll(f, 20), podsFirst ? "from pod" : "from disk") << podsFirst;
+        std::fclose(f);
+        SFileInfo info{};
+        std::snprintf(info.name, sizeof info.name, "DATA\\SAME.TXT");
+        ASSERT_EQ(getFileInfo(info), 1);
+        EXPECT_EQ(info.inPod, podsFirst);
+    }
+}
+
+TEST_F(FileLookup, AMemberIsReadFromItsOffsetWithTheMemberSize) {
+    writePod("a.pod", {{"first.txt", "1111"}, {"second.txt", "second"}});
+    char error[256];
+    ASSERT_EQ(pods.mount("a.pod", error), 1);
+    installFileLookupOrder();
+    EXPECT_EQ(getFileSize("", "second.txt"), 6);
+    EXPECT_EQ(getFileSize("", "third.txt"), -1);
+    std::FILE* f = openPodFileStream("", "SECOND.TXT", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(readAll(f, 6), "second");
+    closePodFileStream(f);
+}
+
+TEST_F(FileLookup, WithoutHooksTheDiskAnswers) {
+    dir.write("System/Zyl.ini", "x=1");
+    SFileInfo info{};
+    std::snprintf(info.name, sizeof info.name, "system\\ZYL.INI");
+    ASSERT_EQ(getFileInfo(info), 1);
+    EXPECT_EQ(info.size, 3);
+    EXPECT_EQ(info.inPod, 0);
+    EXPECT_EQ(info.offset, 0);
+    EXPECT_EQ(info.archiveTime, info.time);
+    EXPECT_EQ(fileExists("system", "zyl.ini"), 1);
+    EXPECT_EQ(fileExists("system", "none.ini"), 0);
+    EXPECT_EQ(fileExists("", "system"), 0);  // a folder is not a file
+}
+
+TEST_F(FileLookup, NamesThatLeaveTheProgramFolderAreNotFound) {
+    std::filesystem::create_directory("inner");
+    ScopedCurrentFolder inner(dir / "inner");
+    dir.write("outside.txt", "secret");
+    EXPECT_EQ(openFileInFolder("", "..\\outside.txt", "rb"), nullptr);
+    EXPECT_EQ(openFileInFolder("", (dir / "outside.txt").c_str(), "rb"), nullptr);
+    EXPECT_EQ(openFileInFolder("..", "new.txt", "wt"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
+}
+
+TEST_F(FileLookup, WritingCreatesEveryFolderLevel) {
+    std::FILE* f = openFileInFolder("one\\two/three", "file.txt", "wt");
+    ASSERT_NE(f, nullptr);
+    std::fputs("text", f);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::is_directory("one/two/three"));
+    EXPECT_EQ(dir.read("one/two/three/file.txt"), "text");
+
+    // Only the folder given is made: folders inside the name must exist already.
+    EXPECT_EQ(openFileInFolder("", "new\\file.txt", "wt"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists("new"));
+    setPathJoiner(joinPathKeepingFolders);
+    EXPECT_EQ(openFileInFolder("made", "inner\\file.txt", "wb"), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory("made"));
+    EXPECT_FALSE(std::filesystem::exists("inner"));
+}
+
+TEST_F(FileLookup, WritingGoesToDiskEvenWhenAPodHoldsTheName) {
+    writePod("a.pod", {{"out.txt", "pod bytes"}});
+    char error[256];
+    ASSERT_EQ(pods.mount("a.pod", error), 1);
+    installFileLookupOrder();
+    std::FILE* f = openFileInFolder("", "out.txt", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::exists("out.txt"));
+}
+
+TEST_F(FileLookup, JoinersAndOpenPodFileStream) {
+    char out[256];
+    joinPath("art", "x.pbm", out);
+    EXPECT_STREQ(out, "art\\x.pbm");
+    joinPath("art", "sub\\x.pbm", out);
+    EXPECT_STREQ(out, "art\\sub\\x.pbm");
+    joinPath("", "x.pbm", out);
+    EXPECT_STREQ(out, "x.pbm");
+    setPathJoiner(joinPathKeepingFolders);
+    joinPath("art", "sub\\x.pbm", out);
+    EXPECT_STREQ(out, "sub\\x.pbm");
+    setPathJoiner(nullptr);
+
+    dir.write("sub/x.txt", "in sub");
+    std::FILE* f = openPodFileStream("elsewhere", "sub\\x.txt", "rb");  // the folder is ignored
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(readAll(f, 10), "in sub");
+    closePodFileStream(f);
+}
+
+int hookA(SFileInfo&) { return 0; }
+int hookB(SFileInfo&) { return 0; }
+int hookC(SFileInfo&) { return 0; }
+int answeringHook(SFileInfo& info) {
+    info.size = 42;
+    return 1;
+}
+
+TEST_F(FileLookup, ASixthHookIsFatal) {
+    GetFileInfoHook five[] = {hookA, hookB, hookC, podFileInfoHook, diskFileInfoHook};
+    for (GetFileInfoHook h : five) addGetFileInfoHook(h);
+    EXPECT_FATAL(addGetFileInfoHook(answeringHook), "addGetFileInfoHook - too many!");
+    for (GetFileInfoHook h : five) removeGetFileInfoHook(h);
+}
+
+TEST_F(FileLookup, HooksAreAskedInOrderAndRemovalKeepsTheOthersOrder) {
+    addGetFileInfoHook(hookA);
+    addGetFileInfoHook(answeringHook);
+    addGetFileInfoHook(diskFileInfoHook);
+    dir.write("f.txt", "x");
+    SFileInfo info{};
+    std::snprintf(info.name, sizeof info.name, "f.txt");
+    ASSERT_EQ(getFileInfo(info), 1);
+    EXPECT_EQ(info.size, 42);
+    removeGetFileInfoHook(answeringHook);
+    ASSERT_EQ(getFileInfo(info), 1);
+    EXPECT_EQ(info.size, 1);
+    removeGetFileInfoHook(hookA);
+    removeGetFileInfoHook(diskFileInfoHook);
+}
+
+}  // namespace

@@ -1,0 +1,520 @@
+#include "core/base/podset.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "support/gtfo.h"
+#include "core/base/stream.h"
+#include "engine/filefuncs.h"
+#include "engine/podfile.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/stringsb.h"
+#include "support/translate.h"
+
+CZylPod* podSet = nullptr;
+
+namespace {
+
+// The program's pod set lives as long as the program; the global pointer is cleared
+// before the pods are dismounted at exit.
+struct ProgramPodSet {
+    CZylPod pods;
+    ProgramPodSet() { podSet = &pods; }
+    ~ProgramPodSet() {
+        if (podSet == &pods) podSet = nullptr;
+    }
+} programPodSet;
+
+void copyCut(char* out, std::size_t size, const char* text) {
+    if (out && size) std::snprintf(out, size, "%s", text ? text : "");
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string fullPathOf(const char* path) {
+    char full[kMaxPath];
+    fullPathOrCopy(full, path);
+    return full;
+}
+
+std::string upperCased(const char* text) {
+    std::string s = text ? text : "";
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Calls `use` with every non-empty line of system\<name>, line ends removed. A line longer
+// than 255 characters names no pod that could be mounted and is skipped whole.
+template <class Use>
+void forEachListedPod(const char* name, Use use) {
+    std::FILE* file = openFileInFolder("system", name, "rt");
+    if (!file) return;
+    std::string line;
+    bool tooLong = false;
+    auto finish = [&] {
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && !tooLong && line.size() <= 255) use(line.c_str());
+        line.clear();
+        tooLong = false;
+    };
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        if (c == '\n') {
+            finish();
+            continue;
+        }
+        if (line.size() < 300)
+            line += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+    finish();
+    std::fclose(file);
+}
+
+struct BuiltInPod {
+    const char* path;
+    bool required;
+};
+
+// The start-up pods when there is no system\system.ini; the language pods come after the
+// editor's.
+constexpr BuiltInPod kPodsBeforeLanguages[] = {
+    {"system\\patch.pod", false}, {"system\\startup.pod", true}, {"system\\ui.pod", true},
+    {"system\\lang.pod", false},  {"system\\uimaps.pod", true},  {"system\\editor.pod", true},
+};
+constexpr BuiltInPod kPodsAfterLanguages[] = {
+    {"system\\airport.pod", true},   {"system\\runway.pod", true},    {"system\\ils.pod", true},
+    {"system\\navaid.pod", true},    {"system\\comm.pod", true},      {"system\\centerdb.pod", true},
+    {"system\\waypoint.pod", true},  {"system\\geograph.pod", true},  {"system\\taxiways.pod", false},
+    {"system\\atc.pod", true},       {"system\\obstruct.pod", false}, {"system\\atsgraph.pod", false},
+    {"system\\atsroute.pod", false}, {"system\\globe.pod", true},     {"system\\gentex.pod", true},
+    {"system\\coast.pod", false},
+};
+
+constexpr const char* kPodFolders[] = {"AIRCRAFT", "MAPS", "SCENERY\\SHARED", "TAXIWAYS", "AUTOMOUNT"};
+
+// The path a directory search for `what` in prefix + folder names.
+std::string searchFolder(const std::string& prefix, const std::string& folder) {
+    if (!prefix.empty()) return prefix + folder;
+    return folder;
+}
+
+std::string joinListed(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "\\" + name;
+}
+
+bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+bool listSearchFolder(const std::string& prefix, const std::string& folder,
+                      std::vector<platform::FolderEntry>& entries) {
+    std::string disk;
+    return platform::resolvePath(searchFolder(prefix, folder).c_str(), disk) && platform::listFolder(disk, entries);
+}
+
+void listPodFilesIn(const std::string& prefix, const std::string& folder, const std::string& extension,
+                    StringList& list) {
+    std::vector<platform::FolderEntry> entries;
+    if (!listSearchFolder(prefix, folder, entries)) return;
+    for (const platform::FolderEntry& e : entries) {
+        if (e.status.isFolder) {
+            if (!isDotEntry(e.name)) listPodFilesIn(prefix, joinListed(folder, e.name), extension, list);
+            continue;
+        }
+        if (e.name.size() < 3 || upperCased(e.name.c_str() + e.name.size() - 3) != extension) continue;
+        list.append(new StringSB((prefix + joinListed(folder, e.name)).c_str()));
+    }
+}
+
+void listMatchingIn(const std::string& prefix, const std::string& folder, const char* pattern, StringList& list) {
+    std::vector<platform::FolderEntry> entries;
+    if (!listSearchFolder(prefix, folder, entries)) return;
+    for (const platform::FolderEntry& e : entries) {
+        if (!wildcardMatch(pattern, e.name.c_str(), true)) continue;
+        if (e.status.isFolder) {
+            if (!isDotEntry(e.name)) listMatchingIn(prefix, joinListed(folder, e.name), pattern, list);
+            continue;
+        }
+        list.append(new StringSB(joinListed(folder, e.name).c_str()));
+    }
+}
+
+void deleteAt(StringList& list, std::uint32_t index) { delete list.removeAt(index); }
+
+// The name without its extension (the dot after the last '\').
+std::string withoutExtension(const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    const std::size_t slash = name.find_last_of('\\');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+    return name.substr(0, dot);
+}
+
+bool existsForReading(const char* folder, const std::string& name) {
+    std::FILE* f = openFileInFolder(folder, name.c_str(), "rt");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+// ---- CPod ----
+
+CPod::~CPod() { dismountAll(); }
+
+int CPod::lookup(SFileInfo& info) {
+    for (int i = 0; i < count; ++i) {
+        const CPodFile& pod = *pods[i];
+        const int index = pod.findEntry(info.name);
+        if (index < 0) continue;
+        const SPodEntry& e = pod.entries[static_cast<std::size_t>(index)];
+        copyCut(info.path, sizeof info.path, pod.path);
+        info.offset = e.offset;
+        info.size = e.size;
+        info.time = e.time;
+        info.archiveTime = pod.fileTime;
+        info.inPod = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int CPod::mount(const char* path, char* errorText, std::size_t errorTextSize) {
+    auto* pod = new (std::nothrow) CPodFile;
+    if (!pod) {
+        copyCut(errorText, errorTextSize, "Out of memory");
+        return 0;
+    }
+    char reason[600];
+    if (!pod->openPodFile(path, reason)) {
+        copyCut(errorText, errorTextSize, reason);
+        delete pod;
+        return 0;
+    }
+    std::string full = fullPathOf(path);
+    dismountPod(path);
+    if (count >= kMaxMountedPods) {
+        copyCut(errorText, errorTextSize, translateText("Too many PODs already mounted"));
+        delete pod;
+        return 0;
+    }
+    pods[count] = pod;
+    fullPaths[count] = std::move(full);
+    ++count;
+    return 1;
+}
+
+void CPod::dismountPod(const char* path) {
+    const std::string full = fullPathOf(path);
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (equalsIgnoringCase(fullPaths[i], full)) {
+            delete pods[i];
+            continue;
+        }
+        if (kept != i) {
+            pods[kept] = pods[i];
+            fullPaths[kept] = std::move(fullPaths[i]);
+        }
+        ++kept;
+    }
+    for (int i = kept; i < count; ++i) {
+        pods[i] = nullptr;
+        fullPaths[i].clear();
+    }
+    count = kept;
+}
+
+void CPod::remountAll() {
+    for (int i = 0; i < count; ++i) {
+        char path[sizeof pods[i]->path];
+        std::memcpy(path, pods[i]->path, sizeof path);
+        char reason[600];
+        if (!pods[i]->openPodFile(path, reason)) {
+            gtfoFile = "podmain";
+            gtfoLine = 1225;
+            gtfo("Can't re-mount %s: %s", path, reason);
+        }
+    }
+}
+
+void CPod::init(CPod* pods) {
+    if (!pods) {
+        GTFO("CPod::init - No .POD to init!");
+        return;
+    }
+    if (pods->count == 0) pods->mountStartupPods();
+}
+
+void CPod::dismountAll() {
+    for (int i = 0; i < count; ++i) {
+        delete pods[i];
+        pods[i] = nullptr;
+        fullPaths[i].clear();
+    }
+    count = 0;
+}
+
+CPodFile* CPod::findPodHolding(const char* folder, const char* name, int& index) const {
+    char joined[256];
+    joinPath(folder, name, joined);
+    for (int i = 0; i < count; ++i) {
+        const int found = pods[i]->findEntry(joined);
+        if (found >= 0) {
+            index = found;
+            return pods[i];
+        }
+    }
+    return nullptr;
+}
+
+CPodFile* CPod::findPodByVolumeName(const char* volumeName) const {
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(pods[i]->volumeName, volumeName ? volumeName : "") == 0) return pods[i];
+    return nullptr;
+}
+
+int CPod::findFiles(const char* suffix, char* out, int capacity, int width) const {
+    const std::string upper = upperCased(suffix);
+    int found = 0;
+    for (int i = 0; i < count && found < capacity; ++i) {
+        for (const SPodEntry& e : pods[i]->entries) {
+            if (found >= capacity) break;
+            const std::size_t length = std::strlen(e.name);
+            if (length < upper.size() || std::strcmp(e.name + length - upper.size(), upper.c_str()) != 0) continue;
+            bool earlier = false;
+            for (int j = 0; j < i && !earlier; ++j) earlier = pods[j]->findEntry(e.name) >= 0;
+            if (earlier) continue;
+            if (width > 0)
+                copyCut(out + static_cast<std::ptrdiff_t>(found) * width, static_cast<std::size_t>(width), e.name);
+            ++found;
+        }
+    }
+    return found;
+}
+
+bool CPod::findFirst(const char* searchSpec, SPodFindRecord& record) const {
+    record.searchSpec = searchSpec ? searchSpec : "";
+    record.patternIndex = 0;
+    record.podIndex = 0;
+    record.memberIndex = 0;
+    if (!expandPatternList(record.searchSpec.c_str(), 0, record.pattern)) {
+        record.info.name[0] = 0;
+        return false;
+    }
+    return findNext(record);
+}
+
+bool CPod::findNext(SPodFindRecord& record) const {
+    for (;;) {
+        for (; record.podIndex < count; ++record.podIndex, record.memberIndex = 0) {
+            const CPodFile& pod = *pods[record.podIndex];
+            while (record.memberIndex < static_cast<int>(pod.entries.size())) {
+                const SPodEntry& e = pod.entries[static_cast<std::size_t>(record.memberIndex++)];
+                if (!wildcardMatch(record.pattern.c_str(), e.name)) continue;
+                SFileInfo& info = record.info;
+                copyCut(info.name, sizeof info.name, e.name);
+                copyCut(info.path, sizeof info.path, pod.path);
+                info.offset = e.offset;
+                info.size = e.size;
+                info.time = e.time;
+                info.archiveTime = pod.fileTime;
+                info.inPod = 1;
+                return true;
+            }
+        }
+        ++record.patternIndex;
+        if (!expandPatternList(record.searchSpec.c_str(), record.patternIndex, record.pattern)) {
+            record.info.name[0] = 0;
+            return false;
+        }
+        record.podIndex = 0;
+        record.memberIndex = 0;
+    }
+}
+
+// ---- CZylPod ----
+
+void CZylPod::mountIfPresent(const char* path, bool required) {
+    if (fileExists("", path)) {
+        mountQuietly(path);
+    } else if (required) {
+        gtfoFile = "podmain";
+        gtfoLine = 329;
+        gtfo("Unable to open pod file %s", path);
+    }
+}
+
+void CZylPod::mountQuietly(const char* path) {
+    char ignored[256];
+    mount(path, ignored);
+}
+
+int searchPodFilesFirst = 1;
+int searchOtherDrives = 0;
+
+namespace {
+SceneryAreaReader sceneryAreaReader = nullptr;
+LanguageIdLister languageIdLister = nullptr;
+}  // namespace
+
+void setSceneryAreaReader(SceneryAreaReader reader) { sceneryAreaReader = reader; }
+
+void setLanguageIdLister(LanguageIdLister lister) { languageIdLister = lister; }
+
+void CZylPod::mountStartupPods() {
+    forEachListedPod("override.ini", [this](const char* path) { mountIfPresent(path, false); });
+
+    if (fileExists("system", "system.ini")) {
+        forEachListedPod("system.ini", [this](const char* path) { mountIfPresent(path, true); });
+    } else {
+        for (const BuiltInPod& pod : kPodsBeforeLanguages) mountIfPresent(pod.path, pod.required);
+        StringList languages;
+        if (languageIdLister) languageIdLister(languages);
+        for (std::uint32_t i = 1; i <= languages.count(); ++i) {
+            StringSB path("system\\<<1>>.pod");
+            path.fill(*languages.at(i));
+            mountIfPresent(path.text(), false);
+        }
+        for (const BuiltInPod& pod : kPodsAfterLanguages) mountIfPresent(pod.path, pod.required);
+    }
+
+    auto mountListed = [this](const char* prefix) {
+        for (const char* folder : kPodFolders)
+            for (const char* extension : {"POD", "EPD"}) {
+                StringList found;
+                listPodFiles(folder, extension, found, prefix);
+                for (std::uint32_t i = 1; i <= found.count(); ++i) mountIfPresent(found.at(i)->text(), false);
+            }
+    };
+    mountListed("");
+    if (searchOtherDrives) {
+        StringList drives;
+        if (listDrives(drives) > 0)
+            for (std::uint32_t i = 1; i <= drives.count(); ++i) mountListed(drives.at(i)->text());
+    }
+
+    forEachListedPod("pod.ini", [this](const char* path) { mountIfPresent(path, false); });
+    forEachListedPod("scenery.ini", [this](const char* path) { mountIfPresent(path, false); });
+}
+
+void CZylPod::loadSceneryFiles() {
+    if (!sceneryAreaReader) return;
+    StringList names;
+    listPodFiles("SCENERY", "SCF", names, "");
+    if (searchOtherDrives) {
+        StringList drives;
+        listDrives(drives);
+        for (std::uint32_t i = 1; i <= drives.count(); ++i) listPodFiles("SCENERY", "SCF", names, drives.at(i)->text());
+    }
+    for (std::uint32_t i = 1; i <= names.count(); ++i) {
+        const char* path = names.at(i)->text();
+        CPodFileStream stream("", path, "rb", nullptr, CStream::kTextMode);
+        if (stream.isOpen()) sceneryAreaReader(*this, path, stream);
+    }
+}
+
+// ---- the hooks and the start-up steps ----
+
+int podFileInfoHook(SFileInfo& info) { return podSet ? podSet->lookup(info) : 0; }
+
+void mountStartupPodSet() {
+    addGetFileInfoHook(podFileInfoHook);
+    addGetFileInfoHook(diskFileInfoHook);
+    CPod::init(podSet);
+    removeGetFileInfoHook(diskFileInfoHook);
+    removeGetFileInfoHook(podFileInfoHook);
+}
+
+void installFileLookupOrder() {
+    // registered once: a second call replaces the order instead of adding hooks
+    removeGetFileInfoHook(podFileInfoHook);
+    removeGetFileInfoHook(diskFileInfoHook);
+    if (searchPodFilesFirst) {
+        addGetFileInfoHook(podFileInfoHook);
+        addGetFileInfoHook(diskFileInfoHook);
+    } else {
+        addGetFileInfoHook(diskFileInfoHook);
+        addGetFileInfoHook(podFileInfoHook);
+    }
+}
+
+void dismountPodSet() {
+    if (podSet) podSet->dismountAll();
+}
+
+// ---- disk listings ----
+
+void listPodFiles(const char* folder, const char* extension, StringList& list, const char* drivePrefix) {
+    listPodFilesIn(drivePrefix ? drivePrefix : "", upperCased(folder), upperCased(extension), list);
+    makeSortedUniqueList(list);
+}
+
+void listFilesRecursive(const char* folder, const char* pattern, StringList& list, const char* drivePrefix) {
+    listMatchingIn(drivePrefix ? drivePrefix : "", folder ? folder : "", pattern ? pattern : "", list);
+}
+
+int listDrives(StringList&) {
+    // Paths on this system have no drive letters: the program folder is the only root.
+    return 0;
+}
+
+void makeSortedUniqueList(StringList& list) {
+    for (std::uint32_t i = 1; i <= list.count(); ++i) list.at(i)->toUpper();
+    list.sort();
+    for (std::uint32_t i = list.count(); i >= 2; --i)
+        if (list.at(i)->compare(*list.at(i - 1), false) == 0) deleteAt(list, i);
+}
+
+void keepSharedNames(StringList& list) {
+    for (std::uint32_t i = 1; i <= list.count(); ++i) list.at(i)->toUpper();
+    list.sort();
+    std::uint32_t i = 1;
+    while (i <= list.count()) {
+        std::uint32_t end = i + 1;  // one past the run of equal names
+        while (end <= list.count() && list.at(end)->compare(*list.at(i), false) == 0) ++end;
+        const std::uint32_t run = end - i;
+        if (run == 1) {
+            deleteAt(list, i);
+            continue;
+        }
+        for (std::uint32_t k = end - 1; k > i; --k) deleteAt(list, k);
+        ++i;
+    }
+}
+
+// ---- asset file lists ----
+
+void findArtFile(const char* name, StringList& list) {
+    const std::string upper = upperCased(name);
+    list.append(new StringSB(upper.find("ART\\") != std::string::npos ? upper.c_str() : ("art\\" + upper).c_str()));
+    const std::string base = withoutExtension(upper);
+    for (const char* extension : {"ACT", "AAI", "OPA"}) {
+        const std::string companion = base + "." + extension;
+        // a name that holds folders is looked up as it is, else in "art"
+        const std::string path = companion.find('\\') != std::string::npos ? companion : "art\\" + companion;
+        if (existsForReading("", path)) list.append(new StringSB(path.c_str()));
+    }
+}
+
+void findModelFile(const char* name, StringList& list) {
+    list.append(new StringSB((std::string("models\\") + (name ? name : "")).c_str()));
+}
+
+void findSoundFile(const char* name, StringList& list) {
+    const std::string text = name ? name : "";
+    list.append(new StringSB(("sound\\" + text).c_str()));
+    const std::string base = withoutExtension(text);
+    for (const char* extension : {"KLP", "VOL"}) {
+        const std::string companion = base + "." + extension;
+        if (existsForReading("sound", companion)) list.append(new StringSB(("sound\\" + companion).c_str()));
+    }
+}

@@ -1,0 +1,968 @@
+#include "core/base/stream.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "support/gtfo.h"
+#include "support/filelookup.h"
+#include "core/base/numtext.h"
+#include "core/math/position.h"
+#include "core/base/streamable.h"
+#include "platform/paths.h"
+#include "support/tag.h"
+#include "core/math/vector.h"
+#include "support/stringsb.h"
+#include "support/translate.h"
+
+namespace {
+
+constexpr char kTab = '\t';
+constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
+
+void putLE32(unsigned char* out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+std::uint32_t getLE32(const unsigned char* in) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+    return v;
+}
+
+void putLE64(unsigned char* out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+std::uint64_t getLE64(const unsigned char* in) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+    return v;
+}
+
+// A double narrowed to float as the hardware rounds it: up to half a unit beyond the largest
+// float still gives the largest float, further out gives infinity.
+float narrow(double value) {
+    constexpr double kOverflow = 0x1.ffffffp127;  // halfway between FLT_MAX and 2^128
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+        const float magnitude = std::fabs(value) >= kOverflow ? HUGE_VALF : FLT_MAX;
+        return value < 0 ? -magnitude : magnitude;
+    }
+    return static_cast<float>(value);
+}
+
+// Joins texts into the line buffer; huge values need more than a line holds, and the line is
+// cut rather than overrun.
+void joinCut(char (&line)[CStream::kLineBufferSize], std::initializer_list<const char*> parts) {
+    std::size_t used = 0;
+    for (const char* part : parts)
+        for (; *part && used < sizeof line - 1; ++part) line[used++] = *part;
+    line[used] = 0;
+}
+
+int clampIndent(int level) { return level < 0 ? 0 : (level > CStream::kMaxIndent ? CStream::kMaxIndent : level); }
+
+// Copies a line to a reader's buffer: leading TABs dropped in text mode, at most maxLength
+// characters, then a NUL.
+void deliverLine(const char* line, std::uint32_t lineLength, bool text, char* buffer, std::uint32_t maxLength) {
+    if (text)
+        while (lineLength > 0 && *line == kTab) {
+            ++line;
+            --lineLength;
+        }
+    const std::uint32_t n = lineLength < maxLength ? lineLength : maxLength;
+    std::memmove(buffer, line, n);
+    buffer[n] = 0;
+}
+
+// The first six characters of a line against "<" tag ">".
+bool startsWithFramedTag(const char* line, const char* tagText) {
+    char framed[7] = {'<', 0, 0, 0, 0, '>', 0};
+    for (int i = 0; i < 4 && tagText[i]; ++i) framed[1 + i] = tagText[i];
+    return std::strncmp(line, framed, 6) == 0;
+}
+
+// Builds the path of a file stream and the open mode given to the C library.
+void fileStreamPath(const char* folder, const char* name, char (&path)[256]) {
+    if (!name) name = "";
+    if (!folder || !*folder || std::strchr(name, '\\'))
+        std::snprintf(path, sizeof path, "%s", name);
+    else
+        std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+}
+
+// At most nine characters; a mode that reads has every 't' turned into 'b' so that the line
+// reader sees every byte.
+void fileStreamMode(const char* openMode, char (&mode)[10]) {
+    std::snprintf(mode, sizeof mode, "%s", openMode ? openMode : "");
+    if (std::strchr(mode, 'r'))
+        for (char* p = mode; *p; ++p)
+            if (*p == 't') *p = 'b';
+}
+
+bool writesText(const char* mode) {
+    return (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) && !std::strchr(mode, 'b');
+}
+
+}  // namespace
+
+// ---- CStream ----
+
+CStream::CStream(const char* tagText, int prettyFlag, int streamMode) : pretty(prettyFlag), mode(streamMode) {
+    if (tagText)
+        for (int i = 0; i < 4 && tagText[i]; ++i) tag[i] = tagText[i];
+}
+
+CStream::~CStream() = default;
+
+std::uint32_t CStream::tell() { return position; }
+
+void CStream::seek(std::uint32_t offset) {
+    if (offset > length)
+        seekEnd();
+    else
+        position = offset;
+}
+
+void CStream::rewind() { position = 0; }
+void CStream::seekEnd() { position = length; }
+std::uint32_t CStream::getLength() { return length; }
+
+int CStream::reset() {
+    rewind();
+    return 1;
+}
+
+int CStream::atEnd() { return position >= length; }
+
+int CStream::writePositionParts(double latitude, double longitude, double altitude) {
+    if (!isText()) {
+        const int ok = writeDouble(latitude) & writeDouble(longitude) & writeDouble(altitude);
+        return ok & writeInt(0);
+    }
+    char a[330], b[330], c[330];
+    formatFixed6(latitude, a, sizeof a);
+    formatFixed6(longitude, b, sizeof b);
+    formatFixed6(altitude, c, sizeof c);
+    joinCut(lineBuffer, {a, ",", b, ",", c, ",0"});
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeVectorParts(double x, double y, double z) {
+    if (!isText()) return writeDouble(x) & writeDouble(y) & writeDouble(z);
+    char a[330], b[330], c[330];
+    formatFixed6(x, a, sizeof a);
+    formatFixed6(y, b, sizeof b);
+    formatFixed6(z, c, sizeof c);
+    joinCut(lineBuffer, {a, ",", b, ",", c});
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeVectorFlag(const SPosition& p) {
+    return writePositionParts(p.latitude, p.longitude.value, p.altitude);
+}
+
+int CStream::writeVector(const SVector& v) { return writeVectorParts(v.x, v.y, v.z); }
+
+int CStream::readVectorFlag(SPosition& p) {
+    double longitude = p.longitude.value;
+    const int result = readPositionParts(p.latitude, longitude, p.altitude);
+    p.longitude.value = longitude;  // stored as read, as the binary form is
+    return result;
+}
+
+int CStream::readVector(SVector& v) { return readVectorParts(v.x, v.y, v.z); }
+
+int CStream::writeDuration(const SDuration& d) {
+    if (!isText()) {
+        const std::int32_t parts[] = {d.years, d.months, d.days, d.hours, d.minutes, d.seconds, d.ms};
+        int ok = 1;
+        for (std::int32_t part : parts) ok &= writeLong(part);
+        return ok;
+    }
+    d.formatDuration(lineBuffer, sizeof lineBuffer);
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeTime(const CQelTime& t) {
+    if (!isText()) {
+        const std::int32_t parts[] = {t.month, t.day, t.year, t.hour, t.minute, t.second, t.ms};
+        int ok = 1;
+        for (std::int32_t part : parts) ok &= writeLong(part);
+        return ok;
+    }
+    char date[64];
+    char time[64];
+    t.formatDate(date, sizeof date);
+    t.formatTime(time, sizeof time);
+    std::snprintf(lineBuffer, sizeof lineBuffer, "%s %s", date, time);
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeTimeRange(const CQelTimeSpan& span) {
+    CQelTime start;
+    CQelTime end;
+    span.get(start, end);
+    const int first = writeClockTime(start);
+    return first & writeClockTime(end);
+}
+
+int CStream::writeClockTime(const CQelTime& t) {
+    if (!isText()) return writeLong(t.hour) & writeLong(t.minute) & writeLong(t.second);
+    std::snprintf(lineBuffer, sizeof lineBuffer, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeString(const StringSB& string) { return writeLine(string.text()); }
+
+int CStream::writeCode(const char* text) {
+    char code[5] = {};
+    for (int i = 0; i < 4 && text && text[i]; ++i) code[i] = text[i];
+    if (isText()) {
+        std::memcpy(lineBuffer, code, sizeof code);
+        return writeLine(lineBuffer);
+    }
+    return writeBytes(code, 4);
+}
+
+int CStream::writeChar(char value) {
+    if (!isText()) return writeBytes(&value, 1);
+    lineBuffer[0] = value;
+    lineBuffer[1] = 0;
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeDouble(double value) {
+    if (!isText()) {
+        unsigned char bytes[8];
+        putLE64(bytes, std::bit_cast<std::uint64_t>(value));
+        return writeBytes(bytes, sizeof bytes);
+    }
+    formatDouble31(value, lineBuffer, sizeof lineBuffer);
+    return writeLine(lineBuffer);
+}
+
+int CStream::writeFloat(float value) {
+    if (!isText()) {
+        unsigned char bytes[4];
+        putLE32(bytes, std::bit_cast<std::uint32_t>(value));
+        return writeBytes(bytes, sizeof bytes);
+    }
+    return writeDouble(value);
+}
+
+int CStream::writeLong(std::int32_t value) { return writeInt(value); }
+
+int CStream::writeInt(std::int32_t value) {
+    if (!isText()) {
+        unsigned char bytes[4];
+        putLE32(bytes, static_cast<std::uint32_t>(value));
+        return writeBytes(bytes, sizeof bytes);
+    }
+    std::snprintf(lineBuffer, sizeof lineBuffer, "%d", value);
+    return writeLine(lineBuffer);
+}
+
+int CStream::copyTo(CStream&) { return 0; }
+
+int CStream::readValueLine() {
+    if (nextLine(lineBuffer, kMaxLine)) return 1;
+    lineBuffer[0] = 0;
+    return 0;
+}
+
+int CStream::readRaw(void* data, std::uint32_t count) {
+    std::memset(data, 0, count);
+    std::uint32_t got = count;
+    const int ok = readBytes(data, got);
+    return ok && got == count;
+}
+
+int CStream::readPositionParts(double& latitude, double& longitude, double& altitude) {
+    if (!isText()) {
+        std::int32_t flag = 0;
+        readDouble(latitude);
+        readDouble(longitude);
+        readDouble(altitude);
+        readInt(flag);
+        return 1;
+    }
+    readValueLine();
+    // Fields read in order as long as they parse; the trailing integer is not kept.
+    double* targets[] = {&latitude, &longitude, &altitude};
+    const char* p = lineBuffer;
+    for (int i = 0; i < 3; ++i) {
+        const char* end = nullptr;
+        const double value = textToDouble(p, &end);
+        if (end == p) break;
+        *targets[i] = value;
+        while (*end == ' ' || *end == '\t') ++end;
+        if (*end != ',') break;
+        p = end + 1;
+    }
+    return 1;
+}
+
+int CStream::readVectorParts(double& x, double& y, double& z) {
+    if (!isText()) {
+        readDouble(x);
+        readDouble(y);
+        readDouble(z);
+        return 1;
+    }
+    return readPositionParts(x, y, z);
+}
+
+int CStream::readDuration(SDuration& d) {
+    if (!isText()) {
+        std::int32_t* parts[] = {&d.years, &d.months, &d.days, &d.hours, &d.minutes, &d.seconds, &d.ms};
+        int ok = 1;
+        for (std::int32_t* part : parts) ok &= readLong(*part);
+        return ok;
+    }
+    const int result = readValueLine();
+    if (result) d.parseDuration(lineBuffer);
+    return result;
+}
+
+int CStream::readTime(CQelTime& t) {
+    if (!isText()) {
+        std::int32_t* parts[] = {&t.month, &t.day, &t.year, &t.hour, &t.minute, &t.second, &t.ms};
+        int ok = 1;
+        for (std::int32_t* part : parts) ok &= readLong(*part);
+        return ok;
+    }
+    const int result = readValueLine();
+    if (result) t.parse(lineBuffer);
+    return result;
+}
+
+int CStream::readTimeRange(CQelTimeSpan& span) {
+    CQelTime start;
+    CQelTime end;
+    span.get(start, end);
+    if (!readClockTime(start)) return 0;
+    readClockTime(end);
+    span.set(start, end);
+    return 1;
+}
+
+int CStream::readClockTime(CQelTime& t) {
+    if (!isText()) {
+        unsigned char bytes[12];
+        if (!readRaw(bytes, sizeof bytes)) return 0;
+        t.setTime(static_cast<std::int32_t>(getLE32(bytes)), static_cast<std::int32_t>(getLE32(bytes + 4)),
+                  static_cast<std::int32_t>(getLE32(bytes + 8)), 0);
+        return 1;
+    }
+    if (!readValueLine()) return 0;
+    std::int32_t parts[3] = {};
+    const char* p = lineBuffer;
+    for (int i = 0; i < 3; ++i) {
+        const char* end = nullptr;
+        parts[i] = textToInt(p, &end);
+        if (end == p || *end != ':') break;
+        p = end + 1;
+    }
+    t.setTime(parts[0], parts[1], parts[2], 0);
+    return 1;
+}
+
+int CStream::readString(StringSB& string) {
+    if (isText()) {
+        readValueLine();
+        string.assignText(lineBuffer);
+        return 1;
+    }
+    // Up to the NUL; what lies beyond the line buffer's size is read and dropped.
+    std::uint32_t kept = 0;
+    int result = 0;
+    for (;;) {
+        char c = 0;
+        std::uint32_t n = 1;
+        if (!readBytes(&c, n) || n != 1) break;
+        if (c == 0) {
+            result = 1;
+            break;
+        }
+        if (kept < kMaxLine) lineBuffer[kept++] = c;
+    }
+    lineBuffer[kept] = 0;
+    string.assignText(lineBuffer);
+    return result;
+}
+
+std::uint32_t CStream::readCode() {
+    char code[4] = {};
+    if (isText()) {
+        readValueLine();
+        for (int i = 0; i < 4 && lineBuffer[i]; ++i) code[i] = lineBuffer[i];
+    } else {
+        readRaw(code, sizeof code);
+    }
+    return makeTag(code[0], code[1], code[2], code[3]);
+}
+
+int CStream::readChar(char& value) {
+    if (isText()) {
+        readValueLine();
+        value = lineBuffer[0];
+        return 1;
+    }
+    value = 0;
+    readRaw(&value, 1);
+    return 1;
+}
+
+int CStream::readDouble(double& value) {
+    if (isText()) {
+        readValueLine();
+        value = textToDouble(lineBuffer);
+        return 1;
+    }
+    unsigned char bytes[8];
+    readRaw(bytes, sizeof bytes);
+    value = std::bit_cast<double>(getLE64(bytes));
+    return 1;
+}
+
+int CStream::readFloat(float& value) {
+    if (isText()) {
+        readValueLine();
+        value = narrow(textToDouble(lineBuffer));
+        return 1;
+    }
+    unsigned char bytes[4];
+    readRaw(bytes, sizeof bytes);
+    value = std::bit_cast<float>(getLE32(bytes));
+    return 1;
+}
+
+int CStream::readLong(std::int32_t& value) { return readInt(value); }
+
+int CStream::readInt(std::int32_t& value) {
+    if (isText()) {
+        readValueLine();
+        value = textToInt(lineBuffer);
+        return 1;
+    }
+    unsigned char bytes[4];
+    readRaw(bytes, sizeof bytes);
+    value = static_cast<std::int32_t>(getLE32(bytes));
+    return 1;
+}
+
+int CStream::readTag(CStreamableObject& object) {
+    if (!nextLine(lineBuffer, kMaxLine)) {
+        gtfoFile = "streamio";
+        gtfoLine = 826;
+        gtfo("Stream corrupt. Cannot process next tag line [%s].", getTypeName());
+        return 2;  // ends the reader's loop should the program go on
+    }
+    if (lineBuffer[0] != '<' || std::strlen(lineBuffer) < 6 || lineBuffer[5] != '>') {
+        skipToNextTag();
+        return 0;
+    }
+    char tagText[5];
+    std::memcpy(tagText, lineBuffer + 1, 4);
+    tagText[4] = 0;
+    const int result = object.handleTag(tagText, *this);
+    if (result == 0) skipToNextTag();
+    return result;
+}
+
+int CStream::writeTag(const char* tagText, const char* comment) {
+    if (pretty && comment)
+        std::snprintf(lineBuffer, sizeof lineBuffer, "<%s> %s", tagText, comment);
+    else
+        std::snprintf(lineBuffer, sizeof lineBuffer, "<%s>", tagText);
+    return writeLine(lineBuffer);
+}
+
+int CStream::skipLine() { return nextLine(lineBuffer, kMaxLine); }
+
+int CStream::skipObject() {
+    int depth = 0;
+    do {
+        if (!nextLine(lineBuffer, kMaxLine)) break;
+        if (startsWithFramedTag(lineBuffer, "bgno"))
+            ++depth;
+        else if (startsWithFramedTag(lineBuffer, "endo"))
+            --depth;
+    } while (depth > 0);
+    return 1;
+}
+
+int CStream::seekTag(const char* tagText) {
+    while (!atEnd()) {
+        if (!nextLine(lineBuffer, kMaxLine)) return 0;
+        if (startsWithFramedTag(lineBuffer, tagText)) return 1;
+    }
+    return 0;
+}
+
+const char* CStream::getTypeName() { return translateText("Generic"); }
+
+void CStream::indent() { ++indentLevel; }
+
+void CStream::outdent() {
+    if (indentLevel > 0) --indentLevel;
+}
+
+void CStream::assign(const CStream& other) {
+    position = other.position;
+    length = other.length;
+    std::memcpy(tag, other.tag, 4);
+    pretty = other.pretty;
+    mode = other.mode;
+    indentLevel = other.indentLevel;
+    std::memcpy(lineBuffer, other.lineBuffer, sizeof lineBuffer);
+}
+
+// ---- CMemoryStream ----
+
+CMemoryStream::CMemoryStream(char* buffer, std::uint32_t size, const char* tagText, int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode), data(buffer) {
+    length = buffer ? size : 0;
+}
+
+CMemoryStream::CMemoryStream(std::uint32_t size, const char* tagText, int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode) {
+    data = new (std::nothrow) char[size == 0 ? 1 : size]();
+    if (data) {
+        flags |= 1;
+        length = size;
+    }
+}
+
+CMemoryStream::CMemoryStream(CStream& source, const char* tagText, int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode) {
+    const std::uint32_t sourceLength = source.getLength();
+    if (sourceLength == kNoLimit) return;
+    data = new (std::nothrow) char[std::size_t{sourceLength} + 1]();
+    if (!data) return;
+    flags |= 1;
+    const std::uint32_t saved = source.tell();
+    source.rewind();
+    std::uint32_t got = sourceLength;
+    source.readBytes(data, got);
+    if (got > sourceLength) got = sourceLength;
+    std::uint32_t kept = got;
+    if (isText()) {
+        // Line ends become plain LF, whichever system wrote the source.
+        kept = 0;
+        for (std::uint32_t i = 0; i < got; ++i)
+            if (data[i] != '\r') data[kept++] = data[i];
+    }
+    std::memset(data + kept, 0, sourceLength + 1 - kept);
+    length = kept + 1;
+    source.seek(saved);
+}
+
+CMemoryStream::~CMemoryStream() { release(); }
+
+void CMemoryStream::release() {
+    if (flags & 1) delete[] data;
+    data = nullptr;
+    flags &= ~1u;
+}
+
+char* CMemoryStream::getData() { return data; }
+
+void CMemoryStream::assignCopy(const CMemoryStream& other) {
+    if (&other == this) return;
+    assign(other);
+    release();
+    data = new (std::nothrow) char[other.length == 0 ? 1 : other.length]();
+    if (!data) {
+        length = 0;
+        position = 0;
+        return;
+    }
+    flags |= 1;
+    if (other.data && other.length) std::memcpy(data, other.data, other.length);
+}
+
+int CMemoryStream::reset() {
+    rewind();
+    if (data) std::memset(data, 0, length);
+    return 0;
+}
+
+void CMemoryStream::put(const void* bytes, std::uint32_t count) {
+    if (!data || position >= length) return;
+    const std::uint32_t room = length - position;
+    const std::uint32_t n = count < room ? count : room;
+    std::memcpy(data + position, bytes, n);
+    position += n;
+}
+
+void CMemoryStream::writeIndent() {
+    if (!isText() || !pretty) return;
+    static const char tabs[kMaxIndent] = {
+#define T8 kTab, kTab, kTab, kTab, kTab, kTab, kTab, kTab
+        T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8,   T8,   T8,   T8,   T8,   T8,   T8,  T8, T8,
+        T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, T8, kTab, kTab, kTab, kTab, kTab, kTab, kTab
+#undef T8
+    };
+    put(tabs, static_cast<std::uint32_t>(clampIndent(indentLevel)));
+}
+
+int CMemoryStream::writeLine(const char* text) {
+    writeIndent();
+    const std::uint32_t before = position;
+    const auto n = static_cast<std::uint32_t>(std::strlen(text));
+    put(text, n);
+    const char end = isText() ? '\n' : '\0';
+    put(&end, 1);
+    return position - before == n + 1;
+}
+
+int CMemoryStream::writeBytes(const void* bytes, std::uint32_t count) {
+    writeIndent();
+    const std::uint32_t before = position;
+    put(bytes, count);
+    return position - before == count;
+}
+
+int CMemoryStream::copyTo(CStream& other) { return data ? other.writeBytes(data, position) : 0; }
+
+int CMemoryStream::nextLine(char* buffer, std::uint32_t maxLength) {
+    if (!data || position >= length) return 0;
+    const char* start = data + position;
+    const std::uint32_t left = length - position;
+    std::uint32_t lineLength = 0;
+    if (isText()) {
+        const std::uint32_t window = left < kMaxLine + 1 ? left : kMaxLine + 1;
+        const void* lf = std::memchr(start, '\n', window);
+        if (lf) {
+            lineLength = static_cast<std::uint32_t>(static_cast<const char*>(lf) - start);
+            position += lineLength + 1;
+        } else {
+            // A longer line comes back in pieces; the last line may lack its LF.
+            lineLength = left < kMaxLine ? left : kMaxLine;
+            position += lineLength;
+        }
+    } else {
+        const void* nul = std::memchr(start, 0, left);
+        const std::uint32_t through =
+            nul ? static_cast<std::uint32_t>(static_cast<const char*>(nul) - start) + 1 : left;
+        lineLength = through - (nul ? 1 : 0);
+        if (lineLength > kMaxLine) lineLength = kMaxLine;
+        position += through;
+    }
+    deliverLine(start, lineLength, isText(), buffer, maxLength);
+    return 1;
+}
+
+int CMemoryStream::readBytes(void* bytes, std::uint32_t& inOutCount) {
+    const std::uint32_t left = data && position < length ? length - position : 0;
+    const std::uint32_t n = inOutCount < left ? inOutCount : left;
+    if (n) std::memcpy(bytes, data + position, n);
+    position += n;
+    inOutCount = n;
+    return 1;
+}
+
+const char* CMemoryStream::getTypeName() { return translateText("Memory"); }
+
+void CMemoryStream::skipToNextTag() {
+    if (!data || position >= length) return;
+    const void* lt = std::memchr(data + position, '<', length - position);
+    if (!lt) {
+        position = length;
+        return;
+    }
+    position = static_cast<std::uint32_t>(static_cast<const char*>(lt) - data);
+    if (length - position >= 5 && std::memcmp(data + position + 1, "bgno", 4) == 0) skipObject();
+}
+
+// ---- CFileStream ----
+
+CFileStream::CFileStream(const char* tagText, int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode) {}
+
+CFileStream::CFileStream(const char* folder, const char* name, const char* openMode, const char* tagText,
+                         int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode) {
+    char path[256];
+    char modeCopy[10];
+    fileStreamPath(folder, name, path);
+    fileStreamMode(openMode, modeCopy);
+    // A disk file, never a pod member: offsets count from the file's first byte.
+    std::string disk;
+    std::FILE* handle = platform::resolvePath(path, disk) ? std::fopen(disk.c_str(), modeCopy) : nullptr;
+    setFile(handle, true, writesText(modeCopy));
+    if (file) length = getLength();
+}
+
+CFileStream::CFileStream(std::FILE* handle, const char* tagText, int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode) {
+    setFile(handle, false, true);
+}
+
+CFileStream::~CFileStream() { CFileStream::close(); }
+
+void CFileStream::setFile(std::FILE* handle, bool owned, bool textWrites) {
+    file = handle;
+    ownsFile = handle && owned;
+    newlinesAsCrLf = textWrites && isText();
+}
+
+void CFileStream::close() {
+    if (file && ownsFile) std::fclose(file);
+    file = nullptr;
+    ownsFile = false;
+}
+
+int CFileStream::isOpen() { return file != nullptr; }
+std::FILE* CFileStream::getFile() { return file; }
+int CFileStream::atEndOfFile() { return file ? std::feof(file) != 0 : 1; }
+std::uint32_t CFileStream::readLimit() const { return kNoLimit; }
+
+void CFileStream::seek(std::uint32_t offset) {
+    if (!file) return;
+    position = offset;
+    std::fseek(file, static_cast<long>(offset), SEEK_SET);
+}
+
+void CFileStream::rewind() {
+    if (!file) return;
+    position = 0;
+    std::rewind(file);
+}
+
+void CFileStream::seekEnd() {
+    if (!file) return;
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    position = end > 0 ? static_cast<std::uint32_t>(end) : 0;
+}
+
+std::uint32_t CFileStream::getLength() {
+    if (!file) return 0;
+    const long here = std::ftell(file);
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end > 0 ? static_cast<std::uint32_t>(end) : 0;
+}
+
+bool CFileStream::put(const void* bytes, std::uint32_t count) {
+    if (!file) return false;
+    const auto* p = static_cast<const char*>(bytes);
+    std::uint32_t written = 0;
+    bool ok = true;
+    if (newlinesAsCrLf) {
+        // Text written to a text file ends its lines with CR LF, as the system's files do.
+        std::uint32_t from = 0;
+        for (std::uint32_t i = 0; i <= count && ok; ++i) {
+            if (i < count && p[i] != '\n') continue;
+            const std::uint32_t run = i - from;
+            if (run) {
+                const std::size_t n = std::fwrite(p + from, 1, run, file);
+                written += static_cast<std::uint32_t>(n);
+                ok = n == run;
+            }
+            if (i < count && ok) {
+                const std::size_t n = std::fwrite("\r\n", 1, 2, file);
+                written += static_cast<std::uint32_t>(n);
+                ok = n == 2;
+            }
+            from = i + 1;
+        }
+    } else if (count) {
+        const std::size_t n = std::fwrite(p, 1, count, file);
+        written = static_cast<std::uint32_t>(n);
+        ok = n == count;
+    }
+    position += written;
+    if (position > length) length = position;
+    return ok;
+}
+
+void CFileStream::writeIndent() {
+    if (!isText() || !pretty || !file) return;
+    char tabs[kMaxIndent];
+    const int n = clampIndent(indentLevel);
+    std::memset(tabs, kTab, static_cast<std::size_t>(n));
+    put(tabs, static_cast<std::uint32_t>(n));
+}
+
+int CFileStream::writeLine(const char* text) {
+    if (!file) return 0;
+    writeIndent();
+    const bool ok = put(text, static_cast<std::uint32_t>(std::strlen(text)));
+    const char end = isText() ? '\n' : '\0';
+    return put(&end, 1) && ok;
+}
+
+int CFileStream::writeBytes(const void* bytes, std::uint32_t count) {
+    if (!file) return 0;
+    writeIndent();
+    return put(bytes, count);
+}
+
+int CFileStream::copyTo(CStream&) { return 0; }
+
+int CFileStream::getByte() {
+    if (!file || readLimit() == 0) return EOF;
+    const int c = std::getc(file);
+    if (c != EOF) ++position;
+    return c;
+}
+
+int CFileStream::nextLine(char* buffer, std::uint32_t maxLength) {
+    char line[kLineBufferSize];
+    std::uint32_t kept = 0;
+    bool any = false;
+    if (isText()) {
+        lineBuffer[0] = 0;
+        // At most 510 bytes a line, CRs included; every CR is dropped.
+        for (std::uint32_t read = 0; read < kMaxLine - 1; ++read) {
+            const int c = getByte();
+            if (c == EOF) break;
+            any = true;
+            if (c == '\r') continue;
+            line[kept++] = static_cast<char>(c);
+            if (c == '\n') break;
+        }
+    } else {
+        for (;;) {
+            const int c = getByte();
+            if (c == EOF) break;
+            any = true;
+            if (c == 0) break;
+            if (kept < kMaxLine) line[kept++] = static_cast<char>(c);
+        }
+    }
+    if (!any) return 0;
+    if (kept > 0 && line[kept - 1] == '\n') --kept;
+    deliverLine(line, kept, isText(), buffer, maxLength);
+    return 1;
+}
+
+int CFileStream::readBytes(void* bytes, std::uint32_t& inOutCount) {
+    if (!file) {
+        inOutCount = 0;
+        return 0;
+    }
+    const std::uint32_t wanted = inOutCount;
+    const std::uint32_t limit = readLimit();
+    const std::uint32_t n = wanted < limit ? wanted : limit;
+    const std::size_t got = n ? std::fread(bytes, 1, n, file) : 0;
+    position += static_cast<std::uint32_t>(got);
+    inOutCount = static_cast<std::uint32_t>(got);
+    return got == wanted;
+}
+
+const char* CFileStream::getTypeName() { return translateText("File"); }
+
+void CFileStream::skipToNextTag() {
+    if (!file) return;
+    for (;;) {
+        const int c = getByte();
+        if (c == EOF) return;
+        if (c == '<') {
+            std::ungetc(c, file);
+            --position;
+            break;
+        }
+    }
+    // Look at "<bgno" without consuming it.
+    char ahead[5] = {};
+    std::uint32_t n = 0;
+    for (; n < sizeof ahead; ++n) {
+        const int c = getByte();
+        if (c == EOF) break;
+        ahead[n] = static_cast<char>(c);
+    }
+    std::fseek(file, -static_cast<long>(n), SEEK_CUR);
+    position -= n;
+    if (n == sizeof ahead && std::memcmp(ahead + 1, "bgno", 4) == 0) skipObject();
+}
+
+// ---- CPodFileStream ----
+
+CPodFileStream::CPodFileStream(const char* folder, const char* name, const char* openMode, const char* tagText,
+                               int streamMode)
+    : CFileStream(tagText, 1, streamMode) {
+    char modeCopy[10];
+    fileStreamMode(openMode, modeCopy);
+    std::FILE* handle = openPodFileStream(folder, name, modeCopy);
+    if (!handle) return;
+    setFile(handle, true, writesText(modeCopy));
+    // The size under the same name the open used.
+    const bool nameOnly = !folder || !*folder || (name && std::strchr(name, '\\'));
+    const std::int32_t size = nameOnly ? getFileSize("", name) : getFileSize(folder, name);
+    memberSize = size > 0 ? static_cast<std::uint32_t>(size) : 0;
+    const long base = std::ftell(handle);
+    memberBase = base > 0 ? static_cast<std::uint32_t>(base) : 0;
+    length = memberSize;
+}
+
+CPodFileStream::~CPodFileStream() { CPodFileStream::close(); }
+
+void CPodFileStream::close() {
+    if (file && ownsFile) closePodFileStream(file);
+    file = nullptr;
+    ownsFile = false;
+}
+
+void CPodFileStream::seek(std::uint32_t offset) {
+    if (!file) return;
+    position = offset;
+    std::fseek(file, static_cast<long>(std::uint64_t{memberBase} + offset), SEEK_SET);
+}
+
+void CPodFileStream::rewind() { seek(0); }
+void CPodFileStream::seekEnd() { seek(memberSize); }
+
+std::uint32_t CPodFileStream::getLength() {
+    // A file written through the stream grows past the size found when it was opened.
+    if (length > memberSize) memberSize = length;
+    return memberSize;
+}
+
+int CPodFileStream::atEndOfFile() { return position >= memberSize || CFileStream::atEndOfFile(); }
+
+// Reads stop at the member's last byte, never running into the next member of the archive.
+std::uint32_t CPodFileStream::readLimit() const {
+    const std::uint32_t size = length > memberSize ? length : memberSize;
+    return position < size ? size - position : 0;
+}
+
+// ---- CCountingStream ----
+
+CCountingStream::CCountingStream(const char* tagText, int prettyFlag, int streamMode)
+    : CStream(tagText, prettyFlag, streamMode) {}
+
+void CCountingStream::writeIndent() { byteCount += static_cast<std::uint32_t>(clampIndent(indentLevel)); }
+
+int CCountingStream::writeLine(const char* text) {
+    writeIndent();
+    byteCount += static_cast<std::uint32_t>(std::strlen(text)) + 1;
+    return 1;
+}
+
+int CCountingStream::writeBytes(const void*, std::uint32_t count) {
+    writeIndent();
+    byteCount += count;
+    return 1;
+}
+
+int CCountingStream::nextLine(char*, std::uint32_t) { return 0; }
+
+int CCountingStream::readBytes(void*, std::uint32_t& inOutCount) {
+    inOutCount = 0;
+    return 0;
+}
+
+void CCountingStream::skipToNextTag() {}
+
+std::uint32_t CCountingStream::getCount() { return byteCount; }

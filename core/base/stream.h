@@ -1,0 +1,233 @@
+// The tagged stream: the one serialisation layer of data files. A stream is a sequence of
+// tag lines ("<sndr>"), each followed by the value lines of its tag, with nested objects
+// framed by "<bgno>" and "<endo>". Text streams (mode 1) hold readable lines; binary streams
+// hold the same sequence with each line ended by a NUL and numbers as little-endian bytes.
+//
+// CStream keeps the format; the subclasses move bytes: CMemoryStream (a buffer),
+// CFileStream (a FILE), CPodFileStream (a file found through the file lookup, possibly a
+// member of a pod archive) and CCountingStream (counts what would be written).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "core/base/qeltime.h"
+
+class CStreamableObject;
+class StringSB;
+struct SVector;
+struct SPosition;
+
+class CStream {
+public:
+    static constexpr int kTextMode = 1;
+    static constexpr int kBinaryMode = 0;
+    static constexpr std::uint32_t kLineBufferSize = 512;
+    static constexpr std::uint32_t kMaxLine = 511;  // what a reader asks for
+    static constexpr int kMaxIndent = 255;
+
+    // `tag` is a caller's four-character code kept for the objects that read or write the
+    // stream (null for none).
+    CStream(const char* tag, int pretty, int mode);
+    CStream(const CStream&) = delete;
+    CStream& operator=(const CStream&) = delete;
+    virtual ~CStream();
+
+    virtual std::uint32_t tell();
+    virtual void seek(std::uint32_t offset);
+    virtual void rewind();
+    virtual void seekEnd();
+    virtual std::uint32_t getLength();
+    virtual int reset();
+    virtual int atEnd();
+
+    virtual int writeVectorFlag(const SPosition& position);
+    virtual int writeDuration(const SDuration& duration);
+    virtual int writeTime(const CQelTime& time);
+    virtual int writeTimeRange(const CQelTimeSpan& span);
+    virtual int writeClockTime(const CQelTime& time);
+    virtual int writeString(const StringSB& string);
+    virtual int writeVector(const SVector& vector);
+    virtual int writeCode(const char* text);
+    virtual int writeLine(const char* text) = 0;
+    virtual int writeChar(char value);
+    virtual int writeDouble(double value);
+    virtual int writeFloat(float value);
+    virtual int writeLong(std::int32_t value);
+    virtual int writeInt(std::int32_t value);
+    virtual int writeBytes(const void* data, std::uint32_t count) = 0;
+    virtual int copyTo(CStream& other);
+
+    virtual int readVectorFlag(SPosition& position);
+    virtual int readDuration(SDuration& duration);
+    virtual int readTime(CQelTime& time);
+    virtual int readTimeRange(CQelTimeSpan& span);
+    virtual int readClockTime(CQelTime& time);
+    virtual int readString(StringSB& string);
+    virtual int readVector(SVector& vector);
+    // The four characters of a code as a tag value, first character in the top byte.
+    virtual std::uint32_t readCode();
+    // Reads one line into `buffer`, which holds maxLength characters and a NUL; 0 at the end.
+    virtual int nextLine(char* buffer, std::uint32_t maxLength) = 0;
+    virtual int readChar(char& value);
+    virtual int readDouble(double& value);
+    virtual int readFloat(float& value);
+    virtual int readLong(std::int32_t& value);
+    virtual int readInt(std::int32_t& value);
+    // Reads up to inOutCount bytes; inOutCount becomes the number read.
+    virtual int readBytes(void* data, std::uint32_t& inOutCount) = 0;
+
+    // Reads the next tag line and hands it to the object: 0 not handled (skipped), 1 handled,
+    // 2 end of object. A stream that ends first is fatal.
+    virtual int readTag(CStreamableObject& object);
+    virtual int writeTag(const char* tagText, const char* comment);
+    virtual int skipLine();
+    virtual int skipObject();
+    virtual int seekTag(const char* tagText);
+    virtual const char* getTypeName();
+    virtual void indent();
+    virtual void outdent();
+    virtual void assign(const CStream& other);
+    virtual void skipToNextTag() = 0;
+    virtual void writeIndent() = 0;
+
+    // The same value writers and readers on plain components, for callers without the records.
+    int writeVectorParts(double x, double y, double z);
+    int writePositionParts(double latitude, double longitude, double altitude);
+    int readVectorParts(double& x, double& y, double& z);
+    int readPositionParts(double& latitude, double& longitude, double& altitude);
+
+    bool isText() const { return mode == kTextMode; }
+    const char* getTag() const { return tag; }
+    const char* getLineBuffer() const { return lineBuffer; }
+    int getIndentLevel() const { return indentLevel; }
+
+protected:
+    // Reads a line into the line buffer for a value reader; an empty line when none is left.
+    int readValueLine();
+    // Reads exactly `count` bytes, zero-filling what is missing.
+    int readRaw(void* data, std::uint32_t count);
+
+    std::uint32_t position = 0;
+    std::uint32_t length = 0;
+    char tag[5] = {};
+    std::int32_t pretty = 0;
+    std::int32_t mode = kBinaryMode;
+    std::int32_t indentLevel = 0;
+    char lineBuffer[kLineBufferSize] = {};
+};
+
+class CMemoryStream : public CStream {
+public:
+    // Over a caller's buffer, which the stream does not own.
+    CMemoryStream(char* buffer, std::uint32_t length, const char* tag, int pretty, int mode);
+    // An owned, zeroed buffer (length 0 when it cannot be allocated).
+    CMemoryStream(std::uint32_t size, const char* tag, int pretty, int mode);
+    // An owned copy of the source's whole content, ended by a NUL; in text mode without
+    // its CRs. The source's position is kept.
+    CMemoryStream(CStream& source, const char* tag, int pretty, int mode);
+    ~CMemoryStream() override;
+
+    int reset() override;
+    int writeLine(const char* text) override;
+    int writeBytes(const void* data, std::uint32_t count) override;
+    int copyTo(CStream& other) override;
+    int nextLine(char* buffer, std::uint32_t maxLength) override;
+    int readBytes(void* data, std::uint32_t& inOutCount) override;
+    const char* getTypeName() override;
+    void skipToNextTag() override;
+    void writeIndent() override;
+
+    virtual char* getData();
+    virtual void assignCopy(const CMemoryStream& other);
+
+private:
+    void put(const void* bytes, std::uint32_t count);
+    void release();
+
+    char* data = nullptr;
+    std::uint32_t flags = 0;  // bit 0: owns data
+};
+
+class CFileStream : public CStream {
+public:
+    // Opens the disk file "folder\name" (the name alone when the folder is empty or the name
+    // holds a '\'); reads are always binary so that every byte reaches the reader.
+    CFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int pretty, int mode);
+    // Wraps an open file without owning it.
+    CFileStream(std::FILE* file, const char* tag, int pretty, int mode);
+    ~CFileStream() override;
+
+    void seek(std::uint32_t offset) override;
+    void rewind() override;
+    void seekEnd() override;
+    std::uint32_t getLength() override;
+    int writeLine(const char* text) override;
+    int writeBytes(const void* data, std::uint32_t count) override;
+    int copyTo(CStream& other) override;
+    int nextLine(char* buffer, std::uint32_t maxLength) override;
+    int readBytes(void* data, std::uint32_t& inOutCount) override;
+    const char* getTypeName() override;
+    void skipToNextTag() override;
+    void writeIndent() override;
+
+    virtual int atEndOfFile();
+    virtual void close();
+    virtual int isOpen();
+    virtual std::FILE* getFile();
+
+protected:
+    CFileStream(const char* tag, int pretty, int mode);  // for subclasses that open their own file
+    // Bytes left to read, or UINT32_MAX when the file itself is the limit.
+    virtual std::uint32_t readLimit() const;
+    void setFile(std::FILE* handle, bool owned, bool textWrites);
+
+    std::FILE* file = nullptr;
+    bool ownsFile = false;
+
+private:
+    int getByte();
+    bool put(const void* bytes, std::uint32_t count);
+    bool newlinesAsCrLf = false;  // a file opened for text writing
+};
+
+class CPodFileStream : public CFileStream {
+public:
+    // Opens a data file by folder and name through the file lookup (a pod member or a disk
+    // file); offsets count from the member's first byte. Always pretty.
+    CPodFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int mode);
+    ~CPodFileStream() override;
+
+    void seek(std::uint32_t offset) override;
+    void rewind() override;
+    void seekEnd() override;
+    std::uint32_t getLength() override;
+    void close() override;
+    int atEndOfFile() override;
+
+    std::uint32_t getMemberBase() const { return memberBase; }
+    std::uint32_t getMemberSize() const { return memberSize; }
+
+protected:
+    std::uint32_t readLimit() const override;
+
+private:
+    std::uint32_t memberBase = 0;
+    std::uint32_t memberSize = 0;
+};
+
+class CCountingStream : public CStream {
+public:
+    CCountingStream(const char* tag, int pretty, int mode);
+
+    int writeLine(const char* text) override;
+    int writeBytes(const void* data, std::uint32_t count) override;
+    int nextLine(char* buffer, std::uint32_t maxLength) override;
+    int readBytes(void* data, std::uint32_t& inOutCount) override;
+    void skipToNextTag() override;
+    void writeIndent() override;
+
+    virtual std::uint32_t getCount();
+
+private:
+    std::uint32_t byteCount = 0;
+};

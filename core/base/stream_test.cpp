@@ -1,0 +1,557 @@
+#include "core/base/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/testing/fatal_testing.h"
+#include "support/filelookup.h"
+#include "core/math/position.h"
+#include "core/base/streamable.h"
+#include "support/tag.h"
+#include "core/math/vector.h"
+#include "platform/testing/temp_folder.h"
+#include "support/stringsb.h"
+
+namespace {
+
+constexpr int kText = CStream::kTextMode;
+constexpr int kBinary = CStream::kBinaryMode;
+
+// Records the tags it is handed; reads an int value for "valu".
+class TagRecorder : public CStreamableObject {
+public:
+    int handleTag(const char* tagText, CStream& stream) override {
+        tags.push_back(tagText);
+        if (makeTag(tagText) == makeTag("valu")) {
+            stream.readInt(value);
+            return kHandled;
+        }
+        return CStreamableObject::handleTag(tagText, stream);
+    }
+    std::vector<std::string> tags;
+    std::int32_t value = 0;
+};
+
+std::string contents(CMemoryStream& stream) { return std::string(stream.getData(), stream.tell()); }
+
+// A memory stream over a copy of the text (the copy outlives the stream).
+struct TextStream {
+    explicit TextStream(const std::string& text, int mode = kText)
+        : bytes(text.begin(), text.end()),
+          stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "test", 1, mode) {}
+    std::vector<char> bytes;
+    CMemoryStream stream;
+};
+
+// Each test runs in a fresh folder of its own, where its files are made.
+class TaggedStream : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScopedCurrentFolder inFolder{folder.path()};
+};
+
+// A file in the test's folder.
+struct TempFile {
+    TempFile(const TempFolder& where, const std::string& fileName, const std::string& bytes)
+        : folder(where), name(fileName) {
+        folder.write(name, bytes);
+    }
+    std::string read() const { return folder.read(name); }
+    const TempFolder& folder;
+    std::string name;
+};
+
+TEST_F(TaggedStream, TagLinesAreFramedByTheFirstAndSixthCharacter) {
+    TextStream s("\t\t<sndr> ---- sender ----\n<abc>\n3\n<abcde>\n<valu>\n  7\n<endo>\n");
+    TagRecorder object;
+    object.readFrom(s.stream, 0);
+    EXPECT_EQ(object.tags, (std::vector<std::string>{"sndr", "valu", "endo"}));
+    EXPECT_EQ(object.value, 7);
+}
+
+TEST_F(TaggedStream, UnknownTagWithNestedObjectIsSkippedWhole) {
+    const std::string text =
+        "<bgno>\n<chld>\n<bgno>\n<valu>\n1\n<bgno>\n<valu>\n2\n<endo>\n<endo>\n<valu>\n3\n<endo>\n";
+    TextStream memory(text);
+    TagRecorder a;
+    a.readFrom(memory.stream, 1);
+    EXPECT_EQ(a.tags, (std::vector<std::string>{"bgno", "chld", "valu", "endo"}));
+    EXPECT_EQ(a.value, 3);
+
+    TempFile file(folder, "skip_nested.txt", text);
+    CFileStream fileStream("", file.name.c_str(), "rt", nullptr, 0, kText);
+    ASSERT_TRUE(fileStream.isOpen());
+    TagRecorder b;
+    b.readFrom(fileStream, 1);
+    EXPECT_EQ(b.tags, a.tags);
+    EXPECT_EQ(b.value, 3);
+    EXPECT_EQ(fileStream.tell(), text.size());
+}
+
+TEST_F(TaggedStream, MissingEndTagIsFatal) {
+    TextStream memory("<bgno>\n<valu>\n1\n");
+    TagRecorder a;
+    EXPECT_FATAL(a.readFrom(memory.stream, 0), "Stream corrupt. Cannot process next tag line [Memory].");
+
+    TempFile file(folder, "missing_end.txt", "<bgno>\r\n");
+    CFileStream fileStream("", file.name.c_str(), "rt", nullptr, 0, kText);
+    TagRecorder b;
+    EXPECT_FATAL(b.readFrom(fileStream, 0), "Stream corrupt. Cannot process next tag line [File].");
+
+    CCountingStream counting(nullptr, 0, kText);
+    TagRecorder c;
+    EXPECT_FATAL(c.readFrom(counting, 0), "Stream corrupt. Cannot process next tag line [Generic].");
+}
+
+TEST_F(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
+    const std::vector<std::string> lines = {"<bgno> comment", "\tindented", "", "  spaced", "<endo>"};
+    std::string lf, crlf;
+    for (const auto& line : lines) {
+        lf += line + "\n";
+        crlf += line + "\r\n";
+    }
+    for (const std::string* bytes : {&lf, &crlf}) {
+        TempFile file(folder, "line_ends.txt", *bytes);
+        CFileStream stream("", file.name.c_str(), "rt", nullptr, 0, kText);
+        ASSERT_TRUE(stream.isOpen());
+        EXPECT_EQ(stream.getLength(), bytes->size());
+        const std::size_t lineEnd = bytes == &lf ? 1 : 2;
+        std::size_t consumed = 0;
+        char line[CStream::kLineBufferSize];
+        for (const auto& expected : lines) {
+            ASSERT_TRUE(stream.nextLine(line, CStream::kMaxLine));
+            EXPECT_EQ(line, expected[0] == '\t' ? expected.substr(1) : expected);
+            consumed += expected.size() + lineEnd;
+            EXPECT_EQ(stream.tell(), consumed);
+        }
+        EXPECT_FALSE(stream.nextLine(line, CStream::kMaxLine));
+        EXPECT_TRUE(stream.atEnd());
+    }
+}
+
+TEST_F(TaggedStream, MemoryStreamFromAFileDropsItsCrs) {
+    TempFile file(folder, "from_file.txt", "<valu>\r\n5\r\n");
+    CFileStream source("", file.name.c_str(), "rt", nullptr, 0, kText);
+    source.seek(3);
+    CMemoryStream copy(source, "copy", 0, kText);
+    EXPECT_EQ(source.tell(), 3u);
+    EXPECT_EQ(copy.getLength(), 10u);  // eight bytes kept and a NUL
+    EXPECT_EQ(std::string(copy.getData()), "<valu>\n5\n");
+    EXPECT_STREQ(copy.getTag(), "copy");
+
+    // a caller's buffer keeps them
+    TextStream raw("a\r\nb\n");
+    char line[CStream::kLineBufferSize];
+    raw.stream.nextLine(line, CStream::kMaxLine);
+    EXPECT_STREQ(line, "a\r");
+}
+
+TEST_F(TaggedStream, BinaryCopyKeepsEveryByte) {
+    const std::string bytes("\r\n\0\r", 4);
+    TextStream source(bytes, kBinary);
+    CMemoryStream copy(source.stream, nullptr, 0, kBinary);
+    EXPECT_EQ(copy.getLength(), 5u);
+    EXPECT_EQ(std::string(copy.getData(), 4), bytes);
+}
+
+TEST_F(TaggedStream, DoublesAreWrittenWithThirtyOneDigits) {
+    CMemoryStream s(256u, nullptr, 0, kText);
+    s.writeDouble(0.1);
+    s.writeDouble(1.0);
+    s.writeFloat(0.5f);
+    s.writeVectorParts(1, 2, 3);
+    s.writePositionParts(-1.5, 2, 3.25);
+    EXPECT_EQ(contents(s),
+              "0.1000000000000000055511151231258\n1.\n0.5\n1.000000,2.000000,3.000000\n"
+              "-1.500000,2.000000,3.250000,0\n");
+    s.rewind();
+    double d = 0, x = 0, y = 0, z = 0;
+    float f = 0;
+    s.readDouble(d);
+    EXPECT_EQ(d, 0.1);
+    s.readDouble(d);
+    EXPECT_EQ(d, 1.0);
+    s.readFloat(f);
+    EXPECT_EQ(f, 0.5f);
+    s.readVectorParts(x, y, z);
+    EXPECT_EQ(x + y + z, 6.0);
+    s.readPositionParts(x, y, z);
+    EXPECT_EQ(x, -1.5);
+    EXPECT_EQ(z, 3.25);
+}
+
+TEST_F(TaggedStream, HugeVectorIsCutToTheLine) {
+    CMemoryStream s(2048u, nullptr, 0, kText);
+    s.writeVectorParts(1e300, 1e300, 1e300);
+    EXPECT_EQ(s.tell(), CStream::kMaxLine + 1);  // 511 characters and the LF
+}
+
+TEST_F(TaggedStream, IndentationIsCappedAt255Tabs) {
+    const struct {
+        int levels;
+        int pretty;
+        int mode;
+        std::size_t tabs;
+    } cases[] = {{3, 1, kText, 3}, {300, 1, kText, 255}, {3, 0, kText, 0}, {3, 1, kBinary, 0}};
+    for (const auto& c : cases) {
+        CMemoryStream s(1024u, nullptr, c.pretty, c.mode);
+        for (int i = 0; i < c.levels; ++i) s.indent();
+        s.writeInt(5);
+        const std::string out = contents(s);
+        EXPECT_EQ(out.find_first_not_of('\t'), c.tabs) << c.levels;
+    }
+    CMemoryStream s(16u, nullptr, 1, kText);
+    s.outdent();
+    EXPECT_EQ(s.getIndentLevel(), 0);
+}
+
+TEST_F(TaggedStream, TagLinesCarryCommentsOnlyWhenPretty) {
+    CMemoryStream pretty(256u, nullptr, 1, kText);
+    pretty.writeTag("sndr", "---- sender ----");
+    pretty.writeTag("valu", nullptr);
+    EXPECT_EQ(contents(pretty), "<sndr> ---- sender ----\n<valu>\n");
+    CMemoryStream plain(256u, nullptr, 0, kText);
+    plain.writeTag("sndr", "---- sender ----");
+    EXPECT_EQ(contents(plain), "<sndr>\n");
+    CMemoryStream binary(256u, nullptr, 1, kBinary);
+    binary.writeTag("sndr", nullptr);
+    EXPECT_EQ(contents(binary), std::string("<sndr>\0", 7));
+}
+
+// Every value type written and read back, in both modes and through memory and file.
+void writeAll(CStream& s) {
+    CQelTime when;
+    when.setDate(7, 4, 2001);
+    when.setTime(13, 45, 10, 500);
+    CTimeOfDaySpan span;
+    CQelTime a, b;
+    a.setTime(22, 0, 0, 0);
+    b.setTime(6, 30, 5, 0);
+    span.set(a, b);
+    s.writeInt(-42);
+    s.writeLong(123456789);
+    s.writeChar('x');
+    s.writeCode("freq");
+    s.writeString(StringSB("a text with spaces"));
+    s.writeTime(when);
+    s.writeClockTime(when);
+    s.writeTimeRange(span);
+    s.writeDuration(SDuration(0, 0, 1, 2, 0, 0, 0));
+    s.writeDouble(-1.25e-7);
+    s.writeFloat(3.5f);
+    s.writeVectorParts(0.5, -0.25, 8);
+}
+
+void readAllAndCheck(CStream& s) {
+    std::int32_t i = 0, l = 0;
+    char c = 0;
+    StringSB string;
+    CQelTime when, clock;
+    CTimeOfDaySpan span;
+    SDuration duration;
+    double d = 0, x = 0, y = 0, z = 0;
+    float f = 0;
+    s.readInt(i);
+    s.readLong(l);
+    s.readChar(c);
+    const std::uint32_t code = s.readCode();
+    EXPECT_EQ(s.readString(string), 1);
+    s.readTime(when);
+    s.readClockTime(clock);
+    EXPECT_EQ(s.readTimeRange(span), 1);
+    s.readDuration(duration);
+    s.readDouble(d);
+    s.readFloat(f);
+    s.readVectorParts(x, y, z);
+    EXPECT_EQ(i, -42);
+    EXPECT_EQ(l, 123456789);
+    EXPECT_EQ(c, 'x');
+    EXPECT_EQ(code, makeTag("freq"));
+    EXPECT_STREQ(string.text(), "a text with spaces");
+    EXPECT_EQ(when.month * 10000 + when.day * 100 + when.ms, 6 * 10000 + 3 * 100 + 500);
+    EXPECT_EQ(clock.hour * 10000 + clock.minute * 100 + clock.second, 134510);
+    EXPECT_EQ(clock.ms, 0);
+    EXPECT_EQ(span.start.hour, 22);
+    EXPECT_EQ(span.end.second, 5);
+    EXPECT_EQ(duration.days * 100 + duration.hours, 102);
+    EXPECT_EQ(d, -1.25e-7);
+    EXPECT_EQ(f, 3.5f);
+    EXPECT_EQ(x + y + z, 8.25);
+}
+
+TEST_F(TaggedStream, EveryValueRoundTrips) {
+    for (int mode : {kText, kBinary}) {
+        CMemoryStream memory(4096u, nullptr, 1, mode);
+        writeAll(memory);
+        const std::uint32_t written = memory.tell();
+        CCountingStream counting(nullptr, 1, mode);
+        writeAll(counting);
+        EXPECT_EQ(counting.getCount(), written) << mode;
+        memory.rewind();
+        readAllAndCheck(memory);
+        EXPECT_EQ(memory.tell(), written) << mode;
+
+        TempFile file(folder, "round_trip.dat", "");
+        {
+            CFileStream out("", file.name.c_str(), mode == kText ? "wt" : "wb", nullptr, 1, mode);
+            ASSERT_TRUE(out.isOpen());
+            writeAll(out);
+        }
+        const std::string bytes = file.read();
+        if (mode == kText) {
+            EXPECT_NE(bytes.find("-42\r\n123456789\r\n"), std::string::npos);
+            EXPECT_EQ(bytes.size(), written + 13);  // a CR for each of the thirteen lines
+        } else {
+            EXPECT_EQ(bytes, std::string(memory.getData(), written));
+        }
+        CFileStream in("", file.name.c_str(), mode == kText ? "rt" : "rb", nullptr, 1, mode);
+        readAllAndCheck(in);
+        EXPECT_EQ(in.tell(), bytes.size());
+    }
+}
+
+TEST_F(TaggedStream, TextNumbersReadPastTheEndGiveZero) {
+    TextStream s("12\n");
+    std::int32_t value = 0;
+    EXPECT_EQ(s.stream.readInt(value), 1);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(s.stream.readInt(value), 1);
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(TaggedStream, LongTextLinesComeBackInPieces) {
+    const std::string longLine(1200, 'a');
+    TextStream memory(longLine + "\n<endo>\n");
+    char line[CStream::kLineBufferSize];
+    std::vector<std::size_t> pieces;
+    while (memory.stream.nextLine(line, CStream::kMaxLine)) pieces.push_back(std::strlen(line));
+    EXPECT_EQ(pieces, (std::vector<std::size_t>{511, 511, 178, 6}));
+
+    TempFile file(folder, "long_line.txt", longLine + "\r\n<endo>\r\n");
+    CFileStream stream("", file.name.c_str(), "rt", nullptr, 0, kText);
+    pieces.clear();
+    while (stream.nextLine(line, CStream::kMaxLine)) pieces.push_back(std::strlen(line));
+    EXPECT_EQ(pieces, (std::vector<std::size_t>{510, 510, 180, 6}));
+
+    // a reader asking for less gets the line cut
+    TextStream shortRead("abcdef\n");
+    char small[4];
+    shortRead.stream.nextLine(small, 3);
+    EXPECT_STREQ(small, "abc");
+}
+
+TEST_F(TaggedStream, LongBinaryStringsAreCutAtTheLineBuffer) {
+    const std::string longText(700, 'q');
+    TextStream s(longText + std::string("\0", 1) + "next" + std::string("\0", 1), kBinary);
+    StringSB string;
+    EXPECT_EQ(s.stream.readString(string), 1);
+    EXPECT_EQ(string.length(), 511);
+    EXPECT_EQ(s.stream.readString(string), 1);
+    EXPECT_STREQ(string.text(), "next");
+    EXPECT_EQ(s.stream.readString(string), 0);  // nothing left: no endless read
+}
+
+TEST_F(TaggedStream, BinaryLinesEndAtNul) {
+    TextStream s(std::string("<bgno>\0\x05\0\0\0<endo>", 17), kBinary);
+    TagRecorder object;
+    object.readFrom(s.stream, 0);
+    EXPECT_EQ(object.tags, (std::vector<std::string>{"bgno", "endo"}));
+    // the last line lacks its NUL and still reads
+    EXPECT_TRUE(s.stream.atEnd());
+}
+
+TEST_F(TaggedStream, MemoryWritesStopAtTheBufferEnd) {
+    char buffer[8] = {};
+    CMemoryStream s(buffer, 6, nullptr, 0, kText);
+    EXPECT_NE(s.writeLine("abc"), 0);
+    EXPECT_EQ(s.writeLine("defg"), 0);
+    EXPECT_EQ(std::string(buffer, 8), std::string("abc\nde\0\0", 8));
+    EXPECT_EQ(s.tell(), 6u);
+    s.seek(100);  // beyond the end goes to the end
+    EXPECT_EQ(s.tell(), 6u);
+    EXPECT_EQ(s.reset(), 0);
+    EXPECT_EQ(std::string(buffer, 8), std::string(8, '\0'));
+}
+
+TEST_F(TaggedStream, SeekTagAndSkipping) {
+    TextStream s("<aaaa>\n1\n<bbbb> x\n2\n");
+    EXPECT_EQ(s.stream.seekTag("bbbb"), 1);
+    std::int32_t value = 0;
+    s.stream.readInt(value);
+    EXPECT_EQ(value, 2);
+    s.stream.rewind();
+    EXPECT_EQ(s.stream.seekTag("cccc"), 0);
+    EXPECT_TRUE(s.stream.atEnd());
+}
+
+TEST_F(TaggedStream, CopiesAndAssignment) {
+    CMemoryStream a(64u, "aaaa", 1, kText);
+    a.writeLine("hello");
+    CMemoryStream b(16u, nullptr, 0, kText);
+    EXPECT_NE(a.copyTo(b), 0);
+    EXPECT_EQ(contents(b), "hello\n");
+
+    CMemoryStream c(4u, nullptr, 0, kBinary);
+    c.assignCopy(a);
+    EXPECT_NE(c.getData(), a.getData());
+    EXPECT_EQ(c.tell(), 6u);
+    EXPECT_EQ(c.getLength(), 64u);
+    EXPECT_TRUE(c.isText());
+    EXPECT_STREQ(c.getTag(), "aaaa");
+    EXPECT_EQ(contents(c), "hello\n");
+}
+
+TEST_F(TaggedStream, CountingStreamCountsLinesIndentationAndBytes) {
+    CCountingStream s(nullptr, 1, kText);
+    s.writeLine("abc");
+    s.indent();
+    s.indent();
+    s.writeLine("de");
+    s.writeBytes("xyz", 3);
+    EXPECT_EQ(s.getCount(), 4u + 5u + 5u);
+    EXPECT_EQ(s.tell(), 0u);
+    std::uint32_t n = 5;
+    char buffer[8];
+    EXPECT_EQ(s.readBytes(buffer, n), 0);
+}
+
+// A lookup hook that serves bytes 10..29 of a disk file as a member named "pod\member.txt".
+const char* hookPath = nullptr;
+int memberHook(SFileInfo& info) {
+    if (std::strcmp(info.name, "pod\\member.txt") != 0) return 0;
+    std::snprintf(info.path, sizeof info.path, "%s", hookPath);
+    info.offset = 10;
+    info.size = 20;
+    info.inPod = 1;
+    return 1;
+}
+
+TEST_F(TaggedStream, PodMemberOffsetsCountFromTheMember) {
+    TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
+    hookPath = archive.name.c_str();
+    addGetFileInfoHook(&memberHook);
+    addGetFileInfoHook(&diskFileInfoHook);
+    {
+        CPodFileStream s("pod", "member.txt", "rt", nullptr, kText);
+        ASSERT_TRUE(s.isOpen());
+        EXPECT_EQ(s.getMemberBase(), 10u);
+        EXPECT_EQ(s.getLength(), 20u);
+        TagRecorder object;
+        object.readFrom(s, 0);
+        EXPECT_EQ(object.value, 42);
+        EXPECT_EQ(s.tell(), 17u);
+        char line[CStream::kLineBufferSize];
+        EXPECT_TRUE(s.nextLine(line, CStream::kMaxLine));
+        EXPECT_STREQ(line, "AFT");  // the line stops at the member's end
+        EXPECT_FALSE(s.nextLine(line, CStream::kMaxLine));
+        EXPECT_EQ(s.tell(), 20u);
+        EXPECT_TRUE(s.atEndOfFile());
+        s.seek(7);
+        std::int32_t value = 0;
+        s.readInt(value);
+        EXPECT_EQ(value, 42);
+        s.seekEnd();
+        EXPECT_EQ(s.tell(), 20u);
+        s.rewind();
+        EXPECT_EQ(s.seekTag("endo"), 1);
+        EXPECT_STREQ(s.getTypeName(), "File");
+    }
+    {
+        CPodFileStream missing("pod", "nothing.txt", "rt", nullptr, kText);
+        EXPECT_FALSE(missing.isOpen());
+        EXPECT_EQ(missing.getLength(), 0u);
+        EXPECT_EQ(missing.writeLine("x"), 0);
+        std::uint32_t n = 4;
+        char buffer[4];
+        EXPECT_EQ(missing.readBytes(buffer, n), 0);
+        EXPECT_TRUE(missing.atEnd());
+    }
+    removeGetFileInfoHook(&diskFileInfoHook);
+    removeGetFileInfoHook(&memberHook);
+}
+
+TEST_F(TaggedStream, FileStreamOpensDiskFilesOnly) {
+    // A pod member is the pod file stream's: a file stream's offsets count from a file's start.
+    TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
+    hookPath = archive.name.c_str();
+    addGetFileInfoHook(&memberHook);
+    {
+        CFileStream s("pod", "member.txt", "rt", nullptr, 0, kText);
+        EXPECT_FALSE(s.isOpen());
+    }
+    removeGetFileInfoHook(&memberHook);
+
+    // Appending creates the file, then adds to it.
+    for (const char* line : {"first", "second"}) {
+        CFileStream log("", "log.txt", "at", nullptr, 0, kText);
+        ASSERT_TRUE(log.isOpen());
+        EXPECT_NE(log.writeLine(line), 0);
+    }
+    EXPECT_EQ(folder.read("log.txt"), "first\r\nsecond\r\n");
+}
+
+TEST_F(TaggedStream, TextFloatsNarrowAsTheHardwareRounds) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"3.40282347e+38", FLT_MAX},  // FLT_MAX as printed with nine digits, a little above it
+        {"-3.40282347e+38", -FLT_MAX},
+        {"3.4028236e+38", HUGE_VALF},  // past the halfway point to 2^128
+        {"1e39", HUGE_VALF},
+        {"0.1", 0.1f},
+    };
+    for (const auto& c : cases) {
+        TextStream s(std::string(c.text) + "\n");
+        float value = 0;
+        EXPECT_EQ(s.stream.readFloat(value), 1);
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST_F(TaggedStream, FileThatCannotBeOpened) {
+    CFileStream s("no_such_folder", "missing.txt", "rt", nullptr, 0, kText);
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_EQ(s.getLength(), 0u);
+    EXPECT_EQ(s.writeInt(1), 0);
+    char line[CStream::kLineBufferSize];
+    EXPECT_EQ(s.nextLine(line, CStream::kMaxLine), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaggedStream, VectorsAndPositions) {
+    for (int mode : {CStream::kTextMode, CStream::kBinaryMode}) {
+        CMemoryStream s(256u, nullptr, 0, mode);
+        s.writeVector(SVector(1, 2, 3));
+        SPosition where;
+        where.latitude = 180000.5;
+        where.longitude.value = 1296000;  // kept as stored, not wrapped on the way back
+        where.altitude = -20;
+        s.writeVectorFlag(where);
+        if (mode == CStream::kTextMode) {
+            EXPECT_EQ(std::string(s.getData(), s.tell()),
+                      "1.000000,2.000000,3.000000\n180000.500000,1296000.000000,-20.000000,0\n");
+        } else {
+            EXPECT_EQ(s.tell(), 24u + 28u);
+        }
+        const std::uint32_t written = s.tell();
+        s.rewind();
+        SVector v;
+        SPosition p;
+        s.readVector(v);
+        s.readVectorFlag(p);
+        EXPECT_EQ(v.x + v.y + v.z, 6.0);
+        EXPECT_TRUE(p.equals(where)) << mode;
+        EXPECT_EQ(s.tell(), written);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+#include "core/input/keys.h"
+
+#include "core/input/builtinkeys.h"
+#include "core/base/stream.h"
+#include "platform/keynames.h"
+#include "support/translate.h"
+#include "wincore/winmain.h"
+
+CZylKeyManager keyManager;
+
+namespace {
+
+constexpr std::uint32_t kTagKkey = makeTag("kkey");
+constexpr std::uint32_t kTagKyid = makeTag("kyid");
+constexpr std::uint32_t kTagName = makeTag("name");
+constexpr std::uint32_t kTagCode = makeTag("code");
+constexpr std::uint32_t kTagUser = makeTag("user");
+constexpr std::uint32_t kTagEnab = makeTag("enab");
+constexpr std::uint32_t kTagVers = makeTag("vers");
+constexpr std::uint32_t kTagComm = makeTag("comm");
+constexpr std::uint32_t kTagKset = makeTag("kset");
+constexpr std::uint32_t kIdQuit = makeTag("quit");
+
+constexpr int kScanControl = 29;
+constexpr int kScanAlt = 56;
+constexpr int kScanLeftShift = 42;
+constexpr int kScanRightShift = 54;
+constexpr int kKeyApplication = 340;  // where the window procedure records the Application key
+constexpr std::uint32_t kScanQ = 0x10;
+constexpr std::uint32_t kAltF4 = kKeyAlt | 0x3E;
+
+bool isDown(std::uint32_t index) { return index < static_cast<std::uint32_t>(kKeyCodeCount) && keyDown[index] != 0; }
+
+// The tables use Meta as the command modifier; here the command modifier is Control, and
+// the quit command is Alt+F4 "Exit".
+void applyPlatformBinding(CZylKey& key, std::uint32_t code) {
+    if ((code & kKeyMeta) && !(code & kKeyControl)) {
+        code = (code & ~kKeyMeta) | kKeyControl;
+        if (key.idValue() == kIdQuit && (code & 0xFFFF) == kScanQ) {
+            code = kAltF4;
+            key.setName(translateText("Exit"));
+        }
+    }
+    key.setCode(code);
+}
+
+}  // namespace
+
+// ---- free functions over the key-down table ----
+
+std::uint32_t heldModifiers() {
+    std::uint32_t state = 0;
+    if (isDown(kScanLeftShift) || isDown(kScanRightShift)) state |= kKeyShift;
+    if (isDown(kKeyApplication)) state |= kKeyMeta;
+    if (isDown(kScanAlt)) state |= kKeyAlt;
+    if (isDown(kScanControl)) state |= kKeyControl;
+    return state;
+}
+
+int isKeyCodeDown(std::uint32_t code) {
+    return isDown(code & 0xFFFF) && (code & kKeyModifierMask) == heldModifiers() ? 1 : 0;
+}
+
+void releaseKeyCode(std::uint32_t code) {
+    const std::uint32_t index = code & 0xFFFF;
+    if (index < static_cast<std::uint32_t>(kKeyCodeCount)) keyDown[index] = 0;
+}
+
+// ---- CZylKey ----
+
+CZylKey::CZylKey() = default;
+
+CZylKey::CZylKey(std::uint32_t id, const char* name, std::uint32_t code, std::int32_t userDefinable)
+    : name_(name), userDefinable_(userDefinable) {
+    flags = code;
+    tagToString(id, id_);
+}
+
+CZylKey::CZylKey(std::uint32_t id, const char* name, std::uint32_t matchMask)
+    : name_(name), userDefinable_(0), matchMask_(matchMask) {
+    tagToString(id, id_);
+}
+
+int CZylKey::handleTag(const char* tagText, CStream& stream) {
+    std::int32_t value = 0;
+    switch (makeTag(tagText)) {
+        case kTagKyid:
+            tagToString(stream.readCode(), id_);
+            return 1;
+        case kTagName:
+            stream.readString(name_);
+            return 1;
+        case kTagCode:
+            stream.readInt(value);
+            flags = static_cast<std::uint32_t>(value);
+            return 1;
+        case kTagUser:
+            stream.readInt(userDefinable_);
+            return 1;
+        case kTagEnab:
+            stream.readInt(enabled_);
+            return 1;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CZylKey::writeBody(CStream& stream) {
+    stream.writeTag("kyid", "---- key ID ----");
+    stream.writeCode(id_);
+    stream.writeTag("name", "---- key name ----");
+    stream.writeString(name_);
+    stream.writeTag("code", "---- key code & modifier ----");
+    stream.writeInt(static_cast<std::int32_t>(flags));
+    stream.writeTag("user", "---- user definable ----");
+    stream.writeInt(userDefinable_);
+    stream.writeTag("enab", "---- enabled ----");
+    stream.writeInt(enabled_);
+}
+
+void CZylKey::copyFrom(const CZylKey& other) {
+    if (&other == this) return;
+    tagToString(other.idValue(), id_);
+    name_ = other.name_;
+    flags = other.flags;
+    userDefinable_ = other.userDefinable_;
+    enabled_ = other.enabled_;
+}
+
+std::uint32_t CZylKey::streamTag() const { return kTagKkey; }
+
+// ---- CZylKeySet ----
+
+CZylKeySet::CZylKeySet(std::uint32_t tag, const char* name, std::int32_t userCanModify)
+    : name_(name), userCanModify_(userCanModify) {
+    tagToString(tag, tag_);
+}
+
+int CZylKeySet::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case kTagName:
+            stream.readString(name_);
+            return 1;
+        case kTagUser:
+            stream.readInt(userCanModify_);
+            return 1;
+        case kTagEnab:
+            stream.readInt(enabled_);
+            return 1;
+        case kTagKkey: {
+            auto* key = new CZylKey();
+            key->readFrom(stream, 1);
+            addKey(key);
+            return 1;
+        }
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CZylKeySet::writeBody(CStream& stream) {
+    stream.writeTag("name", "---- key set name ----");
+    stream.writeString(name_);
+    stream.writeTag("user", "---- user can modify ----");
+    stream.writeInt(userCanModify_);
+    stream.writeTag("enab", "---- enabled ----");
+    stream.writeInt(enabled_);
+    for (std::uint32_t i = 1; i <= keys_.count(); ++i) {
+        stream.writeTag("kkey", "---- key definition ----");
+        keys_.at(i)->writeTo(stream, nullptr, nullptr);
+    }
+}
+
+std::int32_t CZylKeySet::keyCount() const { return static_cast<std::int32_t>(keys_.count()); }
+
+CZylKey* CZylKeySet::keyAt(std::int32_t index) const {
+    if (index < 0 || index >= keyCount()) return nullptr;
+    return keys_.at(static_cast<std::uint32_t>(index) + 1);
+}
+
+CZylKey* CZylKeySet::findKey(const char* id) const { return id ? findKey(makeTag(id)) : nullptr; }
+
+CZylKey* CZylKeySet::findKey(std::uint32_t id) const {
+    for (std::uint32_t i = 1; i <= keys_.count(); ++i)
+        if (keys_.at(i)->idValue() == id) return keys_.at(i);
+    return nullptr;
+}
+
+CZylKey* CZylKeySet::findKeyByName(const char* name) const {
+    if (!name) return nullptr;
+    for (std::uint32_t i = 1; i <= keys_.count(); ++i)
+        if (keys_.at(i)->name() == name) return keys_.at(i);
+    return nullptr;
+}
+
+CZylKey* CZylKeySet::findKeyByCode(std::uint32_t code) const {
+    for (std::uint32_t i = 1; i <= keys_.count(); ++i)
+        if (keys_.at(i)->code() == code) return keys_.at(i);
+    return nullptr;
+}
+
+void CZylKeySet::addKey(CZylKey* key) {
+    if (!key) return;
+    if (CZylKey* existing = findKey(key->idValue())) {
+        if (existing == key) return;
+        existing->copyFrom(*key);
+        delete key;
+        return;
+    }
+    key->setInSet(true);
+    keys_.append(key);
+}
+
+StringSB CZylKeySet::name() const { return name_; }
+std::uint32_t CZylKeySet::tag() const { return makeTag(tag_); }
+std::int32_t CZylKeySet::userCanModify() const { return userCanModify_; }
+std::int32_t CZylKeySet::isEnabled() const { return enabled_; }
+void CZylKeySet::setEnabled(std::int32_t enabled) { enabled_ = enabled; }
+bool CZylKeySet::hasKey(std::uint32_t id) const { return findKey(id) != nullptr; }
+
+// ---- CZylKeyManager ----
+
+CZylKeyManager::CZylKeyManager() : fileName_("system\\default.key") {}
+
+int CZylKeyManager::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case kTagComm:
+            stream.readString(comments_);
+            return 1;
+        case kTagKset: {
+            const std::uint32_t tag = stream.readCode();
+            CZylKeySet* set = lookupSet(tag);
+            const bool created = set == nullptr;
+            if (created) set = new CZylKeySet(tag, "", 1);
+            set->readFrom(stream, 1);
+            if (created) sets_.append(set);
+            return 1;
+        }
+        case kTagVers: {
+            std::int32_t ignored = 0;
+            stream.readInt(ignored);
+            return 1;
+        }
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CZylKeyManager::writeBody(CStream& stream) {
+    stream.writeTag("vers", "---- configuration version ----");
+    stream.writeInt(version_);
+    if (!comments_.isEmpty()) {
+        stream.writeTag("comm", "---- configuration comments ----");
+        stream.writeString(comments_);
+    }
+    for (std::uint32_t i = 1; i <= sets_.count(); ++i) {
+        CZylKeySet* set = sets_.at(i);
+        char tag[5];
+        tagToString(set->tag(), tag);
+        stream.writeTag("kset", "---- key set ----");
+        stream.writeCode(tag);
+        set->writeTo(stream, nullptr, nullptr);
+    }
+}
+
+void CZylKeyManager::load(const char* fileName) {
+    if (fileName) fileName_ = fileName;
+    beforeLoad();
+    buildDefaultSets();
+    CPodFileStream stream("", fileName_.text(), "rb", "none", CStream::kTextMode);
+    if (stream.isOpen()) readFrom(stream, 1);
+}
+
+void CZylKeyManager::beforeLoad() {}
+
+void CZylKeyManager::save(const char* fileName) {
+    if (fileName) fileName_ = fileName;
+    CPodFileStream stream("", fileName_.text(), "wt", "none", CStream::kTextMode);
+    if (stream.isOpen()) writeTo(stream, nullptr, nullptr);
+}
+
+void CZylKeyManager::buildDefaultSets() {
+    if (sets_.count() != 0) return;
+    for (const SBuiltinKeySet& table : builtinKeySets()) {
+        if (!table.name || !*table.name) continue;
+        auto* set = new CZylKeySet(makeTag(table.tag), table.name, table.userCanModify);
+        for (const SBuiltinKey& entry : table.keys) {
+            if (!entry.id) break;
+            auto* key = new CZylKey(makeTag(entry.id), entry.label, 0, entry.userDefinable);
+            key->setInSet(true);
+            applyPlatformBinding(*key, entry.scanCode | entry.modifier);
+            set->addKey(key);
+        }
+        sets_.append(set);
+    }
+}
+
+void CZylKeyManager::restoreDefaults() {
+    if (sets_.count() == 0) {
+        buildDefaultSets();
+        return;
+    }
+    for (const SBuiltinKeySet& table : builtinKeySets()) {
+        CZylKeySet* set = lookupSet(makeTag(table.tag));
+        if (!set) continue;
+        for (const SBuiltinKey& entry : table.keys) {
+            if (!entry.id) break;
+            if (CZylKey* key = set->findKey(makeTag(entry.id)))
+                applyPlatformBinding(*key, entry.scanCode | entry.modifier);
+        }
+    }
+}
+
+std::int32_t CZylKeyManager::setCount() const { return static_cast<std::int32_t>(sets_.count()); }
+
+CZylKeySet* CZylKeyManager::setAt(std::int32_t index) const {
+    if (index < 0 || index >= setCount()) return nullptr;
+    return sets_.at(static_cast<std::uint32_t>(index) + 1);
+}
+
+CZylKeySet* CZylKeyManager::lookupSetByName(const char* name) const {
+    if (!name) return nullptr;
+    for (std::uint32_t i = 1; i <= sets_.count(); ++i)
+        if (sets_.at(i)->name() == name) return sets_.at(i);
+    return nullptr;
+}
+
+CZylKeySet* CZylKeyManager::lookupSet(std::uint32_t tag) const {
+    for (std::uint32_t i = 1; i <= sets_.count(); ++i)
+        if (sets_.at(i)->tag() == tag) return sets_.at(i);
+    return nullptr;
+}
+
+CZylKey* CZylKeyManager::findKey(std::uint32_t id) const {
+    for (std::uint32_t i = 1; i <= sets_.count(); ++i)
+        if (CZylKey* key = sets_.at(i)->findKey(id)) return key;
+    return nullptr;
+}
+
+CZylKey* CZylKeyManager::findKeyById(const char* id) const { return id ? findKey(makeTag(id)) : nullptr; }
+
+CZylKey* CZylKeyManager::findKeyByCode(std::uint32_t code) const {
+    for (std::uint32_t i = 1; i <= sets_.count(); ++i)
+        if (CZylKey* key = sets_.at(i)->findKeyByCode(code)) return key;
+    return nullptr;
+}
+
+int CZylKeyManager::isKeyIdDown(const char* id) const {
+    const CZylKey* key = findKeyById(id);
+    return key ? isCodeDown(key->code()) : 0;
+}
+
+int CZylKeyManager::isCodeDown(std::uint32_t code) const {
+    return isDown(code & 0xFFFF) && (code & kKeyModifierMask) == modifierState() ? 1 : 0;
+}
+
+bool CZylKeyManager::isShiftDown() const { return isDown(kScanLeftShift) || isDown(kScanRightShift); }
+bool CZylKeyManager::isControlDown() const { return isDown(kScanControl); }
+bool CZylKeyManager::isAltDown() const { return isDown(kScanAlt); }
+bool CZylKeyManager::isMetaDown() const { return isDown(kKeyApplication); }
+
+void CZylKeyManager::releaseKeyId(const char* id) {
+    if (const CZylKey* key = findKeyById(id)) releaseCode(key->code());
+}
+
+void CZylKeyManager::releaseCode(std::uint32_t code) { releaseKeyCode(code); }
+
+std::uint32_t CZylKeyManager::modifierState() const {
+    std::uint32_t state = 0;
+    if (isShiftDown()) state |= kKeyShift;
+    if (isMetaDown()) state |= kKeyMeta;
+    if (isAltDown()) state |= kKeyAlt;
+    if (isControlDown()) state |= kKeyControl;
+    return state;
+}
+
+void CZylKeyManager::addKey(std::uint32_t id, const char* name, const char* setName, std::uint32_t scanCode,
+                            std::uint32_t modifier) {
+    if (isIdUsed(id)) return;
+    CZylKeySet* set = lookupSetByName(setName);
+    if (!set) return;
+    auto* key = new CZylKey(id, name, scanCode | modifier, 1);
+    key->setInSet(true);
+    set->addKey(key);
+}
+
+void CZylKeyManager::rebindKey(CZylKey* key, std::uint32_t scanCode, std::uint32_t modifier) {
+    const std::uint32_t code = scanCode | modifier;
+    for (std::uint32_t i = 1; i <= sets_.count(); ++i) {
+        const CZylKeySet* set = sets_.at(i);
+        for (std::int32_t k = 0; k < set->keyCount(); ++k)
+            if (set->keyAt(k)->code() == code) set->keyAt(k)->setCode(0);
+    }
+    if (key) key->setCode(code);
+}
+
+void CZylKeyManager::rebindKeyId(const char* id, std::uint32_t scanCode, std::uint32_t modifier) {
+    rebindKey(findKeyById(id), scanCode, modifier);
+}
+
+StringSB CZylKeyManager::fileName() const { return fileName_; }
+
+StringSB CZylKeyManager::keyName(std::uint32_t code) const {
+    StringSB text;
+    if (code == 0) return text;
+    if (code & kKeyMeta) text += "Meta-";
+    if (code & kKeyAlt) text += "Alt-";
+    if (code & kKeyControl) text += "Control-";
+    if (code & kKeyShift) text += "Shift-";
+    // Bit 25 asks for one name for the left and right Control and Shift keys.
+    const auto word = static_cast<std::int32_t>(((code | 0x200) & 0xFFFF) << 16);
+    char name[255];
+    platform::keyNameText(word, name, sizeof name);
+    text += name;
+    return text;
+}
+
+StringSB CZylKeyManager::keyNameOf(std::uint32_t id) const {
+    const CZylKey* key = findKey(id);
+    return key ? keyName(key->code()) : StringSB();
+}
+
+int CZylKeyManager::isCodeBound(std::uint32_t scanCode, std::uint32_t modifier) const {
+    return findKeyByCode(scanCode | modifier) ? 1 : 0;
+}
+
+int CZylKeyManager::isIdUsed(std::uint32_t id) const { return findKey(id) ? 1 : 0; }

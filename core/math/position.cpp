@@ -1,0 +1,319 @@
+#include "core/math/position.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/math/simutil.h"
+#include "support/stringsb.h"
+
+namespace {
+constexpr double kTurn = 1296000.0;
+constexpr double kHalfTurn = 648000.0;
+constexpr double kStoreLimit = 233280000.0;  // 180 turns
+
+// Brings a huge or non-finite value near the range first, so the stepping loops end quickly.
+double reduceForStepping(double value) {
+    if (std::fabs(value) > kStoreLimit) return std::fmod(value, kTurn);  // NaN for infinities
+    return value;
+}
+}  // namespace
+
+double wrapLongitudeArcsec(double value) {
+    if (value > kStoreLimit || value < -kStoreLimit || std::isnan(value)) return 222.0;
+    while (value > kTurn) value -= kTurn;
+    while (value < 0.0) value += kTurn;
+    return value;
+}
+
+double wrapLongitude(double value) {
+    value = reduceForStepping(value);
+    while (value > kHalfTurn) value -= kTurn;
+    while (value < -kHalfTurn) value += kTurn;
+    return value;
+}
+
+double wrapLongitudeArcsecPositive(double value) {
+    value = reduceForStepping(value);
+    while (value > kTurn) value -= kTurn;
+    while (value < 0.0) value += kTurn;
+    return value;
+}
+
+SLongitude& SLongitude::operator=(double arcsec) {
+    value = wrapLongitudeArcsec(arcsec);
+    return *this;
+}
+
+SPosition makePosition(double latitude, double longitude, double altitude) {
+    SPosition p;
+    p.latitude = latitude;
+    p.longitude = longitude;
+    p.altitude = altitude;
+    p.reserved = 0;
+    return p;
+}
+
+void copyPosition(SPosition& target, const SPosition& source) {
+    target.latitude = source.latitude;
+    target.longitude.value = source.longitude.value;
+    target.altitude = source.altitude;
+}
+
+void SPosition::setFromTile(unsigned column, unsigned row) {
+    latitude = (90.0 - row * 0.703125) * 3600.0;
+    longitude = column * 3600.0 * 1.40625;
+    altitude = 0.0;
+}
+
+void SPosition::setFromText(const StringSB& latitudeText, const StringSB& longitudeText, double altitudeFeet) {
+    latitude = parseArcSeconds(latitudeText);
+    longitude = parseArcSeconds(longitudeText);
+    altitude = altitudeFeet;
+}
+
+namespace {
+double noMagneticVariation(const SPosition&) { return 0.0; }
+MagneticVariationSource magneticVariationSource = noMagneticVariation;
+}  // namespace
+
+void setMagneticVariationSource(MagneticVariationSource source) {
+    magneticVariationSource = source ? source : noMagneticVariation;
+}
+
+double SPosition::magneticVariation() const { return magneticVariationSource(*this); }
+
+double greatCircleDistance(const SPosition& a, const SPosition& b) {
+    if (a.equals(b)) return 0.0;
+    const double latA = a.latitude * RADIANS_PER_ARCSEC;
+    const double latB = b.latitude * RADIANS_PER_ARCSEC;
+    // The stored longitudes, unwrapped: the half-angle sine squared does not need it.
+    const double dLon = (a.longitude.value - b.longitude.value) * RADIANS_PER_ARCSEC;
+    const double sLat = std::sin((latA - latB) * 0.5);
+    const double sLon = std::sin(dLon * 0.5);
+    const double h = sLat * sLat + std::cos(latA) * std::cos(latB) * sLon * sLon;
+    return 2.0 * safeAsin(safeSqrt(h)) * EARTH_RADIUS_FEET;
+}
+
+namespace {
+
+// Steps 3 and 4 of the course: the course for an angular distance d that is above 0.
+double courseForDistance(const SPosition& from, const SPosition& to, double d) {
+    const double latA = from.latitude * RADIANS_PER_ARCSEC;
+    const double latB = to.latitude * RADIANS_PER_ARCSEC;
+    const double w = (std::sin(latB) - std::sin(latA) * std::cos(d)) / (std::cos(latA) * std::sin(d));
+    const double dLon = (to.longitude.value - from.longitude.value) * RADIANS_PER_ARCSEC;
+    if (std::sin(dLon) > 0.0) return safeAcos(w);
+    return TWO_PI - safeAcos(w);
+}
+
+}  // namespace
+
+void SPosition::courseAndDistance(const SPosition& other, double& course, double& angularDistance) const {
+    course = 0.0;
+    angularDistance = 0.0;
+    if (equals(other)) return;
+    const double d = greatCircleDistance(*this, other) * RADIANS_PER_FOOT;
+    if (!(d > 0.0)) return;
+    course = courseForDistance(*this, other, d);
+    angularDistance = d;
+}
+
+double SPosition::courseTo(const SPosition& other) const {
+    double course, distance;
+    courseAndDistance(other, course, distance);
+    return course;
+}
+
+void SPosition::setFromCourseDistance(const SPosition& origin, double distanceFeet, double course) {
+    if (!(distanceFeet > 0.0)) {
+        copyPosition(*this, origin);
+        return;
+    }
+    const double d = distanceFeet * RADIANS_PER_FOOT;
+    const double lat1 = origin.latitude * RADIANS_PER_ARCSEC;
+    const double lon1 = origin.longitude.value * RADIANS_PER_ARCSEC;
+    const double sinD = std::sin(d), cosD = std::cos(d);
+    const double lat2 = safeAsin(std::sin(lat1) * cosD + std::cos(lat1) * sinD * std::cos(course));
+    double lon2 = lon1;
+    if (lat2 != 0.0) {
+        const double east = std::sin(course) * sinD / std::cos(lat2);
+        if (d < RADIANS_PER_DEGREE * 90.0) {
+            lon2 = wrapPi(lon1 + safeAsin(east));
+        } else {
+            // Beyond a quarter of the earth the arc sine cannot tell the near side from the far.
+            const double north = (cosD - std::sin(lat1) * std::sin(lat2)) / (std::cos(lat1) * std::cos(lat2));
+            lon2 = wrapPi(lon1 + fullAtan2(east, north));
+        }
+    }
+    latitude = lat2 * ARCSEC_PER_RADIAN;
+    longitude = lon2 * ARCSEC_PER_RADIAN;
+    altitude = origin.altitude;
+}
+
+void SPosition::setFromPolar(const SPosition& origin, const SPolar& polar) {
+    const double originAltitude = origin.altitude;
+    setFromCourseDistance(origin, polar.radius, polar.heading);
+    altitude = originAltitude - std::sin(polar.pitch) * polar.radius;
+}
+
+SPolar SPosition::polarTo(const SPosition& other) const {
+    if (equals(other)) return {};
+    const double g = greatCircleDistance(*this, other);
+    if (!(g > 0.0)) return {};
+    const double d = g * RADIANS_PER_FOOT;
+    const double dh = other.altitude - altitude;
+    return {safeSqrt(dh * dh + g * g), -mathAtan(dh / g), courseForDistance(*this, other, d)};
+}
+
+SVector subtractPosition(const SPosition& a, const SPosition& b) {
+    SVector v;
+    v.z = (a.latitude - b.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+    v.x = wrapLongitude(a.longitude.value - b.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
+          std::cos(std::fabs(b.latitude) * RADIANS_PER_ARCSEC);
+    v.y = a.altitude - b.altitude;
+    return v;
+}
+
+SPosition addVector(const SPosition& p, const SVector& v) {
+    SPosition r;
+    r.latitude = p.latitude + v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
+    const SLongitude offset =
+        LONGITUDE_DEGREES_PER_FOOT * (v.x / std::cos(std::fabs(p.latitude) * RADIANS_PER_ARCSEC)) * 3600.0;
+    r.longitude = p.longitude.value + offset.value;
+    r.altitude = p.altitude + v.y;
+    r.reserved = 0;
+    return r;
+}
+
+SPosition SPosition::subtractVector(const SVector& v) const {
+    SPosition r;
+    r.latitude = latitude - v.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
+    r.longitude = longitude.value -
+                  LONGITUDE_DEGREES_PER_FOOT * (v.x / std::cos(std::fabs(latitude) * RADIANS_PER_ARCSEC)) * 3600.0;
+    r.altitude = altitude - v.y;
+    r.reserved = 0;
+    return r;
+}
+
+bool SPosition::isNear(const SPosition& other, double range) const {
+    const double dLat = std::fabs(latitude - other.latitude);
+    const double dLon = std::fabs(wrapLongitude(longitude.value - other.longitude.value));
+    // Written so that a difference that is not a number counts as near.
+    return !(dLat >= range) && !(dLon >= range);
+}
+
+bool isInsideBox(const SPosition& p, const SPosition& sw, const SPosition& ne) {
+    return sw.latitude <= p.latitude && p.latitude <= ne.latitude &&
+           wrapLongitude(p.longitude.value - sw.longitude.value) >= 0.0 &&
+           wrapLongitude(ne.longitude.value - p.longitude.value) >= 0.0;
+}
+
+bool isRectangleInsideBox(const SPosition& a, const SPosition& b, const SPosition& sw, const SPosition& ne) {
+    const SPosition corners[4] = {
+        makePosition(a.latitude, a.longitude.value, 0.0), makePosition(a.latitude, b.longitude.value, 0.0),
+        makePosition(b.latitude, b.longitude.value, 0.0), makePosition(b.latitude, a.longitude.value, 0.0)};
+    for (const SPosition& c : corners)
+        if (!isInsideBox(c, sw, ne)) return false;
+    return true;
+}
+
+namespace {
+
+// Degrees, minutes and decimal seconds, with or without the hemisphere letter: "45 30'15.5N"
+// or "45-30-15.5N". Without the letter for the positive hemisphere the value is negative.
+double parseAngleText(const char* text, char positiveLetter) {
+    if (text == nullptr) return 0.0;
+    char work[32];  // longer texts are cut: no coordinate text needs more
+    std::snprintf(work, sizeof work, "%s", text);
+    char* rest = work;
+    while (*rest == ' ') ++rest;
+    double result = 0.0;
+    char* cut = std::strchr(rest, '-');
+    if (cut == nullptr) cut = std::strchr(rest, ' ');
+    if (cut != nullptr) {
+        *cut = '\0';
+        result = std::atoi(rest) * 3600.0;
+        rest = cut + 1;
+    }
+    cut = std::strchr(rest, '-');
+    if (cut == nullptr) cut = std::strchr(rest, '\'');
+    if (cut != nullptr) {
+        *cut = '\0';
+        result += std::atoi(rest) * 60.0;
+        rest = cut + 1;
+    }
+    std::size_t len = std::strlen(rest);
+    if (len == 0) return result;
+    const char letter = rest[len - 1];
+    while (len > 0 && (rest[len - 1] < '0' || rest[len - 1] > '9')) rest[--len] = '\0';
+    result += std::strtod(rest, nullptr);
+    return letter == positiveLetter ? result : -result;
+}
+
+}  // namespace
+
+double parseLatitude(const char* text) { return parseAngleText(text, 'N'); }
+
+double parseLongitude(const char* text) { return parseAngleText(text, 'E'); }
+
+double parseArcSeconds(const StringSB& text) {
+    StringList tokens;
+    text.splitInto(tokens);
+    const std::uint32_t n = tokens.count();
+    double result = 0.0;
+    if (n >= 1) {
+        result = tokens.at(1)->toInt() * 3600.0;
+        if (n >= 2) {
+            result += tokens.at(2)->toInt() * 60.0;
+            if (n >= 3) result += tokens.at(3)->toDouble();
+        }
+    }
+    if (n >= 4 && (*tokens.at(4) == "S" || *tokens.at(4) == "W")) result = -result;
+    return result;
+}
+
+namespace {
+
+void writeAngle(StringSB& out, int degrees, int minutes, int seconds, int hundredths, char hemisphere, bool shortForm,
+                bool wideDegrees) {
+    char text[64];
+    if (shortForm) {
+        std::snprintf(text, sizeof text, "%3d %02d'%02d%c", degrees, minutes, seconds, hemisphere);
+    } else if (wideDegrees) {
+        std::snprintf(text, sizeof text, "%3d %02d'%02d.%02d\"%c", degrees, minutes, seconds, hundredths, hemisphere);
+    } else {
+        std::snprintf(text, sizeof text, "%2d %02d'%02d.%02d\"%c", degrees, minutes, seconds, hundredths, hemisphere);
+    }
+    out.assignText(text);
+}
+
+}  // namespace
+
+void formatLatitude(const SPosition& position, StringSB& out, bool shortForm) {
+    const double v = std::fabs(position.latitude) / 3600.0;
+    const int degrees = static_cast<int>(v);
+    const double m = (v - degrees) * 60.0;
+    const int minutes = static_cast<int>(m);
+    const double s = (m - minutes) * 60.0;
+    const int seconds = static_cast<int>(s);
+    const int hundredths = static_cast<int>((s - seconds) * 100.0);
+    writeAngle(out, degrees, minutes, seconds, hundredths, position.latitude >= 0.0 ? 'N' : 'S', shortForm, false);
+}
+
+void formatLongitude(const SPosition& position, StringSB& out, bool shortForm) {
+    double v = position.longitude.value / 3600.0;
+    char hemisphere = 'E';  // 180 itself is east
+    if (v > 180.0) {
+        hemisphere = 'W';
+        v = 360.0 - v;
+    }
+    const int degrees = static_cast<int>(v);
+    const double m = (v - degrees) * 60.0;
+    const int minutes = static_cast<int>(m);
+    const float s = static_cast<float>((m - minutes) * 60.0);  // the seconds are carried in single precision
+    const int seconds = static_cast<int>(s);
+    const int hundredths = static_cast<int>((s - static_cast<float>(seconds)) * 100.0f);
+    writeAngle(out, degrees, minutes, seconds, hundredths, hemisphere, shortForm, true);
+}

@@ -1,0 +1,80 @@
+// Places on the spherical earth: latitude and longitude in arc-seconds (1,296,000 to the
+// turn), altitude in feet. One nautical mile is 6076 ft and one arc-minute of a great circle.
+// A vector added to or taken from a position is in feet in the position's local frame
+// (x east, y up, z north).
+#pragma once
+#include <cstdint>
+
+#include "core/math/polar.h"
+#include "core/math/vector.h"
+
+class StringSB;
+
+// A longitude that keeps itself in [0, 1,296,000] on every store. Beyond 180 turns, or not a
+// number, it becomes 222: a recognisable value rather than a silent 0.
+struct SLongitude {
+    double value = 0.0;
+
+    SLongitude() = default;
+    SLongitude(double arcsec) { *this = arcsec; }
+    SLongitude& operator=(double arcsec);
+    operator double() const { return value; }
+
+    SLongitude add(const SLongitude& other) const { return SLongitude(value + other.value); }
+    SLongitude subtract(const SLongitude& other) const { return SLongitude(value - other.value); }
+    void normalize() { *this = value; }
+};
+
+double wrapLongitudeArcsec(double value);          // the store rule
+double wrapLongitude(double value);                // a signed difference into [-648,000, 648,000]
+double wrapLongitudeArcsecPositive(double value);  // into [0, 1,296,000], without the 222 guard
+
+struct SPosition {
+    double latitude = 0.0;  // arc-seconds, north positive; never wrapped
+    SLongitude longitude;   // arc-seconds east
+    double altitude = 0.0;  // feet
+    std::int32_t reserved = 0;
+
+    void setFromTile(unsigned column, unsigned row);
+    void setFromText(const StringSB& latitudeText, const StringSB& longitudeText, double altitudeFeet);
+    bool equals(const SPosition& o) const {
+        return latitude == o.latitude && longitude.value == o.longitude.value && altitude == o.altitude;
+    }
+    bool differs(const SPosition& o) const { return !equals(o); }
+    bool isSet() const { return latitude != 0.0 || longitude.value != 0.0; }
+    double magneticVariation() const;  // from the installed magnetic model
+
+    // Initial true course in (0, 2 pi] and angular distance in radians; due north gives 2 pi.
+    void courseAndDistance(const SPosition& other, double& course, double& angularDistance) const;
+    double courseTo(const SPosition& other) const;
+    void setFromCourseDistance(const SPosition& origin, double distanceFeet, double course);
+    void setFromPolar(const SPosition& origin, const SPolar& polar);
+    SPolar polarTo(const SPosition& other) const;
+    SPosition subtractVector(const SVector& v) const;
+    bool isNear(const SPosition& other, double rangeArcsec) const;
+};
+static_assert(sizeof(SPosition) == 32);
+
+SPosition makePosition(double latitude, double longitude, double altitude);
+// Copies latitude, longitude and altitude; the target's reserved word stays.
+void copyPosition(SPosition& target, const SPosition& source);
+
+double greatCircleDistance(const SPosition& a, const SPosition& b);  // feet
+SVector subtractPosition(const SPosition& a, const SPosition& b);    // from b to a, in b's frame
+SPosition addVector(const SPosition& position, const SVector& v);
+bool isInsideBox(const SPosition& p, const SPosition& southWest, const SPosition& northEast);
+bool isRectangleInsideBox(const SPosition& a, const SPosition& b, const SPosition& southWest,
+                          const SPosition& northEast);
+
+// 45 30'15.25"N (long) or  45 30'15N (short); every part truncated, never rounded.
+void formatLatitude(const SPosition& position, StringSB& out, bool shortForm);
+void formatLongitude(const SPosition& position, StringSB& out, bool shortForm);
+double parseLatitude(const char* text);
+double parseLongitude(const char* text);
+// Tokens: degrees, minutes, decimal seconds and an optional "S" or "W".
+double parseArcSeconds(const StringSB& text);
+
+// The magnetic model that SPosition::magneticVariation forwards to: the navigation database's
+// getMagneticVariation, installed at start-up. Without one the variation is 0.
+using MagneticVariationSource = double (*)(const SPosition& position);
+void setMagneticVariationSource(MagneticVariationSource source);  // null: none

@@ -1,0 +1,101 @@
+#include "core/subsystems/soundloop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/sound/soundhandles.h"
+#include "core/subsystems/subsystem.h"
+
+namespace {
+
+class FakeEngine : public CSoundHandleEngine {
+public:
+    std::int32_t nextHandle = 42;
+    int status = 0;
+    std::vector<std::string> calls;
+    std::int32_t createSound(const char* name, void*, int flags, int start) override {
+        calls.push_back(std::string("create ") + name + " " + std::to_string(flags) + " " + std::to_string(start));
+        return nextHandle;
+    }
+    void setSoundFlags(std::int32_t handle, std::int32_t flags) override {
+        calls.push_back("flags " + std::to_string(handle) + " " + std::to_string(flags));
+    }
+    int soundStatus(std::int32_t handle) override {
+        calls.push_back("status " + std::to_string(handle));
+        return status;
+    }
+    void releaseSound(std::int32_t handle) override { calls.push_back("release " + std::to_string(handle)); }
+};
+
+class FakeSubsystem : public CSubsystem {
+public:
+    int state = 0;
+    int getState() const override { return state; }
+};
+
+class SoundHandleTest : public ::testing::Test {
+protected:
+    void SetUp() override { setSoundHandleEngine(&engine); }
+    void TearDown() override { setSoundHandleEngine(nullptr); }
+    FakeEngine engine;
+    FakeSubsystem owner;
+};
+
+TEST_F(SoundHandleTest, StartsOnlyForAnOwnerThatIsOn) {
+    SSoundHandle sound("pump.wav", &owner);
+    EXPECT_EQ(sound.lastState, -1);
+    EXPECT_EQ(releaseSoundHandle(sound, 1), 0);  // owner off: nothing
+    EXPECT_TRUE(engine.calls.empty());
+    owner.state = 1;
+    EXPECT_EQ(releaseSoundHandle(sound, 1), 1);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"create pump.wav 3 0", "flags 42 31"}));
+    EXPECT_EQ(sound.handle, 42);
+    EXPECT_EQ(sound.active, 1);
+    EXPECT_EQ(sound.lastState, 1);
+    EXPECT_EQ(releaseSoundHandle(sound, 7), 6);
+
+    engine.calls.clear();
+    engine.status = 5;  // still playing: answered unchanged, nothing new created
+    EXPECT_EQ(releaseSoundHandle(sound, 1), 5);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"status 42"}));
+
+    engine.calls.clear();
+    EXPECT_EQ(releaseSoundHandle(sound, 0), 0);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"release 42"}));
+    EXPECT_EQ(sound.handle, 0);
+    EXPECT_EQ(sound.active, 0);
+    EXPECT_EQ(sound.lastState, -1);
+}
+
+TEST_F(SoundHandleTest, UpdateFollowsTheOwnersState) {
+    SSoundHandle sound("pump.wav", &owner);
+    EXPECT_EQ(updateSoundHandle(sound), 0);  // not active
+    owner.state = 1;
+    releaseSoundHandle(sound, 1);
+    engine.calls.clear();
+    EXPECT_EQ(updateSoundHandle(sound), 1);  // unchanged
+    EXPECT_TRUE(engine.calls.empty());
+    owner.state = 0;
+    EXPECT_EQ(updateSoundHandle(sound), 0);
+    EXPECT_EQ(sound.lastState, 0);
+    owner.state = 1;
+    engine.nextHandle = 43;
+    EXPECT_EQ(updateSoundHandle(sound), 1);  // back on: the finished sound is started again
+    EXPECT_EQ(sound.handle, 43);
+
+    SSoundHandle copy;
+    cloneSoundHandle(copy, sound);
+    EXPECT_STREQ(copy.name.text(), "pump.wav");
+    EXPECT_EQ(copy.owner, &owner);
+    EXPECT_EQ(copy.handle, 43);
+    stopSoundHandle(copy);
+    EXPECT_EQ(copy.handle, 0);
+    EXPECT_EQ(copy.lastState, -1);
+
+    SSoundHandle orphan("x.wav", nullptr);
+    orphan.active = 1;
+    EXPECT_EQ(updateSoundHandle(orphan), 1);
+}
+
+}  // namespace

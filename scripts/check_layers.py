@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Checks every #include against the layer order of ARCHITECTURE.md: a library folder may
+include only from itself and from the folders below it. Tests, fuzz targets and testing/
+helpers may also include from the folders their own library's tests link (TEST_ALSO).
+Exits 1 and lists each upward include."""
+import os
+import re
+import sys
+
+# Lowest first. A unit is a top-level folder, or an area folder under core/, cockpit/, ui/,
+# plugins/. Each unit may include from every unit before it.
+ORDER = [
+    "platform",
+    "support",
+    "wincore",
+    "engine",
+    "core/math",
+    "core/base",
+    "core/object",
+    "core/sound",
+    "core/weather",
+    "core/terrain",
+    "core/navdb",
+    "core/airport",
+    "core/models",
+    "core/flight",
+    "core/propulsion",
+    "core/subsystems",
+    "core/systems",
+    "core/radio",
+    "core/gps",
+    "core/atc",
+    "core/net",
+    "core/input",
+    "core/sim",
+    "ui/toolkit",
+    "cockpit/framework",
+    "cockpit/gauges",
+    "cockpit/glass",
+    "ui/windows",
+    "sdk",
+    "plugins/host",
+    "editor",
+    "shape",
+    "devbuild",
+    "app",
+]
+AREA_ROOTS = {"core", "cockpit", "ui", "plugins"}
+SKIP = {"build", ".git", "bench", "scripts", "data", "cmake", ".ci"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def unit_of(path):
+    parts = path.split("/")
+    if parts[0] in AREA_ROOTS and len(parts) > 2:
+        return parts[0] + "/" + parts[1]
+    return parts[0]
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    rank = {u: i for i, u in enumerate(ORDER)}
+    bad = []
+    for d, dirs, names in os.walk(root):
+        rel = os.path.relpath(d, root)
+        top = rel.split(os.sep)[0]
+        if rel != "." and (top in SKIP or top.startswith(".")):
+            dirs[:] = []
+            continue
+        for n in names:
+            if not n.endswith((".h", ".cpp")):
+                continue
+            src = os.path.normpath(os.path.join(rel, n)).replace(os.sep, "/")
+            if "/" not in src:
+                continue
+            src_unit = unit_of(src)
+            if src_unit not in rank:
+                bad.append(f"{src}: folder '{src_unit}' is not in the layer order")
+                continue
+            # a test may use what its library's tests link: anything at or below its own layer
+            with open(os.path.join(d, n), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for target in INCLUDE.findall(text):
+                if "/" not in target or not os.path.exists(os.path.join(root, target)):
+                    continue
+                dst_unit = unit_of(target)
+                if dst_unit == src_unit:
+                    continue
+                if dst_unit not in rank:
+                    bad.append(f"{src}: includes {target} from '{dst_unit}', which is not in the layer order")
+                elif rank[dst_unit] > rank[src_unit]:
+                    bad.append(f"{src}: includes {target}: '{dst_unit}' lies above '{src_unit}'")
+    for line in bad:
+        print(line)
+    if bad:
+        print(f"{len(bad)} include(s) break the layer order (see ARCHITECTURE.md)", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
