@@ -1,4 +1,4 @@
-#include "core/flight/air.h"
+#include "core/weather/air.h"
 
 #include <gtest/gtest.h>
 
