@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/fatal_testing.h"
+#include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
@@ -86,6 +89,40 @@ TEST_F(TranslateTest, ATagGivenTwiceGivesOneOfItsTexts) {
     EXPECT_STREQ(translateText("a"), "A");
     EXPECT_STREQ(translateText("b"), "B");
     EXPECT_STREQ(translateText("c"), "C");
+}
+
+// The exchange sort the table has always used: each position against every later one.
+std::vector<std::size_t> exchangeSorted(const std::vector<const char*>& tags) {
+    std::vector<std::size_t> order(tags.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = i + 1; j < order.size(); ++j)
+            if (std::strcmp(tags[order[j]], tags[order[i]]) < 0) std::swap(order[i], order[j]);
+    return order;
+}
+
+// Tags given several times end up in the exchange sort's order however they interleave
+// with smaller and larger tags.
+TEST(MessageLookupOrder, KeepsTheExchangeSortOrderOfRepeatedTags) {
+    const char* const names[] = {"", "a", "ab", "b", "b ", "c", "\xE4"};
+    platform::seedRandom(5);
+    for (int round = 0; round < 3000; ++round) {
+        const int size = platform::nextRandom() % 40;
+        const int kinds = 1 + platform::nextRandom() % 7;
+        std::vector<const char*> tags;
+        for (int i = 0; i < size; ++i) tags.push_back(names[platform::nextRandom() % kinds]);
+        ASSERT_EQ(messageLookupOrder(tags), exchangeSorted(tags)) << "round " << round;
+    }
+    std::vector<const char*> reversed;  // many passes move every pair
+    for (int i = 0; i < 200; ++i) reversed.push_back(names[6 - i % 7]);
+    EXPECT_EQ(messageLookupOrder(reversed), exchangeSorted(reversed));
+}
+
+TEST_F(TranslateTest, ARepeatedTagGivesTheTextItAlwaysGave) {
+    // the exchange sort leaves "a", then "dup" as second, first, third; the search lands on
+    // the first of them (a plain stable sort would give "first")
+    load(kHeader + "\"dup\", \"first\"\n\"dup\", \"second\"\n\"a\", \"A\"\n\"dup\", \"third\"\n");
+    EXPECT_STREQ(translateText("dup"), "second");
 }
 
 TEST_F(TranslateTest, FindsEveryTagOfAFullTable) {
