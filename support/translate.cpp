@@ -13,6 +13,7 @@
 
 #include "app/gtfo.h"
 #include "core/filelookup.h"
+#include "engine/filename.h"
 
 namespace {
 
@@ -87,10 +88,6 @@ private:
     std::int32_t consumed_ = 0;
 };
 
-// Lead bytes of the double-byte code pages (Shift-JIS, GBK, Big5, UHC): the byte after one
-// belongs to the same character.
-bool isLeadByte(int c) { return c >= 0x81 && c <= 0xFE; }
-
 std::string readQuoted(Reader& in, bool doubleByte) {
     in.skipWhiteSpace();
     if (in.get() != '"') {
@@ -105,7 +102,9 @@ std::string readQuoted(Reader& in, bool doubleByte) {
             throw LoadStopped{};
         }
         if (c == '"') break;
-        if (doubleByte && isLeadByte(c)) {
+        // The system's code page says which bytes lead a two-byte character (in code page 932
+        // the half-width katakana 0xA1-0xDF stand alone).
+        if (doubleByte && isSystemLeadByte(static_cast<unsigned char>(c))) {
             const int second = in.get();
             if (second == EOF) {
                 fatalAt(82, "Error reading message file");

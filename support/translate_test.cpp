@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fatal_testing.h"
+#include "engine/filename.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
@@ -133,12 +134,46 @@ TEST_F(TranslateTest, FindsEveryTagOfAFullTable) {
         EXPECT_EQ(std::string(translateText(("tag" + std::to_string(i)).c_str())), "text" + std::to_string(i));
 }
 
-TEST_F(TranslateTest, DoubleByteCharactersKeepTheirSecondByte) {
-    // 0x82 is a lead byte: the quote after it belongs to the character.
-    load(headerWith("0", "1") + "\"k\", \"\x82\"\x82\\x\"\n");
-    EXPECT_STREQ(translateText("k"), "\x82\"\x82\\x");
-    EXPECT_TRUE(isDoubleByteMessageFile());
-    EXPECT_STREQ(messageFontName(), "MS Gothic");
+// The system's code page for the life of the object; the program starts with 1252.
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(int codePage) { setSystemCodePage(codePage); }
+    ~ScopedCodePage() { setSystemCodePage(1252); }
+    ScopedCodePage(const ScopedCodePage&) = delete;
+    ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+};
+
+struct DoubleByteCase {
+    const char* name;
+    int codePage;
+    std::string quoted;  // the text as written between the quotes
+    std::string text;
+};
+
+TEST_F(TranslateTest, DoubleByteCharactersFollowTheSystemCodePage) {
+    const DoubleByteCase cases[] = {
+        {"a lead byte takes a quote or backslash after it", 932, "\x82\"\x95\\x", "\x82\"\x95\\x"},
+        // half-width katakana are single bytes in 932, so the quote after one ends the text
+        {"half-width katakana before the quote", 932, "\xB1", "\xB1"},
+        {"two half-width katakana", 932, "\xDF\xA1", "\xDF\xA1"},
+        {"katakana before an escape", 932, "\xE0\x40\xA1\\n", "\xE0\x40\xA1\n"},
+        {"in 936 the same byte leads a character", 936, "\xB1\"\xB1\\", "\xB1\"\xB1\\"},
+        {"a western code page has no lead bytes", 1252, "\xE9\\n\x82\\t", "\xE9\n\x82\t"},
+    };
+    for (const DoubleByteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedCodePage codePage(c.codePage);
+        ScopedFatalCatcher catcher;
+        try {
+            load(headerWith("0", "1") + "\"k\", \"" + c.quoted + "\"\n\"z\", \"Z\"\n");
+        } catch (const FatalError& e) {
+            ADD_FAILURE() << "fatal: " << e.what();
+        }
+        EXPECT_EQ(std::string(translateText("k")), c.text);
+        EXPECT_STREQ(translateText("z"), "Z");
+        EXPECT_TRUE(isDoubleByteMessageFile());
+        EXPECT_STREQ(messageFontName(), "MS Gothic");
+    }
 }
 
 TEST_F(TranslateTest, VersionOtherThanZeroIsFatal) {
