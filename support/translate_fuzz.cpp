@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the message-file loader, then looks up what the file quotes.
+// Feeds arbitrary bytes to the message-file loader, then looks up what the file quotes and
+// checks the lookup order of the quoted texts.
 // The first byte picks the system code page (so lead bytes differ); the rest is the file.
 // A malformed file may only end in the fatal report.
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gtfo.h"
@@ -76,6 +78,19 @@ void lookUp(const char* text) {
     translateFormat(translateText(translated));
 }
 
+// The lookup order must be the one the exchange sort (each position against every later
+// one) gives, repeated tags included.
+void checkLookupOrder(const std::vector<std::string>& texts) {
+    std::vector<const char*> tags;
+    for (std::size_t i = 0; i < texts.size() && i < 200; ++i) tags.push_back(texts[i].c_str());
+    std::vector<std::size_t> expected(tags.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        for (std::size_t j = i + 1; j < expected.size(); ++j)
+            if (std::strcmp(tags[expected[j]], tags[expected[i]]) < 0) std::swap(expected[i], expected[j]);
+    if (messageLookupOrder(tags) != expected) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -107,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Fatal&) {
         resetGtfoForTests();
     }
-    for (const std::string& text : quotedTexts(data, size)) lookUp(text.c_str());
+    const std::vector<std::string> texts = quotedTexts(data, size);
+    for (const std::string& text : texts) lookUp(text.c_str());
+    checkLookupOrder(texts);
     lookUp("");
     unloadMessageFile();
     return 0;
