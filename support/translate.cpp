@@ -239,18 +239,18 @@ void orderEqualTags(std::size_t* pairs, std::size_t count, const Counts& smaller
         const auto turns = static_cast<std::size_t>(next - smaller.before(pairs[j] + 1));
         head = (head + 1 + turns) % (j + 1);
     }
-    Counts free(count);
-    for (std::size_t i = 0; i < count; ++i) free.add(i, 1);
+    Counts vacant(count);
+    for (std::size_t i = 0; i < count; ++i) vacant.add(i, 1);
     std::vector<std::size_t> layout(count);
     for (std::size_t j = count; j-- > 0;) {
-        const std::size_t slot = free.find(static_cast<int>(insertAt[j]));
+        const std::size_t slot = vacant.find(static_cast<int>(insertAt[j]));
         layout[slot] = pairs[j];
-        free.add(slot, -1);
+        vacant.add(slot, -1);
     }
     for (std::size_t i = 0; i < count; ++i) pairs[i] = layout[(head + i) % count];
 }
 
-// ---- printf conversions ----// ---- printf conversions ----
+// ---- printf conversions ----
 
 // One conversion: its length modifier and letter, and how many '*' arguments it takes.
 struct Conversion {
