@@ -1,11 +1,11 @@
 #include "engine/filename.h"
 
+#include "platform/codepage.h"
+
 #include <string>
 #include <vector>
 
 namespace {
-
-int systemCodePage = 1252;
 
 const StringSB& emptyString() {
     static const StringSB empty;
@@ -18,21 +18,6 @@ StringSB& sharedPath() {
 }
 
 }  // namespace
-
-void setSystemCodePage(int codePage) { systemCodePage = codePage; }
-
-bool isSystemLeadByte(unsigned char c) {
-    switch (systemCodePage) {
-        case 932:
-            return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        case 936:
-        case 949:
-        case 950:
-            return c >= 0x81 && c <= 0xFE;
-        default:
-            return false;
-    }
-}
 
 FileName::~FileName() {
     delete baseName;
@@ -131,7 +116,7 @@ void FileName::parse(const StringSB& source) {
     // the second byte of a double-byte character is never a separator or a dot
     std::vector<bool> trail(n, false);
     for (std::size_t i = 0; i < n; ++i)
-        if (isSystemLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < n) trail[++i] = true;
+        if (platform::isSystemLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < n) trail[++i] = true;
 
     auto part = [&](std::size_t from, std::size_t to) { return StringSB(text.substr(from, to - from).c_str()); };
     bool nameDone = false;

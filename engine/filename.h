@@ -4,11 +4,6 @@
 #pragma once
 #include "support/stringsb.h"
 
-// The system's lead-byte test for double-byte texts. The code page is 1252 (no double-byte
-// characters) unless a double-byte one (932, 936, 949, 950) is chosen.
-void setSystemCodePage(int codePage);
-bool isSystemLeadByte(unsigned char c);
-
 class FileName {
 public:
     FileName() = default;

@@ -1,4 +1,5 @@
 #include "engine/filename.h"
+#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,11 @@ TEST(FileNameParse, SplitsDirectoriesInnermostFirstNameAndExtension) {
 }
 
 TEST(FileNameParse, DoesNotSplitAtTheTrailByteOfADoubleByteCharacter) {
-    setSystemCodePage(932);
+    platform::setSystemCodePage(932);
     // 0x95 0x5C is one character whose second byte is '\'
     FileName f;
     f.parse("dir\\\x95\x5C.txt");
-    setSystemCodePage(1252);
+    platform::setSystemCodePage(1252);
     EXPECT_EQ(directoriesOf(f), std::vector<std::string>{"dir"});
     EXPECT_STREQ(f.getName().text(), "\x95\x5C");
     EXPECT_STREQ(f.getExtension().text(), "txt");

@@ -1,5 +1,6 @@
 #include "support/dslist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -23,30 +24,39 @@ void** newBlock(uint32_t n) {
 DSArray::DSArray() : DSArray(10) {}
 
 DSArray::DSArray(uint32_t capacity) {
-    items_ = newBlock(capacity);
-    if (items_) capacity_ = capacity;
+    items_ = block_ = newBlock(capacity);
+    if (items_) {
+        capacity_ = capacity;
+        blockWords_ = static_cast<std::size_t>(capacity) + 1;
+    }
 }
 
 DSArray::DSArray(const DSArray& other) : growStep_(other.growStep_) {
-    items_ = newBlock(other.capacity_);
+    items_ = block_ = newBlock(other.capacity_);
     if (!items_) return;
     capacity_ = other.capacity_;
+    blockWords_ = static_cast<std::size_t>(capacity_) + 1;
     count_ = other.count_;
-    if (other.items_) std::memcpy(items_, other.items_, (static_cast<std::size_t>(capacity_) + 1) * sizeof(void*));
+    if (other.items_) std::memcpy(items_ + 1, other.items_ + 1, static_cast<std::size_t>(count_) * sizeof(void*));
 }
 
-DSArray::~DSArray() { delete[] items_; }
+DSArray::~DSArray() { delete[] block_; }
+
+void DSArray::adopt(void** block, uint32_t capacity) {
+    // Never keep more items than the new block holds.
+    if (count_ > capacity) count_ = capacity;
+    if (items_) std::memcpy(block + 1, items_ + 1, static_cast<std::size_t>(count_) * sizeof(void*));
+    delete[] block_;
+    items_ = block_ = block;
+    blockWords_ = static_cast<std::size_t>(capacity) + 1;
+    capacity_ = capacity;
+}
 
 void DSArray::setCapacity(uint32_t n) {
     if (n == capacity_ && items_) return;
     void** block = newBlock(n);
     if (!block) return;
-    // Never keep more items than the new block holds.
-    if (count_ > n) count_ = n;
-    if (items_) std::memcpy(block, items_, (static_cast<std::size_t>(count_) + 1) * sizeof(void*));
-    delete[] items_;
-    items_ = block;
-    capacity_ = n;
+    adopt(block, n);
 }
 
 void DSArray::setGrowStep(int32_t n) { growStep_ = n; }
@@ -56,8 +66,34 @@ bool DSArray::ensureRoom() {
     return items_ && count_ + 1 <= capacity_;
 }
 
+bool DSArray::ensureRoomAtBack() {
+    const std::size_t front = static_cast<std::size_t>(items_ - block_);
+    const std::size_t count = count_;
+    if (front + count + 2 <= blockWords_) return true;
+    // Room left before the first item by removals at the front is reused once as many
+    // removals as there are items have paid for sliding them down. Otherwise the block
+    // doubles: the capacity grows by its step, but the copying must not grow with the square
+    // of the count.
+    if (front < count || count + 2 > blockWords_) {
+        const std::size_t words = std::max<std::size_t>(2 * count + 2, 16);
+        void** block = newBlock(words - 1);
+        if (block) {
+            std::memcpy(block + 1, items_ + 1, count * sizeof(void*));
+            delete[] block_;
+            items_ = block_ = block;
+            blockWords_ = words;
+            return true;
+        }
+        if (count + 2 > blockWords_) return false;
+    }
+    std::memmove(block_ + 1, items_ + 1, count * sizeof(void*));
+    std::memset(block_ + count + 1, 0, front * sizeof(void*));
+    items_ = block_;
+    return true;
+}
+
 uint32_t DSArray::push(void* item) {
-    if (!ensureRoom()) return 0;
+    if (!ensureRoom() || !ensureRoomAtBack()) return 0;
     items_[++count_] = item;
     return count_;
 }
@@ -66,7 +102,14 @@ uint32_t DSArray::insertAt(uint32_t index, void* item) {
     if (index < 1) index = 1;
     if (index > count_ + 1) index = count_ + 1;
     if (!ensureRoom()) return 0;
-    std::memmove(items_ + index + 1, items_ + index, (count_ - index + 1) * sizeof(void*));
+    if (items_ > block_ && index - 1 <= count_ - index + 1) {
+        // Fewer items before the place than after it, and room before the first: those move.
+        std::memmove(items_, items_ + 1, (index - 1) * sizeof(void*));
+        --items_;
+    } else {
+        if (!ensureRoomAtBack()) return 0;
+        std::memmove(items_ + index + 1, items_ + index, (count_ - index + 1) * sizeof(void*));
+    }
     items_[index] = item;
     return ++count_;
 }
@@ -83,8 +126,18 @@ void DSArray::setAt(uint32_t index, void* item) {
 void* DSArray::removeAt(uint32_t index) {
     if (index < 1 || index > count_) return nullptr;
     void* item = items_[index];
-    std::memmove(items_ + index, items_ + index + 1, (count_ - index) * sizeof(void*));
-    items_[count_--] = nullptr;
+    if (index - 1 < count_ - index) {
+        // The items before it are fewer: they move up and the array starts one word later,
+        // so emptying a list from the front costs one step per item.
+        std::memmove(items_ + 2, items_ + 1, (index - 1) * sizeof(void*));
+        items_[1] = nullptr;
+        ++items_;
+        --count_;
+    } else {
+        std::memmove(items_ + index, items_ + index + 1, (count_ - index) * sizeof(void*));
+        items_[count_--] = nullptr;
+    }
+    if (count_ == 0) items_ = block_;
     return item;
 }
 
@@ -94,7 +147,10 @@ void DSArray::removeItem(void* item) {
     if (index) removeAt(index);
 }
 
-void DSArray::clear() { count_ = 0; }
+void DSArray::clear() {
+    count_ = 0;
+    if (items_) items_ = block_;
+}
 
 uint32_t DSArray::find(void* item) const {
     for (uint32_t i = 1; i <= count_; ++i)
@@ -109,12 +165,14 @@ void DSArray::grow() {
     uint32_t step = growStep_ > 0 ? static_cast<uint32_t>(growStep_) : 1;
     uint32_t n = capacity_ + step;
     if (n < capacity_) return;  // would wrap
+    if (items_) {
+        // The block itself grows when an item needs the room.
+        capacity_ = n;
+        return;
+    }
     void** block = newBlock(n);
     if (!block) return;
-    if (items_) std::memcpy(block, items_, (static_cast<std::size_t>(capacity_) + 1) * sizeof(void*));
-    delete[] items_;
-    items_ = block;
-    capacity_ = n;
+    adopt(block, n);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 // which C++ allows cleanly only for non-virtual functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -23,7 +24,7 @@ class DSFilter;
 class DSList;
 class DSListIterator;
 
-// The item store: `capacity` usable places in a block of capacity + 1 words.
+// The item store: `capacity` usable places, items()[1] .. items()[count()] in one block.
 class DSArray {
 public:
     DSArray();                            // capacity 10, step 10, empty
@@ -55,11 +56,18 @@ public:
 
 private:
     bool ensureRoom();
+    // Makes items_[count_ + 1] lie inside the block; false when no memory can be had.
+    bool ensureRoomAtBack();
+    // Takes a new empty block of capacity + 1 words, keeping the items that fit.
+    void adopt(void** block, uint32_t capacity);
 
     uint32_t capacity_ = 0;
     uint32_t count_ = 0;
     int32_t growStep_ = 10;
+    // items_ lies at or after block_: removals at the front move the start, not the items.
     void** items_ = nullptr;
+    void** block_ = nullptr;
+    std::size_t blockWords_ = 0;
 };
 
 // An ordering and selection object for sorted insertion, sorting and findFirst.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <vector>
 
 #include "support/testing/fatal_testing.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -94,6 +97,112 @@ TEST(DSArray, FindWorksPastSixteenBitIndices) {
     EXPECT_EQ(value(array.itemAt(65537)), 65538);
     EXPECT_EQ(value(array.itemAt(1)), 1);
     EXPECT_EQ(array.count(), 69999u);
+}
+
+// Removals at the front leave room before the first item, which later insertions and pushes
+// reuse; whatever the mix, the array must hold what a plain sequence holds, with the same
+// capacity, and its raw block must show the items from index 1.
+TEST(DSArray, MatchesAPlainSequenceUnderMixedEdits) {
+    platform::seedRandom(11);
+    auto pick = [](uint32_t n) { return static_cast<uint32_t>(platform::nextRandom()) % n; };
+    for (int32_t step : {1, 3, 10}) {
+        DSArray array(4);
+        array.setGrowStep(step);
+        std::deque<intptr_t> model;
+        uint32_t capacity = 4;
+        intptr_t next = 1;
+        auto makeRoom = [&] {
+            if (model.size() + 1 > capacity) capacity += static_cast<uint32_t>(step);
+        };
+        for (int op = 0; op < 6000; ++op) {
+            const auto n = static_cast<uint32_t>(model.size());
+            switch (pick(13)) {
+                case 0:
+                case 1:
+                case 2:
+                    makeRoom();
+                    model.push_back(next);
+                    ASSERT_EQ(array.push(word(next++)), model.size());
+                    break;
+                case 3:
+                case 4: {
+                    const uint32_t index = pick(n + 3);  // 0 and past the end are clamped
+                    makeRoom();
+                    model.insert(model.begin() + (std::clamp<uint32_t>(index, 1, n + 1) - 1), next);
+                    ASSERT_EQ(array.insertAt(index, word(next++)), model.size());
+                    break;
+                }
+                case 5:
+                case 6:
+                case 7:
+                    if (n) {
+                        EXPECT_EQ(value(array.removeAt(1)), model.front());
+                        model.pop_front();
+                    }
+                    break;
+                case 8:
+                case 9: {
+                    const uint32_t index = pick(n + 2);
+                    void* removed = array.removeAt(index);
+                    if (index >= 1 && index <= n) {
+                        EXPECT_EQ(value(removed), model[index - 1]);
+                        model.erase(model.begin() + (index - 1));
+                    } else {
+                        EXPECT_EQ(removed, nullptr);
+                    }
+                    break;
+                }
+                case 10:
+                    if (n) {
+                        const intptr_t v = model[pick(n)];
+                        array.removeItem(word(v));
+                        model.erase(std::find(model.begin(), model.end(), v));
+                    }
+                    break;
+                case 11:
+                    if (pick(40) == 0) {
+                        array.clear();
+                        model.clear();
+                    } else if (pick(10) == 0) {
+                        capacity = n + pick(5);
+                        array.setCapacity(capacity);
+                    }
+                    break;
+                case 12: {
+                    DSArray copy(array);
+                    ASSERT_EQ(copy.count(), model.size());
+                    for (uint32_t i = 1; i <= copy.count(); ++i) ASSERT_EQ(value(copy.itemAt(i)), model[i - 1]);
+                    break;
+                }
+            }
+            ASSERT_EQ(array.count(), model.size()) << "op " << op;
+            ASSERT_EQ(array.capacity(), capacity) << "op " << op;
+            for (uint32_t i = 1; i <= array.count(); ++i) ASSERT_EQ(value(array.items()[i]), model[i - 1]) << i;
+            ASSERT_EQ(array.itemAt(0), nullptr);
+            ASSERT_EQ(array.itemAt(array.count() + 1), nullptr);
+        }
+    }
+}
+
+// A list emptied from the front by a forward loop, refilled, then sorted and reversed in
+// its raw block.
+TEST(DSList, SortAndReverseAfterRemovalsAtTheFront) {
+    DSList list;
+    IntFilter filter;
+    list.setFilter(&filter);
+    fill(list, {9, 8, 7, 6, 5, 4, 3, 2, 1});
+    DSListIterator a(&list), walker(&list);
+    a.setPosition(6);
+    for (int i = 0; i < 4; ++i) list.remove(walker.getItem(true));
+    EXPECT_EQ(walker.position(), 0u);
+    EXPECT_EQ(a.position(), 2u);
+    EXPECT_EQ(contents(list), (Ints{5, 4, 3, 2, 1}));
+    list.sort();
+    EXPECT_EQ(contents(list), (Ints{1, 2, 3, 4, 5}));
+    list.reverse();
+    list.array()->insertAt(1, word(6));
+    EXPECT_EQ(contents(list), (Ints{6, 5, 4, 3, 2, 1}));
+    list.takeFilter();
 }
 
 TEST(DSList, FirstLastAndRemoveOnEmptyList) {

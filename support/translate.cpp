@@ -1,5 +1,7 @@
 #include "support/translate.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "support/gtfo.h"
 #include "support/filelookup.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -85,10 +88,6 @@ private:
     std::int32_t consumed_ = 0;
 };
 
-// Lead bytes of the double-byte code pages (Shift-JIS, GBK, Big5, UHC): the byte after one
-// belongs to the same character.
-bool isLeadByte(int c) { return c >= 0x81 && c <= 0xFE; }
-
 std::string readQuoted(Reader& in, bool doubleByte) {
     in.skipWhiteSpace();
     if (in.get() != '"') {
@@ -103,7 +102,9 @@ std::string readQuoted(Reader& in, bool doubleByte) {
             throw LoadStopped{};
         }
         if (c == '"') break;
-        if (doubleByte && isLeadByte(c)) {
+        // The system's code page says which bytes lead a two-byte character (in code page 932
+        // the half-width katakana 0xA1-0xDF stand alone).
+        if (doubleByte && platform::isSystemLeadByte(static_cast<unsigned char>(c))) {
             const int second = in.get();
             if (second == EOF) {
                 fatalAt(82, "Error reading message file");
@@ -191,22 +192,62 @@ void loadPairs(Reader& in, const char* path, Table& into) {
     }
 }
 
-// Exchange sort, each position against every later one: with a tag given twice, the
-// lookup finds whichever text this order and the binary search reach.
-void sortByTag(Table& t) {
-    const std::size_t n = t.pairs.size();
-    t.sortedTags.resize(n);
-    t.sortedTexts.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        t.sortedTags[i] = t.pairs[i].first.get();
-        t.sortedTexts[i] = t.pairs[i].second.get();
+// Counts over positions 0..n-1 (a Fenwick tree).
+class Counts {
+public:
+    explicit Counts(std::size_t n) : tree_(n + 1, 0) {}
+    void add(std::size_t position, int amount) {
+        for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += amount;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-            if (std::strcmp(t.sortedTags[j], t.sortedTags[i]) < 0) {
-                std::swap(t.sortedTags[i], t.sortedTags[j]);
-                std::swap(t.sortedTexts[i], t.sortedTexts[j]);
+    // The sum over positions 0..end-1.
+    int before(std::size_t end) const {
+        int sum = 0;
+        for (std::size_t i = end; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+        return sum;
+    }
+    // The position at which the sum from 0 first exceeds `rank` (counts 0 or 1).
+    std::size_t find(int rank) const {
+        std::size_t position = 0;
+        std::size_t step = 1;
+        while (step * 2 < tree_.size()) step *= 2;
+        for (; step > 0; step /= 2) {
+            if (position + step < tree_.size() && tree_[position + step] <= rank) {
+                position += step;
+                rank -= tree_[position];
             }
+        }
+        return position;
+    }
+
+private:
+    std::vector<int> tree_;
+};
+
+// Puts one tag's pairs (in file order) in the order the exchange sort leaves them. Only the
+// `smaller` pairs, those whose tags sort before this one, move them: each pass of that sort
+// takes out the first smaller pair still in file order, and when some of this tag's pairs
+// lie before it, the first of those jumps behind the others. So the pairs queue up in file
+// order and the queue turns by one for every smaller pair that follows a queued one.
+void orderEqualTags(std::size_t* pairs, std::size_t count, const Counts& smaller, int smallerTotal) {
+    // The queue turns in place: a new pair goes in just before its head. The place of each
+    // insertion is known in advance, so the final layout is built from the last one back.
+    std::vector<std::size_t> insertAt(count);
+    std::size_t head = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        insertAt[j] = head;
+        const int next = j + 1 < count ? smaller.before(pairs[j + 1]) : smallerTotal;
+        const auto turns = static_cast<std::size_t>(next - smaller.before(pairs[j] + 1));
+        head = (head + 1 + turns) % (j + 1);
+    }
+    Counts vacant(count);
+    for (std::size_t i = 0; i < count; ++i) vacant.add(i, 1);
+    std::vector<std::size_t> layout(count);
+    for (std::size_t j = count; j-- > 0;) {
+        const std::size_t slot = vacant.find(static_cast<int>(insertAt[j]));
+        layout[slot] = pairs[j];
+        vacant.add(slot, -1);
+    }
+    for (std::size_t i = 0; i < count; ++i) pairs[i] = layout[(head + i) % count];
 }
 
 // ---- printf conversions ----
@@ -246,6 +287,42 @@ bool conversionsOf(const char* format, std::vector<Conversion>& out) {
         out.push_back(conversion);
     }
     return true;
+}
+
+}  // namespace
+
+// By tag; pairs of one tag in the order that an exchange sort (each position against every
+// later one, swapping when the later tag is smaller) leaves them, since the binary search of
+// translateText picks among them by place.
+std::vector<std::size_t> messageLookupOrder(const std::vector<const char*>& tags) {
+    const std::size_t n = tags.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&tags](std::size_t a, std::size_t b) { return std::strcmp(tags[a], tags[b]) < 0; });
+    Counts placed(n);  // file positions of the pairs of smaller tags
+    for (std::size_t start = 0; start < n;) {
+        std::size_t end = start + 1;
+        while (end < n && std::strcmp(tags[order[end]], tags[order[start]]) == 0) ++end;
+        if (end - start > 1) orderEqualTags(order.data() + start, end - start, placed, static_cast<int>(start));
+        for (std::size_t i = start; i < end; ++i) placed.add(order[i], 1);
+        start = end;
+    }
+    return order;
+}
+
+namespace {
+
+void sortByTag(Table& t) {
+    std::vector<const char*> tags(t.pairs.size());
+    for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = t.pairs[i].first.get();
+    const std::vector<std::size_t> order = messageLookupOrder(tags);
+    t.sortedTags.resize(order.size());
+    t.sortedTexts.resize(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        t.sortedTags[i] = t.pairs[order[i]].first.get();
+        t.sortedTexts[i] = t.pairs[order[i]].second.get();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // comes back unchanged.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 // Loads the message file (looked up through the pods and the disk), replacing any table
 // loaded before. A missing or empty file loads nothing; a malformed one is fatal.
 void loadMessageFile(const char* path);
@@ -16,3 +19,8 @@ const char* translateFormat(const char* format);
 // What the loaded file's header says: texts with double-byte characters, and its font.
 bool isDoubleByteMessageFile();
 const char* messageFontName();
+
+// The order in which the table keeps pairs with these tags for lookup, as indexes into
+// `tags`: by tag in byte order; the pairs of a tag given more than once stay in the order
+// that the table has always given them, so a lookup finds the same one of their texts.
+std::vector<std::size_t> messageLookupOrder(const std::vector<const char*>& tags);

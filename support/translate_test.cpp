@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/codepage.h"
+#include "platform/random.h"
 #include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
@@ -88,6 +92,40 @@ TEST_F(TranslateTest, ATagGivenTwiceGivesOneOfItsTexts) {
     EXPECT_STREQ(translateText("c"), "C");
 }
 
+// The exchange sort the table has always used: each position against every later one.
+std::vector<std::size_t> exchangeSorted(const std::vector<const char*>& tags) {
+    std::vector<std::size_t> order(tags.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = i + 1; j < order.size(); ++j)
+            if (std::strcmp(tags[order[j]], tags[order[i]]) < 0) std::swap(order[i], order[j]);
+    return order;
+}
+
+// Tags given several times end up in the exchange sort's order however they interleave
+// with smaller and larger tags.
+TEST(MessageLookupOrder, KeepsTheExchangeSortOrderOfRepeatedTags) {
+    const char* const names[] = {"", "a", "ab", "b", "b ", "c", "\xE4"};
+    platform::seedRandom(5);
+    for (int round = 0; round < 3000; ++round) {
+        const int size = platform::nextRandom() % 40;
+        const int kinds = 1 + platform::nextRandom() % 7;
+        std::vector<const char*> tags;
+        for (int i = 0; i < size; ++i) tags.push_back(names[platform::nextRandom() % kinds]);
+        ASSERT_EQ(messageLookupOrder(tags), exchangeSorted(tags)) << "round " << round;
+    }
+    std::vector<const char*> reversed;  // many passes move every pair
+    for (int i = 0; i < 200; ++i) reversed.push_back(names[6 - i % 7]);
+    EXPECT_EQ(messageLookupOrder(reversed), exchangeSorted(reversed));
+}
+
+TEST_F(TranslateTest, ARepeatedTagGivesTheTextItAlwaysGave) {
+    // the exchange sort leaves "a", then "dup" as second, first, third; the search lands on
+    // the first of them (a plain stable sort would give "first")
+    load(kHeader + "\"dup\", \"first\"\n\"dup\", \"second\"\n\"a\", \"A\"\n\"dup\", \"third\"\n");
+    EXPECT_STREQ(translateText("dup"), "second");
+}
+
 TEST_F(TranslateTest, FindsEveryTagOfAFullTable) {
     std::string body = kHeader;
     for (int i = 3999; i >= 0; --i) body += "\"tag" + std::to_string(i) + "\", \"text" + std::to_string(i) + "\"\n";
@@ -96,12 +134,46 @@ TEST_F(TranslateTest, FindsEveryTagOfAFullTable) {
         EXPECT_EQ(std::string(translateText(("tag" + std::to_string(i)).c_str())), "text" + std::to_string(i));
 }
 
-TEST_F(TranslateTest, DoubleByteCharactersKeepTheirSecondByte) {
-    // 0x82 is a lead byte: the quote after it belongs to the character.
-    load(headerWith("0", "1") + "\"k\", \"\x82\"\x82\\x\"\n");
-    EXPECT_STREQ(translateText("k"), "\x82\"\x82\\x");
-    EXPECT_TRUE(isDoubleByteMessageFile());
-    EXPECT_STREQ(messageFontName(), "MS Gothic");
+// The system's code page for the life of the object; the program starts with 1252.
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(int codePage) { platform::setSystemCodePage(codePage); }
+    ~ScopedCodePage() { platform::setSystemCodePage(1252); }
+    ScopedCodePage(const ScopedCodePage&) = delete;
+    ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+};
+
+struct DoubleByteCase {
+    const char* name;
+    int codePage;
+    std::string quoted;  // the text as written between the quotes
+    std::string text;
+};
+
+TEST_F(TranslateTest, DoubleByteCharactersFollowTheSystemCodePage) {
+    const DoubleByteCase cases[] = {
+        {"a lead byte takes a quote or backslash after it", 932, "\x82\"\x95\\x", "\x82\"\x95\\x"},
+        // half-width katakana are single bytes in 932, so the quote after one ends the text
+        {"half-width katakana before the quote", 932, "\xB1", "\xB1"},
+        {"two half-width katakana", 932, "\xDF\xA1", "\xDF\xA1"},
+        {"katakana before an escape", 932, "\xE0\x40\xA1\\n", "\xE0\x40\xA1\n"},
+        {"in 936 the same byte leads a character", 936, "\xB1\"\xB1\\", "\xB1\"\xB1\\"},
+        {"a western code page has no lead bytes", 1252, "\xE9\\n\x82\\t", "\xE9\n\x82\t"},
+    };
+    for (const DoubleByteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedCodePage codePage(c.codePage);
+        ScopedFatalCatcher catcher;
+        try {
+            load(headerWith("0", "1") + "\"k\", \"" + c.quoted + "\"\n\"z\", \"Z\"\n");
+        } catch (const FatalError& e) {
+            ADD_FAILURE() << "fatal: " << e.what();
+        }
+        EXPECT_EQ(std::string(translateText("k")), c.text);
+        EXPECT_STREQ(translateText("z"), "Z");
+        EXPECT_TRUE(isDoubleByteMessageFile());
+        EXPECT_STREQ(messageFontName(), "MS Gothic");
+    }
 }
 
 TEST_F(TranslateTest, VersionOtherThanZeroIsFatal) {

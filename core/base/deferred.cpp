@@ -1,5 +1,6 @@
 #include "core/base/deferred.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/base/framestep.h"
@@ -62,10 +63,24 @@ bool CDeferredTaskManager::hasTask(CDeferredTask* task) { return list.findIndex(
 
 void CDeferredTaskManager::runTasks() {
     if (list.count() == 0) return;
-    running = 1;
+    // A pass entered from inside a task leaves the flag set for the pass around it.
+    struct RunningFlag {
+        std::uint8_t& flag;
+        const std::uint8_t before;
+        explicit RunningFlag(std::uint8_t& f) : flag(f), before(f) { flag = 1; }
+        ~RunningFlag() { flag = before; }
+    } runningFlag(running);
+    struct UnderWay {
+        std::vector<CDeferredTask*>& tasks;
+        UnderWay(std::vector<CDeferredTask*>& t, CDeferredTask* task) : tasks(t) { tasks.push_back(task); }
+        ~UnderWay() { tasks.pop_back(); }
+    };
     // The iterator follows removals and insertions, including those a running task makes.
     CDeferredTaskIter it(&list);
     while (CDeferredTask* task = it.getItem(true)) {
+        // A task whose run has not returned is neither counted down nor run again by a pass
+        // that its run entered.
+        if (std::find(underWay.begin(), underWay.end(), task) != underWay.end()) continue;
         switch (task->countdownMode) {
             case CDeferredTask::kNextPass:
                 task->countdown = 0;
@@ -80,7 +95,12 @@ void CDeferredTaskManager::runTasks() {
                 break;
         }
         if (task->countdown > 0) continue;
-        if (task->run()) continue;
+        bool keep;
+        {
+            UnderWay mark(underWay, task);
+            keep = task->run();
+        }
+        if (keep) continue;
         // The iterator stands on the task, so it goes on with the one that followed. A task
         // that took itself off the queue while running belongs to whoever took it.
         const std::uint32_t index = list.at(it.position()) == task ? it.position() : list.findIndex(task);
@@ -88,5 +108,4 @@ void CDeferredTaskManager::runTasks() {
         list.removeAt(index);
         task->dispose();
     }
-    running = 0;
 }

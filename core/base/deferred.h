@@ -3,6 +3,7 @@
 // runs the due tasks after every frame.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "support/dslist.h"
 
@@ -56,7 +57,8 @@ public:
     virtual bool hasOwnerTask(const void* owner);
     virtual bool hasTask(CDeferredTask* task);
     // Counts every task down and runs those that are due, in queue order; tasks queued by a
-    // running task are reached in the same pass.
+    // running task are reached in the same pass. Entered again from inside a task (a modal
+    // loop), it passes over the tasks whose run is under way.
     virtual void runTasks();
 
     bool isRunning() const { return running != 0; }
@@ -64,6 +66,7 @@ public:
 private:
     CDeferredTaskList list{true};
     std::uint8_t running = 0;
+    std::vector<CDeferredTask*> underWay;  // innermost last
 };
 
 // The one manager; set at start-up, cleared when it is deleted.

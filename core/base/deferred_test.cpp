@@ -127,6 +127,48 @@ TEST_F(DeferredTasks, TaskThatTakesItselfOffTheQueueIsNotDeleted) {
     delete self;
 }
 
+// A task that runs a modal loop enters runTasks again from inside its run: the nested pass
+// runs the other due tasks but not the ones whose run is under way, and leaves the manager
+// running for the pass around it.
+TEST_F(DeferredTasks, ANestedPassPassesOverTheTasksUnderWay) {
+    int depth = 0;  // bounds the recursion should a task be run again
+    auto modal = [this, &depth] {
+        if (++depth <= 3) manager.runTasks();
+        --depth;
+        EXPECT_TRUE(manager.isRunning());
+        return false;
+    };
+    auto* outer = new RecordingTask("a", log);
+    outer->body = modal;
+    auto* inner = new RecordingTask("b", log);
+    inner->body = modal;
+    auto* waiting = new RecordingTask("w", log, 5, CDeferredTask::kPassCount);
+    waiting->body = [] { return true; };
+    manager.addTask(outer);
+    manager.addTask(inner);
+    manager.addTask(new RecordingTask("c", log));
+    manager.addTask(waiting);
+    manager.runTasks();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "~c", "~b", "~a"}));
+    EXPECT_FALSE(manager.isRunning());
+    EXPECT_EQ(waiting->countdown, 2);  // counted down by each of the three passes
+}
+
+// A task that keeps its place and sets a new countdown inside its modal loop is not counted
+// down by the nested pass.
+TEST_F(DeferredTasks, ANestedPassLeavesTheCountdownOfATaskUnderWay) {
+    auto* task = new RecordingTask("a", log);
+    task->body = [this, &task] {
+        task->setCountdown(2, CDeferredTask::kPassCount);
+        manager.runTasks();
+        return true;
+    };
+    manager.addTask(task);
+    manager.runTasks();
+    EXPECT_EQ(task->countdown, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
 TEST_F(DeferredTasks, OwnerQueries) {
     int owner = 0;
     auto* first = new RecordingTask("a", log, 5, CDeferredTask::kPassCount, &owner);
