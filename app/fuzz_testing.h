@@ -25,10 +25,14 @@ inline void removeWorkFolder() {
     if (!workFolder.empty()) std::filesystem::remove_all(workFolder, ignored);
 }
 
-// Makes a fresh folder under /tmp current and takes over gtfo. "gtfo.txt" is made a folder
-// so the fatal report cannot be appended: neither the run nor the disk fills up with it.
+// Makes a fresh folder in the temporary folder ($TMPDIR, else /tmp) current and takes over
+// gtfo. "gtfo.txt" is made a folder so the fatal report cannot be appended: neither the run
+// nor the disk fills up with it.
 inline void enterWorkFolder(const char* label) {
-    std::string name = std::string("/tmp/zyl_") + label + "_XXXXXX";
+    std::error_code error;
+    std::string base = std::filesystem::temp_directory_path(error).string();
+    if (error || base.empty()) base = "/tmp";
+    std::string name = base + "/zyl_" + label + "_XXXXXX";
     if (!mkdtemp(name.data())) std::abort();
     workFolder = name;
     std::atexit(removeWorkFolder);

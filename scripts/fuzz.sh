@@ -32,13 +32,15 @@ while IFS= read -r dir; do
 done < <(find . -path ./build -prune -o -type d -name '*_corpus' -print | sort)
 
 # Runs one target on a copy of its seeds (the committed corpus stays as it is) and records
-# its exit status. Targets change their own folder, so failing inputs go to an absolute path.
+# its exit status. Targets change their own folder, so failing inputs go to an absolute path;
+# their temporary files go below the run's own folder, removed even after a crash.
 fuzz_one() {
   local name=$1 target=$2 work result=0
   work=$(mktemp -d)
-  if [ -n "${corpus[$name]:-}" ]; then cp -r "${corpus[$name]}"/. "$work"/; fi
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    -artifact_prefix="$artifacts/$name-" "$work" >"build/fuzz/$name.log" 2>&1 || result=$?
+  mkdir "$work/corpus" "$work/tmp"
+  if [ -n "${corpus[$name]:-}" ]; then cp -r "${corpus[$name]}"/. "$work/corpus"/; fi
+  TMPDIR="$work/tmp" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="$artifacts/$name-" "$work/corpus" >"build/fuzz/$name.log" 2>&1 || result=$?
   rm -rf "$work"
   echo "$result" >"$results/$name"
 }
