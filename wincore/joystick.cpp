@@ -1,5 +1,6 @@
 #include "wincore/joystick.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -232,7 +233,13 @@ SAxis::SAxis(std::int32_t role) : defaultRole(role) {
 }
 
 bool SAxis::update(std::int32_t raw) {
-    std::int32_t v = swap ? max - raw : raw;
+    // The calibration comes from the settings file and may hold any numbers: differences are
+    // taken wide, and a reversed value beyond the range is held at its end.
+    std::int32_t v = raw;
+    if (swap) {
+        const std::int64_t reversed = std::int64_t{max} - raw;
+        v = static_cast<std::int32_t>(std::clamp<std::int64_t>(reversed, INT32_MIN, INT32_MAX));
+    }
     if (autoCalibrate) {
         if (v < min) setMin(v);
         if (v > max) setMax(v);
@@ -241,8 +248,8 @@ bool SAxis::update(std::int32_t raw) {
     // an exact edge and snaps the value sitting on it.
     const std::int32_t c = center;
     const auto fc = static_cast<float>(c);
-    if (v < c && static_cast<float>(v) > fc - static_cast<float>(c - min) * nullZone) v = c;
-    if (v >= c && static_cast<float>(v) < fc + static_cast<float>(max - c) * nullZone) v = c;
+    if (v<c&& static_cast<float>(v)> fc - static_cast<float>(std::int64_t{c} - min) * nullZone) v = c;
+    if (v >= c && static_cast<float>(v) < fc + static_cast<float>(std::int64_t{max} - c) * nullZone) v = c;
     return SElement::update(v);
 }
 
@@ -747,8 +754,8 @@ SAxis* CManager::findMovedAxis(std::int32_t* outIndex) const {
     forEachDevice([&](SDevice* d) {
         for (SElement* e = d->axes; e && !found; e = e->next, ++index) {
             if (!e->enabled) continue;
-            const std::int32_t quarter = (e->max - e->min) / 4;
-            const std::int32_t value = e->value(), before = e->previousValue();
+            const std::int64_t quarter = (std::int64_t{e->max} - e->min) / 4;  // any calibration
+            const std::int64_t value = e->value(), before = e->previousValue();
             if (value <= before - quarter || value >= before + quarter) {
                 found = static_cast<SAxis*>(e);
                 if (outIndex) *outIndex = index;

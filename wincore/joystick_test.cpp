@@ -332,6 +332,30 @@ TEST_F(JoystickManagerTest, FindsTheAxisMovedByAQuarterAndTheButtonPressed) {
     EXPECT_EQ(manager.findPressedButton(&index), nullptr);
 }
 
+TEST_F(JoystickManagerTest, CalibrationsAtTheEndsOfTheNumberRangeAreSafeToUse) {
+    // Whatever numbers the settings file holds, no difference of them may overflow.
+    spill(path(),
+          "Begin Controller Settings\nVersion: 65536\n*** Begin Interface\nName: DirectInput\nVersion: 65536\n"
+          "*** Begin Device\nName: Stick\nVersion: 65536\n"
+          "*** Begin Axis\nName: X Axis\nVersion: 65536\nmin: -2147483648\nmax: 2147483647\ncenter: 0\n"
+          "nullzone: 0.05\nminzone: 0\nmaxzone: 65535\nswap: 0\n"
+          "*** Begin Axis\nName: Y Axis\nVersion: 65536\nmin: 0\nmax: -2147483648\ncenter: 2147483647\n"
+          "nullzone: 0.05\nminzone: 0\nmaxzone: 65535\nswap: 1\n"
+          "--- End Device (Stick)\n--- End Interface (DirectInput)\nEnd Controller Settings\n");
+    ASSERT_TRUE(manager.readFile());
+    SAxis* x = manager.axisAt(0);
+    SAxis* y = manager.axisAt(1);
+    ASSERT_EQ(x->min, INT32_MIN);
+    ASSERT_EQ(y->max, INT32_MIN);
+    x->update(65535);
+    EXPECT_EQ(x->value(), 0) << "inside a null zone that wide";
+    y->update(65535);
+    EXPECT_EQ(y->value(), INT32_MIN) << "reversed past the lowest number: held there";
+    std::int32_t index = -1;
+    EXPECT_EQ(manager.findMovedAxis(&index), y);
+    EXPECT_EQ(index, 1);
+}
+
 TEST_F(JoystickManagerTest, HoldAllFreezesEveryElement) {
     SAxis* x = manager.axisAt(0);
     x->update(1000);

@@ -1,0 +1,46 @@
+// Feeds arbitrary bytes to the language list reader as "data\Languages.dat", read the way
+// start-up reads it: through the file lookup in text mode. One message file exists in the
+// work folder, so a language can be found available or not.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/fuzz_testing.h"
+#include "ui/languageinfo.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f) std::abort();
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("languageinfo_fuzz");
+    std::filesystem::create_directories("data");
+    writeFile("data/Deutsch.msg", reinterpret_cast<const std::uint8_t*>("messages"), 8);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 1 << 16) return 0;
+    writeFile("data/Languages.dat", data, size);
+    CLanguageInfo list;
+    for (std::uint32_t i = 1; i <= list.languages.count(); ++i) {
+        const SLanguageInfo& language = *list.languages.at(i);
+        check(language.name.text() && language.id.text() && language.messageFile.text());
+        check(language.available == 0 || language.available == 1);
+    }
+    return 0;
+}
