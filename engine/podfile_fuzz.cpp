@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fuzz_testing.h"
+#include "support/testing/fuzz_testing.h"
 #include "engine/crc.h"
 #include "engine/podfile.h"
 #include "support/charstream.h"

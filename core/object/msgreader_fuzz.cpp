@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/fuzz_testing.h"
+#include "support/testing/fuzz_testing.h"
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
-#include "core/stream.h"
+#include "core/base/stream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("msgreader_fuzz");

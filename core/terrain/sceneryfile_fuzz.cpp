@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/fuzz_testing.h"
-#include "core/podset.h"
+#include "support/testing/fuzz_testing.h"
+#include "core/base/podset.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/testing/podbuilder.h"
 #include "support/charstream.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/fuzz_testing.h"
-#include "ui/languageinfo.h"
+#include "support/testing/fuzz_testing.h"
+#include "ui/windows/languageinfo.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/epic.h"
-#include "app/fuzz_testing.h"
-#include "app/joycontrol.h"
-#include "app/joystick.h"
-#include "app/keys.h"
+#include "core/input/epic.h"
+#include "support/testing/fuzz_testing.h"
+#include "core/input/joycontrol.h"
+#include "wincore/joystick.h"
+#include "core/input/keys.h"
 #include "support/stringsb.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/gtfo.h"
+#include "support/gtfo.h"
 
 namespace fuzztesting {
 
