@@ -7,7 +7,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/object/eventmsg.h"
+#include "core/podset.h"
 #include "core/sim/vehicle.h"
+#include "core/simutil.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
@@ -133,9 +136,7 @@ int recordBlackBoxToDisk = 0;
 int blackBoxBufferSize = 100000;
 int allowDLLFiles = 1;
 int bypassSlowDrawing = 0;
-int logEventMessageErrors = 0;
 int disableWeatherRadar = 0;
-int disableVisualFx = 0;
 int debugKeyedParts = 0;
 int windDefaultSpeed = 0;
 int windDefaultGusts = 0;
@@ -245,8 +246,6 @@ char startupRunwayEnd[256] = "";
 int startupEngine = 1;
 int autoShowMOTD = 1;
 char language[64] = "";
-int searchPodFilesFirst = 1;
-int searchOtherDrives = 0;
 char multiplayerName[256] = "";
 char logbookFile[256] = "";
 char videoCardSetup[256] = "";

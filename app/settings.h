@@ -157,7 +157,8 @@ extern int padParity;
 extern int padStopBits;
 extern int editorSliceBitsPerPixel;
 
-// SIM
+// SIM: disableVisualFx lives with the effects (core/simutil.h), logEventMessageErrors with
+// the event messages (core/object/eventmsg.h).
 extern int windMode;
 extern int useStandardDay;
 extern int limitAirspeed;
@@ -168,9 +169,7 @@ extern int recordBlackBoxToDisk;
 extern int blackBoxBufferSize;
 extern int allowDLLFiles;
 extern int bypassSlowDrawing;
-extern int logEventMessageErrors;
 extern int disableWeatherRadar;
-extern int disableVisualFx;
 extern int debugKeyedParts;
 extern int windDefaultSpeed;
 extern int windDefaultGusts;
@@ -239,7 +238,7 @@ extern int aileronSteer;
 extern int turnAnticipationPeriod;
 extern float NullZone;  // fraction; 1/65536 units in the file
 
-// UI
+// UI: searchPodFilesFirst and searchOtherDrives live with the pod set (core/podset.h).
 constexpr int kOverlayStateCount = 14;
 constexpr int kAirportOverlayCount = 25;
 extern std::uint8_t overlayState[kOverlayStateCount];
@@ -280,8 +279,6 @@ extern char startupRunwayEnd[256];
 extern int startupEngine;
 extern int autoShowMOTD;
 extern char language[64];
-extern int searchPodFilesFirst;
-extern int searchOtherDrives;
 extern char multiplayerName[256];
 extern char logbookFile[256];
 extern char videoCardSetup[256];

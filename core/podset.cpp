@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "app/gtfo.h"
-#include "app/settings.h"
 #include "core/stream.h"
 #include "core/terrain/sceneryfile.h"
-#include "ui/languageinfo.h"
 #include "engine/filefuncs.h"
 #include "engine/podfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
+#include "ui/languageinfo.h"
 
 CZylPod* podSet = nullptr;
+int searchPodFilesFirst = 1;
+int searchOtherDrives = 0;
 
 namespace {
 

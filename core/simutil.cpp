@@ -7,7 +7,6 @@
 #include <new>
 
 #include "app/gtfo.h"
-#include "app/settings.h"
 #include "core/flight/air.h"
 #include "core/sound/lightspots.h"
 #include "core/sound/soundhandles.h"
@@ -449,6 +448,8 @@ int updateSoundHandle(SSoundHandle& sound) {
     if (state == 0) return 0;
     return startSoundHandle(sound);
 }
+
+int disableVisualFx = 0;
 
 void initEffectSpawn(SEffectSpawn& spawn) { spawn = SEffectSpawn(); }
 

@@ -186,6 +186,7 @@ struct SEffectSpawn {
 void initEffectSpawn(SEffectSpawn& spawn);
 void cloneEffectSpawn(SEffectSpawn& target, const SEffectSpawn& source);
 int updateEffectSpawn(SEffectSpawn& spawn, const SPosition& position, int state);
+extern int disableVisualFx;  // setting, section SIM: no effect is spawned
 
 // The force record of the contact code: two words and a force and a moment.
 struct SForceRecord {

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/settings.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventhdl.h"
 #include "core/subsystems/hardwaretype.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
+
+int logEventMessageErrors = 0;
 
 namespace {
 

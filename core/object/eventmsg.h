@@ -194,3 +194,6 @@ std::uint32_t eventMessageDispatchCount();
 
 // Closes "EventMessage.log"; the next report starts it afresh.
 void closeEventMessageLog();
+
+// Setting, section SIM: unanswered get and set messages are shown (1) and logged (2).
+extern int logEventMessageErrors;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventhdl.h"
 #include "support/stringsb.h"

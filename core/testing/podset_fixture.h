@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/filelookup.h"
 #include "core/podset.h"
 #include "engine/podfile.h"
