@@ -48,7 +48,7 @@ bool readLine(std::FILE* f, Line& line) {
     while ((c = std::getc(f)) != EOF) {
         any = true;
         if (c == '\n') {
-            line.end = "\n";
+            line.end.push_back('\n');
             break;
         }
         line.text.push_back(static_cast<char>(c));
@@ -56,7 +56,7 @@ bool readLine(std::FILE* f, Line& line) {
     // A CR before the LF, or ending the file's last line, belongs to the line end.
     if (!line.text.empty() && line.text.back() == '\r') {
         line.text.pop_back();
-        line.end.insert(0, "\r");
+        line.end.insert(line.end.begin(), '\r');
     }
     return any;
 }
