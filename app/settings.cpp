@@ -748,6 +748,7 @@ void writeIniFlags(const char* section, const char* key, const std::uint8_t* fla
 }
 
 void loadGlobalSettings() {
+    platform::ProfileSession session(settingsFileName);  // one read of the file
     for (const Setting& s : kFirstSettings) readSetting(s);
     markingTotalFadeOutDistanceSquared = markingTotalFadeOutDistance * markingTotalFadeOutDistance;
 
@@ -758,6 +759,7 @@ void loadGlobalSettings() {
 }
 
 void saveGlobalSettings() {
+    platform::ProfileSession session(settingsFileName);  // one write, when anything changed
     for (const Setting& s : kFirstSettings) writeSetting(s);
     writeInt(sectionName(kIniGraphics), "desiredMinPossibleVisibility",
              scaledToInt(desiredMinPossibleVisibility, false));
@@ -800,13 +802,16 @@ void loadRenderSettings() {
         {"Graphics", "mipLevelCount", &mipLevelCount, 20, none},
         {"Graphics", "vertexIndexFormat", &vertexIndexFormat, 1, none},
     };
-    for (const RenderKey& k : keys) {
-        *k.value = k.defaultValue;
-        readIniInt(k.section, k.key, k.value);
+    {
+        platform::ProfileSession session(settingsFileName);
+        for (const RenderKey& k : keys) {
+            *k.value = k.defaultValue;
+            readIniInt(k.section, k.key, k.value);
+        }
+        for (const RenderKey& k : keys)
+            if (*k.value < k.minimum) *k.value = k.minimum;
+        for (const RenderKey& k : keys) writeIniInt(k.section, k.key, k.value);
     }
-    for (const RenderKey& k : keys)
-        if (*k.value < k.minimum) *k.value = k.minimum;
-    for (const RenderKey& k : keys) writeIniInt(k.section, k.key, k.value);
 
     std::memcpy(settingsFileName, savedName, sizeof savedName);
 }

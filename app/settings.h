@@ -157,7 +157,8 @@ extern int padParity;
 extern int padStopBits;
 extern int editorSliceBitsPerPixel;
 
-// SIM
+// SIM: disableVisualFx lives with the effects (core/simutil.h), logEventMessageErrors with
+// the event messages (core/object/eventmsg.h).
 extern int windMode;
 extern int useStandardDay;
 extern int limitAirspeed;
@@ -239,7 +240,7 @@ extern int aileronSteer;
 extern int turnAnticipationPeriod;
 extern float NullZone;  // fraction; 1/65536 units in the file
 
-// UI
+// UI: searchPodFilesFirst and searchOtherDrives live with the pod set (core/podset.h).
 constexpr int kOverlayStateCount = 14;
 constexpr int kAirportOverlayCount = 25;
 extern std::uint8_t overlayState[kOverlayStateCount];

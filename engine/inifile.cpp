@@ -1,8 +1,6 @@
 #include "engine/inifile.h"
 
-#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "support/gtfo.h"
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 
 namespace {
@@ -49,7 +48,7 @@ bool readLine(std::FILE* f, Line& line) {
     while ((c = std::getc(f)) != EOF) {
         any = true;
         if (c == '\n') {
-            line.end = "\n";
+            line.end.push_back('\n');
             break;
         }
         line.text.push_back(static_cast<char>(c));
@@ -57,7 +56,7 @@ bool readLine(std::FILE* f, Line& line) {
     // A CR before the LF, or ending the file's last line, belongs to the line end.
     if (!line.text.empty() && line.text.back() == '\r') {
         line.text.pop_back();
-        line.end.insert(0, "\r");
+        line.end.insert(line.end.begin(), '\r');
     }
     return any;
 }
@@ -86,19 +85,6 @@ File openForReading(const char* path) {
     std::string disk;
     if (!path || !platform::resolvePath(path, disk)) return nullptr;
     return File(std::fopen(disk.c_str(), "rb"));
-}
-
-// Creates a new file beside the target that no one else uses.
-File createTemporaryBeside(const std::string& disk, std::string& tempPath) {
-    static unsigned counter = 0;
-    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = disk + "." + std::to_string((stamp + ++counter) % 1000000000ULL) + ".tmp";
-        if (std::FILE* f = std::fopen(tempPath.c_str(), "wbx")) return File(f);
-        if (errno != EEXIST) break;
-    }
-    tempPath.clear();
-    return nullptr;
 }
 
 bool writeLines(std::FILE* f, const std::vector<Line>& lines) {
@@ -231,28 +217,16 @@ int writeProfileString(const char* section, const char* key, const char* value, 
     }
 
     // A read-only file keeps its contents, as it would where it cannot be replaced.
-    const fs::perms mode = fs::status(disk, ec).permissions();
-    if (existed && !ec && (mode & fs::perms::owner_write) == fs::perms::none) return 0;
-
-    std::string tempPath;
-    File out = createTemporaryBeside(disk, tempPath);
-    if (!out) {
+    platform::AtomicFile out(disk);
+    if (out.error() == platform::AtomicFile::Error::readOnly) return 0;
+    if (!out.isOpen()) {
         if (!existed) return 0;  // neither readable nor creatable
         gtfoFile = "ini";
         gtfoLine = 508;
         gtfo("cIni::writeProfileString: Unable to open output");
         return 0;
     }
-    bool ok = writeLines(out.get(), lines);
-    ok = std::fflush(out.get()) == 0 && ok;
-    ok = std::fclose(out.release()) == 0 && ok;
-    if (ok && existed) fs::permissions(tempPath, mode, ec);
-    if (ok) {
-        fs::rename(tempPath, disk, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tempPath, ec);
-    return ok ? 1 : 0;
+    return writeLines(out.file(), lines) && out.commit() ? 1 : 0;
 }
 
 // ---- CIniFile ----

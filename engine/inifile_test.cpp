@@ -1,6 +1,8 @@
 #include "engine/inifile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -160,6 +162,18 @@ TEST_F(IniFileTest, WriteCreatesAMissingFileAndLeavesNoTemporary) {
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(IniFileTest, AWriteRemovesTemporaryFilesThatKilledWritersLeft) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = "test.ini." + std::to_string(gone) + ".0.tmp";
+    put(stale, "[S]\r\nkey=");
+    put("test.ini", "[S]\r\nkey=old\r\n");
+    EXPECT_EQ(writeProfileString("S", "key", "new", "test.ini"), 1);
+    EXPECT_EQ(get("test.ini"), "[S]\r\nkey=new\r\n");
+    EXPECT_FALSE(fs::exists(stale));
+}
+
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {
     EXPECT_EQ(writeProfileString("S", "key", "v", "nowhere\\test.ini"), 0);
     EXPECT_FALSE(fs::exists("nowhere"));
@@ -223,8 +237,7 @@ TEST_F(IniFileTest, UnsetNameOrSectionIsFatal) {
                    744);
     expectIniFatal([&] { noPath.setString("k", "v"); }, "CIniFile::setString - filename not set!", 749);
     expectIniFatal([&] { noSection.setString("k", "v"); }, "CIniFile::setString - section not set!", 750);
-    expectIniFatal([&] { noSection.getInt("k", number); },
-                   "CIniFile::getString - section not set!", 744);
+    expectIniFatal([&] { noSection.getInt("k", number); }, "CIniFile::getString - section not set!", 744);
 }
 
 }  // namespace

@@ -24,10 +24,30 @@ std::uint32_t getPrivateProfileString(const char* section, const char* key, cons
 std::uint32_t getPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName);
 // Writes the value; a null value deletes the key, a null key deletes the section. Creates
 // the file and the section as needed. Everything else in the file keeps its bytes; new
-// and replaced lines end in CR LF; the file is replaced through a temporary file and a
-// rename. A value is cut at its first line break; a section or key name with a line break
-// (or a key with '=' or starting with ';' or '[') is refused. Returns false when the file
-// cannot be written.
+// and replaced lines end in CR LF; the file is replaced whole (see platform/atomicfile.h),
+// and a file that may not be written keeps its contents. A value is cut at its first line
+// break; a section or key name with a line break (or a key with '=' or starting with ';'
+// or '[') is refused. Returns false when the file cannot be written. All three null
+// writes out the file's open session, if any.
 bool writePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
+
+// While a session lives, the profile calls of this thread for its file work on one copy
+// of the file in memory: the file is read once, at the first call, and written once, when
+// the session ends (or is flushed), and only when a value changed. Such a write answers
+// true at once; a failure shows in flush(). Should the file have been replaced meanwhile,
+// the session's writes are made over the new contents. Sessions of one file nest: the
+// outermost writes. Other files and other threads are not affected.
+class ProfileSession {
+public:
+    explicit ProfileSession(const char* fileName);
+    ~ProfileSession();
+    ProfileSession(const ProfileSession&) = delete;
+    ProfileSession& operator=(const ProfileSession&) = delete;
+
+    bool flush();  // false when the file could not be written
+
+private:
+    void* session_ = nullptr;
+};
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/testing/temp_folder.h"
@@ -176,14 +177,99 @@ TEST_F(Profile, WritesOnlyTheLineConcerned) {
         {"key with a line break refused", "[A]\n", "A", "a\n[B]", "1", "[A]\n", false},
         {"section with a line break refused", "[A]\n", "A]\n[B", "k", "1", "[A]\n", false},
     };
-    for (const WriteCase& c : cases) {
-        if (c.before)
-            give(c.before);
-        else
-            std::filesystem::remove(folder / "system/zyl.ini");
-        EXPECT_EQ(platform::writePrivateProfileString(c.section, c.key, c.value, kFile), c.result) << c.name;
-        EXPECT_EQ(contents(), c.after) << c.name;
+    // A session holds the file in memory between the calls: the bytes it writes must be the
+    // same as those of single calls.
+    for (const bool inSession : {false, true}) {
+        for (const WriteCase& c : cases) {
+            SCOPED_TRACE(inSession ? "in a session" : "single call");
+            if (c.before)
+                give(c.before);
+            else
+                std::filesystem::remove(folder / "system/zyl.ini");
+            {
+                std::optional<platform::ProfileSession> session;
+                if (inSession) session.emplace(kFile);
+                EXPECT_EQ(platform::writePrivateProfileString(c.section, c.key, c.value, kFile), c.result) << c.name;
+            }
+            EXPECT_EQ(contents(), c.after) << c.name;
+        }
     }
+}
+
+TEST_F(Profile, ASessionKeepsEveryLineThroughManyChanges) {
+    give("\xEF\xBB\xBF; settings\n[A]\nk=1\n\n[B]\nx=1\ny=2\n[a]\nk=9");
+    const char* const writes[][3] = {
+        {"A", "k", "2"},  {"A", "new", "n"}, {"C", "c", "3"},     {"B", "x", nullptr},
+        {"b", "Y", "20"}, {"B", "z", "z"},   {"A", "k", "2"},     {"C", nullptr, nullptr},
+        {"D", "d", "4"},  {"A", "k", "3"},   {"B", "y", nullptr}, {"B", "y", "again"},
+    };
+    const std::string start = contents();
+    for (const auto& w : writes) platform::writePrivateProfileString(w[0], w[1], w[2], kFile);
+    const std::string expected = contents();
+    give(start);
+    {
+        platform::ProfileSession session(kFile);
+        for (const auto& w : writes) {
+            EXPECT_TRUE(platform::writePrivateProfileString(w[0], w[1], w[2], kFile));
+            char buffer[16];
+            platform::getPrivateProfileString(w[0], w[1], "<none>", buffer, sizeof buffer, kFile);
+            if (w[1]) {
+                EXPECT_STREQ(buffer, w[2] ? w[2] : "<none>") << w[0] << "." << w[1];
+            }
+        }
+        EXPECT_EQ(contents(), start) << "written before the session ended";
+    }
+    EXPECT_EQ(contents(), expected);
+}
+
+TEST_F(Profile, ASessionReadsOnceWritesOnceAndKeepsWhatOthersWroteMeanwhile) {
+    give("[A]\r\nk=1\r\nj=1\r\n");
+    struct stat before {};
+    ASSERT_EQ(stat((folder / "system/zyl.ini").c_str(), &before), 0);
+    {
+        platform::ProfileSession session(kFile);
+        EXPECT_EQ(platform::getPrivateProfileInt("A", "k", 0, kFile), 1u);
+        // Another program replaces the file: the session goes on with what it read...
+        std::filesystem::rename(folder / "system/zyl.ini", folder / "system/old.ini");
+        give("[A]\r\nk=5\r\nj=5\r\n[Other]\r\no=1\r\n");
+        EXPECT_EQ(platform::getPrivateProfileInt("A", "j", 0, kFile), 1u);
+        EXPECT_TRUE(platform::writePrivateProfileString("A", "k", "2", kFile));
+        EXPECT_TRUE(platform::writePrivateProfileString("A", "n", "3", kFile));
+        EXPECT_EQ(contents(), "[A]\r\nk=5\r\nj=5\r\n[Other]\r\no=1\r\n");
+    }
+    // ...and its changes are made over the other program's file, not over its old copy.
+    EXPECT_EQ(contents(), "[A]\r\nk=2\r\nj=5\r\nn=3\r\n[Other]\r\no=1\r\n");
+    // After the session the file is read anew.
+    give("[A]\r\nk=7\r\n");
+    EXPECT_EQ(platform::getPrivateProfileInt("A", "k", 0, kFile), 7u);
+}
+
+TEST_F(Profile, NestedSessionsWriteOnceWhenTheOutermostEnds) {
+    give("[A]\r\nk=1\r\n");
+    {
+        platform::ProfileSession outer(kFile);
+        {
+            platform::ProfileSession inner("system/ZYL.INI");  // the same file by another name
+            EXPECT_TRUE(platform::writePrivateProfileString("A", "k", "2", kFile));
+        }
+        EXPECT_EQ(contents(), "[A]\r\nk=1\r\n");
+        EXPECT_TRUE(platform::writePrivateProfileString(nullptr, nullptr, nullptr, kFile));  // flushes
+        EXPECT_EQ(contents(), "[A]\r\nk=2\r\n");
+        EXPECT_TRUE(platform::writePrivateProfileString("A", "k", "3", "system/zyl.ini"));
+    }
+    EXPECT_EQ(contents(), "[A]\r\nk=3\r\n");
+}
+
+TEST_F(Profile, AReadOnlyFileKeepsItsContents) {
+    give("[A]\r\nk=1\r\n");
+    ASSERT_EQ(chmod((folder / "system/zyl.ini").c_str(), 0444), 0);
+    EXPECT_FALSE(platform::writePrivateProfileString("A", "k", "2", kFile));
+    {
+        platform::ProfileSession session(kFile);
+        EXPECT_TRUE(platform::writePrivateProfileString("A", "k", "2", kFile));
+        EXPECT_FALSE(session.flush());
+    }
+    EXPECT_EQ(contents(), "[A]\r\nk=1\r\n");
 }
 
 TEST_F(Profile, AnUnchangedValueLeavesTheFileUntouched) {

@@ -92,13 +92,13 @@ void setSceneryAreaReader(SceneryAreaReader reader);
 using LanguageIdLister = void (*)(StringList& ids);
 void setLanguageIdLister(LanguageIdLister lister);
 
-// Settings (UI section): pod members win over disk files when set; other drives are searched
-// for pods when set.
-extern int searchPodFilesFirst;
-extern int searchOtherDrives;
-
 // The program's pod set: created before start-up, destroyed at exit; null outside that time.
 extern CZylPod* podSet;
+
+// Settings, section UI: whether the pods are searched before the disk, and whether the
+// start-up pods of other drives are mounted too.
+extern int searchPodFilesFirst;
+extern int searchOtherDrives;
 
 // The pod hook of the file lookup: the pod set's lookup, 0 without a pod set.
 int podFileInfoHook(SFileInfo& info);

@@ -2,7 +2,13 @@
 
 #include "core/input/builtinkeys.h"
 #include "core/base/stream.h"
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include "platform/atomicfile.h"
 #include "platform/keynames.h"
+#include "platform/paths.h"
 #include "support/translate.h"
 #include "wincore/winmain.h"
 
@@ -42,6 +48,58 @@ void applyPlatformBinding(CZylKey& key, std::uint32_t code) {
         }
     }
     key.setCode(code);
+}
+
+// Key IDs and set tags are any four bytes. A text stream's line holds them as they are, up
+// to the last non-zero byte, zeros included, so that an ID whose first byte is zero is not
+// read back as 0. Bytes that no line can carry (a line break, or a tab first, which the
+// reader takes for indentation) are written as "0x" and eight hex digits instead, a line
+// no four bytes make.
+std::uint32_t readIdLine(CStream& stream) {
+    if (!stream.isText()) return stream.readCode();
+    char line[CStream::kLineBufferSize] = {};
+    stream.nextLine(line, CStream::kMaxLine);
+    if (std::strlen(line) == 10 && line[0] == '0' && (line[1] == 'x' || line[1] == 'X')) {
+        std::uint32_t value = 0;
+        int digits = 0;
+        for (const char* p = line + 2; *p; ++p, ++digits) {
+            const char c = *p;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) break;
+            value = value << 4 | static_cast<std::uint32_t>(digit);
+        }
+        if (digits == 8) return value;
+    }
+    return makeTag(line[0], line[1], line[2], line[3]);
+}
+
+void writeIdLine(CStream& stream, std::uint32_t id) {
+    char bytes[5];
+    tagToString(id, bytes);
+    if (!stream.isText()) {
+        stream.writeBytes(bytes, 4);
+        return;
+    }
+    std::size_t length = 4;
+    while (length > 0 && bytes[length - 1] == 0) --length;
+    bool fitsALine = bytes[0] != '\t';
+    for (std::size_t i = 0; i < length; ++i)
+        if (bytes[i] == '\n' || bytes[i] == '\r') fitsALine = false;
+    if (!fitsALine) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(id));
+        stream.writeLine(hex);
+    } else if (std::memchr(bytes, 0, length) == nullptr) {
+        stream.writeLine(bytes);
+    } else {
+        char line[5];
+        std::memcpy(line, bytes, length);
+        line[length] = '\n';
+        stream.writeBytes(line, static_cast<std::uint32_t>(length + 1));
+    }
 }
 
 }  // namespace
@@ -85,7 +143,7 @@ int CZylKey::handleTag(const char* tagText, CStream& stream) {
     std::int32_t value = 0;
     switch (makeTag(tagText)) {
         case kTagKyid:
-            tagToString(stream.readCode(), id_);
+            tagToString(readIdLine(stream), id_);
             return 1;
         case kTagName:
             stream.readString(name_);
@@ -107,7 +165,7 @@ int CZylKey::handleTag(const char* tagText, CStream& stream) {
 
 void CZylKey::writeBody(CStream& stream) {
     stream.writeTag("kyid", "---- key ID ----");
-    stream.writeCode(id_);
+    writeIdLine(stream, idValue());
     stream.writeTag("name", "---- key name ----");
     stream.writeString(name_);
     stream.writeTag("code", "---- key code & modifier ----");
@@ -148,9 +206,9 @@ int CZylKeySet::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(enabled_);
             return 1;
         case kTagKkey: {
-            auto* key = new CZylKey();
+            auto key = std::make_unique<CZylKey>();  // not lost when the read ends in a fatal error
             key->readFrom(stream, 1);
-            addKey(key);
+            addKey(key.release());
             return 1;
         }
         default:
@@ -228,12 +286,15 @@ int CZylKeyManager::handleTag(const char* tagText, CStream& stream) {
             stream.readString(comments_);
             return 1;
         case kTagKset: {
-            const std::uint32_t tag = stream.readCode();
+            const std::uint32_t tag = readIdLine(stream);
             CZylKeySet* set = lookupSet(tag);
-            const bool created = set == nullptr;
-            if (created) set = new CZylKeySet(tag, "", 1);
+            std::unique_ptr<CZylKeySet> created;
+            if (!set) {
+                created = std::make_unique<CZylKeySet>(tag, "", 1);
+                set = created.get();
+            }
             set->readFrom(stream, 1);
-            if (created) sets_.append(set);
+            if (created) sets_.append(created.release());
             return 1;
         }
         case kTagVers: {
@@ -255,10 +316,8 @@ void CZylKeyManager::writeBody(CStream& stream) {
     }
     for (std::uint32_t i = 1; i <= sets_.count(); ++i) {
         CZylKeySet* set = sets_.at(i);
-        char tag[5];
-        tagToString(set->tag(), tag);
         stream.writeTag("kset", "---- key set ----");
-        stream.writeCode(tag);
+        writeIdLine(stream, set->tag());
         set->writeTo(stream, nullptr, nullptr);
     }
 }
@@ -275,8 +334,17 @@ void CZylKeyManager::beforeLoad() {}
 
 void CZylKeyManager::save(const char* fileName) {
     if (fileName) fileName_ = fileName;
-    CPodFileStream stream("", fileName_.text(), "wt", "none", CStream::kTextMode);
-    if (stream.isOpen()) writeTo(stream, nullptr, nullptr);
+    // Written whole or not at all: a save cut short must not leave a key file that makes
+    // every later start fail.
+    std::string disk;
+    if (!platform::resolvePath(fileName_.text(), disk)) return;
+    platform::AtomicFile out(disk);
+    if (!out.isOpen()) return;
+    {
+        CFileStream stream(out.file(), "none", 1, CStream::kTextMode);
+        writeTo(stream, nullptr, nullptr);
+    }
+    out.commit();
 }
 
 void CZylKeyManager::buildDefaultSets() {

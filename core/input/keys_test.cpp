@@ -1,12 +1,18 @@
 #include "core/input/keys.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "core/input/builtinkeys.h"
+#include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "wincore/winmain.h"
 
@@ -372,6 +378,85 @@ TEST_F(KeyFileTest, SavedFileReadsBackToTheSameBindings) {
         }
     }
     EXPECT_EQ(reread.comments(), "kept");
+}
+
+TEST_F(KeyFileTest, EveryKeyIdSurvivesASaveAndALoad) {
+    // IDs given by plug-ins are any 32-bit values, not only four letters.
+    const std::uint32_t ids[] = {
+        0x00414243,  // first byte zero
+        0x00414244,  // another: the two must not merge into one
+        0x41004243,  // a zero inside
+        0x00000000,
+        0x0000000A,  // a line feed
+        0x0D414243,  // a carriage return
+        0x09414243,  // a tab first, which reads as indentation
+        0x41424309,  // a tab last
+        0x30783030,  // "0x00", the start of the long form
+    };
+    CZylKeyManager manager;
+    manager.buildDefaultSets();
+    std::uint32_t scanCode = 0x3B;
+    for (const std::uint32_t keyId : ids) manager.addKey(keyId, "Plug-in Key", "Global Keys", scanCode++, kKeyAlt);
+    manager.save("keyfiles\\ids.key");
+
+    CZylKeyManager reread;
+    reread.load("keyfiles\\ids.key");
+    EXPECT_EQ(totalKeys(reread), totalKeys(manager));
+    EXPECT_EQ(totalKeys(manager), 327 + static_cast<int>(std::size(ids)));
+    scanCode = 0x3B;
+    for (const std::uint32_t keyId : ids) {
+        const CZylKey* key = reread.findKey(keyId);
+        ASSERT_NE(key, nullptr) << std::hex << keyId;
+        EXPECT_EQ(key->code(), (scanCode++) | kKeyAlt) << std::hex << keyId;
+        EXPECT_EQ(key->name(), "Plug-in Key") << std::hex << keyId;
+    }
+    // A four-letter ID is written as its four letters, as before.
+    EXPECT_NE(read("ids.key").find("<kyid> ---- key ID ----\r\n\t\t\tpaus\r\n"), std::string::npos);
+}
+
+TEST_F(KeyFileTest, ABinaryIdInTheFileIsReadWhole) {
+    const std::string keyWith = "<kkey>\n<bgno>\n<kyid>\n";
+    write("binary.key", "<bgno>\n<kset>\nglob\n<bgno>\n" + keyWith + std::string("\0ABC\n", 5) +
+                            "<code>\n59\n<endo>\n" + keyWith + std::string("\0ABD\n", 5) +
+                            "<code>\n60\n<endo>\n<endo>\n<endo>\n");
+    CZylKeyManager manager;
+    manager.load("keyfiles\\binary.key");
+    ASSERT_NE(manager.findKey(0x00414243), nullptr);
+    ASSERT_NE(manager.findKey(0x00414244), nullptr);
+    EXPECT_EQ(manager.findKey(0x00414243)->code(), 59u);
+    EXPECT_EQ(manager.findKey(0x00414244)->code(), 60u);
+    EXPECT_EQ(manager.findKey(0), nullptr);
+}
+
+TEST_F(KeyFileTest, ASaveKilledAtAnyMomentLeavesAWholeKeyFile) {
+    CZylKeyManager manager;
+    manager.buildDefaultSets();
+    manager.save("keyfiles\\default.key");
+    for (int round = 0; round < 30; ++round) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (std::uint32_t code = 1;; ++code) {
+                manager.rebindKeyId("paus", code & 0xFF, 0);
+                manager.save(nullptr);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 9)));
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        ScopedFatalCatcher fatal;  // a cut file ends in the stream's fatal error
+        CZylKeyManager reread;
+        try {
+            reread.load("keyfiles\\default.key");
+        } catch (const FatalError& e) {
+            FAIL() << "round " << round << ": the key file was cut: " << e.what();
+        }
+        ASSERT_EQ(totalKeys(reread), 327) << "round " << round;
+    }
+    manager.save(nullptr);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("keyfiles")) ++files;
+    EXPECT_EQ(files, 1) << "temporary files of killed saves were left";
 }
 
 TEST_F(KeyFileTest, AnUnwritableFileIsNotWritten) {

@@ -12,10 +12,6 @@
 
 #include "support/tag.h"
 
-// Setting (SIM logEventMessageErrors): bit 0 shows an alert for an unanswered get or set,
-// bit 1 appends it to "EventMessage.log".
-extern int logEventMessageErrors;
-
 class CEventHandler;
 class CStream;
 class StringSB;
@@ -198,3 +194,6 @@ std::uint32_t eventMessageDispatchCount();
 
 // Closes "EventMessage.log"; the next report starts it afresh.
 void closeEventMessageLog();
+
+// Setting, section SIM: unanswered get and set messages are shown (1) and logged (2).
+extern int logEventMessageErrors;

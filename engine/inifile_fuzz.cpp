@@ -1,0 +1,121 @@
+// Feeds arbitrary bytes to the engine's settings file reader and writer as a file: every
+// "[section]" line and "key=value" line of it is read back through readProfileString and
+// CIniFile's typed reads, then values are written into sections of the file and must read
+// back as written.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/gtfo.h"
+#include "engine/inifile.h"
+
+namespace {
+
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool plainName(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+
+// A folder of its own, made current: the files' names are relative. In memory where the
+// system has such a folder, so that flushing each written file to disk costs nothing.
+void enterFreshFolder() {
+    static std::string folder;
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+        std::string name = std::string(base) + "/zyl_inifile_fuzz_XXXXXX";
+        if (mkdtemp(name.data()) && chdir(name.c_str()) == 0) {
+            folder = name;
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            });
+            return;
+        }
+    }
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    enterFreshFolder();
+    // The fatal report goes to "gtfo.txt": a folder of that name keeps it from being written.
+    mkdir("gtfo.txt", 0755);
+    setFatalHandler(&throwFatal);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 1 << 16) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream("f.ini", std::ios::binary | std::ios::trunc) << bytes;
+
+    // The sections and keys the file names, as the reader splits lines.
+    std::vector<std::string> sections, keys;
+    std::size_t from = 0;
+    while (from < bytes.size() && sections.size() + keys.size() < 16) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            sections.push_back(line.substr(1, line.size() - 2));
+        else if (const std::size_t equals = line.find('='); equals != std::string::npos)
+            keys.push_back(line.substr(0, equals));
+        from = end + 1;
+    }
+    if (sections.empty()) sections.push_back("Fuzz");
+    if (keys.empty()) keys.push_back("key");
+
+    try {
+        char buffer[300];
+        for (const std::string& section : sections) {
+            CIniFile ini("f.ini", section.c_str());
+            for (const std::string& key : keys) {
+                std::snprintf(buffer, sizeof buffer, "default");
+                ini.getString(key.c_str(), buffer, static_cast<int>(sizeof buffer));
+                check(std::memchr(buffer, 0, sizeof buffer) != nullptr);
+                int i = 0;
+                float f = 0;
+                ini.getInt(key.c_str(), i);
+                ini.getFloat(key.c_str(), f);
+            }
+        }
+
+        // A written value reads back.
+        const char* const values[] = {"written", "", "v=w"};
+        int round = 0;
+        for (const std::string& section : sections) {
+            for (const std::string& key : keys) {
+                if (round >= 6) break;
+                const char* value = values[round++ % 3];
+                if (!writeProfileString(section.c_str(), key.c_str(), value, "f.ini")) continue;
+                // Names holding a line end, an '=' or a zero cannot be found again: they are
+                // cut or split, as the file format has it.
+                if (!plainName(section) || !plainName(key) || key.find('=') != std::string::npos) continue;
+                readProfileString(section.c_str(), key.c_str(), "<none>", buffer, sizeof buffer, "f.ini");
+                check(std::strcmp(buffer, value) == 0);
+            }
+        }
+    } catch (const Fatal&) {
+        resetGtfoForTests();
+    }
+    return 0;
+}
