@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventhdl.h"
+#include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
 namespace {
@@ -41,7 +42,8 @@ std::string readLog() {
     return all.str();
 }
 
-// Unanswered messages are reported as the setting asks; every test starts with a fresh log.
+// Unanswered messages are reported as the setting asks; every test starts with a fresh log
+// in a folder of its own.
 class EventMessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,16 +51,16 @@ protected:
         previousAlert_ = setAlertFunction(recordAlert);
         alerts.clear();
         closeEventMessageLog();
-        std::remove("EventMessage.log");
     }
     void TearDown() override {
         logEventMessageErrors = previousSetting_;
         setAlertFunction(previousAlert_);
         closeEventMessageLog();
-        std::remove("EventMessage.log");
     }
 
 private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_{folder_.path()};
     int previousSetting_ = 0;
     AlertFunction previousAlert_ = nullptr;
 };
