@@ -8,6 +8,7 @@
 
 #include "app/builtinkeys.h"
 #include "platform/testing/temp_folder.h"
+#include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -223,7 +224,7 @@ protected:
         std::memset(keyDown, 0, sizeof keyDown);
         manager.buildDefaultSets();
     }
-    void TearDown() override { std::memset(keyDown, 0, sizeof keyDown); }
+    ScopedWindowState window_;
     CZylKeyManager manager;
 };
 

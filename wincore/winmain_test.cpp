@@ -8,7 +8,7 @@
 
 #include "app/fatal_testing.h"
 #include "platform/messages.h"
-#include "wincore/testing/message_hooks.h"
+#include "wincore/testing/window_state.h"
 
 namespace {
 
@@ -16,27 +16,6 @@ namespace msg = platform::msg;
 
 // The window procedure only acts on the application window; any non-null handle will do.
 platform::WindowHandle const kWindow = reinterpret_cast<platform::WindowHandle>(0x1000);
-
-// The window procedure's globals, put back after each test.
-struct SWindowState {
-    platform::WindowHandle window = mainWindow;
-    int active = appActive, inactive = appInactive, foreground = appForeground;
-    int suspend = suspendOnTaskSwitch, mask = keyCodeMask, buttons = mouseButtons, x = mouseX, y = mouseY;
-    ~SWindowState() {
-        mainWindow = window;
-        appActive = active;
-        appInactive = inactive;
-        appForeground = foreground;
-        suspendOnTaskSwitch = suspend;
-        keyCodeMask = mask;
-        mouseButtons = buttons;
-        mouseX = x;
-        mouseY = y;
-        std::memset(keyDown, 0, sizeof keyDown);
-        std::memset(keyReleased, 0, sizeof keyReleased);
-        clearKeyBuffer();
-    }
-};
 
 class WindowProcTest : public ::testing::Test {
 protected:
@@ -59,7 +38,7 @@ protected:
         send(release ? msg::keyUp : msg::keyDown, 0, platform::keyLParam(scan, extended, release));
     }
 
-    SWindowState saved_;
+    ScopedWindowState saved_;
 };
 
 TEST_F(WindowProcTest, KeyHeldForExactlyOneFrameWhenPressedAndReleasedBetweenPumps) {

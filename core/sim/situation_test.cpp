@@ -8,6 +8,7 @@
 
 #include "app/controls.h"
 #include "app/epic.h"
+#include "app/input_testing.h"
 #include "app/joystick.h"
 #include "app/keyboard.h"
 #include "app/keys.h"
@@ -45,10 +46,12 @@ protected:
         }
         Joystick::joystickManager.fileName = savedJoystickFile;
         Joystick::joystickManager.saveEnabled = savedSaveEnabled;
-        keyManager.restoreDefaults();
-        keyQueue.count = 0;
     }
 
+    // The situation loads the key manager and installs the keyboard hook.
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
+    ScopedWindowState window_;
     TempFolder folder;
     ScopedCurrentFolder current{folder.path()};
     CControlEventManager events;
