@@ -2,6 +2,7 @@
 // made current before the first test and removed with everything in it after the last, so
 // test programs running side by side never meet in a file, and nothing is left in the
 // build. $TMPDIR points into that folder too, so the tests' own temporary folders go with it.
+// ZYL_TEST_KEEP_FOLDER=1 keeps the folder to look at after a failure.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
 
     if (!started.empty()) std::filesystem::current_path(started, ignored);
-    testfolders::removeTree(folder);
+    if (std::getenv("ZYL_TEST_KEEP_FOLDER"))
+        std::printf("test folder kept: %s\n", folder.c_str());
+    else
+        testfolders::removeTree(folder);
     return result;
 }
