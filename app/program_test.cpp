@@ -1,5 +1,6 @@
 // Runs the built program from its folder as a user would: one instance at a time, and an
-// orderly end on SIGTERM.
+// orderly end on SIGTERM. The program writes into its folder (lock, settings, keys), so it
+// runs from a copy of the program folder of the test's own.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,19 +8,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/testing/temp_folder.h"
+
 namespace {
 
-const std::string kProgram = std::string(ZYL_PROGRAM_DIR) + "/zyl2";
-
-pid_t start() {
+pid_t start(const std::string& program) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -37,18 +39,31 @@ int waitFor(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// Ends a process that did not end by itself, so none outlives the test.
+void stop(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 TEST(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
-    const pid_t first = start();
+    TempFolder folder;
+    std::filesystem::copy(ZYL_PROGRAM_DIR, folder.path(), std::filesystem::copy_options::recursive);
+    const std::string program = folder / "zyl2";
+    ASSERT_TRUE(std::filesystem::exists(program));
+
+    const pid_t first = start(program);
     ASSERT_GT(first, 0);
     // Still running after a while: it pumps an empty frame loop headless.
     EXPECT_EQ(waitFor(first, std::chrono::milliseconds(1500)), -1);
 
-    const pid_t second = start();
-    EXPECT_EQ(waitFor(second, std::chrono::seconds(10)), 1);
+    const pid_t second = start(program);
+    const int secondCode = waitFor(second, std::chrono::seconds(10));
+    if (secondCode == -1) stop(second);
+    EXPECT_EQ(secondCode, 1);
 
     kill(first, SIGTERM);
     const int code = waitFor(first, std::chrono::seconds(10));
-    if (code == -1) kill(first, SIGKILL);
+    if (code == -1) stop(first);
     EXPECT_EQ(code, 0);
 }
 

@@ -769,6 +769,39 @@ void saveGlobalSettings() {
     for (const Setting& s : kLastSettings) writeSetting(s);
 }
 
+std::vector<SSettingStorage> globalSettingStorage() {
+    std::vector<SSettingStorage> out = {{settingsFileName, sizeof settingsFileName},
+                                        {&markingTotalFadeOutDistanceSquared, sizeof(float)}};
+    auto add = [&out](const Setting& s) {
+        switch (s.kind) {
+            case Kind::integer:
+            case Kind::fixedDefault:
+                out.push_back({s.value, sizeof(int)});
+                break;
+            case Kind::percent:
+            case Kind::degrees:
+            case Kind::fraction:
+            case Kind::feet:
+            case Kind::decimal:
+                out.push_back({s.value, sizeof(float)});
+                break;
+            case Kind::text:
+            case Kind::flagText:
+                out.push_back({s.value, static_cast<std::size_t>(s.extra)});
+                break;
+            case Kind::byteFlag:
+                out.push_back({s.value, sizeof(std::uint8_t)});
+                break;
+            case Kind::detailLevel:
+                out.push_back({&sceneryDetailLevel, sizeof sceneryDetailLevel});
+                break;
+        }
+    };
+    for (const Setting& s : kFirstSettings) add(s);
+    for (const Setting& s : kLastSettings) add(s);
+    return out;
+}
+
 void loadRenderSettings() {
     char savedName[sizeof settingsFileName];
     std::memcpy(savedName, settingsFileName, sizeof savedName);

@@ -3,7 +3,9 @@
 // renderer's texture budgets of .\system\render.ini are read and written back at the very
 // start. Each subsystem reads its globals directly.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // ---- the settings file and its sections ----
 // Every accessor addresses the file named here.
@@ -32,6 +34,14 @@ extern const char* const iniSectionNames[kIniSectionCount];
 void loadGlobalSettings();
 void saveGlobalSettings();
 void loadRenderSettings();
+
+// Where the values that loadGlobalSettings sets are stored, for tests that put the settings
+// back as they found them.
+struct SSettingStorage {
+    void* address;
+    std::size_t size;
+};
+std::vector<SSettingStorage> globalSettingStorage();
 
 // Accessors for other subsystems' own keys of the settings file.
 void readIniInt(const char* section, const char* key, int* value);               // the value is the default

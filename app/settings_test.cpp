@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/sound/soundengine.h"
 #include "core/terrain/scenerydetail.h"
@@ -25,38 +26,11 @@ namespace fs = std::filesystem;
 constexpr const char* kZyl = ".\\system\\zyl.ini";
 constexpr const char* kRender = ".\\system\\render.ini";
 
-// Each test runs in a program folder of its own with an empty "system" folder.
-class SettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override { fs::create_directories("system"); }
-
-    static void putZyl(const std::string& bytes) { std::ofstream("system/zyl.ini", std::ios::binary) << bytes; }
-    static std::string fileText(const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-    static int intIn(const char* file, const char* section, const char* key, int fallback = -12345) {
-        return static_cast<int>(platform::getPrivateProfileInt(section, key, fallback, file));
-    }
-    static std::string textIn(const char* file, const char* section, const char* key) {
-        char buffer[1100];
-        platform::getPrivateProfileString(section, key, "<absent>", buffer, sizeof buffer, file);
-        return buffer;
-    }
-
-    TempFolder folder_;
-    ScopedCurrentFolder here_{folder_.path()};
-};
-
-// ---- render.ini ----
-
 struct RenderKey {
     const char* section;
     const char* key;
     int defaultValue;
-    const int* global;
+    int* global;
 };
 
 const RenderKey kRenderKeys[] = {
@@ -79,6 +53,60 @@ const RenderKey kRenderKeys[] = {
     {"Graphics", "mipLevelCount", 20, &mipLevelCount},
     {"Graphics", "vertexIndexFormat", 1, &vertexIndexFormat},
 };
+
+// Every global the settings files set, saved when a test starts and put back when it ends.
+class SettingsSnapshot {
+public:
+    SettingsSnapshot() {
+        for (const SSettingStorage& s : globalSettingStorage()) save(s.address, s.size);
+        for (const RenderKey& k : kRenderKeys) save(k.global, sizeof *k.global);
+        save(&gFlightSoundEngine, sizeof gFlightSoundEngine);
+    }
+    ~SettingsSnapshot() {
+        for (const Saved& s : saved_) std::memcpy(s.address, s.bytes.data(), s.bytes.size());
+    }
+    SettingsSnapshot(const SettingsSnapshot&) = delete;
+    SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+
+private:
+    struct Saved {
+        void* address;
+        std::string bytes;
+    };
+    void save(void* address, std::size_t size) {
+        saved_.push_back({address, std::string(static_cast<const char*>(address), size)});
+    }
+    std::vector<Saved> saved_;
+};
+
+// Each test runs in a program folder of its own with an empty "system" folder, and leaves
+// the settings as it found them.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories("system"); }
+
+    static void putZyl(const std::string& bytes) { std::ofstream("system/zyl.ini", std::ios::binary) << bytes; }
+    static std::string fileText(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    static int intIn(const char* file, const char* section, const char* key, int fallback = -12345) {
+        return static_cast<int>(platform::getPrivateProfileInt(section, key, fallback, file));
+    }
+    static std::string textIn(const char* file, const char* section, const char* key) {
+        char buffer[1100];
+        platform::getPrivateProfileString(section, key, "<absent>", buffer, sizeof buffer, file);
+        return buffer;
+    }
+
+    SettingsSnapshot settings_;
+    TempFolder folder_;
+    ScopedCurrentFolder here_{folder_.path()};
+};
+
+// ---- render.ini ----
 
 TEST_F(SettingsTest, AbsentRenderFileIsCreatedWithEveryKeyAndDefault) {
     loadRenderSettings();

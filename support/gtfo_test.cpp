@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "support/testing/fatal_testing.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -18,12 +19,30 @@ std::string readLog() {
     return s.str();
 }
 
+// The folder of the running test, made when missing.
+std::filesystem::path testFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(std::string(test->test_suite_name()) + "." + test->name());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Each test keeps its log in a folder of its own, named after the test below the test
+// program's folder, where the copy of the program that runs a death test starts as well:
+// parent and child meet in the same folder.
 class GtfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        std::remove("gtfo.txt");
+    ~GtfoTest() override {
+        std::error_code ignored;
+        std::filesystem::current_path(folder_.parent_path(), ignored);
+        testfolders::removeTree(folder_.string());
     }
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+private:
+    const std::filesystem::path folder_ = testFolder();
+    ScopedCurrentFolder here_{folder_.string()};
 };
 
 TEST_F(GtfoTest, AppendsTheRecordAndExitsWithOne) {

@@ -183,6 +183,22 @@ void addWindowsMessageHook(MessageHook hook) {
     hooks[hookCount++] = hook;
 }
 
+bool removeWindowsMessageHook(MessageHook hook) {
+    for (int i = 0; i < hookCount; ++i) {
+        if (hooks[i] != hook) continue;
+        for (int j = i + 1; j < hookCount; ++j) hooks[j - 1] = hooks[j];
+        hooks[--hookCount] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool isWindowsMessageHookInstalled(MessageHook hook) {
+    for (int i = 0; i < hookCount; ++i)
+        if (hooks[i] == hook) return true;
+    return false;
+}
+
 void clearMouseButtons() { mouseButtons = 0; }
 
 bool setMousePosition(int x, int y) {

@@ -46,6 +46,10 @@ platform::LResult windowProc(platform::WindowHandle window, std::uint32_t messag
                              platform::LParam second);
 void pumpMessages();
 void addWindowsMessageHook(MessageHook hook);
+// Takes out the first installed copy of the hook, keeping the others in their order; false
+// when it is not installed. The program never removes one; tests put the table back.
+bool removeWindowsMessageHook(MessageHook hook);
+bool isWindowsMessageHookInstalled(MessageHook hook);
 
 // What regaining the foreground does to the keyboard: the 2D layer's flushKeyboard once it
 // is installed, until then only the key tables and the typed-key ring are emptied.

@@ -8,6 +8,7 @@
 
 #include "support/testing/fatal_testing.h"
 #include "platform/messages.h"
+#include "wincore/testing/window_state.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ protected:
         mouseButtons = 0;
         clearKeyBuffer();
     }
-    void TearDown() override { mainWindow = nullptr; }
-
     static platform::LResult send(std::uint32_t message, platform::WParam first, platform::LParam second) {
         return windowProc(kWindow, message, first, second);
     }
     static void key(std::uint32_t scan, bool extended, bool release) {
         send(release ? msg::keyUp : msg::keyDown, 0, platform::keyLParam(scan, extended, release));
     }
+
+    ScopedWindowState saved_;
 };
 
 TEST_F(WindowProcTest, KeyHeldForExactlyOneFrameWhenPressedAndReleasedBetweenPumps) {
@@ -89,7 +90,7 @@ TEST_F(WindowProcTest, SwallowsAltF4AndScreenSaver) {
 
 TEST_F(WindowProcTest, TypedKeyRingKeepsTheLastNineteen) {
     for (int c = 'a'; c < 'a' + 20; ++c) send(msg::character, static_cast<platform::WParam>(c), 0);
-    EXPECT_TRUE(isKeyWaiting());
+    ASSERT_TRUE(isKeyWaiting());  // waitKey would wait for good
     EXPECT_EQ(waitKey(), 'b');
     int count = 1;
     while (isKeyWaiting()) {
@@ -102,6 +103,7 @@ TEST_F(WindowProcTest, TypedKeyRingKeepsTheLastNineteen) {
 TEST_F(WindowProcTest, HighCharactersAreSignExtendedToSixteenBits) {
     send(msg::character, 0xE9, 0);
     send(msg::character, 0x100, 0);  // low byte 0: nothing
+    ASSERT_TRUE(isKeyWaiting());
     EXPECT_EQ(waitKey(), 0xFFE9);
     EXPECT_FALSE(isKeyWaiting());
 }
@@ -146,21 +148,50 @@ TEST_F(WindowProcTest, ActivationFollowsTheSuspendSetting) {
     }
 }
 
-int swallowedMessage = 0;
+std::string seenBy;
 int swallowingHook(platform::WindowHandle, std::uint32_t message, platform::WParam, platform::LParam) {
-    swallowedMessage = static_cast<int>(message);
+    seenBy += 'S';
     return message == msg::character;
 }
-int passingHook(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
+int passingHook(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) {
+    seenBy += 'P';
+    return 0;
+}
+int otherPassingHook(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) {
+    seenBy += 'O';
+    return 0;
+}
 
 TEST_F(WindowProcTest, HooksSeeMessagesFirstAndAFourthIsFatal) {
-    addWindowsMessageHook(swallowingHook);
+    seenBy.clear();
+    ScopedMessageHook swallowing(swallowingHook);
     send(msg::character, 'x', 0);
-    EXPECT_EQ(swallowedMessage, static_cast<int>(msg::character));
+    EXPECT_EQ(seenBy, "S");
     EXPECT_FALSE(isKeyWaiting());
-    addWindowsMessageHook(passingHook);
-    addWindowsMessageHook(passingHook);
+    ScopedMessageHook second(passingHook);
+    ScopedMessageHook third(passingHook);
     EXPECT_FATAL(addWindowsMessageHook(passingHook), "addWindowsMessageHook - too many!");
+}
+
+TEST_F(WindowProcTest, RemovingAHookKeepsTheOthersInTheirOrder) {
+    seenBy.clear();
+    addWindowsMessageHook(passingHook);
+    addWindowsMessageHook(otherPassingHook);
+    addWindowsMessageHook(passingHook);
+    EXPECT_TRUE(removeWindowsMessageHook(passingHook));  // the first copy
+    send(msg::mouseMove, 0, 0);
+    EXPECT_EQ(seenBy, "OP");
+    EXPECT_FALSE(removeWindowsMessageHook(swallowingHook));
+    EXPECT_TRUE(removeWindowsMessageHook(passingHook));
+    EXPECT_TRUE(removeWindowsMessageHook(otherPassingHook));
+    EXPECT_FALSE(isWindowsMessageHookInstalled(otherPassingHook));
+    seenBy.clear();
+    send(msg::character, 'x', 0);
+    EXPECT_EQ(seenBy, "");
+    EXPECT_TRUE(isKeyWaiting());
+    // Room for three again.
+    ScopedMessageHook first(swallowingHook), second(passingHook), third(passingHook);
+    EXPECT_TRUE(isWindowsMessageHookInstalled(swallowingHook));
 }
 
 TEST(CommandLine, SplitsIntoWords) {

@@ -31,6 +31,7 @@ public:
 class DeferredTasks : public ::testing::Test {
 protected:
     void SetUp() override { frameStep = 0; }
+    void TearDown() override { frameStep = savedStep_; }
     // Runs passes until the task named has run; returns the pass number (1-based), 0 if never.
     int passesUntilRun(const std::string& name, int limit) {
         for (int pass = 1; pass <= limit; ++pass) {
@@ -42,6 +43,7 @@ protected:
         return 0;
     }
 
+    const std::int32_t savedStep_ = frameStep;
     std::vector<std::string> log;
     CDeferredTaskManager manager;
 };
@@ -194,11 +196,13 @@ TEST_F(DeferredTasks, EmptyQueueDoesNothing) {
 
 TEST(DeferredTaskManager, DestroyingTheManagerDisposesTasksAndClearsTheGlobal) {
     std::vector<std::string> log;
+    CDeferredTaskManager* const previous = deferredTaskManager;
     deferredTaskManager = new CDeferredTaskManager;
     deferredTaskManager->addTask(new RecordingTask("a", log, 9, CDeferredTask::kPassCount));
     delete deferredTaskManager;
     EXPECT_EQ(deferredTaskManager, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"~a"}));
+    deferredTaskManager = previous;
 }
 
 }  // namespace

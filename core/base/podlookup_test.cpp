@@ -7,6 +7,7 @@
 
 #include "support/testing/fatal_testing.h"
 #include "core/base/testing/podset_fixture.h"
+#include "support/testing/file_info_hooks.h"
 
 namespace {
 
@@ -132,26 +133,24 @@ int answeringHook(SFileInfo& info) {
 }
 
 TEST_F(FileLookup, ASixthHookIsFatal) {
-    GetFileInfoHook five[] = {hookA, hookB, hookC, podFileInfoHook, diskFileInfoHook};
-    for (GetFileInfoHook h : five) addGetFileInfoHook(h);
+    ScopedFileInfoHook a(hookA), b(hookB), c(hookC), pod(podFileInfoHook), disk(diskFileInfoHook);
     EXPECT_FATAL(addGetFileInfoHook(answeringHook), "addGetFileInfoHook - too many!");
-    for (GetFileInfoHook h : five) removeGetFileInfoHook(h);
 }
 
 TEST_F(FileLookup, HooksAreAskedInOrderAndRemovalKeepsTheOthersOrder) {
-    addGetFileInfoHook(hookA);
+    ScopedFileInfoHook a(hookA);
     addGetFileInfoHook(answeringHook);
-    addGetFileInfoHook(diskFileInfoHook);
+    ScopedFileInfoHook disk(diskFileInfoHook);
     dir.write("f.txt", "x");
     SFileInfo info{};
     std::snprintf(info.name, sizeof info.name, "f.txt");
-    ASSERT_EQ(getFileInfo(info), 1);
-    EXPECT_EQ(info.size, 42);
+    const int answered = getFileInfo(info);
+    const std::int32_t answeredSize = info.size;
     removeGetFileInfoHook(answeringHook);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(answeredSize, 42);
     ASSERT_EQ(getFileInfo(info), 1);
     EXPECT_EQ(info.size, 1);
-    removeGetFileInfoHook(hookA);
-    removeGetFileInfoHook(diskFileInfoHook);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/filelookup.h"
 #include "core/math/position.h"
 #include "core/base/streamable.h"
+#include "support/testing/file_info_hooks.h"
 #include "support/tag.h"
 #include "core/math/vector.h"
 #include "platform/testing/temp_folder.h"
@@ -434,8 +435,8 @@ int memberHook(SFileInfo& info) {
 TEST_F(TaggedStream, PodMemberOffsetsCountFromTheMember) {
     TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
     hookPath = archive.name.c_str();
-    addGetFileInfoHook(&memberHook);
-    addGetFileInfoHook(&diskFileInfoHook);
+    ScopedFileInfoHook member(&memberHook);
+    ScopedFileInfoHook disk(&diskFileInfoHook);
     {
         CPodFileStream s("pod", "member.txt", "rt", nullptr, kText);
         ASSERT_TRUE(s.isOpen());
@@ -471,20 +472,17 @@ TEST_F(TaggedStream, PodMemberOffsetsCountFromTheMember) {
         EXPECT_EQ(missing.readBytes(buffer, n), 0);
         EXPECT_TRUE(missing.atEnd());
     }
-    removeGetFileInfoHook(&diskFileInfoHook);
-    removeGetFileInfoHook(&memberHook);
 }
 
 TEST_F(TaggedStream, FileStreamOpensDiskFilesOnly) {
     // A pod member is the pod file stream's: a file stream's offsets count from a file's start.
     TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
     hookPath = archive.name.c_str();
-    addGetFileInfoHook(&memberHook);
     {
+        ScopedFileInfoHook member(&memberHook);
         CFileStream s("pod", "member.txt", "rt", nullptr, 0, kText);
         EXPECT_FALSE(s.isOpen());
     }
-    removeGetFileInfoHook(&memberHook);
 
     // Appending creates the file, then adds to it.
     for (const char* line : {"first", "second"}) {

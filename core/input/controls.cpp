@@ -282,13 +282,8 @@ void CControlEventManager::removeControl(CControl* control) { controls_.remove(c
 
 void CControlEventManager::createControls() {
     deleteControls();
-    // The hook outlives the controls and the window procedure never drops one, so it goes
-    // in once for the whole run.
-    static bool hooked = false;
-    if (!hooked) {
-        addWindowsMessageHook(keyMessageHook);
-        hooked = true;
-    }
+    // The hook outlives the controls, so it goes in once for the whole run.
+    if (!isWindowsMessageHookInstalled(keyMessageHook)) addWindowsMessageHook(keyMessageHook);
     addControl(new CKeyboardControl());
     addControl(createJoystickControl());
 }

@@ -7,6 +7,7 @@
 
 #include "core/input/axisaccess.h"
 #include "core/input/keys.h"
+#include "core/input/testing/input_testing.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ protected:
         calls.clear();
         passOn = false;
     }
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
     CControlEventManager events;
     CTarget first{"first"};
     CTarget second{"second"};
@@ -291,6 +294,8 @@ TEST_F(ControlTest, ACallbackMayDeleteItsOwnManager) {
 }
 
 TEST(ControlEventManagerLifetimeTest, AttachedManagersAreNotDeletedWithTheList) {
+    ScopedKeyManager keys;
+    ScopedControlState controls;
     keyManager.buildDefaultSets();
     CControlManager m(1);
     m.bind(id("paus"), record);

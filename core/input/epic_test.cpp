@@ -79,6 +79,33 @@ void offer(std::uint8_t type, const std::uint8_t* data, int length) {
     offered.push_back({type, {data, data + length}});
 }
 
+// The card library's entry points as a test found them; each start resolves them anew, and
+// a stop calls the close entry, so a test must not leave the fake card's behind.
+struct SEpicEntries {
+    ~SEpicEntries() {
+        epicOpenDevice = open;
+        epicCloseDevice = close;
+        epicGetBaseAddr = base;
+        epicReadEntry = read;
+        epicWriteEntry = write;
+        epicSendEventEntry = send;
+        epicGetEvent = get;
+        epicSendPHEntry = ph;
+        epicSendQPEntry = qp;
+        epicGetAnalogs = analogs;
+    }
+    EpicOpenDeviceFn open = epicOpenDevice;
+    EpicCloseDeviceFn close = epicCloseDevice;
+    EpicGetBaseAddrFn base = epicGetBaseAddr;
+    EpicReadFn read = epicReadEntry;
+    EpicWriteFn write = epicWriteEntry;
+    EpicSendEventFn send = epicSendEventEntry;
+    EpicGetEventFn get = epicGetEvent;
+    EpicSendPHFn ph = epicSendPHEntry;
+    EpicSendQPFn qp = epicSendQPEntry;
+    EpicGetAnalogsFn analogs = epicGetAnalogs;
+};
+
 class EpicTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,6 +134,8 @@ protected:
     void queue(std::uint8_t type, std::uint8_t number, std::uint8_t high = 0, std::uint8_t low = 0) {
         card.events.push_back({0, type, number, high, low, 0, 0, 9});
     }
+
+    SEpicEntries entries_;
 };
 
 TEST_F(EpicTest, TheCardIsOneDeviceOfSixteenAxesAndTenTwentyFourButtons) {

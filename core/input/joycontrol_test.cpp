@@ -10,6 +10,7 @@
 
 #include "core/input/epic.h"
 #include "core/input/keys.h"
+#include "core/input/testing/input_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
@@ -69,6 +70,8 @@ protected:
         keyManager.buildDefaultSets();
         dispatched.clear();
         savedFileName = joystickManager.fileName;
+        savedLoaded = joystickManager.loaded;
+        savedSaveEnabled = joystickManager.saveEnabled;
         joystickManager.fileName = folder / "control.txt";
         face = new CTestInterface;
         joystickManager.addInterface(face);  // started at once: DirectInput is first
@@ -86,8 +89,8 @@ protected:
             delete epic;
         }
         joystickManager.fileName = savedFileName;
-        joystickManager.loaded = 0;
-        joystickManager.saveEnabled = 1;
+        joystickManager.loaded = savedLoaded;
+        joystickManager.saveEnabled = savedSaveEnabled;
         aircraftAxes.clearElements();
         helicopterAxes.clearElements();
         groundAxes.clearElements();
@@ -105,8 +108,12 @@ protected:
         return ids;
     }
 
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
     TempFolder folder;
     std::string savedFileName;
+    std::uint8_t savedLoaded = 0;
+    std::uint8_t savedSaveEnabled = 1;
     CTestInterface* face = nullptr;
     Joystick::SDevice* stick = nullptr;
     CJoystickControl* control = nullptr;

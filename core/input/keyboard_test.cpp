@@ -8,6 +8,7 @@
 
 #include "core/input/dllkeys.h"
 #include "core/input/keys.h"
+#include "core/input/testing/input_testing.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -33,6 +34,8 @@ std::uint32_t interceptCode = 0;
 void pressed(std::uint32_t code, std::uint32_t modifiers) { offered.push_back(modifiers << 16 | code); }
 int intercept(std::uint32_t code, std::uint32_t) { return code == interceptCode ? 1 : 0; }
 
+// The keyboard hook, the window's globals and the input singletons are the test's own and
+// put back afterwards.
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +45,7 @@ protected:
         keyboardEnabled = 1;
         std::memset(keyDown, 0, sizeof keyDown);
         std::memset(keyReleased, 0, sizeof keyReleased);
-        events.createControls();  // the hook goes in once for the whole program
+        events.createControls();  // installs the keyboard hook
         keyQueue.count = 0;
         heard.clear();
         offered.clear();
@@ -52,12 +55,6 @@ protected:
         target.bindNewKey(makeTag("KEYS"), hear, keyclass::anyKey);
         target.setActive(&target);
     }
-    void TearDown() override {
-        setDllKeyHooks(nullptr, nullptr);
-        mainWindow = nullptr;
-        std::memset(keyDown, 0, sizeof keyDown);
-    }
-
     static void send(std::uint32_t message, platform::WParam first, platform::LParam second) {
         windowProc(kWindow, message, first, second);
     }
@@ -70,6 +67,9 @@ protected:
     }
     CKeyboardControl& keyboard() { return *static_cast<CKeyboardControl*>(events.controls().at(1)); }
 
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
+    ScopedWindowState window_;
     CControlEventManager events;
     CEventHandler handler;
     CControlManager target{1};

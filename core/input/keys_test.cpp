@@ -14,6 +14,7 @@
 #include "core/input/builtinkeys.h"
 #include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
+#include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -229,7 +230,7 @@ protected:
         std::memset(keyDown, 0, sizeof keyDown);
         manager.buildDefaultSets();
     }
-    void TearDown() override { std::memset(keyDown, 0, sizeof keyDown); }
+    ScopedWindowState window_;
     CZylKeyManager manager;
 };
 

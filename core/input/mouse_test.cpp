@@ -7,6 +7,7 @@
 
 #include "core/input/cursor.h"
 #include "wincore/syscursor.h"
+#include "wincore/testing/window_state.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -23,8 +24,10 @@ protected:
         mouseX = 120;
         mouseY = 80;
     }
-    void TearDown() override { mainWindow = nullptr; }
+    void TearDown() override { desktopCursor = savedCursor_; }
 
+    ScopedWindowState window_;
+    SDesktopCursor savedCursor_ = desktopCursor;
     CWinMouseInputDevice mouse;
 };
 
@@ -108,11 +111,14 @@ TEST_F(WinMouseTest, SettingACursorHandsTheDesktopItsImageAndHotSpot) {
 }
 
 TEST(MouseDevice, DeletingADeviceHidesTheDesktopCursorAndFreesItsEvents) {
+    ScopedWindowState window;
+    const SDesktopCursor saved = desktopCursor;
     auto* mouse = new CWinMouseInputDevice;
     mouse->showCursor();
     mouse->addEventAt(0, 0, kMouseLeft, 1);
     delete mouse;
     EXPECT_FALSE(desktopCursor.shown);
+    desktopCursor = saved;
 }
 
 // A buffered mouse that hands out scripted reads.
@@ -154,7 +160,14 @@ protected:
         screenWidth = 640;
         screenHeight = 480;
     }
-    void TearDown() override { setBufferedMouseFactory(nullptr); }
+    void TearDown() override {
+        setBufferedMouseFactory(nullptr);
+        screenWidth = savedWidth_;
+        screenHeight = savedHeight_;
+    }
+
+    const int savedWidth_ = screenWidth;
+    const int savedHeight_ = screenHeight;
 
     using D = SMouseDeviceData;
 };

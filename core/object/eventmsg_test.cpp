@@ -11,6 +11,7 @@
 
 #include "core/object/alerthook.h"
 #include "core/object/eventhdl.h"
+#include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
 namespace {
@@ -40,7 +41,8 @@ std::string readLog() {
     return all.str();
 }
 
-// Unanswered messages are reported as the setting asks; every test starts with a fresh log.
+// Unanswered messages are reported as the setting asks; every test starts with a fresh log
+// in a folder of its own.
 class EventMessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,16 +50,16 @@ protected:
         previousAlert_ = setAlertFunction(recordAlert);
         alerts.clear();
         closeEventMessageLog();
-        std::remove("EventMessage.log");
     }
     void TearDown() override {
         logEventMessageErrors = previousSetting_;
         setAlertFunction(previousAlert_);
         closeEventMessageLog();
-        std::remove("EventMessage.log");
     }
 
 private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_{folder_.path()};
     int previousSetting_ = 0;
     AlertFunction previousAlert_ = nullptr;
 };

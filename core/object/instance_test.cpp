@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +13,7 @@
 #include "core/object/zylinstance.h"
 #include "core/base/stream.h"
 #include "core/base/streamable.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -152,11 +151,9 @@ struct Readable : CStreamableObject {
 };
 
 TEST(InstanceTest, CreateAndLoadReadsTheObjectFromTheWorldFolder) {
-    std::filesystem::create_directories("world");
-    {
-        std::ofstream file("world/registry_load_test.txt", std::ios::binary);
-        file << "<bgno>\r\n<valu>\r\n42\r\n<endo>\r\n";
-    }
+    TempFolder folder;
+    ScopedCurrentFolder inFolder(folder.path());
+    folder.write("world/registry_load_test.txt", "<bgno>\r\n<valu>\r\n42\r\n<endo>\r\n");
     CInstance registry;
     registry.registerClass(kWobj, kMobj, []() -> CStreamableObject* { return new Readable; });
     std::unique_ptr<CStreamableObject> object(registry.createAndLoad(kWobj, kMobj, "REGISTRY_LOAD_TEST.TXT"));
@@ -165,7 +162,6 @@ TEST(InstanceTest, CreateAndLoadReadsTheObjectFromTheWorldFolder) {
     auto* shared = static_cast<Readable*>(registry.spawn(kWobj, kMobj, "registry_load_test.txt"));
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->value, 42);
-    std::filesystem::remove("world/registry_load_test.txt");
 }
 
 std::vector<std::string> calls;

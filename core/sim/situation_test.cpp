@@ -11,6 +11,7 @@
 #include "wincore/joystick.h"
 #include "core/input/keyboard.h"
 #include "core/input/keys.h"
+#include "core/input/testing/input_testing.h"
 #include "core/object/zylinstance.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -45,10 +46,12 @@ protected:
         }
         Joystick::joystickManager.fileName = savedJoystickFile;
         Joystick::joystickManager.saveEnabled = savedSaveEnabled;
-        keyManager.restoreDefaults();
-        keyQueue.count = 0;
     }
 
+    // The situation loads the key manager and installs the keyboard hook.
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
+    ScopedWindowState window_;
     TempFolder folder;
     ScopedCurrentFolder current{folder.path()};
     CControlEventManager events;

@@ -1,9 +1,14 @@
 // Test support: turns gtfo into a C++ exception so a test can check a fatal path and go on.
 #pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "support/gtfo.h"
+#include "platform/testing/temp_folder.h"
 
 struct FatalError : std::runtime_error {
     std::string file;
@@ -13,11 +18,28 @@ struct FatalError : std::runtime_error {
 
 inline void throwFatalError(const char* message, const char* file, int line) { throw FatalError(message, file, line); }
 
-// While alive, every gtfo throws FatalError instead of ending the program.
+// True while the current folder is the one the test program made for all its tests.
+inline bool inTestProgramFolder() {
+    const char* shared = std::getenv("ZYL_TEST_FOLDER");
+    std::error_code ignored;
+    return shared && std::filesystem::equivalent(std::filesystem::current_path(ignored), shared, ignored);
+}
+
+// While alive, every gtfo throws FatalError instead of ending the program. gtfo appends its
+// record to "gtfo.txt" in the current folder; a test that has no folder of its own gets one
+// for the while, so no two tests write the same log.
 class ScopedFatalCatcher {
 public:
-    ScopedFatalCatcher() : previous_(setFatalHandler(&throwFatalError)) { resetGtfoForTests(); }
+    ScopedFatalCatcher() : previous_(setFatalHandler(&throwFatalError)) {
+        resetGtfoForTests();
+        if (inTestProgramFolder()) {
+            folder_.emplace();
+            here_.emplace(folder_->path());
+        }
+    }
     ~ScopedFatalCatcher() {
+        here_.reset();
+        folder_.reset();
         setFatalHandler(previous_);
         resetGtfoForTests();
     }
@@ -26,6 +48,8 @@ public:
 
 private:
     FatalHandler previous_;
+    std::optional<TempFolder> folder_;
+    std::optional<ScopedCurrentFolder> here_;
 };
 
 // Runs the statement and expects it to end in gtfo with exactly this message.
