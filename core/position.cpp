@@ -90,8 +90,14 @@ double greatCircleDistance(const SPosition& a, const SPosition& b) {
 
 namespace {
 
+constexpr double kPoleArcsec = 324000.0;
+
 // Steps 3 and 4 of the course: the course for an angular distance d that is above 0.
 double courseForDistance(const SPosition& from, const SPosition& to, double d) {
+    // From a pole every way is south (north from the south pole). The ratio below would
+    // divide rounding noise by a cosine that is almost 0 and give an arbitrary course.
+    if (from.latitude >= kPoleArcsec) return safeAcos(-1.0);
+    if (from.latitude <= -kPoleArcsec) return 0.0;
     const double latA = from.latitude * RADIANS_PER_ARCSEC;
     const double latB = to.latitude * RADIANS_PER_ARCSEC;
     const double w = (std::sin(latB) - std::sin(latA) * std::cos(d)) / (std::cos(latA) * std::sin(d));

@@ -181,6 +181,21 @@ TEST(Geodesy, TheDestinationIsRightAtEveryDistanceAndCourse) {
     }
 }
 
+TEST(Geodesy, TheCourseFromAPoleIsSouthOrNorth) {
+    const double longitudes[] = {0, 100, 324000, 648000, 1000000, 1295999};
+    const SPosition targets[] = {makePosition(0, 100, 0), makePosition(320000, 700000, 0),
+                                 makePosition(-300000, 1200000, 0), makePosition(10, 5, 0)};
+    for (double lon : longitudes) {
+        const SPosition north = makePosition(324000, lon, 0), south = makePosition(-324000, lon, 0);
+        for (const SPosition& target : targets) {
+            EXPECT_EQ(north.courseTo(target), M_PI) << lon << " " << target.latitude;
+            EXPECT_EQ(south.courseTo(target), 0) << lon << " " << target.latitude;
+            EXPECT_EQ(north.polarTo(target).heading, M_PI);
+            EXPECT_EQ(south.polarTo(target).heading, 0);
+        }
+    }
+}
+
 TEST(Geodesy, PolarOffsets) {
     const SPosition origin = makePosition(162000, 300000, 1000);
     SPolar straightUp = origin.polarTo(makePosition(162000, 300000, 5000));
