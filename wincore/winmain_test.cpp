@@ -8,6 +8,7 @@
 
 #include "app/fatal_testing.h"
 #include "platform/messages.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -154,13 +155,31 @@ int swallowingHook(platform::WindowHandle, std::uint32_t message, platform::WPar
 int passingHook(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
 
 TEST_F(WindowProcTest, HooksSeeMessagesFirstAndAFourthIsFatal) {
-    addWindowsMessageHook(swallowingHook);
-    send(msg::character, 'x', 0);
-    EXPECT_EQ(swallowedMessage, static_cast<int>(msg::character));
-    EXPECT_FALSE(isKeyWaiting());
-    addWindowsMessageHook(passingHook);
-    addWindowsMessageHook(passingHook);
-    EXPECT_FATAL(addWindowsMessageHook(passingHook), "addWindowsMessageHook - too many!");
+    // Hooks stay for the life of the process, so they go into a child of their own: the
+    // swallowing one would keep the other tests' typed keys from the ring.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool ok = false;
+            {
+                TempFolder folder;  // the fatal report's log goes here
+                ScopedCurrentFolder inFolder(folder.path());
+                addWindowsMessageHook(swallowingHook);
+                send(msg::character, 'x', 0);
+                ok = swallowedMessage == static_cast<int>(msg::character) && !isKeyWaiting();
+                addWindowsMessageHook(passingHook);
+                addWindowsMessageHook(passingHook);
+                ScopedFatalCatcher catcher;
+                try {
+                    addWindowsMessageHook(passingHook);
+                    ok = false;
+                } catch (const FatalError& e) {
+                    ok = ok && std::string(e.what()) == "addWindowsMessageHook - too many!";
+                }
+            }
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CommandLine, SplitsIntoWords) {
