@@ -91,7 +91,8 @@ void removeFaultTranslator();
 std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverflow);
 
 // SIGINT and SIGTERM: the flag is raised and the event pump turns it into one close
-// message, so the program ends as when its window is closed.
+// message, so the program ends as when its window is closed. Installing unblocks both in
+// the calling thread, so one sent before is taken too.
 void installTerminationHandlers();
 bool terminationRequested();
 
