@@ -16,29 +16,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The baseline the geodesy is measured against: one sine and one cosine of a value the
-// compiler cannot see, in a plain loop. Nanoseconds per pass, measured once per process.
-double baselineNanoseconds() {
-    static const double ns = [] {
-        constexpr int kPasses = 1 << 22;
-        double x = 0.5;
-        const auto begin = Clock::now();
-        for (int i = 0; i < kPasses; ++i) {
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(std::sin(x) + std::cos(x));
-        }
-        return std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / kPasses;
-    }();
-    return ns;
+// compiler cannot see, in a plain loop.
+double baselineNanoseconds(std::int64_t passes) {
+    double x = 0.5;
+    const auto begin = Clock::now();
+    for (std::int64_t i = 0; i < passes; ++i) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(std::sin(x) + std::cos(x));
+    }
+    return std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
 }
 
-// Runs the body for every iteration and reports its time per pass over the baseline's.
+// Runs the body for every iteration and reports its time over the baseline's for as many
+// passes, run right after it so that both see the same load on the machine.
 template <typename Body>
 void runAgainstBaseline(benchmark::State& state, Body body) {
     const auto begin = Clock::now();
     for (auto _ : state) body();
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
-    if (state.iterations() > 0)
-        state.counters["ratio"] = ns / static_cast<double>(state.iterations()) / baselineNanoseconds();
+    const double baseline = baselineNanoseconds(state.iterations());
+    if (baseline > 0) state.counters["ratio"] = ns / baseline;
 }
 
 void BM_BaselineSinCos(benchmark::State& state) {
