@@ -222,6 +222,8 @@ TEST(Exceptions, NamesAndPassThrough) {
 }
 
 TEST(Exceptions, ReportGoesThroughTheFatalRoutine) {
+    TempFolder folder;  // the fatal report's log goes here
+    ScopedCurrentFolder inFolder(folder.path());
     EXPECT_FATAL(reportStructuredException(0xC0000096, 0x401000),
                  "Runtime execption code c0000096 (EXCEPTION_PRIV_INSTRUCTION) at address 00401000");
 }
