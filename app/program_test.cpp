@@ -1,7 +1,8 @@
-// Runs the built program from its folder as a user would: one instance at a time, and an
-// orderly end on SIGTERM. The program writes into its folder (lock, settings, keys), so it
-// runs from a copy of the program folder of the test's own.
+// Runs the built program from a copy of its folder as a user would: one instance at a time,
+// and an orderly end on SIGTERM, however early it comes.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,15 +17,58 @@
 
 namespace {
 
-pid_t start(const std::string& program) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// A copy of the built program folder for each test: the program keeps its lock file and
+// writes its settings there.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path built = ZYL_PROGRAM_DIR;
+        for (const char* sub : {"data", "system"}) fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
+        std::error_code linked;
+        fs::create_hard_link(built / "zyl2", program, linked);
+        if (linked) fs::copy_file(built / "zyl2", program);
     }
-    return pid;
+
+    pid_t start() const {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Starts the program with SIGTERM blocked until it unblocks it itself, and sends SIGTERM
+    // at once: the signal is pending from the program's first instruction, the earliest
+    // moment a signal can reach it, whatever the timing of the machine.
+    pid_t startAndTerminateAtOnce() const {
+        sigset_t term, previous;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &term, &previous);
+        const pid_t pid = start();
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (pid > 0) kill(pid, SIGTERM);
+        return pid;
+    }
+
+    TempFolder folder;
+    const std::string program = folder / "zyl2";
+};
+
+// Whether the process has its instance lock file open: the first thing it does after taking
+// over the termination signals, long before its window exists.
+bool holdsInstanceLock(pid_t pid) {
+    std::error_code error;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.filename() == "Zylvane.lock") return true;
+    }
+    return false;
 }
 
 // The exit code, or -1 when the process did not end within the time.
@@ -39,32 +83,42 @@ int waitFor(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
-// Ends a process that did not end by itself, so none outlives the test.
-void stop(pid_t pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+// The exit code once it ends; a process still running after the time is killed (-1).
+int endOrKill(pid_t pid, std::chrono::milliseconds limit) {
+    const int code = waitFor(pid, limit);
+    if (code == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return code;
 }
 
-TEST(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
-    TempFolder folder;
-    std::filesystem::copy(ZYL_PROGRAM_DIR, folder.path(), std::filesystem::copy_options::recursive);
-    const std::string program = folder / "zyl2";
-    ASSERT_TRUE(std::filesystem::exists(program));
-
-    const pid_t first = start(program);
+TEST_F(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
+    const pid_t first = start();
     ASSERT_GT(first, 0);
     // Still running after a while: it pumps an empty frame loop headless.
     EXPECT_EQ(waitFor(first, std::chrono::milliseconds(1500)), -1);
 
-    const pid_t second = start(program);
-    const int secondCode = waitFor(second, std::chrono::seconds(10));
-    if (secondCode == -1) stop(second);
-    EXPECT_EQ(secondCode, 1);
+    const pid_t second = start();
+    EXPECT_EQ(endOrKill(second, std::chrono::seconds(10)), 1);
 
     kill(first, SIGTERM);
-    const int code = waitFor(first, std::chrono::seconds(10));
-    if (code == -1) stop(first);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(endOrKill(first, std::chrono::seconds(10)), 0);
+}
+
+TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!holdsInstanceLock(pid) && std::chrono::steady_clock::now() < end) sched_yield();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+}
+
+TEST_F(Program, ASigtermAtTheVeryStartStillEndsInOrder) {
+    const pid_t pid = startAndTerminateAtOnce();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "wincore/dinput.h"
 #include "wincore/joystick.h"
 #include "app/registrations.h"
+#include "core/input/cursor.h"
+#include "core/input/mouse.h"
 #include "app/settings.h"
 #include "core/base/deferred.h"
 #include "support/filelookup.h"
@@ -40,9 +42,30 @@ void startUp(int, char**) {
     Joystick::joystickManager.addInterface(new CDIInterface);
     Joystick::joystickManager.start();
     startSituation();
+    // What the situation makes of the mouse when it is built, until it does so itself: its
+    // pointer cursors and the mouse device.
+    loadPointerCursors();
+    prepareMouseInput();
 }
 
 namespace {
+
+// Double-click messages; the window asks for none, but one that comes counts as a click.
+constexpr std::uint32_t kLeftDoubleClick = 0x0203;
+constexpr std::uint32_t kRightDoubleClick = 0x0206;
+constexpr std::uint32_t kMiddleDoubleClick = 0x0209;
+
+// The situation's mouse step of each frame, until its hit testing joins: the device is
+// polled and its events taken, so the queue does not grow.
+void stepMouse() {
+    CMouseInputDevice* mouse = currentMouseDevice;
+    if (!mouse) return;
+    mouse->poll();
+    std::int32_t x = 0, y = 0, buttons = 0;
+    mouse->getState(x, y, buttons);
+    while (mouse->nextEvent(x, y, buttons)) {
+    }
+}
 
 // The work after every frame.
 void endOfFrame() {
@@ -52,12 +75,61 @@ void endOfFrame() {
 
 }  // namespace
 
+int shellMouseHook(platform::WindowHandle, std::uint32_t message, platform::WParam, platform::LParam second) {
+    CMouseInputDevice* mouse = currentMouseDevice;
+    if (!mouse) return 0;
+    const auto word = static_cast<std::uint32_t>(second);
+    const auto x = static_cast<std::int32_t>(word & 0xFFFF);
+    const auto y = static_cast<std::int32_t>(word >> 16);
+    namespace msg = platform::msg;
+    switch (message) {
+        case msg::leftButtonDown:
+            mouse->addEventAt(x, y, kMouseLeft, 1);
+            break;
+        case msg::leftButtonUp:
+            mouse->addEventAt(x, y, kMouseLeft, 0);
+            break;
+        case msg::rightButtonDown:
+            mouse->addEventAt(x, y, kMouseRight, 1);
+            break;
+        case msg::rightButtonUp:
+            mouse->addEventAt(x, y, kMouseRight, 0);
+            break;
+        case msg::middleButtonDown:
+            mouse->addEventAt(x, y, kMouseMiddle, 1);
+            break;
+        case msg::middleButtonUp:
+            mouse->addEventAt(x, y, kMouseMiddle, 0);
+            break;
+        case kLeftDoubleClick:
+        case kRightDoubleClick:
+        case kMiddleDoubleClick: {
+            const std::int32_t button = message == kLeftDoubleClick    ? kMouseLeft
+                                        : message == kRightDoubleClick ? kMouseRight
+                                                                       : kMouseMiddle;
+            mouse->addEventAt(x, y, button, 1);
+            mouse->addEventAt(x, y, button, 0);
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
+
 void shellLoop() {
+    // The hook stays for the whole run, as the window procedure never drops one.
+    static bool hooked = false;
+    if (!hooked) {
+        addWindowsMessageHook(shellMouseHook);
+        hooked = true;
+    }
     // The frame loop, until the window closes or quit is requested. Presenting pumps the
     // messages; the sleep stands in for the frame's work so an idle program does not spin.
     std::uint32_t last = readTicks();
     while (!quitRequested) {
         if (situation) situation->processControls();
+        stepMouse();
         showScreen();
         const std::uint32_t now = readTicks();
         measureFrameStep(last, now);
@@ -70,6 +142,7 @@ void shellLoop() {
 void shutDown() {
     saveGlobalSettings();
     stopSituation();
+    releaseMouseInput();  // the device ends with the situation
     Joystick::joystickManager.stop();
     shutdown2d();
     delete deferredTaskManager;

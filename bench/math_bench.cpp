@@ -1,6 +1,8 @@
 // Throughput of the geodesy and attitude math that every simulated object runs each step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -11,13 +13,47 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The baseline the geodesy is measured against: one sine and one cosine of a value the
+// compiler cannot see, in a plain loop.
+double baselineNanoseconds(std::int64_t passes) {
+    double x = 0.5;
+    const auto begin = Clock::now();
+    for (std::int64_t i = 0; i < passes; ++i) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(std::sin(x) + std::cos(x));
+    }
+    return std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+}
+
+// Runs the body for every iteration and reports its time over the baseline's for as many
+// passes, run right after it so that both see the same load on the machine.
+template <typename Body>
+void runAgainstBaseline(benchmark::State& state, Body body) {
+    const auto begin = Clock::now();
+    for (auto _ : state) body();
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+    const double baseline = baselineNanoseconds(state.iterations());
+    if (baseline > 0) state.counters["ratio"] = ns / baseline;
+}
+
+void BM_BaselineSinCos(benchmark::State& state) {
+    double x = 0.5;
+    runAgainstBaseline(state, [&] {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(std::sin(x) + std::cos(x));
+    });
+}
+BENCHMARK(BM_BaselineSinCos);
+
 void BM_GreatCircleDistance(benchmark::State& state) {
     const SPosition a = makePosition(162000, 300000, 0);
     SPosition b = makePosition(163000, 1295000, 0);
-    for (auto _ : state) {
+    runAgainstBaseline(state, [&] {
         benchmark::DoNotOptimize(b);
         benchmark::DoNotOptimize(greatCircleDistance(a, b));
-    }
+    });
 }
 BENCHMARK(BM_GreatCircleDistance);
 
@@ -25,23 +61,38 @@ void BM_CourseAndDistance(benchmark::State& state) {
     const SPosition a = makePosition(162000, 300000, 0);
     SPosition b = makePosition(163000, 1295000, 0);
     double course, distance;
-    for (auto _ : state) {
+    runAgainstBaseline(state, [&] {
         benchmark::DoNotOptimize(b);
         a.courseAndDistance(b, course, distance);
         benchmark::DoNotOptimize(course);
         benchmark::DoNotOptimize(distance);
-    }
+    });
 }
 BENCHMARK(BM_CourseAndDistance);
+
+// The point reached along a course: a short hop and a path over a quarter of the earth.
+void BM_PositionFromCourseDistance(benchmark::State& state) {
+    const SPosition origin = makePosition(162000, 300000, 1000);
+    double feet = static_cast<double>(state.range(0));
+    double course = 1.0;
+    runAgainstBaseline(state, [&] {
+        benchmark::DoNotOptimize(feet);
+        benchmark::DoNotOptimize(course);
+        SPosition p;
+        p.setFromCourseDistance(origin, feet, course);
+        benchmark::DoNotOptimize(p);
+    });
+}
+BENCHMARK(BM_PositionFromCourseDistance)->Arg(100000)->Arg(40000000);
 
 void BM_PositionPlusOffset(benchmark::State& state) {
     SPosition p = makePosition(162000, 1295990, 1000);
     SVector v(120.5, -3.0, 80.25);
-    for (auto _ : state) {
+    runAgainstBaseline(state, [&] {
         benchmark::DoNotOptimize(v);
         SPosition moved = addVector(p, v);
         benchmark::DoNotOptimize(moved);
-    }
+    });
 }
 BENCHMARK(BM_PositionPlusOffset);
 

@@ -156,6 +156,12 @@ void installTerminationHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A parent may start us with them blocked; one already pending is taken now.
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &quit, nullptr);
 }
 
 bool terminationRequested() { return terminationFlag.load(); }

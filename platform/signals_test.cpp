@@ -148,6 +148,20 @@ TEST_F(Faults, InterruptAndTerminateOnlyRaiseTheFlag) {
     }
 }
 
+TEST_F(Faults, ATerminationSentWhileBlockedIsTakenOnInstalling) {
+    EXPECT_EXIT(
+        {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &term, nullptr);
+            raise(SIGTERM);  // pending: without a handler it would end the process once unblocked
+            platform::installTerminationHandlers();
+            std::exit(platform::terminationRequested() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(InstanceLock, ASecondProcessIsRefusedWhileTheFirstLives) {
     TempFolder folder;
     const char* where = folder.path().c_str();

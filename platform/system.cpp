@@ -28,6 +28,7 @@ namespace platform {
 
 namespace {
 bool counterAvailable = true;
+CounterSource counterSource = nullptr;
 
 std::uint64_t monotonicNanoseconds() {
     timespec ts{};
@@ -42,9 +43,11 @@ bool queryCounterFrequency(std::uint64_t& countsPerSecond) {
     return true;
 }
 
-std::uint64_t queryCounter() { return monotonicNanoseconds(); }
+std::uint64_t queryCounter() { return counterSource ? counterSource() : monotonicNanoseconds(); }
 
 void setCounterAvailable(bool available) { counterAvailable = available; }
+
+void setCounterSource(CounterSource source) { counterSource = source; }
 
 std::uint32_t milliseconds() { return static_cast<std::uint32_t>(monotonicNanoseconds() / 1000000ull); }
 

@@ -10,10 +10,13 @@ namespace platform {
 
 // ---- clock ----
 // The performance counter: CLOCK_MONOTONIC in nanoseconds. The query can be made to fail
-// in tests (setCounterAvailable) to exercise the multimedia-timer path.
+// in tests (setCounterAvailable) to exercise the multimedia-timer path, and tests can put
+// a nanosecond source of their own in place of the system clock (null restores it).
 bool queryCounterFrequency(std::uint64_t& countsPerSecond);
 std::uint64_t queryCounter();
 void setCounterAvailable(bool available);
+using CounterSource = std::uint64_t (*)();
+void setCounterSource(CounterSource source);
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 std::uint32_t milliseconds();
 // The 1 ms timer period; true on success (Linux timers need no period).
@@ -88,7 +91,8 @@ void removeFaultTranslator();
 std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverflow);
 
 // SIGINT and SIGTERM: the flag is raised and the event pump turns it into one close
-// message, so the program ends as when its window is closed.
+// message, so the program ends as when its window is closed. Installing unblocks both in
+// the calling thread, so one sent before is taken too.
 void installTerminationHandlers();
 bool terminationRequested();
 

@@ -1,15 +1,15 @@
 #include "wincore/clock.h"
 
-#include <cmath>
-
 #include "platform/system.h"
 #include "wincore/winmain.h"
 
 namespace {
 
 bool useMultimediaTimer = false;
-double counterScale = 0.0;
-std::uint64_t lastCounter = 0;
+std::uint64_t counterFrequency = 0;
+std::uint64_t originCounter = 0;  // the counter when the clock started
+std::uint64_t latestCounter = 0;  // the highest reading since
+std::uint32_t originTotal = 0;    // the total when the clock started
 std::uint32_t total = 0;
 
 }  // namespace
@@ -18,8 +18,9 @@ void initTimer() {
     std::uint64_t frequency = 0;
     if (platform::queryCounterFrequency(frequency) && frequency != 0) {
         useMultimediaTimer = false;
-        counterScale = static_cast<double>(kTicksPerSecond) / static_cast<double>(frequency);
-        lastCounter = platform::queryCounter();
+        counterFrequency = frequency;
+        originCounter = latestCounter = platform::queryCounter();
+        originTotal = total;
         return;
     }
     useMultimediaTimer = true;
@@ -32,13 +33,19 @@ void initTimer() {
 
 std::uint32_t readTicks() {
     if (useMultimediaTimer) return platform::milliseconds() * 1180u;
-    const std::uint64_t previous = lastCounter;
-    lastCounter = platform::queryCounter();
-    const auto difference = static_cast<std::int64_t>(lastCounter - previous);
-    if (difference >= 0) {
-        const double ticks = std::nearbyint(static_cast<double>(difference) * counterScale);
-        if (ticks > 0.0) total += static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks));
+    // Read before it was started, the clock starts now rather than stand still (and hang
+    // every wait on it).
+    if (counterFrequency == 0) {
+        initTimer();
+        if (useMultimediaTimer) return platform::milliseconds() * 1180u;
     }
+    // The total is the whole time since the start scaled at once, never a sum of rounded
+    // differences: readings far under a tick apart would add nothing, and readings just over
+    // half a tick apart would each add a whole one. A counter that runs backwards adds nothing.
+    const std::uint64_t now = platform::queryCounter();
+    if (static_cast<std::int64_t>(now - latestCounter) > 0) latestCounter = now;
+    const unsigned __int128 elapsed = latestCounter - originCounter;
+    total = originTotal + static_cast<std::uint32_t>(elapsed * kTicksPerSecond / counterFrequency);
     return total;
 }
 

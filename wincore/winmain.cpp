@@ -390,6 +390,9 @@ int splitCommandLine(const char* commandLine, char (&buffer)[256], char* (&words
 }
 
 void runWinMain(const char* commandLine, const SProgramPhases& phases) {
+    // First of all, so an interrupt during start-up ends the program the orderly way once
+    // the pump sees it, instead of killing it.
+    platform::installTerminationHandlers();
     const std::string folder = platform::programFolder();
     if (!platform::acquireInstanceLock(folder.c_str(), "Zylvane")) std::exit(1);
 
@@ -409,7 +412,6 @@ void runWinMain(const char* commandLine, const SProgramPhases& phases) {
     platform::setThreadPriority(platform::ThreadPriority::highest);
 
     if (!platform::debuggerPresent()) platform::installFaultTranslator(translateStructuredException);
-    platform::installTerminationHandlers();
 
     phases.startUp(wordCount, words);
     phases.shellLoop();

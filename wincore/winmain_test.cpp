@@ -9,6 +9,7 @@
 #include "support/testing/fatal_testing.h"
 #include "platform/messages.h"
 #include "wincore/testing/window_state.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -234,6 +235,8 @@ TEST(Exceptions, NamesAndPassThrough) {
 }
 
 TEST(Exceptions, ReportGoesThroughTheFatalRoutine) {
+    TempFolder folder;  // the fatal report's log goes here
+    ScopedCurrentFolder inFolder(folder.path());
     EXPECT_FATAL(reportStructuredException(0xC0000096, 0x401000),
                  "Runtime execption code c0000096 (EXCEPTION_PRIV_INSTRUCTION) at address 00401000");
 }

@@ -91,3 +91,7 @@ CMouseCursor* CCursorManager::findCursor(const char* name) {
     cursors.append(cursor);
     return cursor;
 }
+
+void loadPointerCursors() {
+    for (const char* name : kPointerCursorFiles) cursorManager->findCursor(name);
+}

@@ -58,3 +58,8 @@ public:
 };
 
 extern CCursorManager* cursorManager;
+
+// The pointer cursors of the running program, asked for once when the world is built.
+inline constexpr const char* kPointerCursorFiles[] = {"mparrow.csr", "mpcross.csr", "mprange.csr", "mphand.csr",
+                                                      "mpfinger.csr"};
+void loadPointerCursors();

@@ -99,6 +99,21 @@ void CMouseInputDevice::setButton(std::int32_t bit, std::int32_t down) {
         buttons &= ~bit;
 }
 
+CMouseInputDevice* prepareMouseInput() {
+    if (currentMouseDevice) return currentMouseDevice;
+    currentMouseDevice = new CWinMouseInputDevice;
+    currentMouseDevice->acquire();
+    currentMouseDevice->setPosition(screenWidth / 2, screenHeight / 2);
+    return currentMouseDevice;
+}
+
+void releaseMouseInput() {
+    if (!currentMouseDevice) return;
+    currentMouseDevice->unacquire();
+    delete currentMouseDevice;
+    currentMouseDevice = nullptr;
+}
+
 // ---- the window-message device ----
 
 void CWinMouseInputDevice::getState(std::int32_t& outX, std::int32_t& outY, std::int32_t& outButtons) {

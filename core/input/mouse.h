@@ -81,6 +81,13 @@ public:
 
 extern CMouseInputDevice* currentMouseDevice;
 
+// The current device, made when there is none: the window-message device (the video layer
+// never asks for the DirectInput one), acquired and with its position at the middle of the
+// screen.
+CMouseInputDevice* prepareMouseInput();
+// Unacquires and deletes the current device; there is none afterwards.
+void releaseMouseInput();
+
 // Reads the pointer from the window; its buttons come from the queued events.
 class CWinMouseInputDevice : public CMouseInputDevice {
 public:

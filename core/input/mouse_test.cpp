@@ -121,6 +121,26 @@ TEST(MouseDevice, DeletingADeviceHidesTheDesktopCursorAndFreesItsEvents) {
     desktopCursor = saved;
 }
 
+TEST(MouseDevice, PreparingMakesOneCentredWindowDeviceAndReleasingEndsIt) {
+    const int savedWidth = screenWidth, savedHeight = screenHeight;
+    screenWidth = 800;
+    screenHeight = 601;
+    CMouseInputDevice* mouse = prepareMouseInput();
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(currentMouseDevice, mouse);
+    EXPECT_NE(dynamic_cast<CWinMouseInputDevice*>(mouse), nullptr);
+    EXPECT_EQ(mouse->x, 400);
+    EXPECT_EQ(mouse->y, 300);
+    EXPECT_EQ(prepareMouseInput(), mouse) << "an existing device is kept";
+    mouse->showCursor();
+    releaseMouseInput();
+    EXPECT_EQ(currentMouseDevice, nullptr);
+    EXPECT_FALSE(desktopCursor.shown);
+    releaseMouseInput();  // none left: nothing to do
+    screenWidth = savedWidth;
+    screenHeight = savedHeight;
+}
+
 // A buffered mouse that hands out scripted reads.
 struct ScriptedMouse : CBufferedMouse {
     struct Read {

@@ -127,13 +127,14 @@ bool segmentTriangleIntersect(const SVector& a, const SVector& b, const SVector&
     if (!intersectSegmentPlane(start, end, a, n, t, point)) return false;
     if (hit.hasHit && hit.nearest <= t) return false;
 
-    // Project onto the coordinate plane that drops the normal's largest axis.
+    // Project onto the coordinate plane that drops the normal's largest axis. When x and y
+    // tie above z, y is dropped: dropping z would flatten the triangle to a line.
     const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
     int first, second;
     if (ax > ay && ax > az) {
         first = 1;  // drop x: (y, z)
         second = 2;
-    } else if (ay > ax && ay > az) {
+    } else if (ay >= ax && ay > az) {
         first = 0;  // drop y: (x, z)
         second = 2;
     } else {

@@ -98,8 +98,14 @@ double greatCircleDistance(const SPosition& a, const SPosition& b) {
 
 namespace {
 
+constexpr double kPoleArcsec = 324000.0;
+
 // Steps 3 and 4 of the course: the course for an angular distance d that is above 0.
 double courseForDistance(const SPosition& from, const SPosition& to, double d) {
+    // From a pole every way is south (north from the south pole). The ratio below would
+    // divide rounding noise by a cosine that is almost 0 and give an arbitrary course.
+    if (from.latitude >= kPoleArcsec) return safeAcos(-1.0);
+    if (from.latitude <= -kPoleArcsec) return 0.0;
     const double latA = from.latitude * RADIANS_PER_ARCSEC;
     const double latB = to.latitude * RADIANS_PER_ARCSEC;
     const double w = (std::sin(latB) - std::sin(latA) * std::cos(d)) / (std::cos(latA) * std::sin(d));
@@ -135,18 +141,13 @@ void SPosition::setFromCourseDistance(const SPosition& origin, double distanceFe
     const double lat1 = origin.latitude * RADIANS_PER_ARCSEC;
     const double lon1 = origin.longitude.value * RADIANS_PER_ARCSEC;
     const double sinD = std::sin(d), cosD = std::cos(d);
-    const double lat2 = safeAsin(std::sin(lat1) * cosD + std::cos(lat1) * sinD * std::cos(course));
-    double lon2 = lon1;
-    if (lat2 != 0.0) {
-        const double east = std::sin(course) * sinD / std::cos(lat2);
-        if (d < RADIANS_PER_DEGREE * 90.0) {
-            lon2 = wrapPi(lon1 + safeAsin(east));
-        } else {
-            // Beyond a quarter of the earth the arc sine cannot tell the near side from the far.
-            const double north = (cosD - std::sin(lat1) * std::sin(lat2)) / (std::cos(lat1) * std::cos(lat2));
-            lon2 = wrapPi(lon1 + fullAtan2(east, north));
-        }
-    }
+    const double sinLat1 = std::sin(lat1), cosLat1 = std::cos(lat1);
+    const double sinC = std::sin(course), cosC = std::cos(course);
+    const double lat2 = safeAsin(sinLat1 * cosD + cosLat1 * sinD * cosC);
+    // The longitude change from its east and north parts (both scaled by the cosine of the
+    // origin's latitude, which is left out): an arc sine of the east part alone cannot tell
+    // whether the path has passed the top of its great circle, nor does it know a pole.
+    const double lon2 = wrapPi(lon1 + fullAtan2(sinC * sinD, cosLat1 * cosD - sinLat1 * sinD * cosC));
     latitude = lat2 * ARCSEC_PER_RADIAN;
     longitude = lon2 * ARCSEC_PER_RADIAN;
     altitude = origin.altitude;

@@ -45,6 +45,7 @@ struct SPosition {
     double magneticVariation() const;  // from the installed magnetic model
 
     // Initial true course in (0, 2 pi] and angular distance in radians; due north gives 2 pi.
+    // From the north pole the course is pi, from the south pole 0.
     void courseAndDistance(const SPosition& other, double& course, double& angularDistance) const;
     double courseTo(const SPosition& other) const;
     void setFromCourseDistance(const SPosition& origin, double distanceFeet, double course);

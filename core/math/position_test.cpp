@@ -124,6 +124,78 @@ TEST(Geodesy, WalkAlongACourse) {
     EXPECT_NEAR(p.latitude, 0, 1e-6);
 }
 
+// The destination built another way: the origin's unit vector turned by d toward the course
+// direction in the plane of its north and east tangents.
+SPosition destinationByVectors(const SPosition& origin, double feet, double course) {
+    const double lat = origin.latitude * RADIANS_PER_ARCSEC, lon = origin.longitude.value * RADIANS_PER_ARCSEC;
+    const double d = feet * RADIANS_PER_FOOT;
+    const double p[3] = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+    const double north[3] = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+    const double east[3] = {-std::sin(lon), std::cos(lon), 0};
+    double q[3];
+    for (int i = 0; i < 3; ++i)
+        q[i] = p[i] * std::cos(d) + (north[i] * std::cos(course) + east[i] * std::sin(course)) * std::sin(d);
+    return makePosition(std::asin(q[2]) * ARCSEC_PER_RADIAN, std::atan2(q[1], q[0]) * ARCSEC_PER_RADIAN,
+                        origin.altitude);
+}
+
+TEST(Geodesy, PathsPastTheTopOfTheirGreatCircleLandOnTheFarSide) {
+    constexpr double kFeetPerDegree = 60 * 6076.0;
+    struct Case {
+        double latitudeDegrees, longitudeDegrees, feet, courseDegrees, wantLatitude, wantLongitude;
+    } cases[] = {
+        // 80 degrees of arc from 60 N on a course of 10: past the top, on the far side.
+        {60, 0, 80 * kFeetPerDegree, 10, 39.44275, 167.20631},
+        // Due north over the pole, 0.001 degrees short of it.
+        {89.999, 10, 1000, 0, 89.998257, 190},
+        {89.999, 10, 1000, 360, 89.998257, 190},
+        // Paths whose longitude turns less than a quarter, east and west across the seam.
+        {45, 100, 50 * kFeetPerDegree, 60, 46.49856, 174.52399},
+        {-30, 20, 40 * kFeetPerDegree, 300, -6.00913, 345.96176},
+    };
+    for (const Case& c : cases) {
+        const SPosition origin = makePosition(c.latitudeDegrees * 3600, c.longitudeDegrees * 3600, 55);
+        SPosition p;
+        p.setFromCourseDistance(origin, c.feet, c.courseDegrees * RADIANS_PER_DEGREE);
+        EXPECT_NEAR(p.latitude / 3600, c.wantLatitude, 1e-4) << c.latitudeDegrees << " " << c.courseDegrees;
+        EXPECT_NEAR(p.longitude.value / 3600, c.wantLongitude, 1e-4) << c.latitudeDegrees << " " << c.courseDegrees;
+        EXPECT_EQ(p.altitude, 55);
+    }
+}
+
+TEST(Geodesy, TheDestinationIsRightAtEveryDistanceAndCourse) {
+    const double latitudes[] = {-89.5, -60, -20, 0, 35, 70, 89.9};
+    const double arcs[] = {0.001, 1, 30, 89, 91, 120, 179};  // degrees of arc
+    for (double lat : latitudes) {
+        const SPosition origin = makePosition(lat * 3600, 1295000, 0);
+        for (double arc : arcs) {
+            for (int step = 0; step < 24; ++step) {
+                const double course = step * 15 * RADIANS_PER_DEGREE;
+                const double feet = arc * 60 * 6076.0;
+                SPosition p;
+                p.setFromCourseDistance(origin, feet, course);
+                const SPosition want = destinationByVectors(origin, feet, course);
+                EXPECT_LT(greatCircleDistance(p, want), 0.05) << lat << " " << arc << " " << step * 15;
+            }
+        }
+    }
+}
+
+TEST(Geodesy, TheCourseFromAPoleIsSouthOrNorth) {
+    const double longitudes[] = {0, 100, 324000, 648000, 1000000, 1295999};
+    const SPosition targets[] = {makePosition(0, 100, 0), makePosition(320000, 700000, 0),
+                                 makePosition(-300000, 1200000, 0), makePosition(10, 5, 0)};
+    for (double lon : longitudes) {
+        const SPosition north = makePosition(324000, lon, 0), south = makePosition(-324000, lon, 0);
+        for (const SPosition& target : targets) {
+            EXPECT_EQ(north.courseTo(target), M_PI) << lon << " " << target.latitude;
+            EXPECT_EQ(south.courseTo(target), 0) << lon << " " << target.latitude;
+            EXPECT_EQ(north.polarTo(target).heading, M_PI);
+            EXPECT_EQ(south.polarTo(target).heading, 0);
+        }
+    }
+}
+
 TEST(Geodesy, PolarOffsets) {
     const SPosition origin = makePosition(162000, 300000, 1000);
     SPolar straightUp = origin.polarTo(makePosition(162000, 300000, 5000));

@@ -1,0 +1,133 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/input/cursor.h"
+#include "core/input/mouse.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+struct Event {
+    std::int32_t x, y, buttons;
+};
+
+std::vector<Event> drain(CMouseInputDevice& mouse) {
+    std::vector<Event> out;
+    Event e{};
+    while (mouse.nextEvent(e.x, e.y, e.buttons)) out.push_back(e);
+    return out;
+}
+
+class ShellMouseHookTest : public ::testing::Test {
+protected:
+    void SetUp() override { currentMouseDevice = &mouse; }
+    void TearDown() override { currentMouseDevice = nullptr; }
+
+    CWinMouseInputDevice mouse;
+};
+
+TEST_F(ShellMouseHookTest, ButtonMessagesBecomeEventsAtTheirClientPoint) {
+    struct Case {
+        std::uint32_t message;
+        int x, y;
+        std::int32_t buttonsAfter;
+    } cases[] = {
+        {msg::leftButtonDown, 10, 20, kMouseLeft},
+        {msg::rightButtonDown, 40000, 7, kMouseLeft | kMouseRight},  // both halves unsigned
+        {msg::leftButtonUp, 11, 21, kMouseRight},
+        {msg::middleButtonDown, 0, 65535, kMouseRight | kMouseMiddle},
+        {msg::rightButtonUp, 3, 4, kMouseMiddle},
+        {msg::middleButtonUp, 5, 6, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shellMouseHook(nullptr, c.message, 0, platform::mouseLParam(c.x, c.y)), 0);
+    EXPECT_EQ(shellMouseHook(nullptr, msg::mouseMove, 0, platform::mouseLParam(1, 1)), 0);
+    EXPECT_EQ(shellMouseHook(nullptr, msg::keyDown, 0, 0), 0);
+    const std::vector<Event> events = drain(mouse);
+    ASSERT_EQ(events.size(), std::size(cases)) << "only button messages queue events";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].x, cases[i].x) << i;
+        EXPECT_EQ(events[i].y, cases[i].y) << i;
+        EXPECT_EQ(events[i].buttons, cases[i].buttonsAfter) << i;
+    }
+}
+
+TEST_F(ShellMouseHookTest, ADoubleClickIsAPressAndARelease) {
+    const std::uint32_t doubleClicks[] = {0x0203, 0x0206, 0x0209};
+    const std::int32_t bits[] = {kMouseLeft, kMouseRight, kMouseMiddle};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shellMouseHook(nullptr, doubleClicks[i], 0, platform::mouseLParam(8, 9)), 0);
+        const std::vector<Event> events = drain(mouse);
+        ASSERT_EQ(events.size(), 2u) << i;
+        EXPECT_EQ(events[0].buttons, bits[i]);
+        EXPECT_EQ(events[1].buttons, 0);
+        EXPECT_EQ(events[1].x, 8);
+        EXPECT_EQ(events[1].y, 9);
+    }
+}
+
+TEST(ShellMouseHook, WithoutADeviceNothingHappens) {
+    currentMouseDevice = nullptr;
+    EXPECT_EQ(shellMouseHook(nullptr, msg::leftButtonDown, 0, platform::mouseLParam(1, 2)), 0);
+    EXPECT_EQ(currentMouseDevice, nullptr);
+}
+
+// The whole start-up and shut-down, in a copy of the program folder (shut-down writes the
+// settings); the number of checks that failed.
+int startUpAndShutDown() {
+    int failures = 0;
+    auto check = [&failures](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            ++failures;
+        }
+    };
+    TempFolder folder;
+    for (const char* sub : {"data", "system"})
+        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
+    ScopedCurrentFolder inFolder(folder.path());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    check(currentMouseDevice == nullptr, "no device before start-up");
+
+    startUp(0, nullptr);
+    CMouseInputDevice* mouse = currentMouseDevice;
+    check(dynamic_cast<CWinMouseInputDevice*>(mouse) != nullptr, "the window-message device");
+    check(mouse && mouse->x == screenWidth / 2 && mouse->y == screenHeight / 2, "centred");
+    check(cursorManager->cursors.count() == std::size(kPointerCursorFiles), "five cursors");
+    const char* ids[] = {"ARRW", "CROS", "RANG", "HAND", "FNGR"};
+    for (int i = 0; i < 5; ++i) {
+        const CMouseCursor* cursor = cursorManager->cursors.at(static_cast<std::uint32_t>(i + 1));
+        check(cursor && cursor->fileName == kPointerCursorFiles[i] && cursor->id == makeTag(ids[i]),
+              kPointerCursorFiles[i]);
+    }
+    check(cursorManager->findCursor("mphand.csr") == cursorManager->cursors.at(4), "one object per cursor");
+    check(prepareMouseInput() == mouse, "one device");
+
+    quitRequested = 1;  // the shell only installs its hook
+    shellLoop();
+    shellMouseHook(nullptr, msg::leftButtonDown, 0, platform::mouseLParam(3, 4));
+    check(mouse && mouse->eventCount() == 1, "the hook feeds the device");
+
+    shutDown();
+    check(currentMouseDevice == nullptr, "no device after shut-down");
+    return failures;
+}
+
+// In a process of its own: start-up sets up every singleton once.
+TEST(StartUp, MakesTheMouseDeviceAndThePointerCursorsAndShutDownEndsTheDevice) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(startUpAndShutDown()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

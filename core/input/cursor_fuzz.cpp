@@ -1,0 +1,54 @@
+// Feeds arbitrary bytes to the cursor manager as a cursor file: the cursor reads the
+// tagged stream, then writes itself back and lists its files. A corrupt file can only end
+// in the fatal report.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/input/cursor.h"
+#include "support/gtfo.h"
+#include "core/base/stream.h"
+
+namespace {
+
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The cursor file goes to "data" of a folder of its own. The fatal report appends to
+    // "gtfo.txt" there, which is a folder, so the report cannot be written.
+    std::error_code error;
+    const auto folder = std::filesystem::temp_directory_path(error) / "zylvane_cursor_fuzz";
+    std::filesystem::remove(folder / "gtfo.txt", error);
+    std::filesystem::create_directories(folder / "gtfo.txt", error);
+    std::filesystem::create_directories(folder / "data", error);
+    std::filesystem::current_path(folder, error);
+    setFatalHandler(&throwFatal);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (std::FILE* file = std::fopen("data/fuzz.csr", "wb")) {
+        if (size) std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    CCursorManager manager;
+    try {
+        if (CMouseCursor* cursor = manager.findCursor("fuzz.csr")) {
+            CMemoryStream out(4096u, "CURS", 1, CStream::kTextMode);
+            cursor->writeTo(out, nullptr, nullptr);
+            StringList files;
+            manager.addDependencies(files);
+        }
+    } catch (const Fatal&) {
+        resetGtfoForTests();
+    }
+    return 0;
+}
