@@ -11,13 +11,13 @@
 #include "app/settings.h"
 #include "core/stream.h"
 #include "core/terrain/sceneryfile.h"
+#include "ui/languageinfo.h"
 #include "engine/filefuncs.h"
 #include "engine/podfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
-#include "ui/languageinfo.h"
 
 CZylPod* podSet = nullptr;
 
@@ -309,7 +309,8 @@ int CPod::probeIndex(const char* name, std::uint32_t hash, int& member) const {
         const IndexSlot& slot = index_[i];
         if (slot.pod < 0) return -1;
         if (slot.hash != hash) continue;
-        if (!equalNoCase(name, pods[slot.pod]->entries[slot.member].name)) continue;
+        const std::vector<SPodEntry>& entries = pods[slot.pod]->entries;
+        if (slot.member >= entries.size() || !equalNoCase(name, entries[slot.member].name)) continue;
         member = static_cast<int>(slot.member);
         return slot.pod;
     }
@@ -484,7 +485,8 @@ int CPod::findFiles(const char* suffix, char* out, int capacity, int width) cons
             const std::size_t length = std::strlen(e.name);
             if (length < upper.size() || std::strcmp(e.name + length - upper.size(), upper.c_str()) != 0) continue;
             int member = 0;
-            if (findIndexed(e.name, member) < i) continue;  // an earlier pod holds the name
+            const int first = findIndexed(e.name, member);
+            if (first >= 0 && first < i) continue;  // an earlier pod holds the name
             if (width > 0)
                 copyCut(out + static_cast<std::ptrdiff_t>(found) * width, static_cast<std::size_t>(width), e.name);
             ++found;

@@ -41,7 +41,7 @@ bool setModificationTime(const std::string& diskPath, std::int64_t seconds);
 // names nothing.
 bool realPath(const std::string& diskPath, std::string& out);
 
-// Opens a file with a C library mode as text is written on the original system: every LF
+// Opens a file with a C library mode as a Windows text-mode stream writes: every LF
 // written goes to the file as CR LF (an LF already after a CR is left alone, so text that
 // carries its own CR LF is not doubled). Reads and seeks reach the file unchanged, and
 // every write reaches it at once, so ftell and the file's length agree at any time. Null
