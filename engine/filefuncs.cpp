@@ -44,6 +44,12 @@ void logToPythonLog(const char* format, const char* text) {
     std::fclose(log);
 }
 
+template <std::size_t N>
+bool fitsName(char (&out)[N], const char* text) {
+    const int length = std::snprintf(out, N, "%s", text ? text : "");
+    return length >= 0 && static_cast<std::size_t>(length) < N;
+}
+
 std::FILE* openDisk(const char* path, const char* mode) {
     std::string disk;
     if (!path || !platform::resolvePath(path, disk)) return nullptr;
@@ -222,7 +228,7 @@ void CFileFinder::convertMatch(const platform::FolderEntry& match) {
 
 std::int32_t getFileAttributes(const char* folder, const char* name) {
     char joined[256];
-    joinPath(folder, name, joined);
+    if (!joinPath(folder, name, joined)) return -1;
     CFileFinder finder;
     return finder.start(joined) ? finder.attributes : -1;
 }
@@ -397,14 +403,14 @@ int copyFileWithTime(const SFileInfo& source, const char* destination, char* err
 
 int copyFileIfNewer(const char* source, const char* destination, char* errorText, std::size_t errorTextSize) {
     SFileInfo from{};
-    std::snprintf(from.name, sizeof from.name, "%s", source ? source : "");
-    if (!getFileInfo(from)) {
+    // a name cut to the record would be another file's
+    const bool sourceFits = fitsName(from.name, source);
+    if (!sourceFits || !getFileInfo(from)) {
         setError(errorText, errorTextSize, "%s does not exist", source);
         return -1;
     }
     SFileInfo to{};
-    std::snprintf(to.name, sizeof to.name, "%s", destination ? destination : "");
-    if (diskFileInfoHook(to) && to.size == from.size && to.time != 0x7FFFFFFF &&
+    if (fitsName(to.name, destination) && diskFileInfoHook(to) && to.size == from.size && to.time != 0x7FFFFFFF &&
         std::int64_t{to.time} + 1 >= std::int64_t{from.time}) {
         if (errorText && errorTextSize) errorText[0] = 0;
         return 2;

@@ -3,8 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -15,6 +19,72 @@ void fill(const struct stat& st, FileStatus& out) {
     out.readOnly = (st.st_mode & S_IWUSR) == 0;
     out.size = static_cast<std::int64_t>(st.st_size);
     out.modificationTime = static_cast<std::int64_t>(st.st_mtime);
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+}
+
+// ---- text written with CR LF ----
+
+struct TextFile {
+    std::FILE* file;  // holds the descriptor; its own buffer is never used
+    int fd;
+    bool afterCr = false;  // the last byte written was a CR
+};
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+ssize_t textWrite(void* cookie, const char* bytes, std::size_t size) {
+    auto& text = *static_cast<TextFile*>(cookie);
+    char out[4096];
+    std::size_t used = 0;
+    std::size_t done = 0;  // bytes of the caller's that have reached the file
+    for (std::size_t i = 0; i < size; ++i) {
+        if (used + 2 > sizeof out) {
+            if (!writeAll(text.fd, out, used)) return static_cast<ssize_t>(done);
+            used = 0;
+            done = i;
+        }
+        const char c = bytes[i];
+        if (c == '\n' && !text.afterCr) out[used++] = '\r';
+        out[used++] = c;
+        text.afterCr = c == '\r';
+    }
+    if (!writeAll(text.fd, out, used)) return static_cast<ssize_t>(done);
+    return static_cast<ssize_t>(size);
+}
+
+ssize_t textRead(void* cookie, char* bytes, std::size_t size) {
+    auto& text = *static_cast<TextFile*>(cookie);
+    for (;;) {
+        const ssize_t n = ::read(text.fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+int textSeek(void* cookie, off64_t* offset, int whence) {
+    auto& text = *static_cast<TextFile*>(cookie);
+    const off64_t at = lseek64(text.fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    text.afterCr = false;
+    return 0;
+}
+
+int textClose(void* cookie) {
+    auto* text = static_cast<TextFile*>(cookie);
+    const int result = std::fclose(text->file);
+    delete text;
+    return result;
 }
 
 }  // namespace
@@ -38,6 +108,13 @@ bool listFolder(const std::string& diskPath, std::vector<FolderEntry>& out) {
         // an entry that vanished or cannot be read (a dangling link) is left out
         if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0) continue;
         fill(st, e.status);
+        if (entry->d_type == DT_LNK) {
+            e.status.isLink = true;
+        } else if (entry->d_type == DT_UNKNOWN) {
+            struct stat own {};
+            e.status.isLink =
+                fstatat(dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+        }
         out.push_back(std::move(e));
     }
     closedir(dir);
@@ -54,6 +131,30 @@ bool setModificationTime(const std::string& diskPath, std::int64_t seconds) {
     times[1].tv_sec = static_cast<time_t>(seconds);
     times[1].tv_nsec = 0;
     return utimensat(AT_FDCWD, diskPath.c_str(), times, 0) == 0;
+}
+
+bool realPath(const std::string& diskPath, std::string& out) {
+    char* real = ::realpath(diskPath.empty() ? "." : diskPath.c_str(), nullptr);
+    if (!real) return false;
+    out = real;
+    std::free(real);
+    return true;
+}
+
+std::FILE* openTextForWriting(const std::string& diskPath, const char* mode) {
+    std::FILE* file = std::fopen(diskPath.c_str(), mode);
+    if (!file) return nullptr;
+    auto* text = new TextFile{file, fileno(file)};
+    const cookie_io_functions_t functions = {textRead, textWrite, textSeek, textClose};
+    // the stream keeps no buffer: what it reports as its position is the file's
+    std::FILE* stream = fopencookie(text, std::strchr(mode, '+') ? "w+" : "w", functions);
+    if (!stream) {
+        std::fclose(file);
+        delete text;
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
 }
 
 }  // namespace platform

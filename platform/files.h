@@ -3,6 +3,7 @@
 // (platform::resolvePath); nothing in this file checks where they point.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ namespace platform {
 struct FileStatus {
     bool isFolder = false;
     bool readOnly = false;  // the owner may not write it
+    bool isLink = false;    // a symbolic link; the other fields describe what it points to
     std::int64_t size = 0;
     std::int64_t modificationTime = 0;  // seconds since 1970
+    std::uint64_t device = 0;           // device and inode tell one file or folder from another
+    std::uint64_t inode = 0;
 };
 
 struct FolderEntry {
@@ -32,5 +36,16 @@ bool makeFolder(const std::string& diskPath);
 
 // Sets the modification time and keeps the access time. True on success.
 bool setModificationTime(const std::string& diskPath, std::int64_t seconds);
+
+// The absolute path with every link followed and no "." or ".." left. False when the path
+// names nothing.
+bool realPath(const std::string& diskPath, std::string& out);
+
+// Opens a file with a C library mode as a Windows text-mode stream writes: every LF
+// written goes to the file as CR LF (an LF already after a CR is left alone, so text that
+// carries its own CR LF is not doubled). Reads and seeks reach the file unchanged, and
+// every write reaches it at once, so ftell and the file's length agree at any time. Null
+// when the file does not open.
+std::FILE* openTextForWriting(const std::string& diskPath, const char* mode);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/testing/temp_folder.h"
 
@@ -67,6 +69,91 @@ TEST(SetModificationTime, SetsItAndKeepsTheAccessTime) {
     EXPECT_EQ(st.st_mtime, 1500000000);
     EXPECT_EQ(st.st_atime, 123456789);
     EXPECT_FALSE(platform::setModificationTime(dir / "none", 1));
+}
+
+TEST(ListFolder, MarksLinksAndTellsFoldersApart) {
+    TempFolder dir;
+    dir.write("a/x", "1");
+    dir.write("b/x", "1");
+    std::filesystem::create_directory_symlink("a", dir / "link");
+    std::vector<platform::FolderEntry> entries;
+    ASSERT_TRUE(platform::listFolder(dir.path(), entries));
+    ASSERT_EQ(entries.size(), 5u);
+    const platform::FileStatus& a = entries[2].status;
+    const platform::FileStatus& b = entries[3].status;
+    const platform::FileStatus& link = entries[4].status;
+    EXPECT_FALSE(a.isLink);
+    EXPECT_TRUE(link.isLink);
+    EXPECT_TRUE(link.isFolder);
+    EXPECT_EQ(std::make_pair(link.device, link.inode), std::make_pair(a.device, a.inode));
+    EXPECT_NE(std::make_pair(b.device, b.inode), std::make_pair(a.device, a.inode));
+
+    std::string real;
+    ASSERT_TRUE(platform::realPath(dir / "link/./x", real));
+    EXPECT_EQ(real, std::filesystem::canonical(dir / "a/x").string());
+    EXPECT_FALSE(platform::realPath(dir / "missing", real));
+}
+
+// ---- text written with CR LF ----
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TextForWriting, EveryLineEndReachesTheFileAsCrLf) {
+    struct Case {
+        std::vector<std::string> writes;  // one fputs each
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"one\ntwo\n"}, "one\r\ntwo\r\n"},
+        {{"\n\n"}, "\r\n\r\n"},
+        {{"kept\r\n"}, "kept\r\n"},                // a CR LF of the text's own is not doubled
+        {{"split\r", "\nnext"}, "split\r\nnext"},  // nor when it comes in two writes
+        {{"cr\ralone"}, "cr\ralone"},
+        {{"no end"}, "no end"},
+        {{std::string(5000, 'x') + "\n"}, nullptr},  // longer than one block of the translation
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::FILE* f = platform::openTextForWriting(dir / "t.txt", "wt");
+        ASSERT_NE(f, nullptr);
+        for (const std::string& w : c.writes) std::fputs(w.c_str(), f);
+        const long position = std::ftell(f);
+        ASSERT_EQ(std::fclose(f), 0);
+        const std::string bytes = bytesOf(dir / "t.txt");
+        EXPECT_EQ(bytes, c.expected ? c.expected : std::string(5000, 'x') + "\r\n") << c.writes[0].substr(0, 20);
+        EXPECT_EQ(position, static_cast<long>(bytes.size()));
+    }
+}
+
+TEST(TextForWriting, PositionsSeeksAppendsAndReadsAreThoseOfTheFile) {
+    TempFolder dir;
+    std::FILE* f = platform::openTextForWriting(dir / "t.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%d\n%s\n", 12, "ab");
+    EXPECT_EQ(std::ftell(f), 8);
+    ASSERT_EQ(std::fseek(f, 1, SEEK_SET), 0);
+    std::fputc('\n', f);
+    EXPECT_EQ(std::ftell(f), 3);
+    std::fclose(f);
+    EXPECT_EQ(bytesOf(dir / "t.txt"), "1\r\n\nab\r\n");
+
+    f = platform::openTextForWriting(dir / "t.txt", "a");
+    EXPECT_EQ(std::ftell(f), 8);
+    std::fputs("end\n", f);
+    std::fclose(f);
+    EXPECT_EQ(bytesOf(dir / "t.txt"), "1\r\n\nab\r\nend\r\n");
+
+    f = platform::openTextForWriting(dir / "t.txt", "r+");
+    char head[4] = {};
+    ASSERT_EQ(std::fread(head, 1, 3, f), 3u);
+    EXPECT_STREQ(head, "1\r\n");  // reads are left as they are
+    std::fclose(f);
+
+    EXPECT_EQ(platform::openTextForWriting(dir / "missing/t.txt", "w"), nullptr);
+    EXPECT_EQ(platform::openTextForWriting(dir / "none.txt", "r+"), nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -14,11 +21,14 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    return true;
+// Orders names ignoring ASCII case; -1, 0 or 1.
+int compareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ca = foldAscii(a[i]), cb = foldAscii(b[i]);
+        if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool exists(const std::string& path) {
@@ -46,20 +56,252 @@ bool splitSafe(const char* path, std::vector<std::string_view>& parts) {
     return true;
 }
 
-// The entry of `folder` that matches `name` ignoring ASCII case; the first in byte order
-// when several do, so the choice does not depend on the directory's listing order.
-bool findIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return false;
-    bool any = false;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view candidate(entry->d_name);
-        if (!equalsIgnoringCase(candidate, name)) continue;
-        if (!any || candidate < std::string_view(found)) found.assign(candidate);
-        any = true;
+std::string joined(const std::string& folder, std::string_view name) {
+    std::string out = folder;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out.append(name);
+    return out;
+}
+
+// ---- folder listings kept between resolutions ----
+// Matching a component without case needs the folder's names, so each folder's listing is
+// kept. A folder below the current one, reached without passing a symbolic link, is
+// watched (inotify): its listing holds until an event says its entries changed, and events
+// are read before every resolution, so a file added or removed is seen at once. Any other
+// folder is checked by one stat(): same device, inode, change and modification times. Such
+// a listing is trusted only once those times lie clearly before the moment it was read, so
+// a change within the same clock tick (file times are coarse) is never missed.
+
+bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+std::int64_t nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
+struct ListedEntry {
+    std::string name;
+    bool isLink;
+};
+
+struct Listing {
+    int watch = -1;  // the inotify watch that keeps it current; -1 when checked by stat
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;              // the times lie before the reading by more than a tick
+    bool readable = false;             // the folder could be read
+    std::vector<ListedEntry> entries;  // folded order, then byte order among equal folds
+
+    bool sameFolder(const struct stat& st) const {
+        return st.st_dev == device && st.st_ino == inode && st.st_mtim == modified && st.st_ctim == changed;
     }
-    closedir(dir);
-    return any;
+
+    // The entry matching the name ignoring case: an exact match first, else the first in
+    // byte order. Null when none.
+    const ListedEntry* find(std::string_view name) const {
+        auto at = std::lower_bound(entries.begin(), entries.end(), name, [](const ListedEntry& e, std::string_view n) {
+            return compareFolded(e.name, n) < 0;
+        });
+        const ListedEntry* first = nullptr;
+        for (; at != entries.end() && compareFolded(at->name, name) == 0; ++at) {
+            if (at->name == name) return &*at;
+            if (!first) first = &*at;
+        }
+        return first;
+    }
+};
+
+// Below `key`: the key itself or a path inside it. The current folder's key is "".
+bool isAtOrBelow(const std::string& path, const std::string& key) {
+    if (key.empty()) return path.empty() || path[0] != '/';
+    return path.compare(0, key.size(), key) == 0 && (path.size() == key.size() || path[key.size()] == '/');
+}
+
+class ListingCache {
+public:
+    // Resolves the components below `root` ("" for the current folder). `allFound` tells
+    // whether every component was there.
+    std::string resolve(const std::vector<std::string_view>& parts, std::string result, bool& allFound) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const bool relative = result.empty();
+        if (relative) checkCurrentFolder();
+        readEvents();
+        bool searching = true;  // false once a component is missing: nothing below it exists
+        bool watchable = relative;
+        for (std::string_view part : parts) {
+            std::string next = joined(result, part);
+            if (searching) {
+                const Listing* listing = current(result, watchable);
+                if (listing && listing->readable) {
+                    if (const ListedEntry* match = listing->find(part)) {
+                        next = joined(result, match->name);
+                        if (match->isLink) watchable = false;
+                    } else {
+                        searching = false;
+                    }
+                } else if (exists(next)) {
+                    watchable = false;  // a folder that cannot be listed is only entered as written
+                } else {
+                    searching = false;
+                }
+            }
+            result = std::move(next);
+        }
+        allFound = searching;
+        return result;
+    }
+
+private:
+    static constexpr std::size_t kMaxListings = 1024;
+    static constexpr std::uint32_t kWatchMask =
+        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
+
+    // The listings below the current folder hold only while it stays the same folder.
+    void checkCurrentFolder() {
+        struct stat st {};
+        const bool known = stat(".", &st) == 0;
+        if (known && hasRoot_ && st.st_dev == rootDevice_ && st.st_ino == rootInode_) return;
+        forgetBelow("");
+        hasRoot_ = known;
+        rootDevice_ = st.st_dev;
+        rootInode_ = st.st_ino;
+    }
+
+    void readEvents() {
+        if (notify_ < 0) return;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(notify_, buffer, sizeof buffer);
+            if (n <= 0) return;
+            for (const char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                p += sizeof(inotify_event) + event->len;
+                if (event->mask & IN_Q_OVERFLOW) {
+                    forgetAll();
+                    continue;
+                }
+                const auto found = keysByWatch_.find(event->wd);
+                if (found == keysByWatch_.end()) continue;
+                const std::vector<std::string> keys = found->second;
+                const bool named = event->len > 0 && event->name[0];
+                if ((event->mask & IN_ATTRIB) && named) continue;  // a file's own attributes
+                for (const std::string& key : keys) {
+                    if (named) {
+                        forget(key);
+                        forgetBelow(joined(key, event->name));
+                    } else {
+                        forgetBelow(key);
+                    }
+                }
+            }
+        }
+    }
+
+    // The folder's listing as it is now; null when the folder is not there.
+    const Listing* current(const std::string& folder, bool watchable) {
+        const char* path = folder.empty() ? "." : folder.c_str();
+        auto found = listings_.find(folder);
+        if (found != listings_.end() && found->second.watch >= 0) return &found->second;
+        struct stat st {};
+        if (stat(path, &st) != 0) {
+            if (found != listings_.end()) forget(folder);
+            return nullptr;
+        }
+        if (found != listings_.end()) {
+            if (found->second.settled && found->second.sameFolder(st)) return &found->second;
+            readFolder(path, st, found->second);
+            return &found->second;
+        }
+        if (listings_.size() >= kMaxListings) forgetAll();
+        Listing& listing = listings_[folder];
+        if (watchable && startWatching()) {
+            // watched before it is read: a change from here on is an event
+            listing.watch = inotify_add_watch(notify_, path, kWatchMask);
+            if (listing.watch >= 0) keysByWatch_[listing.watch].push_back(folder);
+        }
+        readFolder(path, st, listing);
+        return &listing;
+    }
+
+    bool startWatching() {
+        if (notify_ == -2) notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        return notify_ >= 0;
+    }
+
+    static void readFolder(const char* path, const struct stat& st, Listing& out) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        out.device = st.st_dev;
+        out.inode = st.st_ino;
+        out.modified = st.st_mtim;
+        out.changed = st.st_ctim;
+        // times in whole seconds suggest a file system of coarse times: wait out two seconds
+        const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+        const std::int64_t margin = wholeSeconds ? 2000000000 : 50000000;
+        out.settled = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)) < nanoseconds(now) - margin;
+        out.entries.clear();
+        DIR* dir = opendir(path);
+        out.readable = dir != nullptr;
+        if (!dir) return;
+        while (const dirent* entry = readdir(dir)) {
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat own {};
+                isLink = fstatat(dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+            }
+            out.entries.push_back({entry->d_name, isLink});
+        }
+        closedir(dir);
+        std::sort(out.entries.begin(), out.entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
+            const int order = compareFolded(a.name, b.name);
+            return order != 0 ? order < 0 : a.name < b.name;
+        });
+    }
+
+    void forget(const std::string& key) {
+        const auto found = listings_.find(key);
+        if (found == listings_.end()) return;
+        const int watch = found->second.watch;
+        listings_.erase(found);
+        if (watch < 0) return;
+        std::vector<std::string>& keys = keysByWatch_[watch];
+        keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        if (keys.empty()) {
+            keysByWatch_.erase(watch);
+            inotify_rm_watch(notify_, watch);
+        }
+    }
+
+    void forgetBelow(const std::string& key) {
+        std::vector<std::string> below;
+        for (const auto& [path, listing] : listings_)
+            if (isAtOrBelow(path, key)) below.push_back(path);
+        for (const std::string& path : below) forget(path);
+    }
+
+    void forgetAll() {
+        for (const auto& [watch, keys] : keysByWatch_) inotify_rm_watch(notify_, watch);
+        keysByWatch_.clear();
+        listings_.clear();
+    }
+
+    std::mutex mutex_;
+    int notify_ = -2;  // the inotify instance; -2 before it is made, -1 when it cannot be
+    bool hasRoot_ = false;
+    dev_t rootDevice_ = 0;
+    ino_t rootInode_ = 0;
+    std::unordered_map<std::string, Listing> listings_;  // by the folder's disk path
+    std::unordered_map<int, std::vector<std::string>> keysByWatch_;
+};
+
+ListingCache& listingCache() {
+    static ListingCache* cache = new ListingCache;  // never destroyed: resolutions may run at exit
+    return *cache;
+}
+
+std::string baseFolder(const std::string& base) {
+    std::string result = base;
+    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
 }
 
 }  // namespace
@@ -73,38 +315,34 @@ bool resolvePath(const char* path, std::string& out, const std::string& base) {
     out.clear();
     std::vector<std::string_view> parts;
     if (!splitSafe(path, parts)) return false;
-
-    std::string result = base;
-    if (result.size() > 1 && result.back() == '/') result.pop_back();
-    auto join = [](const std::string& folder, std::string_view name) {
-        std::string joined = folder;
-        if (!joined.empty() && joined.back() != '/') joined += '/';
-        joined.append(name);
-        return joined;
-    };
+    const std::string root = baseFolder(base);
 
     // Fast path: the path exists as written, and an exact match is preferred at every step.
-    std::string direct = result;
-    for (std::string_view part : parts) direct = join(direct, part);
+    std::string direct = root;
+    for (std::string_view part : parts) direct = joined(direct, part);
     if (!parts.empty() && exists(direct)) {
         out = std::move(direct);
         return true;
     }
 
-    bool searching = true;  // false once a component is missing: nothing below it exists
-    for (std::string_view part : parts) {
-        std::string next = join(result, part);
-        if (searching && !exists(next)) {
-            std::string match;
-            if (findIgnoringCase(result, part, match))
-                next = join(result, match);
-            else
-                searching = false;
-        }
-        result = std::move(next);
-    }
+    bool allFound = false;
+    std::string result = listingCache().resolve(parts, root, allFound);
     out = result.empty() ? std::string(".") : std::move(result);
     return true;
+}
+
+bool findFile(const char* path, std::string& out, FileStatus& status) {
+    out.clear();
+    std::vector<std::string_view> parts;
+    if (!splitSafe(path, parts)) return false;
+    if (parts.empty()) {
+        out.assign(1, '.');
+        return fileStatus(out, status);
+    }
+    // The kept listings answer without touching the disk when a component is missing.
+    bool allFound = false;
+    out = listingCache().resolve(parts, std::string(), allFound);
+    return allFound && fileStatus(out, status);
 }
 
 }  // namespace platform

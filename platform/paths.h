@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "platform/files.h"
+
 namespace platform {
 
 // True when the path is relative and has no ".." component: no drive ("C:"), no leading
@@ -17,5 +19,11 @@ bool isSafeRelativePath(const char* path);
 // is relative when `base` is empty ("." for the folder itself). Returns false (and leaves
 // `out` empty) for an unsafe path.
 bool resolvePath(const char* path, std::string& out, const std::string& base = {});
+
+// Resolves the path against the current folder as resolvePath does and gives the status of
+// what it names. False when the path is unsafe or names nothing on disk. Folder listings
+// are kept between calls and read again once a folder changes, so a file added or removed
+// on disk is seen at once.
+bool findFile(const char* path, std::string& out, FileStatus& status);
 
 }  // namespace platform

@@ -1,6 +1,12 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "platform/testing/temp_folder.h"
 
@@ -90,6 +96,106 @@ TEST_F(ResolvePath, DefaultsToTheCurrentFolderWithARelativeResult) {
     EXPECT_EQ(out, ".");
     ASSERT_TRUE(platform::resolvePath(".\\", out, folder.path() + "/"));
     EXPECT_EQ(out, folder.path());
+}
+
+// ---- kept listings: what is on disk now is what is found ----
+
+// The disk path findFile gives for the name, or "(none)".
+std::string found(const char* path) {
+    std::string out;
+    platform::FileStatus status;
+    return platform::findFile(path, out, status) ? out : "(none)";
+}
+
+std::string resolved(const char* path, const std::string& base = {}) {
+    std::string out;
+    return platform::resolvePath(path, out, base) ? out : "(unsafe)";
+}
+
+// Sets a folder's times far in the past, as for a program folder installed long ago.
+void age(const std::string& path) {
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0) << path;
+}
+
+// Past the last change by more than a clock tick, so that a listing read now is one that a
+// stat() alone vouches for afterwards.
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
+
+class KeptListings : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+};
+
+TEST_F(KeptListings, FilesAddedRemovedAndRenamedAreSeenAtOnce) {
+    folder.write("Data/old.txt", "x");
+    age(folder / "Data");
+    age(folder.path());
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "(none)");
+    folder.write("Data/new.txt", "x");
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "Data/new.txt");
+    folder.write("Data/NEW.TXT", "x");  // an exact match now exists and wins
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "Data/NEW.TXT");
+    std::filesystem::remove(folder / "Data/NEW.TXT");
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "Data/new.txt");
+    std::filesystem::rename(folder / "Data/new.txt", folder / "Data/renamed.txt");
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "(none)");
+    EXPECT_EQ(found("data\\RENAMED.txt"), "Data/renamed.txt");
+
+    // the folder itself replaced: what lies below it is looked at afresh
+    std::filesystem::rename(folder / "Data", folder / "Gone");
+    folder.write("data/other.txt", "y");
+    EXPECT_EQ(found("DATA\\RENAMED.TXT"), "(none)");
+    EXPECT_EQ(found("DATA\\OTHER.TXT"), "data/other.txt");
+    std::filesystem::remove_all(folder / "data");
+    EXPECT_EQ(found("DATA\\OTHER.TXT"), "(none)");
+    EXPECT_EQ(resolved("DATA\\OTHER.TXT"), "DATA/OTHER.TXT");  // kept as written, to be created
+}
+
+TEST_F(KeptListings, FoldersReachedThroughALinkOrAFixedBaseAreCheckedToo) {
+    folder.write("real/a.txt", "a");
+    std::filesystem::create_directory_symlink("real", folder / "Link");
+    settle();
+    EXPECT_EQ(found("link\\A.TXT"), "Link/a.txt");
+    EXPECT_EQ(found("link\\B.TXT"), "(none)");
+    folder.write("real/b.txt", "b");
+    EXPECT_EQ(found("link\\B.TXT"), "Link/b.txt");
+
+    EXPECT_EQ(resolved("REAL\\C.TXT", folder.path()), folder / "real/C.TXT");
+    folder.write("real/c.txt", "c");
+    EXPECT_EQ(resolved("REAL\\C.TXT", folder.path()), folder / "real/c.txt");
+}
+
+TEST_F(KeptListings, AnotherCurrentFolderHasListingsOfItsOwn) {
+    TempFolder other;
+    folder.write("Data/File.txt", "1");
+    other.write("DATA/FILE.TXT", "2");
+    EXPECT_EQ(found("data\\file.txt"), "Data/File.txt");
+    {
+        ScopedCurrentFolder there(other.path());
+        EXPECT_EQ(found("data\\file.txt"), "DATA/FILE.TXT");
+    }
+    EXPECT_EQ(found("data\\file.txt"), "Data/File.txt");
+}
+
+TEST_F(KeptListings, FindFileGivesTheStatusAndNothingForFoldersParentsOrUnsafePaths) {
+    folder.write("Sub/f.bin", "12345");
+    std::string out;
+    platform::FileStatus status;
+    ASSERT_TRUE(platform::findFile("SUB\\F.BIN", out, status));
+    EXPECT_EQ(out, "Sub/f.bin");
+    EXPECT_EQ(status.size, 5);
+    EXPECT_FALSE(status.isFolder);
+    ASSERT_TRUE(platform::findFile("sub", out, status));
+    EXPECT_TRUE(status.isFolder);
+    ASSERT_TRUE(platform::findFile("", out, status));
+    EXPECT_EQ(out, ".");
+    EXPECT_FALSE(platform::findFile("sub\\f.bin\\deeper", out, status));
+    EXPECT_FALSE(platform::findFile("..\\x", out, status));
+    EXPECT_FALSE(platform::findFile(nullptr, out, status));
+    std::filesystem::create_symlink("nowhere", folder / "dangling");
+    EXPECT_FALSE(platform::findFile("DANGLING", out, status));
 }
 
 }  // namespace

@@ -160,8 +160,7 @@ int CInStreamFile::openInfo(const SFileInfo& info, int binary) {
 
 int CInStreamFile::open(const char* folder, const char* name, int binary) {
     SFileInfo info{};
-    joinPath(folder ? folder : "", name ? name : "", info.name);
-    if (!getFileInfo(info)) {
+    if (!joinPath(folder ? folder : "", name ? name : "", info.name) || !getFileInfo(info)) {
         close();
         return 0;
     }

@@ -16,14 +16,21 @@ PathJoiner currentJoiner = nullptr;
 
 void copyCut(char (&out)[256], const char* text) { std::snprintf(out, sizeof out, "%s", text); }
 
-void defaultJoiner(const char* folder, const char* name, char (&out)[256]) {
-    if (folder && *folder)
-        std::snprintf(out, sizeof out, "%s\\%s", folder, name ? name : "");
-    else
-        copyCut(out, name ? name : "");
+// Copies the text whole, or empties `out` and returns false when it does not fit.
+bool copyWhole(char (&out)[256], int length) {
+    if (length >= 0 && length < static_cast<int>(sizeof out)) return true;
+    out[0] = 0;
+    return false;
 }
 
-bool hasWriteMode(const char* mode) { return std::strpbrk(mode, "wW") != nullptr; }
+bool defaultJoiner(const char* folder, const char* name, char (&out)[256]) {
+    if (folder && *folder) return copyWhole(out, std::snprintf(out, sizeof out, "%s\\%s", folder, name ? name : ""));
+    return copyWhole(out, std::snprintf(out, sizeof out, "%s", name ? name : ""));
+}
+
+// Any mode that can change the file: such an open always goes to a disk file.
+bool writesFile(const char* mode) { return std::strpbrk(mode, "wWaA+") != nullptr; }
+bool createsFile(const char* mode) { return std::strpbrk(mode, "wWaA") != nullptr; }
 
 // Creates the folder one level at a time: every prefix ending before a separator, then the
 // whole folder. Only the folder given is made, not folders named inside the file's name.
@@ -41,15 +48,13 @@ void createFolderLevels(const char* folder) {
 
 void setPathJoiner(PathJoiner joiner) { currentJoiner = joiner; }
 
-void joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]) {
-    if (name && std::strchr(name, '\\'))
-        copyCut(out, name);
-    else
-        defaultJoiner(folder, name, out);
+bool joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]) {
+    if (name && std::strchr(name, '\\')) return copyWhole(out, std::snprintf(out, sizeof out, "%s", name));
+    return defaultJoiner(folder, name, out);
 }
 
-void joinPath(const char* folder, const char* name, char (&out)[256]) {
-    (currentJoiner ? currentJoiner : defaultJoiner)(folder, name, out);
+bool joinPath(const char* folder, const char* name, char (&out)[256]) {
+    return (currentJoiner ? currentJoiner : defaultJoiner)(folder, name, out);
 }
 
 void addGetFileInfoHook(GetFileInfoHook hook) {
@@ -80,9 +85,8 @@ int getFileInfo(SFileInfo& info) {
 
 int diskFileInfoHook(SFileInfo& info) {
     std::string disk;
-    if (!platform::resolvePath(info.name, disk)) return 0;
     platform::FileStatus status;
-    if (!platform::fileStatus(disk, status) || status.isFolder) return 0;
+    if (!platform::findFile(info.name, disk, status) || status.isFolder) return 0;
     copyCut(info.path, info.name);
     info.offset = 0;
     info.size = static_cast<std::int32_t>(status.size);
@@ -94,18 +98,19 @@ int diskFileInfoHook(SFileInfo& info) {
 
 std::int32_t getFileSize(const char* folder, const char* name) {
     SFileInfo info{};
-    joinPath(folder, name, info.name);
+    if (!joinPath(folder, name, info.name)) return -1;
     return getFileInfo(info) ? info.size : -1;
 }
 
 std::FILE* openFileInFolder(const char* folder, const char* name, const char* mode) {
     SFileInfo info{};
-    joinPath(folder, name, info.name);
+    if (!mode || !joinPath(folder, name, info.name)) return nullptr;
     std::string disk;
-    if (hasWriteMode(mode)) {
-        createFolderLevels(folder);
+    if (writesFile(mode)) {
+        if (createsFile(mode)) createFolderLevels(folder);
         if (!platform::resolvePath(info.name, disk)) return nullptr;
-        return std::fopen(disk.c_str(), mode);
+        if (std::strpbrk(mode, "bB")) return std::fopen(disk.c_str(), mode);
+        return platform::openTextForWriting(disk, mode);
     }
     if (!getFileInfo(info)) return nullptr;
     if (!platform::resolvePath(info.path, disk)) return nullptr;
@@ -126,10 +131,10 @@ int fileExists(const char* folder, const char* name) {
 
 std::FILE* openPodFileStream(const char* folder, const char* name, const char* mode) {
     char joined[256];
-    if (folder && *folder && name && !std::strchr(name, '\\'))
-        std::snprintf(joined, sizeof joined, "%s\\%s", folder, name);
-    else
-        copyCut(joined, name ? name : "");
+    const bool whole = folder && *folder && name && !std::strchr(name, '\\')
+                           ? copyWhole(joined, std::snprintf(joined, sizeof joined, "%s\\%s", folder, name))
+                           : copyWhole(joined, std::snprintf(joined, sizeof joined, "%s", name ? name : ""));
+    if (!whole) return nullptr;
     return openFileInFolder("", joined, mode);
 }
 

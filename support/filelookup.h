@@ -18,12 +18,14 @@ struct SFileInfo {
 };
 
 using GetFileInfoHook = int (*)(SFileInfo& info);
-using PathJoiner = void (*)(const char* folder, const char* name, char (&out)[256]);
+// A joiner returns false, with `out` empty, when the joined path does not fit: a path cut
+// short would name another file.
+using PathJoiner = bool (*)(const char* folder, const char* name, char (&out)[256]);
 
 void setPathJoiner(PathJoiner joiner);
 // The joiner installed from start-up on: also keeps a name that holds a backslash.
-void joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]);
-void joinPath(const char* folder, const char* name, char (&out)[256]);  // through the current joiner
+bool joinPathKeepingFolders(const char* folder, const char* name, char (&out)[256]);
+bool joinPath(const char* folder, const char* name, char (&out)[256]);  // through the current joiner
 
 void addGetFileInfoHook(GetFileInfoHook hook);  // a sixth is fatal
 void removeGetFileInfoHook(GetFileInfoHook hook);
@@ -31,6 +33,8 @@ int getFileInfo(SFileInfo& info);
 int diskFileInfoHook(SFileInfo& info);
 
 std::int32_t getFileSize(const char* folder, const char* name);  // -1 when not found
+// A mode that writes ('w', 'a' or '+') opens the disk file, never a pod member; 'w' and 'a'
+// create the folder first. Without 'b', text is written with CR LF line ends.
 std::FILE* openFileInFolder(const char* folder, const char* name, const char* mode);
 int fileExists(const char* folder, const char* name);
 std::FILE* openPodFileStream(const char* folder, const char* name, const char* mode);

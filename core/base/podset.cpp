@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "support/gtfo.h"
@@ -114,40 +116,145 @@ std::string joinListed(const std::string& folder, const std::string& name) {
 
 bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
-bool listSearchFolder(const std::string& prefix, const std::string& folder,
+// Where a walk down the folders may go: only inside the program folder (the current one),
+// and into each folder once. A link to a folder on the way down, or to one above the start,
+// would loop; a link out of the program folder would list files that are not the program's.
+class FolderWalk {
+public:
+    explicit FolderWalk(const std::string& startDisk) {
+        std::string start;
+        if (!platform::realPath(".", root_) || !platform::realPath(startDisk, start) || !inside(start)) return;
+        open_ = true;
+        // the start and every folder above it, up to the program folder, count as entered
+        for (std::string folder = start;;) {
+            platform::FileStatus status;
+            if (platform::fileStatus(folder, status)) entered_.insert({status.device, status.inode});
+            if (folder.size() <= root_.size()) break;
+            folder.erase(folder.find_last_of('/'));
+        }
+    }
+
+    bool isOpen() const { return open_; }
+
+    // True once for each folder the walk may enter.
+    bool enter(const std::string& disk, const platform::FileStatus& status) {
+        if (status.isLink && !linkStaysInside(disk)) return false;
+        return entered_.insert({status.device, status.inode}).second;
+    }
+
+    bool accept(const std::string& disk, const platform::FileStatus& status) const {
+        return !status.isLink || linkStaysInside(disk);
+    }
+
+private:
+    bool inside(const std::string& real) const {
+        if (root_ == "/") return true;
+        return real.compare(0, root_.size(), root_) == 0 && (real.size() == root_.size() || real[root_.size()] == '/');
+    }
+    bool linkStaysInside(const std::string& disk) const {
+        std::string real;
+        return platform::realPath(disk, real) && inside(real);
+    }
+
+    std::string root_;
+    bool open_ = false;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;
+};
+
+bool listSearchFolder(const std::string& prefix, const std::string& folder, std::string& disk,
                       std::vector<platform::FolderEntry>& entries) {
-    std::string disk;
     return platform::resolvePath(searchFolder(prefix, folder).c_str(), disk) && platform::listFolder(disk, entries);
 }
 
+std::string diskEntry(const std::string& diskFolder, const std::string& name) { return diskFolder + "/" + name; }
+
 void listPodFilesIn(const std::string& prefix, const std::string& folder, const std::string& extension,
-                    StringList& list) {
+                    StringList& list, FolderWalk& walk) {
     std::vector<platform::FolderEntry> entries;
-    if (!listSearchFolder(prefix, folder, entries)) return;
+    std::string disk;
+    if (!listSearchFolder(prefix, folder, disk, entries)) return;
     for (const platform::FolderEntry& e : entries) {
         if (e.status.isFolder) {
-            if (!isDotEntry(e.name)) listPodFilesIn(prefix, joinListed(folder, e.name), extension, list);
+            if (!isDotEntry(e.name) && walk.enter(diskEntry(disk, e.name), e.status))
+                listPodFilesIn(prefix, joinListed(folder, e.name), extension, list, walk);
             continue;
         }
         if (e.name.size() < 3 || upperCased(e.name.c_str() + e.name.size() - 3) != extension) continue;
+        if (!walk.accept(diskEntry(disk, e.name), e.status)) continue;
         list.append(new StringSB((prefix + joinListed(folder, e.name)).c_str()));
     }
 }
 
-void listMatchingIn(const std::string& prefix, const std::string& folder, const char* pattern, StringList& list) {
+void listMatchingIn(const std::string& prefix, const std::string& folder, const char* pattern, StringList& list,
+                    FolderWalk& walk) {
     std::vector<platform::FolderEntry> entries;
-    if (!listSearchFolder(prefix, folder, entries)) return;
+    std::string disk;
+    if (!listSearchFolder(prefix, folder, disk, entries)) return;
     for (const platform::FolderEntry& e : entries) {
         if (!wildcardMatch(pattern, e.name.c_str(), true)) continue;
         if (e.status.isFolder) {
-            if (!isDotEntry(e.name)) listMatchingIn(prefix, joinListed(folder, e.name), pattern, list);
+            if (!isDotEntry(e.name) && walk.enter(diskEntry(disk, e.name), e.status))
+                listMatchingIn(prefix, joinListed(folder, e.name), pattern, list, walk);
             continue;
         }
+        if (!walk.accept(diskEntry(disk, e.name), e.status)) continue;
         list.append(new StringSB(joinListed(folder, e.name).c_str()));
     }
 }
 
+// Walks from prefix + folder when that folder lies inside the program folder.
+template <class List>
+void walkFrom(const std::string& prefix, const std::string& folder, List listIn) {
+    std::string disk;
+    if (!platform::resolvePath(searchFolder(prefix, folder).c_str(), disk)) return;
+    FolderWalk walk(disk);
+    if (walk.isOpen()) listIn(walk);
+}
+
 void deleteAt(StringList& list, std::uint32_t index) { delete list.removeAt(index); }
+
+// Member names are compared folding only the ASCII capitals, as the pods' own order does.
+unsigned char foldName(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+bool equalNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const unsigned char ca = foldName(*a);
+        if (ca != foldName(*b)) return false;
+        if (!ca) return true;
+    }
+}
+
+// Eight bytes at a time, the capitals among them folded together.
+std::uint64_t foldCapitals(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    const std::uint64_t low7 = bytes & ~kHigh;
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capitals = atLeastA & ~aboveZ & ~bytes & kHigh;
+    return bytes | (capitals >> 2);
+}
+
+std::uint32_t hashNoCase(const char* name) {
+    std::size_t length = std::strlen(name);
+    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    for (;;) {
+        std::uint64_t chunk = 0;
+        const std::size_t n = length < 8 ? length : 8;
+        std::memcpy(&chunk, name, n);
+        hash = (hash ^ foldCapitals(chunk)) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+        if (length <= 8) break;
+        name += 8;
+        length -= 8;
+    }
+    return static_cast<std::uint32_t>(hash);
+}
+
+bool fitsRecord(const char* name) { return std::strlen(name) < sizeof(SFileInfo::name); }
 
 // The name without its extension (the dot after the last '\').
 std::string withoutExtension(const std::string& name) {
@@ -171,20 +278,104 @@ bool existsForReading(const char* folder, const std::string& name) {
 CPod::~CPod() { dismountAll(); }
 
 int CPod::lookup(SFileInfo& info) {
-    for (int i = 0; i < count; ++i) {
-        const CPodFile& pod = *pods[i];
-        const int index = pod.findEntry(info.name);
-        if (index < 0) continue;
-        const SPodEntry& e = pod.entries[static_cast<std::size_t>(index)];
-        copyCut(info.path, sizeof info.path, pod.path);
-        info.offset = e.offset;
-        info.size = e.size;
-        info.time = e.time;
-        info.archiveTime = pod.fileTime;
-        info.inPod = 1;
-        return 1;
+    int index = 0;
+    const int holder = findIndexed(info.name, index);
+    if (holder < 0) return 0;
+    const CPodFile& pod = *pods[holder];
+    const SPodEntry& e = pod.entries[static_cast<std::size_t>(index)];
+    copyCut(info.path, sizeof info.path, pod.path);
+    info.offset = e.offset;
+    info.size = e.size;
+    info.time = e.time;
+    info.archiveTime = pod.fileTime;
+    info.inPod = 1;
+    return 1;
+}
+
+// ---- the member index ----
+
+int CPod::findIndexed(const char* name, int& member) const {
+    updateIndex();
+    return name ? probeIndex(name, hashNoCase(name), member) : -1;
+}
+
+int CPod::probeIndex(const char* name, std::uint32_t hash, int& member) const {
+    if (index_.empty()) return -1;
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const IndexSlot& slot = index_[i];
+        if (slot.pod < 0) return -1;
+        if (slot.hash != hash) continue;
+        const std::vector<SPodEntry>& entries = pods[slot.pod]->entries;
+        if (slot.member >= entries.size() || !equalNoCase(name, entries[slot.member].name)) continue;
+        member = static_cast<int>(slot.member);
+        return slot.pod;
     }
-    return 0;
+}
+
+void CPod::updateIndex() const {
+    if (indexedPods_ > count) indexedPods_ = 0;  // cannot happen while the table changes only here
+    if (indexedPods_ == 0) {
+        index_.clear();
+        indexUsed_ = 0;
+    }
+    if (indexedPods_ == count) return;
+    std::size_t members = 0;
+    for (int i = indexedPods_; i < count; ++i) members += pods[i]->entries.size();
+    reserveIndex(indexUsed_ + members);
+    while (indexedPods_ < count) addToIndex(indexedPods_++);
+}
+
+void CPod::reserveIndex(std::size_t names) const {
+    // at most half full, so a probe ends soon at an empty slot
+    if (names * 2 <= index_.size()) return;
+    std::size_t size = 64;
+    while (size < names * 2) size *= 2;
+    std::vector<IndexSlot> old(size, IndexSlot{0, 0, -1});
+    old.swap(index_);
+    const std::size_t mask = index_.size() - 1;
+    for (const IndexSlot& slot : old) {
+        if (slot.pod < 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (index_[i].pod >= 0) i = (i + 1) & mask;
+        index_[i] = slot;
+    }
+}
+
+void CPod::addToIndex(int podIndex) const {
+    const CPodFile& pod = *pods[podIndex];
+    const auto& entries = pod.entries;
+    const int members = std::min(pod.entryCount, static_cast<int>(entries.size()));
+    const std::size_t mask = index_.size() - 1;
+    std::uint32_t nextHash = members > 0 ? hashNoCase(entries[0].name) : 0;
+    for (int i = 0; i < members;) {
+        const char* name = entries[static_cast<std::size_t>(i)].name;
+        const std::uint32_t hash = nextHash;
+        // names equal without case lie together; the pod's own search picks among them
+        int end = i + 1;
+        for (; end < members; ++end) {
+            nextHash = hashNoCase(entries[static_cast<std::size_t>(end)].name);
+            if (nextHash != hash || !equalNoCase(entries[static_cast<std::size_t>(end)].name, name)) break;
+        }
+        const int member = end - i == 1 ? i : pod.findEntry(name);
+        i = end;
+        if (member < 0) continue;
+        // the first pod that holds a name keeps it
+        std::size_t slot = hash & mask;
+        for (; index_[slot].pod >= 0; slot = (slot + 1) & mask)
+            if (index_[slot].hash == hash &&
+                equalNoCase(name, pods[index_[slot].pod]->entries[index_[slot].member].name))
+                break;
+        if (index_[slot].pod >= 0) continue;
+        index_[slot] = {hash, static_cast<std::uint32_t>(member), podIndex};
+        ++indexUsed_;
+    }
+}
+
+void CPod::invalidateIndex() {
+    index_.clear();
+    indexUsed_ = 0;
+    indexedPods_ = 0;
 }
 
 int CPod::mount(const char* path, char* errorText, std::size_t errorTextSize) {
@@ -230,10 +421,12 @@ void CPod::dismountPod(const char* path) {
         pods[i] = nullptr;
         fullPaths[i].clear();
     }
+    if (kept != count) invalidateIndex();
     count = kept;
 }
 
 void CPod::remountAll() {
+    invalidateIndex();
     for (int i = 0; i < count; ++i) {
         char path[sizeof pods[i]->path];
         std::memcpy(path, pods[i]->path, sizeof path);
@@ -261,19 +454,17 @@ void CPod::dismountAll() {
         fullPaths[i].clear();
     }
     count = 0;
+    invalidateIndex();
 }
 
 CPodFile* CPod::findPodHolding(const char* folder, const char* name, int& index) const {
     char joined[256];
-    joinPath(folder, name, joined);
-    for (int i = 0; i < count; ++i) {
-        const int found = pods[i]->findEntry(joined);
-        if (found >= 0) {
-            index = found;
-            return pods[i];
-        }
-    }
-    return nullptr;
+    if (!joinPath(folder, name, joined)) return nullptr;
+    int member = 0;
+    const int holder = findIndexed(joined, member);
+    if (holder < 0) return nullptr;
+    index = member;
+    return pods[holder];
 }
 
 CPodFile* CPod::findPodByVolumeName(const char* volumeName) const {
@@ -290,9 +481,9 @@ int CPod::findFiles(const char* suffix, char* out, int capacity, int width) cons
             if (found >= capacity) break;
             const std::size_t length = std::strlen(e.name);
             if (length < upper.size() || std::strcmp(e.name + length - upper.size(), upper.c_str()) != 0) continue;
-            bool earlier = false;
-            for (int j = 0; j < i && !earlier; ++j) earlier = pods[j]->findEntry(e.name) >= 0;
-            if (earlier) continue;
+            int member = 0;
+            const int first = findIndexed(e.name, member);
+            if (first >= 0 && first < i) continue;  // an earlier pod holds the name
             if (width > 0)
                 copyCut(out + static_cast<std::ptrdiff_t>(found) * width, static_cast<std::size_t>(width), e.name);
             ++found;
@@ -319,7 +510,7 @@ bool CPod::findNext(SPodFindRecord& record) const {
             const CPodFile& pod = *pods[record.podIndex];
             while (record.memberIndex < static_cast<int>(pod.entries.size())) {
                 const SPodEntry& e = pod.entries[static_cast<std::size_t>(record.memberIndex++)];
-                if (!wildcardMatch(record.pattern.c_str(), e.name)) continue;
+                if (!fitsRecord(e.name) || !wildcardMatch(record.pattern.c_str(), e.name)) continue;
                 SFileInfo& info = record.info;
                 copyCut(info.name, sizeof info.name, e.name);
                 copyCut(info.path, sizeof info.path, pod.path);
@@ -454,12 +645,18 @@ void dismountPodSet() {
 // ---- disk listings ----
 
 void listPodFiles(const char* folder, const char* extension, StringList& list, const char* drivePrefix) {
-    listPodFilesIn(drivePrefix ? drivePrefix : "", upperCased(folder), upperCased(extension), list);
+    const std::string prefix = drivePrefix ? drivePrefix : "";
+    const std::string upperFolder = upperCased(folder);
+    walkFrom(prefix, upperFolder,
+             [&](FolderWalk& walk) { listPodFilesIn(prefix, upperFolder, upperCased(extension), list, walk); });
     makeSortedUniqueList(list);
 }
 
 void listFilesRecursive(const char* folder, const char* pattern, StringList& list, const char* drivePrefix) {
-    listMatchingIn(drivePrefix ? drivePrefix : "", folder ? folder : "", pattern ? pattern : "", list);
+    const std::string prefix = drivePrefix ? drivePrefix : "";
+    const std::string start = folder ? folder : "";
+    walkFrom(prefix, start,
+             [&](FolderWalk& walk) { listMatchingIn(prefix, start, pattern ? pattern : "", list, walk); });
 }
 
 int listDrives(StringList&) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/filelookup.h"
 
@@ -56,7 +57,8 @@ public:
     // Copies the names of members ending with the suffix (upper-cased, compared with case)
     // into slots of `width` characters, each name once (the first pod's); returns the count.
     int findFiles(const char* suffix, char* out, int capacity, int width) const;
-    // Walks the members matching the search's patterns. True with a member.
+    // Walks the members matching the search's patterns. True with a member. A member whose
+    // name does not fit the record is passed over: cut short, it would name another file.
     bool findFirst(const char* searchSpec, SPodFindRecord& record) const;
     bool findNext(SPodFindRecord& record) const;
 
@@ -67,6 +69,28 @@ protected:
     int count = 0;
     CPodFile* pods[kMaxMountedPods] = {};
     std::string fullPaths[kMaxMountedPods];  // each pod's path as compared by dismountPod
+
+private:
+    // One index over the members of every mounted pod, by name without regard to case: for
+    // each name, the first pod in mount order that holds it and the member a binary search
+    // of that pod finds. Pods mounted at the end are added when the index is next used;
+    // anything else that changes the table (a dismount, a remount) rebuilds it.
+    struct IndexSlot {
+        std::uint32_t hash;
+        std::uint32_t member;
+        std::int32_t pod;  // -1 for an empty slot
+    };
+    // The pod holding the name (its index) and the member's index; -1 when none.
+    int findIndexed(const char* name, int& member) const;
+    int probeIndex(const char* name, std::uint32_t hash, int& member) const;
+    void updateIndex() const;
+    void reserveIndex(std::size_t names) const;
+    void addToIndex(int pod) const;
+    void invalidateIndex();
+
+    mutable std::vector<IndexSlot> index_;
+    mutable std::size_t indexUsed_ = 0;
+    mutable int indexedPods_ = 0;  // pods[0 .. indexedPods_) are in the index
 };
 
 class CZylPod : public CPod {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "support/testing/fatal_testing.h"
 #include "core/base/testing/podset_fixture.h"
+#include "platform/random.h"
 #include "support/stringsb.h"
 
 namespace {
@@ -77,6 +79,67 @@ TEST_F(PodMount, LookupFillsTheMembersPlaceAndTimes) {
     EXPECT_EQ(dir.read("a.pod").substr(static_cast<std::size_t>(info.offset), 6), "456789");
     std::snprintf(info.name, sizeof info.name, "x\\c.txt");
     EXPECT_EQ(pods.lookup(info), 0);
+}
+
+// The look-up the pods themselves give: the first pod in the table holding the name.
+std::string searchEveryPod(const CZylPod& pods, const char* name) {
+    for (int i = 0; i < pods.podCount(); ++i) {
+        const CPodFile& pod = *pods.podAt(i);
+        const int member = pod.findEntry(name);
+        if (member >= 0)
+            return std::string(pod.path) + "@" + std::to_string(pod.entries[static_cast<std::size_t>(member)].offset);
+    }
+    return "(none)";
+}
+
+std::string lookedUp(CZylPod& pods, const char* name) {
+    SFileInfo info{};
+    std::snprintf(info.name, sizeof info.name, "%s", name);
+    if (!pods.lookup(info)) return "(none)";
+    return std::string(info.path) + "@" + std::to_string(info.offset);
+}
+
+std::string randomCase(std::string name) {
+    for (char& c : name)
+        if (platform::nextRandom() & 1) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+TEST_F(PodMount, LookupsAgreeWithASearchOfEveryPodThroughMountsDismountsAndRemounts) {
+    const std::vector<std::string> names = {"a.txt", "b.txt", "dir\\c.txt", "dir\\d.txt", "e", "f.TXT", "g", "h"};
+    // five pods over the same names; some hold one name twice in two letter cases
+    for (int p = 0; p < 5; ++p) {
+        std::vector<podtesting::Member> members;
+        for (std::size_t n = 0; n < names.size(); ++n)
+            if ((n + static_cast<std::size_t>(p)) % 3 != 0) members.push_back({names[n], std::string(n + 1, 'x')});
+        if (p % 2) members.push_back({"A.TXT", "twice"});
+        writePod("p" + std::to_string(p) + ".pod", members);
+    }
+    platform::seedRandom(5);
+    char error[256];
+    for (int step = 0; step < 200; ++step) {
+        const std::string pod = "p" + std::to_string(platform::nextRandom() % 5) + ".pod";
+        const int action = platform::nextRandom() % 8;
+        if (action < 5) {
+            ASSERT_EQ(pods.mount(randomCase(pod).c_str(), error), 1) << error;
+        } else if (action < 7) {
+            pods.dismountPod(pod.c_str());
+        } else {
+            pods.remountAll();
+        }
+        for (const std::string& name : names) {
+            const std::string asked = randomCase(name);
+            ASSERT_EQ(lookedUp(pods, asked.c_str()), searchEveryPod(pods, asked.c_str())) << step << " " << asked;
+            int index = -1;
+            const CPodFile* holder = pods.findPodHolding("", asked.c_str(), index);
+            const std::string expected = searchEveryPod(pods, asked.c_str());
+            ASSERT_EQ(holder ? std::string(holder->path) + "@" +
+                                   std::to_string(holder->entries[static_cast<std::size_t>(index)].offset)
+                             : "(none)",
+                      expected)
+                << step << " " << asked;
+        }
+    }
 }
 
 TEST_F(PodMount, AFailedMountGivesTheReasonAndMountsNothing) {
@@ -344,6 +407,69 @@ TEST_F(AssetLists, ModelAndSoundFiles) {
     findModelFile("c172.lod", list);
     findSoundFile("engine.wav", list);
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"models\\c172.lod", "sound\\engine.wav", "sound\\engine.VOL"}));
+}
+
+// ---- listings and links ----
+
+// A program folder below the test's folder, so that there is an outside to link to.
+class LinkedListings : public PodSetTest {
+protected:
+    LinkedListings() {
+        std::filesystem::create_directory("program");
+        writePod("outside/x.pod", {{"x", "x"}});
+        writePod("program/automount/a.pod", {{"a", "a"}});
+        writePod("program/shared/s.pod", {{"s", "s"}});
+        dir.write("program/system/system.ini", "");
+        programFolder.emplace(dir / "program");
+    }
+    void link(const std::string& target, const std::string& at) {
+        std::filesystem::create_symlink(target, dir / ("program/automount/" + at));
+    }
+    std::optional<ScopedCurrentFolder> programFolder;
+};
+
+TEST_F(LinkedListings, ALinkBackUpTheTreeIsNotFollowed) {
+    struct Case {
+        const char* target;
+        const char* at;
+    };
+    const Case cases[] = {{".", "self"}, {"..", "up"}, {"../automount", "again"}, {"..", "deeper/up"}};
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(dir / "program/automount/deeper");
+        link(c.target, c.at);
+        StringList list;
+        listPodFiles("AUTOMOUNT", "POD", list, "");
+        EXPECT_EQ(namesOf(list), std::vector<std::string>{"AUTOMOUNT\\A.POD"}) << c.at;
+        StringList matching;
+        listFilesRecursive("automount", "*", matching, "");
+        EXPECT_EQ(namesOf(matching), std::vector<std::string>{"automount\\a.pod"}) << c.at;
+        mountStartupPodSet();
+        EXPECT_EQ(mountedPaths(), std::vector<std::string>{"AUTOMOUNT\\A.POD"}) << c.at;
+        pods.dismountAll();
+        std::filesystem::remove(dir / ("program/automount/" + std::string(c.at)));
+    }
+}
+
+TEST_F(LinkedListings, LinksOutOfTheProgramFolderAreLeftOutAndLinksInsideItFollowed) {
+    link(dir / "outside", "out");
+    link(dir / "outside/x.pod", "x.pod");
+    link("../outside/x.pod", "relative.pod");
+    link("../shared", "inner");
+    link("../shared/s.pod", "s.pod");
+    StringList list;
+    listPodFiles("automount", "pod", list, "");
+    EXPECT_EQ(namesOf(list),
+              (std::vector<std::string>{"AUTOMOUNT\\A.POD", "AUTOMOUNT\\INNER\\S.POD", "AUTOMOUNT\\S.POD"}));
+    StringList matching;
+    listFilesRecursive("automount", "*", matching, "");
+    EXPECT_EQ(namesOf(matching),
+              (std::vector<std::string>{"automount\\a.pod", "automount\\inner\\s.pod", "automount\\s.pod"}));
+
+    // a start folder that is itself a link out lists nothing
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "program/maps");
+    StringList maps;
+    listPodFiles("maps", "pod", maps, "");
+    EXPECT_EQ(maps.count(), 0u);
 }
 
 }  // namespace
