@@ -3,6 +3,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/objectcache.h"
 
 CSituation* situation = nullptr;
 
@@ -25,6 +26,13 @@ CSituation::~CSituation() {
 void CSituation::processControls() {
     if (controlEventManager) controlEventManager->pollControls();
 }
+
+void CSituation::removeObject(CWorldObject* object, int) {
+    if (!object) return;
+    visibleObjects().remove(object);
+}
+
+bool CSituation::acceptsDetailLevel(std::int32_t) const { return true; }
 
 void startSituation() {
     if (!situation) situation = new CSituation;
