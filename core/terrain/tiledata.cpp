@@ -1,0 +1,17 @@
+#include "core/terrain/tiledata.h"
+
+#include "core/base/stream.h"
+
+CWorldTileData worldTileData;
+
+void CWorldTileData::loadGenericTiles(const char* folder, const char* name) {
+    while (StringSB* old = tiles_.removeAt(1)) delete old;
+    CPodFileStream stream(folder, name, "r", "none", CStream::kTextMode);
+    if (!stream.isOpen()) return;
+    char line[CStream::kLineBufferSize];
+    while (stream.nextLine(line, CStream::kMaxLine)) {
+        StringSB text(line);
+        StringSB word = text.nextToken();
+        if (word.length() > 0) tiles_.append(new StringSB(word));
+    }
+}
