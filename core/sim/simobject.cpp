@@ -174,8 +174,10 @@ void CSimulatedObject::writeBody(CStream& stream) {
     if (children_) {
         CSimulatedObjectIter walker(children_);
         while (CSimulatedObject* child = walker.getItem(true)) {
+            char classTag[5];
+            child->classSignature(classTag);
             stream.writeTag("chld", "---- child object ----");
-            stream.writeCode(child->typeText());
+            stream.writeCode(classTag);
             child->writeTo(stream, nullptr, nullptr);
         }
     }
