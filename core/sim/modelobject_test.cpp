@@ -127,6 +127,7 @@ TEST(ModelObject, WritesTheSituationTagsInOrder) {
 }
 
 TEST(ModelObject, StaticFileNamingItselfStopsAtTheDepthLimit) {
+    ScopedTempCurrentFolder folder;
     writeFile("world/self.txt", "<bgno>\n<name>\nSelf\n<stat>\nSELF.TXT\n<endo>\n");
     CountingObject o;
     readFromText(o, "<bgno>\n<stat>\nself.txt\n<endo>\n");
@@ -140,6 +141,7 @@ TEST(ModelObject, StaticFileNamingItselfStopsAtTheDepthLimit) {
 }
 
 TEST(ModelObject, StaticFileNamesStayInTheProgramFolder) {
+    ScopedTempCurrentFolder folder;
     writeFile("outside.txt", "<bgno>\n<name>\nOutside\n<endo>\n");
     writeFile("world/inside.txt", "<bgno>\n<name>\nInside\n<endo>\n");
     CModelObject o;
@@ -182,6 +184,7 @@ TEST(ModelObject, MakeCurrent) {
 }
 
 TEST(ModelObject, RequestInfoIsFatal) {
+    ScopedTempCurrentFolder folder;  // gtfo.txt lands there
     CModelObject o;
     EXPECT_FATAL(o.RequestInfo(makeTag("deps"), nullptr, nullptr), "CModelObject::RequestInfo : can't process message");
 }

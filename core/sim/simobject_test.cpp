@@ -104,6 +104,7 @@ TEST(SimulatedObject, PrepareChoosesTheMode) {
 }
 
 TEST(SimulatedObject, CentreOfGravityLimits) {
+    ScopedTempCurrentFolder folder;  // gtfo.txt lands there
     CSimulatedObject o;
     readFromText(o, "<bgno>\n<imbl>\n0.5\n<mxCG>\n1,2,3\n<endo>\n", "sveh");
     EXPECT_EQ(o.cgLimits().x, 1.0);
@@ -167,6 +168,7 @@ TEST(SimulatedObject, UnknownChildClassesAreSkippedWhole) {
 
 TEST(SimulatedObject, ChildrenNamingTheirOwnFileStopAtTheDepthLimit) {
     ScopedRegistry registry;
+    ScopedTempCurrentFolder folder;
     std::filesystem::create_directories("world");
     std::ofstream("world/loop.txt", std::ios::binary)
         << "<bgno>\n<chld>\ncomp\n<bgno>\n<stat>\nloop.txt\n<endo>\n<endo>\n";
@@ -270,6 +272,7 @@ TEST(SimulatedObject, CloneCopiesMotionAndChildren) {
 }
 
 TEST(SimulatedObject, RequestInfoAnswersTheAirspeed) {
+    ScopedTempCurrentFolder folder;  // gtfo.txt lands there
     CSimulatedObject o;
     o.setForwardSpeed(120.0);
     double out = 0.0;

@@ -6,6 +6,7 @@
 
 #include "core/base/stream.h"
 #include "core/sim/worldobject.h"
+#include "platform/testing/temp_folder.h"
 
 // Reads the object from a text stream of the given purpose.
 inline void readFromText(CWorldObject& object, const std::string& text, const char* purpose = "levl") {
@@ -36,4 +37,14 @@ private:
     CWorldObject* current_;
     CWorldObject* camera_;
     CWorldObject* focus_;
+};
+
+// A fresh temporary folder made current while the scope lives, for tests that write files.
+class ScopedTempCurrentFolder {
+public:
+    ScopedTempCurrentFolder() : current_(folder_.path()) {}
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder current_;
 };
