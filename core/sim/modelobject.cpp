@@ -123,10 +123,12 @@ void CModelObject::afterManagerRead(bool day) {
 void CModelObject::readStaticFile() {
     // A file that names itself, directly or through its children, would never end.
     if (staticDepth_ >= kMaxStaticDepth) return;
-    ++staticDepth_;
+    struct Depth {
+        Depth() { ++staticDepth_; }
+        ~Depth() { --staticDepth_; }
+    } depth;
     CPodFileStream file("world", staticFile_.text(), "rb", "sveh", CStream::kTextMode);
     if (file.isOpen()) readFrom(file, 0);
-    --staticDepth_;
 }
 
 int CModelObject::handleTag(const char* tagText, CStream& stream) {

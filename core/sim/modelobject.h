@@ -25,6 +25,7 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("mobj"), out); }
     CWorldObject* clone() override;
     CModelManager* selectModelManager() override;
     void submitForDrawing() override;

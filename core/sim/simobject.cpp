@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/base/stream.h"
 #include "core/input/controls.h"
@@ -94,16 +95,20 @@ int CSimulatedObject::handleTag(const char* tagText, CStream& stream) {
                 stream.skipObject();
                 return kHandled;
             }
-            CStreamableObject* made = gZylInstance->create(category::wobj, classTag);
-            auto* child = dynamic_cast<CSimulatedObject*>(made);
+            std::unique_ptr<CStreamableObject> made(gZylInstance->create(category::wobj, classTag));
+            auto* child = dynamic_cast<CSimulatedObject*>(made.get());
             if (!child) {
-                delete made;
                 stream.skipObject();
                 return kHandled;
             }
-            ++childDepth_;
-            child->readFrom(stream, 1);
-            --childDepth_;
+            {
+                struct Depth {
+                    Depth() { ++childDepth_; }
+                    ~Depth() { --childDepth_; }
+                } depth;
+                child->readFrom(stream, 1);
+            }
+            made.release();
             addChild(child);
             return kHandled;
         }
@@ -174,8 +179,10 @@ void CSimulatedObject::writeBody(CStream& stream) {
     if (children_) {
         CSimulatedObjectIter walker(children_);
         while (CSimulatedObject* child = walker.getItem(true)) {
+            char classTag[5];
+            child->classSignature(classTag);
             stream.writeTag("chld", "---- child object ----");
-            stream.writeCode(child->typeText());
+            stream.writeCode(classTag);
             child->writeTo(stream, nullptr, nullptr);
         }
     }

@@ -36,6 +36,7 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("comp"), out); }
     CWorldObject* clone() override;
     void drawDetail() override;
     void beforeSimulate() override;

@@ -53,7 +53,9 @@ int CWorldObject::handleTag(const char* tagText, CStream& stream) {
             stream.readString(latitude);
             stream.readString(longitude);
             stream.readDouble(elevation);
-            position_.setFromText(latitude, longitude, elevation);
+            position_.latitude = parseLatitude(latitude.text());
+            position_.longitude = parseLongitude(longitude.text());
+            position_.altitude = elevation;
             return kHandled;
         }
         case makeTag("posi"): {

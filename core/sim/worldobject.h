@@ -9,6 +9,7 @@
 #include "core/math/position.h"
 #include "core/object/eventhdl.h"
 #include "support/stringsb.h"
+#include "support/tag.h"
 
 class CModelManager;
 class CWorldObject;
@@ -70,6 +71,8 @@ public:
 
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    // The class tag the registry makes the class by.
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("wobj"), out); }
 
     virtual CWorldObject* clone();
     // Type, position, delete mark, transient flag, gestalt, state bits, detail level and
