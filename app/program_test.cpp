@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -14,11 +16,23 @@ namespace {
 
 const std::string kProgram = std::string(ZYL_PROGRAM_DIR) + "/zyl2";
 
+// The file the program writes its frame count to at the end of the flight.
+std::string frameLogPath() {
+    static const std::string path = [] {
+        char name[] = "/tmp/zyl_program_XXXXXX";
+        const char* folder = mkdtemp(name);
+        return std::string(folder ? folder : "/tmp") + "/frames.txt";
+    }();
+    return path;
+}
+
 pid_t start() {
+    const std::string log = frameLogPath();  // made before the fork, so both sides share it
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ZYL_FRAME_LOG", log.c_str(), 1);
         execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -50,6 +64,16 @@ TEST(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     const int code = waitFor(first, std::chrono::seconds(10));
     if (code == -1) kill(first, SIGKILL);
     EXPECT_EQ(code, 0);
+
+    // It ran a frame after frame, and ended the flight in order before it stopped.
+    std::ifstream log(frameLogPath());
+    std::string word;
+    int frames = 0;
+    log >> word >> frames;
+    EXPECT_EQ(word, "frames");
+    EXPECT_GT(frames, 10);
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(frameLogPath()).parent_path(), ignored);
 }
 
 }  // namespace

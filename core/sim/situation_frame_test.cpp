@@ -118,6 +118,7 @@ TEST_F(SituationFrameTest, MeasuresTheStepFromTheClockWithWrapsAndLimits) {
         {0x7FFFFF00, 0x80000010u, 0x4000},   // across the sign of the counter
         {-2000000000, 0x7FFFFFFFu, 0x4000},  // far apart
         {-5000, static_cast<std::uint32_t>(-5000 + 18 * 7), 7},
+        {-256, 0xFFFFFF00u + 18u * 50u, 50},  // across the wrap of the unsigned clock
     };
     for (const Case& c : cases) {
         situation->lastTicks = c.last;
