@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/base/framestep.h"
+#include "core/base/podset.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
@@ -166,7 +167,10 @@ void CSituation::deleteWorldSingletons() {
 
 void CSituation::init() {
     cameraTypes.load("Data", "cameras.txt");
-    if (!currentSceneryManager) currentSceneryManager = new CSceneryManager;
+    if (!currentSceneryManager) {
+        currentSceneryManager = new CSceneryManager;
+        if (podSet) podSet->loadSceneryFiles();
+    }
     if (!globe) {
         globe = new CGlobe;
         globe->clearStateFlags(1 | 2 | 4 | 32);
@@ -721,6 +725,19 @@ void CSituation::assignIdWithSuffix(CWorldObject* owner, CWorldObject* object) {
     object->setIdentifier(id.text());
 }
 
+void CSituation::startObjectSounds() {
+    if (!isRunning()) return;
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (!object->getHolder()) object->startSounds();
+}
+
+void CSituation::stopObjectSounds() {
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (object->getHolder()) object->stopSounds();
+}
+
 // ---- reset ----
 
 void CSituation::resetWorld(bool all) {
@@ -800,6 +817,8 @@ void startSituation() {
     if (situation) return;
     situation = new CSituation;
     situation->init();
+    // The companion library comes with its exchange; the first one is forced.
+    frameServices().exchangeCompanionData(true);
 }
 
 void stopSituation() {

@@ -131,6 +131,13 @@ public:
     virtual bool isPaused() const { return paused != 0; }
     void setPaused(bool value) { paused = value ? 1 : 0; }
     virtual bool isLoaded() const { return loaded != 0; }
+    virtual const StringSB& getFileName() const { return fileName; }
+    virtual const StringSB& getDescription() const { return description; }
+    virtual void setDescription(const char* text) { description = text; }
+    virtual const StringSB& getName() const { return name; }
+    // Objects without a holder start their sounds (while running); held objects stop theirs.
+    virtual void startObjectSounds();
+    virtual void stopObjectSounds();
     virtual bool isSceneryEditorActive() const { return sceneryEditorActive != 0; }
     void setSceneryEditorActive(bool active) { sceneryEditorActive = active ? 1 : 0; }
     virtual float getSlewRate() const { return slewRate; }
@@ -208,6 +215,7 @@ public:
     SModelObjectCache* modelObjectCache = nullptr;
     CControlManager* keyCommands = nullptr;
     std::int32_t sceneryEditorActive = 0;
+    StringSB name, fileName, description;
 
 protected:
     // The 3D view's mouse handlers; picking comes with the view. A press answers whether

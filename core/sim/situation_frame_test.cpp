@@ -44,6 +44,10 @@ struct RecordingServices : CFrameServices {
     }
     void pluginsIdle(float) override { calls.push_back("plugins"); }
     void networkService() override { calls.push_back("network"); }
+    void exchangeCompanionData(bool force) override {
+        if (force) ++forcedExchanges;
+    }
+    int forcedExchanges = 0;
 };
 
 // A world object in the simulated list that counts its passes.
@@ -209,6 +213,7 @@ TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvanc
     for (int i = 0; i < 4; ++i) frame(0x4000);
     EXPECT_EQ(object->simulated, 0);
     EXPECT_EQ(situation->getDayPhase(), 3);
+    EXPECT_EQ(scene->updates(), 8u);  // in the update pass and after the simulation pass
     SDuration day, night, total;
     situation->getClocks(day, night, total);
     EXPECT_EQ(total.seconds, 1);
@@ -310,7 +315,9 @@ TEST_F(SituationFrameTest, OneFrameRunsItsPassesInOrderAndPresents) {
     EXPECT_FLOAT_EQ(services.atcSeconds[1], static_cast<float>(0x1000) / 65535.0f);
     EXPECT_EQ(weather->updates(), 2u);
 
+    EXPECT_EQ(services.forcedExchanges, 1);  // at start
     situation->endFlight();
+    EXPECT_EQ(services.forcedExchanges, 2);
     EXPECT_EQ(inFrame, 0);
     EXPECT_EQ(situation->situationState, 3);
     EXPECT_EQ(soundsSuspended, 1);
