@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+class CStream;
+
 class CCameraTypes {
 public:
     // Reads the file's objects; the previous count is dropped.
     void load(const char* folder, const char* name);
+    void read(CStream& stream);
     std::uint32_t count() const { return count_; }
 
 private:

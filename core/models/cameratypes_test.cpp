@@ -17,7 +17,7 @@ TEST(CameraTypes, CountsTheTopLevelObjectsOfTheFile) {
     EXPECT_EQ(types.count(), 0u);
 
     folder.write("data/cameras.txt",
-                 "<bgno>\r\n<type>\r\nspot\r\n<bgno>\r\n<nest>\r\n1\r\n<endo>\r\n<endo>\r\n<bgno>\r\n<type>"
+                 "<bgno>\r\n<type>\r\nspot\r\n\t<bgno>\r\n\t<nest>\r\n\t1\r\n\t<endo>\r\n<endo>\r\n<bgno>\r\n<type>"
                  "\r\nflyb\r\n<endo>\r\n");
     types.load("Data", "cameras.txt");
     EXPECT_EQ(types.count(), 2u);

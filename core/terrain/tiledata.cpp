@@ -5,9 +5,16 @@
 CWorldTileData worldTileData;
 
 void CWorldTileData::loadGenericTiles(const char* folder, const char* name) {
-    while (StringSB* old = tiles_.removeAt(1)) delete old;
     CPodFileStream stream(folder, name, "r", "none", CStream::kTextMode);
-    if (!stream.isOpen()) return;
+    if (stream.isOpen()) {
+        readGenericTiles(stream);
+    } else {
+        while (StringSB* old = tiles_.removeAt(1)) delete old;
+    }
+}
+
+void CWorldTileData::readGenericTiles(CStream& stream) {
+    while (StringSB* old = tiles_.removeAt(1)) delete old;
     char line[CStream::kLineBufferSize];
     while (stream.nextLine(line, CStream::kMaxLine)) {
         StringSB text(line);

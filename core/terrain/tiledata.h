@@ -4,6 +4,8 @@
 
 #include "support/stringsb.h"
 
+class CStream;
+
 class CWorldTileData {
 public:
     CWorldTileData() = default;
@@ -12,6 +14,7 @@ public:
 
     // Reads the list; the previous one is dropped. Blank lines are skipped.
     void loadGenericTiles(const char* folder, const char* name);
+    void readGenericTiles(CStream& stream);
     const StringList& genericTiles() const { return tiles_; }
 
 private:
