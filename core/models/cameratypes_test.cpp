@@ -27,14 +27,14 @@ TEST(RunwayModels, LoadsTheNumberedModelsWhileTheyExist) {
     TempFolder folder;
     ScopedCurrentFolder current(folder.path());
     deleteGlobalModels();
-    loadRunwayModels("Data\\Models");
+    loadRunwayModels("Models");
     ASSERT_NE(globalModelManager, nullptr);
     EXPECT_EQ(globalModelManager->modelCount(), 0u);
 
-    folder.write("data/models/rwy0.bin", "x");
-    folder.write("data/models/rwy1.bin", "x");
-    folder.write("data/models/rwy3.bin", "x");  // after a gap: not loaded
-    loadRunwayModels("Data\\Models");
+    folder.write("models/rwy0.bin", "x");
+    folder.write("models/rwy1.bin", "x");
+    folder.write("models/rwy3.bin", "x");  // after a gap: not loaded
+    loadRunwayModels("Models");
     EXPECT_EQ(globalModelManager->modelCount(), 2u);
     deleteGlobalModels();
     EXPECT_EQ(globalModelManager, nullptr);

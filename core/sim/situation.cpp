@@ -80,7 +80,7 @@ CSituation::CSituation() : skyTexture("SKY") {
         controlEventManager->createControls();
         controlEventManager->loadControls();
     }
-    loadRunwayModels("Data\\Models");
+    loadRunwayModels("Models");
 
     frameStep = kMaxFrameStep;
     pendingCall = nullptr;
