@@ -7,27 +7,18 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
 const std::string kProgram = std::string(ZYL_PROGRAM_DIR) + "/zyl2";
 
-// The file the program writes its frame count to at the end of the flight.
-std::string frameLogPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/zyl_program_XXXXXX";
-        const char* folder = mkdtemp(name);
-        return std::string(folder ? folder : "/tmp") + "/frames.txt";
-    }();
-    return path;
-}
-
-pid_t start() {
-    const std::string log = frameLogPath();  // made before the fork, so both sides share it
+// The program writes its frame count at the end of the flight to the file named here.
+pid_t start(const std::string& log) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -52,12 +43,14 @@ int waitFor(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 TEST(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
-    const pid_t first = start();
+    TempFolder folder;
+    const std::string log = folder / "frames.txt";
+    const pid_t first = start(log);
     ASSERT_GT(first, 0);
     // Still running after a while: it pumps an empty frame loop headless.
     EXPECT_EQ(waitFor(first, std::chrono::milliseconds(1500)), -1);
 
-    const pid_t second = start();
+    const pid_t second = start(log);
     EXPECT_EQ(waitFor(second, std::chrono::seconds(10)), 1);
 
     kill(first, SIGTERM);
@@ -66,14 +59,12 @@ TEST(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     EXPECT_EQ(code, 0);
 
     // It ran a frame after frame, and ended the flight in order before it stopped.
-    std::ifstream log(frameLogPath());
+    std::ifstream report(log);
     std::string word;
     int frames = 0;
-    log >> word >> frames;
+    report >> word >> frames;
     EXPECT_EQ(word, "frames");
     EXPECT_GT(frames, 10);
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(frameLogPath()).parent_path(), ignored);
 }
 
 }  // namespace
