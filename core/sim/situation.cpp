@@ -12,6 +12,7 @@
 #include "core/models/cameratypes.h"
 #include "core/models/globalmodels.h"
 #include "core/navdb/navdata.h"
+#include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
@@ -294,6 +295,7 @@ void CSituation::step() {
         (this->*call)();
     }
     processControls();
+    resetEventMessageCounters();
     pollMouse();
     CFrameServices& services = frameServices();
     services.exchangeCompanionData(false);
