@@ -88,6 +88,7 @@ protected:
         setFrameServices(nullptr);
         setFrameClock(nullptr);
         debugPause = debugSingleStep = 0;
+        totalTime = 0;
         appInactive = 0;
         leavingFlight = 0;
         inFrame = 0;
@@ -166,6 +167,11 @@ TEST_F(SituationFrameTest, ElapsedTimeAndTotalTimeSumTheSteps) {
     frame(65);          // just under a millisecond
     EXPECT_EQ(situation->elapsedMs, elapsed + 250 + 0);
     EXPECT_EQ(totalTime, total + 0x4000 + 65);
+
+    // The total time wraps after about nine hours, as a 32-bit count.
+    totalTime = 0x7FFFF000;
+    frame(0x2000);
+    EXPECT_EQ(totalTime, static_cast<std::int32_t>(0x7FFFF000u + 0x2000u));
 }
 
 TEST_F(SituationFrameTest, ADeleteFlaggedObjectIsSimulatedRemovedAfterThePassAndDeletedAtTheEnd) {
