@@ -47,7 +47,7 @@ TEST(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     const std::string log = folder / "frames.txt";
     const pid_t first = start(log);
     ASSERT_GT(first, 0);
-    // Still running after a while: it pumps an empty frame loop headless.
+    // Still running after a while: it runs the situation frame after frame headless.
     EXPECT_EQ(waitFor(first, std::chrono::milliseconds(1500)), -1);
 
     const pid_t second = start(log);

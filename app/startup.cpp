@@ -3,21 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/input/controls.h"
+#include "wincore/dinput.h"
+#include "wincore/joystick.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "core/base/deferred.h"
+#include "support/filelookup.h"
 #include "core/base/podset.h"
-#include "core/input/controls.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
 #include "core/sim/situation.h"
 #include "core/terrain/sceneryfile.h"
-#include "engine/draw2d.h"
-#include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
+#include "engine/draw2d.h"
 #include "wincore/clock.h"
-#include "wincore/dinput.h"
-#include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/streamable.h"
 #include "core/math/position.h"
+#include "core/base/streamable.h"
 #include "support/stringsb.h"
 
 class CZylPod;
