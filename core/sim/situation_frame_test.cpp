@@ -10,6 +10,7 @@
 
 #include "core/base/framestep.h"
 #include "core/input/keys.h"
+#include "core/input/mouse.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
@@ -365,6 +366,49 @@ TEST_F(SituationFrameTest, TheFrameWorksThroughTheTopEditor) {
     EXPECT_EQ(CEditorBase::top(), situation);
     frame();
     EXPECT_EQ(object->simulated, 1);
+}
+
+// ---- the mouse ----
+
+class TestMouse : public CMouseInputDevice {
+public:
+    void getState(std::int32_t& outX, std::int32_t& outY, std::int32_t& outButtons) override {
+        outX = x;
+        outY = y;
+        outButtons = buttons;
+    }
+    unsigned doubleClickTime() const override { return 500; }
+};
+
+TEST_F(SituationFrameTest, TheCursorHidesAfterFiveSecondsOfRestAndComesBackOnAnyChange) {
+    auto* mouse = new TestMouse;  // the situation owns its device
+    situation->mouseDevice = mouse;
+    mouse->x = 10;
+    mouse->y = 20;
+    frame(0x4000);
+    EXPECT_EQ(situation->mouseIdle, 0x50000);
+    EXPECT_TRUE(desktopCursor.shown);
+
+    // Resting: the countdown runs by the frame step (0.25 s a frame here) until 5 s passed.
+    for (int i = 0; i < 19; ++i) frame(0x4000);
+    EXPECT_EQ(situation->mouseIdle, 0x4000);
+    EXPECT_TRUE(desktopCursor.shown);
+    frame(0x4000);
+    EXPECT_EQ(situation->mouseIdle, 0);
+    EXPECT_FALSE(desktopCursor.shown);
+    frame(0x4000);
+    EXPECT_EQ(situation->mouseIdle, 0);
+
+    // A press queued since the last frame: awake again, the buttons kept.
+    mouse->addEventAt(10, 20, kMouseLeft, 1);
+    mouse->x = 11;
+    frame(0x4000);
+    EXPECT_EQ(situation->mouseIdle, 0x50000);
+    EXPECT_EQ(situation->mouseButtons & 7, kMouseLeft);
+    EXPECT_EQ(situation->mouseCapture, 0);  // the view takes no press yet
+    EXPECT_EQ(mouse->eventCount(), 0);
+    EXPECT_TRUE(desktopCursor.shown);
+    desktopCursor.shown = false;
 }
 
 // ---- lists ----
