@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,7 @@ protected:
         if (pid == 0) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ZYL_FRAME_LOG", frameLog.c_str(), 1);  // the frame count, written at the end
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -57,6 +59,7 @@ protected:
 
     TempFolder folder;
     const std::string program = folder / "zyl2";
+    const std::string frameLog = folder / "frames.txt";
 };
 
 // Whether the process has its instance lock file open: the first thing it does after taking
@@ -102,8 +105,16 @@ TEST_F(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     const pid_t second = start();
     EXPECT_EQ(endOrKill(second, std::chrono::seconds(10)), 1);
 
+    // Let it fly a little, then end it: it ends the flight in order and reports its frames.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(first, SIGTERM);
     EXPECT_EQ(endOrKill(first, std::chrono::seconds(10)), 0);
+    std::ifstream report(frameLog);
+    std::string word;
+    int frames = 0;
+    report >> word >> frames;
+    EXPECT_EQ(word, "frames");
+    EXPECT_GE(frames, 2);
 }
 
 TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {

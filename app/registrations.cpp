@@ -2,6 +2,10 @@
 
 #include <iterator>
 
+#include "core/sim/modelobject.h"
+#include "core/sim/simobject.h"
+#include "core/subsystems/airsubsystem.h"
+
 namespace {
 
 // Until a class exists its row waits on a creator that makes nothing; the issue that builds
@@ -15,8 +19,8 @@ constexpr InstanceCreator kEngineSubsystemCreator = &pendingCreator<category::su
 // clang-format off
 const SRegistrationRow kRegistrations[] = {
     // wobj (14)
-    PENDING(wobj, "mobj", "CModelObject"),
-    PENDING(wobj, "comp", "CSimulatedObject"),
+    {category::wobj, makeTag("mobj"), "CModelObject", &newObject<CModelObject>},
+    {category::wobj, makeTag("comp"), "CSimulatedObject", &newObject<CSimulatedObject>},
     PENDING(wobj, "heli", "CHelicopter"),
     PENDING(wobj, "edit", "CEditObject"),
     PENDING(wobj, "plan", "CAirplane"),
@@ -441,7 +445,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "xCyt", "CLatCyclicTrimControl"),
     PENDING(subs, "tRtt", "CTailRotorTrimControl"),
     PENDING(subs, "tCol", "CCollectiveTrimControl"),
-    PENDING(subs, "airS", "CAirSubsystem"),
+    {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
     PENDING(subs, "mixr", "CMixerSubsystem"),
     PENDING(subs, "whls", "CWheelSubsystem"),
     PENDING(subs, "wngs", "CWingSubsystem"),

@@ -10,6 +10,7 @@
 #include "core/base/podset.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/worldobject.h"
 #include "core/weather/effectspawn.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/scenerydetail.h"
@@ -86,7 +87,6 @@ int waterTransparency = 64;
 int waterTilingDensity = 8;
 int scatteredCloudCount = 500;
 int fewCloudCount = 248;
-int distanceHidingRadius = 2;
 float userHeadPitch = 0.0f;
 float lightScalarDusk = 0.5f;
 float lightScalarDawn = 0.5f;

@@ -121,7 +121,6 @@ extern int waterTransparency;
 extern int waterTilingDensity;
 extern int scatteredCloudCount;
 extern int fewCloudCount;
-extern int distanceHidingRadius;
 extern float userHeadPitch;  // radians; degrees in the file
 // Fractions 0..1; percent in the file.
 extern float lightScalarDusk;

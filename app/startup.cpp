@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/input/controls.h"
 #include "wincore/dinput.h"
 #include "wincore/joystick.h"
@@ -9,7 +12,6 @@
 #include "app/settings.h"
 #include "core/base/deferred.h"
 #include "support/filelookup.h"
-#include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
@@ -73,6 +75,17 @@ void endOfFrame() {
     if (controlEventManager) controlEventManager->endFrame();
 }
 
+// For headless runs: the number of frames of the flight, written at its end to the file
+// that ZYL_FRAME_LOG names.
+void reportFrames(std::int32_t frames) {
+    const char* path = std::getenv("ZYL_FRAME_LOG");
+    if (!path || !*path) return;
+    if (std::FILE* file = std::fopen(path, "w")) {
+        std::fprintf(file, "frames %d\n", static_cast<int>(frames));
+        std::fclose(file);
+    }
+}
+
 }  // namespace
 
 int shellMouseHook(platform::WindowHandle, std::uint32_t message, platform::WParam, platform::LParam second) {
@@ -124,18 +137,18 @@ void shellLoop() {
         addWindowsMessageHook(shellMouseHook);
         hooked = true;
     }
-    // The frame loop, until the window closes or quit is requested. Presenting pumps the
-    // messages; the sleep stands in for the frame's work so an idle program does not spin.
-    std::uint32_t last = readTicks();
+    // The frame loop, until the window closes or quit is requested. A frame measures its own
+    // step and presents (which pumps the messages); the sleep keeps a program with nothing
+    // to draw from spinning.
     while (!quitRequested) {
-        if (situation) situation->processControls();
+        if (situation) situation->runFrame();
         stepMouse();
-        showScreen();
-        const std::uint32_t now = readTicks();
-        measureFrameStep(last, now);
-        last = now;
         endOfFrame();
         sleepSeconds(0.005);
+    }
+    if (situation) {
+        situation->endFlight();
+        reportFrames(situation->frameCount);
     }
 }
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev
-  python3-dev xvfb xauth zlib1g-dev
+  python3-dev xvfb xauth zlib1g-dev valgrind
 )
 
 missing=()

@@ -1,33 +1,826 @@
 #include "core/sim/situation.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/base/framestep.h"
+#include "core/base/podset.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
+#include "core/input/mouse.h"
+#include "core/models/cameratypes.h"
+#include "core/models/globalmodels.h"
+#include "core/navdb/navdata.h"
+#include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/frameservices.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/simobject.h"
+#include "core/sim/slewobject.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/groundtype.h"
+#include "core/terrain/scene.h"
+#include "core/terrain/sceneryfile.h"
+#include "core/terrain/tiledata.h"
+#include "core/weather/sky.h"
+#include "core/weather/weather.h"
+#include "platform/random.h"
+#include "support/gtfo.h"
+#include "wincore/clock.h"
+#include "wincore/winmain.h"
 
 CSituation* situation = nullptr;
 
-CSituation::CSituation() {
+std::int32_t inFrame = 0;
+std::int32_t totalTime = 0;
+std::int32_t soundsSuspended = 0;
+std::int32_t debugPause = 0;
+std::int32_t debugSingleStep = 0;
+std::int32_t currentDayPhase = 1;
+std::int32_t leavingFlight = 0;
+SFrameRateSamples frameRateSamples;
+float smoothedFrameRate = 0.0f;
+float randomTable[kRandomTableSize];
+
+namespace {
+
+FrameClock frameClock = readTicks;
+
+constexpr std::int32_t kMouseIdleTime = 0x50000;  // 5 s
+constexpr float kDegreesPerRadian = 57.2957763671875f;
+constexpr float kTenth = 0.1f;  // 0.10000000149011612
+
+bool isModelObject(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
+
+}  // namespace
+
+void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
+
+// ---- construction and destruction ----
+
+CSituation::CSituation() : skyTexture("SKY") {
+    dayClock.clear();
+    nightClock.clear();
+    totalClock.clear();
+
+    navDataManager = new CNavDataManager;
     gZylInstance = new CZylInstance;
     gZylInstance->initialize();
+
+    allObjects = new CWorldObjectList(true);
+    navaidObjects = new CWorldObjectList(true);
+    airportObjects = new CWorldObjectList(true);
+    simulatedObjects = new CWorldObjectList(true);
+    airplanes = new CWorldObjectList(true);
+    airVehicles = new CWorldObjectList(true);
+    modelObjectCache = new SModelObjectCache;
+    deletionQueue = new CWorldObjectList(true);
+
     if (controlEventManager) {
         controlEventManager->createControls();
         controlEventManager->loadControls();
     }
+    loadRunwayModels("Models");
+
+    frameStep = kMaxFrameStep;
+    pendingCall = nullptr;
+    resetCount = 0;
+    frameCount = 0;
+    slewRate = 10.0f;
+    rotationRate = 15.0f;
+    elapsedMs = 1;
+
+    keyCommands = new CControlManager(1);
+    keyCommands->setTarget(this);
+    keyCommands->setActive(keyCommands);
+
+    weather = new (std::nothrow) CWeather;
+    if (!weather) GTFO("No memory for new weather object");
+
+    brightness = 1.0f;
+    ambientLevel = -1.0f;
+    colourMode = 1;
+    situationState = 0;
+
+    cameraSettings.load("System", "camera.sav");
+    worldTileData.loadGenericTiles("Data", "gentiles.txt");
 }
 
 CSituation::~CSituation() {
+    resetWorld(true);
+    frameServices().destroyWorldServices();
+    if (keyCommands) keyCommands->setActive(nullptr);
+    delete slewObject;
+    slewObject = nullptr;
     delete gZylInstance;
     gZylInstance = nullptr;
     if (controlEventManager) controlEventManager->deleteControls();
+
+    delete currentSceneryManager;
+    currentSceneryManager = nullptr;
+    delete globe;
+    globe = nullptr;
+    deleteWorldSingletons();
+    if (mouseDevice) {
+        if (currentMouseDevice == mouseDevice) currentMouseDevice = nullptr;
+        delete mouseDevice;
+        mouseDevice = nullptr;
+    }
+    if (situation == this) situation = nullptr;
+    delete keyCommands;
+    keyCommands = nullptr;
+    delete allObjects;
+    delete navaidObjects;
+    delete airportObjects;
+    delete simulatedObjects;
+    delete airplanes;
+    delete airVehicles;
+    delete modelObjectCache;
+    delete deletionQueue;
+    allObjects = navaidObjects = airportObjects = simulatedObjects = airplanes = airVehicles = deletionQueue = nullptr;
+    modelObjectCache = nullptr;
+    delete navDataManager;
+    navDataManager = nullptr;
+    deleteGlobalModels();
     keyManager.save(nullptr);  // the stored name
+}
+
+void CSituation::createWorldSingletons() {
+    if (!scene) {
+        scene = new (std::nothrow) CScene;
+        if (!scene) GTFO("No memory for new scene object");
+    }
+    if (!groundTypeDatabaseInit()) GTFO("No memory for new ground type database");
+    if (!weather) {
+        weather = new (std::nothrow) CWeather;
+        if (!weather) GTFO("No memory for new weather object");
+    }
+}
+
+void CSituation::deleteWorldSingletons() {
+    delete scene;
+    scene = nullptr;
+    groundTypeDatabaseDestroy();
+    delete weather;
+    weather = nullptr;
+}
+
+void CSituation::init() {
+    cameraTypes.load("Data", "cameras.txt");
+    if (!currentSceneryManager) {
+        currentSceneryManager = new CSceneryManager;
+        if (podSet) podSet->loadSceneryFiles();
+    }
+    if (!globe) {
+        globe = new CGlobe;
+        globe->clearStateFlags(1 | 2 | 4 | 32);
+    }
+    // The frequency spectrum, the ATC manager, the phrases and the plug-ins live above.
+    frameServices().createWorldServices();
+    if (!scene) {
+        scene = new (std::nothrow) CScene;
+        if (!scene) GTFO("No memory for new scene object");
+    }
+    if (!groundTypeDatabaseInit()) GTFO("No memory for new ground type database");
+    situationTime.setNow();
+    currentSceneryManager->start();
+    for (float& value : randomTable)
+        value = static_cast<float>(platform::nextRandom()) * (1.0f / static_cast<float>(platform::randMax));
+    slewObject = new CSlewObject;
+}
+
+CMouseInputDevice* CSituation::prepareMouseInput() {
+    if (!mouseDevice) {
+        mouseDevice = new CWinMouseInputDevice;
+        currentMouseDevice = mouseDevice;
+    }
+    return mouseDevice;
+}
+
+// ---- the frame ----
+
+void CSituation::measureStep() {
+    CFrameServices& services = frameServices();
+    const int rate = services.movieCapturing() ? services.movieCaptureRate() : 0;
+    if (rate > 0) {
+        frameStep = 65536 / rate;
+    } else {
+        // A reading not above the last one counts as a wrap of the signed counter. The
+        // difference is taken modulo 2^32 and then read as signed.
+        const auto reading = static_cast<std::int32_t>(frameClock());
+        const std::uint32_t difference = static_cast<std::uint32_t>(reading) - static_cast<std::uint32_t>(lastTicks);
+        const std::int32_t ticks = reading > lastTicks ? static_cast<std::int32_t>(difference)
+                                                       : static_cast<std::int32_t>(difference + 2147483647u);
+        const std::int32_t step = ticks / 18;
+        frameStep = step > kMaxFrameStep || step <= 0 ? kMaxFrameStep : step;
+        lastTicks = reading;
+    }
+    if (frameStep > kMaxFrameStep || frameStep <= 0) frameStep = kMaxFrameStep;
+}
+
+void CSituation::runFrame() {
+    if (skipNextFrame) {
+        skipNextFrame = 0;
+        return;
+    }
+    CFrameServices& services = frameServices();
+    services.desktopIdle();
+    inFrame = 1;
+    situationState = 2;
+    step();
+    if (globe) globe->update();
+    if (gCameraObject && isModelObject(gCameraObject)) static_cast<CModelObject*>(gCameraObject)->updateCamera();
+    if (isSceneryEditorActive()) services.updateSceneryEditor();
+
+    CEditorBase* editor = CEditorBase::top();
+    if (appInactive) {
+        if (editor) editor->simulatePass();
+    } else {
+        if (editor) {
+            if (mouseDevice) mouseDevice->hideCursor();
+            editor->draw3D();
+            editor->simulatePass();
+            editor->draw2D();
+            if (services.movieCapturing()) services.captureMovieFrame();
+            if (mouseDevice && mouseCapture == 0 && mouseIdle > 0) mouseDevice->showCursor();
+        }
+        if (stepped) services.present();
+    }
+
+    measureStep();
+    elapsedMs += frameStep * 1000 / 65536;
+    totalTime =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(totalTime) + static_cast<std::uint32_t>(frameStep));
+
+    SFrameRateSamples& samples = frameRateSamples;
+    const float rate = 65536.0f / static_cast<float>(frameStep);
+    smoothedFrameRate = (smoothedFrameRate + rate) * 0.5f;
+    const int index = (samples.start + samples.count) % SFrameRateSamples::kSize;
+    samples.rate[index] = rate;
+    samples.smoothed[index] = smoothedFrameRate;
+    if (samples.count < SFrameRateSamples::kSize)
+        ++samples.count;
+    else
+        samples.start = (samples.start + 1) % SFrameRateSamples::kSize;
+
+    if (leavingFlight) skipNextFrame = 1;
+    clearKeyBuffer();
+    soundsSuspended = 0;
+    updateGlobalModels();
+    deleteQueuedObjects(false);
+    if (appInactive) services.pumpMessages();
+}
+
+void CSituation::endFlight() {
+    inFrame = 0;
+    situationState = 3;
+    soundsSuspended = 1;
+    frameServices().exchangeCompanionData(true);
+}
+
+void CSituation::step() {
+    stepped = 1;
+    ++frameCount;
+    if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
+    if (navDataManager) navDataManager->service();
+    if (globe) globe->updateEye();
+    if (gCurrentObject) gCurrentObject->selectModelManager();
+    if (gCameraObject) gCameraObject->selectModelManager();
+    if (scene) scene->update();
+    if (currentSceneryManager) currentSceneryManager->update();
+    if (pendingCall) {
+        const PendingCall call = pendingCall;
+        pendingCall = nullptr;
+        (this->*call)();
+    }
+    processControls();
+    resetEventMessageCounters();
+    pollMouse();
+    CFrameServices& services = frameServices();
+    services.exchangeCompanionData(false);
+    if (frameCount > 1) {
+        services.pluginsBeginFrame();
+        services.pluginsIdle(frameSeconds);
+    }
+    services.networkService();
 }
 
 void CSituation::processControls() {
     if (controlEventManager) controlEventManager->pollControls();
+    if (isRunning() && gCurrentObject && isModelObject(gCurrentObject)) {
+        auto* user = static_cast<CModelObject*>(gCurrentObject);
+        user->updateCamera();
+        user->readControls();
+    }
 }
 
+void CSituation::pollMouse() {
+    if (!mouseDevice) return;
+    mouseDevice->poll();
+    std::int32_t x = 0, y = 0, buttons = 0;
+    mouseDevice->getState(x, y, buttons);
+
+    // No desktop window takes the mouse yet: it is always over the 3D view.
+    if (x != mouseX || y != mouseY || isSceneryEditorActive()) {
+        mouseIdle = kMouseIdleTime;
+    } else if (mouseIdle > 0 && !mouseCapture && !mouseLook) {
+        mouseIdle -= frameStep;
+        if (mouseIdle < 0) mouseIdle = 0;
+    }
+    mouseX = x;
+    mouseY = y;
+
+    if (mouseIdle <= 0) {
+        if (mouseCapture) {
+            viewPointerUp(x, y, buttons);
+            mouseCapture = 0;
+        }
+        mouseDevice->hideCursor();
+        return;
+    }
+    mouseDevice->showCursor();
+    // The current state first, then every queued event.
+    do {
+        if ((buttons & 7) != (mouseButtons & 7)) {
+            mouseIdle = kMouseIdleTime;
+            if ((buttons & 7) && !mouseCapture) {
+                if (viewPointerDown(x, y, buttons)) {
+                    mouseCapture = 1;
+                    if (!viewPointerMove(x, y, buttons)) mouseCapture = 0;
+                }
+            } else if (!(buttons & 7) && mouseCapture) {
+                viewPointerUp(x, y, buttons);
+                mouseCapture = 0;
+            }
+            mouseButtons = buttons;
+        } else if (mouseCapture) {
+            if (!viewPointerMove(x, y, buttons)) {
+                viewPointerUp(x, y, buttons);
+                mouseCapture = 0;
+            }
+            mouseIdle = kMouseIdleTime;
+        }
+    } while (mouseDevice->nextEvent(x, y, buttons));
+}
+
+void CSituation::draw3D() {
+    // The view object is ready when there is none; drawing comes with the view.
+    runningPass();
+    submitVisibleObjects();
+    if (scene) scene->draw();
+    if (isRunning()) updateGlobalModels();
+}
+
+void CSituation::draw2D() {}
+
+void CSituation::submitVisibleObjects() {
+    CWorldObjectIter walker(&visibleObjects());
+    while (CWorldObject* object = walker.getItem(true)) object->submitForDrawing();
+}
+
+void CSituation::runningPass() {
+    if (!isRunning()) return;
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true)) object->perFrameRunning();
+}
+
+void CSituation::simulate() {
+    if (isRunning()) {
+        frameSeconds = static_cast<float>(frameStep) * (1.0f / 65536.0f);
+        secondAccumulator += frameSeconds;
+        if (secondAccumulator >= 1.0f) {
+            const auto whole = static_cast<std::int32_t>(secondAccumulator);
+            const auto ms = static_cast<std::int32_t>((secondAccumulator - static_cast<float>(whole)) * 1000.0f);
+            const SDuration passed(0, 0, 0, 0, 0, whole, ms);
+            (dayPhase == 3 ? nightClock : dayClock).addDuration(passed);
+            totalClock.addDuration(passed);
+            advanceTime(whole, ms);
+        }
+        if (!debugPause) {
+            simulateObjects();
+        } else if (debugSingleStep) {
+            debugSingleStep = 0;
+            simulateObjects();
+        }
+        if (modelObjectCache) modelObjectCache->update(frameSeconds);
+    }
+    if (scene) scene->update();
+    updateDayPhaseAndLight();
+}
+
+void CSituation::simulateObjects() {
+    bool anyDeleted = false;
+    // Objects may leave the list while it is walked; the cursor follows.
+    CWorldObjectIter walker(simulatedObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        if (!object->getHolder()) {
+            object->beforeSimulate();
+            object->simulate();
+            object->afterSimulate();
+            if (object->deleteMark()) anyDeleted = true;
+        } else if (object == gCurrentObject && isModelObject(object)) {
+            auto* model = static_cast<CModelObject*>(object);
+            model->updateCamera();
+            model->updateCameraTarget();
+        }
+    }
+    if (anyDeleted) {
+        CWorldObjectIter again(simulatedObjects);
+        while (CWorldObject* object = again.getItem(true))
+            if (object->deleteMark()) removeObject(object, 1);
+    }
+    const float seconds = static_cast<float>(frameStep) / 65535.0f;
+    CFrameServices& services = frameServices();
+    services.updateATC(seconds);
+    services.advanceTransmissions(seconds);
+    if (weather) weather->update();
+    currentDayPhase = dayPhase;
+}
+
+void CSituation::deleteQueuedObjects(bool force) {
+    if (!force && isSceneryEditorActive()) return;
+    CFrameServices& services = frameServices();
+    // Taken off the queue one by one: a dying object may still ask the situation about itself.
+    while (CWorldObject* object = deletionQueue->removeAt(1)) {
+        unlink(object);
+        if (object == slewObject || isAirportObject(object)) continue;
+        services.pluginDestroyObject(object);
+        delete object;
+    }
+}
+
+// ---- clocks, day phase and light ----
+
+void CSituation::getClocks(SDuration& day, SDuration& night, SDuration& total) const {
+    day = dayClock;
+    night = nightClock;
+    total = totalClock;
+}
+
+void CSituation::clearClocks() {
+    dayClock.clear();
+    nightClock.clear();
+    totalClock.clear();
+}
+
+void CSituation::advanceTime(std::int32_t seconds, std::int32_t ms) {
+    situationTime.addDuration(SDuration(0, 0, 0, 0, 0, seconds, ms));
+    secondAccumulator -= static_cast<float>(seconds);
+    const bool wasDay = dayPhase == 1;
+    updateDayPhaseAndLight();
+    if (wasDay != (dayPhase == 1)) {
+        CWorldObjectIter walker(airportObjects);
+        while (CWorldObject* airport = walker.getItem(true))
+            frameServices().switchAirportLights(airport, dayPhase == 1);
+    }
+}
+
+void CSituation::applyAmbient(float level) { appliedAmbient = level * brightness; }
+
+void CSituation::applyLightDirection(const SVector& direction) { lightDirection = direction; }
+
+void CSituation::updateDayPhaseAndLight() {
+    skyDome.setTime(situationTime);
+    const auto e = static_cast<float>(skyDome.sunElevation() * 57.2957763671875);
+    float ambient = 0.0f;
+    double elevation = 0.0, azimuth = 0.0;
+    if (e > 0.0f) {
+        dayPhase = 1;
+        ambient = e > 5.0f ? 0.5f : static_cast<float>((e * 0.2 * 10.0 + 0.5 * 100.0) * 0.01);
+        sunUp = 1;
+        elevation = skyDome.sunElevation();
+        azimuth = skyDome.sunAzimuth();
+    } else if (e > -20.0f) {
+        const auto degrees = static_cast<float>(skyDome.sunAzimuth() * 57.2957763671875);
+        dayPhase = degrees > 180.0f ? 2 : 0;
+        sunUp = 0;
+        ambient = (e + 20.0f) * 0.025f * (0.5f - kTenth) + kTenth;
+        elevation = skyDome.sunElevation();
+        azimuth = skyDome.sunAzimuth();
+    } else {
+        dayPhase = 3;
+        ambient = kTenth;
+        sunUp = 0;
+        elevation = skyDome.moonElevation();
+        azimuth = skyDome.moonAzimuth();
+    }
+    float intensity = dayPhase == 1 ? ambient : skyDome.nightLight() + kTenth;
+    if (scene && scene->noSkyOrOvercast()) {
+        ambient *= 0.75f;
+        intensity *= 0.75f;
+    } else if (scene && scene->cloudCover() < 1.0f) {
+        ambient *= 1.0f - 0.25f * scene->cloudCover();
+    }
+    const float previous = ambientLevel;
+    ambientLevel = ambient;
+    applyAmbient(ambient);
+
+    const double x = -(std::cos(elevation) * std::sin(azimuth));
+    const double y = std::sin(elevation);
+    const double w = -(std::cos(elevation) * std::cos(azimuth));
+    SVector direction;
+    if (dayPhase == 3 && elevation > 0.0) {
+        const double moon = skyDome.moonFactor();
+        direction = SVector(x / 16.0 * moon, -y / 16.0 * moon, w / 16.0 * moon);
+    } else if (dayPhase != 3 && elevation > 0.0) {
+        direction = SVector(x, -y, w);
+    } else {
+        direction = SVector(0.0, static_cast<double>(kTenth), 0.0);
+    }
+    applyLightDirection(direction * static_cast<double>(intensity));
+    if (ambientLevel != previous) refreshLighting();
+}
+
+// ---- objects ----
+
+void CSituation::link(CWorldObject* object) {
+    object->addReceiver(this);
+    addReceiver(object);
+}
+
+void CSituation::unlink(CWorldObject* object) {
+    object->removeReceiver(this);
+    removeReceiver(object);
+}
+
+bool CSituation::acceptsDetailLevel(std::int32_t level) const {
+    if (!currentSceneryManager || isSceneryEditorActive()) return true;
+    return currentSceneryManager->acceptsDetailLevel(level);
+}
+
+void CSituation::addObject(CWorldObject* object) {
+    if (!object) return;
+    allObjects->append(object);
+    if (acceptsDetailLevel(object->getDetailLevel())) visibleObjects().append(object);
+    if (object->testGestalt(gestalt::hasModel | gestalt::scenery) == (gestalt::hasModel | gestalt::scenery))
+        object->followGround();
+    if (dynamic_cast<CSimulatedObject*>(object) || object->testGestalt(gestalt::simulated))
+        simulatedObjects->append(object);
+    link(object);
+}
+
+void CSituation::addNavaidObject(CWorldObject* object) {
+    if (!object) return;
+    navaidObjects->append(object);
+    allObjects->append(object);
+    if (acceptsDetailLevel(object->getDetailLevel())) visibleObjects().append(object);
+    link(object);
+}
+
+void CSituation::addAirportObject(CWorldObject* object) {
+    if (!object) return;
+    airportObjects->append(object);
+    allObjects->append(object);
+    visibleObjects().append(object);
+    if (object->testGestalt(gestalt::simulated)) simulatedObjects->append(object);
+    link(object);
+}
+
+void CSituation::removeObject(CWorldObject* object, int queue) {
+    if (!object) return;
+    frameServices().networkDropObject(object);
+    if (slewObject && (object == slewObject || object == slewObject->target())) return;
+    unlink(object);
+    if (object == listenerObject) listenerObject = nullptr;
+    airportObjects->remove(object);
+    simulatedObjects->remove(object);
+    airplanes->remove(object);
+    airVehicles->remove(object);
+    navaidObjects->remove(object);
+    const bool found = allObjects->findIndex(object) != 0;
+    if (found) {
+        allObjects->remove(object);
+        if (modelObjectCache) modelObjectCache->release(object);
+    }
+    visibleObjects().remove(object);
+    if (object == gCurrentObject) {
+        if (object->testGestalt(gestalt::user)) releaseUserVehicle();
+        object->makeCurrent(0, 0);
+        gCurrentObject = nullptr;
+    }
+    if (object == gCameraObject)
+        gCameraObject = gCurrentObject && gCurrentObject->testGestalt(gestalt::hasCameras) ? gCurrentObject : nullptr;
+    if (object == gFocusObject) gFocusObject = gCurrentObject;
+    object->stopSounds();
+    if (found && queue) deletionQueue->append(object);
+}
+
+bool CSituation::containsObject(CWorldObject* object) const { return object && allObjects->findIndex(object) != 0; }
+
+CModelObject* CSituation::findObjectById(const char* text) const {
+    for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
+        CWorldObject* object = allObjects->at(i);
+        if (isModelObject(object) && object->identifier().compareText(text, true) == 0)
+            return static_cast<CModelObject*>(object);
+    }
+    return nullptr;
+}
+
+CModelObject* CSituation::findObjectByName(const char* text) const {
+    for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
+        CWorldObject* object = allObjects->at(i);
+        if (!isModelObject(object)) continue;
+        auto* model = static_cast<CModelObject*>(object);
+        if (model->getName().compareText(text, true) == 0) return model;
+    }
+    return nullptr;
+}
+
+CWorldObject* CSituation::firstObject() const { return allObjects->first(); }
+
+CWorldObject* CSituation::lastObject() const { return allObjects->last(); }
+
+CWorldObject* CSituation::nextObject(CWorldObject* object) const {
+    const std::uint32_t n = allObjects->count();
+    if (n == 0) return nullptr;
+    const std::uint32_t i = allObjects->findIndex(object);  // 0: before the first
+    return allObjects->at(i >= n ? 1 : i + 1);
+}
+
+CWorldObject* CSituation::previousObject(CWorldObject* object) const {
+    const std::uint32_t n = allObjects->count();
+    if (n == 0) return nullptr;
+    const std::uint32_t i = allObjects->findIndex(object);
+    return allObjects->at(i <= 1 ? n : i - 1);
+}
+
+CModelObject* CSituation::firstSelectable() const {
+    for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
+        CWorldObject* object = allObjects->at(i);
+        if (object->testGestalt(gestalt::selectable) && isModelObject(object))
+            return static_cast<CModelObject*>(object);
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool selectableSimulated(CWorldObject* object) {
+    return object->testGestalt(gestalt::selectable) && dynamic_cast<CSimulatedObject*>(object);
+}
+
+}  // namespace
+
+CWorldObject* CSituation::lastSelectable() const {
+    for (std::uint32_t i = allObjects->count(); i >= 1; --i)
+        if (selectableSimulated(allObjects->at(i))) return allObjects->at(i);
+    return nullptr;
+}
+
+CWorldObject* CSituation::nextSelectable(CWorldObject* object) const {
+    const std::uint32_t n = allObjects->count();
+    std::uint32_t i = allObjects->findIndex(object);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        i = i >= n ? 1 : i + 1;
+        if (selectableSimulated(allObjects->at(i))) return allObjects->at(i);
+    }
+    return nullptr;
+}
+
+CWorldObject* CSituation::previousSelectable(CWorldObject* object) const {
+    const std::uint32_t n = allObjects->count();
+    std::uint32_t i = allObjects->findIndex(object);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        i = i <= 1 ? n : i - 1;
+        if (selectableSimulated(allObjects->at(i))) return allObjects->at(i);
+    }
+    return nullptr;
+}
+
+CModelObject* CSituation::getDefaultUserObject() const {
+    for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
+        CWorldObject* object = allObjects->at(i);
+        if (!object->testGestalt(gestalt::user)) continue;
+        if (object == slewObject) return slewObject->target();
+        return dynamic_cast<CModelObject*>(object);
+    }
+    return nullptr;
+}
+
+CWorldObject* CSituation::getUserVehicle() const {
+    if (slewObject && gCurrentObject == slewObject) return slewObject->target();
+    return gCurrentObject;
+}
+
+void CSituation::setHolderOfAll(CWorldObject* holder) {
+    holderObject = holder;
+    for (std::uint32_t i = 1; i <= allObjects->count(); ++i) allObjects->at(i)->setHolder(holder);
+}
+
+std::int32_t CSituation::nextSerial() {
+    serialCounter =
+        serialCounter >= std::numeric_limits<std::int32_t>::max() || serialCounter < 0 ? 1 : serialCounter + 1;
+    return serialCounter;
+}
+
+void CSituation::assignId(CWorldObject* object) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4s%d", object->typeText(), static_cast<int>(nextSerial()));
+    object->setIdentifier(text);
+}
+
+void CSituation::assignIdWithSuffix(CWorldObject* owner, CWorldObject* object) {
+    assignId(object);
+    StringSB id(object->identifier());
+    id.append(owner->identifier());
+    object->setIdentifier(id.text());
+}
+
+void CSituation::startObjectSounds() {
+    if (!isRunning()) return;
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (!object->getHolder()) object->startSounds();
+}
+
+void CSituation::stopObjectSounds() {
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (object->getHolder()) object->stopSounds();
+}
+
+// ---- reset ----
+
+void CSituation::resetWorld(bool all) {
+    if (slewObject && gCurrentObject == slewObject) slewObject->detach();
+    releaseUserVehicle();
+    if (currentSceneryManager) currentSceneryManager->reset();
+    deleteQueuedObjects(true);
+
+    CFrameServices& services = frameServices();
+    if (all) {
+        while (CWorldObject* airport = airportObjects->removeAt(1)) {
+            unlink(airport);
+            simulatedObjects->remove(airport);
+            allObjects->remove(airport);
+            visibleObjects().remove(airport);
+        }
+        gFocusObject = nullptr;
+        gCameraObject = nullptr;
+        std::uint32_t i = 1;
+        while (CWorldObject* object = allObjects->at(i)) {
+            if (object == slewObject) {
+                ++i;
+                continue;
+            }
+            allObjects->removeAt(i);
+            simulatedObjects->remove(object);
+            navaidObjects->remove(object);
+            airplanes->remove(object);
+            airVehicles->remove(object);
+            visibleObjects().remove(object);
+            if (modelObjectCache) modelObjectCache->release(object);
+            if (object == gCurrentObject) {
+                object->makeCurrent(0, 0);
+                gCurrentObject = nullptr;
+            }
+            unlink(object);
+            services.pluginDestroyObject(object);
+            delete object;
+        }
+        navaidObjects->removeAll();
+        airportObjects->removeAll();
+        allObjects->removeAll();
+        airplanes->removeAll();
+        airVehicles->removeAll();
+        simulatedObjects->removeAll();
+    }
+    visibleObjects().removeAll();
+
+    if (globe) globe->clearStateFlags(1 | 2 | 4 | 32);
+    services.renewWorldServices(!leavingFlight);
+    deleteWorldSingletons();
+    gCurrentObject = nullptr;
+    gCameraObject = nullptr;
+    gFocusObject = nullptr;
+    if (!leavingFlight) createWorldSingletons();
+    if (modelObjectCache) modelObjectCache->clear();
+
+    applyLightDirection(SVector(-0.7069962615396354, -0.7069962615396354, 0.0));
+    brightness = 1.0f;
+    applyAmbient(1.0f);
+    ambientLevel = -1.0f;
+    stepped = 0;
+    loaded = 0;
+    situationTime.setNow();
+    frameStep = kMaxFrameStep;
+    ++resetCount;
+    frameCount = 0;
+    pendingCall = nullptr;
+    clearClocks();
+    if (navDataManager) navDataManager->resetLoader();
+    services.pluginsEndSituation();
+}
+
+// ---- start and stop ----
+
 void startSituation() {
-    if (!situation) situation = new CSituation;
+    if (situation) return;
+    situation = new CSituation;
+    situation->init();
+    // The companion library comes with its exchange; the first one is forced.
+    frameServices().exchangeCompanionData(true);
 }
 
 void stopSituation() {

@@ -1,22 +1,239 @@
-// The running simulation. So far it holds what the program has of the world: the class
-// registry and the input controls; the rest of its singletons join as they are built.
+// The running simulation: the lists of every world object of the flight, the world
+// singletons it creates, the frame the shell runs every frame (update pass, draw with the
+// simulation pass, frame-step measurement, deletion of removed objects), the situation
+// clocks, the day phase and the light.
 #pragma once
 
-class CSituation {
+#include <cstdint>
+
+#include "core/base/qeltime.h"
+#include "core/base/streamable.h"
+#include "core/math/position.h"
+#include "core/math/vector.h"
+#include "core/object/eventhdl.h"
+#include "core/sim/editorbase.h"
+#include "core/sim/objectcache.h"
+#include "support/stringsb.h"
+
+class CControlManager;
+class CModelObject;
+class CMouseInputDevice;
+class CSlewObject;
+class CWorldObject;
+
+// ---- the frame's globals ----
+// 1 from the start of runFrame until the flight's frame loop ends.
+extern std::int32_t inFrame;
+// The sum of the frame steps (1/65,536 s).
+extern std::int32_t totalTime;
+// Set when the frame loop ends; the frame clears it.
+extern std::int32_t soundsSuspended;
+// The vehicle's debug keys: while debugPause is set the simulation pass runs only when
+// debugSingleStep is set, which it then clears.
+extern std::int32_t debugPause;
+extern std::int32_t debugSingleStep;
+// The day phase after the last simulation pass.
+extern std::int32_t currentDayPhase;
+// Set by the shell while the program leaves the flight: the world singletons are not
+// created anew and the next frame is skipped.
+extern std::int32_t leavingFlight;
+
+// The last 100 frame rates and their smoothed values; `start` is the oldest sample.
+struct SFrameRateSamples {
+    static constexpr int kSize = 100;
+    float rate[kSize] = {};
+    float smoothed[kSize] = {};
+    std::int32_t count = 0;
+    std::int32_t start = 0;
+};
+extern SFrameRateSamples frameRateSamples;
+extern float smoothedFrameRate;
+
+// Uniform numbers in 0..1, filled when the situation starts.
+constexpr int kRandomTableSize = 1024;
+extern float randomTable[kRandomTableSize];
+
+// The clock the frame measures its step with (ticks of 1/1,179,648 s). Null puts the
+// program's clock back.
+using FrameClock = std::uint32_t (*)();
+void setFrameClock(FrameClock clock);
+
+class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase {
 public:
-    // Creates the class registry and the input controls, and loads the controls' settings.
+    using PendingCall = void (CSituation::*)();
+
+    // Builds the lists, the class registry, the controls, the key commands and the weather.
     CSituation();
-    // Deletes the registry and the controls, then writes the key file.
-    ~CSituation();
+    // Resets the whole world, then deletes what it built; writes the key file last.
+    ~CSituation() override;
     CSituation(const CSituation&) = delete;
     CSituation& operator=(const CSituation&) = delete;
 
-    // Once a frame: the controls are polled and their events dispatched.
-    void processControls();
+    // Start-up work, once, after construction: camera types, the world singletons, the date
+    // and time, the random table and the slew object.
+    virtual void init();
+
+    // ---- the frame ----
+    virtual void runFrame();
+    virtual void step();
+    virtual void processControls();
+    virtual void pollMouse();
+    virtual void simulate();
+    virtual void simulateObjects();
+    virtual void submitVisibleObjects();
+    virtual void runningPass();
+    // Ends the flight's frame loop: the in-frame flag off, sounds suspended.
+    virtual void endFlight();
+    // The passes the frame runs through the top of the editor stack.
+    void draw3D() override;
+    void draw2D() override;
+    void simulatePass() override { simulate(); }
+    // Deletes the queued objects (all of them with force, else not while the scenery editor
+    // runs), except the slew object.
+    virtual void deleteQueuedObjects(bool force);
+
+    // ---- objects ----
+    virtual void addObject(CWorldObject* object);
+    virtual void addNavaidObject(CWorldObject* object);
+    virtual void addAirportObject(CWorldObject* object);
+    // Takes the object out of every list; with queue set it is deleted at the frame's end,
+    // otherwise the caller keeps it.
+    virtual void removeObject(CWorldObject* object, int queue);
+    virtual bool containsObject(CWorldObject* object) const;
+    virtual CModelObject* findObjectById(const char* text) const;
+    virtual CModelObject* findObjectByName(const char* text) const;
+    virtual CWorldObject* firstObject() const;
+    virtual CWorldObject* lastObject() const;
+    // The neighbours in the object list, wrapping around at either end.
+    virtual CWorldObject* nextObject(CWorldObject* object) const;
+    virtual CWorldObject* previousObject(CWorldObject* object) const;
+    virtual CModelObject* firstSelectable() const;
+    virtual CWorldObject* lastSelectable() const;
+    virtual CWorldObject* nextSelectable(CWorldObject* object) const;
+    virtual CWorldObject* previousSelectable(CWorldObject* object) const;
+    virtual CModelObject* getDefaultUserObject() const;
+    virtual CWorldObject* getUserVehicle() const;
+    virtual void setHolderOfAll(CWorldObject* holder);
+    CWorldObject* getHolderObject() const { return holderObject; }
+    virtual std::int32_t nextSerial();
+    virtual void assignId(CWorldObject* object);
+    virtual void assignIdWithSuffix(CWorldObject* owner, CWorldObject* object);
+    virtual bool acceptsDetailLevel(std::int32_t level) const;
+    virtual bool isAirportObject(CWorldObject*) const { return false; }
+
+    // Clears the running world: with `all` every object but the slew object is deleted.
+    virtual void resetWorld(bool all);
+    // The user vehicle lets go of its cockpit, sounds and controls.
+    virtual void releaseUserVehicle() {}
+
+    // ---- life ----
+    virtual bool isRunning() const { return inFrame != 0 && paused == 0; }
+    virtual bool isPaused() const { return paused != 0; }
+    void setPaused(bool value) { paused = value ? 1 : 0; }
+    virtual bool isLoaded() const { return loaded != 0; }
+    virtual const StringSB& getFileName() const { return fileName; }
+    virtual const StringSB& getDescription() const { return description; }
+    virtual void setDescription(const char* text) { description = text; }
+    virtual const StringSB& getName() const { return name; }
+    // Objects without a holder start their sounds (while running); held objects stop theirs.
+    virtual void startObjectSounds();
+    virtual void stopObjectSounds();
+    virtual bool isSceneryEditorActive() const { return sceneryEditorActive != 0; }
+    void setSceneryEditorActive(bool active) { sceneryEditorActive = active ? 1 : 0; }
+    virtual float getSlewRate() const { return slewRate; }
+    virtual void setSlewRate(float value) { slewRate = value; }
+    virtual float getRotationRate() const { return rotationRate; }
+    virtual void setRotationRate(float value) { rotationRate = value; }
+    void setPendingCall(PendingCall call) { pendingCall = call; }
+    // The mouse device the frame reads, made when there is none; the situation owns it.
+    virtual CMouseInputDevice* prepareMouseInput();
+
+    // ---- clocks, day phase and light ----
+    virtual void getClocks(SDuration& day, SDuration& night, SDuration& total) const;
+    virtual void getTotalClock(SDuration& out) const { out = totalClock; }
+    virtual void clearClocks();
+    virtual void advanceTime(std::int32_t seconds, std::int32_t ms);
+    virtual void updateDayPhaseAndLight();
+    // The 3D layer's ambient level and main light (scaled by the brightness).
+    virtual void applyAmbient(float level);
+    virtual void applyLightDirection(const SVector& direction);
+    virtual void refreshLighting() { ++lightingRefreshes; }
+
+    // ---- what the world objects ask ----
+    const SPosition& getListenerPosition() const { return listenerPosition; }
+    float getFrameSeconds() const { return frameSeconds; }
+    // 0 morning twilight, 1 day, 2 evening twilight, 3 night.
+    std::int32_t getDayPhase() const { return dayPhase; }
+    CSlewObject* getSlewObject() const { return slewObject; }
+    SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
+
+    // The lists; none of them owns its objects.
+    CWorldObjectList* allObjects = nullptr;
+    CWorldObjectList* navaidObjects = nullptr;
+    CWorldObjectList* airportObjects = nullptr;
+    CWorldObjectList* simulatedObjects = nullptr;
+    CWorldObjectList* airplanes = nullptr;
+    CWorldObjectList* airVehicles = nullptr;
+    CWorldObjectList* deletionQueue = nullptr;
+
+    CMouseInputDevice* mouseDevice = nullptr;
+    std::int32_t mouseX = 0, mouseY = 0;
+    std::int32_t mouseButtons = 0;
+    std::int32_t mouseCapture = 0;
+    std::int32_t mouseIdle = 0;
+    std::int32_t mouseLook = 0;
+    std::int32_t elapsedMs = 1;
+    std::int32_t resetCount = 0;
+    std::int32_t frameCount = 0;
+    std::int32_t loaded = 0;
+    CWorldObject* holderObject = nullptr;
+    std::int32_t skipNextFrame = 0;
+    std::int32_t paused = 0;
+    CSlewObject* slewObject = nullptr;
+    float slewRate = 10.0f;
+    float rotationRate = 15.0f;
+    std::int32_t serialCounter = 0;
+    float frameSeconds = 0.0f;
+    SPosition listenerPosition;
+    CWorldObject* listenerObject = nullptr;
+    std::int32_t lastTicks = 0;
+    std::int32_t stepped = 0;
+    SVector lightDirection;
+    float brightness = 1.0f;
+    StringSB skyTexture;
+    CQelTime situationTime;
+    float ambientLevel = -1.0f;
+    float appliedAmbient = 0.0f;
+    std::int32_t colourMode = 1;
+    std::int32_t situationState = 0;
+    SDuration dayClock, nightClock, totalClock;
+    float secondAccumulator = 0.0f;
+    std::int32_t dayPhase = 1;
+    std::int32_t sunUp = 0;
+    std::int32_t lightingRefreshes = 0;
+    PendingCall pendingCall = nullptr;
+    SModelObjectCache* modelObjectCache = nullptr;
+    CControlManager* keyCommands = nullptr;
+    std::int32_t sceneryEditorActive = 0;
+    StringSB name, fileName, description;
+
+protected:
+    // The 3D view's mouse handlers; picking comes with the view. A press answers whether
+    // the view takes it (and so starts a drag); motion answers whether the drag goes on.
+    virtual bool viewPointerDown(std::int32_t, std::int32_t, std::int32_t) { return false; }
+    virtual bool viewPointerMove(std::int32_t, std::int32_t, std::int32_t) { return false; }
+    virtual void viewPointerUp(std::int32_t, std::int32_t, std::int32_t) {}
+    // The frame step from the clock, or from the movie's frame rate while capturing.
+    void measureStep();
+    void link(CWorldObject* object);
+    void unlink(CWorldObject* object);
+    void createWorldSingletons();
+    void deleteWorldSingletons();
 };
 
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;
 
+// Constructs the situation and runs its start-up work.
 void startSituation();
 void stopSituation();

@@ -8,13 +8,13 @@
 
 #include "core/input/controls.h"
 #include "core/input/epic.h"
-#include "wincore/joystick.h"
 #include "core/input/keyboard.h"
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/object/zylinstance.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "wincore/joystick.h"
 #include "wincore/winmain.h"
 
 namespace {

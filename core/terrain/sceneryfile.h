@@ -48,10 +48,21 @@ public:
     // Takes the area; the manager deletes it at the end.
     virtual void addSceneryFile(CSceneryFile* area);
 
+    // The flight's life: start, reset before a flight, the update once a frame. So far every
+    // detail level is shown.
+    virtual void start() { started_ = true; }
+    virtual void reset() { ++resets_; }
+    virtual void update() {}
+    virtual bool acceptsDetailLevel(std::int32_t) const { return true; }
+
     const CSceneryFileList& sceneryAreas() const { return areas; }
+    bool started() const { return started_; }
+    std::uint32_t resets() const { return resets_; }
 
 private:
     CSceneryFileList areas{true};
+    bool started_ = false;
+    std::uint32_t resets_ = 0;
 };
 
 // The situation's scenery manager, or null while there is none.

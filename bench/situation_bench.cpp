@@ -1,0 +1,147 @@
+// One frame of the situation over 100 and 1,000 animated objects. A frame's cost per object
+// stays flat: the flatness benchmark measures an empty world beside the two, in the same
+// process, and reports the ratio of the per-object costs (1,000 against 100), which should
+// stay at or below 1.2. Every frame after the first allocates nothing: a counting operator
+// new counts the allocations of the timed frames.
+//
+// scripts/callgrind.sh build/rel/bench/situation_bench 'BM_RunFrame/1000/' gives the
+// instructions of one frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "bench/fixed_iterations.h"
+#include "core/sim/frameservices.h"
+#include "core/sim/simobject.h"
+#include "core/sim/situation.h"
+#include "platform/random.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Nothing above the simulation: no screen to present, no messages to pump.
+struct QuietServices : CFrameServices {
+    void present() override {}
+    void pumpMessages() override {}
+};
+
+// A clock that moves 1/60 s a frame.
+constexpr std::uint32_t kTicksPerSixtieth = 1179648 / 60;
+std::uint32_t ticks = 0;
+std::uint32_t sixtiethClock() {
+    ticks += kTicksPerSixtieth;
+    return ticks;
+}
+
+// A situation in a fresh folder holding n animated objects spread over a few miles.
+class World {
+public:
+    explicit World(int n) : current_(folder_.path()) {
+        const long long start = allocations.load();
+        setFrameServices(&services_);
+        setFrameClock(sixtiethClock);
+        startSituation();
+        platform::seedRandom(12345);
+        for (int i = 0; i < n; ++i) {
+            auto* object = new CSimulatedObject;
+            SPosition p;
+            p.latitude = platform::nextRandom() % 600;
+            p.longitude = platform::nextRandom() % 600;
+            p.altitude = 1000.0;
+            object->setPosition(p);
+            object->setAnimatedMode();
+            situation->addObject(object);
+        }
+        const long long before = allocations.load();
+        setUpAllocations = before - start;  // shows the counter counts
+        situation->runFrame();              // the first frame may set things up
+        firstFrameAllocations = allocations.load() - before;
+    }
+    ~World() {
+        stopSituation();
+        setFrameClock(nullptr);
+        setFrameServices(nullptr);
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Nanoseconds per frame over the given number of frames.
+    double timeFrames(int frames) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) situation->runFrame();
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+    }
+
+    long long setUpAllocations = 0;
+    long long firstFrameAllocations = 0;
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder current_;
+    QuietServices services_;
+};
+
+void BM_RunFrame(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)));
+    const long long before = allocations.load();
+    for (auto _ : state) situation->runFrame();
+    const long long made = allocations.load() - before;
+    state.counters["allocs_set_up"] = static_cast<double>(world.setUpAllocations);
+    state.counters["allocs_first_frame"] = static_cast<double>(world.firstFrameAllocations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RunFrame)->Arg(100)->Arg(1000)->Apply(fixedIterations);
+
+// The cost a frame adds per object at 1,000 objects over the cost at 100, each less the
+// frame of an empty world.
+void BM_RunFrameFlatness(benchmark::State& state) {
+    constexpr int kFrames = 200;
+    double ratio = 0.0;
+    for (auto _ : state) {
+        double empty = 0.0, hundred = 0.0, thousand = 0.0;
+        {
+            World world(0);
+            empty = world.timeFrames(kFrames);
+        }
+        {
+            World world(100);
+            hundred = world.timeFrames(kFrames);
+        }
+        {
+            World world(1000);
+            thousand = world.timeFrames(kFrames);
+        }
+        ratio = ((thousand - empty) / 1000.0) / ((hundred - empty) / 100.0);
+        state.counters["ns_per_object_100"] = (hundred - empty) / 100.0;
+        state.counters["ns_per_object_1000"] = (thousand - empty) / 1000.0;
+    }
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_RunFrameFlatness)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "core/navdb/navdata.h"
+
+CNavDataManager* navDataManager = nullptr;

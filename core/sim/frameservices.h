@@ -1,0 +1,50 @@
+// What the frame reaches above the simulation layer: the desktop, the windows, the screen,
+// the scenery editor, air traffic control, the radios' frequency spectrum, the plug-ins, the
+// network client and the companion library. The program installs its services; the default
+// presents the screen and pumps the messages, and does nothing else.
+#pragma once
+
+class CWorldObject;
+
+class CFrameServices {
+public:
+    virtual ~CFrameServices() = default;
+
+    // The desktop's idle work, at the start of a frame.
+    virtual void desktopIdle() {}
+    virtual void updateSceneryEditor() {}
+    // Movie capture: whether a movie is being captured and its frames per second.
+    virtual bool movieCapturing() { return false; }
+    virtual int movieCaptureRate() { return 0; }
+    virtual void captureMovieFrame() {}
+    // Shows the drawn frame; pumps the messages while the program is inactive.
+    virtual void present();
+    virtual void pumpMessages();
+
+    // The world singletons above the simulation: the frequency spectrum, the ATC manager,
+    // the phrase dictionary and the plug-in manager (each created when missing).
+    virtual void createWorldServices() {}
+    // Deletes the frequency spectrum and the ATC manager; creates them anew unless leaving.
+    virtual void renewWorldServices(bool create) { (void)create; }
+    virtual void destroyWorldServices() {}
+
+    virtual void updateATC(float seconds) { (void)seconds; }
+    virtual void advanceTransmissions(float seconds) { (void)seconds; }
+    virtual void pluginsBeginFrame() {}
+    virtual void pluginsIdle(float seconds) { (void)seconds; }
+    virtual void pluginsEndSituation() {}
+    virtual void pluginDestroyObject(CWorldObject* object) { (void)object; }
+    virtual void networkService() {}
+    // Told of every object leaving the situation; drops it when the client flies it.
+    virtual void networkDropObject(CWorldObject* object) { (void)object; }
+    virtual void exchangeCompanionData(bool force) { (void)force; }
+    // Switches an airport object's lights when the day begins or ends.
+    virtual void switchAirportLights(CWorldObject* airport, bool day) {
+        (void)airport;
+        (void)day;
+    }
+};
+
+CFrameServices& frameServices();
+// Null puts the default back. The caller keeps ownership.
+void setFrameServices(CFrameServices* services);

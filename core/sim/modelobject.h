@@ -1,0 +1,166 @@
+// The world object drawn with a 3D model: day and night model managers, cameras, key
+// commands, an orientation, slew rates and a shadow.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/matrix.h"
+#include "core/math/vector.h"
+#include "core/sim/worldobject.h"
+
+class CCamera;
+class CCameraManager;
+class CControlManager;
+class CModelManager;
+class CShadow;
+struct SControlEvent;
+
+class CModelObject : public CWorldObject {
+public:
+    // How deep `stat` files may name further `stat` files; deeper ones are skipped.
+    static constexpr int kMaxStaticDepth = 4;
+
+    CModelObject();
+    ~CModelObject() override;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("mobj"), out); }
+    CWorldObject* clone() override;
+    CModelManager* selectModelManager() override;
+    void submitForDrawing() override;
+    void draw() override;
+    void drawDetail() override;
+    double getRadius() override;
+    std::uint32_t makeCurrent(int becomeCurrent, int withCamera) override;
+    void rebindKeys() override;
+    void stopSlew(int) override;
+    void Prepare() override;
+    void afterPrepare() override;
+    void reduceToAnimated() override;
+    void applyPositionRecords(int count, const SStateRecord* records) override;
+    void listFiles(StringList& list) override;
+    void gatherResources(SResourceRecord& record) override;
+    void gatherResourceNames(StringList& list) override;
+    void followGround() override;
+    int intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) override;
+    bool isVisible() override;
+    void bindKeys() override;
+    void releaseKeys() override;
+
+    // Operations the model object adds.
+    virtual void assignFrom(const CModelObject& other);
+    virtual int RequestInfo(std::uint32_t request, void* in, void* out);
+    virtual void setDrawState();
+    virtual void shadowPass();
+    virtual void currentCameraHook();
+    // Answers the activation before the call; a non-zero flag activates only a user vehicle.
+    virtual bool setControlsActive(int flag);
+    virtual void updateCamera();
+    virtual void readControls() {}
+    virtual void updateCameraTarget();
+    virtual void selectCamera(int flag);
+    virtual void selectCameraByTag(std::uint32_t tag);
+    virtual void announceView();
+    virtual CCamera* currentCamera();
+    virtual CCamera* findCamera(std::uint32_t tag, int flag);
+    virtual bool isCameraOutside();
+    virtual bool isCameraInside();
+    virtual bool hasCamera(std::uint32_t tag, int flag);
+    virtual void addCamera(std::uint32_t tag, int flag, const char* description);
+    virtual CCameraManager* getCameraManager() { return cameraManager_; }
+    virtual void loadModel(const char* file, std::uint32_t tag, int index, int parameter);
+    virtual void loadNightModel(const char* file, std::uint32_t tag, int index, int parameter);
+    virtual void selectDayModel(std::uint32_t tag, int index);
+    virtual void selectNightModel(std::uint32_t tag, int index);
+    virtual void getModelExtent(double out[3]);
+    virtual void stepSlew() {}
+    virtual void angularPositionChanged() {}
+    virtual void slewStop();
+    virtual void setSlewRates(const SVector& rates) { slewRates_ = rates; }
+    virtual double getAltitude() const { return position_.altitude; }
+    virtual SVector getAngularPosition() const { return angularPosition_; }
+    virtual void getAngularPositionParts(double& pitch, double& heading, double& bank) const;
+    virtual void setAngularPosition(const SVector& angles);
+    virtual void setAngularPositionFrom(const SVector& angles) { setAngularPosition(angles); }
+    virtual StringSB getName() const { return name_; }
+    virtual void setName(const char* text) { name_ = text; }
+    virtual bool hasName() const;
+    virtual StringSB getObjectId() const { return identifier_; }
+    virtual bool hasObjectId() const;
+    virtual double heightAboveGround() { return altitudeAboveGround(); }
+    virtual double groundElevation();
+    virtual double altitudeAboveGround() { return position_.altitude - groundElevation(); }
+    virtual double getLowestPoint();
+    virtual SVector rotateByOrientationTransposed(const SVector& v) const {
+        return orientation_.transformTransposed(v);
+    }
+    virtual SVector rotateByOrientation(const SVector& v) const { return orientation_.transform(v); }
+    virtual void setModelManager(CModelManager* manager) { activeManager_ = manager; }
+    virtual void getBoundingBox(SVector& low, SVector& high);
+    // The slew handlers; slewing is filled in by a later change.
+    virtual void slewForward() {}
+    virtual void slewBackward() {}
+    virtual void slewLeft() {}
+    virtual void slewRight() {}
+    virtual void slewRotateLeft() {}
+    virtual void slewRotateRight() {}
+    virtual void slewRotateLeftFast() {}
+    virtual void slewRotateRightFast() {}
+    virtual void slewBankLeft() {}
+    virtual void slewBankRight() {}
+    virtual void slewPitchUp() {}
+    virtual void slewPitchDown() {}
+    virtual void slewUp() {}
+    virtual void slewDown() {}
+    virtual void slewReorient() {}
+    virtual void nextCamera();
+    virtual void previousCamera();
+    virtual void selectUserCamera(int n);
+    virtual void defineUserCamera(int n);
+    virtual void bindKeyCommand(std::uint32_t tag, int (*handler)(CEventHandler*, SCallbackItem*, std::intptr_t));
+    virtual void releaseKeyCommand(std::uint32_t tag);
+    virtual void reportKeyCommand(std::uint32_t tag);
+    virtual int setModelTransform();
+    virtual void popMatrix() {}
+    // Drawing detail, shadows and the latitude limit are filled in by later changes.
+    virtual void selectLevelOfDetail() {}
+    virtual void submitShadow() {}
+    virtual bool castsShadow() { return false; }
+    virtual void drawProjectedShadow() {}
+    virtual bool checkLatitudeLimit() { return false; }
+
+    // The manager in use: the night one outside the day phase when there is one.
+    CModelManager* activeModelManager() const;
+    CModelManager* dayModelManager() const { return dayManager_; }
+    CModelManager* nightModelManager() const { return nightManager_; }
+    CControlManager* controlManager() const { return controlManager_; }
+    const StringSB& staticFile() const { return staticFile_; }
+    const SMatrix3x3& orientation() const { return orientation_; }
+    const SVector& slewRates() const { return slewRates_; }
+    bool usesKeys() const { return usesKeys_ != 0; }
+
+protected:
+    // Reads the `stat` file into this object, unless too many are open already.
+    void readStaticFile();
+    void afterManagerRead(bool day);
+    void recomputeOrientation() { orientation_.setFromAngles(angularPosition_); }
+
+    StringSB name_;
+    StringSB staticFile_;
+    SMatrix3x3 orientation_;
+    SVector angularPosition_;
+    CModelManager* dayManager_ = nullptr;
+    CModelManager* nightManager_ = nullptr;
+    CModelManager* activeManager_ = nullptr;
+    CCameraManager* cameraManager_ = nullptr;
+    CControlManager* controlManager_ = nullptr;
+    std::int32_t usesKeys_ = 0;
+    SVector slewRates_;
+    SVector slewDirection_;
+    CShadow* shadow_ = nullptr;
+
+    // `stat` files being read right now, over every object (a child read from a file may
+    // name the same file again).
+    static int staticDepth_;
+};

@@ -1,0 +1,221 @@
+#include "core/sim/modelobject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/models/camera.h"
+#include "core/models/modelmanager.h"
+#include "core/sim/testing/object_testing.h"
+#include "support/tag.h"
+#include "support/testing/fatal_testing.h"
+
+namespace {
+
+// Counts the `name` tags it reads, to see how often a description was read.
+class CountingObject : public CModelObject {
+public:
+    int handleTag(const char* tagText, CStream& stream) override {
+        if (makeTag(tagText) == makeTag("name")) ++names;
+        return CModelObject::handleTag(tagText, stream);
+    }
+    int names = 0;
+};
+
+void writeFile(const std::string& path, const std::string& text) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ModelObject, FreshObject) {
+    CModelObject o;
+    EXPECT_STREQ(o.identifier().text(), "NO-ID");
+    EXPECT_STREQ(o.typeText(), "mobj");
+    EXPECT_STREQ(o.getName().text(), "NO-NAME");
+    EXPECT_EQ(o.gestaltBits(), 0x80088021u);
+    EXPECT_FALSE(o.hasObjectId());
+    EXPECT_FALSE(o.hasName());
+    EXPECT_EQ(o.getRadius(), 1.0);  // no model manager
+    EXPECT_EQ(o.dayModelManager(), nullptr);
+}
+
+TEST(ModelObject, TowerModelsAreKnownWhateverTheirCase) {
+    struct Case {
+        const char* file;
+        bool tower;
+    };
+    for (const Case& c : {Case{"ctower.bin", true}, Case{"LaxTwr2.Bin", true}, Case{"hangar.bin", false}}) {
+        CModelObject o;
+        o.loadModel(c.file, makeTag("comp"), 0, -3);
+        ASSERT_NE(o.dayModelManager(), nullptr);
+        EXPECT_EQ(o.testGestalt(gestalt::tower), 0u) << "only reading decides";
+        // the day manager reads its description again and keeps its model
+        readFromText(o, "<bgno>\n<kmmd>\n<bgno>\n<endo>\n<endo>\n");
+        EXPECT_EQ(o.testGestalt(gestalt::hasModel), gestalt::hasModel);
+        EXPECT_EQ(o.testGestalt(gestalt::tower) != 0, c.tower) << c.file;
+    }
+}
+
+TEST(ModelObject, ManagersWithoutModelsAreDropped) {
+    CModelObject o;
+    readFromText(o,
+                 "<bgno>\n<mmgr>\n<bgno>\n<part>\n<bgno>\n<endo>\n<endo>\n"
+                 "<nmgr>\n<bgno>\n<endo>\n<cmgr>\n<bgno>\n<endo>\n<name>\nHangar\n<endo>\n");
+    EXPECT_EQ(o.dayModelManager(), nullptr);
+    EXPECT_EQ(o.nightModelManager(), nullptr);
+    EXPECT_EQ(o.getCameraManager(), nullptr);
+    EXPECT_EQ(o.testGestalt(gestalt::hasModel | gestalt::hasCameras), 0u);
+    // the nested objects did not end the description early
+    EXPECT_STREQ(o.getName().text(), "Hangar");
+}
+
+TEST(ModelObject, ViewModeWorksOnlyWithCameras) {
+    CModelObject o;
+    readFromText(o, "<bgno>\n<vmod>\nflyb\n<endo>\n");
+    EXPECT_EQ(o.currentCamera(), nullptr);
+    o.reduceToAnimated();
+    EXPECT_EQ(o.testGestalt(gestalt::hasCameras), gestalt::hasCameras);
+    ASSERT_NE(o.currentCamera(), nullptr);
+    EXPECT_EQ(o.currentCamera()->tag(), makeTag("spot"));
+    readFromText(o, "<bgno>\n<vmod>\nflyb\n<endo>\n");
+    EXPECT_EQ(o.currentCamera()->tag(), makeTag("flyb"));
+    EXPECT_TRUE(o.isCameraOutside());
+}
+
+TEST(ModelObject, ReadsItsTags) {
+    CModelObject o;
+    readFromText(o,
+                 "<bgno>\n<id  >\nTWR-1\n<name>\nTower\n<iang>\n0.1,0.2,0.3\n<slew>\n1,2,3\n"
+                 "<user>\n<no_Z>\n<noZu>\n<sort>\n<shdw>\n<bgno>\n<size>\n4\n<endo>\n<detl>\n2\n<endo>\n");
+    EXPECT_STREQ(o.identifier().text(), "TWR-1");
+    EXPECT_STREQ(o.getName().text(), "Tower");
+    EXPECT_EQ(o.getAngularPosition().y, 0.2);
+    EXPECT_EQ(o.slewRates().z, 3.0);
+    EXPECT_EQ(o.testGestalt(0xE00080), 0xE00080u);
+    EXPECT_EQ(o.getDetailLevel(), 2);  // read after the skipped shadow
+}
+
+TEST(ModelObject, WritesTheSituationTagsInOrder) {
+    CModelObject o;
+    EXPECT_EQ(bodyText(o, "none"), "");
+    std::string plain = bodyText(o, "levl");
+    EXPECT_EQ(plain.find("<id  >"), std::string::npos);
+    EXPECT_EQ(plain.find("<name>"), std::string::npos);
+
+    readFromText(o, "<bgno>\n<id  >\nTWR-1\n<name>\nTower\n<user>\n<sort>\n<iang>\n0,1.5,0\n<endo>\n");
+    o.reduceToAnimated();
+    const std::string body = bodyText(o, "levl");
+    std::size_t at = 0;
+    for (const char* tag : {"<detl>", "<id  >", "<name>", "<user>", "<iang>", "<vmod>", "<sort>"}) {
+        const std::size_t next = body.find(tag);
+        ASSERT_NE(next, std::string::npos) << tag << "\n" << body;
+        EXPECT_GE(next, at) << tag;
+        at = next;
+    }
+    EXPECT_NE(body.find("<vmod>\nspot\n"), std::string::npos);
+    EXPECT_NE(body.find("<iang>\n0.000000,1.500000,0.000000\n"), std::string::npos) << body;
+
+    CModelObject back;
+    readFromText(back, "<bgno>\n" + body + "<endo>\n");
+    EXPECT_STREQ(back.identifier().text(), "TWR-1");
+    EXPECT_EQ(back.getAngularPosition().y, 1.5);
+    EXPECT_EQ(back.testGestalt(gestalt::user | gestalt::zSorted), gestalt::user | gestalt::zSorted);
+}
+
+TEST(ModelObject, StaticFileNamingItselfStopsAtTheDepthLimit) {
+    ScopedTempCurrentFolder folder;
+    writeFile("world/self.txt", "<bgno>\n<name>\nSelf\n<stat>\nSELF.TXT\n<endo>\n");
+    CountingObject o;
+    readFromText(o, "<bgno>\n<stat>\nself.txt\n<endo>\n");
+    EXPECT_EQ(o.names, CModelObject::kMaxStaticDepth);
+    EXPECT_STREQ(o.getName().text(), "Self");
+    EXPECT_STREQ(o.staticFile().text(), "SELF.TXT");
+    // the next object starts counting afresh
+    CountingObject again;
+    readFromText(again, "<bgno>\n<stat>\nself.txt\n<endo>\n");
+    EXPECT_EQ(again.names, CModelObject::kMaxStaticDepth);
+}
+
+TEST(ModelObject, StaticFileNamesStayInTheProgramFolder) {
+    ScopedTempCurrentFolder folder;
+    writeFile("outside.txt", "<bgno>\n<name>\nOutside\n<endo>\n");
+    writeFile("world/inside.txt", "<bgno>\n<name>\nInside\n<endo>\n");
+    CModelObject o;
+    readFromText(o, "<bgno>\n<stat>\n..\\outside.txt\n<endo>\n");
+    EXPECT_STREQ(o.getName().text(), "NO-NAME");
+    readFromText(o, "<bgno>\n<stat>\nmissing.txt\n<endo>\n");
+    EXPECT_STREQ(o.getName().text(), "NO-NAME");
+    readFromText(o, "<bgno>\n<stat>\nINSIDE.TXT\n<endo>\n");
+    EXPECT_STREQ(o.getName().text(), "Inside");
+    StringList files;
+    o.listFiles(files);
+    ASSERT_EQ(files.count(), 1u);
+    EXPECT_STREQ(files.at(1)->text(), "world\\INSIDE.TXT");
+}
+
+TEST(ModelObject, MakeCurrent) {
+    ScopedAttentionObjects restore;
+    gCurrentObject = gCameraObject = gFocusObject = nullptr;
+    CModelObject plain;
+    EXPECT_EQ(plain.makeCurrent(1, 1), 0u);
+    EXPECT_EQ(gCurrentObject, nullptr);
+    EXPECT_EQ(plain.testGestalt(gestalt::current | gestalt::user), 0u);
+
+    CModelObject a;
+    CModelObject b;
+    a.setGestalt(gestalt::selectable);
+    b.setGestalt(gestalt::selectable);
+    EXPECT_EQ(a.makeCurrent(1, 1), gestalt::selectable);
+    EXPECT_EQ(gCurrentObject, &a);
+    EXPECT_EQ(gCameraObject, &a);
+    EXPECT_EQ(gFocusObject, &a);
+    EXPECT_EQ(a.testGestalt(gestalt::current | gestalt::user), gestalt::current | gestalt::user);
+
+    b.makeCurrent(1, 0);  // releases a; the view stays
+    EXPECT_EQ(gCurrentObject, &b);
+    EXPECT_EQ(gCameraObject, &a);
+    EXPECT_EQ(a.testGestalt(gestalt::current | gestalt::user), 0u);
+    b.makeCurrent(0, 0);
+    EXPECT_EQ(b.testGestalt(gestalt::current | gestalt::user), 0u);
+}
+
+TEST(ModelObject, RequestInfoIsFatal) {
+    ScopedTempCurrentFolder folder;  // gtfo.txt lands there
+    CModelObject o;
+    EXPECT_FATAL(o.RequestInfo(makeTag("deps"), nullptr, nullptr), "CModelObject::RequestInfo : can't process message");
+}
+
+TEST(ModelObject, CloneCopiesDescriptionAndManagers) {
+    CModelObject o;
+    readFromText(o, "<bgno>\n<id  >\nA\n<name>\nAlpha\n<iang>\n0.5,0,0\n<endo>\n");
+    o.loadModel("hangar.bin", makeTag("comp"), 0, 0);
+    o.reduceToAnimated();
+    std::unique_ptr<CWorldObject> copy(o.clone());
+    auto* c = dynamic_cast<CModelObject*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->identifier().text(), "A");
+    EXPECT_STREQ(c->getName().text(), "Alpha");
+    EXPECT_EQ(c->getAngularPosition().x, 0.5);
+    ASSERT_NE(c->dayModelManager(), nullptr);
+    EXPECT_NE(c->dayModelManager(), o.dayModelManager());
+    EXPECT_STREQ(c->dayModelManager()->currentModelName()->text(), "hangar.bin");
+    ASSERT_NE(c->getCameraManager(), nullptr);
+    EXPECT_EQ(c->getCameraManager()->cameraCount(), 2u);
+}
+
+TEST(ModelObject, LoadingTheSameFileAgainChangesNothing) {
+    CModelObject o;
+    o.loadModel("a.bin", makeTag("comp"), 0, 0);
+    CModelManager* manager = o.dayModelManager();
+    o.loadModel("A.BIN", makeTag("comp"), 0, 0);
+    EXPECT_EQ(o.dayModelManager(), manager);
+    EXPECT_STREQ(manager->currentModelName()->text(), "a.bin");
+    o.loadModel("", makeTag("comp"), 0, 0);  // keeps the model it has
+    EXPECT_NE(o.dayModelManager(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The base of every world object that moves under forces: mass and inertia, centre of
+// gravity, motion in world and body axes, force and moment accumulators, local weather,
+// ground contact and child objects carried at fixed offsets.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/polar.h"
+#include "core/math/quaternion.h"
+#include "core/sim/modelobject.h"
+#include "support/dslist.h"
+
+class CChaseCamData;
+class CObjectWeatherData;
+class CSimulatedObject;
+
+class CSimulatedObjectList : public DSTypedList<CSimulatedObject> {
+public:
+    CSimulatedObjectList() : DSTypedList(true) {}
+};
+
+class CSimulatedObjectIter : public DSTypedIter<CSimulatedObject> {
+public:
+    using DSTypedIter::DSTypedIter;
+};
+
+class CSimulatedObject : public CModelObject {
+public:
+    static constexpr double kGravity = 32.174;
+    static constexpr double kSlugsPerPound = 0.031080997078386276;
+    // How deep `chld` objects may nest; deeper ones are skipped.
+    static constexpr int kMaxChildDepth = 8;
+
+    CSimulatedObject();
+    ~CSimulatedObject() override;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("comp"), out); }
+    CWorldObject* clone() override;
+    void drawDetail() override;
+    void beforeSimulate() override;
+    void simulate() override;
+    void afterSimulate() override;
+    void setPosition(const SPosition& position) override;
+    void Prepare() override;
+    void setStateBits(std::uint32_t bits) override;
+    void listFiles(StringList& list) override;
+    void gatherResources(SResourceRecord& record) override;
+    void gatherResourceNames(StringList& list) override;
+    void followGround() override;
+    int RequestInfo(std::uint32_t request, void* in, void* out) override;
+    int setModelTransform() override;
+
+    virtual void teardown();
+    virtual void resetMotion();
+    virtual void setOrientation(const SVector& angles);
+    virtual SVector getExtent();
+    virtual void getBoxInParent(SVector& low, SVector& high);
+    virtual void simulateFrame() {}
+    virtual void preSimulatePhysics() {}
+    virtual void postSimulatePhysics() {}
+    virtual void simulateAnimated() {}
+    virtual void postSimulateAnimated() {}
+    virtual CSimulatedObject* getParent() const { return parent_; }
+    virtual void setParent(CSimulatedObject* parent) { parent_ = parent; }
+    virtual void addChild(CSimulatedObject* child);
+    virtual void removeChild(CSimulatedObject* child);
+    virtual void deleteChildren();
+    virtual void setChildAttachment(int a, int b, int c, int x, int y, int z);
+    virtual void getChildAttachmentRaw(int out[6]) const;
+    // Angles in radians and offsets in feet.
+    virtual void getChildAttachment(double angles[3], double offset[3]) const;
+    virtual CSimulatedObject* findById(const char* id);
+    virtual void computeBounds();
+    virtual void modelBounds(SVector& low, SVector& high);
+    virtual void drawBounds() {}
+    virtual void drawTotalBounds() {}
+    virtual void createCollisionSurfaces() {}
+    virtual void setPhysicsMode() { mode_ = 0; }
+    virtual void setAnimatedMode() { mode_ = 1; }
+    virtual bool isPhysicsMode() const { return mode_ == 0; }
+    virtual bool isAnimatedMode() const { return mode_ == 1; }
+    virtual void addChildOffset(double x, double y, double z);
+    virtual void massPass();
+    virtual void step() {}
+    virtual void preStepHook() {}
+    virtual void subStepHook() {}
+    virtual void postStepHook() {}
+    virtual void updateWeather() {}
+    virtual void setWarpFactor(int factor);
+    virtual int getWarpFactor() const { return warpFactor_; }
+    virtual void setAirVelocityBody(const SVector& v);
+    virtual void setAirVelocityWorld(const SVector& v);
+    virtual void setForwardSpeed(double speed) { setAirVelocityBody(SVector(0.0, 0.0, speed)); }
+    virtual void setAngularVelocity(const SVector& w) { angularVelocity_ = w; }
+    virtual bool isOnGround() const;
+    virtual SVector cgFraction();
+    virtual double outsideTemperature() const;  // degrees F
+    virtual double staticPressure() const;      // inches of mercury
+    virtual double totalTemperature() const;    // degrees F
+    virtual double speedOfSound() const;        // ft/s
+    virtual double mach() const { return airspeed_ / speedOfSound(); }
+    virtual int size();
+    virtual SVector getCGDesign() const { return cgDesign_; }
+    virtual SVector getCG() const { return cgDesign_ + cgOffset_; }
+    virtual void freeze() { frozen_ = 1; }
+    virtual void unfreeze() { frozen_ = 0; }
+    virtual void updateCGPosition();
+    virtual void checkMass();
+
+    // Accessors for the motion state.
+    double emptyMass() const { return emptyMass_; }
+    double emptyWeight() const { return emptyWeight_; }
+    double totalMass() const { return totalMass_; }
+    double totalWeight() const { return totalWeight_; }
+    double maxStep() const { return maxStep_; }
+    double airspeed() const { return airspeed_; }
+    int mode() const { return mode_; }
+    std::int32_t aiPilotOn() const { return aiPilotOn_; }
+    const SVector& velocityBody() const { return velocityBody_; }
+    const SVector& velocityWorld() const { return velocityWorld_; }
+    const SVector& airVelocityBody() const { return airVelocityBody_; }
+    const SVector& airVelocityWorld() const { return airVelocityWorld_; }
+    const SVector& angularVelocity() const { return angularVelocity_; }
+    const SVector& cgOffset() const { return cgOffset_; }
+    const SVector& cgLimits() const { return cgLimits_; }
+    const SVector& inertia() const { return inertia_; }
+    const SVector& parkAngles() const { return parkAngles_; }
+    const SPosition& cgPosition() const { return cgPosition_; }
+    const SVector& totalBoundsMin() const { return totalBoundsMin_; }
+    const SVector& totalBoundsMax() const { return totalBoundsMax_; }
+    CSimulatedObjectList* children() const { return children_; }
+    CObjectWeatherData* localWeather() const { return localWeather_; }
+    CChaseCamData* chaseCamera() const { return chaseCamera_; }
+    double groundHeight() const { return groundHeight_; }
+
+protected:
+    void refreshFromOrientation();
+    void copySimulatedFrom(const CSimulatedObject& other);
+
+    std::int32_t mode_ = 1;
+    std::int32_t aiPilotOn_ = 0;
+    double childOffset_[3] = {};  // 1/256 ft
+    double childAngles_[3] = {};  // 65,536 to the turn
+    SVector ownBoundsMin_, ownBoundsMax_;
+    SVector totalBoundsMin_, totalBoundsMax_;
+    CSimulatedObject* parent_ = nullptr;
+    CSimulatedObjectList* children_ = nullptr;
+    SVector airVelocityWorld_, airVelocityBody_;
+    SVector angularVelocity_;
+    double airspeed_ = 0.0;
+    double emptyWeight_ = 0.0;
+    double totalWeight_ = 0.0;
+    double emptyMass_ = 0.0;
+    double totalMass_ = 0.0;
+    SVector velocityWorld_, velocityBody_;
+    SQuaternion quaternion_;
+    double subStepCopy_ = 0.0;
+    SVector inertia_, productsOfInertia_;
+    SVector accelerationWorld_, accelerationBody_;
+    SPosition previousPosition_;
+    SVector forceTotal_, momentTotal_;
+    SVector extraForce_, extraMoment_;
+    std::int32_t groundContact_ = 0;
+    SVector groundNormal_{0.0, 1.0, 0.0};
+    double groundHeight_ = 0.0;
+    std::int32_t groundType_ = -1;
+    double maxStep_ = 0.0;
+    double subStep_ = 0.0;
+    CObjectWeatherData* localWeather_ = nullptr;
+    SVector gravityForce_, gravityMoment_;
+    SPolar airPolar_;
+    SVector windTerm_, windBody_;
+    double windSpeed_ = 0.0, windSpeedSmoothed_ = 0.0;
+    double windDirection_ = 0.0;
+    std::int32_t skipWindOnce_ = 0;
+    SVector cgDesign_, cgOffset_;
+    SVector subclassVectors_[3];
+    SVector cgLimits_;
+    std::int32_t cgLimitsGiven_ = 0;
+    CChaseCamData* chaseCamera_ = nullptr;
+    std::int32_t frozen_ = 0;
+    SVector parkAngles_;
+    std::int32_t warpFactor_ = 1;
+    std::int32_t subStepCount_ = 0;
+    SPosition cgPosition_;
+
+    // `chld` objects being read right now, over every object.
+    static int childDepth_;
+};

@@ -1,0 +1,193 @@
+#include "core/sim/worldobject.h"
+
+#include <cstring>
+
+#include "core/base/stream.h"
+#include "core/sim/situation.h"
+#include "core/terrain/globe.h"
+#include "support/tag.h"
+
+CWorldObject* gCurrentObject = nullptr;
+CWorldObject* gCameraObject = nullptr;
+CWorldObject* gFocusObject = nullptr;
+int distanceHidingRadius = 2;
+
+namespace {
+// Starts at 1 and is never reused.
+std::uint32_t serialCounter = 1;
+}  // namespace
+
+std::uint32_t CWorldObject::nextSerialNumber() { return serialCounter; }
+
+CWorldObject::CWorldObject() : serial_(serialCounter++) {}
+
+CWorldObject::~CWorldObject() {
+    if (situation) situation->removeObject(this, 0);
+}
+
+std::uint32_t CWorldObject::typeTag() const { return makeTag(type_); }
+
+void CWorldObject::setType(const char* fourCharacters) {
+    std::memset(type_, 0, sizeof type_);
+    for (int i = 0; i < 4 && fourCharacters[i]; ++i) type_[i] = fourCharacters[i];
+}
+
+int CWorldObject::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("detl"): {
+            std::int32_t level = 0;
+            stream.readInt(level);
+            detailLevel_ = level;
+            return kHandled;
+        }
+        case makeTag("flag"): {
+            std::int32_t value = 0;
+            stream.readLong(value);
+            gestalt_ = static_cast<std::uint32_t>(value) & gestalt::fileMask;
+            return kHandled;
+        }
+        case makeTag("geop"): {
+            StringSB latitude;
+            StringSB longitude;
+            double elevation = 0.0;
+            stream.readString(latitude);
+            stream.readString(longitude);
+            stream.readDouble(elevation);
+            position_.latitude = parseLatitude(latitude.text());
+            position_.longitude = parseLongitude(longitude.text());
+            position_.altitude = elevation;
+            return kHandled;
+        }
+        case makeTag("posi"): {
+            double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+            stream.readPositionParts(latitude, longitude, altitude);
+            position_.latitude = latitude;
+            position_.longitude = longitude;
+            position_.altitude = altitude;
+            return kHandled;
+        }
+        case makeTag("type"): {
+            char code[5];
+            tagToString(stream.readCode(), code);
+            std::memcpy(type_, code, sizeof type_);
+            return kHandled;
+        }
+        case makeTag("wpos"): {
+            // Longitude counted from -648,000 to +648,000 arc-seconds.
+            double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+            stream.readPositionParts(latitude, longitude, altitude);
+            position_.latitude = latitude;
+            position_.longitude = wrapLongitudeArcsecPositive(longitude + 648000.0);
+            position_.altitude = altitude;
+            return kHandled;
+        }
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CWorldObject::writeBody(CStream& stream) {
+    if (makeTag(stream.getTag()) != makeTag("levl")) return;
+    StringSB latitude;
+    StringSB longitude;
+    formatLatitude(position_, latitude, false);
+    formatLongitude(position_, longitude, false);
+    stream.writeTag("geop", "---- geo position lat lon elev ----");
+    stream.writeString(latitude);
+    stream.writeString(longitude);
+    stream.writeDouble(position_.altitude);
+    stream.writeTag("type", "---- object type ----");
+    stream.writeCode(type_);
+    stream.writeTag("flag", "---- gestalt flags ----");
+    stream.writeLong(static_cast<std::int32_t>(gestalt_ & gestalt::fileMask));
+    stream.writeTag("detl", "---- detail level ----");
+    stream.writeInt(detailLevel_);
+}
+
+CWorldObject* CWorldObject::clone() {
+    CWorldObject* copy = new CWorldObject;
+    copy->copyFrom(*this);
+    return copy;
+}
+
+void CWorldObject::copyFrom(const CWorldObject& other) {
+    if (&other == this) return;
+    std::memcpy(type_, other.type_, sizeof type_);
+    copyPosition(position_, other.position_);
+    deleteMark_ = other.deleteMark_;
+    transient_ = other.transient_;
+    gestalt_ = other.gestalt_;
+    stateBits_ = other.stateBits_;
+    detailLevel_ = other.detailLevel_;
+    holder_ = other.holder_;
+}
+
+void CWorldObject::submitForDrawing() {
+    // The globe's draw lists come with the terrain; the test is what decides.
+    if (!isVisible()) return;
+}
+
+void CWorldObject::draw() { drawDetail(); }
+
+std::uint32_t CWorldObject::makeCurrent(int, int) { return 0; }
+
+void CWorldObject::rebindKeys() {
+    releaseKeys();
+    bindKeys();
+}
+
+void CWorldObject::setStateBits(std::uint32_t bits) {
+    if (bits == 0)
+        stateBits_ = 0;
+    else
+        stateBits_ |= bits;
+}
+
+bool CWorldObject::toggleGestalt(std::uint32_t bits) {
+    gestalt_ ^= bits;
+    return (gestalt_ & bits) == bits;
+}
+
+void CWorldObject::clearGestalt(std::uint32_t bits) {
+    if ((gestalt_ & bits) == bits) gestalt_ &= ~bits;
+}
+
+void CWorldObject::applyPositionRecords(int, const SStateRecord*) {
+    // The network client's records are decoded by the multiplayer code, not built yet.
+}
+
+void CWorldObject::findArtFile(StringList& list, const char* name) {
+    if (!name || !*name) return;
+    for (const char* folder : {"art\\", "models\\"}) {
+        StringSB path(folder);
+        path += name;
+        list.append(new StringSB(path));
+    }
+}
+
+void CWorldObject::findSoundFile(StringList& list, const char* name) {
+    if (!name || !*name) return;
+    StringSB path("sound\\");
+    path += name;
+    list.append(new StringSB(path));
+}
+
+void CWorldObject::followGround() {
+    if (gestalt_ & gestalt::noGroundFollow) return;
+    position_.altitude = groundAltitudeAt(position_);
+    if (gestalt_ & gestalt::lowered) position_.altitude -= 6.0;
+}
+
+int CWorldObject::intersectSegment(const SPosition&, const SPosition&, SSegmentHit&) { return 0; }
+
+bool CWorldObject::isVisible() {
+    if (!(gestalt_ & gestalt::visible)) return false;
+    if (situation && !situation->acceptsDetailLevel(detailLevel_)) return false;
+    if (gestalt_ & gestalt::distanceHidden) {
+        if (!gCameraObject) return false;
+        const SPosition& eye = situation ? situation->getListenerPosition() : gCameraObject->position();
+        const double d = subtractPosition(position_, eye).length();
+        if (d > static_cast<double>(distanceHidingRadius) * 5280.0) return false;
+    }
+    return true;
+}

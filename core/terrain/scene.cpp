@@ -1,0 +1,3 @@
+#include "core/terrain/scene.h"
+
+CScene* scene = nullptr;

@@ -1,0 +1,32 @@
+// The scene around the eye: per-frame update, drawing and the cloud state the light reads.
+// So far it draws nothing and has no clouds.
+#pragma once
+
+#include <cstdint>
+
+class CScene {
+public:
+    CScene() = default;
+    CScene(const CScene&) = delete;
+    CScene& operator=(const CScene&) = delete;
+    virtual ~CScene() = default;
+
+    virtual void update() { ++updates_; }
+    virtual void draw() {}
+    // True when there is no sky to see or the cloud layer reports an overcast.
+    virtual bool noSkyOrOvercast() const { return overcast_; }
+    // Cloud cover from 0 (clear) to 1.
+    virtual float cloudCover() const { return cloudCover_; }
+
+    void setOvercast(bool overcast) { overcast_ = overcast; }
+    void setCloudCover(float cover) { cloudCover_ = cover; }
+    std::uint32_t updates() const { return updates_; }
+
+private:
+    bool overcast_ = false;
+    float cloudCover_ = 0.0f;
+    std::uint32_t updates_ = 0;
+};
+
+// The flight's scene; the situation creates it.
+extern CScene* scene;

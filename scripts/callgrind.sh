@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Instructions per iteration of one benchmark, counted by callgrind with its set-up left out:
+# the benchmark runs twice, at two fixed iteration counts (ZYL_BENCH_ITERATIONS, read by
+# bench/fixed_iterations.h), and the difference of the two totals is divided by the
+# difference of the counts.
+#
+#   scripts/callgrind.sh <bench program> <benchmark filter> [low count] [high count]
+#
+# e.g. scripts/callgrind.sh build/rel/bench/situation_bench 'BM_RunFrame/1000/'
+# With a fixed count a benchmark's name ends in "/iterations:<n>", so end a filter with '/'
+# rather than '$'. The filter must name exactly one benchmark.
+# Build the bench in Release (-DCMAKE_BUILD_TYPE=Release -DZYL_BENCH=ON -DZYL_TESTS=OFF).
+set -euo pipefail
+
+if [ $# -lt 2 ]; then
+  echo "usage: $0 <bench program> <benchmark filter> [low count] [high count]" >&2
+  exit 2
+fi
+program=$1
+filter=$2
+low=${3:-10}
+high=${4:-110}
+command -v valgrind >/dev/null || { echo "valgrind is not installed (scripts/deps.sh)" >&2; exit 1; }
+[ "$high" -gt "$low" ] || { echo "the high count must be above the low count" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Total instructions of one run at the given count.
+count() {
+  local n=$1 out="$work/callgrind.$1"
+  ZYL_BENCH_ITERATIONS=$n SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    valgrind --tool=callgrind --callgrind-out-file="$out" \
+    "$program" --benchmark_filter="$filter" >"$work/run.$n.txt" 2>"$work/valgrind.$n.txt"
+  local matched
+  matched=$(grep -c "^BM_" "$work/run.$n.txt" || true)
+  if [ "$matched" -ne 1 ]; then
+    echo "'$filter' matched $matched benchmarks; it must match one" >&2
+    cat "$work/run.$n.txt" >&2
+    exit 1
+  fi
+  sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out"
+}
+
+a=$(count "$low")
+b=$(count "$high")
+echo "$filter: $(( (b - a) / (high - low) )) instructions per iteration ($low: $a, $high: $b)"
