@@ -60,17 +60,13 @@ std::uint32_t updateCRC(std::uint32_t crc, const void* data, std::size_t size) {
 std::uint32_t calculateCRC(std::FILE* file, std::int32_t offset, std::int32_t length, std::uint32_t crc) {
     if (length <= 0) return crc;
     if (!file || offset < 0 || std::fseek(file, offset, SEEK_SET) != 0) {
-        gtfoFile = "pod";
-        gtfoLine = 264;
-        gtfo("calculateCRC - error reading file");
+        GTFO_AT("pod", 264, "calculateCRC - error reading file");
         return crc;
     }
     std::int32_t left = length;
     while (left >= static_cast<std::int32_t>(kBlockSize)) {
         if (std::fread(block, 1, kBlockSize, file) != kBlockSize) {
-            gtfoFile = "pod";
-            gtfoLine = 264;
-            gtfo("calculateCRC - error reading file");
+            GTFO_AT("pod", 264, "calculateCRC - error reading file");
             return crc;
         }
         crc = updateCRC(crc, block, kBlockSize);
@@ -79,9 +75,7 @@ std::uint32_t calculateCRC(std::FILE* file, std::int32_t offset, std::int32_t le
     if (left > 0) {
         const auto rest = static_cast<std::size_t>(left);
         if (std::fread(block, 1, rest, file) != rest) {
-            gtfoFile = "pod";
-            gtfoLine = 275;
-            gtfo("calculateCRC - error reading file");
+            GTFO_AT("pod", 275, "calculateCRC - error reading file");
             return crc;
         }
         crc = updateCRC(crc, block, rest);

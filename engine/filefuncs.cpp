@@ -158,9 +158,7 @@ bool CFileFinder::start(const char* text) {
 
 bool CFileFinder::open() {
     if (patternIndex < 0) {
-        gtfoFile = "DOSIO";
-        gtfoLine = 832;
-        gtfo("CFileFinder::open - search not opened!");
+        GTFO_AT("DOSIO", 832, "CFileFinder::open - search not opened!");
         return false;
     }
     if (searchOpen && nextMatch < matches.size()) {
@@ -218,9 +216,7 @@ void CFileFinder::convertMatch(const platform::FolderEntry& match) {
     if (dotName) attributes |= kFileHidden;
     if (match.status.readOnly) attributes |= kFileReadOnly;
     if (match.status.size > 0x7FFFFFFF) {
-        gtfoFile = "DOSIO";
-        gtfoLine = 964;
-        gtfo("CFileFinder::convertStruct - file too big!");
+        GTFO_AT("DOSIO", 964, "CFileFinder::convertStruct - file too big!");
     }
     size = match.status.isFolder ? 0 : static_cast<std::int32_t>(match.status.size);
     time = static_cast<std::int32_t>(match.status.modificationTime);

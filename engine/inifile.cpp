@@ -221,9 +221,7 @@ int writeProfileString(const char* section, const char* key, const char* value, 
     if (out.error() == platform::AtomicFile::Error::readOnly) return 0;
     if (!out.isOpen()) {
         if (!existed) return 0;  // neither readable nor creatable
-        gtfoFile = "ini";
-        gtfoLine = 508;
-        gtfo("cIni::writeProfileString: Unable to open output");
+        GTFO_AT("ini", 508, "cIni::writeProfileString: Unable to open output");
         return 0;
     }
     return writeLines(out.file(), lines) && out.commit() ? 1 : 0;
@@ -242,15 +240,11 @@ void CIniFile::setSection(const char* section) { copyCut(section_, sizeof sectio
 
 int CIniFile::getString(const char* key, char* buffer, int size) {
     if (!path_[0]) {
-        gtfoFile = "ini";
-        gtfoLine = 743;
-        gtfo("CIniFile::getString - filename not set!");
+        GTFO_AT("ini", 743, "CIniFile::getString - filename not set!");
         return 0;
     }
     if (!section_[0]) {
-        gtfoFile = "ini";
-        gtfoLine = 744;
-        gtfo("CIniFile::getString - section not set!");
+        GTFO_AT("ini", 744, "CIniFile::getString - section not set!");
         return 0;
     }
     if (!buffer || size <= 0) return 0;
@@ -261,15 +255,11 @@ int CIniFile::getString(const char* key, char* buffer, int size) {
 
 int CIniFile::setString(const char* key, const char* value) {
     if (!path_[0]) {
-        gtfoFile = "ini";
-        gtfoLine = 749;
-        gtfo("CIniFile::setString - filename not set!");
+        GTFO_AT("ini", 749, "CIniFile::setString - filename not set!");
         return 0;
     }
     if (!section_[0]) {
-        gtfoFile = "ini";
-        gtfoLine = 750;
-        gtfo("CIniFile::setString - section not set!");
+        GTFO_AT("ini", 750, "CIniFile::setString - section not set!");
         return 0;
     }
     return writeProfileString(section_, key, value, path_);

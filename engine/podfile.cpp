@@ -13,7 +13,7 @@
 #include "support/charstream.h"
 #include "support/translate.h"
 
-#define POD_GTFO(...) (::gtfoFile = "pod", ::gtfoLine = __LINE__, ::gtfo(__VA_ARGS__))
+#define POD_GTFO(...) GTFO_AT("pod", __LINE__, __VA_ARGS__)
 
 namespace {
 

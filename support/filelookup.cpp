@@ -59,9 +59,7 @@ bool joinPath(const char* folder, const char* name, char (&out)[256]) {
 
 void addGetFileInfoHook(GetFileInfoHook hook) {
     if (hookCount >= kMaxHooks) {
-        gtfoFile = "DOSIO";
-        gtfoLine = 127;
-        gtfo("addGetFileInfoHook - too many!");
+        GTFO_AT("DOSIO", 127, "addGetFileInfoHook - too many!");
         return;
     }
     hooks[hookCount++] = hook;

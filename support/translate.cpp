@@ -40,9 +40,7 @@ struct Table {
 Table table;
 
 void fatalAt(int line, const char* message) {
-    gtfoFile = "NewMsg";
-    gtfoLine = line;
-    gtfo("%s", message);
+    GTFO_AT("NewMsg", line, "%s", message);
 }
 
 // gtfo returns only when a debugger lets the program go on; the load then stops here.
@@ -134,9 +132,7 @@ std::string readQuoted(Reader& in, bool doubleByte) {
                     c = '\t';
                     break;
                 default:
-                    gtfoFile = "NewMsg";
-                    gtfoLine = 117;
-                    gtfo("Unknown character excape sequence \\%c in message file", escaped);
+                    GTFO_AT("NewMsg", 117, "Unknown character excape sequence \\%c in message file", escaped);
                     throw LoadStopped{};
             }
         }
@@ -152,9 +148,7 @@ std::string readQuoted(Reader& in, bool doubleByte) {
 OwnedText copyText(const std::string& text, const std::string& tag, int line) {
     auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (!copy) {
-        gtfoFile = "NewMsg";
-        gtfoLine = line;
-        gtfo("Out of memory mallocing message tag : %s", tag.c_str());
+        GTFO_AT("NewMsg", line, "Out of memory mallocing message tag : %s", tag.c_str());
         throw LoadStopped{};
     }
     std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -181,9 +175,7 @@ void loadPairs(Reader& in, const char* path, Table& into) {
         }
         std::string text = readQuoted(in, into.doubleByte);
         if (static_cast<int>(into.pairs.size()) >= kMaxMessages) {
-            gtfoFile = "NewMsg";
-            gtfoLine = 268;
-            gtfo("Too many messages in %s", path);
+            GTFO_AT("NewMsg", 268, "Too many messages in %s", path);
             throw LoadStopped{};
         }
         OwnedText ownTag = copyText(tag, tag, 271);

@@ -432,9 +432,7 @@ void CPod::remountAll() {
         std::memcpy(path, pods[i]->path, sizeof path);
         char reason[600];
         if (!pods[i]->openPodFile(path, reason)) {
-            gtfoFile = "podmain";
-            gtfoLine = 1225;
-            gtfo("Can't re-mount %s: %s", path, reason);
+            GTFO_AT("podmain", 1225, "Can't re-mount %s: %s", path, reason);
         }
     }
 }
@@ -538,9 +536,7 @@ void CZylPod::mountIfPresent(const char* path, bool required) {
     if (fileExists("", path)) {
         mountQuietly(path);
     } else if (required) {
-        gtfoFile = "podmain";
-        gtfoLine = 329;
-        gtfo("Unable to open pod file %s", path);
+        GTFO_AT("podmain", 329, "Unable to open pod file %s", path);
     }
 }
 

@@ -283,9 +283,7 @@ void CModelObject::assignFrom(const CModelObject& other) {
 }
 
 int CModelObject::RequestInfo(std::uint32_t, void*, void*) {
-    gtfoFile = "worldobj";
-    gtfoLine = 0;
-    gtfo("CModelObject::RequestInfo : can't process message");
+    GTFO_AT("worldobj", 0, "CModelObject::RequestInfo : can't process message");
     return 0;
 }
 

@@ -23,9 +23,7 @@ namespace {
 constexpr double kRadiansPerAngleUnit = 9.587379924285613e-05;
 
 void fatal(int line, const char* text) {
-    gtfoFile = "complexo";
-    gtfoLine = line;
-    gtfo("%s", text);
+    GTFO_AT("complexo", line, "%s", text);
 }
 
 // The child's offset and angles as a rotation and a translation into the parent's axes.
