@@ -50,11 +50,7 @@ bool fitsName(char (&out)[N], const char* text) {
     return length >= 0 && static_cast<std::size_t>(length) < N;
 }
 
-std::FILE* openDisk(const char* path, const char* mode) {
-    std::string disk;
-    if (!path || !platform::resolvePath(path, disk)) return nullptr;
-    return std::fopen(disk.c_str(), mode);
-}
+std::FILE* openDisk(const char* path, const char* mode) { return platform::openResolved(path, mode); }
 
 void removeDisk(const char* path) {
     std::string disk;

@@ -81,11 +81,7 @@ bool matchKey(const std::string& text, const std::string& key, std::string& valu
     return true;
 }
 
-File openForReading(const char* path) {
-    std::string disk;
-    if (!path || !platform::resolvePath(path, disk)) return nullptr;
-    return File(std::fopen(disk.c_str(), "rb"));
-}
+File openForReading(const char* path) { return File(platform::openResolved(path, "rb")); }
 
 bool writeLines(std::FILE* f, const std::vector<Line>& lines) {
     for (const Line& line : lines) {

@@ -77,11 +77,7 @@ bool memberInside(std::int32_t offset, std::int32_t size, std::int64_t fileLengt
     return offset >= 0 && size >= 0 && std::int64_t{offset} + size <= fileLength;
 }
 
-std::FILE* openArchive(const char* path, const char* mode) {
-    std::string disk;
-    if (!platform::resolvePath(path, disk)) return nullptr;
-    return std::fopen(disk.c_str(), mode);
-}
+std::FILE* openArchive(const char* path, const char* mode) { return platform::openResolved(path, mode); }
 
 std::int64_t fileLengthOf(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return -1;

@@ -345,4 +345,10 @@ bool findFile(const char* path, std::string& out, FileStatus& status) {
     return allFound && fileStatus(out, status);
 }
 
+std::FILE* openResolved(const char* path, const char* mode) {
+    std::string disk;
+    if (!path || !resolvePath(path, disk)) return nullptr;
+    return std::fopen(disk.c_str(), mode);
+}
+
 }  // namespace platform

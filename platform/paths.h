@@ -2,6 +2,7 @@
 // letter case. One resolver turns them into disk paths, matching each component
 // case-insensitively. Names from data never leave the program folder.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/files.h"
@@ -25,5 +26,9 @@ bool resolvePath(const char* path, std::string& out, const std::string& base = {
 // are kept between calls and read again once a folder changes, so a file added or removed
 // on disk is seen at once.
 bool findFile(const char* path, std::string& out, FileStatus& status);
+
+// Resolves the path as resolvePath does and opens it with fopen's mode; null for a null or
+// unsafe path or when it does not open.
+std::FILE* openResolved(const char* path, const char* mode);
 
 }  // namespace platform

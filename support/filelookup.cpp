@@ -111,8 +111,7 @@ std::FILE* openFileInFolder(const char* folder, const char* name, const char* mo
         return platform::openTextForWriting(disk, mode);
     }
     if (!getFileInfo(info)) return nullptr;
-    if (!platform::resolvePath(info.path, disk)) return nullptr;
-    std::FILE* file = std::fopen(disk.c_str(), mode);
+    std::FILE* file = platform::openResolved(info.path, mode);
     if (file && info.offset != 0 && std::fseek(file, info.offset, SEEK_SET) != 0) {
         std::fclose(file);
         return nullptr;
