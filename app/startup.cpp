@@ -41,8 +41,8 @@ void startUp(int, char**) {
     new CControlEventManager;  // stores itself in controlEventManager
     openVideo(640, 480);
     setKeyboardFlush(flushKeyboard);
-    Joystick::joystickManager.addInterface(new CDIInterface);
-    Joystick::joystickManager.start();
+    Joystick::joystickManager->addInterface(new CDIInterface);
+    Joystick::joystickManager->start();
     startSituation();
     // What the situation makes of the mouse when it is built, until it does so itself: its
     // pointer cursors and the mouse device.
@@ -156,7 +156,7 @@ void shutDown() {
     saveGlobalSettings();
     stopSituation();
     releaseMouseInput();  // the device ends with the situation
-    Joystick::joystickManager.stop();
+    Joystick::joystickManager->stop();
     shutdown2d();
     delete deferredTaskManager;
     deferredTaskManager = nullptr;

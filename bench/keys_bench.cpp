@@ -23,7 +23,10 @@ int ignore(CEventHandler*, SCallbackItem*, std::intptr_t) { return 1; }
 
 // A key that only the last manager binds walks every binding of the others first.
 void BM_DispatchThroughManagers(benchmark::State& state) {
-    keyManager.buildDefaultSets();
+    CZylKeyManager keys;
+    CZylKeyManager* const programKeys = keyManager;
+    keyManager = &keys;
+    keyManager->buildDefaultSets();
     CControlEventManager events;
     CEventHandler target;
     const char* ids[] = {"paus", "mute", "adel", "auel", "arai", "alai", "ival", "dval"};
@@ -40,6 +43,7 @@ void BM_DispatchThroughManagers(benchmark::State& state) {
     last->setActive(last.get());
     for (auto _ : state) benchmark::DoNotOptimize(events.dispatchKey(0x10011, 0));
     state.SetItemsProcessed(state.iterations() * state.range(0) * 8);
+    keyManager = programKeys;
 }
 BENCHMARK(BM_DispatchThroughManagers)->Arg(10)->Arg(100);
 

@@ -595,7 +595,11 @@ bool CJoyInterface::hasDevice(const SDevice* device) const {
 
 // ---- the manager ----
 
-CManager joystickManager;
+namespace {
+CManager programJoystickManager;
+}  // namespace
+
+CManager* joystickManager = &programJoystickManager;
 
 CManager::CManager() = default;
 

@@ -272,6 +272,8 @@ private:
     void writeSlot(std::FILE* file, const SElement* element) const;
 };
 
-extern CManager joystickManager;
+// The one joystick manager: built before the program starts and alive for the whole run;
+// start-up hands it the DirectInput interface (tests may point it at one of their own).
+extern CManager* joystickManager;
 
 }  // namespace Joystick

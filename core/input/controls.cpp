@@ -85,13 +85,13 @@ CControlEvent* CControlManager::append(CZylKey* key, std::intptr_t value, Contro
 void CControlManager::setTarget(CEventHandler* target) { target_ = target; }
 
 CZylKey* CControlManager::bindNewKey(std::uint32_t id, ControlCallback callback, std::uint32_t matchMask) {
-    if (CZylKey* known = keyManager.findKey(id)) return known;
+    if (CZylKey* known = keyManager->findKey(id)) return known;
     auto* key = new CZylKey(id, "", matchMask);
     return append(key, 0, callback) ? key : nullptr;
 }
 
 CControlEvent* CControlManager::bindSdkKey(std::uint32_t id, ControlCallback callback, std::intptr_t value) {
-    if (CZylKey* known = keyManager.findKey(id)) {
+    if (CZylKey* known = keyManager->findKey(id)) {
         if (CControlEvent* existing = findEvent(known)) return existing;
         return append(known, value, callback);
     }
@@ -99,7 +99,7 @@ CControlEvent* CControlManager::bindSdkKey(std::uint32_t id, ControlCallback cal
 }
 
 CControlEvent* CControlManager::bind(std::uint32_t id, ControlCallback callback) {
-    CZylKey* key = keyManager.findKey(id);
+    CZylKey* key = keyManager->findKey(id);
     if (CControlEvent* existing = findEvent(key)) return existing;
     return append(key, 0, callback);
 }
@@ -121,7 +121,7 @@ CControlEvent* CControlManager::findEventById(std::uint32_t id) const {
 
 int CControlManager::unbind(std::uint32_t id) {
     // A key of the binding's own (an SDK or class key) is not in the key manager.
-    const CZylKey* key = keyManager.findKey(id);
+    const CZylKey* key = keyManager->findKey(id);
     CControlEvent* event = key ? findEvent(key) : findEventById(id);
     if (event) delete events_.remove(event);
     return 0;

@@ -41,7 +41,7 @@ int record(CEventHandler* target, SCallbackItem* item, std::intptr_t value) {
 class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        keyManager.buildDefaultSets();
+        keyManager->buildDefaultSets();
         calls.clear();
         passOn = false;
     }
@@ -143,10 +143,10 @@ TEST_F(ControlTest, BindingAKnownIdTwiceKeepsOneBinding) {
     ASSERT_NE(once, nullptr);
     EXPECT_EQ(m.bind(id("paus"), record), once);
     EXPECT_EQ(m.events().count(), 1u);
-    EXPECT_EQ(m.findEvent(keyManager.findKey(id("paus"))), once);
+    EXPECT_EQ(m.findEvent(keyManager->findKey(id("paus"))), once);
     EXPECT_EQ(m.findEventById(id("paus")), once);
     // bindNewKey of a known ID binds nothing and answers with the set's key.
-    EXPECT_EQ(m.bindNewKey(id("paus"), record, 8), keyManager.findKey(id("paus")));
+    EXPECT_EQ(m.bindNewKey(id("paus"), record, 8), keyManager->findKey(id("paus")));
     EXPECT_EQ(m.events().count(), 1u);
 }
 
@@ -231,7 +231,7 @@ TEST_F(ControlTest, AssignGivesEachManagerItsOwnKeys) {
     EXPECT_NE(copied, own);
     EXPECT_STREQ(copied->id(), "1234");
     EXPECT_EQ(copied->matchMask(), 8u);
-    EXPECT_EQ(copy->events().at(2)->key, keyManager.findKey(id("paus")));  // set keys are shared
+    EXPECT_EQ(copy->events().at(2)->key, keyManager->findKey(id("paus")));  // set keys are shared
     EXPECT_EQ(copy->events().at(1)->target, &second);
 
     delete source;  // the copy's key must outlive the source
@@ -296,7 +296,7 @@ TEST_F(ControlTest, ACallbackMayDeleteItsOwnManager) {
 TEST(ControlEventManagerLifetimeTest, AttachedManagersAreNotDeletedWithTheList) {
     ScopedKeyManager keys;
     ScopedControlState controls;
-    keyManager.buildDefaultSets();
+    keyManager->buildDefaultSets();
     CControlManager m(1);
     m.bind(id("paus"), record);
     {
@@ -377,7 +377,7 @@ TEST_F(ControlTest, QuestionsGoToTheControlsInOrder) {
     auto* b = new CFakeControl("ctlb", {}, 5, 0);
     events.addControl(a);
     events.addControl(b);
-    const CZylKey* paus = keyManager.findKey(id("paus"));
+    const CZylKey* paus = keyManager->findKey(id("paus"));
     b->downKey = paus;
     b->downCommand = id("mike");
 

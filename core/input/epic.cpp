@@ -165,7 +165,7 @@ void CEPICInterface::stop() {
 CEPICInterface* createEpicInterface() {
     auto* epic = new CEPICInterface;
     currentEpicInterface = epic;
-    Joystick::joystickManager.addInterface(epic);
+    Joystick::joystickManager->addInterface(epic);
     return epic;
 }
 

@@ -1,3 +1,4 @@
+#include "wincore/testing/joystick_manager.h"
 #include "core/input/epic.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,10 @@ struct SEpicEntries {
 
 class EpicTest : public ::testing::Test {
 protected:
+    ScopedJoystickManager joysticks_;
     void SetUp() override {
         // start-up hands the program's manager its DirectInput interface first
-        Joystick::joystickManager.addInterface(&directInput);
+        Joystick::joystickManager->addInterface(&directInput);
         card = FakeCard{};
         offered.clear();
         setEpicLibraryLoader(&kFake);
@@ -118,12 +120,12 @@ protected:
     }
     void TearDown() override {
         if (CEPICInterface* epic = currentEpicInterface) {
-            Joystick::joystickManager.removeInterface(epic);
+            Joystick::joystickManager->removeInterface(epic);
             delete epic;  // clears currentEpicInterface
         }
         setEpicLibraryLoader(nullptr);
         setEpicEventHandler(nullptr);
-        Joystick::joystickManager.removeInterface(&directInput);
+        Joystick::joystickManager->removeInterface(&directInput);
     }
 
     Joystick::CJoyInterface directInput{"DirectInput"};

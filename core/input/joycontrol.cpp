@@ -78,13 +78,13 @@ CControl* createJoystickControl() { return new CJoystickControl; }
 CJoystickControl::CJoystickControl() : CControl(makeTag("joys")) {
     currentJoystickControl = this;
     // From now on the file is written when a mapping changes, not at start and stop.
-    joystickManager.saveEnabled = 0;
-    joystickManager.setGameSettings(&joystickSettings);
+    joystickManager->saveEnabled = 0;
+    joystickManager->setGameSettings(&joystickSettings);
     createEpicInterface();
 }
 
 CJoystickControl::~CJoystickControl() {
-    joystickManager.clearGameSettings(&joystickSettings);
+    joystickManager->clearGameSettings(&joystickSettings);
     if (currentJoystickControl == this) currentJoystickControl = nullptr;
     deleteMaps();
 }
@@ -127,17 +127,17 @@ float CJoystickControl::getAxis(int index, SAxisAccess& set) {
     return set.isBipolar(index) ? 2.0f * t - 1.0f : t;
 }
 
-void CJoystickControl::update() { joystickManager.update(); }
-int CJoystickControl::getButtonCount() { return joystickManager.buttonCount(); }
+void CJoystickControl::update() { joystickManager->update(); }
+int CJoystickControl::getButtonCount() { return joystickManager->buttonCount(); }
 
 int CJoystickControl::getButtonState(int index) {
-    Joystick::SButton* b = joystickManager.buttonAt(index);
+    Joystick::SButton* b = joystickManager->buttonAt(index);
     return b ? b->value() : 0;
 }
 
 StringSB CJoystickControl::getButtonName(std::uint32_t id) {
     StringSB label;
-    if (SButtonMap* map = firstMap(id)) joystickManager.elementLabel(map->element, label);
+    if (SButtonMap* map = firstMap(id)) joystickManager->elementLabel(map->element, label);
     return label;
 }
 
@@ -153,7 +153,7 @@ void CJoystickControl::poll() {
 void CJoystickControl::load() {
     makeDefaultAxes();
     makeDefaultButtons();
-    joystickManager.readFile();
+    joystickManager->readFile();
 }
 
 bool CJoystickControl::isAvailable() { return true; }
@@ -166,7 +166,7 @@ void CJoystickControl::makeDefaultAxes() {
         if (index >= 0 && !set.element(index)) set.setElement(index, axis);
     };
     for (std::int32_t i = 0;; ++i) {
-        Joystick::SAxis* axis = joystickManager.axisAt(i);
+        Joystick::SAxis* axis = joystickManager->axisAt(i);
         if (!axis) break;
         const std::int32_t role = axis->defaultRole;
         int aircraft = -1, helicopter = -1, ground = -1;
@@ -216,7 +216,7 @@ void CJoystickControl::makeDefaultAxes() {
 
 void CJoystickControl::makeDefaultButtons() {
     deleteMaps();
-    if (joystickManager.buttonCount() == 0) return;
+    if (joystickManager->buttonCount() == 0) return;
     static const char* const kOrdinary[] = {"mike", "afrt", "afex", "abrk", "aabk", "agtg", "atct",
                                             "cock", "hveh", "camn", "camp", "cam1", "cam2", "cam3",
                                             "cam4", "cam5", "cam6", "anlt", "allt", "acpl", "ckhm"};
@@ -225,8 +225,8 @@ void CJoystickControl::makeDefaultButtons() {
     auto pass = [this](const char* const* ids, int count, bool hatButtons) {
         std::int32_t index = 0;
         for (int n = 0; n < count; ++n) {
-            Joystick::SButton* b = joystickManager.buttonAt(index);
-            while (b && b->isPovButton() != hatButtons) b = joystickManager.buttonAt(++index);
+            Joystick::SButton* b = joystickManager->buttonAt(index);
+            while (b && b->isPovButton() != hatButtons) b = joystickManager->buttonAt(++index);
             if (b) buttonMaps.append(new SButtonMap{makeTag(ids[n]), b});
             ++index;
         }
@@ -268,7 +268,7 @@ Joystick::SElement* readReference(std::FILE* file) {
         if (!Joystick::readLine(file, line) || !Joystick::startsWith(line, kPrefixes[n])) return nullptr;
         names[n] = line.substr(std::strlen(kPrefixes[n]));
     }
-    for (Joystick::CJoyInterface* i = joystickManager.interfaces; i; i = i->next) {
+    for (Joystick::CJoyInterface* i = joystickManager->interfaces; i; i = i->next) {
         if (!i->getName() || names[0] != i->getName()) continue;
         for (Joystick::SDevice* d = i->devices; d; d = d->next) {
             if (!d->getName() || names[1] != d->getName()) continue;
@@ -342,7 +342,7 @@ void CJoystickControl::readGameBlock(std::FILE* file) {
         }
         if (axisLine || !numberAfter(line, "Button ", number)) continue;
         const auto id = static_cast<std::uint32_t>(number);
-        if (!keyManager.findKey(id)) continue;  // its reference lines pass as unknown lines
+        if (!keyManager->findKey(id)) continue;  // its reference lines pass as unknown lines
         Joystick::SElement* e = readReference(file);
         SButtonMap* kept = nullptr;
         for (std::uint32_t i = 1; i <= aside.count(); ++i) {
@@ -369,7 +369,7 @@ void CJoystickControl::assignAxis(int index, SAxisAccess& set, Joystick::SElemen
     for (int i = 0; i < set.count(); ++i)
         if (i != index && element && set.element(i) == element) set.setElement(i, nullptr);
     set.setElement(index, element);
-    joystickManager.writeFile();
+    joystickManager->writeFile();
 }
 
 void CJoystickControl::assignButton(const char* id, Joystick::SElement* element) { assignButton(makeTag(id), element); }
@@ -395,5 +395,5 @@ void CJoystickControl::assignButton(std::uint32_t id, Joystick::SElement* elemen
         buttonMaps.append(new SButtonMap{id, element});
         changed = true;
     }
-    if (changed) joystickManager.writeFile();
+    if (changed) joystickManager->writeFile();
 }

@@ -1,3 +1,4 @@
+#include "wincore/testing/joystick_manager.h"
 #include "core/input/joycontrol.h"
 
 #include <gtest/gtest.h>
@@ -66,15 +67,16 @@ int recordCommand(CEventHandler*, SCallbackItem*, std::intptr_t) {
 
 class JoystickControlTest : public ::testing::Test {
 protected:
+    ScopedJoystickManager joysticks_;
     void SetUp() override {
-        keyManager.buildDefaultSets();
+        keyManager->buildDefaultSets();
         dispatched.clear();
-        savedFileName = joystickManager.fileName;
-        savedLoaded = joystickManager.loaded;
-        savedSaveEnabled = joystickManager.saveEnabled;
-        joystickManager.fileName = folder / "control.txt";
+        savedFileName = joystickManager->fileName;
+        savedLoaded = joystickManager->loaded;
+        savedSaveEnabled = joystickManager->saveEnabled;
+        joystickManager->fileName = folder / "control.txt";
         face = new CTestInterface;
-        joystickManager.addInterface(face);  // started at once: DirectInput is first
+        joystickManager->addInterface(face);  // started at once: DirectInput is first
         stick = makeStick();
         face->addDevice(stick);
         stick->open();
@@ -82,22 +84,22 @@ protected:
     }
     void TearDown() override {
         delete control;
-        joystickManager.removeInterface(face);
+        joystickManager->removeInterface(face);
         delete face;
         if (CEPICInterface* epic = currentEpicInterface) {
-            joystickManager.removeInterface(epic);
+            joystickManager->removeInterface(epic);
             delete epic;
         }
-        joystickManager.fileName = savedFileName;
-        joystickManager.loaded = savedLoaded;
-        joystickManager.saveEnabled = savedSaveEnabled;
+        joystickManager->fileName = savedFileName;
+        joystickManager->loaded = savedLoaded;
+        joystickManager->saveEnabled = savedSaveEnabled;
         aircraftAxes.clearElements();
         helicopterAxes.clearElements();
         groundAxes.clearElements();
     }
 
-    Joystick::SAxis* axis(int i) const { return joystickManager.axisAt(i); }
-    Joystick::SButton* button(int i) const { return joystickManager.buttonAt(i); }
+    Joystick::SAxis* axis(int i) const { return joystickManager->axisAt(i); }
+    Joystick::SButton* button(int i) const { return joystickManager->buttonAt(i); }
     std::vector<std::string> mapIds() const {
         std::vector<std::string> ids;
         for (std::uint32_t i = 1; i <= control->buttonMaps.count(); ++i) {
@@ -121,14 +123,14 @@ protected:
 
 TEST_F(JoystickControlTest, CreatingTheControlHandsItTheSettingsFileAndTheCard) {
     EXPECT_EQ(currentJoystickControl, control);
-    EXPECT_EQ(joystickManager.saveEnabled, 0);
-    EXPECT_EQ(joystickManager.gameSettings, &joystickSettings);
+    EXPECT_EQ(joystickManager->saveEnabled, 0);
+    EXPECT_EQ(joystickManager->gameSettings, &joystickSettings);
     EXPECT_NE(currentEpicInterface, nullptr);
     EXPECT_EQ(epicIsOpen(), 0) << "no card library on this machine";
     delete control;
     control = nullptr;
     EXPECT_EQ(currentJoystickControl, nullptr);
-    EXPECT_EQ(joystickManager.gameSettings, nullptr);
+    EXPECT_EQ(joystickManager->gameSettings, nullptr);
 }
 
 TEST_F(JoystickControlTest, AxesMapFromTheirRolesAndScaleToTheirRanges) {
@@ -209,7 +211,7 @@ TEST_F(JoystickControlTest, PressedButtonsSendTheirKeyIdsEveryFrameUntilReleased
     button(0)->update(1);
     button(2)->update(1);
     EXPECT_TRUE(control->isCommandDown(makeTag("mike")));
-    EXPECT_TRUE(control->isKeyDown(keyManager.findKey(makeTag("afex"))));
+    EXPECT_TRUE(control->isKeyDown(keyManager->findKey(makeTag("afex"))));
     EXPECT_FALSE(control->isKeyDown(nullptr));
     control->poll();
     control->poll();
@@ -254,10 +256,10 @@ TEST_F(JoystickControlTest, AssigningAnAxisTakesItFromItsOtherSlots) {
 
 TEST_F(JoystickControlTest, MappingChangesAreSavedOnlyOnceTheFileWasLoaded) {
     control->assignButton("camn", button(0));
-    EXPECT_FALSE(std::filesystem::exists(joystickManager.fileName));
-    joystickManager.loaded = 1;
+    EXPECT_FALSE(std::filesystem::exists(joystickManager->fileName));
+    joystickManager->loaded = 1;
     control->assignButton("camp", button(1));
-    EXPECT_TRUE(std::filesystem::exists(joystickManager.fileName));
+    EXPECT_TRUE(std::filesystem::exists(joystickManager->fileName));
 }
 
 TEST_F(JoystickControlTest, TheGameBlockRestoresTheMappings) {
@@ -266,9 +268,9 @@ TEST_F(JoystickControlTest, TheGameBlockRestoresTheMappings) {
     control->assignAxis(1, groundAxes, axis(3));
     control->assignAxis(2, helicopterAxes, axis(1));
     control->assignButton("camn", button(2));  // afex's button now sends camn
-    joystickManager.loaded = 1;
-    joystickManager.writeFile();
-    std::string text = slurp(joystickManager.fileName);
+    joystickManager->loaded = 1;
+    joystickManager->writeFile();
+    std::string text = slurp(joystickManager->fileName);
     EXPECT_NE(text.find("Begin Game Settings\r\n*** Begin Zyl Settings\r\nVersion: 65536\r\n\r\nAircraft Axis 0\r\n"
                         "  Interface: Test\r\n  Device: Stick\r\n  Element: X Axis\r\n"),
               std::string::npos);
@@ -286,7 +288,7 @@ TEST_F(JoystickControlTest, TheGameBlockRestoresTheMappings) {
 TEST_F(JoystickControlTest, ReadingSkipsUnknownKeysAndOutOfRangeAxesAndNullsWhatItDoesNotName) {
     control->makeDefaultAxes();
     control->makeDefaultButtons();
-    std::ofstream(joystickManager.fileName, std::ios::binary)
+    std::ofstream(joystickManager->fileName, std::ios::binary)
         << "Begin Controller Settings\nVersion: 65536\nBegin Game Settings\n*** Begin Zyl Settings\nVersion: 65536\n"
            "Aircraft Axis 18\n  Interface: Test\n  Device: Stick\n  Element: Y Axis\n"
            "Ground Axis 1\n  Interface: Test\n  Device: Stick\n  Element: Y Axis\n"
@@ -294,7 +296,7 @@ TEST_F(JoystickControlTest, ReadingSkipsUnknownKeysAndOutOfRangeAxesAndNullsWhat
            "Button 1835625317\n  Interface: Test\n  Device: Gone\n  Element: Button 3\n"
            "Button 1667329390\n  Interface: Test\n  Device: Stick\n  Element: Button 3\n"
            "*** End Zyl Settings\nEnd Game Settings\nEnd Controller Settings\n";
-    joystickManager.readFile();
+    joystickManager->readFile();
     EXPECT_EQ(groundAxes.element(1), axis(1));
     EXPECT_EQ(aircraftAxes.element(0), nullptr) << "axes the block does not name are unmapped";
     EXPECT_EQ(mapIds(), (std::vector<std::string>{"mike", "camn"}));
@@ -304,11 +306,11 @@ TEST_F(JoystickControlTest, ReadingSkipsUnknownKeysAndOutOfRangeAxesAndNullsWhat
 TEST_F(JoystickControlTest, ABlockOfAnotherVersionLeavesTheDefaults) {
     control->makeDefaultAxes();
     control->makeDefaultButtons();
-    std::ofstream(joystickManager.fileName, std::ios::binary)
+    std::ofstream(joystickManager->fileName, std::ios::binary)
         << "Begin Controller Settings\r\nVersion: 65536\r\nBegin Game Settings\r\n*** Begin Zyl Settings\r\n"
            "Version: 65537\r\nGround Axis 1\r\n  Interface: \r\n  Device: \r\n  Element: \r\n*** End Zyl Settings\r\n"
            "End Game Settings\r\nEnd Controller Settings\r\n";
-    joystickManager.readFile();
+    joystickManager->readFile();
     EXPECT_EQ(groundAxes.element(1), axis(2));
     EXPECT_EQ(control->buttonMaps.count(), 12u);
 }

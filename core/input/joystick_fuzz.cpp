@@ -71,8 +71,8 @@ void freshDevices() {
     pedals->addDevice(makeDevice("Pedals", {{"RZ Axis", Joystick::kRoleRudder}, {"Toe", 13}, {"Trim", 16}}, 0, 2));
     for (Joystick::CJoyInterface* face : {sticks, pedals})
         for (Joystick::SDevice* d = face->devices; d; d = d->next) d->open();
-    joystickManager.clearCompatibility();
-    joystickManager.refreshCompatibility();
+    joystickManager->clearCompatibility();
+    joystickManager->refreshCompatibility();
 }
 
 std::vector<Joystick::SElement*> allElements() {
@@ -101,9 +101,9 @@ struct SState {
 
 SState snapshot() {
     SState s;
-    for (const Joystick::SElement* e : joystickManager.compatAxes) s.mapped.push_back(e);
-    s.mapped.push_back(joystickManager.compatHat);
-    for (const Joystick::SElement* e : joystickManager.compatButtons) s.mapped.push_back(e);
+    for (const Joystick::SElement* e : joystickManager->compatAxes) s.mapped.push_back(e);
+    s.mapped.push_back(joystickManager->compatHat);
+    for (const Joystick::SElement* e : joystickManager->compatButtons) s.mapped.push_back(e);
     for (SAxisAccess* set : std::initializer_list<SAxisAccess*>{&aircraftAxes, &helicopterAxes, &groundAxes})
         for (int i = 0; i < set->count(); ++i) s.mapped.push_back(set->element(i));
     for (std::uint32_t i = 1; i <= control->buttonMaps.count(); ++i)
@@ -142,8 +142,8 @@ void drive() {
         }
         checkAxes();
         std::int32_t index = -1;
-        joystickManager.findMovedAxis(&index);
-        joystickManager.findPressedButton(&index);
+        joystickManager->findMovedAxis(&index);
+        joystickManager->findPressedButton(&index);
         for (std::uint32_t i = 1; i <= control->buttonMaps.count(); ++i) {
             const std::uint32_t id = control->buttonMaps.at(i)->id;
             control->isCommandDown(id);
@@ -156,17 +156,12 @@ void drive() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("joystick_fuzz");
-    // The driver interface the program starts with gives way to the stand-ins.
-    while (Joystick::CJoyInterface* face = joystickManager.interfaces) {
-        joystickManager.removeInterface(face);
-        delete face;
-    }
-    keyManager.buildDefaultSets();
+    keyManager->buildDefaultSets();
     sticks = new Joystick::CJoyInterface("Test");
     pedals = new Joystick::CJoyInterface("Test");
-    joystickManager.addInterface(sticks);
-    joystickManager.addInterface(pedals);
-    joystickManager.fileName = "control.txt";
+    joystickManager->addInterface(sticks);
+    joystickManager->addInterface(pedals);
+    joystickManager->fileName = "control.txt";
     control = new CJoystickControl;  // also adds the card interface, which finds no card
     return 0;
 }
@@ -184,14 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Joystick::SElement* e : read.mapped) check(known(e));
     for (const auto& [id, e] : read.buttons) check(known(e));
     drive();
-    joystickManager.writeDump("dump.txt");
+    joystickManager->writeDump("dump.txt");
 
     // What was read, written and read again is the same, whatever the file held.
-    joystickManager.loaded = 1;
-    joystickManager.writeFile();
-    joystickManager.loaded = 0;
+    joystickManager->loaded = 1;
+    joystickManager->writeFile();
+    joystickManager->loaded = 0;
     const SState beforeReread = snapshot();
-    check(joystickManager.readFile());
+    check(joystickManager->readFile());
     check(snapshot() == beforeReread);
 
     aircraftAxes.clearElements();

@@ -52,10 +52,10 @@ CKeyboardControl::CKeyboardControl() : CControl(makeTag("keyb")) {}
 
 int CKeyboardControl::isKeyDown(const CZylKey* key) { return key ? isKeyCodeDown(key->code()) : 0; }
 
-int CKeyboardControl::isCommandDown(std::uint32_t id) { return isKeyDown(keyManager.findKey(id)); }
+int CKeyboardControl::isCommandDown(std::uint32_t id) { return isKeyDown(keyManager->findKey(id)); }
 
 void CKeyboardControl::releaseCommand(std::uint32_t id) {
-    if (const CZylKey* key = keyManager.findKey(id)) releaseKeyCode(key->code());
+    if (const CZylKey* key = keyManager->findKey(id)) releaseKeyCode(key->code());
 }
 
 void CKeyboardControl::poll() {
@@ -75,6 +75,6 @@ void CKeyboardControl::poll() {
     keyQueue.count = 0;
 }
 
-void CKeyboardControl::load() { keyManager.load("system\\default.key"); }
+void CKeyboardControl::load() { keyManager->load("system\\default.key"); }
 
 bool CKeyboardControl::isAvailable() { return true; }

@@ -39,7 +39,7 @@ int intercept(std::uint32_t code, std::uint32_t) { return code == interceptCode 
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        keyManager.buildDefaultSets();
+        keyManager->buildDefaultSets();
         mainWindow = kWindow;
         keyCodeMask = 0x7F;
         keyboardEnabled = 1;

@@ -12,7 +12,11 @@
 #include "support/translate.h"
 #include "wincore/winmain.h"
 
-CZylKeyManager keyManager;
+namespace {
+CZylKeyManager programKeyManager;
+}  // namespace
+
+CZylKeyManager* keyManager = &programKeyManager;
 
 namespace {
 

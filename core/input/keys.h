@@ -147,8 +147,9 @@ private:
     StringSB comments_;
 };
 
-// The one key manager, alive for the whole run.
-extern CZylKeyManager keyManager;
+// The one key manager: built before the program starts and alive for the whole run (tests
+// may point it at one of their own).
+extern CZylKeyManager* keyManager;
 
 // The key manager's isCodeDown and releaseCode without the manager.
 int isKeyCodeDown(std::uint32_t code);

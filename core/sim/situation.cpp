@@ -143,7 +143,7 @@ CSituation::~CSituation() {
     delete navDataManager;
     navDataManager = nullptr;
     deleteGlobalModels();
-    keyManager.save(nullptr);  // the stored name
+    keyManager->save(nullptr);  // the stored name
 }
 
 void CSituation::createWorldSingletons() {

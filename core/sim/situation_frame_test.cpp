@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/input/testing/input_testing.h"
+#include "wincore/testing/joystick_manager.h"
 #include "core/base/framestep.h"
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
@@ -73,6 +75,8 @@ private:
 
 class SituationFrameTest : public ::testing::Test {
 protected:
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
     void SetUp() override {
         ticks = 0;
         setFrameClock(readTestClock);
@@ -96,7 +100,6 @@ protected:
         skyDome.setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
         skyDome.setNightLight(0.0f);
         skyDome.setMoonFactor(1.0f);
-        keyManager.restoreDefaults();
     }
 
     // One frame whose clock reading is `step` frame-step units after the previous one.

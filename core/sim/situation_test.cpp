@@ -1,3 +1,4 @@
+#include "wincore/testing/joystick_manager.h"
 #include "core/sim/situation.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,11 @@ int hear(CEventHandler*, SCallbackItem*, std::intptr_t) {
 // current folder.
 class SituationTest : public ::testing::Test {
 protected:
+    ScopedJoystickManager joysticks_;
     void SetUp() override {
-        savedJoystickFile = Joystick::joystickManager.fileName;
-        savedSaveEnabled = Joystick::joystickManager.saveEnabled;
-        Joystick::joystickManager.fileName = folder / "control.txt";
+        savedJoystickFile = Joystick::joystickManager->fileName;
+        savedSaveEnabled = Joystick::joystickManager->saveEnabled;
+        Joystick::joystickManager->fileName = folder / "control.txt";
         heard.clear();
         keyQueue.count = 0;
         std::memset(keyDown, 0, sizeof keyDown);
@@ -41,11 +43,11 @@ protected:
     void TearDown() override {
         stopSituation();
         if (CEPICInterface* epic = currentEpicInterface) {
-            Joystick::joystickManager.removeInterface(epic);
+            Joystick::joystickManager->removeInterface(epic);
             delete epic;
         }
-        Joystick::joystickManager.fileName = savedJoystickFile;
-        Joystick::joystickManager.saveEnabled = savedSaveEnabled;
+        Joystick::joystickManager->fileName = savedJoystickFile;
+        Joystick::joystickManager->saveEnabled = savedSaveEnabled;
     }
 
     // The situation loads the key manager and installs the keyboard hook.
@@ -70,8 +72,8 @@ TEST_F(SituationTest, MakesAndLoadsTheControlsAndWritesTheKeyFileWhenItGoes) {
     ASSERT_EQ(events.controls().count(), 2u);
     EXPECT_STREQ(events.controls().at(1)->getId().text, "keyb");
     EXPECT_STREQ(events.controls().at(2)->getId().text, "joys");
-    EXPECT_EQ(keyManager.findKeyById("paus")->code(), 0x40019u);
-    EXPECT_EQ(keyManager.fileName(), "system\\default.key");
+    EXPECT_EQ(keyManager->findKeyById("paus")->code(), 0x40019u);
+    EXPECT_EQ(keyManager->fileName(), "system\\default.key");
 
     // Each frame the queued presses reach the bindings.
     CEventHandler target;
@@ -85,7 +87,7 @@ TEST_F(SituationTest, MakesAndLoadsTheControlsAndWritesTheKeyFileWhenItGoes) {
     EXPECT_EQ(heard, std::vector<std::uint32_t>{0x40019});
     EXPECT_EQ(keyQueue.count, 0);
 
-    keyManager.rebindKeyId("mute", 0x32, kKeyAlt);
+    keyManager->rebindKeyId("mute", 0x32, kKeyAlt);
     stopSituation();
     EXPECT_EQ(situation, nullptr);
     EXPECT_EQ(gZylInstance, nullptr);

@@ -1,7 +1,6 @@
 // Test support: the input singletons a test changes (the key manager, the control event
 // manager and the keyboard control's hook and queue), put back when the test ends.
 #pragma once
-#include <new>
 
 #include "core/input/controls.h"
 #include "core/input/dllkeys.h"
@@ -9,22 +8,23 @@
 #include "core/input/keys.h"
 #include "wincore/testing/window_state.h"
 
-// The one key manager has no way to drop its sets, so the test's manager is replaced at
-// the end by a new one: with the built-in sets when it had sets at the start, else empty.
-// Declare it before anything that holds keys of the manager.
+// A key manager of the test's own in place of the program's, put back when the test ends:
+// empty, or with the built-in sets. Declare it before anything that holds keys of it.
 class ScopedKeyManager {
 public:
-    ScopedKeyManager() : hadSets_(keyManager.setCount() != 0) {}
+    explicit ScopedKeyManager(bool builtInSets = false) : previous_(keyManager) {
+        keyManager = new CZylKeyManager;
+        if (builtInSets) keyManager->buildDefaultSets();
+    }
     ~ScopedKeyManager() {
-        keyManager.~CZylKeyManager();
-        new (&keyManager) CZylKeyManager;
-        if (hadSets_) keyManager.buildDefaultSets();
+        delete keyManager;
+        keyManager = previous_;
     }
     ScopedKeyManager(const ScopedKeyManager&) = delete;
     ScopedKeyManager& operator=(const ScopedKeyManager&) = delete;
 
 private:
-    bool hadSets_;
+    CZylKeyManager* previous_;
 };
 
 // The control event manager in charge, the keyboard gate, the key queue, the plug-ins'
