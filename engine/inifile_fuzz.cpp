@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 #include "engine/inifile.h"
 
@@ -34,28 +35,10 @@ void check(bool condition) {
 
 bool plainName(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 
-// A folder of its own, made current: the files' names are relative. In memory where the
-// system has such a folder, so that flushing each written file to disk costs nothing.
-void enterFreshFolder() {
-    static std::string folder;
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-        std::string name = std::string(base) + "/zyl_inifile_fuzz_XXXXXX";
-        if (mkdtemp(name.data()) && chdir(name.c_str()) == 0) {
-            folder = name;
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(folder, ignored);
-            });
-            return;
-        }
-    }
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFreshFolder();
+    fuzztesting::enterFreshFolder("inifile_fuzz", true);
     // The fatal report goes to "gtfo.txt": a folder of that name keeps it from being written.
     mkdir("gtfo.txt", 0755);
     setFatalHandler(&throwFatal);

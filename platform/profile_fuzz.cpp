@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/fuzz_folder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -51,28 +52,10 @@ struct Write {
     bool deleteSection;
 };
 
-// A folder of its own, made current: the files' names are relative. In memory where the
-// system has such a folder, so that flushing each written file to disk costs nothing.
-void enterFreshFolder() {
-    static std::string folder;
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-        std::string name = std::string(base) + "/zyl_profile_fuzz_XXXXXX";
-        if (mkdtemp(name.data()) && chdir(name.c_str()) == 0) {
-            folder = name;
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(folder, ignored);
-            });
-            return;
-        }
-    }
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFreshFolder();
+    fuzztesting::enterFreshFolder("profile_fuzz", true);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 #include "core/input/keys.h"
 
@@ -64,28 +65,10 @@ void checkSame(const CZylKeyManager& a, const CZylKeyManager& b) {
     }
 }
 
-// A folder of its own, made current: the files' names are relative. In memory where the
-// system has such a folder, so that flushing each written file to disk costs nothing.
-void enterFreshFolder() {
-    static std::string folder;
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-        std::string name = std::string(base) + "/zyl_keys_fuzz_XXXXXX";
-        if (mkdtemp(name.data()) && chdir(name.c_str()) == 0) {
-            folder = name;
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(folder, ignored);
-            });
-            return;
-        }
-    }
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFreshFolder();
+    fuzztesting::enterFreshFolder("keys_fuzz", true);
     mkdir("system", 0755);
     mkdir("gtfo.txt", 0755);  // keeps the fatal report from being written
     setFatalHandler(&throwFatal);

@@ -48,7 +48,7 @@ namespace {
 FrameClock frameClock = readTicks;
 
 constexpr std::int32_t kMouseIdleTime = 0x50000;  // 5 s
-constexpr float kDegreesPerRadian = 57.2957763671875f;
+constexpr float kDegreesPerRadian = 57.2957763671875f;  // exactly a float, multiplied in double
 constexpr float kTenth = 0.1f;  // 0.10000000149011612
 
 bool isModelObject(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
@@ -482,7 +482,7 @@ void CSituation::applyLightDirection(const SVector& direction) { lightDirection 
 
 void CSituation::updateDayPhaseAndLight() {
     skyDome.setTime(situationTime);
-    const auto e = static_cast<float>(skyDome.sunElevation() * 57.2957763671875);
+    const auto e = static_cast<float>(skyDome.sunElevation() * kDegreesPerRadian);
     float ambient = 0.0f;
     double elevation = 0.0, azimuth = 0.0;
     if (e > 0.0f) {
@@ -492,7 +492,7 @@ void CSituation::updateDayPhaseAndLight() {
         elevation = skyDome.sunElevation();
         azimuth = skyDome.sunAzimuth();
     } else if (e > -20.0f) {
-        const auto degrees = static_cast<float>(skyDome.sunAzimuth() * 57.2957763671875);
+        const auto degrees = static_cast<float>(skyDome.sunAzimuth() * kDegreesPerRadian);
         dayPhase = degrees > 180.0f ? 2 : 0;
         sunUp = 0;
         ambient = (e + 20.0f) * 0.025f * (0.5f - kTenth) + kTenth;
