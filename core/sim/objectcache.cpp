@@ -45,6 +45,10 @@ SModelObjectCache::Entry* SModelObjectCache::takeEntry() {
 }
 
 void SModelObjectCache::fill(Entry& entry) {
+    // Room for every object in either list, so that passes moving objects allocate nothing.
+    const std::uint32_t room = visibleObjects().count();
+    for (CWorldObjectList* list : {&entry.nearList, &entry.farList})
+        if (list->array()->capacity() < room) list->array()->setCapacity(room);
     CWorldObjectIter walker(&visibleObjects());
     while (CWorldObject* other = walker.getItem(true)) {
         if (other == entry.owner) continue;
