@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/input/controls.h"
+#include "core/input/keys.h"
+#include "core/models/camera.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/testing/object_testing.h"
@@ -279,6 +282,34 @@ TEST(SimulatedObject, RequestInfoAnswersTheAirspeed) {
     EXPECT_EQ(o.RequestInfo(makeTag("deps"), nullptr, &out), 1);
     EXPECT_EQ(out, 120.0);
     EXPECT_FATAL(o.RequestInfo(makeTag("abcd"), nullptr, &out), "CModelObject::RequestInfo : can't process message");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulatedObject, PrepareBindsTheCameraKeys) {
+    ScopedAttentionObjects restore;
+    keyManager.buildDefaultSets();  // the built-in key commands, as the key file gives them
+    CSimulatedObject o;
+    o.reduceToAnimated();
+    o.Prepare();
+    CControlManager* keys = o.controlManager();
+    ASSERT_NE(keys, nullptr);
+    for (const char* tag : {"camn", "camp", "cs01", "cs08", "cd01", "cd08"})
+        EXPECT_NE(keys->findEventById(makeTag(tag)), nullptr) << tag;
+    EXPECT_EQ(keys->findEventById(makeTag("cs09")), nullptr);
+
+    // the next-camera key moves the view object's camera
+    gCameraObject = &o;
+    CControlEvent* next = keys->findEventById(makeTag("camn"));
+    ASSERT_NE(next->callback, nullptr);
+    EXPECT_EQ(o.currentCamera()->tag(), makeTag("spot"));
+    next->callback(next->target, nullptr, 0);
+    EXPECT_EQ(o.currentCamera()->tag(), makeTag("flyb"));
+
+    o.releaseKeys();  // only the slew commands go
+    EXPECT_NE(keys->findEventById(makeTag("camn")), nullptr);
 }
 
 }  // namespace
