@@ -96,7 +96,7 @@ void resort(CWorldObject* owner, CWorldObjectList& from, CWorldObjectIter& curso
 }  // namespace
 
 void SModelObjectCache::update(float frameSeconds) {
-    if (frameSeconds == 0.0f) return;
+    if (!(frameSeconds > 0.0f)) return;  // no time passed (a negative step counts as none)
     double f = frameSeconds;
     if (f > 1.0) f = 1.0;
     // The clock wraps; stamps are compared by their difference.

@@ -157,6 +157,17 @@ TEST(SimulatedObject, AWrittenChildReadsBackWithItsAttachment) {
     EXPECT_DOUBLE_EQ(offset[2], 5.0);
 }
 
+TEST(SimulatedObject, RawAttachmentOfWildFileValuesStaysInRange) {
+    CSimulatedObject o;
+    readFromText(o, "<bgno>\n<ornt>\n1e300\n-1e300\n-2.9\nnan\n7.9\n0\n<endo>\n", "levl");
+    int raw[6];
+    o.getChildAttachmentRaw(raw);
+    EXPECT_EQ(raw[0], 2147483647);
+    EXPECT_EQ(raw[1], -2147483647 - 1);
+    EXPECT_EQ(raw[2], -2);
+    EXPECT_EQ(raw[4], 7);
+}
+
 TEST(SimulatedObject, UnknownChildClassesAreSkippedWhole) {
     ScopedRegistry registry;
     CSimulatedObject o;
