@@ -12,6 +12,11 @@ public:
     virtual double groundAltitudeAt(const SPosition& position) const;
     // The unit terrain normal in world axes.
     virtual SVector groundNormalAt(const SPosition& position) const;
+
+    // The draw lists: the globe calls back with the object when it draws that place.
+    using DrawCallback = void (*)(void* object);
+    // A plain object: callback, object, position and its size in whole feet. Not kept so far.
+    virtual void addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size);
 };
 
 // The program's globe; null outside a flight.
