@@ -4,13 +4,27 @@
 // test over an array of vectors.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
 #include "platform/random.h"
+
+// Every allocation of the program is counted, so a pass can show it makes none.
+std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,12 +81,24 @@ void BM_CacheUpdate(benchmark::State& state) {
             tests += static_cast<int>(share ? share : n);
         }
     }
+    // A few objects cross the 1,000 ft line every pass, so lists change as they do in flight.
+    std::size_t mover = 0;
+    const long allocationsBefore = allocations.load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        for (int i = 0; i < 4; ++i) {
+            CModelObject* o = world.objects[mover].get();
+            SPosition p = o->position();
+            p.altitude = p.altitude == 0.0 ? 50000.0 : 0.0;
+            o->setPosition(p);
+            mover = (mover + 1) % world.objects.size();
+        }
         cache.setClock(0);  // every entry stays fresh, as if asked for every frame
         cache.update(f);
     }
     const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    state.counters["allocs_per_pass"] =
+        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
     const double perTest = ns / (static_cast<double>(state.iterations()) * tests);
     state.counters["tests_per_pass"] = tests;
     state.counters["ratio"] = perTest / baselinePerTest(world.positions, tests);

@@ -293,7 +293,9 @@ void writeAngle(StringSB& out, int degrees, int minutes, int seconds, int hundre
 }  // namespace
 
 void formatLatitude(const SPosition& position, StringSB& out, bool shortForm) {
-    const double v = std::fabs(position.latitude) / 3600.0;
+    double v = std::fabs(position.latitude) / 3600.0;
+    // A latitude read from a file may be anything: keep the degrees within an int.
+    if (!(v < 2147483647.0)) v = v == v ? 2147483647.0 : 0.0;
     const int degrees = static_cast<int>(v);
     const double m = (v - degrees) * 60.0;
     const int minutes = static_cast<int>(m);

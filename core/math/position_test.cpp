@@ -273,6 +273,15 @@ TEST(PositionText, LatitudeAndLongitudeAreTruncatedNotRounded) {
     }
 }
 
+TEST(PositionText, LatitudesBeyondTheIntRangeAreHeldAtItsEnd) {
+    // a latitude from a file may be anything; the text stays defined
+    StringSB text;
+    formatLatitude(makePosition(1e300, 0, 0), text, false);
+    EXPECT_STREQ(text.text(), "2147483647 00'00.00\"N");
+    formatLatitude(makePosition(std::nan(""), 0, 0), text, true);
+    EXPECT_STREQ(text.text(), "  0 00'00S");  // not north of anything
+}
+
 TEST(PositionText, ParseDegreesMinutesSeconds) {
     struct Case {
         const char* text;

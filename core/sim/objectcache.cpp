@@ -45,6 +45,10 @@ SModelObjectCache::Entry* SModelObjectCache::takeEntry() {
 }
 
 void SModelObjectCache::fill(Entry& entry) {
+    // Room for every object in either list, so that passes moving objects allocate nothing.
+    const std::uint32_t room = visibleObjects().count();
+    for (CWorldObjectList* list : {&entry.nearList, &entry.farList})
+        if (list->array()->capacity() < room) list->array()->setCapacity(room);
     CWorldObjectIter walker(&visibleObjects());
     while (CWorldObject* other = walker.getItem(true)) {
         if (other == entry.owner) continue;
@@ -92,7 +96,7 @@ void resort(CWorldObject* owner, CWorldObjectList& from, CWorldObjectIter& curso
 }  // namespace
 
 void SModelObjectCache::update(float frameSeconds) {
-    if (frameSeconds == 0.0f) return;
+    if (!(frameSeconds > 0.0f)) return;  // no time passed (a negative step counts as none)
     double f = frameSeconds;
     if (f > 1.0) f = 1.0;
     // The clock wraps; stamps are compared by their difference.

@@ -419,9 +419,16 @@ void CSimulatedObject::setChildAttachment(int a, int b, int c, int x, int y, int
 }
 
 void CSimulatedObject::getChildAttachmentRaw(int out[6]) const {
+    // Truncated toward zero; values from a file beyond the integer range are held at its ends.
+    auto truncated = [](double v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483647.0) return 2147483647;
+        if (v <= -2147483648.0) return static_cast<int>(-2147483647 - 1);
+        return static_cast<int>(v);
+    };
     for (int i = 0; i < 3; ++i) {
-        out[i] = static_cast<int>(childAngles_[i]);
-        out[3 + i] = static_cast<int>(childOffset_[i]);
+        out[i] = truncated(childAngles_[i]);
+        out[3 + i] = truncated(childOffset_[i]);
     }
 }
 
@@ -482,7 +489,8 @@ void CSimulatedObject::checkMass() {
 
 int CSimulatedObject::size() {
     const SVector extent = ownBoundsMax_ - ownBoundsMin_;
-    return static_cast<int>(std::fmax(extent.x, std::fmax(extent.y, extent.z)));
+    const double largest = std::fmax(extent.x, std::fmax(extent.y, extent.z));
+    return largest < 2147483647.0 ? static_cast<int>(largest) : 2147483647;
 }
 
 void CSimulatedObject::setWarpFactor(int factor) { warpFactor_ = factor < 1 ? 1 : factor > 64 ? 64 : factor; }

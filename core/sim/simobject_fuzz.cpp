@@ -29,6 +29,14 @@ void readAndRewrite(std::vector<char>& bytes, int mode, const char* purpose) {
         CMemoryStream in(bytes.data(), static_cast<std::uint32_t>(bytes.size()), purpose, 1, mode);
         CSimulatedObject object;
         object.readFrom(in, 1);
+        // what the situation asks of a loaded object
+        object.Prepare();
+        int raw[6];
+        object.getChildAttachmentRaw(raw);
+        object.cgFraction();
+        object.size();
+        object.getExtent();
+        object.totalTemperature();
         CCountingStream counting(purpose, 1, mode);
         object.writeTo(counting, nullptr, nullptr);
         CMemoryStream out(counting.getCount() + 1, purpose, 1, mode);

@@ -1,3 +1,4 @@
+#include "core/input/testing/input_testing.h"
 #include "core/sim/simobject.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "core/input/controls.h"
+#include "core/input/keys.h"
+#include "core/models/camera.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/testing/object_testing.h"
@@ -154,6 +158,17 @@ TEST(SimulatedObject, AWrittenChildReadsBackWithItsAttachment) {
     EXPECT_DOUBLE_EQ(offset[2], 5.0);
 }
 
+TEST(SimulatedObject, RawAttachmentOfWildFileValuesStaysInRange) {
+    CSimulatedObject o;
+    readFromText(o, "<bgno>\n<ornt>\n1e300\n-1e300\n-2.9\nnan\n7.9\n0\n<endo>\n", "levl");
+    int raw[6];
+    o.getChildAttachmentRaw(raw);
+    EXPECT_EQ(raw[0], 2147483647);
+    EXPECT_EQ(raw[1], -2147483647 - 1);
+    EXPECT_EQ(raw[2], -2);
+    EXPECT_EQ(raw[4], 7);
+}
+
 TEST(SimulatedObject, UnknownChildClassesAreSkippedWhole) {
     ScopedRegistry registry;
     CSimulatedObject o;
@@ -279,6 +294,34 @@ TEST(SimulatedObject, RequestInfoAnswersTheAirspeed) {
     EXPECT_EQ(o.RequestInfo(makeTag("deps"), nullptr, &out), 1);
     EXPECT_EQ(out, 120.0);
     EXPECT_FATAL(o.RequestInfo(makeTag("abcd"), nullptr, &out), "CModelObject::RequestInfo : can't process message");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulatedObject, PrepareBindsTheCameraKeys) {
+    ScopedAttentionObjects restore;
+    ScopedKeyManager keys_(true);  // the built-in key commands, as the key file gives them
+    CSimulatedObject o;
+    o.reduceToAnimated();
+    o.Prepare();
+    CControlManager* keys = o.controlManager();
+    ASSERT_NE(keys, nullptr);
+    for (const char* tag : {"camn", "camp", "cs01", "cs08", "cd01", "cd08"})
+        EXPECT_NE(keys->findEventById(makeTag(tag)), nullptr) << tag;
+    EXPECT_EQ(keys->findEventById(makeTag("cs09")), nullptr);
+
+    // the next-camera key moves the view object's camera
+    gCameraObject = &o;
+    CControlEvent* next = keys->findEventById(makeTag("camn"));
+    ASSERT_NE(next->callback, nullptr);
+    EXPECT_EQ(o.currentCamera()->tag(), makeTag("spot"));
+    next->callback(next->target, nullptr, 0);
+    EXPECT_EQ(o.currentCamera()->tag(), makeTag("flyb"));
+
+    o.releaseKeys();  // only the slew commands go
+    EXPECT_NE(keys->findEventById(makeTag("camn")), nullptr);
 }
 
 }  // namespace

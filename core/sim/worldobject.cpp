@@ -122,9 +122,13 @@ void CWorldObject::copyFrom(const CWorldObject& other) {
     holder_ = other.holder_;
 }
 
+namespace {
+void drawWorldObject(void* object) { static_cast<CWorldObject*>(object)->draw(); }
+}  // namespace
+
 void CWorldObject::submitForDrawing() {
-    // The globe's draw lists come with the terrain; the test is what decides.
-    if (!isVisible()) return;
+    if (!globe || !isVisible()) return;
+    globe->addDrawEntry(&drawWorldObject, this, position_, static_cast<int>(getRadius()));
 }
 
 void CWorldObject::draw() { drawDetail(); }

@@ -178,3 +178,51 @@ TEST(WorldObject, PlacedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A globe that keeps what it is given to draw.
+class RecordingGlobe : public CGlobe {
+public:
+    void addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size) override {
+        ++entries;
+        lastCallback = callback;
+        lastObject = object;
+        lastAltitude = position.altitude;
+        lastSize = size;
+    }
+    int entries = 0;
+    DrawCallback lastCallback = nullptr;
+    void* lastObject = nullptr;
+    double lastAltitude = 0.0;
+    int lastSize = 0;
+};
+
+class Drawn : public CWorldObject {
+public:
+    void drawDetail() override { ++draws; }
+    int draws = 0;
+};
+
+TEST(WorldObject, VisibleObjectsGoToTheGlobesDrawLists) {
+    RecordingGlobe recording;
+    CGlobe* previous = globe;
+    globe = &recording;
+    Drawn o;
+    o.submitForDrawing();  // not visible
+    EXPECT_EQ(recording.entries, 0);
+    o.setGestalt(gestalt::visible);
+    SPosition p;
+    p.altitude = 42.0;
+    o.setPosition(p);
+    o.submitForDrawing();
+    globe = previous;
+    ASSERT_EQ(recording.entries, 1);
+    EXPECT_EQ(recording.lastObject, static_cast<void*>(&o));
+    EXPECT_EQ(recording.lastAltitude, 42.0);
+    EXPECT_EQ(recording.lastSize, 1);
+    recording.lastCallback(recording.lastObject);  // the globe draws the place
+    EXPECT_EQ(o.draws, 1);
+}
+
+}  // namespace

@@ -29,6 +29,11 @@ public:
     void clearStateFlags(unsigned flags) { stateFlags_ &= ~flags; }
     unsigned stateFlags() const { return stateFlags_; }
 
+    // The draw lists: the globe calls back with the object when it draws that place.
+    using DrawCallback = void (*)(void* object);
+    // A plain object: callback, object, position and its size in whole feet. Not kept so far.
+    virtual void addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size);
+
 private:
     SPosition eye_;
     unsigned stateFlags_ = 0;

@@ -37,7 +37,8 @@ CAir* CAir::clone() const {
 }
 
 void CAir::setAltitude(double h) {
-    if (h == altitude_) return;
+    // Altitude 0 marks the values as due: a new reference leaves them stale until then.
+    if (h == altitude_ && altitude_ != 0.0) return;
     altitude_ = h;
     if (h == 0.0) {
         pressure_ = surfacePressure_;

@@ -35,6 +35,18 @@ TEST(Air, AltitudeZeroGivesTheExactSurfaceValues) {
     EXPECT_EQ(a.densityRatio(), 1.0);
 }
 
+TEST(Air, AltitudeZeroAfterANewReferenceGivesTheNewSurface) {
+    CAir a;
+    a.setStandardDay(0);
+    a.setAltitude(5000.0);
+    a.setSurfaceConditions(500.0, 2000.0);
+    a.setAltitude(0.0);
+    EXPECT_EQ(a.getPressure(), 2000.0);
+    EXPECT_EQ(a.getTemperature(), 500.0);
+    EXPECT_EQ(a.getDensity(), 2000.0 / (500.0 * 53.35 * 32.174));
+    EXPECT_EQ(a.densityRatio(), 1.0);
+}
+
 TEST(Air, TroposphereFollowsTheLapse) {
     CAir a;
     a.setAltitude(10000.0);
