@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "support/gtfo.h"
 #include "engine/inifile.h"
+#include "support/gtfo.h"
 
 namespace {
 
