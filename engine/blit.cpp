@@ -65,7 +65,21 @@ void expand8to16(void* destination, const std::uint8_t* source, int count) {
         out += 2;
         --count;
     }
-    // Older processors read the table a byte at a time, newer ones a word; the pixels are the same.
+    // Older processors read the table a byte at a time, newer ones a word; the pixels are the
+    // same. Eight source bytes are read at once, each pair of pixels stored as one 32-bit
+    // value with the first pixel low.
+    for (; count >= 8; count -= 8, source += 8, out += 16) {
+        std::uint64_t w;
+        std::memcpy(&w, source, 8);
+        const std::uint64_t lo = table[w & 0xFF] | (std::uint64_t{table[(w >> 8) & 0xFF]} << 16) |
+                                 (std::uint64_t{table[(w >> 16) & 0xFF]} << 32) |
+                                 (std::uint64_t{table[(w >> 24) & 0xFF]} << 48);
+        const std::uint64_t hi = table[(w >> 32) & 0xFF] | (std::uint64_t{table[(w >> 40) & 0xFF]} << 16) |
+                                 (std::uint64_t{table[(w >> 48) & 0xFF]} << 32) |
+                                 (std::uint64_t{table[(w >> 56) & 0xFF]} << 48);
+        std::memcpy(out, &lo, 8);  // two pairs a store: the same bytes as four pair stores
+        std::memcpy(out + 8, &hi, 8);
+    }
     for (; count >= 2; count -= 2, source += 2, out += 4)
         store32(out,
                 static_cast<std::uint32_t>(table[source[0]]) | (static_cast<std::uint32_t>(table[source[1]]) << 16));
@@ -75,7 +89,13 @@ void expand8to16(void* destination, const std::uint8_t* source, int count) {
 void expand8to32(void* destination, const std::uint8_t* source, int count) {
     auto* out = static_cast<std::uint32_t*>(destination);
     const std::uint32_t* table = bitmapColorTable32;
-    for (int i = 0; i < count; ++i) out[i] = table[source[i]];
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, source + i, 8);
+        for (int k = 0; k < 8; ++k, w >>= 8) out[i + k] = table[w & 0xFF];
+    }
+    for (; i < count; ++i) out[i] = table[source[i]];
 }
 
 namespace {

@@ -93,3 +93,38 @@ TEST(Blocks, FillCopyAndStringCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Blits, LongRowsMatchAPixelByPixelExpansion) {
+    ScopedDrawState state;
+    for (int i = 0; i < 256; ++i) {
+        bitmapColorTable16[i] = static_cast<std::uint16_t>(i * 251 + 3);
+        bitmapColorTable32[i] = 0x01000000u * static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(i * 977);
+    }
+    std::vector<std::uint8_t> source(80);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 29 + 11);
+    alignas(16) std::uint8_t out[400];
+    for (int offset : {0, 2, 4, 6}) {
+        for (int count = 0; count <= 70; ++count) {
+            std::memset(out, 0xCC, sizeof out);
+            expand8to16(out + offset, source.data() + 1, count);
+            for (int i = 0; i < count; ++i) {
+                std::uint16_t v;
+                std::memcpy(&v, out + offset + i * 2, 2);
+                ASSERT_EQ(v, bitmapColorTable16[source[1 + i]]) << offset << " " << count << " " << i;
+            }
+            ASSERT_EQ(out[offset + count * 2], 0xCC);
+            std::memset(out, 0xCC, sizeof out);
+            expand8to32(out + offset * 2, source.data() + 1, count);
+            for (int i = 0; i < count; ++i) {
+                std::uint32_t v;
+                std::memcpy(&v, out + offset * 2 + i * 4, 4);
+                ASSERT_EQ(v, bitmapColorTable32[source[1 + i]]) << count << " " << i;
+            }
+            ASSERT_EQ(out[offset * 2 + count * 4], 0xCC);
+        }
+    }
+}
+
+}  // namespace

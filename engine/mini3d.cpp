@@ -128,7 +128,12 @@ void checkVertexLimit(int n) {
 }
 
 std::uint32_t packColor(const float* bgra) {
-    auto byte = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(f * 255.0f)) & 0xFF; };
+    // Truncated to a byte; a colour that is not a number (from a broken normal) packs as 0.
+    auto byte = [](float f) -> std::uint32_t {
+        if (!(f > 0)) return 0;
+        if (f >= 1) return 255;
+        return static_cast<std::uint32_t>(f * 255.0f);
+    };
     return (byte(bgra[3]) << 24) | (byte(bgra[2]) << 16) | (byte(bgra[1]) << 8) | byte(bgra[0]);
 }
 
