@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -247,6 +248,91 @@ TEST(Pipeline, MemoryTargetRefusesTallBlocksAndPutsTheRowsBack) {
     CMini3D::endRenderToMemory();
     EXPECT_EQ(rowTable[3], before);
     EXPECT_EQ(CMini3D::orthographic, 0);
+}
+
+}  // namespace
+
+namespace {
+
+void squareView() {
+    CMini3D::setViewport(0, 0, 99, 99);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {};
+    CMini3D::setViewRotation(identity, angles);
+    CMini3D::translateTo(0, 0, 0);
+}
+
+TEST(Pipeline, LineListsWithoutARendererDrawThroughTheTwoDLayer) {
+    ScopedDrawState state;
+    MappedFrame frame(100, 100, 8);
+    squareView();
+    // From the centre to far beyond the right side: clipped at x = z, then clamped to 98.
+    SLitVertex line[2] = {{0, 0, 10, 0, 6, 0, 0, 0}, {50, 0, 10, 0, 6, 0, 0, 0}};
+    CMini3D::drawLineList(line, 2);
+    const auto lit = frame.lit();
+    ASSERT_FALSE(lit.empty());
+    EXPECT_EQ(lit.front(), std::make_pair(49, 49));
+    EXPECT_EQ(lit.back(), std::make_pair(98, 49));
+    EXPECT_EQ(frame.pixel(60, 49), 6u);
+    // A segment wholly outside draws nothing.
+    SLitVertex outside[2] = {{50, 0, 10, 0, 7, 0, 0, 0}, {60, 0, 10, 0, 7, 0, 0, 0}};
+    CMini3D::drawLineList(outside, 2);
+    EXPECT_EQ(frame.lit().size(), lit.size());
+}
+
+TEST(Pipeline, ClippingIntoMemoryMovesThePositionOnly) {
+    ScopedDrawState state;
+    squareView();
+    static std::vector<SClipVertex> seen;
+    seen.clear();
+    static const SSoftwareRasterizer recording = {[](const SClipVertex& a, const SClipVertex& b, const SClipVertex& c) {
+                                                      seen.insert(seen.end(), {a, b, c});
+                                                  },
+                                                  [](const SClipVertex*, int) {},
+                                                  [](EMemoryList, const void*, int, const std::uint16_t*, int) {}};
+    setSoftwareRasterizer(&recording);
+    setMini3DCulling(2);
+    SClipVertex a{}, b{}, c{};
+    CMini3D::transformToEye(std::array<float, 3>{0, 0, 10}.data(), a);
+    CMini3D::transformToEye(std::array<float, 3>{30, 0, 10}.data(), b);
+    CMini3D::transformToEye(std::array<float, 3>{0, 5, 10}.data(), c);
+    a.u = 0;
+    b.u = 1;
+    c.u = 0;
+    for (int memory : {0, 1}) {
+        seen.clear();
+        CMini3D::drawingToMemory = memory;
+        CMini3D::clipTriangle(a, b, c);
+        CMini3D::flushBatch();
+        ASSERT_FALSE(seen.empty());
+        bool between = false;
+        for (const SClipVertex& p : seen) {
+            EXPECT_LE(p.x, p.z + 1e-4f);
+            between = between || (p.u > 0 && p.u < 1);
+        }
+        EXPECT_EQ(between, memory == 0) << memory;  // u follows the cut only off memory
+    }
+    CMini3D::drawingToMemory = 0;
+}
+
+TEST(Pipeline, ViewportForwardsUnlessDrawingIntoMemory) {
+    ScopedDrawState state;
+    static int viewports, resets;
+    viewports = resets = 0;
+    rendererEntries.APIDLLsetViewport = [](float, float, float, float, float, float) { ++viewports; };
+    rendererEntries.APIDLLresetDynamicLight = [] { ++resets; };
+    rendererActive = 1;
+    CMini3D::setViewport(10, 20, 109, 69);
+    EXPECT_FLOAT_EQ(CMini3D::viewportHalfWidth, 49.5f);
+    EXPECT_FLOAT_EQ(CMini3D::viewportNegHalfHeight, -24.5f);
+    EXPECT_FLOAT_EQ(CMini3D::viewportCenterX, 59.5f);
+    EXPECT_FLOAT_EQ(CMini3D::viewportCenterY, 44.5f);
+    CMini3D::drawingToMemory = 1;
+    CMini3D::setViewport(0, 0, 9, 9);
+    CMini3D::drawingToMemory = 0;
+    EXPECT_EQ(viewports, 1);
+    EXPECT_EQ(resets, 2);
 }
 
 }  // namespace
