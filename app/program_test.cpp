@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path built = ZYL_PROGRAM_DIR;
-        for (const char* sub : {"data", "system"}) fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
+        for (const char* sub : {"data", "system", "art"})
+            fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
         std::error_code linked;
         fs::create_hard_link(built / "zyl2", program, linked);
         if (linked) fs::copy_file(built / "zyl2", program);

@@ -18,7 +18,9 @@
 #include "core/sim/situation.h"
 #include "core/terrain/sceneryfile.h"
 #include "ui/windows/languageinfo.h"
+#include "engine/cpuid.h"
 #include "engine/draw2d.h"
+#include "engine/mini3d.h"
 #include "wincore/clock.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -33,13 +35,15 @@ void startUp(int, char**) {
     setSceneryAreaReader(readSceneryArea);
     loadRenderSettings();
     initTimer();
+    identifyCpu();
     mountStartupPodSet();
     setPathJoiner(joinPathKeepingFolders);
     loadGlobalSettings();
     installFileLookupOrder();
     deferredTaskManager = new CDeferredTaskManager;
     new CControlEventManager;  // stores itself in controlEventManager
-    openVideo(640, 480);
+    init2d();
+    CMini3D::init();
     setKeyboardFlush(flushKeyboard);
     Joystick::joystickManager->addInterface(new CDIInterface);
     Joystick::joystickManager->start();
@@ -157,11 +161,13 @@ void shutDown() {
     stopSituation();
     releaseMouseInput();  // the device ends with the situation
     Joystick::joystickManager->stop();
+    CMini3D::free();
     shutdown2d();
     delete deferredTaskManager;
     deferredTaskManager = nullptr;
     dismountPodSet();
     endTimerPeriod();
+    disableMmx();
     delete controlEventManager;
     controlEventManager = nullptr;
 }

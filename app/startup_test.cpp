@@ -10,6 +10,8 @@
 
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "wincore/video.h"
@@ -94,13 +96,17 @@ int startUpAndShutDown() {
         }
     };
     TempFolder folder;
-    for (const char* sub : {"data", "system"})
+    for (const char* sub : {"data", "system", "art"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     check(currentMouseDevice == nullptr, "no device before start-up");
 
     startUp(0, nullptr);
+    // The 2D layer built the quick map on this first start; the pipeline has its buffer.
+    check(std::filesystem::file_size(folder / "fog/vga.map") == 32768, "fog\\vga.map written");
+    check(xSize == screenWidth && bitsPerPixel == 32 && rowTable[0] != nullptr, "the 2D state follows the screen");
+    check(CMini3D::vertexBuffer != nullptr, "the pipeline's vertex buffer");
     CMouseInputDevice* mouse = currentMouseDevice;
     check(dynamic_cast<CWinMouseInputDevice*>(mouse) != nullptr, "the window-message device");
     check(mouse && mouse->x == screenWidth / 2 && mouse->y == screenHeight / 2, "centred");
@@ -121,6 +127,7 @@ int startUpAndShutDown() {
 
     shutDown();
     check(currentMouseDevice == nullptr, "no device after shut-down");
+    check(CMini3D::vertexBuffer == nullptr, "the pipeline's buffer freed");
     return failures;
 }
 

@@ -3,10 +3,7 @@
 #include <cstring>
 
 #include "wincore/clock.h"
-#include "wincore/video.h"
 #include "wincore/winmain.h"
-
-void shutdown2d() { closeVideo(); }
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <new>
 
-#include "support/gtfo.h"
-#include "support/filelookup.h"
 #include "platform/paths.h"
+#include "support/filelookup.h"
+#include "support/gtfo.h"
 
 namespace {
 

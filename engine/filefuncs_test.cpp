@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "support/testing/fatal_testing.h"
-#include "support/filelookup.h"
 #include "platform/testing/temp_folder.h"
+#include "support/filelookup.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/filename.h"
 
-#include "platform/codepage.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/codepage.h"
 
 namespace {
 

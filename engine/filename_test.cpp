@@ -1,7 +1,8 @@
 #include "engine/filename.h"
-#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/codepage.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "support/gtfo.h"
 #include "platform/atomicfile.h"
 #include "platform/paths.h"
+#include "support/gtfo.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/testing/fatal_testing.h"
 #include "platform/testing/temp_folder.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 

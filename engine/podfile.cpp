@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include "support/gtfo.h"
-#include "support/filelookup.h"
 #include "engine/crc.h"
 #include "platform/paths.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
+#include "support/gtfo.h"
 #include "support/translate.h"
 
 #define POD_GTFO(...) GTFO_AT("pod", __LINE__, __VA_ARGS__)

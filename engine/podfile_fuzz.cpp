@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/testing/fuzz_testing.h"
 #include "engine/crc.h"
 #include "engine/podfile.h"
 #include "support/charstream.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 

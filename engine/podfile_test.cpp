@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "support/testing/fatal_testing.h"
-#include "support/filelookup.h"
 #include "engine/crc.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 

@@ -1,0 +1,480 @@
+#include "engine/framebuffer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/renderer.h"
+#include "support/charstream.h"
+#include "support/gtfo.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
+
+std::int32_t bitsPerPixel = 32;
+std::int32_t xSize = 0;
+std::int32_t ySize = 0;
+std::uint8_t* rowTable[kMaxRows] = {};
+std::uint32_t* zRowTable[kMaxRows] = {};
+std::uint32_t colorIndex = 0;
+std::uint8_t vgaPalette[768] = {};
+std::uint16_t colorTable16[256] = {};
+std::uint32_t colorTable32[256] = {};
+float paletteBrightness[256] = {};
+std::uint8_t quickMap[32768] = {};
+std::uint32_t reciprocalTable[1920] = {};
+
+std::int32_t clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;
+std::int32_t clipWidth = 0, clipHeight = 0;
+std::int32_t projScaleX = 0, projScaleY = 0, projCenterX = 0, projCenterY = 0;
+
+// 16 bits: 5-6-5; 32 bits: 8-8-8 with red highest, the layout the window presents.
+SChannelLayout displayChannels16 = {11, 5, 0, 3, 2, 3};
+SChannelLayout displayChannels32 = {16, 8, 0, 0, 0, 0};
+
+namespace {
+
+struct SMappedScreen {
+    std::int32_t xSize = 0;  // nonzero while a caller's buffer is mapped
+    std::int32_t ySize = 0;
+    std::int32_t bits = 0;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::uint8_t* firstRow = nullptr;
+    std::ptrdiff_t stride = 0;
+} mapped;
+
+// Stands in for the video layer's depth buffer until the video layer allocates one.
+std::vector<std::uint32_t> screenDepth;
+
+// Keeps a product in 32 bits the way the drawing code's integers wrap.
+std::int32_t shl16(std::int32_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << 16); }
+
+}  // namespace
+
+void attachScreenBuffer(void* firstRow, int width, int height, int bits, int strideBytes, std::uint32_t* depthRows) {
+    xSize = width;
+    ySize = height < kMaxRows ? height : kMaxRows;
+    bitsPerPixel = bits;
+    auto* base = static_cast<std::uint8_t*>(firstRow);
+    for (int y = 0; y < ySize; ++y) {
+        rowTable[y] = base + static_cast<std::ptrdiff_t>(y) * strideBytes;
+        zRowTable[y] = depthRows ? depthRows + static_cast<std::ptrdiff_t>(y) * width : nullptr;
+    }
+    setClipWindow(0, 0, width - 1, height - 1);
+    setColorTable16();
+}
+
+void setColorTable16() {
+    for (int i = 0; i < 256; ++i) {
+        const std::uint32_t r = vgaPalette[i * 3], g = vgaPalette[i * 3 + 1], b = vgaPalette[i * 3 + 2];
+        const SChannelLayout& c16 = displayChannels16;
+        colorTable16[i] =
+            static_cast<std::uint16_t>(((r >> c16.redLoss) << c16.redShift) | ((g >> c16.greenLoss) << c16.greenShift) |
+                                       ((b >> c16.blueLoss) << c16.blueShift));
+        const SChannelLayout& c32 = displayChannels32;
+        colorTable32[i] = ((r >> c32.redLoss) << c32.redShift) | ((g >> c32.greenLoss) << c32.greenShift) |
+                          ((b >> c32.blueLoss) << c32.blueShift);
+    }
+}
+
+void buildReciprocalTable() {
+    reciprocalTable[0] = 0xFFFFFFFFu;
+    for (std::uint32_t n = 1; n < 1920; ++n) reciprocalTable[n] = 0xFFFFFFFFu / n;
+}
+
+void init2d() {
+    debugPrint("init2d {\n");
+    bitsPerPixel = 32;
+    // The video layer's frame and mode; the 2D layer's state follows what it made.
+    openVideo(640, 480);
+    screenDepth.assign(static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight), 0u);
+    attachScreenBuffer(frameBuffer(), screenWidth, screenHeight, 32, screenWidth * 4, screenDepth.data());
+    loadVgaPalette("vga.act");
+    loadQuickMap("vga.map");
+    setColorTable16();
+    buildReciprocalTable();
+    debugPrint("} init2d\n");
+}
+
+void shutdown2d() {
+    closeVideo();
+    screenDepth.clear();
+    screenDepth.shrink_to_fit();
+    xSize = ySize = 0;
+    std::memset(rowTable, 0, sizeof rowTable);
+    std::memset(zRowTable, 0, sizeof zRowTable);
+}
+
+void loadVgaPalette(const char* name) {
+    CInStreamFile file;
+    if (!file.open("art", name, 1)) GTFO("Unable to open VGA palette");
+    file.read(vgaPalette, sizeof vgaPalette);
+    file.close();
+}
+
+void loadQuickMap(const char* name) {
+    char mapName[80];
+    std::strncpy(mapName, name, sizeof mapName - 1);
+    mapName[sizeof mapName - 1] = 0;
+    char* dot = std::strchr(mapName, '.');
+    if (!dot) GTFO("hose!");
+    if (dot - mapName > static_cast<std::ptrdiff_t>(sizeof mapName) - 5) dot = mapName + sizeof mapName - 5;
+    std::strcpy(dot, ".map");
+    {
+        CInStreamFile file;
+        if (file.open("fog", mapName, 1)) {
+            file.read(quickMap, sizeof quickMap);
+            file.close();
+            return;
+        }
+    }
+    buildQuickMap();
+    COutStreamFile out;
+    if (!out.open("fog", mapName, "wb")) GTFO("Unable to write quick map!");
+    out.write(quickMap, sizeof quickMap);
+    out.close();
+}
+
+int nearestPaletteIndex(int r, int g, int b, int first, int last) {
+    const float brightness = std::sqrt(static_cast<float>(r * r + g * g + b * b)) * 0.57735027f;
+    float best = 1e30f;
+    int bestIndex = 0;
+    for (int i = first; i <= last; ++i) {
+        const int dR = std::abs(r - vgaPalette[i * 3]);
+        const int dG = std::abs(g - vgaPalette[i * 3 + 1]);
+        const int dB = std::abs(b - vgaPalette[i * 3 + 2]);
+        const double dL = std::fabs(brightness - paletteBrightness[i]);
+        const auto distance = static_cast<float>(0.11 * dB * dB + 0.59 * dG * dG + 0.15 * dL * dL + 0.30 * dR * dR);
+        if (distance < best) {  // ties keep the lower index
+            best = distance;
+            bestIndex = i;
+        }
+    }
+    return bestIndex;
+}
+
+void buildQuickMap() {
+    for (int i = 0; i < 256; ++i) {
+        const int r = vgaPalette[i * 3], g = vgaPalette[i * 3 + 1], b = vgaPalette[i * 3 + 2];
+        paletteBrightness[i] = std::sqrt(static_cast<float>(r * r + g * g + b * b)) * 0.57735027f;
+    }
+    std::uint8_t* out = quickMap;
+    for (int r = 0; r < 256; r += 8)
+        for (int g = 0; g < 256; g += 8)
+            for (int b = 0; b < 256; b += 8) *out++ = static_cast<std::uint8_t>(nearestPaletteIndex(r, g, b, 10, 229));
+    quickMap[0] = 0;
+}
+
+// ---- buffers and clipping ----
+
+bool isFrameBufferMapped() { return mapped.xSize != 0; }
+
+void mapFrameBuffer(void* buffer, int width, int height, int bits, int stride) {
+    if (mapped.xSize) GTFO("mapFrameBuffer - already mapped!");
+    if (stride == 0) stride = width * bits / 8;
+    if (bits != 8 && bits != 16 && bits != 32) GTFO("mapFrameBuffer - invalid bits/pixel");
+    if (std::abs(stride) < width * bits / 8) GTFO("mapFrameBuffer - invalid stride");
+    if (width < 1 || height < 1) GTFO("mapFrameBuffer - invalid size");
+    if (height > kMaxRows) GTFO("mapFrameBuffer - ySize too big!");
+    if (!buffer) GTFO("mapFrameBuffer - invalid buffer!");
+    mapped.xSize = xSize;
+    mapped.ySize = ySize;
+    mapped.bits = bitsPerPixel;
+    mapped.left = clipLeft;
+    mapped.top = clipTop;
+    mapped.right = clipRight;
+    mapped.bottom = clipBottom;
+    mapped.firstRow = rowTable[0];
+    mapped.stride = ySize > 1 ? rowTable[1] - rowTable[0] : 0;
+    // A screen of no size still needs the mark to be nonzero.
+    if (!mapped.xSize) mapped.xSize = -1;
+    xSize = width;
+    ySize = height;
+    bitsPerPixel = bits;
+    clipLeft = 0;
+    clipTop = 0;
+    clipRight = width - 1;
+    clipBottom = height - 1;
+    auto* base = static_cast<std::uint8_t*>(buffer);
+    for (int i = 0; i < height; ++i) rowTable[i] = base + static_cast<std::ptrdiff_t>(i) * stride;
+}
+
+void unmapFrameBuffer() {
+    if (!mapped.xSize) GTFO("unmapFrameBuffer - frame buffer was not mapped!");
+    xSize = mapped.xSize < 0 ? 0 : mapped.xSize;
+    ySize = mapped.ySize;
+    bitsPerPixel = mapped.bits;
+    clipLeft = mapped.left;
+    clipTop = mapped.top;
+    clipRight = mapped.right;
+    clipBottom = mapped.bottom;
+    for (int i = 0; i < ySize; ++i) rowTable[i] = mapped.firstRow + static_cast<std::ptrdiff_t>(i) * mapped.stride;
+    mapped.xSize = 0;
+}
+
+void setClipWindow(int left, int top, int right, int bottom) {
+    clipLeft = left;
+    clipTop = top;
+    clipRight = right;
+    clipBottom = bottom;
+    clipWidth = right - left + 1;
+    clipHeight = bottom - top + 1;
+    const auto halfW = static_cast<std::int16_t>(clipWidth / 2);
+    const auto halfH = static_cast<std::int16_t>(clipHeight / 2);
+    projScaleX = shl16(halfW - 1);
+    projScaleY = -shl16(halfH - 1);
+    projCenterX = shl16(clipLeft + halfW);
+    projCenterY = shl16(clipTop + halfH);
+}
+
+namespace {
+// Zeroes a run 8 bytes at a time, then the tail.
+void zeroRun(std::uint8_t* p, std::size_t bytes) {
+    constexpr std::uint64_t pattern = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) std::memcpy(p + i, &pattern, 8);
+    for (; i < bytes; ++i) p[i] = 0;
+}
+}  // namespace
+
+void clearFrameBuffer() {
+    if (rendererActive && rendererEntries.APIDLLclear) {
+        rendererEntries.APIDLLclear();
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(xSize) * static_cast<std::size_t>(bitsPerPixel) / 8;
+    for (int y = 0; y < ySize; ++y) zeroRun(rowTable[y], rowBytes);
+}
+
+void clearDepthRows() {
+    if (clipBottom < clipTop || !zRowTable[clipTop]) return;
+    const std::size_t count = static_cast<std::size_t>(clipBottom - clipTop + 1) * static_cast<std::size_t>(xSize);
+    zeroRun(reinterpret_cast<std::uint8_t*>(zRowTable[clipTop]), count * 4);
+}
+
+void fillClipWindow(int colour) {
+    if (rendererActive) {
+        rendererFillClipWindow(colour);
+        return;
+    }
+    // Without a renderer the window is cleared, whatever the colour.
+    const int bytesPerPixel = bitsPerPixel / 8;
+    for (int y = clipTop; y <= clipBottom; ++y)
+        zeroRun(rowTable[y] + static_cast<std::ptrdiff_t>(clipLeft) * bytesPerPixel,
+                static_cast<std::size_t>(clipWidth) * bytesPerPixel);
+}
+
+// ---- pixels and lines ----
+
+namespace {
+inline void plot(int x, int y) {
+    switch (bitsPerPixel) {
+        case 8:
+            rowTable[y][x] = static_cast<std::uint8_t>(colorIndex);
+            break;
+        case 16:
+            reinterpret_cast<std::uint16_t*>(rowTable[y])[x] = colorTable16[colorIndex & 0xFF];
+            break;
+        default:
+            reinterpret_cast<std::uint32_t*>(rowTable[y])[x] = colorTable32[colorIndex & 0xFF];
+            break;
+    }
+}
+}  // namespace
+
+void putPixel(int x, int y) { plot(x, y); }
+
+void hLine(int x1, int y, int x2) {
+    if (y < clipTop || y > clipBottom) return;
+    if (x1 < clipLeft) x1 = clipLeft;
+    if (x2 > clipRight) x2 = clipRight;
+    int count = x2 - x1 + 1;
+    if (count <= 0) return;
+    std::uint8_t* row = rowTable[y];
+    switch (bitsPerPixel) {
+        case 8: {
+            std::uint8_t* p = row + x1;
+            const std::uint32_t quad = (colorIndex & 0xFF) * 0x01010101u;
+            for (; count >= 4; count -= 4, p += 4) std::memcpy(p, &quad, 4);
+            for (; count > 0; --count) *p++ = static_cast<std::uint8_t>(colorIndex);
+            break;
+        }
+        case 16: {
+            std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x1) * 2;
+            const std::uint16_t pixel = colorTable16[colorIndex & 0xFF];
+            const std::uint32_t pair = pixel * 0x10001u;
+            for (; count >= 2; count -= 2, p += 4) std::memcpy(p, &pair, 4);
+            if (count) std::memcpy(p, &pixel, 2);
+            break;
+        }
+        case 32: {
+            auto* p = reinterpret_cast<std::uint32_t*>(row) + x1;
+            const std::uint32_t pixel = colorTable32[colorIndex & 0xFF];
+            for (int i = 0; i < count; ++i) p[i] = pixel;
+            break;
+        }
+        default:
+            GTFO("hLine - invalid bitsPerPixel");
+    }
+}
+
+void vLine(int x, int y1, int y2) {
+    if (x < clipLeft || x > clipRight) return;
+    if (y1 < clipTop) y1 = clipTop;
+    if (y2 > clipBottom) y2 = clipBottom;
+    if (y2 < y1) return;
+    if (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 32) GTFO("vLine - invalid bitsPerPixel");
+    for (int y = y1; y <= y2; ++y) plot(x, y);
+}
+
+void fillRect(int x1, int y1, int x2, int y2, int colour) {
+    if (x1 < clipLeft) x1 = clipLeft;
+    if (x2 > clipRight) x2 = clipRight;
+    if (x2 < x1) return;
+    if (y1 < clipTop) y1 = clipTop;
+    if (y2 > clipBottom) y2 = clipBottom;
+    if (y2 < y1) return;
+    const std::uint32_t saved = colorIndex;
+    colorIndex = static_cast<std::uint32_t>(colour);
+    for (int y = y1; y <= y2; ++y) hLine(x1, y, x2);
+    colorIndex = saved;
+}
+
+void drawFramedRect(int x1, int y1, int x2, int y2, int fillColour, int frameColour) {
+    fillRect(x1, y1, x2, y2, fillColour);
+    const std::uint32_t saved = colorIndex;
+    colorIndex = static_cast<std::uint32_t>(frameColour);
+    hLine(x1 - 1, y1 - 1, x2 + 1);
+    hLine(x1 - 1, y2 + 1, x2 + 1);
+    vLine(x1 - 1, y1 - 1, y2 + 1);
+    vLine(x2 + 1, y1 - 1, y2 + 1);
+    colorIndex = saved;
+}
+
+void drawLineUnclipped(int x1, int y1, int x2, int y2) {
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int dy = y2 - y1;
+    const int dx = x2 - x1;
+    const int adx = dx < 0 ? -dx : dx;
+    const int sx = dx < 0 ? -1 : 1;
+    int x = x1, y = y1;
+    if (dy < adx) {
+        int e = 2 * dy - adx;
+        for (int i = 0; i <= adx; ++i) {
+            plot(x, y);
+            x += sx;
+            if (e > 0) {
+                ++y;
+                e -= adx;
+            }
+            e += dy;
+        }
+    } else {
+        int e = 2 * adx - dy;
+        for (int i = 0; i <= dy; ++i) {
+            plot(x, y);
+            if (e > 0) {
+                x += sx;
+                e -= dy;
+            }
+            e += adx;
+            ++y;
+        }
+    }
+}
+
+void drawLineZ(int x1, int y1, std::int32_t z1, int x2, int y2, std::int32_t z2) {
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        std::swap(z1, z2);
+    }
+    const int dy = y2 - y1;
+    const int dx = x2 - x1;
+    const int adx = dx < 0 ? -dx : dx;
+    const int sx = dx < 0 ? -1 : 1;
+    const bool xMajor = dy < adx;
+    const auto zStep = static_cast<std::int32_t>((static_cast<std::int64_t>(z2) - z1) / ((xMajor ? adx : dy) + 1));
+    std::int32_t z = z1;
+    int x = x1, y = y1;
+    auto depthPlot = [&] {
+        std::uint32_t& stored = zRowTable[y][x];
+        if (stored < static_cast<std::uint32_t>(z)) {  // nearer only, unsigned
+            stored = static_cast<std::uint32_t>(z);
+            plot(x, y);
+        }
+        z = static_cast<std::int32_t>(static_cast<std::uint32_t>(z) + static_cast<std::uint32_t>(zStep));
+    };
+    if (xMajor) {
+        int e = 2 * dy - adx;
+        for (int i = 0; i <= adx; ++i) {
+            depthPlot();
+            x += sx;
+            if (e > 0) {
+                ++y;
+                e -= adx;
+            }
+            e += dy;
+        }
+    } else {
+        int e = 2 * adx - dy;
+        for (int i = 0; i <= dy; ++i) {
+            depthPlot();
+            if (e > 0) {
+                x += sx;
+                e -= dy;
+            }
+            e += adx;
+            ++y;
+        }
+    }
+}
+
+namespace {
+int outcode(int x, int y, int left, int top, int right, int bottom) {
+    int code = 0;
+    if (y > bottom) code |= 1;
+    if (y < top) code |= 2;
+    if (x > right) code |= 4;
+    if (x < left) code |= 8;
+    return code;
+}
+}  // namespace
+
+void clipLine2d(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom) {
+    int c1 = outcode(x1, y1, left, top, right, bottom);
+    int c2 = outcode(x2, y2, left, top, right, bottom);
+    for (int pass = 0; pass < 100; ++pass) {
+        if ((c1 | c2) == 0) {
+            drawLineUnclipped(x1, y1, x2, y2);
+            return;
+        }
+        if (c1 & c2) return;
+        const bool first = c1 != 0;
+        const int code = first ? c1 : c2;
+        int& px = first ? x1 : x2;
+        int& py = first ? y1 : y2;
+        if (code & 3) {
+            const int e = (code & 1) ? bottom : top;
+            if (y2 != y1) {
+                const std::int64_t t = (static_cast<std::int64_t>(e - y1) * 65536) / (y2 - y1);
+                px = x1 + static_cast<int>((static_cast<std::int64_t>(x2 - x1) * t) >> 16);
+            }
+            py = e;
+        } else {
+            const int e = (code & 4) ? right : left;
+            if (x2 != x1) {
+                const std::int64_t t = (static_cast<std::int64_t>(e - x1) * 65536) / (x2 - x1);
+                py = y1 + static_cast<int>((static_cast<std::int64_t>(y2 - y1) * t) >> 16);
+            }
+            px = e;
+        }
+        (first ? c1 : c2) = outcode(px, py, left, top, right, bottom);
+    }
+    GTFO("2d line clipping exceeded max iterations");
+}
+
+void drawLine(int x1, int y1, int x2, int y2) { clipLine2d(x1, y1, x2, y2, clipLeft, clipTop, clipRight, clipBottom); }

@@ -1,0 +1,49 @@
+// What the 3D pipeline reaches of the parts of the graphics core that have not joined yet:
+// the texture cache, the software rasteriser and memory target, the object-to-world and
+// projected-texture transforms, and the fixed-point view words of the software 3D layer.
+// Each is a seam that draws nothing until its owner installs the real thing.
+#pragma once
+#include <cstdint>
+
+#include "engine/vertex.h"
+
+// A texture reference: the cache slot of the last lookup and the texture's file name.
+struct STextureRef {
+    std::int32_t slot = -1;
+    char name[64] = {};
+};
+
+struct STextureCache {
+    void* (*useTextureRef)(STextureRef& ref, int stage);
+    void (*updateTextureRef)(STextureRef& ref, const void* pixels, int width, int height, const void* palette);
+    void (*updateTextureRefBGRA)(STextureRef& ref, const void* pixels, int width, int height);
+    bool (*isTextureRefLoaded)(STextureRef& ref);
+};
+// Null restores the cache that loads nothing.
+void setTextureCache(const STextureCache* cache);
+const STextureCache& textureCache();
+
+// The list kinds the memory target fills flat.
+enum class EMemoryList { vertex, lit, color, transformed };
+
+struct SSoftwareRasterizer {
+    void (*rasterizeTriangle)(const SClipVertex& a, const SClipVertex& b, const SClipVertex& c);
+    void (*rasterizePolygon)(const SClipVertex* vertices, int count);
+    void (*rasterizeMemoryList)(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices,
+                                int triangles);
+};
+void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer);
+const SSoftwareRasterizer& softwareRasterizer();
+
+struct SObjectTransforms {
+    void (*computeObjectToWorld)(int force);
+    void (*computeProjectedTexCoords)(SClipVertex* vertices, int n);
+};
+void setObjectTransforms(const SObjectTransforms* transforms);
+const SObjectTransforms& objectTransforms();
+
+// The fixed-point view of the software 3D layer, kept in step with the pipeline's view.
+extern std::int32_t viewMatrix16[9];
+extern std::int32_t inverseViewMatrix16[9];
+// The depth of the next overlay rectangle, reset every present.
+extern float overlayDepth;

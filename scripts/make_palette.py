@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Writes the sample 256-colour palette data/art/vga.act (768 bytes, red, green, blue).
+
+0 is black and 255 white; 1..9 and 230..254 are greys; 10..229 spread over the colour
+space (a 6 x 6 x 6 cube and four extra greys) so the inverse palette has every hue to
+choose from; 248 is the built-in font's ink, a pale yellow."""
+import os
+
+def palette():
+    entries = [(0, 0, 0)] * 256
+    for i in range(1, 10):
+        v = i * 255 // 10
+        entries[i] = (v, v, v)
+    levels = [0, 51, 102, 153, 204, 255]
+    index = 10
+    for r in levels:
+        for g in levels:
+            for b in levels:
+                entries[index] = (r, g, b)
+                index += 1
+    for v in (32, 96, 160, 224):
+        entries[index] = (v, v, v)
+        index += 1
+    assert index == 230
+    for i in range(230, 255):
+        v = (i - 229) * 255 // 26
+        entries[i] = (v, v, v)
+    entries[248] = (255, 255, 160)
+    entries[255] = (255, 255, 255)
+    return entries
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "data", "art", "vga.act")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(bytes(c for e in palette() for c in e))
+
+if __name__ == "__main__":
+    main()
