@@ -20,6 +20,7 @@ class CModelObject;
 class CMouseInputDevice;
 class CSlewObject;
 class CWorldObject;
+struct SSegmentHit;
 
 // ---- the frame's globals ----
 // 1 from the start of runFrame until the flight's frame loop ends.
@@ -120,6 +121,10 @@ public:
     virtual void assignIdWithSuffix(CWorldObject* owner, CWorldObject* object);
     virtual bool acceptsDetailLevel(std::int32_t level) const;
     virtual bool isAirportObject(CWorldObject*) const { return false; }
+    // The segment against the terrain (and, with the line queries, the model objects of
+    // `mask` other than `object`); the nearest hit stays in the record.
+    virtual bool intersectSegment(const SPosition& from, const SPosition& to, int mask, CWorldObject* object,
+                                  SSegmentHit& hit);
 
     // Clears the running world: with `all` every object but the slew object is deleted.
     virtual void resetWorld(bool all);
