@@ -16,6 +16,7 @@
 #include "support/stringsb.h"
 
 class CControlManager;
+class CFileStream;
 class CModelObject;
 class CMouseInputDevice;
 class CSlewObject;
@@ -73,6 +74,25 @@ public:
     // Start-up work, once, after construction: camera types, the world singletons, the date
     // and time, the random table and the slew object.
     virtual void init();
+
+    // ---- the situation file ----
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readStarting() override { beginRead(); }
+    // Before the first tag of a file: the sky of the previous situation goes.
+    virtual void beginRead();
+    // Loads the situation of that name (none: an empty world), at the position when given.
+    virtual void loadSituationFile(const char* name, const SPosition* position);
+    virtual void LoadSituation(CFileStream& stream);
+    virtual void LoadSituationPrefix(int hasName, int keepState);
+    virtual void LoadSituationPostfix(int ignored);
+    // Prepares every object and the world for the flight.
+    virtual void Prepare();
+    virtual void saveSituation(const char* name);
+    // The vehicle a situation-level `_NFO` names: the catalogue's description of that file
+    // (added to the catalogue when missing) builds it, and the vehicle stays linked to that
+    // entry, which outlives it. Null when none can be made; the caller adds it.
+    virtual CWorldObject* vehicleFromInfoFile(const char* fileName);
 
     // ---- the frame ----
     virtual void runFrame();
@@ -221,6 +241,7 @@ public:
     CControlManager* keyCommands = nullptr;
     std::int32_t sceneryEditorActive = 0;
     StringSB name, fileName, description;
+    StringSB weatherFile;
 
 protected:
     // The 3D view's mouse handlers; picking comes with the view. A press answers whether
@@ -235,6 +256,13 @@ protected:
     void createWorldSingletons();
     void deleteWorldSingletons();
 };
+
+// The objects of the situation being loaded (its object list while a load runs).
+extern CWorldObjectList* loadingObjects;
+
+// The file name a situation name stands for: ".sit" appended when the name has no dot, and
+// the folder "world\" put before it when it has no backslash.
+StringSB situationFilePath(const char* name);
 
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;
