@@ -226,10 +226,6 @@ public:
     }
     void setInertia(const SVector& inertia) { inertia_ = inertia; }
     void setVelocityWorld(const SVector& v) { velocityWorld_ = v; }
-    void setExtraForce(const SVector& force, const SVector& moment) {
-        extraForce_ = force;
-        extraMoment_ = moment;
-    }
     void setSkipWindOnce() { skipWindOnce_ = 1; }
 
 protected:
