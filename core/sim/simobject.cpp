@@ -22,9 +22,7 @@ namespace {
 // Child angles are in units of 65,536 to the turn.
 constexpr double kRadiansPerAngleUnit = 9.587379924285613e-05;
 
-void fatal(int line, const char* text) {
-    GTFO_AT("complexo", line, "%s", text);
-}
+void fatal(int line, const char* text) { GTFO_AT("complexo", line, "%s", text); }
 
 // The child's offset and angles as a rotation and a translation into the parent's axes.
 void childTransform(const double angles[3], const double offset[3], SMatrix3x3& rotation, SVector& shift) {
@@ -55,6 +53,8 @@ CSimulatedObject::CSimulatedObject() {
 }
 
 CSimulatedObject::~CSimulatedObject() {
+    delete motionHold_;
+    motionHold_ = nullptr;
     delete localWeather_;
     localWeather_ = nullptr;
     delete chaseCamera_;
@@ -230,7 +230,12 @@ void CSimulatedObject::copySimulatedFrom(const CSimulatedObject& other) {
     windSpeedSmoothed_ = other.windSpeedSmoothed_;
     windDirection_ = other.windDirection_;
     cgLimits_ = other.cgLimits_;
-    warpFactor_ = other.warpFactor_;
+    warp_ = other.warp_;
+    rates_ = other.rates_;
+    if (other.motionHold_)
+        setMotionHold(*other.motionHold_);
+    else
+        clearMotionHold();
     subStepCount_ = other.subStepCount_;
     frozen_ = other.frozen_;
     skipWindOnce_ = other.skipWindOnce_;
@@ -493,7 +498,7 @@ int CSimulatedObject::size() {
     return largest < 2147483647.0 ? static_cast<int>(largest) : 2147483647;
 }
 
-void CSimulatedObject::setWarpFactor(int factor) { warpFactor_ = factor < 1 ? 1 : factor > 64 ? 64 : factor; }
+void CSimulatedObject::setWarpFactor(int factor) { warp_.factor = factor < 1 ? 1 : factor > 64 ? 64 : factor; }
 
 void CSimulatedObject::setAirVelocityBody(const SVector& v) {
     airVelocityBody_ = v;

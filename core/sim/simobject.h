@@ -7,12 +7,39 @@
 
 #include "core/math/polar.h"
 #include "core/math/quaternion.h"
+#include "core/math/simutil.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/statevector.h"
 #include "support/dslist.h"
 
 class CChaseCamData;
 class CObjectWeatherData;
 class CSimulatedObject;
+
+// Settings of section SIM the motion reads. `windMode` below 0 means no wind, 0 wind only
+// when a physics object forces it, 1 wind; the motion sets it. `objectCollisions` bits 1 and
+// 2 select the object-collision hook and the wider surface mask.
+extern int windMode;
+extern int useStandardDay;
+extern int objectCollisions;
+extern int autoRevive;
+extern int ignoreSlopeWind;
+extern int minFrameRate;
+// Set while some simulated object is frozen.
+extern int objectFrozen;
+
+// The travel warp of a simulated object: the factor and what one frame moved and counted.
+struct SWarpRecord {
+    std::int32_t factor = 1;     // 1 to 64
+    SVector displacement;        // ft
+    float totalDistance = 0.0f;  // ft
+    float totalTime = 0.0f;      // s
+    float averageSpeed = 0.0f;   // ft/s
+};
+
+// Receives the warp report: distance (nmi), time (s), speed (kt), time at the average speed (h).
+using WarpReportSink = void (*)(double distanceNmi, double seconds, double speedKnots, double hours);
+void setWarpReportSink(WarpReportSink sink);
 
 class CSimulatedObjectList : public DSTypedList<CSimulatedObject> {
 public:
@@ -57,11 +84,11 @@ public:
     virtual void setOrientation(const SVector& angles);
     virtual SVector getExtent();
     virtual void getBoxInParent(SVector& low, SVector& high);
-    virtual void simulateFrame() {}
-    virtual void preSimulatePhysics() {}
-    virtual void postSimulatePhysics() {}
-    virtual void simulateAnimated() {}
-    virtual void postSimulateAnimated() {}
+    virtual void simulateFrame();
+    virtual void preSimulatePhysics();
+    virtual void postSimulatePhysics();
+    virtual void simulateAnimated();
+    virtual void postSimulateAnimated();
     virtual CSimulatedObject* getParent() const { return parent_; }
     virtual void setParent(CSimulatedObject* parent) { parent_ = parent; }
     virtual void addChild(CSimulatedObject* child);
@@ -83,13 +110,15 @@ public:
     virtual bool isAnimatedMode() const { return mode_ == 1; }
     virtual void addChildOffset(double x, double y, double z);
     virtual void massPass();
-    virtual void step() {}
+    virtual void step();
     virtual void preStepHook() {}
     virtual void subStepHook() {}
     virtual void postStepHook() {}
-    virtual void updateWeather() {}
+    virtual void updateWeather();
     virtual void setWarpFactor(int factor);
-    virtual int getWarpFactor() const { return warpFactor_; }
+    virtual int getWarpFactor() const { return warp_.factor; }
+    virtual void reportWarp();
+    virtual double warpAverageSpeed() const;
     virtual void setAirVelocityBody(const SVector& v);
     virtual void setAirVelocityWorld(const SVector& v);
     virtual void setForwardSpeed(double speed) { setAirVelocityBody(SVector(0.0, 0.0, speed)); }
@@ -104,10 +133,47 @@ public:
     virtual int size();
     virtual SVector getCGDesign() const { return cgDesign_; }
     virtual SVector getCG() const { return cgDesign_ + cgOffset_; }
-    virtual void freeze() { frozen_ = 1; }
-    virtual void unfreeze() { frozen_ = 0; }
+    virtual void freeze();
+    virtual void unfreeze();
+    virtual void revive();
     virtual void updateCGPosition();
     virtual void checkMass();
+
+    // ---- motion ----
+    // Sub-steps for a frame of T seconds: 1 up to one period, else T x rate truncated plus
+    // one, at most kMaxSubSteps.
+    virtual int subStepCount(double frameSeconds) const;
+    virtual void eulerStep();
+    virtual void integrateStep() { eulerStep(); }
+    virtual void midpointStep();
+    virtual void computeDerivatives();
+    virtual void addGravity();
+    virtual void computeForces() { addExtraForces(); }
+    virtual void applyHookForces() {}
+    virtual void contactForces() {}
+    virtual void objectCollisionHook() {}
+    virtual void addExtraForces();
+    virtual void computeAccelerations();
+    virtual void computeAngularAcceleration();
+    virtual void integrate(double dt);
+    virtual void limitAngularVelocity();
+    virtual void afterIntegration();
+    virtual void advanceFromState(const CStateVector&, double) {}
+    virtual void updateGroundContact();
+    virtual void resetMotionHold();
+    virtual void setAcceleration(const SVector& a);
+    virtual SPosition positionOfBodyPoint(const SVector& r) const;
+    virtual SVector bodyPointAirVelocity(const SVector& r) const;
+    // The vehicle's hooks: revive, and the end of a physics frame.
+    virtual void reviveHook() {}
+    virtual void postFrameHook() {}
+    // The frame of physics mode for a given frame step (the situation's in simulateFrame).
+    void simulateFrameFor(double frameSeconds);
+    // The warp update of one frame: factor, velocity (world axes) and time.
+    void updateWarp(const SVector& velocity, double seconds);
+
+    static constexpr int kMaxSubSteps = 1000;
+    static constexpr double kMaxAngularRate = 12.566;  // rad/s
 
     // Accessors for the motion state.
     double emptyMass() const { return emptyMass_; }
@@ -134,6 +200,33 @@ public:
     CObjectWeatherData* localWeather() const { return localWeather_; }
     CChaseCamData* chaseCamera() const { return chaseCamera_; }
     double groundHeight() const { return groundHeight_; }
+    const SVector& groundNormal() const { return groundNormal_; }
+    std::int32_t groundContact() const { return groundContact_; }
+    std::int32_t groundType() const { return groundType_; }
+    int lastSubStepCount() const { return subStepCount_; }
+    double subStep() const { return subStep_; }
+    const CStateVector& rates() const { return rates_; }
+    const SWarpRecord& warp() const { return warp_; }
+    const SQuaternion& quaternion() const { return quaternion_; }
+    const SVector& forceTotal() const { return forceTotal_; }
+    const SVector& momentTotal() const { return momentTotal_; }
+    const SVector& accelerationWorld() const { return accelerationWorld_; }
+    const SVector& accelerationBody() const { return accelerationBody_; }
+    const SVector& windTerm() const { return windTerm_; }
+    double windSpeed() const { return windSpeed_; }
+    double windDirection() const { return windDirection_; }
+    bool isFrozen() const { return frozen_ != 0; }
+    SMotionHold* motionHold() const { return motionHold_; }
+    void setMotionHold(const SMotionHold& hold);
+    void clearMotionHold();
+    void setMaxStep(double seconds) { maxStep_ = seconds; }
+    void setMass(double slugs) {
+        emptyMass_ = slugs;
+        emptyWeight_ = slugs * kGravity;
+    }
+    void setInertia(const SVector& inertia) { inertia_ = inertia; }
+    void setVelocityWorld(const SVector& v) { velocityWorld_ = v; }
+    void setSkipWindOnce() { skipWindOnce_ = 1; }
 
 protected:
     void refreshFromOrientation();
@@ -182,9 +275,11 @@ protected:
     CChaseCamData* chaseCamera_ = nullptr;
     std::int32_t frozen_ = 0;
     SVector parkAngles_;
-    std::int32_t warpFactor_ = 1;
+    SWarpRecord warp_;
     std::int32_t subStepCount_ = 0;
     SPosition cgPosition_;
+    CStateVector rates_;
+    SMotionHold* motionHold_ = nullptr;
 
     // `chld` objects being read right now, over every object.
     static int childDepth_;

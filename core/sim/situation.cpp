@@ -9,6 +9,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
+#include "core/math/intersect.h"
 #include "core/models/cameratypes.h"
 #include "core/models/globalmodels.h"
 #include "core/navdb/navdata.h"
@@ -407,6 +408,12 @@ void CSituation::simulate() {
     }
     if (scene) scene->update();
     updateDayPhaseAndLight();
+}
+
+bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, int, CWorldObject*, SSegmentHit& hit) {
+    clearSegmentHit(hit);
+    if (globe) globe->intersectSegment(from, to, hit);
+    return hit.hasHit != 0;
 }
 
 void CSituation::simulateObjects() {
