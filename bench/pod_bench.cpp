@@ -13,6 +13,17 @@
 #include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
 
+// member reading
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/filelookup.h"
+#include "core/podset.h"
+#include "core/stream.h"
+
 namespace {
 
 using namespace podtesting;
@@ -112,5 +123,143 @@ void BM_CalculateCrcOfFile(benchmark::State& state) {
     std::fclose(file);
 }
 BENCHMARK(BM_CalculateCrcOfFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- reading pod members ----
+// Members of 4 KB, 64 KB and 1 MB read whole through CPodFileStream and CInStreamFile, each
+// with a "ratio" counter: the time to open, read() and close the same bytes stored as a file
+// of their own, divided by the time of the member read.
+namespace {
+
+constexpr int kMembersPerSize = 4;
+constexpr std::int32_t kMemberSizes[] = {4 << 10, 64 << 10, 1 << 20};
+
+std::string sizedMemberName(std::int32_t size, int i) {
+    return "m" + std::to_string(size) + "_" + std::to_string(i) + ".bin";
+}
+
+struct MemberArchive {
+    MemberArchive() {
+        ScopedCurrentFolder current(folder.path());
+        PodContent content;
+        platform::seedRandom(11);
+        for (std::int32_t size : kMemberSizes)
+            for (int i = 0; i < kMembersPerSize; ++i) {
+                std::string bytes(static_cast<std::size_t>(size), 0);
+                for (char& c : bytes) c = static_cast<char>(platform::nextRandom());
+                content.members.push_back({"members\\" + sizedMemberName(size, i), bytes, 0});
+                writeBytes(folder / sizedMemberName(size, i), Bytes(bytes.begin(), bytes.end()));
+            }
+        writeBytes(folder / "members.pod", buildPod2(content));
+        char error[256];
+        if (!pods.mount("members.pod", error)) std::fprintf(stderr, "mount failed: %s\n", error);
+    }
+    TempFolder folder;
+    CZylPod pods;
+};
+
+MemberArchive& memberArchive() {
+    static MemberArchive archive;
+    return archive;
+}
+
+// The median time of one run of `work`, over runs filling about a quarter of a second.
+template <class Work>
+double medianSeconds(Work&& work) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> runs;
+    const auto until = Clock::now() + std::chrono::milliseconds(250);
+    do {
+        const auto start = Clock::now();
+        work();
+        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    } while (Clock::now() < until || runs.size() < 5);
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    return runs[runs.size() / 2];
+}
+
+// The baseline: open, read() and close each file of the same bytes in turn.
+double readFilesSeconds(std::int32_t size, std::vector<char>& buffer) {
+    const MemberArchive& archive = memberArchive();
+    std::vector<std::string> paths;
+    for (int i = 0; i < kMembersPerSize; ++i) paths.push_back(archive.folder / sizedMemberName(size, i));
+    int next = 0;
+    return medianSeconds([&] {
+        const int fd = ::open(paths[static_cast<std::size_t>(next++ % kMembersPerSize)].c_str(), O_RDONLY);
+        std::int64_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, buffer.data() + done, static_cast<std::size_t>(size - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    });
+}
+
+// Runs `readMember` (name, buffer) over the members of the benchmark's size with the pod
+// mounted and the lookup hooks in place; reports bytes and the ratio to the baseline.
+template <class Read>
+void readMembers(benchmark::State& state, Read&& readMember) {
+    MemberArchive& archive = memberArchive();
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    const double baseline = readFilesSeconds(size, buffer);
+    ScopedCurrentFolder current(archive.folder.path());
+    CZylPod* saved = podSet;
+    podSet = &archive.pods;
+    addGetFileInfoHook(podFileInfoHook);
+    addGetFileInfoHook(diskFileInfoHook);
+    std::vector<std::string> names;
+    for (int i = 0; i < kMembersPerSize; ++i) names.push_back(sizedMemberName(size, i));
+    int next = 0;
+    for (auto _ : state) {
+        if (readMember(names[static_cast<std::size_t>(next++ % kMembersPerSize)].c_str(), buffer) != size) {
+            state.SkipWithError("the member did not read whole");
+            break;
+        }
+    }
+    removeGetFileInfoHook(diskFileInfoHook);
+    removeGetFileInfoHook(podFileInfoHook);
+    podSet = saved;
+    closeCachedFileHandles();
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["ratio"] =
+        benchmark::Counter(baseline * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ReadFileOfMemberSize(benchmark::State& state) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    const MemberArchive& archive = memberArchive();
+    const std::string path = archive.folder / sizedMemberName(size, 0);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_ReadFileOfMemberSize)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+
+void BM_ReadMemberThroughPodFileStream(benchmark::State& state) {
+    readMembers(state, [](const char* name, std::vector<char>& buffer) -> std::int64_t {
+        CPodFileStream stream("members", name, "rb", nullptr, CStream::kBinaryMode);
+        std::uint32_t count = static_cast<std::uint32_t>(buffer.size());
+        if (!stream.readBytes(buffer.data(), count)) return -1;
+        return count;
+    });
+}
+BENCHMARK(BM_ReadMemberThroughPodFileStream)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+
+void BM_ReadMemberThroughInStreamFile(benchmark::State& state) {
+    readMembers(state, [](const char* name, std::vector<char>& buffer) -> std::int64_t {
+        CInStreamFile in;
+        if (!in.open("members", name, 1)) return -1;
+        return in.read(buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    });
+}
+BENCHMARK(BM_ReadMemberThroughInStreamFile)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 
 }  // namespace
