@@ -315,12 +315,19 @@ COutStreamFile::~COutStreamFile() { close(); }
 void COutStreamFile::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    text_ = false;
 }
+
+namespace {
+// A mode without "b" is text, as the C library of the original system takes it.
+bool textMode(const char* mode) { return mode && !std::strchr(mode, 'b'); }
+}  // namespace
 
 int COutStreamFile::open(const char* folder, const char* name, const char* mode) {
     closeCachedFileHandles();
     close();
     file_ = openFileInFolder(folder ? folder : "", name ? name : "", mode);
+    text_ = file_ && textMode(mode);
     return file_ != nullptr;
 }
 
@@ -328,21 +335,37 @@ int COutStreamFile::openPath(const char* path, const char* mode) {
     closeCachedFileHandles();
     close();
     std::string disk;
-    if (!path || !platform::resolvePath(path, disk)) return 0;
+    if (!path || !mode || !platform::resolvePath(path, disk)) return 0;
     file_ = std::fopen(disk.c_str(), mode);
+    text_ = file_ && textMode(mode);
     return file_ != nullptr;
 }
 
 int COutStreamFile::putc(int c) {
     if (!file_) return -2;
+    if (text_ && static_cast<unsigned char>(c) == '\n' && std::fputc('\r', file_) == EOF) return -2;
     return std::fputc(c, file_) == EOF ? -2 : 0;
 }
 
 std::int32_t COutStreamFile::write(const void* data, std::int32_t count) {
     if (!file_) return -2;
     if (count <= 0) return 0;
-    const std::size_t written = std::fwrite(data, 1, static_cast<std::size_t>(count), file_);
-    return written == static_cast<std::size_t>(count) ? count : -2;
+    const auto* bytes = static_cast<const char*>(data);
+    if (!text_) {
+        const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(count), file_);
+        return written == static_cast<std::size_t>(count) ? count : -2;
+    }
+    // Text: every LF goes to the file as CR LF; the count is still the caller's bytes.
+    const char* end = bytes + count;
+    while (bytes < end) {
+        const void* lf = std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes));
+        const char* stop = lf ? static_cast<const char*>(lf) : end;
+        const auto run = static_cast<std::size_t>(stop - bytes);
+        if (run && std::fwrite(bytes, 1, run, file_) != run) return -2;
+        if (lf && std::fwrite("\r\n", 1, 2, file_) != 2) return -2;
+        bytes = lf ? stop + 1 : end;
+    }
+    return count;
 }
 
 int COutStreamFile::seek(std::int32_t offset, int origin) {

@@ -141,12 +141,14 @@ public:
 
     int isGood() const;
     void close();
-    // folder\name through the file lookup; write modes create the folders.
+    // folder\name through the file lookup; write modes create the folders. A mode without
+    // "b" writes text: each LF goes to the file as CR LF, as on the original system.
     int open(const char* folder, const char* name, const char* mode);
     int openPath(const char* path, const char* mode);
 
 private:
     std::FILE* file_ = nullptr;
+    bool text_ = false;
 };
 
 // A memory writer. A growable (owned) buffer grows as needed; an attached buffer is fixed
