@@ -5,6 +5,7 @@
 
 #include "app/gtfo.h"
 #include "core/filelookup.h"
+#include "platform/fileread.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -44,33 +45,10 @@ constexpr int kCacheSize = 5;
 struct CachedHandle {
     std::FILE* handle = nullptr;
     std::string path;
+    std::string folder;  // the current folder the path was opened from
 };
 
 CachedHandle handleCache[kCacheSize];
-
-std::FILE* takeCachedHandle(const char* path) {
-    for (CachedHandle& entry : handleCache) {
-        if (!entry.handle || !equalsNoCase(entry.path, path)) continue;
-        std::FILE* handle = entry.handle;
-        entry.handle = nullptr;
-        entry.path.clear();
-        return handle;
-    }
-    return nullptr;
-}
-
-void keepHandle(std::FILE* handle, const std::string& path) {
-    for (CachedHandle& entry : handleCache) {
-        if (entry.handle) continue;
-        entry.handle = handle;
-        entry.path = path;
-        return;
-    }
-    CachedHandle& victim = handleCache[platform::nextRandom() % kCacheSize];
-    std::fclose(victim.handle);
-    victim.handle = handle;
-    victim.path = path;
-}
 
 std::FILE* openForReading(const char* path) {
     std::string disk;
@@ -80,11 +58,45 @@ std::FILE* openForReading(const char* path) {
 
 }  // namespace
 
+std::string currentFolderForCache() { return platform::currentFolder(); }
+
+std::FILE* takeCachedFileHandle(const char* path, const std::string& folder) {
+    if (!path) return nullptr;
+    for (CachedHandle& entry : handleCache) {
+        if (!entry.handle || entry.folder != folder || !equalsNoCase(entry.path, path)) continue;
+        std::FILE* handle = entry.handle;
+        entry.handle = nullptr;
+        entry.path.clear();
+        entry.folder.clear();
+        std::clearerr(handle);
+        return handle;
+    }
+    return nullptr;
+}
+
+void keepCachedFileHandle(std::FILE* handle, const char* path, const std::string& folder) {
+    if (!handle) return;
+    CachedHandle* slot = nullptr;
+    for (CachedHandle& entry : handleCache)
+        if (!entry.handle) {
+            slot = &entry;
+            break;
+        }
+    if (!slot) {
+        slot = &handleCache[platform::nextRandom() % kCacheSize];
+        std::fclose(slot->handle);
+    }
+    slot->handle = handle;
+    slot->path = path ? path : "";
+    slot->folder = folder;
+}
+
 void closeCachedFileHandles() {
     for (CachedHandle& entry : handleCache) {
         if (entry.handle) std::fclose(entry.handle);
         entry.handle = nullptr;
         entry.path.clear();
+        entry.folder.clear();
     }
 }
 
@@ -101,12 +113,13 @@ CInStreamFile::~CInStreamFile() { close(); }
 void CInStreamFile::close() {
     if (handle_) {
         if (base_ != 0)
-            keepHandle(handle_, path_);
+            keepCachedFileHandle(handle_, path_.c_str(), folder_);
         else
             std::fclose(handle_);
     }
     handle_ = nullptr;
     path_.clear();
+    folder_.clear();
     std::free(windowBlock_);
     windowBlock_ = nullptr;
     window_ = nullptr;
@@ -119,7 +132,9 @@ void CInStreamFile::close() {
 int CInStreamFile::openHandle(const char* path, std::int32_t base, std::int32_t length, bool wholeFile, int binary) {
     close();
     if (!path || base < 0 || length < 0) return 0;
-    std::FILE* handle = takeCachedHandle(path);
+    // Only archive members (base not 0) are cached, so only they need the folder.
+    std::string folder = base != 0 ? currentFolderForCache() : std::string();
+    std::FILE* handle = base != 0 ? takeCachedFileHandle(path, folder) : nullptr;
     if (!handle) handle = openForReading(path);
     if (!handle) return 0;
     if (wholeFile) {
@@ -143,6 +158,7 @@ int CInStreamFile::openHandle(const char* path, std::int32_t base, std::int32_t 
     window_ = static_cast<unsigned char*>(windowBlock_) + ((32 - address % 32) % 32);
     handle_ = handle;
     path_ = path;
+    folder_ = std::move(folder);
     base_ = base;
     length_ = length;
     position_ = 0;
@@ -172,10 +188,9 @@ bool CInStreamFile::loadWindow() {
     if (!handle_) return false;
     const std::int64_t absolute = std::int64_t{base_} + position_;
     const std::int64_t start = absolute - absolute % kWindowSize;
-    windowCount_ = 0;
-    if (std::fseek(handle_, static_cast<long>(start), SEEK_SET) != 0) return false;
+    const std::int64_t got = platform::readFileAt(handle_, start, window_, kWindowSize);
     windowStart_ = start;
-    windowCount_ = static_cast<std::int32_t>(std::fread(window_, 1, kWindowSize, handle_));
+    windowCount_ = got > 0 ? static_cast<std::int32_t>(got) : 0;
     return inWindow(absolute);
 }
 
@@ -224,6 +239,18 @@ std::int32_t CInStreamFile::read(void* buffer, std::int32_t count) {
     std::int32_t done = 0;
     while (done < count) {
         const std::int64_t absolute = std::int64_t{base_} + position_;
+        if (!inWindow(absolute) && count - done >= kWindowSize) {
+            // A window's worth or more goes straight to the caller.
+            const std::int32_t wanted = count - done;
+            const std::int64_t got =
+                platform::readFileAt(handle_, absolute, out + done, static_cast<std::size_t>(wanted));
+            if (got > 0) {
+                done += static_cast<std::int32_t>(got);
+                position_ += static_cast<std::int32_t>(got);
+            }
+            if (got < wanted) return -2;
+            break;
+        }
         if (!inWindow(absolute) && !loadWindow()) return -2;
         const auto from = static_cast<std::int32_t>(absolute - windowStart_);
         std::int32_t n = windowCount_ - from;

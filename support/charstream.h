@@ -67,8 +67,11 @@ private:
     }
     int rawByte();  // the byte at position_ without moving; -1 at the end or on a failed load, -2 closed
 
+    // Reads go to absolute offsets of the file (a shared archive handle has no place of
+    // its own to trust).
     std::FILE* handle_ = nullptr;
     std::string path_;
+    std::string folder_;  // the current folder of an archive handle's open, for the cache
     std::int32_t length_ = 0;
     std::int32_t base_ = 0;
     std::int32_t position_ = 0;
@@ -85,6 +88,14 @@ private:
 void closeCachedFileHandles();
 // How many archive handles are kept now (0..5).
 int cachedFileHandleCount();
+// The cache itself, for the other member readers (the tagged pod file stream). Paths are
+// relative to the current folder, so a handle is kept with the folder it was opened in and
+// found again only from that folder, by its path without regard to case.
+std::string currentFolderForCache();
+// Takes a kept handle out of the cache; null when none is kept for the path and folder.
+std::FILE* takeCachedFileHandle(const char* path, const std::string& folder);
+// Keeps a handle opened for reading; when five are kept, one chosen at random is closed.
+void keepCachedFileHandle(std::FILE* handle, const char* path, const std::string& folder);
 
 class CInStreamMemory : public CInStream {
 public:
