@@ -149,9 +149,11 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
     return negative ? -value : value;
 }
 
-// The first character at p that is not a decimal digit. Sixteen at a time while `readable`
-// (null: nothing past the text's NUL) allows the loads.
+// The first character at p that is not a decimal digit. Past the first eight, sixteen at a
+// time while `readable` (null: nothing past the text's NUL) allows the loads.
 inline const char* skipDigits(const char* p, const char* readable) {
+    for (int i = 0; i < 8; ++i, ++p)
+        if (!isDigit(*p)) return p;
 #if defined(__SSE2__)
     if (readable) {
         const __m128i zero = _mm_set1_epi8('0');
@@ -206,17 +208,10 @@ std::uint64_t loadWord(const char* text) {
     return word;
 }
 
-// The value of `count` decimal digits (at most 19), eight at a time. A shorter run is read as
-// a word too when `readable` allows the load: its digits shifted to the top, '0's below.
-inline std::uint64_t decimalDigits(const char* text, int count, const char* readable) {
+// The value of `count` decimal digits (at most 19), eight at a time, then one by one.
+inline std::uint64_t decimalDigits(const char* text, int count) {
     std::uint64_t value = 0;
     for (; count >= 8; count -= 8, text += 8) value = value * 100000000 + eightDigits(loadWord(text));
-    if (count == 0) return value;
-    if (readable && readable - text >= 8) {
-        const int shift = 8 * (8 - count);
-        const std::uint64_t word = loadWord(text) << shift | 0x3030303030303030u >> (64 - shift);
-        return value * kPowersOfTen[count] + eightDigits(word);
-    }
     for (; count > 0; --count, ++text) value = value * 10 + static_cast<std::uint64_t>(*text - '0');
     return value;
 }
@@ -257,7 +252,8 @@ double textToDouble(const char* text, const char** end) { return textToDouble(te
 
 double textToDouble(const char* text, const char* readable, const char** end) {
     const char* p = text;
-    while (isBlank(*p)) ++p;
+    if (static_cast<unsigned char>(*p) <= ' ')
+        while (isBlank(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     // One sign only: the parser below would take a second minus as its own.
@@ -309,12 +305,12 @@ double textToDouble(const char* text, const char* readable, const char** end) {
     std::uint64_t digits = 0;
     int scale = exponent;
     if (taken <= wholeCount) {
-        digits = decimalDigits(first, taken, readable);
+        digits = decimalDigits(first, taken);
         scale += wholeCount - taken;
     } else {
-        digits = decimalDigits(first, wholeCount, readable);
+        digits = decimalDigits(first, wholeCount);
         const int fromFraction = taken - wholeCount;
-        digits = digits * kPowersOfTen[fromFraction] + decimalDigits(firstFraction, fromFraction, readable);
+        digits = digits * kPowersOfTen[fromFraction] + decimalDigits(firstFraction, fromFraction);
         scale -= zeros + fromFraction;
     }
     double value = 0.0;

@@ -736,22 +736,31 @@ std::uint32_t takeFileLine(const char* src, std::uint32_t n, char* out, std::uin
         i = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
         if (i > n) i = n;
     }
+    if (i == 16)
 #endif
-    while (i < n && (src[i] == kTab || src[i] == '\r')) ++i;
+        while (i < n && (src[i] == kTab || src[i] == '\r')) ++i;
 #if defined(__SSE2__)
     // Thirty-two bytes a step, copied whole, then the run before the first CR or LF kept.
     while (i < n && kept + 32 <= room) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
-        const auto lowStops = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lfs), _mm_cmpeq_epi8(low, crs))));
-        const auto highStops = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lfs), _mm_cmpeq_epi8(high, crs))));
-        std::uint32_t stops = lowStops | highStops << 16;
+        auto maskOf = [](__m128i bytes, __m128i of) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
+        };
+        std::uint32_t lf = maskOf(low, lfs) | maskOf(high, lfs) << 16;
+        std::uint32_t cr = maskOf(low, crs) | maskOf(high, crs) << 16;
         const std::uint32_t left = n - i;
-        if (left < 32) stops |= 1u << left;  // the bytes end there
+        std::uint32_t end = 0;
+        if (left < 32) {
+            // the bytes end there
+            const std::uint32_t valid = (1u << left) - 1;
+            lf &= valid;
+            cr &= valid;
+            end = 1u << left;
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept + 16), high);
+        const std::uint32_t stops = lf | cr | end;
         if (stops == 0) {
             kept += 32;
             i += 32;
@@ -761,11 +770,11 @@ std::uint32_t takeFileLine(const char* src, std::uint32_t n, char* out, std::uin
         kept += run;
         i += run;
         if (i == n) break;
-        if (src[i] == '\n') {
+        if (lf >> run & 1) {
             out[kept] = 0;
             return i + 1;
         }
-        if (i + 1 < n && src[i + 1] == '\n') {
+        if (run < 31 ? (lf >> (run + 1) & 1) : (i + 1 < n && src[i + 1] == '\n')) {
             out[kept] = 0;
             return i + 2;  // CR LF
         }
@@ -978,7 +987,9 @@ std::uint32_t CFileStream::fillReady(std::uint32_t wanted, bool& endMet) {
         // A member smaller than the block needs no more than itself. The block has room for
         // a line scan's last loads past its end.
         const std::uint32_t left = readLimit();
-        readBlockSize = left < kReadBlock - kSmallReadBlock ? left + kSmallReadBlock : kReadBlock;
+        const std::uint64_t whole = left == kNoLimit ? kNoLimit : std::uint64_t{left} + position;
+        readBlockSize =
+            whole < kReadBlock - kSmallReadBlock ? static_cast<std::uint32_t>(whole) + kSmallReadBlock : kReadBlock;
         readBlock = new (std::nothrow) char[readBlockSize + kScanPadding]();
         if (!readBlock) {
             readBlockSize = kSmallReadBlock;
@@ -1197,15 +1208,17 @@ CPodFileStream::CPodFileStream(const char* folder, const char* name, const char*
 }
 
 void CPodFileStream::openForReading(const char* folder, const char* name, const char* mode) {
-    // The lookup openPodFileStream makes, made once: its answer holds the size too.
-    char joined[256];
+    // The lookup openPodFileStream makes, made once: its answer holds the size too. A name
+    // too long for the lookup finds nothing (cut, it could name another file).
+    char joined[257];
     if (folder && *folder && name && !std::strchr(name, '\\'))
         joinCut(joined, {folder, "\\", name});
     else
         joinCut(joined, {name ? name : ""});
+    if (std::strlen(joined) > 255) return;
     SFileInfo info{};
     joinPath("", joined, info.name);
-    if (!getFileInfo(info)) return;
+    if (!getFileInfo(info) || info.offset < 0) return;
     std::FILE* handle = nullptr;
     std::string cacheFolder;
     if (info.offset != 0) {
