@@ -697,6 +697,23 @@ TEST_F(TaggedStream, ArchiveHandlesAreKeptForTheNextMemberOfTheirFolderOnly) {
     closeCachedFileHandles();
 }
 
+TEST_F(TaggedStream, KeepingArchiveHandlesLeavesTheRandomNumbersAlone) {
+    closeCachedFileHandles();
+    platform::seedRandom(5);
+    const int expected = platform::nextRandom();
+    platform::seedRandom(5);
+    for (int i = 0; i < 7; ++i) {  // more archives than handles are kept
+        const std::string name = "archive" + std::to_string(i) + ".pod";
+        TempFile archive(folder, name, "0123<valu>\n1\n<endo>\n");
+        AnyMember any(name, 4, 17);
+        CPodFileStream stream("pod", "any.txt", "rt", nullptr, kText);
+        ASSERT_TRUE(stream.isOpen());
+    }
+    EXPECT_EQ(cachedFileHandleCount(), 5);
+    EXPECT_EQ(platform::nextRandom(), expected);
+    closeCachedFileHandles();
+}
+
 TEST_F(TaggedStream, FileStreamOpensDiskFilesOnly) {
     // A pod member is the pod file stream's: a file stream's offsets count from a file's start.
     TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");

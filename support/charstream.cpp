@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "app/gtfo.h"
 #include "core/filelookup.h"
@@ -49,6 +50,34 @@ struct CachedHandle {
 };
 
 CachedHandle handleCache[kCacheSize];
+int nextToReplace = 0;  // for keeps that must not draw on the program's random numbers
+// Streams belong to the main thread, but a reader elsewhere must not tear the table.
+std::mutex cacheMutex;
+
+// Keeps the handle; when every entry is taken, one is closed to make room: chosen at random
+// as the character streams choose, or in turn.
+void keepHandle(std::FILE* handle, const char* path, const std::string& folder, bool atRandom) {
+    if (!handle) return;
+    const std::lock_guard<std::mutex> lock(cacheMutex);
+    CachedHandle* slot = nullptr;
+    for (CachedHandle& entry : handleCache)
+        if (!entry.handle) {
+            slot = &entry;
+            break;
+        }
+    if (!slot) {
+        if (atRandom) {
+            slot = &handleCache[platform::nextRandom() % kCacheSize];
+        } else {
+            slot = &handleCache[nextToReplace];
+            nextToReplace = (nextToReplace + 1) % kCacheSize;
+        }
+        std::fclose(slot->handle);
+    }
+    slot->handle = handle;
+    slot->path = path ? path : "";
+    slot->folder = folder;
+}
 
 std::FILE* openForReading(const char* path) {
     std::string disk;
@@ -62,6 +91,7 @@ std::string currentFolderForCache() { return platform::currentFolder(); }
 
 std::FILE* takeCachedFileHandle(const char* path, const std::string& folder) {
     if (!path) return nullptr;
+    const std::lock_guard<std::mutex> lock(cacheMutex);
     for (CachedHandle& entry : handleCache) {
         if (!entry.handle || entry.folder != folder || !equalsNoCase(entry.path, path)) continue;
         std::FILE* handle = entry.handle;
@@ -75,23 +105,11 @@ std::FILE* takeCachedFileHandle(const char* path, const std::string& folder) {
 }
 
 void keepCachedFileHandle(std::FILE* handle, const char* path, const std::string& folder) {
-    if (!handle) return;
-    CachedHandle* slot = nullptr;
-    for (CachedHandle& entry : handleCache)
-        if (!entry.handle) {
-            slot = &entry;
-            break;
-        }
-    if (!slot) {
-        slot = &handleCache[platform::nextRandom() % kCacheSize];
-        std::fclose(slot->handle);
-    }
-    slot->handle = handle;
-    slot->path = path ? path : "";
-    slot->folder = folder;
+    keepHandle(handle, path, folder, false);
 }
 
 void closeCachedFileHandles() {
+    const std::lock_guard<std::mutex> lock(cacheMutex);
     for (CachedHandle& entry : handleCache) {
         if (entry.handle) std::fclose(entry.handle);
         entry.handle = nullptr;
@@ -101,6 +119,7 @@ void closeCachedFileHandles() {
 }
 
 int cachedFileHandleCount() {
+    const std::lock_guard<std::mutex> lock(cacheMutex);
     int count = 0;
     for (const CachedHandle& entry : handleCache) count += entry.handle != nullptr;
     return count;
@@ -113,7 +132,7 @@ CInStreamFile::~CInStreamFile() { close(); }
 void CInStreamFile::close() {
     if (handle_) {
         if (base_ != 0)
-            keepCachedFileHandle(handle_, path_.c_str(), folder_);
+            keepHandle(handle_, path_.c_str(), folder_, true);
         else
             std::fclose(handle_);
     }

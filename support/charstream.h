@@ -94,7 +94,8 @@ int cachedFileHandleCount();
 std::string currentFolderForCache();
 // Takes a kept handle out of the cache; null when none is kept for the path and folder.
 std::FILE* takeCachedFileHandle(const char* path, const std::string& folder);
-// Keeps a handle opened for reading; when five are kept, one chosen at random is closed.
+// Keeps a handle opened for reading; when five are kept, one is closed in turn (the
+// program's random numbers are left to those who drew on them before).
 void keepCachedFileHandle(std::FILE* handle, const char* path, const std::string& folder);
 
 class CInStreamMemory : public CInStream {
