@@ -223,7 +223,7 @@ private:
 
     bool newlinesAsCrLf = false;  // a file opened for text writing
     // Reads go through a block of the file's next bytes, [readNext, readEnd) of readBlock;
-    // the file itself stands at readEnd.
+    // the bytes after them are the next to fetch.
     char* readBlock = nullptr;
     std::uint32_t readBlockSize = 0;
     std::uint32_t readNext = 0;
