@@ -13,7 +13,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/charstream.h"
 
-// member reading
+// for the member reads at the end
 #include <fcntl.h>
 #include <unistd.h>
 
