@@ -224,4 +224,9 @@ std::string programFolder() {
 
 bool setCurrentFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
+std::string currentFolder() {
+    char path[4096];
+    return getcwd(path, sizeof path) ? std::string(path) : std::string();
+}
+
 }  // namespace platform

@@ -101,5 +101,7 @@ bool terminationRequested();
 std::string programPath();
 std::string programFolder();
 bool setCurrentFolder(const std::string& folder);
+// The current folder's full path; empty when it cannot be had.
+std::string currentFolder();
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "support/gtfo.h"
 #include "support/filelookup.h"
+#include "platform/fileread.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -44,51 +46,76 @@ constexpr int kCacheSize = 5;
 struct CachedHandle {
     std::FILE* handle = nullptr;
     std::string path;
+    std::string folder;  // the current folder the path was opened from
 };
 
 CachedHandle handleCache[kCacheSize];
+int nextToReplace = 0;  // for keeps that must not draw on the program's random numbers
+// Streams belong to the main thread, but a reader elsewhere must not tear the table.
+std::mutex cacheMutex;
 
-std::FILE* takeCachedHandle(const char* path) {
+// Keeps the handle; when every entry is taken, one is closed to make room: chosen at random
+// as the character streams choose, or in turn.
+void keepHandle(std::FILE* handle, const char* path, const std::string& folder, bool atRandom) {
+    if (!handle) return;
+    const std::lock_guard<std::mutex> lock(cacheMutex);
+    CachedHandle* slot = nullptr;
+    for (CachedHandle& entry : handleCache)
+        if (!entry.handle) {
+            slot = &entry;
+            break;
+        }
+    if (!slot) {
+        if (atRandom) {
+            slot = &handleCache[platform::nextRandom() % kCacheSize];
+        } else {
+            slot = &handleCache[nextToReplace];
+            nextToReplace = (nextToReplace + 1) % kCacheSize;
+        }
+        std::fclose(slot->handle);
+    }
+    slot->handle = handle;
+    slot->path = path ? path : "";
+    slot->folder = folder;
+}
+
+std::FILE* openForReading(const char* path) { return platform::openResolved(path, "rb"); }
+
+}  // namespace
+
+std::string currentFolderForCache() { return platform::currentFolder(); }
+
+std::FILE* takeCachedFileHandle(const char* path, const std::string& folder) {
+    if (!path) return nullptr;
+    const std::lock_guard<std::mutex> lock(cacheMutex);
     for (CachedHandle& entry : handleCache) {
-        if (!entry.handle || !equalsNoCase(entry.path, path)) continue;
+        if (!entry.handle || entry.folder != folder || !equalsNoCase(entry.path, path)) continue;
         std::FILE* handle = entry.handle;
         entry.handle = nullptr;
         entry.path.clear();
+        entry.folder.clear();
+        std::clearerr(handle);
         return handle;
     }
     return nullptr;
 }
 
-void keepHandle(std::FILE* handle, const std::string& path) {
-    for (CachedHandle& entry : handleCache) {
-        if (entry.handle) continue;
-        entry.handle = handle;
-        entry.path = path;
-        return;
-    }
-    CachedHandle& victim = handleCache[platform::nextRandom() % kCacheSize];
-    std::fclose(victim.handle);
-    victim.handle = handle;
-    victim.path = path;
+void keepCachedFileHandle(std::FILE* handle, const char* path, const std::string& folder) {
+    keepHandle(handle, path, folder, false);
 }
-
-std::FILE* openForReading(const char* path) {
-    std::string disk;
-    if (!platform::resolvePath(path, disk)) return nullptr;
-    return std::fopen(disk.c_str(), "rb");
-}
-
-}  // namespace
 
 void closeCachedFileHandles() {
+    const std::lock_guard<std::mutex> lock(cacheMutex);
     for (CachedHandle& entry : handleCache) {
         if (entry.handle) std::fclose(entry.handle);
         entry.handle = nullptr;
         entry.path.clear();
+        entry.folder.clear();
     }
 }
 
 int cachedFileHandleCount() {
+    const std::lock_guard<std::mutex> lock(cacheMutex);
     int count = 0;
     for (const CachedHandle& entry : handleCache) count += entry.handle != nullptr;
     return count;
@@ -101,12 +128,13 @@ CInStreamFile::~CInStreamFile() { close(); }
 void CInStreamFile::close() {
     if (handle_) {
         if (base_ != 0)
-            keepHandle(handle_, path_);
+            keepHandle(handle_, path_.c_str(), folder_, true);
         else
             std::fclose(handle_);
     }
     handle_ = nullptr;
     path_.clear();
+    folder_.clear();
     std::free(windowBlock_);
     windowBlock_ = nullptr;
     window_ = nullptr;
@@ -119,7 +147,9 @@ void CInStreamFile::close() {
 int CInStreamFile::openHandle(const char* path, std::int32_t base, std::int32_t length, bool wholeFile, int binary) {
     close();
     if (!path || base < 0 || length < 0) return 0;
-    std::FILE* handle = takeCachedHandle(path);
+    // Only archive members (base not 0) are cached, so only they need the folder.
+    std::string folder = base != 0 ? currentFolderForCache() : std::string();
+    std::FILE* handle = base != 0 ? takeCachedFileHandle(path, folder) : nullptr;
     if (!handle) handle = openForReading(path);
     if (!handle) return 0;
     if (wholeFile) {
@@ -134,15 +164,14 @@ int CInStreamFile::openHandle(const char* path, std::int32_t base, std::int32_t 
     windowBlock_ = std::malloc(kWindowBlock);
     if (!windowBlock_) {
         std::fclose(handle);
-        gtfoFile = "qelstream";
-        gtfoLine = 1861;
-        gtfo("Out of memory");
+        GTFO_AT("qelstream", 1861, "Out of memory");
         return 0;
     }
     const auto address = reinterpret_cast<std::uintptr_t>(windowBlock_);
     window_ = static_cast<unsigned char*>(windowBlock_) + ((32 - address % 32) % 32);
     handle_ = handle;
     path_ = path;
+    folder_ = std::move(folder);
     base_ = base;
     length_ = length;
     position_ = 0;
@@ -171,10 +200,9 @@ bool CInStreamFile::loadWindow() {
     if (!handle_) return false;
     const std::int64_t absolute = std::int64_t{base_} + position_;
     const std::int64_t start = absolute - absolute % kWindowSize;
-    windowCount_ = 0;
-    if (std::fseek(handle_, static_cast<long>(start), SEEK_SET) != 0) return false;
+    const std::int64_t got = platform::readFileAt(handle_, start, window_, kWindowSize);
     windowStart_ = start;
-    windowCount_ = static_cast<std::int32_t>(std::fread(window_, 1, kWindowSize, handle_));
+    windowCount_ = got > 0 ? static_cast<std::int32_t>(got) : 0;
     return inWindow(absolute);
 }
 
@@ -223,6 +251,18 @@ std::int32_t CInStreamFile::read(void* buffer, std::int32_t count) {
     std::int32_t done = 0;
     while (done < count) {
         const std::int64_t absolute = std::int64_t{base_} + position_;
+        if (!inWindow(absolute) && count - done >= kWindowSize) {
+            // A window's worth or more goes straight to the caller.
+            const std::int32_t wanted = count - done;
+            const std::int64_t got =
+                platform::readFileAt(handle_, absolute, out + done, static_cast<std::size_t>(wanted));
+            if (got > 0) {
+                done += static_cast<std::int32_t>(got);
+                position_ += static_cast<std::int32_t>(got);
+            }
+            if (got < wanted) return -2;
+            break;
+        }
         if (!inWindow(absolute) && !loadWindow()) return -2;
         const auto from = static_cast<std::int32_t>(absolute - windowStart_);
         std::int32_t n = windowCount_ - from;
@@ -314,34 +354,56 @@ COutStreamFile::~COutStreamFile() { close(); }
 void COutStreamFile::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    text_ = false;
 }
+
+namespace {
+// A mode without "b" is text, as the C library of the original system takes it.
+bool textMode(const char* mode) { return mode && !std::strchr(mode, 'b'); }
+}  // namespace
 
 int COutStreamFile::open(const char* folder, const char* name, const char* mode) {
     closeCachedFileHandles();
     close();
     file_ = openFileInFolder(folder ? folder : "", name ? name : "", mode);
+    text_ = file_ && textMode(mode);
     return file_ != nullptr;
 }
 
 int COutStreamFile::openPath(const char* path, const char* mode) {
     closeCachedFileHandles();
     close();
-    std::string disk;
-    if (!path || !platform::resolvePath(path, disk)) return 0;
-    file_ = std::fopen(disk.c_str(), mode);
+    if (!mode) return 0;
+    file_ = platform::openResolved(path, mode);
+    text_ = file_ && textMode(mode);
     return file_ != nullptr;
 }
 
 int COutStreamFile::putc(int c) {
     if (!file_) return -2;
+    if (text_ && static_cast<unsigned char>(c) == '\n' && std::fputc('\r', file_) == EOF) return -2;
     return std::fputc(c, file_) == EOF ? -2 : 0;
 }
 
 std::int32_t COutStreamFile::write(const void* data, std::int32_t count) {
     if (!file_) return -2;
     if (count <= 0) return 0;
-    const std::size_t written = std::fwrite(data, 1, static_cast<std::size_t>(count), file_);
-    return written == static_cast<std::size_t>(count) ? count : -2;
+    const auto* bytes = static_cast<const char*>(data);
+    if (!text_) {
+        const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(count), file_);
+        return written == static_cast<std::size_t>(count) ? count : -2;
+    }
+    // Text: every LF goes to the file as CR LF; the count is still the caller's bytes.
+    const char* end = bytes + count;
+    while (bytes < end) {
+        const void* lf = std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes));
+        const char* stop = lf ? static_cast<const char*>(lf) : end;
+        const auto run = static_cast<std::size_t>(stop - bytes);
+        if (run && std::fwrite(bytes, 1, run, file_) != run) return -2;
+        if (lf && std::fwrite("\r\n", 1, 2, file_) != 2) return -2;
+        bytes = lf ? stop + 1 : end;
+    }
+    return count;
 }
 
 int COutStreamFile::seek(std::int32_t offset, int origin) {

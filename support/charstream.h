@@ -67,8 +67,11 @@ private:
     }
     int rawByte();  // the byte at position_ without moving; -1 at the end or on a failed load, -2 closed
 
+    // Reads go to absolute offsets of the file (a shared archive handle has no place of
+    // its own to trust).
     std::FILE* handle_ = nullptr;
     std::string path_;
+    std::string folder_;  // the current folder of an archive handle's open, for the cache
     std::int32_t length_ = 0;
     std::int32_t base_ = 0;
     std::int32_t position_ = 0;
@@ -85,6 +88,15 @@ private:
 void closeCachedFileHandles();
 // How many archive handles are kept now (0..5).
 int cachedFileHandleCount();
+// The cache itself, for the other member readers (the tagged pod file stream). Paths are
+// relative to the current folder, so a handle is kept with the folder it was opened in and
+// found again only from that folder, by its path without regard to case.
+std::string currentFolderForCache();
+// Takes a kept handle out of the cache; null when none is kept for the path and folder.
+std::FILE* takeCachedFileHandle(const char* path, const std::string& folder);
+// Keeps a handle opened for reading; when five are kept, one is closed in turn (the
+// program's random numbers are left to those who drew on them before).
+void keepCachedFileHandle(std::FILE* handle, const char* path, const std::string& folder);
 
 class CInStreamMemory : public CInStream {
 public:
@@ -141,12 +153,14 @@ public:
 
     int isGood() const;
     void close();
-    // folder\name through the file lookup; write modes create the folders.
+    // folder\name through the file lookup; write modes create the folders. A mode without
+    // "b" writes text: each LF goes to the file as CR LF, as on the original system.
     int open(const char* folder, const char* name, const char* mode);
     int openPath(const char* path, const char* mode);
 
 private:
     std::FILE* file_ = nullptr;
+    bool text_ = false;
 };
 
 // A memory writer. A growable (owned) buffer grows as needed; an attached buffer is fixed

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/testing/fatal_testing.h"
@@ -220,6 +221,35 @@ TEST_F(CharStreamFiles, OpenGoesThroughTheFileLookup) {
     EXPECT_EQ(out.write("x", 1), 1);
     out.close();
     EXPECT_TRUE(fs::exists("charstream_files/made/deeper/new.txt"));
+}
+
+TEST_F(CharStreamFiles, TextModeWritesEndLinesWithCrLf) {
+    const struct {
+        const char* mode;
+        const char* expected;
+    } cases[] = {
+        {"wt", "a\r\nbc\r\n\r\n7\r\nend\r\r\n"},
+        {"w", "a\r\nbc\r\n\r\n7\r\nend\r\r\n"},  // no "b": text, as on the original system
+        {"wb", "a\nbc\n\n7\nend\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool throughLookup : {false, true}) {
+            COutStreamFile out;
+            ASSERT_TRUE(throughLookup ? out.open("charstream_files", "text.txt", c.mode)
+                                      : out.openPath("charstream_files\\text.txt", c.mode));
+            EXPECT_EQ(out.putc('a'), 0);
+            EXPECT_EQ(out.putc('\n'), 0);
+            EXPECT_EQ(out.write("bc\n\n", 4), 4);  // the caller's count, whatever reaches the file
+            EXPECT_EQ(printStream(out, "%d\n", 7), 2);
+            EXPECT_EQ(out.write("end\r\n", 5), 5);  // a CR already there is kept, as Windows does
+            const std::string expected = c.expected;
+            EXPECT_EQ(out.tell(), static_cast<std::int32_t>(expected.size())) << c.mode;
+            out.close();
+            std::ifstream in("charstream_files/text.txt", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes, expected) << c.mode << (throughLookup ? " through the lookup" : "");
+        }
+    }
 }
 
 // ---- CInStreamMemory ----

@@ -1,9 +1,14 @@
 #include "core/base/numtext.h"
 
+#include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -99,17 +104,16 @@ std::int32_t textToInt(const char* text, const char** end) {
     return static_cast<std::int32_t>(value);
 }
 
-double textToDouble(const char* text, const char** end) {
-    const char* p = text;
-    while (isBlank(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    // One sign only: the parser below would take a second minus as its own.
-    if (*p == '+' || *p == '-') {
-        if (end) *end = text;
-        return 0.0;
-    }
-    const char* last = p + std::strlen(p);
+namespace {
+
+// Powers of ten a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The C library's reading of the number at p (the sign already taken), over [p, last). No
+// number at all is a plain 0, whatever sign came before.
+[[gnu::noinline]] double parseGeneral(const char* p, const char* last, bool negative, const char* text,
+                                      const char** end) {
     double value = 0.0;
     const auto result = std::from_chars(p, last, value, std::chars_format::general);
     if (result.ptr == p) {
@@ -142,6 +146,184 @@ double textToDouble(const char* text, const char** end) {
         value = magnitude > 0 ? HUGE_VAL : 0.0;
     }
     if (end) *end = result.ptr;
+    return negative ? -value : value;
+}
+
+// The first character at p that is not a decimal digit. Past the first eight, sixteen at a
+// time while `readable` (null: nothing past the text's NUL) allows the loads.
+inline const char* skipDigits(const char* p, const char* readable) {
+    for (int i = 0; i < 8; ++i, ++p)
+        if (!isDigit(*p)) return p;
+#if defined(__SSE2__)
+    if (readable) {
+        const __m128i zero = _mm_set1_epi8('0');
+        const __m128i nine = _mm_set1_epi8(9);
+        while (readable - p >= 16) {
+            const __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+            // a digit's offset from '0' is at most 9 as an unsigned byte
+            const auto digits =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(offsets, nine), nine)));
+            if (digits != 0xFFFF) return p + __builtin_ctz(~digits);
+            p += 16;
+        }
+    }
+#endif
+    while (isDigit(*p)) ++p;
+    return p;
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+// Eight decimal digits as a little-endian word (the first character in the lowest byte):
+// pairs, then fours, then the eight.
+inline std::uint64_t eightDigits(std::uint64_t word) {
+    word = ((word & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+    word = ((word & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+    return ((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+}
+
+std::uint64_t loadWord(const char* text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+    return word;
+}
+
+// The value of `count` decimal digits (at most 19), eight at a time, then one by one.
+inline std::uint64_t decimalDigits(const char* text, int count) {
+    std::uint64_t value = 0;
+    for (; count >= 8; count -= 8, text += 8) value = value * 100000000 + eightDigits(loadWord(text));
+    for (; count > 0; --count, ++text) value = value * 10 + static_cast<std::uint64_t>(*text - '0');
+    return value;
+}
+
+// digits x 10^scale to the nearest double through the 64-bit significand of the x87 format,
+// when that is sure: digits and the positive powers of ten are exact there, the product is
+// off by at most a unit and a half of its last bit, and digits cut to 19 add less than 19
+// units more. The double nearest is then sure unless the bits that the narrowing drops lie
+// near their halfway point.
+[[gnu::noinline]] bool nearestByExtended(std::uint64_t digits, int scale, bool truncated, double& out) {
+#if LDBL_MANT_DIG == 64
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    // Negative powers are rounded, by half a unit at most: a product with one is off by a
+    // unit and a half, still within the margin below.
+    static constexpr long double kInversePowers[] = {
+        1e-0L,  1e-1L,  1e-2L,  1e-3L,  1e-4L,  1e-5L,  1e-6L,  1e-7L,  1e-8L,  1e-9L,  1e-10L, 1e-11L, 1e-12L, 1e-13L,
+        1e-14L, 1e-15L, 1e-16L, 1e-17L, 1e-18L, 1e-19L, 1e-20L, 1e-21L, 1e-22L, 1e-23L, 1e-24L, 1e-25L, 1e-26L, 1e-27L};
+    if (scale < -27 || scale > 27) return false;
+    const auto exact = static_cast<long double>(digits);
+    const long double value = scale < 0 ? exact * kInversePowers[-scale] : exact * kPowers[scale];
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    const std::uint64_t dropped = significand & 0x7FF;  // below the double's last bit
+    const std::uint64_t above = truncated ? 24 : 2;
+    if (dropped + above >= 0x400 && dropped <= 0x400 + 2) return false;
+    out = static_cast<double>(value);
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+double textToDouble(const char* text, const char** end) { return textToDouble(text, nullptr, end); }
+
+double textToDouble(const char* text, const char* readable, const char** end) {
+    const char* p = text;
+    if (static_cast<unsigned char>(*p) <= ' ')
+        while (isBlank(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    // One sign only: the parser below would take a second minus as its own.
+    if (*p == '+' || *p == '-') {
+        if (end) *end = text;
+        return 0.0;
+    }
+    // The number's extent first; when its digits are few and its exponent small, they make
+    // the value directly (both exact in a double, so the one rounding gives the nearest).
+    const char* whole = p;
+    const char* q = skipDigits(p, readable);
+    const char* wholeEnd = q;
+    const char* fraction = q;
+    if (*q == '.') {
+        fraction = q + 1;
+        q = skipDigits(fraction, readable);
+    }
+    const char* fractionEnd = *wholeEnd == '.' ? q : wholeEnd;
+    if (wholeEnd == whole && fractionEnd == fraction) {
+        // No digits: "inf", "nan" or nothing at all.
+        return parseGeneral(p, p + std::strlen(p), negative, text, end);
+    }
+    const char* last = q;
+    int exponent = 0;
+    if (*q == 'e' || *q == 'E') {
+        const char* r = q + 1;
+        bool negativeExponent = false;
+        if (*r == '+' || *r == '-') negativeExponent = *r++ == '-';
+        if (isDigit(*r)) {
+            int written = 0;
+            for (; isDigit(*r); ++r)
+                if (written < 100000) written = written * 10 + (*r - '0');
+            exponent = negativeExponent ? -written : written;
+            last = r;
+        }
+    }
+    // Up to 19 significant digits make `digits`; value ~ digits x 10^scale.
+    const char* first = whole;
+    while (first < wholeEnd && *first == '0') ++first;
+    const auto wholeCount = static_cast<int>(wholeEnd - first);
+    const auto fractionCount = static_cast<int>(fractionEnd - fraction);
+    const char* firstFraction = fraction;
+    if (wholeCount == 0)
+        while (firstFraction < fractionEnd && *firstFraction == '0') ++firstFraction;
+    const auto zeros = static_cast<int>(firstFraction - fraction);
+    const int significant = wholeCount + fractionCount - zeros;
+    const int taken = significant < 19 ? significant : 19;
+    const bool truncated = significant > taken;
+    std::uint64_t digits = 0;
+    int scale = exponent;
+    if (taken <= wholeCount) {
+        digits = decimalDigits(first, taken);
+        scale += wholeCount - taken;
+    } else {
+        digits = decimalDigits(first, wholeCount);
+        const int fromFraction = taken - wholeCount;
+        digits = digits * kPowersOfTen[fromFraction] + decimalDigits(firstFraction, fromFraction);
+        scale -= zeros + fromFraction;
+    }
+    double value = 0.0;
+    constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+    if (digits == 0) {
+        value = 0.0;  // every digit a zero, whatever the exponent
+    } else if (!truncated && digits <= kExactDigits && scale >= -22 && scale <= 22) {
+        const double mantissa = static_cast<double>(digits);
+        value = scale < 0 ? mantissa / kExactPowers[-scale] : mantissa * kExactPowers[scale];
+    } else if (!nearestByExtended(digits, scale, truncated, value)) {
+        return parseGeneral(p, last, negative, text, end);
+    }
+    if (end) *end = last;
     return negative ? -value : value;
 }
 

@@ -11,6 +11,9 @@ std::int32_t textToInt(const char* text, const char** end = nullptr);
 // Leading blanks, then a decimal number with optional fraction and exponent (or inf/nan);
 // no number gives 0.
 double textToDouble(const char* text, const char** end = nullptr);
+// The same for a text in a buffer that may be read up to `readable` (past the text's NUL),
+// which lets the digits be scanned several at a time.
+double textToDouble(const char* text, const char* readable, const char** end);
 
 // The value rounded to 31 significant digits: fixed notation for decimal exponents from -1 to
 // 30, else a mantissa, 'e', a sign and three exponent digits. Trailing zeros of the fraction

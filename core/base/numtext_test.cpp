@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "platform/random.h"
 #include "support/tag.h"
 
 namespace {
@@ -100,6 +106,88 @@ TEST(DecimalText, DoublesReadLikeAtofInTheCLocale) {
     const char* end = nullptr;
     EXPECT_EQ(textToDouble(text, &end), 3.5);
     EXPECT_EQ(end, text + 3);
+}
+
+// The reading the readers must give: the C library's conversion of the same text.
+double libraryReading(const char* text, const char** end) {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    double value = 0;
+    const auto result = std::from_chars(p, p + std::strlen(p), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // beyond the largest double, or below half the smallest: the readers' own rule
+        const char* e = std::find_if(p, result.ptr, [](char c) { return c == 'e' || c == 'E'; });
+        value = e < result.ptr && e[1] == '-' ? 0.0 : HUGE_VAL;
+    }
+    *end = result.ptr == p ? text : result.ptr;
+    return result.ptr != p && negative ? -value : value;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expectLibraryReading(const std::string& text) {
+    const char* expectedEnd = nullptr;
+    const double expected = libraryReading(text.c_str(), &expectedEnd);
+    // a buffer with room after the text, as the stream's line buffer has
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.resize(text.size() + 64, 0);
+    const char* end = nullptr;
+    EXPECT_TRUE(sameBits(textToDouble(text.c_str(), &end), expected)) << text;
+    EXPECT_EQ(end - text.c_str(), expectedEnd - text.c_str()) << text;
+    EXPECT_TRUE(sameBits(textToDouble(buffer.data(), buffer.data() + buffer.size(), &end), expected)) << text;
+    EXPECT_EQ(end - buffer.data(), expectedEnd - text.c_str()) << text;
+}
+
+TEST(DecimalText, DoublesAreTheNearestAsTheCLibraryReadsThem) {
+    const char* cases[] = {// halfway between two doubles: to the even one; a hair above: up
+                           "9007199254740993", "9007199254740995", "9007199254740993.000000000000000000001",
+                           "9007199254740992.999999999999999999999",
+                           // nineteen and twenty digits, and many more
+                           "1234567890123456789", "12345678901234567890", "0.1000000000000000055511151231258",
+                           "1234.567800000000033833202905952", "2.057613168724279835390946502058e-002",
+                           "0.00000000000000000000000000001234567890123456789",
+                           // the limits of the direct ways: exact powers of ten and what lies past them
+                           "1e22", "1e23", "1e27", "1e28", "1e-22", "1e-23", "1e-27", "1e-28", "123456789012345678e10",
+                           "9999999999999999999e-27", "4503599627370497.5", "4503599627370496.5",
+                           // the ends of the range
+                           "1.7976931348623157e308", "1.7976931348623159e308", "2.2250738585072011e-308",
+                           "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+                           // forms
+                           "-0.0", "5.e3", "+.5e", "  -17.25xyz", "0e999", "-x", "-", "1,5", "007.50",
+                           "-15000.000000,60"};
+    for (const char* text : cases) expectLibraryReading(text);
+}
+
+TEST(DecimalText, EveryDoubleWrittenInManyWaysReadsAsTheCLibraryReadsIt) {
+    platform::seedRandom(20240601);
+    char text[64];
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = 0;
+        for (int part = 0; part < 5; ++part) bits = bits << 15 | static_cast<std::uint64_t>(platform::nextRandom());
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        // around the magnitudes data files hold, and anywhere at all
+        int exponent = 0;
+        if (i % 2) value = std::ldexp(std::frexp(value, &exponent), static_cast<int>(bits % 120) - 60);
+        formatDouble31(value, text, sizeof text);
+        expectLibraryReading(text);
+        std::snprintf(text, sizeof text, "%.17g", value);
+        expectLibraryReading(text);
+        std::snprintf(text, sizeof text, "%.21e", value);
+        expectLibraryReading(text);
+        std::snprintf(text, sizeof text, "%f", value);
+        expectLibraryReading(text);
+    }
+}
+
+TEST(DecimalText, ASignWithoutANumberReadsAsPlainZero) {
+    for (const char* text : {"-", "-x", "- 1", "-.", "-e5"}) {
+        const double value = textToDouble(text);
+        EXPECT_TRUE(sameBits(value, 0.0)) << text;  // not -0
+    }
 }
 
 TEST(Tags, BigEndianValues) {

@@ -1,6 +1,9 @@
 #include "core/base/stream.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -17,6 +20,8 @@
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "core/math/vector.h"
+#include "platform/fileread.h"
+#include "support/charstream.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
 
@@ -56,12 +61,13 @@ float narrow(double value) {
     return static_cast<float>(value);
 }
 
-// Joins texts into the line buffer; huge values need more than a line holds, and the line is
-// cut rather than overrun.
-void joinCut(char (&line)[CStream::kLineBufferSize], std::initializer_list<const char*> parts) {
+// Joins texts into a buffer, cut rather than overrun (huge values need more than a line
+// holds).
+template <std::size_t N>
+void joinCut(char (&line)[N], std::initializer_list<const char*> parts) {
     std::size_t used = 0;
     for (const char* part : parts)
-        for (; *part && used < sizeof line - 1; ++part) line[used++] = *part;
+        for (; *part && used < N - 1; ++part) line[used++] = *part;
     line[used] = 0;
 }
 
@@ -298,7 +304,7 @@ int CStream::readPositionParts(double& latitude, double& longitude, double& alti
     const char* p = lineBuffer;
     for (int i = 0; i < 3; ++i) {
         const char* end = nullptr;
-        const double value = textToDouble(p, &end);
+        const double value = textToDouble(p, lineBuffer + sizeof lineBuffer, &end);
         if (end == p) break;
         *targets[i] = value;
         while (*end == ' ' || *end == '\t') ++end;
@@ -422,7 +428,7 @@ int CStream::readChar(char& value) {
 int CStream::readDouble(double& value) {
     if (isText()) {
         readValueLine();
-        value = textToDouble(lineBuffer);
+        value = textToDouble(lineBuffer, lineBuffer + sizeof lineBuffer, nullptr);
         return 1;
     }
     unsigned char bytes[8];
@@ -434,7 +440,7 @@ int CStream::readDouble(double& value) {
 int CStream::readFloat(float& value) {
     if (isText()) {
         readValueLine();
-        value = narrow(textToDouble(lineBuffer));
+        value = narrow(textToDouble(lineBuffer, lineBuffer + sizeof lineBuffer, nullptr));
         return 1;
     }
     unsigned char bytes[4];
@@ -459,12 +465,12 @@ int CStream::readInt(std::int32_t& value) {
 
 int CStream::readTag(CStreamableObject& object) {
     if (!nextLine(lineBuffer, kMaxLine)) {
-        gtfoFile = "streamio";
-        gtfoLine = 826;
-        gtfo("Stream corrupt. Cannot process next tag line [%s].", getTypeName());
+        GTFO_AT("streamio", 826, "Stream corrupt. Cannot process next tag line [%s].", getTypeName());
         return 2;  // ends the reader's loop should the program go on
     }
-    if (lineBuffer[0] != '<' || std::strlen(lineBuffer) < 6 || lineBuffer[5] != '>') {
+    // "<", four characters (none the line's end) and ">".
+    const char* l = lineBuffer;
+    if (l[0] != '<' || !l[1] || !l[2] || !l[3] || !l[4] || l[5] != '>') {
         skipToNextTag();
         return 0;
     }
@@ -684,6 +690,113 @@ void CMemoryStream::skipToNextTag() {
 
 // ---- CFileStream ----
 
+namespace {
+
+constexpr std::uint32_t kReadBlock = 64 * 1024;
+constexpr std::uint32_t kSmallReadBlock = 1024;                    // for small members, or when 64 KB cannot be had
+constexpr std::uint32_t kDirectRead = 4096;                        // reads this large skip the block
+constexpr std::uint32_t kMaxFileLineRead = CStream::kMaxLine - 1;  // bytes, CRs included
+constexpr std::uint32_t kScanPadding = 32;                         // a line scan loads 32 bytes at a time
+
+// A file stream's line as its reader gets it: every CR dropped, the LF that ends it dropped,
+// then leading TABs; at most maxLength characters and a NUL.
+void deliverFileLine(const char* bytes, std::uint32_t count, char* buffer, std::uint32_t maxLength) {
+    const char* end = bytes + count;
+    if (end > bytes && end[-1] == '\n') --end;
+    while (bytes < end && (*bytes == kTab || *bytes == '\r')) ++bytes;
+    std::uint32_t kept = 0;
+    while (bytes < end && kept < maxLength) {
+        const void* cr = std::memchr(bytes, '\r', static_cast<std::size_t>(end - bytes));
+        const char* stop = cr ? static_cast<const char*>(cr) : end;
+        std::uint32_t n = static_cast<std::uint32_t>(stop - bytes);
+        if (n > maxLength - kept) n = maxLength - kept;
+        std::memcpy(buffer + kept, bytes, n);
+        kept += n;
+        bytes = cr ? stop + 1 : end;
+    }
+    buffer[kept] = 0;
+}
+
+// Takes a file stream's line from [src, src + n): through the first LF, or all n bytes when
+// none lies in them. Delivers it as deliverFileLine does and returns the bytes it took. Loads
+// may reach kScanPadding - 1 bytes past n.
+std::uint32_t takeFileLine(const char* src, std::uint32_t n, char* out, std::uint32_t room) {
+    std::uint32_t i = 0;
+    std::uint32_t kept = 0;
+#if defined(__SSE2__)
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i crs = _mm_set1_epi8('\r');
+    {
+        // The leading TABs (and CRs among them), up to sixteen at once.
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const auto indent = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(head, _mm_set1_epi8(kTab)), _mm_cmpeq_epi8(head, crs))));
+        i = static_cast<std::uint32_t>(__builtin_ctz(~indent));  // bit 16 and up are clear
+        if (i > n) i = n;
+    }
+    if (i == 16)
+#endif
+        while (i < n && (src[i] == kTab || src[i] == '\r')) ++i;
+#if defined(__SSE2__)
+    // Thirty-two bytes a step, copied whole, then the run before the first CR or LF kept.
+    while (i < n && kept + 32 <= room) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        auto maskOf = [](__m128i bytes, __m128i of) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
+        };
+        std::uint32_t lf = maskOf(low, lfs) | maskOf(high, lfs) << 16;
+        std::uint32_t cr = maskOf(low, crs) | maskOf(high, crs) << 16;
+        const std::uint32_t left = n - i;
+        std::uint32_t end = 0;
+        if (left < 32) {
+            // the bytes end there
+            const std::uint32_t valid = (1u << left) - 1;
+            lf &= valid;
+            cr &= valid;
+            end = 1u << left;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept + 16), high);
+        const std::uint32_t stops = lf | cr | end;
+        if (stops == 0) {
+            kept += 32;
+            i += 32;
+            continue;
+        }
+        const auto run = static_cast<std::uint32_t>(__builtin_ctz(stops));
+        kept += run;
+        i += run;
+        if (i == n) break;
+        if (lf >> run & 1) {
+            out[kept] = 0;
+            return i + 1;
+        }
+        if (run < 31 ? (lf >> (run + 1) & 1) : (i + 1 < n && src[i + 1] == '\n')) {
+            out[kept] = 0;
+            return i + 2;  // CR LF
+        }
+        ++i;  // a CR within the line
+    }
+#endif
+    for (; i < n; ++i) {
+        const char c = src[i];
+        if (c == '\n') {
+            out[kept] = 0;
+            return i + 1;
+        }
+        if (c != '\r' && kept < room) out[kept++] = c;
+    }
+    out[kept] = 0;
+    return n;
+}
+
+bool readsOnly(const char* mode) {
+    return std::strchr(mode, 'r') && !std::strchr(mode, '+') && !std::strchr(mode, 'w') && !std::strchr(mode, 'a');
+}
+
+}  // namespace
+
 CFileStream::CFileStream(const char* tagText, int prettyFlag, int streamMode)
     : CStream(tagText, prettyFlag, streamMode) {}
 
@@ -695,9 +808,8 @@ CFileStream::CFileStream(const char* folder, const char* name, const char* openM
     fileStreamPath(folder, name, path);
     fileStreamMode(openMode, modeCopy);
     // A disk file, never a pod member: offsets count from the file's first byte.
-    std::string disk;
-    std::FILE* handle = platform::resolvePath(path, disk) ? std::fopen(disk.c_str(), modeCopy) : nullptr;
-    setFile(handle, true, writesText(modeCopy));
+    std::FILE* handle = platform::openResolved(path, modeCopy);
+    setFile(handle, true, writesText(modeCopy), false, readsOnly(modeCopy));
     if (file) length = getLength();
 }
 
@@ -706,55 +818,110 @@ CFileStream::CFileStream(std::FILE* handle, const char* tagText, int prettyFlag,
     setFile(handle, false, true);
 }
 
-CFileStream::~CFileStream() { CFileStream::close(); }
+CFileStream::~CFileStream() {
+    CFileStream::close();
+    delete[] readBlock;
+}
 
-void CFileStream::setFile(std::FILE* handle, bool owned, bool textWrites) {
+void CFileStream::setFile(std::FILE* handle, bool owned, bool textWrites, bool seekable, bool readOnly) {
     file = handle;
     ownsFile = handle && owned;
     newlinesAsCrLf = textWrites && isText();
+    forgetReadAhead();
+    endSeen = false;
+    // A pipe or a terminal is read as asked: reading ahead could wait for input not yet due.
+    readAhead = seekable || (handle && std::ftell(handle) >= 0);
+    positional = readAhead && readOnly;
+}
+
+void CFileStream::detachFile() {
+    file = nullptr;
+    ownsFile = false;
+    forgetReadAhead();
+    endSeen = false;
 }
 
 void CFileStream::close() {
-    if (file && ownsFile) std::fclose(file);
-    file = nullptr;
-    ownsFile = false;
+    if (file && ownsFile)
+        std::fclose(file);
+    else if (file)
+        syncFile();  // a caller's file goes on from where the stream's reads ended
+    detachFile();
 }
 
 int CFileStream::isOpen() { return file != nullptr; }
-std::FILE* CFileStream::getFile() { return file; }
-int CFileStream::atEndOfFile() { return file ? std::feof(file) != 0 : 1; }
+
+std::FILE* CFileStream::getFile() {
+    syncFile();
+    return file;
+}
+
+int CFileStream::atEndOfFile() { return file ? endSeen : 1; }
 std::uint32_t CFileStream::readLimit() const { return kNoLimit; }
+
+void CFileStream::dropReadAhead() {
+    const std::uint32_t unread = ready();
+    forgetReadAhead();
+    if (!file) return;
+    if (positional)
+        std::fseek(file, static_cast<long>(fileBase + position), SEEK_SET);
+    else if (unread)
+        std::fseek(file, -static_cast<long>(unread), SEEK_CUR);
+}
+
+void CFileStream::syncFile() {
+    if (!file) return;
+    dropReadAhead();
+    // Reading ahead may have met the end before the reader did, or a seek back cleared it.
+    if (std::feof(file) && !endSeen) std::fseek(file, 0, SEEK_CUR);
+    if (endSeen && !std::feof(file)) {
+        const int c = std::getc(file);
+        if (c != EOF) std::ungetc(c, file);
+    }
+}
+
+void CFileStream::seekFile(long offset, int origin) {
+    forgetReadAhead();
+    endSeen = false;
+    // Reads at offsets need the file in place only when it is handed out.
+    if (!positional || origin != SEEK_SET) std::fseek(file, offset, origin);
+}
 
 void CFileStream::seek(std::uint32_t offset) {
     if (!file) return;
     position = offset;
-    std::fseek(file, static_cast<long>(offset), SEEK_SET);
+    seekFile(static_cast<long>(offset), SEEK_SET);
 }
 
 void CFileStream::rewind() {
     if (!file) return;
     position = 0;
-    std::rewind(file);
+    forgetReadAhead();
+    endSeen = false;
+    if (!positional) std::rewind(file);
 }
 
 void CFileStream::seekEnd() {
     if (!file) return;
-    std::fseek(file, 0, SEEK_END);
+    seekFile(0, SEEK_END);
     const long end = std::ftell(file);
     position = end > 0 ? static_cast<std::uint32_t>(end) : 0;
 }
 
 std::uint32_t CFileStream::getLength() {
     if (!file) return 0;
+    // The file stands after the read-ahead and comes back there: the block stays good.
     const long here = std::ftell(file);
     std::fseek(file, 0, SEEK_END);
     const long end = std::ftell(file);
     std::fseek(file, here, SEEK_SET);
+    endSeen = false;  // the seek cleared the end mark
     return end > 0 ? static_cast<std::uint32_t>(end) : 0;
 }
 
 bool CFileStream::put(const void* bytes, std::uint32_t count) {
     if (!file) return false;
+    dropReadAhead();
     const auto* p = static_cast<const char*>(bytes);
     std::uint32_t written = 0;
     bool ok = true;
@@ -810,40 +977,147 @@ int CFileStream::writeBytes(const void* bytes, std::uint32_t count) {
 
 int CFileStream::copyTo(CStream&) { return 0; }
 
-int CFileStream::getByte() {
-    if (!file || readLimit() == 0) return EOF;
-    const int c = std::getc(file);
-    if (c != EOF) ++position;
-    return c;
+std::uint32_t CFileStream::fillReady(std::uint32_t wanted, bool& endMet) {
+    std::uint32_t have = ready();
+    if (!file) return have;
+    if (!readBlock) {
+        // A member smaller than the block needs no more than itself. The block has room for
+        // a line scan's last loads past its end.
+        const std::uint32_t left = readLimit();
+        const std::uint64_t whole = left == kNoLimit ? kNoLimit : std::uint64_t{left} + position;
+        readBlockSize =
+            whole < kReadBlock - kSmallReadBlock ? static_cast<std::uint32_t>(whole) + kSmallReadBlock : kReadBlock;
+        readBlock = new (std::nothrow) char[readBlockSize + kScanPadding]();
+        if (!readBlock) {
+            readBlockSize = kSmallReadBlock;
+            readBlock = new (std::nothrow) char[readBlockSize + kScanPadding]();
+        }
+        if (!readBlock) {
+            readBlockSize = 0;
+            return have;
+        }
+    }
+    if (wanted > readBlockSize) wanted = readBlockSize;
+    if (readNext > 0) {
+        std::memmove(readBlock, readBlock + readNext, have);
+        readNext = 0;
+        readEnd = have;
+    }
+    std::uint32_t room = readAhead ? readBlockSize - readEnd : wanted - have;
+    const std::uint32_t limit = readLimit();
+    if (limit != kNoLimit) {
+        const std::uint32_t fetchable = limit > have ? limit - have : 0;
+        if (room > fetchable) room = fetchable;
+    }
+    // At a member's end the file is not asked at all.
+    if (room == 0) return have;
+    bool fetchMetEnd = false;
+    const std::uint32_t got = fetch(readBlock + readEnd, room, fetchMetEnd);
+    readEnd += got;
+    have += got;
+    endMet = have < wanted && fetchMetEnd;
+    return have;
+}
+
+std::uint32_t CFileStream::fetch(char* out, std::uint32_t count, bool& endMet) {
+    if (positional) {
+        const std::int64_t at = fileBase + position + ready();
+        const std::int64_t got = platform::readFileAt(file, at, out, count);
+        endMet = got >= 0 && got < count;
+        return got > 0 ? static_cast<std::uint32_t>(got) : 0;
+    }
+    const std::size_t got = std::fread(out, 1, count, file);
+    endMet = std::feof(file) != 0;
+    return static_cast<std::uint32_t>(got);
 }
 
 int CFileStream::nextLine(char* buffer, std::uint32_t maxLength) {
+    if (!isText()) return nextBinaryLine(buffer, maxLength);
+    if (!readAhead) return nextLineAsAsked(buffer, maxLength);
+    lineBuffer[0] = 0;
+    // Through the first LF, at most 510 bytes with the CRs. A reader that found no LF before
+    // the bytes ran out met the end of the file, as a byte-by-byte reader would.
+    bool endMet = false;
+    const std::uint32_t have = ensureReady(kMaxFileLineRead, endMet);
+    if (have == 0) {
+        endSeen = endSeen || endMet;
+        return 0;
+    }
+    const std::uint32_t window = have < kMaxFileLineRead ? have : kMaxFileLineRead;
+    const char* line = readPointer();
+    const std::uint32_t through = takeFileLine(line, window, buffer, maxLength);
+    if (line[through - 1] != '\n' && through < kMaxFileLineRead) endSeen = endSeen || endMet;
+    consume(through);
+    return 1;
+}
+
+// The same for a file that cannot seek: its bytes asked for one at a time, as a pipe gives
+// what it has.
+int CFileStream::nextLineAsAsked(char* buffer, std::uint32_t maxLength) {
+    lineBuffer[0] = 0;
+    bool endMet = false;
+    std::uint32_t have = ensureReady(1, endMet);
+    if (have == 0) {
+        endSeen = endSeen || endMet;
+        return 0;
+    }
+    std::uint32_t scanned = 0;
+    std::uint32_t through = 0;
+    for (;;) {
+        const std::uint32_t window = have < kMaxFileLineRead ? have : kMaxFileLineRead;
+        const void* lf = std::memchr(readPointer() + scanned, '\n', window - scanned);
+        if (lf) {
+            through = static_cast<std::uint32_t>(static_cast<const char*>(lf) - readPointer()) + 1;
+            break;
+        }
+        scanned = window;
+        if (window == kMaxFileLineRead) {
+            through = window;
+            break;
+        }
+        const std::uint32_t more = ensureReady(have + 1, endMet);
+        if (more == have) {
+            endSeen = endSeen || endMet;
+            through = have;
+            break;
+        }
+        have = more;
+    }
+    const char* line = readPointer();
+    consume(through);
+    deliverFileLine(line, through, buffer, maxLength);
+    return 1;
+}
+
+int CFileStream::nextBinaryLine(char* buffer, std::uint32_t maxLength) {
+    bool endMet = false;
+    std::uint32_t have = ensureReady(1, endMet);
+    if (have == 0) {
+        endSeen = endSeen || endMet;
+        return 0;
+    }
+    // Through the NUL however far it lies; the first 511 bytes are kept.
     char line[kLineBufferSize];
     std::uint32_t kept = 0;
-    bool any = false;
-    if (isText()) {
-        lineBuffer[0] = 0;
-        // At most 510 bytes a line, CRs included; every CR is dropped.
-        for (std::uint32_t read = 0; read < kMaxLine - 1; ++read) {
-            const int c = getByte();
-            if (c == EOF) break;
-            any = true;
-            if (c == '\r') continue;
-            line[kept++] = static_cast<char>(c);
-            if (c == '\n') break;
-        }
-    } else {
-        for (;;) {
-            const int c = getByte();
-            if (c == EOF) break;
-            any = true;
-            if (c == 0) break;
-            if (kept < kMaxLine) line[kept++] = static_cast<char>(c);
+    for (;;) {
+        const char* start = readPointer();
+        const void* nul = std::memchr(start, 0, have);
+        const std::uint32_t through =
+            nul ? static_cast<std::uint32_t>(static_cast<const char*>(nul) - start) + 1 : have;
+        std::uint32_t n = through - (nul ? 1 : 0);
+        if (n > kMaxLine - kept) n = kMaxLine - kept;
+        std::memcpy(line + kept, start, n);
+        kept += n;
+        consume(through);
+        if (nul) break;
+        have = ensureReady(1, endMet);
+        if (have == 0) {
+            endSeen = endSeen || endMet;
+            break;
         }
     }
-    if (!any) return 0;
     if (kept > 0 && line[kept - 1] == '\n') --kept;
-    deliverLine(line, kept, isText(), buffer, maxLength);
+    deliverLine(line, kept, false, buffer, maxLength);
     return 1;
 }
 
@@ -855,9 +1129,29 @@ int CFileStream::readBytes(void* bytes, std::uint32_t& inOutCount) {
     const std::uint32_t wanted = inOutCount;
     const std::uint32_t limit = readLimit();
     const std::uint32_t n = wanted < limit ? wanted : limit;
-    const std::size_t got = n ? std::fread(bytes, 1, n, file) : 0;
-    position += static_cast<std::uint32_t>(got);
-    inOutCount = static_cast<std::uint32_t>(got);
+    auto* out = static_cast<char*>(bytes);
+    std::uint32_t got = 0;
+    while (got < n) {
+        const std::uint32_t rest = n - got;
+        bool endMet = false;
+        if (ready() == 0 && (rest >= kDirectRead || !readAhead)) {
+            const std::uint32_t direct = fetch(out + got, rest, endMet);
+            position += direct;
+            got += direct;
+            if (direct < rest) endSeen = endSeen || endMet;
+            break;
+        }
+        const std::uint32_t have = ensureReady(rest < kReadBlock ? rest : kReadBlock, endMet);
+        if (have == 0) {
+            endSeen = endSeen || endMet;
+            break;
+        }
+        const std::uint32_t take = have < rest ? have : rest;
+        std::memcpy(out + got, readPointer(), take);
+        consume(take);
+        got += take;
+    }
+    inOutCount = got;
     return got == wanted;
 }
 
@@ -865,26 +1159,25 @@ const char* CFileStream::getTypeName() { return translateText("File"); }
 
 void CFileStream::skipToNextTag() {
     if (!file) return;
+    bool endMet = false;
     for (;;) {
-        const int c = getByte();
-        if (c == EOF) return;
-        if (c == '<') {
-            std::ungetc(c, file);
-            --position;
+        const std::uint32_t have = ensureReady(1, endMet);
+        if (have == 0) {
+            endSeen = endSeen || endMet;
+            return;
+        }
+        const void* lt = std::memchr(readPointer(), '<', have);
+        if (lt) {
+            consume(static_cast<std::uint32_t>(static_cast<const char*>(lt) - readPointer()));
             break;
         }
+        consume(have);
     }
-    // Look at "<bgno" without consuming it.
-    char ahead[5] = {};
-    std::uint32_t n = 0;
-    for (; n < sizeof ahead; ++n) {
-        const int c = getByte();
-        if (c == EOF) break;
-        ahead[n] = static_cast<char>(c);
-    }
-    std::fseek(file, -static_cast<long>(n), SEEK_CUR);
-    position -= n;
-    if (n == sizeof ahead && std::memcmp(ahead + 1, "bgno", 4) == 0) skipObject();
+    // Look at "<bgno" without consuming it (a look that, unbuffered, seeks back and so
+    // clears any end mark).
+    const std::uint32_t have = ensureReady(5, endMet);
+    endSeen = false;
+    if (have >= 5 && std::memcmp(readPointer() + 1, "bgno", 4) == 0) skipObject();
 }
 
 // ---- CPodFileStream ----
@@ -894,6 +1187,10 @@ CPodFileStream::CPodFileStream(const char* folder, const char* name, const char*
     : CFileStream(tagText, 1, streamMode) {
     char modeCopy[10];
     fileStreamMode(openMode, modeCopy);
+    if (readsOnly(modeCopy)) {
+        openForReading(folder, name, modeCopy);
+        return;
+    }
     std::FILE* handle = openPodFileStream(folder, name, modeCopy);
     if (!handle) return;
     setFile(handle, true, writesText(modeCopy));
@@ -903,21 +1200,63 @@ CPodFileStream::CPodFileStream(const char* folder, const char* name, const char*
     memberSize = size > 0 ? static_cast<std::uint32_t>(size) : 0;
     const long base = std::ftell(handle);
     memberBase = base > 0 ? static_cast<std::uint32_t>(base) : 0;
+    fileBase = memberBase;
     length = memberSize;
+}
+
+void CPodFileStream::openForReading(const char* folder, const char* name, const char* mode) {
+    // The lookup openPodFileStream makes, made once: its answer holds the size too. A name
+    // too long for the lookup finds nothing (cut, it could name another file).
+    char joined[257];
+    if (folder && *folder && name && !std::strchr(name, '\\'))
+        joinCut(joined, {folder, "\\", name});
+    else
+        joinCut(joined, {name ? name : ""});
+    if (std::strlen(joined) > 255) return;
+    SFileInfo info{};
+    joinPath("", joined, info.name);
+    if (!getFileInfo(info) || info.offset < 0) return;
+    std::FILE* handle = nullptr;
+    std::string cacheFolder;
+    if (info.offset != 0) {
+        // An archive: the handle of an earlier member read saves opening it again.
+        cacheFolder = currentFolderForCache();
+        handle = takeCachedFileHandle(info.path, cacheFolder);
+    }
+    if (!handle) {
+        handle = platform::openResolved(info.path, mode);
+        if (!handle) return;
+    }
+    // A member of an archive: the archive could be sought, it was read when mounted.
+    setFile(handle, true, false, info.offset != 0, true);
+    memberSize = info.size > 0 ? static_cast<std::uint32_t>(info.size) : 0;
+    memberBase = info.offset > 0 ? static_cast<std::uint32_t>(info.offset) : 0;
+    fileBase = memberBase;
+    length = memberSize;
+    if (info.offset != 0) {
+        archivePath = info.path;
+        archiveFolder = std::move(cacheFolder);
+    }
 }
 
 CPodFileStream::~CPodFileStream() { CPodFileStream::close(); }
 
 void CPodFileStream::close() {
-    if (file && ownsFile) closePodFileStream(file);
-    file = nullptr;
-    ownsFile = false;
+    if (file && ownsFile) {
+        if (!archivePath.empty())
+            keepCachedFileHandle(file, archivePath.c_str(), archiveFolder);
+        else
+            closePodFileStream(file);
+    }
+    archivePath.clear();
+    archiveFolder.clear();
+    detachFile();
 }
 
 void CPodFileStream::seek(std::uint32_t offset) {
     if (!file) return;
     position = offset;
-    std::fseek(file, static_cast<long>(std::uint64_t{memberBase} + offset), SEEK_SET);
+    seekFile(static_cast<long>(std::uint64_t{memberBase} + offset), SEEK_SET);
 }
 
 void CPodFileStream::rewind() { seek(0); }

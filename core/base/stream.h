@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/base/qeltime.h"
 
@@ -153,7 +154,7 @@ public:
     // Opens the disk file "folder\name" (the name alone when the folder is empty or the name
     // holds a '\'); reads are always binary so that every byte reaches the reader.
     CFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int pretty, int mode);
-    // Wraps an open file without owning it.
+    // Wraps an open file without owning it. The file is left where the stream's reads ended.
     CFileStream(std::FILE* file, const char* tag, int pretty, int mode);
     ~CFileStream() override;
 
@@ -173,21 +174,63 @@ public:
     virtual int atEndOfFile();
     virtual void close();
     virtual int isOpen();
+    // The file stands where the stream's reads and writes have brought it.
     virtual std::FILE* getFile();
 
 protected:
     CFileStream(const char* tag, int pretty, int mode);  // for subclasses that open their own file
     // Bytes left to read, or UINT32_MAX when the file itself is the limit.
     virtual std::uint32_t readLimit() const;
-    void setFile(std::FILE* handle, bool owned, bool textWrites);
+    // `seekable` false has the file's position tested; a file that cannot seek is read only
+    // as far as each read needs. A file opened only for reading is read at offsets (fileBase
+    // + position) and put in place only when handed out.
+    void setFile(std::FILE* handle, bool owned, bool textWrites, bool seekable = false, bool readOnly = false);
+    // Moves the file to an offset, the read-ahead dropped.
+    void seekFile(long offset, int origin);
+    // The file is forgotten (already closed or handed on).
+    void detachFile();
 
     std::FILE* file = nullptr;
     bool ownsFile = false;
+    std::int64_t fileBase = 0;  // the file offset of position 0
 
 private:
-    int getByte();
     bool put(const void* bytes, std::uint32_t count);
+    // Makes at least `wanted` bytes ready in the block when the file (and readLimit) hold
+    // them; returns how many are ready. endMet: fewer came because the file ended.
+    std::uint32_t ensureReady(std::uint32_t wanted, bool& endMet) {
+        endMet = false;
+        const std::uint32_t have = ready();
+        return have >= wanted ? have : fillReady(wanted, endMet);
+    }
+    std::uint32_t fillReady(std::uint32_t wanted, bool& endMet);
+    std::uint32_t ready() const { return readEnd - readNext; }
+    const char* readPointer() const { return readBlock + readNext; }
+    void consume(std::uint32_t count) {
+        readNext += count;
+        position += count;
+    }
+    void forgetReadAhead() { readNext = readEnd = 0; }
+    // Reads the file's bytes after the read-ahead: the count read; endMet tells whether a
+    // short count met the end of the file.
+    std::uint32_t fetch(char* out, std::uint32_t count, bool& endMet);
+    // Puts the file back where the reader stands.
+    void dropReadAhead();
+    // As dropReadAhead, and the file's end mark as a byte-by-byte reader would have left it.
+    void syncFile();
+    int nextBinaryLine(char* buffer, std::uint32_t maxLength);
+    int nextLineAsAsked(char* buffer, std::uint32_t maxLength);
+
     bool newlinesAsCrLf = false;  // a file opened for text writing
+    // Reads go through a block of the file's next bytes, [readNext, readEnd) of readBlock;
+    // the bytes after them are the next to fetch.
+    char* readBlock = nullptr;
+    std::uint32_t readBlockSize = 0;
+    std::uint32_t readNext = 0;
+    std::uint32_t readEnd = 0;
+    bool readAhead = true;
+    bool positional = false;
+    bool endSeen = false;  // a read met the end of the file: what feof says unbuffered
 };
 
 class CPodFileStream : public CFileStream {
@@ -211,8 +254,14 @@ protected:
     std::uint32_t readLimit() const override;
 
 private:
+    // A read-only open: one lookup, and an archive handle kept from an earlier member read.
+    void openForReading(const char* folder, const char* name, const char* mode);
+
     std::uint32_t memberBase = 0;
     std::uint32_t memberSize = 0;
+    // An archive handle opened for reading goes back to the handle cache on close.
+    std::string archivePath;
+    std::string archiveFolder;
 };
 
 class CCountingStream : public CStream {

@@ -15,7 +15,9 @@
 #include "support/testing/file_info_hooks.h"
 #include "support/tag.h"
 #include "core/math/vector.h"
+#include "platform/random.h"
 #include "platform/testing/temp_folder.h"
+#include "support/charstream.h"
 #include "support/stringsb.h"
 
 namespace {
@@ -52,6 +54,8 @@ struct TextStream {
 // Each test runs in a fresh folder of its own, where its files are made.
 class TaggedStream : public ::testing::Test {
 protected:
+    // no archive handle may outlive the folder
+    void TearDown() override { closeCachedFileHandles(); }
     TempFolder folder;
     ScopedCurrentFolder inFolder{folder.path()};
 };
@@ -474,6 +478,241 @@ TEST_F(TaggedStream, PodMemberOffsetsCountFromTheMember) {
     }
 }
 
+// A member the lookup finds anywhere in a file: `memberPath` from `memberOffset`, `memberSize`
+// bytes, under the name "pod\\any.txt".
+std::string memberPath;
+std::int32_t memberOffset = 0;
+std::int32_t memberSize = 0;
+int anyMemberHook(SFileInfo& info) {
+    if (std::strcmp(info.name, "pod\\any.txt") != 0) return 0;
+    std::snprintf(info.path, sizeof info.path, "%s", memberPath.c_str());
+    info.offset = memberOffset;
+    info.size = memberSize;
+    info.inPod = 1;
+    return 1;
+}
+
+struct AnyMember {
+    AnyMember(const std::string& path, std::size_t offset, std::size_t size) {
+        memberPath = path;
+        memberOffset = static_cast<std::int32_t>(offset);
+        memberSize = static_cast<std::int32_t>(size);
+        addGetFileInfoHook(&anyMemberHook);
+    }
+    ~AnyMember() { removeGetFileInfoHook(&anyMemberHook); }
+};
+
+// The lines a file stream gives, as its first reader took them one byte at a time: through
+// the first LF or 510 bytes, every CR dropped, then the LF, then leading TABs; each with the
+// offset after it.
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::string line;
+        for (std::size_t read = 0; read < 510 && at < bytes.size(); ++read) {
+            const char c = bytes[at++];
+            if (c == '\r') continue;
+            line += c;
+            if (c == '\n') break;
+        }
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        line.erase(0, line.find_first_not_of('\t') == std::string::npos ? line.size() : line.find_first_not_of('\t'));
+        lines.push_back(line + "@" + std::to_string(at));
+    }
+    return lines;
+}
+
+template <class Stream>
+std::vector<std::string> linesRead(Stream& stream) {
+    std::vector<std::string> lines;
+    char line[CStream::kLineBufferSize];
+    while (stream.nextLine(line, CStream::kMaxLine))
+        lines.push_back(std::string(line) + "@" + std::to_string(stream.tell()));
+    return lines;
+}
+
+TEST_F(TaggedStream, LinesAcrossTheReadAheadKeepTheirBytesAndOffsets) {
+    // Well over one read-ahead block: lines of every length up to past 510 bytes, CR LF and
+    // LF ends, CRs inside lines and at the edge of a 510-byte piece, leading TABs.
+    std::string text;
+    platform::seedRandom(77);
+    while (text.size() < 300000) {
+        text.append(static_cast<std::size_t>(platform::nextRandom() % 4), '\t');
+        const int length = platform::nextRandom() % 700;
+        for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+        if (platform::nextRandom() % 7 == 0) text += '\r';
+        text += platform::nextRandom() % 3 ? "\r\n" : "\n";
+    }
+    text.append(505, 'x');
+    text += "\r\r\n\rlast";  // a CR ends the 510 bytes; a last line without its LF
+    const std::vector<std::string> expected = linesOf(text);
+
+    TempFile file(folder, "long.txt", text);
+    CFileStream disk("", file.name.c_str(), "rt", nullptr, 0, kText);
+    EXPECT_EQ(linesRead(disk), expected);
+    EXPECT_TRUE(disk.atEndOfFile());
+
+    // The same bytes as a member, with more of the archive after it that is never read.
+    TempFile archive(folder, "big.pod", "head" + text + "<bgno>\r\nNEXT MEMBER\r\n");
+    AnyMember member(archive.name, 4, text.size());
+    CPodFileStream pod("pod", "any.txt", "rt", nullptr, kText);
+    ASSERT_TRUE(pod.isOpen());
+    EXPECT_EQ(linesRead(pod), expected);
+    EXPECT_EQ(pod.tell(), text.size());
+
+    // And from the middle of a line after a seek back, offsets still from the member's start.
+    pod.seek(70000);
+    std::vector<std::string> fromMiddle;
+    for (const std::string& line : linesOf(text.substr(70000))) {
+        const std::size_t at = line.rfind('@');
+        fromMiddle.push_back(line.substr(0, at + 1) + std::to_string(70000 + std::stoul(line.substr(at + 1))));
+    }
+    EXPECT_EQ(linesRead(pod), fromMiddle);
+}
+
+TEST_F(TaggedStream, TheEndOfTheFileIsMetWhenAReadRunsIntoIt) {
+    // As the C library's end mark: not after the last line that ends in its LF, only after a
+    // read that finds no more; cleared by a seek.
+    TempFile file(folder, "two.txt", "<valu>\r\n5\r\n");
+    CFileStream stream("", file.name.c_str(), "rt", nullptr, 0, kText);
+    char line[CStream::kLineBufferSize];
+    ASSERT_TRUE(stream.nextLine(line, CStream::kMaxLine));
+    ASSERT_TRUE(stream.nextLine(line, CStream::kMaxLine));
+    EXPECT_FALSE(stream.atEndOfFile());
+    EXPECT_TRUE(stream.atEnd());
+    EXPECT_FALSE(stream.nextLine(line, CStream::kMaxLine));
+    EXPECT_TRUE(stream.atEndOfFile());
+    stream.seek(3);
+    EXPECT_FALSE(stream.atEndOfFile());
+
+    // A last line without its LF runs into the end.
+    TempFile open(folder, "open.txt", "a\r\nb");
+    CFileStream unfinished("", open.name.c_str(), "rt", nullptr, 0, kText);
+    ASSERT_TRUE(unfinished.nextLine(line, CStream::kMaxLine));
+    EXPECT_FALSE(unfinished.atEndOfFile());
+    ASSERT_TRUE(unfinished.nextLine(line, CStream::kMaxLine));
+    EXPECT_STREQ(line, "b");
+    EXPECT_TRUE(unfinished.atEndOfFile());
+
+    // Bytes read whole: short of what was asked is the end; exactly what is left is not.
+    TempFile bytes(folder, "bytes.bin", "0123456789");
+    CFileStream binary("", bytes.name.c_str(), "rb", nullptr, 0, kBinary);
+    char data[16];
+    std::uint32_t count = 10;
+    EXPECT_EQ(binary.readBytes(data, count), 1);
+    EXPECT_FALSE(binary.atEndOfFile());
+    binary.seek(4);
+    count = 16;
+    EXPECT_EQ(binary.readBytes(data, count), 0);
+    EXPECT_EQ(count, 6u);
+    EXPECT_TRUE(binary.atEndOfFile());
+}
+
+TEST_F(TaggedStream, AnOpenFileIsLeftWhereTheStreamsReadsEnded) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string text = "<valu>\n5\n<endo>\nafter the object\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    {
+        CFileStream stream(file, nullptr, 0, kText);
+        TagRecorder object;
+        object.readFrom(stream, 0);
+        EXPECT_EQ(object.value, 5);
+        std::FILE* handedOut = stream.getFile();
+        EXPECT_EQ(std::ftell(handedOut), 16);
+        char line[CStream::kLineBufferSize];
+        ASSERT_TRUE(stream.nextLine(line, CStream::kMaxLine));  // the stream reads on from there
+        EXPECT_STREQ(line, "after the object");
+        EXPECT_FALSE(stream.nextLine(line, CStream::kMaxLine));
+        EXPECT_TRUE(stream.atEndOfFile());
+        EXPECT_TRUE(std::feof(stream.getFile()));
+        stream.seek(7);
+    }
+    char rest[8] = {};
+    EXPECT_EQ(std::fread(rest, 1, 2, file), 2u);
+    EXPECT_STREQ(rest, "5\n");
+    std::fclose(file);
+}
+
+TEST_F(TaggedStream, MemberReadsMixBlocksAndRawBytes) {
+    std::string member;
+    for (int i = 0; i < 9000; ++i) member += static_cast<char>(i * 31 + i / 7);
+    TempFile archive(folder, "raw.pod", "0123456789" + member + "NEXT");
+    AnyMember any(archive.name, 10, member.size());
+    CPodFileStream stream("pod", "any.txt", "rb", nullptr, kBinary);
+    ASSERT_TRUE(stream.isOpen());
+    std::string got;
+    for (std::uint32_t piece : {3u, 1u, 5000u, 17u, 9000u}) {
+        std::string part(piece, 0);
+        std::uint32_t count = piece;
+        stream.readBytes(part.data(), count);
+        got += part.substr(0, count);
+    }
+    EXPECT_EQ(got, member);  // nothing of the next member
+    EXPECT_TRUE(stream.atEndOfFile());
+    stream.seek(8990);
+    std::int32_t value = 0;
+    stream.readInt(value);
+    EXPECT_EQ(static_cast<std::uint32_t>(value),
+              static_cast<std::uint32_t>(static_cast<unsigned char>(member[8990])) |
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(member[8991])) << 8 |
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(member[8992])) << 16 |
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(member[8993])) << 24);
+    EXPECT_EQ(stream.tell(), 8994u);
+}
+
+TEST_F(TaggedStream, ArchiveHandlesAreKeptForTheNextMemberOfTheirFolderOnly) {
+    closeCachedFileHandles();
+    TempFile archive(folder, "same.pod", "0123<valu>\n1\n<endo>\n");
+    {
+        AnyMember any(archive.name, 4, 17);
+        CPodFileStream stream("pod", "any.txt", "rt", nullptr, kText);
+        TagRecorder object;
+        object.readFrom(stream, 0);
+        EXPECT_EQ(object.value, 1);
+    }
+    EXPECT_EQ(cachedFileHandleCount(), 1);
+    {
+        // Another folder holds an archive of the same name: its own bytes are read, not
+        // those behind the handle kept from the first folder.
+        TempFolder other;
+        ScopedCurrentFolder inOther(other.path());
+        other.write("same.pod", "0123<valu>\n2\n<endo>\n");
+        AnyMember any("same.pod", 4, 17);
+        CPodFileStream stream("pod", "any.txt", "rt", nullptr, kText);
+        TagRecorder object;
+        object.readFrom(stream, 0);
+        EXPECT_EQ(object.value, 2);
+        CInStreamFile in;
+        SFileInfo info{};
+        std::snprintf(info.path, sizeof info.path, "same.pod");
+        info.offset = 11;
+        info.size = 1;
+        ASSERT_TRUE(in.openInfo(info, 1));
+        EXPECT_EQ(in.getc(), '2');
+    }
+    closeCachedFileHandles();
+}
+
+TEST_F(TaggedStream, KeepingArchiveHandlesLeavesTheRandomNumbersAlone) {
+    closeCachedFileHandles();
+    platform::seedRandom(5);
+    const int expected = platform::nextRandom();
+    platform::seedRandom(5);
+    for (int i = 0; i < 7; ++i) {  // more archives than handles are kept
+        const std::string name = "archive" + std::to_string(i) + ".pod";
+        TempFile archive(folder, name, "0123<valu>\n1\n<endo>\n");
+        AnyMember any(name, 4, 17);
+        CPodFileStream stream("pod", "any.txt", "rt", nullptr, kText);
+        ASSERT_TRUE(stream.isOpen());
+    }
+    EXPECT_EQ(cachedFileHandleCount(), 5);
+    EXPECT_EQ(platform::nextRandom(), expected);
+    closeCachedFileHandles();
+}
+
 TEST_F(TaggedStream, FileStreamOpensDiskFilesOnly) {
     // A pod member is the pod file stream's: a file stream's offsets count from a file's start.
     TempFile archive(folder, "archive.pod", "0123456789<valu>\n42\n<endo>\nAFTER MEMBER");
@@ -499,10 +738,8 @@ TEST_F(TaggedStream, TextFloatsNarrowAsTheHardwareRounds) {
         float value;
     } cases[] = {
         {"3.40282347e+38", FLT_MAX},  // FLT_MAX as printed with nine digits, a little above it
-        {"-3.40282347e+38", -FLT_MAX},
-        {"3.4028236e+38", HUGE_VALF},  // past the halfway point to 2^128
-        {"1e39", HUGE_VALF},
-        {"0.1", 0.1f},
+        {"-3.40282347e+38", -FLT_MAX}, {"3.4028236e+38", HUGE_VALF},  // past the halfway point to 2^128
+        {"1e39", HUGE_VALF},           {"0.1", 0.1f},
     };
     for (const auto& c : cases) {
         TextStream s(std::string(c.text) + "\n");
