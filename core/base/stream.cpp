@@ -756,15 +756,18 @@ std::uint32_t takeFileLine(const char* src, std::uint32_t n, char* out, std::uin
             cr &= valid;
             end = 1u << left;
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept + 16), high);
         const std::uint32_t stops = lf | cr | end;
         if (stops == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept + 16), high);
             kept += 32;
             i += 32;
             continue;
         }
+        // Only the line's own bytes reach the caller's buffer: readers look past the NUL
+        // (an ID line may hold zeros), so nothing beyond the line may change there.
         const auto run = static_cast<std::uint32_t>(__builtin_ctz(stops));
+        std::memcpy(out + kept, src + i, run);
         kept += run;
         i += run;
         if (i == n) break;

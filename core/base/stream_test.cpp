@@ -790,3 +790,25 @@ TEST_F(TaggedStream, VectorsAndPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Readers look past a line's NUL (a key ID line may hold zero bytes): a short line read
+// from a file leaves the rest of the reader's buffer as it was.
+TEST(FileStreamLines, AShortLineLeavesTheRestOfTheBufferAlone) {
+    TempFolder dir;
+    ScopedCurrentFolder current{dir.path()};
+    dir.write("lines.txt", "\t\t\t\r\n\t\t\tab\r\n\t\t\t<name> and a longer line of text past thirty-two bytes\r\n");
+    CPodFileStream stream("", "lines.txt", "rb", nullptr, CStream::kTextMode);
+    ASSERT_TRUE(stream.isOpen());
+    for (const char* expected : {"", "ab"}) {
+        char line[CStream::kLineBufferSize];
+        std::memset(line, 'x', sizeof line);
+        stream.nextLine(line, CStream::kMaxLine);
+        const std::size_t length = std::strlen(expected);
+        EXPECT_STREQ(line, expected);
+        for (std::size_t i = length + 1; i < sizeof line; ++i) ASSERT_EQ(line[i], 'x') << expected << " at " << i;
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "core/input/dllkeys.h"
 #include "core/input/keyboard.h"
 #include "core/input/keys.h"
+#include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 
 // A key manager of the test's own in place of the program's, put back when the test ends:
@@ -28,7 +29,8 @@ private:
 };
 
 // The control event manager in charge, the keyboard gate, the key queue, the plug-ins'
-// key hooks and the keyboard control's message hook, as the test found them. Declare it
+// key hooks and the keyboard control's message hook, as the test found them; the joystick
+// control's interfaces go to a joystick manager of the test's own. Declare it
 // before the test's own control event manager.
 class ScopedControlState {
 public:
@@ -47,4 +49,5 @@ private:
     std::uint8_t enabled_ = keyboardEnabled;
     SKeyQueue queue_ = keyQueue;
     MessageHookRestorer hook_{keyMessageHook};
+    ScopedJoystickManager joysticks_;
 };
