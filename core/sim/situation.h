@@ -19,6 +19,7 @@ class CControlManager;
 class CModelObject;
 class CMouseInputDevice;
 class CSlewObject;
+class CVehicleInfoList;
 class CWorldObject;
 struct SSegmentHit;
 
@@ -73,6 +74,13 @@ public:
     // Start-up work, once, after construction: camera types, the world singletons, the date
     // and time, the random table and the slew object.
     virtual void init();
+
+    // ---- the catalogue of vehicle descriptions ----
+    // Every "*.nfo" below "world" on disk, then those in the pods.
+    virtual void scanVehicleInfos();
+    virtual void clearVehicleInfos();
+    // Loads the description the file names; kept unless an equal one is listed already.
+    virtual void addVehicleInfo(const char* name);
 
     // ---- the frame ----
     virtual void runFrame();
@@ -180,6 +188,7 @@ public:
     CWorldObjectList* airplanes = nullptr;
     CWorldObjectList* airVehicles = nullptr;
     CWorldObjectList* deletionQueue = nullptr;
+    CVehicleInfoList* vehicleInfos = nullptr;  // owns its descriptions
 
     CMouseInputDevice* mouseDevice = nullptr;
     std::int32_t mouseX = 0, mouseY = 0;
