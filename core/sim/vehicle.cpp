@@ -250,7 +250,11 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("ltmn"):
-            if (lightManager_) fatal(__LINE__, "Already have vehicle light manager for this plane");
+            if (lightManager_) {
+                fatal(__LINE__, "Already have vehicle light manager for this plane");
+                stream.skipObject();
+                return kHandled;
+            }
             lightManager_ = new CVehicleLightManager;
             lightManager_->readFrom(stream, 1);
             lightManager_->setVehicle(this);

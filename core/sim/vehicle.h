@@ -185,7 +185,7 @@ public:
         groundType_ = type;
     }
 
-private:
+protected:
     static bool noReport(double& out) {
         out = 0.0;
         return false;
