@@ -13,6 +13,7 @@
 
 class CEventHandler;
 class CObjectHelp;
+class CStreamableObject;
 class EventMessage;
 class StringList;
 class StringSB;
@@ -80,6 +81,10 @@ public:
     virtual void classSignature(char (&out)[5]) const;
     // Made once, on first request, and deleted with the handler.
     virtual CObjectHelp* getObjectHelp();
+    // What the class registry asks of the objects it makes: a new copy of a spawned object
+    // (a world object's clone), and the name of the file the object was read from.
+    virtual CStreamableObject* spawnCopy() { return nullptr; }
+    virtual void readFromFile(const char* fileName) { (void)fileName; }
     virtual int command(std::uint32_t flags);
 
     bool isForwarding() const { return forwarding_; }

@@ -2,6 +2,7 @@
 
 #include "core/base/stream.h"
 #include "core/base/streamable.h"
+#include "core/object/eventhdl.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ bool CSpawnReference::matches(std::uint32_t category, std::uint32_t classTag) co
     return category == category_ && classTag == classTag_;
 }
 
+CStreamableObject* CSpawnReference::invoke() {
+    auto* handler = dynamic_cast<CEventHandler*>(object_);
+    return handler ? handler->spawnCopy() : nullptr;
+}
+
 CInstance::CInstance() : registrations_(false), spawned_(false), initKills_(false) {}
 
 CInstance::~CInstance() {
@@ -58,7 +64,7 @@ CInstance::~CInstance() {
 
 void CInstance::initialize() {
     registerHook();
-    runInitKill();
+    runInitFunctions();
 }
 
 void CInstance::registerHook() {}
@@ -82,7 +88,7 @@ void CInstance::addInitKill(InitKillFunction init, InitKillFunction kill) {
     initKills_.append(new CInitKillReference(init, kill));
 }
 
-void CInstance::runInitKill() {
+void CInstance::runInitFunctions() {
     for (uint32_t i = 1; i <= initKills_.count(); ++i) {
         InitKillFunction init = initKills_.at(i)->init();
         if (init) init();
@@ -94,7 +100,9 @@ CStreamableObject* CInstance::createAndLoad(std::uint32_t category, std::uint32_
     if (!object || !name || !*name) return object;
     // A description found through the file lookup, in a pod or on disk.
     CPodFileStream stream("world", name, "rb", "sveh", CStream::kTextMode);
-    if (stream.isOpen()) object->readFrom(stream, 1);
+    if (!stream.isOpen()) return object;
+    object->readFrom(stream, 1);
+    if (auto* handler = dynamic_cast<CEventHandler*>(object)) handler->readFromFile(name);
     return object;
 }
 
@@ -102,6 +110,11 @@ CStreamableObject* CInstance::create(std::uint32_t category, std::uint32_t class
     if (CInstanceReference* registration = findRegistration(category, classTag, qualifier))
         return registration->createObject();
     return createPluginObject(category, classTag);
+}
+
+CStreamableObject* CInstance::invokeSpawned(std::uint32_t category, std::uint32_t classTag) {
+    CSpawnReference* shared = findSpawned(category, classTag);
+    return shared ? shared->invoke() : nullptr;
 }
 
 void CInstance::release(std::uint32_t category, std::uint32_t classTag) {

@@ -55,6 +55,8 @@ public:
     CSpawnReference& operator=(const CSpawnReference&) = delete;
 
     virtual bool matches(std::uint32_t category, std::uint32_t classTag) const;
+    // A new copy of the object (a world object's clone); null when it makes none.
+    virtual CStreamableObject* invoke();
 
     std::uint32_t category() const { return category_; }
     std::uint32_t classTag() const { return classTag_; }
@@ -115,13 +117,15 @@ public:
     // The shared instance of a registered pair, made through createAndLoad on first use.
     virtual CStreamableObject* spawn(std::uint32_t category, std::uint32_t classTag, const char* name);
     virtual void addInitKill(InitKillFunction init, InitKillFunction kill);
-    virtual void runInitKill();
+    virtual void runInitFunctions();
     // create, then the object reads itself from the file `name` in the folder "world" when that
-    // file opens. The object comes back whether or not it did.
+    // file opens, and learns the file's name. The object comes back whether or not it did.
     virtual CStreamableObject* createAndLoad(std::uint32_t category, std::uint32_t classTag, const char* name);
     // A new object of the first matching registration, else of a plug-in class; null when
     // neither knows the pair or the allocation failed.
     virtual CStreamableObject* create(std::uint32_t category, std::uint32_t classTag, std::uint32_t qualifier = 0);
+    // A new copy of the shared instance of the pair; null when none was spawned.
+    virtual CStreamableObject* invokeSpawned(std::uint32_t category, std::uint32_t classTag);
     // Deletes the shared instance of the pair, when there is one.
     virtual void release(std::uint32_t category, std::uint32_t classTag);
     // Class lists and help: empty here, filled in by the program's registry.

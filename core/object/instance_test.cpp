@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/object/registry.h"
-#include "core/object/zylinstance.h"
 #include "core/base/stream.h"
 #include "core/base/streamable.h"
+#include "core/object/eventhdl.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -164,6 +165,31 @@ TEST(InstanceTest, CreateAndLoadReadsTheObjectFromTheWorldFolder) {
     EXPECT_EQ(shared->value, 42);
 }
 
+// A shared object that answers copies of itself, as a world object answers clones.
+struct Copyable : CStreamableObject, CEventHandler {
+    explicit Copyable(int k) : kind(k) {}
+    CStreamableObject* spawnCopy() override { return new Copyable(kind + 100); }
+    int kind;
+};
+
+TEST(InstanceTest, InvokeSpawnedAnswersANewCopyOfTheSharedObject) {
+    CInstance registry;
+    registry.registerClass(kWobj, kMobj, []() -> CStreamableObject* { return new Copyable(1); });
+    registry.registerClass(kWobj, makeTag("plain"), makeOne);
+    EXPECT_EQ(registry.invokeSpawned(kWobj, kMobj), nullptr);  // nothing spawned yet
+    auto* shared = static_cast<Copyable*>(registry.spawn(kWobj, kMobj, ""));
+    std::unique_ptr<CStreamableObject> copy(registry.invokeSpawned(kWobj, kMobj));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy.get(), shared);
+    EXPECT_EQ(static_cast<Copyable*>(copy.get())->kind, 101);
+    std::unique_ptr<CStreamableObject> second(registry.invokeSpawned(kWobj, kMobj));
+    EXPECT_NE(second.get(), copy.get());
+    EXPECT_EQ(registry.spawned().count(), 1u);
+    // An object that is no event handler makes no copy.
+    registry.spawn(kWobj, makeTag("plain"), "");
+    EXPECT_EQ(registry.invokeSpawned(kWobj, makeTag("plain")), nullptr);
+}
+
 std::vector<std::string> calls;
 void initA() { calls.push_back("initA"); }
 void initB() { calls.push_back("initB"); }
@@ -179,7 +205,7 @@ TEST(InstanceTest, InitFunctionsRunInOrderAndKillFunctionsRunOnDeletion) {
         registry.addInitKill(initB, nullptr);
         registry.initialize();
         EXPECT_EQ(calls, (std::vector<std::string>{"initA", "initB"}));
-        registry.runInitKill();
+        registry.runInitFunctions();
         EXPECT_EQ(calls.size(), 4u);
         calls.clear();
     }

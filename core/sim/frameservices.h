@@ -33,6 +33,14 @@ public:
     virtual void pluginsBeginFrame() {}
     virtual void pluginsIdle(float seconds) { (void)seconds; }
     virtual void pluginsEndSituation() {}
+    // The plug-ins: a situation started; a situation file names a script (a bare name).
+    virtual void pluginsStartSituation() {}
+    virtual void runPluginScript(const char* script, const char* situationFile) {
+        (void)script;
+        (void)situationFile;
+    }
+    // The loading screen's status line (already translated).
+    virtual void loadingStatus(const char* text) { (void)text; }
     virtual void pluginDestroyObject(CWorldObject* object) { (void)object; }
     virtual void networkService() {}
     // Told of every object leaving the situation; drops it when the client flies it.

@@ -27,6 +27,10 @@ public:
     void writeBody(CStream& stream) override;
     void classSignature(char (&out)[5]) const override { tagToString(makeTag("mobj"), out); }
     CWorldObject* clone() override;
+    // A model object read by the registry keeps that file as its static data file.
+    void readFromFile(const char* fileName) override {
+        if (testGestalt(gestalt::modelObject)) staticFile_ = fileName;
+    }
     CModelManager* selectModelManager() override;
     void submitForDrawing() override;
     void draw() override;

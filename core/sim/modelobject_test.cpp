@@ -9,6 +9,8 @@
 
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
+#include "core/object/instance.h"
+#include "core/object/registry.h"
 #include "core/sim/testing/object_testing.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -216,6 +218,33 @@ TEST(ModelObject, LoadingTheSameFileAgainChangesNothing) {
     EXPECT_STREQ(manager->currentModelName()->text(), "a.bin");
     o.loadModel("", makeTag("comp"), 0, 0);  // keeps the model it has
     EXPECT_NE(o.dayModelManager(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelObject, TheRegistryLoadsAndClonesModelObjects) {
+    ScopedTempCurrentFolder folder;
+    writeFile("world/tower.txt", "<bgno>\n<name>\nTower\n<endo>\n");
+    CInstance registry;
+    registry.registerClass(category::wobj, makeTag("mobj"), &newObject<CModelObject>);
+    std::unique_ptr<CStreamableObject> made(registry.createAndLoad(category::wobj, makeTag("mobj"), "TOWER.TXT"));
+    auto* loaded = dynamic_cast<CModelObject*>(made.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->getName().text(), "Tower");
+    EXPECT_STREQ(loaded->staticFile().text(), "TOWER.TXT");
+    // A file that does not open leaves the object unread and without a static file.
+    std::unique_ptr<CStreamableObject> unread(registry.createAndLoad(category::wobj, makeTag("mobj"), "none.txt"));
+    EXPECT_STREQ(static_cast<CModelObject*>(unread.get())->staticFile().text(), "");
+
+    auto* shared = registry.spawn(category::wobj, makeTag("mobj"), "tower.txt");
+    EXPECT_EQ(registry.spawn(category::wobj, makeTag("mobj"), "tower.txt"), shared);
+    std::unique_ptr<CStreamableObject> copy(registry.invokeSpawned(category::wobj, makeTag("mobj")));
+    auto* clone = dynamic_cast<CModelObject*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(copy.get(), shared);
+    EXPECT_STREQ(clone->getName().text(), "Tower");
 }
 
 }  // namespace

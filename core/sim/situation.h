@@ -16,6 +16,7 @@
 #include "support/stringsb.h"
 
 class CControlManager;
+class CFileStream;
 class CModelObject;
 class CMouseInputDevice;
 class CSlewObject;
@@ -81,6 +82,25 @@ public:
     virtual void clearVehicleInfos();
     // Loads the description the file names; kept unless an equal one is listed already.
     virtual void addVehicleInfo(const char* name);
+
+    // ---- the situation file ----
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readStarting() override { beginRead(); }
+    // Before the first tag of a file: the sky of the previous situation goes.
+    virtual void beginRead();
+    // Loads the situation of that name (none: an empty world), at the position when given.
+    virtual void loadSituationFile(const char* name, const SPosition* position);
+    virtual void LoadSituation(CFileStream& stream);
+    virtual void LoadSituationPrefix(int hasName, int keepState);
+    virtual void LoadSituationPostfix(int ignored);
+    // Prepares every object and the world for the flight.
+    virtual void Prepare();
+    virtual void saveSituation(const char* name);
+    // The vehicle a situation-level `_NFO` names: the catalogue's description of that file
+    // (added to the catalogue when missing) builds it, and the vehicle stays linked to that
+    // entry, which outlives it. Null when none can be made; the caller adds it.
+    virtual CWorldObject* vehicleFromInfoFile(const char* fileName);
 
     // ---- the frame ----
     virtual void runFrame();
@@ -230,6 +250,7 @@ public:
     CControlManager* keyCommands = nullptr;
     std::int32_t sceneryEditorActive = 0;
     StringSB name, fileName, description;
+    StringSB weatherFile;
 
 protected:
     // The 3D view's mouse handlers; picking comes with the view. A press answers whether
@@ -244,6 +265,13 @@ protected:
     void createWorldSingletons();
     void deleteWorldSingletons();
 };
+
+// The objects of the situation being loaded (its object list while a load runs).
+extern CWorldObjectList* loadingObjects;
+
+// The file name a situation name stands for: ".sit" appended when the name has no dot, and
+// the folder "world\" put before it when it has no backslash.
+StringSB situationFilePath(const char* name);
 
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;

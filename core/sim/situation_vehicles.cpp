@@ -3,6 +3,7 @@
 
 #include "core/base/podset.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "support/stringsb.h"
 
@@ -41,4 +42,25 @@ void CSituation::clearVehicleInfos() {
     if (!vehicleInfos) return;
     // Each entry is taken out before it goes: its vehicles leave the situation as they die.
     while (CVehicleInfo* info = vehicleInfos->removeAt(vehicleInfos->count())) delete info;
+}
+
+CWorldObject* CSituation::vehicleFromInfoFile(const char* fileName) {
+    if (!vehicleInfos || !fileName || !*fileName) return nullptr;
+    CVehicleInfo* entry = nullptr;
+    CVehicleInfoIter walker(vehicleInfos);
+    while (CVehicleInfo* info = walker.getItem(true)) {
+        if (info->sameFileAs(fileName)) {
+            entry = info;
+            break;
+        }
+    }
+    if (!entry) {
+        // The copy stays linked to its description, so the catalogue keeps it for the flight.
+        entry = new CVehicleInfo;
+        entry->setPartFileName(fileName, 1);
+        entry->load();
+        vehicleInfos->append(entry);
+    }
+    if (!entry->mainVehicle()) entry->createVehicle(false);
+    return entry->cloneVehicle(false);
 }

@@ -1,5 +1,6 @@
 #include "core/sim/worldobject.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/base/stream.h"
@@ -32,6 +33,28 @@ void CWorldObject::setType(const char* fourCharacters) {
     for (int i = 0; i < 4 && fourCharacters[i]; ++i) type_[i] = fourCharacters[i];
 }
 
+namespace {
+
+// The position text keeps hundredths of an arc-second, truncated. A value read at a hundredth
+// may be held a hair below it and written back one hundredth less, so each save would drift:
+// such a value moves a twentieth of a hundredth outwards, which keeps its digits.
+double keptDigits(double arcsec, bool latitude) {
+    SPosition p;
+    StringSB text;
+    if (latitude) {
+        p.latitude = arcsec;
+        formatLatitude(p, text, false);
+    } else {
+        p.longitude = arcsec;
+        formatLongitude(p, text, false);
+    }
+    const double back = latitude ? parseLatitude(text.text()) : parseLongitude(text.text());
+    if (std::fabs(arcsec) - std::fabs(back) < 0.0099) return arcsec;
+    return arcsec < 0.0 ? arcsec - 0.0005 : arcsec + 0.0005;
+}
+
+}  // namespace
+
 int CWorldObject::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("detl"): {
@@ -53,8 +76,8 @@ int CWorldObject::handleTag(const char* tagText, CStream& stream) {
             stream.readString(latitude);
             stream.readString(longitude);
             stream.readDouble(elevation);
-            position_.latitude = parseLatitude(latitude.text());
-            position_.longitude = parseLongitude(longitude.text());
+            position_.latitude = keptDigits(parseLatitude(latitude.text()), true);
+            position_.longitude = keptDigits(parseLongitude(longitude.text()), false);
             position_.altitude = elevation;
             return kHandled;
         }

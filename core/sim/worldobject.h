@@ -75,6 +75,7 @@ public:
     void classSignature(char (&out)[5]) const override { tagToString(makeTag("wobj"), out); }
 
     virtual CWorldObject* clone();
+    CStreamableObject* spawnCopy() override { return clone(); }
     // Type, position, delete mark, transient flag, gestalt, state bits, detail level and
     // holder; never the identifier or the serial.
     virtual void copyFrom(const CWorldObject& other);

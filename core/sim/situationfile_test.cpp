@@ -1,0 +1,184 @@
+// The situation file: names, the tags read and written, and a load-save round trip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/input/testing/input_testing.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/sim/frameservices.h"
+#include "core/sim/simobject.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
+#include "support/testing/fatal_testing.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+struct ScriptServices : CFrameServices {
+    std::vector<std::string> scripts;
+    int starts = 0;
+    void runPluginScript(const char* script, const char*) override { scripts.emplace_back(script); }
+    void pluginsStartSituation() override { ++starts; }
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class SituationFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setFrameServices(&services);
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+        gZylInstance->registerClass(category::wobj, makeTag("comp"), &newObject<CSimulatedObject>);
+        std::filesystem::create_directories(std::filesystem::path(folder.path()) / "world");
+    }
+    void TearDown() override {
+        stopSituation();
+        setFrameServices(nullptr);
+    }
+
+    // A simulated object of class `comp`, placed and moving.
+    CSimulatedObject* addMover(const char* latitude, double speed) {
+        auto* o = new CSimulatedObject;
+        readFromText(*o, std::string("<bgno>\n<type>\ncomp\n<geop>\n") + latitude +
+                             "\n122 15'40.07\"W\n310.5\n<bvel>\n0,0," + std::to_string(speed) + "\n<endo>\n");
+        situation->addObject(o);
+        return o;
+    }
+
+    ScopedJoystickManager joysticks_;
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
+    ScopedWindowState window_;
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+    ScriptServices services;
+};
+
+TEST(SituationFile, FileNames) {
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    for (const Case& c : {Case{"x", "world\\x.sit"}, Case{"a\\b", "a\\b.sit"}, Case{"x.y", "world\\x.y"},
+                          Case{"a.b\\c", "a.b\\c"}, Case{"world\\y.sit", "world\\y.sit"}})
+        EXPECT_STREQ(situationFilePath(c.name).text(), c.path) << c.name;
+}
+
+TEST_F(SituationFileTest, SavesOnlyWhatItReadsBackAndSavesTheSameAgain) {
+    situation->setDescription("Morning hop");
+    addMover("37 37'10.33\"N", 120.0);
+    addMover("37 37'10.29\"N", 0.0);
+    CSimulatedObject* traffic = addMover("37 0'0.00\"N", 1.0);
+    traffic->setTransient(1);
+    CSimulatedObject* hidden = addMover("37 0'0.00\"N", 1.0);
+    hidden->setGestalt(gestalt::notSaved);
+    situation->addObject(new CWorldObject);  // not simulated: not saved
+    situation->setSlewRate(3.0f);
+    situation->setRotationRate(4.0f);
+    situation->skyTexture = "night";
+    situation->saveSituation("first");
+    EXPECT_STREQ(situation->getFileName().text(), "world\\first.sit");
+    const std::string first = readFile(std::filesystem::path(folder.path()) / "world" / "first.sit");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.rfind("<bgno>", 0), 0u);
+    EXPECT_LT(first.find("<desc>"), first.find("<vers>"));
+    EXPECT_LT(first.find("<vers>"), first.find("<time>"));
+    EXPECT_LT(first.find("<time>"), first.find("<wthr>"));
+    EXPECT_EQ(count(first, "<wobj>"), 2);
+    for (const char* tag : {"<slew>", "<rota>", "<skyt>", "<scpt>", "<_NFO>"}) EXPECT_EQ(count(first, tag), 0) << tag;
+
+    situation->resetWorld(true);
+    situation->loadSituationFile("first", nullptr);
+    EXPECT_EQ(situation->loaded, 1);
+    EXPECT_EQ(services.starts, 1);
+    EXPECT_STREQ(situation->getDescription().text(), "Morning hop");
+    ASSERT_EQ(situation->simulatedObjects->count(), 2u);
+    auto* back = dynamic_cast<CSimulatedObject*>(situation->simulatedObjects->at(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(back->velocityBody().z, 120.0, 1e-9);
+    // Settings the file does not hold keep the values the situation had.
+    EXPECT_EQ(situation->getSlewRate(), 3.0f);
+    situation->saveSituation("world\\second.sit");
+    EXPECT_EQ(readFile(std::filesystem::path(folder.path()) / "world" / "second.sit"), first);
+}
+
+TEST_F(SituationFileTest, EveryHundredthOfASecondReadsBackToItsDigits) {
+    // Each save writes the digits it read: none drifts a hundredth down.
+    CSimulatedObject o;
+    for (const char* hemispheres : {"NE", "SW"}) {
+        for (int h = 0; h < 6000; h += 7) {
+            char lat[40], lon[40];
+            std::snprintf(lat, sizeof lat, "%d %02d'%02d.%02d\"%c", 12, 34, h / 100, h % 100, hemispheres[0]);
+            std::snprintf(lon, sizeof lon, "%d %02d'%02d.%02d\"%c", 101, 59, h / 100, h % 100, hemispheres[1]);
+            readFromText(o, std::string("<bgno>\n<geop>\n") + lat + "\n" + lon + "\n0\n<endo>\n");
+            const std::string body = bodyText(o, "levl");
+            EXPECT_NE(body.find(std::string(lat).substr(0, 11)), std::string::npos) << lat << "\n" << body;
+            EXPECT_NE(body.find(std::string(lon).substr(0, 12)), std::string::npos) << lon << "\n" << body;
+        }
+    }
+}
+
+TEST_F(SituationFileTest, ReadsTheSituationTags) {
+    folder.write("world/tags.sit",
+                 "<bgno>\n<vers>\n100\n<slew>\n7.5\n<rota>\n2.5\n<skyt>\nsunset\n"
+                 "<scpt>\nstart.py\n<scpt>\n..\\evil.py\n<scpt>\nscripts\\x.py\n"
+                 "<wtrf>\n..\\..\\etc\\obs.txt\n"
+                 "<wobj>\nzzzz\n<bgno>\n<bvel>\n1 2 3\n<endo>\n"
+                 "<wobj>\ncomp\n<bgno>\n<type>\ncomp\n<endo>\n"
+                 "<_NFO>\n\n<endo>\n");
+    situation->loadSituationFile("tags", nullptr);
+    EXPECT_EQ(situation->getSlewRate(), 7.5f);
+    EXPECT_EQ(situation->getRotationRate(), 2.5f);
+    EXPECT_STREQ(situation->skyTexture.text(), "sunset");
+    EXPECT_EQ(services.scripts, std::vector<std::string>{"start.py"});
+    EXPECT_STREQ(situation->weatherFile.text(), "");
+    EXPECT_EQ(situation->simulatedObjects->count(), 1u);  // the unknown class is skipped
+}
+
+TEST_F(SituationFileTest, KeepsASafeWeatherFileAndWritesItInPlaceOfTheWeather) {
+    folder.write("world/obs.sit", "<bgno>\n<wtrf>\nweather\\today.txt\n<endo>\n");
+    situation->loadSituationFile("obs", nullptr);
+    EXPECT_STREQ(situation->weatherFile.text(), "weather\\today.txt");
+    situation->saveSituation("obs2");
+    const std::string text = readFile(std::filesystem::path(folder.path()) / "world" / "obs2.sit");
+    EXPECT_EQ(count(text, "<wtrf>"), 1);
+    EXPECT_EQ(count(text, "<wthr>"), 0);
+}
+
+TEST_F(SituationFileTest, AnEmptyNameStillEntersTheFlight) {
+    situation->loadSituationFile("", nullptr);
+    EXPECT_STREQ(situation->getFileName().text(), "");
+    EXPECT_EQ(situation->loaded, 1);
+    EXPECT_EQ(gCurrentObject, nullptr);
+}
+
+TEST_F(SituationFileTest, AMissingFileIsFatal) {
+    ScopedFatalCatcher catcher;
+    try {
+        situation->loadSituationFile("nowhere", nullptr);
+        ADD_FAILURE() << "no fatal error";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "Unable to load situation file.");
+    }
+}
+
+}  // namespace
