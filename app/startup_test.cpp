@@ -94,7 +94,7 @@ int startUpAndShutDown() {
         }
     };
     TempFolder folder;
-    for (const char* sub : {"data", "system"})
+    for (const char* sub : {"data", "system", "world"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
