@@ -794,7 +794,10 @@ void CVehicle::postFrameHook() {
 void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated(); }
 
 bool CVehicle::isOnGround() const {
-    if (groundContact_ && suspensionManager_ && !wheelManager_ && isAnimatedMode()) return suspensionManager_->isKept();
+    if (groundContact_) {
+        if (wheelManager_) return wheelManager_->groundState() != 0;
+        if (suspensionManager_ && isAnimatedMode()) return suspensionManager_->groundState() != 0;
+    }
     return CSimulatedObject::isOnGround();
 }
 

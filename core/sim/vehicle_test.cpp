@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -394,15 +395,39 @@ TEST(VehicleStep, RepairOnFlatGround) {
     EXPECT_EQ(sloped.position().altitude, 2000.0);
 }
 
-TEST(VehicleStep, SmallLateralCentreOfGravityBecomesZero) {
-    class Loaded : public PhysicsVehicle {
-    public:
-        Loaded() : PhysicsVehicle(0.0) {}
-    };
-    ScopedPartMaker maker;
-    Loaded vehicle;
-    vehicle.massPass();
-    EXPECT_EQ(vehicle.totalMass(), 45.0);
+// A fuel system whose fuel sits to the side and ahead of the centre of gravity.
+class SideFuel : public CVehiclePart {
+public:
+    explicit SideFuel(double side) : side_(side) {}
+    bool massReport(double& mass, SVector& moment, SVector& inertia) override {
+        mass = 5.0;
+        moment = SVector(side_ * 50.0, 0.0, 0.2 * 50.0);  // over the total mass of 50 slugs
+        inertia = SVector();
+        return true;
+    }
+
+private:
+    double side_;
+};
+
+double sideOffset = 0.0;
+CVehiclePart* makeSideFuel(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("fSys") ? new SideFuel(sideOffset) : nullptr;
+}
+
+TEST(VehicleStep, FuelMovesTheCentreOfGravityAndASmallSidewaysShiftIsZero) {
+    const VehiclePartMaker previous = setVehiclePartMaker(makeSideFuel);
+    for (double side : {0.05, -0.0999, 0.1, -0.3}) {
+        sideOffset = side;
+        PhysicsVehicle vehicle(0.0);
+        readFromText(vehicle, "<bgno>\n<fSys>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        vehicle.massPass();
+        EXPECT_EQ(vehicle.totalMass(), 50.0);
+        EXPECT_DOUBLE_EQ(vehicle.totalWeight(), 50.0 * 32.174);
+        EXPECT_EQ(vehicle.cgOffset().x, std::fabs(side) < 0.1 ? 0.0 : side) << side;
+        EXPECT_DOUBLE_EQ(vehicle.cgOffset().z, 0.2);
+    }
+    setVehiclePartMaker(previous);
 }
 
 // A situation whose catalogue holds the sample description of the test.

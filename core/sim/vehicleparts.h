@@ -51,7 +51,8 @@ public:
     virtual int allEnginesRunning() const { return 0; }
     virtual void setEnginesRunning(int) {}
 
-    // Wheels and suspensions.
+    // Wheels and suspensions: ground contact (0 none, 2 every point, 3 some).
+    virtual int groundState() const { return 0; }
     virtual bool acceptsGroundType(std::int32_t) const { return true; }
     virtual bool lowestPointHeight(double&) const { return false; }
     virtual double steeringGrip() const { return 0.0; }
