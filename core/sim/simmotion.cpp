@@ -209,7 +209,7 @@ void CSimulatedObject::integrate(double dt) {
     if (frozen_) return;
     const SVector d = rates_.positionRate * dt;
     if (!motionHold_) {
-        cgPosition_ = addVector(cgPosition_, d);
+        copyPosition(cgPosition_, addVector(cgPosition_, d));
     } else {
         SPosition before;
         copyPosition(before, cgPosition_);
@@ -225,9 +225,7 @@ void CSimulatedObject::integrate(double dt) {
         }
     }
     const SVector cg = cgDesign_ + cgOffset_;
-    const double altitude = position_.altitude;
     copyPosition(position_, addVector(cgPosition_, orientation_.transform(cg) * -1.0));
-    if (motionHold_ && motionHold_->holdsAltitude()) position_.altitude = altitude;
     velocityWorld_ = zeroSmall(velocityWorld_ + rates_.linearAcceleration * dt);
     if (motionHold_ && motionHold_->holdsAnyVelocity()) {
         velocityBody_ = zeroSmall(orientation_.transformTransposed(velocityWorld_));
@@ -391,7 +389,7 @@ void CSimulatedObject::updateGroundContact() {
     top.altitude += s;
     bottom.altitude -= s;
     SSegmentHit hit;
-    const int mask = (objectCollisions & 6) ? 251 : 1;
+    const int mask = (objectCollisions & 3) ? 251 : 1;
     if (querySegment(top, bottom, mask, this, hit) && hit.hasHit) {
         groundContact_ = 1;
         groundHeight_ = hit.position.altitude;
