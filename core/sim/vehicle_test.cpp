@@ -11,6 +11,8 @@
 
 #include "core/base/stream.h"
 #include "core/input/testing/input_testing.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
@@ -467,6 +469,26 @@ TEST_F(VehicleSituationTest, PartFilesNamingTheDescriptionLoadItOnce) {
     EXPECT_EQ(vehicle.vehicleInfo(), situation->vehicleInfos->at(1));
     EXPECT_EQ(vehicle.ids, 2);
     EXPECT_STREQ(vehicle.getAircraftId().text(), "N2");
+}
+
+TEST_F(VehicleSituationTest, ASituationLevelDescriptionLinksItsVehicleToTheCatalogue) {
+    gZylInstance->registerClass(
+        category::wobj, makeTag("plan"), +[]() -> CStreamableObject* { return new CVehicle("plan"); });
+    writeFile("world/late.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nlate.nfo\n<_SVH>\nlate.svh\n<endo>\n");
+    writeFile("world/late.svh", "<bgno>\n<acid>\nN77\n<endo>\n");
+    const std::uint32_t listed = situation->vehicleInfos->count();
+    std::string text = "<bgno>\n<_NFO>\nlate.nfo\n<_NFO>\n..\\outside.nfo\n<endo>\n";
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "levl", 0, CStream::kTextMode);
+    situation->readFrom(in, 1);
+    ASSERT_EQ(situation->vehicleInfos->count(), listed + 1);
+    CVehicleInfo* entry = situation->vehicleInfos->last();
+    CVehicle* vehicle = dynamic_cast<CVehicle*>(situation->lastObject());
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->vehicleInfo(), entry);
+    EXPECT_NE(vehicle, entry->mainVehicle());
+    EXPECT_STREQ(vehicle->getAircraftId().text(), "N77");
+    // what a save of the flight writes of it
+    EXPECT_EQ(bodyText(*vehicle, "levl").rfind("<_NFO>\nlate.nfo\n", 0), 0u);
 }
 
 TEST_F(VehicleSituationTest, UserVehicleAnswers) {
