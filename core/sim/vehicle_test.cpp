@@ -491,6 +491,29 @@ TEST_F(VehicleSituationTest, ASituationLevelDescriptionLinksItsVehicleToTheCatal
     EXPECT_EQ(bodyText(*vehicle, "levl").rfind("<_NFO>\nlate.nfo\n", 0), 0u);
 }
 
+int variationAsked = 0;
+double askVariation(const SPosition&) {
+    ++variationAsked;
+    return 7.0;
+}
+
+TEST_F(VehicleSituationTest, MagneticVariationAtFirstThenEveryMinute) {
+    setMagneticVariationSource(askVariation);
+    variationAsked = 0;
+    PhysicsVehicle vehicle(3000.0);
+    situation->frameSeconds = 0.25f;
+    vehicle.simulate();
+    EXPECT_EQ(variationAsked, 1);
+    EXPECT_EQ(vehicle.getMagneticVariation(), 7.0);
+    EXPECT_EQ(vehicle.magneticToTrue(355.0), 2.0);
+    EXPECT_EQ(vehicle.trueToMagnetic(3.0), 356.0);
+    for (int i = 0; i < 240; ++i) vehicle.simulate();  // 60 s: the countdown reaches 0
+    EXPECT_EQ(variationAsked, 1);
+    vehicle.simulate();
+    EXPECT_EQ(variationAsked, 2);
+    setMagneticVariationSource(nullptr);
+}
+
 TEST_F(VehicleSituationTest, UserVehicleAnswers) {
     EXPECT_EQ(userVehicle(), nullptr);
     auto* vehicle = new CVehicle("plan");
