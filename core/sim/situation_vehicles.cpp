@@ -15,7 +15,7 @@ constexpr int kPodNameWidth = 64;
 
 void CSituation::scanVehicleInfos() {
     StringList disk;
-    listFilesRecursive("world", "*.nfo", disk, "");
+    listPodFiles("world", "nfo", disk, "");
     for (std::uint32_t i = 1; i <= disk.count(); ++i) addVehicleInfo(disk.at(i)->text());
     if (!podSet) return;
     auto names = std::make_unique<char[]>(kMaxPodNames * kPodNameWidth);

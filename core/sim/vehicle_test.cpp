@@ -453,8 +453,10 @@ protected:
 
 TEST_F(VehicleSituationTest, ScansTheDescriptionsOnce) {
     ASSERT_NE(situation->vehicleInfos, nullptr);
-    ASSERT_GE(situation->vehicleInfos->count(), 1u);
+    // every level below "world"
+    ASSERT_EQ(situation->vehicleInfos->count(), 2u);
     EXPECT_STREQ(situation->vehicleInfos->at(1)->signatureText(), "plan");
+    EXPECT_STREQ(situation->vehicleInfos->at(2)->signatureText(), "heli");
     const std::uint32_t count = situation->vehicleInfos->count();
     situation->addVehicleInfo("world\\hawk.nfo");
     EXPECT_EQ(situation->vehicleInfos->count(), count);
