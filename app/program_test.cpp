@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path built = ZYL_PROGRAM_DIR;
-        for (const char* sub : {"data", "system", "art"})
+        for (const char* sub : {"data", "system", "art", "world"})
             fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
         std::error_code linked;
         fs::create_hard_link(built / "zyl2", program, linked);
@@ -116,6 +116,15 @@ TEST_F(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     report >> word >> frames;
     EXPECT_EQ(word, "frames");
     EXPECT_GE(frames, 2);
+    // It flew the default flight: one vehicle, the user's, in physics mode.
+    int vehicles = 0;
+    std::string user, type, mode;
+    report >> word >> vehicles >> user >> type >> mode;
+    EXPECT_EQ(word, "vehicles");
+    EXPECT_EQ(vehicles, 1);
+    EXPECT_EQ(user, "user");
+    EXPECT_EQ(type, "plan");
+    EXPECT_EQ(mode, "physics");
 }
 
 TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {

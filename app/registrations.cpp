@@ -4,6 +4,7 @@
 
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
+#include "core/sim/vehicle.h"
 #include "core/subsystems/airsubsystem.h"
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 // the class puts its creator in the row (newObject<T>, or newObjectAs<CSubsystem, T>).
 #define PENDING(cat, tag, name) \
     { category::cat, makeTag(tag), name, &pendingCreator<category::cat, makeTag(tag)> }
+
+// Until the airplane joins, the flight's plan is a plain vehicle of that type.
+CStreamableObject* newPlanVehicle() { return new (std::nothrow) CVehicle("plan"); }
 
 // egag and ngns both make a CEngineSubsystem through one creator.
 constexpr InstanceCreator kEngineSubsystemCreator = &pendingCreator<category::subs, makeTag("ngns")>;
@@ -23,7 +27,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("comp"), "CSimulatedObject", &newObject<CSimulatedObject>},
     PENDING(wobj, "heli", "CHelicopter"),
     PENDING(wobj, "edit", "CEditObject"),
-    PENDING(wobj, "plan", "CAirplane"),
+    {category::wobj, makeTag("plan"), "CAirplane", &newPlanVehicle},
     PENDING(wobj, "airp", "CAirport"),
     PENDING(wobj, "tpln", "TAirplane"),
     PENDING(wobj, "becn", "CAirportBeacon"),

@@ -3,25 +3,27 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/input/controls.h"
-#include "wincore/dinput.h"
-#include "wincore/joystick.h"
 #include "app/registrations.h"
-#include "core/input/cursor.h"
-#include "core/input/mouse.h"
 #include "app/settings.h"
 #include "core/base/deferred.h"
-#include "support/filelookup.h"
 #include "core/base/podset.h"
+#include "core/input/controls.h"
+#include "core/input/cursor.h"
+#include "core/input/mouse.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/terrain/sceneryfile.h"
-#include "ui/windows/languageinfo.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
+#include "support/filelookup.h"
+#include "ui/windows/languageinfo.h"
+#include "ui/windows/quickflight.h"
 #include "wincore/clock.h"
+#include "wincore/dinput.h"
+#include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -52,6 +54,8 @@ void startUp(int, char**) {
     // pointer cursors and the mouse device.
     loadPointerCursors();
     prepareMouseInput();
+    // Until the shell's intro dialog joins, the program starts on the quick flight.
+    startQuickFlight();
 }
 
 namespace {
@@ -79,13 +83,21 @@ void endOfFrame() {
     if (controlEventManager) controlEventManager->endFrame();
 }
 
-// For headless runs: the number of frames of the flight, written at its end to the file
-// that ZYL_FRAME_LOG names.
+// For headless runs: the number of frames of the flight and what it flew (the vehicles, the
+// user vehicle's type and mode), written at its end to the file that ZYL_FRAME_LOG names.
 void reportFrames(std::int32_t frames) {
     const char* path = std::getenv("ZYL_FRAME_LOG");
     if (!path || !*path) return;
     if (std::FILE* file = std::fopen(path, "w")) {
         std::fprintf(file, "frames %d\n", static_cast<int>(frames));
+        int vehicles = 0;
+        if (situation && situation->allObjects) {
+            CWorldObjectIter walker(situation->allObjects);
+            while (CWorldObject* object = walker.getItem(true)) vehicles += dynamic_cast<CVehicle*>(object) ? 1 : 0;
+        }
+        std::fprintf(file, "vehicles %d\n", vehicles);
+        if (const CVehicle* user = userVehicle())
+            std::fprintf(file, "user %s %s\n", user->typeText(), user->isPhysicsMode() ? "physics" : "animated");
         std::fclose(file);
     }
 }

@@ -96,7 +96,7 @@ int startUpAndShutDown() {
         }
     };
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art"})
+    for (const char* sub : {"data", "system", "art", "world"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);

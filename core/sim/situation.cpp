@@ -19,6 +19,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/slewobject.h"
+#include "core/sim/vehicleinfo.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/groundtype.h"
 #include "core/terrain/scene.h"
@@ -76,6 +77,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     airplanes = new CWorldObjectList(true);
     airVehicles = new CWorldObjectList(true);
     modelObjectCache = new SModelObjectCache;
+    vehicleInfos = new CVehicleInfoList;
     deletionQueue = new CWorldObjectList(true);
 
     if (controlEventManager) {
@@ -110,6 +112,7 @@ CSituation::CSituation() : skyTexture("SKY") {
 
 CSituation::~CSituation() {
     resetWorld(true);
+    clearVehicleInfos();
     frameServices().destroyWorldServices();
     if (keyCommands) keyCommands->setActive(nullptr);
     delete slewObject;
@@ -138,6 +141,8 @@ CSituation::~CSituation() {
     delete airplanes;
     delete airVehicles;
     delete modelObjectCache;
+    delete vehicleInfos;
+    vehicleInfos = nullptr;
     delete deletionQueue;
     allObjects = navaidObjects = airportObjects = simulatedObjects = airplanes = airVehicles = deletionQueue = nullptr;
     modelObjectCache = nullptr;
@@ -168,6 +173,7 @@ void CSituation::deleteWorldSingletons() {
 }
 
 void CSituation::init() {
+    scanVehicleInfos();
     cameraTypes.load("Data", "cameras.txt");
     if (!currentSceneryManager) {
         currentSceneryManager = new CSceneryManager;

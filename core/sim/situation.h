@@ -20,6 +20,7 @@ class CFileStream;
 class CModelObject;
 class CMouseInputDevice;
 class CSlewObject;
+class CVehicleInfoList;
 class CWorldObject;
 struct SSegmentHit;
 
@@ -74,6 +75,13 @@ public:
     // Start-up work, once, after construction: camera types, the world singletons, the date
     // and time, the random table and the slew object.
     virtual void init();
+
+    // ---- the catalogue of vehicle descriptions ----
+    // Every "*.nfo" below "world" on disk, then those in the pods.
+    virtual void scanVehicleInfos();
+    virtual void clearVehicleInfos();
+    // Loads the description the file names; kept unless an equal one is listed already.
+    virtual void addVehicleInfo(const char* name);
 
     // ---- the situation file ----
     int handleTag(const char* tagText, CStream& stream) override;
@@ -200,6 +208,7 @@ public:
     CWorldObjectList* airplanes = nullptr;
     CWorldObjectList* airVehicles = nullptr;
     CWorldObjectList* deletionQueue = nullptr;
+    CVehicleInfoList* vehicleInfos = nullptr;  // owns its descriptions
 
     CMouseInputDevice* mouseDevice = nullptr;
     std::int32_t mouseX = 0, mouseY = 0;

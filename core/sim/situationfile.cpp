@@ -145,10 +145,6 @@ void CSituation::writeBody(CStream& stream) {
 
 void CSituation::beginRead() { skyDome.reset(); }
 
-// ---- the vehicle of a situation-level description ----
-
-CWorldObject* CSituation::vehicleFromInfoFile(const char*) { return nullptr; }
-
 // ---- load ----
 
 void CSituation::loadSituationFile(const char* name, const SPosition* position) {

@@ -1,7 +1,920 @@
 #include "core/sim/vehicle.h"
 
-CVehicle::~CVehicle() = default;
+#include <cmath>
+#include <cstring>
+
+#include "core/base/stream.h"
+#include "core/math/angles.h"
+#include "core/models/camera.h"
+#include "core/models/modelmanager.h"
+#include "core/object/eventmsg.h"
+#include "core/object/msgreader.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicleinfo.h"
+#include "core/sim/vehiclelights.h"
+#include "core/sim/vehicleparts.h"
+#include "core/weather/objweather.h"
+#include "support/gtfo.h"
+#include "support/tag.h"
+#include "support/translate.h"
+
+int CVehicle::partDepth_ = 0;
+int CVehicle::PartLoad::depth_ = 0;
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+void fatal(int line, const char* format, const char* argument = nullptr) {
+    if (argument)
+        GTFO_AT("vehobj", line, format, argument);
+    else
+        GTFO_AT("vehobj", line, "%s", format);
+}
+
+NearestAirportFinder nearestAirportFinder = nullptr;
+
+}  // namespace
+
+NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder) {
+    const NearestAirportFinder previous = nearestAirportFinder;
+    nearestAirportFinder = finder;
+    return previous;
+}
+
+CVehicle::CVehicle(const char* type) {
+    if (type && std::strlen(type) == 4) setType(type);
+    gestalt_ |= gestalt::placed | gestalt::vehicle;
+}
+
+CVehicle::~CVehicle() {
+    deleteParts();
+    delete flightPlan_;
+    delete aiPilot_;
+    flightPlan_ = aiPilot_ = nullptr;
+    vehicleInfo_ = nullptr;
+    for (EventMessage** m : {&altitudeMessage_, &verticalSpeedMessage_, &magneticHeadingMessage_, &engineSpeedMessage_,
+                             &speedMessage_, &cargoDoorMessage_}) {
+        delete *m;
+        *m = nullptr;
+    }
+}
+
+void CVehicle::deleteParts() {
+    dropPart(cockpitManager_);
+    dropPart(suspensionManager_);
+    dropPart(wheelManager_);
+    dropPart(fuelManager_);
+    dropPart(fuelSystem_);
+    dropPart(engineManager_);
+    dropPart(systems_);
+    dropPart(gearManager_);
+    delete lightManager_;
+    lightManager_ = nullptr;
+    dropPart(variableLoadManager_);
+    dropPart(portManager_);
+    dropPart(radioManager_);
+    dropPart(slopeWind_);
+}
+
+void CVehicle::dropPart(CVehiclePart*& slot) {
+    if (!slot) return;
+    if (CEventHandler* handler = slot->eventHandler()) removeReceiver(handler);
+    delete slot;
+    slot = nullptr;
+}
+
 void CVehicle::applyOptions() {}
 
-// No situation builds a user vehicle yet.
-CVehicle* userVehicle() { return nullptr; }
+void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, sizeof out); }
+
+// ---- reading ----
+
+void CVehicle::buildPart(CVehiclePart*& slot, std::uint32_t tag, CStream& stream) {
+    dropPart(slot);
+    CVehiclePart* part = makeVehiclePart(tag, *this);
+    if (!part) {
+        stream.skipObject();
+        return;
+    }
+    part->setVehicle(this);
+    part->readFrom(stream, 1);
+    if (!part->isKept()) {
+        delete part;
+        return;
+    }
+    slot = part;
+    if (CEventHandler* handler = part->eventHandler()) addReceiver(handler);
+}
+
+void CVehicle::readPart(CVehiclePart*& slot, std::uint32_t tag, CStream& stream) {
+    if (makeTag(stream.getTag()) == makeTag("sveh")) {
+        buildPart(slot, tag, stream);
+        return;
+    }
+    if (!slot) {
+        stream.skipObject();
+        return;
+    }
+    slot->readFrom(stream, 1);
+    if (!slot->isKept()) dropPart(slot);
+}
+
+void CVehicle::readMessage(EventMessage*& slot, CStream& stream) {
+    auto* message = new EventMessage;
+    EventMessageReader reader(*message);
+    reader.readFrom(stream, 1);
+    delete slot;
+    slot = message;
+}
+
+void CVehicle::readModelManager(std::uint32_t tag, CStream& stream) {
+    CModelManager*& slot = tag == makeTag("nlod") ? nightManager_ : dayManager_;
+    if (activeManager_ == slot) activeManager_ = nullptr;
+    delete slot;
+    if (tag == makeTag("mmgr"))
+        slot = new CArticModelManager;
+    else
+        slot = new CKeyframeModelManager;
+    slot->readFrom(stream, 1);
+    afterManagerRead(tag != makeTag("nlod"));
+}
+
+void CVehicle::readImage(SUIImagesList& list, CStream& stream) {
+    auto* image = new SUIImages;
+    stream.readString(image->file);
+    stream.readInt(image->x);
+    stream.readInt(image->y);
+    list.append(image);
+}
+
+int CVehicle::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("HOBS"):
+        case makeTag("TAKT"): {
+            double value = 0.0;  // the hour meters come with the history
+            stream.readDouble(value);
+            return kHandled;
+        }
+        case makeTag("REPR"):
+            stream.readLong(repairCount_);
+            return kHandled;
+        case makeTag("_NFO"): {
+            StringSB name;
+            stream.readString(name);
+            if (!situation || !situation->vehicleInfos) return kHandled;
+            CVehicleInfoIter walker(situation->vehicleInfos);
+            while (CVehicleInfo* info = walker.getItem(true)) {
+                if (!info->sameFileAs(name.text())) continue;
+                vehicleInfo_ = info;
+                // A description whose own files name it again would load for ever.
+                if (PartLoad::depth() == 0) {
+                    PartLoad load;
+                    info->load();
+                    info->loadParts(this);
+                }
+                break;
+            }
+            return kHandled;
+        }
+        case makeTag("acid"):
+            stream.readString(aircraftId_);
+            return kHandled;
+        case makeTag("ckmg"):
+            readPart(cockpitManager_, makeTag("ckmg"), stream);
+            return kHandled;
+        case makeTag("dlod"):
+        case makeTag("mmgr"):
+        case makeTag("nlod"):
+            readModelManager(makeTag(tagText), stream);
+            return kHandled;
+        case makeTag("elec"): {
+            const std::uint32_t code = stream.readCode();
+            if (makeTag(stream.getTag()) == makeTag("sveh")) {
+                dropPart(systems_);
+                CVehiclePart* part = makeVehiclePart(makeTag("elec"), *this);
+                if (!part) {
+                    stream.skipObject();
+                    return kHandled;
+                }
+                part->setIdentifier(code);
+                part->setVehicle(this);
+                part->readFrom(stream, 1);
+                systems_ = part;
+                if (CEventHandler* handler = part->eventHandler()) addReceiver(handler);
+            } else if (systems_) {
+                systems_->readFrom(stream, 1);
+            } else {
+                stream.skipObject();
+            }
+            return kHandled;
+        }
+        case makeTag("engE"):
+            setEnginesRunning(1);
+            return kHandled;
+        case makeTag("engm"):
+            readPart(engineManager_, makeTag("engm"), stream);
+            return kHandled;
+        case makeTag("fSys"):
+            readPart(fuelSystem_, makeTag("fSys"), stream);
+            return kHandled;
+        case makeTag("fman"):
+            readPart(fuelManager_, makeTag("fman"), stream);
+            return kHandled;
+        case makeTag("fplf"): {
+            StringSB name;
+            stream.readString(name);
+            CVehiclePart* plan = makeVehiclePart(makeTag("fplf"), *this);
+            if (!plan) return kHandled;
+            CPodFileStream file("", name.text(), "rb", "none", CStream::kTextMode);
+            if (!file.isOpen()) {
+                delete plan;
+                fatal(__LINE__, "Can't open flight plan file %s", name.text());
+                return kHandled;
+            }
+            plan->readFrom(file, 1);
+            delete flightPlan_;
+            flightPlan_ = plan;
+            return kHandled;
+        }
+        case makeTag("gerU"):
+            gearUp_ = 1;
+            return kHandled;
+        case makeTag("germ"): {
+            const std::uint32_t caller = makeTag(stream.getTag());
+            if (caller == makeTag("sveh") || caller == makeTag("levl"))
+                readPart(gearManager_, makeTag("germ"), stream);
+            else
+                stream.skipObject();
+            return kHandled;
+        }
+        case makeTag("ltmn"):
+            if (lightManager_) {
+                fatal(__LINE__, "Already have vehicle light manager for this plane");
+                stream.skipObject();
+                return kHandled;
+            }
+            lightManager_ = new CVehicleLightManager;
+            lightManager_->readFrom(stream, 1);
+            lightManager_->setVehicle(this);
+            return kHandled;
+        case makeTag("mAlt"):
+            readMessage(altitudeMessage_, stream);
+            return kHandled;
+        case makeTag("mCgo"):
+            readMessage(cargoDoorMessage_, stream);
+            return kHandled;
+        case makeTag("mMag"):
+            readMessage(magneticHeadingMessage_, stream);
+            return kHandled;
+        case makeTag("mRpm"):
+            readMessage(engineSpeedMessage_, stream);
+            return kHandled;
+        case makeTag("mSpd"):
+            readMessage(speedMessage_, stream);
+            return kHandled;
+        case makeTag("mVsi"):
+            readMessage(verticalSpeedMessage_, stream);
+            return kHandled;
+        case makeTag("make"):
+            stream.readString(make_);
+            return kHandled;
+        case makeTag("maxM"):
+            stream.readDouble(maxMass_);
+            return kHandled;
+        case makeTag("mini"):
+            stream.readString(miniPanelFile_);
+            return kHandled;
+        case makeTag("path"):
+            stream.readString(pathFile_);
+            return kHandled;
+        case makeTag("pilt"):
+            buildPart(aiPilot_, makeTag("pilt"), stream);
+            return kHandled;
+        case makeTag("plan"):
+            buildPart(flightPlan_, makeTag("plan"), stream);
+            return kHandled;
+        case makeTag("psys"):
+            readPart(portManager_, makeTag("psys"), stream);
+            return kHandled;
+        case makeTag("rdmn"):
+            readPart(radioManager_, makeTag("rdmn"), stream);
+            return kHandled;
+        case makeTag("sfxd"): {
+            tagToString(stream.readCode(), soundSetCode_);
+            stream.readString(soundSetFile_);
+            return kHandled;
+        }
+        case makeTag("sspm"):
+            readPart(suspensionManager_, makeTag("sspm"), stream);
+            return kHandled;
+        case makeTag("uful"):
+            readImage(fuelImages_, stream);
+            return kHandled;
+        case makeTag("uwgt"):
+            readImage(weightImages_, stream);
+            return kHandled;
+        case makeTag("vLdm"):
+            readPart(variableLoadManager_, makeTag("vLdm"), stream);
+            return kHandled;
+        case makeTag("whem"):
+            readPart(wheelManager_, makeTag("whem"), stream);
+            return kHandled;
+        default:
+            return CSimulatedObject::handleTag(tagText, stream);
+    }
+}
+
+void CVehicle::readFinished() {
+    CSimulatedObject::readFinished();
+    // The sound set comes with the sound engine's vehicle sets.
+}
+
+int CVehicle::loadPartFile(int index, const char* fileName) {
+    if (index < 1 || index > CVehicleInfo::kPartCount || !fileName) return 0;
+    CPodFileStream file("world", fileName, "rb", "sveh", CStream::kTextMode);
+    if (!file.isOpen()) return 0;
+    switch (index) {
+        case 2:
+            buildPart(engineManager_, makeTag("engm"), file);
+            break;
+        case 4: {
+            // The systems are known by the vehicle's own type.
+            dropPart(systems_);
+            if (CVehiclePart* part = makeVehiclePart(makeTag("elec"), *this)) {
+                part->setIdentifier(typeTag());
+                part->setVehicle(this);
+                part->readFrom(file, 1);
+                systems_ = part;
+                if (CEventHandler* handler = part->eventHandler()) addReceiver(handler);
+            }
+            break;
+        }
+        case 5: {
+            auto* cameras = new CCameraManager;
+            cameras->readFrom(file, 1);
+            delete cameraManager_;
+            cameraManager_ = nullptr;
+            if (cameras->cameraCount() == 0) {
+                delete cameras;
+            } else {
+                cameraManager_ = cameras;
+                gestalt_ |= gestalt::hasCameras;
+            }
+            break;
+        }
+        case 6:
+            delete lightManager_;
+            lightManager_ = new CVehicleLightManager;
+            lightManager_->readFrom(file, 1);
+            lightManager_->setVehicle(this);
+            break;
+        case 7:
+            buildPart(fuelSystem_, makeTag("fSys"), file);
+            break;
+        case 8:
+        case 10:
+            // These files hold vehicle tags, which may name the description again.
+            if (partDepth_ < kMaxPartDepth) {
+                ++partDepth_;
+                readFrom(file, 0);
+                --partDepth_;
+            }
+            break;
+        case 9:
+            loadControlMixers(file);
+            break;
+        case 11:
+            buildPart(portManager_, makeTag("psys"), file);
+            break;
+        case 12:
+            buildPart(radioManager_, makeTag("rdmn"), file);
+            break;
+        case 13:
+            buildPart(gearManager_, makeTag("germ"), file);
+            break;
+        case 14:
+            loadRotor(file);
+            break;
+        case 15:
+            tagToString(file.readCode(), soundSetCode_);
+            file.readString(soundSetFile_);
+            break;
+        case 16:
+            loadAeroSurfaces(file);
+            break;
+        case 17:
+            buildPart(suspensionManager_, makeTag("sspm"), file);
+            break;
+        case 18:
+            buildPart(variableLoadManager_, makeTag("vLdm"), file);
+            break;
+        case 19:
+            loadWings(file, 2);
+            break;
+        case 20:
+            loadWings(file, 1);
+            break;
+        case 21:
+            buildPart(wheelManager_, makeTag("whem"), file);
+            break;
+        case 22:
+            loadChecklists(file);
+            break;
+        case 23:
+            loadFailureSets(file);
+            break;
+        case 24:
+            loadFlightControls(file);
+            break;
+        case 25:
+            buildPart(slopeWind_, makeTag("_SWD"), file);
+            break;
+        default:  // 1, 3, 26, 27
+            break;
+    }
+    return 1;
+}
+
+// ---- writing ----
+
+void CVehicle::writeBody(CStream& stream) {
+    const std::uint32_t caller = makeTag(stream.getTag());
+    if (caller == makeTag("levl")) {
+        if (vehicleInfo_) {
+            stream.writeTag("_NFO", "-- Vehicle Info File --");
+            stream.writeString(vehicleInfo_->getPartName(1));
+        } else if (staticFile_.length() == 0) {
+            fatal(__LINE__, "An NFO or SVH file must exist");
+        }
+    }
+    CSimulatedObject::writeBody(stream);
+    auto writePart = [&stream](CVehiclePart* part, const char* tag, const char* comment) {
+        if (!part) return;
+        stream.writeTag(tag, comment);
+        part->writeTo(stream, nullptr, nullptr);
+    };
+    if (caller == makeTag("hist")) {
+        writePart(engineManager_, "engm", "---- Engine Manager ----");
+        writePart(wheelManager_, "whem", "---- Wheel Manager ----");
+    }
+    if (caller != makeTag("levl")) return;
+    writePart(fuelManager_, "fman", "---- Fuel Manager ----");
+    writePart(fuelSystem_, "fSys", "---- Fuel System ----");
+    writePart(engineManager_, "engm", "---- Engine Manager ----");
+    if (systems_) {
+        stream.writeTag("elec", "---- Systems ----");
+        char code[5];
+        tagToString(systems_->identifier(), code);
+        stream.writeCode(code);
+        systems_->writeTo(stream, nullptr, nullptr);
+    }
+    writePart(radioManager_, "rdmn", "---- radio manager ----");
+    writePart(variableLoadManager_, "vLdm", "---- Variable Load manager ----");
+    writePart(portManager_, "psys", "---- Pitot -Static System ----");
+    writePart(gearManager_, "germ", "---- Landing Gear Manager ----");
+    writePart(wheelManager_, "whem", "---- Wheel Manager ----");
+    writePart(flightPlan_, "plan", "---- Flight Plan ----");
+}
+
+// ---- copies ----
+
+CVehicle& CVehicle::operator=(const CVehicle& other) {
+    if (&other == this) return *this;
+    copySimulatedFrom(other);
+    std::memcpy(soundSetCode_, other.soundSetCode_, sizeof soundSetCode_);
+    soundSetFile_ = other.soundSetFile_;
+    cockpitToggleRequest_ = other.cockpitToggleRequest_;
+    panelToggleRequest_ = other.panelToggleRequest_;
+    magneticVariation_ = other.magneticVariation_;
+    enginesRunning_ = other.enginesRunning_;
+    gearUp_ = other.gearUp_;
+    maxMass_ = other.maxMass_;
+    icingReport_ = other.icingReport_;
+    magneticVariationCountdown_ = other.magneticVariationCountdown_;
+    make_ = other.make_;
+    aircraftId_ = other.aircraftId_;
+    shortCallSign_ = other.shortCallSign_;
+    lastOnGround_ = other.lastOnGround_;
+    lastAirborne_ = other.lastAirborne_;
+    auto copyPart = [this](CVehiclePart*& slot, const CVehiclePart* source) {
+        dropPart(slot);
+        if (!source) return;
+        slot = source->clone();
+        if (!slot) return;
+        slot->setVehicle(this);
+        if (CEventHandler* handler = slot->eventHandler()) addReceiver(handler);
+    };
+    copyPart(cockpitManager_, other.cockpitManager_);
+    copyPart(suspensionManager_, other.suspensionManager_);
+    copyPart(wheelManager_, other.wheelManager_);
+    copyPart(fuelManager_, other.fuelManager_);
+    copyPart(fuelSystem_, other.fuelSystem_);
+    copyPart(engineManager_, other.engineManager_);
+    copyPart(gearManager_, other.gearManager_);
+    delete lightManager_;
+    lightManager_ = other.lightManager_ ? other.lightManager_->clone() : nullptr;
+    if (lightManager_) lightManager_->setVehicle(this);
+    copyPart(systems_, other.systems_);
+    copyPart(radioManager_, other.radioManager_);
+    copyPart(variableLoadManager_, other.variableLoadManager_);
+    copyPart(portManager_, other.portManager_);
+    for (auto [slot, source] : {std::pair{&altitudeMessage_, other.altitudeMessage_},
+                                {&verticalSpeedMessage_, other.verticalSpeedMessage_},
+                                {&magneticHeadingMessage_, other.magneticHeadingMessage_},
+                                {&engineSpeedMessage_, other.engineSpeedMessage_},
+                                {&speedMessage_, other.speedMessage_},
+                                {&cargoDoorMessage_, other.cargoDoorMessage_}}) {
+        delete *slot;
+        *slot = source ? new EventMessage(*source) : nullptr;
+    }
+    repairCount_ = other.repairCount_;
+    return *this;
+}
+
+CWorldObject* CVehicle::clone() {
+    auto* copy = new CVehicle(type_);
+    *copy = *this;
+    return copy;
+}
+
+void CVehicle::copyStateFrom(CVehicle& other) {
+    if (isDamaged()) repair();
+    setPosition(other.position());
+    setOrientation(other.getAngularPosition());
+    setForwardSpeed(other.airspeed());
+    refreshFromOrientation();
+    if (engineManager_ && other.engineManager_ && other.engineManager_->allEnginesRunning()) setEnginesRunning(1);
+}
+
+// ---- life ----
+
+void CVehicle::Prepare() {
+    if (situation && (!cameraManager_ || (cameraManager_->cameraCount() == 1 && cameraManager_->firstUsableCamera() &&
+                                          cameraManager_->firstUsableCamera()->tag() == makeTag("cock")))) {
+        if (!cameraManager_) cameraManager_ = new CCameraManager;
+        if (cameraManager_->cameraCount() != 0) gestalt_ |= gestalt::hasCameras;
+    }
+    setEnginesRunning(enginesRunning_);
+    CSimulatedObject::Prepare();
+    refreshFromOrientation();
+    for (CVehiclePart* part : {systems_, fuelManager_, fuelSystem_, engineManager_, cockpitManager_})
+        if (part) part->prepare();
+    if (lightManager_) {
+        lightManager_->setVehicle(this);
+        lightManager_->prepare();
+    }
+    for (CVehiclePart* part : {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_})
+        if (part) part->prepare();
+}
+
+void CVehicle::markState2() {
+    CSimulatedObject::markState2();
+    refreshFromOrientation();
+    updateMagneticVariation();
+}
+
+void CVehicle::afterPrepare() {
+    CSimulatedObject::afterPrepare();
+    if (cockpitManager_) cockpitManager_->afterPrepare();
+}
+
+std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
+    for (CVehiclePart* part : {cockpitManager_, engineManager_, radioManager_})
+        if (part) part->activate(becomeCurrent != 0);
+    return CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
+}
+
+void CVehicle::stopSlew(int flag) {
+    CSimulatedObject::stopSlew(flag);
+    if (flag) updateMagneticVariation();
+}
+
+void CVehicle::reduceToAnimated() {
+    // Only airplanes have a lighter traffic form; the air vehicle adds its own step.
+}
+
+void CVehicle::listFiles(StringList& list) {
+    CSimulatedObject::listFiles(list);
+    if (soundSetFile_.length() != 0) {
+        auto* name = new StringSB("world\\");
+        name->append(soundSetFile_);
+        list.append(name);
+    }
+    if (miniPanelFile_.length() != 0) {
+        auto* name = new StringSB("data\\");
+        name->append(miniPanelFile_);
+        list.append(name);
+    }
+    for (CVehiclePart* part :
+         {cockpitManager_, engineManager_, systems_, fuelManager_, suspensionManager_, variableLoadManager_,
+          portManager_, gearManager_, radioManager_, fuelSystem_, wheelManager_})
+        if (part) part->listFiles(list);
+    if (vehicleInfo_) {
+        vehicleInfo_->listFiles(list);
+    } else {
+        CVehicleInfo temporary;
+        temporary.setPartFileName(staticFile_.text(), 1);
+        temporary.listFiles(list);
+    }
+}
+
+// ---- queries ----
+
+void CVehicle::releaseAIPilot() {
+    delete aiPilot_;
+    aiPilot_ = nullptr;
+    aiPilotOn_ = 0;
+}
+
+int CVehicle::engineState(int n) const {
+    if (!engineManager_) return 1;
+    if (n > 0) return engineManager_->engineState(n);
+    for (int i = 1; i <= engineManager_->engineCount(); ++i)
+        if (engineManager_->engineState(i) != 1) return 5;
+    return 1;
+}
+
+int CVehicle::allEnginesRunning() const { return engineManager_ ? engineManager_->allEnginesRunning() : 0; }
+
+int CVehicle::setEnginesRunning(int flag) {
+    enginesRunning_ = flag;
+    if (flag && systems_) systems_->setEnginesRunning(flag);
+    return flag;
+}
+
+bool CVehicle::isDamaged() const {
+    return frozen_ != 0 || (engineManager_ && engineManager_->isDamaged()) ||
+           (wheelManager_ && wheelManager_->isDamaged());
+}
+
+bool CVehicle::propellerDamage(double& out) const {
+    return engineManager_ ? engineManager_->damageFraction(makeTag("prop"), out) : noReport(out);
+}
+
+bool CVehicle::engineDamage(double& out) const {
+    return engineManager_ ? engineManager_->damageFraction(makeTag("engn"), out) : noReport(out);
+}
+
+bool CVehicle::wheelDamage(double& out) const {
+    return wheelManager_ ? wheelManager_->damageFraction(makeTag("whel"), out) : noReport(out);
+}
+
+double CVehicle::overallDamage() const {
+    double sum = 0.0;
+    int count = 0;
+    double value = 0.0;
+    if (rotorDamage(value)) sum += value, ++count;
+    if (propellerDamage(value)) sum += value, ++count;
+    if (engineDamage(value)) sum += value, ++count;
+    if (wingDamage(value)) sum += value, ++count;
+    if (wheelDamage(value)) sum += value, ++count;
+    if (airframeDamage(value)) sum += value, ++count;
+    return count ? sum / count : 0.0;
+}
+
+bool CVehicle::toggleFlags(std::uint32_t mask) {
+    const bool wereClear = (vehicleFlags_ & mask) == 0;
+    vehicleFlags_ ^= mask;
+    return wereClear;
+}
+
+void CVehicle::clearFlags(std::uint32_t mask) {
+    if ((vehicleFlags_ & mask) == mask) vehicleFlags_ -= mask;
+}
+
+bool CVehicle::getMiniPanelFile(StringSB& out) const {
+    out = miniPanelFile_;
+    return miniPanelFile_.length() != 0;
+}
+
+bool CVehicle::isNearEye() const {
+    if (!situation) return false;
+    const SVector offset = subtractPosition(position_, situation->getListenerPosition());
+    return offset.x * offset.x + offset.z * offset.z <= 30380.0 * 30380.0;
+}
+
+// ---- the simulation step ----
+
+void CVehicle::simulate() {
+    CSimulatedObject::simulate();
+    magneticVariationCountdown_ -= static_cast<float>(subStep_);
+    if (magneticVariationCountdown_ < 0.0f) {
+        magneticVariationCountdown_ = 60.0f;
+        updateMagneticVariation();
+    }
+}
+
+void CVehicle::afterSimulate() {
+    CSimulatedObject::afterSimulate();
+    updateFlightProgress();
+}
+
+void CVehicle::computeForces() {
+    static constexpr const char* kNaNTexts[3] = {"Lateral Velocity is NaN", "Vertical Velocity is NaN",
+                                                 "Longitudinal Velocity is NaN"};
+    const SVector& rate = rates_.positionRate;
+    const double components[3] = {rate.x, rate.y, rate.z};
+    for (int i = 2; i >= 0; --i) {
+        if (!std::isnan(components[i])) continue;
+        postFlightEvent(translateText(kNaNTexts[i]), 2, nullptr, makeTag("_nan"), 5);
+        break;
+    }
+    addExtraForces();
+    if (engineManager_) engineManager_->step(static_cast<float>(subStep_));
+    if (fuelManager_) fuelManager_->step(subStep_);
+    if (systems_) systems_->step(subStep_);
+    if (gearManager_) gearManager_->step(subStep_);
+    if (portManager_) portManager_->step(subStep_);
+}
+
+void CVehicle::contactForces() {
+    // The wheels' contact comes with the wheel manager; until then the collision surfaces'.
+    CSimulatedObject::contactForces();
+}
+
+void CVehicle::objectCollisionHook() {}
+
+void CVehicle::massPass() {
+    CSimulatedObject::massPass();
+    double mass = 0.0;
+    SVector moment, inertia;
+    bool reported = false;
+    CVehiclePart* fuel = fuelSystem_ ? fuelSystem_ : fuelManager_;
+    SVector fuelMoment;
+    if (fuel && fuel->massReport(mass, moment, inertia)) {
+        totalMass_ += mass;
+        fuelMoment = moment;
+        reported = true;
+    }
+    if (variableLoadManager_ && variableLoadManager_->massReport(mass, moment, inertia)) {
+        totalMass_ += mass;
+        fuelMoment = fuelMoment + moment;
+        reported = true;
+    }
+    totalWeight_ = totalMass_ * kGravity;
+    if (reported && totalMass_ > 0.0) {
+        cgOffset_ = SVector(fuelMoment.x / totalMass_, fuelMoment.y / totalMass_, fuelMoment.z / totalMass_);
+        if (std::fabs(cgOffset_.x) < 0.1) cgOffset_.x = 0.0;
+    }
+}
+
+void CVehicle::preStepHook() {
+    CSimulatedObject::preStepHook();
+    if (aiPilot_) aiPilot_->step(subStep_);
+}
+
+void CVehicle::subStepHook() {
+    CSimulatedObject::subStepHook();
+    if (systems_) systems_->subStep();
+}
+
+void CVehicle::postStepHook() {
+    CSimulatedObject::postStepHook();
+    for (CVehiclePart* part : {systems_, gearManager_})
+        if (part) part->postStep(subStep_);
+    if (lightManager_) lightManager_->postStep(subStep_);
+    for (CVehiclePart* part : {suspensionManager_, wheelManager_, fuelSystem_})
+        if (part) part->postStep(subStep_);
+}
+
+void CVehicle::updateWeather() {
+    icingReport_ = nullptr;
+    CSimulatedObject::updateWeather();
+}
+
+void CVehicle::postFrameHook() {
+    if (position_.altitude <= kMaxAltitude) return;
+    position_.altitude = kMaxAltitude;
+    updateCGPosition();
+    postFlightEvent(translateText("Exceeded Maximum allowable altitude"), 3, this, makeTag("mAlt"), 5);
+}
+
+void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated(); }
+
+bool CVehicle::isOnGround() const {
+    if (groundContact_) {
+        if (wheelManager_) return wheelManager_->groundState() != 0;
+        if (suspensionManager_ && isAnimatedMode()) return suspensionManager_->groundState() != 0;
+    }
+    return CSimulatedObject::isOnGround();
+}
+
+void CVehicle::freeze() {
+    if (isAnimatedMode()) return;
+    CSimulatedObject::freeze();
+    if (engineManager_) engineManager_->crash();
+}
+
+void CVehicle::unfreeze() { CSimulatedObject::unfreeze(); }
+
+void CVehicle::placeOnGround() {
+    double lowest = 0.0;
+    double required = 0.0;
+    if (wheelManager_ && wheelManager_->lowestPointHeight(lowest))
+        required = lowest;
+    else
+        required = -getLowestPoint();
+    const double height = position_.altitude - groundHeight_;
+    if (height < required) {
+        position_.altitude += required - height;
+        updateCGPosition();
+    }
+}
+
+void CVehicle::settleOnGround() {
+    double lowest = 0.0;
+    if (!wheelManager_ || !wheelManager_->lowestPointHeight(lowest)) return;
+    position_.altitude = groundHeight_ + lowest;
+    updateCGPosition();
+}
+
+void CVehicle::liftForRepair() {
+    const double height = position_.altitude - groundHeight_;
+    position_.altitude = groundHeight_ + std::fmin(height + 2000.0, 10000.0);
+    updateCGPosition();
+    if (airspeed_ < 84.45) setForwardSpeed(84.45);
+}
+
+void CVehicle::repair() {
+    const double slope = std::acos(std::fmax(-1.0, std::fmin(1.0, groundNormal_.y))) * kDegreesPerRadian;
+    const bool mustLift =
+        (wheelManager_ && !wheelManager_->acceptsGroundType(groundType_)) || (groundNormal_.y <= 0.99 && slope < 85.0);
+    if (!frozen_) {
+        liftForRepair();
+    } else {
+        ++repairCount_;
+        revive();
+        if (mustLift)
+            liftForRepair();
+        else
+            placeOnGround();
+    }
+    if (engineManager_) engineManager_->repair();
+    if (wheelManager_) wheelManager_->repair();
+}
+
+void CVehicle::updateMagneticVariation() { magneticVariation_ = cgPosition_.magneticVariation(); }
+
+double CVehicle::trueHeading() const { return angularPosition_.y * kDegreesPerRadian; }
+double CVehicle::magneticHeading() const { return wrap360(trueHeading() - magneticVariation_); }
+double CVehicle::trueToMagnetic(double degrees) const { return wrap360(degrees - magneticVariation_); }
+double CVehicle::magneticToTrue(double degrees) const { return wrap360(degrees + magneticVariation_); }
+
+double CVehicle::trueAirspeed(double calibrated) const {
+    if (isAnimatedMode() || !localWeather_) return calibrated;
+    const double r = std::sqrt(std::fmax(0.0, localWeather_->air().densityRatio()));
+    const double a = localWeather_->speedOfSound();
+    const double v = r > 0.0 ? calibrated / r : calibrated;
+    const double m = a > 0.0 ? v / a : 0.0;
+    return v * std::sqrt(1.0 + (m / 2.0) * (m / 2.0));
+}
+
+double CVehicle::calibratedAirspeed(double trueSpeed) const {
+    if (isAnimatedMode() || !localWeather_) return trueSpeed;
+    const double r = std::sqrt(std::fmax(0.0, localWeather_->air().densityRatio()));
+    const double a = localWeather_->speedOfSound();
+    const double m = a > 0.0 ? trueSpeed / a : 0.0;
+    const double root = std::sqrt(1.0 + (m / 2.0) * (m / 2.0));
+    return root > 0.0 ? r * trueSpeed / root : r * trueSpeed;
+}
+
+double CVehicle::headwindComponent(double headingDegrees) const {
+    if (!(windSpeed_ > 0.0)) return 0.0;
+    const double h = headingDegrees / kDegreesPerRadian;
+    return -(windTerm_.x * std::sin(h) + windTerm_.z * std::cos(h));
+}
+
+double CVehicle::minimumTurnRadius() const {
+    CVehiclePart* steering = wheelManager_ ? wheelManager_ : suspensionManager_;
+    if (!isPhysicsMode() || !steering) return 30.0;
+    const double grip = steering->steeringGrip() * kGravity;
+    const double v = airVelocityBody_.z;
+    return grip > 0.0 ? v * v / grip : 30.0;
+}
+
+double CVehicle::maximumWeight() const {
+    if (maxMass_ > 0.0) return maxMass_ * kGravity;
+    return wheelManager_ ? wheelManager_->massValue() * kGravity : 0.0;
+}
+
+void CVehicle::updateFlightProgress() {
+    const double height = position_.altitude - groundHeight_;
+    const std::int32_t airborne = height > 100.0 ? 1 : 0;
+    const std::int32_t onGround = height < 100.0 ? 1 : 0;
+    auto logAirport = [this](std::uint32_t kind) {
+        if (!nearestAirportFinder) return;
+        StringSB name;
+        if (nearestAirportFinder(cgPosition_, name)) postFlightEvent(name.text(), 1, this, kind, 0);
+    };
+    if (lastAirborne_ == 0 && airborne) logAirport(makeTag("Ltof"));
+    lastAirborne_ = airborne;
+    if (lastOnGround_ == 0 && onGround) logAirport(makeTag("Llnd"));
+    lastOnGround_ = onGround;
+}
+
+CVehicle* userVehicle() {
+    if (!situation) return nullptr;
+    return dynamic_cast<CVehicle*>(situation->getUserVehicle());
+}

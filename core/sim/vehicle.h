@@ -1,11 +1,256 @@
-// The vehicles as the shell sees them so far.
+// The base of every vehicle: a simulated object that owns its part managers (engines,
+// systems, fuel, gear, wheels, suspensions, ports, radios, payload, lights, cockpit, flight
+// plan, AI pilot), built from the part files of its description or from the tags of a tagged
+// stream, and routes the life of the object to them. The parts live above the vehicle and
+// come through the part maker (vehicleparts.h); an absent part is skipped everywhere.
 #pragma once
 
-class CVehicle {
+#include <cstdint>
+
+#include "core/sim/simobject.h"
+#include "support/dslist.h"
+#include "support/stringsb.h"
+
+class CStream;
+class CVehicleInfo;
+class CVehicleLightManager;
+class CVehiclePart;
+class EventMessage;
+
+// Finds the nearest airport to a position and gives its name; false when there is none.
+using NearestAirportFinder = bool (*)(const SPosition& position, StringSB& name);
+// Returns the previous finder; without one no take-off or landing is logged.
+NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder);
+
+class CVehicle : public CSimulatedObject {
 public:
-    virtual ~CVehicle();
+    // Held while a description loads its parts into a vehicle: an `_NFO` read meanwhile only
+    // links the description, so files that name it again do not load it again.
+    class PartLoad {
+    public:
+        PartLoad() { ++depth_; }
+        ~PartLoad() { --depth_; }
+        PartLoad(const PartLoad&) = delete;
+        PartLoad& operator=(const PartLoad&) = delete;
+        static int depth() { return depth_; }
+
+    private:
+        static int depth_;
+    };
+
+    // An image of the weight or fuel window: a file and its place on the window.
+    struct SUIImages {
+        StringSB file;
+        std::int32_t x = 0, y = 0;
+    };
+    class SUIImagesList : public DSTypedList<SUIImages> {
+    public:
+        SUIImagesList() = default;
+    };
+    class SUIImagesIter : public DSTypedIter<SUIImages> {
+    public:
+        using DSTypedIter::DSTypedIter;
+    };
+
+    static constexpr double kMaxAltitude = 99500.0;
+    // Part files that name vehicle tags may name `_NFO` again, which loads the parts again.
+    static constexpr int kMaxPartDepth = 4;
+
+    // The type is the four-character tag the vehicle was made by ("wobj" when none).
+    explicit CVehicle(const char* type = nullptr);
+    ~CVehicle() override;
+    CVehicle(const CVehicle&) = delete;
+    CVehicle& operator=(const CVehicle& other);
+
     // Takes over the global options after the settings file was read.
     virtual void applyOptions();
+
+    // ---- the bases' operations ----
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    // A vehicle is made by its type tag.
+    void classSignature(char (&out)[5]) const override;
+    CWorldObject* clone() override;
+    void simulate() override;
+    void afterSimulate() override;
+    std::uint32_t makeCurrent(int becomeCurrent, int withCamera) override;
+    void stopSlew(int flag) override;
+    void Prepare() override;
+    void markState2() override;
+    void afterPrepare() override;
+    void reduceToAnimated() override;
+    void listFiles(StringList& list) override;
+    void massPass() override;
+    void freeze() override;
+    void unfreeze() override;
+    bool isOnGround() const override;
+    void postSimulateAnimated() override;
+    void preStepHook() override;
+    void subStepHook() override;
+    void postStepHook() override;
+    void updateWeather() override;
+    void computeForces() override;
+    void contactForces() override;
+    void objectCollisionHook() override;
+    void postFrameHook() override;
+
+    // ---- operations the vehicle adds ----
+    virtual void releaseAIPilot();
+    virtual int getIcingReport(void** out) {
+        if (out) *out = nullptr;
+        return 0;
+    }
+    virtual bool isRecording() const { return false; }
+    virtual bool isReplaying() const { return false; }
+    // Without engines 1; engine n's state; for n <= 0, 1 when every engine is 1, else 5.
+    virtual int engineState(int n) const;
+    virtual bool isDamaged() const;
+    virtual void repair();
+    virtual double overallDamage() const;
+    virtual bool rotorDamage(double& out) const { return noReport(out); }
+    virtual bool propellerDamage(double& out) const;
+    virtual bool engineDamage(double& out) const;
+    virtual bool wingDamage(double& out) const { return noReport(out); }
+    virtual bool wheelDamage(double& out) const;
+    virtual bool airframeDamage(double& out) const { return noReport(out); }
+    virtual double getMagneticVariation() const { return magneticVariation_; }
+    virtual void setMagneticVariation(double degrees) { magneticVariation_ = degrees; }
+    virtual void updateMagneticVariation();
+    virtual double trueHeading() const;
+    virtual double magneticHeading() const;
+    virtual double trueToMagnetic(double degrees) const;
+    virtual double magneticToTrue(double degrees) const;
+    // Reads the part file (index 1 to 27) in the folder "world"; 0 when it does not open.
+    virtual int loadPartFile(int index, const char* fileName);
+    virtual void loadRotor(CStream&) {}
+    virtual void loadWings(CStream&, int) {}
+    virtual void loadAeroSurfaces(CStream&) {}
+    virtual void loadControlMixers(CStream&) {}
+    virtual void loadFlightControls(CStream&) {}
+    virtual void loadChecklists(CStream&) {}
+    virtual void loadFailureSets(CStream&) {}
+    virtual bool testFlags(std::uint32_t mask) const { return (vehicleFlags_ & mask) == mask; }
+    virtual void setFlags(std::uint32_t mask) { vehicleFlags_ |= mask; }
+    virtual bool toggleFlags(std::uint32_t mask);
+    virtual void clearFlags(std::uint32_t mask);
+    virtual double trueAirspeed(double calibrated) const;
+    virtual double calibratedAirspeed(double trueSpeed) const;
+    virtual double headwindComponent(double headingDegrees) const;
+    virtual bool areBrakesOn() const { return false; }
+    virtual bool isGearDown() const { return true; }
+    virtual bool isGearUp() const { return true; }
+    virtual bool hasRetractableGear() const { return gearManager_ != nullptr; }
+    virtual int setEnginesRunning(int flag);
+    virtual void setAircraftId(const char* text) { aircraftId_ = text; }
+    virtual StringSB getAircraftId() const { return aircraftId_; }
+    virtual StringSB getShortCallSign() const { return shortCallSign_; }
+    virtual void setShortCallSign(const char* text) { shortCallSign_ = text; }
+    virtual StringSB getMake() const { return make_; }
+    virtual int allEnginesRunning() const;
+    virtual bool getMiniPanelFile(StringSB& out) const;
+    virtual void copyStateFrom(CVehicle& other);
+    virtual void updateFlightProgress();
+    // The ground placements: onto the ground when below the lowest point, and settled.
+    virtual void placeOnGround();
+    virtual void settleOnGround();
+    virtual void applyFuelBurn(double) {}
+    virtual bool isNearEye() const;
+
+    double minimumTurnRadius() const;
+    double maximumWeight() const;
+
+    // ---- what the description and the tests read ----
+    CVehicleInfo* vehicleInfo() const { return vehicleInfo_; }
+    void setVehicleInfo(CVehicleInfo* info) { vehicleInfo_ = info; }
+    std::int32_t repairCount() const { return repairCount_; }
+    double maxMass() const { return maxMass_; }
+    const StringSB& pathFile() const { return pathFile_; }
+    const StringSB& soundSetFile() const { return soundSetFile_; }
+    const char* soundSetCode() const { return soundSetCode_; }
+    bool enginesRunningStart() const { return enginesRunning_ != 0; }
+    bool gearUpStart() const { return gearUp_ != 0; }
+    CVehiclePart* engineManager() const { return engineManager_; }
+    CVehiclePart* systems() const { return systems_; }
+    CVehiclePart* wheelManager() const { return wheelManager_; }
+    CVehiclePart* suspensionManager() const { return suspensionManager_; }
+    CVehicleLightManager* lightManager() const { return lightManager_; }
+    const SUIImagesList& weightImages() const { return weightImages_; }
+    const SUIImagesList& fuelImages() const { return fuelImages_; }
+    std::int32_t lastOnGround() const { return lastOnGround_; }
+    std::int32_t lastAirborne() const { return lastAirborne_; }
+    void setGroundForTest(double height, const SVector& normal, std::int32_t type) {
+        groundHeight_ = height;
+        groundNormal_ = normal;
+        groundType_ = type;
+    }
+
+protected:
+    static bool noReport(double& out) {
+        out = 0.0;
+        return false;
+    }
+    // The `sveh` read of a managed part: a new one from the maker, read, kept when it passes
+    // its test; any other read lets the existing part read its saved state.
+    void readPart(CVehiclePart*& slot, std::uint32_t tag, CStream& stream);
+    // A new part in the slot, read, kept when it passes its test.
+    void buildPart(CVehiclePart*& slot, std::uint32_t tag, CStream& stream);
+    void dropPart(CVehiclePart*& slot);
+    void readMessage(EventMessage*& slot, CStream& stream);
+    void readModelManager(std::uint32_t tag, CStream& stream);
+    void readImage(SUIImagesList& list, CStream& stream);
+    void liftForRepair();
+    void deleteParts();
+
+    EventMessage* cargoDoorMessage_ = nullptr;
+    EventMessage* altitudeMessage_ = nullptr;
+    EventMessage* verticalSpeedMessage_ = nullptr;
+    EventMessage* magneticHeadingMessage_ = nullptr;
+    EventMessage* engineSpeedMessage_ = nullptr;
+    EventMessage* speedMessage_ = nullptr;
+    CVehiclePart* cockpitManager_ = nullptr;
+    StringSB miniPanelFile_;
+    CVehiclePart* wheelManager_ = nullptr;
+    CVehiclePart* suspensionManager_ = nullptr;
+    CVehiclePart* gearManager_ = nullptr;
+    CVehiclePart* fuelManager_ = nullptr;
+    CVehiclePart* fuelSystem_ = nullptr;
+    CVehiclePart* engineManager_ = nullptr;
+    CVehiclePart* systems_ = nullptr;
+    CVehiclePart* variableLoadManager_ = nullptr;
+    CVehiclePart* portManager_ = nullptr;
+    CVehicleLightManager* lightManager_ = nullptr;
+    CVehiclePart* radioManager_ = nullptr;
+    CVehiclePart* slopeWind_ = nullptr;
+    StringSB soundSetFile_;
+    char soundSetCode_[5] = {};
+    std::int32_t cockpitToggleRequest_ = 0;
+    std::int32_t panelToggleRequest_ = 0;
+    double magneticVariation_ = 0.0;
+    std::int32_t enginesRunning_ = 0;
+    std::int32_t gearUp_ = 0;
+    double maxMass_ = 0.0;
+    void* icingReport_ = nullptr;
+    std::int32_t lastOnGround_ = -1;
+    std::int32_t lastAirborne_ = -1;
+    float magneticVariationCountdown_ = 0.0f;
+    StringSB pathFile_;
+    StringSB aircraftId_;
+    StringSB shortCallSign_;
+    StringSB make_;
+    CVehiclePart* flightPlan_ = nullptr;
+    CVehiclePart* aiPilot_ = nullptr;
+    CVehicleInfo* vehicleInfo_ = nullptr;
+    std::int32_t repairCount_ = 0;
+    SUIImagesList weightImages_;
+    SUIImagesList fuelImages_;
+    float graphValuesA_[5] = {};
+    float graphValuesB_[5] = {};
+    std::int32_t graphCount_ = 0;
+    std::uint32_t vehicleFlags_ = 0;
+
+    // Part files being read as vehicle tags right now, over every vehicle.
+    static int partDepth_;
 };
 
 // The user's vehicle, null while there is none.

@@ -1,0 +1,84 @@
+// The quick flight on the program's own data: the default situation flies the sample trainer,
+// and a saved flight read back saves the same bytes.
+#include "ui/windows/quickflight.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/registrations.h"
+#include "core/input/testing/input_testing.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/sim/vehicle.h"
+#include "core/sim/vehicleinfo.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+std::string contents(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class QuickFlight : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        installRegistrations();
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+    }
+    void TearDown() override { stopSituation(); }
+
+    static int vehicleCount() {
+        int count = 0;
+        CWorldObjectIter walker(situation->allObjects);
+        while (CWorldObject* object = walker.getItem(true)) count += dynamic_cast<CVehicle*>(object) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(QuickFlight, StartsOnTheDefaultFlight) {
+    startQuickFlight();
+    ASSERT_TRUE(situation->isLoaded());
+    EXPECT_EQ(vehicleCount(), 1);
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user, situation->getUserVehicle());
+    EXPECT_STREQ(user->typeText(), "plan");
+    EXPECT_TRUE(user->isPhysicsMode());
+    ASSERT_NE(user->vehicleInfo(), nullptr);
+    EXPECT_STREQ(user->vehicleInfo()->make().text(), "Zylvane Zylhawk");
+    EXPECT_STREQ(vehicleClassText(user->vehicleInfo()->classification()).text(), "Single Engine Aircraft");
+    EXPECT_STREQ(user->getAircraftId().text(), "N461ZH");
+    EXPECT_NEAR(user->emptyWeight(), 1460.0, 1e-9);
+    EXPECT_NEAR(user->maximumWeight(), 2300.0, 0.5);
+
+    // a loaded flight goes on
+    startQuickFlight();
+    EXPECT_EQ(userVehicle(), user);
+    EXPECT_EQ(vehicleCount(), 1);
+}
+
+TEST_F(QuickFlight, LoadSaveLoadSaveGivesTheSameFile) {
+    startQuickFlight();
+    situation->saveSituation("first");
+    situation->resetWorld(true);
+    situation->loadSituationFile("first", nullptr);
+    ASSERT_NE(userVehicle(), nullptr);
+    EXPECT_EQ(vehicleCount(), 1);
+    situation->saveSituation("second");
+    const std::string first = contents("world/first.sit");
+    EXPECT_NE(first.find("<_NFO>"), std::string::npos) << first;
+    EXPECT_EQ(first, contents("world/second.sit"));
+}
+
+}  // namespace

@@ -1,0 +1,528 @@
+// The vehicle: its parts from description files and situation files, what it writes, and
+// what it adds to the simulation step.
+#include "core/sim/vehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/base/stream.h"
+#include "core/input/testing/input_testing.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/sim/vehicleinfo.h"
+#include "core/sim/vehicleparts.h"
+#include "support/tag.h"
+#include "support/testing/fatal_testing.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A part that counts the `ngin` lines it reads; an engine manager is kept only with engines.
+class FakePart : public CVehiclePart {
+public:
+    explicit FakePart(std::uint32_t tag) : tag_(tag) {}
+    int handleTag(const char* tagText, CStream& stream) override {
+        if (makeTag(tagText) == makeTag("ngin")) {
+            std::int32_t state = 0;
+            stream.readInt(state);
+            states_[count_ < 8 ? count_ : 7] = state;
+            ++count_;
+            return kHandled;
+        }
+        return CVehiclePart::handleTag(tagText, stream);
+    }
+    void writeBody(CStream& stream) override {
+        for (int i = 0; i < count_ && i < 8; ++i) {
+            stream.writeTag("ngin", nullptr);
+            stream.writeInt(states_[i]);
+        }
+    }
+    bool isKept() const override { return tag_ != makeTag("engm") || count_ > 0; }
+    void setIdentifier(std::uint32_t code) override { identifier_ = code; }
+    std::uint32_t identifier() const override { return identifier_; }
+    int engineCount() const override { return count_; }
+    int engineState(int n) const override { return n >= 1 && n <= count_ && n <= 8 ? states_[n - 1] : 1; }
+    void resetCount() { count_ = 0; }
+
+private:
+    std::uint32_t tag_;
+    std::uint32_t identifier_ = 0;
+    int count_ = 0;
+    std::int32_t states_[8] = {};
+};
+
+CVehiclePart* makeFakePart(std::uint32_t tag, CVehicle&) { return new FakePart(tag); }
+
+class ScopedPartMaker {
+public:
+    ScopedPartMaker() : previous_(setVehiclePartMaker(makeFakePart)) {}
+    ~ScopedPartMaker() { setVehiclePartMaker(previous_); }
+    ScopedPartMaker(const ScopedPartMaker&) = delete;
+    ScopedPartMaker& operator=(const ScopedPartMaker&) = delete;
+
+private:
+    VehiclePartMaker previous_;
+};
+
+class ScopedEventManager {
+public:
+    ScopedEventManager() : previous_(eventManager) { eventManager = &events; }
+    ~ScopedEventManager() { eventManager = previous_; }
+    ScopedEventManager(const ScopedEventManager&) = delete;
+    ScopedEventManager& operator=(const ScopedEventManager&) = delete;
+    int count(const char* code) const {
+        int n = 0;
+        for (const auto& e : events.pending()) n += e.code == makeTag(code) ? 1 : 0;
+        return n;
+    }
+    CEventManager events;
+
+private:
+    CEventManager* previous_;
+};
+
+// Counts the aircraft ids it reads, to see how often its files were read.
+class CountingVehicle : public CVehicle {
+public:
+    CountingVehicle() : CVehicle("plan") {}
+    int handleTag(const char* tagText, CStream& stream) override {
+        if (makeTag(tagText) == makeTag("acid")) ++ids;
+        return CVehicle::handleTag(tagText, stream);
+    }
+    int ids = 0;
+};
+
+// A vehicle in physics mode standing on flat ground at the given height above it.
+class PhysicsVehicle : public CVehicle {
+public:
+    explicit PhysicsVehicle(double altitude) : CVehicle("plan") {
+        setMass(45.0);
+        setInertia(SVector(1000.0, 1500.0, 800.0));
+        setPhysicsMode();
+        setMaxStep(0.04);
+        setPosition(makePosition(180000.0, 360000.0, altitude));
+        setGroundForTest(0.0, SVector(0.0, 1.0, 0.0), 1);
+    }
+    void frame(double seconds) {
+        simulateFrameFor(seconds);
+        postSimulatePhysics();
+        afterSimulate();
+    }
+    void climb(double feetPerSecond) { setVelocityWorld(SVector(0.0, feetPerSecond, 0.0)); }
+};
+
+TEST(Vehicle, FreshVehicle) {
+    CVehicle vehicle("plan");
+    EXPECT_STREQ(vehicle.typeText(), "plan");
+    char signature[5];
+    vehicle.classSignature(signature);
+    EXPECT_STREQ(signature, "plan");
+    EXPECT_EQ(vehicle.testGestalt(gestalt::placed | gestalt::vehicle), gestalt::placed | gestalt::vehicle);
+    EXPECT_EQ(vehicle.lastOnGround(), -1);
+    EXPECT_EQ(vehicle.lastAirborne(), -1);
+    EXPECT_EQ(vehicle.engineState(0), 1);
+    EXPECT_EQ(vehicle.engineState(2), 1);
+    EXPECT_EQ(vehicle.allEnginesRunning(), 0);
+    EXPECT_EQ(vehicle.minimumTurnRadius(), 30.0);
+}
+
+TEST(Vehicle, PartIndicesWithoutAPartChangeNothing) {
+    ScopedTempCurrentFolder folder;
+    ScopedPartMaker maker;
+    writeFile("world/tags.txt", "<bgno>\n<acid>\nN9\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<endo>\n");
+    CountingVehicle vehicle;
+    for (int index : {1, 3, 26, 27}) {
+        EXPECT_EQ(vehicle.loadPartFile(index, "tags.txt"), 1) << index;
+        EXPECT_EQ(vehicle.ids, 0);
+        EXPECT_EQ(vehicle.engineManager(), nullptr);
+    }
+    EXPECT_EQ(vehicle.loadPartFile(8, "missing.txt"), 0);
+    EXPECT_EQ(vehicle.loadPartFile(0, "tags.txt"), 0);
+    EXPECT_EQ(vehicle.loadPartFile(28, "tags.txt"), 0);
+    // read as vehicle tags
+    EXPECT_EQ(vehicle.loadPartFile(10, "tags.txt"), 1);
+    EXPECT_EQ(vehicle.ids, 1);
+    ASSERT_NE(vehicle.engineManager(), nullptr);
+    EXPECT_EQ(vehicle.engineState(1), 2);
+}
+
+TEST(Vehicle, PartFileNamesStayInTheProgramFolder) {
+    ScopedTempCurrentFolder folder;
+    writeFile("outside.txt", "<bgno>\n<acid>\nN9\n<endo>\n");
+    CountingVehicle vehicle;
+    EXPECT_EQ(vehicle.loadPartFile(8, "..\\outside.txt"), 0);
+    EXPECT_EQ(vehicle.loadPartFile(8, "/etc/hostname"), 0);
+    EXPECT_EQ(vehicle.ids, 0);
+}
+
+TEST(Vehicle, AnEngineFileWithoutEnginesLeavesNoManager) {
+    ScopedTempCurrentFolder folder;
+    ScopedPartMaker maker;
+    writeFile("world/none.eng", "<bgno>\n<endo>\n");
+    writeFile("world/two.eng", "<bgno>\n<ngin>\n2\n<ngin>\n1\n<endo>\n");
+    CVehicle vehicle("plan");
+    EXPECT_EQ(vehicle.loadPartFile(2, "none.eng"), 1);
+    EXPECT_EQ(vehicle.engineManager(), nullptr);
+    EXPECT_EQ(vehicle.engineState(0), 1);
+    EXPECT_EQ(vehicle.allEnginesRunning(), 0);
+
+    EXPECT_EQ(vehicle.loadPartFile(2, "two.eng"), 1);
+    ASSERT_NE(vehicle.engineManager(), nullptr);
+    EXPECT_EQ(vehicle.engineState(1), 2);
+    EXPECT_EQ(vehicle.engineState(2), 1);
+    EXPECT_EQ(vehicle.engineState(0), 5);
+}
+
+TEST(Vehicle, SystemsFromTheirPartFileTakeTheVehiclesType) {
+    ScopedTempCurrentFolder folder;
+    ScopedPartMaker maker;
+    writeFile("world/hawk.amp", "<bgno>\n<endo>\n");
+    CVehicle vehicle("plan");
+    ASSERT_EQ(vehicle.loadPartFile(4, "hawk.amp"), 1);
+    ASSERT_NE(vehicle.systems(), nullptr);
+    EXPECT_EQ(vehicle.systems()->identifier(), makeTag("plan"));
+
+    readFromText(vehicle, "<bgno>\n<elec>\nsyst\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    EXPECT_EQ(vehicle.systems()->identifier(), makeTag("syst"));
+}
+
+TEST(Vehicle, DescriptionsBuildPartsAndSituationsRestoreThem) {
+    ScopedPartMaker maker;
+    CVehicle vehicle("plan");
+    // a situation file creates nothing
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "levl");
+    EXPECT_EQ(vehicle.engineManager(), nullptr);
+    EXPECT_EQ(vehicle.wheelManager(), nullptr);
+
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<endo>\n", "sveh");
+    CVehiclePart* engines = vehicle.engineManager();
+    ASSERT_NE(engines, nullptr);
+    // a situation file restores the existing part, and the test after reading still runs
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<endo>\n", "levl");
+    EXPECT_EQ(vehicle.engineManager(), engines);
+    EXPECT_EQ(vehicle.engineManager()->engineCount(), 2);
+    static_cast<FakePart*>(engines)->resetCount();
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<endo>\n<endo>\n", "levl");
+    EXPECT_EQ(vehicle.engineManager(), nullptr);
+}
+
+TEST(Vehicle, PartsWithoutAClassArePassedOver) {
+    CVehicle vehicle("plan");
+    readFromText(vehicle,
+                 "<bgno>\n<engm>\n<bgno>\n<ngin>\n<bgno>\n<endo>\n<endo>\n<acid>\nN5\n<elec>\nplan\n<bgno>\n<endo>\n"
+                 "<make>\nZyl\n<endo>\n",
+                 "sveh");
+    EXPECT_EQ(vehicle.engineManager(), nullptr);
+    EXPECT_EQ(vehicle.systems(), nullptr);
+    EXPECT_STREQ(vehicle.getAircraftId().text(), "N5");
+    EXPECT_STREQ(vehicle.getMake().text(), "Zyl");
+}
+
+TEST(Vehicle, ASecondLightManagerIsFatal) {
+    ScopedFatalCatcher fatal;
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<ltmn>\n<bgno>\n<lite>\n<bgno>\n<endo>\n<endo>\n<acid>\nN1\n<endo>\n", "sveh");
+    ASSERT_NE(vehicle.lightManager(), nullptr);
+    EXPECT_STREQ(vehicle.getAircraftId().text(), "N1");
+    try {
+        readFromText(vehicle, "<bgno>\n<ltmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        FAIL() << "no fatal error";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "Already have vehicle light manager for this plane");
+    }
+}
+
+TEST(Vehicle, ReadsItsOwnTags) {
+    CVehicle vehicle("plan");
+    readFromText(vehicle,
+                 "<bgno>\n<REPR>\n3\n<maxM>\n71.5\n<mini>\nmini.pnl\n<path>\nfly.pth\n<sfxd>\npsen\nhawk.sfx\n"
+                 "<uwgt>\nseat.pbm\n10\n20\n<uful>\ntank.pbm\n30\n40\n<engE>\n<gerU>\n<endo>\n",
+                 "sveh");
+    EXPECT_EQ(vehicle.repairCount(), 3);
+    EXPECT_EQ(vehicle.maximumWeight(), 71.5 * 32.174);
+    StringSB mini;
+    EXPECT_TRUE(vehicle.getMiniPanelFile(mini));
+    EXPECT_STREQ(mini.text(), "mini.pnl");
+    EXPECT_STREQ(vehicle.pathFile().text(), "fly.pth");
+    EXPECT_STREQ(vehicle.soundSetCode(), "psen");
+    EXPECT_STREQ(vehicle.soundSetFile().text(), "hawk.sfx");
+    ASSERT_EQ(vehicle.weightImages().count(), 1u);
+    EXPECT_STREQ(vehicle.weightImages().at(1)->file.text(), "seat.pbm");
+    EXPECT_EQ(vehicle.weightImages().at(1)->y, 20);
+    ASSERT_EQ(vehicle.fuelImages().count(), 1u);
+    EXPECT_EQ(vehicle.fuelImages().at(1)->x, 30);
+    EXPECT_TRUE(vehicle.enginesRunningStart());
+    EXPECT_TRUE(vehicle.gearUpStart());
+}
+
+TEST(Vehicle, Flags) {
+    CVehicle vehicle("plan");
+    EXPECT_TRUE(vehicle.testFlags(0));
+    EXPECT_TRUE(vehicle.toggleFlags(0x3));
+    EXPECT_FALSE(vehicle.toggleFlags(0x6));  // bit 2 was set
+    EXPECT_TRUE(vehicle.testFlags(0x5));
+    vehicle.clearFlags(0x3);  // bit 2 is clear: nothing
+    EXPECT_TRUE(vehicle.testFlags(0x5));
+    vehicle.clearFlags(0x5);
+    EXPECT_FALSE(vehicle.testFlags(0x1));
+}
+
+TEST(Vehicle, WritingWithoutADescriptionOrStaticFileIsFatal) {
+    ScopedFatalCatcher fatal;
+    CVehicle vehicle("plan");
+    try {
+        bodyText(vehicle, "levl");
+        FAIL() << "no fatal error";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "An NFO or SVH file must exist");
+    }
+    CVehicleInfo info;
+    info.setPartFileName("hawk.nfo", 1);
+    vehicle.setVehicleInfo(&info);
+    const std::string body = bodyText(vehicle, "levl");
+    EXPECT_EQ(body.rfind("<_NFO>\nhawk.nfo\n", 0), 0u) << body;
+    EXPECT_EQ(bodyText(vehicle, "sveh").find("_NFO"), std::string::npos);
+}
+
+TEST(Vehicle, SavedPartsReadBackIntoTheSameParts) {
+    ScopedPartMaker maker;
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<elec>\nplan\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    CVehicleInfo info;
+    vehicle.setVehicleInfo(&info);
+    const std::string saved = bodyText(vehicle, "levl");
+    EXPECT_NE(saved.find("<elec>\nplan\n<bgno>"), std::string::npos) << saved;
+    CVehicle copy("plan");
+    copy = vehicle;
+    EXPECT_EQ(copy.engineManager(), nullptr);  // the fake part makes no copies
+}
+
+TEST(Vehicle, AssignedToItselfStaysTheSame) {
+    ScopedPartMaker maker;
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<acid>\nN7\n<endo>\n", "sveh");
+    CVehiclePart* engines = vehicle.engineManager();
+    CVehicle& same = vehicle;
+    vehicle = same;
+    EXPECT_EQ(vehicle.engineManager(), engines);
+    EXPECT_STREQ(vehicle.getAircraftId().text(), "N7");
+}
+
+TEST(VehicleStep, HeldAtTheAltitudeLimitWithOneEvent) {
+    ScopedEventManager events;
+    PhysicsVehicle vehicle(99400.0);
+    vehicle.climb(2000.0);
+    for (int i = 0; i < 5; ++i) {
+        vehicle.frame(0.1);
+        if (i > 0) EXPECT_EQ(vehicle.position().altitude, CVehicle::kMaxAltitude) << i;
+    }
+    EXPECT_EQ(events.count("mAlt"), 1);
+    EXPECT_EQ(events.events.pending().size(), 1u);
+}
+
+bool findTestField(const SPosition&, StringSB& name) {
+    name = "Zyl Field";
+    return true;
+}
+
+TEST(VehicleStep, NoTakeOffOrLandingInTheFirstFrame) {
+    ScopedEventManager events;
+    const NearestAirportFinder previous = setNearestAirportFinder(findTestField);
+    for (double altitude : {0.0, 5000.0}) {
+        CVehicle vehicle("plan");
+        vehicle.setPosition(makePosition(180000.0, 360000.0, altitude));
+        vehicle.updateFlightProgress();
+        EXPECT_EQ(events.events.pending().size(), 0u) << altitude;
+    }
+    CVehicle vehicle("plan");
+    vehicle.setPosition(makePosition(180000.0, 360000.0, 5000.0));
+    vehicle.updateFlightProgress();
+    vehicle.setPosition(makePosition(180000.0, 360000.0, 20.0));
+    vehicle.updateFlightProgress();
+    EXPECT_EQ(events.count("Llnd"), 1);
+    vehicle.setPosition(makePosition(180000.0, 360000.0, 500.0));
+    vehicle.updateFlightProgress();
+    EXPECT_EQ(events.count("Ltof"), 1);
+    ASSERT_EQ(events.events.pending().size(), 2u);
+    EXPECT_EQ(events.events.pending()[0].text, "Zyl Field");
+    setNearestAirportFinder(previous);
+}
+
+TEST(VehicleStep, TurnRadiusWithoutWheelsOrStruts) {
+    PhysicsVehicle vehicle(0.0);
+    vehicle.setForwardSpeed(60.0);
+    EXPECT_EQ(vehicle.minimumTurnRadius(), 30.0);
+}
+
+TEST(VehicleStep, RepairOnFlatGround) {
+    PhysicsVehicle frozen(0.0);
+    frozen.freeze();
+    ASSERT_TRUE(frozen.isFrozen());
+    EXPECT_TRUE(frozen.isDamaged());
+    frozen.repair();
+    EXPECT_FALSE(frozen.isFrozen());
+    EXPECT_EQ(frozen.repairCount(), 1);
+    EXPECT_EQ(frozen.position().altitude, 0.0);
+
+    struct Case {
+        double altitude, lifted;
+    };
+    for (const Case& c : {Case{500.0, 2500.0}, Case{9000.0, 10000.0}}) {
+        PhysicsVehicle flying(c.altitude);
+        flying.repair();
+        EXPECT_EQ(flying.repairCount(), 0);
+        EXPECT_EQ(flying.position().altitude, c.lifted);
+        EXPECT_GE(flying.airspeed(), 84.45);
+    }
+
+    // on a slope a crashed vehicle is lifted
+    PhysicsVehicle sloped(0.0);
+    sloped.setGroundForTest(0.0, SVector(0.5, 0.866, 0.0), 1);
+    sloped.freeze();
+    sloped.repair();
+    EXPECT_EQ(sloped.repairCount(), 1);
+    EXPECT_EQ(sloped.position().altitude, 2000.0);
+}
+
+// A fuel system whose fuel sits to the side and ahead of the centre of gravity.
+class SideFuel : public CVehiclePart {
+public:
+    explicit SideFuel(double side) : side_(side) {}
+    bool massReport(double& mass, SVector& moment, SVector& inertia) override {
+        mass = 5.0;
+        moment = SVector(side_ * 50.0, 0.0, 0.2 * 50.0);  // over the total mass of 50 slugs
+        inertia = SVector();
+        return true;
+    }
+
+private:
+    double side_;
+};
+
+double sideOffset = 0.0;
+CVehiclePart* makeSideFuel(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("fSys") ? new SideFuel(sideOffset) : nullptr;
+}
+
+TEST(VehicleStep, FuelMovesTheCentreOfGravityAndASmallSidewaysShiftIsZero) {
+    const VehiclePartMaker previous = setVehiclePartMaker(makeSideFuel);
+    for (double side : {0.05, -0.0999, 0.1, -0.3}) {
+        sideOffset = side;
+        PhysicsVehicle vehicle(0.0);
+        readFromText(vehicle, "<bgno>\n<fSys>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        vehicle.massPass();
+        EXPECT_EQ(vehicle.totalMass(), 50.0);
+        EXPECT_DOUBLE_EQ(vehicle.totalWeight(), 50.0 * 32.174);
+        EXPECT_EQ(vehicle.cgOffset().x, std::fabs(side) < 0.1 ? 0.0 : side) << side;
+        EXPECT_DOUBLE_EQ(vehicle.cgOffset().z, 0.2);
+    }
+    setVehiclePartMaker(previous);
+}
+
+// A situation whose catalogue holds the sample description of the test.
+class VehicleSituationTest : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    void SetUp() override {
+        writeFile("world/hawk.nfo",
+                  "<bgno>\n<sign>\nplan\n<_NFO>\nhawk.nfo\n<_LOD>\nhawk.lod\n<_PIT>\nhawk.pit\n<endo>\n");
+        // both name the description again
+        writeFile("world/hawk.lod", "<acid>\nN1\n<_NFO>\nhawk.nfo\n<endo>\n");
+        writeFile("world/hawk.pit", "<acid>\nN2\n<_NFO>\nHAWK.NFO\n<endo>\n");
+        writeFile("world/sub/other.nfo", "<bgno>\n<sign>\nheli\n<_NFO>\nother.nfo\n<endo>\n");
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+    }
+    void TearDown() override { stopSituation(); }
+};
+
+TEST_F(VehicleSituationTest, ScansTheDescriptionsOnce) {
+    ASSERT_NE(situation->vehicleInfos, nullptr);
+    // every level below "world"
+    ASSERT_EQ(situation->vehicleInfos->count(), 2u);
+    EXPECT_STREQ(situation->vehicleInfos->at(1)->signatureText(), "plan");
+    EXPECT_STREQ(situation->vehicleInfos->at(2)->signatureText(), "heli");
+    const std::uint32_t count = situation->vehicleInfos->count();
+    situation->addVehicleInfo("world\\hawk.nfo");
+    EXPECT_EQ(situation->vehicleInfos->count(), count);
+    situation->clearVehicleInfos();
+    EXPECT_EQ(situation->vehicleInfos->count(), 0u);
+}
+
+TEST_F(VehicleSituationTest, PartFilesNamingTheDescriptionLoadItOnce) {
+    CountingVehicle vehicle;
+    readFromText(vehicle, "<bgno>\n<_NFO>\nworld\\hawk.nfo\n<endo>\n", "levl");
+    ASSERT_NE(vehicle.vehicleInfo(), nullptr);
+    EXPECT_EQ(vehicle.vehicleInfo(), situation->vehicleInfos->at(1));
+    EXPECT_EQ(vehicle.ids, 2);
+    EXPECT_STREQ(vehicle.getAircraftId().text(), "N2");
+}
+
+TEST_F(VehicleSituationTest, ASituationLevelDescriptionLinksItsVehicleToTheCatalogue) {
+    gZylInstance->registerClass(
+        category::wobj, makeTag("plan"), +[]() -> CStreamableObject* { return new CVehicle("plan"); });
+    writeFile("world/late.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nlate.nfo\n<_SVH>\nlate.svh\n<endo>\n");
+    writeFile("world/late.svh", "<bgno>\n<acid>\nN77\n<endo>\n");
+    const std::uint32_t listed = situation->vehicleInfos->count();
+    std::string text = "<bgno>\n<_NFO>\nlate.nfo\n<_NFO>\n..\\outside.nfo\n<endo>\n";
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "levl", 0, CStream::kTextMode);
+    situation->readFrom(in, 1);
+    ASSERT_EQ(situation->vehicleInfos->count(), listed + 1);
+    CVehicleInfo* entry = situation->vehicleInfos->last();
+    CVehicle* vehicle = dynamic_cast<CVehicle*>(situation->lastObject());
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->vehicleInfo(), entry);
+    EXPECT_NE(vehicle, entry->mainVehicle());
+    EXPECT_STREQ(vehicle->getAircraftId().text(), "N77");
+    // what a save of the flight writes of it
+    EXPECT_EQ(bodyText(*vehicle, "levl").rfind("<_NFO>\nlate.nfo\n", 0), 0u);
+}
+
+int variationAsked = 0;
+double askVariation(const SPosition&) {
+    ++variationAsked;
+    return 7.0;
+}
+
+TEST_F(VehicleSituationTest, MagneticVariationAtFirstThenEveryMinute) {
+    setMagneticVariationSource(askVariation);
+    variationAsked = 0;
+    PhysicsVehicle vehicle(3000.0);
+    situation->frameSeconds = 0.25f;
+    vehicle.simulate();
+    EXPECT_EQ(variationAsked, 1);
+    EXPECT_EQ(vehicle.getMagneticVariation(), 7.0);
+    EXPECT_EQ(vehicle.magneticToTrue(355.0), 2.0);
+    EXPECT_EQ(vehicle.trueToMagnetic(3.0), 356.0);
+    for (int i = 0; i < 240; ++i) vehicle.simulate();  // 60 s: the countdown reaches 0
+    EXPECT_EQ(variationAsked, 1);
+    vehicle.simulate();
+    EXPECT_EQ(variationAsked, 2);
+    setMagneticVariationSource(nullptr);
+}
+
+TEST_F(VehicleSituationTest, UserVehicleAnswers) {
+    EXPECT_EQ(userVehicle(), nullptr);
+    auto* vehicle = new CVehicle("plan");
+    vehicle->setGestalt(gestalt::user);
+    situation->addObject(vehicle);
+    vehicle->makeCurrent(1, 1);
+    EXPECT_EQ(userVehicle(), vehicle);
+}
+
+}  // namespace

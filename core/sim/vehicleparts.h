@@ -1,0 +1,72 @@
+// What a vehicle owns of its parts: engines, systems, fuel, gear, wheels, suspensions, ports,
+// radios, payload, cockpit, flight plan and AI pilot. Those classes live above the vehicle;
+// the vehicle reaches them only through this base and makes them through the maker the
+// program installs, by the tag that names the part in a description.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/streamable.h"
+#include "core/math/vector.h"
+
+class CEventHandler;
+class CVehicle;
+class StringList;
+
+class CVehiclePart : public CStreamableObject {
+public:
+    ~CVehiclePart() override = default;
+
+    // The kept-when test after reading: false deletes the part at once.
+    virtual bool isKept() const { return true; }
+    virtual void setVehicle(CVehicle*) {}
+    // The systems' identifier code (`elec`).
+    virtual void setIdentifier(std::uint32_t) {}
+    virtual std::uint32_t identifier() const { return 0; }
+    // The event handler the vehicle adds to its receivers, when the part answers messages.
+    virtual CEventHandler* eventHandler() { return nullptr; }
+    virtual CVehiclePart* clone() const { return nullptr; }
+    virtual void prepare() {}
+    virtual void afterPrepare() {}
+    virtual void activate(bool) {}
+    // Once per sub-step with its length (forces), per sub-step without (systems), once
+    // per frame after the sub-steps.
+    virtual void step(double) {}
+    virtual void subStep() {}
+    virtual void postStep(double) {}
+    virtual void listFiles(StringList&) {}
+
+    // Damage, crash and repair.
+    virtual bool isDamaged() const { return false; }
+    virtual bool damageFraction(std::uint32_t, double& out) const {
+        out = 0.0;
+        return false;
+    }
+    virtual void crash() {}
+    virtual void repair() {}
+
+    // Engines: count, state of engine n (1 off, 2 running ...), all running.
+    virtual int engineCount() const { return 0; }
+    virtual int engineState(int) const { return 1; }
+    virtual int allEnginesRunning() const { return 0; }
+    virtual void setEnginesRunning(int) {}
+
+    // Wheels and suspensions: ground contact (0 none, 2 every point, 3 some).
+    virtual int groundState() const { return 0; }
+    virtual bool acceptsGroundType(std::int32_t) const { return true; }
+    virtual bool lowestPointHeight(double&) const { return false; }
+    virtual double steeringGrip() const { return 0.0; }
+    virtual double massValue() const { return 0.0; }
+
+    // Fuel and payload: mass (slugs), moment and inertia contributions; false when it reports
+    // nothing.
+    virtual bool massReport(double&, SVector&, SVector&) { return false; }
+};
+
+// Makes the part a description tag names (`engm`, `elec`, `fSys`, `fman`, `germ`, `psys`,
+// `rdmn`, `sspm`, `vLdm`, `whem`, `ckmg`, `plan`, `pilt`, `_SWD`) for the vehicle; null while
+// the program has no class for it, and the vehicle then passes the part's object over.
+using VehiclePartMaker = CVehiclePart* (*)(std::uint32_t tag, CVehicle& vehicle);
+// Returns the previous maker; null makes nothing.
+VehiclePartMaker setVehiclePartMaker(VehiclePartMaker maker);
+CVehiclePart* makeVehiclePart(std::uint32_t tag, CVehicle& vehicle);
