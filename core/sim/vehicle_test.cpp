@@ -327,7 +327,9 @@ TEST(VehicleStep, HeldAtTheAltitudeLimitWithOneEvent) {
     vehicle.climb(2000.0);
     for (int i = 0; i < 5; ++i) {
         vehicle.frame(0.1);
-        if (i > 0) EXPECT_EQ(vehicle.position().altitude, CVehicle::kMaxAltitude) << i;
+        if (i > 0) {
+            EXPECT_EQ(vehicle.position().altitude, CVehicle::kMaxAltitude) << i;
+        }
     }
     EXPECT_EQ(events.count("mAlt"), 1);
     EXPECT_EQ(events.events.pending().size(), 1u);
