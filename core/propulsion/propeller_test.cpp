@@ -1,0 +1,240 @@
+#include "core/propulsion/propeller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/base/testing/streamtext.h"
+#include "core/models/keyedparts.h"
+#include "core/models/modelmanager.h"
+#include "core/propulsion/propenv.h"
+#include "core/sim/flightevents.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class KeyframedModels : public CModelManager {
+public:
+    bool isKeyframed() const override { return true; }
+};
+
+// Puts the settings back when the test ends.
+class ScopedSettings {
+public:
+    ScopedSettings() : previous_(bindPropulsionSettings(nullptr)) {}
+    ~ScopedSettings() { bindPropulsionSettings(&previous_); }
+    int noPfactor = 0, noPropTorque = 0, ignorePropIce = 0, enableIcingMessage = 2, ignoreOther = 1, zero = 0;
+    void install() {
+        SPropulsionSettings s{&zero,      &ignoreOther,  &ignorePropIce,      &ignoreOther,
+                              &noPfactor, &noPropTorque, &enableIcingMessage, &ignoreOther};
+        bindPropulsionSettings(&s);
+    }
+
+private:
+    SPropulsionSettings previous_;
+};
+
+std::unique_ptr<CPropeller> flatPropeller() {
+    auto p = std::make_unique<CPropeller>();
+    readFromText(*p,
+                 "<bgno>\n<blad>\n2\n<diam>\n6\n<cord>\n0.5\n<mnbd>\n15\n<mxbd>\n30\n<facT>\n1\n<facQ>\n1\n"
+                 "<lift>\n<bgno>\n<fmt1>\n-2 -2\n2 2\n<endf>\n<endo>\n"
+                 "<drag>\n<bgno>\n<fmt1>\n-2 0.1\n2 0.1\n<endf>\n<endo>\n"
+                 "<pirt>\n<bgno>\n<fmt1>\n0 1\n1 1\n<endf>\n<endo>\n<endo>\n");
+    p->prepare();
+    return p;
+}
+
+TEST(Propeller, StoppedPropellerSeesAirFromAhead) {
+    auto p = flatPropeller();
+    p->bladeAngle = 20.0;
+    p->rpm = 0.0;
+    p->density = 0.002377;
+    p->airspeed = SVector{0, 0, 50};
+    p->update();
+    EXPECT_NEAR(p->bladeAngleOfAttack * 180.0 / kPi, -70.0, 1e-9);
+    EXPECT_DOUBLE_EQ(p->inflowRatio, 0.0);
+}
+
+TEST(Propeller, AxialSpeedNearZeroKeepsItsSign) {
+    const double cases[][2] = {{0.0, 0.01}, {-0.005, -0.01}, {0.005, 0.01}, {0.5, 0.5}};
+    for (const auto& c : cases) {
+        auto p = flatPropeller();
+        p->rpm = 100.0;
+        p->density = 0.002377;
+        p->airspeed = SVector{0, 0, c[0]};
+        p->update();
+        const double expected = c[1] / (100.0 * kPi / 30.0 * 3.0);  // the force record keeps single precision
+        EXPECT_NEAR(p->inflowRatio, expected, std::fabs(expected) * 1e-6) << c[0];
+    }
+}
+
+TEST(Propeller, SimpleModelGivesNothingBelowOneFootPerSecondTip) {
+    auto p = flatPropeller();
+    p->version = 2;
+    p->density = 0.002377;
+    p->airspeed = SVector{0, 0, 30};
+    p->rpm = 3.0;  // tip 0.94 ft/s
+    p->update();
+    EXPECT_EQ(p->thrust, 0.0);
+    EXPECT_EQ(p->torque, 0.0);
+    p->rpm = 2000.0;
+    p->update();
+    EXPECT_GT(p->thrust, 0.0);
+}
+
+TEST(Propeller, IceDragSteps) {
+    CPropeller p;
+    p.iceDragFactor = 2.0;
+    const double cases[][2] = {{0.0, 0.0}, {0.05, 0.1}, {0.3, 0.2}, {0.5, 0.2}, {1.0, 2.0}};
+    for (const auto& c : cases) {
+        p.ice = c[0];
+        EXPECT_NEAR(p.iceDrag(), c[1], 1e-12) << c[0];
+    }
+}
+
+TEST(Propeller, IceAccretesAndDeIceShedsTenTimesFaster) {
+    ScopedSettings settings;
+    settings.install();
+    CEventManager events;
+    CEventManager* previous = eventManager;
+    eventManager = &events;
+    CPropeller p;
+    p.iceRate = 0.01;
+    p.stepTime = 1.0;
+    p.icingConditions = 1;
+    for (int i = 0; i < 20; ++i) p.stepIce();
+    EXPECT_NEAR(p.ice, 0.2, 1e-9);
+    ASSERT_FALSE(events.pending().empty());
+    EXPECT_EQ(events.pending().back().text, "Warning: Propeller ice accumulation 10%");
+    EXPECT_EQ(events.pending().size(), 1u);  // the 20% warning waits while the 10% one is pending
+    p.deIceOn = 1;
+    p.stepIce();
+    EXPECT_NEAR(p.ice, 0.1, 1e-9);
+    eventManager = previous;
+}
+
+TEST(Propeller, FeatheringAndTheBladesReturnAreRateLimited) {
+    CPropeller p;
+    p.minBlade = 10.0;
+    p.maxBlade = 30.0;
+    p.bladeAngle = 20.0;
+    p.stepTime = 1.0;
+    p.feathered = 1;
+    p.stepBladeAngle();
+    EXPECT_DOUBLE_EQ(p.bladeAngle, 30.0);
+    for (int i = 0; i < 10; ++i) p.stepBladeAngle();
+    EXPECT_DOUBLE_EQ(p.bladeAngle, 90.0);
+    p.feathered = 0;
+    p.stepBladeAngle();
+    EXPECT_NEAR(p.bladeAngle, 90.0 - 0.17453292519943334, 1e-12);
+    EXPECT_EQ(p.governed, 0);
+    p.bladeControl = 0.5;
+    p.setBladeControl(false);  // ignored while returning
+    EXPECT_NEAR(p.bladeAngle, 90.0 - 0.17453292519943334, 1e-12);
+    p.bladeAngle = 25.0;
+    p.stepBladeAngle();
+    EXPECT_EQ(p.governed, 1);
+    p.setBladeControl(false);
+    EXPECT_DOUBLE_EQ(p.bladeAngle, 20.0);
+}
+
+TEST(Propeller, SpinFlipsPFactorAndReactionTorque) {
+    ScopedSettings settings;
+    settings.install();
+    SVector tilt[2], reaction[2];
+    for (int i = 0; i < 2; ++i) {
+        auto p = flatPropeller();
+        p->spin = i == 0 ? 1 : -1;
+        p->pFactorGain = 0.1;
+        p->torqueGain = 1.0;
+        p->rpm = 2000.0;
+        p->density = 0.002377;
+        p->airspeed = SVector{0, 20, 100};
+        p->update();
+        tilt[i] = p->thrustVector;
+        reaction[i] = p->torqueVector;
+        EXPECT_NEAR(p->thrustVector.length(), std::fabs(p->thrust), 1e-6);
+    }
+    EXPECT_NE(tilt[0].x, 0.0);
+    EXPECT_NEAR(tilt[0].x, -tilt[1].x, 1e-9);
+    EXPECT_NEAR(reaction[0].z, -reaction[1].z, 1e-9);
+    EXPECT_LT(reaction[0].z, 0.0);
+}
+
+TEST(Propeller, BladeLimitsReadInRadiansOrDegrees) {
+    CPropeller p;
+    readFromText(p, "<bgno>\n<minb>\n0.2\n<mxbd>\n0.2\n<clck>\n0\n<endo>\n");
+    EXPECT_NEAR(p.minBlade, 11.459155902616, 1e-9);
+    EXPECT_DOUBLE_EQ(p.maxBlade, 0.2);
+    EXPECT_EQ(p.spin, 1);
+}
+
+TEST(Propeller, BlurAlphaFadesBetweenHalfAndFullBlurRate) {
+    KeyframedModels models;
+    const float cases[][2] = {{200.0f, 1.0f - 200.0f / 270.0f * 0.5f}, {100.0f, 1.0f}, {300.0f, 0.0f}};
+    for (const auto& c : cases) {
+        auto p = flatPropeller();
+        readFromText(*p, "<bgno>\n<prtB>\nblur1,blur2\n<prtR>\nblade\n<endo>\n");
+        p->bindModelManager(&models);
+        p->discBuilt = 1;
+        const float dt = 0.05f;
+        // apparent turn = rpm x dt / 60 / (dt x eye rate) x 360
+        p->rpm = c[0] * 17.5 / 6.0;
+        p->animate(dt);
+        EXPECT_NEAR(p->blurParts->getAlpha(), c[1], 1e-4) << c[0];
+        EXPECT_FLOAT_EQ(p->apparentTurn, std::fmin(c[0], 270.0f));
+    }
+}
+
+TEST(Propeller, SweepsEndWhenTheTorqueStaysZeroOrTheStepIsZero) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    CPropeller p;  // no tables: the torque is 0 at every trial
+    readFromText(p, "<bgno>\n<diam>\n6\n<cord>\n0.4\n<datP>\n100\n0\n20\n0\n15\n<datS>\n100\n0\n10\n5\n2400\n<endo>\n");
+    p.prepare();
+    EXPECT_FALSE(folder.read("kPitch.out").empty());
+    EXPECT_NE(folder.read("kSpeed.out").find("10.000000,"), std::string::npos);
+}
+
+TEST(Propeller, SweepSearchFindsTheRpmThatAbsorbsThePower) {
+    auto p = flatPropeller();
+    p->density = 0.002377;
+    p->bladeAngle = 20.0;
+    p->airspeed = SVector{0, 0, 100};
+    int trials = 0;
+    const double found = p->searchRpm(50.0, &trials);
+    EXPECT_NEAR(found * p->torque * 2.0 * kPi / 33000.0, 50.0, 0.001);
+    EXPECT_LT(trials, 1000);
+}
+
+TEST(Propeller, FileNamesStayInsideTheProgramFolder) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    folder.write("world/good.prp", "<bgno>\n<blad>\n3\n<endo>\n");
+    folder.write("secret.prp", "<bgno>\n<blad>\n5\n<endo>\n");
+    for (const char* name : {"..\\secret.prp", "/etc/passwd", "C:\\secret.prp"}) {
+        CPropeller p;
+        readFromText(p, std::string("<bgno>\n<prpf>\n") + name + "\n<endo>\n");
+        EXPECT_EQ(p.blades, 2) << name;
+    }
+    CPropeller good;
+    readFromText(good, "<bgno>\n<prpf>\nGOOD.PRP\n<endo>\n");
+    EXPECT_EQ(good.blades, 3);
+}
+
+TEST(Propeller, CloneIsDeepAndOwnsItsTables) {
+    auto p = flatPropeller();
+    std::unique_ptr<CPropeller> copy(p->clone());
+    p.reset();
+    copy->prepare();  // a clone's tables are prepared again before use
+    copy->rpm = 1500;
+    copy->density = 0.002377;
+    copy->update();
+    EXPECT_GT(copy->torque, 0.0);
+}
+
+}  // namespace
