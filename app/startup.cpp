@@ -15,6 +15,7 @@
 #include "core/base/podset.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
+#include "core/propulsion/propenv.h"
 #include "core/sim/situation.h"
 #include "core/terrain/sceneryfile.h"
 #include "ui/windows/languageinfo.h"
@@ -36,6 +37,13 @@ void startUp(int, char**) {
     mountStartupPodSet();
     setPathJoiner(joinPathKeepingFolders);
     loadGlobalSettings();
+    {
+        // Engines and propellers read the SIM switches live.
+        const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
+                                             &ignorePropDamage,   &noPfactor,        &noPropTorque,
+                                             &enableIcingMessage, &rotorVisualMethod};
+        bindPropulsionSettings(&propulsion);
+    }
     installFileLookupOrder();
     deferredTaskManager = new CDeferredTaskManager;
     new CControlEventManager;  // stores itself in controlEventManager
