@@ -47,6 +47,13 @@ public:
     void prepare();
     // An unprepared table is fatal; an empty one gives 0.
     double lookup(double x) {
+        // The common case of a running simulation: the entry used last still covers x
+        // strictly inside its segment, where both walks would come back to it.
+        if (cursor > 0) {
+            const Segment& s = segments[cursor];
+            if (x < s.x && x > segments[cursor - 1].x)
+                return s.polynomial ? s.polynomial->evaluate(x) : s.slope * x + s.intercept;
+        }
         if (!prepared) notPrepared();
         if (segments.empty()) return 0.0;
         if (!locate(x)) return segments[cursor].y;

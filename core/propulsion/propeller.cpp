@@ -25,6 +25,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 57.295779513082195;
 constexpr double kBladeReturnRate = 0.17453292519943334;  // 10 x pi/180 degrees per second
 constexpr int kMaxSweepTrials = 1000;
+constexpr int kMaxSweepLines = 2000;
 // Description files may name further files; a file naming itself stops here.
 int includeDepth = 0;
 constexpr int kMaxIncludeDepth = 8;
@@ -646,7 +647,9 @@ void CPropeller::writeSweeps() {
         else
             rpm = sweep->rpm;
         const int step = sweep->speedStep == 0 ? 1 : std::abs(sweep->speedStep);  // a step of 0 would never end
-        for (int knots = 0; knots <= sweep->endSpeed; knots += step) {
+        // A debug dump: its length is bounded whatever the description asks for.
+        int lines = 0;
+        for (long long knots = 0; knots <= sweep->endSpeed && lines < kMaxSweepLines; knots += step, ++lines) {
             airspeed = SVector{0.0, 0.0, knots * 1.689};
             const double found = pitch ? searchRpm(sweep->targetPower) : searchBladeAngle(sweep->targetPower);
             std::fprintf(out, "%f,%f,%f,%f,%f\n", static_cast<double>(knots), thrust, found,
