@@ -1,9 +1,11 @@
 #include "core/propulsion/propeller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/base/stream.h"
 #include "core/math/filters.h"
@@ -338,6 +340,7 @@ void CPropeller::prepare() {
         if (t && !t->isPrepared()) t->prepare();
     if (rotatingParts) rotatingParts->resolveParts();
     if (blurParts) blurParts->resolveParts();
+    if (keyframeModelManager && buildDiscModels()) propDrawServices()->registerModelCallback(&propDrawCallback, this);
     writeSweeps();
     if (blurParts) blurParts->setHideMode(16);
 }
@@ -658,4 +661,173 @@ void CPropeller::writeSweeps() {
         std::fclose(out);
     }
     bladeAngle = minBlade;
+}
+
+namespace {
+CPropDrawServices* drawServices = nullptr;
+}
+
+CPropDrawServices* setPropDrawServices(CPropDrawServices* services) {
+    CPropDrawServices* previous = drawServices;
+    drawServices = services;
+    return previous;
+}
+
+CPropDrawServices* propDrawServices() { return drawServices; }
+
+bool CPropeller::buildDiscModels() {
+    CPropDrawServices* s = propDrawServices();
+    discModels.clear();
+    discBuilt = 0;
+    if (!s || !blurParts || blurParts->isEmpty()) return false;
+
+    // The box the turning blades sweep through one turn.
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    bool swept = false;
+    if (rotatingParts) {
+        for (std::uint32_t i = 1; i <= rotatingParts->getCount(); ++i) {
+            const char* part = rotatingParts->getPart(i)->name.text();
+            if (!s->hasPart(part)) continue;
+            for (int step = 0; step < 30; ++step) {
+                s->keyPart(part, step / 30.0f);
+                float l[3], h[3];
+                if (!s->partBounds(part, l, h)) continue;
+                swept = true;
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::fmin(lo[k], l[k]);
+                    hi[k] = std::fmax(hi[k], h[k]);
+                }
+            }
+            s->keyPart(part, rotatingParts->getPart(i)->key);
+        }
+    }
+    sweepAxisCase = 4;
+    if (swept) {
+        const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+        int least = 0;
+        for (int k = 1; k < 3; ++k)
+            if (e[k] < e[least]) least = k;
+        // The blades turn about the axis the swept box is thinnest along, when that is clear.
+        bool clear = true;
+        for (int k = 0; k < 3; ++k)
+            if (k != least && e[k] <= e[least] * 1.1f) clear = false;
+        sweepAxisCase = clear ? least : 3;
+    }
+
+    for (std::uint32_t i = 1; i <= blurParts->getCount(); ++i) {
+        SDiscModel d;
+        d.part = blurParts->getPart(i)->name;
+        if (!s->hasPart(d.part.text())) continue;
+        s->partTriangles(d.part.text(), d.triangles);
+        if (d.triangles.size() < 3) continue;
+        double area[3] = {0.0, 0.0, 0.0};
+        float bl[3] = {1e30f, 1e30f, 1e30f}, bh[3] = {-1e30f, -1e30f, -1e30f};
+        d.uMin = d.vMin = 1e30f;
+        d.uMax = d.vMax = -1e30f;
+        for (std::size_t t = 0; t + 2 < d.triangles.size(); t += 3) {
+            const SDiscVertex* v = &d.triangles[t];
+            const SVector a{v[0].x, v[0].y, v[0].z}, b{v[1].x, v[1].y, v[1].z}, c{v[2].x, v[2].y, v[2].z};
+            const double la = (b - a).length(), lb = (c - b).length(), lc = (a - c).length();
+            const double half = (la + lb + lc) * 0.5;
+            const double heron = std::sqrt(std::fmax(half * (half - la) * (half - lb) * (half - lc), 0.0));
+            const SVector n = crossProduct(b - a, c - a);
+            const double an[3] = {std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
+            const int dominant = an[0] >= an[1] && an[0] >= an[2] ? 0 : (an[1] >= an[2] ? 1 : 2);
+            area[dominant] += heron;
+        }
+        d.facingAxis = area[0] >= area[1] && area[0] >= area[2] ? 0 : (area[1] >= area[2] ? 1 : 2);
+        for (const SDiscVertex& v : d.triangles) {
+            const float p[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; ++k) {
+                bl[k] = std::fmin(bl[k], p[k]);
+                bh[k] = std::fmax(bh[k], p[k]);
+            }
+            d.uMin = std::fmin(d.uMin, v.u);
+            d.uMax = std::fmax(d.uMax, v.u);
+            d.vMin = std::fmin(d.vMin, v.v);
+            d.vMax = std::fmax(d.vMax, v.v);
+        }
+        const float e[3] = {bh[0] - bl[0], bh[1] - bl[1], bh[2] - bl[2]};
+        // The six orders of the extents, largest first: xyz xzy yxz yzx zxy zyx.
+        int order[3] = {0, 1, 2};
+        std::stable_sort(order, order + 3, [&e](int i, int j) { return e[i] > e[j]; });
+        d.extentOrder = order[0] * 2 + (order[1] > order[2] ? 1 : 0);
+        auto nearest = [&d](const float corner[3]) {
+            const SDiscVertex* best = &d.triangles[0];
+            double bestDistance = 1e300;
+            for (const SDiscVertex& v : d.triangles) {
+                const double dx = v.x - corner[0], dy = v.y - corner[1], dz = v.z - corner[2];
+                const double distance = dx * dx + dy * dy + dz * dz;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = &v;
+                }
+            }
+            return *best;
+        };
+        d.low = nearest(bl);
+        d.high = nearest(bh);
+        d.texture = s->partTexture(d.part.text());
+        discModels.push_back(std::move(d));
+    }
+    discBuilt = discModels.empty() ? 0 : 1;
+    return discBuilt != 0;
+}
+
+void CPropeller::drawDisc() {
+    CPropDrawServices* s = propDrawServices();
+    if (!s || !discBuilt || !blurParts) return;
+    const float alpha = blurParts->getAlpha();
+    if (alpha == 0.0f) return;
+    for (const SDiscModel& d : discModels) {
+        s->useTexture(d.texture);
+        s->setZBufferMode(0x40);
+        s->enableBlending();
+        s->setAlpha(255.0f * alpha);
+        for (std::size_t t = 0; t + 2 < d.triangles.size(); t += 3) s->drawPolygon(&d.triangles[t], 3);
+        s->disableBlending();
+    }
+}
+
+void CPropeller::drawSweep() {
+    CPropDrawServices* s = propDrawServices();
+    if (!s || !discBuilt || apparentTurn <= 10.0f || blades <= 0) return;
+    const float partsAlpha = blurParts ? blurParts->getAlpha() : 1.0f;
+    const float alpha = apparentTurn < blurRate ? 255.0f * partsAlpha : 255.0f;
+    const int segments = 72 / blades + 1;
+    const float step = -static_cast<float>(spin) * apparentTurn / 72.0f;
+    const int axis = sweepAxisCase <= 2 ? sweepAxisCase : 2;
+    const SDiscModel& d = discModels.front();
+    // A quad between the two kept corners, in the plane the model faces.
+    SDiscVertex quad[4] = {d.low, d.low, d.high, d.high};
+    const int across = (d.facingAxis + 1) % 3;
+    float* lowAcross = across == 0 ? &quad[1].x : (across == 1 ? &quad[1].y : &quad[1].z);
+    float* highAcross = across == 0 ? &quad[3].x : (across == 1 ? &quad[3].y : &quad[3].z);
+    std::swap(*lowAcross, *highAcross);
+    quad[1].u = d.high.u;
+    quad[3].u = d.low.u;
+    s->useTexture(d.texture);
+    s->setZBufferMode(0x40);
+    s->enableBlending();
+    s->setAlpha(alpha);
+    for (int blade = 0; blade < blades; ++blade) {
+        for (int k = 0; k < segments; ++k) {
+            s->pushRotation(
+                axis, 360.0f / static_cast<float>(blades) * static_cast<float>(blade) + step * static_cast<float>(k));
+            s->drawPolygon(quad, 4);
+            s->popMatrix();
+        }
+    }
+    s->disableBlending();
+}
+
+void CPropeller::registerDraw() {
+    if (CPropDrawServices* s = propDrawServices()) s->addDisplayItem(&propDrawCallback, this, 128);
+}
+
+void CPropeller::propDrawCallback(void* data) {
+    auto* propeller = static_cast<CPropeller*>(data);
+    if (!propeller) return;
+    propeller->drawDisc();
+    propeller->drawSweep();
 }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/base/streamable.h"
 #include "core/base/table.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/propulsion/propdraw.h"
 #include "core/sim/damage.h"
 #include "support/stringsb.h"
 
@@ -47,9 +49,9 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     virtual void animate(float dt);
-    virtual void drawSweep() {}
-    virtual void drawDisc() {}
-    virtual void registerDraw() {}
+    virtual void drawSweep();
+    virtual void drawDisc();
+    virtual void registerDraw();
     CPropeller& operator=(const CPropeller& other);
     virtual void listFiles(StringList& files);
     virtual CPropeller* clone() const;
@@ -58,6 +60,9 @@ public:
     virtual void prepare();
 
     void setBladeControl(bool direct);
+    // Sets the blurred disc up from the blur parts of the keyframe model; false when it cannot.
+    bool buildDiscModels();
+    static void propDrawCallback(void* data);
     double tipCircumference() const { return 2.0 * 3.14159265358979323846 * radius; }
     double reverseThrustLimit() const { return 0.0; }
     void debugInfo(CDebugTextTarget& display) const;
@@ -138,6 +143,19 @@ public:
     SVector vehicleOrientation;
     SVector vehicleVelocity;
     SPosition vehiclePosition;
+
+    // One blur part as the disc draws it.
+    struct SDiscModel {
+        StringSB part;
+        int facingAxis = 2;     // the axis its triangles mostly face
+        int extentOrder = 0;    // which of the six orders its box's extents come in
+        SDiscVertex low, high;  // the vertices nearest the box's two opposite corners
+        float uMin = 0.0f, uMax = 0.0f, vMin = 0.0f, vMax = 0.0f;
+        std::vector<SDiscVertex> triangles;
+        void* texture = nullptr;
+    };
+    std::vector<SDiscModel> discModels;
+    int sweepAxisCase = 4;  // 0 x, 1 y, 2 z, 3 unclear, 4 no turning parts
 
 private:
     void evaluateForces();

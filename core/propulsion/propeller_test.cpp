@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/base/testing/streamtext.h"
 #include "core/models/keyedparts.h"
@@ -235,6 +238,143 @@ TEST(Propeller, CloneIsDeepAndOwnsItsTables) {
     copy->density = 0.002377;
     copy->update();
     EXPECT_GT(copy->torque, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Records what the disc asks of the pipeline, the model and the globe. The model has one
+// turning blade lying along x (turning about z) and one blur part: a square in the x,y plane.
+class RecordingDraw : public CPropDrawServices {
+public:
+    bool hasPart(const char* part) override { return std::string(part) != "missing"; }
+    void keyPart(const char* part, float key) override { keys[part] = key; }
+    bool partBounds(const char* part, float low[3], float high[3]) override {
+        const float a = keys[part] * 2.0f * 3.14159265f;
+        const float x = 3.0f * std::cos(a), y = 3.0f * std::sin(a);
+        low[0] = std::fmin(x, -x), low[1] = std::fmin(y, -y), low[2] = -0.1f;
+        high[0] = std::fmax(x, -x), high[1] = std::fmax(y, -y), high[2] = 0.1f;
+        return true;
+    }
+    void partTriangles(const char*, std::vector<SDiscVertex>& out) override {
+        const SDiscVertex a{-3, -3, 0, 0, 0}, b{3, -3, 0, 1, 0}, c{3, 3, 0, 1, 1}, d{-3, 3, 0, 0, 1};
+        out = {a, b, c, a, c, d};
+    }
+    void* partTexture(const char*) override { return this; }
+    void useTexture(void*) override {}
+    void setZBufferMode(int mode) override { zModes.push_back(mode); }
+    void setAlpha(float alpha) override { alphas.push_back(alpha); }
+    void enableBlending() override { ++blendings; }
+    void disableBlending() override { --blendings; }
+    void setDestBlend(int) override {}
+    void drawPolygon(const SDiscVertex*, int count) override { polygons.push_back(count); }
+    void pushRotation(int axis, float degrees) override {
+        rotationAxes.push_back(axis);
+        rotations.push_back(degrees);
+        ++depth;
+    }
+    void popMatrix() override { --depth; }
+    void addDisplayItem(PropDrawCallback callback, void* data, int value) override {
+        displayItems.push_back({callback, data, value});
+    }
+    void registerModelCallback(PropDrawCallback callback, void* data) override {
+        modelCallbacks.push_back({callback, data, 0});
+    }
+
+    struct Item {
+        PropDrawCallback callback;
+        void* data;
+        int value;
+    };
+    std::map<std::string, float> keys;
+    std::vector<int> zModes, polygons, rotationAxes;
+    std::vector<float> alphas, rotations;
+    std::vector<Item> displayItems, modelCallbacks;
+    int blendings = 0, depth = 0;
+};
+
+class ScopedDraw {
+public:
+    explicit ScopedDraw(CPropDrawServices* s) : previous_(setPropDrawServices(s)) {}
+    ~ScopedDraw() { setPropDrawServices(previous_); }
+
+private:
+    CPropDrawServices* previous_;
+};
+
+TEST(PropellerDisc, SetsUpFromTheModelAndRegistersItsDrawing) {
+    RecordingDraw draw;
+    ScopedDraw bound(&draw);
+    KeyframedModels models;
+    auto p = flatPropeller();
+    readFromText(*p, "<bgno>\n<prtR>\nblade\n<prtB>\ndisc,missing\n<endo>\n");
+    p->bindModelManager(&models);
+    p->prepare();
+    EXPECT_EQ(p->discBuilt, 1);
+    ASSERT_EQ(p->discModels.size(), 1u);  // the missing part is left out
+    EXPECT_EQ(p->sweepAxisCase, 2);       // the blade sweeps the x,y plane: it turns about z
+    EXPECT_EQ(p->discModels[0].facingAxis, 2);
+    EXPECT_FLOAT_EQ(p->discModels[0].low.x, -3.0f);
+    EXPECT_FLOAT_EQ(p->discModels[0].high.y, 3.0f);
+    EXPECT_FLOAT_EQ(p->discModels[0].uMax, 1.0f);
+    ASSERT_EQ(draw.modelCallbacks.size(), 1u);
+    EXPECT_EQ(draw.modelCallbacks[0].data, p.get());
+    EXPECT_EQ(p->blurParts->getHideMode(), 16);
+    p->registerDraw();
+    ASSERT_EQ(draw.displayItems.size(), 1u);
+    EXPECT_EQ(draw.displayItems[0].value, 128);
+}
+
+TEST(PropellerDisc, SweepsEachBladeInSegmentsWithTheBlurAlpha) {
+    RecordingDraw draw;
+    ScopedDraw bound(&draw);
+    KeyframedModels models;
+    auto p = flatPropeller();
+    readFromText(*p, "<bgno>\n<prtR>\nblade\n<prtB>\ndisc\n<endo>\n");
+    p->bindModelManager(&models);
+    p->prepare();
+    p->rpm = 200.0 * 17.5 / 6.0;  // an apparent turn of 200 per eye frame
+    p->animate(0.05f);
+    CPropeller::propDrawCallback(p.get());
+    // the disc: two triangles at 255 x alpha; the sweep: 72 / 2 + 1 segments per blade
+    const float alpha = 1.0f - 200.0f / 270.0f * 0.5f;
+    ASSERT_EQ(draw.alphas.size(), 2u);
+    EXPECT_NEAR(draw.alphas[0], 255.0f * alpha, 1e-3);
+    EXPECT_NEAR(draw.alphas[1], 255.0f * alpha, 1e-3);
+    EXPECT_EQ(draw.rotations.size(), 2u * 37u);
+    EXPECT_NEAR(draw.rotations[1] - draw.rotations[0], -200.0f / 72.0f, 1e-4);
+    EXPECT_NEAR(draw.rotations[37], 180.0f, 1e-4);
+    EXPECT_EQ(draw.rotationAxes[0], 2);
+    EXPECT_EQ(draw.depth, 0);
+    EXPECT_EQ(draw.blendings, 0);
+    EXPECT_EQ(draw.zModes.front(), 0x40);
+
+    RecordingDraw full;
+    ScopedDraw rebound(&full);
+    p->rpm = 400.0 * 17.5 / 6.0;  // past the blur rate: the disc fades out, the sweep is opaque
+    p->animate(0.05f);
+    CPropeller::propDrawCallback(p.get());
+    ASSERT_EQ(full.alphas.size(), 1u);
+    EXPECT_FLOAT_EQ(full.alphas[0], 255.0f);
+    EXPECT_EQ(full.polygons.size(), 2u * 37u);
+}
+
+TEST(PropellerDisc, NothingWithoutServicesOrBlurParts) {
+    KeyframedModels models;
+    auto p = flatPropeller();
+    readFromText(*p, "<bgno>\n<prtB>\ndisc\n<endo>\n");
+    p->bindModelManager(&models);
+    p->prepare();
+    EXPECT_EQ(p->discBuilt, 0);
+    RecordingDraw draw;
+    ScopedDraw bound(&draw);
+    auto bare = flatPropeller();
+    bare->bindModelManager(&models);
+    EXPECT_FALSE(bare->buildDiscModels());
+    p->apparentTurn = 100.0f;
+    CPropeller::propDrawCallback(p.get());  // not set up: draws nothing
+    EXPECT_TRUE(draw.polygons.empty());
 }
 
 }  // namespace
