@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/base/stream.h"
+#include "core/math/position.h"
 #include "core/math/simutil.h"
 #include "core/models/keyedparts.h"
 #include "core/models/modelmanager.h"
@@ -493,10 +494,7 @@ void CEngine::postUpdate() {
     if (contrail && vehicle && purpose == THRUST) {
         const double celsius = (getAirTemperature() - 459.67 - 32.0) * 5.0 / 9.0;
         if (celsius < contrailTemperature && status == RUNNING) {
-            SPosition at = vehicle->getPosition();
-            const SVector offset = vehicle->bodyToWorld(modelPosition);
-            at.latitude += 0.0;  // placed by the effects; the offset rides with the puff
-            at.altitude += offset.y;
+            const SPosition at = addVector(vehicle->getPosition(), vehicle->bodyToWorld(modelPosition));
             contrail->emit(at, vehicle->getWorldVelocity());
         }
         contrail->age(timeStep);

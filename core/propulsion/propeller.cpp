@@ -340,7 +340,11 @@ void CPropeller::prepare() {
         if (t && !t->isPrepared()) t->prepare();
     if (rotatingParts) rotatingParts->resolveParts();
     if (blurParts) blurParts->resolveParts();
-    if (keyframeModelManager && buildDiscModels()) propDrawServices()->registerModelCallback(&propDrawCallback, this);
+    // The engine and the piston model both prepare the propeller: one registration per model.
+    if (keyframeModelManager && buildDiscModels() && drawRegisteredWith != keyframeModelManager) {
+        propDrawServices()->registerModelCallback(&propDrawCallback, this);
+        drawRegisteredWith = keyframeModelManager;
+    }
     writeSweeps();
     if (blurParts) blurParts->setHideMode(16);
 }

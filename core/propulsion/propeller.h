@@ -155,7 +155,8 @@ public:
         void* texture = nullptr;
     };
     std::vector<SDiscModel> discModels;
-    int sweepAxisCase = 4;  // 0 x, 1 y, 2 z, 3 unclear, 4 no turning parts
+    int sweepAxisCase = 4;                        // 0 x, 1 y, 2 z, 3 unclear, 4 no turning parts
+    CModelManager* drawRegisteredWith = nullptr;  // the model the disc's callback is registered with
 
 private:
     void evaluateForces();

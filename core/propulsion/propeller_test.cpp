@@ -321,6 +321,8 @@ TEST(PropellerDisc, SetsUpFromTheModelAndRegistersItsDrawing) {
     ASSERT_EQ(draw.modelCallbacks.size(), 1u);
     EXPECT_EQ(draw.modelCallbacks[0].data, p.get());
     EXPECT_EQ(p->blurParts->getHideMode(), 16);
+    p->prepare();  // the engine and its model both prepare the propeller
+    EXPECT_EQ(draw.modelCallbacks.size(), 1u);
     p->registerDraw();
     ASSERT_EQ(draw.displayItems.size(), 1u);
     EXPECT_EQ(draw.displayItems[0].value, 128);
