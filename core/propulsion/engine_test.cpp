@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/simutil.h"
+#include "core/models/modelmanager.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/propulsion/propeller.h"
 #include "core/propulsion/testing/fakevehicle.h"
+#include "core/sim/flightevents.h"
+#include "core/weather/contrail.h"
+#include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -176,6 +181,106 @@ TEST(Engine, CloneCopiesOwnedPartsDeeply) {
     auto* piston = dynamic_cast<CPlaneEngine*>(copy.get());
     ASSERT_NE(piston, nullptr);
     EXPECT_NE(piston->bhpAirflowTable, e.bhpAirflowTable);
+}
+
+}  // namespace
+
+namespace {
+
+class KeyframedModels : public CModelManager {
+public:
+    bool isKeyframed() const override { return true; }
+};
+
+TEST(Engine, RandomIgnitionFailureGrowsWithWear) {
+    CEventManager events;
+    CEventManager* previous = eventManager;
+    eventManager = &events;
+    platform::seedRandom(12345);
+    double failures[2] = {0, 0};
+    const int checks = 4000;
+    for (int worn = 0; worn < 2; ++worn) {
+        CEngine e("engX");
+        readFromText(e, worn ? "<bgno>\n<dmge>\n<bgno>\n<perd>\n100\n<timr>\n0\n<endo>\n<endo>\n" : "<bgno>\n<endo>\n");
+        e.setTimeStep(301.0f);  // one check per call
+        for (int i = 0; i < checks; ++i) {
+            e.ignitionOn = 1;
+            e.checkRandomIgnitionFailure();
+            if (!e.ignitionOn) ++failures[worn];
+        }
+    }
+    EXPECT_NEAR(failures[0] / checks, 0.5 / 11.0, 0.015);
+    EXPECT_NEAR(failures[1] / checks, 0.5, 0.04);
+    ASSERT_FALSE(events.pending().empty());
+    EXPECT_EQ(events.pending()[0].text, "Random Ignition Failure");
+    EXPECT_EQ(events.pending()[0].flags, 2);
+    EXPECT_EQ(events.pending()[0].priority, 5);
+    eventManager = previous;
+}
+
+TEST(Engine, HistoryWritesTheEngineAndARatedPropellersWear) {
+    CEngine e("engX");
+    readFromText(e,
+                 "<bgno>\n<dmge>\n<bgno>\n<perd>\n2000\n<timr>\n1500\n<endo>\n"
+                 "<prop>\n<bgno>\n<dmge>\n<bgno>\n<perd>\n1000\n<endo>\n<endo>\n<endo>\n");
+    const std::string history = writeToText(e, "hist");
+    EXPECT_NE(history.find("<dmge> -- Engine Damage --"), std::string::npos) << history;
+    EXPECT_NE(history.find("<prop> -- Propeller Entry --"), std::string::npos);
+    EXPECT_NE(history.find("<dmge> -- Prop Damage --"), std::string::npos);
+    EXPECT_EQ(history.find("drpm"), std::string::npos);
+    EXPECT_NEAR(e.getDamage(), 0.25, 1e-6);
+    e.repairDamage();
+    EXPECT_DOUBLE_EQ(e.getDamage(), 0.0);
+    EXPECT_EQ(writeToText(e, "sveh"),
+              "<bgno> ========== BEGIN OBJECT ==========\n<endo> ========== END OBJECT ==========\n");
+}
+
+TEST(Engine, GovernorEngagedAndRangeReachTheModesGovernor) {
+    CEngine e("engX");
+    readFromText(e, "<bgno>\n<gvMd>\nFUELFLOW\n<ffGv>\n<bgno>\n<endo>\n<endo>\n");
+    e.setGovernorEngaged(1);
+    EXPECT_EQ(e.governor(CEngine::FUELFLOW)->reserve, 1);
+    e.setGovernorRange(1);
+    EXPECT_STREQ(e.governor(CEngine::FUELFLOW)->idleSchedule, "_HI_");
+    e.setGovernorRange(0);
+    EXPECT_STREQ(e.governor(CEngine::FUELFLOW)->idleSchedule, "_LO_");
+}
+
+TEST(Engine, RunningInColdAirLeavesAContrail) {
+    KeyframedModels models;
+    FakeEngineVehicle v;
+    v.modelManager = &models;
+    v.air.setAltitude(40000.0);
+    CEngine e("engX");
+    readFromText(e, "<bgno>\n<conE>\n1\n<endo>\n");
+    e.setVehicle(&v);
+    e.prepare();
+    ASSERT_NE(e.getContrail(), nullptr);
+    e.setTimeStep(0.1f);
+    e.postUpdate();
+    EXPECT_EQ(e.getContrail()->puffCount(), 0);  // not running
+    e.status = CEngine::RUNNING;
+    e.postUpdate();
+    e.postUpdate();
+    EXPECT_EQ(e.getContrail()->puffCount(), 2);
+    v.air.setAltitude(0.0);
+    e.postUpdate();
+    EXPECT_EQ(e.getContrail()->puffCount(), 2);  // too warm
+}
+
+TEST(Engine, AStoppedUnfeatheredPropellerWindmills) {
+    FakeEngineVehicle v;
+    v.velocity = SVector{0, 0, 100};
+    CEngine e("engX");
+    readFromText(e, "<bgno>\n<unfD>\n0.1\n<prop>\n<bgno>\n<diam>\n6\n<endo>\n<endo>\n");
+    e.setVehicle(&v);
+    e.prepare();
+    SVector f, m;
+    ASSERT_TRUE(e.getWindmillDrag(f, m));
+    const double expected = -0.5 * 0.002377 * 10000.0 * 0.1 * 2.0 * 3.14159265358979 * 3.0;
+    EXPECT_NEAR(f.z, expected, std::fabs(expected) * 1e-6);  // the drag area is single precision
+    e.setFeather(1);
+    EXPECT_FALSE(e.getWindmillDrag(f, m));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/base/testing/streamtext.h"
+#include "core/math/simutil.h"
 #include "core/propulsion/propeller.h"
 #include "core/propulsion/testing/fakevehicle.h"
 #include "platform/testing/temp_folder.h"
@@ -222,6 +223,58 @@ TEST_F(SampleEngine, SavedStateRoundTrips) {
     EXPECT_EQ(back->status, CEngine::RUNNING);
     EXPECT_EQ(back->igniters, 3);
     EXPECT_EQ(back->ignitionOn, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PistonEngine, SustainedNegativeGStarvesTheEngineAndItsOil) {
+    ScopedRoughCounter counter;
+    Bench b;
+    b.engine = engineFrom(
+        "<ffsc>\n44\n<idle>\n6\n<irpm>\n600\n<nGt_>\n2\n<ignr>\n3\n"
+        "<hpaf>\n<bgno>\n<fmt1>\n0 0\n0.2 200\n<endf>\n<endo>\n"
+        "<oilp>\n<bgno>\n<fmt1>\n0 0\n3000 80\n<endf>\n<endo>\n",
+        &b.vehicle);
+    b.engine->rpm = 2000.0f;
+    b.engine->throttle = 1.0f;
+    b.engine->oilPressure = 60.0f;
+    b.engine->oilTemperature = 150.0f;
+    b.vehicle.loadFactor = -1.5;
+    b.run(0.02);
+    EXPECT_LT(b.engine->negativeGFilter, 0.0f);
+    EXPECT_NEAR(b.engine->oilPressure, 60.0f * (1.0f - 0.02f), 1e-3);  // target 0 at rate 1
+    b.run(1.0);
+    EXPECT_FLOAT_EQ(b.engine->negativeGFilter, -1.0f);
+    EXPECT_EQ(b.engine->combustion, 0.0f);  // level 1: no combustion at all
+}
+
+TEST(PistonEngine, WearTablesTakeLifeWhateverTheStatus) {
+    FakeEngineVehicle v;
+    auto e = engineFrom("<dmge>\n<bgno>\n<perd>\n2\n<endo>\n<dRpm>\n<bgno>\n<fmt1>\n0 2\n3000 2\n<endf>\n<endo>\n", &v);
+    e->setTimeStep(10.0f);
+    e->updateDamage();
+    EXPECT_NEAR(e->wear.lifeLeft.seconds(), 7200.0 - 20.0, 1e-3);
+    e->status = CEngine::RUNNING;
+    e->updateDamage();
+    EXPECT_NEAR(e->wear.lifeLeft.seconds(), 7200.0 - 50.0, 1e-3);  // plus the running wear
+}
+
+TEST(PistonEngine, DebugTextListsTheEngineThenItsPropeller) {
+    struct Lines : CDebugTextTarget {
+        std::string text;
+        void appendText(const char* line) override { text += line; }
+    } lines;
+    FakeEngineVehicle v;
+    auto e = engineFrom("<ffsc>\n30\n<prop>\n<bgno>\n<endo>\n", &v);
+    e->printDebugInfo(lines);
+    EXPECT_EQ(lines.text.rfind("PlaneEngine", 0), 0u) << lines.text;
+    EXPECT_NE(lines.text.find("State: OFF"), std::string::npos);
+    EXPECT_NE(lines.text.find("Air Temp: 59.0F 518.7R"), std::string::npos);
+    EXPECT_NE(lines.text.find("Throttle: 0.00"), std::string::npos);
+    EXPECT_LT(lines.text.find("Igniter: 0"), lines.text.find("-- Propeller --"));
+    EXPECT_NE(lines.text.find("Qff: 0.000"), std::string::npos);
 }
 
 }  // namespace
