@@ -711,8 +711,8 @@ void CEngine::checkRandomIgnitionFailure() {
     ignitionTimer += timeStep;
     if (ignitionTimer <= 300.0f) return;
     ignitionTimer = 0.0f;
-    const auto n = static_cast<int>(-10.0 * wear.lifeFraction());
-    const auto k = static_cast<int>(randomUnit() * (1 - n) + 0.5);
+    const auto n = truncSaturatedInt(-10.0 * wear.lifeFraction());
+    const auto k = truncSaturatedInt(randomUnit() * (1.0 - n) + 0.5);
     ignitionOn = k != 0;
     if (k == 0) postFlightEvent(translateText("Random Ignition Failure"), 2, nullptr, 0, 5);
 }

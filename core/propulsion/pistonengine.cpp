@@ -173,11 +173,11 @@ void CPlaneEngine::stepCombustion(float dt) {
         int level = 0;
         int period = 8;
         if (wear.isWornOut()) {
-            level = static_cast<int>(wear.lifeFraction() * 5.0 + 1.0);
+            level = truncSaturatedInt(wear.lifeFraction() * 5.0 + 1.0);
         } else if (testMode != 0) {
             level = testMode;
             if (testMode == 86) {
-                level = static_cast<int>(testValue1 / testValue2 * 5.0f + 1.0f);
+                level = truncSaturatedInt(testValue1 / testValue2 * 5.0f + 1.0f);
                 testValue1 -= dt;
                 if (testValue1 < 0.0f) {
                     testValue1 = 0.0f;
@@ -225,7 +225,7 @@ void CPlaneEngine::stepCombustion(float dt) {
         }
         if (combustion < 0.0f) {
             if (--roughCounter < 0) roughCounter = 100;
-            const auto k = static_cast<long long>((roughCounter + static_cast<double>(rpm)) * 100.0);
+            const auto k = truncSaturated((roughCounter + static_cast<double>(rpm)) * 100.0);
             combustion = k % period == 0 ? 0.0f : -combustion;
         }
         if ((igniters & 3) != 3) combustion *= 0.9f;

@@ -479,7 +479,7 @@ void CPropeller::stepIce() {
     } else if (ice > 0.0 && !(icingConditions && !deIceOn)) {
         rateLimitPlainDouble(0.0, deIceOn ? 10.0 * iceRate : iceRate, &ice, stepTime);
     }
-    icePercent = static_cast<std::int32_t>(ice * 10.0) * 10;
+    icePercent = truncSaturatedInt(ice * 10.0) * 10;
     if (*settings.enableIcingMessage == 2 && icePercent != lastIcePercent) {
         lastIcePercent = icePercent;
         char text[128];
@@ -542,10 +542,10 @@ void CPropeller::animate(float dt) {
     } else if (ownModelManager) {
         double f = blades * rpm / 900.0;
         f -= std::floor(f);
-        auto step = static_cast<std::int32_t>(f * stepTime * 3932160.0);
+        long long step = truncSaturatedInt(f * stepTime * 3932160.0);
         if (spin < 0) step = -step;
-        modelAngle += step;
-        modelAngle = modelAngle < 0 ? -((-modelAngle) % 65536) : modelAngle % 65536;
+        const long long angle = modelAngle + step;  // wide: a step from data cannot overflow
+        modelAngle = static_cast<std::int32_t>(angle < 0 ? -((-angle) % 65536) : angle % 65536);
     }
 }
 

@@ -380,3 +380,25 @@ TEST(PropellerDisc, NothingWithoutServicesOrBlurParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Propeller, OwnModelTurnsWithinSixteenBitsKeepingItsSign) {
+    CPropeller p;
+    readFromText(p, "<bgno>\n<modl>\n<bgno>\n<endo>\n<endo>\n");
+    ASSERT_NE(p.ownModelManager, nullptr);
+    p.rpm = 1000.0;  // 2 x 1000 / 900: a fraction of 0.2222
+    p.stepTime = 0.1;
+    p.animate(0.1f);
+    EXPECT_EQ(p.modelAngle, static_cast<int>(2.0 / 9.0 * 0.1 * 3932160.0) % 65536);
+    p.spin = -1;
+    p.modelAngle = 0;
+    p.animate(0.1f);
+    EXPECT_EQ(p.modelAngle, -(static_cast<int>(2.0 / 9.0 * 0.1 * 3932160.0) % 65536));
+    p.stepTime = 1e30;  // a step from data far beyond the range stays defined
+    p.animate(0.1f);
+    EXPECT_GT(p.modelAngle, -65536);
+    EXPECT_LT(p.modelAngle, 65536);
+}
+
+}  // namespace

@@ -24,6 +24,21 @@ const SPropulsionSettings& propulsionSettings();
 // Binds the settings to the program's globals; null restores the defaults. Returns the previous binding.
 SPropulsionSettings bindPropulsionSettings(const SPropulsionSettings* settings);
 
+// Truncation toward zero that stays defined for values from data out of the int range:
+// NaN gives 0, the ends of the range hold.
+inline long long truncSaturated(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18) return 9200000000000000000LL;
+    if (v <= -9.2e18) return -9200000000000000000LL;
+    return static_cast<long long>(v);
+}
+inline int truncSaturatedInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 inline SVector crossProduct(const SVector& a, const SVector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
