@@ -61,6 +61,17 @@ void CTable::notPrepared() {
     std::abort();  // gtfo only returns under a debugger
 }
 
+double CTable::lookupWalking(double x) {
+    if (!prepared) notPrepared();
+    if (segments.empty()) return 0.0;
+    const bool covered = locate(x);
+    const Segment& s = segments[cursor];
+    inside = cursor > 0 ? &s : nullptr;
+    if (!covered) return s.y;
+    if (s.polynomial) return s.polynomial->evaluate(x);
+    return s.slope * x + s.intercept;
+}
+
 void CTable::readBlock(CStream& stream, bool withPolynomial) {
     char line[CStream::kLineBufferSize];
     for (;;) {
@@ -136,10 +147,11 @@ void CTable::prepare() {
             e->slope = (e->y - previous->y) / (e->x - previous->x);
             e->intercept = previous->y - e->slope * previous->x;
         }
-        segments.push_back({e->x, e->y, e->slope, e->intercept, e->polynomial});
+        segments.push_back({previous ? previous->x : e->x, e->x, e->y, e->slope, e->intercept, e->polynomial});
         previous = e;
     }
     cursor = 0;
+    inside = nullptr;
 }
 
 void CTable::clear() {
@@ -147,6 +159,7 @@ void CTable::clear() {
     entries.clear();
     segments.clear();
     cursor = 0;
+    inside = nullptr;
 }
 
 CTable* CTable::clone() const {

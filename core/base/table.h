@@ -49,17 +49,11 @@ public:
     double lookup(double x) {
         // The common case of a running simulation: the entry used last still covers x
         // strictly inside its segment, where both walks would come back to it.
-        if (cursor > 0) {
-            const Segment& s = segments[cursor];
-            if (x < s.x && x > segments[cursor - 1].x)
-                return s.polynomial ? s.polynomial->evaluate(x) : s.slope * x + s.intercept;
+        if (const Segment* s = inside) {
+            if (x < s->x && x > s->lowX)
+                return s->polynomial ? s->polynomial->evaluate(x) : s->slope * x + s->intercept;
         }
-        if (!prepared) notPrepared();
-        if (segments.empty()) return 0.0;
-        if (!locate(x)) return segments[cursor].y;
-        const Segment& s = segments[cursor];
-        if (s.polynomial) return s.polynomial->evaluate(x);
-        return s.slope * x + s.intercept;
+        return lookupWalking(x);
     }
     // A copy of every entry; unprepared, cursor on the first entry.
     CTable* clone() const;
@@ -72,6 +66,7 @@ public:
 private:
     // What lookup reads, packed apart from the stream objects.
     struct Segment {
+        double lowX;  // the previous entry's x (the first entry's own x)
         double x;
         double y;
         double slope;
@@ -101,10 +96,12 @@ private:
         return segments[cursor].polynomial != nullptr;
     }
     [[noreturn]] static void notPrepared();
+    double lookupWalking(double x);
     void readBlock(CStream& stream, bool withPolynomial);
 
     std::vector<CTableData*> entries;  // owned, in the order read
     std::vector<Segment> segments;     // built by prepare
     std::size_t cursor = 0;
+    const Segment* inside = nullptr;  // the cursor's segment when it has a predecessor
     std::int32_t prepared = 0;
 };
