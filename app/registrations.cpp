@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/propulsion/pistonengine.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
@@ -207,7 +208,7 @@ const SRegistrationRow kRegistrations[] = {
     // wobj (1)
     PENDING(wobj, "fctg", "CFacetEffectGenerator"),  // taken from the particle pools
     // engn (8)
-    PENDING(engn, "engP", "CPlaneEngine"),
+    {category::engn, makeTag("engP"), "CPlaneEngine", &newObject<CPlaneEngine>},
     PENDING(engn, "engC", "CCarEngine"),
     PENDING(engn, "Tprp", "CTurbopropEngine"),
     PENDING(engn, "Tfan", "CTurbofanEngine"),

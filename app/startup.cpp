@@ -12,6 +12,7 @@
 #include "core/input/mouse.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
+#include "core/propulsion/propenv.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/sceneryfile.h"
@@ -41,6 +42,13 @@ void startUp(int, char**) {
     mountStartupPodSet();
     setPathJoiner(joinPathKeepingFolders);
     loadGlobalSettings();
+    {
+        // Engines and propellers read the SIM switches live.
+        const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
+                                             &ignorePropDamage,   &noPfactor,        &noPropTorque,
+                                             &enableIcingMessage, &rotorVisualMethod};
+        bindPropulsionSettings(&propulsion);
+    }
     installFileLookupOrder();
     deferredTaskManager = new CDeferredTaskManager;
     new CControlEventManager;  // stores itself in controlEventManager

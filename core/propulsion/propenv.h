@@ -1,0 +1,64 @@
+// What engines and propellers reach outside themselves: the SIM settings that switch their
+// terms (bound to the program's settings at start-up) and the vehicle that carries them.
+#pragma once
+
+#include "core/math/position.h"
+#include "core/math/vector.h"
+
+class CAir;
+class CModelManager;
+
+struct SPropulsionSettings {
+    const int* ignoreEngineDamage;
+    const int* ignoreFuelGrade;
+    const int* ignorePropIce;
+    const int* ignorePropDamage;
+    const int* noPfactor;
+    const int* noPropTorque;
+    const int* enableIcingMessage;
+    const int* rotorVisualMethod;
+};
+
+// The settings the engines read; until bound, each has its default.
+const SPropulsionSettings& propulsionSettings();
+// Binds the settings to the program's globals; null restores the defaults. Returns the previous binding.
+SPropulsionSettings bindPropulsionSettings(const SPropulsionSettings* settings);
+
+// Truncation toward zero that stays defined for values from data out of the int range:
+// NaN gives 0, the ends of the range hold.
+inline long long truncSaturated(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18) return 9200000000000000000LL;
+    if (v <= -9.2e18) return -9200000000000000000LL;
+    return static_cast<long long>(v);
+}
+inline int truncSaturatedInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+inline SVector crossProduct(const SVector& a, const SVector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The vehicle as its engines see it. Body axes: x right, y up, z forward.
+class CEngineVehicle {
+public:
+    virtual ~CEngineVehicle() = default;
+    virtual const CAir* getAir() const { return nullptr; }
+    virtual CModelManager* getModelManager() const { return nullptr; }
+    virtual bool isAnimated() const { return false; }
+    virtual double getStepTime() const { return 0.0; }
+    virtual double getAltitude() const { return 0.0; }
+    virtual double getSpeed() const { return 0.0; }
+    virtual double getForwardSpeed() const { return 0.0; }
+    // The air-relative velocity of a body point, in body axes.
+    virtual SVector getPointVelocity(const SVector& /*bodyPoint*/) const { return {}; }
+    virtual double getNormalLoadFactor() const { return 1.0; }
+    virtual SPosition getPosition() const { return {}; }
+    virtual SVector getWorldVelocity() const { return {}; }
+    virtual SVector getOrientation() const { return {}; }
+    virtual SVector bodyToWorld(const SVector& v) const { return v; }
+};

@@ -1,0 +1,115 @@
+#include "core/sim/damage.h"
+
+#include <cstring>
+
+#include "core/base/stream.h"
+#include "support/gtfo.h"
+#include "support/tag.h"
+
+int CDamageData::crashState = 0;
+
+void SHourMeter::normalize() {
+    int steps = 0;
+    auto count = [&steps] {
+        if (++steps > 101) GTFO_AT("core\\damage", 60, "Invalid use of call");
+    };
+    while (secs > 3600.0f) {
+        count();
+        ++wholeHours;
+        secs -= 3600.0f;
+    }
+    while (secs < 0.0f) {
+        if (static_cast<std::uint32_t>(wholeHours) <= 1u) {
+            wholeHours = 0;
+            secs = 0.0f;
+            break;
+        }
+        count();
+        --wholeHours;
+        secs += 3600.0f;
+    }
+}
+
+void SHourMeter::setHours(double h) {
+    wholeHours = static_cast<std::int32_t>(h);
+    secs = static_cast<float>((h - wholeHours) * 3600.0);
+}
+
+int CDamageData::handleTag(const char* tagText, CStream& stream) {
+    const bool history = stream.getTag() && std::strncmp(stream.getTag(), "hist", 4) == 0;
+    float value = 0.0f;
+    switch (makeTag(tagText)) {
+        case makeTag("perd"):
+            if (history) return kNotHandled;
+            stream.readFloat(value);
+            ratedLife.setHours(value);
+            return kHandled;
+        case makeTag("rpar"):
+            if (history) return kNotHandled;
+            stream.readFloat(repairThreshold);
+            return kHandled;
+        case makeTag("nlvl"):
+            if (history) return kNotHandled;
+            stream.readInt(levelCount);
+            return kHandled;
+        case makeTag("timr"):
+            stream.readFloat(value);
+            lifeLeft.setHours(value);
+            lifeLoaded = 1;
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CDamageData::writeBody(CStream& stream) {
+    if (!stream.getTag() || std::strncmp(stream.getTag(), "hist", 4) != 0) return;
+    stream.writeTag("timr", "-- Total Usage Time (hours) --");
+    stream.writeFloat(static_cast<float>(lifeLeft.hours()));
+}
+
+void CDamageData::readFinished() {
+    if (!lifeLoaded && enabled) lifeLeft = ratedLife;
+}
+
+double CDamageData::lifeFraction() const {
+    if (crashState) return 0.0;
+    return ratedLife.hours() > 0.0 ? lifeLeft.hours() / ratedLife.hours() : 1.0;
+}
+
+double CDamageData::wearFraction() const {
+    if (crashState) return 1.0;
+    return ratedLife.hours() > 0.0 ? 1.0 - lifeLeft.hours() / ratedLife.hours() : 0.0;
+}
+
+bool CDamageData::isWornOut() const { return enabled && ratedLife.hours() > 0.0 && lifeFraction() < repairThreshold; }
+
+void CDamageData::setWearFraction(float fraction) {
+    if (!enabled) return;
+    if (fraction < 0.0f) fraction = 0.0f;
+    if (fraction > 1.0f) fraction = 1.0f;
+    lifeLeft.setHours((1.0 - fraction) * ratedLife.hours());
+}
+
+void CDamageData::consumeSeconds(float seconds) {
+    if (!enabled) return;
+    lifeLeft.secs -= seconds;
+    lifeLeft.normalize();
+    if (lifeLeft.wholeHours < 0 || lifeLeft.hours() < 0.0) lifeLeft = SHourMeter{};
+}
+
+void CDamageData::consumeHours(float hours) {
+    if (!enabled) return;
+    const auto whole = static_cast<std::int32_t>(hours);
+    lifeLeft.wholeHours -= whole;
+    lifeLeft.secs -= (hours - static_cast<float>(whole)) * 3600.0f;
+    lifeLeft.normalize();
+    if (lifeLeft.wholeHours < 0 || lifeLeft.hours() < 0.0) lifeLeft = SHourMeter{};
+}
+
+void CDamageData::restoreSeconds(float seconds) {
+    if (!enabled) return;
+    lifeLeft.secs += seconds;
+    lifeLeft.normalize();
+    if (lifeLeft.hours() > ratedLife.hours()) lifeLeft.setHours(ratedLife.hours());
+}

@@ -1,0 +1,64 @@
+#include "core/sim/damage.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/testing/streamtext.h"
+
+namespace {
+
+CDamageData ratedFor(const std::string& body, const char* type = "sveh") {
+    CDamageData d;
+    readFromText(d, "<bgno>\n" + body + "<endo>\n", type);
+    return d;
+}
+
+TEST(DamageData, APartWithoutHistoryStartsNew) {
+    CDamageData d = ratedFor("<perd>\n2000\n<rpar>\n0.3\n");
+    EXPECT_DOUBLE_EQ(d.lifeFraction(), 1.0);
+    EXPECT_DOUBLE_EQ(d.wearFraction(), 0.0);
+    EXPECT_FALSE(d.isWornOut());
+    CDamageData none;
+    EXPECT_DOUBLE_EQ(none.lifeFraction(), 1.0);
+    EXPECT_FALSE(none.isWornOut());
+}
+
+TEST(DamageData, ConsumesAndRestoresLifeWithinItsBounds) {
+    CDamageData d = ratedFor("<perd>\n10\n");
+    d.consumeSeconds(3600.0f * 8.0f);
+    EXPECT_NEAR(d.lifeFraction(), 0.2, 1e-6);
+    EXPECT_TRUE(d.isWornOut());
+    d.consumeHours(5.5f);
+    EXPECT_DOUBLE_EQ(d.lifeLeft.hours(), 0.0);
+    d.restoreSeconds(3600.0f * 50.0f);
+    EXPECT_DOUBLE_EQ(d.lifeLeft.hours(), 10.0);
+    d.setWearFraction(0.75f);
+    EXPECT_NEAR(d.lifeFraction(), 0.25, 1e-6);
+    d.enabled = 0;
+    d.consumeSeconds(100.0f);
+    EXPECT_NEAR(d.lifeFraction(), 0.25, 1e-6);
+    EXPECT_FALSE(d.isWornOut());
+}
+
+TEST(DamageData, HistoryKeepsOnlyTheLifeLeft) {
+    CDamageData d = ratedFor("<perd>\n10\n<timr>\n4.5\n");
+    EXPECT_NEAR(d.lifeFraction(), 0.45, 1e-6);
+    EXPECT_EQ(writeToText(d, "sveh").find("timr"), std::string::npos);
+    const std::string history = writeToText(d, "hist");
+    EXPECT_NE(history.find("<timr> -- Total Usage Time (hours) --"), std::string::npos);
+    CDamageData back = ratedFor("<perd>\n10\n");
+    readFromText(back, history, "hist");
+    EXPECT_NEAR(back.lifeFraction(), 0.45, 1e-6);
+    CDamageData ignored = ratedFor("<perd>\n3\n", "hist");  // a history names no rated life
+    EXPECT_DOUBLE_EQ(ignored.ratedLife.hours(), 0.0);
+}
+
+TEST(DamageData, ACrashReadsFullyWorn) {
+    CDamageData d = ratedFor("<perd>\n10\n");
+    CDamageData::crashState = 1;
+    EXPECT_DOUBLE_EQ(d.lifeFraction(), 0.0);
+    EXPECT_DOUBLE_EQ(d.wearFraction(), 1.0);
+    CDamageData::crashState = 0;
+    EXPECT_DOUBLE_EQ(d.lifeFraction(), 1.0);
+}
+
+}  // namespace
