@@ -15,7 +15,9 @@
 #include "core/base/podset.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
+#include "core/propulsion/polynomial.h"
 #include "core/sim/situation.h"
+#include "core/subsystems/polynomialseam.h"
 #include "core/terrain/sceneryfile.h"
 #include "ui/windows/languageinfo.h"
 #include "engine/draw2d.h"
@@ -31,6 +33,10 @@ void startUp(int, char**) {
     setMagneticVariationSource(getMagneticVariation);
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
+    setPolynomialOperations(
+        {[]() -> CStreamableObject* { return new CPolynomial; },
+         [](const CStreamableObject* p, double x) { return static_cast<const CPolynomial*>(p)->evaluate(x); },
+         [](const CStreamableObject* p) -> CStreamableObject* { return static_cast<const CPolynomial*>(p)->clone(); }});
     loadRenderSettings();
     initTimer();
     mountStartupPodSet();

@@ -40,7 +40,7 @@ void CAnnouncer::writeEntry(CStream& stream) {
     char text[5];
     tagToString(tag_, text);
     stream.writeCode(text);
-    EventMessage::writeSpec(stream, message_);
+    writeMessageObject(stream, message_);
 }
 
 void CAnnouncer::writeBody(CStream& stream) {

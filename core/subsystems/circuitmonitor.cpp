@@ -71,7 +71,7 @@ void CCircuitMonitor::writeBody(CStream& stream) {
     // back to the same meter.
     if ((isSituation(stream) || isVehicleFile(stream)) && monitorMessage_) {
         stream.writeTag("mMon", "-- Monitor System --");
-        EventMessage::writeSpec(stream, monitorMessage_);
+        writeMessageObject(stream, monitorMessage_);
     }
     if (isVehicleFile(stream) && polynomial_) {
         stream.writeTag("cvrt", "-- Conversion Polynomial --");

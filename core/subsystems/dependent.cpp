@@ -296,6 +296,7 @@ void CDependent::writeBody(CStream& stream) {
         return;
     }
     if (!isVehicleFile(stream)) return;
+    writeIdentity(stream);
     if (supplyVoltage_ > 0.0f) {
         stream.writeTag("volt", "-- Voltage Supply (volts) --");
         stream.writeFloat(supplyVoltage_);
@@ -311,6 +312,13 @@ void CDependent::writeBody(CStream& stream) {
     if (hardware_ != 0) {
         stream.writeTag("hwId", "-- Hardware Type --");
         stream.writeLine(hardwareKindName(hardware_));
+    }
+    // The kind line sets a default state when read (off for switches); a state that differs
+    // from it is written too, so the description reads back to the same state.
+    const std::int32_t readBack = hardware_ == hardware::SWITCH ? 0 : 1;
+    if ((state_ != 0 ? 1 : 0) != readBack) {
+        stream.writeTag("st8t", "-- hardware state --");
+        stream.writeInt(state_ != 0 ? 1 : 0);
     }
     for (CWireInfo* wire : wires_) {
         // A wire object has no place for the inverted and excluded marks: such wires are

@@ -126,6 +126,36 @@ void CSubsystem::writeBody(CStream& stream) {
         stream.writeTag("Indn", "-- gage indication --");
         stream.writeFloat(indication_);
     }
+    if (makeTag(stream.getTag()) == makeTag("sveh")) writeIdentity(stream);
+}
+
+void CSubsystem::writeIdentity(CStream& stream) {
+    if (unitId_ != classTag_) {
+        char id[5];
+        getUnitIdText(id);
+        stream.writeTag("unId", "-- Unit Id --");
+        stream.writeCode(id);
+    }
+    if (unitNumber_ != 1) {
+        stream.writeTag("uNum", "-- Unit Number --");
+        stream.writeInt(unitNumber_);
+    }
+    if (updatePeriod_ > 0.0f) {
+        stream.writeTag("updt", "-- Update Period (sec) --");
+        stream.writeFloat(updatePeriod_);
+    }
+    if (lagRate_ != 0.0f) {
+        stream.writeTag("timK", "-- Indication Lag Rate --");
+        stream.writeFloat(lagRate_);
+    }
+    if (rateLimitK_ != 0.0f) {
+        stream.writeTag("ratK", "-- Indication Rate Limit --");
+        stream.writeFloat(rateLimitK_);
+    }
+    if (sound_ && !sound_->name.isEmpty()) {
+        stream.writeTag("fWAV", "-- Sound File --");
+        stream.writeString(sound_->name);
+    }
 }
 
 int CSubsystem::forwardMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
@@ -409,6 +439,15 @@ CEventHandler* CSubsystem::findResponder(std::uint32_t unitIdTag, std::int32_t h
     message.send(kMessageGetData, unitIdTag, 0);
     if (!message.responder) message.send(kRefresh, unitIdTag, 0);
     return message.responder;
+}
+
+void writeMessageObject(CStream& stream, const EventMessage* message) {
+    if (!message) return;
+    stream.writeTag("bgno", CStreamableObject::kBeginComment);
+    stream.indent();
+    EventMessage::writeSpec(stream, message);
+    stream.outdent();
+    stream.writeTag("endo", CStreamableObject::kEndComment);
 }
 
 CSubsystem* CreateSubsystem(std::uint32_t tag, int) {

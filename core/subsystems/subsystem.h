@@ -155,6 +155,10 @@ public:
     SSoundHandle* sound() const { return sound_; }
 
 protected:
+    // The identity and timing lines of a vehicle description, each when it is not the default,
+    // so that a written description reads back to the same subsystem.
+    void writeIdentity(CStream& stream);
+
     std::uint32_t classTag_ = 0;
     std::uint32_t typeTag_ = 0;
     std::uint32_t unitId_ = 0;
@@ -175,6 +179,9 @@ protected:
     std::int32_t silentState_ = 1;
     CSubsystemContainer* container_ = nullptr;
 };
+
+// A message description as a framed object, as EventMessage::readSpec reads it back.
+void writeMessageObject(CStream& stream, const EventMessage* message);
 
 // A new subsystem of the class registered under the tag in the family `subs`; stops the
 // program when none is or when the object made is not of that class. The caller owns it.
