@@ -78,8 +78,8 @@ std::string idleDependents(int n) {
     std::string entries;
     for (int i = 0; i < n; ++i) {
         char id[5];
-        tagToString(makeTag("d000") + static_cast<std::uint32_t>(i % 10) + (static_cast<std::uint32_t>(i / 10 % 10) << 8) +
-                        (static_cast<std::uint32_t>(i / 100) << 16),
+        tagToString(makeTag("d000") + static_cast<std::uint32_t>(i % 10) +
+                        (static_cast<std::uint32_t>(i / 10 % 10) << 8) + (static_cast<std::uint32_t>(i / 100) << 16),
                     id);
         entries += std::string("<subs>\ndpnd\n<bgno>\n<unId>\n") + id + "\n<endo>\n";
     }
@@ -156,7 +156,7 @@ std::string sampleEntries() {
     const std::size_t first = text.find('\n');
     const std::size_t last = text.rfind("<endo>");
     return first == std::string::npos || last == std::string::npos ? std::string()
-                                                                     : text.substr(first + 1, last - first - 1);
+                                                                   : text.substr(first + 1, last - first - 1);
 }
 
 void BM_SampleUpdate(benchmark::State& state) {

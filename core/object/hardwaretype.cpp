@@ -5,8 +5,8 @@
 namespace {
 
 const char* const kHardwareKindNames[kHardwareKindCount] = {
-    "UNKNOWN", "BUS",        "SWITCH",    "LIGHT",     "FUSE",      "STATE",   "GAUGE",
-    "OTHER",   "CIRCUIT",    "RADIO",     "FLAP",      "HILIFT",    "GEAR",    "BATTERY",
+    "UNKNOWN",    "BUS",         "SWITCH",    "LIGHT",     "FUSE",    "STATE",   "GAUGE",
+    "OTHER",      "CIRCUIT",     "RADIO",     "FLAP",      "HILIFT",  "GEAR",    "BATTERY",
     "ALTERNATOR", "ANNUNCIATOR", "GENERATOR", "CONTACTOR", "SOUNDFX", "FLASHER", "INVERTER"};
 
 }  // namespace

@@ -7,15 +7,14 @@
 #include "core/subsystems/polynomialseam.h"
 #include "support/tag.h"
 
-const SClassInfo CCircuitMonitor::classRecord("CCircuitMonitor", makeTag("cMon"), nullptr, &CDependent::classRecord,
-                                              0);
+const SClassInfo CCircuitMonitor::classRecord("CCircuitMonitor", makeTag("cMon"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo CAmmeter::classRecord("CAmmeter", makeTag("amps"), &newObjectAs<CSubsystem, CAmmeter>,
                                        &CCircuitMonitor::classRecord, 0);
 const SClassInfo CVoltmeter::classRecord("CVoltmeter", makeTag("volt"), &newObjectAs<CSubsystem, CVoltmeter>,
                                          &CCircuitMonitor::classRecord, 0);
 const SClassInfo CFrequencyMeter::classRecord("CFrequencyMeter", makeTag("freq"),
-                                              &newObjectAs<CSubsystem, CFrequencyMeter>,
-                                              &CCircuitMonitor::classRecord, 0);
+                                              &newObjectAs<CSubsystem, CFrequencyMeter>, &CCircuitMonitor::classRecord,
+                                              0);
 
 namespace {
 

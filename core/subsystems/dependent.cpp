@@ -28,12 +28,12 @@ struct SWireKindTag {
 };
 // The wire-kind tags; the first of a kind is the one written.
 constexpr SWireKindTag kWireKindTags[] = {
-    {makeTag("eBus"), hardware::BUS},        {makeTag("ebus"), hardware::BUS},
-    {makeTag("swch"), hardware::SWITCH},     {makeTag("lite"), hardware::LIGHT},
-    {makeTag("fuse"), hardware::FUSE},       {makeTag("bool"), hardware::STATE},
-    {makeTag("batt"), hardware::BATTERY},    {makeTag("altr"), hardware::ALTERNATOR},
+    {makeTag("eBus"), hardware::BUS},         {makeTag("ebus"), hardware::BUS},
+    {makeTag("swch"), hardware::SWITCH},      {makeTag("lite"), hardware::LIGHT},
+    {makeTag("fuse"), hardware::FUSE},        {makeTag("bool"), hardware::STATE},
+    {makeTag("batt"), hardware::BATTERY},     {makeTag("altr"), hardware::ALTERNATOR},
     {makeTag("annr"), hardware::ANNUNCIATOR}, {makeTag("genr"), hardware::GENERATOR},
-    {makeTag("cntr"), hardware::CONTACTOR},  {makeTag("flsh"), hardware::FLASHER},
+    {makeTag("cntr"), hardware::CONTACTOR},   {makeTag("flsh"), hardware::FLASHER},
     {makeTag("nvrt"), hardware::INVERTER},
 };
 

@@ -19,10 +19,14 @@ TEST(DependentTest, HardwareKindSetsTheDefaultStateUnlessTheStateCameFirst) {
         std::int32_t silent;
     };
     const Case cases[] = {
-        {"<hwId>\nSWITCH\n", 0, 0},          {"<st8t>\n1\n<hwId>\nSWITCH\n", 1, 0},
-        {"<hwId>\nSWITCH\n<st8t>\n1\n", 1, 0}, {"<hwId>\nLIGHT\n", 1, 0},
-        {"<hwId>\nFUSE\n", 1, 0},            {"<hwId>\nBUS\n", 1, 1},
-        {"<st8t>\n0\n<hwId>\nBUS\n", 0, 1},  {"<hwId>\nswitch\n", 1, 1},  // no such kind: UNKNOWN
+        {"<hwId>\nSWITCH\n", 0, 0},
+        {"<st8t>\n1\n<hwId>\nSWITCH\n", 1, 0},
+        {"<hwId>\nSWITCH\n<st8t>\n1\n", 1, 0},
+        {"<hwId>\nLIGHT\n", 1, 0},
+        {"<hwId>\nFUSE\n", 1, 0},
+        {"<hwId>\nBUS\n", 1, 1},
+        {"<st8t>\n0\n<hwId>\nBUS\n", 0, 1},
+        {"<hwId>\nswitch\n", 1, 1},  // no such kind: UNKNOWN
     };
     for (const Case& c : cases) {
         CDependent node;

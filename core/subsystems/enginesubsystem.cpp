@@ -25,8 +25,12 @@ struct SEngineValue {
     IntSet intSet;
 };
 
-constexpr SEngineValue real(const char* tag, RealGet get, RealSet set) { return {makeTag(tag), get, set, nullptr, nullptr}; }
-constexpr SEngineValue integer(const char* tag, IntGet get, IntSet set) { return {makeTag(tag), nullptr, nullptr, get, set}; }
+constexpr SEngineValue real(const char* tag, RealGet get, RealSet set) {
+    return {makeTag(tag), get, set, nullptr, nullptr};
+}
+constexpr SEngineValue integer(const char* tag, IntGet get, IntSet set) {
+    return {makeTag(tag), nullptr, nullptr, get, set};
+}
 
 using E = CEngineSubsystem;
 const SEngineValue kEngineValues[] = {

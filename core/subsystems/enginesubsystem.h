@@ -9,20 +9,20 @@
 #include "core/subsystems/enginelink.h"
 
 // A real value read and written through the engine; 0 and nothing without one.
-#define ZYL_ENGINE_REAL(Get, Set)                    \
-    virtual double Get() const {                     \
-        const CEngineLink* engine = getEngine();     \
-        return engine ? engine->Get() : 0.0;         \
-    }                                                \
-    virtual void Set(double x) {                     \
+#define ZYL_ENGINE_REAL(Get, Set)                              \
+    virtual double Get() const {                               \
+        const CEngineLink* engine = getEngine();               \
+        return engine ? engine->Get() : 0.0;                   \
+    }                                                          \
+    virtual void Set(double x) {                               \
         if (CEngineLink* engine = getEngine()) engine->Set(x); \
     }
-#define ZYL_ENGINE_INT(Get, Set)                     \
-    virtual std::int32_t Get() const {               \
-        const CEngineLink* engine = getEngine();     \
-        return engine ? engine->Get() : 0;           \
-    }                                                \
-    virtual void Set(std::int32_t i) {               \
+#define ZYL_ENGINE_INT(Get, Set)                               \
+    virtual std::int32_t Get() const {                         \
+        const CEngineLink* engine = getEngine();               \
+        return engine ? engine->Get() : 0;                     \
+    }                                                          \
+    virtual void Set(std::int32_t i) {                         \
         if (CEngineLink* engine = getEngine()) engine->Set(i); \
     }
 

@@ -10,17 +10,17 @@ const SClassInfo CRotoryIgnitionSwitch::classRecord("CRotoryIgnitionSwitch", mak
                                                     &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>,
                                                     &CEngineSubsystem::classRecord, 0);
 const SClassInfo CStarterControl::classRecord("CStarterControl", makeTag("strt"),
-                                              &newObjectAs<CSubsystem, CStarterControl>,
-                                              &CEngineSubsystem::classRecord, 0);
+                                              &newObjectAs<CSubsystem, CStarterControl>, &CEngineSubsystem::classRecord,
+                                              0);
 const SClassInfo CIgniterControl::classRecord("CIgniterControl", makeTag("ignc"),
-                                              &newObjectAs<CSubsystem, CIgniterControl>,
-                                              &CEngineSubsystem::classRecord, 0);
+                                              &newObjectAs<CSubsystem, CIgniterControl>, &CEngineSubsystem::classRecord,
+                                              0);
 const SClassInfo CStarterIgniter::classRecord("CStarterIgniter", makeTag("StIg"),
-                                              &newObjectAs<CSubsystem, CStarterIgniter>,
-                                              &CEngineSubsystem::classRecord, 0);
+                                              &newObjectAs<CSubsystem, CStarterIgniter>, &CEngineSubsystem::classRecord,
+                                              0);
 const SClassInfo CMagnetoControl::classRecord("CMagnetoControl", makeTag("neto"),
-                                              &newObjectAs<CSubsystem, CMagnetoControl>,
-                                              &CEngineSubsystem::classRecord, 0);
+                                              &newObjectAs<CSubsystem, CMagnetoControl>, &CEngineSubsystem::classRecord,
+                                              0);
 
 namespace {
 
@@ -56,9 +56,7 @@ int CIgnitionControlBase::receiveMessage(std::uint32_t id, std::uint32_t group, 
 
 // ---- the key ----
 
-CRotoryIgnitionSwitch::CRotoryIgnitionSwitch() : CIgnitionControlBase(makeTag("rign"), 1) {
-    unitId_ = makeTag("ignS");
-}
+CRotoryIgnitionSwitch::CRotoryIgnitionSwitch() : CIgnitionControlBase(makeTag("rign"), 1) { unitId_ = makeTag("ignS"); }
 
 CRotoryIgnitionSwitch& CRotoryIgnitionSwitch::operator=(const CRotoryIgnitionSwitch& other) {
     if (&other == this) return *this;

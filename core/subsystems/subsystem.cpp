@@ -298,8 +298,8 @@ int CSubsystem::publishFloatTagged(std::uint32_t dataTag, float& member, float v
     return publishFloatWith(member, value, message);
 }
 
-int CSubsystem::publishIntTagged(std::uint32_t dataTag, std::int32_t& member, std::int32_t value,
-                                 std::int32_t hardware, std::int32_t unit) {
+int CSubsystem::publishIntTagged(std::uint32_t dataTag, std::int32_t& member, std::int32_t value, std::int32_t hardware,
+                                 std::int32_t unit) {
     EventMessage message(this);
     message.group = unitId_;
     message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(dataTag));
@@ -390,9 +390,10 @@ void CSubsystem::reportAddressDenied(const char* tagText, std::int32_t hardware)
         char id[5];
         getUnitIdText(id);
         char text[256];
-        std::snprintf(text, sizeof text,
-                      translateFormat("Subsystem: Requested Address denied\nThis Id: %s   Hw: %s\nWire Id: %s   Hw: %s"),
-                      id, hardwareKindName(hardware_), tagText, hardwareKindName(hardware));
+        std::snprintf(
+            text, sizeof text,
+            translateFormat("Subsystem: Requested Address denied\nThis Id: %s   Hw: %s\nWire Id: %s   Hw: %s"), id,
+            hardwareKindName(hardware_), tagText, hardwareKindName(hardware));
         showAlert(text);
     }
 }

@@ -22,8 +22,8 @@ struct SSoundHandle;
 // A registrable class's record: name, tag, creator (none for abstract classes) and the record
 // of the class it derives from.
 struct SClassInfo {
-    SClassInfo(const char* className, std::uint32_t classTag, InstanceCreator classCreator, const SClassInfo* parentInfo,
-               std::int32_t flags);
+    SClassInfo(const char* className, std::uint32_t classTag, InstanceCreator classCreator,
+               const SClassInfo* parentInfo, std::int32_t flags);
     SClassInfo(const SClassInfo&) = delete;
     SClassInfo& operator=(const SClassInfo&) = delete;
 

@@ -13,9 +13,8 @@
 namespace {
 
 TEST(CreateSubsystemTest, MakesTheRegisteredClassAndStopsOnAbstractOrUnknownTags) {
-    ScopedSubsystemRegistry registry({{"dpnd", &newObjectAs<CSubsystem, CDependent>},
-                                      {"subs", nullptr},
-                                      {"anmt", nullptr}});
+    ScopedSubsystemRegistry registry(
+        {{"dpnd", &newObjectAs<CSubsystem, CDependent>}, {"subs", nullptr}, {"anmt", nullptr}});
     std::unique_ptr<CSubsystem> made(CreateSubsystem(makeTag("dpnd")));
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<CDependent*>(made.get()), nullptr);
@@ -88,8 +87,12 @@ TEST(SubsystemTest, IndicationLagAndRateLimit) {
         float expected;  // from 0 toward 1 after one step
     };
     const Case cases[] = {
-        {"<timK>\n10\n", 0.1f, 1.0f},  {"<timK>\n2\n", 0.1f, 0.2f},   {"<ratK>\n0.05\n", 0.1f, 0.01f},
-        {"<ratK>\n5\n", 0.1f, 0.5f},   {"", 0.1f, 1.0f},              {"<timK>\n2\n<ratK>\n5\n", 0.1f, 0.2f},
+        {"<timK>\n10\n", 0.1f, 1.0f},
+        {"<timK>\n2\n", 0.1f, 0.2f},
+        {"<ratK>\n0.05\n", 0.1f, 0.01f},
+        {"<ratK>\n5\n", 0.1f, 0.5f},
+        {"", 0.1f, 1.0f},
+        {"<timK>\n2\n<ratK>\n5\n", 0.1f, 0.2f},
     };
     for (const Case& c : cases) {
         CDependent node;

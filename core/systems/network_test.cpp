@@ -67,15 +67,12 @@ protected:
         for (int i = 0; i < steps; ++i) systems.update();
     }
 
-    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
-                                     {"batt", &newObjectAs<CSubsystem, CBattery>},
-                                     {"tsrc", &newObjectAs<CSubsystem, CTestSource>},
-                                     {"amps", &newObjectAs<CSubsystem, CAmmeter>},
-                                     {"volt", &newObjectAs<CSubsystem, CVoltmeter>},
-                                     {"rign", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
-                                     {"strt", &newObjectAs<CSubsystem, CStarterControl>},
-                                     {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
-                                     {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
+    ScopedSubsystemRegistry registry{
+        {"dpnd", &newObjectAs<CSubsystem, CDependent>},      {"batt", &newObjectAs<CSubsystem, CBattery>},
+        {"tsrc", &newObjectAs<CSubsystem, CTestSource>},     {"amps", &newObjectAs<CSubsystem, CAmmeter>},
+        {"volt", &newObjectAs<CSubsystem, CVoltmeter>},      {"rign", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
+        {"strt", &newObjectAs<CSubsystem, CStarterControl>}, {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
+        {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
     CTestVehicle vehicle;
@@ -179,9 +176,7 @@ const std::string kKey = entry("rign", "k", "<eBus>\nbus1\n");
 
 TEST_F(NetworkTest, KeyPositionsSetTheIgnitionElements) {
     load(entry("dpnd", "u", "<unId>\nbus1\n") + kKey);
-    const struct {
-        int position, ignition;
-    } cases[] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}};
+    const struct { int position, ignition; } cases[] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}};
     for (const auto& c : cases) {
         EventMessage m = addressed("ignS", "igns");
         m.setIntValue(c.position);
@@ -227,7 +222,8 @@ TEST_F(NetworkTest, StarterSwitchOpensUnlessManual) {
     for (bool manual : {false, true}) {
         systems.releaseSubsystems();
         engines.engines[0].state = CEngineLink::kOff;
-        load(entry("dpnd", "u", "<unId>\nbus1\n") + entry("strt", "s", manual ? "<manl>\n<eBus>\nbus1\n" : "<eBus>\nbus1\n"));
+        load(entry("dpnd", "u", "<unId>\nbus1\n") +
+             entry("strt", "s", manual ? "<manl>\n<eBus>\nbus1\n" : "<eBus>\nbus1\n"));
         ASSERT_EQ(send(kMessageSetData, "strt", 1), 1);
         EXPECT_EQ(engines.engines[0].starter, 1);
         engines.engines[0].state = CEngineLink::kRunning;

@@ -82,9 +82,12 @@ TEST_F(SystemsTest, GatesCombineTheWiredNodes) {
         int active;
     };
     const Case cases[] = {
-        {"<swch>\nmstr\n<eBus>\nbus1\n", 0, 1, 1}, {"<swch>\nmstr\n<eBus>\nbus1\n", 0, 0, 0},
-        {"<swch>\nmstr\n<eBus>\nbus1\n<_AND>\n", 1, 1, 1}, {"<swch>\nmstr\n<eBus>\nbus1\n<_AND>\n", 0, 1, 0},
-        {"<swch>\n~mstr\n", 0, 1, 1}, {"<swch>\n~mstr\n", 1, 1, 0},
+        {"<swch>\nmstr\n<eBus>\nbus1\n", 0, 1, 1},
+        {"<swch>\nmstr\n<eBus>\nbus1\n", 0, 0, 0},
+        {"<swch>\nmstr\n<eBus>\nbus1\n<_AND>\n", 1, 1, 1},
+        {"<swch>\nmstr\n<eBus>\nbus1\n<_AND>\n", 0, 1, 0},
+        {"<swch>\n~mstr\n", 0, 1, 1},
+        {"<swch>\n~mstr\n", 1, 1, 0},
         {"<swch>\n:mstr\n<eBus>\nbus1\n<_AND>\n", 1, 1, 0},  // AND counts the excluded wire
         {"<swch>\n:mstr\n<eBus>\nbus1\n", 0, 1, 1},
         {"<swch>\nmstr\n<eBus>\nnone\n", 0, 0, 1},  // an unanswered wire: the light follows its state
@@ -158,7 +161,8 @@ TEST_F(SystemsTest, ADuplicateIdOfAnotherClassIsRefusedAndReadingGoesOn) {
     load(entry("batt", "same", "") + entry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") +
          entry("dpnd", "next", "<unId>\nnext\n<hwId>\nSWITCH\n"));
     ScopedAlerts alerts;
-    readText(systems, "<bgno>\n" + entry("dpnd", "same", "<st8t>\n1\n") + entry("dpnd", "next", "<st8t>\n1\n") + "<endo>\n",
+    readText(systems,
+             "<bgno>\n" + entry("dpnd", "same", "<st8t>\n1\n") + entry("dpnd", "next", "<st8t>\n1\n") + "<endo>\n",
              "levl");
     ASSERT_EQ(alerts.texts.size(), 1u);
     EXPECT_EQ(alerts.texts[0], "Unable to match Subsystem (batt)\nSaved Game may be invalid.\nDuplicate Unique Id.");
