@@ -263,3 +263,28 @@ TEST_F(SystemsTest, FileNamesStayInTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const char* name) {
+    std::ifstream file(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SystemsTest, TellWritesTheAnnouncersAndDbugLogsUnansweredWires) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    load("<dbug>\n<tell>\n" + entry("dpnd", "m", "<unId>\nmstr\n<annS>\n<annA>\n") +
+         entry("dpnd", "l", "<unId>\nlite\n<eBus>\nnone\n"));
+    const std::string announcements = fileText("announce.svh");
+    EXPECT_NE(announcements.find("<anId> -- Announciator Info --\r\nst8t\r\n"), std::string::npos) << announcements;
+    EXPECT_NE(announcements.find("actv"), std::string::npos) << announcements;
+    std::fflush(systems.logFile());
+    const std::string log = fileText("subsystem.log");
+    EXPECT_NE(log.find("Address Request Denied"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unit Id: lite"), std::string::npos) << log;
+    EXPECT_NE(log.find("Address Id: none"), std::string::npos) << log;
+    EXPECT_NE(log.find("Address Hardware: BUS"), std::string::npos) << log;
+}
+
+}  // namespace
