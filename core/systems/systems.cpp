@@ -103,6 +103,25 @@ void CSystems::setVehicle(CSimulatedObject* vehicle) {
     }
 }
 
+CSystems* CSystems::readForVehicle(CSystems* existing, CSimulatedObject* vehicle, std::uint32_t tag, CStream& stream) {
+    if (makeTag(stream.getTag()) != makeTag("sveh")) {
+        if (existing)
+            existing->readFrom(stream, 1);
+        else
+            stream.skipObject();
+        return existing;
+    }
+    if (existing) {
+        if (vehicle) vehicle->removeReceiver(existing);
+        delete existing;
+    }
+    auto* systems = new CSystems(tag);
+    systems->setVehicle(vehicle);
+    systems->readFrom(stream, 1);
+    if (vehicle) vehicle->addReceiver(systems);
+    return systems;
+}
+
 CEngineManagerLink* CSystems::engineManager() const {
     return vehicle_ ? vehicleLink().engineManager(vehicle_) : nullptr;
 }

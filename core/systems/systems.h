@@ -79,6 +79,12 @@ public:
     const StringSB& pendingFailure() const { return pendingFailure_; }
     float pendingFailureDelay() const { return pendingFailureDelay_; }
 
+    // The vehicle's `elec` tag: in a vehicle description the previous container is deleted
+    // and a new one with the tag is made, given the vehicle, read from the stream and made a
+    // receiver of the vehicle's messages; in a saved situation the existing one reads its
+    // state. Returns the vehicle's container from then on.
+    static CSystems* readForVehicle(CSystems* existing, CSimulatedObject* vehicle, std::uint32_t tag, CStream& stream);
+
 private:
     CEngineManagerLink* engineManager() const;
     void readFile(const StringSB& name);

@@ -288,3 +288,39 @@ TEST_F(SystemsTest, TellWritesTheAnnouncersAndDbugLogsUnansweredWires) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemsTest, TheVehicleBuildsItsSystemsFromItsDescriptionAndRestoresThemFromSituations) {
+    CTestVehicle plane;
+    const std::string description = "<bgno>\n" + kMaster + "<endo>\n";
+    std::string copy = description;
+    CMemoryStream vehicleFile(copy.data(), static_cast<std::uint32_t>(copy.size()), "sveh", 0, CStream::kTextMode);
+    CSystems* built = CSystems::readForVehicle(nullptr, &plane, makeTag("plan"), vehicleFile);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->tag(), makeTag("plan"));
+    EXPECT_EQ(built->vehicle(), &plane);
+    ASSERT_EQ(built->subsystems().size(), 1u);
+    built->connectAll();
+
+    std::string saved = "<bgno>\n" + entry("dpnd", "m", "<st8t>\n1\n") + "<endo>\n";
+    CMemoryStream situation(saved.data(), static_cast<std::uint32_t>(saved.size()), "levl", 0, CStream::kTextMode);
+    EXPECT_EQ(CSystems::readForVehicle(built, &plane, makeTag("plan"), situation), built);
+    EXPECT_EQ(built->subsystems()[0]->getState(), 1);
+
+    // A message the vehicle passes on reaches the subsystems through the container.
+    EventMessage ask = addressed("mstr", "st8t");
+    plane.forwardMessage(kMessageGetData, ask.group, ask);
+    EXPECT_EQ(ask.intValue(), 1);
+
+    std::string again = description;
+    CMemoryStream second(again.data(), static_cast<std::uint32_t>(again.size()), "sveh", 0, CStream::kTextMode);
+    CSystems* replaced = CSystems::readForVehicle(built, &plane, makeTag("plan"), second);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_NE(plane.receivers(), nullptr);
+    EXPECT_EQ(plane.receivers()->count(), 1u);
+    plane.removeReceiver(replaced);
+    delete replaced;
+}
+
+}  // namespace
