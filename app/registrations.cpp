@@ -7,6 +7,10 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/airsubsystem.h"
+#include "core/subsystems/battery.h"
+#include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/ignition.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ namespace {
 CStreamableObject* newPlanVehicle() { return new (std::nothrow) CVehicle("plan"); }
 
 // egag and ngns both make a CEngineSubsystem through one creator.
-constexpr InstanceCreator kEngineSubsystemCreator = &pendingCreator<category::subs, makeTag("ngns")>;
+constexpr InstanceCreator kEngineSubsystemCreator = &newObjectAs<CSubsystem, CEngineSubsystem>;
 
 // clang-format off
 const SRegistrationRow kRegistrations[] = {
@@ -323,15 +327,15 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "PRIM", "CPrimeControl"),
     PENDING(subs, "bulb", "CExteriorLight"),
     PENDING(subs, "hild", "CHighLiftControl"),
-    PENDING(subs, "dpnd", "CDependent"),
+    {category::subs, makeTag("dpnd"), "CDependent", &newObjectAs<CSubsystem, CDependent>},
     PENDING(subs, "grlt", "CGearLight"),
     PENDING(subs, "CARB", "CEngineAntiIce"),
-    PENDING(subs, "rign", "CRotoryIgnitionSwitch"),
-    PENDING(subs, "batt", "CBattery"),
+    {category::subs, makeTag("rign"), "CRotoryIgnitionSwitch", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
+    {category::subs, makeTag("batt"), "CBattery", &newObjectAs<CSubsystem, CBattery>},
     PENDING(subs, "natr", "CAlternator"),
-    PENDING(subs, "amps", "CAmmeter"),
-    PENDING(subs, "strt", "CStarterControl"),
-    PENDING(subs, "neto", "CMagnetoControl"),
+    {category::subs, makeTag("amps"), "CAmmeter", &newObjectAs<CSubsystem, CAmmeter>},
+    {category::subs, makeTag("strt"), "CStarterControl", &newObjectAs<CSubsystem, CStarterControl>},
+    {category::subs, makeTag("neto"), "CMagnetoControl", &newObjectAs<CSubsystem, CMagnetoControl>},
     PENDING(subs, "fsrc", "CFuelSource"),
     PENDING(subs, "ftnk", "CFuelTank"),
     PENDING(subs, "fflw", "CFuelflowGage"),
@@ -361,7 +365,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "brak", "CBrakeControl"),
     PENDING(subs, "grwn", "CGearWarning"),
     PENDING(subs, "doat", "CDigitalClockOATSystem"),
-    PENDING(subs, "volt", "CVoltmeter"),
+    {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
     PENDING(subs, "sync", "CSynchrophaser"),
     PENDING(subs, "sdic", "CSurfaceDeice"),
     PENDING(subs, "pdic", "CPropellerDeice"),
@@ -374,7 +378,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "_N2_", "CN2Tachometer"),
     PENDING(subs, "torq", "CTorqueMeter"),
     PENDING(subs, "genr", "CGenerator"),
-    PENDING(subs, "StIg", "CStarterIgniter"),
+    {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     PENDING(subs, "IDLE", "CIdleControl"),
     PENDING(subs, "eMnr", "CEngineMonitor"),
     PENDING(subs, "fmnt", "CFuelManagement"),
@@ -391,7 +395,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "cowl", "CCowlFlap"),
     PENDING(subs, "temp", "CTempControl"),
     PENDING(subs, "wipe", "CWiperControl"),
-    PENDING(subs, "freq", "CFrequencyMeter"),
+    {category::subs, makeTag("freq"), "CFrequencyMeter", &newObjectAs<CSubsystem, CFrequencyMeter>},
     PENDING(subs, "elvr", "CElevatorControl"),
     PENDING(subs, "ailr", "CAileronControl"),
     PENDING(subs, "rudr", "CRudderControl"),
@@ -418,7 +422,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "altm", "CAltitudeMonitor"),
     PENDING(subs, "spdm", "CSpeedMonitor"),
     PENDING(subs, "ests", "CEngineStatus"),
-    PENDING(subs, "ignc", "CIgniterControl"),
+    {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
     PENDING(subs, "vgps", "CVirtualGPS"),
     PENDING(subs, "nvrt", "CInverter"),
     PENDING(subs, "oilT", "COilTemperatureGage"),

@@ -11,6 +11,7 @@
 
 #include "core/object/zylinstance.h"
 #include "core/base/streamable.h"
+#include "core/subsystems/subsystem.h"
 
 namespace {
 
@@ -260,6 +261,23 @@ TEST(AutopilotSetupTest, OnlyEzLoopsAreSimpleAndTrimWordsGoWithAPitchTrimMember)
         const bool hasTrim = setup.memberCount > 0 && setup.members[setup.memberCount - 1].tag == makeTag("ptrm");
         EXPECT_EQ(setup.trimWord, hasTrim);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZylInstanceTest, SubsystemRowsMakeTheirClassUnderTheirTag) {
+    for (const char* tag : {"dpnd", "ngns", "batt", "amps", "volt", "freq", "rign", "strt", "ignc", "StIg", "neto"}) {
+        const SRegistrationRow* r = row("subs", tag);
+        ASSERT_NE(r, nullptr) << tag;
+        std::unique_ptr<CStreamableObject> made(r->creator());
+        const auto* subsystem = dynamic_cast<const CSubsystem*>(made.get());
+        ASSERT_NE(subsystem, nullptr) << tag;
+        EXPECT_EQ(subsystem->classTag(), makeTag(tag)) << tag;
+        EXPECT_EQ(subsystem->classInfo()->tag, makeTag(tag)) << tag;
+    }
+    EXPECT_EQ(row("subs", "egag")->creator, row("subs", "ngns")->creator);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "core/sim/worldobject.h"
 #include "core/weather/effectspawn.h"
 #include "core/sound/soundengine.h"
+#include "core/subsystems/battery.h"
+#include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
 #include "wincore/winmain.h"
@@ -146,11 +148,9 @@ int unitsTemp = 7;
 int unitsPressure = 19;
 int unitsSpeed = 13;
 int finiteFuel = 1;
-int finiteBatteryLife = 0;
 int exaggeratedControls = 0;
 int autoMixture = 15;
 int useClouds = 0;
-int QuickStarts = 0;
 int noGyroDrift = 0;
 int ignoreSlickness = 0;
 int gaugeDetail = 1;
@@ -159,7 +159,6 @@ int numBirdFlocksPerQuadTile = 2;
 int loadDefaultSceneryModels = 3;
 int useDebugPrint = 0;
 int useATCLog = 0;
-int batteryDrainGainTimes10k = 100;
 int percentOfWindOnGround = 0;
 int enableIcingMessage = 2;
 int drawMessageBoxes = 3;

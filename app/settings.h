@@ -192,12 +192,12 @@ extern int unitsTemp;
 extern int unitsPressure;
 extern int unitsSpeed;
 extern int finiteFuel;
-extern int finiteBatteryLife;
+// finiteBatteryLife and batteryDrainGainTimes10k live with the battery (core/subsystems/battery.h).
 extern int exaggeratedControls;
 extern int autoMixture;
 extern int useClouds;
 extern int objectCollisions;
-extern int QuickStarts;
+// QuickStarts lives with the systems container (core/systems/systems.h).
 extern int noGyroDrift;
 extern int minFrameRate;
 extern int ignoreSlickness;
@@ -207,7 +207,6 @@ extern int numBirdFlocksPerQuadTile;
 extern int loadDefaultSceneryModels;
 extern int useDebugPrint;
 extern int useATCLog;
-extern int batteryDrainGainTimes10k;
 extern int percentOfWindOnGround;
 extern int enableIcingMessage;
 extern int drawMessageBoxes;

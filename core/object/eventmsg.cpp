@@ -515,7 +515,7 @@ void EventMessage::setField(const char* name, const char* text) {
         }
     } else if (is("HARDWARE")) {
         const std::int32_t v = text[0] >= 'A' && text[0] <= 'Z'
-                                   ? hardwareTypeIndex(text)
+                                   ? hardwareKindFromName(text)
                                    : static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
         setAddressPart(kAddressHardware, v);
     } else {

@@ -473,7 +473,8 @@ TEST_F(EventMessageTest, SetFieldHardwareTakesTypeNamesOrNumbers) {
         const char* text;
         std::int32_t expected;
     };
-    const Case cases[] = {{"LIGHT", 1}, {"RADIO", 7}, {"SWITCH", 0}, {"LAMP", 0}, {"5", 5}};
+    const Case cases[] = {{"LIGHT", 3},    {"RADIO", 9},     {"SWITCH", 2}, {"BATTERY", 13}, {"battery", 0},
+                          {"SOUNDFX", 18}, {"INVERTER", 20}, {"LAMP", 0},   {"5", 5}};
     for (const Case& c : cases) {
         EventMessage message;
         message.setField("HARDWARE", c.text);

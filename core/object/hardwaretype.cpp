@@ -4,13 +4,20 @@
 
 namespace {
 
-const char* const kHardwareTypes[] = {"SWITCH", "LIGHT", "FUSE", "STATE", "GAUGE", "OTHER", "CIRCUIT", "RADIO"};
+const char* const kHardwareKindNames[kHardwareKindCount] = {
+    "UNKNOWN",    "BUS",         "SWITCH",    "LIGHT",     "FUSE",    "STATE",   "GAUGE",
+    "OTHER",      "CIRCUIT",     "RADIO",     "FLAP",      "HILIFT",  "GEAR",    "BATTERY",
+    "ALTERNATOR", "ANNUNCIATOR", "GENERATOR", "CONTACTOR", "SOUNDFX", "FLASHER", "INVERTER"};
 
 }  // namespace
 
-std::int32_t hardwareTypeIndex(const char* name) {
+std::int32_t hardwareKindFromName(const char* name) {
     if (!name) return 0;
-    for (std::int32_t i = 0; i < 8; ++i)
-        if (std::strcmp(name, kHardwareTypes[i]) == 0) return i;
+    for (std::int32_t i = 0; i < kHardwareKindCount; ++i)
+        if (std::strcmp(name, kHardwareKindNames[i]) == 0) return i;
     return 0;
+}
+
+const char* hardwareKindName(std::int32_t index) {
+    return index >= 0 && index < kHardwareKindCount ? kHardwareKindNames[index] : "";
 }

@@ -40,8 +40,8 @@ TEST(MessageDescriptionTest, ReadsEveryTag) {
     EXPECT_EQ(slot->dataType, msgtype::string);
     EXPECT_EQ(slot->ownsData, 1);
     EXPECT_STREQ(static_cast<StringSB*>(slot->value.pointer())->text(), "volts");
-    EXPECT_EQ(slot->addressPart(kAddressHardware), 1);
-    EXPECT_EQ(slot->hardwareCopy, 1);
+    EXPECT_EQ(slot->addressPart(kAddressHardware), 3);  // LIGHT in the 21-kind table
+    EXPECT_EQ(slot->hardwareCopy, 3);
     EXPECT_EQ(slot->addressPart(kAddressTank), 2);
     EXPECT_EQ(slot->addressPart(kAddressDataTag), static_cast<std::int32_t>(makeTag("volt")));
     EXPECT_EQ(slot->specified, 1);

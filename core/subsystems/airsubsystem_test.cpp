@@ -60,9 +60,9 @@ TEST(AirSubsystem, WithoutAnyModelAnswersStandardValues) {
           Case{"pRat", 1.0}, Case{"pres", 2116.2}, Case{"refD", 0.002377}, Case{"refP", 2116.2},
           Case{"refT", 518.6663193}, Case{"sos_", 1116.39}, Case{"tRat", 1.0}, Case{"temp", 518.6663193}})
         EXPECT_EQ(ask(s, c.tag), c.value) << c.tag;
-    // other addressees and data tags are not answered here
+    // other addressees are not answered; other data tags get the dependent's state
     EXPECT_EQ(ask(s, "dens", makeTag("ALT1")), -1.0);
-    EXPECT_EQ(ask(s, "xxxx"), -1.0);
+    EXPECT_EQ(ask(s, "xxxx"), 1.0);
 }
 
 TEST(AirSubsystem, WithoutALocalModelSetsChangeNothingAndTheVehicleAnswers) {

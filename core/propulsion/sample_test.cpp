@@ -1,0 +1,137 @@
+// The sample trainer's electrical network, loaded as its vehicle loads it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/object/eventmsg.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/propulsion/polynomial.h"
+#include "core/subsystems/battery.h"
+#include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/ignition.h"
+#include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/systems.h"
+
+namespace {
+
+std::string sampleText() {
+    std::ifstream file(std::string(ZYL_PROGRAM_DIR) + "/world/zylhawk.amp", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    return plain;
+}
+
+class SampleTest : public ::testing::Test {
+protected:
+    SampleTest() {
+        engines.addEngine(new CTestEngine);
+        link.engines = &engines;
+    }
+
+    // A vehicle and its systems, read from the sample as the vehicle reads its `_AMP` file.
+    struct Loaded {
+        CTestVehicle vehicle;
+        CSystems systems{makeTag("plan")};
+        explicit Loaded(const std::string& text) {
+            systems.setVehicle(&vehicle);
+            vehicle.addReceiver(&systems);
+            readText(systems, text, "sveh");
+            systems.connectAll();
+        }
+        ~Loaded() { vehicle.removeReceiver(&systems); }
+        template <class T = CDependent>
+        T* find(const char* unitId) {
+            for (CSubsystem* s : systems.subsystems())
+                if (s->unitId() == makeTag(unitId)) return dynamic_cast<T*>(s);
+            return nullptr;
+        }
+        void set(const char* unitId, const char* dataTag, int value) {
+            EventMessage m = addressed(unitId, dataTag);
+            m.setIntValue(value);
+            systems.receiveMessage(kMessageSetData, m.group, m);
+        }
+    };
+
+    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
+                                     {"batt", &newObjectAs<CSubsystem, CBattery>},
+                                     {"amps", &newObjectAs<CSubsystem, CAmmeter>},
+                                     {"volt", &newObjectAs<CSubsystem, CVoltmeter>},
+                                     {"ngns", &newObjectAs<CSubsystem, CEngineSubsystem>},
+                                     {"rign", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>}};
+    ScopedTestVehicleLink link;
+    CEngineManager engines;
+};
+
+TEST_F(SampleTest, AWrittenCopyComparesEqual) {
+    const std::string text = sampleText();
+    ASSERT_FALSE(text.empty());
+    CSystems systems(makeTag("plan"));
+    readText(systems, text, "sveh");
+    CMemoryStream out(1u << 16, "sveh", 1, CStream::kTextMode);
+    systems.writeTo(out, nullptr, nullptr);
+    EXPECT_EQ(std::string(out.getData(), out.tell()), text);
+}
+
+TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
+    Loaded loaded(sampleText());
+    ASSERT_EQ(loaded.systems.subsystems().size(), 10u);
+    EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
+    loaded.set("mstr", "st8t", 1);
+    link.step = 0.1;
+    loaded.systems.update();
+    EXPECT_EQ(loaded.find("bus1")->isActive(), 1);
+    EXPECT_EQ(loaded.find("bus1")->getVoltage(), 24.0f);  // the battery's 24.6 V in whole volts
+    EXPECT_EQ(loaded.find("navl")->getVoltage(), 24.0f);
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 12.0f);
+    loaded.systems.update();
+    EXPECT_FLOAT_EQ(loaded.find("volt")->getIndication(), 24.0f);
+    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -12.0f);  // discharging
+
+    loaded.set("ignS", "igns", CRotoryIgnitionSwitch::kStart);
+    EXPECT_EQ(engines.getEngine(1)->getStarter(), 1);
+    EXPECT_EQ(engines.getEngine(1)->getIgnition(1) + engines.getEngine(1)->getIgnition(2), 2);
+    loaded.systems.update();
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 62.0f);  // the starter's 50 A too
+
+    EventMessage rpm = addressed("eng1", "ests");
+    rpm.setIntValue(CEngineLink::kRunning);
+    loaded.systems.receiveMessage(kMessageSetData, rpm.group, rpm);
+    loaded.systems.update();
+    EXPECT_EQ(loaded.find<CRotoryIgnitionSwitch>("ignS")->position(), CRotoryIgnitionSwitch::kBoth);
+    EXPECT_EQ(engines.getEngine(1)->getStarter(), 0);
+}
+
+TEST_F(SampleTest, ASavedSituationRestoresChargeSwitchesAndKey) {
+    std::string saved;
+    {
+        Loaded loaded(sampleText());
+        loaded.set("mstr", "st8t", 1);
+        loaded.set("ignS", "igns", CRotoryIgnitionSwitch::kBoth);
+        loaded.find<CBattery>("batt")->setCharge(0.8f);
+        CMemoryStream out(1u << 16, "levl", 1, CStream::kTextMode);
+        loaded.systems.writeTo(out, nullptr, nullptr);
+        saved.assign(out.getData(), out.tell());
+    }
+    Loaded restored(sampleText());
+    readText(restored.systems, saved, "levl");
+    EXPECT_FLOAT_EQ(restored.find<CBattery>("batt")->getCharge(), 0.8f);
+    EXPECT_EQ(restored.find("mstr")->getState(), 1);
+    EXPECT_EQ(restored.find<CRotoryIgnitionSwitch>("ignS")->position(), CRotoryIgnitionSwitch::kBoth);
+}
+
+TEST(ConversionPolynomialTest, MeterReadingsPassThroughThePolynomial) {
+    CVoltmeter meter;
+    readText(meter, "<cvrt>\n<bgno>\n<coef>\n0 2\n<endo>\n<endo>\n");
+    EXPECT_EQ(meter.convert(12.0), 24.0);
+    std::unique_ptr<CVoltmeter> copy(meter.clone());
+    EXPECT_EQ(copy->convert(3.0), 6.0);
+    EXPECT_NE(bodyText(meter).find("<cvrt> -- Conversion Polynomial --"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The engines as the subsystems bound to them see them. The engine models sit above the
+// subsystems (an engine keeps its controls), so the subsystems reach them through these bases,
+// which the engine manager and the engines derive from. A value an engine kind does not model
+// reads 0 and ignores writes, which is what these bases do.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/vector.h"
+
+class CSubsystem;
+class CDamageData;
+
+class CEngineLink {
+public:
+    virtual ~CEngineLink() = default;
+
+    // Engine states.
+    enum : std::int32_t { kOff = 1, kRunning = 2, kStopping = 3, kStarting = 4, kMotoring = 5 };
+
+    virtual bool isRunning() const { return getEngineState() == kRunning; }
+    virtual bool isStopped() const { return getEngineState() == kOff; }
+    // Its starter turns it.
+    virtual bool isMotoring() const { return false; }
+
+    virtual std::int32_t getNotSimulated() const { return 0; }
+    virtual void setNotSimulated(std::int32_t) {}
+    virtual double getAntiIce() const { return 0.0; }
+    virtual void setAntiIce(double) {}
+    virtual std::int32_t getStarter() const { return 0; }
+    virtual void setStarter(std::int32_t) {}
+    // Ignition elements 1 and 2 are bits 1 and 2 of one word; other elements read 0.
+    virtual std::int32_t getIgnition(std::int32_t element) const {
+        (void)element;
+        return 0;
+    }
+    virtual void setIgnition(std::int32_t on, std::int32_t element) {
+        (void)on;
+        (void)element;
+    }
+    virtual std::int32_t getFeather() const { return 0; }
+    virtual void setFeather(std::int32_t) {}
+    virtual double getReverser() const { return 0.0; }
+    virtual void setReverser(double) {}
+    virtual std::int32_t getEngineState() const { return 0; }
+    virtual void setEngineState(std::int32_t) {}
+    virtual double getFuelFlow() const { return 0.0; }
+    virtual void setFuelFlow(double) {}
+    virtual double getAirFlow() const { return 0.0; }
+    virtual void setAirFlow(double) {}
+    virtual double getRpm() const { return 0.0; }
+    virtual void setRpm(double) {}
+    virtual double getN1() const { return 0.0; }
+    virtual void setN1(double) {}
+    virtual double getN2() const { return 0.0; }
+    virtual void setN2(double) {}
+    virtual double getNp() const { return 0.0; }
+    virtual void setNp(double) {}
+    virtual double getEpr() const { return 0.0; }
+    virtual void setEpr(double) {}
+    virtual std::int32_t getThrottleMode() const { return 0; }
+    virtual void setThrottleMode(std::int32_t) {}
+    virtual double getCowlFlap() const { return 0.0; }
+    virtual void setCowlFlap(double) {}
+    virtual double getThrottle() const { return 0.0; }
+    virtual void setThrottle(double) {}
+    virtual double getMixture() const { return 0.0; }
+    virtual void setMixture(double) {}
+    virtual double getBladeControl() const { return 0.0; }
+    virtual void setBladeControl(double) {}
+    virtual double getPrimer() const { return 0.0; }
+    virtual void setPrimer(double) {}
+    virtual double getIdle() const { return 0.0; }
+    virtual void setIdle(double) {}
+    virtual double getThrust() const { return 0.0; }
+    virtual void setThrust(double) {}
+    virtual double getTorque() const { return 0.0; }
+    virtual void setTorque(double) {}
+    virtual double getPower() const { return 0.0; }
+    virtual void setPower(double) {}
+    virtual double getOilPressure() const { return 0.0; }
+    virtual void setOilPressure(double) {}
+    virtual double getOilTemperature() const { return 0.0; }
+    virtual void setOilTemperature(double) {}
+    virtual double getEgt() const { return 0.0; }
+    virtual void setEgt(double) {}
+    virtual double getCht() const { return 0.0; }
+    virtual void setCht(double) {}
+    virtual double getItt() const { return 0.0; }
+    virtual void setItt(double) {}
+    virtual double getManifoldPressure() const { return 0.0; }
+    virtual void setManifoldPressure(double) {}
+    virtual std::int32_t getExtinguisherAvailable() const { return 0; }
+    virtual void setExtinguisherAvailable(std::int32_t) {}
+    virtual std::int32_t getExtinguishing() const { return 0; }
+    virtual void setExtinguishing(std::int32_t) {}
+    virtual std::int32_t getFire() const { return 0; }
+    virtual void setFire(std::int32_t) {}
+    virtual std::int32_t getFireAlarm() const { return 0; }
+    virtual void setFireAlarm(std::int32_t) {}
+    virtual std::int32_t getApr() const { return 0; }
+    virtual void setApr(std::int32_t) {}
+    virtual double getGovernorTarget() const { return 0.0; }
+    virtual void setGovernorTarget(double) {}
+    virtual std::int32_t getGovernorMode() const { return 0; }
+    virtual SVector getThrustAxis() const { return SVector(); }
+    virtual void setThrustAxis(const SVector&) {}
+    virtual double getPStr() const { return 0.0; }
+    virtual void setPStr(double) {}
+    virtual double getPMsc() const { return 0.0; }
+    virtual void addPMsc(double) {}
+    virtual std::int32_t getTco() const { return 0; }
+    virtual void setTco(std::int32_t) {}
+    virtual double getOutD() const { return 0.0; }
+    virtual void setOutD(double) {}
+    virtual double getStoredT() const { return 0.0; }
+    virtual void setStoredT(double) {}
+    virtual double getStoredP() const { return 0.0; }
+    virtual void setStoredP(double) {}
+    virtual std::int32_t getStoredMode() const { return 0; }
+    virtual void setStoredMode(std::int32_t) {}
+    virtual double getContrailTemperature() const { return 0.0; }
+    virtual void setContrailTemperature(double) {}
+    // The wear record: remaining fraction (1 - used / rated), hours taken off, used seconds.
+    virtual double remainingFraction() const { return 0.0; }
+    virtual void setRemainingFraction(double) {}
+    virtual void subtractHours(double) {}
+    virtual double usedSeconds() const { return 0.0; }
+    // Keeps the subsystem when it is one of the engine's control kinds.
+    virtual void attachSubsystem(CSubsystem*) {}
+};
+
+class CEngineManagerLink {
+public:
+    virtual ~CEngineManagerLink() = default;
+    // 1-based; none outside 1 to the count.
+    virtual CEngineLink* getEngine(std::int32_t number) const = 0;
+    virtual std::int32_t getEngineCount() const = 0;
+    virtual double engineRpm(std::int32_t number) const {
+        const CEngineLink* engine = getEngine(number);
+        return engine ? engine->getRpm() : 0.0;
+    }
+    virtual void attachSubsystem(std::int32_t number, CSubsystem* subsystem) {
+        if (CEngineLink* engine = getEngine(number)) engine->attachSubsystem(subsystem);
+    }
+    // Every engine runs at once (a substitute start).
+    virtual void startAllAtOnce() = 0;
+    // Over the engines that count: every one running; every one stopped; none running or
+    // turned by its starter.
+    virtual bool allEnginesRunning() const = 0;
+    virtual bool allEnginesStopped() const = 0;
+    virtual bool noEngineRunning() const = 0;
+};

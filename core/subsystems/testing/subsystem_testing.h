@@ -1,0 +1,154 @@
+// Test support for subsystems: a class registry holding the subsystem classes for the while,
+// a vehicle link answering for a test vehicle, a test vehicle, and text in and out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/object/eventmsg.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/sim/simobject.h"
+#include "core/subsystems/enginelink.h"
+#include "core/subsystems/subsystem.h"
+#include "core/subsystems/vehiclelink.h"
+#include "support/tag.h"
+
+struct STestClass {
+    const char* tag;
+    InstanceCreator creator;
+};
+
+// While alive, the running registry knows the given classes in the family `subs`.
+class ScopedSubsystemRegistry {
+public:
+    explicit ScopedSubsystemRegistry(std::initializer_list<STestClass> classes) : previous_(gZylInstance) {
+        for (const STestClass& c : classes) registry_.registerClass(category::subs, makeTag(c.tag), c.creator);
+        gZylInstance = &registry_;
+    }
+    ~ScopedSubsystemRegistry() { gZylInstance = previous_; }
+    ScopedSubsystemRegistry(const ScopedSubsystemRegistry&) = delete;
+    ScopedSubsystemRegistry& operator=(const ScopedSubsystemRegistry&) = delete;
+    CZylInstance& registry() { return registry_; }
+
+private:
+    CZylInstance registry_;
+    CZylInstance* previous_;
+};
+
+// A vehicle's engine as the engine-bound subsystems see it: every value kept as written.
+class CTestEngine : public CEngineLink {
+public:
+    bool isMotoring() const override { return starter != 0; }
+    std::int32_t getStarter() const override { return starter; }
+    void setStarter(std::int32_t on) override { starter = on; }
+    std::int32_t getIgnition(std::int32_t element) const override {
+        return element == 1 ? (ignition & 1) : element == 2 ? (ignition >> 1) & 1 : 0;
+    }
+    void setIgnition(std::int32_t on, std::int32_t element) override {
+        const std::int32_t bit = element == 1 ? 1 : element == 2 ? 2 : 0;
+        ignition = on ? (ignition | bit) : (ignition & ~bit);
+    }
+    std::int32_t getEngineState() const override { return state; }
+    void setEngineState(std::int32_t s) override { state = s; }
+    double getThrottle() const override { return throttle; }
+    void setThrottle(double x) override { throttle = x < 0.0 ? 0.0 : x > 1.0 ? 1.0 : x; }
+    double getRpm() const override { return rpm; }
+    void setRpm(double x) override { rpm = x; }
+    double getThrust() const override { return thrust; }
+    void setThrust(double x) override { thrust = x; }
+    SVector getThrustAxis() const override { return axis; }
+    void setThrustAxis(const SVector& v) override { axis = v; }
+    void attachSubsystem(CSubsystem* subsystem) override { attached.push_back(subsystem); }
+
+    std::int32_t starter = 0;
+    std::int32_t ignition = 0;
+    std::int32_t state = kOff;
+    double throttle = 0.0;
+    double rpm = 0.0;
+    double thrust = 0.0;
+    SVector axis{0.0, 0.0, 1.0};
+    std::vector<CSubsystem*> attached;
+};
+
+class CTestEngineManager : public CEngineManagerLink {
+public:
+    explicit CTestEngineManager(int count) : engines(static_cast<std::size_t>(count)) {}
+    CEngineLink* getEngine(std::int32_t n) const override {
+        return n >= 1 && n <= getEngineCount() ? const_cast<CTestEngine*>(&engines[static_cast<std::size_t>(n - 1)])
+                                               : nullptr;
+    }
+    std::int32_t getEngineCount() const override { return static_cast<std::int32_t>(engines.size()); }
+    void startAllAtOnce() override {
+        for (CTestEngine& e : engines) e.state = CEngineLink::kRunning;
+    }
+    bool allEnginesRunning() const override {
+        for (const CTestEngine& e : engines)
+            if (!e.isRunning()) return false;
+        return true;
+    }
+    bool allEnginesStopped() const override {
+        for (const CTestEngine& e : engines)
+            if (!e.isStopped()) return false;
+        return true;
+    }
+    bool noEngineRunning() const override {
+        for (const CTestEngine& e : engines)
+            if (e.isRunning() || e.isMotoring()) return false;
+        return true;
+    }
+    std::vector<CTestEngine> engines;
+};
+
+// While alive, vehicles have this time step and engine manager.
+class ScopedTestVehicleLink : public CVehicleLink {
+public:
+    ScopedTestVehicleLink() : previous_(setVehicleLink(this)) {}
+    ~ScopedTestVehicleLink() override { setVehicleLink(previous_); }
+    ScopedTestVehicleLink(const ScopedTestVehicleLink&) = delete;
+    ScopedTestVehicleLink& operator=(const ScopedTestVehicleLink&) = delete;
+
+    CEngineManagerLink* engineManager(CSimulatedObject*) override { return engines; }
+    double timeStep(CSimulatedObject*) override { return step; }
+    void associate(CSimulatedObject*, CSubsystem* subsystem) override { associated.push_back(subsystem); }
+
+    double step = 0.1;
+    CEngineManagerLink* engines = nullptr;
+    std::vector<CSubsystem*> associated;
+
+private:
+    CVehicleLink* previous_;
+};
+
+// A vehicle in the integrated mode.
+class CTestVehicle : public CSimulatedObject {
+public:
+    CTestVehicle() { setPhysicsMode(); }
+};
+
+// Reads an object from text with the given caller tag.
+inline void readText(CStreamableObject& object, const std::string& text, const char* caller = "sveh") {
+    std::string copy = text;
+    CMemoryStream in(copy.data(), static_cast<std::uint32_t>(copy.size()), caller, 0, CStream::kTextMode);
+    object.readFrom(in, 1);
+}
+
+// The object's body as text written with the given caller tag.
+inline std::string bodyText(CStreamableObject& object, const char* caller = "sveh") {
+    CMemoryStream out(1u << 16, caller, 1, CStream::kTextMode);
+    object.writeBody(out);
+    return std::string(out.getData(), out.tell());
+}
+
+// A message to a unit id with a data tag.
+inline EventMessage addressed(const char* unitId, const char* dataTag, std::int32_t hardware = 0,
+                              std::int32_t unit = 0) {
+    EventMessage m;
+    m.group = makeTag(unitId);
+    m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    m.setAddressPart(kAddressHardware, hardware);
+    m.setAddressPart(kAddressUnit, unit);
+    return m;
+}

@@ -1,0 +1,43 @@
+// What subsystems and their container reach of the vehicle that carries them. The vehicle sits
+// below the subsystems and knows neither them nor the classes of its parts above them, so the
+// program installs a link that answers for its vehicles; tests install their own. The default
+// link answers as for a vehicle without any of these parts.
+#pragma once
+
+#include <cstdint>
+
+class CSimulatedObject;
+class CSubsystem;
+class CEngineManagerLink;
+
+class CVehicleLink {
+public:
+    virtual ~CVehicleLink() = default;
+    // The vehicle's engine manager; none when it has none.
+    virtual CEngineManagerLink* engineManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
+    }
+    // The vehicle's time step in seconds: the sub-step during sub-steps, else the frame step.
+    virtual double timeStep(CSimulatedObject* vehicle);
+    // An airplane takes a subsystem designated as its landing- or nav-light control.
+    virtual void associate(CSimulatedObject* vehicle, CSubsystem* subsystem) {
+        (void)vehicle;
+        (void)subsystem;
+    }
+    // One of the vehicle's parts by the tag the systems hand pointers out under (`ENGM`, `FUEL`,
+    // `GEAR`, `LITE`, `PORT`, `RADO`, `SFX_`, `SUSP`, `FSYS`); none when it has none.
+    virtual void* part(CSimulatedObject* vehicle, std::uint32_t tag) {
+        (void)vehicle;
+        (void)tag;
+        return nullptr;
+    }
+    virtual bool hasCameraManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return false;
+    }
+};
+
+CVehicleLink& vehicleLink();
+// Null puts the default back; returns the previous link (null for the default).
+CVehicleLink* setVehicleLink(CVehicleLink* link);

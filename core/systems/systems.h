@@ -1,0 +1,115 @@
+// The systems container: every subsystem of one vehicle. It reads the vehicle's subsystem
+// description, connects the subsystems after loading, drives their updates from the vehicle's
+// step, answers and passes on the messages of the group `elec`, saves and restores their state
+// in saved situations and runs the engine procedures.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "core/base/streamable.h"
+#include "core/object/eventhdl.h"
+#include "core/subsystems/subsystem.h"
+#include "support/stringsb.h"
+
+class CSimulatedObject;
+class CEngineManagerLink;
+
+// Setting, section SIM: procedures run in instant mode.
+extern int QuickStarts;
+
+class CSystems : public CStreamableObject, public CEventHandler, public CSubsystemContainer {
+public:
+    explicit CSystems(std::uint32_t tag);
+    ~CSystems() override;
+    CSystems(const CSystems&) = delete;
+    CSystems& operator=(const CSystems& other);
+    CSystems* clone() const;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    virtual void listFiles(StringList& files);
+    virtual void listRequestA(std::intptr_t argument);
+    virtual void listRequestB(std::intptr_t argument);
+    // The handler that answers a getd (else a refr) addressed to the tag, hardware and unit.
+    virtual CEventHandler* findResponder(std::uint32_t tag, std::int32_t hardware, std::int32_t unit);
+
+    int forwardMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    void className(StringSB& out) const override;
+    void parentName(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    std::FILE* logFile() const override { return logFile_; }
+    void requestPowerUpdate() override { powerUpdate_ = 1; }
+    int subscribeAnnouncement(CAnnouncer& request) override;
+
+    void setVehicle(CSimulatedObject* vehicle);
+    void connectAll();
+    void update();
+    void forcePass();
+    void subStep();
+    CSubsystem* findSubsystem(std::uint32_t classSignature) const;
+    CSubsystem* createSubsystem(std::uint32_t tag, int unit);
+    void releaseSubsystems();
+    void engineStart();
+    void engineStop();
+    void substituteEngineStart();
+    void configure(int kind);
+    void notifyVehicleReady();
+    void stopSounds();
+    void pauseSounds();
+    void resumeSounds();
+
+    std::uint32_t tag() const { return tag_; }
+    CSimulatedObject* vehicle() const { return vehicle_; }
+    const std::vector<CSubsystem*>& subsystems() const { return subsystems_; }
+    const std::vector<CSubsystem*>& forcePassList() const { return forcePassList_; }
+    const std::vector<CSubsystem*>& subStepList() const { return subStepList_; }
+    std::int32_t batteryIndex() const { return batteryIndex_; }
+    std::int32_t watchedEngine() const { return watchedEngine_; }
+    std::int32_t powerUpdate() const { return powerUpdate_; }
+    std::int32_t procedureState() const { return procedureState_; }
+    void setSubstituteStart(std::int32_t flag) { substituteStart_ = flag; }
+    const StringSB& fileName() const { return fileName_; }
+    const StringSB& pendingChecklist() const { return pendingChecklist_; }
+    float pendingChecklistDelay() const { return pendingChecklistDelay_; }
+    const StringSB& pendingFailure() const { return pendingFailure_; }
+    float pendingFailureDelay() const { return pendingFailureDelay_; }
+
+    // The vehicle's `elec` tag: in a vehicle description the previous container is deleted
+    // and a new one with the tag is made, given the vehicle, read from the stream and made a
+    // receiver of the vehicle's messages; in a saved situation the existing one reads its
+    // state. Returns the vehicle's container from then on.
+    static CSystems* readForVehicle(CSystems* existing, CSimulatedObject* vehicle, std::uint32_t tag, CStream& stream);
+
+private:
+    CEngineManagerLink* engineManager() const;
+    void readFile(const StringSB& name);
+    void readEntry(CStream& stream);
+    void checkPostEngineStart();
+    void checkPostEngineStop();
+    void writeAnnouncements();
+    void deleteSubsystems();
+
+    std::uint32_t tag_ = 0;
+    CSimulatedObject* vehicle_ = nullptr;
+    std::vector<CSubsystem*> subsystems_;  // owned
+    std::vector<CSubsystem*> forcePassList_;
+    std::vector<CSubsystem*> subStepList_;
+    std::int32_t substituteStart_ = 0;
+    std::int32_t announce_ = 0;
+    std::int32_t batteryIndex_ = 1;
+    std::int32_t watchedEngine_ = 0;
+    std::int32_t powerUpdate_ = 0;
+    std::int32_t procedureState_ = 0;
+    std::FILE* logFile_ = nullptr;
+    StringSB pendingChecklist_;
+    float pendingChecklistDelay_ = 0.0f;
+    StringSB pendingFailure_;
+    float pendingFailureDelay_ = 0.0f;
+    StringSB fileName_;
+    std::vector<StringSB> filesBeingRead_;  // `file` descriptions open right now
+};

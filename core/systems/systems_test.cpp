@@ -1,0 +1,326 @@
+#include "core/systems/systems.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/object/alerthook.h"
+#include "core/object/eventmsg.h"
+#include "core/object/hardwaretype.h"
+#include "core/subsystems/battery.h"
+#include "core/subsystems/dependent.h"
+#include "core/subsystems/testing/subsystem_testing.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+
+std::vector<std::string>* gAlerts = nullptr;
+void recordAlert(const char* text) {
+    if (gAlerts) gAlerts->push_back(text);
+}
+
+class ScopedAlerts {
+public:
+    ScopedAlerts() : previous_(setAlertFunction(&recordAlert)) { gAlerts = &texts; }
+    ~ScopedAlerts() {
+        gAlerts = nullptr;
+        setAlertFunction(previous_);
+    }
+    std::vector<std::string> texts;
+
+private:
+    AlertFunction previous_;
+};
+
+// One subsystem entry of a vehicle description.
+std::string entry(const char* classTag, const char* uniqueId, const std::string& body) {
+    return std::string("<subs>\n") + classTag + " " + uniqueId + "\n<bgno>\n" + body + "<endo>\n";
+}
+
+class SystemsTest : public ::testing::Test {
+protected:
+    SystemsTest() : systems(makeTag("elec")) {
+        systems.setVehicle(&vehicle);
+        vehicle.addReceiver(&systems);
+    }
+    ~SystemsTest() override { vehicle.removeReceiver(&systems); }
+
+    void load(const std::string& entries) {
+        readText(systems, "<bgno>\n" + entries + "<endo>\n", "sveh");
+        systems.connectAll();
+    }
+    CDependent* node(const char* unitId) {
+        for (CSubsystem* s : systems.subsystems())
+            if (s->unitId() == makeTag(unitId)) return dynamic_cast<CDependent*>(s);
+        return nullptr;
+    }
+    // A setd of the state through the container, as a panel switch sends it.
+    void setState(const char* unitId, int state) {
+        EventMessage m = addressed(unitId, "st8t");
+        m.setIntValue(state);
+        systems.receiveMessage(kMessageSetData, m.group, m);
+    }
+
+    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
+                                     {"batt", &newObjectAs<CSubsystem, CBattery>}};
+    ScopedTestVehicleLink link;
+    CTestVehicle vehicle;
+    CSystems systems;
+};
+
+const std::string kMaster = entry("dpnd", "m", "<unId>\nmstr\n<hwId>\nSWITCH\n");
+const std::string kBus = entry("dpnd", "b", "<unId>\nbus1\n<hwId>\nBUS\n");
+
+TEST_F(SystemsTest, GatesCombineTheWiredNodes) {
+    struct Case {
+        const char* light;  // the light's wiring and gate
+        int master, bus;
+        int active;
+    };
+    const Case cases[] = {
+        {"<swch>\nmstr\n<eBus>\nbus1\n", 0, 1, 1},
+        {"<swch>\nmstr\n<eBus>\nbus1\n", 0, 0, 0},
+        {"<swch>\nmstr\n<eBus>\nbus1\n<_AND>\n", 1, 1, 1},
+        {"<swch>\nmstr\n<eBus>\nbus1\n<_AND>\n", 0, 1, 0},
+        {"<swch>\n~mstr\n", 0, 1, 1},
+        {"<swch>\n~mstr\n", 1, 1, 0},
+        {"<swch>\n:mstr\n<eBus>\nbus1\n<_AND>\n", 1, 1, 0},  // AND counts the excluded wire
+        {"<swch>\n:mstr\n<eBus>\nbus1\n", 0, 1, 1},
+        {"<swch>\nmstr\n<eBus>\nnone\n", 0, 0, 1},  // an unanswered wire: the light follows its state
+    };
+    for (const Case& c : cases) {
+        systems.releaseSubsystems();
+        load(kMaster + kBus + entry("dpnd", "l", std::string("<unId>\nlite\n<hwId>\nLIGHT\n") + c.light));
+        setState("mstr", c.master);
+        setState("bus1", c.bus);
+        EXPECT_EQ(node("lite")->isActive(), c.active) << c.light << " master " << c.master << " bus " << c.bus;
+    }
+}
+
+TEST_F(SystemsTest, AnExcludedWireStillLinksTheNodes) {
+    load(kMaster + kBus + entry("dpnd", "l", "<unId>\nlite\n<swch>\n:mstr\n<eBus>\nbus1\n"));
+    const auto& below = node("mstr")->dependents();
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_EQ(below[0], node("lite"));
+}
+
+TEST_F(SystemsTest, SwitchStatePublishesAnnouncesAndRunsDown) {
+    load(entry("dpnd", "m", "<unId>\nmstr\n<hwId>\nSWITCH\n<st8t>\n1\n<annS>\n") +
+         entry("dpnd", "l", "<unId>\nlite\n<swch>\nmstr\n"));
+    CDependent* master = node("mstr");
+    ASSERT_EQ(master->getState(), 1);
+    ASSERT_EQ(node("lite")->isActive(), 1);
+    setState("mstr", 0);
+    EXPECT_EQ(master->messageInfo()->id, makeTag("chan"));
+    EXPECT_EQ(master->messageInfo()->intValue(), 0);
+    EXPECT_EQ(master->stateAnnouncer()->getValue(), 0);
+    EXPECT_EQ(node("lite")->isActive(), 0);
+}
+
+TEST_F(SystemsTest, LoadReachedTwiceCountsOnceAndVoltageArrivesInWholeVolts) {
+    load(entry("dpnd", "r", "<unId>\nroot\n<volt>\n27.8\n<load>\n1\n") +
+         entry("dpnd", "b", "<unId>\nbus1\n<eBus>\nroot\n<load>\n2\n") +
+         entry("dpnd", "a", "<unId>\nnodA\n<eBus>\nbus1\n<load>\n3\n") +
+         entry("dpnd", "c", "<unId>\nnodB\n<eBus>\nbus1\n<load>\n4\n") +
+         entry("dpnd", "d", "<unId>\nnodC\n<eBus>\nnodA\n<eBus>\nnodB\n<load>\n5\n") +
+         entry("dpnd", "e", "<unId>\noffn\n<eBus>\nbus1\n<st8t>\n0\n<load>\n100\n"));
+    systems.update();
+    EXPECT_EQ(node("root")->getDependentLoad(), 15.0f);
+    for (const char* id : {"root", "bus1", "nodA", "nodB", "nodC"}) EXPECT_EQ(node(id)->getVoltage(), 27.0f) << id;
+    EXPECT_EQ(node("offn")->getVoltage(), 0.0f);
+}
+
+TEST_F(SystemsTest, BatteryIndexIsTheLastBattery) {
+    load(kBus);
+    EXPECT_EQ(systems.batteryIndex(), 1);
+    systems.releaseSubsystems();
+    load(entry("batt", "1", "") + kBus + entry("batt", "2", "<unId>\nbat2\n") + kMaster);
+    EXPECT_EQ(systems.batteryIndex(), 3);
+}
+
+TEST_F(SystemsTest, SavedSituationMatchesEntriesByUniqueId) {
+    load(entry("dpnd", "same", "<unId>\nfrst\n<hwId>\nSWITCH\n") +
+         entry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") + entry("batt", "bat", ""));
+    ScopedAlerts alerts;
+    readText(systems,
+             "<bgno>\n" + entry("dpnd", "gone", "<st8t>\n1\n<bgno>\n<endo>\n") + entry("dpnd", "same", "<st8t>\n1\n") +
+                 entry("batt", "bat", "<chrg>\n0.5\n") + "<endo>\n",
+             "levl");
+    EXPECT_EQ(node("frst")->getState(), 1);
+    EXPECT_EQ(node("scnd")->getState(), 0);
+    EXPECT_FLOAT_EQ(dynamic_cast<CBattery*>(node("batt"))->getCharge(), 0.5f);
+    ASSERT_EQ(alerts.texts.size(), 1u);
+    EXPECT_EQ(alerts.texts[0], "Unable to find Subsystem (dpnd)\nSaved Game may be invalid.");
+}
+
+TEST_F(SystemsTest, ADuplicateIdOfAnotherClassIsRefusedAndReadingGoesOn) {
+    load(entry("batt", "same", "") + entry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") +
+         entry("dpnd", "next", "<unId>\nnext\n<hwId>\nSWITCH\n"));
+    ScopedAlerts alerts;
+    readText(systems,
+             "<bgno>\n" + entry("dpnd", "same", "<st8t>\n1\n") + entry("dpnd", "next", "<st8t>\n1\n") + "<endo>\n",
+             "levl");
+    ASSERT_EQ(alerts.texts.size(), 1u);
+    EXPECT_EQ(alerts.texts[0], "Unable to match Subsystem (batt)\nSaved Game may be invalid.\nDuplicate Unique Id.");
+    EXPECT_EQ(node("scnd")->getState(), 0);
+    EXPECT_EQ(node("next")->getState(), 1);
+}
+
+TEST_F(SystemsTest, SavingAndReadingBackRestoresStatesAndCharge) {
+    const std::string description = entry("batt", "bat", "") + kMaster + kBus;
+    load(description);
+    setState("mstr", 1);
+    dynamic_cast<CBattery*>(node("batt"))->setCharge(0.25f);
+    const std::string saved = "<bgno>\n" + bodyText(systems, "levl") + "<endo>\n";
+
+    CTestVehicle other;
+    CSystems copy(makeTag("elec"));
+    copy.setVehicle(&other);
+    readText(copy, "<bgno>\n" + description + "<endo>\n", "sveh");
+    copy.connectAll();
+    readText(copy, saved, "levl");
+    EXPECT_EQ(copy.subsystems()[1]->getState(), 1);
+    EXPECT_EQ(copy.subsystems()[2]->getState(), 1);
+    EXPECT_FLOAT_EQ(dynamic_cast<CBattery*>(copy.subsystems()[0])->getCharge(), 0.25f);
+}
+
+TEST_F(SystemsTest, ElecMessages) {
+    load(kBus);
+    EventMessage watch = addressed("elec", "mEng");
+    watch.setIntValue(0);
+    EXPECT_EQ(systems.receiveMessage(kMessageSetData, watch.group, watch), 1);
+    EXPECT_EQ(systems.watchedEngine(), 1);
+
+    StringSB type("PreTakeoff,2.5");
+    EventMessage wait = addressed("elec", "Wait");
+    wait.setStringValue(&type);
+    systems.receiveMessage(kMessageSetData, wait.group, wait);
+    EXPECT_STREQ(systems.pendingChecklist().text(), "PreTakeoff");
+    EXPECT_FLOAT_EQ(systems.pendingChecklistDelay(), 2.5f);
+    wait.value.setPointer(nullptr);
+
+    EventMessage ask = addressed("elec", "SYST");
+    ask.setVoidValue(nullptr);
+    EXPECT_EQ(systems.receiveMessage(makeTag("refr"), ask.group, ask), 1);
+    EXPECT_EQ(ask.value.pointer(), static_cast<void*>(&systems));
+
+    EventMessage change = addressed("bus1", "st8t");
+    change.setIntValue(0);
+    EXPECT_EQ(systems.receiveMessage(makeTag("chan"), change.group, change), 0);
+    EXPECT_EQ(node("bus1")->getState(), 1);
+}
+
+TEST_F(SystemsTest, UpdatePollsByPeriodAndForcePassByFlag) {
+    load(entry("dpnd", "a", "<unId>\nslow\n<updt>\n0.25\n"));
+    link.step = 0.1;
+    CSubsystem* slow = systems.subsystems()[0];
+    // The countdown starts full: the first update fires, then every third 0.1 s step.
+    int fired = 0;
+    for (int i = 0; i < 6; ++i) {
+        const float before = slow->updateCountdown();
+        systems.update();
+        if (slow->updateCountdown() < before) ++fired;
+    }
+    EXPECT_EQ(fired, 3);
+    EXPECT_TRUE(systems.forcePassList().empty());
+    systems.forcePass();
+    systems.subStep();
+}
+
+// A description file in the folder "world" of the test's own folder.
+void writeWorldFile(const char* name, const std::string& text) {
+    std::filesystem::create_directories("world");
+    std::ofstream(std::string("world/") + name, std::ios::binary) << text;
+}
+
+TEST_F(SystemsTest, FileDescriptionsThatIncludeThemselvesAreReadOnce) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    writeWorldFile("a.amp", "<bgno>\n<dbug>\n" + kBus + "<file>\nb.amp\n<endo>\n");
+    writeWorldFile("b.amp", "<bgno>\n" + kMaster + "<file>\nA.AMP\n<endo>\n");
+    load("<file>\na.amp\n");
+    ASSERT_EQ(systems.subsystems().size(), 2u);
+    EXPECT_NE(node("bus1"), nullptr);
+    EXPECT_NE(node("mstr"), nullptr);
+    std::fflush(systems.logFile());
+    std::ifstream log("subsystem.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("includes itself (A.AMP)"), std::string::npos) << text;
+}
+
+TEST_F(SystemsTest, FileNamesStayInTheProgramFolder) {
+    TempFolder folder;
+    const std::filesystem::path root(folder.path());
+    std::filesystem::create_directories(root / "inner" / "world");
+    ScopedCurrentFolder here((root / "inner").string());
+    std::ofstream(root / "inner" / "outside.amp", std::ios::binary) << "<bgno>\n" + kBus + "<endo>\n";
+    load("<file>\n..\\outside.amp\n");
+    EXPECT_TRUE(systems.subsystems().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string fileText(const char* name) {
+    std::ifstream file(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SystemsTest, TellWritesTheAnnouncersAndDbugLogsUnansweredWires) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    load("<dbug>\n<tell>\n" + entry("dpnd", "m", "<unId>\nmstr\n<annS>\n<annA>\n") +
+         entry("dpnd", "l", "<unId>\nlite\n<eBus>\nnone\n"));
+    const std::string announcements = fileText("announce.svh");
+    EXPECT_NE(announcements.find("<anId> -- Announciator Info --\r\nst8t\r\n"), std::string::npos) << announcements;
+    EXPECT_NE(announcements.find("actv"), std::string::npos) << announcements;
+    std::fflush(systems.logFile());
+    const std::string log = fileText("subsystem.log");
+    EXPECT_NE(log.find("Address Request Denied"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unit Id: lite"), std::string::npos) << log;
+    EXPECT_NE(log.find("Address Id: none"), std::string::npos) << log;
+    EXPECT_NE(log.find("Address Hardware: BUS"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemsTest, TheVehicleBuildsItsSystemsFromItsDescriptionAndRestoresThemFromSituations) {
+    CTestVehicle plane;
+    const std::string description = "<bgno>\n" + kMaster + "<endo>\n";
+    std::string copy = description;
+    CMemoryStream vehicleFile(copy.data(), static_cast<std::uint32_t>(copy.size()), "sveh", 0, CStream::kTextMode);
+    CSystems* built = CSystems::readForVehicle(nullptr, &plane, makeTag("plan"), vehicleFile);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->tag(), makeTag("plan"));
+    EXPECT_EQ(built->vehicle(), &plane);
+    ASSERT_EQ(built->subsystems().size(), 1u);
+    built->connectAll();
+
+    std::string saved = "<bgno>\n" + entry("dpnd", "m", "<st8t>\n1\n") + "<endo>\n";
+    CMemoryStream situation(saved.data(), static_cast<std::uint32_t>(saved.size()), "levl", 0, CStream::kTextMode);
+    EXPECT_EQ(CSystems::readForVehicle(built, &plane, makeTag("plan"), situation), built);
+    EXPECT_EQ(built->subsystems()[0]->getState(), 1);
+
+    // A message the vehicle passes on reaches the subsystems through the container.
+    EventMessage ask = addressed("mstr", "st8t");
+    plane.forwardMessage(kMessageGetData, ask.group, ask);
+    EXPECT_EQ(ask.intValue(), 1);
+
+    std::string again = description;
+    CMemoryStream second(again.data(), static_cast<std::uint32_t>(again.size()), "sveh", 0, CStream::kTextMode);
+    CSystems* replaced = CSystems::readForVehicle(built, &plane, makeTag("plan"), second);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_NE(plane.receivers(), nullptr);
+    EXPECT_EQ(plane.receivers()->count(), 1u);
+    plane.removeReceiver(replaced);
+    delete replaced;
+}
+
+}  // namespace
