@@ -31,6 +31,7 @@ SPosition at(double latitudeSeconds, double longitudeSeconds) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("sceneryfile_fuzz");
+    setSceneryAreaReader(readSceneryArea);  // as start-up installs it
     std::filesystem::create_directories("SCENERY/Alps");
     podtesting::PodContent content;
     content.members = {{"alps.txt", "a"}};
