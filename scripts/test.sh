@@ -13,6 +13,7 @@ python3 scripts/check_layers.py
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYL_SANITIZE=ON -DZYL_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
+echo "== built after ${SECONDS}s"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
@@ -31,4 +32,6 @@ run_ctest() {
   echo "== every test program, tests shuffled with seed $seed"
   GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed run_ctest
 )
+echo "== tests done after ${SECONDS}s"
 scripts/fuzz.sh
+echo "== fuzzing done after ${SECONDS}s"
