@@ -23,12 +23,22 @@
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
+namespace {
+// The magnetic model's date: the simulated one, not the computer clock.
+bool situationDate(CQelTime& date) {
+    if (!situation) return false;
+    date = situation->situationTime;
+    return true;
+}
+}  // namespace
+
 // The phases in their order; steps for subsystems that have not joined the program yet
 // are left out until they do.
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
     setMagneticVariationSource(getMagneticVariation);
+    setMagneticDateSource(situationDate);
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
     loadRenderSettings();
