@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t a = all.find(mark);
     const std::size_t b = a == std::string::npos ? std::string::npos : all.find(mark, a + mark.size());
     put("database/FUZZ.DBD", all.substr(0, a));
-    put("database/FUZZ.DBT", a == std::string::npos ? "" : all.substr(a + mark.size(), b == std::string::npos ? std::string::npos : b - a - mark.size()));
+    put("database/FUZZ.DBT",
+        a == std::string::npos
+            ? ""
+            : all.substr(a + mark.size(), b == std::string::npos ? std::string::npos : b - a - mark.size()));
     put("database/FUZZ.DBI", b == std::string::npos ? "" : all.substr(b + mark.size()));
     CDatabase db("fuzz", 0, 0x66757A7A, nullptr, 0);
     SDBSearchResult found = db.search("AB", 2, 0);

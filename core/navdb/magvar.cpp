@@ -83,7 +83,8 @@ void readModel(MagneticModel& m, int maxDegree) {
         snorm[nn] = snorm[nn - 1] * static_cast<float>(2 * nn - 1) / static_cast<float>(nn);
         int j = 2;
         for (int k = 0; k <= nn; ++k) {
-            m.k[k][nn] = static_cast<float>((nn - 1) * (nn - 1) - k * k) / static_cast<float>((2 * nn - 1) * (2 * nn - 3));
+            m.k[k][nn] =
+                static_cast<float>((nn - 1) * (nn - 1) - k * k) / static_cast<float>((2 * nn - 1) * (2 * nn - 3));
             if (k > 0) {
                 const float flnmj = static_cast<float>((nn - k + 1) * j) / static_cast<float>(nn + k);
                 snorm[nn + k * kSize] = snorm[nn + (k - 1) * kSize] * std::sqrt(flnmj);

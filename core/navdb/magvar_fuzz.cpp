@@ -9,7 +9,8 @@
 #include "platform/testing/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool entered = (fuzztesting::enterFreshFolder("magvar", true), std::filesystem::create_directory("DATA"), true);
+    static bool entered =
+        (fuzztesting::enterFreshFolder("magvar", true), std::filesystem::create_directory("DATA"), true);
     (void)entered;
     std::FILE* f = std::fopen("DATA/MAGVAR.DAT", "wb");
     if (!f) return 0;

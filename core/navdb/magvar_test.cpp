@@ -30,7 +30,9 @@ protected:
         resetMagneticModelForTests();
         setMagneticDateSource(nullptr);
     }
-    void writeModel(const std::string& body) { dir.write("DATA/MAGVAR.DAT", "    2025.0  TESTMAG  01/01/2025\n" + body); }
+    void writeModel(const std::string& body) {
+        dir.write("DATA/MAGVAR.DAT", "    2025.0  TESTMAG  01/01/2025\n" + body);
+    }
 
     TempFolder dir;
     ScopedCurrentFolder current{dir.path()};
@@ -89,7 +91,9 @@ TEST_F(MagneticModel, ANewDateChangesTheResultWithoutARead) {
 TEST_F(MagneticModel, NoFileGivesZeroAndWildLinesStoreNothing) {
     EXPECT_EQ(getMagneticVariation(at(47.0, 8.0)), 0.0);
     resetMagneticModelForTests();
-    writeModel("  1  0  -29000.0  0.0  0.0  0.0\n 13  0  5000.0 0 0 0\n  1  2  99999.0 0 0 0\n  -1  0  5.0 0 0 0\nnonsense\n9999\n  1  1  9000.0 9000.0 0 0\n");
+    writeModel(
+        "  1  0  -29000.0  0.0  0.0  0.0\n 13  0  5000.0 0 0 0\n  1  2  99999.0 0 0 0\n  -1  0  5.0 0 0 "
+        "0\nnonsense\n9999\n  1  1  9000.0 9000.0 0 0\n");
     EXPECT_NEAR(getMagneticVariation(at(47.0, 8.0)), 0.0, 1e-4) << "an axial dipole points north";
 }
 
