@@ -3,23 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/input/controls.h"
-#include "wincore/dinput.h"
-#include "wincore/joystick.h"
 #include "app/registrations.h"
+#include "app/settings.h"
+#include "core/airport/runway.h"
+#include "core/airport/runwaysurface.h"
+#include "core/base/deferred.h"
+#include "core/base/podset.h"
+#include "core/input/controls.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
-#include "app/settings.h"
-#include "core/base/deferred.h"
-#include "support/filelookup.h"
-#include "core/base/podset.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
 #include "core/sim/situation.h"
 #include "core/terrain/sceneryfile.h"
-#include "ui/windows/languageinfo.h"
 #include "engine/draw2d.h"
+#include "support/filelookup.h"
+#include "ui/windows/languageinfo.h"
 #include "wincore/clock.h"
+#include "wincore/dinput.h"
+#include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -39,6 +41,8 @@ void startUp(int, char**) {
     installRegistrations();
     setMagneticVariationSource(getMagneticVariation);
     setMagneticDateSource(situationDate);
+    setStandardLightIntensity(&lightIntensityStandard);
+    runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
     loadRenderSettings();
@@ -170,6 +174,8 @@ void shutDown() {
     shutdown2d();
     delete deferredTaskManager;
     deferredTaskManager = nullptr;
+    delete runwaySurfaceList;
+    runwaySurfaceList = nullptr;
     dismountPodSet();
     endTimerPeriod();
     delete controlEventManager;
