@@ -58,7 +58,6 @@ struct Folders {
             writeDatabase(dir + "/database", airportSchema(), records, 1);
             podtesting::PodContent pod;
             for (const char* name : {"AIRPORT.DBD", "AIRPORT.DBT", "AIRPORT.DBI", "APRTGLOB.DBI"}) {
-                TempFolder none;
                 std::FILE* f = std::fopen((dir + "/database/" + name).c_str(), "rb");
                 std::string bytes;
                 char buffer[65536];
