@@ -268,7 +268,8 @@ bool CDatabase::readAt(std::FILE* file, long base, long offset, void* out, std::
 }
 
 bool CDatabase::readEntry(std::int32_t i, unsigned char* key, std::int32_t& offset) const {
-    std::vector<unsigned char> entry(static_cast<std::size_t>(entrySize_));
+    std::vector<unsigned char>& entry = entryBuffer_;
+    entry.resize(static_cast<std::size_t>(entrySize_));
     if (!readAt(index_, indexBase_, kIndexHeaderSize + static_cast<long>(i) * entrySize_, entry.data(), entry.size()))
         return false;
     std::memcpy(key, entry.data(), static_cast<std::size_t>(keyLength_));

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct SDBField {
     char tag[5] = {};
@@ -105,6 +106,7 @@ private:
     long indexBase_ = 0;
     int fieldCount_ = 0;
     SDBField fields_[kMaxFields];
+    mutable std::vector<unsigned char> entryBuffer_;  // one index entry, kept between reads
 };
 
 struct SDBSearchResult {
