@@ -533,6 +533,16 @@ void SDBSearchResult::free() {
 }
 
 bool SDBSearchResult::holds(const unsigned char* element) const {
+    if (elementSize == 4) {
+        // Record offsets: compared as whole words, the same bytes as below.
+        std::uint32_t wanted, held;
+        std::memcpy(&wanted, element, 4);
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::memcpy(&held, elements + static_cast<std::size_t>(i) * 4, 4);
+            if (held == wanted) return true;
+        }
+        return false;
+    }
     for (std::int32_t i = 0; i < count; ++i)
         if (std::memcmp(elements + static_cast<std::size_t>(i) * elementSize, element,
                         static_cast<std::size_t>(elementSize)) == 0)
