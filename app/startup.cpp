@@ -11,6 +11,8 @@
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/math/position.h"
+#include "core/airport/runway.h"
+#include "core/airport/runwaysurface.h"
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/situation.h"
@@ -28,12 +30,24 @@
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
+namespace {
+// The magnetic model's date: the simulated one, not the computer clock.
+bool situationDate(CQelTime& date) {
+    if (!situation) return false;
+    date = situation->situationTime;
+    return true;
+}
+}  // namespace
+
 // The phases in their order; steps for subsystems that have not joined the program yet
 // are left out until they do.
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
     setMagneticVariationSource(getMagneticVariation);
+    setMagneticDateSource(situationDate);
+    setStandardLightIntensity(&lightIntensityStandard);
+    runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
     loadRenderSettings();
@@ -185,6 +199,8 @@ void shutDown() {
     shutdown2d();
     delete deferredTaskManager;
     deferredTaskManager = nullptr;
+    delete runwaySurfaceList;
+    runwaySurfaceList = nullptr;
     dismountPodSet();
     endTimerPeriod();
     disableMmx();

@@ -1,0 +1,81 @@
+// The sample database the build generates into the program folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/airport/runway.h"
+#include "core/airport/runwaysurface.h"
+#include "core/navdb/comm.h"
+#include "core/navdb/database.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navaid.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
+
+namespace {
+
+class SampleDatabase : public ::testing::Test {
+protected:
+    ScopedCurrentFolder here{ZYL_PROGRAM_DIR};
+};
+
+TEST_F(SampleDatabase, TheTileCellHoldsBothAirports) {
+    CDatabase db("airport", "aprtglob", 0, makeTag("aprt"), nullptr, 0);
+    SAirportRecordArray airports(db, db.search("005165", 6, 0));
+    std::vector<std::string> keys;
+    for (int i = 0; i < airports.count(); ++i) {
+        char key[11];
+        recordText(airports.at(i), 4, 10, key);
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"XZKR", "XZVA"}));
+}
+
+TEST_F(SampleDatabase, ZylvaneValleysRunwaysAndILSLoad) {
+    CDatabase db("runway", 0, makeTag("rnwy"), nullptr, 0);
+    SRunwayRecordArray records(db, db.search("XZVA", 4, 0));
+    ASSERT_EQ(records.count(), 2);
+    CRunway main(nullptr, records.at(0));
+    CRunway crossing(nullptr, records.at(1));
+    EXPECT_STREQ(main.recip.id.text(), "24");
+    EXPECT_FLOAT_EQ(main.length, 7200.0f);
+    EXPECT_NEAR(main.base.trueHeading, 62.0, 0.05);
+    EXPECT_STREQ(crossing.base.id.text(), "15");
+    ASSERT_NE(main.recip.localizer, nullptr);
+    ASSERT_NE(main.recip.glideslope, nullptr);
+    EXPECT_EQ(main.base.localizer, nullptr);
+    EXPECT_NEAR(main.recip.localizer->localizerCourse, 242.0, 0.1);
+    EXPECT_EQ(main.recip.localizer->frequency.toKHz(), 110300);
+    EXPECT_TRUE(main.hasILS());
+    EXPECT_FALSE(crossing.hasILS());
+}
+
+TEST_F(SampleDatabase, NavaidsAndFrequencies) {
+    CDatabase navaids("navaid", "navvorid", 0, makeTag("navd"), nullptr, 0);
+    SNavaidRecordArray vor(navaids, navaids.search("ZLV", 3, 0));
+    ASSERT_EQ(vor.count(), 1);
+    CNavaid zlv(vor.at(0));
+    EXPECT_EQ(zlv.range, 70.0f);
+    EXPECT_TRUE(zlv.hasDME());
+    CDatabase comms("comm", 0, makeTag("comm"), nullptr, 0);
+    SCommRecordArray xzkr(comms, comms.search("XZKR", 4, 0));
+    ASSERT_EQ(xzkr.count(), 1);
+    EXPECT_STREQ(CComm(xzkr.at(0)).name.text(), "MULTICOM");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleSurfaces, TheProgramFolderTableNamesConcreteAsphaltAndTurf) {
+    ScopedCurrentFolder here(ZYL_PROGRAM_DIR);
+    CRunwaySurfaceList table;
+    table.load();
+    ASSERT_EQ(table.surfaceCount, 3);
+    EXPECT_STREQ(table.findSurface(2).textureForStretch(0), "asph1.tif");
+    EXPECT_STREQ(table.findSurface(4).distantTexture(), "turf.tif");
+    EXPECT_STREQ(table.findSurface(256).repeatTexture, "conc.tif");
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Test support: navigation databases written by the one writer into "database" of a fresh
+// program folder made current.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/navdb/dbwriter.h"
+#include "platform/testing/temp_folder.h"
+
+class NavDBTest : public ::testing::Test {
+protected:
+    NavDBTest() { std::filesystem::create_directories(dir / "database"); }
+
+    // Sorts the records and writes the template, the data file and every index of the schema.
+    void writeDb(const SDBSchema& schema, std::vector<DBRecord> records, std::int32_t time = 1000) {
+        ASSERT_TRUE(writeDatabase(dir / "database", schema, records, time)) << schema.name;
+    }
+
+public:
+    static DBRecord airport(const std::string& key, const std::string& country = "", double lat = 0, double lon = 0) {
+        const SDBSchema& s = airportSchema();
+        DBRecord r = newRecord(s);
+        setRecordText(s, r, "akey", key);
+        setRecordText(s, r, "actr", country);
+        setRecordDouble(s, r, "alat", lat);
+        setRecordDouble(s, r, "alon", lon);
+        return r;
+    }
+
+protected:
+    std::uintmax_t fileSize(const std::string& relative) const { return std::filesystem::file_size(dir / relative); }
+
+    TempFolder dir;
+    ScopedCurrentFolder current{dir.path()};
+};
