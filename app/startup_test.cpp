@@ -101,6 +101,9 @@ int startUpAndShutDown() {
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     check(currentMouseDevice == nullptr, "no device before start-up");
+    // Presents pump the messages, which wait for the window's first activation.
+    appActive = 1;
+    appInactive = 0;
 
     startUp(0, nullptr);
     // The 2D layer built the quick map on this first start; the pipeline has its buffer.
