@@ -126,27 +126,35 @@ std::uint32_t fromPalette(std::uint8_t index) {
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
 }
 
-std::uint32_t from565(std::uint16_t v) {
-    const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+// Every 5-6-5 value in 32-bit colour, each channel's top bits repeated into its low ones.
+const std::uint32_t* table565() {
+    static const std::vector<std::uint32_t> table = [] {
+        std::vector<std::uint32_t> t(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v) {
+            const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+            t[v] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+        }
+        return t;
+    }();
+    return table.data();
 }
 
 // Converts `rows` rows of `width` pixels at `bits` into 32-bit colour.
 void convertRows(const std::uint8_t* src, int srcPitch, int bits, int width, int rows, std::uint32_t* dst,
                  int dstPitchPixels) {
+    std::uint32_t palette[256];
+    if (bits == 8)
+        for (int i = 0; i < 256; ++i) palette[i] = fromPalette(static_cast<std::uint8_t>(i));
+    const std::uint32_t* to32 = bits == 16 ? table565() : nullptr;
     for (int y = 0; y < rows; ++y) {
         const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
         std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitchPixels;
         switch (bits) {
             case 8:
-                for (int x = 0; x < width; ++x) d[x] = fromPalette(s[x]);
+                for (int x = 0; x < width; ++x) d[x] = palette[s[x]];
                 break;
             case 16:
-                for (int x = 0; x < width; ++x) {
-                    std::uint16_t v;
-                    std::memcpy(&v, s + x * 2, 2);
-                    d[x] = from565(v);
-                }
+                for (int x = 0; x < width; ++x) d[x] = to32[s[x * 2] | (s[x * 2 + 1] << 8)];
                 break;
             case 24:
                 for (int x = 0; x < width; ++x)
@@ -186,7 +194,11 @@ void copyFrameToDisplay() {
                          frameRowBytes());
         return;
     }
-    video.staging.assign(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height), 0u);
+    const auto displayPixels = static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height);
+    if (m.width == screenWidth && m.height == screenHeight)
+        video.staging.resize(displayPixels);  // every pixel is written below
+    else
+        video.staging.assign(displayPixels, 0u);
     const int width = std::min(screenWidth, m.width - m.xOffset);
     const int rows = std::min(screenHeight, m.height - m.yOffset);
     if (width > 0 && rows > 0)
