@@ -22,6 +22,7 @@
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
 #include "wincore/clock.h"
+#include "wincore/forceeffect.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -77,6 +78,7 @@ void stepMouse() {
 void endOfFrame() {
     if (deferredTaskManager) deferredTaskManager->runTasks();
     if (controlEventManager) controlEventManager->endFrame();
+    applyNextEffect();
 }
 
 // For headless runs: the number of frames of the flight, written at its end to the file
