@@ -1,0 +1,5 @@
+#include "ui/windows/eventmanager.h"
+
+CEventManager* eventManager = nullptr;
+
+void readLanguageList() {}
