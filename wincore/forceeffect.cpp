@@ -7,6 +7,20 @@ CForceEffectList* forceEffectList = nullptr;
 CForceEffectIter* forceEffectIter = nullptr;
 
 namespace {
+platform::JoystickDevice* playingDevice = nullptr;
+}
+
+void setForceFeedbackDevice(platform::JoystickDevice* device) {
+    if (device == playingDevice) return;
+    if (forceEffectList)
+        for (CForceEffect* effect : forceEffectList->effects) effect->releaseEffect();
+    playingDevice = device;
+    if (device) attachHapticEffects(*device);
+}
+
+platform::JoystickDevice* forceFeedbackDevice() { return playingDevice; }
+
+namespace {
 
 // Device units: 10000 is the nominal maximum.
 std::int32_t scaled(float f) { return static_cast<std::int32_t>(std::lround(static_cast<double>(f) * 10000.0)); }
@@ -86,6 +100,7 @@ void applyNextEffect() {
 CDIForceEffect::CDIForceEffect(std::int32_t axisIn, std::int32_t typeIn) : CForceEffect(axisIn, typeIn) {
     axisOffset = static_cast<std::uint32_t>(axisIn) * 4;  // X at 0, Y at 4 in the joystick's data
     clearRecord();
+    if (playingDevice) attachHapticEffects(*playingDevice);
 }
 
 CDIForceEffect::~CDIForceEffect() { releaseEffect(); }

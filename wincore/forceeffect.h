@@ -180,3 +180,8 @@ private:
 // Attaches a haptic effect of the device to every effect of the list that has none; false
 // for a device without force feedback, where the effects stay inert.
 bool attachHapticEffects(platform::JoystickDevice& device);
+
+// The force-feedback joystick the effects play on: effects made later attach to it at once.
+// Setting another (or null) first releases every effect's device effect.
+void setForceFeedbackDevice(platform::JoystickDevice* device);
+platform::JoystickDevice* forceFeedbackDevice();

@@ -295,4 +295,23 @@ TEST(ForceEffects, HapticEffectsAreAttachedOnlyOnAForceFeedbackDevice) {
     EXPECT_EQ(log.destroyed, 1);
 }
 
+TEST(ForceEffects, TheForceFeedbackJoystickPlaysEffectsMadeBeforeAndAfterIt) {
+    SHapticLog log;
+    CFakeJoystick wheel(log, true);
+    CDIForceEffect before(0, 0);
+    setForceFeedbackDevice(&wheel);
+    EXPECT_EQ(log.created.size(), 1u);
+    {
+        CDIForceEffect after(1, 3);
+        ASSERT_EQ(log.created.size(), 2u);
+        EXPECT_EQ(log.created[1].kind, platform::HapticKind::sine);
+        EXPECT_TRUE(after.setPeriodic(0.5f, 0, 0, 1000));
+    }
+    EXPECT_EQ(log.destroyed, 1);  // the effect took its haptic effect with it
+    setForceFeedbackDevice(nullptr);
+    EXPECT_EQ(log.destroyed, 2);
+    EXPECT_FALSE(before.setMagnitude(1.0f));
+    EXPECT_EQ(forceFeedbackDevice(), nullptr);
+}
+
 }  // namespace
