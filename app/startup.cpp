@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
+#include "app/loadingscreen.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "core/base/deferred.h"
@@ -17,6 +19,10 @@
 #include "core/propulsion/propenv.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/models/cameratypes.h"
+#include "core/models/modelbuffer.h"
+#include "core/net/network.h"
+#include "core/sound/soundengine.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
@@ -26,21 +32,48 @@
 #include "ui/windows/quickflight.h"
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
+#include "engine/texturecache.h"
+#include "ui/toolkit/uifonts.h"
+#include "ui/windows/eventmanager.h"
+#include "wincore/forceeffect.h"
 #include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
 namespace {
+
 // The magnetic model's date: the simulated one, not the computer clock.
 bool situationDate(CQelTime& date) {
     if (!situation) return false;
     date = situation->situationTime;
     return true;
 }
+
+StartupTrace startupTrace = nullptr;
+
+// Runs one step of the phases, telling the trace its name first.
+template <class Step>
+void step(const char* name, Step&& run) {
+    if (startupTrace) startupTrace(name);
+    run();
+}
+
+// The manager's start stops and restarts every interface and loads the game settings.
+void startJoysticks() {
+    Joystick::joystickManager->addInterface(new CDIInterface);
+    Joystick::joystickManager->start();
+}
+
 }  // namespace
 
-// The phases in their order; steps for subsystems that have not joined the program yet
-// are left out until they do.
+CSoundEngine* currentSoundEngine = nullptr;
+
+StartupTrace setStartupTrace(StartupTrace trace) {
+    const StartupTrace previous = startupTrace;
+    startupTrace = trace;
+    return previous;
+}
+
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
@@ -50,32 +83,56 @@ void startUp(int, char**) {
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
-    loadRenderSettings();
-    initTimer();
-    identifyCpu();
-    mountStartupPodSet();
-    setPathJoiner(joinPathKeepingFolders);
-    loadGlobalSettings();
-    {
+
+    step("loadRenderSettings", [] { loadRenderSettings(); });
+    step("initTimer", [] { initTimer(); });
+    step("identifyCpu", [] { identifyCpu(); });
+    step("mountStartupPodSet", [] { mountStartupPodSet(); });
+    step("setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
+    step("loadGlobalSettings", [] {
+        loadGlobalSettings();
         // Engines and propellers read the SIM switches live.
         const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,
                                              &enableIcingMessage, &rotorVisualMethod};
         bindPropulsionSettings(&propulsion);
-    }
-    installFileLookupOrder();
-    deferredTaskManager = new CDeferredTaskManager;
-    new CControlEventManager;  // stores itself in controlEventManager
-    init2d();
-    CMini3D::init();
-    setKeyboardFlush(flushKeyboard);
-    Joystick::joystickManager->addInterface(new CDIInterface);
-    Joystick::joystickManager->start();
-    startSituation();
-    // What the situation makes of the mouse when it is built, until it does so itself: its
-    // pointer cursors and the mouse device.
-    loadPointerCursors();
-    prepareMouseInput();
+    });
+    step("installFileLookupOrder", [] { installFileLookupOrder(); });
+    step("readLanguageList", [] { readLanguageList(); });
+    step("initDesktopInput", [] { initDesktopInput(); });
+    step("createManagers", [] {
+        eventManager = new (std::nothrow) CEventManager;
+        deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
+        new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
+    });
+    step("buildSinCosTables", [] { buildSinCosTables(); });
+    step("init2d", [] {
+        init2d();
+        setKeyboardFlush(flushKeyboard);
+    });
+    step("loadUserCameras", [] { loadUserCameras(); });
+    step("initTexture", [] { initTexture(textureCacheSize); });
+    step("CMini3D::init", [] { CMini3D::init(); });
+    step("allocModelWorkBuffer", [] { allocModelWorkBuffer(5000); });
+    step("loadUIFonts", [] { loadUIFonts(); });
+    step("showLoadingScreen", [] {
+        showLoadingScreen();
+        showTitleText(1);
+    });
+    step("startJoysticks", [] { startJoysticks(); });
+    step("startSoundEngine", [] {
+        currentSoundEngine = gFlightSoundEngine;
+        if (currentSoundEngine) currentSoundEngine->start(6291456);
+    });
+    step("startSituation", [] {
+        startSituation();
+        // What the situation makes of the mouse when it is built, until it does so itself:
+        // its pointer cursors and the mouse device.
+        loadPointerCursors();
+        prepareMouseInput();
+    });
+    step("startNetworkClient", [] { startNetworkClient(); });
+    step("showTitleText", [] { showTitleText(1); });
     // Until the shell's intro dialog joins, the program starts on the quick flight.
     startQuickFlight();
 }
@@ -103,6 +160,7 @@ void stepMouse() {
 void endOfFrame() {
     if (deferredTaskManager) deferredTaskManager->runTasks();
     if (controlEventManager) controlEventManager->endFrame();
+    applyNextEffect();
 }
 
 // For headless runs: the number of frames of the flight and what it flew (the vehicles, the
@@ -191,19 +249,40 @@ void shellLoop() {
 }
 
 void shutDown() {
-    saveGlobalSettings();
-    stopSituation();
-    releaseMouseInput();  // the device ends with the situation
-    Joystick::joystickManager->stop();
-    CMini3D::free();
-    shutdown2d();
-    delete deferredTaskManager;
-    deferredTaskManager = nullptr;
-    delete runwaySurfaceList;
-    runwaySurfaceList = nullptr;
-    dismountPodSet();
-    endTimerPeriod();
-    disableMmx();
-    delete controlEventManager;
-    controlEventManager = nullptr;
+    step("saveGlobalSettings", [] { saveGlobalSettings(); });
+    step("resetSoundEngine", [] {
+        if (currentSoundEngine) currentSoundEngine->reset();
+    });
+    step("stopNetworkClient", [] { stopNetworkClient(); });
+    step("stopSituation", [] {
+        stopSituation();
+        releaseMouseInput();  // the device ends with the situation
+    });
+    step("stopSoundEngine", [] {
+        if (currentSoundEngine) currentSoundEngine->stop();
+        currentSoundEngine = nullptr;
+    });
+    step("stopJoysticks", [] { Joystick::joystickManager->stop(); });
+    step("unloadUIFonts", [] { unloadUIFonts(); });
+    step("freeModelWorkBuffer", [] { freeModelWorkBuffer(); });
+    step("CMini3D::free", [] { CMini3D::free(); });
+    step("freeTextureCache", [] { freeTextureCache(); });
+    step("saveUserCameras", [] { saveUserCameras(); });
+    step("shutdown2d", [] { shutdown2d(); });
+    step("deleteManagers", [] {
+        delete deferredTaskManager;
+        deferredTaskManager = nullptr;
+        delete eventManager;
+        eventManager = nullptr;
+        delete runwaySurfaceList;
+        runwaySurfaceList = nullptr;
+    });
+    step("dismountPodSet", [] { dismountPodSet(); });
+    step("disableMmx", [] { disableMmx(); });
+    step("endTimerPeriod", [] { endTimerPeriod(); });
+    step("freeLoadingScreen", [] { freeLoadingScreen(); });
+    step("deleteControlEventManager", [] {
+        delete controlEventManager;
+        controlEventManager = nullptr;
+    });
 }

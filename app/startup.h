@@ -4,6 +4,8 @@
 
 #include "platform/messages.h"
 
+class CSoundEngine;
+
 void startUp(int argc, char** argv);
 void shellLoop();
 void shutDown();
@@ -13,3 +15,11 @@ void shutDown();
 // procedure goes on with the message.
 int shellMouseHook(platform::WindowHandle window, std::uint32_t message, platform::WParam first,
                    platform::LParam second);
+
+// The sound engine start-up drives: the flight sound engine, null while there is none.
+extern CSoundEngine* currentSoundEngine;
+
+// Told the name of each start-up and shut-down step before it runs; null for none. Returns
+// the previous one.
+using StartupTrace = void (*)(const char* step);
+StartupTrace setStartupTrace(StartupTrace trace);

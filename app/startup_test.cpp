@@ -10,6 +10,7 @@
 
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
+#include "core/sound/soundengine.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
@@ -101,6 +102,9 @@ int startUpAndShutDown() {
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     check(currentMouseDevice == nullptr, "no device before start-up");
+    // Presents pump the messages, which wait for the window's first activation.
+    appActive = 1;
+    appInactive = 0;
 
     startUp(0, nullptr);
     // The 2D layer built the quick map on this first start; the pipeline has its buffer.
@@ -135,6 +139,71 @@ int startUpAndShutDown() {
 TEST(StartUp, MakesTheMouseDeviceAndThePointerCursorsAndShutDownEndsTheDevice) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(startUpAndShutDown()), ::testing::ExitedWithCode(0), "");
+}
+
+// Every step of both phases in order, the flight sound engine driven between them.
+std::vector<std::string> steps;
+
+class CRecordingSoundEngine : public CFlightSoundEngine {
+public:
+    void start(int bytes) override { steps.push_back("sound start " + std::to_string(bytes)); }
+    void reset() override { steps.push_back("sound reset"); }
+    void stop() override { steps.push_back("sound stop"); }
+};
+
+int startUpAndShutDownInOrder() {
+    TempFolder folder;
+    for (const char* sub : {"data", "system", "art", "world"})
+        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
+    ScopedCurrentFolder inFolder(folder.path());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    appActive = 1;
+    appInactive = 0;
+    CRecordingSoundEngine engine;
+    gFlightSoundEngine = &engine;
+    setStartupTrace([](const char* name) { steps.emplace_back(name); });
+    std::filesystem::remove(folder / "system/zyl.ini");
+    startUp(0, nullptr);
+    const std::vector<std::string> startOrder = {"loadRenderSettings",     "initTimer",          "identifyCpu",
+                                                 "mountStartupPodSet",     "setPathJoiner",      "loadGlobalSettings",
+                                                 "installFileLookupOrder", "readLanguageList",   "initDesktopInput",
+                                                 "createManagers",         "buildSinCosTables",  "init2d",
+                                                 "loadUserCameras",        "initTexture",        "CMini3D::init",
+                                                 "allocModelWorkBuffer",   "loadUIFonts",        "showLoadingScreen",
+                                                 "startJoysticks",         "startSoundEngine",   "sound start 6291456",
+                                                 "startSituation",         "startNetworkClient", "showTitleText"};
+    int failures = 0;
+    if (steps != startOrder) {
+        std::fprintf(stderr, "start-up order differs\n");
+        for (const std::string& name : steps) std::fprintf(stderr, "  %s\n", name.c_str());
+        ++failures;
+    }
+    steps.clear();
+    quitRequested = 1;  // as quitting from the intro does
+    shellLoop();
+    shutDown();
+    const std::vector<std::string> shutOrder = {
+        "saveGlobalSettings", "resetSoundEngine", "sound reset",     "stopNetworkClient", "stopSituation",
+        "stopSoundEngine",    "sound stop",       "stopJoysticks",   "unloadUIFonts",     "freeModelWorkBuffer",
+        "CMini3D::free",      "freeTextureCache", "saveUserCameras", "shutdown2d",        "deleteManagers",
+        "dismountPodSet",     "disableMmx",       "endTimerPeriod",  "freeLoadingScreen", "deleteControlEventManager"};
+    if (steps != shutOrder) {
+        std::fprintf(stderr, "shut-down order differs\n");
+        for (const std::string& name : steps) std::fprintf(stderr, "  %s\n", name.c_str());
+        ++failures;
+    }
+    if (!std::filesystem::exists(folder / "system/zyl.ini")) {
+        std::fprintf(stderr, "zyl.ini not written\n");
+        ++failures;
+    }
+    setStartupTrace(nullptr);
+    gFlightSoundEngine = nullptr;
+    return failures;
+}
+
+TEST(StartUp, RunsEveryStepOfBothPhasesInOrderAndQuittingWritesTheSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(startUpAndShutDownInOrder()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/renderer.h"
+#include "engine/text2d.h"
 #include "support/charstream.h"
 #include "support/gtfo.h"
 #include "wincore/video.h"
@@ -43,9 +44,6 @@ struct SMappedScreen {
     std::ptrdiff_t stride = 0;
 } mapped;
 
-// Stands in for the video layer's depth buffer until the video layer allocates one.
-std::vector<std::uint32_t> screenDepth;
-
 // Keeps a product in 32 bits the way the drawing code's integers wrap.
 std::int32_t shl16(std::int32_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << 16); }
 
@@ -82,13 +80,43 @@ void buildReciprocalTable() {
     for (std::uint32_t n = 1; n < 1920; ++n) reciprocalTable[n] = 0xFFFFFFFFu / n;
 }
 
+void pointFrameRows(void* firstRow, int strideBytes) {
+    auto* base = static_cast<std::uint8_t*>(firstRow);
+    for (int y = 0; y < ySize; ++y) rowTable[y] = base + static_cast<std::ptrdiff_t>(y) * strideBytes;
+}
+
+void rebuildPixelConversionTables(int bits, const SVideoChannels& channels) {
+    SChannelLayout& layout = bits == 16 ? displayChannels16 : displayChannels32;
+    // The divisor's logarithm is the bits a channel drops from 8; 32 (no divisor) drops them all.
+    auto loss = [](const SVideoChannel& c) { return c.divisorLog > 8 ? 8 : c.divisorLog; };
+    layout = {channels.red.shift, channels.green.shift, channels.blue.shift,
+              loss(channels.red), loss(channels.green), loss(channels.blue)};
+    setColorTable16();
+}
+
+namespace {
+
+void writeScreenLine(const char* text, int row) { drawText(text, 0, row); }
+
+}  // namespace
+
+void installScreenHooks() {
+    SScreenHooks hooks;
+    hooks.attach = attachScreenBuffer;
+    hooks.pointRows = pointFrameRows;
+    hooks.rebuildColours = rebuildPixelConversionTables;
+    hooks.clearScreen = clearFrameBuffer;
+    hooks.writeLine = writeScreenLine;
+    hooks.palette = vgaPalette;
+    setScreenHooks(hooks);
+}
+
 void init2d() {
     debugPrint("init2d {\n");
     bitsPerPixel = 32;
-    // The video layer's frame and mode; the 2D layer's state follows what it made.
-    openVideo(640, 480);
-    screenDepth.assign(static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight), 0u);
-    attachScreenBuffer(frameBuffer(), screenWidth, screenHeight, 32, screenWidth * 4, screenDepth.data());
+    installScreenHooks();
+    initVideoMemory();
+    setScreenResolution(640, 480, 32);
     loadVgaPalette("vga.act");
     loadQuickMap("vga.map");
     setColorTable16();
@@ -97,9 +125,8 @@ void init2d() {
 }
 
 void shutdown2d() {
-    closeVideo();
-    screenDepth.clear();
-    screenDepth.shrink_to_fit();
+    releaseVideo();
+    setScreenHooks(SScreenHooks{});
     xSize = ySize = 0;
     std::memset(rowTable, 0, sizeof rowTable);
     std::memset(zRowTable, 0, sizeof zRowTable);

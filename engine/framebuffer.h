@@ -38,6 +38,13 @@ void shutdown2d();
 // What the video layer hands the 2D layer when it sets a mode: the frame's first row, its
 // stride, size and depth, and the depth buffer (xSize values a row, contiguous rows).
 void attachScreenBuffer(void* firstRow, int width, int height, int bits, int strideBytes, std::uint32_t* depthRows);
+// Tells the video layer to hand its buffers and modes to the functions below.
+void installScreenHooks();
+// Moves only the frame's rows, for the video layer's back buffer and back.
+void pointFrameRows(void* firstRow, int strideBytes);
+// Takes the display's channel layout (16 or 32 bits) and rebuilds the colour tables.
+struct SVideoChannels;
+void rebuildPixelConversionTables(int bits, const SVideoChannels& channels);
 // Rebuilds colorTable16 and colorTable32 from vgaPalette in the display's pixel formats.
 void setColorTable16();
 

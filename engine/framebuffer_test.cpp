@@ -12,6 +12,10 @@
 #include "engine/testing/fake_renderer.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
+#include "wincore/testing/video_state.h"
+#include "wincore/testing/window_state.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -277,6 +281,61 @@ TEST(Reciprocals, TruncatedQuotients) {
     EXPECT_EQ(reciprocalTable[1], 0xFFFFFFFFu);
     EXPECT_EQ(reciprocalTable[3], 0x55555555u);
     EXPECT_EQ(reciprocalTable[1919], 0xFFFFFFFFu / 1919);
+}
+
+// The video layer's modes reach the 2D layer: what it draws shows on the display, from the
+// frame buffer and from the back buffer alike.
+class CRecordingDisplay : public CVideoDisplay {
+public:
+    std::vector<std::uint32_t> picture;
+    int width = 0;
+    bool setMode(int, int h, int) override { return h >= 48; }
+    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
+        width = w;
+        picture.assign(static_cast<std::size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&picture[static_cast<std::size_t>(y) * w],
+                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
+                        static_cast<std::size_t>(w) * 4);
+    }
+};
+
+TEST(VideoLink, DrawingShowsAtEveryDepthFromFrameAndBackBuffer) {
+    CRecordingDisplay display;
+    ScopedWindowState window;
+    ScopedDrawState state;
+    ScopedVideoState video;
+    appActive = 1;
+    appInactive = 0;
+    waitWhileInactive = 0;
+    installScreenHooks();
+    setVideoDisplay(&display);
+    initVideoMemory();
+    vgaPalette[15] = 0x08;
+    vgaPalette[16] = 0x04;
+    vgaPalette[17] = 0x08;
+    for (int bits : {8, 16, 32}) {
+        SCOPED_TRACE(bits);
+        // 32 rows are refused and shown centred in 640 x 480.
+        ASSERT_EQ(setScreenResolution(64, 32, bits), 1);
+        EXPECT_EQ(xSize, 64);
+        EXPECT_EQ(ySize, 32);
+        EXPECT_EQ(bitsPerPixel, bits);
+        EXPECT_EQ(rowTable[0], frameBuffer());
+        EXPECT_EQ(zRowTable[1], depthBuffer() + 64);
+        EXPECT_EQ(clipRight, 63);
+        fillRect(2, 3, 2, 3, 5);
+        showScreen();
+        ASSERT_EQ(display.width, 640);
+        EXPECT_EQ(display.picture[(224 + 3) * 640 + 288 + 2] & 0xFFFFFF, 0x080408u);
+
+        ASSERT_NE(openScreenDevice(), 0u);
+        fillRect(7, 1, 7, 1, 5);
+        closeScreenDevice();
+        EXPECT_EQ(rowTable[0], frameBuffer());
+        showScreen();
+        EXPECT_EQ(display.picture[(224 + 1) * 640 + 288 + 7] & 0xFFFFFF, 0x080408u);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 float CMini3D::eyePosition[3];
 float CMini3D::viewAngles[3];
+float resolutionFactor = 1.0f;
 float CMini3D::projectionScale;
 float CMini3D::scaleX, CMini3D::scaleY, CMini3D::inverseScaleX, CMini3D::inverseScaleY;
 float CMini3D::inverseView[9];

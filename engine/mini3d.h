@@ -24,6 +24,9 @@ struct SMini3DMatrix {
 };
 static_assert(sizeof(SMini3DMatrix) == 31 * 4);
 
+// The factor 2D positions are scaled by for the renderer's viewport; 1 when frame and screen match.
+extern float resolutionFactor;
+
 class CMini3D {
 public:
     // ---- camera ----

@@ -103,11 +103,110 @@ JoystickGuid guidFromSdl(const SDL_JoystickGUID& sdl, int occurrence) {
 
 class SdlJoystickSystem;
 
+SDL_HapticEffect toSdl(const HapticEffectData& d) {
+    SDL_HapticEffect e{};
+    SDL_HapticDirection dir{};
+    dir.type = SDL_HAPTIC_CARTESIAN;
+    dir.dir[d.axis == 1 ? 1 : 0] = d.direction;
+    const Uint32 length = d.lengthMs == kHapticInfinite ? SDL_HAPTIC_INFINITY : d.lengthMs;
+    switch (d.kind) {
+        case HapticKind::constant:
+            e.type = SDL_HAPTIC_CONSTANT;
+            e.constant.direction = dir;
+            e.constant.length = length;
+            e.constant.level = d.level;
+            e.constant.attack_length = d.attackLength;
+            e.constant.attack_level = d.attackLevel;
+            e.constant.fade_length = d.fadeLength;
+            e.constant.fade_level = d.fadeLevel;
+            break;
+        case HapticKind::ramp:
+            e.type = SDL_HAPTIC_RAMP;
+            e.ramp.direction = dir;
+            e.ramp.length = length;
+            e.ramp.start = d.rampStart;
+            e.ramp.end = d.rampEnd;
+            e.ramp.attack_length = d.attackLength;
+            e.ramp.attack_level = d.attackLevel;
+            e.ramp.fade_length = d.fadeLength;
+            e.ramp.fade_level = d.fadeLevel;
+            break;
+        case HapticKind::triangle:
+        case HapticKind::sine:
+            e.type = d.kind == HapticKind::sine ? SDL_HAPTIC_SINE : SDL_HAPTIC_TRIANGLE;
+            e.periodic.direction = dir;
+            e.periodic.length = length;
+            e.periodic.period = d.period;
+            e.periodic.magnitude = d.magnitude;
+            e.periodic.offset = d.offset;
+            e.periodic.phase = d.phase;
+            e.periodic.attack_length = d.attackLength;
+            e.periodic.attack_level = d.attackLevel;
+            e.periodic.fade_length = d.fadeLength;
+            e.periodic.fade_level = d.fadeLevel;
+            break;
+        case HapticKind::spring: {
+            e.type = SDL_HAPTIC_SPRING;
+            e.condition.direction = dir;
+            e.condition.length = length;
+            const int a = d.axis == 1 ? 1 : 0;
+            e.condition.center[a] = d.center;
+            e.condition.right_coeff[a] = d.rightCoeff;
+            e.condition.left_coeff[a] = d.leftCoeff;
+            e.condition.right_sat[a] = d.rightSat;
+            e.condition.left_sat[a] = d.leftSat;
+            e.condition.deadband[a] = d.deadband;
+            break;
+        }
+    }
+    return e;
+}
+
+// An effect on an opened haptic; the device clears `haptic_` when it closes first.
+class SdlHapticEffect : public HapticEffect {
+public:
+    SdlHapticEffect(SDL_Haptic* haptic, int id, std::vector<SdlHapticEffect*>& live)
+        : haptic_(haptic), id_(id), live_(&live) {
+        live_->push_back(this);
+    }
+    ~SdlHapticEffect() override {
+        if (haptic_) SDL_HapticDestroyEffect(haptic_, id_);
+        forget();
+    }
+    bool update(const HapticEffectData& data) override {
+        SDL_HapticEffect e = toSdl(data);
+        return haptic_ && SDL_HapticUpdateEffect(haptic_, id_, &e) == 0;
+    }
+    bool run(std::uint32_t iterations) override {
+        return haptic_ &&
+               SDL_HapticRunEffect(haptic_, id_, iterations == kHapticInfinite ? SDL_HAPTIC_INFINITY : iterations) == 0;
+    }
+    bool stop() override { return haptic_ && SDL_HapticStopEffect(haptic_, id_) == 0; }
+    void deviceClosed() {
+        haptic_ = nullptr;
+        live_ = nullptr;
+    }
+
+private:
+    void forget() {
+        if (!live_) return;
+        for (auto it = live_->begin(); it != live_->end(); ++it)
+            if (*it == this) {
+                live_->erase(it);
+                break;
+            }
+    }
+    SDL_Haptic* haptic_;
+    int id_;
+    std::vector<SdlHapticEffect*>* live_;
+};
+
 class SdlJoystickDevice : public JoystickDevice {
 public:
     SdlJoystickDevice(SDL_Joystick* joystick, const unsigned& generation)
         : joystick_(joystick), generation_(generation), openedIn_(generation) {}
     ~SdlJoystickDevice() override {
+        for (SdlHapticEffect* effect : effects_) effect->deviceClosed();
         // After the joystick part of SDL was shut down SDL has closed the handles itself.
         if (alive()) {
             if (haptic_) SDL_HapticClose(haptic_);
@@ -207,8 +306,17 @@ public:
         return true;
     }
 
+    HapticEffect* createHapticEffect(const HapticEffectData& data) override {
+        if (!alive() || !haptic_) return nullptr;
+        SDL_HapticEffect e = toSdl(data);
+        const int id = SDL_HapticNewEffect(haptic_, &e);
+        if (id < 0) return nullptr;
+        return new SdlHapticEffect(haptic_, id, effects_);
+    }
+
 private:
     bool alive() const { return joystick_ && openedIn_ == generation_ && SDL_WasInit(SDL_INIT_JOYSTICK); }
+    std::vector<SdlHapticEffect*> effects_;  // effects still alive, told when the device closes
 
     SDL_Joystick* joystick_;
     SDL_Haptic* haptic_ = nullptr;

@@ -64,6 +64,34 @@ struct JoystickDeviceInfo {
     char productName[260] = {};
 };
 
+// A force-feedback effect in the host's terms. Levels and coefficients are -32767..32767,
+// saturations and envelope levels 0..65535, times in milliseconds; the direction is a
+// cartesian one along the effect's axis (0 X, 1 Y).
+enum class HapticKind { constant, ramp, triangle, sine, spring };
+constexpr std::uint32_t kHapticInfinite = 0xFFFFFFFFu;
+struct HapticEffectData {
+    HapticKind kind = HapticKind::constant;
+    int axis = 0;
+    std::int32_t direction = 1;
+    std::uint32_t lengthMs = kHapticInfinite;
+    std::int16_t level = 0;  // constant force
+    std::int16_t rampStart = 0, rampEnd = 0;
+    std::int16_t magnitude = 0, offset = 0;  // periodic
+    std::uint16_t period = 0, phase = 0;
+    std::uint16_t attackLength = 0, attackLevel = 0, fadeLength = 0, fadeLevel = 0;
+    std::int16_t center = 0, rightCoeff = 0, leftCoeff = 0;  // spring
+    std::uint16_t rightSat = 0, leftSat = 0, deadband = 0;
+};
+
+// An effect uploaded to a device; gone with the object or with its device.
+class HapticEffect {
+public:
+    virtual ~HapticEffect() = default;
+    virtual bool update(const HapticEffectData& data) = 0;
+    virtual bool run(std::uint32_t iterations) = 0;
+    virtual bool stop() = 0;
+};
+
 // An opened controller. Objects are addressed by their data offset (see JoystickState).
 class JoystickDevice {
 public:
@@ -79,6 +107,11 @@ public:
     virtual void unacquire() = 0;
     // Reads the latest state; false when the device is not acquired or has gone.
     virtual bool poll(JoystickState& out) = 0;
+    // Uploads a force-feedback effect; null on a device without force feedback.
+    virtual HapticEffect* createHapticEffect(const HapticEffectData& data) {
+        (void)data;
+        return nullptr;
+    }
 };
 
 class JoystickSystem {

@@ -476,6 +476,41 @@ void setWindowSize(WindowHandle window, int width, int height) {
     SDL_SetWindowPosition(window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+void minimizeWindow(WindowHandle window) {
+    if (isLive(window)) SDL_MinimizeWindow(window->sdl);
+}
+
+void focusWindow(WindowHandle window) {
+    if (isLive(window)) SDL_RaiseWindow(window->sdl);
+}
+
+std::vector<DisplayMode> listDisplayModes() {
+    std::vector<DisplayMode> modes;
+    if (!videoReady || headless) return modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
+        for (int bits : {8, 16, 24, 32}) {
+            bool known = false;
+            for (const DisplayMode& d : modes) known = known || (d.width == m.w && d.height == m.h && d.bits == bits);
+            if (!known) modes.push_back({m.w, m.h, bits});
+        }
+    }
+    return modes;
+}
+
+bool displayCanShow(int width, int height, int bits) {
+    if (width <= 0 || height <= 0) return false;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (!videoReady || headless) return true;
+    const std::vector<DisplayMode> modes = listDisplayModes();
+    if (modes.empty()) return true;  // a display that lists nothing takes any window
+    for (const DisplayMode& m : modes)
+        if (width <= m.width && height <= m.height) return true;
+    return false;
+}
+
 // ---- messages ----
 
 bool peekMessage(Message& out) {

@@ -22,6 +22,23 @@ WindowHandle createWindow(const char* title, WindowProc proc);
 void destroyWindow(WindowHandle window);
 void showWindow(WindowHandle window);
 void setWindowSize(WindowHandle window, int width, int height);
+void minimizeWindow(WindowHandle window);
+// Raises the window and gives it the keyboard focus.
+void focusWindow(WindowHandle window);
+
+// A display mode: the picture's size and depth in bits.
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+};
+// The modes the display can show the window in. The window is presented in 32-bit colour
+// whatever its frame's depth, so every size the display reports comes at 8, 16, 24 and 32
+// bits. Headless, the display reports nothing and shows any size.
+std::vector<DisplayMode> listDisplayModes();
+// Whether a window of this size and depth can be shown: a depth of 8, 16, 24 or 32 bits and a
+// size no larger than the largest mode of the display.
+bool displayCanShow(int width, int height, int bits);
 
 // Takes the next waiting message, translating SDL events first; false when none waits.
 // Key presses that produce characters queue their character message behind the key

@@ -224,6 +224,15 @@ TEST_F(WindowTest, StartsHeadlessWithAnActivationWaiting) {
     EXPECT_EQ(m.first, 1u);
 }
 
+TEST_F(WindowTest, AHeadlessDisplayShowsAnySizeAtTheDepthsItConverts) {
+    EXPECT_TRUE(platform::listDisplayModes().empty());
+    for (int bits : {8, 16, 24, 32}) EXPECT_TRUE(platform::displayCanShow(320, 200, bits)) << bits;
+    EXPECT_TRUE(platform::displayCanShow(1920, 1440, 32));
+    for (int bits : {0, 4, 15, 64}) EXPECT_FALSE(platform::displayCanShow(640, 480, bits)) << bits;
+    EXPECT_FALSE(platform::displayCanShow(0, 480, 32));
+    EXPECT_FALSE(platform::displayCanShow(640, -1, 32));
+}
+
 TEST_F(WindowTest, PostedMessagesReachTheProcedureInOrder) {
     drain();
     platform::postMessage(window, platform::msg::sysCommand, platform::syscmd::screenSave, 0);

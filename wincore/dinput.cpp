@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/translate.h"
+#include "wincore/forceeffect.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ const char* SDIDevice::getName() const { return displayName; }
 
 void SDIDevice::releaseInputDevice() {
     if (!inputDevice) return;
+    if (forceFeedbackDevice() == inputDevice) setForceFeedbackDevice(nullptr);
     inputDevice->unacquire();
     delete inputDevice;
     inputDevice = nullptr;
@@ -167,7 +169,12 @@ void CDIInterface::setUpDevice(const platform::JoystickDeviceInfo& info) {
     makeElements(device);
     // A device that cannot be acquired is released and stays listed as not open: its
     // polls answer false and nothing touches the host device again.
-    if (!input->acquire()) device->releaseInputDevice();
+    if (!input->acquire()) {
+        device->releaseInputDevice();
+        return;
+    }
+    // The first force-feedback joystick plays the effects.
+    if (caps.forceFeedback && !forceFeedbackDevice()) setForceFeedbackDevice(input);
 }
 
 void CDIInterface::makeElements(SDIDevice* device) {

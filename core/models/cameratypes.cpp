@@ -27,3 +27,6 @@ void CCameraTypes::read(CStream& stream) {
         }
     }
 }
+
+void loadUserCameras() { cameraSettings.load("System", "camera.sav"); }
+void saveUserCameras() {}

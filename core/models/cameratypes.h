@@ -20,3 +20,8 @@ private:
 
 extern CCameraTypes cameraTypes;     // data\cameras.txt
 extern CCameraTypes cameraSettings;  // system\camera.sav
+
+// The user-defined cameras of "system\camera.sav": read at start-up, written at shut-down
+// (nothing is written until the cameras can be edited).
+void loadUserCameras();
+void saveUserCameras();

@@ -10,3 +10,6 @@ CFlightSoundEngine* gFlightSoundEngine = nullptr;
 CSoundEngine::~CSoundEngine() = default;
 void CSoundEngine::loadSettings(const char*, const char*) {}
 void CSoundEngine::saveSettings(const char*, const char*) {}
+void CSoundEngine::start(int) {}
+void CSoundEngine::reset() {}
+void CSoundEngine::stop() {}

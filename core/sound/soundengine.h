@@ -9,6 +9,10 @@ public:
     // Reads and writes the engine's own keys of a section of a settings file.
     virtual void loadSettings(const char* fileName, const char* section);
     virtual void saveSettings(const char* fileName, const char* section);
+    // Start-up starts the engine with its buffer size, shut-down resets and then stops it.
+    virtual void start(int bufferBytes);
+    virtual void reset();
+    virtual void stop();
 };
 
 // The engine the simulator flies with.

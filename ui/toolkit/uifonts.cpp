@@ -1,0 +1,5 @@
+#include "ui/toolkit/uifonts.h"
+
+void initDesktopInput() {}
+void loadUIFonts() {}
+void unloadUIFonts() {}

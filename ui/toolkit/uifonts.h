@@ -1,0 +1,8 @@
+// The UI's start-up and shut-down steps: the desktop's input (its message hook and the
+// selection cursor) and the UI font set. The desktop and the bitmap fonts have not joined
+// yet, so these hold no objects.
+#pragma once
+
+void initDesktopInput();
+void loadUIFonts();
+void unloadUIFonts();

@@ -1,0 +1,97 @@
+#include "ui/toolkit/winfont.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/draw_state.h"
+
+namespace {
+
+// Inked pixels of a frame: where the text's colour landed.
+struct SInk {
+    int count = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+SInk inkOf(const MappedFrame& frame, int width, int height, std::uint32_t pixel) {
+    SInk ink;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (frame.pixel(x, y) == pixel) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+TEST(WinFont, DrawsTheTextsInkInItsColourAndLeavesTheRest) {
+    for (int bits : {16, 32}) {
+        SCOPED_TRACE(bits);
+        ScopedDrawState state;
+        MappedFrame frame(200, 60, bits);
+        CWinFont font("Arial", 20, 0, 0);
+        const std::uint32_t pixel = bits == 16 ? 0xF800u : 0x00FF0000u;
+        EXPECT_EQ(font.drawText("Hello", 10, 5, pixel, 0), 0);
+        const SInk ink = inkOf(frame, 200, 60, pixel);
+        EXPECT_GT(ink.count, 40);
+        EXPECT_GE(ink.left, 10);
+        EXPECT_LE(ink.right, 10 + font.textWidth("Hello"));
+        EXPECT_GE(ink.top, 5);
+        EXPECT_LE(ink.bottom, 5 + font.textHeight("Hello"));
+        EXPECT_EQ(frame.pixel(0, 0), 0u);  // the key colour is never copied
+        EXPECT_EQ(font.surfaceDepth, bits);
+    }
+}
+
+TEST(WinFont, TextIsCutAtTheScreensRightAndBottomEdgesAndLeftOfIt) {
+    ScopedDrawState state;
+    MappedFrame frame(40, 30, 32);
+    CWinFont font("Arial", 20, 0, 0);
+    const int height = font.textHeight("WWWWWW");
+    ASSERT_GT(height, 10);
+    font.drawText("WWWWWW", 20, 30 - height / 2, 0xFFFFFFu, 0);  // past the right and bottom
+    font.drawText("WWWWWW", -15, 0, 0xFFFFFFu, 0);               // starts left of the screen
+    const SInk ink = inkOf(frame, 40, 30, 0xFFFFFFu);
+    EXPECT_GT(ink.count, 0);
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_LE(ink.right, 39);
+    EXPECT_LE(ink.bottom, 29);
+}
+
+TEST(WinFont, MarginsAddToTheHeightAndMoveTheRows) {
+    ScopedDrawState state;
+    MappedFrame frame(100, 60, 32);
+    CWinFont plain("Arial", 16, 0, 0), margins("Arial", 16, 7, 3);
+    EXPECT_EQ(margins.textHeight("Ag"), plain.textHeight("Ag") + 10);
+    EXPECT_EQ(margins.textWidth("Ag"), plain.textWidth("Ag"));
+    plain.drawText("Ag", 0, 0, 1, 0);
+    margins.drawText("Ag", 50, 0, 2, 0);
+    EXPECT_EQ(inkOf(frame, 100, 60, 2).top, inkOf(frame, 100, 60, 1).top + 7);
+}
+
+TEST(WinFont, WithoutASurfaceNothingIsDrawnOrMeasured) {
+    ScopedDrawState state;
+    MappedFrame frame(40, 30, 8);  // no surface at 8 bits
+    CWinFont font("Arial", 16, 2, 2);
+    EXPECT_EQ(font.textWidth("abc"), 0);
+    EXPECT_EQ(font.textHeight("abc"), 0);
+    font.drawText("abc", 0, 0, 7, 0);
+    EXPECT_EQ(inkOf(frame, 40, 30, 7).count, 0);
+}
+
+TEST(WinFont, QueuedTextsAreDrawnAtTheFlush) {
+    ScopedDrawState state;
+    MappedFrame frame(100, 30, 32);
+    CWinFont font("Courier New", 14, 0, 0);
+    font.queueText("one", 0, 0, -1, 0);
+    EXPECT_EQ(inkOf(frame, 100, 30, bitFontDrawColour).count, 100 * 30);  // nothing yet
+    const std::uint32_t saved = bitFontDrawColour;
+    bitFontDrawColour = 0x00ABCDEF;
+    font.queueText("two", 40, 0, -1, 0);
+    bitFontDrawColour = saved;
+    font.flushText();
+    EXPECT_GT(inkOf(frame, 100, 30, 0x00ABCDEFu).count, 10);
+    EXPECT_EQ(font.count, 0);
+}
+
+}  // namespace

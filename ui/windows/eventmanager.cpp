@@ -1,0 +1,3 @@
+#include "ui/windows/eventmanager.h"
+
+void readLanguageList() {}
