@@ -5,6 +5,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/subsystems/airsubsystem.h"
+#include "core/subsystems/mixersubsystem.h"
 
 namespace {
 
@@ -446,7 +447,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "tRtt", "CTailRotorTrimControl"),
     PENDING(subs, "tCol", "CCollectiveTrimControl"),
     {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
-    PENDING(subs, "mixr", "CMixerSubsystem"),
+    {category::subs, makeTag("mixr"), "CMixerSubsystem", &newObjectAs<CSubsystem, CMixerSubsystem>},
     PENDING(subs, "whls", "CWheelSubsystem"),
     PENDING(subs, "wngs", "CWingSubsystem"),
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
