@@ -15,6 +15,7 @@
 #include "core/base/podset.h"
 #include "core/math/position.h"
 #include "core/navdb/magvar.h"
+#include "core/sim/boundingsurface.h"
 #include "core/sim/situation.h"
 #include "core/terrain/sceneryfile.h"
 #include "ui/windows/languageinfo.h"
@@ -31,6 +32,7 @@ void startUp(int, char**) {
     setMagneticVariationSource(getMagneticVariation);
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
+    setContactSettings(&objectCollisions, &ignoreSlickness);
     loadRenderSettings();
     initTimer();
     mountStartupPodSet();

@@ -10,6 +10,7 @@
 #include "core/sim/modelobject.h"
 #include "support/dslist.h"
 
+class CBoundingSurfaceManager;
 class CChaseCamData;
 class CObjectWeatherData;
 class CSimulatedObject;
@@ -76,7 +77,12 @@ public:
     virtual void modelBounds(SVector& low, SVector& high);
     virtual void drawBounds() {}
     virtual void drawTotalBounds() {}
-    virtual void createCollisionSurfaces() {}
+    // The contact skin (boundingsurface.cpp): built from the model's damage regions, rebuilt
+    // each frame before the simulation, applied each sub-step.
+    virtual void createCollisionSurfaces();
+    virtual void refreshCollisionSurfaces();
+    virtual void applyContactForces();
+    virtual void deleteCollisionSurfaces();
     virtual void setPhysicsMode() { mode_ = 0; }
     virtual void setAnimatedMode() { mode_ = 1; }
     virtual bool isPhysicsMode() const { return mode_ == 0; }
@@ -134,6 +140,7 @@ public:
     CObjectWeatherData* localWeather() const { return localWeather_; }
     CChaseCamData* chaseCamera() const { return chaseCamera_; }
     double groundHeight() const { return groundHeight_; }
+    CBoundingSurfaceManager* boundingSurfaces() const { return boundingSurfaces_; }
 
 protected:
     void refreshFromOrientation();
@@ -185,6 +192,10 @@ protected:
     std::int32_t warpFactor_ = 1;
     std::int32_t subStepCount_ = 0;
     SPosition cgPosition_;
+    // Below ground + 1.1 x the radius; the contact solver runs only then.
+    std::int32_t nearGround_ = 0;
+    CBoundingSurfaceManager* boundingSurfaces_ = nullptr;
+    friend class CBoundingSurfaceManager;
 
     // `chld` objects being read right now, over every object.
     static int childDepth_;
