@@ -50,7 +50,7 @@ public:
         totalWeight_ = totalMass_ * kGravity;
         groundHeight_ = 100.0;
         groundType_ = 1;
-        nearGround_ = 1;
+        groundContact_ = 1;
         subStep_ = 1.0 / 120.0;
         position_.altitude = 101.0;
         cgPosition_.altitude = 101.0;
@@ -99,7 +99,27 @@ double plainFrameNs(const PlainCorners& corners) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kFrames;
 }
 
+// A frame as the simulation runs it: each body takes its sub-steps in turn, so its skin is
+// cold at its first sub-step only.
 void BM_ComputeContactsFrame(benchmark::State& state) {
+    RowOfBoxes model;
+    std::vector<std::unique_ptr<RestingBody>> bodies;
+    for (int i = 0; i < kBodies; ++i) bodies.push_back(std::make_unique<RestingBody>(&model));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        for (auto& body : bodies)
+            for (int s = 0; s < kSubSteps; ++s) body->collectForces();
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = ns / 1e6;
+    state.counters["ratio"] = ns / plainFrameNs(cornersOf(*bodies[0]->boundingSurfaces()));
+    benchmark::DoNotOptimize(bodies[0]->boundingSurfaces()->getContactState());
+}
+BENCHMARK(BM_ComputeContactsFrame)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+
+// The worst order: every body's first sub-step, then every body's second ..., so each pass
+// finds its skin out of the near caches.
+void BM_ComputeContactsInterleaved(benchmark::State& state) {
     RowOfBoxes model;
     std::vector<std::unique_ptr<RestingBody>> bodies;
     for (int i = 0; i < kBodies; ++i) bodies.push_back(std::make_unique<RestingBody>(&model));
@@ -111,9 +131,8 @@ void BM_ComputeContactsFrame(benchmark::State& state) {
                       static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = ns / 1e6;
     state.counters["ratio"] = ns / plainFrameNs(cornersOf(*bodies[0]->boundingSurfaces()));
-    benchmark::DoNotOptimize(bodies[0]->boundingSurfaces()->getContactState());
 }
-BENCHMARK(BM_ComputeContactsFrame)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+BENCHMARK(BM_ComputeContactsInterleaved)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 // The frame's rebuild of every skin from its model before the simulation.
 void BM_RefreshSkinsFrame(benchmark::State& state) {

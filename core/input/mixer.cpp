@@ -87,7 +87,12 @@ int CControlMixer::handleTag(const char* tagText, CStream& stream) {
             stream.readInt(group);
             return kHandled;
         case makeTag("mesg"):
-            if (sender) EventMessage::readSpec(sender, stream, message);
+            // Without a sender there is no message; its block is passed over so that the
+            // rest of the mixer still reads in step.
+            if (sender)
+                EventMessage::readSpec(sender, stream, message);
+            else
+                stream.skipObject();
             return kHandled;
         case makeTag("nabl"):
             stream.readInt(enabled);

@@ -217,8 +217,13 @@ TEST(ControlMixer, ConnectFailuresAreFatal) {
     {
         // read without a sender: the message is passed over, so bind finds none
         CControlMixerManager manager;
-        readText(manager, oneChannelMixers("", ""));
+        readText(manager, oneChannelMixers("<pos%>\n2\n", ""));
         EXPECT_EQ(manager.mixers()[0]->message, nullptr);
+        // the message block is passed over: the rest of the file still reads
+        ASSERT_EQ(manager.mixers().size(), 2u);
+        ASSERT_EQ(manager.mixers()[0]->channels.size(), 1u);
+        EXPECT_EQ(manager.mixers()[0]->channels[0]->positiveGain, 2.0f);
+        EXPECT_EQ(manager.mixers()[0]->channels[0]->channel, 1);
         FakeVehicle vehicle;
         manager.setSender(&vehicle);
         EXPECT_FATAL(manager.bind(), "ControlMixer: No Controller Subsystem message");

@@ -48,6 +48,9 @@ constexpr double kFlatFacing = 0.9;      // a face this level is one contact
 constexpr double kWaterClearance = 1.0;  // ft
 constexpr double kAngularWaterDrag = 1000.0;
 
+// How far ahead the contact walk fetches faces.
+constexpr std::size_t kPrefetchFaces = 8;
+
 SVector cross(const SVector& a, const SVector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -167,10 +170,12 @@ CBoundingSurface* CBoundingSurfaceManager::addSurface(const CBoundingSurface& te
     surface->frictionRow = templ.frictionRow;
     surface->computeNormal();
     surfaces_.push_back(std::move(surface));
+    facingValid_ = false;
     return surfaces_.back().get();
 }
 
 CBoundingSurface* CBoundingSurfaceManager::updateSurface(const CBoundingSurface& templ) {
+    facingValid_ = false;
     CBoundingSurface* surface;
     if (surfaceCursor_ >= surfaces_.size()) {
         surfaces_.push_back(std::make_unique<CBoundingSurface>());
@@ -235,6 +240,7 @@ void CBoundingSurfaceManager::rewind() {
 }
 
 void CBoundingSurfaceManager::removeStaleRegions() {
+    facingValid_ = false;
     while (regions_.size() > regionCursor_) {
         CDamageRegion* stale = regions_.back().get();
         std::erase_if(surfaces_, [stale](const std::unique_ptr<CBoundingSurface>& s) { return s->region == stale; });
@@ -280,6 +286,7 @@ void CBoundingSurfaceManager::setSlickness(int code) {
 }
 
 void CBoundingSurfaceManager::removeAllSurfaces() {
+    facingValid_ = false;
     surfaces_.clear();
     surfaceCursor_ = 0;
 }
@@ -295,36 +302,59 @@ double CBoundingSurfaceManager::heightAboveGround() const {
 }
 
 CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
-    for (CScrapePoint*& q : quadrants_) q = nullptr;
     surfaceCursor_ = 0;
     advancePass();
-    const SVector n = bodyNormal_;
+    const std::int32_t pass = passCounter_;
+    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
+    // The running minima are kept here; each point's height is set once a pass, so they
+    // equal the heights of the points they stand for.
     CScrapePoint* lowest = nullptr;
-    for (const auto& surface : surfaces_) {
-        surface->facing = -surface->normal.dot(n);
-        if (surface->facing <= 0.0) continue;
-        for (int v = 0; v < surface->vertexCount; ++v) {
+    double lowestHeight = 0.0;
+    CScrapePoint* quadrant[4] = {};
+    double quadrantHeight[4] = {};
+    facingSurfaces_.clear();
+    const std::size_t count = surfaces_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
+        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
+        CBoundingSurface* surface = surfaces_[i].get();
+        const SVector& normal = surface->normal;
+        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
+        // unchanged (a body at rest) leaves the face's line clean
+        if (surface->facing != facing) surface->facing = facing;
+        if (facing <= 0.0) continue;
+        facingSurfaces_.push_back(surface);
+        const int vertexCount = surface->vertexCount;
+        for (int v = 0; v < vertexCount; ++v) {
             CScrapePoint* p = surface->vertices[v];
-            if (!p || p->passStamp == passCounter_) continue;
-            p->passStamp = passCounter_;
-            const double h = p->location.dot(n);
+            if (!p || p->passStamp == pass) continue;
+            p->passStamp = pass;
+            const SVector location = p->location;
+            const double h = location.x * nx + location.y * ny + location.z * nz;
             p->height = h;
-            if (!lowest || h < lowest->height) lowest = p;
-            p->normalComponent = n * h;
-            p->horizontalOffset = p->location - p->normalComponent;
-            const SVector& off = p->horizontalOffset;
-            int q = -1;
-            if (off.x > 0.0 && off.z > 0.0)
-                q = 0;
-            else if (off.x > 0.0 && off.z < 0.0)
-                q = 1;
-            else if (off.x < 0.0 && off.z < 0.0)
-                q = 2;
-            else if (off.x < 0.0 && off.z > 0.0)
-                q = 3;
-            if (q >= 0 && (!quadrants_[q] || h < quadrants_[q]->height)) quadrants_[q] = p;
+            if (!lowest || h < lowestHeight) {
+                lowest = p;
+                lowestHeight = h;
+            }
+            const SVector along(nx * h, ny * h, nz * h);
+            const SVector off = location - along;
+            p->normalComponent = along;
+            p->horizontalOffset = off;
+            int q;
+            if (off.x > 0.0)
+                q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
+            else if (off.x < 0.0)
+                q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
+            else
+                continue;
+            if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
+                quadrant[q] = p;
+                quadrantHeight[q] = h;
+            }
         }
     }
+    for (int q = 0; q < 4; ++q) quadrants_[q] = quadrant[q];
+    facingValid_ = true;
     lowest_ = lowest;
     return lowest;
 }
@@ -345,7 +375,7 @@ void CBoundingSurfaceManager::computeSpring() {
 void CBoundingSurfaceManager::computeContacts(CSuspensionManager* suspension) {
     if (!owner_) return;
     CSimulatedObject& o = *owner_;
-    if (!((*objectCollisionsSetting & 1) && o.nearGround_)) {
+    if (!((*objectCollisionsSetting & 1) && o.groundContact_)) {
         if (suspension) {
             savedForce_ = SVector();
             savedMoment_ = SVector();
@@ -469,20 +499,33 @@ void CBoundingSurfaceManager::applyFriction() {
     CSimulatedObject& o = *owner_;
     frictionForce_ = SVector();
     frictionMoment_ = SVector();
+    if (o.subStep_ > 0.0) {
+        const SVector& i = o.inertia_;
+        const SVector& w = o.angularVelocity_;
+        momentLimit_ = SVector(i.x * w.x, i.y * w.y, i.z * w.z).length() / o.subStep_;
+    }
     surfaceCursor_ = 0;
     advancePass();
     int count = 0;
-    for (const auto& surface : surfaces_) {
+    const std::int32_t pass = passCounter_;
+    const double lowestHeight = lowest_->height;
+    // The faces that look at the ground, in list order: those the lowest-points pass found,
+    // unless the skin changed since.
+    if (!facingValid_) {
+        facingSurfaces_.clear();
+        for (const auto& surface : surfaces_) facingSurfaces_.push_back(surface.get());
+    }
+    for (CBoundingSurface* surface : facingSurfaces_) {
         if (surface->facing <= 0.0) continue;
         for (int v = 0; v < surface->vertexCount; ++v) {
             CScrapePoint* p = surface->vertices[v];
-            if (!p || p->passStamp == passCounter_) continue;
-            p->passStamp = passCounter_;
-            if (p->height - lowest_->height >= kFrictionBand) continue;
+            if (!p || p->passStamp == pass) continue;
+            p->passStamp = pass;
+            if (p->height - lowestHeight >= kFrictionBand) continue;
             if (surface->facing >= kFlatFacing) {
                 count += surfaceFriction(*surface);
                 for (int rest = v + 1; rest < surface->vertexCount; ++rest)
-                    if (surface->vertices[rest]) surface->vertices[rest]->passStamp = passCounter_;
+                    if (surface->vertices[rest]) surface->vertices[rest]->passStamp = pass;
                 break;
             }
             count += pointFriction(*surface, *p);
@@ -499,29 +542,35 @@ void CBoundingSurfaceManager::applyFriction() {
 int CBoundingSurfaceManager::pointFriction(const CBoundingSurface& surface, const CScrapePoint& point) {
     const CSimulatedObject& o = *owner_;
     const SVector velocity = cross(o.angularVelocity_, point.location) + o.airVelocityBody_;
-    return frictionAt(point.location, velocity, surface.slidingFriction(0), surface.slidingFriction(o.groundType_));
+    return frictionAt(point.location, velocity, surface, false);
 }
 
 int CBoundingSurfaceManager::surfaceFriction(const CBoundingSurface& surface) {
     const CSimulatedObject& o = *owner_;
     const SVector centre = surface.getCentre();
     const SVector velocity = cross(o.angularVelocity_, centre) + o.velocityBody_;
-    return frictionAt(centre, velocity, surface.slidingFriction(o.groundType_), surface.holdingFriction(0));
+    return frictionAt(centre, velocity, surface, true);
 }
 
-int CBoundingSurfaceManager::frictionAt(const SVector& location, const SVector& velocity, double slidingMu,
-                                        double holdingMu) {
+// A point slides with concrete's coefficient and holds with the ground's sliding one; a flat
+// face the other way round, holding with concrete's holding coefficient. The coefficients are
+// looked up only where they are used.
+int CBoundingSurfaceManager::frictionAt(const SVector& location, const SVector& velocity,
+                                        const CBoundingSurface& surface, bool flat) {
     const CSimulatedObject& o = *owner_;
     const SVector& n = bodyNormal_;
     const double fn = savedForce_.dot(n);
     if (fn > 0.0) return 0;
     const SVector vt = velocity.removeComponent(n);
     const double speed = vt.length();
+    // vt scaled to a length, as setLength does it, with the length already known
+    auto scaledTo = [&vt, speed](double length) { return speed == 0.0 ? SVector() : vt * (length / speed); };
     const double dt = o.subStep_;
     SVector force;
     SVector arm;
     if (speed > kSlidingSpeed) {
-        force = withLength(vt, slidingMu * fn);
+        const double slidingMu = flat ? surface.slidingFriction(o.groundType_) : surface.slidingFriction(0);
+        force = scaledTo(slidingMu * fn);
         // never more than stops the point within the sub-step
         if (dt > 0.0) {
             const double limit = o.totalMass_ * speed / dt;
@@ -529,21 +578,17 @@ int CBoundingSurfaceManager::frictionAt(const SVector& location, const SVector& 
         }
         arm = force;
     } else {
-        const SVector u = withLength(vt, -1.0);
+        const SVector u = scaledTo(-1.0);
         double a = savedForce_.dot(u);
         if (a >= 0.0) return 1;
+        const double holdingMu = flat ? surface.holdingFriction(0) : surface.slidingFriction(o.groundType_);
         a = std::max(a, holdingMu * fn);
         force = u * -a;
         arm = u;
     }
     frictionForce_ = frictionForce_ + force;
     SVector moment = cross(location, arm);
-    if (dt > 0.0) {
-        const SVector& i = o.inertia_;
-        const SVector& w = o.angularVelocity_;
-        const double limit = SVector(i.x * w.x, i.y * w.y, i.z * w.z).length() / dt;
-        if (moment.length() > limit) moment.setLength(limit);
-    }
+    if (dt > 0.0 && moment.length() > momentLimit_) moment.setLength(momentLimit_);
     frictionMoment_ = frictionMoment_ + moment;
     return 1;
 }

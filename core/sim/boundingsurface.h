@@ -147,7 +147,7 @@ private:
     int pointFriction(const CBoundingSurface& surface, const CScrapePoint& point);
     int surfaceFriction(const CBoundingSurface& surface);
     // The friction force and moment of one contact, added to the sums.
-    int frictionAt(const SVector& location, const SVector& velocity, double slidingMu, double holdingMu);
+    int frictionAt(const SVector& location, const SVector& velocity, const CBoundingSurface& surface, bool flat);
     double minimumFacingHeight();
 
     std::vector<std::unique_ptr<CBoundingSurface>> surfaces_;
@@ -171,4 +171,10 @@ private:
     // The water drag factor of this body: kept from its last water pass.
     double dragFactor_ = 1.0;
     int frictionContacts_ = 0;
+    // The faces the last lowest-points pass found looking at the ground, while no face has
+    // been added, changed or removed since.
+    std::vector<CBoundingSurface*> facingSurfaces_;
+    bool facingValid_ = false;
+    // What one contact's friction moment may reach in this pass.
+    double momentLimit_ = 0.0;
 };

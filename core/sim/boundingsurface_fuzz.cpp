@@ -45,7 +45,7 @@ public:
         totalWeight_ = totalMass_ * kGravity;
         groundHeight_ = 10.0;
         groundType_ = groundType;
-        nearGround_ = 1;
+        groundContact_ = 1;
         subStep_ = 0.01;
         position_.altitude = 10.5;
         cgPosition_.altitude = 10.5;

@@ -192,8 +192,6 @@ protected:
     std::int32_t warpFactor_ = 1;
     std::int32_t subStepCount_ = 0;
     SPosition cgPosition_;
-    // Below ground + 1.1 x the radius; the contact solver runs only then.
-    std::int32_t nearGround_ = 0;
     CBoundingSurfaceManager* boundingSurfaces_ = nullptr;
     friend class CBoundingSurfaceManager;
 

@@ -39,7 +39,7 @@ public:
         totalWeight_ = mass * kGravity;
         groundHeight_ = 100.0;
         groundType_ = 0;
-        nearGround_ = 1;
+        groundContact_ = 1;
         subStep_ = 0.01;
         position_.altitude = 101.0;
         cgPosition_.altitude = 101.0;
@@ -52,7 +52,7 @@ public:
         cgPosition_.altitude = position_.altitude;
     }
     void setGroundType(int type) { groundType_ = type; }
-    void setNearGround(int near) { nearGround_ = near; }
+    void setNearGround(int near) { groundContact_ = near; }
     void setForce(const SVector& f) { forceTotal_ = f; }
     void setMoment(const SVector& m) { momentTotal_ = m; }
     // Over the ground and through the air alike (no wind).
