@@ -49,9 +49,8 @@ public:
     virtual void listFiles(StringList&) {}
     virtual void gatherResourceNames(StringList&) {}
     virtual bool isKeyframed() const { return false; }
-    // The contact skin: true when the model's parts carry damage regions, which fill then
-    // adds in body axes (an articulated model composes each part's transform with its
-    // parents').
+    // The contact skin: whether the model's parts carry damage regions, and adding them in
+    // body axes (an articulated model composes each part's transform with its parents').
     virtual bool hasDamageRegions() const { return false; }
     virtual void fillBoundingSurfaces(CDamageRegionSink& surfaces) { (void)surfaces; }
 
