@@ -11,6 +11,7 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/mixersubsystem.h"
 
 namespace {
 
@@ -455,7 +456,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "tRtt", "CTailRotorTrimControl"),
     PENDING(subs, "tCol", "CCollectiveTrimControl"),
     {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
-    PENDING(subs, "mixr", "CMixerSubsystem"),
+    {category::subs, makeTag("mixr"), "CMixerSubsystem", &newObjectAs<CSubsystem, CMixerSubsystem>},
     PENDING(subs, "whls", "CWheelSubsystem"),
     PENDING(subs, "wngs", "CWingSubsystem"),
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),

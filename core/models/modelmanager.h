@@ -9,6 +9,8 @@
 #include "core/math/vector.h"
 #include "support/stringsb.h"
 
+class CDamageRegionSink;
+
 class CModelManager : public CStreamableObject {
 public:
     struct Entry {
@@ -47,6 +49,10 @@ public:
     virtual void listFiles(StringList&) {}
     virtual void gatherResourceNames(StringList&) {}
     virtual bool isKeyframed() const { return false; }
+    // The contact skin: whether the model's parts carry damage regions, and adding them in
+    // body axes (an articulated model composes each part's transform with its parents').
+    virtual bool hasDamageRegions() const { return false; }
+    virtual void fillBoundingSurfaces(CDamageRegionSink& surfaces) { (void)surfaces; }
 
 protected:
     static constexpr std::uint32_t kMaxEntries = 16;

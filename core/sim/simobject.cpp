@@ -11,6 +11,7 @@
 #include "core/models/modelmanager.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/boundingsurface.h"
 #include "core/weather/objweather.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -55,6 +56,7 @@ CSimulatedObject::CSimulatedObject() {
 CSimulatedObject::~CSimulatedObject() {
     delete motionHold_;
     motionHold_ = nullptr;
+    deleteCollisionSurfaces();
     delete localWeather_;
     localWeather_ = nullptr;
     delete chaseCamera_;
@@ -249,6 +251,11 @@ void CSimulatedObject::copySimulatedFrom(const CSimulatedObject& other) {
     chaseCamera_ = other.chaseCamera_ ? other.chaseCamera_->clone() : nullptr;
     delete localWeather_;
     localWeather_ = nullptr;
+    deleteCollisionSurfaces();
+    if (other.boundingSurfaces_) {
+        boundingSurfaces_ = other.boundingSurfaces_->cloneEmpty();
+        boundingSurfaces_->setOwner(this);
+    }
 }
 
 CWorldObject* CSimulatedObject::clone() {
@@ -265,6 +272,7 @@ void CSimulatedObject::drawDetail() {
 }
 
 void CSimulatedObject::beforeSimulate() {
+    refreshCollisionSurfaces();
     if (isPhysicsMode()) preSimulatePhysics();
 }
 

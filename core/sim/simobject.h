@@ -12,6 +12,7 @@
 #include "core/sim/statevector.h"
 #include "support/dslist.h"
 
+class CBoundingSurfaceManager;
 class CChaseCamData;
 class CObjectWeatherData;
 class CSimulatedObject;
@@ -103,7 +104,12 @@ public:
     virtual void modelBounds(SVector& low, SVector& high);
     virtual void drawBounds() {}
     virtual void drawTotalBounds() {}
-    virtual void createCollisionSurfaces() {}
+    // The contact skin (boundingsurface.cpp): built from the model's damage regions, rebuilt
+    // each frame before the simulation, applied each sub-step.
+    virtual void createCollisionSurfaces();
+    virtual void refreshCollisionSurfaces();
+    virtual void applyContactForces();
+    virtual void deleteCollisionSurfaces();
     virtual void setPhysicsMode() { mode_ = 0; }
     virtual void setAnimatedMode() { mode_ = 1; }
     virtual bool isPhysicsMode() const { return mode_ == 0; }
@@ -227,6 +233,7 @@ public:
     void setInertia(const SVector& inertia) { inertia_ = inertia; }
     void setVelocityWorld(const SVector& v) { velocityWorld_ = v; }
     void setSkipWindOnce() { skipWindOnce_ = 1; }
+    CBoundingSurfaceManager* boundingSurfaces() const { return boundingSurfaces_; }
 
 protected:
     void refreshFromOrientation();
@@ -280,6 +287,8 @@ protected:
     SPosition cgPosition_;
     CStateVector rates_;
     SMotionHold* motionHold_ = nullptr;
+    CBoundingSurfaceManager* boundingSurfaces_ = nullptr;
+    friend class CBoundingSurfaceManager;
 
     // `chld` objects being read right now, over every object.
     static int childDepth_;

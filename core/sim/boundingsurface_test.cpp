@@ -1,0 +1,465 @@
+#include "core/sim/boundingsurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/math/affine.h"
+#include "core/sim/testing/contact_testing.h"
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+void expectVector(const SVector& v, double x, double y, double z, const char* what = "") {
+    EXPECT_NEAR(v.x, x, kEps) << what;
+    EXPECT_NEAR(v.y, y, kEps) << what;
+    EXPECT_NEAR(v.z, z, kEps) << what;
+}
+
+// A body carrying one box 2 x 2 x 4 ft about its origin, its bottom 1 ft below.
+struct BoxOnGround {
+    BoxOnGround() {
+        model.addBox("hull", SVector(-1.0, -1.0, -2.0), SVector(1.0, 1.0, 2.0));
+        body.createCollisionSurfaces();
+    }
+    CBoundingSurfaceManager& surfaces() { return *body.boundingSurfaces(); }
+
+    BoxModel model;
+    ContactBody body{&model};
+};
+
+TEST(BoundingSurface, ABoxBecomesEightCornersAndSixOutwardFaces) {
+    BoxOnGround box;
+    CBoundingSurfaceManager& m = box.surfaces();
+    ASSERT_EQ(m.regions().size(), 1u);
+    const CDamageRegion& region = *m.regions()[0];
+    ASSERT_EQ(region.scrapePointCount(), 8u);
+    // P1 .. P8
+    const double corners[8][3] = {{-1, -1, -2}, {-1, 1, -2}, {1, 1, -2}, {1, -1, -2},
+                                  {1, -1, 2},   {1, 1, 2},   {-1, 1, 2}, {-1, -1, 2}};
+    for (int i = 0; i < 8; ++i) {
+        expectVector(region.scrapePoint(i)->location, corners[i][0], corners[i][1], corners[i][2], "corner");
+        EXPECT_EQ(region.scrapePoint(i)->region, &region);
+    }
+    // rings by corner number, and the outward normal each gives
+    struct Face {
+        int ring[4];
+        double nx, ny, nz;
+    };
+    const Face faces[6] = {{{4, 5, 8, 1}, 0, -1, 0}, {{2, 7, 6, 3}, 0, 1, 0}, {{1, 8, 7, 2}, -1, 0, 0},
+                           {{3, 6, 5, 4}, 1, 0, 0},  {{5, 6, 7, 8}, 0, 0, 1}, {{1, 2, 3, 4}, 0, 0, -1}};
+    ASSERT_EQ(m.surfaces().size(), 6u);
+    for (int f = 0; f < 6; ++f) {
+        const CBoundingSurface& s = *m.surfaces()[f];
+        EXPECT_EQ(s.vertexCount, 4);
+        EXPECT_EQ(s.region, &region);
+        EXPECT_EQ(s.frictionRow, 1);
+        for (int v = 0; v < 4; ++v) EXPECT_EQ(s.vertices[v], region.scrapePoint(faces[f].ring[v] - 1)) << f;
+        expectVector(s.normal, faces[f].nx, faces[f].ny, faces[f].nz, "normal");
+        // every vertex lies on the face's side away from the centre
+        for (int v = 0; v < 4; ++v) EXPECT_GT(s.vertices[v]->location.dot(s.normal), 0.0);
+    }
+}
+
+TEST(BoundingSurface, RefreshingKeepsTheObjectsAndDropsVanishedRegions) {
+    BoxOnGround box;
+    box.model.addBox("tail", SVector(-0.5, 0.0, -8.0), SVector(0.5, 2.0, -6.0));
+    box.body.refreshCollisionSurfaces();
+    CBoundingSurfaceManager* m = box.body.boundingSurfaces();
+    ASSERT_EQ(m->regions().size(), 2u);
+    ASSERT_EQ(m->surfaces().size(), 12u);
+    const CDamageRegion* tail = m->regions()[1].get();
+    const CScrapePoint* corner = tail->scrapePoint(5);
+    const CBoundingSurface* face = m->surfaces()[7].get();
+
+    // the part moves: same objects, new places
+    box.model.placement.setTranslation(0.0, 3.0, 0.0);
+    box.body.refreshCollisionSurfaces();
+    EXPECT_EQ(box.body.boundingSurfaces(), m);
+    ASSERT_EQ(m->regions().size(), 2u);
+    EXPECT_EQ(m->regions()[1].get(), tail);
+    EXPECT_EQ(tail->scrapePoint(5), corner);
+    EXPECT_EQ(m->surfaces()[7].get(), face);
+    expectVector(corner->location, 0.5, 5.0, -6.0, "moved corner");
+    expectVector(tail->minimum, -0.5, 3.0, -8.0, "moved box");
+
+    // the tail goes: its faces go with it
+    box.model.boxes.pop_back();
+    box.body.refreshCollisionSurfaces();
+    EXPECT_EQ(m->regions().size(), 1u);
+    ASSERT_EQ(m->surfaces().size(), 6u);
+    for (const auto& s : m->surfaces()) EXPECT_EQ(s->region, m->regions()[0].get());
+}
+
+TEST(BoundingSurface, AModelWithoutRegionsGetsNoManagerAndACopyGetsAnEmptyOne) {
+    BoxModel empty;
+    ContactBody plain(&empty);
+    plain.createCollisionSurfaces();
+    EXPECT_EQ(plain.boundingSurfaces(), nullptr);
+
+    BoxOnGround box;
+    std::unique_ptr<CWorldObject> copy(box.body.clone());
+    auto* simulated = dynamic_cast<CSimulatedObject*>(copy.get());
+    ASSERT_NE(simulated, nullptr);
+    ASSERT_NE(simulated->boundingSurfaces(), nullptr);
+    EXPECT_NE(simulated->boundingSurfaces(), box.body.boundingSurfaces());
+    EXPECT_EQ(simulated->boundingSurfaces()->owner(), simulated);
+    EXPECT_TRUE(simulated->boundingSurfaces()->surfaces().empty());
+}
+
+TEST(BoundingSurface, DuplicateNamesAndFacingSurfaces) {
+    BoxOnGround box;
+    EXPECT_EQ(box.surfaces().hasDuplicateRegionNames(), 0);
+    box.model.addBox("hull", SVector(0, 0, 0), SVector(1, 1, 1));
+    box.body.refreshCollisionSurfaces();
+    EXPECT_EQ(box.surfaces().hasDuplicateRegionNames(), 1);
+    EXPECT_EQ(box.surfaces().checkRegionNames(), 1);
+    const CBoundingSurface* up = box.surfaces().findFacingSurface("hull", SVector(0.1, 1.0, 0.0));
+    ASSERT_NE(up, nullptr);
+    expectVector(up->normal, 0, 1, 0);
+    EXPECT_EQ(box.surfaces().findFacingSurface("wing", SVector(0, 1, 0)), nullptr);
+    EXPECT_EQ(box.surfaces().findFacingSurface("hull", SVector(0, 0, 0)), nullptr);
+}
+
+TEST(BoundingSurface, AddVertexWrapsAfterTheFourth) {
+    CScrapePoint p[5];
+    CBoundingSurface s;
+    for (CScrapePoint& point : p) s.addVertex(&point);
+    EXPECT_EQ(s.vertexCount, 1);
+    EXPECT_EQ(s.vertices[0], &p[4]);
+    EXPECT_EQ(s.vertices[3], &p[3]);
+    EXPECT_TRUE(s.hasVertex(&p[1]));
+    EXPECT_FALSE(s.hasVertex(&p[0]));
+}
+
+TEST(BoundingSurface, CoefficientsByRowAndGroundTypeStayInsideTheTables) {
+    ScopedContactSettings settings(7, 0);
+    struct Case {
+        int row, groundType;
+        double slickness;
+        double sliding, holding, ground;
+    };
+    for (const Case& c :
+         {Case{0, 0, 1.0, 0.5, 0.5, 0.03}, Case{0, 1, 1.0, 0.5, 0.6, 0.03}, Case{1, 0, 1.0, 0.6, 0.6, 0.03},
+          Case{2, 3, 1.0, 0.4, 0.4, 0.07}, Case{1, 8, 0.5, 0.5, 0.5, 0.5}, Case{3, 13, 1.0, 0.4, 0.4, 0.02},
+          // unknown ground: no friction; past the table: its last column
+          Case{1, -1, 1.0, 0.0, 0.0, 0.0}, Case{1, -7, 1.0, 0.0, 0.0, 0.0}, Case{1, 14, 1.0, 0.4, 0.4, 0.02},
+          Case{1, 99, 1.0, 0.4, 0.4, 0.02}}) {
+        CBoundingSurface s;
+        s.frictionRow = c.row;
+        s.slickness = c.slickness;
+        EXPECT_NEAR(s.slidingFriction(c.groundType), c.sliding, 1e-6) << c.row << "," << c.groundType;
+        EXPECT_NEAR(s.holdingFriction(c.groundType), c.holding, 1e-6) << c.row << "," << c.groundType;
+        EXPECT_NEAR(s.groundCoefficient(c.groundType), c.ground, 1e-6) << c.row << "," << c.groundType;
+    }
+    CBoundingSurface slick;
+    slick.slickness = 0.1;
+    ScopedContactSettings ignoring(7, 1);
+    EXPECT_NEAR(slick.slidingFriction(11), 0.05, 1e-6);
+}
+
+TEST(BoundingSurface, SlicknessCodesAndProbeSpacing) {
+    BoxOnGround box;
+    for (const auto& [code, value] : {std::pair{0, 1.0}, std::pair{1, 0.95}, std::pair{2, 0.9}, std::pair{3, 0.8},
+                                      std::pair{4, 0.5}, std::pair{5, 0.1}, std::pair{6, 1.0}, std::pair{-1, 1.0}}) {
+        box.surfaces().setSlickness(code);
+        for (const auto& s : box.surfaces().surfaces()) EXPECT_EQ(s->slickness, value) << code;
+    }
+    CBoundingSurfaceManager& m = box.surfaces();
+    expectVector(m.probe(0).position, 0, 0, 5);
+    expectVector(m.probe(3).position, -5, 0, 0);
+    m.setProbeSpacing(0.0);
+    m.setProbeSpacing(-2.0);
+    expectVector(m.probe(1).position, 5, 0, 0);
+    m.setProbeSpacing(2.0);
+    expectVector(m.probe(0).position, 0, 0, 2);
+    expectVector(m.probe(1).position, 2, 0, 0);
+    expectVector(m.probe(2).position, 0, 0, -2);
+    expectVector(m.probe(3).position, -2, 0, 0);
+}
+
+TEST(GroundContact, ABoxRestingFlatIsOneFlatContact) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround box;
+    CBoundingSurfaceManager& m = box.surfaces();
+    m.computeContacts(nullptr);
+    EXPECT_EQ(m.getContactState(), 1);
+    ASSERT_NE(m.lowestPoint(), nullptr);
+    EXPECT_DOUBLE_EQ(m.getLowestPointOffset(), -1.0);
+    EXPECT_DOUBLE_EQ(m.surfaces()[0]->facing, 1.0);
+    // the bottom corners fill the four quadrants
+    for (int q = 0; q < 4; ++q) ASSERT_NE(m.quadrantPoint(q), nullptr) << q;
+    expectVector(m.quadrantPoint(0)->location, 1, -1, 2);
+    expectVector(m.quadrantPoint(2)->location, -1, -1, -2);
+    expectVector(m.supportNormal(), 0, 1, 0);
+    // its four corners count once
+    EXPECT_EQ(m.frictionContacts(), 1);
+    EXPECT_DOUBLE_EQ(box.body.altitude(), 101.0);
+}
+
+TEST(GroundContact, OnlyVerticesWithinHalfAFootOfTheLowestTakeFriction) {
+    ScopedContactSettings settings(7, 0);
+    // a face tilted to facing 0.6, two corners lowest and two raised by e
+    for (const auto& [e, expected] : {std::pair{0.49, 4}, std::pair{0.5, 2}, std::pair{0.75, 2}}) {
+        CDamageRegion owner;
+        const SVector at[4] = {{0, -1, 0}, {0, -1 + e, -0.75 * e}, {1, -1 + e, -0.75 * e}, {1, -1, 0}};
+        CBoundingSurface face;
+        for (const SVector& p : at) {
+            auto point = std::make_unique<CScrapePoint>();
+            point->location = p;
+            face.addVertex(point.get());
+            owner.appendScrapePoint(std::move(point));
+        }
+        ContactBody body;
+        auto* m = new CBoundingSurfaceManager;
+        body.setSurfaces(m);
+        m->addSurface(face);
+        expectVector(m->surfaces()[0]->normal, 0, -0.6, -0.8, "tilted");
+        m->computeContacts(nullptr);
+        EXPECT_EQ(m->getContactState(), 1) << e;
+        EXPECT_EQ(m->frictionContacts(), expected) << e;
+        // on the axes: no quadrant but the one off both
+        EXPECT_EQ(m->quadrantPoint(0), nullptr);
+        EXPECT_EQ(m->quadrantPoint(1), owner.scrapePoint(2));
+        body.setSurfaces(nullptr);
+        delete m;
+    }
+}
+
+TEST(GroundContact, WaterFloatsTheBodyWithinAFootOfTheSurface) {
+    ScopedContactSettings settings(7, 0);
+    for (const auto& [height, state] : {std::pair{2.0, 0}, std::pair{2.5, 0}, std::pair{1.99, 4}}) {
+        BoxOnGround box;
+        box.body.setGroundType(CBoundingSurface::kWater);
+        box.body.setHeight(height);
+        box.body.setForce(SVector(0, -50, 0));
+        box.surfaces().computeContacts(nullptr);
+        EXPECT_EQ(box.surfaces().getContactState(), state) << height;
+        if (state == 0) expectVector(box.body.force(), 0, -50, 0, "no forces");
+    }
+}
+
+TEST(GroundContact, WaterDragFactorIsTheBodysOwnAtTheSurface) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround first;
+    first.body.setGroundType(CBoundingSurface::kWater);
+    first.body.setHeight(1.5);  // f 1.5, lowest -1: factor 1 / 1.5
+    first.surfaces().computeContacts(nullptr);
+    EXPECT_NEAR(first.surfaces().waterDragFactor(), 1.0 / 1.5, 1e-12);
+    // another body exactly at the surface keeps its own factor, which is still the first 1.0
+    BoxOnGround second;
+    second.body.setGroundType(CBoundingSurface::kWater);
+    second.body.setHeight(0.0);
+    second.body.setBodyVelocity(SVector(0, 0, 2));
+    second.body.setForce(SVector());
+    second.surfaces().computeContacts(nullptr);
+    EXPECT_EQ(second.surfaces().getContactState(), 4);
+    EXPECT_EQ(second.surfaces().waterDragFactor(), 1.0);
+    // drag 1.0 x 2^2 along -z; the probes push only along the normal
+    EXPECT_NEAR(second.body.force().z, -4.0, 1e-9);
+    // and the first keeps its own at its next pass at the surface
+    first.body.setHeight(0.0);
+    first.surfaces().computeContacts(nullptr);
+    EXPECT_NEAR(first.surfaces().waterDragFactor(), 1.0 / 1.5, 1e-12);
+}
+
+TEST(GroundContact, BelowTheWaterTheBodyIsLiftedAndStopsSinking) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround box;
+    box.body.setGroundType(CBoundingSurface::kWater);
+    box.body.setHeight(-0.5);
+    box.body.setBodyVelocity(SVector(1, -3, 0));
+    box.surfaces().computeContacts(nullptr);
+    EXPECT_NEAR(box.body.altitude(), 100.0, 1e-9);
+    EXPECT_NEAR(box.body.secondAltitude(), 100.0, 1e-9);
+    EXPECT_EQ(box.body.airVelocityWorld().y, 0.0);
+    EXPECT_EQ(box.body.airVelocityWorld().x, 1.0);
+    EXPECT_EQ(box.surfaces().waterDragFactor(), 1.0);
+}
+
+TEST(GroundContact, ProbesPushButNeverPull) {
+    ScopedContactSettings settings(7, 0);
+    for (const auto& [vy, pushes] : {std::pair{-1.0, true}, std::pair{10.0, false}}) {
+        BoxOnGround box;
+        box.body.setHeight(0.9);  // 0.1 ft into the ground
+        box.body.setBodyVelocity(SVector(0, vy, 0));
+        box.body.setForce(SVector());
+        box.surfaces().computeContacts(nullptr);
+        EXPECT_EQ(box.surfaces().getContactState(), 1);
+        EXPECT_NEAR(box.body.altitude(), 101.0, 1e-9);  // pushed out
+        for (int i = 0; i < 4; ++i) {
+            if (pushes)
+                EXPECT_GT(box.surfaces().probe(i).force, 0.0) << i;
+            else
+                EXPECT_EQ(box.surfaces().probe(i).force, 0.0) << i;
+        }
+        // the world velocity loses its vertical part
+        EXPECT_EQ(box.body.velocityWorld().y, 0.0);
+    }
+}
+
+TEST(GroundContact, FrictionCoefficientsFollowTheKindOfContact) {
+    ScopedContactSettings settings(7, 0);
+    // on ice (sliding 0.05): the flat face slides with the ground's own coefficient and holds
+    // with concrete's holding one; a point slides with concrete's and holds with the ground's
+    struct Case {
+        bool flat;
+        double vx;
+        double expectedFx;
+    };
+    for (const Case& c : {Case{true, 2.0, -0.05 * 100}, Case{true, 0.005, -50.0}, Case{false, 2.0, -0.6 * 100},
+                          Case{false, 0.005, -0.05 * 100}}) {
+        BoxModel model;
+        CDamageRegion owner;
+        ContactBody body(&model, 1000.0);
+        std::unique_ptr<CBoundingSurfaceManager> tilted;
+        if (c.flat) {
+            model.addBox("hull", SVector(-1.0, -1.0, -2.0), SVector(1.0, 1.0, 2.0));
+            body.createCollisionSurfaces();
+        } else {
+            const SVector at[4] = {{0, -1, 0}, {0, 0, -0.75}, {1, 0, -0.75}, {1, -1, 0}};
+            CBoundingSurface face;
+            for (const SVector& p : at) {
+                auto point = std::make_unique<CScrapePoint>();
+                point->location = p;
+                face.addVertex(point.get());
+                owner.appendScrapePoint(std::move(point));
+            }
+            tilted = std::make_unique<CBoundingSurfaceManager>();
+            body.setSurfaces(tilted.get());
+            tilted->addSurface(face);
+        }
+        body.setGroundType(11);
+        body.setForce(SVector(50, -100, 0));
+        body.setBodyVelocity(SVector(c.vx, 0, 0));
+        CBoundingSurfaceManager& m = *body.boundingSurfaces();
+        m.computeContacts(nullptr);
+        ASSERT_GT(m.frictionContacts(), 0);
+        // the tables are single precision
+        EXPECT_NEAR(m.frictionForceSum().x / m.frictionContacts(), c.expectedFx, 1e-4)
+            << (c.flat ? "flat " : "point ") << c.vx;
+        if (!c.flat) body.setSurfaces(nullptr);
+    }
+}
+
+TEST(GroundContact, SlidingFrictionNeverMoreThanStopsTheContactInOneSubStep) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround box;  // 10 slugs, sub-step 0.01 s
+    box.body.setForce(SVector(0, -1000, 0));
+    box.body.setBodyVelocity(SVector(0, 0, 0.1));
+    box.surfaces().computeContacts(nullptr);
+    // 0.6 x 1000 would reverse it; 10 x 0.1 / 0.01 = 100 stops it
+    EXPECT_NEAR(box.surfaces().frictionForceSum().z, -100.0, 1e-9);
+    EXPECT_NEAR(box.surfaces().frictionForceSum().length(), 100.0, 1e-9);
+}
+
+TEST(GroundContact, UnknownGroundTypeGivesNoFriction) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround box;
+    box.body.setGroundType(-1);
+    box.body.setForce(SVector(0, -1000, 0));
+    box.body.setBodyVelocity(SVector(3, 0, 0));
+    box.surfaces().computeContacts(nullptr);
+    EXPECT_EQ(box.surfaces().getContactState(), 1);
+    expectVector(box.surfaces().frictionForceSum(), 0, 0, 0);
+}
+
+TEST(GroundContact, NothingHappensAwayFromTheGroundOrWithCollisionsOff) {
+    for (const auto& [collisions, near] : {std::pair{7, 0}, std::pair{6, 1}}) {
+        ScopedContactSettings settings(collisions, 0);
+        BoxOnGround box;
+        box.body.setNearGround(near);
+        box.body.setHeight(0.5);
+        box.surfaces().computeContacts(nullptr);
+        EXPECT_EQ(box.surfaces().getContactState(), 0);
+        EXPECT_EQ(box.surfaces().lowestPoint(), nullptr);
+        EXPECT_DOUBLE_EQ(box.body.altitude(), 100.5);
+    }
+}
+
+TEST(GroundContact, LiftMovesOnlyTheFirstRecordPlaceAlwaysMoves) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround box;
+    box.body.setHeight(0.5);
+    box.surfaces().liftOutOfGround();
+    EXPECT_DOUBLE_EQ(box.body.altitude(), 101.0);
+    EXPECT_DOUBLE_EQ(box.body.secondAltitude(), 100.5);
+    box.body.setHeight(3.0);
+    box.surfaces().liftOutOfGround();
+    EXPECT_DOUBLE_EQ(box.body.altitude(), 103.0);
+    box.surfaces().placeOnGround();
+    EXPECT_DOUBLE_EQ(box.body.altitude(), 101.0);
+    EXPECT_DOUBLE_EQ(box.body.secondAltitude(), 103.0);
+    EXPECT_EQ(box.surfaces().lowestPoint(), nullptr);
+}
+
+// A suspension that owns the given points and answers a fixed contact.
+class FixedSuspension : public CSuspensionManager {
+public:
+    bool ownsPoint(const CScrapePoint* point) const override { return point && point == owned; }
+    int getGroundState() const override { return groundState; }
+    bool computeContacts(CBoundingSurfaceManager&) override { return touching; }
+    void bindToSurfaces(CBoundingSurfaceManager&) override {}
+    void sumForces(SVector& force, SVector& moment, int flag) override {
+        force = SVector(0, 7, 0);
+        moment = SVector(1, 0, 0);
+        lastFlag = flag;
+    }
+    const CScrapePoint* owned = nullptr;
+    int groundState = 0;
+    bool touching = false;
+    int lastFlag = 0;
+};
+
+TEST(GroundContact, ASuspensionAnswersForItsPoints) {
+    ScopedContactSettings settings(7, 0);
+    {
+        // away from the ground only the suspension's forces are added
+        BoxOnGround box;
+        box.body.setNearGround(0);
+        box.body.setForce(SVector());
+        FixedSuspension s;
+        box.surfaces().computeContacts(&s);
+        EXPECT_EQ(s.lastFlag, 1);
+        expectVector(box.body.force(), 0, 7, 0);
+        expectVector(box.body.moment(), 1, 0, 0);
+    }
+    {
+        // wheels touching: the body is raised to the ground, the state is the wheels'
+        BoxOnGround box;
+        box.body.setHeight(0.8);
+        FixedSuspension s;
+        s.touching = true;
+        s.groundState = 2;
+        box.surfaces().computeContacts(&s);
+        EXPECT_NEAR(box.body.altitude(), 101.0, 1e-9);
+        EXPECT_EQ(box.surfaces().getContactState(), 2);
+    }
+    {
+        // the lowest point is a wheel's: no push, state 3
+        BoxOnGround box;
+        box.body.setHeight(0.8);
+        box.surfaces().computeContacts(nullptr);  // finds the lowest point
+        FixedSuspension s;
+        s.owned = box.surfaces().lowestPoint();
+        box.body.setHeight(0.8);
+        box.surfaces().computeContacts(&s);
+        EXPECT_DOUBLE_EQ(box.body.altitude(), 100.8);
+        EXPECT_EQ(box.surfaces().getContactState(), 3);
+    }
+}
+
+TEST(BoundingBox, ResetIsEmptyAndExtendGrows) {
+    SBoundingBox b;
+    b.reset();
+    EXPECT_EQ(b.minimum.x, static_cast<double>(1.0e37f));
+    EXPECT_EQ(b.maximum.z, -static_cast<double>(1.0e37f));
+    b.extend(SVector(1, -2, 3));
+    b.extend(SVector(-1, 5, 0));
+    expectVector(b.minimum, -1, -2, 0);
+    expectVector(b.maximum, 1, 5, 3);
+}
+
+}  // namespace
