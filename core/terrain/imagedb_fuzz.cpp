@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SRawImage image;
     const int w = db.width(), h = db.height();
     db.loadRegion(w - 3, -2, 2, 5, image);
-    if (image.width != 6 || image.bytesPerPixel != db.bytesPerPixel()) std::abort();
+    const int x0 = ((w - 3) % w + w) % w, x1 = 2 % w;
+    const int columns = x1 >= x0 ? x1 - x0 + 1 : w - x0 + x1 + 1;
+    if (image.width != columns || image.bytesPerPixel != db.bytesPerPixel()) std::abort();
     db.loadRegion(0, h - 4, w > 64 ? 63 : w - 1, h + 3, image);
     db.loadRegion(w / 2, h / 2, w / 2, h / 2, image);
     return 0;
