@@ -107,7 +107,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     situationState = 0;
 
     cameraSettings.load("System", "camera.sav");
-    worldTileData.loadGenericTiles("Data", "gentiles.txt");
+    readWorldTiles();
 }
 
 CSituation::~CSituation() {

@@ -20,7 +20,7 @@ inline void put32(std::vector<std::uint8_t>& out, std::int64_t v) {
 // Each test starts without the files an earlier test of the program left.
 inline void clearDataFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all("data", ignored);
+    for (const char* folder : {"data", "Data", "DATA"}) std::filesystem::remove_all(folder, ignored);
 }
 
 inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
