@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/terrain/demdb.h"
@@ -11,6 +12,7 @@
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
+#include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
 using namespace rastertesting;
@@ -309,6 +311,41 @@ TEST(AltitudeCache, QuadFilesWinAndHitsDoNotReload) {
     for (int i = 0; i < 50; ++i) cache.get(100 + i, 10);  // 51 distinct: (3, 505) is the oldest
     cache.get(3, 505);
     EXPECT_EQ(cache.misses(), 52);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample world the build makes in the program folder (read only).
+TEST(SampleWorld, TheBlockAroundXZVAComesFromTheSampleQuad) {
+    const std::string folder = ZYL_PROGRAM_DIR;
+    if (!std::filesystem::exists(folder + "/data/160.qtr")) GTEST_SKIP() << "no sample world in " << folder;
+    ScopedCurrentFolder here(folder);
+    {
+        CGlobe g;
+        g.setFlags(32);
+        g.setViewPosition(makePosition(47 * 3600 + 3 * 60, 8 * 3600 + 9 * 60, 3000));
+        EXPECT_TRUE(g.isLoadedHalfTile(371 / 32, 10613 / 32));
+        for (int dc = -2; dc <= 2; ++dc)
+            for (int dr = -2; dr <= 2; ++dr)
+                EXPECT_NEAR(g.detailVertexPosition(371 + dc, 10613 + dr, true).altitude, 1479.66, 0.005);
+        // The lake's centre and a river vertex south-east of the field.
+        EXPECT_NEAR(g.detailVertexPosition(406, 10638, true).altitude, 430 / 0.3048, 1e-3);
+        EXPECT_NEAR(g.detailVertexPosition(376, 10608, true).altitude, 430 / 0.3048, 1e-3);
+        EXPECT_GT(g.detailVertexPosition(360, 10620, true).altitude, 430 / 0.3048);
+        CTileTypeRawImage types;
+        types.loadHalfTileWindow(tileTypeImage, 406 / 32, 10638 / 32);
+        EXPECT_EQ(types.cornerTypes(406, 10638), 0x0C0C0C0C);
+        types.loadHalfTileWindow(tileTypeImage, 371 / 32, 10613 / 32);
+        EXPECT_EQ(types.cornerTypes(371, 10613), 0x05050505);
+    }
+    // Far from the sample the world is flat sea-level land.
+    CGlobe g;
+    g.setFlags(32);
+    g.setViewPosition(makePosition(0, 0, 1000));
+    EXPECT_EQ(g.lastLoaded, 16);
+    EXPECT_EQ(g.detailVertexPosition(3, 8195, true).altitude, 0.0);
 }
 
 }  // namespace
