@@ -15,6 +15,7 @@
 #include "core/propulsion/propenv.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
@@ -42,6 +43,7 @@ void startUp(int, char**) {
     mountStartupPodSet();
     setPathJoiner(joinPathKeepingFolders);
     loadGlobalSettings();
+    globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility};
     {
         // Engines and propellers read the SIM switches live.
         const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,

@@ -291,6 +291,12 @@ void CSituation::step() {
     ++frameCount;
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (navDataManager) navDataManager->service();
+    if (globe && !isSceneryEditorActive()) {
+        // The eye of the frame: the camera's object (its cameras carry no eye of their own
+        // yet), else the user's vehicle.
+        const CWorldObject* eyeObject = gCameraObject ? gCameraObject : getDefaultUserObject();
+        if (eyeObject) globe->setViewPosition(eyeObject->position());
+    }
     if (globe) globe->updateEye();
     if (gCurrentObject) gCurrentObject->selectModelManager();
     if (gCameraObject) gCameraObject->selectModelManager();
