@@ -1,6 +1,7 @@
 // The terrain's triangle list: pre-lit 32-byte vertices and 16-bit index triangles. Storage
-// only: sized by init, emptied by clear (keeping its storage), freed by release, and grown
-// in steps when filled past its size.
+// only: sized by init (taken on the first addition, so the many lists never filled cost
+// nothing), emptied by clear (keeping its storage), freed by release, and grown in steps when
+// filled past its size.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@ struct STriangleList {
     std::vector<std::uint16_t> indices;  // three a triangle
     int vertexCount = 0;
     int triangleCount = 0;
+    int vertexRoom = 0;  // what init asked for
+    int triangleRoom = 0;
 
     void init(int maxVertices, int maxTriangles);
     void clear() { vertexCount = triangleCount = 0; }

@@ -82,8 +82,18 @@ std::int32_t CGlobeRawImage::cornerTypes(int c, int r) const {
 }
 
 void CGlobeRawImage::textureName(char (&buffer)[64], int c, int r) const {
-    std::snprintf(buffer, sizeof buffer, "%.2X%.2X%.2X%.2X%d%d", valueAt(c, r) & 0xFF, valueAt(c + 1, r) & 0xFF,
-                  valueAt(c, r - 1) & 0xFF, valueAt(c + 1, r - 1) & 0xFF, (r + 4) & 3, (c + 4) & 3);
+    // "%.2X%.2X%.2X%.2X%d%d", written by hand: every generated cell asks for one.
+    static const char hex[] = "0123456789ABCDEF";
+    const std::uint32_t types[4] = {valueAt(c, r) & 0xFF, valueAt(c + 1, r) & 0xFF, valueAt(c, r - 1) & 0xFF,
+                                    valueAt(c + 1, r - 1) & 0xFF};
+    char* out = buffer;
+    for (std::uint32_t t : types) {
+        *out++ = hex[t >> 4];
+        *out++ = hex[t & 15];
+    }
+    *out++ = static_cast<char>('0' + ((r + 4) & 3));
+    *out++ = static_cast<char>('0' + ((c + 4) & 3));
+    *out = 0;
 }
 
 void CGlobeRawImage::saveWindow(CRawImageFile& file) { file.writeRegion(window, x0, y0); }

@@ -20,7 +20,11 @@ namespace {
 
 TileTextureBuilder tileTextureBuilder = nullptr;
 
-void copyName(STextureRef& entry, const char* name) { std::snprintf(entry.name, sizeof entry.name, "%s", name); }
+void copyName(STextureRef& entry, const char* name) {
+    const std::size_t n = strnlen(name, sizeof entry.name - 1);
+    std::memcpy(entry.name, name, n);
+    entry.name[n] = 0;
+}
 
 bool isResident(STextureRef& entry) {
     const STextureCache& cache = textureCache();
