@@ -195,15 +195,21 @@ int CHalfGlobeTile::readTrn(const char* path) {
     CTileTypeRawImage types;
     types.loadHalfTileWindow(tileTypeImage, halfColumn, halfRow);
     CPodFileStream stream("", path, "r", "none", CStream::kTextMode);
+    const int column = halfColumn, row = halfRow;
     if (stream.isOpen()) readFrom(stream, 1);
+    // The tile stays where it was asked for, whatever the file says of itself.
+    halfColumn = column;
+    halfRow = row;
+    originDetailColumn = column * 32;
+    originDetailRow = row * 32;
     for (int j = 0; j < 8 && !failed_; ++j)
         for (int i = 0; i < 8; ++i)
-            if (!superTile(i, j) || superTile(i, j)->dimension() != 4) failed_ = true;
+            if (!dynamic_cast<CSuperTile*>(child(i, j)) || child(i, j)->dimension() != 4) failed_ = true;
     if (failed_) {
         fail("Bad half tile file <<1>>", path);
         for (int j = 0; j < 8; ++j)
             for (int i = 0; i < 8; ++i) {
-                if (superTile(i, j) && superTile(i, j)->dimension() == 4) continue;
+                if (dynamic_cast<CSuperTile*>(child(i, j)) && child(i, j)->dimension() == 4) continue;
                 delete child(i, j);
                 auto* s = new CSuperTile;
                 s->setDimension(4);
@@ -237,27 +243,39 @@ int CHalfGlobeTile::readTrn(const char* path) {
 
 int CHalfGlobeTile::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("half"):
-            stream.readInt(halfColumn);
-            stream.readInt(halfRow);
+        case makeTag("half"): {
+            std::int32_t column = 0, row = 0;
+            stream.readInt(column);
+            stream.readInt(row);
+            if (column != halfColumn || row != halfRow) failed_ = true;
             return kHandled;
-        case makeTag("lowr"):
-            stream.readInt(originDetailColumn);
-            stream.readInt(originDetailRow);
+        }
+        case makeTag("lowr"): {
+            // Kept only when it is this tile's own corner: super tile origins are made from it.
+            std::int32_t column = 0, row = 0;
+            stream.readInt(column);
+            stream.readInt(row);
+            if (column != originDetailColumn || row != originDetailRow) failed_ = true;
             return kHandled;
+        }
         case makeTag("supr"): {
             std::int32_t column = -1, row = -1;
             stream.readInt(column);
             stream.readInt(row);
+            // A super tile must name a place of the tile and keep its 4 x 4 cells.
+            if (column < 0 || column >= 8 || row < 0 || row >= 8 || dimension() != 8) {
+                CGroundGrid stray;
+                stray.readFrom(stream, 1);
+                failed_ = true;
+                return kHandled;
+            }
             auto* s = new CSuperTile;
             s->setDimension(4);
             s->parentColumn = column;
             s->parentRow = row;
             s->setTileOrigin(originDetailColumn + 4 * column, originDetailRow + 4 * row);
             s->readFrom(stream, 1);
-            // A super tile must name a place of the tile and keep its 4 x 4 cells.
-            if (column < 0 || column >= 8 || row < 0 || row >= 8 || dimension() != 8 || s->readFailed() ||
-                s->dimension() != 4) {
+            if (s->readFailed() || s->dimension() != 4) {
                 failed_ = true;
                 delete s;
                 return kHandled;
@@ -265,6 +283,20 @@ int CHalfGlobeTile::handleTag(const char* tagText, CStream& stream) {
             s->parentGrid = this;
             delete child(column, row);
             setChild(column, row, s);
+            return kHandled;
+        }
+        case makeTag("dimn"): {
+            // A half tile is always 8 x 8 super tiles.
+            std::int32_t n = 0;
+            stream.readInt(n);
+            if (n != 8) failed_ = true;
+            return kHandled;
+        }
+        case makeTag("hdtl"): {
+            // A half tile's children are its super tiles: any other child fails the read.
+            CGroundGrid stray;
+            stray.readFrom(stream, 1);
+            failed_ = true;
             return kHandled;
         }
         default:
