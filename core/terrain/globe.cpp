@@ -9,8 +9,11 @@
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiledata.h"
 #include "core/terrain/tiling.h"
+#include "support/filelookup.h"
+#include "support/stringsb.h"
 
 CGlobe* globe = nullptr;
+CMask blendMasks[3];
 SGlobeSettings globeSettings;
 
 namespace {
@@ -33,6 +36,13 @@ CGlobe::CGlobe() {
     originDetailRow = (((eyeDetailRow - detailRadius) >> 5) & 511) * 32;
     openTileTypeImage();
     altitudeImageCache.openDatabase();
+    // A missing mask leaves its layer without runs: the ground types are not blended.
+    static const char* const masks[3] = {"blendsid.msk", "blendcnr.msk", "blendtop.msk"};
+    for (int i = 0; i < 3; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "system\\globe\\%s", masks[i]);
+        if (getFileSize("system\\globe", masks[i]) != -1) blendMasks[i].Load(path);
+    }
     flags_ = 0x1D;
     applyDetailSettings();
     nearRadius = 8;
@@ -329,6 +339,11 @@ void CGlobe::writeTrnFiles() {
         t->writeTo(stream, nullptr, nullptr);
         t->setTextureInset();
     }
+}
+
+void CGlobe::addDependencies(StringList& files) {
+    files.append(new StringSB("test64.raw"));
+    files.append(new StringSB("data\\gentiles.txt"));
 }
 
 SPosition CGlobe::globeTileCorner(int column, int row) {

@@ -6,6 +6,9 @@
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "core/terrain/groundgrid.h"
+#include "engine/mask.h"
+
+class StringList;
 
 struct SSegmentHit;
 class CHalfGlobeTile;
@@ -75,6 +78,8 @@ public:
     void cacheSceneryTextures();
     void stitchEdges();
     void writeTrnFiles();
+    // The files a situation needs for the terrain: "test64.raw" and "data\gentiles.txt".
+    static void addDependencies(StringList& files);
 
     // The draw lists: the globe calls back with the object when it draws that place.
     using DrawCallback = void (*)(void* object);
@@ -110,6 +115,10 @@ private:
     float eyeCellSize() const;
     unsigned flags_ = 0x1D;
 };
+
+// The blend masks of the ground-type textures (side, corner, top), loaded by the globe when
+// their files are there.
+extern CMask blendMasks[3];
 
 // The program's globe; null outside a flight.
 extern CGlobe* globe;

@@ -339,6 +339,10 @@ TEST(SampleWorld, TheBlockAroundXZVAComesFromTheSampleQuad) {
         EXPECT_EQ(types.cornerTypes(406, 10638), 0x0C0C0C0C);
         types.loadHalfTileWindow(tileTypeImage, 371 / 32, 10613 / 32);
         EXPECT_EQ(types.cornerTypes(371, 10613), 0x05050505);
+        for (const CMask& mask : blendMasks) {
+            EXPECT_EQ(mask.maskCount, 32);
+            EXPECT_EQ(mask.runs(31, 2), (std::vector<std::int32_t>{0, 256}));
+        }
     }
     // Far from the sample the world is flat sea-level land.
     CGlobe g;
