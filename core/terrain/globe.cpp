@@ -18,6 +18,8 @@ SGlobeSettings globeSettings;
 
 namespace {
 
+NavigationAreaLoader navigationAreaLoader = nullptr;
+
 inline int truncateToInt(double v) { return static_cast<int>(v); }
 inline int signed9(int v) { return ((v & 511) ^ 256) - 256; }
 
@@ -212,6 +214,7 @@ int CGlobe::refresh() {
             for (int c = 0; c <= 4; ++c)
                 vertexPositions_[vertexIndex(c, r)].latitude = detailRowLatitude((r0 + r) * 32);
         updateAltitudeRange();
+        if (navigationAreaLoader) navigationAreaLoader(eyePosition);
         for (int k = 0; k < 16; ++k) {
             if (!fresh[k] || kinds[k] != 0 || !currentSceneryManager) continue;
             if (flags_ & 1) {
@@ -340,6 +343,8 @@ void CGlobe::writeTrnFiles() {
         t->setTextureInset();
     }
 }
+
+void setNavigationAreaLoader(NavigationAreaLoader loader) { navigationAreaLoader = loader; }
 
 void CGlobe::addDependencies(StringList& files) {
     files.append(new StringSB("test64.raw"));

@@ -116,6 +116,11 @@ private:
     unsigned flags_ = 0x1D;
 };
 
+// Told where the navigation data of the area should be loaded, after every refresh that
+// changed the block: the eye here; the installer may use the user's vehicle instead.
+using NavigationAreaLoader = void (*)(const SPosition& eye);
+void setNavigationAreaLoader(NavigationAreaLoader loader);  // null: nobody is told
+
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when
 // their files are there.
 extern CMask blendMasks[3];

@@ -91,9 +91,14 @@ TEST(Globe, AnEyeAtTheOriginLoadsSixteenFlatTilesAcrossLongitudeZero) {
     EXPECT_EQ(scenery.manager.tileFolderLoads, 16);
 }
 
+int areaLoads = 0;
+void countAreaLoad(const SPosition&) { ++areaLoads; }
+
 TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     clearDataFolder();
     ScopedSceneryManager scenery;
+    areaLoads = 0;
+    setNavigationAreaLoader(&countAreaLoad);
     CGlobe g;
     g.setFlags(32);
     g.setViewPosition(halfTileMiddle(100, 300));
@@ -110,6 +115,10 @@ TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     EXPECT_EQ(g.lastEvicted, 4);
     EXPECT_EQ(g.lastLoaded, 4);
     EXPECT_EQ(g.child(1, 2), kept);
+    g.setViewPosition(halfTileMiddle(100, 300));  // nothing changes: nothing to tell
+    EXPECT_EQ(g.lastLoaded + g.lastMoved + g.lastEvicted, 0);
+    EXPECT_EQ(areaLoads, 3);
+    setNavigationAreaLoader(nullptr);
 }
 
 TEST(Globe, KeepOffPolesOnlyMovesTowardTheEquator) {
