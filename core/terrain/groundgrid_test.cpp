@@ -193,6 +193,17 @@ TEST(GridTextureList, NameFileKeepsWaterNamesUnprefixed) {
     EXPECT_STREQ(list.getName(2), "wtlake");
 }
 
+TEST(GridTextureList, ACountPastTheFileReadsTheNamesThatAreThere) {
+    rastertesting::clearDataFolder();
+    const std::string text = "2000000000\nsand.raw\nrock.raw\n";
+    rastertesting::writeBytes("data/names.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+    CGridTextureList list;
+    list.loadNameFile("data\\names.txt", "");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_STREQ(list.getName(1), "rock.raw");
+    EXPECT_LT(list.capacity(), 100);
+}
+
 TEST(GridTextureList, AMissingNameFileIsFatal) {
     EXPECT_FATAL(CGridTextureList().loadNameFile("data\\none.txt", ""),
                  "textureNameFile path not found data\\none.txt");
