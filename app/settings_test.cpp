@@ -278,6 +278,7 @@ TEST_F(SettingsTest, KeysThatAreNeverWrittenKeepTheUsersEdit) {
     showIntroDialog = 0;
     askUserForGraphicSettings = 0;
     textureCacheSize = 1024;
+    desiredMinPossibleVisibility = 500.0f;  // a globe made by another test lowers it to 100
     saveGlobalSettings();
     EXPECT_EQ(intIn(kZyl, "UI", "showIntroDialog"), 1);
     EXPECT_EQ(intIn(kZyl, "UI", "askUserForGraphicSettings"), 0);

@@ -24,6 +24,7 @@
 #include "core/models/modelbuffer.h"
 #include "core/net/network.h"
 #include "core/sound/soundengine.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
@@ -93,6 +94,7 @@ void startUp(int, char**) {
     step("setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
     step("loadGlobalSettings", [] {
         loadGlobalSettings();
+        globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility};
         // Engines and propellers read the SIM switches live.
         const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,

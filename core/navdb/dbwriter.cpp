@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "core/math/position.h"
-#include "core/terrain/globetile.h"
+#include "core/terrain/tiling.h"
 #include "support/tag.h"
 
 namespace {

@@ -107,7 +107,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     situationState = 0;
 
     cameraSettings.load("System", "camera.sav");
-    worldTileData.loadGenericTiles("Data", "gentiles.txt");
+    readWorldTiles();
 }
 
 CSituation::~CSituation() {
@@ -291,6 +291,12 @@ void CSituation::step() {
     ++frameCount;
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (navDataManager) navDataManager->service();
+    if (globe && !isSceneryEditorActive()) {
+        // The eye of the frame: the camera's object (its cameras carry no eye of their own
+        // yet), else the user's vehicle.
+        const CWorldObject* eyeObject = gCameraObject ? gCameraObject : getDefaultUserObject();
+        if (eyeObject) globe->setViewPosition(eyeObject->position());
+    }
     if (globe) globe->updateEye();
     if (gCurrentObject) gCurrentObject->selectModelManager();
     if (gCameraObject) gCameraObject->selectModelManager();

@@ -213,6 +213,7 @@ void CSituation::Prepare() {
         copyPosition(listenerPosition, eye);
         if (globe) globe->setViewPosition(eye);
     }
+    if (globe) globe->cacheSceneryTextures();
     skyDome.setTime(situationTime);
     updateDayPhaseAndLight();
     const bool day = dayPhase != 1;

@@ -1,46 +1,141 @@
-// The globe as the world objects ask it: the ground under a position. So far the terrain
-// is flat at sea level; the tiles, draw lists and latitude limits come with the terrain.
+// The whole-earth terrain: a block of 4 x 4 half globe tiles around the eye, refreshed when
+// the eye crosses into another half tile; the visibility, fog and detail distances; the
+// polar limit. Ground queries stay flat at sea level so far.
 #pragma once
 
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/terrain/groundgrid.h"
+#include "engine/mask.h"
+
+class StringList;
 
 struct SSegmentHit;
+class CHalfGlobeTile;
 
-class CGlobe {
+// The globe's settings (section Graphics of the settings file), filled by start-up.
+struct SGlobeSettings {
+    int highDetailRadius = 3;      // miles
+    int medDetailRadius = 10;      // miles
+    float maxUserVisibility = 60;  // miles
+};
+extern SGlobeSettings globeSettings;
+
+struct SLoadedTileRecord {
+    int column = -1;
+    int row = -1;
+    int state = 0;
+};
+
+class CGlobe : public CGroundGrid {
 public:
-    virtual ~CGlobe() = default;
+    CGlobe();
+    ~CGlobe() override;
+
     // Terrain elevation in feet under a position.
     virtual double groundAltitudeAt(const SPosition& position) const;
     // The unit terrain normal in world axes.
     virtual SVector groundNormalAt(const SPosition& position) const;
-
     // The terrain on a segment: keeps the hit in the record when it is nearer than the one
     // held (t from 0 at `from` to 1 at `to`); true when it did.
     virtual bool intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) const;
     // Once a frame: the eye's tiles (`updateEye`) and the globe's own work (`update`).
     virtual void updateEye() {}
     virtual void update() {}
-    virtual void setViewPosition(const SPosition& eye) { copyPosition(eye_, eye); }
-    const SPosition& viewPosition() const { return eye_; }
 
-    // State flags 1, 2, 4 and 32.
-    void setStateFlags(unsigned flags) { stateFlags_ |= flags; }
-    void clearStateFlags(unsigned flags) { stateFlags_ &= ~flags; }
-    unsigned stateFlags() const { return stateFlags_; }
+    CGroundGrid* newGrid() override;
+    void updateAltitudeRange() override;
+    CGroundGrid* getNeighbourTile(int column, int row) override { return cellAt(column, row); }
+
+    virtual void setViewPosition(const SPosition& eye);
+    const SPosition& viewPosition() const { return eyePosition; }
+    void setVisibleRange(float requested);
+    // The number of tiles loaded (0 when refresh is off).
+    int refresh();
+    void applyDetailSettings();
+    float getVisibility() const { return drawDistance; }
+    void setMaxPossibleVisibility(float feet);
+    float getLowestAltitude() const { return minAltitude; }
+    CGroundGrid* cellAt(int detailColumn, int detailRow) const;
+    bool isLoadedHalfTile(int column, int row) const;
+    CHalfGlobeTile* halfTileAt(int place) const;
+
+    // Flags: 1 folders of generated tiles to the scenery manager, 2 and 4 the situation's,
+    // 8 read elevation files, 16 navigation scenery of generated tiles, 32 refresh on.
+    virtual bool testFlags(unsigned mask) const { return (flags_ & mask) == mask; }
+    virtual unsigned setFlags(unsigned mask) { return flags_ |= mask; }
+    virtual bool toggleFlags(unsigned mask);
+    virtual unsigned clearFlags(unsigned mask);
+    unsigned flags() const { return flags_; }
+    // The situation's plain forms.
+    void setStateFlags(unsigned mask) { flags_ |= mask; }
+    void clearStateFlags(unsigned mask) { flags_ &= ~mask; }
+    unsigned stateFlags() const { return flags_; }
+
+    bool clampNorth(const SPosition& position) const;
+    bool clampSouth(const SPosition& position) const;
+    bool keepOffPoles(SPosition& position) const;
+    void cacheSceneryTextures();
+    void stitchEdges();
+    void writeTrnFiles();
+    // The files a situation needs for the terrain: "test64.raw" and "data\gentiles.txt".
+    static void addDependencies(StringList& files);
 
     // The draw lists: the globe calls back with the object when it draws that place.
     using DrawCallback = void (*)(void* object);
-    // A plain object: callback, object, position and its size in whole feet. Not kept so far.
+    // A plain object: callback, object, position and its size in whole feet. Drawing joins later.
     virtual void addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size);
 
+    static SPosition globeTileCorner(int column, int row);
+    static SPosition halfGlobeTileCorner(int column, int row);
+    static SPosition detailCorner(int column, int row);
+    SPosition detailVertexPosition(int column, int row, bool withAltitude) const;
+
+    float fogStart = 0, fogEnd = 0;
+    float highDetailFadeStart = 0, highDetailFadeEnd = 0;
+    float mediumDetailFadeStart = 0, mediumDetailFadeEnd = 0;
+    float levelOfDetailDistance1 = 52800, levelOfDetailDistance2 = 79200, levelOfDetailDistance3 = 105600;
+    SVector eyeVector{};
+    int originDetailColumn = 0, originDetailRow = 0;
+    SPosition eyePosition;
+    int eyeHalfColumn = 0, eyeHalfRow = 0;
+    int previousEyeHalfColumn = -1, previousEyeHalfRow = -1;
+    int eyeDetailColumn = 0, eyeDetailRow = 0;
+    int detailRadius = 9, detailRadiusMin = 3, detailRadiusMax = 64;
+    int visibleRadius = 9, visibleRadiusMin = 3, visibleRadiusMax = 64;
+    int nearRadius = 8;
+    float visibility = 0;
+    float drawDistance = 0;
+
+    SLoadedTileRecord current[16];
+    // Counts of the last refresh.
+    int lastEvicted = 0, lastMoved = 0, lastLoaded = 0;
+
 private:
-    SPosition eye_;
-    unsigned stateFlags_ = 0;
+    float eyeCellSize() const;
+    unsigned flags_ = 0x1D;
 };
+
+// Told where the navigation data of the area should be loaded, after every refresh that
+// changed the block: the eye here; the installer may use the user's vehicle instead.
+using NavigationAreaLoader = void (*)(const SPosition& eye);
+void setNavigationAreaLoader(NavigationAreaLoader loader);  // null: nobody is told
+
+// The blend masks of the ground-type textures (side, corner, top), loaded by the globe when
+// their files are there.
+extern CMask blendMasks[3];
 
 // The program's globe; null outside a flight.
 extern CGlobe* globe;
 
 // The terrain elevation under a position: the globe's, 0 ft without one.
 double groundAltitudeAt(const SPosition& position);
+
+void globeSetViewPosition(const SPosition& position);
+void globeGetEyePosition(SPosition& out);
+float globeVisibility();
+void globeAltitudeRange(float& lowest, float& highest);
+bool globeKeepOffPoles(SPosition& position);
+bool globeIsLoadedHalfTile(int column, int row);
+double globeGroundAltitude(const SPosition& position);
+SVector globeGroundNormal(const SPosition& position);

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/math/position.h"
 #include "core/base/streamable.h"
+#include "core/math/position.h"
 #include "support/stringsb.h"
 
 class CZylPod;
@@ -54,6 +54,20 @@ public:
     virtual void reset() { ++resets_; }
     virtual void update() {}
     virtual bool acceptsDetailLevel(std::int32_t) const { return true; }
+
+    // What the globe tells the manager of its tiles. So far they are only counted.
+    virtual void unloadTile(int, int) { ++tileUnloads; }
+    virtual void setPendingTileCount(int count) { pendingTiles = count; }
+    virtual void loadTileFolder(const char*, int, int) { ++tileFolderLoads; }
+    virtual void addTileNavigationScenery(int, int) { ++navigationSceneryLoads; }
+    virtual void UpdateSceneryPods(const SPosition&) { ++podUpdates; }
+    // Scenery around a position: idle until the scenery loading joins.
+    virtual void loadAround(const SPosition&) {}
+    int tileUnloads = 0;
+    int pendingTiles = 0;
+    int tileFolderLoads = 0;
+    int navigationSceneryLoads = 0;
+    int podUpdates = 0;
 
     const CSceneryFileList& sceneryAreas() const { return areas; }
     bool started() const { return started_; }

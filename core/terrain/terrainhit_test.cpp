@@ -54,18 +54,23 @@ TEST(TerrainSegment, KeepsANearerHitAndCrossesTheDateLine) {
     EXPECT_DOUBLE_EQ(std::fmod(across.position.longitude, 1296000.0), 0.0);  // the meridian, not the far side
 }
 
-TEST(GenericTiles, AMissingListIsEmptyAndBlankLinesAreSkipped) {
+TEST(WorldTiles, TheSchemeAndAtMostAHundredTiles) {
     TempFolder folder;
     ScopedCurrentFolder current(folder.path());
-    CWorldTileData tiles;
-    tiles.loadGenericTiles("Data", "gentiles.txt");
-    EXPECT_EQ(tiles.genericTiles().count(), 0u);
+    readWorldTiles();
+    EXPECT_EQ(worldTileCount, 0);
 
-    folder.write("data/GenTiles.txt", "w120n45\r\n\r\nw121n45\n");
-    tiles.loadGenericTiles("Data", "gentiles.txt");
-    ASSERT_EQ(tiles.genericTiles().count(), 2u);
-    EXPECT_STREQ(tiles.genericTiles().at(1)->text(), "w120n45");
-    EXPECT_STREQ(tiles.genericTiles().at(2)->text(), "w121n45");
+    std::string text = "<bgno>\n<schm>\n   v<<1>>.raw\n";
+    for (int i = 0; i < 102; ++i)
+        text += "<tile>\n<bgno>\n<pixl>\n" + std::to_string(i) + "\n<txti>\n7\n<tilc>\n3\n<endo>\n";
+    text += "<endo>\n";
+    folder.write("data/GenTiles.txt", text);
+    readWorldTiles();
+    EXPECT_EQ(worldTileCount, 100);
+    EXPECT_EQ(worldTileTable[99].pixelValue, 99);
+    EXPECT_EQ(worldTileTable[0].textureIndex, 7);
+    EXPECT_STREQ(textureNameScheme, "v<<1>>.raw");
+    worldTileCount = 0;
 }
 
 TEST(GroundTypes, KnownOnlyWhileTheDatabaseExists) {

@@ -1,24 +1,41 @@
 #include "core/terrain/tiledata.h"
 
 #include "core/base/stream.h"
+#include "core/terrain/globeraster.h"
+#include "support/tag.h"
 
-CWorldTileData worldTileData;
+CWorldTileData worldTileTable[kWorldTileTableSize];
+int worldTileCount = 0;
+char textureNameScheme[80] = "";
 
-void CWorldTileData::loadGenericTiles(const char* folder, const char* name) {
-    CPodFileStream stream(folder, name, "r", "none", CStream::kTextMode);
-    if (stream.isOpen()) {
-        readGenericTiles(stream);
-    } else {
-        while (StringSB* old = tiles_.removeAt(1)) delete old;
+int CWorldTileData::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("pixl"):
+            stream.readInt(pixelValue);
+            return kHandled;
+        case makeTag("txti"):
+            stream.readInt(textureIndex);
+            return kHandled;
+        case makeTag("tilc"):
+            stream.readInt(tileCount);
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
     }
 }
 
-void CWorldTileData::readGenericTiles(CStream& stream) {
-    while (StringSB* old = tiles_.removeAt(1)) delete old;
-    char line[CStream::kLineBufferSize];
-    while (stream.nextLine(line, CStream::kMaxLine)) {
-        StringSB text(line);
-        StringSB word = text.nextToken();
-        if (word.length() > 0) tiles_.append(new StringSB(word));
-    }
+void CWorldTileData::writeBody(CStream& stream) {
+    stream.writeTag("pixl", "--- pixel value in tile type image ---");
+    stream.writeInt(pixelValue);
+    stream.writeTag("txti", "--- texture Index ---");
+    stream.writeInt(textureIndex);
+    stream.writeTag("tilc", "--- number of tiles of this type ---");
+    stream.writeInt(tileCount);
+}
+
+void readWorldTiles() {
+    CTileTypeRawImage reader;
+    CPodFileStream stream("data", "gentiles.txt", "r", "none", CStream::kTextMode);
+    worldTileCount = 0;
+    if (stream.isOpen()) reader.readFrom(stream, 1);
 }

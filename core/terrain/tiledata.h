@@ -1,25 +1,27 @@
-// The generic tile list ("data\gentiles.txt"): one tile name a line. A missing file is an
-// empty list.
+// The world tile table of "data\gentiles.txt": per tile type its value in the tile-type
+// image, its texture index and its tile count; and the texture name scheme. Filled when the
+// situation starts; nothing reads them afterwards yet.
 #pragma once
 
-#include "support/stringsb.h"
+#include <cstdint>
 
-class CStream;
+#include "core/base/streamable.h"
 
-class CWorldTileData {
+class CWorldTileData : public CStreamableObject {
 public:
-    CWorldTileData() = default;
-    CWorldTileData(const CWorldTileData&) = delete;
-    CWorldTileData& operator=(const CWorldTileData&) = delete;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
 
-    // Reads the list; the previous one is dropped. Blank lines are skipped.
-    void loadGenericTiles(const char* folder, const char* name);
-    void readGenericTiles(CStream& stream);
-    const StringList& genericTiles() const { return tiles_; }
-
-private:
-    StringList tiles_;
+    std::int32_t pixelValue = -1;
+    std::int32_t textureIndex = -1;
+    std::int32_t tileCount = -1;
 };
 
-// The program's generic tile list, filled by the situation.
-extern CWorldTileData worldTileData;
+constexpr int kWorldTileTableSize = 100;
+extern CWorldTileData worldTileTable[kWorldTileTableSize];
+extern int worldTileCount;
+extern char textureNameScheme[80];
+
+// Reads "data\gentiles.txt"; a missing file leaves the table empty. "tile" entries past the
+// table's end are read and dropped.
+void readWorldTiles();

@@ -1,17 +1,27 @@
-// Feeds arbitrary bytes to the generic tile list reader as "data\gentiles.txt" would.
+// Feeds arbitrary bytes to the world tile reader as "data\gentiles.txt" would be.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
-#include "core/base/stream.h"
 #include "core/terrain/tiledata.h"
+#include "support/testing/fuzz_testing.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("tiledata_fuzz", true);
+    std::filesystem::create_directory("data");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<char> bytes(data, data + size);
-    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kTextMode);
-    CWorldTileData tiles;
-    tiles.readGenericTiles(stream);
-    for (std::uint32_t i = 1; i <= tiles.genericTiles().count(); ++i)
-        if (tiles.genericTiles().at(i)->length() == 0) __builtin_trap();  // blank names are skipped
+    std::FILE* f = std::fopen("data/gentiles.txt", "wb");
+    if (!f) std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    readWorldTiles();
+    if (worldTileCount < 0 || worldTileCount > kWorldTileTableSize) std::abort();
+    if (std::strlen(textureNameScheme) >= sizeof textureNameScheme) std::abort();
     return 0;
 }

@@ -1,0 +1,364 @@
+#include "core/terrain/globe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/terrain/demdb.h"
+#include "core/terrain/globeraster.h"
+#include "core/terrain/halftile.h"
+#include "core/terrain/sceneryfile.h"
+#include "core/terrain/testing/raster_files.h"
+#include "core/terrain/tiling.h"
+#include "platform/testing/temp_folder.h"
+#include "support/testing/fatal_testing.h"
+
+using namespace rastertesting;
+
+namespace {
+
+// A scenery manager of the test's own, put back afterwards.
+struct ScopedSceneryManager {
+    CSceneryManager manager;
+    CSceneryManager* previous = currentSceneryManager;
+    ScopedSceneryManager() { currentSceneryManager = &manager; }
+    ~ScopedSceneryManager() { currentSceneryManager = previous; }
+};
+
+// An eye in the north-east cell of half tile (column, row): the visible square then reaches
+// into four half tiles each way.
+SPosition halfTileMiddle(int column, int row) {
+    const double lat = 0.5 * (detailRowLatitude(row * 32 + 31) + detailRowLatitude(row * 32 + 32));
+    return makePosition(lat, (column * 32 + 31.5) * 1296000.0 / 16384, 1000.0);
+}
+
+TEST(Globe, VisibilityDistances) {
+    clearDataFolder();
+    CGlobe g;
+    g.setVisibleRange(1000.0f);
+    EXPECT_EQ(g.drawDistance, 2640.0f);
+    g.setVisibleRange(100.0f * 5280.0f);
+    EXPECT_EQ(g.visibility, 316800.0f);
+    EXPECT_GE(g.detailRadius, g.detailRadiusMin);
+    EXPECT_LE(g.detailRadius, g.detailRadiusMax);
+}
+
+TEST(Globe, FlagsClearOnlyWithEveryBitAndToggleTellsWhetherAllWereClear) {
+    clearDataFolder();
+    CGlobe g;
+    g.clearStateFlags(~0u);
+    g.setFlags(1);
+    EXPECT_EQ(g.clearFlags(3), 1u);
+    EXPECT_TRUE(g.testFlags(1));
+    EXPECT_FALSE(g.testFlags(3));
+    EXPECT_FALSE(g.toggleFlags(3));  // bit 1 was set
+    EXPECT_EQ(g.flags(), 2u);
+    EXPECT_EQ(g.clearFlags(2), 0u);
+}
+
+TEST(Globe, WithRefreshOffNothingLoads) {
+    clearDataFolder();
+    CGlobe g;
+    g.clearStateFlags(32);
+    g.setViewPosition(halfTileMiddle(10, 300));
+    for (const SLoadedTileRecord& r : g.current) EXPECT_EQ(r.column, -1);
+    EXPECT_EQ(gGroundGridCount > 0, true);
+}
+
+TEST(Globe, AnEyeAtTheOriginLoadsSixteenFlatTilesAcrossLongitudeZero) {
+    clearDataFolder();
+    ScopedSceneryManager scenery;
+    CGlobe g;
+    g.setFlags(32);
+    g.setViewPosition(makePosition(0, 0, 1000));
+    EXPECT_EQ(g.lastLoaded, 16);
+    const int columns[] = {510, 511, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(g.current[i * 4 + j].column, columns[i]);
+            EXPECT_EQ(g.current[i * 4 + j].row, 254 + j);
+            CGroundGrid* t = g.child(i, j);
+            ASSERT_NE(t, nullptr);
+            ASSERT_EQ(t->dimension(), 8);
+            EXPECT_EQ(t->child(3, 3)->vertexAltitude(2, 2), 0.0);
+        }
+    EXPECT_TRUE(g.isLoadedHalfTile(511, 255));
+    EXPECT_FALSE(g.isLoadedHalfTile(2, 255));
+    EXPECT_EQ(scenery.manager.pendingTiles, 16);
+    // Generated tiles hand their folders on (flag 1 of the initial flags).
+    EXPECT_EQ(scenery.manager.tileFolderLoads, 16);
+}
+
+int areaLoads = 0;
+void countAreaLoad(const SPosition&) { ++areaLoads; }
+
+TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
+    clearDataFolder();
+    ScopedSceneryManager scenery;
+    areaLoads = 0;
+    setNavigationAreaLoader(&countAreaLoad);
+    CGlobe g;
+    g.setFlags(32);
+    g.setViewPosition(halfTileMiddle(100, 300));
+    ASSERT_EQ(g.lastLoaded, 16);
+    CGroundGrid* kept = g.child(1, 2);
+    g.setViewPosition(halfTileMiddle(101, 300));
+    EXPECT_EQ(g.lastEvicted, 4);
+    EXPECT_EQ(g.lastMoved, 12);
+    EXPECT_EQ(g.lastLoaded, 4);
+    EXPECT_EQ(g.child(0, 2), kept);
+    EXPECT_EQ(kept->parentColumn, 0);
+    EXPECT_EQ(scenery.manager.tileUnloads, 4);
+    g.setViewPosition(halfTileMiddle(100, 300));
+    EXPECT_EQ(g.lastEvicted, 4);
+    EXPECT_EQ(g.lastLoaded, 4);
+    EXPECT_EQ(g.child(1, 2), kept);
+    g.setViewPosition(halfTileMiddle(100, 300));  // nothing changes: nothing to tell
+    EXPECT_EQ(g.lastLoaded + g.lastMoved + g.lastEvicted, 0);
+    EXPECT_EQ(areaLoads, 3);
+    setNavigationAreaLoader(nullptr);
+}
+
+TEST(Globe, KeepOffPolesOnlyMovesTowardTheEquator) {
+    clearDataFolder();
+    CGlobe g;
+    g.drawDistance = 100000.0f;
+    SPosition p = makePosition(300000, 0, 0);
+    EXPECT_FALSE(g.keepOffPoles(p));
+    EXPECT_EQ(p.latitude, 300000);
+    p.latitude = 306500;
+    EXPECT_TRUE(g.keepOffPoles(p));
+    EXPECT_EQ(p.latitude, latitudeBandEdges[126]);
+    p.latitude = -306500;
+    EXPECT_TRUE(g.keepOffPoles(p));
+    EXPECT_EQ(p.latitude, -latitudeBandEdges[126]);
+    g.drawDistance = 10000000.0f;  // the limit is in sight from far away
+    p.latitude = 250000;
+    EXPECT_FALSE(g.keepOffPoles(p));
+    EXPECT_EQ(p.latitude, 250000);
+}
+
+TEST(Globe, CornersFollowTheBands) {
+    const SPosition a = CGlobe::halfGlobeTileCorner(3, 257);
+    EXPECT_DOUBLE_EQ(a.latitude, 0.5 * latitudeBandEdges[1]);
+    EXPECT_DOUBLE_EQ(a.longitude.value, 3 * 32 * 1296000.0 / 16384);
+    const SPosition b = CGlobe::globeTileCorner(1, 127);
+    EXPECT_DOUBLE_EQ(b.latitude, -latitudeBandEdges[1]);
+    EXPECT_DOUBLE_EQ(CGlobe::detailCorner(0, 8192 + 32).latitude, 0.5 * latitudeBandEdges[1]);
+}
+
+TEST(Globe, StitchingTakesTheEasternAndNorthernEdges) {
+    clearDataFolder();
+    CGlobe g;
+    int kind = -1;
+    CHalfGlobeTile* west = CHalfGlobeTile::Load(0, 0, 40, 300, kind);
+    CHalfGlobeTile* east = CHalfGlobeTile::Load(1, 0, 41, 300, kind);
+    CHalfGlobeTile* north = CHalfGlobeTile::Load(0, 1, 40, 301, kind);
+    EXPECT_EQ(kind, 0);
+    g.setChild(0, 0, west);
+    g.setChild(1, 0, east);
+    g.setChild(0, 1, north);
+    for (int v = 0; v <= 4; ++v) {
+        east->child(0, 5)->setVertexAltitude(0, v, 77.0f);
+        north->child(2, 0)->setVertexAltitude(v, 0, 55.0f);
+    }
+    g.stitchEdges();
+    for (int v = 0; v <= 4; ++v) {
+        EXPECT_EQ(west->child(7, 5)->vertexAltitude(4, v), 77.0);
+        EXPECT_EQ(west->child(2, 7)->vertexAltitude(v, 4), 55.0);
+    }
+}
+
+// A file set for half tile (40, 300): flat altitudes of 10 ft, no detail children, every
+// cell textured "rock.raw".
+void writeFileSet(const char* typLine, bool withRef = true) {
+    clearDataFolder();
+    const std::string folder = "DATA/d020150/";
+    std::vector<std::uint8_t> alt;
+    for (int i = 0; i < 33 * 33; ++i) put32(alt, 0x41200000);  // 10.0f
+    writeBytes(folder + "g00.alt", alt);
+    std::string typ, ref, al2;
+    for (int i = 0; i < 1024; ++i) {
+        typ += i == 5 ? typLine : "type:0: 0,0\n";
+        ref += "0\n";
+    }
+    writeBytes(folder + "g00.typ", std::vector<std::uint8_t>(typ.begin(), typ.end()));
+    writeBytes(folder + "g00.al2", {});
+    const std::string tex = "1\nrock.raw\n";
+    writeBytes(folder + "g00.tex", std::vector<std::uint8_t>(tex.begin(), tex.end()));
+    if (withRef) writeBytes(folder + "g00.ref", std::vector<std::uint8_t>(ref.begin(), ref.end()));
+}
+
+TEST(HalfGlobeTile, FileSetLoadsWithItsFullTextureSize) {
+    writeFileSet("type:0: 0,0\n");
+    struct Case {
+        long bytes;
+        float size;
+        bool listed;
+    } cases[] = {{300000, 512.0f, false}, {262144, 512.0f, true}, {65536, 256.0f, true}};
+    for (const Case& c : cases) {
+        writeBytes("DATA/d020150/fulltex1.raw", std::vector<std::uint8_t>(c.bytes, 0));
+        int kind = -1;
+        std::unique_ptr<CHalfGlobeTile> t(CHalfGlobeTile::Load(0, 0, 40, 300, kind));
+        EXPECT_EQ(kind, 2);
+        EXPECT_EQ(t->gridTextureSize, c.size) << c.bytes;
+        EXPECT_EQ(t->gridTextureIndex >= 0, c.listed) << c.bytes;
+        EXPECT_EQ(t->child(7, 7)->vertexAltitude(4, 4), 10.0);
+        EXPECT_STREQ(t->child(0, 0)->getTextureName(1, 1, 2), "DATA\\D020150\\rock.raw");
+    }
+}
+
+TEST(HalfGlobeTile, FileSetFaults) {
+    ScopedFatalCatcher catcher;
+    writeFileSet("type:2: 9,0\n");
+    int kind = -1;
+    try {
+        delete CHalfGlobeTile::Load(0, 0, 40, 300, kind);
+        ADD_FAILURE() << "loaded";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "Requested detail tile is 9x9.  8x8 is max");
+    }
+    resetGtfoForTests();
+    writeFileSet("type:0: 0,0\n", false);
+    EXPECT_THROW(delete CHalfGlobeTile::Load(0, 0, 40, 300, kind), FatalError);
+    resetGtfoForTests();
+    // A ".ref" that ends early names itself.
+    writeFileSet("type:0: 0,0\n");
+    writeBytes("DATA/d020150/g00.ref", {'0', '\n'});
+    try {
+        delete CHalfGlobeTile::Load(0, 0, 40, 300, kind);
+        ADD_FAILURE() << "loaded";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("g00.ref"), std::string::npos) << e.what();
+    }
+}
+
+TEST(HalfGlobeTile, WrittenTrnFilesReloadEqualWithoutTheTypFile) {
+    ScopedFatalCatcher catcher;
+    writeFileSet("type:1: 2,0\n");
+    {
+        // One detail child of 2 x 2 under cell (0, 5): its altitudes come from ".al2".
+        std::string al2 = "1 2 3\n4 5 6\n7 8 9\n";
+        writeBytes("DATA/d020150/g00.al2", std::vector<std::uint8_t>(al2.begin(), al2.end()));
+    }
+    CGlobe g;
+    g.clearStateFlags(32);
+    int kind = -1;
+    CHalfGlobeTile* t = CHalfGlobeTile::Load(0, 0, 40, 300, kind);
+    ASSERT_EQ(kind, 2);
+    t->child(3, 4)->setVertexAltitude(1, 2, 1234.5f);
+    g.setChild(0, 0, t);
+    g.writeTrnFiles();
+    // The ".typ" would now stop the load: only ".trn" may be read.
+    writeBytes("DATA/d020150/g00.typ", {'t', 'y', 'p', 'e', ':', '2', ':', ' ', '9', ',', '0', '\n'});
+    std::unique_ptr<CHalfGlobeTile> back(CHalfGlobeTile::Load(0, 0, 40, 300, kind));
+    EXPECT_EQ(kind, 2);
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+            for (int r = 0; r <= 4; ++r)
+                for (int c = 0; c <= 4; ++c)
+                    ASSERT_EQ(back->child(i, j)->vertexAltitude(c, r), t->child(i, j)->vertexAltitude(c, r));
+    CGroundGrid* detail = back->child(0, 1)->child(0, 1);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->vertexAltitude(1, 1), 5.0);
+    EXPECT_STRCASEEQ(back->child(0, 0)->getTextureName(0, 0, 2), "DATA\\d020150\\rock.raw");
+}
+
+TEST(GlobeRaster, TextureNameAndWrappedPixels) {
+    CGlobeRawImage image;
+    image.cellsPerPixel = 1;
+    image.originColumn = 16380;
+    image.originRow = 8;
+    image.window.allocate(1, 40, 40);
+    int x, y, lastX = -1;
+    for (int c : {16380, 16381, 16382, 16383, 0, 1}) {
+        image.pixelOf(c, 9, x, y);
+        if (lastX >= 0) EXPECT_EQ(x, lastX + 1);
+        lastX = x;
+    }
+    image.originColumn = 5;
+    *image.pixelAddressAt(6, 9) = 12;
+    *image.pixelAddressAt(7, 9) = 12;
+    *image.pixelAddressAt(6, 8) = 5;
+    *image.pixelAddressAt(7, 8) = 12;
+    char name[64];
+    image.textureName(name, 6, 9);
+    EXPECT_STREQ(name, "0C0C050C12");
+    EXPECT_EQ(image.cornerTypes(6, 9), 0x0C0C050C);
+}
+
+TEST(GlobeRaster, OneSamplePerCellIsNotInterpolated) {
+    CGlobeRawImage image;
+    image.cellsPerPixel = 1;
+    image.originColumn = 64;
+    image.originRow = 64;
+    image.window.allocate(2, 35, 35);
+    int x, y;
+    image.pixelOf(70, 71, x, y);
+    image.window.pixelAddress(x, y)[0] = 0xC3;  // 451 m
+    image.window.pixelAddress(x, y)[1] = 0x01;
+    EXPECT_NEAR(image.altitudeAt(70, 71), 1479.66, 0.005);
+    EXPECT_EQ(image.altitudeAt(71, 71), 0.0);
+}
+
+TEST(AltitudeCache, QuadFilesWinAndHitsDoNotReload) {
+    clearDataFolder();
+    Node leaf;
+    leaf.value = 100;
+    for (int& w : leaf.words) w = 100;
+    writeBytes("data/000.qtr", quadFile(512, 512, {leaf}, {}));
+    writeBytes("data/alt.pck", {1, 2, 3});
+    CAltitudeImageCache cache;
+    cache.openDatabase();
+    ASSERT_NE(dynamic_cast<CPackedDEMDatabase*>(cache.database()), nullptr);
+    EXPECT_NEAR(cache.get(3, 505).altitudeAt(100, 16170), 100 / 0.3048, 1e-9);
+    EXPECT_EQ(cache.misses(), 1);
+    cache.get(3, 505);
+    EXPECT_EQ(cache.misses(), 1);
+    for (int i = 0; i < 50; ++i) cache.get(100 + i, 10);  // 51 distinct: (3, 505) is the oldest
+    cache.get(3, 505);
+    EXPECT_EQ(cache.misses(), 52);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample world the build makes in the program folder (read only).
+TEST(SampleWorld, TheBlockAroundXZVAComesFromTheSampleQuad) {
+    const std::string folder = ZYL_PROGRAM_DIR;
+    if (!std::filesystem::exists(folder + "/data/160.qtr")) GTEST_SKIP() << "no sample world in " << folder;
+    ScopedCurrentFolder here(folder);
+    {
+        CGlobe g;
+        g.setFlags(32);
+        g.setViewPosition(makePosition(47 * 3600 + 3 * 60, 8 * 3600 + 9 * 60, 3000));
+        EXPECT_TRUE(g.isLoadedHalfTile(371 / 32, 10613 / 32));
+        for (int dc = -2; dc <= 2; ++dc)
+            for (int dr = -2; dr <= 2; ++dr)
+                EXPECT_NEAR(g.detailVertexPosition(371 + dc, 10613 + dr, true).altitude, 1479.66, 0.005);
+        // The lake's centre and a river vertex south-east of the field.
+        EXPECT_NEAR(g.detailVertexPosition(406, 10638, true).altitude, 430 / 0.3048, 1e-3);
+        EXPECT_NEAR(g.detailVertexPosition(376, 10608, true).altitude, 430 / 0.3048, 1e-3);
+        EXPECT_GT(g.detailVertexPosition(360, 10620, true).altitude, 430 / 0.3048);
+        CTileTypeRawImage types;
+        types.loadHalfTileWindow(tileTypeImage, 406 / 32, 10638 / 32);
+        EXPECT_EQ(types.cornerTypes(406, 10638), 0x0C0C0C0C);
+        types.loadHalfTileWindow(tileTypeImage, 371 / 32, 10613 / 32);
+        EXPECT_EQ(types.cornerTypes(371, 10613), 0x05050505);
+        for (const CMask& mask : blendMasks) {
+            EXPECT_EQ(mask.maskCount, 32);
+            EXPECT_EQ(mask.runs(31, 2), (std::vector<std::int32_t>{0, 256}));
+        }
+    }
+    // Far from the sample the world is flat sea-level land.
+    CGlobe g;
+    g.setFlags(32);
+    g.setViewPosition(makePosition(0, 0, 1000));
+    EXPECT_EQ(g.lastLoaded, 16);
+    EXPECT_EQ(g.detailVertexPosition(3, 8195, true).altitude, 0.0);
+}
+
+}  // namespace

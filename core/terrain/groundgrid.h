@@ -1,0 +1,176 @@
+// A square grid of N x N ground tiles over (N+1) x (N+1) shared vertices. Tile (c, r) is
+// element c + r N of the per-tile arrays, vertex (c, r) element c + r (N+1) of the
+// per-vertex arrays; row 0 is the south, columns run east. A tile may hold a finer child
+// grid of its own. The globe, half globe tiles and super tiles derive from it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/base/streamable.h"
+#include "core/math/position.h"
+#include "core/terrain/region.h"
+#include "engine/pipeline_seams.h"
+#include "engine/trianglelist.h"
+
+// The ground area of a tile (coastline polygons); the grid owns it.
+class CGroundArea {
+public:
+    virtual ~CGroundArea() = default;
+};
+
+// The day and night texture names of a grid.
+class CGridTextureList : public CStreamableObject {
+public:
+    CGridTextureList() = default;
+    CGridTextureList(const CGridTextureList&) = delete;
+    CGridTextureList& operator=(const CGridTextureList&) = delete;
+
+    // -1 for null, "null" (exactly) or an empty name; else the new entry's index.
+    int addName(const char* name);
+    const char* getName(int index) const;
+    // True when the entry is resident or names a file (it is then bound for drawing).
+    bool useTexture(int index);
+    void reserve(int n);
+    // A count line, then one name a line; names not starting "wt" get the folder prepended.
+    void loadNameFile(const char* path, const char* folder);
+    void clear();
+
+    int count() const { return count_; }
+    int capacity() const { return static_cast<int>(entries_.size()); }
+    STextureRef& entry(int index) { return entries_[index]; }
+    // Index of the name ignoring case, or -1.
+    int find(const char* name) const;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+
+    static constexpr int kGrowthStep = 10;
+
+private:
+    std::vector<STextureRef> entries_;
+    int count_ = 0;
+};
+
+// Texture sizes 16 to 256 give codes 1 to 5; any other -1.
+int textureSizeCode(int size);
+// True when any of the four ground types of a tile code is lit at night.
+bool hasNightLights(std::uint32_t typeCode);
+
+// Builds the blended ground-type texture of a tile; a seam until the texture factory joins.
+// Gives false when nothing was built.
+struct STileTextureRequest {
+    std::uint32_t typeCode;
+    int rowDigit, columnDigit;  // the base name's 9th and 10th characters as digits
+    CGroundArea* area;
+    int textureSize;
+    int kind;
+    int variant;
+};
+using TileTextureBuilder = bool (*)(const STileTextureRequest& request, STextureRef& entry);
+void setTileTextureBuilder(TileTextureBuilder builder);  // null: nothing is built
+
+extern int gGroundGridCount;
+
+class CGroundGrid : public CStreamableObject {
+public:
+    CGroundGrid();
+    ~CGroundGrid() override;
+    CGroundGrid(const CGroundGrid&) = delete;
+    CGroundGrid& operator=(const CGroundGrid&) = delete;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+
+    virtual void setDimension(int n);
+    virtual void setTileOrigin(int column, int row);
+    virtual void setCorners(const SPosition& southWest, const SPosition& northEast);
+    virtual void placeVertices(const SPosition& southWest, const SPosition& northEast);
+    virtual void setTextureCoordinates(float uWest, float vNorth, float uEast, float vSouth);
+    virtual CGroundGrid* newGrid() { return new CGroundGrid; }
+    virtual const char* getTextureName(int column, int row, int kind) const;
+    virtual void getAltitudeRange(float& outMin, float& outMax) const;
+    virtual void updateAltitudeRangeRecursive();
+    virtual void updateAltitudeRange();
+    virtual CGroundGrid* getNeighbourTile(int, int) { return nullptr; }
+
+    void clear();
+    void markAll();
+
+    // Per tile and per vertex, unchecked.
+    int tileIndex(int c, int r) const { return c + r * n_; }
+    int vertexIndex(int c, int r) const { return c + r * (n_ + 1); }
+    CGroundGrid* child(int c, int r) const { return childGrids_[tileIndex(c, r)]; }
+    void setChild(int c, int r, CGroundGrid* grid);
+    CGroundArea* groundArea(int c, int r) const { return groundAreas_[tileIndex(c, r)]; }
+    void setGroundArea(int c, int r, CGroundArea* area) { groundAreas_[tileIndex(c, r)] = area; }
+    std::uint32_t tileTypeCode(int c, int r) const { return tileTypeCodes_[tileIndex(c, r)]; }
+    void setTileTypeCode(int c, int r, std::uint32_t code) { tileTypeCodes_[tileIndex(c, r)] = code; }
+    std::uint8_t& tileTextureVariant(int c, int r) { return tileTextureVariant_[tileIndex(c, r)]; }
+    std::uint8_t& tileTextureKind(int c, int r) { return tileTextureKind_[tileIndex(c, r)]; }
+    std::uint8_t& tileExtra(int c, int r) { return tileExtra_[tileIndex(c, r)]; }
+    std::uint8_t& tileFlags(int c, int r) { return tileFlags_[tileIndex(c, r)]; }
+    std::uint8_t& vertexFlags(int c, int r) { return vertexFlags_[vertexIndex(c, r)]; }
+    double vertexAltitude(int c, int r) const { return vertexPositions_[vertexIndex(c, r)].altitude; }
+    void setVertexAltitude(int c, int r, float altitude) { vertexPositions_[vertexIndex(c, r)].altitude = altitude; }
+    void getVertexPosition(int c, int r, SPosition& out) const {
+        copyPosition(out, vertexPositions_[vertexIndex(c, r)]);
+    }
+    const SLitVertex& renderVertex(int c, int r) const { return renderVertices_[vertexIndex(c, r)]; }
+    double childFraction(double x) const;
+
+    // Texture references (kind 2 is day, any other night).
+    int setTextureName(const char* name, int column, int row, int kind);
+    const char* getListName(int index, int kind) const;
+    void setTextureIndex(int index, int column, int row, int kind);
+    int getTextureIndex(int column, int row, int kind) const;
+    bool prepareTileTexture(int column, int row, int textureSize, int kind);
+
+    int dimension() const { return n_; }
+    int levelOfDetail() const { return levelOfDetail_; }
+    // True when a read met a child outside the grid or a size the stream cannot hold.
+    bool readFailed() const { return readFailed_; }
+
+    std::int32_t tileType = -1;
+    std::int32_t parentColumn = 0;
+    std::int32_t parentRow = 0;
+    std::int32_t tileOriginColumn = -1;
+    std::int32_t tileOriginRow = -1;
+    CGroundGrid* parentGrid = nullptr;
+    float minAltitude = -100000.0f;
+    float maxAltitude = 100000.0f;
+    float minAltitudeRelative = -100000.0f;
+    float maxAltitudeRelative = 100000.0f;
+    CTileRegion markedRegion;
+    bool marked = false;
+    std::int16_t gridTextureIndex = -1;
+    float gridTextureSize = -1.0f;
+    std::int16_t nightGridTextureIndex = -1;
+    float nightGridTextureSize = -1.0f;
+    CGridTextureList textureList;
+    CGridTextureList nightTextureList;
+    STriangleList triangles;
+
+protected:
+    void resetFields();
+
+    int n_ = 0;
+    int n1_ = 0;
+    int tiles_ = 0;
+    std::uint32_t vertices_ = 0;
+    int levelOfDetail_ = 0;
+    bool readFailed_ = false;
+    std::vector<SLitVertex> renderVertices_;
+    std::vector<SPosition> vertexPositions_;
+    std::vector<CGroundGrid*> childGrids_;
+    std::vector<CGroundArea*> groundAreas_;
+    std::vector<std::uint8_t> tileTextureVariant_;
+    std::vector<std::uint8_t> tileHighlight_;
+    std::vector<std::uint8_t> tileFlags_;
+    std::vector<std::uint8_t> vertexFlags_;
+    std::vector<std::uint8_t> tileTextureKind_;
+    std::vector<std::uint8_t> tileExtra_;
+    std::vector<std::uint32_t> tileTypeCodes_;
+    std::vector<std::int16_t> dayTextureIndex_;
+    std::vector<std::int16_t> nightTextureIndex_;
+};

@@ -1,0 +1,62 @@
+// Half globe tiles (32 x 32 detail cells, held as 8 x 8 super tiles of 4 x 4 cells): loaded
+// from their tile folder ("g%d%d.trn", or the ".typ" file set) or generated from the world
+// elevation and tile-type rasters.
+#pragma once
+
+#include "core/terrain/groundgrid.h"
+
+class CRawImageFile;
+class CGlobeRawImage;
+
+class CSuperTile : public CGroundGrid {
+public:
+    CSuperTile();
+    CGroundGrid* getNeighbourTile(int column, int row) override { return neighbourCell(column, row); }
+    CGroundGrid* neighbourCell(int column, int row);
+    void invalidateTriangles();
+
+    STriangleList farMesh;
+    STriangleList nearMeshes[16];
+};
+
+class CHalfGlobeTile : public CGroundGrid {
+public:
+    // Kinds: 0 generated, 1 from ".trn" with ground-type cells only, 2 with texture files.
+    static CHalfGlobeTile* Load(int placeColumn, int placeRow, int halfColumn, int halfRow, int& kind);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    CGroundGrid* newGrid() override { return new CSuperTile; }
+    virtual void setTextureInset();
+    // Drawing slots, filled by the terrain drawing.
+    virtual void preloadTextures(int, int, int, int) {}
+
+    CSuperTile* superTile(int column, int row) const { return static_cast<CSuperTile*>(child(column, row)); }
+    // "DATA\d%03d%03d" and "g%d%d" of this tile.
+    void folderName(char (&out)[32]) const;
+    void fileName(const char* extension, char (&out)[64]) const;
+
+    int halfColumn = -1;
+    int halfRow = -1;
+    int originDetailColumn = 0;
+    int originDetailRow = 0;
+    STextureRef fullTexture;
+
+private:
+    int readTrn(const char* path);
+    void readFileSet(CGroundGrid& flat);
+    void generate(CGroundGrid& flat);
+    void convertFlat(CGroundGrid& flat);
+    void setCellFromTileType(const CGlobeRawImage& types, CGroundGrid& grid, int c, int r, int detailColumn,
+                             int detailRow);
+    void setCellTextureFile(CGroundGrid& grid, int c, int r, const char* name);
+    bool failed_ = false;
+};
+
+// Size of a square 8-bit texture file told by its byte count; -1 for any other count.
+int textureEdgeFromFileSize(long bytes);
+
+// The world tile-type image ("data\tileType.img", one byte a detail cell); not open when
+// the file is missing, and then every cell reads 0.
+extern CRawImageFile tileTypeImage;
+void openTileTypeImage();

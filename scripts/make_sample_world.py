@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Writes the sample world into a program folder: the elevation quad round the sample
+airports ("data/160.qtr" and the empty "data/000.qtr"), the tile-type image
+("data/tileType.img", sparse), the world tile list and the blend masks.
+
+Everything comes from hashed integers and + - * / sqrt on doubles, so every machine writes
+the same bytes.
+
+    make_sample_world.py PROGRAM_FOLDER
+"""
+import os
+import struct
+import sys
+
+# Detail cells of the quad (column 0, row 11) that hold land.
+COL0, COL1 = 227, 483
+ROW0, ROW1 = 10468, 10724
+FADE = 32
+# Vertices nearest the airports' reference points and the whole metres under their elevations.
+AIRPORTS = [(371, 10613, 451),  # XZVA 47 03'00"N 8 09'00"E, 1,480 ft
+            (339, 10580, 649)]  # XZKR 46 33'00"N 7 27'00"E, 2,130 ft
+XZVA = AIRPORTS[0]
+WATER_M = 430
+TYPE_WATER, TYPE_PLATEAU = 12, 5
+QUAD_COLUMN, QUAD_ROW = 0, 11
+LEAF = 16
+
+
+def hash2(x, y, seed):
+    h = (x * 374761393 + y * 668265263 + seed * 2246822519) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return h ^ (h >> 16)
+
+
+def lattice(x, y, spacing, seed):
+    gx, gy = x // spacing, y // spacing
+    fx = (x - gx * spacing) / spacing
+    fy = (y - gy * spacing) / spacing
+    sx = fx * fx * (3.0 - 2.0 * fx)
+    sy = fy * fy * (3.0 - 2.0 * fy)
+
+    def v(i, j):
+        return (hash2(gx + i, gy + j, seed) % 10000) / 10000.0
+
+    top = v(0, 0) + (v(1, 0) - v(0, 0)) * sx
+    bottom = v(0, 1) + (v(1, 1) - v(0, 1)) * sx
+    return top + (bottom - top) * sy
+
+
+def hills(c, r):
+    h = 520.0 + 520.0 * lattice(c, r, 32, 1) + 70.0 * lattice(c, r, 8, 2)
+    d = min(c - COL0, COL1 - c, r - ROW0, ROW1 - r)
+    if d < FADE:
+        h = h * d / FADE
+    return h
+
+
+def is_water(c, r):
+    """A river SW-NE about seven cells south-east of XZVA, widening into a lake."""
+    dc, dr = c - XZVA[0], r - XZVA[1]
+    across = (dc - dr - 10) / 1.4142135623730951  # from the river's centre line
+    along = dc + dr
+    if -150 <= along <= 60 and -2.0 <= across <= 2.0:
+        return True
+    lc, lr = dc - 35, dr - 25  # the lake's centre
+    return (lc * lc + lr * lr) ** 0.5 <= 7.5
+
+
+def plateau(c, r):
+    for ac, ar, metres in AIRPORTS:
+        if abs(c - ac) <= 2 and abs(r - ar) <= 2:
+            return metres
+    return None
+
+
+def elevation_and_type(c, r):
+    if not (COL0 <= c <= COL1 and ROW0 <= r <= ROW1):
+        return 0, 0
+    p = plateau(c, r)
+    if p is not None:
+        return p, TYPE_PLATEAU
+    if is_water(c, r):
+        return WATER_M, TYPE_WATER
+    return int(hills(c, r)), 0
+
+
+class Tree:
+    def __init__(self):
+        self.nodes = []
+        self.data = bytearray()
+
+    def node(self):
+        self.nodes.append(None)
+        return len(self.nodes) - 1
+
+    def build(self, samples, x, y, size):
+        """Nodes of the square at quad-local (x, y), children after their parent."""
+        root = self.node()
+        queue = [(root, x, y, size)]
+        while queue:
+            index, x, y, size = queue.pop(0)
+            block = [samples.get((x + i, y + j), 0) for j in range(size) for i in range(size)]
+            lo, hi = min(block), max(block)
+            if hi == 0 and lo == 0:
+                self.nodes[index] = struct.pack('<Bh4h', 1, 0, 0, 0, 0, 0)
+            elif size > LEAF:
+                half = size // 2
+                kids = [self.node() for _ in range(4)]
+                self.nodes[index] = struct.pack('<Bh4H', 0, 0, *kids)
+                for k, (i, j) in zip(kids, [(0, 0), (half, 0), (0, half), (half, half)]):
+                    queue.append((k, x + i, y + j, half))
+            elif hi - lo <= 255:
+                offset = len(self.data)
+                self.data += struct.pack('<h', lo) + bytes(v - lo for v in block)
+                self.nodes[index] = struct.pack('<Bhii', 1 | 4, 0, offset, 0)
+            else:
+                offset = len(self.data)
+                self.data += struct.pack('<%dh' % len(block), *block)
+                self.nodes[index] = struct.pack('<Bhii', 1 | 2, 0, offset, 0)
+
+    def write(self, path, size):
+        with open(path, 'wb') as f:
+            f.write(struct.pack('<Hiiii4h', len(self.nodes), 0, size, size, len(self.data), 0, 0, 0, 0))
+            for n in self.nodes:
+                f.write(n)
+            f.write(self.data)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    data = os.path.join(root, 'data')
+    masks = os.path.join(root, 'system', 'globe')
+    os.makedirs(data, exist_ok=True)
+    os.makedirs(masks, exist_ok=True)
+
+    samples = {}
+    types = {}
+    counts = {0: 0, TYPE_PLATEAU: 0, TYPE_WATER: 0}
+    top = 16383 - QUAD_ROW * 512 - 511  # the quad's southern detail row
+    for r in range(ROW0, ROW1 + 1):
+        for c in range(COL0, COL1 + 1):
+            metres, kind = elevation_and_type(c, r)
+            local = (c - QUAD_COLUMN * 512, (16383 - r) - QUAD_ROW * 512)
+            if metres:
+                samples[local] = metres
+            if kind:
+                types[(c, 16383 - r)] = kind
+            counts[kind] += 1
+    assert top <= ROW0
+
+    tree = Tree()
+    tree.build(samples, 0, 0, 512)
+    tree.write(os.path.join(data, '%03x.qtr' % (QUAD_ROW * 32 + QUAD_COLUMN)), 512)
+    empty = Tree()
+    empty.build({}, 0, 0, 512)
+    empty.write(os.path.join(data, '000.qtr'), 512)
+
+    # The tile-type image: 16,384 x 16,384 bytes, written only where it is not 0.
+    rows = {}
+    for (x, y), kind in types.items():
+        rows.setdefault(y, {})[x] = kind
+    with open(os.path.join(data, 'tileType.img'), 'wb') as f:
+        f.truncate(16384 * 16384)
+        for y in sorted(rows):
+            xs = rows[y]
+            x0, x1 = min(xs), max(xs)
+            f.seek(y * 16384 + x0)
+            f.write(bytes(xs.get(x, 0) for x in range(x0, x1 + 1)))
+
+    with open(os.path.join(data, 'gentiles.txt'), 'w', newline='\r\n') as f:
+        f.write('<bgno>\n<schm>\n<<1>><<2>><<3>>s<<4>>.raw\n')
+        for index, kind in enumerate(sorted(counts)):
+            f.write('<tile>\n<bgno>\n<pixl>\n%d\n<txti>\n%d\n<tilc>\n%d\n<endo>\n' % (kind, index, counts[kind]))
+        f.write('<endo>\n')
+
+    # Plain blend masks: every pixel of every mask copied, at 256, 128 and 16 pixels.
+    for name in ('blendsid.msk', 'blendcnr.msk', 'blendtop.msk'):
+        with open(os.path.join(masks, name), 'wb') as f:
+            f.write(struct.pack('<3i', 32, 3, 0))
+            for _ in range(32):
+                for edge in (256, 128, 16):
+                    f.write(struct.pack('<3i', 2, 0, edge * edge))
+
+
+if __name__ == '__main__':
+    main()
