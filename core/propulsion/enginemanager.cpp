@@ -932,6 +932,9 @@ void CEngineManager::autoBuildControlSets(const float* axes) {
             }
             auto* center = new CEngineControlSet;
             center->type = CEngineControlSet::CENTER;
+            // The group's axis places the set in its group, so the centre engine follows the
+            // mean of the two sides.
+            center->axis = lowAxis;
             center->add(centre);
             controlSets.push_back(center);
             removeEngineFromSets(centre, center);
