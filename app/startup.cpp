@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "core/base/deferred.h"
@@ -33,6 +34,7 @@
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
+    installVehicleParts();
     setMagneticVariationSource(getMagneticVariation);
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
@@ -190,4 +192,5 @@ void shutDown() {
     disableMmx();
     delete controlEventManager;
     controlEventManager = nullptr;
+    removeVehicleParts();
 }
