@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/base/framestep.h"
@@ -243,9 +244,9 @@ int CEngineManager::handleTag(const char* tagText, CStream& stream) {
             readEngineEntry(stream);
             return kHandled;
         case makeTag("cSet"): {
-            auto* set = new CEngineControlSet;
+            auto set = std::make_unique<CEngineControlSet>();
             set->readFrom(stream, 1);
-            controlSets.push_back(set);
+            controlSets.push_back(set.release());
             return kHandled;
         }
         case makeTag("csfn"):
@@ -308,9 +309,10 @@ void CEngineManager::readEngineEntry(CStream& stream) {
             stream.skipObject();
             return;
         }
+        std::unique_ptr<CStreamableObject> made(object);
         auto* engine = dynamic_cast<CEngine*>(object);
         if (!engine || std::strncmp(engine->getTypeTag(), tag, 4) != 0) {
-            delete object;
+            made.reset();
             GTFO_AT("core\\simengn", 0, "CreateEngine: wrong engine type returned");
             stream.skipObject();
             return;
@@ -319,6 +321,7 @@ void CEngineManager::readEngineEntry(CStream& stream) {
         engine->readFrom(stream, 1);
         engine->setVehicle(engineVehicle);
         engines.push_back(engine);
+        made.release();
         return;
     }
     if (type == makeTag("hist") || type == makeTag("levl")) {
