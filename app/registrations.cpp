@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/flight/aeromanager.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
@@ -457,7 +458,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
     PENDING(subs, "mixr", "CMixerSubsystem"),
     PENDING(subs, "whls", "CWheelSubsystem"),
-    PENDING(subs, "wngs", "CWingSubsystem"),
+    {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
     PENDING(subs, "appl", "CAutopilotPanel"),
     PENDING(subs, "K140", "CKAP140Panel"),

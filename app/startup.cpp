@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "core/base/deferred.h"
 #include "core/base/podset.h"
+#include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
@@ -50,6 +51,8 @@ void startUp(int, char**) {
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,
                                              &enableIcingMessage, &rotorVisualMethod};
         bindPropulsionSettings(&propulsion);
+        static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
+        bindWingSettings(&wing);
     }
     installFileLookupOrder();
     deferredTaskManager = new CDeferredTaskManager;
