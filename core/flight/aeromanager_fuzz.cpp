@@ -4,6 +4,7 @@
 // corrupt description can only end in the fatal report.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -31,6 +32,10 @@ public:
 };
 
 const bool installed = [] {
+    // Dump files ("outp") go to a folder of the target's own, not the caller's.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zyl_aeromanager_fuzz";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;
