@@ -4,7 +4,6 @@
 // corrupt description can only end in the fatal report.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -31,11 +30,17 @@ public:
     float value(int) const override { return 0.5f; }
 };
 
+// The managers without their dump files, which would land in the caller's folder.
+template <class Manager>
+class Quiet : public Manager {
+public:
+    void readFinished() override {
+        this->outputMode = 0;
+        Manager::readFinished();
+    }
+};
+
 const bool installed = [] {
-    // Dump files ("outp") go to a folder of the target's own, not the caller's.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zyl_aeromanager_fuzz";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;
@@ -68,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> bytes(data, data + size);
     static const AnyMixer mixer;
     try {
-        CWingSectionManager sections;
+        Quiet<CWingSectionManager> sections;
         read(sections, bytes, "sveh");
         sections.bindControlMixer(&mixer);
         step(sections);
@@ -82,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         resetGtfoForTests();
     }
     try {
-        CAeroCenterManager centres;
+        Quiet<CAeroCenterManager> centres;
         read(centres, bytes, "sveh");
         double flap = 0.3;
         centres.setFlapSource(&flap);
