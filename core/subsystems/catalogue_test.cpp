@@ -1,0 +1,107 @@
+#include "core/subsystems/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/testing/streamtext.h"
+#include "core/subsystems/battery.h"
+#include "core/subsystems/circuitmonitor.h"
+#include "support/tag.h"
+
+namespace {
+
+std::vector<std::string> lineage(const char* name) {
+    StringList lines;
+    catalogueLineage(findCatalogueClass(name), lines);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 1; i <= lines.count(); ++i) out.push_back(lines.at(i)->text());
+    return out;
+}
+
+std::string signature(const char* name) {
+    const SClassInfo* record = findCatalogueClass(name);
+    if (!record) return "";
+    char text[5] = {static_cast<char>(record->tag >> 24), static_cast<char>(record->tag >> 16),
+                    static_cast<char>(record->tag >> 8), static_cast<char>(record->tag), 0};
+    return text;
+}
+
+TEST(Catalogue, HoldsEveryClassOnceWithItsParentBeforeIt) {
+    const auto catalogue = subsystemCatalogue();
+    ASSERT_EQ(catalogue.size(), 136u);
+    std::set<const SClassInfo*> seen;
+    std::set<std::uint32_t> tags;
+    int abstract = 0, untagged = 0;
+    for (const SCatalogueEntry& entry : catalogue) {
+        const SClassInfo* r = entry.record;
+        if (r->parent) EXPECT_TRUE(seen.count(r->parent)) << r->name.text();
+        EXPECT_TRUE(seen.insert(r).second) << r->name.text();
+        if (r->tag != 0) EXPECT_TRUE(tags.insert(r->tag).second) << r->name.text();
+        abstract += entry.isAbstract ? 1 : 0;
+        untagged += r->tag == 0 ? 1 : 0;
+        if (entry.isAbstract) EXPECT_EQ(r->creator, nullptr) << r->name.text();
+        EXPECT_EQ(r->reserved, 0);
+    }
+    EXPECT_EQ(abstract, 21);
+    EXPECT_EQ(untagged, 10);
+}
+
+TEST(Catalogue, LineageParentsAndSignatures) {
+    EXPECT_EQ(lineage("CCollectiveTrimControl"),
+              (std::vector<std::string>{"CCollectiveTrimControl", "CAeroTrimControl", "CController", "CDependent",
+                                        "CAnnouncement", "CSubsystem"}));
+    EXPECT_EQ(lineage("CTachometer"), (std::vector<std::string>{"CTachometer", "CTachometerBase", "CEngineSubsystem",
+                                                                "CDependent", "CAnnouncement", "CSubsystem"}));
+    struct Case {
+        const char* name;
+        const char* parent;
+    } parents[] = {{"CDependent", "CAnnouncement"},
+                   {"CBattery", "CDependent"},
+                   {"CAirspeedIndicator", "CAirspeedIndicatorBase"},
+                   {"CEngineFuelPump", "CFuelPumpControl"},
+                   {"CStarterControl", "CEngineSubsystem"}};
+    for (const Case& c : parents) EXPECT_STREQ(findCatalogueClass(c.name)->parent->name.text(), c.parent) << c.name;
+    EXPECT_EQ(signature("CN1Tachometer"), "_N1_");
+    EXPECT_EQ(signature("CTachometer"), "TACH");
+    EXPECT_EQ(findCatalogueTag(makeTag("ALTI")), findCatalogueClass("CAltimeter"));
+    EXPECT_EQ(findCatalogueTag(makeTag("alti")), nullptr) << "tags are case-sensitive";
+}
+
+TEST(Catalogue, EveryCreatorMakesItsOwnClassAndClonesKeepIt) {
+    int made = 0;
+    for (const SCatalogueEntry& entry : subsystemCatalogue()) {
+        if (!entry.record->creator) continue;
+        std::unique_ptr<CStreamableObject> object(entry.record->creator());
+        auto* subsystem = dynamic_cast<CSubsystem*>(object.get());
+        ASSERT_NE(subsystem, nullptr) << entry.record->name.text();
+        EXPECT_EQ(subsystem->classInfo(), entry.record) << entry.record->name.text();
+        char text[5];
+        subsystem->classSignature(text);
+        EXPECT_EQ(makeTag(text), entry.record->tag) << entry.record->name.text();
+        std::unique_ptr<CSubsystem> copy(subsystem->clone());
+        ASSERT_NE(copy, nullptr) << entry.record->name.text();
+        EXPECT_EQ(copy->classInfo(), entry.record) << entry.record->name.text();
+        ++made;
+    }
+    EXPECT_GT(made, 0);
+}
+
+TEST(Catalogue, ANewBatteryIsFullAndAVoltmeterCloneOwnsItsPolynomial) {
+    std::unique_ptr<CStreamableObject> object(findCatalogueClass("CBattery")->creator());
+    auto* battery = dynamic_cast<CBattery*>(object.get());
+    ASSERT_NE(battery, nullptr);
+    EXPECT_EQ(battery->getCharge(), 1.0f);
+    EXPECT_EQ(battery->unitId(), makeTag("batt"));
+
+    auto meter = std::make_unique<CVoltmeter>();
+    readFromText(*meter, "<bgno>\n<cvrt>\n<bgno>\n<coef>\n0 2\n<endo>\n<endo>\n");
+    std::unique_ptr<CVoltmeter> copy(meter->clone());
+    meter.reset();  // the copy's polynomial is its own
+    EXPECT_EQ(copy->convert(3.0), 6.0);
+}
+
+}  // namespace
