@@ -111,6 +111,8 @@ TEST_F(QuickFlightWithParts, TheSampleGetsItsEngineAndSystems) {
     EXPECT_STREQ(engine->name.text(), "Zylhawk 160");  // the engine file names it
     EXPECT_FLOAT_EQ(engine->maxRpm, 2700.0f);
     EXPECT_NE(engine->getPropeller(), nullptr);
+    ASSERT_NE(engine->getVehicle(), nullptr) << "the engine reads its vehicle's motion";
+    EXPECT_DOUBLE_EQ(engine->getVehicle()->getAltitude(), user->position().altitude);
     ASSERT_NE(user->systems(), nullptr);
     EXPECT_EQ(vehicleLink().engineManager(user), engines);
     EXPECT_EQ(user->engineState(1), CEngine::OFF);

@@ -122,6 +122,28 @@ const char* const kBoundKeys[] = {"ait2", "aith", "hith", "adt2", "adth", "hdth"
                                   "amit", "aimx", "admx", "amfr", "amfl", "appi", "appd",
                                   "apph", "appl", "aenf", "acht", "aprm", "arev", "beta"};
 
+// The vehicle as its engines see it: motion, height and step. The air comes with the air
+// vehicle; until then the engines take the standard day at sea level.
+class CVehicleEngineEnvironment : public CEngineVehicle {
+public:
+    explicit CVehicleEngineEnvironment(CVehicle& vehicle) : vehicle_(vehicle) {}
+    bool isAnimated() const override { return vehicle_.isAnimatedMode(); }
+    double getStepTime() const override { return vehicle_.subStep(); }
+    double getAltitude() const override { return vehicle_.position().altitude; }
+    double getSpeed() const override { return vehicle_.airVelocityBody().length(); }
+    double getForwardSpeed() const override { return vehicle_.airVelocityBody().z; }
+    SVector getPointVelocity(const SVector& p) const override {
+        const SVector& w = vehicle_.angularVelocity();
+        const SVector& v = vehicle_.airVelocityBody();
+        return {v.x + w.y * p.z - w.z * p.y, v.y + w.z * p.x - w.x * p.z, v.z + w.x * p.y - w.y * p.x};
+    }
+    SPosition getPosition() const override { return vehicle_.position(); }
+    SVector getWorldVelocity() const override { return vehicle_.velocityWorld(); }
+
+private:
+    CVehicle& vehicle_;
+};
+
 }  // namespace
 
 // ---- control sets ----
@@ -209,9 +231,10 @@ bool CEngineControlSet::remove(std::int32_t n) {
 
 // ---- the manager ----
 
-CEngineManager::CEngineManager(CVehicle* v) : vehicle(v) {
+CEngineManager::CEngineManager(CVehicle* v) {
     controlManager = new CControlManager(0);
     controlManager->setTarget(this);
+    setVehicle(v);
 }
 
 CEngineManager::~CEngineManager() {
@@ -387,7 +410,11 @@ CVehiclePart* CEngineManager::clone() const {
     return copy;
 }
 
-void CEngineManager::setVehicle(CVehicle* v) { vehicle = v; }
+void CEngineManager::setVehicle(CVehicle* v) {
+    vehicle = v;
+    vehicleEnvironment_.reset(v ? new CVehicleEngineEnvironment(*v) : nullptr);
+    setEngineVehicle(vehicleEnvironment_.get());
+}
 
 void CEngineManager::setEngineVehicle(CEngineVehicle* environment) {
     engineVehicle = environment;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/streamable.h"
@@ -179,6 +180,8 @@ public:
     std::int32_t propellerAccumulator = 0;
 
 private:
+    std::unique_ptr<CEngineVehicle> vehicleEnvironment_;  // what the engines read of the vehicle
+
     void readEngineEntry(CStream& stream);
     void readFile(CStream& into, const StringSB& name);
     void deleteControlSets();
