@@ -12,6 +12,7 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/lights.h"
 
 namespace {
 
@@ -326,10 +327,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "MIXT", "CMixtureControl"),
     PENDING(subs, "BLAD", "CPropellerControl"),
     PENDING(subs, "PRIM", "CPrimeControl"),
-    PENDING(subs, "bulb", "CExteriorLight"),
+    {category::subs, makeTag("bulb"), "CExteriorLight", &newObjectAs<CSubsystem, CExteriorLight>},
     PENDING(subs, "hild", "CHighLiftControl"),
     {category::subs, makeTag("dpnd"), "CDependent", &newObjectAs<CSubsystem, CDependent>},
-    PENDING(subs, "grlt", "CGearLight"),
+    {category::subs, makeTag("grlt"), "CGearLight", &newObjectAs<CSubsystem, CGearLight>},
     PENDING(subs, "CARB", "CEngineAntiIce"),
     {category::subs, makeTag("rign"), "CRotoryIgnitionSwitch", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
     {category::subs, makeTag("batt"), "CBattery", &newObjectAs<CSubsystem, CBattery>},
@@ -343,7 +344,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "fprs", "CFuelPressureGage"),
     PENDING(subs, "fpsw", "CFuelPumpControl"),
     PENDING(subs, "edfp", "CEngineFuelPump"),
-    PENDING(subs, "anlt", "CAnnunciatorLight"),
+    {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
     PENDING(subs, "suct", "CSuctionGage"),
     PENDING(subs, "flpg", "CFlapGage"),
     PENDING(subs, "navi", "CNavRadio"),
@@ -356,7 +357,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "kt76", "CBKXPDRKT76Radio"),
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     PENDING(subs, "adio", "CAudioPanelRadio"),
-    PENDING(subs, "lsst", "CLightSettingState"),
+    {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},
     PENDING(subs, "hobs", "CHobbsMeter"),
     PENDING(subs, "takt", "CTachTimer"),
     PENDING(subs, "oilP", "COilPressureGage"),
@@ -390,7 +391,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "swst", "CSwitchSet"),
     PENDING(subs, "inds", "CIndicatorSet"),
     PENDING(subs, "cntr", "CContactor"),
-    PENDING(subs, "flsh", "CFlasher"),
+    {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
     PENDING(subs, "fire", "CFireSystem"),
     PENDING(subs, "fimb", "CFuelImbalance"),
     PENDING(subs, "cowl", "CCowlFlap"),
@@ -425,7 +426,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ests", "CEngineStatus"),
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
     PENDING(subs, "vgps", "CVirtualGPS"),
-    PENDING(subs, "nvrt", "CInverter"),
+    {category::subs, makeTag("nvrt"), "CInverter", &newObjectAs<CSubsystem, CInverter>},
     PENDING(subs, "oilT", "COilTemperatureGage"),
     PENDING(subs, "eEGT", "CExhaustGasTemperatureGage"),
     PENDING(subs, "eCHT", "CCylinderHeadTemperatureGage"),

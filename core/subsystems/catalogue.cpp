@@ -8,6 +8,7 @@
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/lights.h"
 #include "core/subsystems/subsystem.h"
 #include "support/tag.h"
 
@@ -71,11 +72,7 @@ const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependen
 const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFlapGage("CFlapGage", makeTag("flpg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kExteriorLight("CExteriorLight", makeTag("bulb"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kGearLight("CGearLight", makeTag("grlt"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAnnunciator("CAnnunciator", makeTag("annr"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kAnnunciatorLight("CAnnunciatorLight", makeTag("anlt"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kLightSettingState("CLightSettingState", makeTag("lsst"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kGearWarning("CGearWarning", makeTag("grwn"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kDigitalClockOATSystem("CDigitalClockOATSystem", makeTag("doat"), nullptr, &CDependent::classRecord,
                                         0);
@@ -84,7 +81,6 @@ const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr
 const SClassInfo kEngineMonitor("CEngineMonitor", makeTag("eMnr"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kMarkerPanel("CMarkerPanel", makeTag("mark"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kContactor("CContactor", makeTag("cntr"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kFlasher("CFlasher", makeTag("flsh"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kWiperControl("CWiperControl", makeTag("wipe"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTemperatureAirSpeedDisplay("CTemperatureAirSpeedDisplay", makeTag("tasd"), nullptr,
@@ -93,7 +89,6 @@ const SClassInfo kHistory("CHistory", makeTag("hist"), nullptr, &CDependent::cla
 const SClassInfo kOnGroundMonitor("COnGroundMonitor", makeTag("ognd"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAltitudeMonitor("CAltitudeMonitor", makeTag("altm"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kSpeedMonitor("CSpeedMonitor", makeTag("spdm"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kInverter("CInverter", makeTag("nvrt"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAccelerometer("CAccelerometer", makeTag("acel"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
@@ -208,12 +203,12 @@ const SCatalogueEntry kCatalogue[] = {
     {&kMagneticCompass, false},
     {&kFlapGage, false},
     {&kNavigationGage, false},
-    {&kExteriorLight, false},
-    {&kGearLight, false},
+    {&CExteriorLight::classRecord, false},
+    {&CGearLight::classRecord, false},
     {&CBattery::classRecord, false},
     {&kAnnunciator, false},
-    {&kAnnunciatorLight, false},
-    {&kLightSettingState, false},
+    {&CAnnunciatorLight::classRecord, false},
+    {&CLightSettingState::classRecord, false},
     {&kGearWarning, false},
     {&kDigitalClockOATSystem, false},
     {&kOxygen, false},
@@ -221,7 +216,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&kEngineMonitor, false},
     {&kMarkerPanel, false},
     {&kContactor, false},
-    {&kFlasher, false},
+    {&CFlasher::classRecord, false},
     {&kTempControl, false},
     {&kWiperControl, false},
     {&kTemperatureAirSpeedDisplay, false},
@@ -229,7 +224,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&kOnGroundMonitor, false},
     {&kAltitudeMonitor, false},
     {&kSpeedMonitor, false},
-    {&kInverter, false},
+    {&CInverter::classRecord, false},
     {&kAccelerometer, false},
     {&kFuelMath, false},
     {&kKeyedSystem, false},

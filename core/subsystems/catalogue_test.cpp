@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/base/testing/streamtext.h"
+#include "core/object/hardwaretype.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/lights.h"
 #include "support/tag.h"
 
 namespace {
@@ -102,6 +104,37 @@ TEST(Catalogue, ANewBatteryIsFullAndAVoltmeterCloneOwnsItsPolynomial) {
     std::unique_ptr<CVoltmeter> copy(meter->clone());
     meter.reset();  // the copy's polynomial is its own
     EXPECT_EQ(copy->convert(3.0), 6.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Catalogue, LightsStartWithTheirDefaultsAndClonesCopyTheirDescription) {
+    auto made = [](const char* name) {
+        return std::unique_ptr<CSubsystem>(dynamic_cast<CSubsystem*>(findCatalogueClass(name)->creator()));
+    };
+    auto state = made("CLightSettingState");
+    auto* lss = dynamic_cast<CLightSettingState*>(state.get());
+    ASSERT_NE(lss, nullptr);
+    EXPECT_EQ(lss->getLevel(), 1.0f);
+    EXPECT_EQ(lss->isOn(), 0);
+    EXPECT_EQ(lss->getHardware(), hardware::STATE);
+    auto light = made("CGearLight");
+    EXPECT_EQ(light->getHardware(), hardware::LIGHT);
+    EXPECT_EQ(light->getState(), 1);
+    readFromText(*light, "<bgno>\n<gNum>\n2\n<mood>\nTRANSIT\n<endo>\n");
+    std::unique_ptr<CSubsystem> copy(light->clone());
+    auto* gear = dynamic_cast<CGearLight*>(copy.get());
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(gear->gearNumber, 2);
+    EXPECT_EQ(gear->mode, CGearLight::TRANSIT);
+    auto annunciator = made("CAnnunciatorLight");
+    readFromText(*annunciator, "<bgno>\n<blpp>\n-3\n<blnk>\n0.5\n<endo>\n");
+    EXPECT_EQ(dynamic_cast<CAnnunciatorLight*>(annunciator.get())->blinkRate, 0.0f);
+    const std::string text = writeToText(*annunciator, "sveh", 0);
+    EXPECT_NE(text.find("<blnk>\n0.5"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<blpp>"), std::string::npos) << text;
 }
 
 }  // namespace
