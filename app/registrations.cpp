@@ -10,6 +10,7 @@
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
@@ -368,9 +369,9 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "grwn", "CGearWarning"),
     PENDING(subs, "doat", "CDigitalClockOATSystem"),
     {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
-    PENDING(subs, "sync", "CSynchrophaser"),
+    {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
     PENDING(subs, "sdic", "CSurfaceDeice"),
-    PENDING(subs, "pdic", "CPropellerDeice"),
+    {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
     PENDING(subs, "xfed", "CCrossfeedControl"),
     PENDING(subs, "oxyg", "COxygen"),
     PENDING(subs, "annr", "CAnnunciator"),
@@ -392,7 +393,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "inds", "CIndicatorSet"),
     PENDING(subs, "cntr", "CContactor"),
     {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
-    PENDING(subs, "fire", "CFireSystem"),
+    {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},
     PENDING(subs, "fimb", "CFuelImbalance"),
     PENDING(subs, "cowl", "CCowlFlap"),
     PENDING(subs, "temp", "CTempControl"),
@@ -405,7 +406,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "atrm", "CAileronTrimControl"),
     PENDING(subs, "rtrm", "CRudderTrimControl"),
     PENDING(subs, "abrk", "CAirBrakeControl"),
-    PENDING(subs, "trev", "CThrustReverseControl"),
+    {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
     PENDING(subs, "tasd", "CTemperatureAirSpeedDisplay"),
     PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
     PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
@@ -416,14 +417,14 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "fAPU", "CAPUFuelSource"),
     PENDING(subs, "hifr", "CHFCommRadio"),
     PENDING(subs, "hist", "CHistory"),
-    PENDING(subs, "aprs", "CPerformanceReserve"),
-    PENDING(subs, "rbia", "CRudderBias"),
+    {category::subs, makeTag("aprs"), "CPerformanceReserve", &newObjectAs<CSubsystem, CPerformanceReserve>},
+    {category::subs, makeTag("rbia"), "CRudderBias", &newObjectAs<CSubsystem, CRudderBias>},
     PENDING(subs, "stlI", "CStallIdent"),
     PENDING(subs, "fosm", "CFastSlowMeter"),
     PENDING(subs, "ognd", "COnGroundMonitor"),
     PENDING(subs, "altm", "CAltitudeMonitor"),
     PENDING(subs, "spdm", "CSpeedMonitor"),
-    PENDING(subs, "ests", "CEngineStatus"),
+    {category::subs, makeTag("ests"), "CEngineStatus", &newObjectAs<CSubsystem, CEngineStatus>},
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
     PENDING(subs, "vgps", "CVirtualGPS"),
     {category::subs, makeTag("nvrt"), "CInverter", &newObjectAs<CSubsystem, CInverter>},

@@ -6,6 +6,7 @@
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/dependent.h"
+#include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
@@ -94,10 +95,6 @@ const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::c
 const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kRotorSubsystem("CRotorSubsystem", makeTag("rtrs"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kTwinEngineMonitor("CTwinEngineMonitor", 0, nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kSynchrophaser("CSynchrophaser", makeTag("sync"), nullptr, &kTwinEngineMonitor, 0);
-const SClassInfo kRudderBias("CRudderBias", makeTag("rbia"), nullptr, &kTwinEngineMonitor, 0);
-const SClassInfo kPerformanceReserve("CPerformanceReserve", makeTag("aprs"), nullptr, &kTwinEngineMonitor, 0);
 const SClassInfo kEngineControl("CEngineControl", 0, nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kIdleControlBase("CIdleControlBase", 0, nullptr, &kEngineControl, 0);
 const SClassInfo kIdleControl("CIdleControl", makeTag("IDLE"), nullptr, &kIdleControlBase, 0);
@@ -126,17 +123,12 @@ const SClassInfo kAlternator("CAlternator", makeTag("natr"), nullptr, &CEngineSu
 const SClassInfo kHobbsMeter("CHobbsMeter", makeTag("hobs"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kTachTimer("CTachTimer", makeTag("takt"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kOilPressureGage("COilPressureGage", makeTag("oilP"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kPropellerDeice("CPropellerDeice", makeTag("pdic"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kPressurization("CPressurization", makeTag("pzat"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kN1Tachometer("CN1Tachometer", makeTag("_N1_"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kN2Tachometer("CN2Tachometer", makeTag("_N2_"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kTorqueMeter("CTorqueMeter", makeTag("torq"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kGenerator("CGenerator", makeTag("genr"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kFireSystem("CFireSystem", makeTag("fire"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kCowlFlap("CCowlFlap", makeTag("cowl"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kThrustReverseControl("CThrustReverseControl", makeTag("trev"), nullptr,
-                                       &CEngineSubsystem::classRecord, 0);
-const SClassInfo kEngineStatus("CEngineStatus", makeTag("ests"), nullptr, &CEngineSubsystem::classRecord, 0);
 
 // Every class of the catalogue, parents before their children.
 const SCatalogueEntry kCatalogue[] = {
@@ -231,10 +223,10 @@ const SCatalogueEntry kCatalogue[] = {
     {&kTimeDelay, false},
     {&kRotorSubsystem, false},
     {&CEngineSubsystem::classRecord, false},
-    {&kTwinEngineMonitor, true},
-    {&kSynchrophaser, false},
-    {&kRudderBias, false},
-    {&kPerformanceReserve, false},
+    {&CTwinEngineMonitor::classRecord, true},
+    {&CSynchrophaser::classRecord, false},
+    {&CRudderBias::classRecord, false},
+    {&CPerformanceReserve::classRecord, false},
     {&kEngineControl, true},
     {&kIdleControlBase, true},
     {&kIdleControl, false},
@@ -265,17 +257,17 @@ const SCatalogueEntry kCatalogue[] = {
     {&kHobbsMeter, false},
     {&kTachTimer, false},
     {&kOilPressureGage, false},
-    {&kPropellerDeice, false},
+    {&CPropellerDeice::classRecord, false},
     {&kPressurization, false},
     {&kN1Tachometer, false},
     {&kN2Tachometer, false},
     {&kTorqueMeter, false},
     {&kGenerator, false},
     {&CStarterIgniter::classRecord, false},
-    {&kFireSystem, false},
+    {&CFireSystem::classRecord, false},
     {&kCowlFlap, false},
-    {&kThrustReverseControl, false},
-    {&kEngineStatus, false},
+    {&CThrustReverseControl::classRecord, false},
+    {&CEngineStatus::classRecord, false},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "core/object/hardwaretype.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginebound.h"
+#include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
 #include "support/tag.h"
 
@@ -135,6 +137,57 @@ TEST(Catalogue, LightsStartWithTheirDefaultsAndClonesCopyTheirDescription) {
     const std::string text = writeToText(*annunciator, "sveh", 0);
     EXPECT_NE(text.find("<blnk>\n0.5"), std::string::npos) << text;
     EXPECT_EQ(text.find("<blpp>"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> create(const char* name) {
+    std::unique_ptr<CStreamableObject> object(findCatalogueClass(name)->creator());
+    auto* typed = dynamic_cast<T*>(object.get());
+    if (typed) object.release();
+    return std::unique_ptr<T>(typed);
+}
+
+TEST(Catalogue, EngineBoundClassesStartWithTheirDefaults) {
+    for (const char* name : {"CEngineSubsystem", "CStarterControl", "CEngineStatus", "CSynchrophaser"}) {
+        auto s = create<CEngineSubsystem>(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->getEngineNumber(), 1) << name;
+        EXPECT_EQ(s->getRpmOption(), 0) << name;
+    }
+    EXPECT_EQ(create<CDependent>("CRotoryIgnitionSwitch")->getState(), 1);
+    EXPECT_EQ(create<CDependent>("CStarterControl")->getState(), 0);
+    EXPECT_EQ(create<CDependent>("CStarterControl")->silentState(), 0);
+    auto deice = create<CPropellerDeice>("CPropellerDeice");
+    EXPECT_EQ(deice->cyclePeriod, 30);
+    EXPECT_EQ(deice->heaterLoad, 18);
+    EXPECT_EQ(create<CSynchrophaser>("CSynchrophaser")->spinRateLimit, 45.0f);
+    EXPECT_EQ(create<CThrustReverseControl>("CThrustReverseControl")->groundOnly, 1);
+}
+
+TEST(Catalogue, EngineBoundClonesCopyOnlyTheirDescription) {
+    auto reserve = create<CPerformanceReserve>("CPerformanceReserve");
+    readFromText(*reserve, "<bgno>\n<lEng>\n1\n<rEng>\n2\n<endo>\n");
+    reserve->working[1] = 7.0f;
+    std::unique_ptr<CPerformanceReserve> copy(reserve->clone());
+    EXPECT_EQ(copy->rightEngine, 2);
+    EXPECT_EQ(copy->working[1], 0.0f);
+    EXPECT_EQ(copy->classInfo(), &CPerformanceReserve::classRecord);
+
+    auto deice = create<CPropellerDeice>("CPropellerDeice");
+    std::unique_ptr<CPropellerDeice> plain(deice->clone());
+    EXPECT_FALSE(plain->hasEngineArray);
+    readFromText(*deice, "<bgno>\n<aray>\n2\n1\n2\n<heat>\n20\n<endo>\n");
+    std::unique_ptr<CPropellerDeice> withArray(deice->clone());
+    EXPECT_EQ(withArray->engineArray, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(withArray->heaterLoad, 20);
+
+    auto status = create<CEngineStatus>("CEngineStatus");
+    readFromText(*status, "<bgno>\n<mode>\nSTARTING\n<endo>\n");
+    EXPECT_EQ(std::unique_ptr<CEngineStatus>(status->clone())->watchedState, 4);
 }
 
 }  // namespace
