@@ -229,13 +229,23 @@ int CDependent::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         case makeTag("pxy1"): {
             EventMessage* message = nullptr;
-            readMessage(this, stream, message);
+            try {
+                readMessage(this, stream, message);
+            } catch (...) {
+                delete message;  // a fatal report that returns by throwing (tests, fuzzing)
+                throw;
+            }
             addRiseProxy(message);
             return kHandled;
         }
         case makeTag("pxy0"): {
             EventMessage* message = nullptr;
-            readMessage(this, stream, message);
+            try {
+                readMessage(this, stream, message);
+            } catch (...) {
+                delete message;  // a fatal report that returns by throwing (tests, fuzzing)
+                throw;
+            }
             addFallProxy(message);
             return kHandled;
         }
