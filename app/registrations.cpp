@@ -14,6 +14,7 @@
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 
 namespace {
 
@@ -364,9 +365,9 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "oilP", "COilPressureGage"),
     PENDING(subs, "phsw", "CPitotHeatControl"),
     PENDING(subs, "sssw", "CStaticSourceControl"),
-    PENDING(subs, "stal", "CStallWarning"),
+    {category::subs, makeTag("stal"), "CStallWarning", &newObjectAs<CSubsystem, CStallWarning>},
     PENDING(subs, "brak", "CBrakeControl"),
-    PENDING(subs, "grwn", "CGearWarning"),
+    {category::subs, makeTag("grwn"), "CGearWarning", &newObjectAs<CSubsystem, CGearWarning>},
     PENDING(subs, "doat", "CDigitalClockOATSystem"),
     {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
     {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
@@ -385,7 +386,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "IDLE", "CIdleControl"),
     PENDING(subs, "eMnr", "CEngineMonitor"),
     PENDING(subs, "fmnt", "CFuelManagement"),
-    PENDING(subs, "mark", "CMarkerPanel"),
+    {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
     PENDING(subs, "dmep", "CDMEPanel"),
     PENDING(subs, "dme2", "CDME2Panel"),
     PENDING(subs, "wrdr", "CWeatherRadar"),
@@ -416,14 +417,14 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
     PENDING(subs, "fAPU", "CAPUFuelSource"),
     PENDING(subs, "hifr", "CHFCommRadio"),
-    PENDING(subs, "hist", "CHistory"),
+    {category::subs, makeTag("hist"), "CHistory", &newObjectAs<CSubsystem, CHistory>},
     {category::subs, makeTag("aprs"), "CPerformanceReserve", &newObjectAs<CSubsystem, CPerformanceReserve>},
     {category::subs, makeTag("rbia"), "CRudderBias", &newObjectAs<CSubsystem, CRudderBias>},
-    PENDING(subs, "stlI", "CStallIdent"),
-    PENDING(subs, "fosm", "CFastSlowMeter"),
-    PENDING(subs, "ognd", "COnGroundMonitor"),
-    PENDING(subs, "altm", "CAltitudeMonitor"),
-    PENDING(subs, "spdm", "CSpeedMonitor"),
+    {category::subs, makeTag("stlI"), "CStallIdent", &newObjectAs<CSubsystem, CStallIdent>},
+    {category::subs, makeTag("fosm"), "CFastSlowMeter", &newObjectAs<CSubsystem, CFastSlowMeter>},
+    {category::subs, makeTag("ognd"), "COnGroundMonitor", &newObjectAs<CSubsystem, COnGroundMonitor>},
+    {category::subs, makeTag("altm"), "CAltitudeMonitor", &newObjectAs<CSubsystem, CAltitudeMonitor>},
+    {category::subs, makeTag("spdm"), "CSpeedMonitor", &newObjectAs<CSubsystem, CSpeedMonitor>},
     {category::subs, makeTag("ests"), "CEngineStatus", &newObjectAs<CSubsystem, CEngineStatus>},
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
     PENDING(subs, "vgps", "CVirtualGPS"),
@@ -433,7 +434,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "eCHT", "CCylinderHeadTemperatureGage"),
     PENDING(subs, "eITT", "CInterturbineTemperatureGage"),
     PENDING(subs, "eMAP", "CManifoldPressureGage"),
-    PENDING(subs, "acel", "CAccelerometer"),
+    {category::subs, makeTag("acel"), "CAccelerometer", &newObjectAs<CSubsystem, CAccelerometer>},
     PENDING(subs, "genM", "CGenericMonitor"),
     PENDING(subs, "genI", "CGenericIndicator"),
     PENDING(subs, "fMat", "CFuelMath"),

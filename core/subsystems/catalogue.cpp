@@ -10,6 +10,7 @@
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 #include "core/subsystems/subsystem.h"
 #include "support/tag.h"
 
@@ -65,32 +66,22 @@ const SClassInfo kPitotHeatControl("CPitotHeatControl", makeTag("phsw"), nullptr
 const SClassInfo kStaticSourceControl("CStaticSourceControl", makeTag("sssw"), nullptr, &kPitotStaticSubsystem, 0);
 const SClassInfo kAirspeedIndicatorBase("CAirspeedIndicatorBase", 0, nullptr, &kPitotStaticSubsystem, 0);
 const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullptr, &kAirspeedIndicatorBase, 0);
-const SClassInfo kStallWarning("CStallWarning", makeTag("stal"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kStallIdent("CStallIdent", makeTag("stlI"), nullptr, &kStallWarning, 0);
-const SClassInfo kFastSlowMeter("CFastSlowMeter", makeTag("fosm"), nullptr, &kStallWarning, 0);
 const SClassInfo kTurnCoordinater("CTurnCoordinater", makeTag("TURN"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFlapGage("CFlapGage", makeTag("flpg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAnnunciator("CAnnunciator", makeTag("annr"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kGearWarning("CGearWarning", makeTag("grwn"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kDigitalClockOATSystem("CDigitalClockOATSystem", makeTag("doat"), nullptr, &CDependent::classRecord,
                                         0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEngineMonitor("CEngineMonitor", makeTag("eMnr"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kMarkerPanel("CMarkerPanel", makeTag("mark"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kContactor("CContactor", makeTag("cntr"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kWiperControl("CWiperControl", makeTag("wipe"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTemperatureAirSpeedDisplay("CTemperatureAirSpeedDisplay", makeTag("tasd"), nullptr,
                                              &CDependent::classRecord, 0);
-const SClassInfo kHistory("CHistory", makeTag("hist"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kOnGroundMonitor("COnGroundMonitor", makeTag("ognd"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kAltitudeMonitor("CAltitudeMonitor", makeTag("altm"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kSpeedMonitor("CSpeedMonitor", makeTag("spdm"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kAccelerometer("CAccelerometer", makeTag("acel"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
@@ -187,9 +178,9 @@ const SCatalogueEntry kCatalogue[] = {
     {&kStaticSourceControl, false},
     {&kAirspeedIndicatorBase, true},
     {&kAirspeedIndicator, false},
-    {&kStallWarning, false},
-    {&kStallIdent, false},
-    {&kFastSlowMeter, false},
+    {&CStallWarning::classRecord, false},
+    {&CStallIdent::classRecord, false},
+    {&CFastSlowMeter::classRecord, false},
     {&kTurnCoordinater, false},
     {&kAudioPanel, false},
     {&kMagneticCompass, false},
@@ -201,23 +192,23 @@ const SCatalogueEntry kCatalogue[] = {
     {&kAnnunciator, false},
     {&CAnnunciatorLight::classRecord, false},
     {&CLightSettingState::classRecord, false},
-    {&kGearWarning, false},
+    {&CGearWarning::classRecord, false},
     {&kDigitalClockOATSystem, false},
     {&kOxygen, false},
     {&kEmergencyLocator, false},
     {&kEngineMonitor, false},
-    {&kMarkerPanel, false},
+    {&CMarkerPanel::classRecord, false},
     {&kContactor, false},
     {&CFlasher::classRecord, false},
     {&kTempControl, false},
     {&kWiperControl, false},
     {&kTemperatureAirSpeedDisplay, false},
-    {&kHistory, false},
-    {&kOnGroundMonitor, false},
-    {&kAltitudeMonitor, false},
-    {&kSpeedMonitor, false},
+    {&CHistory::classRecord, false},
+    {&COnGroundMonitor::classRecord, false},
+    {&CAltitudeMonitor::classRecord, false},
+    {&CSpeedMonitor::classRecord, false},
     {&CInverter::classRecord, false},
-    {&kAccelerometer, false},
+    {&CAccelerometer::classRecord, false},
     {&kFuelMath, false},
     {&kKeyedSystem, false},
     {&kTimeDelay, false},

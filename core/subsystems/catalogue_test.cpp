@@ -14,6 +14,7 @@
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 #include "support/tag.h"
 
 namespace {
@@ -188,6 +189,39 @@ TEST(Catalogue, EngineBoundClonesCopyOnlyTheirDescription) {
     auto status = create<CEngineStatus>("CEngineStatus");
     readFromText(*status, "<bgno>\n<mode>\nSTARTING\n<endo>\n");
     EXPECT_EQ(std::unique_ptr<CEngineStatus>(status->clone())->watchedState, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Catalogue, MonitorsStartWithTheirDefaults) {
+    EXPECT_EQ(create<CAltitudeMonitor>("CAltitudeMonitor")->getMode(), 1);
+    EXPECT_EQ(create<CSpeedMonitor>("CSpeedMonitor")->mode, 0);
+    auto meter = create<CFastSlowMeter>("CFastSlowMeter");
+    EXPECT_EQ(meter->zone, 2);
+    EXPECT_EQ(meter->speedRatio, 1.5f);
+    EXPECT_EQ(meter->classInfo()->parent, &CStallWarning::classRecord);
+    auto warning = create<CGearWarning>("CGearWarning");
+    EXPECT_EQ(warning->updatePeriod(), 1.0f);
+    EXPECT_EQ(warning->updateCountdown(), 1.0f);
+    EXPECT_EQ(warning->getState(), 0);
+    EXPECT_EQ(create<CMarkerPanel>("CMarkerPanel")->working[1], -1);
+}
+
+TEST(Catalogue, MonitorReadersConvertKnotsAndWordsAndClonesCopyThem) {
+    auto speed = create<CSpeedMonitor>("CSpeedMonitor");
+    readFromText(*speed, "<bgno>\n<mode>\nKTAS\n<sLim>\n100\n<endo>\n");
+    std::unique_ptr<CSpeedMonitor> copy(speed->clone());
+    EXPECT_EQ(copy->mode, 1);
+    EXPECT_FLOAT_EQ(copy->limit, 168.9f);
+    auto stall = create<CStallWarning>("CStallWarning");
+    readFromText(*stall, "<bgno>\n<wing>\nLeft Inner Wing\n<_nf_>\n0.8\n<endo>\n");
+    stall->wingLink = stall.get();
+    std::unique_ptr<CStallWarning> stallCopy(stall->clone());
+    EXPECT_STREQ(stallCopy->wingName.text(), "Left Inner Wing");
+    EXPECT_EQ(stallCopy->nearStallFactor, 0.8f);
+    EXPECT_EQ(stallCopy->wingLink, nullptr) << "the copy finds its own wing";
 }
 
 }  // namespace
