@@ -1,6 +1,7 @@
 #include "core/subsystems/dependent.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
@@ -263,9 +264,9 @@ int CDependent::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         case makeTag("wire"):
             if (isVehicleFile(stream)) {
-                auto* wire = new CWireInfo;
+                auto wire = std::make_unique<CWireInfo>();
                 wire->readFrom(stream, 1);
-                addWire(wire);
+                addWire(wire.release());
             } else {
                 stream.skipObject();
             }
