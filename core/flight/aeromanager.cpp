@@ -126,9 +126,15 @@ int CAeroBaseManager::handleTag(const char* tagText, CStream& stream) {
         }
         case makeTag("file"): {
             stream.readString(fileName);
+            // A file that names itself, directly or through another, would be read for ever.
+            for (const StringSB& open : filesBeingRead_)
+                if (open.compare(fileName, false) == 0) return kHandled;
             if (!isInsideProgramFolder(fileName.text())) return kHandled;
             CPodFileStream file("world", fileName.text(), "rb", "sveh", CStream::kTextMode);
-            if (file.isOpen()) readFrom(file, 1);
+            if (!file.isOpen()) return kHandled;
+            filesBeingRead_.push_back(fileName);
+            readFrom(file, 1);
+            filesBeingRead_.pop_back();
             return kHandled;
         }
         default:

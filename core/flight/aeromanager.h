@@ -112,6 +112,7 @@ public:
 
 protected:
     void copyElements(const CAeroBaseManager& other);
+    std::vector<StringSB> filesBeingRead_;
 };
 
 class CAeroCenterManager : public CAeroBaseManager {

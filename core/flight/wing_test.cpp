@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -303,6 +304,22 @@ TEST_F(SampleWing, HasItsSectionsAndStallsWhereTheClassSays) {
     EXPECT_NEAR(stallKnots(2300.0), 48.0, 3.0);
     mixer.set("Flaps", 30.0f, 1.0f);
     EXPECT_NEAR(stallKnots(2300.0), 40.0, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AeroManager, ADescriptionFileNamingItselfIsReadOnce) {
+    std::filesystem::create_directories("world");
+    {
+        std::ofstream self("world/self.wng", std::ios::binary);
+        self << "<bgno>\n<file>\nself.wng\n" << kLinearFoil << sectionEntry("S", "") << "<endo>\n";
+    }
+    CWingSectionManager m;
+    readFromText(m, "<bgno>\n<file>\nself.wng\n<endo>\n");
+    EXPECT_EQ(m.count(), 1);
+    EXPECT_EQ(m.airfoils.size(), 1u);
 }
 
 }  // namespace

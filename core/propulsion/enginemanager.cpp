@@ -285,16 +285,22 @@ int CEngineManager::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CEngineManager::readFile(CStream&, const StringSB& name) {
-    if (!isInsideProgramFolder(name.text())) return;
-    CPodFileStream file("world", name.text(), "rb", "sveh", CStream::kTextMode);
-    if (file.isOpen()) readFrom(file, 1);
-}
+void CEngineManager::readFile(CStream&, const StringSB& name) { readNamedFile(name); }
 
 void CEngineManager::loadControlSetFile() {
-    if (controlSetFileName.length() == 0 || !isInsideProgramFolder(controlSetFileName.text())) return;
-    CPodFileStream file("world", controlSetFileName.text(), "rb", "sveh", CStream::kTextMode);
-    if (file.isOpen()) readFrom(file, 1);
+    if (controlSetFileName.length() != 0) readNamedFile(controlSetFileName);
+}
+
+void CEngineManager::readNamedFile(const StringSB& name) {
+    // A file that names itself, directly or through another, would be read for ever.
+    for (const StringSB& open : filesBeingRead_)
+        if (open.compare(name, false) == 0) return;
+    if (!isInsideProgramFolder(name.text())) return;
+    CPodFileStream file("world", name.text(), "rb", "sveh", CStream::kTextMode);
+    if (!file.isOpen()) return;
+    filesBeingRead_.push_back(name);
+    readFrom(file, 1);
+    filesBeingRead_.pop_back();
 }
 
 void CEngineManager::readEngineEntry(CStream& stream) {

@@ -184,6 +184,8 @@ private:
 
     void readEngineEntry(CStream& stream);
     void readFile(CStream& into, const StringSB& name);
+    void readNamedFile(const StringSB& name);
+    std::vector<StringSB> filesBeingRead_;
     void deleteControlSets();
     // Each kind of lever command goes to the selected engine, or every INTERNAL engine.
     template <class F>

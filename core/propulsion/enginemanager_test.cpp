@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +304,25 @@ TEST(EngineControlSetTest, ReadsAxisTypeAndAtMostTenEnginesAndWritesOnlyDescript
     EXPECT_NE(writeToText(set, "sveh", 0).find("<type>\nRIGHT\n"), std::string::npos);
     EXPECT_EQ(writeToText(set, "levl").find("<axis>"), std::string::npos);
     EXPECT_EQ(CEngineControlSet::typeFromName("SIDE"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineManagerTest, ControlSetAndDescriptionFilesStayInTheProgramFolderAndNeverReadThemselves) {
+    std::filesystem::create_directories("world");
+    {
+        std::ofstream sets("world/sets.ecs", std::ios::binary);
+        sets << "<bgno>\n<csfn>\nsets.ecs\n<cSet>\n<bgno>\n<axis>\nThrottle1Axis\n<_set>\n1\n1\n<endo>\n<endo>\n";
+        std::ofstream self("world/self.eng", std::ios::binary);
+        self << "<bgno>\n<file>\nself.eng\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n";
+    }
+    readFromText(manager, "<bgno>\n<file>\nself.eng\n<file>\n..\\outside.eng\n<csfn>\nsets.ecs\n<endo>\n");
+    EXPECT_EQ(manager.getEngineCount(), 1);
+    manager.rebuildControlSets();
+    ASSERT_EQ(manager.controlSets.size(), 1u);
+    EXPECT_EQ(manager.controlSets[0]->axis, 6);
 }
 
 }  // namespace
