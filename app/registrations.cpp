@@ -13,6 +13,7 @@
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 
@@ -368,7 +369,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("stal"), "CStallWarning", &newObjectAs<CSubsystem, CStallWarning>},
     PENDING(subs, "brak", "CBrakeControl"),
     {category::subs, makeTag("grwn"), "CGearWarning", &newObjectAs<CSubsystem, CGearWarning>},
-    PENDING(subs, "doat", "CDigitalClockOATSystem"),
+    {category::subs, makeTag("doat"), "CDigitalClockOATSystem", &newObjectAs<CSubsystem, CDigitalClockOATSystem>},
     {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
     {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
     PENDING(subs, "sdic", "CSurfaceDeice"),
@@ -384,7 +385,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "genr", "CGenerator"),
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     PENDING(subs, "IDLE", "CIdleControl"),
-    PENDING(subs, "eMnr", "CEngineMonitor"),
+    {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
     PENDING(subs, "fmnt", "CFuelManagement"),
     {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
     PENDING(subs, "dmep", "CDMEPanel"),
@@ -392,7 +393,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "wrdr", "CWeatherRadar"),
     PENDING(subs, "swst", "CSwitchSet"),
     PENDING(subs, "inds", "CIndicatorSet"),
-    PENDING(subs, "cntr", "CContactor"),
+    {category::subs, makeTag("cntr"), "CContactor", &newObjectAs<CSubsystem, CContactor>},
     {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
     {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},
     PENDING(subs, "fimb", "CFuelImbalance"),
@@ -408,7 +409,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "rtrm", "CRudderTrimControl"),
     PENDING(subs, "abrk", "CAirBrakeControl"),
     {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
-    PENDING(subs, "tasd", "CTemperatureAirSpeedDisplay"),
+    {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
     PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
     PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part

@@ -9,6 +9,7 @@
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/subsystem.h"
@@ -72,16 +73,10 @@ const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, 
 const SClassInfo kFlapGage("CFlapGage", makeTag("flpg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAnnunciator("CAnnunciator", makeTag("annr"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kDigitalClockOATSystem("CDigitalClockOATSystem", makeTag("doat"), nullptr, &CDependent::classRecord,
-                                        0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kEngineMonitor("CEngineMonitor", makeTag("eMnr"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kContactor("CContactor", makeTag("cntr"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kWiperControl("CWiperControl", makeTag("wipe"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kTemperatureAirSpeedDisplay("CTemperatureAirSpeedDisplay", makeTag("tasd"), nullptr,
-                                             &CDependent::classRecord, 0);
 const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
@@ -193,16 +188,16 @@ const SCatalogueEntry kCatalogue[] = {
     {&CAnnunciatorLight::classRecord, false},
     {&CLightSettingState::classRecord, false},
     {&CGearWarning::classRecord, false},
-    {&kDigitalClockOATSystem, false},
+    {&CDigitalClockOATSystem::classRecord, false},
     {&kOxygen, false},
     {&kEmergencyLocator, false},
-    {&kEngineMonitor, false},
+    {&CEngineMonitor::classRecord, false},
     {&CMarkerPanel::classRecord, false},
-    {&kContactor, false},
+    {&CContactor::classRecord, false},
     {&CFlasher::classRecord, false},
     {&kTempControl, false},
     {&kWiperControl, false},
-    {&kTemperatureAirSpeedDisplay, false},
+    {&CTemperatureAirSpeedDisplay::classRecord, false},
     {&CHistory::classRecord, false},
     {&COnGroundMonitor::classRecord, false},
     {&CAltitudeMonitor::classRecord, false},

@@ -13,6 +13,7 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "support/tag.h"
@@ -222,6 +223,35 @@ TEST(Catalogue, MonitorReadersConvertKnotsAndWordsAndClonesCopyThem) {
     EXPECT_STREQ(stallCopy->wingName.text(), "Left Inner Wing");
     EXPECT_EQ(stallCopy->nearStallFactor, 0.8f);
     EXPECT_EQ(stallCopy->wingLink, nullptr) << "the copy finds its own wing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Catalogue, MessageHoldersStartEmptyAndCopiesOwnTheirMessages) {
+    auto monitor = create<CEngineMonitor>("CEngineMonitor");
+    EXPECT_EQ(std::vector<std::int32_t>(monitor->enabled, monitor->enabled + 10),
+              (std::vector<std::int32_t>{1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    readFromText(*monitor, "<bgno>\n<gCHT>\n<mCHT>\n<bgno>\n<grou>\n'cht1'\n<endo>\n<endo>\n");
+    monitor->limits[8] = 1.0f;
+    std::unique_ptr<CEngineMonitor> copy(monitor->clone());
+    EXPECT_EQ(copy->enabled[6], 1);
+    ASSERT_NE(copy->systems[6], nullptr);
+    EXPECT_NE(copy->systems[6], monitor->systems[6]);
+    EXPECT_EQ(copy->limits[8], 4.8f) << "the VAC low limit is not copied";
+
+    auto contactor = create<CContactor>("CContactor");
+    EXPECT_EQ(contactor->getState(), 0);
+    readFromText(*contactor, "<bgno>\n<clos>\n<bgno>\n<grou>\n'bus1'\n<endo>\n<dlyO>\n2\n<endo>\n");
+    std::unique_ptr<CContactor> contactorCopy(contactor->clone());
+    contactor.reset();
+    ASSERT_NE(contactorCopy->closer, nullptr);
+    EXPECT_EQ(contactorCopy->openingDelay, 2.0f);
+
+    auto clock = create<CDigitalClockOATSystem>("CDigitalClockOATSystem");
+    EXPECT_EQ(clock->updatePeriod(), 0.25f);
+    EXPECT_EQ(clock->forcePassFlag(), 1);
 }
 
 }  // namespace
