@@ -12,6 +12,7 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
@@ -436,8 +437,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "eITT", "CInterturbineTemperatureGage"),
     PENDING(subs, "eMAP", "CManifoldPressureGage"),
     {category::subs, makeTag("acel"), "CAccelerometer", &newObjectAs<CSubsystem, CAccelerometer>},
-    PENDING(subs, "genM", "CGenericMonitor"),
-    PENDING(subs, "genI", "CGenericIndicator"),
+    {category::subs, makeTag("genM"), "CGenericMonitor", &newObjectAs<CSubsystem, CGenericMonitor>},
+    {category::subs, makeTag("genI"), "CGenericIndicator", &newObjectAs<CSubsystem, CGenericIndicator>},
     PENDING(subs, "fMat", "CFuelMath"),
     {category::subs, makeTag("ngns"), "CEngineSubsystem", kEngineSubsystemCreator},
     PENDING(subs, "tcas", "CTCASPanel"),

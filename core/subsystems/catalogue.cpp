@@ -8,6 +8,7 @@
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
@@ -41,9 +42,6 @@ const SClassInfo kFlapControl("CFlapControl", makeTag("flap"), nullptr, &kContro
 const SClassInfo kHighLiftControl("CHighLiftControl", makeTag("hild"), nullptr, &kController, 0);
 const SClassInfo kSteeringControl("CSteeringControl", makeTag("ster"), nullptr, &kController, 0);
 const SClassInfo kThrustPitchControl("CThrustPitchControl", makeTag("tvpc"), nullptr, &kController, 0);
-const SClassInfo kGenericBase("CGenericBase", makeTag("genB"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kGenericMonitor("CGenericMonitor", makeTag("genM"), nullptr, &kGenericBase, 0);
-const SClassInfo kGenericIndicator("CGenericIndicator", makeTag("genI"), nullptr, &kGenericBase, 0);
 const SClassInfo kSubsystemSet("CSubsystemSet", makeTag("sset"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kSwitchSet("CSwitchSet", makeTag("swst"), nullptr, &kSubsystemSet, 0);
 const SClassInfo kIndicatorSet("CIndicatorSet", makeTag("inds"), nullptr, &kSubsystemSet, 0);
@@ -144,9 +142,9 @@ const SCatalogueEntry kCatalogue[] = {
     {&kHighLiftControl, false},
     {&kSteeringControl, false},
     {&kThrustPitchControl, false},
-    {&kGenericBase, true},
-    {&kGenericMonitor, false},
-    {&kGenericIndicator, false},
+    {&CGenericBase::classRecord, true},
+    {&CGenericMonitor::classRecord, false},
+    {&CGenericIndicator::classRecord, false},
     {&CCircuitMonitor::classRecord, true},
     {&CAmmeter::classRecord, false},
     {&CVoltmeter::classRecord, false},

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base/polynomial.h"
 #include "core/base/testing/streamtext.h"
 #include "core/object/hardwaretype.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
+#include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
@@ -252,6 +254,26 @@ TEST(Catalogue, MessageHoldersStartEmptyAndCopiesOwnTheirMessages) {
     auto clock = create<CDigitalClockOATSystem>("CDigitalClockOATSystem");
     EXPECT_EQ(clock->updatePeriod(), 0.25f);
     EXPECT_EQ(clock->forcePassFlag(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Catalogue, GenericIndicatorCopiesOwnTheirMessagesAndPolynomial) {
+    auto indicator = create<CGenericIndicator>("CGenericIndicator");
+    EXPECT_STREQ(indicator->operation, "++++");
+    EXPECT_EQ(indicator->isActive(), 1);
+    readFromText(*indicator,
+                 "<bgno>\n<mVal>\n<bgno>\n<grou>\n'bus1'\n<endo>\n<cvrt>\n<bgno>\n<coef>\n0 3\n<endo>\n"
+                 "<alia>\nvolt\n<offV>\n1.5\n<endo>\n");
+    std::unique_ptr<CGenericIndicator> copy(indicator->clone());
+    indicator.reset();
+    ASSERT_EQ(copy->pollMessages.size(), 1u);
+    ASSERT_NE(copy->polynomial, nullptr);
+    EXPECT_EQ(copy->polynomial->evaluate(2.0), 6.0);
+    EXPECT_STREQ(copy->alias, "volt");
+    EXPECT_EQ(create<CGenericMonitor>("CGenericMonitor")->getHardware(), hardware::STATE);
 }
 
 }  // namespace
