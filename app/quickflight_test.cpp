@@ -9,12 +9,16 @@
 #include <iterator>
 #include <string>
 
+#include "app/partmakers.h"
 #include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/propulsion/pistonengine.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
+#include "core/subsystems/vehiclelink.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -78,6 +82,51 @@ TEST_F(QuickFlight, LoadSaveLoadSaveGivesTheSameFile) {
     situation->saveSituation("second");
     const std::string first = contents("world/first.sit");
     EXPECT_NE(first.find("<_NFO>"), std::string::npos) << first;
+    EXPECT_EQ(first, contents("world/second.sit"));
+}
+
+// The program's parts: the sample's engine file makes its engine, its systems file the
+// systems, and the systems reach the engine through the vehicle link.
+class QuickFlightWithParts : public QuickFlight {
+protected:
+    void SetUp() override {
+        installVehicleParts();
+        QuickFlight::SetUp();
+    }
+    void TearDown() override {
+        QuickFlight::TearDown();
+        removeVehicleParts();
+    }
+};
+
+TEST_F(QuickFlightWithParts, TheSampleGetsItsEngineAndSystems) {
+    startQuickFlight();
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    auto* engines = dynamic_cast<CEngineManager*>(user->engineManager());
+    ASSERT_NE(engines, nullptr);
+    ASSERT_EQ(engines->getEngineCount(), 1);
+    auto* engine = dynamic_cast<CPlaneEngine*>(engines->getEngine(1));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_STREQ(engine->name.text(), "Zylhawk 160");  // the engine file names it
+    EXPECT_FLOAT_EQ(engine->maxRpm, 2700.0f);
+    EXPECT_NE(engine->getPropeller(), nullptr);
+    ASSERT_NE(engine->getVehicle(), nullptr) << "the engine reads its vehicle's motion";
+    EXPECT_DOUBLE_EQ(engine->getVehicle()->getAltitude(), user->position().altitude);
+    ASSERT_NE(user->systems(), nullptr);
+    EXPECT_EQ(vehicleLink().engineManager(user), engines);
+    EXPECT_EQ(user->engineState(1), CEngine::OFF);
+}
+
+TEST_F(QuickFlightWithParts, LoadSaveLoadSaveGivesTheSameFile) {
+    startQuickFlight();
+    situation->saveSituation("first");
+    situation->resetWorld(true);
+    situation->loadSituationFile("first", nullptr);
+    ASSERT_NE(userVehicle(), nullptr);
+    situation->saveSituation("second");
+    const std::string first = contents("world/first.sit");
+    EXPECT_NE(first.find("engP Zylhawk 160"), std::string::npos) << first;
     EXPECT_EQ(first, contents("world/second.sit"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/flight/aeromanager.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
@@ -9,9 +10,14 @@
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/mixersubsystem.h"
+#include "core/subsystems/indicators.h"
+#include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 
 namespace {
 
@@ -326,10 +332,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "MIXT", "CMixtureControl"),
     PENDING(subs, "BLAD", "CPropellerControl"),
     PENDING(subs, "PRIM", "CPrimeControl"),
-    PENDING(subs, "bulb", "CExteriorLight"),
+    {category::subs, makeTag("bulb"), "CExteriorLight", &newObjectAs<CSubsystem, CExteriorLight>},
     PENDING(subs, "hild", "CHighLiftControl"),
     {category::subs, makeTag("dpnd"), "CDependent", &newObjectAs<CSubsystem, CDependent>},
-    PENDING(subs, "grlt", "CGearLight"),
+    {category::subs, makeTag("grlt"), "CGearLight", &newObjectAs<CSubsystem, CGearLight>},
     PENDING(subs, "CARB", "CEngineAntiIce"),
     {category::subs, makeTag("rign"), "CRotoryIgnitionSwitch", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
     {category::subs, makeTag("batt"), "CBattery", &newObjectAs<CSubsystem, CBattery>},
@@ -343,7 +349,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "fprs", "CFuelPressureGage"),
     PENDING(subs, "fpsw", "CFuelPumpControl"),
     PENDING(subs, "edfp", "CEngineFuelPump"),
-    PENDING(subs, "anlt", "CAnnunciatorLight"),
+    {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
     PENDING(subs, "suct", "CSuctionGage"),
     PENDING(subs, "flpg", "CFlapGage"),
     PENDING(subs, "navi", "CNavRadio"),
@@ -356,20 +362,20 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "kt76", "CBKXPDRKT76Radio"),
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     PENDING(subs, "adio", "CAudioPanelRadio"),
-    PENDING(subs, "lsst", "CLightSettingState"),
+    {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},
     PENDING(subs, "hobs", "CHobbsMeter"),
     PENDING(subs, "takt", "CTachTimer"),
     PENDING(subs, "oilP", "COilPressureGage"),
     PENDING(subs, "phsw", "CPitotHeatControl"),
     PENDING(subs, "sssw", "CStaticSourceControl"),
-    PENDING(subs, "stal", "CStallWarning"),
+    {category::subs, makeTag("stal"), "CStallWarning", &newObjectAs<CSubsystem, CStallWarning>},
     PENDING(subs, "brak", "CBrakeControl"),
-    PENDING(subs, "grwn", "CGearWarning"),
-    PENDING(subs, "doat", "CDigitalClockOATSystem"),
+    {category::subs, makeTag("grwn"), "CGearWarning", &newObjectAs<CSubsystem, CGearWarning>},
+    {category::subs, makeTag("doat"), "CDigitalClockOATSystem", &newObjectAs<CSubsystem, CDigitalClockOATSystem>},
     {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
-    PENDING(subs, "sync", "CSynchrophaser"),
+    {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
     PENDING(subs, "sdic", "CSurfaceDeice"),
-    PENDING(subs, "pdic", "CPropellerDeice"),
+    {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
     PENDING(subs, "xfed", "CCrossfeedControl"),
     PENDING(subs, "oxyg", "COxygen"),
     PENDING(subs, "annr", "CAnnunciator"),
@@ -381,17 +387,17 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "genr", "CGenerator"),
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     PENDING(subs, "IDLE", "CIdleControl"),
-    PENDING(subs, "eMnr", "CEngineMonitor"),
+    {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
     PENDING(subs, "fmnt", "CFuelManagement"),
-    PENDING(subs, "mark", "CMarkerPanel"),
+    {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
     PENDING(subs, "dmep", "CDMEPanel"),
     PENDING(subs, "dme2", "CDME2Panel"),
     PENDING(subs, "wrdr", "CWeatherRadar"),
     PENDING(subs, "swst", "CSwitchSet"),
     PENDING(subs, "inds", "CIndicatorSet"),
-    PENDING(subs, "cntr", "CContactor"),
-    PENDING(subs, "flsh", "CFlasher"),
-    PENDING(subs, "fire", "CFireSystem"),
+    {category::subs, makeTag("cntr"), "CContactor", &newObjectAs<CSubsystem, CContactor>},
+    {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
+    {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},
     PENDING(subs, "fimb", "CFuelImbalance"),
     PENDING(subs, "cowl", "CCowlFlap"),
     PENDING(subs, "temp", "CTempControl"),
@@ -404,8 +410,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "atrm", "CAileronTrimControl"),
     PENDING(subs, "rtrm", "CRudderTrimControl"),
     PENDING(subs, "abrk", "CAirBrakeControl"),
-    PENDING(subs, "trev", "CThrustReverseControl"),
-    PENDING(subs, "tasd", "CTemperatureAirSpeedDisplay"),
+    {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
+    {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
     PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
     PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part
@@ -414,26 +420,26 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
     PENDING(subs, "fAPU", "CAPUFuelSource"),
     PENDING(subs, "hifr", "CHFCommRadio"),
-    PENDING(subs, "hist", "CHistory"),
-    PENDING(subs, "aprs", "CPerformanceReserve"),
-    PENDING(subs, "rbia", "CRudderBias"),
-    PENDING(subs, "stlI", "CStallIdent"),
-    PENDING(subs, "fosm", "CFastSlowMeter"),
-    PENDING(subs, "ognd", "COnGroundMonitor"),
-    PENDING(subs, "altm", "CAltitudeMonitor"),
-    PENDING(subs, "spdm", "CSpeedMonitor"),
-    PENDING(subs, "ests", "CEngineStatus"),
+    {category::subs, makeTag("hist"), "CHistory", &newObjectAs<CSubsystem, CHistory>},
+    {category::subs, makeTag("aprs"), "CPerformanceReserve", &newObjectAs<CSubsystem, CPerformanceReserve>},
+    {category::subs, makeTag("rbia"), "CRudderBias", &newObjectAs<CSubsystem, CRudderBias>},
+    {category::subs, makeTag("stlI"), "CStallIdent", &newObjectAs<CSubsystem, CStallIdent>},
+    {category::subs, makeTag("fosm"), "CFastSlowMeter", &newObjectAs<CSubsystem, CFastSlowMeter>},
+    {category::subs, makeTag("ognd"), "COnGroundMonitor", &newObjectAs<CSubsystem, COnGroundMonitor>},
+    {category::subs, makeTag("altm"), "CAltitudeMonitor", &newObjectAs<CSubsystem, CAltitudeMonitor>},
+    {category::subs, makeTag("spdm"), "CSpeedMonitor", &newObjectAs<CSubsystem, CSpeedMonitor>},
+    {category::subs, makeTag("ests"), "CEngineStatus", &newObjectAs<CSubsystem, CEngineStatus>},
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
     PENDING(subs, "vgps", "CVirtualGPS"),
-    PENDING(subs, "nvrt", "CInverter"),
+    {category::subs, makeTag("nvrt"), "CInverter", &newObjectAs<CSubsystem, CInverter>},
     PENDING(subs, "oilT", "COilTemperatureGage"),
     PENDING(subs, "eEGT", "CExhaustGasTemperatureGage"),
     PENDING(subs, "eCHT", "CCylinderHeadTemperatureGage"),
     PENDING(subs, "eITT", "CInterturbineTemperatureGage"),
     PENDING(subs, "eMAP", "CManifoldPressureGage"),
-    PENDING(subs, "acel", "CAccelerometer"),
-    PENDING(subs, "genM", "CGenericMonitor"),
-    PENDING(subs, "genI", "CGenericIndicator"),
+    {category::subs, makeTag("acel"), "CAccelerometer", &newObjectAs<CSubsystem, CAccelerometer>},
+    {category::subs, makeTag("genM"), "CGenericMonitor", &newObjectAs<CSubsystem, CGenericMonitor>},
+    {category::subs, makeTag("genI"), "CGenericIndicator", &newObjectAs<CSubsystem, CGenericIndicator>},
     PENDING(subs, "fMat", "CFuelMath"),
     {category::subs, makeTag("ngns"), "CEngineSubsystem", kEngineSubsystemCreator},
     PENDING(subs, "tcas", "CTCASPanel"),
@@ -458,7 +464,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
     {category::subs, makeTag("mixr"), "CMixerSubsystem", &newObjectAs<CSubsystem, CMixerSubsystem>},
     PENDING(subs, "whls", "CWheelSubsystem"),
-    PENDING(subs, "wngs", "CWingSubsystem"),
+    {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
     PENDING(subs, "appl", "CAutopilotPanel"),
     PENDING(subs, "K140", "CKAP140Panel"),

@@ -5,10 +5,12 @@
 #include <new>
 
 #include "app/loadingscreen.h"
+#include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "core/base/deferred.h"
 #include "core/base/podset.h"
+#include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
@@ -79,6 +81,7 @@ StartupTrace setStartupTrace(StartupTrace trace) {
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
+    installVehicleParts();
     setMagneticVariationSource(getMagneticVariation);
     setMagneticDateSource(situationDate);
     setStandardLightIntensity(&lightIntensityStandard);
@@ -100,6 +103,8 @@ void startUp(int, char**) {
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,
                                              &enableIcingMessage, &rotorVisualMethod};
         bindPropulsionSettings(&propulsion);
+        static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
+        bindWingSettings(&wing);
     });
     step("installFileLookupOrder", [] { installFileLookupOrder(); });
     step("readLanguageList", [] { readLanguageList(); });
@@ -289,4 +294,5 @@ void shutDown() {
         delete controlEventManager;
         controlEventManager = nullptr;
     });
+    removeVehicleParts();
 }

@@ -20,7 +20,6 @@
 #include "bench/fixed_iterations.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
-#include "core/propulsion/enginemanager.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
 
@@ -53,7 +52,6 @@ struct World {
         registry = std::make_unique<CZylInstance>();
         previous = gZylInstance;
         gZylInstance = registry.get();
-        engines.addEngine(new CTestEngine);
         link.engines = &engines;
         link.step = 1.0 / 60.0;
         systems.setVehicle(&vehicle);
@@ -69,7 +67,7 @@ struct World {
     std::unique_ptr<CZylInstance> registry;
     CZylInstance* previous = nullptr;
     ScopedTestVehicleLink link;
-    CEngineManager engines;
+    CTestEngineManager engines{1};
     CTestVehicle vehicle;
     CSystems systems{makeTag("elec")};
 };

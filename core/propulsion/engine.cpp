@@ -554,9 +554,9 @@ void CEngine::setIgniter(int n, int on) {
     igniters = on ? (igniters | bit) : (igniters & ~bit);
 }
 
-void CEngine::setReverser(float v) {
-    reverser = v;
-    if (v != 0.0f) betaActive = 1;
+void CEngine::setReverser(double v) {
+    reverser = static_cast<float>(v);
+    if (reverser != 0.0f) betaActive = 1;
 }
 
 void CEngine::setBladeAngle(float v) {

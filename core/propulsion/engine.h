@@ -14,6 +14,7 @@
 #include "core/propulsion/fuelgov.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/damage.h"
+#include "core/subsystems/enginelink.h"
 #include "support/stringsb.h"
 
 class CAir;
@@ -45,9 +46,20 @@ public:
     virtual void giveFuelTap(CEngineFuelTap*) {}
     virtual bool sourceHasFuel() const { return true; }  // a fuel source's test
     virtual void setEngineDemand(double) {}              // a fuel source's demand
+    // The lever operations the engine manager's keys and axes use.
+    virtual void increment() {}
+    virtual void decrement() {}
+    virtual void setFull() {}
+    virtual void setZero() {}
+    virtual void setValue(float) {}
+    virtual void setThrottleDirect(float value) { setValue(value); }
+    virtual void toggleAntiIce() {}
+    virtual void addPrimeStrokes(int) {}
+    // False when the reversers refuse to move.
+    virtual bool toggleReversers() { return true; }
 };
 
-class CEngine : public CStreamableObject, public CEventHandler {
+class CEngine : public CStreamableObject, public CEventHandler, public CEngineLink {
 public:
     enum Status { OFF = 1, RUNNING = 2, STOPPING = 3, STARTING = 4, MOTORING = 5 };
     enum Purpose { THRUST = 0, POWER = 1, UTILITY = 2 };
@@ -98,32 +110,32 @@ public:
     virtual void setForce(const SVector& v) { force = v; }
     virtual SVector getMoment() const { return moment; }
     virtual void setMoment(const SVector& v) { moment = v; }
-    virtual float getRpm() const { return rpm; }
-    virtual void setRpm(float v) { rpm = v; }
-    virtual float getThrust() const { return thrust; }
-    virtual void setThrust(float v) { thrust = v; }
-    virtual float getPower() const { return power; }
-    virtual void setPower(float v) { power = v; }
-    virtual void setTorque(float v) { torque = v; }
-    virtual float getTorque() const { return torque; }
+    double getRpm() const override { return rpm; }
+    void setRpm(double v) override { rpm = v; }
+    double getThrust() const override { return thrust; }
+    void setThrust(double v) override { thrust = v; }
+    double getPower() const override { return power; }
+    void setPower(double v) override { power = v; }
+    void setTorque(double v) override { torque = v; }
+    double getTorque() const override { return torque; }
     virtual void setStarter(int on) { starterOn = on; }
     virtual int getStarter() const { return starterOn; }
     virtual int getIgniter(int n) const { return n == 1 || n == 2 ? (igniters >> (n - 1)) & 1 : 0; }
     virtual void setIgniter(int n, int on);
-    virtual float getOilTemperature() const { return oilTemperature; }
-    virtual void setOilTemperature(float v) { oilTemperature = v; }
-    virtual float getOilPressure() const { return oilPressure; }
-    virtual void setOilPressure(float v) { oilPressure = v; }
-    virtual void setThrottle(float v) { throttle = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-    virtual float getThrottle() const { return throttle; }
-    virtual void setReverser(float v);
-    virtual float getReverser() const { return reverser; }
+    double getOilTemperature() const override { return oilTemperature; }
+    void setOilTemperature(double v) override { oilTemperature = v; }
+    double getOilPressure() const override { return oilPressure; }
+    void setOilPressure(double v) override { oilPressure = v; }
+    void setThrottle(double v) override { throttle = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+    double getThrottle() const override { return throttle; }
+    void setReverser(double v) override;
+    double getReverser() const override { return reverser; }
     virtual void setBetaActive(int v) { betaActive = v; }
     virtual int getBetaActive() const { return betaActive; }
-    virtual void setFuelFlow(float v) { fuelFlow = v; }
-    virtual float getFuelFlow() const { return fuelFlow; }
-    virtual void setAirFlow(float v) { airFlow = v; }
-    virtual float getAirFlow() const { return airFlow; }
+    void setFuelFlow(double v) override { fuelFlow = v; }
+    double getFuelFlow() const override { return fuelFlow; }
+    void setAirFlow(double v) override { airFlow = v; }
+    double getAirFlow() const override { return airFlow; }
     virtual int getApr() const { return apr; }
     virtual void setApr(int v) { apr = v; }
     virtual void setCowl(float v) { cowl = v; }
@@ -132,35 +144,35 @@ public:
     virtual void setThrustAxis(const SVector& v) { thrustAxis = v; }
     virtual SVector getInletAxis() const { return inletAxis; }
     virtual void setInletAxis(const SVector& v) { inletAxis = v; }
-    virtual void setMixture(float) {}
-    virtual float getMixture() const { return 0.0f; }
+    void setMixture(double) override {}
+    double getMixture() const override { return 0.0f; }
     virtual void setBladeAngle(float v);
     virtual float getBladeAngle() const;
-    virtual void setAntiIce(float) {}
-    virtual float getAntiIce() const { return 0.0f; }
+    void setAntiIce(double) override {}
+    double getAntiIce() const override { return 0.0f; }
     virtual void setPropellerDeIce(int on);
-    virtual void setIdle(float) {}
-    virtual float getIdle() const { return 0.0f; }
+    void setIdle(double) override {}
+    double getIdle() const override { return 0.0f; }
     virtual void setPrime(float) {}
     virtual float getPrime() const { return 0.0f; }
     virtual void setFeather(int on);
     virtual int getFeather() const { return 0; }
-    virtual float getEgt() const { return 0.0f; }
-    virtual void setEgt(float) {}
-    virtual float getCht() const { return 0.0f; }
-    virtual void setCht(float) {}
-    virtual float getItt() const { return 0.0f; }
-    virtual void setItt(float) {}
-    virtual float getManifoldPressure() const { return 0.0f; }
-    virtual void setManifoldPressure(float) {}
-    virtual float getN1() const { return 0.0f; }
-    virtual void setN1(float) {}
-    virtual float getN2() const { return 0.0f; }
-    virtual void setN2(float) {}
-    virtual float getNp() const { return 0.0f; }
-    virtual void setNp(float) {}
-    virtual float getEpr() const { return 0.0f; }
-    virtual void setEpr(float) {}
+    double getEgt() const override { return 0.0f; }
+    void setEgt(double) override {}
+    double getCht() const override { return 0.0f; }
+    void setCht(double) override {}
+    double getItt() const override { return 0.0f; }
+    void setItt(double) override {}
+    double getManifoldPressure() const override { return 0.0f; }
+    void setManifoldPressure(double) override {}
+    double getN1() const override { return 0.0f; }
+    void setN1(double) override {}
+    double getN2() const override { return 0.0f; }
+    void setN2(double) override {}
+    double getNp() const override { return 0.0f; }
+    void setNp(double) override {}
+    double getEpr() const override { return 0.0f; }
+    void setEpr(double) override {}
     virtual int isApu() const { return 0; }
     virtual float getPropRpm() const { return 0.0f; }
     virtual void setPropRpm(float) {}
@@ -214,8 +226,8 @@ public:
     void setGovernorRange(int v);
     float getOutDrag() const { return outDrag; }
     void setOutDrag(float v) { outDrag = v; }
-    float getContrailTemperature() const { return contrailTemperature; }
-    void setContrailTemperature(float v) { contrailTemperature = v; }
+    double getContrailTemperature() const override { return contrailTemperature; }
+    void setContrailTemperature(double v) override { contrailTemperature = static_cast<float>(v); }
     double getRotorGovernorValue() const;
     void applyWearHours(float hours);
     void readTable(CTable*& table, CStream& stream, const char* tableName);
@@ -228,6 +240,33 @@ public:
     CEngineFuelDataSet* getFuelData() const { return fuelData; }
     CContrail* getContrail() const { return contrail; }
     const char* getTypeTag() const { return typeTag; }
+
+    // What the subsystems bound to the engine read and set, from the engine's own fields.
+    std::int32_t getNotSimulated() const override { return notSimulated; }
+    void setNotSimulated(std::int32_t v) override { notSimulated = v; }
+    std::int32_t getEngineState() const override { return getStatus(); }
+    void setEngineState(std::int32_t s) override { setStatus(s); }
+    bool isStopped() const override { return isOff(); }
+    std::int32_t getIgnition(std::int32_t element) const override { return getIgniter(element); }
+    void setIgnition(std::int32_t on, std::int32_t element) override { setIgniter(element, on); }
+    double getCowlFlap() const override { return getCowl(); }
+    void setCowlFlap(double v) override { setCowl(static_cast<float>(v)); }
+    double getBladeControl() const override { return getBladeAngle(); }
+    void setBladeControl(double v) override { setBladeAngle(static_cast<float>(v)); }
+    double getPrimer() const override { return getPrime(); }
+    void setPrimer(double v) override { setPrime(static_cast<float>(v)); }
+    std::int32_t getExtinguisherAvailable() const override { return getExtinguisherArmed(); }
+    void setExtinguisherAvailable(std::int32_t v) override { setExtinguisherArmed(v); }
+    std::int32_t getFire() const override { return getFireEnabled(); }
+    void setFire(std::int32_t v) override { setFireEnabled(v); }
+    double getGovernorTarget() const override { return getGovernorSetValue(); }
+    void setGovernorTarget(double v) override { setGovernorSetValue(static_cast<float>(v)); }
+    double getOutD() const override { return getOutDrag(); }
+    void setOutD(double v) override { setOutDrag(static_cast<float>(v)); }
+    double remainingFraction() const override { return wear.lifeFraction(); }
+    void setRemainingFraction(double v) override { wear.setWearFraction(static_cast<float>(1.0 - v)); }
+    void subtractHours(double hours) override { applyWearHours(static_cast<float>(hours)); }
+    double usedSeconds() const override { return wear.ratedLife.seconds() - wear.lifeLeft.seconds(); }
     // The wear factor (or power factor) of the tap's grade; 1 without a set, a tap or with
     // fuel grades ignored; `missing` when the grade is not listed.
     double fuelGradeFactor(bool power, double missing);

@@ -22,21 +22,21 @@ public:
     void printDebugInfo(CDebugTextTarget& display) override;
     double getRpmFactorAlt() const override { return getRpmFactor(); }
     double getReverseThrustLimit() const override;
-    float getThrust() const override;
-    float getTorque() const override;
-    void setMixture(float v) override { mixture = v; }
-    float getMixture() const override { return mixture; }
-    void setAntiIce(float v) override { carbHeat = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-    float getAntiIce() const override { return carbHeat; }
+    double getThrust() const override;
+    double getTorque() const override;
+    void setMixture(double v) override { mixture = v; }
+    double getMixture() const override { return mixture; }
+    void setAntiIce(double v) override { carbHeat = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+    double getAntiIce() const override { return carbHeat; }
     void setPrime(float amount) override;
     float getPrime() const override { return prime; }
     int getFeather() const override;
-    float getEgt() const override { return egt; }
-    void setEgt(float v) override { egt = v; }
-    float getCht() const override { return cht; }
-    void setCht(float v) override { cht = v; }
-    float getManifoldPressure() const override { return manifoldPressure; }
-    void setManifoldPressure(float v) override { manifoldPressure = v; }
+    double getEgt() const override { return egt; }
+    void setEgt(double v) override { egt = v; }
+    double getCht() const override { return cht; }
+    void setCht(double v) override { cht = v; }
+    double getManifoldPressure() const override { return manifoldPressure; }
+    void setManifoldPressure(double v) override { manifoldPressure = v; }
     void updateDamage() override;
     void quickStart() override;
     void setIcingConditions(int v) override;

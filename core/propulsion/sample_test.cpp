@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/object/eventmsg.h"
-#include "core/propulsion/enginemanager.h"
 #include "core/propulsion/polynomial.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -29,10 +28,7 @@ std::string sampleText() {
 
 class SampleTest : public ::testing::Test {
 protected:
-    SampleTest() {
-        engines.addEngine(new CTestEngine);
-        link.engines = &engines;
-    }
+    SampleTest() { link.engines = &engines; }
 
     // A vehicle and its systems, read from the sample as the vehicle reads its `_AMP` file.
     struct Loaded {
@@ -65,7 +61,7 @@ protected:
                                      {"ngns", &newObjectAs<CSubsystem, CEngineSubsystem>},
                                      {"rign", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>}};
     ScopedTestVehicleLink link;
-    CEngineManager engines;
+    CTestEngineManager engines{1};
 };
 
 TEST_F(SampleTest, AWrittenCopyComparesEqual) {

@@ -48,7 +48,7 @@ public:
     // Engines: count, state of engine n (1 off, 2 running ...), all running.
     virtual int engineCount() const { return 0; }
     virtual int engineState(int) const { return 1; }
-    virtual int allEnginesRunning() const { return 0; }
+    virtual bool allEnginesRunning() const { return false; }
     virtual void setEnginesRunning(int) {}
 
     // Wheels and suspensions: ground contact (0 none, 2 every point, 3 some).

@@ -1,6 +1,7 @@
 #include "core/subsystems/dependent.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
@@ -229,13 +230,23 @@ int CDependent::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         case makeTag("pxy1"): {
             EventMessage* message = nullptr;
-            readMessage(this, stream, message);
+            try {
+                readMessage(this, stream, message);
+            } catch (...) {
+                delete message;  // a fatal report that returns by throwing (tests, fuzzing)
+                throw;
+            }
             addRiseProxy(message);
             return kHandled;
         }
         case makeTag("pxy0"): {
             EventMessage* message = nullptr;
-            readMessage(this, stream, message);
+            try {
+                readMessage(this, stream, message);
+            } catch (...) {
+                delete message;  // a fatal report that returns by throwing (tests, fuzzing)
+                throw;
+            }
             addFallProxy(message);
             return kHandled;
         }
@@ -253,9 +264,9 @@ int CDependent::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         case makeTag("wire"):
             if (isVehicleFile(stream)) {
-                auto* wire = new CWireInfo;
+                auto wire = std::make_unique<CWireInfo>();
                 wire->readFrom(stream, 1);
-                addWire(wire);
+                addWire(wire.release());
             } else {
                 stream.skipObject();
             }

@@ -1,0 +1,94 @@
+#include "app/partmakers.h"
+
+#include <memory>
+
+#include "core/propulsion/enginemanager.h"
+#include "core/sim/vehicle.h"
+#include "core/sim/vehicleparts.h"
+#include "core/subsystems/vehiclelink.h"
+#include "core/systems/systems.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
+
+namespace {
+
+// The systems container as a part of its vehicle: the vehicle hands it the identifier code
+// before it reads, so the container is made again with that code.
+class CSystemsPart : public CVehiclePart {
+public:
+    explicit CSystemsPart(CSystems* systems) : systems_(systems) {}
+
+    void readFrom(CStream& stream, int callHooks) override { systems_->readFrom(stream, callHooks); }
+    int writeTo(CStream& stream, const char* begin, const char* end) override {
+        return systems_->writeTo(stream, begin, end);
+    }
+    void setIdentifier(std::uint32_t code) override {
+        if (code == systems_->tag() || !systems_->subsystems().empty()) return;
+        systems_ = std::make_unique<CSystems>(code);
+        if (vehicle_) systems_->setVehicle(vehicle_);
+    }
+    std::uint32_t identifier() const override { return systems_->tag(); }
+    void setVehicle(CVehicle* vehicle) override {
+        vehicle_ = vehicle;
+        systems_->setVehicle(vehicle);
+    }
+    CEventHandler* eventHandler() override { return systems_.get(); }
+    CVehiclePart* clone() const override {
+        auto* copy = new CSystemsPart(systems_->clone());
+        copy->vehicle_ = vehicle_;
+        return copy;
+    }
+    void prepare() override { systems_->connectAll(); }
+    void subStep() override { systems_->subStep(); }
+    void postStep(double) override {
+        systems_->forcePass();
+        systems_->update();
+    }
+    void listFiles(StringList& files) override { systems_->listFiles(files); }
+
+    CSystems* systems() const { return systems_.get(); }
+
+private:
+    std::unique_ptr<CSystems> systems_;
+    CVehicle* vehicle_ = nullptr;
+};
+
+CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
+    switch (tag) {
+        case makeTag("engm"):
+            return new CEngineManager(&vehicle);
+        case makeTag("elec"):
+            return new CSystemsPart(new CSystems(vehicle.typeTag()));
+        default:
+            return nullptr;
+    }
+}
+
+// Answers for any vehicle from the parts it was given.
+class CProgramVehicleLink : public CVehicleLink {
+public:
+    CEngineManagerLink* engineManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CEngineManager*>(vehicle->engineManager()) : nullptr;
+    }
+    void* part(CSimulatedObject* object, std::uint32_t tag) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        if (!vehicle) return nullptr;
+        if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
+        return nullptr;
+    }
+};
+
+CProgramVehicleLink programLink;
+
+}  // namespace
+
+void installVehicleParts() {
+    setVehiclePartMaker(&makePart);
+    setVehicleLink(&programLink);
+}
+
+void removeVehicleParts() {
+    setVehiclePartMaker(nullptr);
+    setVehicleLink(nullptr);
+}

@@ -1,0 +1,76 @@
+// Feeds arbitrary text to the engine manager's reader as a description, then the same text
+// as a saved state, with piston engines registered: engine entries, control sets and their
+// engine numbers. Then the manager is prepared, its sets built and applied, its engines
+// stepped, written and copied. A corrupt description can only end in the fatal report.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/object/alerthook.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/propulsion/pistonengine.h"
+#include "support/gtfo.h"
+#include "support/tag.h"
+
+namespace {
+
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+void quietAlert(const char*) {}
+
+// Every axis present, so the automatic sets are built and applied.
+class FuzzManager : public CEngineManager {
+public:
+    FuzzManager() {
+        for (int i = 0; i < 18; ++i) axes[i] = static_cast<float>(i) / 17.0f;
+    }
+    const float* axisValues() const override { return axes; }
+    float axes[18];
+};
+
+CZylInstance registry;
+
+const bool installed = [] {
+    setFatalHandler(&throwFatal);
+    setAlertFunction(&quietAlert);
+    registry.registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
+    gZylInstance = &registry;
+    return true;
+}();
+
+void read(CEngineManager& manager, std::vector<char> bytes, const char* type) {
+    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), type, 1, CStream::kTextMode);
+    manager.readFrom(stream, 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)installed;
+    const std::vector<char> bytes(data, data + size);
+    try {
+        FuzzManager manager;
+        read(manager, bytes, "sveh");
+        manager.prepare();
+        read(manager, bytes, "levl");
+        manager.updateControls();
+        manager.updateEngines(0.02f);
+        manager.postUpdateAll();
+        for (const char* out : {"sveh", "levl"}) {
+            CCountingStream counting(out, 1, CStream::kTextMode);
+            manager.writeTo(counting, nullptr, nullptr);
+        }
+        std::unique_ptr<CVehiclePart> copy(manager.clone());
+    } catch (const Fatal&) {
+        resetGtfoForTests();
+    }
+    return 0;
+}

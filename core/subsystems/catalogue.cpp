@@ -1,0 +1,276 @@
+#include "core/subsystems/catalogue.h"
+
+#include <cstring>
+
+#include "core/subsystems/announce.h"
+#include "core/subsystems/battery.h"
+#include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/dependent.h"
+#include "core/subsystems/enginebound.h"
+#include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/generic.h"
+#include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
+#include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
+#include "core/subsystems/subsystem.h"
+#include "support/tag.h"
+
+namespace {
+
+// The classes that have not joined yet: their records, with no creator until they do.
+const SClassInfo kController("CController", makeTag("mast"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kAeroTrimControl("CAeroTrimControl", makeTag("trim"), nullptr, &kController, 0);
+const SClassInfo kElevatorTrimControl("CElevatorTrimControl", makeTag("etrm"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kAileronTrimControl("CAileronTrimControl", makeTag("atrm"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kRudderTrimControl("CRudderTrimControl", makeTag("rtrm"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kLonCyclicTrimControl("CLonCyclicTrimControl", makeTag("zCyt"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kLatCyclicTrimControl("CLatCyclicTrimControl", makeTag("xCyt"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kTailRotorTrimControl("CTailRotorTrimControl", makeTag("tRtt"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kCollectiveTrimControl("CCollectiveTrimControl", makeTag("tCol"), nullptr, &kAeroTrimControl, 0);
+const SClassInfo kAeroControl("CAeroControl", makeTag("aero"), nullptr, &kController, 0);
+const SClassInfo kElevatorControl("CElevatorControl", makeTag("elvr"), nullptr, &kAeroControl, 0);
+const SClassInfo kAileronControl("CAileronControl", makeTag("ailr"), nullptr, &kAeroControl, 0);
+const SClassInfo kRudderControl("CRudderControl", makeTag("rudr"), nullptr, &kAeroControl, 0);
+const SClassInfo kLonCyclicControl("CLonCyclicControl", makeTag("zCyc"), nullptr, &kAeroControl, 0);
+const SClassInfo kLatCyclicControl("CLatCyclicControl", makeTag("xCyc"), nullptr, &kAeroControl, 0);
+const SClassInfo kTailRotorControl("CTailRotorControl", makeTag("tRtr"), nullptr, &kAeroControl, 0);
+const SClassInfo kCollectiveControl("CCollectiveControl", makeTag("coll"), nullptr, &kAeroControl, 0);
+const SClassInfo kBrakeControl("CBrakeControl", makeTag("brak"), nullptr, &kController, 0);
+const SClassInfo kAirBrakeControl("CAirBrakeControl", makeTag("abrk"), nullptr, &kController, 0);
+const SClassInfo kFlapControl("CFlapControl", makeTag("flap"), nullptr, &kController, 0);
+const SClassInfo kHighLiftControl("CHighLiftControl", makeTag("hild"), nullptr, &kController, 0);
+const SClassInfo kSteeringControl("CSteeringControl", makeTag("ster"), nullptr, &kController, 0);
+const SClassInfo kThrustPitchControl("CThrustPitchControl", makeTag("tvpc"), nullptr, &kController, 0);
+const SClassInfo kSubsystemSet("CSubsystemSet", makeTag("sset"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kSwitchSet("CSwitchSet", makeTag("swst"), nullptr, &kSubsystemSet, 0);
+const SClassInfo kIndicatorSet("CIndicatorSet", makeTag("inds"), nullptr, &kSubsystemSet, 0);
+const SClassInfo kFuelSubsystem("CFuelSubsystem", makeTag("fuel"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kFuelGage("CFuelGage", makeTag("fgag"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelSource("CFuelSource", makeTag("fsrc"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kAPUFuelSource("CAPUFuelSource", makeTag("fAPU"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelTank("CFuelTank", makeTag("ftnk"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelflowGage("CFuelflowGage", makeTag("fflw"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelPressureGage("CFuelPressureGage", makeTag("fprs"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kCrossfeedControl("CCrossfeedControl", makeTag("xfed"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelManagement("CFuelManagement", makeTag("fmnt"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelImbalance("CFuelImbalance", makeTag("fimb"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kFuelPumpControl("CFuelPumpControl", makeTag("fpsw"), nullptr, &kFuelSubsystem, 0);
+const SClassInfo kEngineFuelPump("CEngineFuelPump", makeTag("edfp"), nullptr, &kFuelPumpControl, 0);
+const SClassInfo kPitotStaticSubsystem("CPitotStaticSubsystem", makeTag("psys"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kAltimeter("CAltimeter", makeTag("ALTI"), nullptr, &kPitotStaticSubsystem, 0);
+const SClassInfo kVerticalSpeedIndicator("CVerticalSpeedIndicator", makeTag("VSI_"), nullptr, &kPitotStaticSubsystem,
+                                         0);
+const SClassInfo kPitotHeatControl("CPitotHeatControl", makeTag("phsw"), nullptr, &kPitotStaticSubsystem, 0);
+const SClassInfo kStaticSourceControl("CStaticSourceControl", makeTag("sssw"), nullptr, &kPitotStaticSubsystem, 0);
+const SClassInfo kAirspeedIndicatorBase("CAirspeedIndicatorBase", 0, nullptr, &kPitotStaticSubsystem, 0);
+const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullptr, &kAirspeedIndicatorBase, 0);
+const SClassInfo kTurnCoordinater("CTurnCoordinater", makeTag("TURN"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kFlapGage("CFlapGage", makeTag("flpg"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kAnnunciator("CAnnunciator", makeTag("annr"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kWiperControl("CWiperControl", makeTag("wipe"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kRotorSubsystem("CRotorSubsystem", makeTag("rtrs"), nullptr, &CDependent::classRecord, 0);
+const SClassInfo kEngineControl("CEngineControl", 0, nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kIdleControlBase("CIdleControlBase", 0, nullptr, &kEngineControl, 0);
+const SClassInfo kIdleControl("CIdleControl", makeTag("IDLE"), nullptr, &kIdleControlBase, 0);
+const SClassInfo kEngineAntiIceBase("CEngineAntiIceBase", 0, nullptr, &kEngineControl, 0);
+const SClassInfo kEngineAntiIce("CEngineAntiIce", makeTag("CARB"), nullptr, &kEngineAntiIceBase, 0);
+const SClassInfo kPrimeControlBase("CPrimeControlBase", 0, nullptr, &kEngineControl, 0);
+const SClassInfo kPrimeControl("CPrimeControl", makeTag("PRIM"), nullptr, &kPrimeControlBase, 0);
+const SClassInfo kPropellerControlBase("CPropellerControlBase", 0, nullptr, &kEngineControl, 0);
+const SClassInfo kPropellerControl("CPropellerControl", makeTag("BLAD"), nullptr, &kPropellerControlBase, 0);
+const SClassInfo kMixtureControlBase("CMixtureControlBase", 0, nullptr, &kEngineControl, 0);
+const SClassInfo kMixtureControl("CMixtureControl", makeTag("MIXT"), nullptr, &kMixtureControlBase, 0);
+const SClassInfo kThrottleControlBase("CThrottleControlBase", 0, nullptr, &kEngineControl, 0);
+const SClassInfo kThrottleControl("CThrottleControl", makeTag("THRO"), nullptr, &kThrottleControlBase, 0);
+const SClassInfo kEngineGage("CEngineGage", makeTag("egag"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kOilTemperatureGage("COilTemperatureGage", makeTag("oilT"), nullptr, &kEngineGage, 0);
+const SClassInfo kExhaustGasTemperatureGage("CExhaustGasTemperatureGage", makeTag("eEGT"), nullptr, &kEngineGage, 0);
+const SClassInfo kCylinderHeadTemperatureGage("CCylinderHeadTemperatureGage", makeTag("eCHT"), nullptr, &kEngineGage,
+                                              0);
+const SClassInfo kInterturbineTemperatureGage("CInterturbineTemperatureGage", makeTag("eITT"), nullptr, &kEngineGage,
+                                              0);
+const SClassInfo kManifoldPressureGage("CManifoldPressureGage", makeTag("eMAP"), nullptr, &kEngineGage, 0);
+const SClassInfo kTachometerBase("CTachometerBase", 0, nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kTachometer("CTachometer", makeTag("TACH"), nullptr, &kTachometerBase, 0);
+const SClassInfo kGearControl("CGearControl", makeTag("gear"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kAlternator("CAlternator", makeTag("natr"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kHobbsMeter("CHobbsMeter", makeTag("hobs"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kTachTimer("CTachTimer", makeTag("takt"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kOilPressureGage("COilPressureGage", makeTag("oilP"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kPressurization("CPressurization", makeTag("pzat"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kN1Tachometer("CN1Tachometer", makeTag("_N1_"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kN2Tachometer("CN2Tachometer", makeTag("_N2_"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kTorqueMeter("CTorqueMeter", makeTag("torq"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kGenerator("CGenerator", makeTag("genr"), nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo kCowlFlap("CCowlFlap", makeTag("cowl"), nullptr, &CEngineSubsystem::classRecord, 0);
+
+// Every class of the catalogue, parents before their children.
+const SCatalogueEntry kCatalogue[] = {
+    {&CSubsystem::classRecord, true},
+    {&CAnnouncement::classRecord, true},
+    {&CDependent::classRecord, false},
+    {&kController, true},
+    {&kAeroTrimControl, true},
+    {&kElevatorTrimControl, false},
+    {&kAileronTrimControl, false},
+    {&kRudderTrimControl, false},
+    {&kLonCyclicTrimControl, false},
+    {&kLatCyclicTrimControl, false},
+    {&kTailRotorTrimControl, false},
+    {&kCollectiveTrimControl, false},
+    {&kAeroControl, true},
+    {&kElevatorControl, false},
+    {&kAileronControl, false},
+    {&kRudderControl, false},
+    {&kLonCyclicControl, false},
+    {&kLatCyclicControl, false},
+    {&kTailRotorControl, false},
+    {&kCollectiveControl, false},
+    {&kBrakeControl, false},
+    {&kAirBrakeControl, false},
+    {&kFlapControl, false},
+    {&kHighLiftControl, false},
+    {&kSteeringControl, false},
+    {&kThrustPitchControl, false},
+    {&CGenericBase::classRecord, true},
+    {&CGenericMonitor::classRecord, false},
+    {&CGenericIndicator::classRecord, false},
+    {&CCircuitMonitor::classRecord, true},
+    {&CAmmeter::classRecord, false},
+    {&CVoltmeter::classRecord, false},
+    {&CFrequencyMeter::classRecord, false},
+    {&kSubsystemSet, true},
+    {&kSwitchSet, false},
+    {&kIndicatorSet, false},
+    {&kFuelSubsystem, true},
+    {&kFuelGage, false},
+    {&kFuelSource, false},
+    {&kAPUFuelSource, false},
+    {&kFuelTank, false},
+    {&kFuelflowGage, false},
+    {&kFuelPressureGage, false},
+    {&kCrossfeedControl, false},
+    {&kFuelManagement, false},
+    {&kFuelImbalance, false},
+    {&kFuelPumpControl, false},
+    {&kEngineFuelPump, false},
+    {&kPitotStaticSubsystem, true},
+    {&kAltimeter, false},
+    {&kVerticalSpeedIndicator, false},
+    {&kPitotHeatControl, false},
+    {&kStaticSourceControl, false},
+    {&kAirspeedIndicatorBase, true},
+    {&kAirspeedIndicator, false},
+    {&CStallWarning::classRecord, false},
+    {&CStallIdent::classRecord, false},
+    {&CFastSlowMeter::classRecord, false},
+    {&kTurnCoordinater, false},
+    {&kAudioPanel, false},
+    {&kMagneticCompass, false},
+    {&kFlapGage, false},
+    {&kNavigationGage, false},
+    {&CExteriorLight::classRecord, false},
+    {&CGearLight::classRecord, false},
+    {&CBattery::classRecord, false},
+    {&kAnnunciator, false},
+    {&CAnnunciatorLight::classRecord, false},
+    {&CLightSettingState::classRecord, false},
+    {&CGearWarning::classRecord, false},
+    {&CDigitalClockOATSystem::classRecord, false},
+    {&kOxygen, false},
+    {&kEmergencyLocator, false},
+    {&CEngineMonitor::classRecord, false},
+    {&CMarkerPanel::classRecord, false},
+    {&CContactor::classRecord, false},
+    {&CFlasher::classRecord, false},
+    {&kTempControl, false},
+    {&kWiperControl, false},
+    {&CTemperatureAirSpeedDisplay::classRecord, false},
+    {&CHistory::classRecord, false},
+    {&COnGroundMonitor::classRecord, false},
+    {&CAltitudeMonitor::classRecord, false},
+    {&CSpeedMonitor::classRecord, false},
+    {&CInverter::classRecord, false},
+    {&CAccelerometer::classRecord, false},
+    {&kFuelMath, false},
+    {&kKeyedSystem, false},
+    {&kTimeDelay, false},
+    {&kRotorSubsystem, false},
+    {&CEngineSubsystem::classRecord, false},
+    {&CTwinEngineMonitor::classRecord, true},
+    {&CSynchrophaser::classRecord, false},
+    {&CRudderBias::classRecord, false},
+    {&CPerformanceReserve::classRecord, false},
+    {&kEngineControl, true},
+    {&kIdleControlBase, true},
+    {&kIdleControl, false},
+    {&kEngineAntiIceBase, true},
+    {&kEngineAntiIce, false},
+    {&kPrimeControlBase, true},
+    {&kPrimeControl, false},
+    {&kPropellerControlBase, true},
+    {&kPropellerControl, false},
+    {&kMixtureControlBase, true},
+    {&kMixtureControl, false},
+    {&kThrottleControlBase, true},
+    {&kThrottleControl, false},
+    {&kEngineGage, true},
+    {&kOilTemperatureGage, false},
+    {&kExhaustGasTemperatureGage, false},
+    {&kCylinderHeadTemperatureGage, false},
+    {&kInterturbineTemperatureGage, false},
+    {&kManifoldPressureGage, false},
+    {&kTachometerBase, true},
+    {&kTachometer, false},
+    {&kGearControl, false},
+    {&CRotoryIgnitionSwitch::classRecord, false},
+    {&kAlternator, false},
+    {&CStarterControl::classRecord, false},
+    {&CIgniterControl::classRecord, false},
+    {&CMagnetoControl::classRecord, false},
+    {&kHobbsMeter, false},
+    {&kTachTimer, false},
+    {&kOilPressureGage, false},
+    {&CPropellerDeice::classRecord, false},
+    {&kPressurization, false},
+    {&kN1Tachometer, false},
+    {&kN2Tachometer, false},
+    {&kTorqueMeter, false},
+    {&kGenerator, false},
+    {&CStarterIgniter::classRecord, false},
+    {&CFireSystem::classRecord, false},
+    {&kCowlFlap, false},
+    {&CThrustReverseControl::classRecord, false},
+    {&CEngineStatus::classRecord, false},
+};
+
+}  // namespace
+
+std::span<const SCatalogueEntry> subsystemCatalogue() { return kCatalogue; }
+
+const SClassInfo* findCatalogueClass(const char* name) {
+    for (const SCatalogueEntry& entry : kCatalogue)
+        if (name && std::strcmp(entry.record->name.text(), name) == 0) return entry.record;
+    return nullptr;
+}
+
+const SClassInfo* findCatalogueTag(std::uint32_t tag) {
+    if (tag == 0) return nullptr;
+    for (const SCatalogueEntry& entry : kCatalogue)
+        if (entry.record->tag == tag) return entry.record;
+    return nullptr;
+}
+
+void catalogueLineage(const SClassInfo* record, StringList& out) {
+    for (; record; record = record->parent) out.append(new StringSB(record->name));
+}

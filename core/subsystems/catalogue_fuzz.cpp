@@ -1,0 +1,59 @@
+// Feeds arbitrary text to every creatable class of the subsystem catalogue as its description
+// and as a saved state; then each is written in both modes and cloned. The first byte picks
+// the class, so each input exercises one reader.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/subsystems/catalogue.h"
+#include "support/gtfo.h"
+
+namespace {
+
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+
+const bool installed = [] {
+    setFatalHandler(&throwFatal);
+    return true;
+}();
+
+std::vector<const SClassInfo*> creatable() {
+    std::vector<const SClassInfo*> out;
+    for (const SCatalogueEntry& entry : subsystemCatalogue())
+        if (entry.record->creator) out.push_back(entry.record);
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)installed;
+    static const std::vector<const SClassInfo*> classes = creatable();
+    if (size == 0 || classes.empty()) return 0;
+    const SClassInfo* record = classes[data[0] % classes.size()];
+    try {
+        std::unique_ptr<CStreamableObject> object(record->creator());
+        auto* subsystem = dynamic_cast<CSubsystem*>(object.get());
+        if (!subsystem) return 0;
+        for (const char* type : {"sveh", "levl"}) {
+            std::vector<char> bytes(data + 1, data + size);
+            CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), type, 1, CStream::kTextMode);
+            subsystem->readFrom(stream, 1);
+        }
+        for (const char* type : {"sveh", "levl"}) {
+            CCountingStream counting(type, 1, CStream::kTextMode);
+            subsystem->writeTo(counting, nullptr, nullptr);
+        }
+        std::unique_ptr<CSubsystem> copy(subsystem->clone());
+    } catch (const Fatal&) {
+        resetGtfoForTests();
+    }
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include "core/subsystems/enginebound.h"
+
+#include <cstring>
+
+#include "core/base/stream.h"
+#include "core/object/hardwaretype.h"
+#include "core/object/registry.h"
+#include "support/tag.h"
+
+const SClassInfo CEngineStatus::classRecord("CEngineStatus", makeTag("ests"), &newObjectAs<CSubsystem, CEngineStatus>,
+                                            &CEngineSubsystem::classRecord, 0);
+const SClassInfo CFireSystem::classRecord("CFireSystem", makeTag("fire"), &newObjectAs<CSubsystem, CFireSystem>,
+                                          &CEngineSubsystem::classRecord, 0);
+const SClassInfo CThrustReverseControl::classRecord("CThrustReverseControl", makeTag("trev"),
+                                                    &newObjectAs<CSubsystem, CThrustReverseControl>,
+                                                    &CEngineSubsystem::classRecord, 0);
+const SClassInfo CPropellerDeice::classRecord("CPropellerDeice", makeTag("pdic"),
+                                              &newObjectAs<CSubsystem, CPropellerDeice>, &CEngineSubsystem::classRecord,
+                                              0);
+const SClassInfo CTwinEngineMonitor::classRecord("CTwinEngineMonitor", 0, nullptr, &CEngineSubsystem::classRecord, 0);
+const SClassInfo CSynchrophaser::classRecord("CSynchrophaser", makeTag("sync"),
+                                             &newObjectAs<CSubsystem, CSynchrophaser>, &CTwinEngineMonitor::classRecord,
+                                             0);
+const SClassInfo CRudderBias::classRecord("CRudderBias", makeTag("rbia"), &newObjectAs<CSubsystem, CRudderBias>,
+                                          &CTwinEngineMonitor::classRecord, 0);
+const SClassInfo CPerformanceReserve::classRecord("CPerformanceReserve", makeTag("aprs"),
+                                                  &newObjectAs<CSubsystem, CPerformanceReserve>,
+                                                  &CTwinEngineMonitor::classRecord, 0);
+
+namespace {
+
+bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
+
+const char* const kStateWords[] = {"OFF", "RUNNING", "STOPPING", "STARTING", "MOTORING"};
+
+template <class T>
+T* copyEngineBase(const T& source) {
+    auto* copy = new T;
+    static_cast<CEngineSubsystem&>(*copy) = source;
+    return copy;
+}
+
+}  // namespace
+
+// ---- engine status ----
+
+CEngineStatus::CEngineStatus() : CEngineSubsystem(makeTag("ests")) { hardware_ = hardware::STATE; }
+
+int CEngineStatus::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("mode")) return CEngineSubsystem::handleTag(tagText, stream);
+    StringSB word;
+    stream.readString(word);
+    watchedState = 0;
+    for (int i = 0; i < 5; ++i)
+        if (std::strcmp(word.text(), kStateWords[i]) == 0) watchedState = i + 1;
+    return kHandled;
+}
+
+void CEngineStatus::writeBody(CStream& stream) {
+    CEngineSubsystem::writeBody(stream);
+    if (!isDescription(stream) || watchedState < 1 || watchedState > 5) return;
+    stream.writeTag("mode", "-- Engine State Watch (OFF|RUNNING|STOPPING|STARTING|MOTORING) --");
+    stream.writeString(StringSB(kStateWords[watchedState - 1]));
+}
+
+CEngineStatus* CEngineStatus::clone() const {
+    CEngineStatus* copy = copyEngineBase(*this);
+    copy->watchedState = watchedState;
+    return copy;
+}
+
+// ---- fire system ----
+
+CFireSystem::CFireSystem() : CEngineSubsystem(makeTag("fire")) { hardware_ = hardware::OTHER; }
+
+CFireSystem* CFireSystem::clone() const {
+    CFireSystem* copy = copyEngineBase(*this);
+    for (int i = 0; i < 3; ++i) copy->working[i] = working[i];
+    copy->announcer = announcer;
+    copy->working[3] = working[3];
+    return copy;
+}
+
+// ---- thrust reverser ----
+
+CThrustReverseControl::CThrustReverseControl() : CEngineSubsystem(makeTag("trev")) {}
+
+int CThrustReverseControl::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("posn"):
+            stream.readFloat(desiredDeflection);
+            return kHandled;
+        case makeTag("dTim"):
+            stream.readFloat(deploymentPeriod);
+            return kHandled;
+        case makeTag("_Air"):
+            groundOnly = 0;
+            return kHandled;
+        default:
+            return CEngineSubsystem::handleTag(tagText, stream);
+    }
+}
+
+void CThrustReverseControl::writeBody(CStream& stream) {
+    CEngineSubsystem::writeBody(stream);
+    if (!isDescription(stream)) return;
+    stream.writeTag("posn", "-- Desired Deflection (nd) --");
+    stream.writeFloat(desiredDeflection);
+    if (deploymentPeriod > 0.0f) {
+        stream.writeTag("dTim", "-- Deployment Period (sec) --");
+        stream.writeFloat(deploymentPeriod);
+    }
+    if (!groundOnly) stream.writeTag("_Air", "-- Deployable in the air --");
+}
+
+CThrustReverseControl* CThrustReverseControl::clone() const {
+    CThrustReverseControl* copy = copyEngineBase(*this);
+    copy->desiredDeflection = desiredDeflection;
+    for (int i = 0; i < 3; ++i) copy->working[i] = working[i];
+    copy->deploymentPeriod = deploymentPeriod;
+    copy->timer = timer;
+    copy->groundOnly = groundOnly;
+    return copy;
+}
+
+// ---- propeller de-ice ----
+
+CPropellerDeice::CPropellerDeice() : CEngineSubsystem(makeTag("pdic")) {
+    hardware_ = hardware::SWITCH;
+    state_ = 0;
+    silentState_ = 0;
+}
+
+int CPropellerDeice::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("aray"): {
+            // A count, then one engine number a line; a count beyond the stream's lines stops
+            // at its end.
+            std::int32_t count = 0;
+            stream.readInt(count);
+            engineArray.clear();
+            hasEngineArray = true;
+            for (std::int32_t i = 0; i < count && !stream.atEnd(); ++i) {
+                std::int32_t n = 0;
+                stream.readInt(n);
+                engineArray.push_back(n);
+            }
+            return kHandled;
+        }
+        case makeTag("cycT"):
+            stream.readInt(cyclePeriod);
+            return kHandled;
+        case makeTag("heat"):
+            stream.readInt(heaterLoad);
+            return kHandled;
+        default:
+            return CEngineSubsystem::handleTag(tagText, stream);
+    }
+}
+
+void CPropellerDeice::writeBody(CStream& stream) {
+    CEngineSubsystem::writeBody(stream);
+    if (!isDescription(stream)) return;
+    if (hasEngineArray) {
+        stream.writeTag("aray", "-- Engine Number Array");
+        stream.writeInt(static_cast<std::int32_t>(engineArray.size()));
+        for (std::int32_t n : engineArray) stream.writeInt(n);
+    }
+    stream.writeTag("cycT", "-- Heating Cycle Period (sec) --");
+    stream.writeInt(cyclePeriod);
+    stream.writeTag("heat", "-- Heater Load (amps) --");
+    stream.writeInt(heaterLoad);
+}
+
+CPropellerDeice* CPropellerDeice::clone() const {
+    CPropellerDeice* copy = copyEngineBase(*this);
+    copy->hasEngineArray = hasEngineArray;
+    copy->engineArray = engineArray;
+    copy->cyclePeriod = cyclePeriod;
+    copy->working = working;
+    copy->heaterLoad = heaterLoad;
+    return copy;
+}
+
+// ---- twin-engine monitors ----
+
+int CTwinEngineMonitor::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("lEng"):
+            stream.readInt(leftEngine);
+            return kHandled;
+        case makeTag("rEng"):
+            stream.readInt(rightEngine);
+            return kHandled;
+        case makeTag("rpmL"):
+            stream.readFloat(rpmLimit);
+            return kHandled;
+        default:
+            return CEngineSubsystem::handleTag(tagText, stream);
+    }
+}
+
+void CTwinEngineMonitor::writeBody(CStream& stream) {
+    CEngineSubsystem::writeBody(stream);
+    if (!isDescription(stream)) return;
+    stream.writeTag("lEng", "-- Left Engine Number --");
+    stream.writeInt(leftEngine);
+    stream.writeTag("rEng", "-- Right Engine Number --");
+    stream.writeInt(rightEngine);
+    stream.writeTag("rpmL", "-- Actuation RPM Limit --");
+    stream.writeFloat(rpmLimit);
+}
+
+void CTwinEngineMonitor::copyTwin(const CTwinEngineMonitor& o) {
+    CEngineSubsystem::operator=(o);
+    leftEngine = o.leftEngine;
+    rightEngine = o.rightEngine;
+    rpmLimit = o.rpmLimit;
+}
+
+CSynchrophaser::CSynchrophaser() : CTwinEngineMonitor(makeTag("sync")) { hardware_ = hardware::GAUGE; }
+
+int CSynchrophaser::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("spin")) return CTwinEngineMonitor::handleTag(tagText, stream);
+    stream.readFloat(spinRateLimit);
+    return kHandled;
+}
+
+void CSynchrophaser::writeBody(CStream& stream) {
+    CTwinEngineMonitor::writeBody(stream);
+    if (!isDescription(stream)) return;
+    stream.writeTag("spin", "-- Spin Rate Limit --");
+    stream.writeFloat(spinRateLimit);
+}
+
+CSynchrophaser* CSynchrophaser::clone() const {
+    auto* copy = new CSynchrophaser;
+    copy->copyTwin(*this);
+    copy->spinRateLimit = spinRateLimit;
+    copy->working = working;
+    return copy;
+}
+
+CRudderBias* CRudderBias::clone() const {
+    auto* copy = new CRudderBias;
+    copy->copyTwin(*this);
+    return copy;
+}
+
+CPerformanceReserve* CPerformanceReserve::clone() const {
+    auto* copy = new CPerformanceReserve;
+    copy->copyTwin(*this);
+    return copy;
+}

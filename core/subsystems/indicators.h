@@ -1,0 +1,89 @@
+// Subsystems that name other systems by message, made with their defaults, read, written and
+// copied: the contactor, the engine monitor, the temperature and airspeed display and the
+// digital clock. Their frame behaviour joins with the subsystems' own steps.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/qeltime.h"
+#include "core/subsystems/dependent.h"
+#include "support/stringsb.h"
+
+class CContactor : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CContactor();
+    ~CContactor() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CContactor* clone() const override;
+
+    EventMessage* closer = nullptr;
+    EventMessage* opener = nullptr;
+    EventMessage* reseter = nullptr;
+    std::int32_t working = 0;
+    float openingDelay = 0.0f;  // seconds
+    float closingDelay = 0.0f;  // seconds
+    std::int32_t working2[3] = {};
+};
+
+class CEngineMonitor : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    static constexpr int kWatches = 10;  // MAP, RPM, TIT, FMS, OT, OP, CHT, VAC, L QTY, R QTY
+    CEngineMonitor();
+    ~CEngineMonitor() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CEngineMonitor* clone() const override;
+
+    std::int32_t working[3] = {1, 1, 0};
+    std::int32_t enabled[kWatches] = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    std::int32_t alarm[kWatches] = {};
+    CDependent* gauges[kWatches] = {};  // found when connecting
+    EventMessage* systems[kWatches] = {};
+    // MAP high, RPM high, TIT high, OT high, OP high, OP low, CHT high, VAC high, VAC low,
+    // left and right quantity low.
+    float limits[11] = {42.0f, 2500.0f, 1750.0f, 245.0f, 115.0f, 25.0f, 510.0f, 5.2f, 4.8f, 5.0f, 5.0f};
+};
+
+class CTemperatureAirSpeedDisplay : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CTemperatureAirSpeedDisplay();
+    ~CTemperatureAirSpeedDisplay() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CTemperatureAirSpeedDisplay* clone() const override;
+    virtual void setMode(std::int32_t m) { mode = m; }
+    virtual std::int32_t getMode() const { return mode; }
+
+    std::int32_t mode = 0;
+    CDependent* airspeed = nullptr;  // found when connecting; never copied
+    EventMessage* airspeedSystem = nullptr;
+};
+
+class CDigitalClockOATSystem : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CDigitalClockOATSystem();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CDigitalClockOATSystem* clone() const override;
+
+    std::int32_t firstWorking = 0;  // never copied
+    std::int32_t working[4] = {1, 1, 0, 0};
+    float flightTimer = 0.0f;
+    std::int32_t working2 = 0;
+    float flightAlarm = 0.0f;
+    std::int32_t working3[2] = {};  // the second is never copied
+    float elapsedTimer = 0.0f;
+    std::int32_t elapsedDirection = 0;
+    std::int32_t working4[4] = {};
+    StringSB texts[2];     // never copied
+    SDuration duration{};  // never copied
+};

@@ -1,0 +1,153 @@
+// Warning, monitor and indicator subsystems made with their defaults, read, written and
+// copied: gear warning, stall warnings, the ground, altitude and speed monitors, the
+// accelerometer, the marker panel and the history. Their frame behaviour joins with the
+// subsystems' own steps.
+#pragma once
+
+#include <cstdint>
+
+#include "core/subsystems/announce.h"
+#include "core/subsystems/dependent.h"
+#include "support/stringsb.h"
+
+class CGearWarning : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CGearWarning();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CGearWarning* clone() const override;
+
+    std::int32_t working[5] = {};
+    float lowThrottle = 0.0f;    // percent
+    float lowAltitude = 0.0f;    // feet
+    float flapAngle = 0.0f;      // degrees
+    float airspeedLimit = 0.0f;  // ft/s
+    std::int32_t groundCheck = 0;
+    std::int32_t leverAgreement = 0;
+    CAnnouncer announcer;
+};
+
+class CStallWarning : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CStallWarning() : CStallWarning(makeTag("stal")) {}
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CStallWarning* clone() const override;
+    virtual std::int32_t isOff() const { return state_ == 0 ? 1 : 0; }
+
+    void* wingLink = nullptr;  // found when connecting; never copied
+    void* secondLink = nullptr;
+    StringSB wingName;
+    float nearStallFactor = 0.7f;
+    std::int32_t working[2] = {};
+
+protected:
+    explicit CStallWarning(std::uint32_t classTag);
+    void copyStall(const CStallWarning& other);
+};
+
+class CStallIdent : public CStallWarning {
+public:
+    static const SClassInfo classRecord;
+    CStallIdent();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CStallIdent* clone() const override;
+
+    std::int32_t working2 = 0;
+    CAnnouncer first;
+    CAnnouncer second;
+};
+
+class CFastSlowMeter : public CStallWarning {
+public:
+    static const SClassInfo classRecord;
+    CFastSlowMeter();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CFastSlowMeter* clone() const override;
+    virtual void setSpeedRatio(float ratio) { speedRatio = ratio; }
+
+    float measured = 0.0f;
+    float speedRatio = 1.5f;
+    float outerLimit = 15.0f * 1.689f;  // ft/s
+    float innerLimit = 5.0f * 1.689f;   // ft/s
+    std::int32_t zone = 2;              // 0 to 4; 2 is on speed
+};
+
+class COnGroundMonitor : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    COnGroundMonitor();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    COnGroundMonitor* clone() const override;
+};
+
+class CAltitudeMonitor : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CAltitudeMonitor();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CAltitudeMonitor* clone() const override;
+    virtual void setMode(std::int32_t m) { mode = m; }
+    virtual std::int32_t getMode() const { return mode; }
+    virtual void setLimit(std::int32_t feet) { limit = feet; }
+    virtual std::int32_t getLimit() const { return limit; }
+
+    std::int32_t mode = 1;  // 1 above mean sea level, 0 above ground
+    std::int32_t limit = 0;
+};
+
+class CSpeedMonitor : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CSpeedMonitor();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CSpeedMonitor* clone() const override;
+
+    std::int32_t mode = 0;  // 0 indicated, 1 true airspeed
+    float limit = 0.0f;     // ft/s
+};
+
+class CAccelerometer : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CAccelerometer();
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CAccelerometer* clone() const override;
+
+    std::int32_t unit = 1;  // 1 g, 0 ft/s²
+    std::int32_t axis = 2;  // lateral, longitudinal, vertical
+    float highLimit = 0.0f;
+    float lowLimit = 0.0f;
+    std::int32_t partial = 0;
+};
+
+class CMarkerPanel : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CMarkerPanel();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CMarkerPanel* clone() const override;
+
+    std::int32_t working[6] = {0, -1, 0, 0, 0, 0};
+};
+
+class CHistory : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CHistory() : CDependent(makeTag("hist")) {}
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CHistory* clone() const override;
+
+    std::int32_t working = 0;
+};
