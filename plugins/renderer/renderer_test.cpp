@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -328,6 +329,87 @@ TEST_P(SixteenBit, ChannelWordsAndFrameAre565) {
     std::memcpy(rowTable[3] + 40 * 2, &blue, 2);
     unlockScreenFrame(0);
     EXPECT_EQ(pixel(40, 3), 0x001Fu);
+}
+
+}  // namespace
+
+namespace {
+
+// A textured triangle facing the eye, lit along the view axis, through the 3D pipeline.
+class LitTriangle : public Renderer {
+protected:
+    void drawTriangle(bool counterClockwiseOnScreen, int cull) {
+        std::vector<std::uint8_t> pixels(32 * 32, 1);
+        std::vector<std::uint8_t> opacity(32 * 32, 255);
+        std::uint8_t palette[768] = {};
+        palette[3] = 200;
+        palette[4] = 100;
+        palette[5] = 40;
+        std::uint8_t record[80] = {};
+        std::memcpy(record + 8, "lit.raw", 8);
+        textureEdge = 32;
+        ASSERT_EQ(rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 0), 1);
+        if (rendererEntries.APIDLLenableLighting) rendererEntries.APIDLLenableLighting(1);
+        if (rendererEntries.APIDLLenableCulling) rendererEntries.APIDLLenableCulling(cull);
+        CMini3D::setViewport(0, 0, kSize - 1, kSize - 1);
+        CMini3D::setProjectionScale(1);
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(identity, angles);
+        CMini3D::translateTo(0, 0, 0);
+        CMini3D::setLightColor(1, 1, 1);
+        const float towardsScene[3] = {0, 0, 1};
+        setMini3DLightVector(towardsScene, 0.5f);
+        CMini3D::setAmbientLight(0.25f);
+        CMini3D::setLightConstants(1, 0, 0);
+        SVertex v[3] = {{-5, -5, 10, 0, 0, -1, 0, 0}, {5, -5, 10, 0, 0, -1, 1, 0}, {0, 5, 10, 0, 0, -1, 0.5f, 1}};
+        const std::uint16_t ccw[3] = {0, 1, 2}, cw[3] = {0, 2, 1};
+        rendererClear();
+        rendererClearZBuffer();
+        ASSERT_EQ(rendererBeginScene(), 1);
+        CMini3D::drawPolyList(v, 3, counterClockwiseOnScreen ? ccw : cw, 1);
+        rendererEndScene();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Both, LitTriangle, ::testing::Values("qeldx8tl.dll", "qeldx8.dll"));
+
+TEST_P(LitTriangle, TexelsScaledBySunAndAmbient) {
+    drawTriangle(false, 2);
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 75, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
+    EXPECT_EQ(pixel(2, 2), 0u);
+    EXPECT_EQ(pixel(32, 10), 0u) << "above the apex";
+}
+
+TEST_P(LitTriangle, CullModeZeroDropsCounterClockwiseOnScreen) {
+    if (!tl()) GTEST_SKIP() << "the host culls for the reduced library";
+    drawTriangle(true, 0);
+    EXPECT_EQ(pixel(32, 36), 0u);
+    drawTriangle(false, 0);
+    EXPECT_NE(pixel(32, 36), 0u);
+    drawTriangle(false, 1);
+    EXPECT_EQ(pixel(32, 36), 0u);
+}
+
+TEST_P(LitTriangle, ZeroLightDirectionLightsAlongX) {
+    if (!tl()) GTEST_SKIP() << "device lighting only";
+    drawTriangle(false, 2);
+    // Re-send the sun with no direction: the device light then travels along +x, which a
+    // face towards the eye does not catch, leaving the ambient share.
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float none[3] = {0, 0, 0};
+    rendererEntries.APIDLLsetTransform(view, 1, 1, 0, none, none);
+    SVertex v[3] = {{-5, -5, 10, -1, 0, 0, 0, 0}, {5, -5, 10, -1, 0, 0, 1, 0}, {0, 5, 10, -1, 0, 0, 0.5f, 1}};
+    const std::uint16_t cw[3] = {0, 2, 1};
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    using List = int (*)(SVertex*, int, const std::uint16_t*, int, int);
+    reinterpret_cast<List>(platform::getProcAddress(rendererLibrary, "APIDLLpolyList"))(v, 3, cw, 1, 0x01);
+    rendererEndScene();
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3) << "a normal against +x is fully lit";
 }
 
 }  // namespace
