@@ -19,6 +19,7 @@
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
@@ -50,6 +51,7 @@ void startUp(int, char**) {
         bindPropulsionSettings(&propulsion);
     }
     installFileLookupOrder();
+    setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
     deferredTaskManager = new CDeferredTaskManager;
     new CControlEventManager;  // stores itself in controlEventManager
     init2d();

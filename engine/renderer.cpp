@@ -4,6 +4,9 @@
 
 #include "engine/framebuffer.h"
 #include "platform/system.h"
+#include "platform/window.h"
+#include "wincore/video.h"
+#include "wincore/winmain.h"
 
 SRendererEntries rendererEntries;
 int rendererActive = 0;
@@ -400,4 +403,36 @@ int unlockScreenFrame(int release) {
     bitsPerPixel = savedHostBitsPerPixel;
     if (release) rendererFrameLocked = 0;
     return rendererEntries.APIDLLunlockFrame ? rendererEntries.APIDLLunlockFrame(release) : 0;
+}
+
+namespace {
+bool presentThroughRenderer() {
+    if (!rendererActive) return false;
+    rendererPresent(0);
+    return true;
+}
+}  // namespace
+
+bool startRendererVideo(int width, int height, int bits) {
+    if (!*settings.useDirect3D) return false;
+    void* window = platform::glWindow(mainWindow);
+    if (!initRenderer(window)) {
+        unloadRendererDll();
+        return false;
+    }
+    // The window carries one drawer at a time: the library's GL context from here on.
+    platform::dropPresenter(mainWindow);
+    if (!setRendererVideoMode(width, height, bits)) {
+        unloadRendererDll();
+        return false;
+    }
+    setScreenPresenter(presentThroughRenderer);
+    return true;
+}
+
+void stopRendererVideo() {
+    rendererFrameLocked = 0;
+    rendererRestoreVideoMode();
+    setScreenPresenter(nullptr);
+    unloadRendererDll();
 }

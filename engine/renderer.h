@@ -180,6 +180,13 @@ void setRendererScreenDeviceHooks(void (*open)(), void (*close)());
 // Fills the 36-word display parameter block as the renderer expects it.
 void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]);
 
+// ---- the program's video ----
+// Binds the renderer the settings name to the main window and hands it the frame at this
+// size; false (silently) leaves the software frame buffer in charge.
+bool startRendererVideo(int width, int height, int bits);
+// Gives the frame back to the software frame buffer and unbinds the library.
+void stopRendererVideo();
+
 // ---- binding ----
 int initRenderer(void* window);
 int loadRendererDll();

@@ -11,6 +11,7 @@ int screenHeight = 480;
 namespace {
 std::vector<std::uint32_t> frame;
 bool videoSaved = false;
+bool (*screenPresenter)() = nullptr;
 }  // namespace
 
 bool openVideo(int width, int height) {
@@ -28,6 +29,10 @@ void closeVideo() {
 }
 
 void showScreen() {
+    if (screenPresenter && screenPresenter()) {
+        pumpMessages();
+        return;
+    }
     if (mainWindow && !frame.empty() && !videoSaved)
         platform::presentFrame(mainWindow, frame.data(), screenWidth, screenHeight, screenWidth * 4);
     // every present is also a message pump
@@ -36,5 +41,7 @@ void showScreen() {
 
 void saveVideo() { videoSaved = true; }
 void videoRestore() { videoSaved = false; }
+
+void setScreenPresenter(bool (*present)()) { screenPresenter = present; }
 
 std::uint32_t* frameBuffer() { return frame.empty() ? nullptr : frame.data(); }

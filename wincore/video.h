@@ -15,3 +15,6 @@ void showScreen();
 void saveVideo();
 void videoRestore();
 std::uint32_t* frameBuffer();
+// While a renderer library owns the window, it presents instead: the hook returns true
+// when it did. Null restores the plain presenting.
+void setScreenPresenter(bool (*present)());
