@@ -982,6 +982,20 @@ int selectIndexed(const void* record, const std::uint8_t* pixels, const std::uin
     return selectImage(record, r.work.data(), opacity != nullptr, slot, update);
 }
 
+// ---- shader programs ----
+
+#ifdef ZYL_RENDERER_TL
+#include "plugins/renderer/programs.inc"
+#else
+void createPrograms() {}
+void releasePrograms() {}
+#endif
+
+// Draws that the fixed pipeline serves in both libraries.
+void fixedFunction() {
+    if (kTransformAndLight) glUseProgram_(0);
+}
+
 // ---- resources ----
 
 void createResources() {
@@ -1029,6 +1043,7 @@ void createResources() {
         check("Can't create render texture ZB");
     }
     createPools();
+    createPrograms();
     bindTarget();
     r.sceneOpen = false;
     applyKnownState();
@@ -1049,6 +1064,7 @@ void releaseResources() {
     releaseRing(r.screenRing);
     releaseRing(r.indexRing);
     releaseTextures();
+    releasePrograms();
     if (r.renderFrameBuffer) glDeleteFramebuffers_(1, &r.renderFrameBuffer);
     if (r.renderDepth) glDeleteRenderbuffers_(1, &r.renderDepth);
     r.renderFrameBuffer = r.renderDepth = 0;
@@ -1225,7 +1241,7 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
     glActiveTexture_(GL_TEXTURE0);
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glUseProgram_(0);
+    if (kTransformAndLight) glUseProgram_(0);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glDisable(GL_DEPTH_TEST);
@@ -1281,7 +1297,7 @@ RENDERER_EXPORT int APIDLLunlockFrame(int) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    glUseProgram_(static_cast<GLuint>(program));
+    if (kTransformAndLight) glUseProgram_(static_cast<GLuint>(program));
     glPopClientAttrib();
     glPopAttrib();
     check("Cannot unlock back buffer");
@@ -1531,6 +1547,7 @@ void screenDraw(const SD3DTLVertex* v, int count, GLenum mode, int flags) {
     glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
     texCoords(0, 32, 24);
     loadScreenProjection();
+    fixedFunction();
     glDrawArrays(mode, 0, mode == GL_LINES ? (count & ~1) : count);
     check("DrawPrimitive SD3DTLVertex failed");
     glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
@@ -1590,6 +1607,7 @@ RENDERER_EXPORT int APIDLLpolyListTL(const SClipVertex* v, int count, const std:
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     loadScreenProjection();
+    fixedFunction();
     drawIndexed(count, first, triangles, 0, "DrawIndexedPrimitive SD3DTLVertex failed");
     glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
     r.screenRing.position += count;

@@ -35,11 +35,20 @@ void* sharedGLWindow() {
     return window;
 }
 
+// The library keeps the values it read as the defaults of its next reading, so every key a
+// test may change is written each time.
 void writeRenderIni(const std::string& extra) {
     std::filesystem::create_directories("system");
+    std::string graphics = "windowMode=1\n" + extra;
+    const char* defaults[] = {"useFixedFunctionPipe=0", "kMaxVertexD3DTL=10000", "kMaxIndex=10000",
+                              "kMaxVertexDX8L=10000"};
+    for (const char* d : defaults) {
+        const std::string key(d, std::strchr(d, '=') + 1);
+        if (extra.find(key) == std::string::npos) graphics += std::string(d) + "\n";
+    }
     std::ofstream("system/render.ini", std::ios::binary)
-        << "[Graphics]\nwindowMode=1\n"
-        << extra << "[Textures]\nmaxTextures32=4\nmaxTextures32_565=4\n"
+        << "[Graphics]\n"
+        << graphics << "[Textures]\nmaxTextures32=4\nmaxTextures32_565=4\n"
         << "maxTextures256=2\nmaxTextures256_565=2\n";
 }
 
@@ -338,7 +347,7 @@ namespace {
 // A textured triangle facing the eye, lit along the view axis, through the 3D pipeline.
 class LitTriangle : public Renderer {
 protected:
-    void drawTriangle(bool counterClockwiseOnScreen, int cull) {
+    void drawTriangle(bool counterClockwiseOnScreen, int cull, void (*beforeDraw)() = nullptr) {
         std::vector<std::uint8_t> pixels(32 * 32, 1);
         std::vector<std::uint8_t> opacity(32 * 32, 255);
         std::uint8_t palette[768] = {};
@@ -367,6 +376,7 @@ protected:
         rendererClear();
         rendererClearZBuffer();
         ASSERT_EQ(rendererBeginScene(), 1);
+        if (beforeDraw) beforeDraw();
         CMini3D::drawPolyList(v, 3, counterClockwiseOnScreen ? ccw : cw, 1);
         rendererEndScene();
     }
@@ -393,8 +403,45 @@ TEST_P(LitTriangle, CullModeZeroDropsCounterClockwiseOnScreen) {
     EXPECT_EQ(pixel(32, 36), 0u);
 }
 
-TEST_P(LitTriangle, ZeroLightDirectionLightsAlongX) {
+// Lights whose own frame is the world's, range unlimited, dark red: one through the spot
+// program, six through the processor.
+template <int N>
+void addRedLights() {
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    rendererEntries.APIDLLsetTransformO2W(identity);
+    rendererEntries.APIDLLresetDynamicLight();
+    for (int i = 0; i < N; ++i) rendererEntries.APIDLLaddDynamicLight(identity, 0, 0, 0, 0x00100000u);
+}
+
+TEST_P(LitTriangle, DynamicLightsAddTheirColour) {
     if (!tl()) GTEST_SKIP() << "device lighting only";
+    drawTriangle(false, 2, addRedLights<1>);
+    const std::uint32_t one = pixel(32, 36);
+    drawTriangle(false, 2, addRedLights<6>);
+    const std::uint32_t six = pixel(32, 36);
+    rendererEntries.APIDLLresetDynamicLight();
+    EXPECT_NEAR(static_cast<int>((one >> 16) & 0xFF), 150 + 200 * 16 / 255, 4);
+    EXPECT_NEAR(static_cast<int>((six >> 16) & 0xFF), 200, 3) << "the lit colour saturates";
+    EXPECT_NEAR(static_cast<int>(six & 0xFF), 30, 3);
+}
+
+class FixedPipeline : public LitTriangle {
+protected:
+    void SetUp() override {
+        extraIni_ = "useFixedFunctionPipe=1\n";
+        LitTriangle::SetUp();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, FixedPipeline, ::testing::Values("qeldx8tl.dll"));
+
+TEST_P(FixedPipeline, TexelsScaledBySunAndAmbient) {
+    drawTriangle(false, 2);
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
+}
+
+TEST_P(FixedPipeline, ZeroLightDirectionLightsAlongX) {
     drawTriangle(false, 2);
     // Re-send the sun with no direction: the device light then travels along +x, which a
     // face towards the eye does not catch, leaving the ambient share.
