@@ -41,14 +41,14 @@ void writeRenderIni(const std::string& extra) {
     std::filesystem::create_directories("system");
     std::string graphics = "windowMode=1\n" + extra;
     const char* defaults[] = {"useFixedFunctionPipe=0", "kMaxVertexD3DTL=10000", "kMaxIndex=10000",
-                              "kMaxVertexDX8L=10000"};
+                              "kMaxVertexDX8L=10000", "opaqueBlack=0"};
     for (const char* d : defaults) {
         const std::string key(d, std::strchr(d, '=') + 1);
         if (extra.find(key) == std::string::npos) graphics += std::string(d) + "\n";
     }
     std::ofstream("system/render.ini", std::ios::binary)
         << "[Graphics]\n"
-        << graphics << "[Textures]\nmaxTextures32=4\nmaxTextures32_565=4\n"
+        << graphics << "[Textures]\nmaxTextures32=4\nmaxTextures32_565=4\nmaxTextures64=2\n"
         << "maxTextures256=2\nmaxTextures256_565=2\n";
 }
 
@@ -201,7 +201,8 @@ TEST_P(Renderer, SourceAlphaFlagAloneChangesNothing) {
 TEST_P(Renderer, TextureQueriesAndHalfSizeUpload) {
     EXPECT_EQ(rendererGetTextureInfo(300), 0);
     EXPECT_EQ(rendererGetTextureInfo(256), 4);
-    EXPECT_EQ(rendererGetTextureInfo(64), 0);
+    EXPECT_EQ(rendererGetTextureInfo(64), 2);
+    EXPECT_EQ(rendererGetTextureInfo(128), 0);
     std::vector<std::uint8_t> pixels(256 * 256, 1);
     std::uint8_t palette[768] = {};
     palette[3] = 200;
@@ -457,6 +458,76 @@ TEST_P(FixedPipeline, ZeroLightDirectionLightsAlongX) {
     rendererEndScene();
     const std::uint32_t p = pixel(32, 36);
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3) << "a normal against +x is fully lit";
+}
+
+}  // namespace
+
+namespace {
+
+// A texture of one palette colour without an opacity map; at 64 pixels only the alpha pool
+// has slots, so black keeps its transparency there.
+void selectFlatTexture(const char* name, std::uint8_t red, int edge = 32) {
+    static std::vector<std::uint8_t> pixels(64 * 64, 1);
+    std::uint8_t palette[768] = {};
+    palette[3] = red;
+    std::uint8_t record[80] = {};
+    std::strncpy(reinterpret_cast<char*>(record + 8), name, 71);
+    textureEdge = edge;
+    rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, nullptr, 0);
+}
+
+TEST_P(Renderer, BlackTexelsAreTransparentUnlessSetOpaque) {
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, 16, 16}, 0, 0, 1, 1, 0);
+    selectFlatTexture("black.raw", 0, 64);
+    drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x03);
+    rendererEndScene();
+    EXPECT_EQ(pixel(8, 8), 0x0000FFu) << "a black texel is cut out";
+}
+
+class OpaqueBlack : public Renderer {
+protected:
+    void SetUp() override {
+        extraIni_ = "opaqueBlack=1\n";
+        Renderer::SetUp();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Both, OpaqueBlack, ::testing::Values("qeldx8tl.dll", "qeldx8.dll"));
+
+TEST_P(OpaqueBlack, BlackTexelsDraw) {
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, 16, 16}, 0, 0, 1, 1, 0);
+    selectFlatTexture("black.raw", 0, 64);
+    drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x03);
+    rendererEndScene();
+    EXPECT_LE(pixel(8, 8), 2u) << "black over the blue, to the blend's rounding";
+}
+
+TEST_P(Renderer, LongNamesAreCutAndBadRenderTargetsBindNothing) {
+    // Two names equal in their first 63 characters are one texture; the second would draw
+    // red 8 only if it was uploaded, which a hit does not do.
+    const std::string stem(63, 'n');
+    selectFlatTexture((stem + "first-and-longer").c_str(), 255);
+    const int first = rendererEntries.APIDLLgetTextureHandle ? rendererEntries.APIDLLgetTextureHandle() : -1;
+    selectFlatTexture((stem + "second").c_str(), 8);
+    if (rendererEntries.APIDLLgetTextureHandle) EXPECT_EQ(rendererEntries.APIDLLgetTextureHandle(), first);
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x01);
+    rendererEndScene();
+    EXPECT_EQ(pixel(8, 8) >> 16, 255u);
+
+    EXPECT_EQ(rendererEntries.APIDLLbeginRenderToTexture(0), 0);
+    EXPECT_EQ(rendererEntries.APIDLLbeginCubeMapRender(0, 0), 0);
+    EXPECT_EQ(rendererEntries.APIDLLselectRenderTexture(3), 1);
+    EXPECT_EQ(rendererEntries.APIDLLselectCubeTexture(-1, 0), 1);
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x01);
+    rendererEndScene();
+    EXPECT_EQ(pixel(8, 8) >> 16, 255u) << "slot 0 keeps its texture";
 }
 
 }  // namespace
