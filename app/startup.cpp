@@ -31,6 +31,7 @@
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
@@ -106,7 +107,10 @@ void startUp(int, char**) {
         static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
         bindWingSettings(&wing);
     });
-    step("installFileLookupOrder", [] { installFileLookupOrder(); });
+    step("installFileLookupOrder", [] {
+        installFileLookupOrder();
+        setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
+    });
     step("readLanguageList", [] { readLanguageList(); });
     step("initDesktopInput", [] { initDesktopInput(); });
     step("createManagers", [] {

@@ -121,10 +121,13 @@ void init2d() {
     loadQuickMap("vga.map");
     setColorTable16();
     buildReciprocalTable();
+    // Frames go through the renderer library when the settings name one that binds.
+    startRendererVideo(screenWidth, screenHeight, 32);
     debugPrint("} init2d\n");
 }
 
 void shutdown2d() {
+    stopRendererVideo();
     releaseVideo();
     setScreenHooks(SScreenHooks{});
     xSize = ySize = 0;

@@ -7,46 +7,131 @@
 
 #include "engine/vertex.h"
 
+// Entries in binding order; the ones the host never calls with arguments are typed bare.
 struct SRendererEntries {
+    int (*APIDLLinit)(void* window, const std::uintptr_t* block) = nullptr;
+    int (*APIDLLkill)() = nullptr;
     int (*APIDLLtoggle)() = nullptr;
+    int (*APIDLLisInWindowMode)() = nullptr;
+    int (*APIDLLtoggleWindowMode)() = nullptr;
+    int (*APIDLLsetVideoMode)(std::uint8_t** scanLines) = nullptr;
+    int (*APIDLLsetVideoMode2)(int width, int height, int bits, std::uint8_t** scanLines) = nullptr;
     int (*APIDLLrestoreVideoMode)() = nullptr;
     int (*APIDLLbeginScene)() = nullptr;
     int (*APIDLLendScene)() = nullptr;
     int (*APIDLLlockFrame)() = nullptr;
     int (*APIDLLunlockFrame)(int release) = nullptr;
+    int (*APIDLLlockFrameForScreenshot)() = nullptr;
     int (*APIDLLsetDirtyRect)(int left, int top, int right, int bottom) = nullptr;
+    int (*APIDLLselectTexture)(const void* record, int ignored, const std::uint8_t* pixels, const std::uint8_t* palette,
+                               const std::uint8_t* opacity, int slot) = nullptr;
+    int (*APIDLLupdateTexture)(const void* record, int ignored, const std::uint8_t* pixels, const std::uint8_t* palette,
+                               const std::uint8_t* opacity, int slot) = nullptr;
+    int (*APIDLLselectTextureBGRA)(const void* record, int ignored, const std::uint32_t* pixels, int hasAlpha,
+                                   int slot) = nullptr;
+    int (*APIDLLupdateTextureBGRA)(const void* record, int ignored, const std::uint32_t* pixels, int hasAlpha,
+                                   int slot) = nullptr;
+    int (*APIDLLsetMipMapLevel)(int level) = nullptr;
     int (*APIDLLdrawPolygon)(SPolygonVertex* vertices, int count, int flags) = nullptr;
     int (*APIDLLdrawPolygon2)(SPolygonVertex** vertices, int count, int flags) = nullptr;
+    int (*APIDLLdrawPolyList)() = nullptr;
+    int (*APIDLLdrawPolyList2)() = nullptr;
+    int (*APIDLLdrawPolyList3)() = nullptr;
+    int (*APIDLLaddParticle)() = nullptr;
+    int (*APIDLLflushParticleList)() = nullptr;
+    int (*APIDLLadd3dLine)() = nullptr;
+    int (*APIDLLflushLineList)() = nullptr;
     int (*APIDLLclear)() = nullptr;
+    int (*APIDLLsetFogColor)(int red, int green, int blue) = nullptr;
+    int (*APIDLLsync)() = nullptr;
     int (*APIDLLclearZBuffer)() = nullptr;
+    int (*APIDLLclearZBox)(int a, int b, int c, int d) = nullptr;
+    int (*APIDLLsetColorTable16)(const std::uint8_t* palette, std::uint16_t* table) = nullptr;
+    int (*APIDLLGetDisplayContext)() = nullptr;
+    int (*APIDLLReleaseDisplayContext)() = nullptr;
+    int (*APIDLLmasterZBuffer)() = nullptr;
+    int (*APIDLLrestoreZBuffer)() = nullptr;
+    int (*APIDLLgetVideoMemory)(std::uint32_t* total, std::uint32_t* second, std::uint32_t* third) = nullptr;
+    int (*APIDLLselectCard)(int index) = nullptr;
+    int (*APIDLLbuildCardList)(int* count, const char** names, const char** descriptions, std::uint32_t* vendors,
+                               std::uint32_t* devices) = nullptr;
+    int (*APIDLLlockHoldBuffer)() = nullptr;
+    int (*APIDLLunlockHoldBuffer)() = nullptr;
+    int (*APIDLLlockTexture)() = nullptr;
+    int (*APIDLLunlockTexture)() = nullptr;
+    int (*APIDLLgetTextureInfo)(int edge) = nullptr;
+    int (*APIDLLsetVideoModeX)() = nullptr;
+    int (*APIDLLrestoreVideoModeX)() = nullptr;
+    int (*APIDLLlockFrameX)() = nullptr;
+    int (*APIDLLunlockFrameX)() = nullptr;
+    int (*APIDLLtoggleX)() = nullptr;
     void (*APIDLLsetViewport)(float left, float top, float right, float bottom, float nearZ, float farZ) = nullptr;
-    void (*APIDLLresetDynamicLight)() = nullptr;
+    void (*APIDLLsetLightConstants)(float diffuse, float specular, float power, float alpha) = nullptr;
+    void (*APIDLLsetLightVector)(const float* direction, float intensity) = nullptr;
+    void (*APIDLLsetAmbientLight)(float level) = nullptr;
+    void (*APIDLLsetLightColor)(float red, float green, float blue) = nullptr;
     void (*APIDLLsetTransform)(const float* matrix, float scaleX, float scaleY, int orthographic, const float* light,
                                const float* eye) = nullptr;
-    void (*APIDLLsetTransformO2W)(const float* matrix) = nullptr;
     int (*APIDLLsetTransformW2L)(const float* matrix, int value) = nullptr;
+    void (*APIDLLsetTransformO2W)(const float* matrix) = nullptr;
     void (*APIDLLpolyList)(SVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
     void (*APIDLLpolyListL)(SColorVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
     void (*APIDLLpolyListD3DL)(SLitVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
+    int (*APIDLLpolyListD3DL2)(const void* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
     void (*APIDLLpolyListD3DTL)(SD3DTLVertex* v, int n, const std::uint16_t* indices, int triangles,
                                 int flags) = nullptr;
     void (*APIDLLpolyListTL)(SClipVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
+    int (*APIDLLdotListD3DL)(SLitVertex* v, int n, int flags) = nullptr;
+    int (*APIDLLdotListD3DTL)(SD3DTLVertex* v, int n, int flags) = nullptr;
     void (*APIDLLlineListD3DL)(SLitVertex* v, int n, int flags) = nullptr;
     void (*APIDLLlineListD3DTL)(SD3DTLVertex* v, int n, int flags) = nullptr;
+    int (*APIDLLgetTextureHandle)() = nullptr;
+    int (*APIDLLselectTextureByHandle)(int handle, int slot) = nullptr;
+    int (*APIDLLresetTextureCache)() = nullptr;
+    int (*APIDLLenableCulling)(int mode) = nullptr;
+    void (*APIDLLenableClipping)(int on) = nullptr;
+    void (*APIDLLsetTextureClamp)(int uClamp, int vClamp, int stage) = nullptr;
+    void (*APIDLLsetFog)(float red, float green, float blue, float start, float end) = nullptr;
+    void (*APIDLLresetDynamicLight)() = nullptr;
+    int (*APIDLLaddDynamicLight)(const float* matrix, float range, std::uint32_t colour3, std::uint32_t colour2,
+                                 std::uint32_t colour1) = nullptr;
+    int (*APIDLLdynamicLightHint)(const std::uint8_t* on) = nullptr;
+    int (*APIDLLenableLighting)(int on) = nullptr;
+    int (*APIDLLdrawPixels)() = nullptr;
+    int (*APIDLLvideoSave)() = nullptr;
+    int (*APIDLLvideoRestore)() = nullptr;
+    int (*APIDLLsetMultiTextureBlend)(int mode) = nullptr;
+    int (*APIDLLbeginCubeMapRender)(int index, int face) = nullptr;
+    int (*APIDLLendCubeMapRender)() = nullptr;
+    int (*APIDLLselectCubeTexture)(int index, int slot) = nullptr;
+    int (*APIDLLbeginRenderToTexture)(int index) = nullptr;
+    int (*APIDLLendRenderToTexture)() = nullptr;
+    int (*APIDLLselectRenderTexture)(int index) = nullptr;
+    int (*APIDLLallocOptimizedMesh)(int vertexCount, int kind, int userWord, int withBasis) = nullptr;
+    int (*APIDLLfreeOptimizedMesh)(int handle) = nullptr;
     void (*APIDLLrenderOptimizedMesh)(void** mesh, std::uint32_t* uploadState, SVertex* v, int n,
                                       const std::uint16_t* indices, int triangles, SUVBasisVectors* basis,
                                       int flags) = nullptr;
-    void (*APIDLLsetFog)(float red, float green, float blue, float start, float end) = nullptr;
-    void (*APIDLLsetAmbientLight)(float level) = nullptr;
-    void (*APIDLLsetLightVector)(const float* direction, float intensity) = nullptr;
-    void (*APIDLLsetLightConstants)(float diffuse, float specular, float power, float alpha) = nullptr;
-    void (*APIDLLsetLightColor)(float red, float green, float blue) = nullptr;
-    int (*APIDLLsetMultiTextureBlend)(int mode) = nullptr;
-    void (*APIDLLsetTextureClamp)(int uClamp, int vClamp, int stage) = nullptr;
+    int (*APIDLLsetAlphaRef)(int reference) = nullptr;
+    int (*APIDLLsetStencilEnable)(int on) = nullptr;
+    int (*APIDLLsetStencilPass)(int mode) = nullptr;
+    int (*APIDLLsetStencilFunc)(int flag) = nullptr;
+    int (*APIDLLsetSrcBlend)(int mode) = nullptr;
     int (*APIDLLsetDestBlend)(int mode) = nullptr;
-    int (*APIDLLenableCulling)(int mode) = nullptr;
-    void (*APIDLLenableClipping)(int on) = nullptr;
 };
+
+constexpr int kRendererEntryCount = 99;
+constexpr int kRendererRequiredCount = 33;
+constexpr int kDisplayBlockWords = 36;
+
+// One row of the binding table: the exported name, its slot in rendererEntries and whether
+// a library without it is refused.
+struct SRendererEntryName {
+    const char* name;
+    void** slot;
+    bool required;
+};
+extern const SRendererEntryName rendererEntryNames[kRendererEntryCount];
 
 extern SRendererEntries rendererEntries;
 // Nonzero while a renderer library is bound and owns the frame.
@@ -55,6 +140,9 @@ extern int rendererActive;
 extern int rendererFrameLocked;
 // The renderer's frame depth while it is active.
 extern std::int32_t rendererBitsPerPixel;
+// The library is loaded and every required name was found.
+extern int rendererLoaded;
+extern void* rendererLibrary;
 
 // Host words the renderer reads through the addresses handed over at its start.
 extern std::int32_t renderFlagWord;
@@ -64,20 +152,70 @@ extern std::int32_t shadeKind;
 extern std::int32_t mipMapping;
 extern std::uint32_t drawColor;
 extern std::int32_t farViewDistance;
+// Red, green and blue: shift, divisor, loss each (words 0 to 8 of the parameter block).
+extern std::int32_t channelWords[9];
+extern std::int32_t polygonIntensity;
+extern std::int32_t textureEdge;
+extern std::int32_t textureEdgeLog2;
+// Set once the situation exists; the software polygon set-up reads it as its depth switch.
+extern std::int32_t situationCreatedWord;
+
+// The settings the binding reads; the settings table points these at its own globals.
+struct SRendererSettings {
+    int* useDirect3D;
+    int* rendererVideoCard;
+    int* filterFlag;
+    int* ditherFlag;
+    int* useAGPFlag;
+    const char* rendererDLLPath;  // 256 characters; empty keeps the default
+};
+void setRendererSettings(const SRendererSettings& settings);
+SRendererSettings rendererSettings();
+// The name of the library to bind ("qeld3d.dll" unless the settings name another).
+const char* rendererDllName();
+void setRendererDllName(const char* name);
+// The video layer opens and closes its screen device around the copy of a software frame.
+void setRendererScreenDeviceHooks(void (*open)(), void (*close)());
+
+// Fills the 36-word display parameter block as the renderer expects it.
+void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]);
+
+// ---- the program's video ----
+// Binds the renderer the settings name to the main window and hands it the frame at this
+// size; false (silently) leaves the software frame buffer in charge.
+bool startRendererVideo(int width, int height, int bits);
+// Gives the frame back to the software frame buffer and unbinds the library.
+void stopRendererVideo();
+
+// ---- binding ----
+int initRenderer(void* window);
+int loadRendererDll();
+void releaseRendererBindings();
+int unloadRendererDll();
+int setRendererVideoMode(int width, int height, int bitsPerPixel);
 
 // Forwarders: 0 without an active renderer, else the entry's result.
 int rendererBeginScene();
 int rendererEndScene();
 int rendererClear();
 int rendererClearZBuffer();
+int rendererClearZBox(int a, int b, int c, int d);
 int rendererDrawPolygon(SPolygonVertex* vertices, int count, int flags);
 int rendererDrawPolygon2(SPolygonVertex** vertices, int count, int flags);
+int rendererGetTextureInfo(int size);
 int rendererRestoreVideoMode();
+int rendererToggleWindowMode();
+int rendererIsInWindowMode();
+int rendererBuildCardList(int* count, const char** names, const char** descriptions, std::uint32_t* vendors,
+                          std::uint32_t* devices);
 int rendererSetDirtyRect(int left, int top, int right, int bottom);
-// Presents the renderer's back buffer; the software frame is not copied here.
+int rendererSetFogColorIndex(int index);
+// Presents the renderer's back buffer, first copying the software frame into it unless
+// the frame was drawn into the locked back buffer or noCopy is set.
 int rendererPresent(int noCopy);
 // Sets colorIndex and, while active, has the renderer fill the clip window flat.
 int rendererFillClipWindow(int colour);
 // The frame lock around software drawing into the renderer's back buffer.
 int lockScreenFrame();
+int lockScreenFrameForCapture();
 int unlockScreenFrame(int release);

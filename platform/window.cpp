@@ -440,8 +440,13 @@ WindowHandle createWindow(const char* title, WindowProc proc) {
     if (!videoReady || !proc) return nullptr;
     auto w = std::make_unique<Window>();
     w->proc = proc;
-    w->sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w->width, w->height,
-                              SDL_WINDOW_HIDDEN);
+    // GL-capable where a display offers it, so a renderer library can draw into it.
+    if (!headless)
+        w->sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w->width,
+                                  w->height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!w->sdl)
+        w->sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w->width,
+                                  w->height, SDL_WINDOW_HIDDEN);
     if (!w->sdl) return nullptr;
     SDL_ShowCursor(SDL_DISABLE);  // the program draws its own cursor
     WindowHandle handle = w.get();
@@ -449,6 +454,15 @@ WindowHandle createWindow(const char* title, WindowProc proc) {
     // The pump waits for an activation; a headless run never gets focus.
     push({handle, msg::activateApp, 1, 0});
     return handle;
+}
+
+void* glWindow(WindowHandle window) {
+    if (!isLive(window) || !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_OPENGL)) return nullptr;
+    return window->sdl;
+}
+
+void dropPresenter(WindowHandle window) {
+    if (isLive(window)) releaseRenderer(*window);
 }
 
 void destroyWindow(WindowHandle window) {

@@ -20,6 +20,11 @@ bool isHeadless();
 // message so a pump that waits for activation runs. Returns null on failure.
 WindowHandle createWindow(const char* title, WindowProc proc);
 void destroyWindow(WindowHandle window);
+// The SDL window behind the handle when it can carry a GL context, else null.
+void* glWindow(WindowHandle window);
+// Releases the software presenter; the next presentFrame makes it again. A renderer
+// library's GL context and the presenter never draw into the window at once.
+void dropPresenter(WindowHandle window);
 void showWindow(WindowHandle window);
 void setWindowSize(WindowHandle window, int width, int height);
 void minimizeWindow(WindowHandle window);

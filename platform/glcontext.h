@@ -1,0 +1,21 @@
+// GL contexts on the SDL window a renderer library is handed (a GL-capable window from
+// glWindow), for the renderer libraries: compatibility profile, double-buffered.
+#pragma once
+
+namespace platform {
+
+// A context on the window, made current; null when the window or the driver refuses.
+void* createGLContext(void* sdlWindow);
+void deleteGLContext(void* context);
+bool makeGLCurrent(void* sdlWindow, void* context);
+void swapGLWindow(void* sdlWindow);
+void* glProcAddress(const char* name);
+void glDrawableSize(void* sdlWindow, int& width, int& height);
+void setGLWindowSize(void* sdlWindow, int width, int height);
+// 0 presents at once, 1 waits for the vertical blank.
+void setGLSwapInterval(int interval);
+// Adjusts the cursor's show count like the Windows call; returns the new count.
+int showCursor(bool show);
+void warpCursor(void* sdlWindow, int x, int y);
+
+}  // namespace platform

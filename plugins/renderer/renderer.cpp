@@ -1,0 +1,1662 @@
+// The renderer library over OpenGL (compatibility profile). One source, built twice: with
+// ZYL_RENDERER_TL the full display interface with device transform and lighting, without
+// it the reduced one for which the host transforms and lights. Direct3D's conventions are
+// kept at the interface: 0..1 depth, y down with pixel centres on integers, windings named
+// on that screen, ARGB colour words, and the Direct3D result codes in failure reports.
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/vertex.h"
+#include "platform/glcontext.h"
+#include "platform/profile.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "plugins/renderer/gl_functions.h"
+
+#define RENDERER_EXPORT extern "C" __attribute__((visibility("default")))
+
+#define ZYL_GL_DEFINE(type, name) type name##_ = nullptr;
+ZYL_GL_FUNCTIONS(ZYL_GL_DEFINE)
+#undef ZYL_GL_DEFINE
+PFNGLCLIPCONTROLPROC glClipControl_ = nullptr;
+
+bool loadGLFunctions() {
+    bool all = true;
+#define ZYL_GL_LOAD(type, name)                                       \
+    name##_ = reinterpret_cast<type>(platform::glProcAddress(#name)); \
+    if (!name##_) all = false;
+    ZYL_GL_FUNCTIONS(ZYL_GL_LOAD)
+#undef ZYL_GL_LOAD
+    glClipControl_ = reinterpret_cast<PFNGLCLIPCONTROLPROC>(platform::glProcAddress("glClipControl"));
+    return all;
+}
+
+#ifdef ZYL_RENDERER_TL
+constexpr bool kTransformAndLight = true;
+#else
+constexpr bool kTransformAndLight = false;
+#endif
+
+namespace {
+
+constexpr const char* kRenderIni = ".\\system\\render.ini";
+constexpr int kMaxTextures = 4096;
+constexpr int kMaxMeshes = 1024;
+constexpr int kMaxLights = 50;
+constexpr int kPoolCount = 12;
+constexpr int kSlotCount = 8;
+
+// ---- settings and device state ----
+
+struct SSettings {
+    int windowMode = 0, cubeMapCount = 0, useFixedFunctionPipe = 0, mipLevelCount = 3, renderTextureCount = 0,
+        renderTextureSize = 256, vertexIndexFormat = 0, kMaxVertex = 10000, kMaxVertexL = 10000, kMaxVertexDX8L = 10000,
+        kMaxVertexDX8L2 = 5000, kMaxVertexD3DTL = 10000, kMaxIndex = 10000, useWBuffer = 0, opaqueBlack = 0;
+};
+
+struct SAdapter {
+    char name[512];
+    char description[512];
+    std::uint32_t vendor, device;
+};
+
+struct SRing {
+    GLuint buffer = 0;
+    int stride = 0;
+    int capacity = 0;
+    int position = 0;
+};
+
+struct STexture {
+    GLuint name = 0;
+    int alpha = 0;
+    int requestedEdge = 0, edge = 0, levels = 1;
+    GLenum target = GL_TEXTURE_2D;
+};
+
+struct SPoolEntry {
+    int texture = 0;
+    int used = 0;
+    char name[64] = {};
+};
+
+struct SPool {
+    int alpha = 0, capacity = 0, edge = 0, used = 0;
+    std::vector<SPoolEntry> entries;
+    std::uint16_t hash[4096] = {};
+};
+
+struct SMesh {
+    GLuint vertices = 0, basis = 0;
+    int count = 0, userWord = 0;
+};
+
+struct SLight {
+    float range = 0, inverseRange = 0;
+    std::uint32_t colour[3] = {};
+    int on = 0;
+    float matrix[16] = {};
+};
+
+struct SState {
+    // device
+    void* window = nullptr;
+    void* context = nullptr;
+    bool haveDevice = false;
+    std::uintptr_t block[36] = {};
+    bool haveBlock = false;
+    int adapter = 0;
+    int adapterCount = 0;
+    SAdapter adapters[4] = {};
+    int width = 640, height = 480, bits = 16;
+    std::uint8_t** scanLines = nullptr;
+    std::vector<std::uint8_t*> savedLines;
+    SSettings settings;
+    bool sceneOpen = false, locked = false;
+    bool clipControl = false;
+    GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+    GLuint shadowTexture = 0;
+    std::vector<std::uint8_t> shadow;
+    std::uint32_t textureMemory = 0;
+    // vertex rings
+    SRing objectRing, litRing, lit2Ring, screenRing, cpuLitRing, indexRing;
+    // textures
+    std::vector<STexture> textures;
+    SPool pools[kPoolCount];
+    int lastHandle = 0;
+    GLuint selected[kSlotCount] = {};
+    GLenum selectedTarget[kSlotCount] = {};
+    int clampU[kSlotCount] = {}, clampV[kSlotCount] = {};
+    std::vector<std::uint32_t> work, half;
+    std::vector<int> renderTextures, cubeTextures;
+    GLuint renderFrameBuffer = 0, renderDepth = 0, cubeDepth = 0;
+    int cubeFace = -1;
+    bool renderingToTexture = false;
+    // state cache
+    int lastFlags = 0, lastFilter = -1, lastMip = 1, lastBlendType = 0;
+    GLuint stageTexture[4] = {};
+    int srcBlend = 0, destBlend = 0, cullMode = 0, stencil = 0, blendType = 0;
+    bool forceStages = true;
+    float fog[5] = {};
+    // transforms and lights
+    float view[16] = {}, projection[16] = {}, objectToWorld[16] = {}, textureMatrix[16] = {};
+    float viewportNear = 1, viewportFar = 1600;
+    int viewport[4] = {0, 0, 640, 480};
+    bool projectionOutdated = true;
+    float lastScaleX = 0, lastScaleY = 0;
+    float sun[3] = {0, 0, 1}, eye[3] = {}, lightDirection[3] = {1, 0, 0};
+    float lightColour[3] = {1, 1, 1}, sunColour[3] = {1, 1, 1}, ambientColour[3] = {}, ambientLevel = 0;
+    float diffuse = 1, specular = 0, power = 0, materialAlpha = 1;
+    int lighting = 0;
+    SLight lights[kMaxLights];
+    int lightCount = 0;
+    SMesh meshes[kMaxMeshes];
+};
+SState r;
+
+std::int32_t blockWord(int i) {
+    if (!r.haveBlock || !r.block[i]) return 0;
+    return *reinterpret_cast<const std::int32_t*>(r.block[i]);
+}
+void setBlockWord(int i, std::int32_t value) {
+    if (r.haveBlock && r.block[i]) *reinterpret_cast<std::int32_t*>(r.block[i]) = value;
+}
+int filterFlag() { return blockWord(24); }
+int ditherFlag() { return blockWord(21); }
+int agpFlag() { return blockWord(25); }
+int mipSwitch() { return blockWord(27); }
+int hostTextureEdge() { return blockWord(18); }
+
+// ---- the error report ----
+
+void releaseAll();
+
+[[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void fatal(const char* format, ...) {
+    char message[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    if (std::FILE* f = std::fopen("videoerr.txt", "wb")) {
+        std::fprintf(f, "Video card error message\n\n%s\n", message);
+        std::fclose(f);
+    }
+    releaseAll();
+    platform::messageBox(message, "DirectX8 3D Driver error", platform::mbIconStop);
+    std::_Exit(1);
+}
+
+const char* describe(std::uint32_t code) {
+    switch (code) {
+        case 0x80004005:
+            return "An undetermined error occurred inside the Direct3D subsystem.";
+        case 0x8007000E:
+            return "Direct3D could not allocate sufficient memory to complete the call.";
+        case 0x80070057:
+            return "An invalid parameter was passed to the returning function";
+        case 0x8876086C:
+            return "The method call is invalid. For example, a method's parameter may have an invalid value.";
+        default:
+            return "D3DERR_ELIFINO: An unknown error code was returned.";
+    }
+}
+
+// The Direct3D result code of the same meaning as a GL error.
+std::uint32_t resultCode(GLenum error) {
+    switch (error) {
+        case GL_OUT_OF_MEMORY:
+            return 0x8007000E;
+        case GL_INVALID_VALUE:
+            return 0x80070057;
+        case GL_INVALID_OPERATION:
+            return 0x8876086C;
+        default:
+            return 0x80004005;
+    }
+}
+
+void check(const char* step) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const std::uint32_t code = resultCode(error);
+    fatal("DirectX error\nCode: %08X\nDescription: %s\nWhile trying to do this: %s", code, describe(code), step);
+}
+
+// ---- matrices (row-major, row vectors as Direct3D has them) ----
+
+[[maybe_unused]] void multiply(const float* a, const float* b, float* out) {
+    float t[16];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a[i * 4 + k] * b[k * 4 + j];
+            t[i * 4 + j] = s;
+        }
+    std::memcpy(out, t, sizeof t);
+}
+
+void identity(float* m) {
+    std::memset(m, 0, 16 * sizeof(float));
+    m[0] = m[5] = m[10] = m[15] = 1;
+}
+
+// Loads a Direct3D matrix (row vectors) as GL's (column vectors): the same sixteen floats.
+[[maybe_unused]] void loadD3DMatrix(GLenum mode, const float* m) {
+    glMatrixMode(mode);
+    glLoadMatrixf(m);
+}
+
+// Clip space of Direct3D to GL's: y flipped so row 0 of the target is the top, depth 0..1
+// kept by clip control (else mapped to -1..1), pixel centres moved half a pixel.
+void loadProjection(const float* d3dProjection) {
+    const float w = static_cast<float>(std::max(1, r.viewport[2]));
+    const float h = static_cast<float>(std::max(1, r.viewport[3]));
+    float fix[16];
+    identity(fix);
+    // Column-major for GL: clip' = F * clip.
+    fix[5] = -1;
+    fix[12] = 1.0f / w;
+    fix[13] = 1.0f / h;
+    if (!r.clipControl) {
+        fix[10] = 2;
+        fix[14] = -1;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(fix);
+    glMultMatrixf(d3dProjection);
+}
+
+// Screen pixels to clip space for pre-transformed vertices.
+void loadScreenProjection() {
+    const float w = static_cast<float>(std::max(1, r.viewport[2]));
+    const float h = static_cast<float>(std::max(1, r.viewport[3]));
+    float m[16] = {};
+    m[0] = 2 / w;
+    m[12] = (2 * (0.5f - static_cast<float>(r.viewport[0]))) / w - 1;
+    m[5] = 2 / h;
+    m[13] = (2 * (0.5f - static_cast<float>(r.viewport[1]))) / h - 1;
+    m[10] = r.clipControl ? 1 : 2;
+    m[14] = r.clipControl ? 0 : -1;
+    m[15] = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// ---- settings ----
+
+int readInt(const char* section, const char* key, int current) {
+    return static_cast<int>(platform::getPrivateProfileInt(section, key, current, kRenderIni));
+}
+
+void readSettings() {
+    SSettings& s = r.settings;
+    s.windowMode = readInt("Graphics", "windowMode", s.windowMode);
+    s.cubeMapCount = readInt("Graphics", "cubeMapCount", s.cubeMapCount);
+    s.useFixedFunctionPipe = readInt("Graphics", "useFixedFunctionPipe", s.useFixedFunctionPipe);
+    s.mipLevelCount = readInt("Graphics", "mipLevelCount", s.mipLevelCount);
+    s.renderTextureCount = readInt("Graphics", "renderTextureCount", s.renderTextureCount);
+    s.renderTextureSize = readInt("Graphics", "renderTextureSize", s.renderTextureSize);
+    s.vertexIndexFormat = readInt("Graphics", "vertexIndexFormat", s.vertexIndexFormat);
+    s.kMaxVertex = readInt("Graphics", "kMaxVertex", s.kMaxVertex);
+    s.kMaxVertexL = readInt("Graphics", "kMaxVertexL", s.kMaxVertexL);
+    s.kMaxVertexDX8L = readInt("Graphics", "kMaxVertexDX8L", s.kMaxVertexDX8L);
+    s.kMaxVertexDX8L2 = readInt("Graphics", "kMaxVertexDX8L2", s.kMaxVertexDX8L2);
+    s.kMaxVertexD3DTL = readInt("Graphics", "kMaxVertexD3DTL", s.kMaxVertexD3DTL);
+    s.kMaxIndex = readInt("Graphics", "kMaxIndex", s.kMaxIndex);
+    s.useWBuffer = readInt("Graphics", "useWBuffer", s.useWBuffer);
+    // Opaque black palette entries for the tools that paint with black.
+    s.opaqueBlack = readInt("Graphics", "opaqueBlack", s.opaqueBlack);
+}
+
+// ---- state cache ----
+
+void setDepthState(bool test, bool write, GLenum compare) {
+    if (test)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    glDepthFunc(compare);
+}
+
+void resetCaches() {
+    r.lastFlags = 0;
+    r.lastFilter = -1;
+    r.lastMip = 1;
+    r.lastBlendType = 0;
+    r.forceStages = true;
+    std::fill(std::begin(r.stageTexture), std::end(r.stageTexture), 0u);
+    std::fill(std::begin(r.selected), std::end(r.selected), 0u);
+    std::fill(std::begin(r.clampU), std::end(r.clampU), 0);
+    std::fill(std::begin(r.clampV), std::end(r.clampV), 0);
+    r.srcBlend = 0;
+    r.destBlend = 0;
+    r.cullMode = 0;
+    r.stencil = 0;
+    r.blendType = 0;
+}
+
+void applyKnownState() {
+    glShadeModel(GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_ALPHA_TEST);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    if (ditherFlag())
+        glEnable(GL_DITHER);
+    else
+        glDisable(GL_DITHER);
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    const float black[4] = {0, 0, 0, 0};
+    glFogfv(GL_FOG_COLOR, black);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+    setDepthState(false, false, GL_ALWAYS);
+    glAlphaFunc(GL_GREATER, 0);
+    glDisable(GL_LIGHTING);
+    const float noAmbient[4] = {0, 0, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noAmbient);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_ALWAYS, 1, 0xFFFFFFFFu);
+    glStencilMask(0xFFFFFFFFu);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_NORMALIZE);
+    for (int unit = 3; unit >= 0; --unit) {
+        glActiveTexture_(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    resetCaches();
+    r.lastFlags = 0;
+    check("Unable to put D3D in a known state");
+}
+
+GLenum blendFactor(int source, int mode) {
+    if (source) {
+        static const GLenum s[3] = {GL_SRC_ALPHA, GL_ONE, GL_ZERO};
+        return s[mode];
+    }
+    static const GLenum d[5] = {GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_ZERO};
+    return d[mode];
+}
+
+// Selected-texture slot per stage for a blend type; -1 is none.
+void stageSlots(int type, int flags, int slots[4]) {
+    slots[0] = slots[1] = slots[2] = slots[3] = -1;
+    switch (type) {
+        case 1:
+            slots[0] = 1, slots[2] = 0;
+            break;
+        case 2:
+            slots[0] = 1, slots[2] = (flags & 0x400) ? 0 : -1;
+            break;
+        case 3:
+            slots[0] = 2;
+            break;
+        case 4:
+            slots[0] = 1, slots[3] = 2;
+            break;
+        case 6:
+            slots[0] = 0, slots[1] = 1;
+            break;
+        default:
+            slots[0] = 0;
+            break;
+    }
+}
+
+void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
+    glActiveTexture_(GL_TEXTURE0 + unit);
+    const bool off = !hasTexture || (unit == 0 && !(flags & 0x01));
+    GLenum target = GL_TEXTURE_2D;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    if (off) return;
+    for (int s = 0; s < kSlotCount; ++s)
+        if (r.selected[s] == r.stageTexture[unit]) target = r.selectedTarget[s] ? r.selectedTarget[s] : GL_TEXTURE_2D;
+    glEnable(target);
+    switch (type) {
+        case 1:
+        case 2:
+            if (unit == 0) {
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_DOT3_RGB);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PRIMARY_COLOR);
+            } else {
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            }
+            break;
+        case 3:
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PRIMARY_COLOR);
+            break;
+        default:
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            break;
+    }
+    if (unit == 0 && type == 3) {
+        const GLenum coords[3] = {GL_S, GL_T, GL_R};
+        for (GLenum c : coords) glTexGeni(c, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+        glEnable(GL_TEXTURE_GEN_R);
+    } else if (unit == 0) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+    }
+}
+
+void applyRenderFlags(int flags) {
+    const int changed = flags ^ r.lastFlags;
+    glActiveTexture_(GL_TEXTURE0);
+    if (filterFlag() != r.lastFilter) {
+        r.lastFilter = filterFlag();
+        r.forceStages = true;
+    }
+    glBlendFunc(blendFactor(1, r.srcBlend), blendFactor(0, r.destBlend));
+    if (changed & 0x01) {
+        if (flags & 0x01)
+            r.stageTexture[0] = ~0u;
+        else
+            glDisable(GL_TEXTURE_2D);
+    }
+    int slots[4];
+    stageSlots(r.blendType, flags, slots);
+    GLuint wanted[4];
+    for (int i = 0; i < 4; ++i) wanted[i] = slots[i] >= 0 ? r.selected[slots[i]] : 0;
+    bool differ = r.forceStages || r.blendType != r.lastBlendType || (changed & 0x400);
+    for (int i = 0; i < 4; ++i) differ = differ || wanted[i] != r.stageTexture[i];
+    if (differ) {
+        for (int unit = 0; unit < 4; ++unit) {
+            glActiveTexture_(GL_TEXTURE0 + unit);
+            GLenum target = GL_TEXTURE_2D;
+            int slot = slots[unit];
+            if (slot >= 0 && r.selectedTarget[slot]) target = r.selectedTarget[slot];
+            glBindTexture(target, wanted[unit]);
+            r.stageTexture[unit] = wanted[unit];
+            if (wanted[unit]) {
+                const GLenum filter = filterFlag() ? GL_LINEAR : GL_NEAREST;
+                const GLenum minFilter = !mipSwitch()   ? filter
+                                         : filterFlag() ? GL_LINEAR_MIPMAP_LINEAR
+                                                        : GL_NEAREST_MIPMAP_LINEAR;
+                glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+                glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+                glTexParameteri(target, GL_TEXTURE_WRAP_S, r.clampU[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+                glTexParameteri(target, GL_TEXTURE_WRAP_T, r.clampV[slot] ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+            }
+            setUnitOperations(unit, r.blendType, flags, wanted[unit] != 0);
+        }
+        glActiveTexture_(GL_TEXTURE0);
+        r.lastBlendType = r.blendType;
+        r.forceStages = false;
+    }
+    if (mipSwitch() != r.lastMip) r.lastMip = mipSwitch();
+    if (changed & 0x02) {
+        if (flags & 0x02) {
+            glEnable(GL_BLEND);
+            glEnable(GL_ALPHA_TEST);
+        } else {
+            glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
+        }
+    }
+    if (changed & 0x08) {
+        if (flags & 0x08)
+            glEnable(GL_FOG);
+        else
+            glDisable(GL_FOG);
+    }
+    if (!r.stencil && (changed & 0xC0)) {
+        const bool test = flags & 0x40, write = flags & 0x80;
+        if (test && write)
+            setDepthState(true, true, GL_LEQUAL);
+        else if (test)
+            setDepthState(true, false, GL_LEQUAL);
+        else if (write)
+            setDepthState(true, true, GL_ALWAYS);
+        else
+            setDepthState(false, false, GL_ALWAYS);
+    }
+    r.lastFlags = flags;
+}
+
+// Direct3D names windings on its y-down screen; our target's row 0 is the top as well, so
+// GL's counter-clockwise is Direct3D's clockwise.
+void applyCulling() {
+    if (r.cullMode == 0) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else if (r.cullMode == 1) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+// ---- the frame ----
+
+GLenum colourFormat() { return r.bits == 16 ? GL_RGB565 : GL_RGBA8; }
+int pixelBytes() { return r.bits == 16 ? 2 : 4; }
+
+void bindTarget() { glBindFramebuffer_(GL_FRAMEBUFFER, r.frameBuffer); }
+
+void createFrame() {
+    glGenFramebuffers_(1, &r.frameBuffer);
+    glGenRenderbuffers_(1, &r.colourBuffer);
+    glGenRenderbuffers_(1, &r.depthBuffer);
+    glBindRenderbuffer_(GL_RENDERBUFFER, r.colourBuffer);
+    glRenderbufferStorage_(GL_RENDERBUFFER, colourFormat(), r.width, r.height);
+    glBindRenderbuffer_(GL_RENDERBUFFER, r.depthBuffer);
+    const bool stencil = r.bits != 16;
+    glRenderbufferStorage_(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16, r.width, r.height);
+    bindTarget();
+    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.colourBuffer);
+    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                               GL_RENDERBUFFER, r.depthBuffer);
+    if (glCheckFramebufferStatus_(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) fatal("Can't find a Z buffer format");
+    glGenTextures(1, &r.shadowTexture);
+    r.shadow.assign(static_cast<std::size_t>(r.width) * r.height * pixelBytes(), 0);
+    check("Create the back buffer");
+}
+
+void releaseFrame() {
+    if (r.frameBuffer) glDeleteFramebuffers_(1, &r.frameBuffer);
+    if (r.colourBuffer) glDeleteRenderbuffers_(1, &r.colourBuffer);
+    if (r.depthBuffer) glDeleteRenderbuffers_(1, &r.depthBuffer);
+    if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);
+    r.frameBuffer = r.colourBuffer = r.depthBuffer = r.shadowTexture = 0;
+}
+
+void readFormat(GLenum& format, GLenum& type) {
+    if (r.bits == 16) {
+        format = GL_RGB;
+        type = GL_UNSIGNED_SHORT_5_6_5;
+    } else {
+        format = GL_BGRA;
+        type = GL_UNSIGNED_INT_8_8_8_8_REV;
+    }
+}
+
+void present() {
+    int w = r.width, h = r.height;
+    platform::glDrawableSize(r.window, w, h);
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, r.frameBuffer);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer_(0, 0, r.width, r.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    check("Can't present the back buffer");
+    platform::swapGLWindow(r.window);
+    bindTarget();
+}
+
+// ---- rings ----
+
+void createRing(SRing& ring, int stride, int capacity, GLenum target) {
+    ring.stride = stride;
+    ring.capacity = std::max(1, capacity);
+    ring.position = 0;
+    glGenBuffers_(1, &ring.buffer);
+    glBindBuffer_(target, ring.buffer);
+    glBufferData_(target, static_cast<GLsizeiptr>(ring.stride) * ring.capacity, nullptr, GL_STREAM_DRAW);
+}
+
+void releaseRing(SRing& ring) {
+    if (ring.buffer) glDeleteBuffers_(1, &ring.buffer);
+    ring.buffer = 0;
+    ring.position = 0;
+}
+
+// Maps room for count items: starts the ring over with an orphaned buffer ("discard") when
+// they do not fit behind the position, else maps unsynchronised ("no-overwrite").
+void* lockRing(SRing& ring, GLenum target, int count, const char* lockMessage) {
+    if (ring.position + count > ring.capacity) ring.position = 0;
+    glBindBuffer_(target, ring.buffer);
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (ring.position == 0) {
+        glBufferData_(target, static_cast<GLsizeiptr>(ring.stride) * ring.capacity, nullptr, GL_STREAM_DRAW);
+        access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+    } else {
+        access |= GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    }
+    void* p = glMapBufferRange_(target, static_cast<GLintptr>(ring.position) * ring.stride,
+                                static_cast<GLsizeiptr>(count) * ring.stride, access);
+    if (!p) fatal("%s", lockMessage);
+    return p;
+}
+
+void unlockRing(GLenum target, const char* message) {
+    if (!glUnmapBuffer_(target)) fatal("%s", message);
+}
+
+// Appends the triangles to the index ring; returns the first index's position.
+int appendIndices(const std::uint16_t* indices, int triangles, int base) {
+    if (triangles > r.settings.kMaxIndex) fatal("Too many indices");
+    void* p = lockRing(r.indexRing, GL_ELEMENT_ARRAY_BUFFER, triangles, "Can't lock index buffer");
+    auto* out = static_cast<std::uint16_t*>(p);
+    for (int i = 0; i < triangles * 3; ++i) out[i] = static_cast<std::uint16_t>(indices[i] + base);
+    unlockRing(GL_ELEMENT_ARRAY_BUFFER, "Can't unlock index buffer");
+    const int first = r.indexRing.position * 3;
+    r.indexRing.position += triangles;
+    return first;
+}
+
+void disableArrays() {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+    glDisableClientState(GL_FOG_COORD_ARRAY);
+    for (int unit = 1; unit >= 0; --unit) {
+        glClientActiveTexture_(GL_TEXTURE0 + unit);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+}
+
+void texCoords(int unit, int stride, std::size_t offset) {
+    glClientActiveTexture_(GL_TEXTURE0 + unit);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+    glClientActiveTexture_(GL_TEXTURE0);
+}
+
+void drawIndexed(int vertexCount, int firstIndex, int triangles, int minIndex, const char* message) {
+    glDrawRangeElements_(GL_TRIANGLES, minIndex, minIndex + vertexCount, triangles * 3, GL_UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 2));
+    check(message);
+}
+
+// ---- lights ----
+
+[[maybe_unused]] int lightsOn() {
+    int n = 0;
+    for (int i = 0; i < r.lightCount; ++i) n += r.lights[i].on != 0;
+    return n;
+}
+
+[[maybe_unused]] void resendSunLight() {
+    if (!r.haveDevice) return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const float diffuse[4] = {r.sunColour[0], r.sunColour[1], r.sunColour[2], 1};
+    const float ambient[4] = {r.ambientColour[0], r.ambientColour[1], r.ambientColour[2], r.ambientLevel};
+    const float none[4] = {0, 0, 0, 0};
+    float d[3] = {r.lightDirection[0], r.lightDirection[1], r.lightDirection[2]};
+    if (d[0] == 0 && d[1] == 0 && d[2] == 0) d[0] = 1;
+    // GL wants the direction towards the light.
+    const float position[4] = {-d[0], -d[1], -d[2], 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glPopMatrix();
+    check("Setup D3D light");
+}
+
+void setMaterial() {
+    const float d[4] = {r.diffuse, r.diffuse, r.diffuse, r.materialAlpha};
+    const float a[4] = {1, 1, 1, r.materialAlpha};
+    const float s[4] = {r.specular, r.specular, r.specular, r.materialAlpha};
+    const float e[4] = {0, 0, 0, 0};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, d);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, a);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, s);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, e);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(r.power, 0.0f, 128.0f));
+    check("Can't set material");
+}
+
+// ---- textures ----
+
+const int kEdges[6] = {32, 64, 128, 256, 512, 1024};
+
+int poolIndex(int edge, bool alpha) {
+    for (int i = 0; i < 6; ++i)
+        if (kEdges[i] == edge) return i * 2 + (alpha ? 0 : 1);
+    return -1;
+}
+
+int createTexture(int requested, bool alpha, int levels) {
+    if (static_cast<int>(r.textures.size()) >= kMaxTextures) fatal("Too many textures requested");
+    STexture t;
+    t.alpha = alpha;
+    t.requestedEdge = requested;
+    t.edge = agpFlag() ? requested : requested / 2;
+    t.levels = levels;
+    glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    const GLenum internal = !alpha ? GL_RGB565 : r.bits == 16 ? GL_RGBA4 : GL_RGBA8;
+    for (int l = 0, e = t.edge; l < levels; ++l, e = std::max(1, e / 2))
+        glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(internal), e, e, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t.name);
+        return -1;
+    }
+    r.textures.push_back(t);
+    return static_cast<int>(r.textures.size()) - 1;
+}
+
+void createPools() {
+    std::FILE* probe = std::fopen("system/render.ini", "rb");
+    if (probe) {
+        std::fclose(probe);
+    } else if (std::FILE* f = std::fopen("system/render.ini", "wb")) {
+        std::fprintf(f, "[%s]\n", "Textures");
+        for (int e : kEdges) std::fprintf(f, "maxTextures%d=%d\n", e, 0);
+        std::fprintf(f, "mipMapFlag=%d\n", 0);
+        std::fclose(f);
+    }
+    const int mipMask = readInt("Textures", "mipMapFlag", 0);
+    int order[kPoolCount];
+    for (int i = 0; i < 6; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "maxTextures%d", kEdges[i]);
+        r.pools[i * 2] = SPool{};
+        r.pools[i * 2].alpha = 1;
+        r.pools[i * 2].edge = kEdges[i];
+        r.pools[i * 2].capacity = std::max(0, readInt("Textures", key, 0));
+        std::snprintf(key, sizeof key, "maxTextures%d_565", kEdges[i]);
+        r.pools[i * 2 + 1] = SPool{};
+        r.pools[i * 2 + 1].alpha = 0;
+        r.pools[i * 2 + 1].edge = kEdges[i];
+        r.pools[i * 2 + 1].capacity = std::max(0, readInt("Textures", key, 0));
+    }
+    for (int i = 0; i < kPoolCount; ++i) order[i] = i;
+    for (int i = 0; i < kPoolCount; ++i)
+        for (int j = i + 1; j < kPoolCount; ++j)
+            if (r.pools[order[i]].capacity > r.pools[order[j]].capacity) std::swap(order[i], order[j]);
+    for (int k = 0; k < kPoolCount; ++k) {
+        SPool& p = r.pools[order[k]];
+        const int wanted = p.capacity;
+        p.entries.assign(static_cast<std::size_t>(wanted), SPoolEntry{});
+        p.used = 0;
+        int levels = 1;
+        if (mipMask & p.edge) {
+            const int edge = agpFlag() ? p.edge : p.edge / 2;
+            levels = std::min(r.settings.mipLevelCount, static_cast<int>(std::log2(edge)) + 1);
+            levels = std::max(1, levels);
+        }
+        int made = 0;
+        for (; made < wanted; ++made) {
+            const int t = createTexture(p.edge, p.alpha, levels);
+            if (t < 0) break;
+            p.entries[made].texture = t;
+        }
+        p.capacity = made;
+        p.entries.resize(static_cast<std::size_t>(made));
+    }
+}
+
+void releaseTextures() {
+    for (STexture& t : r.textures)
+        if (t.name) glDeleteTextures(1, &t.name);
+    r.textures.clear();
+    for (SPool& p : r.pools) p = SPool{};
+    std::fill(std::begin(r.selected), std::end(r.selected), 0u);
+    std::fill(std::begin(r.selectedTarget), std::end(r.selectedTarget), 0u);
+    r.renderTextures.clear();
+    r.cubeTextures.clear();
+}
+
+std::uint32_t averageTexel(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    std::uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8) {
+        const std::uint32_t ab = (((a >> s) & 0xFF) >> 1) + (((b >> s) & 0xFF) >> 1);
+        const std::uint32_t cd = (((c >> s) & 0xFF) >> 1) + (((d >> s) & 0xFF) >> 1);
+        out |= ((ab >> 1) + (cd >> 1)) << s;
+    }
+    return out;
+}
+
+// Halves a square image by box filtering.
+void halve(const std::uint32_t* in, int edge, std::uint32_t* out) {
+    const int h = edge / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < h; ++x) {
+            const std::uint32_t* p = in + (y * 2) * edge + x * 2;
+            out[y * h + x] = averageTexel(p[0], p[1], p[edge], p[edge + 1]);
+        }
+}
+
+void writeLevel(const STexture& t, int level, const std::uint32_t* texels, int edge) {
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    static std::vector<std::uint16_t> packed;
+    if (!t.alpha || r.bits == 16) {
+        packed.resize(static_cast<std::size_t>(edge) * edge);
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            const std::uint32_t c = texels[i];
+            if (!t.alpha)
+                packed[i] = static_cast<std::uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
+            else
+                packed[i] = static_cast<std::uint16_t>(((c >> 12) & 0x0F00) | ((c >> 8) & 0xF0) | ((c >> 4) & 0x0F) |
+                                                       ((c >> 16) & 0xF000));
+        }
+        if (!t.alpha)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, edge, edge, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, packed.data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, edge, edge, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
+                            packed.data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, edge, edge, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+    }
+    check("CopyRects failed.");
+}
+
+// Uploads a host image of edge s (ARGB words) into texture t.
+void upload(const STexture& t, const std::uint32_t* image, int s) {
+    const int mipMask = readInt("Textures", "mipMapFlag", 0);
+    const bool mipped = (mipMask & s) != 0;
+    // chain[k] is the image of edge s >> k
+    std::vector<std::vector<std::uint32_t>> chain;
+    if (!agpFlag() || mipped) {
+        int edge = s;
+        const std::uint32_t* current = image;
+        while (edge > 1 && (mipped || edge == s)) {
+            std::vector<std::uint32_t> next(static_cast<std::size_t>(edge / 2) * (edge / 2));
+            halve(current, edge, next.data());
+            chain.push_back(std::move(next));
+            current = chain.back().data();
+            edge /= 2;
+        }
+    }
+    for (int level = 0, edge = t.edge; level < t.levels; ++level, edge = std::max(1, edge / 2)) {
+        const std::uint32_t* source = nullptr;
+        if (edge == s) {
+            source = image;
+        } else {
+            int e = s / 2;
+            for (const auto& c : chain) {
+                if (e == edge) {
+                    source = c.data();
+                    break;
+                }
+                e /= 2;
+            }
+        }
+        if (!source) fatal("Can't get source size : %d,%d", edge, s);
+        writeLevel(t, level, source, edge);
+    }
+}
+
+// The texture's name from a host record: identifier in the second word, name from the third.
+void recordName(const void* record, std::uint32_t& id, char name[64]) {
+    const auto* bytes = static_cast<const std::uint8_t*>(record);
+    std::memcpy(&id, bytes + 4, 4);
+    const char* text = reinterpret_cast<const char*>(bytes + 8);
+    std::size_t n = 0;
+    while (n < 63 && text[n]) ++n;
+    std::memcpy(name, text, n);
+    name[n] = '\0';
+}
+
+int selectInPool(SPool& pool, std::uint32_t id, const char* name, const std::uint32_t* image, int s, bool update) {
+    if (pool.capacity == 0)
+        fatal("Can't select texture %s, because you did not allocate any %dx%d %s textures in render.ini", name,
+              pool.edge, pool.edge, pool.alpha ? "8888" : "565");
+    int hit = -1;
+    const int hinted = pool.hash[id % 4096];
+    if (hinted < pool.capacity && pool.entries[hinted].used && strcasecmp(pool.entries[hinted].name, name) == 0)
+        hit = hinted;
+    for (int i = 0; hit < 0 && i < pool.used; ++i)
+        if (pool.entries[i].used && strcasecmp(pool.entries[i].name, name) == 0) hit = i;
+    if (hit >= 0) {
+        if (update) upload(r.textures[pool.entries[hit].texture], image, s);
+        return pool.entries[hit].texture;
+    }
+    const int entry = pool.used < pool.capacity ? pool.used++ : platform::nextRandom() % pool.capacity;
+    pool.hash[id % 4096] = static_cast<std::uint16_t>(entry);
+    upload(r.textures[pool.entries[entry].texture], image, s);
+    std::memcpy(pool.entries[entry].name, name, 64);
+    pool.entries[entry].used = 1;
+    return pool.entries[entry].texture;
+}
+
+void bindSlot(int slot, GLuint texture, GLenum target) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    r.selected[slot] = texture;
+    r.selectedTarget[slot] = target;
+}
+
+int selectImage(const void* record, const std::uint32_t* image, bool hasAlpha, int slot, bool update) {
+    if (!r.haveDevice) return 0;
+    const int s = hostTextureEdge();
+    int handle = 0;
+    if (poolIndex(s, true) < 0) {
+        handle = 0;
+    } else {
+        std::uint32_t id;
+        char name[64] = {};
+        recordName(record, id, name);
+        SPool* pool = &r.pools[poolIndex(s, true)];
+        if (!hasAlpha && r.pools[poolIndex(s, false)].capacity > 0) pool = &r.pools[poolIndex(s, false)];
+        handle = selectInPool(*pool, id, name, image, s, update);
+    }
+    r.lastHandle = handle;
+    bindSlot(slot, handle < static_cast<int>(r.textures.size()) ? r.textures[handle].name : 0, GL_TEXTURE_2D);
+    bindTarget();
+    return 1;
+}
+
+int selectIndexed(const void* record, const std::uint8_t* pixels, const std::uint8_t* palette,
+                  const std::uint8_t* opacity, int slot, bool update) {
+    const int s = hostTextureEdge();
+    if (s > 0 && s <= 1024 && pixels && palette) {
+        r.work.resize(static_cast<std::size_t>(s) * s);
+        for (std::size_t i = 0; i < r.work.size(); ++i) {
+            const std::uint8_t* c = palette + pixels[i] * 3;
+            std::uint32_t a = 255;
+            if (opacity)
+                a = opacity[i];
+            else if (!c[0] && !c[1] && !c[2] && !r.settings.opaqueBlack)
+                a = 0;
+            r.work[i] =
+                (a << 24) | (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[2];
+        }
+    }
+    return selectImage(record, r.work.data(), opacity != nullptr, slot, update);
+}
+
+// ---- shader programs ----
+
+#ifdef ZYL_RENDERER_TL
+#include "plugins/renderer/programs.inc"
+#else
+void createPrograms() {}
+void releasePrograms() {}
+#endif
+
+// Draws that the fixed pipeline serves in both libraries.
+void fixedFunction() {
+    if (kTransformAndLight) glUseProgram_(0);
+}
+
+// ---- resources ----
+
+void createResources() {
+    glViewport(0, 0, r.width, r.height);
+    r.viewport[0] = r.viewport[1] = 0;
+    r.viewport[2] = r.width;
+    r.viewport[3] = r.height;
+    const SSettings& s = r.settings;
+    createRing(r.objectRing, 32, s.kMaxVertex, GL_ARRAY_BUFFER);
+    createRing(r.litRing, 28, s.kMaxVertexDX8L, GL_ARRAY_BUFFER);
+    createRing(r.lit2Ring, 36, s.kMaxVertexDX8L2, GL_ARRAY_BUFFER);
+    createRing(r.screenRing, 32, s.kMaxVertexD3DTL, GL_ARRAY_BUFFER);
+    createRing(r.indexRing, 6, s.kMaxIndex, GL_ELEMENT_ARRAY_BUFFER);
+    check("Create the vertex buffers");
+    r.textures.clear();
+    // render and cube textures first: they are kept out of the pools
+    for (int i = 0; i < s.cubeMapCount; ++i) {
+        STexture t;
+        t.target = GL_TEXTURE_CUBE_MAP;
+        t.edge = t.requestedEdge = s.renderTextureSize;
+        glGenTextures(1, &t.name);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, t.name);
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, t.edge, t.edge, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+        r.textures.push_back(t);
+        r.cubeTextures.push_back(static_cast<int>(r.textures.size()) - 1);
+    }
+    for (int i = 0; i < s.renderTextureCount; ++i) {
+        STexture t;
+        t.edge = t.requestedEdge = s.renderTextureSize;
+        glGenTextures(1, &t.name);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.edge, t.edge, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        r.textures.push_back(t);
+        r.renderTextures.push_back(static_cast<int>(r.textures.size()) - 1);
+    }
+    if (s.cubeMapCount || s.renderTextureCount) {
+        glGenFramebuffers_(1, &r.renderFrameBuffer);
+        glGenRenderbuffers_(1, &r.renderDepth);
+        glBindRenderbuffer_(GL_RENDERBUFFER, r.renderDepth);
+        glRenderbufferStorage_(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.renderTextureSize, s.renderTextureSize);
+        check("Can't create render texture ZB");
+    }
+    createPools();
+    createPrograms();
+    bindTarget();
+    r.sceneOpen = false;
+    applyKnownState();
+    setMaterial();
+    for (SMesh& m : r.meshes) m.vertices = m.basis = 0;  // stored meshes come back with their next draw
+}
+
+void releaseResources() {
+    if (!r.context) return;
+    for (SMesh& m : r.meshes) {
+        if (m.vertices) glDeleteBuffers_(1, &m.vertices);
+        if (m.basis) glDeleteBuffers_(1, &m.basis);
+        m.vertices = m.basis = 0;
+    }
+    releaseRing(r.objectRing);
+    releaseRing(r.litRing);
+    releaseRing(r.lit2Ring);
+    releaseRing(r.screenRing);
+    releaseRing(r.indexRing);
+    releaseTextures();
+    releasePrograms();
+    if (r.renderFrameBuffer) glDeleteFramebuffers_(1, &r.renderFrameBuffer);
+    if (r.renderDepth) glDeleteRenderbuffers_(1, &r.renderDepth);
+    r.renderFrameBuffer = r.renderDepth = 0;
+    r.renderingToTexture = false;
+    r.cubeFace = -1;
+}
+
+void releaseDevice() {
+    releaseResources();
+    if (r.context) {
+        releaseFrame();
+        glBindFramebuffer_(GL_FRAMEBUFFER, 0);
+        platform::deleteGLContext(r.context);
+    }
+    r.context = nullptr;
+    r.haveDevice = false;
+    r.sceneOpen = false;
+    r.locked = false;
+}
+
+void releaseAll() { releaseDevice(); }
+
+void clearTarget() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+int setVideoMode(std::uint8_t** scanLines) {
+    resetCaches();
+    readSettings();
+    r.scanLines = scanLines;
+    r.savedLines.assign(static_cast<std::size_t>(r.height), nullptr);
+    if (scanLines)
+        for (int y = 0; y < r.height; ++y) r.savedLines[y] = scanLines[y];
+    releaseDevice();
+    if (!r.window) fatal("Can't create D3D8 object");
+    if (!r.settings.windowMode) platform::setGLWindowSize(r.window, r.width, r.height);
+    r.context = platform::createGLContext(r.window);
+    if (!r.context) {
+        if (kTransformAndLight)
+            fatal(
+                "Cannot create hardware vertex processing device.  Please check with your hardware manufacturer to "
+                "make sure that your video card indeed has hardware vertex processing.");
+        fatal(
+            "Unable to create software vertex processing device.  If you see this message, you need an updated "
+            "video driver from your video card manufacturer.");
+    }
+    if (!loadGLFunctions()) fatal("Can't create D3D8 object");
+    r.clipControl = glClipControl_ != nullptr;
+    if (r.clipControl) glClipControl_(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    platform::setGLSwapInterval(agpFlag() && !r.settings.windowMode ? 0 : 1);
+    r.haveDevice = true;
+    GLint memory = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &memory);
+    r.textureMemory = static_cast<std::uint32_t>(memory) * static_cast<std::uint32_t>(memory) * 4u;
+    createFrame();
+    createResources();
+    platform::warpCursor(r.window, r.width - 1, r.height - 1);
+    while (platform::showCursor(false) > 0) {
+    }
+    for (int i = 0; i < 3; ++i) {
+        clearTarget();
+        present();
+    }
+    return 1;
+}
+
+}  // namespace
+
+// ---- the display interface ----
+
+RENDERER_EXPORT int APIDLLInformation() { fatal("APIDLLInformation - Don't call me anymore!"); }
+
+RENDERER_EXPORT int APIDLLkill() {
+    releaseAll();
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLinit(void* window, const std::uintptr_t* block) {
+    APIDLLkill();
+    if (!window) return 0;
+    r.window = window;
+    if (block) {
+        std::memcpy(r.block, block, sizeof r.block);
+        r.haveBlock = true;
+    }
+    r.adapterCount = 1;
+    SAdapter& a = r.adapters[0];
+    std::snprintf(a.name, sizeof a.name, "%s", "libGL.so.1");
+    std::snprintf(a.description, sizeof a.description, "%s", "OpenGL");
+    a.vendor = a.device = 0;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLtoggle() {
+    if (!r.haveDevice) return 1;
+    present();
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLsetVideoMode(std::uint8_t** scanLines) { return setVideoMode(scanLines); }
+
+RENDERER_EXPORT int APIDLLsetVideoMode2(int width, int height, int bits, std::uint8_t** scanLines) {
+    r.width = width;
+    r.height = height;
+    r.bits = bits;
+    return setVideoMode(scanLines);
+}
+
+RENDERER_EXPORT int APIDLLrestoreVideoMode() {
+    releaseDevice();
+    while (platform::showCursor(true) <= 0) {
+    }
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLvideoSave() {
+    releaseResources();
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLvideoRestore() {
+    if (!r.haveDevice) fatal("Can't reset the device");
+    releaseResources();
+    createResources();
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLbeginScene() {
+    if (r.sceneOpen || !r.haveDevice) return 0;
+    r.sceneOpen = true;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLendScene() {
+    if (!r.sceneOpen) return 0;
+    r.sceneOpen = false;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLlockFrame() {
+    if (r.sceneOpen) APIDLLendScene();
+    if (r.locked) return 1;
+    if (!r.haveDevice || !r.scanLines) return 0;
+    GLenum format, type;
+    readFormat(format, type);
+    bindTarget();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.width, r.height, format, type, r.shadow.data());
+    check("Can't lock the back buffer");
+    const std::size_t pitch = static_cast<std::size_t>(r.width) * pixelBytes();
+    for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.shadow.data() + y * pitch;
+    r.locked = true;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLunlockFrame(int) {
+    if (!r.locked) return 0;
+    for (int y = 0; y < r.height; ++y) r.scanLines[y] = r.savedLines[y];
+    r.locked = false;
+    GLenum format, type;
+    readFormat(format, type);
+    // Draw the shadow back over the whole target with every per-draw state out of the way.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glActiveTexture_(GL_TEXTURE0);
+    for (int unit = 1; unit < 4; ++unit) {
+        glActiveTexture_(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+    }
+    glActiveTexture_(GL_TEXTURE0);
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (kTransformAndLight) glUseProgram_(0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_DITHER);
+    glDepthMask(GL_FALSE);
+    glViewport(0, 0, r.width, r.height);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(r.bits == 16 ? GL_RGB565 : GL_RGBA8), r.width, r.height, 0,
+                 format, type, r.shadow.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    bindTarget();
+    glBindBuffer_(GL_ARRAY_BUFFER, 0);
+    glBindBuffer_(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // Target row 0 is the shadow's row 0: GL's bottom edge.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (kTransformAndLight) glUseProgram_(static_cast<GLuint>(program));
+    glPopClientAttrib();
+    glPopAttrib();
+    check("Cannot unlock back buffer");
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLclear() {
+    if (!r.haveDevice) return 1;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    clearTarget();
+    glPopAttrib();
+    check("Clear failed");
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLclearZBuffer() {
+    if (!r.haveDevice) return 1;
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glPopAttrib();
+    check("Unable to clear Z buffer");
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLsetColorTable16(const std::uint8_t* palette, std::uint16_t* table) {
+    const std::int32_t sixteen[9] = {11, 8, 3, 5, 4, 2, 0, 8, 3};
+    const std::int32_t wide[9] = {16, 1, 0, 8, 1, 0, 0, 1, 0};
+    const std::int32_t* words = r.bits == 16 ? sixteen : wide;
+    for (int i = 0; i < 9; ++i) setBlockWord(i, words[i]);
+    if (palette && table)
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t v = ((palette[i * 3] / words[1]) << words[0]) |
+                                    ((palette[i * 3 + 1] / words[4]) << words[3]) |
+                                    ((palette[i * 3 + 2] / words[7]) << words[6]);
+            table[i] = static_cast<std::uint16_t>(v);
+        }
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLgetVideoMemory(std::uint32_t* total, std::uint32_t* second, std::uint32_t* third) {
+    if (!total || !second || !third) return 0;
+    *total = r.textureMemory;
+    *second = *third = 0;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLselectCard(int index) {
+    r.adapter = index;
+    std::uintptr_t block[36];
+    std::memcpy(block, r.block, sizeof block);
+    return APIDLLinit(r.window, r.haveBlock ? block : nullptr);
+}
+
+RENDERER_EXPORT int APIDLLbuildCardList(int* count, const char** names, const char** descriptions,
+                                        std::uint32_t* vendors, std::uint32_t* devices) {
+    if (count) *count = r.adapterCount;
+    for (int i = 0; i < r.adapterCount; ++i) {
+        if (names) names[i] = r.adapters[i].name;
+        if (descriptions) descriptions[i] = r.adapters[i].description;
+        if (vendors) vendors[i] = r.adapters[i].vendor;
+        if (devices) devices[i] = r.adapters[i].device;
+    }
+    return 1;
+}
+
+// ---- textures ----
+
+RENDERER_EXPORT int APIDLLselectTexture(const void* record, int, const std::uint8_t* pixels,
+                                        const std::uint8_t* palette, const std::uint8_t* opacity, int slot) {
+    return selectIndexed(record, pixels, palette, opacity, slot, false);
+}
+RENDERER_EXPORT int APIDLLupdateTexture(const void* record, int, const std::uint8_t* pixels,
+                                        const std::uint8_t* palette, const std::uint8_t* opacity, int slot) {
+    return selectIndexed(record, pixels, palette, opacity, slot, true);
+}
+RENDERER_EXPORT int APIDLLselectTextureBGRA(const void* record, int, const std::uint32_t* pixels, int hasAlpha,
+                                            int slot) {
+    return selectImage(record, pixels, hasAlpha != 0, slot, false);
+}
+RENDERER_EXPORT int APIDLLupdateTextureBGRA(const void* record, int, const std::uint32_t* pixels, int hasAlpha,
+                                            int slot) {
+    return selectImage(record, pixels, hasAlpha != 0, slot, true);
+}
+
+RENDERER_EXPORT int APIDLLresetTextureCache() {
+    for (SPool& p : r.pools) {
+        for (SPoolEntry& e : p.entries) {
+            e.used = 0;
+            e.name[0] = '\0';
+        }
+        std::memset(p.hash, 0, sizeof p.hash);
+        p.used = 0;
+    }
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLgetTextureInfo(int edge) {
+    const int a = poolIndex(edge, true);
+    if (a < 0) return 0;
+    return r.pools[a].capacity + r.pools[a + 1].capacity;
+}
+
+// A render or cube texture index outside those created binds nothing.
+RENDERER_EXPORT int APIDLLbeginRenderToTexture(int index) {
+    if (index < 0 || index >= static_cast<int>(r.renderTextures.size())) return 0;
+    glBindFramebuffer_(GL_FRAMEBUFFER, r.renderFrameBuffer);
+    glFramebufferTexture2D_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                            r.textures[r.renderTextures[index]].name, 0);
+    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, r.renderDepth);
+    r.renderingToTexture = true;
+    check("Can't set render target");
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLendRenderToTexture() {
+    r.renderingToTexture = false;
+    bindTarget();
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLselectRenderTexture(int index) {
+    if (index < 0 || index >= static_cast<int>(r.renderTextures.size())) return 1;
+    bindSlot(0, r.textures[r.renderTextures[index]].name, GL_TEXTURE_2D);
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLbeginCubeMapRender(int index, int face) {
+    if (index < 0 || index >= static_cast<int>(r.cubeTextures.size()) || face < 0 || face > 5) return 0;
+    glBindFramebuffer_(GL_FRAMEBUFFER, r.renderFrameBuffer);
+    glFramebufferTexture2D_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
+                            r.textures[r.cubeTextures[index]].name, 0);
+    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, r.renderDepth);
+    r.cubeFace = face;
+    check("Can't set cube render target");
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLendCubeMapRender() {
+    if (r.cubeFace == 5) {
+        bindTarget();
+        r.cubeFace = -1;
+    }
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLselectCubeTexture(int index, int slot) {
+    if (index < 0 || index >= static_cast<int>(r.cubeTextures.size())) return 1;
+    bindSlot(slot, r.textures[r.cubeTextures[index]].name, GL_TEXTURE_CUBE_MAP);
+    return 1;
+}
+
+// ---- render states ----
+
+RENDERER_EXPORT int APIDLLsetSrcBlend(int mode) {
+    if (mode >= 0 && mode <= 2) r.srcBlend = mode;
+    return 1;
+}
+RENDERER_EXPORT int APIDLLsetDestBlend(int mode) {
+    if (mode >= 0 && mode <= 4) r.destBlend = mode;
+    return 1;
+}
+RENDERER_EXPORT int APIDLLenableCulling(int mode) {
+    r.cullMode = mode == 0 || mode == 1 ? mode : 2;
+    return 1;
+}
+RENDERER_EXPORT int APIDLLsetTextureClamp(int clampU, int clampV, int slot) {
+    if (slot < 0 || slot >= kSlotCount) return 1;
+    if (r.clampU[slot] != (clampU != 0) || r.clampV[slot] != (clampV != 0)) r.forceStages = true;
+    r.clampU[slot] = clampU != 0;
+    r.clampV[slot] = clampV != 0;
+    return 1;
+}
+RENDERER_EXPORT int APIDLLsetFog(float red, float green, float blue, float start, float end) {
+    auto byte = [](float c) { return static_cast<float>(std::clamp(static_cast<int>(c * 255), 0, 255)) / 255.0f; };
+    const float colour[4] = {byte(red), byte(green), byte(blue), 0};
+    r.fog[0] = red, r.fog[1] = green, r.fog[2] = blue, r.fog[3] = start, r.fog[4] = end;
+    if (r.haveDevice) {
+        glFogfv(GL_FOG_COLOR, colour);
+        glFogf(GL_FOG_START, start);
+        glFogf(GL_FOG_END, end);
+        glFogf(GL_FOG_DENSITY, 0);
+    }
+    return 1;
+}
+RENDERER_EXPORT int APIDLLsetAlphaRef(int reference) {
+    if (r.haveDevice) glAlphaFunc(GL_GREATER, static_cast<float>(reference) / 255.0f);
+    return 1;
+}
+RENDERER_EXPORT int APIDLLsetMultiTextureBlend(int type) {
+    r.blendType = type;
+    return 1;  // combine with dot3 is part of every compatibility profile
+}
+
+// ---- draws ----
+
+namespace {
+
+// Fixed-pipeline set-up for object vertices in the object ring.
+[[maybe_unused]] void objectArrays(std::size_t base) {
+    disableArrays();
+    glBindBuffer_(GL_ARRAY_BUFFER, r.objectRing.buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 32, reinterpret_cast<const void*>(base));
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 32, reinterpret_cast<const void*>(base + 12));
+    texCoords(0, 32, base + 24);
+}
+
+[[maybe_unused]] void viewTransform() {
+    loadD3DMatrix(GL_MODELVIEW, r.view);
+    loadProjection(r.projection);
+}
+
+void screenDraw(const SD3DTLVertex* v, int count, GLenum mode, int flags) {
+    applyRenderFlags(flags);
+    if (count > r.settings.kMaxVertexD3DTL) fatal("Too many vertices!");
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    r.screenRing.position = 0;
+    auto* out = static_cast<float*>(lockRing(r.screenRing, GL_ARRAY_BUFFER, count, "Can't lock TL vertex buffer"));
+    for (int i = 0; i < count; ++i) {
+        const float rhw = v[i].rhw != 0 ? v[i].rhw : 1;
+        const float w = 1 / rhw;
+        const float z = 1 - rhw;
+        float* o = out + i * 8;
+        o[0] = v[i].sx * w;
+        o[1] = v[i].sy * w;
+        o[2] = z * w;
+        o[3] = w;
+        std::memcpy(&o[4], &v[i].diffuse, 4);
+        o[5] = 1 - static_cast<float>(v[i].specular >> 24) / 255.0f;
+        o[6] = v[i].u;
+        o[7] = v[i].v;
+    }
+    unlockRing(GL_ARRAY_BUFFER, "Can't unlock TL vertex buffer");
+    disableArrays();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 32, nullptr);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 32, reinterpret_cast<const void*>(16));
+    glEnableClientState(GL_FOG_COORD_ARRAY);
+    glFogCoordPointer_(GL_FLOAT, 32, reinterpret_cast<const void*>(20));
+    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
+    texCoords(0, 32, 24);
+    loadScreenProjection();
+    fixedFunction();
+    glDrawArrays(mode, 0, mode == GL_LINES ? (count & ~1) : count);
+    check("DrawPrimitive SD3DTLVertex failed");
+    glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+}
+
+}  // namespace
+
+RENDERER_EXPORT int APIDLLpolyListTL(const SClipVertex* v, int count, const std::uint16_t* indices, int triangles,
+                                     int flags) {
+    if (!r.sceneOpen || r.blendType == 1) return 0;
+    applyRenderFlags(flags);
+    applyCulling();
+    glDisable(GL_LIGHTING);
+    if (count > r.settings.kMaxVertexD3DTL) fatal("Too many vertices!");
+    if (triangles > r.settings.kMaxIndex) fatal("Too many indices!");
+    void* p = lockRing(r.screenRing, GL_ARRAY_BUFFER, count, "Can't lock TL vertex buffer");
+    auto* out = static_cast<float*>(p);
+    for (int i = 0; i < count; ++i) {
+        const SClipVertex& s = v[i];
+        float rhw = s.rhw;
+        float u = s.u, tv = s.v;
+        if (flags & 0x400) {
+            rhw *= s.w;
+            u = (s.u / s.w + 1) * 0.5f;
+            tv = 0.5f - (s.v / s.w) * 0.5f;
+        }
+        if (rhw == 0) rhw = 1;
+        const float w = 1 / rhw;
+        const float z = 1 - 0.1f * rhw;
+        auto channel = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+        const std::uint32_t colour =
+            (channel(s.alpha) << 24) | (channel(s.red) << 16) | (channel(s.green) << 8) | channel(s.blue);
+        float* o = out + i * 8;
+        o[0] = s.sx * w;
+        o[1] = s.sy * w;
+        o[2] = z * w;
+        o[3] = w;
+        std::memcpy(&o[4], &colour, 4);
+        const float fog = static_cast<float>(std::lround((1 - s.fog) * 255)) / 255.0f;
+        o[5] = 1 - fog;
+        o[6] = u;
+        o[7] = tv;
+    }
+    unlockRing(GL_ARRAY_BUFFER, "Can't unlock TL vertex buffer");
+    const std::size_t base = static_cast<std::size_t>(r.screenRing.position) * 32;
+    const int first = appendIndices(indices, triangles, 0);
+    disableArrays();
+    glBindBuffer_(GL_ARRAY_BUFFER, r.screenRing.buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 32, reinterpret_cast<const void*>(base));
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 32, reinterpret_cast<const void*>(base + 16));
+    glEnableClientState(GL_FOG_COORD_ARRAY);
+    glFogCoordPointer_(GL_FLOAT, 32, reinterpret_cast<const void*>(base + 20));
+    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
+    texCoords(0, 32, base + 24);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    loadScreenProjection();
+    fixedFunction();
+    drawIndexed(count, first, triangles, 0, "DrawIndexedPrimitive SD3DTLVertex failed");
+    glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+    r.screenRing.position += count;
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLdotListD3DTL(const SD3DTLVertex* v, int count, int flags) {
+    if (!r.haveDevice) return 1;
+    screenDraw(v, count, GL_POINTS, flags);
+    return 1;
+}
+
+RENDERER_EXPORT int APIDLLlineListD3DTL(const SD3DTLVertex* v, int count, int flags) {
+    if (!r.haveDevice) return 1;
+    screenDraw(v, count, GL_LINES, flags);
+    return 1;
+}
+
+// Stubs the host binds all the same.
+RENDERER_EXPORT int APIDLLsetMipMapLevel(int) { return 1; }
+RENDERER_EXPORT int APIDLLGetDisplayContext() { return 0; }
+RENDERER_EXPORT int APIDLLReleaseDisplayContext() { return 0; }
+#define ZYL_STUB(name) \
+    RENDERER_EXPORT int name() { return 0; }
+ZYL_STUB(APIDLLdrawPolygon)
+ZYL_STUB(APIDLLdrawPolygon2)
+ZYL_STUB(APIDLLaddParticle)
+ZYL_STUB(APIDLLflushParticleList)
+ZYL_STUB(APIDLLadd3dLine)
+ZYL_STUB(APIDLLflushLineList)
+ZYL_STUB(APIDLLsetFogColor)
+ZYL_STUB(APIDLLsync)
+ZYL_STUB(APIDLLclearZBox)
+ZYL_STUB(APIDLLmasterZBuffer)
+ZYL_STUB(APIDLLrestoreZBuffer)
+ZYL_STUB(APIDLLdrawPolyList)
+ZYL_STUB(APIDLLdrawPolyList2)
+ZYL_STUB(APIDLLdrawPolyList3)
+ZYL_STUB(APIDLLlockHoldBuffer)
+ZYL_STUB(APIDLLunlockHoldBuffer)
+ZYL_STUB(APIDLLlockTexture)
+ZYL_STUB(APIDLLunlockTexture)
+ZYL_STUB(APIDLLsetVideoModeX)
+ZYL_STUB(APIDLLrestoreVideoModeX)
+ZYL_STUB(APIDLLlockFrameX)
+ZYL_STUB(APIDLLunlockFrameX)
+ZYL_STUB(APIDLLtoggleX)
+
+#ifdef ZYL_RENDERER_TL
+ZYL_STUB(APIDLLdrawPixels)
+#include "plugins/renderer/transform_light.inc"
+#endif
