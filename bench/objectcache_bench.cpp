@@ -11,20 +11,10 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
 #include "platform/random.h"
-
-// Every allocation of the program is counted, so a pass can show it makes none.
-std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,7 +73,7 @@ void BM_CacheUpdate(benchmark::State& state) {
     }
     // A few objects cross the 1,000 ft line every pass, so lists change as they do in flight.
     std::size_t mover = 0;
-    const long allocationsBefore = allocations.load();
+    const long allocationsBefore = allocationCount.load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < 4; ++i) {
@@ -98,7 +88,7 @@ void BM_CacheUpdate(benchmark::State& state) {
     }
     const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     state.counters["allocs_per_pass"] =
-        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(allocationCount.load() - allocationsBefore) / static_cast<double>(state.iterations());
     const double perTest = ns / (static_cast<double>(state.iterations()) * tests);
     state.counters["tests_per_pass"] = tests;
     state.counters["ratio"] = perTest / baselinePerTest(world.positions, tests);

@@ -1,6 +1,6 @@
 // The lookup table against one two-point interpolation, and one step of the sample piston
 // engine with its propeller. Ratios are taken against baselines run in the same process; the
-// engine step counts its allocations with a counting operator new (none are allowed).
+// engine step counts its allocationCount with a counting operator new (none are allowed).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
 #include "core/base/stream.h"
 #include "core/base/table.h"
@@ -20,26 +21,6 @@
 #include "core/propulsion/propeller.h"
 #include "core/weather/air.h"
 #include "platform/random.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -151,7 +132,7 @@ void BM_PistonEngineStep(benchmark::State& state) {
         engine->updateDamage();
         engine->postUpdate();
     }
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     for (auto _ : state) {
         engine->setTimeStep(0.02f);
         engine->updateModel();
@@ -159,7 +140,7 @@ void BM_PistonEngineStep(benchmark::State& state) {
         engine->postUpdate();
         benchmark::DoNotOptimize(engine->rpm);
     }
-    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocationCount"] = static_cast<double>(allocationCount.load() - before);
     state.counters["rpm"] = engine->rpm;
 }
 BENCHMARK(BM_PistonEngineStep)->Apply(fixedIterations);

@@ -13,29 +13,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
 #include "core/math/position.h"
 #include "core/sim/simobject.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,9 +54,9 @@ void BM_SimulateFrame(benchmark::State& state) {
     const double seconds = state.range(0) == 1 ? kShortFrame : kLongFrame;
     Body body;
     body.frame(seconds);  // the first frame may set things up
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     for (auto _ : state) body.frame(seconds);
-    const long long made = allocations.load() - before;
+    const long long made = allocationCount.load() - before;
     state.counters["sub_steps"] = body.lastSubStepCount();
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * body.lastSubStepCount());

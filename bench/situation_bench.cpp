@@ -2,7 +2,7 @@
 // stays flat: the flatness benchmark measures an empty world beside the two, in the same
 // process, and reports the ratio of the per-object costs (1,000 against 100), which should
 // stay at or below 1.2. Every frame after the first allocates nothing: a counting operator
-// new counts the allocations of the timed frames.
+// new counts the allocationCount of the timed frames.
 //
 // scripts/callgrind.sh build/rel/bench/situation_bench 'BM_RunFrame/1000/' gives the
 // instructions of one frame.
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
@@ -20,25 +21,6 @@
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,7 +42,7 @@ std::uint32_t sixtiethClock() {
 class World {
 public:
     explicit World(int n) : current_(folder_.path()) {
-        const long long start = allocations.load();
+        const long long start = allocationCount.load();
         setFrameServices(&services_);
         setFrameClock(sixtiethClock);
         startSituation();
@@ -75,10 +57,10 @@ public:
             object->setAnimatedMode();
             situation->addObject(object);
         }
-        const long long before = allocations.load();
+        const long long before = allocationCount.load();
         setUpAllocations = before - start;  // shows the counter counts
         situation->runFrame();              // the first frame may set things up
-        firstFrameAllocations = allocations.load() - before;
+        firstFrameAllocations = allocationCount.load() - before;
     }
     ~World() {
         stopSituation();
@@ -106,9 +88,9 @@ private:
 
 void BM_RunFrame(benchmark::State& state) {
     World world(static_cast<int>(state.range(0)));
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     for (auto _ : state) situation->runFrame();
-    const long long made = allocations.load() - before;
+    const long long made = allocationCount.load() - before;
     state.counters["allocs_set_up"] = static_cast<double>(world.setUpAllocations);
     state.counters["allocs_first_frame"] = static_cast<double>(world.firstFrameAllocations);
     state.counters["allocs_per_frame"] =

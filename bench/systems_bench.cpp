@@ -1,7 +1,7 @@
 // The systems container's per-frame cost. `update` over n idle dependents against a plain
 // loop that calls one virtual per item (BM_PlainLoop, the baseline); a getd to the last of n
 // subsystems routed through the container on every send against the kept responder; and the
-// sample trainer's network. A counting operator new reports the allocations of the timed
+// sample trainer's network. A counting operator new reports the allocationCount of the timed
 // calls (update, forcePass, subStep and message answers allocate nothing).
 //
 //   scripts/callgrind.sh build/rel/bench/systems_bench 'BM_SystemsUpdate/300/'
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "app/registrations.h"
 #include "bench/fixed_iterations.h"
 #include "core/object/eventmsg.h"
@@ -23,25 +24,6 @@
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,7 +68,7 @@ std::string idleDependents(int n) {
 
 void report(benchmark::State& state, long long before) {
     state.counters["allocs_per_iteration"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_PlainLoop(benchmark::State& state) {
@@ -107,7 +89,7 @@ BENCHMARK(BM_PlainLoop)->Arg(300)->Apply(fixedIterations);
 
 void BM_SystemsUpdate(benchmark::State& state) {
     World world(idleDependents(static_cast<int>(state.range(0))));
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     for (auto _ : state) {
         world.systems.update();
         world.systems.forcePass();
@@ -130,7 +112,7 @@ void getd(benchmark::State& state, bool kept) {
     message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("st8t")));
     message.dataType = msgtype::intType;
     message.request(kMessageGetData);
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     for (auto _ : state) {
         if (kept)
             message.request(kMessageGetData);
@@ -148,7 +130,7 @@ BENCHMARK(BM_GetdRouted)->Arg(10)->Arg(300)->Apply(fixedIterations);
 BENCHMARK(BM_GetdKeptResponder)->Arg(10)->Arg(300)->Apply(fixedIterations);
 
 std::string sampleEntries() {
-    std::ifstream file("data/world/zylhawk.amp", std::ios::binary);
+    std::ifstream file(ZYL_SOURCE_DATA "/world/zylhawk.amp", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The whole file is the container's object; its entries lie inside the outer frame.
     const std::size_t first = text.find('\n');
@@ -160,7 +142,7 @@ std::string sampleEntries() {
 void BM_SampleUpdate(benchmark::State& state) {
     const std::string entries = sampleEntries();
     if (entries.empty()) {
-        state.SkipWithError("run from the source folder: data/world/zylhawk.amp not found");
+        state.SkipWithError("the sample world/zylhawk.amp is missing");
         return;
     }
     World world(entries);
@@ -168,7 +150,7 @@ void BM_SampleUpdate(benchmark::State& state) {
     master.setIntValue(1);
     world.systems.receiveMessage(kMessageSetData, master.group, master);
     world.systems.update();
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     for (auto _ : state) {
         world.systems.update();
         world.systems.forcePass();

@@ -11,23 +11,12 @@
 #include <new>
 #include <string>
 
+#include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
 #include "core/base/stream.h"
 #include "core/math/position.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -75,7 +64,7 @@ void BM_VehicleStep(benchmark::State& state) {
     CVehicle vehicle("plan");
     readSample(vehicle);
     fly(vehicle);
-    const long before = allocations.load();
+    const long before = allocationCount.load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         frame(vehicle);
@@ -84,7 +73,7 @@ void BM_VehicleStep(benchmark::State& state) {
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
     state.counters["ratio"] =
         ns / static_cast<double>(state.iterations()) / bareFrameNanoseconds(vehicle.emptyMass(), vehicle.inertia());
 }

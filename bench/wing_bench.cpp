@@ -1,7 +1,7 @@
 // One aerodynamic step of the sample wing in the order the airplane runs it (place, airflow,
 // height, coefficients, density, forces, totals), and the same with twenty sections. The
 // baseline is a plain loop doing each section's arc tangent, sine and cosine and a rotation;
-// the step counts its allocations with a counting operator new (none are allowed).
+// the step counts its allocationCount with a counting operator new (none are allowed).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,29 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
 #include "core/base/stream.h"
 #include "core/flight/aeromanager.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -107,11 +88,11 @@ void BM_WingStep(benchmark::State& state) {
     const int sections = static_cast<int>(state.range(0));
     auto manager = sampleWing(sections);
     for (int i = 0; i < 10; ++i) step(*manager);
-    const long long before = allocations.load();
+    const long long before = allocationCount.load();
     const auto begin = Clock::now();
     for (auto _ : state) step(*manager);
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
-    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocationCount"] = static_cast<double>(allocationCount.load() - before);
     const double baseline = baselineNanoseconds(state.iterations(), manager->count());
     if (baseline > 0) state.counters["ratio"] = ns / baseline;
     state.counters["sections"] = manager->count();
