@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/loadingscreen.h"
 #include "app/settings.h"
+#include "engine/packedbitmap.h"
 #include "support/tag.h"
 #include "ui/windows/shellwindows.h"
 #include "wincore/testing/window_state.h"
@@ -56,6 +59,11 @@ void record(const char* what) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The loading screens, from the program folder.
+        std::error_code ignored;
+        std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                              ignored);
         events.clear();
         introAnswers.clear();
         introPath.clear();
@@ -78,6 +86,7 @@ protected:
         firstRun = first_;
         introFlag = introFlag_;
         graphicsAccepted = accepted_;
+        freeLoadingScreen();
     }
 
     ScopedWindowState window_;
@@ -99,6 +108,19 @@ TEST_F(ShellTest, CtrlAtStartShowsTheIntroAndClearsTheGraphicsQuestion) {
     EXPECT_EQ(askUserForGraphicSettings, 0);
     EXPECT_EQ(events, (Events{"intro", "choice quit", "leaving"}));
     EXPECT_EQ(firstRun, 0);
+    // Leaving shows the loading screen of the end.
+    ASSERT_NE(loadingScreen, nullptr);
+    EXPECT_STREQ(loadingScreen->name, "UI\\Loading Screen\\opening.pbm") << "kept from the intro";
+    EXPECT_EQ(loadingScreen->width, 320);
+}
+
+TEST_F(ShellTest, AFlightFreesTheOpeningScreenAndQuittingShowsTheLeavingOne) {
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 0;
+    runShell();
+    ASSERT_NE(loadingScreen, nullptr);
+    EXPECT_STREQ(loadingScreen->name, "UI\\Loading Screen\\leaving.pbm");
+    EXPECT_FALSE(loadingScreen->isEmpty());
 }
 
 struct GraphicsCase {
