@@ -7,6 +7,7 @@
 
 #include "app/loadingscreen.h"
 #include "app/settings.h"
+#include "app/uimenu.h"
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
@@ -162,6 +163,8 @@ void runFlight(bool load, bool defaultStart) {
     for (;;) {
         freeLoadingScreen();
         applyGraphicsChoice();
+        auto* menuBar = new CUIMenu;
+        menuBar->show(0);
         if (load) {
             trace("flight");
             const int wasWaiting = waitWhileInactive;
@@ -172,10 +175,11 @@ void runFlight(bool load, bool defaultStart) {
             } else {
                 startQuickFlight();
             }
-            (void)defaultStart;  // the welcome window joins with the menu bar
+            if (defaultStart) menuBar->welcome();
             waitWhileInactive = wasWaiting;
             load = false;
         }
+        menuBar->show(1);
         while (!quitRequested && !introFlag) {
             trace("frame");
             if (situation) situation->runFrame();
@@ -186,6 +190,8 @@ void runFlight(bool load, bool defaultStart) {
         }
         trace("endFlight");
         if (situation) situation->endFlight();
+        menuBar->show(0);
+        delete menuBar;
         if (graphicsAccepted && !quitRequested) continue;
         introFlag = 1;
         return;
