@@ -11,6 +11,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "platform/paths.h"
 #include "support/tag.h"
@@ -90,17 +91,30 @@ int runMenuEditor(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     return 1;
 }
 
-// The situation's mouse step, until its hit testing joins: the device's events are taken so
-// the queue does not grow.
+// The situation's mouse step, until its hit testing joins: a press goes to the menu bar, the
+// rest of the device's events are taken so the queue does not grow.
 void stepMouse() {
     CMouseInputDevice* mouse = currentMouseDevice;
     if (!mouse) return;
     mouse->poll();
     std::int32_t x = 0, y = 0, buttons = 0;
     mouse->getState(x, y, buttons);
+    std::int32_t before = mouse->isLeftDown() | mouse->isRightDown() | mouse->isMiddleDown();
     while (mouse->nextEvent(x, y, buttons)) {
+        const std::int32_t pressed = buttons & ~before;
+        if (pressed && currentMenuBar) currentMenuBar->pointerDown(x, y, pressed);
+        before = buttons;
     }
 }
+
+// The desktop's part of the frame, until the desktop joins: the menu bar over the scene.
+class CShellFrameServices : public CFrameServices {
+public:
+    void present() override {
+        if (currentMenuBar) currentMenuBar->draw();
+        CFrameServices::present();
+    }
+};
 
 void endOfFrame() {
     applyNextEffect();
@@ -221,6 +235,8 @@ ShellTrace setShellTrace(ShellTrace traceTo) {
 }
 
 void runShell() {
+    CShellFrameServices services;
+    setFrameServices(&services);
     auto* handler = new CESCHandler;
     handler->controls->setTarget(handler);
     handler->controls->bind(makeTag("uedt"), runUiEditor);
@@ -290,4 +306,5 @@ void runShell() {
     if (startupOptions == 4 && situation && situation->isLoaded()) situation->saveSituation(kAutoSaveFile);
 
     delete handler;
+    setFrameServices(nullptr);
 }

@@ -63,8 +63,23 @@ public:
     // does: an enabled item tells the listener; returns whether it did.
     bool choose(std::size_t menu, std::size_t item);
 
+    // Drawn into the frame with the built-in font: the titles on a bar across the top, the
+    // open menu under its title with a mark before each checked item.
+    virtual void draw() const;
+    // A click on a title opens its menu (or closes it when open); a click on an enabled item
+    // of the open menu chooses it; any other click closes the menu. 1 when the bar took it.
+    int pointerDown(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+
+    // Geometry: the bar's height, a title's span, the open menu's rectangle and row height.
+    static constexpr int kBarHeight = 15;
+    static constexpr int kRowHeight = 13;
+    int titleLeft(std::size_t menu) const;
+    int titleRight(std::size_t menu) const;
+    int menuWidth(std::size_t menu) const;
+
     std::vector<SMenu> menus;
     CEventNotice* listener = nullptr;
+    int openMenu = -1;  // the menu shown under its title, -1 none
 };
 
 // The least yes/no question: its buttons tell the listener and close it; a question that is
