@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "core/base/stream.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/sim/situation.h"
@@ -173,6 +174,9 @@ CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
 CUIMenu::CUIMenu() {
     removeAllMenus();
     listener = this;
+    // A missing template leaves an empty bar; the keys still work.
+    CPodFileStream stream("UI\\Templates", "MenuBar.win", "rt", nullptr, CStream::kTextMode);
+    if (stream.isOpen()) readFrom(stream, 1);
     controls = new CControlManager(0);
     controls->setTarget(this);
     // In the order of the commands: the toggle, the scenario files, quit, the options ...

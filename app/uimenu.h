@@ -8,7 +8,7 @@
 
 class CControlManager;
 
-class CUIMenu : public CMenuBar, public CEventNotice {
+class CUIMenu : public CZylMenuBar, public CEventNotice {
 public:
     CUIMenu();
     ~CUIMenu() override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/settings.h"
 #include "app/shell.h"
 #include "core/input/testing/input_testing.h"
@@ -114,6 +116,25 @@ TEST_F(MenuBarTest, OsMenusHideTheBarWhileTheKeysStillWork) {
     controlEventManager->sendKeyId("quit");
     ASSERT_NE(bar.quitDialog, nullptr);
     bar.quitDialog->cancel();
+}
+
+TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro) {
+    std::error_code ignored;
+    std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                          ignored);
+    CUIMenu bar;
+    ASSERT_FALSE(bar.menus.empty());
+    for (const char* id :
+         {"menu", "load", "save", "sava", "quit", "ogrp", "osnd", "keys", "axes", "tstc", "ockp", "otun", "real",
+          "tree", "oair", "date", "gogo", "mute", "MPst", "dcon", "chat", "fndp", "motd", "admn", "sfly", "qfly",
+          "goto", "sfpl", "navl", "fpck", "logb", "vdir", "cwpt", "sair", "ouch", "sful", "sbag", "adet", "cgin",
+          "envo", "envc", "envw", "envm", "metr", "who ", "webs", "webt", "webg", "paus", "debg"}) {
+        EXPECT_NE(bar.findItem(makeTag(id)), nullptr) << id;
+        if (std::string(id) != "debg" && std::string(id) != "paus")
+            EXPECT_NE(bar.controls->findEventById(makeTag(id)), nullptr) << id << " is bound";
+    }
+    EXPECT_EQ(bar.menus[0].items[0].caption, "Load Scenario...");
 }
 
 TEST_F(MenuBarTest, TheCurrentBarIsClearedWithItsBar) {

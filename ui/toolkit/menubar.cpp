@@ -1,9 +1,14 @@
 #include "ui/toolkit/menubar.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
+#include "core/base/stream.h"
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
+#include "support/stringsb.h"
+#include "support/translate.h"
 
 namespace {
 
@@ -107,4 +112,32 @@ int CMenuBar::pointerDown(std::int32_t x, std::int32_t y, std::int32_t) {
     if (x < left || x > right || y < kBarHeight + 2 || row >= static_cast<int>(menus[menu].items.size())) return 0;
     choose(menu, static_cast<std::size_t>(row));
     return 1;
+}
+
+std::uint32_t CZylMenuBar::idFromLine(const char* line) {
+    if (std::strlen(line) >= 4) return makeTag(line);
+    return static_cast<std::uint32_t>(std::strtoul(line, nullptr, 10));
+}
+
+int CZylMenuBar::handleTag(const char* tagText, CStream& stream) {
+    const std::uint32_t tag = makeTag(tagText);
+    if (tag == makeTag("menu")) {
+        StringSB id, title;
+        stream.readString(id);
+        stream.readString(title);
+        addMenu(SMenu{"", {}}, translateText(title.text()));
+        return kHandled;
+    }
+    if ((tag == makeTag("item") || tag == makeTag("sepr")) && !menus.empty()) {
+        if (tag == makeTag("sepr")) return kHandled;  // separators take no row yet
+        StringSB id, text;
+        stream.readString(id);
+        stream.readString(text);
+        SMenuItem item;
+        item.caption = translateText(text.text());
+        item.keyId = idFromLine(id.text());
+        menus.back().items.push_back(item);
+        return kHandled;
+    }
+    return CStreamableObject::handleTag(tagText, stream);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/streamable.h"
 #include "core/object/eventhdl.h"
 #include "support/tag.h"
 
@@ -80,6 +81,15 @@ public:
     std::vector<SMenu> menus;
     CEventNotice* listener = nullptr;
     int openMenu = -1;  // the menu shown under its title, -1 none
+};
+
+// The menu bar of window templates: 'menu' (id line, title line) adds a menu, and 'item' (id
+// line, text line) and 'sepr' fill the last one. An id line of four or more characters gives the
+// tag of its first four, a shorter one a decimal number.
+class CZylMenuBar : public CMenuBar, public CStreamableObject {
+public:
+    int handleTag(const char* tagText, CStream& stream) override;
+    static std::uint32_t idFromLine(const char* line);
 };
 
 // The least yes/no question: its buttons tell the listener and close it; a question that is
