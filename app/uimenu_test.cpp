@@ -34,6 +34,7 @@ protected:
 
     // A bar with one menu of the items a test chooses, as the template lays them out.
     static void addItems(CUIMenu& bar) {
+        bar.removeAllMenus();  // whatever the template gave
         bar.addMenu(SMenu{"",
                           {{"Keys & Buttons...", makeTag("keys")},
                            {"Quit", makeTag("quit")},
