@@ -10,9 +10,11 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/uimenu.h"
+#include "core/sim/situation.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/window.h"
+#include "support/tag.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -88,11 +90,23 @@ void onShell(const char* what) {
             break;
         case 18:
             check(bar->isShown(), "the menu key shows the bar again");
+            clickTitle(*bar, 2);
+            clickItem(*bar, 2, 0);  // Pause
+            break;
+        case 21:
+            check(situation && situation->isPaused(), "the item paused through the situation's binding");
+            check(bar->findItem(makeTag("paus")) && bar->findItem(makeTag("paus"))->checked, "its check follows");
+            clickTitle(*bar, 2);
+            clickItem(*bar, 2, 0);
+            break;
+        case 24:
+            check(situation && !situation->isPaused(), "chosen again it resumes");
+            check(bar->findItem(makeTag("paus")) && !bar->findItem(makeTag("paus"))->checked, "unchecked");
             clickTitle(*bar, 0);
             clickItem(*bar, 0, 3);  // Return to Intro
             break;
         default:
-            if (frame == 30) check(false, "the return to the intro ended the flight");
+            if (frame == 36) check(false, "the return to the intro ended the flight");
             if (flights == 2 && frame == frameOfSecondFlight + 3) {
                 check(COKCancel::openCount == 0, "no question left");
                 bar->quitCommand();

@@ -8,6 +8,7 @@
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/uimenu.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
@@ -83,6 +84,9 @@ void startUp(int, char**) {
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
+    setPauseNotice([](bool paused) {
+        if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
+    });
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
