@@ -288,7 +288,10 @@ void runShell() {
             // The content tools join later; the intro comes back.
             introFlag = 1;
         } else if (choice == kQuit) {
+            // The flight's steps still run, without loading and without frames: the opening
+            // screen is freed, so leaving shows its own.
             quitRequested = 1;
+            flight = true;
         } else if (choice == kNetw) {
             introFlag = 1;
             std::fputs(". . . . Network Test Complete.\n", stderr);
@@ -296,7 +299,7 @@ void runShell() {
             introFlag = 1;
             std::fputs("Unknown Choice\n", stderr);
         }
-        if (flight && !quitRequested) runFlight(load, defaultStart);
+        if (flight) runFlight(load && !quitRequested, defaultStart);
     }
 
     trace("leaving");

@@ -106,11 +106,11 @@ TEST_F(ShellTest, CtrlAtStartShowsTheIntroAndClearsTheGraphicsQuestion) {
     runShell();
     EXPECT_EQ(showIntroDialog, 1);
     EXPECT_EQ(askUserForGraphicSettings, 0);
-    EXPECT_EQ(events, (Events{"intro", "choice quit", "leaving"}));
+    EXPECT_EQ(events, (Events{"intro", "choice quit", "endFlight", "leaving"}));
     EXPECT_EQ(firstRun, 0);
-    // Leaving shows the loading screen of the end.
+    // The intro's opening screen was freed by the flight's steps; leaving shows its own.
     ASSERT_NE(loadingScreen, nullptr);
-    EXPECT_STREQ(loadingScreen->name, "UI\\Loading Screen\\opening.pbm") << "kept from the intro";
+    EXPECT_STREQ(loadingScreen->name, "UI\\Loading Screen\\leaving.pbm");
     EXPECT_EQ(loadingScreen->width, 320);
 }
 
@@ -165,8 +165,8 @@ TEST_F(ShellTest, ReturningFromAFlightShowsTheIntroAgain) {
     framesBeforeIntro = 1;  // the second frame returns to the intro
     introAnswers = {makeTag("quit")};
     runShell();
-    EXPECT_EQ(events,
-              (Events{"choice defa", "flight", "frame", "frame", "endFlight", "intro", "choice quit", "leaving"}));
+    EXPECT_EQ(events, (Events{"choice defa", "flight", "frame", "frame", "endFlight", "intro", "choice quit",
+                              "endFlight", "leaving"}));
 }
 
 TEST_F(ShellTest, ToolsAndUnknownChoicesComeBackToTheIntro) {
