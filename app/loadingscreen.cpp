@@ -1,8 +1,14 @@
 #include "app/loadingscreen.h"
 
+#include "app/settings.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "engine/osfont.h"
 #include "engine/packedbitmap.h"
+#include "support/stringsb.h"
+#include "support/translate.h"
+#include "ui/toolkit/uifonts.h"
+#include "ui/windows/versiontext.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -21,7 +27,23 @@ void showTitleText(int present) {
     CMini3D::clearFrame();
     if (loadingScreen && loadingScreen->width <= xSize && loadingScreen->height <= ySize)
         loadingScreen->draw(xSize / 2 - loadingScreen->width / 2, ySize / 2 - loadingScreen->height / 2);
-    // The version and hint texts join with the UI font.
+    if (uiFont) {
+        auto centred = [](const char* text, int y, int colour, int shift) {
+            uiFont->drawText(text, xSize / 2 - uiFont->textWidth(text) / 2 + shift, y, osFontPixel(colour), 0);
+        };
+        if (quitRequested) {
+            centred(translateText("You are cleared for departure..."), ySize - 25, 255, 0);
+        } else {
+            StringSB version;
+            versionText(version);
+            StringSB line("Version ");
+            line.appendText(version.text());
+            centred(line.text(), 29, 0, 1);  // the shadow
+            centred(line.text(), 28, 255, 0);
+            if (askUserForGraphicSettings == 0)
+                centred(translateText("Press and hold the ALT key for graphic options"), ySize - 25, 255, 0);
+        }
+    }
     CMini3D::unlockFrame();
     if (present) showScreen();
 }
