@@ -1,9 +1,13 @@
 // The loading screen shown while the program starts and between flights, and the title text
-// drawn over it. The picture is not drawn yet: these only keep its state.
+// drawn over it.
 #pragma once
 
-extern int loadingScreenShown;
+class CPackedBitmap;
+
+// Null when not loaded.
+extern CPackedBitmap* loadingScreen;
+// Loads the opening picture, or the leaving one once quit is requested, unless one is loaded.
 void showLoadingScreen();
-// Draws the title text; with a non-zero hint the start-up hint beneath it.
-void showTitleText(int withHint);
+// Draws the loading screen into the frame and presents it when `present` is non-zero.
+void showTitleText(int present);
 void freeLoadingScreen();

@@ -8,6 +8,10 @@
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/settings.h"
+#include "app/shell.h"
+#include "app/uimenu.h"
+#include "core/airport/runway.h"
+#include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
 #include "core/base/podset.h"
 #include "core/flight/wing.h"
@@ -15,16 +19,14 @@
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/math/position.h"
-#include "core/airport/runway.h"
-#include "core/airport/runwaysurface.h"
+#include "core/models/cameratypes.h"
+#include "core/models/modelbuffer.h"
 #include "core/navdb/magvar.h"
+#include "core/net/network.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "core/models/cameratypes.h"
-#include "core/models/modelbuffer.h"
-#include "core/net/network.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
@@ -90,6 +92,9 @@ void startUp(int, char**) {
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
     setContactSettings(&objectCollisions, &ignoreSlickness);
+    setPauseNotice([](bool paused) {
+        if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
+    });
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -146,8 +151,6 @@ void startUp(int, char**) {
     });
     step("startNetworkClient", [] { startNetworkClient(); });
     step("showTitleText", [] { showTitleText(1); });
-    // Until the shell's intro dialog joins, the program starts on the quick flight.
-    startQuickFlight();
 }
 
 namespace {
@@ -156,25 +159,6 @@ namespace {
 constexpr std::uint32_t kLeftDoubleClick = 0x0203;
 constexpr std::uint32_t kRightDoubleClick = 0x0206;
 constexpr std::uint32_t kMiddleDoubleClick = 0x0209;
-
-// The situation's mouse step of each frame, until its hit testing joins: the device is
-// polled and its events taken, so the queue does not grow.
-void stepMouse() {
-    CMouseInputDevice* mouse = currentMouseDevice;
-    if (!mouse) return;
-    mouse->poll();
-    std::int32_t x = 0, y = 0, buttons = 0;
-    mouse->getState(x, y, buttons);
-    while (mouse->nextEvent(x, y, buttons)) {
-    }
-}
-
-// The work after every frame.
-void endOfFrame() {
-    if (deferredTaskManager) deferredTaskManager->runTasks();
-    if (controlEventManager) controlEventManager->endFrame();
-    applyNextEffect();
-}
 
 // For headless runs: the number of frames of the flight and what it flew (the vehicles, the
 // user vehicle's type and mode), written at its end to the file that ZYL_FRAME_LOG names.
@@ -246,19 +230,9 @@ void shellLoop() {
         addWindowsMessageHook(shellMouseHook);
         hooked = true;
     }
-    // The frame loop, until the window closes or quit is requested. A frame measures its own
-    // step and presents (which pumps the messages); the sleep keeps a program with nothing
-    // to draw from spinning.
-    while (!quitRequested) {
-        if (situation) situation->runFrame();
-        stepMouse();
-        endOfFrame();
-        sleepSeconds(0.005);
-    }
-    if (situation) {
-        situation->endFlight();
-        reportFrames(situation->frameCount);
-    }
+    // The shell runs the flights until quit is requested; their frame count is reported.
+    runShell();
+    if (situation) reportFrames(situation->frameCount);
 }
 
 void shutDown() {

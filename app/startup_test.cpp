@@ -97,8 +97,9 @@ int startUpAndShutDown() {
         }
     };
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world"})
-        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
+    for (const char* sub : {"data", "system", "art", "world", "UI"})
+        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
+                              std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     check(currentMouseDevice == nullptr, "no device before start-up");
@@ -153,8 +154,9 @@ public:
 
 int startUpAndShutDownInOrder() {
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world"})
-        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub);
+    for (const char* sub : {"data", "system", "art", "world", "UI"})
+        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
+                              std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     appActive = 1;

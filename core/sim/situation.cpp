@@ -34,6 +34,21 @@
 
 CSituation* situation = nullptr;
 
+namespace {
+
+PauseNotice pauseNotice = nullptr;
+
+int togglePause(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    auto* running = static_cast<CSituation*>(target);
+    running->setPaused(!running->isPaused());
+    if (pauseNotice) pauseNotice(running->isPaused());
+    return 1;
+}
+
+}  // namespace
+
+void setPauseNotice(PauseNotice notice) { pauseNotice = notice; }
+
 std::int32_t inFrame = 0;
 std::int32_t totalTime = 0;
 std::int32_t soundsSuspended = 0;
@@ -96,6 +111,7 @@ CSituation::CSituation() : skyTexture("SKY") {
 
     keyCommands = new CControlManager(1);
     keyCommands->setTarget(this);
+    keyCommands->bind(makeTag("paus"), togglePause);
     keyCommands->setActive(keyCommands);
 
     weather = new (std::nothrow) CWeather;

@@ -276,6 +276,11 @@ StringSB situationFilePath(const char* name);
 // The one running situation; null before start-up and after shut-down.
 extern CSituation* situation;
 
+// Told when the pause key command toggles the pause, so the menu bar's check follows; the
+// program fills it (none by default).
+using PauseNotice = void (*)(bool paused);
+void setPauseNotice(PauseNotice notice);
+
 // Constructs the situation and runs its start-up work.
 void startSituation();
 void stopSituation();

@@ -1,5 +1,15 @@
 #include "ui/toolkit/uifonts.h"
 
+#include "ui/toolkit/winfont.h"
+
 void initDesktopInput() {}
-void loadUIFonts() {}
-void unloadUIFonts() {}
+COSFont* uiFont = nullptr;
+
+void loadUIFonts() {
+    if (!uiFont) uiFont = new CWinFont("Arial", 14, 0, 0);
+}
+
+void unloadUIFonts() {
+    delete uiFont;
+    uiFont = nullptr;
+}

@@ -3,6 +3,12 @@
 // yet, so these hold no objects.
 #pragma once
 
+class COSFont;
+
+// The UI's text font: an OS font, null outside loadUIFonts .. unloadUIFonts or when the host
+// has no such face.
+extern COSFont* uiFont;
+
 void initDesktopInput();
 void loadUIFonts();
 void unloadUIFonts();

@@ -1,0 +1,313 @@
+#include "app/shell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/loadingscreen.h"
+#include "app/settings.h"
+#include "app/uimenu.h"
+#include "core/base/deferred.h"
+#include "core/input/controls.h"
+#include "core/input/mouse.h"
+#include "core/sim/frameservices.h"
+#include "core/sim/situation.h"
+#include "platform/paths.h"
+#include "support/tag.h"
+#include "ui/windows/quickflight.h"
+#include "ui/windows/shellwindows.h"
+#include "wincore/clock.h"
+#include "wincore/forceeffect.h"
+#include "wincore/winmain.h"
+
+int introFlag = 0;
+
+// The shell's own keys. Escape hands its ID to every control and asks for the graphics
+// options at the next start; the editors pass their IDs on the same way (their windows join
+// with the UI editor).
+class CESCHandler : public CEventHandler {
+public:
+    CESCHandler() : controls(new CControlManager(0)) {}
+    ~CESCHandler() override { delete controls; }
+
+    virtual void escape() {
+        controls->releaseKey(makeTag("esc "));
+        askUserForGraphicSettings = 1;
+    }
+    virtual void uiEditor() { controls->releaseKey(makeTag("uedt")); }
+    virtual void themeManager() { controls->releaseKey(makeTag("thmn")); }
+    virtual void menuEditor() { controls->releaseKey(makeTag("medt")); }
+
+    CControlManager* controls;
+};
+
+namespace {
+
+constexpr std::uint32_t kDefa = makeTag("defa");
+constexpr std::uint32_t kLoad = makeTag("load");
+constexpr std::uint32_t kSits = makeTag("sits");
+constexpr std::uint32_t kGchg = makeTag("gchg");
+constexpr std::uint32_t kQuit = makeTag("quit");
+constexpr std::uint32_t kNetw = makeTag("netw");
+constexpr std::uint32_t kTools[] = {makeTag("fman"), makeTag("keyf"), makeTag("help"), makeTag("shap")};
+
+constexpr int kAltKey = 56;
+constexpr int kCtrlKey = 29;
+
+char situationPath[kSituationPathSize];
+
+CUIIntroDialog* plainIntro() { return new (std::nothrow) CUIIntroDialog; }
+CUIGraphics* plainGraphics() { return new (std::nothrow) CUIGraphics; }
+
+IntroDialogMaker introMaker = plainIntro;
+GraphicsWindowMaker graphicsMaker = plainGraphics;
+ShellTrace shellTrace = nullptr;
+
+void trace(const char* what) {
+    if (shellTrace) shellTrace(what);
+}
+
+void traceChoice(std::uint32_t choice) {
+    if (!shellTrace) return;
+    char text[12] = "choice ";
+    for (int i = 0; i < 4; ++i) text[7 + i] = static_cast<char>(choice >> (24 - 8 * i));
+    shellTrace(text);
+}
+
+// Bounded: the path never runs past its buffer, whatever the source.
+void setPath(const char* text) { std::snprintf(situationPath, sizeof situationPath, "%s", text ? text : ""); }
+
+int runUiEditor(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    static_cast<CESCHandler*>(target)->uiEditor();
+    return 1;
+}
+int runThemeManager(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    static_cast<CESCHandler*>(target)->themeManager();
+    return 1;
+}
+int runMenuEditor(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    static_cast<CESCHandler*>(target)->menuEditor();
+    return 1;
+}
+
+// The situation's mouse step, until its hit testing joins: a press goes to the menu bar, the
+// rest of the device's events are taken so the queue does not grow.
+void stepMouse() {
+    CMouseInputDevice* mouse = currentMouseDevice;
+    if (!mouse) return;
+    mouse->poll();
+    std::int32_t x = 0, y = 0, buttons = 0;
+    mouse->getState(x, y, buttons);
+    std::int32_t before = mouse->isLeftDown() | mouse->isRightDown() | mouse->isMiddleDown();
+    while (mouse->nextEvent(x, y, buttons)) {
+        const std::int32_t pressed = buttons & ~before;
+        if (pressed && currentMenuBar) currentMenuBar->pointerDown(x, y, pressed);
+        before = buttons;
+    }
+}
+
+// The desktop's part of the frame, until the desktop joins: the menu bar over the scene.
+class CShellFrameServices : public CFrameServices {
+public:
+    void present() override {
+        if (currentMenuBar) currentMenuBar->draw();
+        CFrameServices::present();
+    }
+};
+
+void endOfFrame() {
+    applyNextEffect();
+    if (deferredTaskManager) deferredTaskManager->runTasks();
+    if (controlEventManager) controlEventManager->endFrame();
+}
+
+// One step of every modal loop of the shell. The desktop joins with the toolkit's windows;
+// until then the title is drawn and the messages pumped.
+void idleStep() {
+    if (situation) situation->processControls();
+    showTitleText(0);
+    pumpMessages();
+    stepMouse();
+    endOfFrame();
+    sleepSeconds(0.005);
+}
+
+void runGraphicsDialog() {
+    trace("graphics");
+    showLoadingScreen();
+    showTitleText(1);
+    for (;;) {
+        CUIGraphics* window = graphicsMaker();
+        if (!window) return;
+        while (!window->closed && !quitRequested) {
+            window->idle();
+            if (!window->closed) idleStep();
+        }
+        const bool again = window->reopen != 0;
+        delete window;
+        if (!again || quitRequested) return;
+    }
+}
+
+std::uint32_t runIntro() {
+    trace("intro");
+    showLoadingScreen();
+    CUIIntroDialog* dialog = introMaker();
+    std::uint32_t choice = kQuit;  // no dialog: nothing to choose
+    if (dialog) {
+        while (!dialog->choice && !quitRequested) {
+            dialog->idle();
+            if (!dialog->choice) idleStep();
+        }
+        char path[kSituationPathSize];
+        dialog->selectedPath(path, sizeof path);
+        path[sizeof path - 1] = 0;
+        setPath(path);
+        choice = dialog->choice;
+        delete dialog;
+    }
+    applyGraphicsChoice();
+    introFlag = 0;
+    return choice;
+}
+
+// One flight, restarted without loading while the graphics options are confirmed in it.
+void runFlight(bool load, bool defaultStart) {
+    for (;;) {
+        freeLoadingScreen();
+        applyGraphicsChoice();
+        auto* menuBar = new CUIMenu;
+        menuBar->show(0);
+        if (load) {
+            trace("flight");
+            const int wasWaiting = waitWhileInactive;
+            waitWhileInactive = 0;
+            if (situationPath[0] && situation) {
+                situation->resetWorld(true);
+                situation->loadSituationFile(situationPath, nullptr);
+            } else {
+                startQuickFlight();
+            }
+            if (defaultStart) menuBar->welcome();
+            waitWhileInactive = wasWaiting;
+            load = false;
+        }
+        menuBar->show(1);
+        while (!quitRequested && !introFlag) {
+            trace("frame");
+            if (situation) situation->runFrame();
+            pumpMessages();
+            stepMouse();
+            endOfFrame();
+            sleepSeconds(0.005);
+        }
+        trace("endFlight");
+        if (situation) situation->endFlight();
+        menuBar->show(0);
+        delete menuBar;
+        if (graphicsAccepted && !quitRequested) continue;
+        introFlag = 1;
+        return;
+    }
+}
+
+}  // namespace
+
+const char* shellSituationPath() { return situationPath; }
+
+IntroDialogMaker setIntroDialogMaker(IntroDialogMaker maker) {
+    const IntroDialogMaker previous = introMaker;
+    introMaker = maker ? maker : plainIntro;
+    return previous;
+}
+
+GraphicsWindowMaker setGraphicsWindowMaker(GraphicsWindowMaker maker) {
+    const GraphicsWindowMaker previous = graphicsMaker;
+    graphicsMaker = maker ? maker : plainGraphics;
+    return previous;
+}
+
+ShellTrace setShellTrace(ShellTrace traceTo) {
+    const ShellTrace previous = shellTrace;
+    shellTrace = traceTo;
+    return previous;
+}
+
+void runShell() {
+    CShellFrameServices services;
+    setFrameServices(&services);
+    auto* handler = new CESCHandler;
+    handler->controls->setTarget(handler);
+    handler->controls->bind(makeTag("uedt"), runUiEditor);
+    handler->controls->bind(makeTag("thmn"), runThemeManager);
+    handler->controls->bind(makeTag("medt"), runMenuEditor);
+    handler->controls->setActive(handler);
+    // The mouse device was prepared with the situation at start-up.
+
+    // Alt held at start asks for the graphics options, Ctrl for the intro dialog.
+    for (int i = 0; i < 10; ++i) {
+        pumpMessages();
+        if (keyDown[kAltKey]) {
+            askUserForGraphicSettings = 1;
+            break;
+        }
+        if (keyDown[kCtrlKey]) {
+            showIntroDialog = 1;
+            break;
+        }
+    }
+    if (showIntroDialog) askUserForGraphicSettings = 0;
+    introFlag = showIntroDialog;
+    std::uint32_t choice = askUserForGraphicSettings ? kGchg : kDefa;
+
+    while (!quitRequested) {
+        situationPath[0] = 0;
+        if (introFlag) choice = runIntro();
+        traceChoice(choice);
+        bool flight = false, load = false, defaultStart = false;
+        if (choice == kDefa) {
+            defaultStart = true;
+            std::FILE* autoSave = startupOptions == 4 ? platform::openResolved(kAutoSaveFile, "rb") : nullptr;
+            if (autoSave) {
+                std::fclose(autoSave);
+                setPath(kAutoSaveFile);
+                defaultStart = false;
+            } else {
+                setPath("");
+            }
+            flight = load = true;
+        } else if (choice == kLoad || choice == kSits) {
+            flight = load = true;
+        } else if (choice == kGchg) {
+            runGraphicsDialog();
+            if (!graphicsAccepted && !introFlag) quitRequested = 1;
+            choice = kDefa;
+            continue;
+        } else if (std::find(std::begin(kTools), std::end(kTools), choice) != std::end(kTools)) {
+            // The content tools join later; the intro comes back.
+            introFlag = 1;
+        } else if (choice == kQuit) {
+            // The flight's steps still run, without loading and without frames: the opening
+            // screen is freed, so leaving shows its own.
+            quitRequested = 1;
+            flight = true;
+        } else if (choice == kNetw) {
+            introFlag = 1;
+            std::fputs(". . . . Network Test Complete.\n", stderr);
+        } else {
+            introFlag = 1;
+            std::fputs("Unknown Choice\n", stderr);
+        }
+        if (flight) runFlight(load && !quitRequested, defaultStart);
+    }
+
+    trace("leaving");
+    firstRun = 0;
+    showLoadingScreen();
+    showTitleText(1);
+    if (startupOptions == 4 && situation && situation->isLoaded()) situation->saveSituation(kAutoSaveFile);
+
+    delete handler;
+    setFrameServices(nullptr);
+}

@@ -1,0 +1,35 @@
+// The program's outer loop between start-up and shut-down: the intro dialog, the graphics
+// options, the flights and the return to the intro, until quit is requested.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class CUIIntroDialog;
+class CUIGraphics;
+
+// While set the next pass of the shell shows the intro dialog.
+extern int introFlag;
+
+// The auto-save file the shell resumes and writes when the start-up option asks for it.
+inline constexpr const char* kAutoSaveFile = "System\\AutoSave.sit";
+
+void runShell();
+// The situation path of the pass: 256 bytes, filled by bounded copies.
+constexpr std::size_t kSituationPathSize = 256;
+const char* shellSituationPath();
+
+// The windows the shell makes; tests put in windows that answer as they need. Null restores
+// the plain ones.
+using IntroDialogMaker = CUIIntroDialog* (*)();
+using GraphicsWindowMaker = CUIGraphics* (*)();
+IntroDialogMaker setIntroDialogMaker(IntroDialogMaker maker);
+GraphicsWindowMaker setGraphicsWindowMaker(GraphicsWindowMaker maker);
+
+// Tells the trace what the shell does ("intro", "graphics", "flight", "frame", "endFlight",
+// "leaving", and the choice acted on as "choice xxxx"); returns the previous one.
+using ShellTrace = void (*)(const char* what);
+ShellTrace setShellTrace(ShellTrace trace);
+
+// Kept with the menu bar's commands: the shell's own keys (escape, the UI editor, the theme
+// manager, the menu editor) pass their IDs on to every control.
+class CESCHandler;

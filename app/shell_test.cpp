@@ -1,0 +1,190 @@
+#include "app/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/loadingscreen.h"
+#include "app/settings.h"
+#include "engine/packedbitmap.h"
+#include "support/tag.h"
+#include "ui/windows/shellwindows.h"
+#include "wincore/testing/window_state.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+std::vector<std::string> events;
+std::vector<std::uint32_t> introAnswers;  // one per intro shown
+std::string introPath;
+int graphicsAnswer = 1;      // 1 OK, 0 quit
+int framesBeforeIntro = -1;  // frames before the one that returns to the intro; -1 none
+
+class AnsweringIntro : public CUIIntroDialog {
+public:
+    void idle() override {
+        if (introAnswers.empty()) {
+            choice = makeTag("quit");
+            return;
+        }
+        choice = introAnswers.front();
+        introAnswers.erase(introAnswers.begin());
+    }
+    void selectedPath(char* path, std::size_t size) const override {
+        std::snprintf(path, size, "%s", introPath.c_str());
+    }
+};
+
+class AnsweringGraphics : public CUIGraphics {
+public:
+    void idle() override { graphicsAnswer ? ok() : quit(); }
+};
+
+void record(const char* what) {
+    events.emplace_back(what);
+    if (events.back() != "frame") return;
+    // A frame either returns to the intro (as the menu's debg item does) or ends the program.
+    if (framesBeforeIntro > 0) {
+        --framesBeforeIntro;
+    } else if (framesBeforeIntro == 0) {
+        introFlag = 1;
+        framesBeforeIntro = -1;
+    } else {
+        quitRequested = 1;
+    }
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The loading screens, from the program folder.
+        std::error_code ignored;
+        std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                              ignored);
+        events.clear();
+        introAnswers.clear();
+        introPath.clear();
+        graphicsAnswer = 1;
+        framesBeforeIntro = -1;
+        appActive = 1;
+        appInactive = 0;
+        quitRequested = 0;
+        previousTrace_ = setShellTrace(record);
+        previousIntro_ = setIntroDialogMaker([]() -> CUIIntroDialog* { return new AnsweringIntro; });
+        previousGraphics_ = setGraphicsWindowMaker([]() -> CUIGraphics* { return new AnsweringGraphics; });
+    }
+    void TearDown() override {
+        setShellTrace(previousTrace_);
+        setIntroDialogMaker(previousIntro_);
+        setGraphicsWindowMaker(previousGraphics_);
+        askUserForGraphicSettings = ask_;
+        showIntroDialog = intro_;
+        startupOptions = options_;
+        firstRun = first_;
+        introFlag = introFlag_;
+        graphicsAccepted = accepted_;
+        freeLoadingScreen();
+    }
+
+    ScopedWindowState window_;
+    ShellTrace previousTrace_ = nullptr;
+    IntroDialogMaker previousIntro_ = nullptr;
+    GraphicsWindowMaker previousGraphics_ = nullptr;
+    int ask_ = askUserForGraphicSettings, intro_ = showIntroDialog, options_ = startupOptions, first_ = firstRun;
+    int introFlag_ = introFlag, accepted_ = graphicsAccepted;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(ShellTest, CtrlAtStartShowsTheIntroAndClearsTheGraphicsQuestion) {
+    askUserForGraphicSettings = 1;
+    showIntroDialog = 0;
+    keyDown[29] = 1;
+    runShell();
+    EXPECT_EQ(showIntroDialog, 1);
+    EXPECT_EQ(askUserForGraphicSettings, 0);
+    EXPECT_EQ(events, (Events{"intro", "choice quit", "endFlight", "leaving"}));
+    EXPECT_EQ(firstRun, 0);
+    // The intro's opening screen was freed by the flight's steps; leaving shows its own.
+    ASSERT_NE(loadingScreen, nullptr);
+    EXPECT_STREQ(loadingScreen->name, "UI\\Loading Screen\\leaving.pbm");
+    EXPECT_EQ(loadingScreen->width, 320);
+}
+
+TEST_F(ShellTest, AFlightFreesTheOpeningScreenAndQuittingShowsTheLeavingOne) {
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 0;
+    runShell();
+    ASSERT_NE(loadingScreen, nullptr);
+    EXPECT_STREQ(loadingScreen->name, "UI\\Loading Screen\\leaving.pbm");
+    EXPECT_FALSE(loadingScreen->isEmpty());
+}
+
+struct GraphicsCase {
+    const char* name;
+    int answer;
+    Events expected;
+};
+
+class GraphicsAtStart : public ShellTest, public ::testing::WithParamInterface<GraphicsCase> {};
+
+TEST_P(GraphicsAtStart, QuitEndsTheProgramAndOkStartsTheDefaultFlight) {
+    askUserForGraphicSettings = 1;
+    showIntroDialog = 0;
+    graphicsAnswer = GetParam().answer;
+    runShell();
+    EXPECT_EQ(events, GetParam().expected);
+    EXPECT_EQ(quitRequested, 1);
+    EXPECT_EQ(graphicsAccepted, 0) << "the choice was applied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, GraphicsAtStart,
+                         ::testing::Values(GraphicsCase{"quit", 0, {"choice gchg", "graphics", "leaving"}},
+                                           GraphicsCase{"ok",
+                                                        1,
+                                                        {"choice gchg", "graphics", "choice defa", "flight", "frame",
+                                                         "endFlight", "leaving"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, AltAtStartAsksForTheGraphicsOptions) {
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 0;
+    graphicsAnswer = 0;
+    keyDown[56] = 1;
+    runShell();
+    EXPECT_EQ(askUserForGraphicSettings, 1);
+    EXPECT_EQ(events, (Events{"choice gchg", "graphics", "leaving"}));
+}
+
+TEST_F(ShellTest, ReturningFromAFlightShowsTheIntroAgain) {
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 0;
+    framesBeforeIntro = 1;  // the second frame returns to the intro
+    introAnswers = {makeTag("quit")};
+    runShell();
+    EXPECT_EQ(events, (Events{"choice defa", "flight", "frame", "frame", "endFlight", "intro", "choice quit",
+                              "endFlight", "leaving"}));
+}
+
+TEST_F(ShellTest, ToolsAndUnknownChoicesComeBackToTheIntro) {
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 1;
+    introAnswers = {makeTag("fman"), makeTag("xyzw"), makeTag("netw"), makeTag("sits")};
+    runShell();
+    EXPECT_EQ(events, (Events{"intro", "choice fman", "intro", "choice xyzw", "intro", "choice netw", "intro",
+                              "choice sits", "flight", "frame", "endFlight", "leaving"}));
+}
+
+TEST_F(ShellTest, TheSituationPathIsCutToItsBuffer) {
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 1;
+    introPath = std::string(400, 'a') + ".sit";
+    introAnswers = {makeTag("load")};
+    runShell();
+    EXPECT_EQ(std::string(shellSituationPath()), std::string(kSituationPathSize - 1, 'a'));
+}
+
+}  // namespace

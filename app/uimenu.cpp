@@ -1,0 +1,234 @@
+#include "app/uimenu.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "core/base/stream.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
+#include "core/sim/situation.h"
+#include "support/translate.h"
+#include "wincore/winmain.h"
+
+CUIMenu* currentMenuBar = nullptr;
+
+namespace {
+
+struct SWindowCommand {
+    const char* id;
+    const char* className;
+    const char* tag;
+};
+
+// The commands that open a window, in binding order among the others.
+constexpr SWindowCommand kWindowCommands[] = {
+    {"load", "CLoadSituation", "load"},
+    {"save", "CSaveSituation", "save"},
+    {"sava", "CSaveSituation", "save"},
+    {"ogrp", nullptr, nullptr},
+    {"osnd", "CUISound", "SndO"},
+    {"keys", "CUIKeySetup", "keys"},
+    {"axes", "CUISetupAxes", "axes"},
+    {"tstc", "CUITestControls", "test"},
+    {"ockp", "CUICockpit", "cock"},
+    {"otun", "CUIAutoTune", "tune"},
+    {"real", "CUIRealism", "real"},
+    {"tree", "CUIScenery", "tree"},
+    {"oair", "CUIAirplaneOptions", "aplo"},
+    {"date", "CUIDateTime", "date"},
+    {"gogo", "CStartupOptions", "gogo"},
+    {"MPst", "CMP_Start", "netw"},
+    {"dcon", "CMP_Disconnect", "disc"},
+    {"chat", "CUIChat", "chat"},
+    {"fndp", "CUIFindPilot", "fndp"},
+    {"motd", "CMP_MOTD", "motd"},
+    {"admn", "CMP_SysopLogin", "admn"},
+    {"sfly", "CUIZylNow", "Zyl!"},
+    {"qfly", "CQuickFlight", "qfly"},
+    {"goto", "CUITeleport", "goto"},
+    {"sfpl", "CUIFlightPlanner", "plan"},
+    {"navl", "CUINavLog", "navl"},
+    {"fpck", "CUIFPChecklist", "fpck"},
+    {"logb", "CUILogBookProxy", "lbpr"},
+    {"vdir", "CUIWaypointDirectory", "wdir"},
+    {"cwpt", "CUICurWaypoint", "curw"},
+    {"sair", "CUISetupAircraft", "seta"},
+    {"ouch", "CUIDamageReport", "ouch"},
+    {"sful", "CUIFuel", "fuel"},
+    {"sbag", "CUIWeight", "phat"},
+    {"adet", "CUIUnderConstruction", "WAIT"},
+    {"cgin", "CUICGIndicator", "cgin"},
+    {"envo", "CUIEnvironment", "envr"},
+    {"envc", "CUIClouds", "clds"},
+    {"envw", "CUIWinds", "wind"},
+    {"envm", "CUIMoreEnvironment", "env+"},
+    {"metr", "CUIImportMETAR", "metr"},
+    {"who ", "CUIAbout", "abot"},
+    {"webs", "CUIUnderConstruction", "WAIT"},
+    {"webt", "CUIUnderConstruction", "WAIT"},
+    {"webg", "CUIUnderConstruction", "WAIT"},
+};
+constexpr std::size_t kWindowCommandCount = std::size(kWindowCommands);
+
+struct SCreator {
+    std::string className;
+    WindowCreator creator;
+};
+std::vector<SCreator>& creators() {
+    static std::vector<SCreator> table;
+    return table;
+}
+
+// Windows opened through the commands, until the desktop lists its windows.
+std::vector<std::pair<std::string, CComponent*>>& openWindows() {
+    static std::vector<std::pair<std::string, CComponent*>> list;
+    return list;
+}
+
+CUIMenu* menuOf(CEventHandler* target) { return dynamic_cast<CUIMenu*>(target); }
+
+template <std::size_t I>
+int runWindowCommand(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    CUIMenu* menu = menuOf(target);
+    if (!menu) return 1;
+    const SWindowCommand& command = kWindowCommands[I];
+    menu->controls->releaseKey(makeTag(command.id));
+    if (!command.className) return 1;  // the graphics item only releases its key
+    const bool leftShift = keyDown[42] != 0;
+    if (std::strcmp(command.id, "MPst") == 0 && leftShift)
+        showWindowOnce("CMultiplayerWindow", makeTag("netw"));
+    else
+        showWindowOnce(command.className, makeTag(command.tag));
+    return 1;
+}
+
+template <std::size_t... I>
+constexpr std::array<ControlCallback, sizeof...(I)> windowCallbacks(std::index_sequence<I...>) {
+    return {&runWindowCommand<I>...};
+}
+constexpr auto kWindowCallbacks = windowCallbacks(std::make_index_sequence<kWindowCommandCount>{});
+
+int runQuit(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (CUIMenu* menu = menuOf(target)) {
+        menu->controls->releaseKey(makeTag("quit"));
+        menu->quitCommand();
+    }
+    return 1;
+}
+
+int runMenuToggle(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (CUIMenu* menu = menuOf(target)) {
+        menu->controls->releaseKey(makeTag("menu"));
+        menu->menuCommand();
+    }
+    return 1;
+}
+
+int runMute(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    // The sound engine's mute joins with it; the key is released as every command does.
+    if (CUIMenu* menu = menuOf(target)) menu->controls->releaseKey(makeTag("mute"));
+    return 1;
+}
+
+}  // namespace
+
+WindowCreator setWindowCreator(const char* className, WindowCreator creator) {
+    for (SCreator& entry : creators())
+        if (entry.className == className) return std::exchange(entry.creator, creator);
+    creators().push_back({className, creator});
+    return nullptr;
+}
+
+void forgetWindow(CComponent* window) {
+    auto& list = openWindows();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->second == window) {
+            list.erase(it);
+            return;
+        }
+}
+
+CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
+    for (auto& [name, window] : openWindows())
+        if (name == className && window->id == tag) {
+            window->bringToFront();
+            return window;
+        }
+    for (const SCreator& entry : creators())
+        if (entry.className == className && entry.creator) {
+            CComponent* window = entry.creator();
+            if (window) {
+                window->id = tag;
+                openWindows().emplace_back(className, window);
+            }
+            return window;
+        }
+    return nullptr;
+}
+
+CUIMenu::CUIMenu() {
+    removeAllMenus();
+    listener = this;
+    // A missing template leaves an empty bar; the keys still work.
+    CPodFileStream stream("UI\\Templates", "MenuBar.win", "rt", nullptr, CStream::kTextMode);
+    if (stream.isOpen()) readFrom(stream, 1);
+    controls = new CControlManager(0);
+    controls->setTarget(this);
+    // In the order of the commands: the toggle, the scenario files, quit, the options ...
+    controls->bind(makeTag("menu"), runMenuToggle);
+    for (std::size_t i = 0; i < kWindowCommandCount; ++i) {
+        if (std::strcmp(kWindowCommands[i].id, "ogrp") == 0) controls->bind(makeTag("quit"), runQuit);
+        if (std::strcmp(kWindowCommands[i].id, "date") == 0) controls->bind(makeTag("mute"), runMute);
+        controls->bind(makeTag(kWindowCommands[i].id), kWindowCallbacks[i]);
+    }
+    controls->setActive(this);
+    currentMenuBar = this;
+    if (situation) checkItem(makeTag("paus"), situation->isPaused());
+}
+
+CUIMenu::~CUIMenu() {
+    delete controls;
+    // The bar's users test the pointer between flights.
+    if (currentMenuBar == this) currentMenuBar = nullptr;
+    if (quitDialog) quitDialog->listener = nullptr;
+}
+
+void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }
+
+CComponent* CUIMenu::menuCommand() {
+    show(isVisible() ? 0 : 1);
+    return nullptr;
+}
+
+CComponent* CUIMenu::quitCommand() {
+    if (quitDialog) {
+        quitDialog->bringToFront();
+        return quitDialog;
+    }
+    quitDialog = new COKCancel(translateText("Are you sure you want to quit Zylvane?"), this);
+    return quitDialog;
+}
+
+CComponent* CUIMenu::welcome() { return showWindowOnce("CUIWelcome", makeTag("hwdy")); }
+
+int CUIMenu::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    if (event == kNoticeSelect) {
+        const auto id = static_cast<std::uint32_t>(data);
+        if (id == makeTag("debg")) {
+            introFlag = 1;
+        } else if (keyManager && keyManager->findKey(id) && controlEventManager) {
+            controlEventManager->sendKeyId(id);
+        }
+    } else if (event == kNoticeDialogCancel && source == quitDialog) {
+        quitDialog = nullptr;
+    } else if (event == kNoticeDialogOk && source == quitDialog) {
+        quitDialog = nullptr;
+        quitRequested = 1;
+    }
+    return 1;
+}

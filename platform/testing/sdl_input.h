@@ -1,0 +1,41 @@
+// Test support: input pushed into SDL's queue as a user's would arrive, for the program's one
+// window (the first SDL window of the process).
+#pragma once
+#include <SDL.h>
+
+namespace platform::testing {
+
+inline Uint32 firstWindowId() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_GetWindowFromID(id)) return id;
+    return 0;
+}
+
+inline void pushMouseButton(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = firstWindowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+inline void pushClick(int x, int y) {
+    pushMouseButton(x, y, true);
+    pushMouseButton(x, y, false);
+}
+
+inline void pushKey(SDL_Scancode scancode, SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = firstWindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace platform::testing
