@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kSourceFile = "core\\taxiway";
 constexpr double kFarAway = 10000000.0;
+constexpr float kNoCost = 1000000.0f;  // a weighted cost at or above this is never taken
 constexpr double kPi = 3.14159265358979323846;
 
 double planarCross(double ax, double az, double bx, double bz) { return az * bx - ax * bz; }
@@ -355,6 +356,11 @@ struct SSettled {
     float length;
     float cost;
     bool done;
+    // The record's best open edge, kept until its far node is settled: the other edges' costs
+    // never change, so the step's choice is the same as scanning every edge again.
+    CTaxiwayNode* bestFar = nullptr;
+    float bestLength = 0.0f;
+    float bestCost = 0.0f;
 };
 
 void addPoint(CTaxiwayWaypointList& points, const SVector& location, CTaxiwayNode* node) {
@@ -376,36 +382,46 @@ int CTaxiwayGraph::shortestPath(CTaxiwayNode* start, CTaxiwayNode* end, CTaxiway
     if (reached) length = 0.0f;
     const double sharpTurn = 100.0 * kPi / 180.0;
     while (!reached) {
-        float bestCost = 1000000.0f;
+        float bestCost = kNoCost;
         float bestLength = 0.0f;
         int bestRecord = -1;
         CTaxiwayNode* bestNode = nullptr;
         for (std::size_t r = 0; r < settled.size(); ++r) {
             SSettled& record = settled[r];
             if (record.done) continue;
-            std::uint32_t closed = 0;
-            const std::uint32_t n = record.node->edges.count();
-            for (std::uint32_t k = 1; k <= n; ++k) {
-                CTaxiwayEdge* edge = record.node->edges.at(k);
-                CTaxiwayNode* far = edge->otherEnd(record.node);
-                if (far->visited) {
-                    ++closed;
-                    continue;
+            if (!record.bestFar || record.bestFar->visited) {
+                record.bestFar = nullptr;
+                std::uint32_t closed = 0;
+                float recordBest = kNoCost;
+                const std::uint32_t n = record.node->edges.count();
+                for (std::uint32_t k = 1; k <= n; ++k) {
+                    CTaxiwayEdge* edge = record.node->edges.at(k);
+                    CTaxiwayNode* far = edge->otherEnd(record.node);
+                    if (far->visited) {
+                        ++closed;
+                        continue;
+                    }
+                    double factor = edge->type == 1 ? 1.0 : 2.0;
+                    if (record.parent &&
+                        std::fabs(turnAngle(record.parent->location, record.node->location, far->location)) > sharpTurn)
+                        factor *= 1.3;
+                    const float candidate = record.length + edge->length;
+                    const float cost = static_cast<float>(candidate * factor);
+                    if (cost < recordBest) {
+                        recordBest = cost;
+                        record.bestFar = far;
+                        record.bestLength = candidate;
+                        record.bestCost = cost;
+                    }
                 }
-                double factor = edge->type == 1 ? 1.0 : 2.0;
-                if (record.parent &&
-                    std::fabs(turnAngle(record.parent->location, record.node->location, far->location)) > sharpTurn)
-                    factor *= 1.3;
-                const float candidate = record.length + edge->length;
-                const float cost = static_cast<float>(candidate * factor);
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    bestLength = candidate;
-                    bestRecord = static_cast<int>(r);
-                    bestNode = far;
-                }
+                if (closed == n) record.done = true;
             }
-            if (closed == n) record.done = true;
+            if (record.bestFar && record.bestCost < bestCost) {
+                bestCost = record.bestCost;
+                bestLength = record.bestLength;
+                bestRecord = static_cast<int>(r);
+                bestNode = record.bestFar;
+            }
         }
         if (!bestNode) break;
         settled.push_back({bestNode, settled[bestRecord].node, bestLength, bestCost, false});
