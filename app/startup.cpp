@@ -17,6 +17,7 @@
 #include "core/airport/runwaysurface.h"
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
+#include "core/sim/flightplanpart.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
@@ -83,6 +84,7 @@ void startUp(int, char**) {
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
+    setVehiclePartMaker(makeFlightPlanPart);  // the flight plan is the only part class so far
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
