@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
@@ -60,7 +61,7 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
         case makeTag("elec"):
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
         default:
-            return nullptr;
+            return makeFlightPlanPart(tag, vehicle);  // 'plan' and 'fplf', else none
     }
 }
 

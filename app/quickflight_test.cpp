@@ -14,6 +14,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
+#include "core/sim/flightplanpart.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
@@ -70,6 +71,28 @@ TEST_F(QuickFlight, StartsOnTheDefaultFlight) {
     startQuickFlight();
     EXPECT_EQ(userVehicle(), user);
     EXPECT_EQ(vehicleCount(), 1);
+}
+
+TEST_F(QuickFlight, TheTrainerStandsAtZylvaneValleyWithItsPlanToKestrelRidge) {
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "database", "database", fs::copy_options::recursive);
+    const VehiclePartMaker previous = setVehiclePartMaker(makeFlightPlanPart);
+    startQuickFlight();
+    setVehiclePartMaker(previous);
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    CFlightPlan* plan = vehicleFlightPlan(*user);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->waypoints.count(), 5u);
+    EXPECT_EQ(plan->getCurrentIndex(), 1);
+    std::string route;
+    for (std::uint32_t i = 1; i <= plan->waypoints.count(); ++i)
+        route += std::string(plan->waypoints.at(i)->databaseKey.text()) + " ";
+    EXPECT_EQ(route, "XZVA ZLV ZYRAN ZYTOR XZKR ");
+    EXPECT_STREQ(plan->getFirstWaypoint()->getName().text(), "ZYLVANE VALLEY");
+    EXPECT_NEAR(plan->waypoints.at(2)->getFrequency(), 114.85, 1e-6);
+    // The trainer stands within a few hundred feet of the airport's first waypoint.
+    EXPECT_LT(greatCircleDistance(user->position(), plan->getFirstWaypoint()->position), 4000.0);
 }
 
 TEST_F(QuickFlight, LoadSaveLoadSaveGivesTheSameFile) {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/flight/aeromanager.h"
+#include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
@@ -206,10 +207,10 @@ const SRegistrationRow kRegistrations[] = {
     // ledg (1)
     PENDING(ledg, "plne", "CPlanEdge"),
     // sway (4)
-    PENDING(sway, "sarw", "CFPAirportWaypoint"),
-    PENDING(sway, "snav", "CFPNavaidWaypoint"),
-    PENDING(sway, "wywy", "CFPWaypointWaypoint"),
-    PENDING(sway, "usrw", "CFPUserWaypoint"),
+    {category::sway, makeTag("sarw"), "CFPAirportWaypoint", &newObject<CFPAirportWaypoint>},
+    {category::sway, makeTag("snav"), "CFPNavaidWaypoint", &newObject<CFPNavaidWaypoint>},
+    {category::sway, makeTag("wywy"), "CFPWaypointWaypoint", &newObject<CFPWaypointWaypoint>},
+    {category::sway, makeTag("usrw"), "CFPUserWaypoint", &newObject<CFPUserWaypoint>},
     // ptcl (1)
     PENDING(ptcl, "ptcl", "CParticle"),  // taken from the particle pools
     // wobj (1)

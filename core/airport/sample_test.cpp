@@ -6,6 +6,7 @@
 
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
+#include "core/airport/taxiway.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/database.h"
 #include "core/navdb/ils.h"
@@ -76,6 +77,41 @@ TEST(SampleSurfaces, TheProgramFolderTableNamesConcreteAsphaltAndTurf) {
     EXPECT_STREQ(table.findSurface(2).textureForStretch(0), "asph1.tif");
     EXPECT_STREQ(table.findSurface(4).distantTexture(), "turf.tif");
     EXPECT_STREQ(table.findSurface(256).repeatTexture, "conc.tif");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleTaxiways, ZylvaneValleysGraphJoinsTheApronToEveryHoldingPoint) {
+    ScopedCurrentFolder here{ZYL_PROGRAM_DIR};
+    for (const char* name : {"ZVA.bgr", "ZVA.gph"}) {
+        SCOPED_TRACE(name);
+        CTaxiwayGraph graph;
+        graph.load(name);
+        ASSERT_EQ(graph.nodes.count(), 11u);
+        ASSERT_EQ(graph.edges.count(), 10u);
+        int sinks = 0;
+        for (std::uint32_t i = 1; i <= graph.nodes.count(); ++i) {
+            EXPECT_EQ(graph.nodes.at(i)->state, 2);
+            if (graph.nodes.at(i)->flow == CTaxiwayNode::kSink) ++sinks;
+        }
+        EXPECT_EQ(sinks, 4);
+        for (std::uint32_t i = 1; i <= graph.edges.count(); ++i) EXPECT_EQ(graph.edges.at(i)->state, 2) << i;
+        CTaxiwayNode* apron = graph.nearestSourceToVector({0, 0, 0});
+        ASSERT_NE(apron, nullptr);
+        // From the apron to the holding point by runway 24's threshold (north-east).
+        SPosition threshold24;
+        threshold24.setFromCourseDistance(graph.origin, 3600, 62.0 * M_PI / 180.0);
+        CTaxiwayNode* hold = graph.nearestSink(threshold24);
+        ASSERT_NE(hold, nullptr);
+        CTaxiwayNodeList path;
+        float length = 0.0f;
+        ASSERT_EQ(graph.shortestPath(apron, hold, path, length), 1);
+        EXPECT_EQ(path.count(), 5u);  // apron, its junction, two more parallel nodes, the hold
+        EXPECT_GT(length, 2500.0f);
+        EXPECT_LT(length, 4000.0f);
+    }
 }
 
 }  // namespace

@@ -777,6 +777,7 @@ void CVehicle::postStepHook() {
     if (lightManager_) lightManager_->postStep(subStep_);
     for (CVehiclePart* part : {suspensionManager_, wheelManager_, fuelSystem_})
         if (part) part->postStep(subStep_);
+    if (flightPlan_) flightPlan_->postStep(subStep_);  // sequences the plan's waypoints
 }
 
 void CVehicle::updateWeather() {

@@ -174,6 +174,7 @@ public:
     CVehiclePart* systems() const { return systems_; }
     CVehiclePart* wheelManager() const { return wheelManager_; }
     CVehiclePart* suspensionManager() const { return suspensionManager_; }
+    CVehiclePart* flightPlanPart() const { return flightPlan_; }
     CVehicleLightManager* lightManager() const { return lightManager_; }
     const SUIImagesList& weightImages() const { return weightImages_; }
     const SUIImagesList& fuelImages() const { return fuelImages_; }
