@@ -1,9 +1,9 @@
-// Feeds arbitrary search specifications and names to the pattern functions. The input is
-// cut at the first NUL: the specification, then a name; the first byte's low bit asks for
-// the directory-search form of matching. Every pattern of the specification is matched
-// against the name and checked against a plain dynamic-programming matcher; the path
-// helpers must keep within their sizes; the finder walks a small folder with the
-// specification and must find only what is there.
+// Feeds arbitrary search pattern lists and names to the pattern functions. The input is
+// cut at the first NUL: the pattern list, then a name; the first byte's low bit asks for
+// the directory-search form of matching. Every pattern of the list is matched against the
+// name and checked against a plain dynamic-programming matcher; the path helpers must keep
+// within their sizes; the finder walks a small folder with the list and must find only
+// what is there.
 #include <unistd.h>
 
 #include <cstddef>
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool dosStyle = data[0] & 1;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t cut = text.find('\0');
-    const std::string spec = text.substr(0, cut);
+    const std::string patternList = text.substr(0, cut);
     const std::string name = cut == std::string::npos ? std::string() : text.substr(cut + 1);
     const std::string plainName = name.substr(0, name.find('\0'));
 
@@ -90,11 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int entries = 0;
     std::string entry;
     char separator = 0;
-    for (const char* p = spec.c_str(); (p = nextListItem(p, entry, separator)) != nullptr;)
+    for (const char* p = patternList.c_str(); (p = nextListItem(p, entry, separator)) != nullptr;)
         if (!entry.empty()) ++entries;
     int patterns = 0;
     std::string pattern;
-    for (; patterns <= entries && expandPatternList(spec.c_str(), patterns, pattern); ++patterns) {
+    for (; patterns <= entries && expandPatternList(patternList.c_str(), patterns, pattern); ++patterns) {
         check(!pattern.empty());
         const bool matched = wildcardMatch(pattern.c_str(), plainName.c_str(), dosStyle);
         check(matched == (dosStyle ? plainDosMatch(pattern, plainName) : plainMatch(pattern, plainName)));
@@ -102,24 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(patterns == entries);
 
     char drive[kMaxDrive], dir[kMaxDir], base[kMaxFileName], extension[kMaxExtension];
-    splitPath(spec.c_str(), drive, dir, base, extension);
+    splitPath(patternList.c_str(), drive, dir, base, extension);
     check(ended(drive, sizeof drive) && ended(dir, sizeof dir) && ended(base, sizeof base) &&
           ended(extension, sizeof extension));
     char path[kMaxPath];
     makePath(path, drive, dir, base, plainName.c_str());
     check(ended(path, sizeof path));
-    folderOfPath(spec.c_str(), path);
+    folderOfPath(patternList.c_str(), path);
     check(ended(path, sizeof path));
     char replaced[64];
-    std::snprintf(replaced, sizeof replaced, "%s", spec.c_str());
+    std::snprintf(replaced, sizeof replaced, "%s", patternList.c_str());
     replaceExtension(replaced, plainName.c_str());
     check(ended(replaced, sizeof replaced));
-    const int order = compareExtensions(spec.c_str(), plainName.c_str());
-    check(order == -compareExtensions(plainName.c_str(), spec.c_str()));
+    const int order = compareExtensions(patternList.c_str(), plainName.c_str());
+    check(order == -compareExtensions(plainName.c_str(), patternList.c_str()));
 
     CFileFinder finder;
     int found = 0;
-    for (bool more = finder.start(spec.c_str()); more && found < 64; more = finder.open()) {
+    for (bool more = finder.start(patternList.c_str()); more && found < 64; more = finder.open()) {
         check(ended(finder.foundName, sizeof finder.foundName) && finder.foundName[0]);
         check(finder.patternIndex >= 0 && finder.patternIndex < patterns);
         ++found;
