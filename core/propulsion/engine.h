@@ -95,11 +95,11 @@ public:
     virtual void setTimeStep(float dt) { timeStep = dt; }
     virtual void setStatus(int s) { status = s; }
     virtual int getStatus() const { return status; }
-    virtual bool isRunning() const { return status == RUNNING; }
+    bool isRunning() const override { return status == RUNNING; }
     virtual bool isStarting() const { return status == STARTING; }
     virtual bool isRunningNow() const { return getStatus() == RUNNING; }
     virtual bool isOff() const { return getStatus() == OFF; }
-    virtual bool isMotoring() const { return status == MOTORING; }
+    bool isMotoring() const override { return status == MOTORING; }
     virtual bool isStopping() const { return status == STOPPING; }
     virtual double getReverseThrustLimit() const { return 0.0; }
     virtual SVector getBodyPosition() const { return bodyPosition; }
@@ -118,8 +118,8 @@ public:
     void setPower(double v) override { power = v; }
     void setTorque(double v) override { torque = v; }
     double getTorque() const override { return torque; }
-    virtual void setStarter(int on) { starterOn = on; }
-    virtual int getStarter() const { return starterOn; }
+    void setStarter(int on) override { starterOn = on; }
+    int getStarter() const override { return starterOn; }
     virtual int getIgniter(int n) const { return n == 1 || n == 2 ? (igniters >> (n - 1)) & 1 : 0; }
     virtual void setIgniter(int n, int on);
     double getOilTemperature() const override { return oilTemperature; }
@@ -136,12 +136,12 @@ public:
     double getFuelFlow() const override { return fuelFlow; }
     void setAirFlow(double v) override { airFlow = v; }
     double getAirFlow() const override { return airFlow; }
-    virtual int getApr() const { return apr; }
-    virtual void setApr(int v) { apr = v; }
+    int getApr() const override { return apr; }
+    void setApr(int v) override { apr = v; }
     virtual void setCowl(float v) { cowl = v; }
     virtual float getCowl() const { return cowl; }
-    virtual SVector getThrustAxis() const { return thrustAxis; }
-    virtual void setThrustAxis(const SVector& v) { thrustAxis = v; }
+    SVector getThrustAxis() const override { return thrustAxis; }
+    void setThrustAxis(const SVector& v) override { thrustAxis = v; }
     virtual SVector getInletAxis() const { return inletAxis; }
     virtual void setInletAxis(const SVector& v) { inletAxis = v; }
     void setMixture(double) override {}
@@ -155,8 +155,8 @@ public:
     double getIdle() const override { return 0.0f; }
     virtual void setPrime(float) {}
     virtual float getPrime() const { return 0.0f; }
-    virtual void setFeather(int on);
-    virtual int getFeather() const { return 0; }
+    void setFeather(int on) override;
+    int getFeather() const override { return 0; }
     double getEgt() const override { return 0.0f; }
     void setEgt(double) override {}
     double getCht() const override { return 0.0f; }
@@ -186,10 +186,10 @@ public:
     virtual int isFireEnabled() const { return fireEnabled; }
     virtual void setExtinguisherArmed(int v) { extinguisherArmed = v; }
     virtual int getExtinguisherArmed() const { return extinguisherArmed; }
-    virtual void setExtinguishing(int v) { extinguishing = v; }
-    virtual int getExtinguishing() const { return extinguishing; }
-    virtual void setFireAlarm(int v) { fireAlarm = v; }
-    virtual int getFireAlarm() const { return fireAlarm; }
+    void setExtinguishing(int v) override { extinguishing = v; }
+    int getExtinguishing() const override { return extinguishing; }
+    void setFireAlarm(int v) override { fireAlarm = v; }
+    int getFireAlarm() const override { return fireAlarm; }
     virtual int isFireAlarm() const { return fireAlarm; }
     virtual void updateDamage();
     virtual bool getRpmFraction(float& out) const;
@@ -220,7 +220,7 @@ public:
     virtual void printState(CDebugTextTarget& display) const;
     virtual const char* printStateLine() const;
 
-    int getGovernorMode() const { return governorMode; }
+    int getGovernorMode() const override { return governorMode; }
     void setGovernorEngaged(int v);
     int getGovernorRange() const { return governorRange; }
     void setGovernorRange(int v);

@@ -52,7 +52,7 @@ public:
         inertia_ = SVector(100.0, 200.0, 150.0);
     }
     ~FuzzBody() override { dayManager_ = nullptr; }
-    void step(const SVector& velocity, const SVector& spin) {
+    void stepWith(const SVector& velocity, const SVector& spin) {
         forceTotal_ = SVector(3.0, -totalWeight_, -2.0);
         velocityBody_ = airVelocityBody_ = velocity;
         velocityWorld_ = airVelocityWorld_ = velocity;
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (CBoundingSurfaceManager* skin = body.boundingSurfaces()) {
         skin->setSlickness(groundType);
         for (const SVector& v : {SVector(), SVector(0.004, 0.0, 0.0), SVector(5.0, -1.0, 2.0)}) {
-            body.step(v, SVector(0.1, 0.0, -0.2));
+            body.stepWith(v, SVector(0.1, 0.0, -0.2));
             body.setPosition(body.position());
         }
         skin->liftOutOfGround();
@@ -92,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // a second frame reuses what the first built; a smaller model drops the rest
         if (!model.regions.empty()) model.regions.pop_back();
         body.refreshCollisionSurfaces();
-        body.step(SVector(1.0, 0.0, 0.0), SVector());
+        body.stepWith(SVector(1.0, 0.0, 0.0), SVector());
         skin->removeAllSurfaces();
-        body.step(SVector(), SVector());
+        body.stepWith(SVector(), SVector());
     }
     return 0;
 }

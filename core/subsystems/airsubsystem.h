@@ -18,7 +18,7 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     void poll(float& elapsed) override;
-    virtual CAirSubsystem* clone() const;
+    CAirSubsystem* clone() const override;
 
     CAir* localAir() const { return localAir_; }
     float updateInterval() const { return updateInterval_; }

@@ -275,7 +275,9 @@ TEST(GlobeRaster, TextureNameAndWrappedPixels) {
     int x, y, lastX = -1;
     for (int c : {16380, 16381, 16382, 16383, 0, 1}) {
         image.pixelOf(c, 9, x, y);
-        if (lastX >= 0) EXPECT_EQ(x, lastX + 1);
+        if (lastX >= 0) {
+            EXPECT_EQ(x, lastX + 1);
+        }
         lastX = x;
     }
     image.originColumn = 5;
