@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/terrain/demdb.h"
 #include "core/terrain/globeraster.h"
@@ -93,12 +94,17 @@ TEST(Globe, AnEyeAtTheOriginLoadsSixteenFlatTilesAcrossLongitudeZero) {
 
 int areaLoads = 0;
 void countAreaLoad(const SPosition&) { ++areaLoads; }
+// Records the order: the registry is reset after the area loader heard of the new block.
+std::vector<int> registryResets;
+void recordRegistryReset() { registryResets.push_back(areaLoads); }
 
 TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     clearDataFolder();
     ScopedSceneryManager scenery;
     areaLoads = 0;
+    registryResets.clear();
     setNavigationAreaLoader(&countAreaLoad);
+    setObjectRegistryReset(&recordRegistryReset);
     CGlobe g;
     g.setFlags(32);
     g.setViewPosition(halfTileMiddle(100, 300));
@@ -118,6 +124,9 @@ TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     g.setViewPosition(halfTileMiddle(100, 300));  // nothing changes: nothing to tell
     EXPECT_EQ(g.lastLoaded + g.lastMoved + g.lastEvicted, 0);
     EXPECT_EQ(areaLoads, 3);
+    // Once per refresh that changed tiles, never for the one that changed nothing.
+    EXPECT_EQ(registryResets, (std::vector<int>{1, 2, 3}));
+    setObjectRegistryReset(nullptr);
     setNavigationAreaLoader(nullptr);
 }
 
