@@ -93,6 +93,9 @@ void startUp(int, char**) {
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
     setContactSettings(&objectCollisions, &ignoreSlickness);
+    setObjectRegistryReset([] {
+        if (situation) situation->resetObjectRegistry();
+    });
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });

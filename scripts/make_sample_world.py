@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample world into a program folder: the elevation quad round the sample
 airports ("data/160.qtr" and the empty "data/000.qtr"), the tile-type image
-("data/tileType.img", sparse), the world tile list and the blend masks.
+("data/tileType.img", sparse), the world tile list, the blend masks and the day ground
+textures of the three tile types the image uses.
 
 Everything comes from hashed integers and + - * / sqrt on doubles, so every machine writes
 the same bytes.
@@ -9,6 +10,7 @@ the same bytes.
     make_sample_world.py PROGRAM_FOLDER
 """
 import os
+import shutil
 import struct
 import sys
 
@@ -182,6 +184,57 @@ def main():
             for _ in range(32):
                 for edge in (256, 128, 16):
                     f.write(struct.pack('<3i', 2, 0, edge * edge))
+
+    write_ground_textures(masks)
+
+
+# Day ground art per tile type: a colour and how far the noise strays from it.
+GROUND_ART = {0: ((76, 128, 56), 18),  # lowland green
+              TYPE_PLATEAU: ((124, 118, 96), 24),  # rock with grass
+              TYPE_WATER: ((40, 78, 140), 8)}  # water blue
+
+
+def ground_texture(kind, edge):
+    """An indexed texture of the type's art and its palette; only the first 64 entries are
+    used, as a layer of a blended tile gets one quarter of its palette."""
+    (red, green, blue), spread = GROUND_ART[kind]
+    palette = bytearray(768)
+    for i in range(64):
+        shade = (i - 32) * spread // 32
+        palette[3 * i:3 * i + 3] = bytes(max(0, min(255, v + shade)) for v in (red, green, blue))
+    pixels = bytes(hash2(x, y, 1000 + kind) % 64 for y in range(edge) for x in range(edge))
+    return pixels, bytes(palette)
+
+
+def write_same(paths, data):
+    """Writes data once and links the other names to it (copies where links are refused):
+    the sub-blocks share their art, so they share their disk."""
+    first = paths[0]
+    with open(first, 'wb') as f:
+        f.write(data)
+    for path in paths[1:]:
+        if os.path.lexists(path):
+            os.remove(path)
+        try:
+            os.link(first, path)
+        except OSError:
+            shutil.copyfile(first, path)
+
+
+def write_ground_textures(folder):
+    """"<type><b><3 - a><r>D.RAW" with its ".ACT" for the 16 sub-blocks at 128 (r 4) and
+    256 (r 5) pixels, and the 64-pixel "<type>FF1.RAW" that holds every sub-block at 16."""
+    for kind in sorted(GROUND_ART):
+        name = '%.2X' % kind
+        for edge, code in ((128, 4), (256, 5)):
+            pixels, palette = ground_texture(kind, edge)
+            bases = [os.path.join(folder, '%s%d%d%dD' % (name, b, row, code)) for b in range(4) for row in range(4)]
+            write_same([base + '.RAW' for base in bases], pixels)
+            write_same([base + '.ACT' for base in bases], palette)
+        pixels, palette = ground_texture(kind, 64)
+        base = os.path.join(folder, '%sFF1' % name)
+        write_same([base + '.RAW'], pixels)
+        write_same([base + '.ACT'], palette)
 
 
 if __name__ == '__main__':

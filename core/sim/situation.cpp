@@ -595,6 +595,10 @@ void CSituation::addObject(CWorldObject* object) {
     link(object);
 }
 
+void CSituation::resetObjectRegistry() {
+    for (std::vector<CWorldObject*>& bucket : objectRegistry) bucket.clear();
+}
+
 void CSituation::addNavaidObject(CWorldObject* object) {
     if (!object) return;
     navaidObjects->append(object);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/base/qeltime.h"
 #include "core/base/streamable.h"
@@ -128,6 +129,9 @@ public:
     // Takes the object out of every list; with queue set it is deleted at the frame's end,
     // otherwise the caller keeps it.
     virtual void removeObject(CWorldObject* object, int queue);
+    // Empties the registry of world objects by place; the globe asks for it after a refresh
+    // that changed its tiles.
+    void resetObjectRegistry();
     virtual bool containsObject(CWorldObject* object) const;
     virtual CModelObject* findObjectById(const char* text) const;
     virtual CModelObject* findObjectByName(const char* text) const;
@@ -208,6 +212,8 @@ public:
     CWorldObjectList* airplanes = nullptr;
     CWorldObjectList* airVehicles = nullptr;
     CWorldObjectList* deletionQueue = nullptr;
+    // World objects by place, 64 buckets; none of them owns its objects.
+    std::vector<CWorldObject*> objectRegistry[64];
     CVehicleInfoList* vehicleInfos = nullptr;  // owns its descriptions
 
     CMouseInputDevice* mouseDevice = nullptr;

@@ -19,6 +19,7 @@ SGlobeSettings globeSettings;
 namespace {
 
 NavigationAreaLoader navigationAreaLoader = nullptr;
+ObjectRegistryReset objectRegistryReset = nullptr;
 
 inline int truncateToInt(double v) { return static_cast<int>(v); }
 inline int signed9(int v) { return ((v & 511) ^ 256) - 256; }
@@ -224,6 +225,7 @@ int CGlobe::refresh() {
             }
             if (flags_ & 16) currentSceneryManager->addTileNavigationScenery(current[k].column, current[k].row);
         }
+        if (objectRegistryReset) objectRegistryReset();
     }
     return lastLoaded;
 }
@@ -345,6 +347,7 @@ void CGlobe::writeTrnFiles() {
 }
 
 void setNavigationAreaLoader(NavigationAreaLoader loader) { navigationAreaLoader = loader; }
+void setObjectRegistryReset(ObjectRegistryReset reset) { objectRegistryReset = reset; }
 
 void CGlobe::addDependencies(StringList& files) {
     files.append(new StringSB("test64.raw"));

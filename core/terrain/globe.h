@@ -121,6 +121,11 @@ private:
 using NavigationAreaLoader = void (*)(const SPosition& eye);
 void setNavigationAreaLoader(NavigationAreaLoader loader);  // null: nobody is told
 
+// Told after every refresh that changed the block, once the tiles are in place: the world
+// objects registered by place are stale then (the situation empties its registry).
+using ObjectRegistryReset = void (*)();
+void setObjectRegistryReset(ObjectRegistryReset reset);  // null: nothing is reset
+
 // The blend masks of the ground-type textures (side, corner, top), loaded by the globe when
 // their files are there.
 extern CMask blendMasks[3];

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/terrain/demdb.h"
 #include "core/terrain/globeraster.h"
@@ -13,6 +17,7 @@
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
 #include "platform/testing/temp_folder.h"
+#include "support/filelookup.h"
 #include "support/testing/fatal_testing.h"
 
 using namespace rastertesting;
@@ -93,12 +98,17 @@ TEST(Globe, AnEyeAtTheOriginLoadsSixteenFlatTilesAcrossLongitudeZero) {
 
 int areaLoads = 0;
 void countAreaLoad(const SPosition&) { ++areaLoads; }
+// Records the order: the registry is reset after the area loader heard of the new block.
+std::vector<int> registryResets;
+void recordRegistryReset() { registryResets.push_back(areaLoads); }
 
 TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     clearDataFolder();
     ScopedSceneryManager scenery;
     areaLoads = 0;
+    registryResets.clear();
     setNavigationAreaLoader(&countAreaLoad);
+    setObjectRegistryReset(&recordRegistryReset);
     CGlobe g;
     g.setFlags(32);
     g.setViewPosition(halfTileMiddle(100, 300));
@@ -118,6 +128,9 @@ TEST(Globe, OneHalfTileEastEvictsFourMovesTwelveLoadsFour) {
     g.setViewPosition(halfTileMiddle(100, 300));  // nothing changes: nothing to tell
     EXPECT_EQ(g.lastLoaded + g.lastMoved + g.lastEvicted, 0);
     EXPECT_EQ(areaLoads, 3);
+    // Once per refresh that changed tiles, never for the one that changed nothing.
+    EXPECT_EQ(registryResets, (std::vector<int>{1, 2, 3}));
+    setObjectRegistryReset(nullptr);
     setNavigationAreaLoader(nullptr);
 }
 
@@ -355,6 +368,48 @@ TEST(SampleWorld, TheBlockAroundXZVAComesFromTheSampleQuad) {
             EXPECT_EQ(mask.runs(31, 2), (std::vector<std::int32_t>{0, 256}));
         }
     }
+    // The day ground art of the three tile types the image uses, at the names the tile
+    // caches build ("<type><b><3 - a><r>D.RAW") and the 16-pixel atlas, each with its palette.
+    for (const int type : {0, 5, 12}) {
+        for (const auto& [edge, code] : {std::pair{128, 4}, std::pair{256, 5}})
+            for (int b = 0; b < 4; ++b)
+                for (int a = 0; a < 4; ++a) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "%.2X%d%d%dD.RAW", type, b, 3 - a, code);
+                    SCOPED_TRACE(name);
+                    EXPECT_EQ(textureEdgeFromFileSize(getFileSize("system\\globe", name)), edge);
+                    std::strcpy(std::strchr(name, '.'), ".ACT");
+                    EXPECT_EQ(getFileSize("system\\globe", name), 768);
+                }
+        char atlas[32];
+        std::snprintf(atlas, sizeof atlas, "%.2XFF1.RAW", type);
+        EXPECT_EQ(textureEdgeFromFileSize(getFileSize("system\\globe", atlas)), 64) << atlas;
+        // A layer of a blended tile keeps to the first quarter of the palette.
+        std::snprintf(atlas, sizeof atlas, "%.2X015D.RAW", type);
+        std::FILE* f = openFileInFolder("system\\globe", atlas, "rb");
+        ASSERT_NE(f, nullptr) << atlas;
+        std::vector<unsigned char> pixels(65536);
+        EXPECT_EQ(std::fread(pixels.data(), 1, pixels.size(), f), pixels.size());
+        std::fclose(f);
+        EXPECT_LT(*std::max_element(pixels.begin(), pixels.end()), 64) << atlas;
+        EXPECT_GT(*std::max_element(pixels.begin(), pixels.end()), *std::min_element(pixels.begin(), pixels.end()));
+    }
+    // Water is blue, the lowland green.
+    const auto colour = [](const char* act) {
+        std::FILE* f = openFileInFolder("system\\globe", act, "rb");
+        unsigned char rgb[3] = {};
+        if (f) {
+            std::fseek(f, 32 * 3, SEEK_SET);
+            if (std::fread(rgb, 1, 3, f) != 3) rgb[0] = rgb[1] = rgb[2] = 0;
+            std::fclose(f);
+        }
+        return std::vector<int>{rgb[0], rgb[1], rgb[2]};
+    };
+    const std::vector<int> water = colour("0C005D.ACT"), land = colour("00005D.ACT");
+    EXPECT_GT(water[2], water[0]);
+    EXPECT_GT(water[2], water[1]);
+    EXPECT_GT(land[1], land[0]);
+    EXPECT_GT(land[1], land[2]);
     // Far from the sample the world is flat sea-level land.
     CGlobe g;
     g.setFlags(32);
