@@ -419,6 +419,11 @@ public:
     void present() override { rendererPresent(0); }
     bool setVideoMode(int width, int height, int bits) override { return setRendererVideoMode(width, height, bits); }
     bool isOpenGL() const override { return true; }
+    // The library frees its device resources on deactivation and makes them again after.
+    bool saveVideo() override { return rendererEntries.APIDLLvideoSave && rendererEntries.APIDLLvideoSave() != 0; }
+    bool restoreVideo() override {
+        return rendererEntries.APIDLLvideoRestore && rendererEntries.APIDLLvideoRestore() != 0;
+    }
 
 private:
     bool bound_ = false;
@@ -427,6 +432,8 @@ private:
 CLibraryVideoRenderer libraryRenderer;
 
 }  // namespace
+
+CVideoRenderer& libraryVideoRenderer() { return libraryRenderer; }
 
 bool startRendererVideo(int width, int height, int bits) {
     if (!*settings.useDirect3D) return false;

@@ -186,6 +186,9 @@ void buildDisplayBlock(std::uintptr_t block[kDisplayBlockWords]);
 bool startRendererVideo(int width, int height, int bits);
 // Gives the frame back to the software frame buffer and unbinds the library.
 void stopRendererVideo();
+// The video layer's view of the bound library; the tests reach its deactivation through it.
+class CVideoRenderer;
+CVideoRenderer& libraryVideoRenderer();
 
 // ---- binding ----
 int initRenderer(void* window);

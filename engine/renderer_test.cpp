@@ -8,6 +8,7 @@
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "platform/system.h"
+#include "wincore/video.h"
 
 namespace {
 
@@ -185,6 +186,12 @@ TEST_F(RendererBinding, AbsentLibraryOrSwitchOffBindsNothing) {
     setRendererDllName("zylstub.dll");
     EXPECT_EQ(initRenderer(nullptr), 0);
     EXPECT_EQ(rendererLibrary, nullptr);
+}
+
+TEST_F(RendererBinding, LibraryWithoutDeactivationEntriesLeavesItToTheVideoLayer) {
+    bindStub();
+    EXPECT_FALSE(libraryVideoRenderer().saveVideo());
+    EXPECT_FALSE(libraryVideoRenderer().restoreVideo());
 }
 
 TEST_F(RendererBinding, UnloadKillsAndUnbinds) {

@@ -18,6 +18,7 @@
 #include "engine/testing/draw_state.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "wincore/video.h"
 
 namespace {
 
@@ -503,6 +504,23 @@ TEST_P(OpaqueBlack, BlackTexelsDraw) {
     drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x03);
     rendererEndScene();
     EXPECT_LE(pixel(8, 8), 2u) << "black over the blue, to the blend's rounding";
+}
+
+TEST_P(Renderer, DeactivationReleasesDeviceResourcesAndReactivationRemakesThem) {
+    selectFlatTexture("deactivate", 200);
+    GLint texture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    ASSERT_NE(texture, 0);
+    ASSERT_TRUE(glIsTexture(static_cast<GLuint>(texture)));
+    ASSERT_TRUE(libraryVideoRenderer().saveVideo());
+    EXPECT_FALSE(glIsTexture(static_cast<GLuint>(texture))) << "textures go with the device";
+    ASSERT_TRUE(libraryVideoRenderer().restoreVideo());
+    // The vertex rings are back: a plain rectangle draws.
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    EXPECT_EQ(drawRect({0, 0, 16, 16}, 0, 1, 0, 1, 0), 1);
+    rendererEndScene();
+    EXPECT_EQ((pixel(8, 8) >> 8) & 0xFF, 255u);
 }
 
 TEST_P(Renderer, LongNamesAreCutAndBadRenderTargetsBindNothing) {
