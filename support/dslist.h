@@ -160,6 +160,11 @@ public:
     virtual void setList(DSList* list);
     virtual DSFilter* setFilter(DSFilter* filter);  // kept for the user; never consulted here
     virtual DSFilter* takeFilter();
+    // The same word under the navigation data's names: a value kept for the iterator's user.
+    std::intptr_t exchangeMark(std::intptr_t value) {
+        return reinterpret_cast<std::intptr_t>(setFilter(reinterpret_cast<DSFilter*>(value)));
+    }
+    std::intptr_t takeMark() { return reinterpret_cast<std::intptr_t>(takeFilter()); }
     virtual void toStart();
     virtual void toEnd();
 

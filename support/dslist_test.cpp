@@ -589,3 +589,16 @@ TEST(DSTypedList, RemoveGivesTheItemBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListIteratorMark, ExchangeReturnsThePreviousWordAndTakeClearsIt) {
+    DSList list;
+    DSListIterator it(&list);
+    EXPECT_EQ(it.exchangeMark(7), 0);
+    EXPECT_EQ(it.exchangeMark(-3), 7);
+    EXPECT_EQ(it.takeMark(), -3);
+    EXPECT_EQ(it.takeMark(), 0);
+}
+
+}  // namespace
