@@ -19,6 +19,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/sets.h"
 
 namespace {
 
@@ -379,7 +380,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
     PENDING(subs, "xfed", "CCrossfeedControl"),
     PENDING(subs, "oxyg", "COxygen"),
-    PENDING(subs, "annr", "CAnnunciator"),
+    {category::subs, makeTag("annr"), "CAnnunciator", &newObjectAs<CSubsystem, CAnnunciator>},
     PENDING(subs, "elts", "CEmergencyLocator"),
     PENDING(subs, "pzat", "CPressurization"),
     PENDING(subs, "_N1_", "CN1Tachometer"),
@@ -394,8 +395,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "dmep", "CDMEPanel"),
     PENDING(subs, "dme2", "CDME2Panel"),
     PENDING(subs, "wrdr", "CWeatherRadar"),
-    PENDING(subs, "swst", "CSwitchSet"),
-    PENDING(subs, "inds", "CIndicatorSet"),
+    {category::subs, makeTag("swst"), "CSwitchSet", &newObjectAs<CSubsystem, CSwitchSet>},
+    {category::subs, makeTag("inds"), "CIndicatorSet", &newObjectAs<CSubsystem, CIndicatorSet>},
     {category::subs, makeTag("cntr"), "CContactor", &newObjectAs<CSubsystem, CContactor>},
     {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
     {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},

@@ -13,6 +13,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/sets.h"
 #include "core/subsystems/subsystem.h"
 #include "support/tag.h"
 
@@ -42,9 +43,6 @@ const SClassInfo kFlapControl("CFlapControl", makeTag("flap"), nullptr, &kContro
 const SClassInfo kHighLiftControl("CHighLiftControl", makeTag("hild"), nullptr, &kController, 0);
 const SClassInfo kSteeringControl("CSteeringControl", makeTag("ster"), nullptr, &kController, 0);
 const SClassInfo kThrustPitchControl("CThrustPitchControl", makeTag("tvpc"), nullptr, &kController, 0);
-const SClassInfo kSubsystemSet("CSubsystemSet", makeTag("sset"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kSwitchSet("CSwitchSet", makeTag("swst"), nullptr, &kSubsystemSet, 0);
-const SClassInfo kIndicatorSet("CIndicatorSet", makeTag("inds"), nullptr, &kSubsystemSet, 0);
 const SClassInfo kFuelSubsystem("CFuelSubsystem", makeTag("fuel"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFuelGage("CFuelGage", makeTag("fgag"), nullptr, &kFuelSubsystem, 0);
 const SClassInfo kFuelSource("CFuelSource", makeTag("fsrc"), nullptr, &kFuelSubsystem, 0);
@@ -70,7 +68,6 @@ const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependen
 const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFlapGage("CFlapGage", makeTag("flpg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kAnnunciator("CAnnunciator", makeTag("annr"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
@@ -149,9 +146,9 @@ const SCatalogueEntry kCatalogue[] = {
     {&CAmmeter::classRecord, false},
     {&CVoltmeter::classRecord, false},
     {&CFrequencyMeter::classRecord, false},
-    {&kSubsystemSet, true},
-    {&kSwitchSet, false},
-    {&kIndicatorSet, false},
+    {&CSubsystemSet::classRecord, true},
+    {&CSwitchSet::classRecord, false},
+    {&CIndicatorSet::classRecord, false},
     {&kFuelSubsystem, true},
     {&kFuelGage, false},
     {&kFuelSource, false},
@@ -182,7 +179,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&CExteriorLight::classRecord, false},
     {&CGearLight::classRecord, false},
     {&CBattery::classRecord, false},
-    {&kAnnunciator, false},
+    {&CAnnunciator::classRecord, false},
     {&CAnnunciatorLight::classRecord, false},
     {&CLightSettingState::classRecord, false},
     {&CGearWarning::classRecord, false},

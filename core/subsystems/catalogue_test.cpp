@@ -9,6 +9,7 @@
 
 #include "core/base/polynomial.h"
 #include "core/base/testing/streamtext.h"
+#include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -18,6 +19,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/sets.h"
 #include "support/tag.h"
 
 namespace {
@@ -280,6 +282,100 @@ TEST(Catalogue, GenericIndicatorCopiesOwnTheirMessagesAndPolynomial) {
     EXPECT_EQ(copy->polynomial->evaluate(2.0), 6.0);
     EXPECT_STREQ(copy->alias, "volt");
     EXPECT_EQ(create<CGenericMonitor>("CGenericMonitor")->getHardware(), hardware::STATE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Catalogue, AnnunciatorAndSetsStartWithTheirDefaults) {
+    struct Case {
+        const char* name;
+        std::int32_t hardware;
+        std::int32_t state;
+        std::int32_t silent;
+        const char* parent;
+    } cases[] = {{"CAnnunciator", hardware::ANNUNCIATOR, 0, 1, "CDependent"},
+                 {"CSwitchSet", hardware::SWITCH, 0, 0, "CSubsystemSet"},
+                 {"CIndicatorSet", hardware::GAUGE, 1, 1, "CSubsystemSet"}};
+    for (const Case& c : cases) {
+        auto made = create<CDependent>(c.name);
+        ASSERT_NE(made, nullptr) << c.name;
+        EXPECT_EQ(made->getHardware(), c.hardware) << c.name;
+        EXPECT_EQ(made->getState(), c.state) << c.name;
+        EXPECT_EQ(made->silentState(), c.silent) << c.name;
+        EXPECT_EQ(made->forcePassFlag(), 0) << c.name;
+        EXPECT_EQ(made->subStepFlag(), 0) << c.name;
+        EXPECT_EQ(made->classTag(), findCatalogueClass(c.name)->tag) << c.name;
+        EXPECT_EQ(made->unitId(), findCatalogueClass(c.name)->tag) << c.name;
+        EXPECT_STREQ(findCatalogueClass(c.name)->parent->name.text(), c.parent) << c.name;
+    }
+    EXPECT_EQ(lineage("CIndicatorSet"), (std::vector<std::string>{"CIndicatorSet", "CSubsystemSet", "CDependent",
+                                                                  "CAnnouncement", "CSubsystem"}));
+    auto switches = create<CSwitchSet>("CSwitchSet");
+    EXPECT_EQ(switches->sync, 0);
+    EXPECT_EQ(switches->onValue, 1);
+    EXPECT_EQ(switches->offValue, 0);
+    EXPECT_EQ(switches->getMemberCount(), 0);
+    auto indicators = create<CIndicatorSet>("CIndicatorSet");
+    EXPECT_EQ(indicators->scale, 1.0f);
+    EXPECT_EQ(indicators->scaledValue(), indicators->memberValue());
+}
+
+TEST(Catalogue, SetsReadWriteAndCloneTheirOwnMembers) {
+    const char* kMembers = "<smsg>\n<bgno>\n<grou>\n'bus1'\n<endo>\n<smsg>\n<bgno>\n<grou>\n'bus2'\n<endo>\n";
+    struct Case {
+        const char* name;
+        std::string own;         // the class's own description lines
+        const char* written;     // a line its description must carry
+        const char* notWritten;  // a line it must leave out
+    } cases[] = {{"CSwitchSet", "<sync>\n<ssOn>\n5\n<ssOf>\n-1\n", "<sync>", "<ssOn>"},
+                 {"CIndicatorSet", "<scal>\n2.5\n", "<scal>\n2.5", "<sync>"}};
+    for (const Case& c : cases) {
+        auto set = create<CSubsystemSet>(c.name);
+        ASSERT_NE(set, nullptr) << c.name;
+        readFromText(*set, std::string("<bgno>\n") + kMembers + "<zero>\n<dflt>\n2\n<andx>\n1\n" + c.own + "<endo>\n");
+        const std::string text = writeToText(*set, "sveh", 0);
+        EXPECT_NE(text.find(c.written), std::string::npos) << c.name << text;
+        EXPECT_EQ(text.find(c.notWritten), std::string::npos) << c.name << text;
+        EXPECT_NE(writeToText(*set, "levl", 0).find("<andx>\n1"), std::string::npos) << c.name;
+
+        auto again = create<CSubsystemSet>(c.name);
+        readFromText(*again, text);
+        EXPECT_EQ(writeToText(*again, "sveh", 0), text) << c.name;
+
+        std::unique_ptr<CSubsystem> copy(set->clone());
+        auto* copied = dynamic_cast<CSubsystemSet*>(copy.get());
+        ASSERT_NE(copied, nullptr) << c.name;
+        ASSERT_EQ(copied->getMemberCount(), 2) << c.name;
+        EXPECT_NE(copied->members()[0], set->members()[0]) << c.name;
+        set.reset();  // the copy's members are its own
+        EXPECT_EQ(copied->members()[1]->group, makeTag("bus2")) << c.name;
+        EXPECT_EQ(copied->members()[1]->receiver, copied) << c.name;
+        EXPECT_EQ(copied->zeroBased, 1) << c.name;
+        EXPECT_EQ(copied->defaultIndex, 2) << c.name;
+        EXPECT_EQ(copied->index, 1) << c.name;
+        EXPECT_EQ(writeToText(*copied, "sveh", 0), text) << c.name;
+    }
+}
+
+TEST(Catalogue, AnAnnunciatorCloneListensWithItsOwnRequest) {
+    auto annunciator = create<CAnnunciator>("CAnnunciator");
+    readFromText(*annunciator,
+                 "<bgno>\n<info>\n<bgno>\n<anId>\nlowB\n<bgno>\n<grou>\n'batt'\n<endo>\n<endo>\n<endo>\n");
+    ASSERT_NE(annunciator->request.message(), nullptr);
+    EXPECT_EQ(annunciator->request.tag(), makeTag("lowB"));
+    EXPECT_EQ(annunciator->request.message()->receiver, annunciator.get());
+    const std::string text = writeToText(*annunciator, "sveh", 0);
+    EXPECT_NE(text.find("<info>"), std::string::npos) << text;
+
+    std::unique_ptr<CAnnunciator> copy(annunciator->clone());
+    EXPECT_NE(copy->request.message(), annunciator->request.message());
+    annunciator.reset();
+    ASSERT_NE(copy->request.message(), nullptr);
+    EXPECT_EQ(copy->request.message()->receiver, copy.get());
+    EXPECT_EQ(copy->request.message()->group, makeTag("batt"));
+    EXPECT_EQ(writeToText(*copy, "sveh", 0), text);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ const SClassInfo CGearLight::classRecord("CGearLight", makeTag("grlt"), &newObje
 const SClassInfo CAnnunciatorLight::classRecord("CAnnunciatorLight", makeTag("anlt"),
                                                 &newObjectAs<CSubsystem, CAnnunciatorLight>, &CDependent::classRecord,
                                                 0);
+const SClassInfo CAnnunciator::classRecord("CAnnunciator", makeTag("annr"), &newObjectAs<CSubsystem, CAnnunciator>,
+                                           &CDependent::classRecord, 0);
 const SClassInfo CLightSettingState::classRecord("CLightSettingState", makeTag("lsst"),
                                                  &newObjectAs<CSubsystem, CLightSettingState>, &CDependent::classRecord,
                                                  0);
@@ -194,6 +196,35 @@ CAnnunciatorLight* CAnnunciatorLight::clone() const {
     copy->blinkPeriod = blinkPeriod;
     copy->blinkRate = blinkRate;
     copy->timer = timer;
+    return copy;
+}
+
+// ---- annunciator ----
+
+CAnnunciator::CAnnunciator() : CDependent(makeTag("annr")) {
+    hardware_ = hardware::ANNUNCIATOR;
+    state_ = 0;
+}
+
+int CAnnunciator::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("info")) return CDependent::handleTag(tagText, stream);
+    request.readFrom(stream, 1);
+    request.setReceiver(this);
+    return kHandled;
+}
+
+void CAnnunciator::writeBody(CStream& stream) {
+    CDependent::writeBody(stream);
+    if (!isDescription(stream)) return;
+    stream.writeTag("info", "-- Announcer Info --");
+    request.writeTo(stream, nullptr, nullptr);
+}
+
+CAnnunciator* CAnnunciator::clone() const {
+    CAnnunciator* copy = copyOf(*this);
+    copy->working = working;
+    copy->request = request;
+    copy->request.setReceiver(copy);
     return copy;
 }
 

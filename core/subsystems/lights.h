@@ -1,10 +1,11 @@
 // The simple electrical and lighting subsystems: inverter, flasher, exterior light, gear
-// light, annunciator light and light setting state. Here they are made with their defaults,
+// light, annunciator, annunciator light and light setting state. Here they are made with their defaults,
 // read, written and copied; their frame behaviour joins with the subsystems' own steps.
 #pragma once
 
 #include <cstdint>
 
+#include "core/subsystems/announce.h"
 #include "core/subsystems/dependent.h"
 
 class CInverter : public CDependent {
@@ -70,6 +71,20 @@ public:
     float blinkPeriod = 0.0f;
     float blinkRate = 0.0f;
     float timer = 0.0f;
+};
+
+// Mirrors another subsystem's announcer, named by its request record.
+class CAnnunciator : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CAnnunciator();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CAnnunciator* clone() const override;
+
+    std::int32_t working = 0;
+    CAnnouncer request;
 };
 
 class CLightSettingState : public CDependent {
