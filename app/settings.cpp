@@ -9,6 +9,8 @@
 
 #include "core/base/podset.h"
 #include "core/object/eventmsg.h"
+#include "core/sim/boundingsurface.h"
+#include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "core/weather/effectspawn.h"
@@ -152,7 +154,6 @@ int exaggeratedControls = 0;
 int autoMixture = 15;
 int useClouds = 0;
 int noGyroDrift = 0;
-int ignoreSlickness = 0;
 int gaugeDetail = 1;
 int numDynamicScenery = 10;
 int numBirdFlocksPerQuadTile = 2;

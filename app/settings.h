@@ -196,11 +196,9 @@ extern int finiteFuel;
 extern int exaggeratedControls;
 extern int autoMixture;
 extern int useClouds;
-extern int objectCollisions;
 // QuickStarts lives with the systems container (core/systems/systems.h).
 extern int noGyroDrift;
 extern int minFrameRate;
-extern int ignoreSlickness;
 extern int gaugeDetail;
 extern int numDynamicScenery;
 extern int numBirdFlocksPerQuadTile;

@@ -92,7 +92,6 @@ void startUp(int, char**) {
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
-    setContactSettings(&objectCollisions, &ignoreSlickness);
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });

@@ -9,12 +9,10 @@
 #include "core/models/modelmanager.h"
 #include "core/sim/simobject.h"
 
+int ignoreSlickness = 0;
+
 namespace {
 
-const int defaultObjectCollisions = 7;
-const int defaultIgnoreSlickness = 0;
-const int* objectCollisionsSetting = &defaultObjectCollisions;
-const int* ignoreSlicknessSetting = &defaultIgnoreSlickness;
 
 constexpr int kRows = 4;
 constexpr int kColumns = CBoundingSurface::kGroundTypeCount;
@@ -67,7 +65,7 @@ double lookup(const float (&table)[kRows][kColumns], int row, int groundType, do
     groundType = std::min(groundType, kColumns - 1);
     row = std::clamp(row, 0, kRows - 1);
     const double value = table[row][groundType];
-    return *ignoreSlicknessSetting ? value : value * slickness;
+    return ignoreSlickness ? value : value * slickness;
 }
 
 // A box corner by the signs of the points P1 .. P8.
@@ -83,11 +81,6 @@ SVector corner(const CDamageRegion& r, int index) {
 const int kFaceRings[6][4] = {{3, 4, 7, 0}, {1, 6, 5, 2}, {0, 7, 6, 1}, {2, 5, 4, 3}, {4, 5, 6, 7}, {0, 1, 2, 3}};
 
 }  // namespace
-
-void setContactSettings(const int* objectCollisions, const int* ignoreSlickness) {
-    objectCollisionsSetting = objectCollisions ? objectCollisions : &defaultObjectCollisions;
-    ignoreSlicknessSetting = ignoreSlickness ? ignoreSlickness : &defaultIgnoreSlickness;
-}
 
 // ---- SBoundingBox ----
 
@@ -375,7 +368,7 @@ void CBoundingSurfaceManager::computeSpring() {
 void CBoundingSurfaceManager::computeContacts(CSuspensionManager* suspension) {
     if (!owner_) return;
     CSimulatedObject& o = *owner_;
-    if (!((*objectCollisionsSetting & 1) && o.groundContact_)) {
+    if (!((objectCollisions & 1) && o.groundContact_)) {
         if (suspension) {
             savedForce_ = SVector();
             savedMoment_ = SVector();

@@ -31,9 +31,9 @@ public:
     virtual void sumForces(SVector& force, SVector& moment, int flag) = 0;
 };
 
-// The settings the solver reads (section SIM), owned by the settings table; until it is
-// installed, objectCollisions 7 and ignoreSlickness 0.
-void setContactSettings(const int* objectCollisions, const int* ignoreSlickness);
+// Setting (section SIM): surfaces slide with no regard for the ground's slickness. The
+// solver also reads `objectCollisions` (simobject.h).
+extern int ignoreSlickness;
 
 // A box kept beside the skin for model code.
 struct SBoundingBox {

@@ -77,15 +77,18 @@ public:
 // The contact settings of the test, put back when it ends.
 class ScopedContactSettings {
 public:
-    ScopedContactSettings(int objectCollisions, int ignoreSlickness)
-        : objectCollisions_(objectCollisions), ignoreSlickness_(ignoreSlickness) {
-        setContactSettings(&objectCollisions_, &ignoreSlickness_);
+    ScopedContactSettings(int collisions, int slickness) {
+        objectCollisions = collisions;
+        ignoreSlickness = slickness;
     }
-    ~ScopedContactSettings() { setContactSettings(nullptr, nullptr); }
+    ~ScopedContactSettings() {
+        objectCollisions = objectCollisions_;
+        ignoreSlickness = ignoreSlickness_;
+    }
     ScopedContactSettings(const ScopedContactSettings&) = delete;
     ScopedContactSettings& operator=(const ScopedContactSettings&) = delete;
 
 private:
-    int objectCollisions_;
-    int ignoreSlickness_;
+    int objectCollisions_ = objectCollisions;
+    int ignoreSlickness_ = ignoreSlickness;
 };
