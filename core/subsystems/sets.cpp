@@ -51,9 +51,10 @@ void CSubsystemSet::addMember(EventMessage* message) {
 int CSubsystemSet::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("smsg"): {
-            EventMessage* member = nullptr;
-            EventMessage::readSpec(this, stream, member);
-            addMember(member);
+            // The set owns the member before it is read, so a read ended by a fatal report
+            // leaves nothing behind.
+            members_.push_back(nullptr);
+            EventMessage::readSpec(this, stream, members_.back());
             return kHandled;
         }
         case makeTag("andx"):
