@@ -56,6 +56,8 @@ public:
     virtual bool acceptsGroundType(std::int32_t) const { return true; }
     virtual bool lowestPointHeight(double&) const { return false; }
     virtual double steeringGrip() const { return 0.0; }
+    // The nose-wheel steering command (radians).
+    virtual void setSteering(double) {}
     virtual double massValue() const { return 0.0; }
 
     // Fuel and payload: mass (slugs), moment and inertia contributions; false when it reports
