@@ -22,6 +22,10 @@ public:
     virtual bool partOrientation(const char* name, SVector& out) const = 0;
     virtual void setPartPosition(const char* name, const SVector& position) = 0;
     virtual void setPartOrientation(const char* name, const SVector& angles) = 0;
+    virtual void setPartHidden(const char* name, bool hidden) {
+        (void)name;
+        (void)hidden;
+    }
 };
 
 // What a keyframe model offers its keyed parts: runs a named animation.
