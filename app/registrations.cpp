@@ -4,6 +4,7 @@
 
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
+#include "core/flight/tairplane.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/modelobject.h"
@@ -41,7 +42,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(wobj, "edit", "CEditObject"),
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     PENDING(wobj, "airp", "CAirport"),
-    PENDING(wobj, "tpln", "TAirplane"),
+    {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
     PENDING(wobj, "becn", "CAirportBeacon"),
     PENDING(wobj, "wdsk", "CWindsock"),
     PENDING(wobj, "anim", "CAnimatedObject"),
