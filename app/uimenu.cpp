@@ -171,9 +171,8 @@ CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
     return nullptr;
 }
 
-CUIMenu::CUIMenu() {
+CUIMenu::CUIMenu() : CZylMenuBar(nullptr) {
     removeAllMenus();
-    listener = this;
     // A missing template leaves an empty bar; the keys still work.
     CPodFileStream stream("UI\\Templates", "MenuBar.win", "rt", nullptr, CStream::kTextMode);
     if (stream.isOpen()) readFrom(stream, 1);
@@ -188,14 +187,16 @@ CUIMenu::CUIMenu() {
     }
     controls->setActive(this);
     currentMenuBar = this;
+    if (desktop) desktop->addNoticeListener(this);
     if (situation) checkItem(makeTag("paus"), situation->isPaused());
 }
 
 CUIMenu::~CUIMenu() {
     delete controls;
+    if (desktop) desktop->removeNoticeListener(this);
     // The bar's users test the pointer between flights.
     if (currentMenuBar == this) currentMenuBar = nullptr;
-    if (quitDialog) quitDialog->listener = nullptr;
+    if (quitDialog) quitDialog->removeNoticeListener(this);
 }
 
 void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }
@@ -210,7 +211,8 @@ CComponent* CUIMenu::quitCommand() {
         quitDialog->bringToFront();
         return quitDialog;
     }
-    quitDialog = new COKCancel(translateText("Are you sure you want to quit Zylvane?"), this);
+    quitDialog = new COKCancel(translateText("Are you sure you want to quit Zylvane?"), false);
+    quitDialog->addNoticeListener(this);
     return quitDialog;
 }
 

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "core/input/testing/input_testing.h"
+#include "ui/toolkit/testing/ui_frame.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -15,12 +16,36 @@ int windowsMade = 0;
 
 CComponent* makeWindow() {
     ++windowsMade;
-    return new CComponent;
+    auto* window = new CComponent;
+    window->addTo(nullptr, 0);
+    return window;
+}
+
+int questionsOpen() {
+    int count = 0;
+    for (CComponent* child : desktop->children()) count += dynamic_cast<COKCancel*>(child) != nullptr;
+    return count;
+}
+
+bool inFront(const CComponent* component) {
+    for (CComponent* child : desktop->children())
+        if (child->layer == component->layer) return child == component;
+    return false;
+}
+
+// Something else comes in front of the windows.
+void raiseAnother(CComponent& other) {
+    other.addTo(nullptr, 0);
+    other.bringToFront();
 }
 
 class MenuBarTest : public ::testing::Test {
 protected:
     MenuBarTest() {
+        std::error_code ignored;
+        std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                              ignored);
         controlEventManager = new CControlEventManager;
         windowsMade = 0;
         previousCreator_ = setWindowCreator("CUIKeySetup", makeWindow);
@@ -35,14 +60,14 @@ protected:
     // A bar with one menu of the items a test chooses, as the template lays them out.
     static void addItems(CUIMenu& bar) {
         bar.removeAllMenus();  // whatever the template gave
-        bar.addMenu(SMenu{"",
-                          {{"Keys & Buttons...", makeTag("keys")},
-                           {"Quit", makeTag("quit")},
-                           {"Return to intro", makeTag("debg")},
-                           {"Pause", makeTag("paus")}}},
-                    "Options");
+        CComponentMenu* menu = bar.addMenu(makeTag("optn"), "Options");
+        menu->addItem("Keys & Buttons...", makeTag("keys"), 255);
+        menu->addItem("Quit", makeTag("quit"), 255);
+        menu->addItem("Return to intro", makeTag("debg"), 255);
+        menu->addItem("Pause", makeTag("paus"), 255);
     }
 
+    ScopedDesktop screen_{640, 480};
     ScopedWindowState window_;
     ScopedKeyManager keys_{true};
     ScopedControlState controls_;
@@ -53,15 +78,18 @@ protected:
 TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
     CUIMenu bar;
     addItems(bar);
-    ASSERT_TRUE(bar.choose(0, 0));
+    CComponent other;
+    bar.chooseItem(makeTag("keys"));
     EXPECT_EQ(windowsMade, 1);
+    raiseAnother(other);
     CComponent* window = showWindowOnce("CUIKeySetup", makeTag("keys"));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->raised, 1) << "found, not made again";
+    EXPECT_TRUE(inFront(window)) << "found and brought forward, not made again";
     // The key of the ID runs the same binding as the item.
+    other.bringToFront();
     EXPECT_EQ(controlEventManager->sendKeyId("keys"), 1);
     EXPECT_EQ(windowsMade, 1);
-    EXPECT_EQ(window->raised, 2);
+    EXPECT_TRUE(inFront(window));
     forgetWindow(window);
     delete window;
 }
@@ -69,32 +97,35 @@ TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
 TEST_F(MenuBarTest, QuitTwiceGivesOneQuestionAndItsAnswerDecides) {
     CUIMenu bar;
     addItems(bar);
-    const int open = COKCancel::openCount;
-    bar.choose(0, 1);
+    CComponent other;
+    bar.chooseItem(makeTag("quit"));
     ASSERT_NE(bar.quitDialog, nullptr);
     COKCancel* question = bar.quitDialog;
-    EXPECT_EQ(question->text, "Are you sure you want to quit Zylvane?");
-    bar.choose(0, 1);
-    EXPECT_EQ(COKCancel::openCount, open + 1);
+    ASSERT_NE(question->findChild(makeTag("mesg")), nullptr);
+    EXPECT_STREQ(question->findChild(makeTag("mesg"))->getText(), "Are you sure you want to quit Zylvane?");
+    raiseAnother(other);
+    bar.chooseItem(makeTag("quit"));
+    EXPECT_EQ(questionsOpen(), 1);
     EXPECT_EQ(bar.quitDialog, question);
-    EXPECT_EQ(question->raised, 1);
+    EXPECT_TRUE(inFront(question));
 
     question->cancel();  // deletes itself
     EXPECT_EQ(bar.quitDialog, nullptr);
+    EXPECT_EQ(questionsOpen(), 0);
     EXPECT_EQ(quitRequested, 0);
-    bar.choose(0, 1);
+    bar.chooseItem(makeTag("quit"));
     ASSERT_NE(bar.quitDialog, nullptr);
     bar.quitDialog->ok();
     EXPECT_EQ(bar.quitDialog, nullptr);
     EXPECT_EQ(quitRequested, 1);
-    EXPECT_EQ(COKCancel::openCount, open);
+    EXPECT_EQ(questionsOpen(), 0);
 }
 
 TEST_F(MenuBarTest, DebgReturnsToTheIntroWithoutAsking) {
     CUIMenu bar;
     addItems(bar);
     introFlag = 0;
-    bar.choose(0, 2);
+    bar.chooseItem(makeTag("debg"));
     EXPECT_EQ(introFlag, 1);
     EXPECT_EQ(bar.quitDialog, nullptr);
 }
@@ -120,12 +151,8 @@ TEST_F(MenuBarTest, OsMenusHideTheBarWhileTheKeysStillWork) {
 }
 
 TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro) {
-    std::error_code ignored;
-    std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                          ignored);
     CUIMenu bar;
-    ASSERT_FALSE(bar.menus.empty());
+    ASSERT_GT(bar.menuCount(), 0);
     for (const char* id :
          {"menu", "load", "save", "sava", "quit", "ogrp", "osnd", "keys", "axes", "tstc", "ockp", "otun", "real",
           "tree", "oair", "date", "gogo", "mute", "MPst", "dcon", "chat", "fndp", "motd", "admn", "sfly", "qfly",
@@ -136,7 +163,7 @@ TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro
             EXPECT_NE(bar.controls->findEventById(makeTag(id)), nullptr) << id << " is bound";
         }
     }
-    EXPECT_EQ(bar.menus[0].items[0].caption, "Load Scenario...");
+    EXPECT_STREQ(bar.menuAt(0)->itemAt(0)->text.get(), "Load Scenario...");
 }
 
 TEST_F(MenuBarTest, TheCurrentBarIsClearedWithItsBar) {
