@@ -167,6 +167,7 @@ void runGraphicsDialog() {
 
 std::uint32_t runIntro() {
     trace("intro");
+    if (desktop) desktop->mouseFlag = 1;
     showLoadingScreen();
     CUIIntroDialog* dialog = introMaker();
     std::uint32_t choice = kQuit;  // no dialog: nothing to choose
@@ -208,6 +209,7 @@ void runFlight(bool load, bool defaultStart) {
             waitWhileInactive = wasWaiting;
             load = false;
         }
+        if (desktop) desktop->mouseFlag = 1;
         menuBar->show(1);
         while (!quitRequested && !introFlag) {
             trace("frame");
@@ -296,6 +298,7 @@ void runShell() {
         } else if (choice == kLoad || choice == kSits) {
             flight = load = true;
         } else if (choice == kGchg) {
+            if (desktop) desktop->mouseFlag = 1;
             runGraphicsDialog();
             if (!graphicsAccepted && !introFlag) quitRequested = 1;
             choice = kDefa;

@@ -1,8 +1,10 @@
 #include "ui/toolkit/uiobject.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/base/stream.h"
 #include "engine/framebuffer.h"
@@ -15,7 +17,19 @@ CComponent* currentTemplateObject = nullptr;
 
 namespace {
 
-int templateDepth = 0;
+// The templates being read, outermost first: a template naming one of them again is not read.
+std::vector<std::string>& templatesOpen() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool sameName(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
 
 constexpr int kLineHeight = kGlyphRows;
 
@@ -103,15 +117,18 @@ int CZylUIObject::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CZylUIObject::loadTemplate(const char* name) {
-    if (!name || !*name || templateDepth >= kMaxTemplateDepth) return;
+    auto& open = templatesOpen();
+    if (!name || !*name || open.size() >= kMaxTemplateDepth) return;
+    for (const std::string& outer : open)
+        if (sameName(outer, name)) return;
     CComponent* const previous = currentTemplateObject;
     currentTemplateObject = &self_;
-    ++templateDepth;
+    open.emplace_back(name);
     {
         CPodFileStream stream("UI\\Templates", name, "rt", nullptr, CStream::kTextMode);
         if (stream.isOpen()) readFrom(stream, 1);
     }
-    --templateDepth;
+    open.pop_back();
     currentTemplateObject = previous;
 }
 
@@ -240,7 +257,7 @@ int CZylButton::handleTag(const char* tagText, CStream& stream) {
 void CZylButton::draw() {
     const int left = absX(), top = absY(), right = left + width - 1, bottom = top + height - 1;
     const SColour face = pressed ? SColour{128, 128, 128} : SColour{192, 192, 192};
-    drawFramedRect(left, top, right, bottom, face.index(), SColour{0, 0, 0}.index());
+    drawFramedRect(left + 1, top + 1, right - 1, bottom - 1, face.index(), SColour{0, 0, 0}.index());
     const SColour ink = isEnabled() ? SColour{0, 0, 0} : SColour{128, 128, 128};
     drawStringRun(getText(), left + (width - textWidth(getText())) / 2, top + (height - kLineHeight) / 2, ink.index());
 }
@@ -309,7 +326,7 @@ CZylWindow::~CZylWindow() {
 
 void CZylWindow::draw() {
     const int left = absX(), top = absY(), right = left + width - 1, bottom = top + height - 1;
-    drawFramedRect(left, top, right, bottom, background.index(), SColour{0, 0, 0}.index());
+    drawFramedRect(left + 1, top + 1, right - 1, bottom - 1, background.index(), SColour{0, 0, 0}.index());
     fillRect(left + 1, top + 1, right - 1, top + kTitleHeight - 1, titleColour.index());
     drawStringRun(getText(), left + 4, top + 1, titleTextColour.index());
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)

@@ -17,13 +17,14 @@ public:
     // 'ID  ', 'back', 'bind', 'enab', 'file', 'font', 'loc ', 'psiz', 'show', 'size', 'text',
     // 'widg'; others go to the base.
     int handleTag(const char* tagText, CStream& stream) override;
-    // Applies the template's tags to this object; a template that does not open changes nothing.
+    // Applies the template's tags to this object; a template that does not open changes
+    // nothing, nor does one already being read further out (a template naming itself).
     virtual void loadTemplate(const char* name);
     virtual std::uint32_t typeTag() const { return makeTag("gobj"); }
     CComponent& uiComponent() const { return self_; }
 
-    // A template naming templates that name it again stops at this depth.
-    static constexpr int kMaxTemplateDepth = 8;
+    // Templates naming other templates stop at this depth.
+    static constexpr std::size_t kMaxTemplateDepth = 8;
 
 private:
     CComponent& self_;
