@@ -19,6 +19,7 @@
 #include "platform/testing/temp_folder.h"
 #include "platform/window.h"
 #include "support/tag.h"
+#include "ui/windows/shellwindows.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -83,6 +84,16 @@ void onShell(const char* what) {
     if (event == "flight") {
         ++flights;
         if (flights == 2) frameOfSecondFlight = frame;
+    }
+    if (event == "intro" && desktop) {
+        // The intro about to open waits for a button: its "Fly Now", where the same window
+        // made now lies, is clicked once the dialog reads the input.
+        CUIIntroDialog probe;
+        centerWindow(desktop, &probe);
+        if (const CComponent* fly = probe.findChild(makeTag("defa")))
+            platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
+        else
+            check(false, "the intro has its Fly Now button");
     }
     if (event != "frame") return;
     ++frame;

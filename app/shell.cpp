@@ -155,6 +155,7 @@ void runGraphicsDialog() {
     for (;;) {
         CUIGraphics* window = graphicsMaker();
         if (!window) return;
+        centerWindow(desktop, window);
         while (!window->closed && !quitRequested) {
             window->idle();
             if (!window->closed) idleStep();
@@ -170,6 +171,7 @@ std::uint32_t runIntro() {
     if (desktop) desktop->mouseFlag = 1;
     showLoadingScreen();
     CUIIntroDialog* dialog = introMaker();
+    if (dialog) centerWindow(desktop, dialog);
     std::uint32_t choice = kQuit;  // no dialog: nothing to choose
     if (dialog) {
         while (!dialog->choice && !quitRequested) {
