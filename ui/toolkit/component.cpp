@@ -48,18 +48,26 @@ void CComponent::setVisible(bool visible) {
     notice(this, visible ? kNoticeShow : kNoticeHide, 0);
 }
 
+// Positions and sizes stay within the 16-bit range of the window's mouse messages, so any
+// template's numbers add up without overflow.
 void CComponent::setPosition(int newX, int newY) {
-    x = newX;
-    y = newY;
+    x = std::clamp(newX, -kMaxExtent, kMaxExtent);
+    y = std::clamp(newY, -kMaxExtent, kMaxExtent);
 }
 
 void CComponent::setSize(int newWidth, int newHeight) {
-    width = newWidth;
-    height = newHeight;
+    width = std::clamp(newWidth, 0, kMaxExtent);
+    height = std::clamp(newHeight, 0, kMaxExtent);
 }
 
-int CComponent::absX() const { return (parent_ ? parent_->absX() : 0) + x; }
-int CComponent::absY() const { return (parent_ ? parent_->absY() : 0) + y; }
+int CComponent::absX() const {
+    const int base = parent_ ? parent_->absX() : 0;
+    return std::clamp(base + x, -8 * kMaxExtent, 8 * kMaxExtent);
+}
+int CComponent::absY() const {
+    const int base = parent_ ? parent_->absY() : 0;
+    return std::clamp(base + y, -8 * kMaxExtent, 8 * kMaxExtent);
+}
 
 bool CComponent::containsPoint(int screenX, int screenY) const {
     const int left = absX(), top = absY();

@@ -58,6 +58,8 @@ struct SKeyNotice {
 
 class CComponent : public CEventHandler {
 public:
+    static constexpr int kMaxExtent = 32767;
+
     CComponent() = default;
     ~CComponent() override;  // leaves its container
 

@@ -161,6 +161,18 @@ TEST(Desktop, BringsAComponentToTheFrontOfItsLayerAndHitsTheFrontOne) {
     EXPECT_EQ(desktop->componentAtPoint(400, 10), nullptr);
 }
 
+TEST(Desktop, TemplateNumbersOutsideTheScreensRangeAreHeldToIt) {
+    ScopedDesktop screen(320, 200);
+    CZylWindow window(nullptr);
+    readInto(window, "<bgno>\n<loc >\n2147483647\n-2147483648\n<size>\n2147483647\n-5\n<endo>\n");
+    EXPECT_EQ(window.x, CComponent::kMaxExtent);
+    EXPECT_EQ(window.y, -CComponent::kMaxExtent);
+    EXPECT_EQ(window.width, CComponent::kMaxExtent);
+    EXPECT_EQ(window.height, 0);
+    EXPECT_FALSE(window.containsPoint(CComponent::kMaxExtent + 1, 0));
+    EXPECT_EQ(desktop->componentAtPoint(319, 199), desktop);
+}
+
 TEST(Desktop, TheSelectionCursorLoadsFromItsFileAndAMissingOneKeepsNone) {
     ScopedDesktop screen(320, 200);
     std::filesystem::remove_all("UI/Cursors");
