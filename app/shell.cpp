@@ -327,7 +327,9 @@ void runShell() {
     firstRun = 0;
     showLoadingScreen();
     showTitleText(1);
-    if (startupOptions == 4 && situation && situation->isLoaded()) situation->saveSituation(kAutoSaveFile);
+    if (startupOptions == 4 && situation && situation->isLoaded() && !situation->isSceneryEditorActive() &&
+        !situation->isSlewCurrent())
+        situation->saveSituation(kAutoSaveFile);
 
     delete handler;
     setFrameServices(nullptr);

@@ -7,6 +7,8 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "core/input/testing/input_testing.h"
+#include "core/sim/situation.h"
+#include "core/sound/soundengine.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "wincore/winmain.h"
 
@@ -20,6 +22,21 @@ CComponent* makeWindow() {
     window->addTo(nullptr, 0);
     return window;
 }
+
+int savesMade = 0;
+CComponent* makeSaveWindow() {
+    ++savesMade;
+    return nullptr;  // counted, nothing opened
+}
+
+// A situation whose slew and scenery editor states a test sets.
+class StateSituation : public CSituation {
+public:
+    int isSlewCurrent() const override { return slewing; }
+    bool isSceneryEditorActive() const override { return editing; }
+    int slewing = 0;
+    bool editing = false;
+};
 
 int questionsOpen() {
     int count = 0;
@@ -164,6 +181,47 @@ TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro
         }
     }
     EXPECT_STREQ(bar.menuAt(0)->itemAt(0)->text.get(), "Load Scenario...");
+}
+
+TEST_F(MenuBarTest, MuteTogglesTheEnginesStateAndTheCheckFollowsIt) {
+    const int wasMuted = gSoundEngine->isMuted();
+    gSoundEngine->setMute(1);
+    {
+        CUIMenu bar;
+        ASSERT_NE(bar.findItem(makeTag("mute")), nullptr);
+        EXPECT_EQ(bar.findItem(makeTag("mute"))->checked, 1) << "a new bar shows the engine's state";
+        for (int expected : {0, 1, 0}) {
+            bar.chooseItem(makeTag("mute"));
+            EXPECT_EQ(gSoundEngine->isMuted(), expected);
+            EXPECT_EQ(bar.findItem(makeTag("mute"))->checked, expected);
+        }
+        EXPECT_EQ(controlEventManager->sendKeyId("mute"), 1) << "the key is the same command";
+        EXPECT_EQ(gSoundEngine->isMuted(), 1);
+    }
+    gSoundEngine->setMute(wasMuted);
+}
+
+TEST_F(MenuBarTest, SavingOpensNothingWhileSlewingOrEditingScenery) {
+    const WindowCreator previous = setWindowCreator("CSaveSituation", makeSaveWindow);
+    CSituation* const wasSituation = situation;
+    StateSituation state;
+    situation = &state;
+    CUIMenu bar;
+    struct Case {
+        int slewing;
+        bool editing;
+        int opened;
+    };
+    for (const Case& c : {Case{0, false, 2}, Case{1, false, 0}, Case{0, true, 0}, Case{1, true, 0}}) {
+        state.slewing = c.slewing;
+        state.editing = c.editing;
+        savesMade = 0;
+        bar.chooseItem(makeTag("save"));
+        bar.chooseItem(makeTag("sava"));
+        EXPECT_EQ(savesMade, c.opened) << "slewing " << c.slewing << ", editing " << c.editing;
+    }
+    situation = wasSituation;
+    setWindowCreator("CSaveSituation", previous);
 }
 
 TEST_F(MenuBarTest, TheCurrentBarIsClearedWithItsBar) {
