@@ -325,6 +325,7 @@ void runShell() {
 
     trace("leaving");
     firstRun = 0;
+    if (desktop) desktop->hookEnabled = false;  // nothing answers input while leaving
     showLoadingScreen();
     showTitleText(1);
     if (startupOptions == 4 && situation && situation->isLoaded() && !situation->isSceneryEditorActive() &&
