@@ -10,7 +10,38 @@ constexpr const char* kIconFiles[] = {"ui\\icons\\StopIcon.pbm", "ui\\icons\\War
 
 }  // namespace
 
-CDialog::CDialog(const char* templateName) : CZylWindow(templateName) { centerWindow(desktop, this); }
+CDialog::CDialog(const char* templateName) : CZylWindow(templateName) {
+    centerWindow(desktop, this);
+    if (desktop) desktop->setFocus(this);
+}
+
+namespace {
+
+// The first shown, enabled button inside the container that the key activates.
+CZylButton* buttonFor(const CContainer& container, bool enter) {
+    for (CComponent* child : container.children()) {
+        if (!child->isVisible() || !child->isEnabled()) continue;
+        if (auto* button = dynamic_cast<CZylButton*>(child);
+            button && (enter ? button->enterActivates : button->escapeActivates))
+            return button;
+        if (auto* inner = dynamic_cast<CContainer*>(child))
+            if (CZylButton* found = buttonFor(*inner, enter)) return found;
+    }
+    return nullptr;
+}
+
+constexpr int kKeyEscape = 1, kKeyEnter = 28;
+
+}  // namespace
+
+int CDialog::keyNotice(SKeyNotice& key) {
+    if (!key.down || key.handled || (key.key != kKeyEnter && key.key != kKeyEscape)) return 0;
+    CZylButton* button = buttonFor(*this, key.key == kKeyEnter);
+    if (!button) return 0;
+    key.handled = true;
+    eventNotice(button, kNoticeAction, 0);  // may delete the dialog
+    return 1;
+}
 
 int CDialog::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t) {
     if (event != kNoticeAction || !source || !isOrContains(source)) return 1;

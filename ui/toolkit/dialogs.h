@@ -10,6 +10,7 @@
 
 class CDialog : public CZylWindow, public CEventNotice {
 public:
+    // Centred on the screen, with the keys.
     explicit CDialog(const char* templateName);
 
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
@@ -17,6 +18,9 @@ public:
     void notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // Ends the dialog as the control of the id acting would; the dialog may be gone after.
     void end(std::uint32_t controlId);
+    // Enter presses the shown, enabled button that Enter activates, Escape the one Escape
+    // does; 1 when one acted.
+    int keyNotice(SKeyNotice& notice) override;
 
     std::uint8_t handled = 0;
     std::uint32_t resultId = 0;

@@ -155,6 +155,30 @@ TEST(OKCancel, TheFlagPicksTheTemplateAndTheButtonsCanBeRenamed) {
     EXPECT_STREQ(okCancel.findChild(makeTag("butn"))->getText(), "Always");
 }
 
+TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
+    ScopedDesktop screen(320, 200);
+    writeTemplate("OKCancel.win",
+                  window("Keys", control("butn", "butn", 10, 50, 50, 17, "OK") +
+                                     "<butn>\r\n<bgno>\r\n<ID  >\r\nbutn\r\n<ok  >\r\n1\r\n<endo>\r\n" +
+                                     "<butn>\r\n<bgno>\r\n<ID  >\r\ncanc\r\n<canc>\r\n1\r\n<endo>\r\n"));
+    struct Case {
+        int key;
+        std::uint32_t answer;
+    };
+    for (const Case& c : {Case{28, kNoticeDialogOk}, Case{1, kNoticeDialogCancel}}) {
+        auto* question = new COKCancel("Sure?", false);
+        EXPECT_EQ(desktop->focus(), question) << "a dialog takes the keys";
+        Listener listener;
+        question->addNoticeListener(&listener);
+        EXPECT_EQ(desktop->keyEvent(true, 57), 0) << "other keys are not its";
+        EXPECT_EQ(desktop->keyEvent(true, c.key), 1);
+        ASSERT_EQ(listener.heard.size(), 2u) << c.key;
+        EXPECT_EQ(listener.heard[1].event, c.answer) << c.key;
+        EXPECT_FALSE(onDesktop(question));
+        EXPECT_EQ(desktop->focus(), nullptr) << "the focus went with it";
+    }
+}
+
 TEST(OKCancel, WithoutItsTemplateItStillAnswers) {
     ScopedDesktop screen(320, 200);
     std::filesystem::remove_all("UI/Templates");
