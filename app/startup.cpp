@@ -43,6 +43,8 @@
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
+#include "core/object/alerthook.h"
+#include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/eventmanager.h"
 #include "wincore/forceeffect.h"
@@ -100,6 +102,7 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
+    setAlertFunction(openAlert);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -259,7 +262,10 @@ void shutDown() {
         currentSoundEngine = nullptr;
     });
     step("stopJoysticks", [] { Joystick::joystickManager->stop(); });
-    step("unloadUIFonts", [] { unloadUIFonts(); });
+    step("unloadUIFonts", [] {
+        unloadUIFonts();
+        deleteDesktop();  // with the windows still open
+    });
     step("freeModelWorkBuffer", [] { freeModelWorkBuffer(); });
     step("CMini3D::free", [] { CMini3D::free(); });
     step("freeTextureCache", [] { freeTextureCache(); });

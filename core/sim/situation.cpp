@@ -738,6 +738,10 @@ CModelObject* CSituation::getDefaultUserObject() const {
     return nullptr;
 }
 
+int CSituation::isSlewCurrent() const {
+    return slewObject && gCurrentObject == static_cast<const CWorldObject*>(slewObject) ? 1 : 0;
+}
+
 CWorldObject* CSituation::getUserVehicle() const {
     if (slewObject && gCurrentObject == slewObject) return slewObject->target();
     return gCurrentObject;

@@ -215,6 +215,8 @@ public:
     // 0 morning twilight, 1 day, 2 evening twilight, 3 night.
     std::int32_t getDayPhase() const { return dayPhase; }
     CSlewObject* getSlewObject() const { return slewObject; }
+    // 1 while the slew object exists and is the current user object.
+    virtual int isSlewCurrent() const;
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
     // The lists; none of them owns its objects.
