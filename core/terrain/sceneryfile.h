@@ -63,6 +63,12 @@ public:
     virtual void UpdateSceneryPods(const SPosition&) { ++podUpdates; }
     // Scenery around a position: idle until the scenery loading joins.
     virtual void loadAround(const SPosition&) {}
+    // The navigation data of a half-tile was loaded (or shown again) or dropped. So far they
+    // are only counted.
+    virtual void halfTileLoaded(int, int) { ++halfTileLoads; }
+    virtual void halfTileDropped(int, int) { ++halfTileDrops; }
+    int halfTileLoads = 0;
+    int halfTileDrops = 0;
     int tileUnloads = 0;
     int pendingTiles = 0;
     int tileFolderLoads = 0;
