@@ -6,6 +6,7 @@
 // are world objects.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/airport/taxiway.h"
 #include "core/math/position.h"
@@ -144,6 +145,37 @@ private:
         bool held_;
     };
     using AirportTest = bool (*)(const CAirport& airport, int requireILS, const CAirport* excluded);
+
+    // Counts the changes of a list it is attached to: every insertion and removal tells it.
+    class CChangeCounter : public DSListIterator {
+    public:
+        explicit CChangeCounter(DSList* list) : DSListIterator(list) {}
+        void onInsert(std::uint32_t) override { ++changes; }
+        void onRemove(std::uint32_t, std::uint32_t) override { ++changes; }
+        void rewind() override {
+            DSListIterator::rewind();
+            ++changes;
+        }
+        std::uint64_t changes = 0;
+    };
+
+    // What the nearest searches read of a list, side by side in memory: the walk then touches
+    // no record but the candidates it measures. Rebuilt after the list changed; records keep
+    // their place, kind and frequency once loaded.
+    struct SSearchMirror {
+        std::uint64_t madeAt = ~0ull;  // the list's change count it was made at
+        std::vector<void*> items;
+        std::vector<double> latitude, longitude;
+        std::vector<std::uint32_t> kind;
+        std::vector<std::uint64_t> frequency;  // whole units high, thousandths low
+    };
+    const SSearchMirror& navaidMirror();
+    const SSearchMirror& airportMirror();
+    SSearchMirror navaidMirror_;
+    SSearchMirror airportMirror_;
+    // After the lists: they go before the lists they watch.
+    CChangeCounter navaidChanges_{&navaids};
+    CChangeCounter airportChanges_{&airports};
 
     void republish(int index);
     void dropCell(const SNavCell& cell);

@@ -1,7 +1,9 @@
 // The searches over the navigation-data manager's lists. Each takes the mark of the list it
 // walks; a found record is handed out with a new reference.
+#include <cmath>
 #include <cstring>
 
+#include "core/math/units.h"
 #include "core/navdb/database.h"
 #include "core/sim/navdatamanager.h"
 #include "platform/random.h"
@@ -48,28 +50,96 @@ bool identifierLongEnough(const CAirport& airport, int minimum) {
     return minimum <= 0 || airport.icaoId.length() >= minimum || airport.facilityId.length() >= minimum;
 }
 
+// The nearest-so-far rule over many candidates. The distance grows with the haversine term
+// h alone, so a candidate whose h is not below the best one's cannot be strictly nearer and
+// is passed over at the cost of h; any other is measured in full and taken by its distance,
+// exactly as a full measure of every candidate would decide.
+class CNearest {
+public:
+    explicit CNearest(const SPosition& from)
+        : from_(from), latA_(from.latitude * RADIANS_PER_ARCSEC), cosLatA_(std::cos(latA_)) {}
+
+    bool offer(const SPosition& p) { return offer(p.latitude, p.longitude.value, p); }
+    // The place's latitude and longitude given apart (from a mirror), p read only when measured.
+    bool offer(double latitude, double longitude, const SPosition& p) {
+        const double latB = latitude * RADIANS_PER_ARCSEC;
+        const double dLon = (from_.longitude.value - longitude) * RADIANS_PER_ARCSEC;
+        const double sLat = std::sin((latA_ - latB) * 0.5);
+        const double sLon = std::sin(dLon * 0.5);
+        const double h = sLat * sLat + cosLatA_ * std::cos(latB) * sLon * sLon;
+        if (best_ >= 0.0 && !(h < bestH_)) return false;
+        const double d = greatCircleDistance(from_, p);
+        if (!takes(d, best_)) return false;
+        best_ = d;
+        bestH_ = h;
+        return true;
+    }
+    double best() const { return best_; }
+
+private:
+    const SPosition& from_;
+    double latA_;
+    double cosLatA_;
+    double best_ = -1.0;
+    double bestH_ = 0.0;
+};
+
+std::uint64_t frequencyKey(const CFreq& f) { return static_cast<std::uint64_t>(f.whole) << 32 | f.fraction; }
+
 void setDistance(double* out, double value) {
     if (out) *out = value;
 }
 
 }  // namespace
 
+const CNavDataManager::SSearchMirror& CNavDataManager::navaidMirror() {
+    SSearchMirror& m = navaidMirror_;
+    if (m.madeAt == navaidChanges_.changes && m.items.size() == navaids.count()) return m;
+    m.madeAt = navaidChanges_.changes;
+    const std::uint32_t count = navaids.count();
+    m.items.assign(navaids.array()->items() + 1, navaids.array()->items() + 1 + count);
+    m.latitude.resize(count);
+    m.longitude.resize(count);
+    m.kind.resize(count);
+    m.frequency.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto* navaid = static_cast<const CNavaid*>(m.items[i]);
+        m.latitude[i] = navaid->position.latitude;
+        m.longitude[i] = navaid->position.longitude.value;
+        m.kind[i] = navaid->type;
+        m.frequency[i] = frequencyKey(navaid->frequency);
+    }
+    return m;
+}
+
+const CNavDataManager::SSearchMirror& CNavDataManager::airportMirror() {
+    SSearchMirror& m = airportMirror_;
+    if (m.madeAt == airportChanges_.changes && m.items.size() == airports.count()) return m;
+    m.madeAt = airportChanges_.changes;
+    const std::uint32_t count = airports.count();
+    m.items.assign(airports.array()->items() + 1, airports.array()->items() + 1 + count);
+    m.latitude.resize(count);
+    m.longitude.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto* airport = static_cast<const CAirport*>(m.items[i]);
+        m.latitude[i] = airport->position().latitude;
+        m.longitude[i] = airport->position().longitude.value;
+    }
+    return m;
+}
+
 CNavaid* CNavDataManager::findNearestNavaid(const SPosition& position, double* distance, std::uint32_t kindMask) {
     Busy busy(*this, kNavaidsBusy);
     CNavaid* found = nullptr;
-    double best = -1.0;
-    const std::uint32_t count = navaids.count();
-    void* const* items = navaids.array()->items();
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        auto* navaid = static_cast<CNavaid*>(items[i]);
-        if (!kindAccepted(navaid->type, kindMask)) continue;
-        const double d = greatCircleDistance(position, navaid->position);
-        if (takes(d, best)) {
-            best = d;
-            found = navaid;
-        }
+    CNearest nearest(position);
+    const SSearchMirror& m = navaidMirror();
+    const std::size_t count = m.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!kindAccepted(m.kind[i], kindMask)) continue;
+        auto* navaid = static_cast<CNavaid*>(m.items[i]);
+        if (nearest.offer(m.latitude[i], m.longitude[i], navaid->position)) found = navaid;
     }
-    setDistance(distance, best);
+    setDistance(distance, nearest.best());
     return found ? found->retain() : nullptr;
 }
 
@@ -77,22 +147,19 @@ CNavaid* CNavDataManager::findNearestNavaidOnFrequency(const SPosition& position
                                                        double* distance, std::uint32_t kindMask) {
     Busy busy(*this, kNavaidsBusy);
     CNavaid* found = nullptr;
-    double best = -1.0;
-    const std::uint32_t count = navaids.count();
-    void* const* items = navaids.array()->items();
-    // Compared as plain words: the virtual equality asks the same two of them.
-    const std::uint32_t whole = frequency.whole, fraction = frequency.fraction;
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        auto* navaid = static_cast<CNavaid*>(items[i]);
-        if (navaid->frequency.whole != whole || navaid->frequency.fraction != fraction) continue;
-        if (!kindAccepted(navaid->type, kindMask)) continue;
-        const double d = greatCircleDistance(position, navaid->position);
-        if (takes(d, best)) {
-            best = d;
-            found = navaid;
-        }
+    CNearest nearest(position);
+    const SSearchMirror& m = navaidMirror();
+    const std::size_t count = m.items.size();
+    // Compared as one word: the equality asks the same two parts.
+    const std::uint64_t key = frequencyKey(frequency);
+    const std::uint64_t* keys = m.frequency.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (keys[i] != key) continue;
+        if (!kindAccepted(m.kind[i], kindMask)) continue;
+        auto* navaid = static_cast<CNavaid*>(m.items[i]);
+        if (nearest.offer(m.latitude[i], m.longitude[i], navaid->position)) found = navaid;
     }
-    setDistance(distance, best);
+    setDistance(distance, nearest.best());
     return found ? found->retain() : nullptr;
 }
 
@@ -187,19 +254,15 @@ CComm* CNavDataManager::findCenterByFrequency(const SPosition& position, const C
 CAirport* CNavDataManager::findNearestAirport(const SPosition& position, double* distance, int minimumIdLength) {
     Busy busy(*this, kAirportsBusy);
     CAirport* found = nullptr;
-    double best = -1.0;
-    const std::uint32_t count = airports.count();
-    void* const* items = airports.array()->items();
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        auto* airport = static_cast<CAirport*>(items[i]);
-        if (!identifierLongEnough(*airport, minimumIdLength)) continue;
-        const double d = greatCircleDistance(position, airport->position());
-        if (takes(d, best)) {
-            best = d;
-            found = airport;
-        }
+    const SSearchMirror& m = airportMirror();
+    const std::size_t count = m.items.size();
+    CNearest nearest(position);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* airport = static_cast<CAirport*>(m.items[i]);
+        if (minimumIdLength > 0 && !identifierLongEnough(*airport, minimumIdLength)) continue;
+        if (nearest.offer(m.latitude[i], m.longitude[i], airport->position())) found = airport;
     }
-    setDistance(distance, best);
+    setDistance(distance, nearest.best());
     return found ? found->retain() : nullptr;
 }
 

@@ -208,3 +208,57 @@ TEST(NavSearch, PickersTestTheirAirportsAndFallBackToTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The searches against a plain measure of every record: the same record (earliest of equals)
+// and the same distance, also after the list changed between searches.
+TEST(NavSearch, NearestAnswersAsAFullMeasureOfEveryRecordAcrossListChanges) {
+    CNavDataManager manager;
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const SPosition p = makePosition((46.0 + 2.0 * next()) * 3600, (7.0 + 2.0 * next()) * 3600, 0);
+        manager.navaids.append(navaid(("N" + std::to_string(i)).c_str(), (i % 3) ? 17 : 8, 113.5, p));
+        if (i % 50 == 0) manager.navaids.append(navaid("TWIN", 17, 113.5, p));  // an equal place
+    }
+    auto plain = [&](const SPosition& at, std::uint32_t mask, double& best) {
+        CNavaid* found = nullptr;
+        best = -1.0;
+        for (std::uint32_t i = 1; i <= manager.navaids.count(); ++i) {
+            CNavaid* n = manager.navaids.at(i);
+            if (mask && !(n->type & mask)) continue;
+            const double d = greatCircleDistance(at, n->position);
+            if (best < 0.0 || d < best) {
+                best = d;
+                found = n;
+            }
+        }
+        return found;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int q = 0; q < 100; ++q) {
+            const SPosition at = makePosition((46.0 + 2.0 * next()) * 3600, (7.0 + 2.0 * next()) * 3600, 0);
+            for (std::uint32_t mask : {0u, 8u}) {
+                double expected = 0, got = 0, onFrequency = 0;
+                CNavaid* want = plain(at, mask, expected);
+                CNavaid* found = manager.findNearestNavaid(at, &got, mask);
+                CNavaid* tuned = manager.findNearestNavaidOnFrequency(at, CFreq(113.5), &onFrequency, mask);
+                ASSERT_EQ(found, want) << round << " " << q;
+                EXPECT_EQ(tuned, want);
+                EXPECT_EQ(got, expected);
+                EXPECT_EQ(onFrequency, expected);
+                found->release();
+                tuned->release();
+            }
+        }
+        // The list changes under the searches: the first third goes, a far record joins.
+        for (int k = 0; k < 100; ++k) manager.navaids.removeAt(1)->release();
+        manager.navaids.append(navaid("FAR", 17, 113.5, makePosition(10.0 * 3600, 10.0 * 3600, 0)));
+    }
+}
+
+}  // namespace
