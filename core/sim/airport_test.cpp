@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/input/testing/input_testing.h"
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/object/registry.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
+#include "wincore/testing/joystick_manager.h"
 
 namespace {
 
@@ -256,6 +260,35 @@ TEST(Airport, TheCreatorMakesAPreparedAirport) {
     EXPECT_EQ(airport->typeTag(), makeTag("airp"));
     EXPECT_TRUE(airport->testGestalt(gestalt::visible));
     EXPECT_EQ(airport->getDetailLevel(), 0);
+    airport->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The situation holds the reference it was handed: removing the airport gives it back without
+// deleting an airport another holder keeps.
+class AirportInSituation : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    void SetUp() override { startSituation(); }
+    void TearDown() override { stopSituation(); }
+};
+
+TEST_F(AirportInSituation, RemovingOrResettingGivesBackOnlyTheSituationsReference) {
+    ASSERT_NE(situation, nullptr);
+    auto* airport = new CAirport;  // the manager's reference
+    situation->addAirport(airport->retain());
+    EXPECT_TRUE(situation->isAirportObject(airport));
+    situation->removeObject(airport, 1);
+    situation->deleteQueuedObjects(true);
+    EXPECT_EQ(airport->refCount, 1);
+    situation->addAirport(airport->retain());
+    situation->resetWorld(true);
+    EXPECT_EQ(airport->refCount, 1);
     airport->release();
 }
 

@@ -482,7 +482,11 @@ void CSituation::deleteQueuedObjects(bool force) {
     // Taken off the queue one by one: a dying object may still ask the situation about itself.
     while (CWorldObject* object = deletionQueue->removeAt(1)) {
         unlink(object);
-        if (object == slewObject || isAirportObject(object)) continue;
+        if (object == slewObject) continue;
+        if (isAirportObject(object)) {
+            static_cast<CAirport*>(object)->release();  // the situation's reference; others may hold it
+            continue;
+        }
         services.pluginDestroyObject(object);
         delete object;
     }
@@ -609,6 +613,8 @@ void CSituation::addNavaidObject(CWorldObject* object) {
     if (acceptsDetailLevel(object->getDetailLevel())) visibleObjects().append(object);
     link(object);
 }
+
+bool CSituation::isAirportObject(CWorldObject* object) const { return dynamic_cast<CAirport*>(object) != nullptr; }
 
 void CSituation::showLoadingStatus(const char* text) { frameServices().loadingStatus(text); }
 

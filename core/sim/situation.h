@@ -159,7 +159,8 @@ public:
     virtual void assignId(CWorldObject* object);
     virtual void assignIdWithSuffix(CWorldObject* owner, CWorldObject* object);
     virtual bool acceptsDetailLevel(std::int32_t level) const;
-    virtual bool isAirportObject(CWorldObject*) const { return false; }
+    // Airports are shared by reference: the situation never deletes one.
+    virtual bool isAirportObject(CWorldObject* object) const;
     // The segment against the terrain (and, with the line queries, the model objects of
     // `mask` other than `object`); the nearest hit stays in the record.
     virtual bool intersectSegment(const SPosition& from, const SPosition& to, int mask, CWorldObject* object,
