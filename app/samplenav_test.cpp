@@ -84,4 +84,45 @@ TEST_F(SampleNavigation, TheAreaAroundTheTrainerLoadsAndZylvaneValleyJoinsTheSit
     valley->release();
 }
 
+TEST_F(SampleNavigation, AReleasedHalfTileLeavesTheWorldAndComesBackFromMemory) {
+    setNavigationAreaLoader([](const SPosition& eye) {
+        if (gDBCache) gDBCache->loadAround(eye);
+    });
+    startQuickFlight();
+    setNavigationAreaLoader(nullptr);
+    ASSERT_NE(gDBCache, nullptr);
+    CAirport* valley = gDBCache->findAirportByKey("XZVA", 0);
+    ASSERT_NE(valley, nullptr);
+    const int column = halfGlobeTileX(valley->position()), row = halfGlobeTileZ(valley->position());
+    auto inWorld = [&] {
+        CWorldObjectIter walker(situation->airportObjects);
+        while (CWorldObject* object = walker.getItem(true))
+            if (object == valley) return true;
+        return false;
+    };
+    auto modelsThere = [&] {
+        int n = 0;
+        CWorldObjectIter walker(situation->navaidObjects);
+        while (CWorldObject* object = walker.getItem(true))
+            n += halfGlobeTileX(object->position()) == column && halfGlobeTileZ(object->position()) == row;
+        return n;
+    };
+    ASSERT_TRUE(inWorld());
+    const int models = modelsThere();
+    const std::int32_t references = valley->refCount;
+    const int reads = gDBCache->cellReads;
+
+    releaseNavigationHalfTile(column, row);
+    situation->deleteQueuedObjects(true);
+    EXPECT_FALSE(inWorld());
+    EXPECT_EQ(modelsThere(), 0);
+    EXPECT_EQ(valley->refCount, references - 1);
+
+    gDBCache->loadCell(column, row);  // the globe holds it again
+    EXPECT_TRUE(inWorld());
+    EXPECT_EQ(modelsThere(), models);
+    EXPECT_EQ(gDBCache->cellReads, reads);
+    valley->release();
+}
+
 }  // namespace

@@ -101,6 +101,7 @@ void startUp(int, char**) {
         CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
         gDBCache->loadAround(user ? user->position() : eye);
     });
+    setHalfTileReleaseHandler(releaseNavigationHalfTile);
     setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
         return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
     });

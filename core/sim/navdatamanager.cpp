@@ -388,6 +388,21 @@ void CNavDataManager::dropFarCells() {
     }
 }
 
+void releaseNavigationHalfTile(int column, int row) {
+    if (situation) {
+        for (CWorldObjectList* list : {situation->navaidObjects, situation->airportObjects}) {
+            if (!list) continue;
+            // From the last: a removal moves only the items after it.
+            for (std::uint32_t i = list->count(); i >= 1; --i) {
+                CWorldObject* object = list->at(i);
+                if (!object || !inHalfTile(object->position(), column, row)) continue;
+                situation->removeObject(object, 1);
+            }
+        }
+    }
+    if (gDBCache) gDBCache->deactivateCell(column, row);
+}
+
 void CNavDataManager::deactivateCell(int column, int row) {
     const int i = cells.find(column, row);
     if (i >= 0) cells.entries[i].active = 0;

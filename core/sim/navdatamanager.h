@@ -184,5 +184,9 @@ private:
                     std::uint32_t* merge);
 };
 
+// A half-tile the globe released: the situation's navaid models and airports there leave the
+// world and the manager marks the half-tile inactive, to show them again when it comes back.
+void releaseNavigationHalfTile(int column, int row);
+
 // The half-tile of a position on the globe's grid.
 void navHalfTile(const SPosition& position, int& column, int& row);
