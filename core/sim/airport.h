@@ -33,6 +33,8 @@ public:
     ~CAirport() override;
 
     void classSignature(char (&out)[5]) const override { tagToString(makeTag("airp"), out); }
+    // An airport read from a stream is prepared once it has been read.
+    void readFinished() override { Prepare(); }
     // Cloning shares the airport.
     CWorldObject* clone() override { return retain(); }
     void Prepare() override;

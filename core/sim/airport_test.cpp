@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/testing/streamtext.h"
 #include "core/input/testing/input_testing.h"
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/object/registry.h"
@@ -251,6 +252,14 @@ TEST(Airport, LightingRuleAndPilotLighting) {
     pilot.activatePilotLighting(1, 3);
     EXPECT_EQ(pilot.pilotLightTimer, 60 * 65536);
     EXPECT_EQ(pilot.pilotControlledLightLevel(), 3);
+}
+
+TEST(Airport, AnAirportReadFromAStreamIsPreparedAtItsPlace) {
+    CAirport airport;
+    readFromText(airport, "<bgno>\n<geop>\n47 03'00.00\"N\n  8 09'00.00\"E\n1480.\n<endo>\n");
+    EXPECT_NEAR(airport.position().latitude, 47.05 * 3600, 0.01);
+    EXPECT_EQ(airport.southWest.latitude, airport.position().latitude);
+    EXPECT_EQ(airport.northEast.longitude.value, airport.position().longitude.value);
 }
 
 TEST(Airport, TheCreatorMakesAPreparedAirport) {
