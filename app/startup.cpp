@@ -24,6 +24,7 @@
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightplanpart.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
@@ -98,6 +99,15 @@ void startUp(int, char**) {
     setSceneryAreaReader(readSceneryArea);
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
+    });
+    setNavigationAreaLoader([](const SPosition& eye) {
+        if (!gDBCache) return;
+        CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
+        gDBCache->loadAround(user ? user->position() : eye);
+    });
+    setHalfTileReleaseHandler(releaseNavigationHalfTile);
+    setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
+        return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
     });
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);

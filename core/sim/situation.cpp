@@ -13,6 +13,8 @@
 #include "core/models/cameratypes.h"
 #include "core/models/globalmodels.h"
 #include "core/navdb/navdata.h"
+#include "core/sim/airport.h"
+#include "core/sim/navdatamanager.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
@@ -81,7 +83,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     nightClock.clear();
     totalClock.clear();
 
-    navDataManager = new CNavDataManager;
+    gDBCache = new CNavDataManager;
     gZylInstance = new CZylInstance;
     gZylInstance->initialize();
 
@@ -162,8 +164,9 @@ CSituation::~CSituation() {
     delete deletionQueue;
     allObjects = navaidObjects = airportObjects = simulatedObjects = airplanes = airVehicles = deletionQueue = nullptr;
     modelObjectCache = nullptr;
-    delete navDataManager;
-    navDataManager = nullptr;
+    // After the scenery manager and the globe: half-tiles still pending are dropped unread.
+    delete gDBCache;
+    gDBCache = nullptr;
     deleteGlobalModels();
     keyManager->save(nullptr);  // the stored name
 }
@@ -306,7 +309,7 @@ void CSituation::step() {
     stepped = 1;
     ++frameCount;
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
-    if (navDataManager) navDataManager->service();
+    if (gDBCache) gDBCache->service(0);
     if (globe && !isSceneryEditorActive()) {
         // The eye of the frame: the camera's object (its cameras carry no eye of their own
         // yet), else the user's vehicle.
@@ -480,7 +483,11 @@ void CSituation::deleteQueuedObjects(bool force) {
     // Taken off the queue one by one: a dying object may still ask the situation about itself.
     while (CWorldObject* object = deletionQueue->removeAt(1)) {
         unlink(object);
-        if (object == slewObject || isAirportObject(object)) continue;
+        if (object == slewObject) continue;
+        if (isAirportObject(object)) {
+            static_cast<CAirport*>(object)->release();  // the situation's reference; others may hold it
+            continue;
+        }
         services.pluginDestroyObject(object);
         delete object;
     }
@@ -607,6 +614,10 @@ void CSituation::addNavaidObject(CWorldObject* object) {
     if (acceptsDetailLevel(object->getDetailLevel())) visibleObjects().append(object);
     link(object);
 }
+
+bool CSituation::isAirportObject(CWorldObject* object) const { return dynamic_cast<CAirport*>(object) != nullptr; }
+
+void CSituation::showLoadingStatus(const char* text) { frameServices().loadingStatus(text); }
 
 void CSituation::addAirportObject(CWorldObject* object) {
     if (!object) return;
@@ -790,6 +801,7 @@ void CSituation::resetWorld(bool all) {
     if (slewObject && gCurrentObject == slewObject) slewObject->detach();
     releaseUserVehicle();
     if (currentSceneryManager) currentSceneryManager->reset();
+    if (gDBCache) gDBCache->reset();
     deleteQueuedObjects(true);
 
     CFrameServices& services = frameServices();
@@ -799,6 +811,8 @@ void CSituation::resetWorld(bool all) {
             simulatedObjects->remove(airport);
             allObjects->remove(airport);
             visibleObjects().remove(airport);
+            // The reference the situation was handed with the airport.
+            if (auto* shared = dynamic_cast<CAirport*>(airport)) shared->release();
         }
         gFocusObject = nullptr;
         gCameraObject = nullptr;
@@ -853,7 +867,6 @@ void CSituation::resetWorld(bool all) {
     frameCount = 0;
     pendingCall = nullptr;
     clearClocks();
-    if (navDataManager) navDataManager->resetLoader();
     services.pluginsEndSituation();
 }
 
