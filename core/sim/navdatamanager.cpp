@@ -132,7 +132,7 @@ void CNavDataManager::loadCell(int column, int row) {
         return;
     }
 
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "%03d%03d", column / 2, row / 2);
     ++cellReads;
 

@@ -111,19 +111,6 @@ DBRecord commAt(const std::string& airport, const std::string& name, std::int32_
     return r;
 }
 
-DBRecord ilsAt(const std::string& airport, const std::string& end, double mhz, const SPosition& p) {
-    const SDBSchema& s = ilsSchema();
-    DBRecord r = newRecord(s);
-    setRecordText(s, r, "ikey", airport + end);
-    setRecordText(s, r, "iapt", airport);
-    setRecordText(s, r, "irwy", end);
-    setRecordInt(s, r, "ityp", 64);
-    setRecordDouble(s, r, "ifrq", mhz);
-    setRecordDouble(s, r, "ilat", p.latitude);
-    setRecordDouble(s, r, "ilon", p.longitude.value);
-    return r;
-}
-
 // A fresh program folder with the databases, a globe holding the half-tiles asked for, a
 // scenery manager that records, and the frame step and quit flag put back.
 class NavDataTest : public NavDBTest {
@@ -260,7 +247,9 @@ TEST_F(NavDataTest, AFarJumpDropsTheOldAreaAtOnceAndLoadsOneHalfTilePerQuarterSe
     for (int frame = 0; frame < 12; ++frame) {
         manager.service(0);
         loadsAfterFrame.push_back(manager.cells.count - 1);
-        if (frame == 0) EXPECT_EQ(static_cast<int>(scenery.dropped.size()), oldArea);
+        if (frame == 0) {
+            EXPECT_EQ(static_cast<int>(scenery.dropped.size()), oldArea);
+        }
     }
     EXPECT_EQ(loadsAfterFrame, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2}));
 }
