@@ -664,7 +664,17 @@ int appendIndices(const std::uint16_t* indices, int triangles, int base) {
     return first;
 }
 
+// Generic attribute slots of a stored mesh's two basis vectors, clear of those a driver may
+// alias with the conventional arrays.
+constexpr GLuint kBasisS = 6, kBasisT = 7;
+bool basisArraysOn = false;
+
 void disableArrays() {
+    if (basisArraysOn) {
+        glDisableVertexAttribArray_(kBasisS);
+        glDisableVertexAttribArray_(kBasisT);
+        basisArraysOn = false;
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -1074,6 +1084,7 @@ void releaseResources() {
 
 void releaseDevice() {
     releaseResources();
+    basisArraysOn = false;
     if (r.context) {
         releaseFrame();
         glBindFramebuffer_(GL_FRAMEBUFFER, 0);

@@ -6,6 +6,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +45,8 @@ void writeRenderIni(const std::string& extra) {
     std::filesystem::create_directories("system");
     std::string graphics = "windowMode=1\n" + extra;
     const char* defaults[] = {"useFixedFunctionPipe=0", "kMaxVertexD3DTL=10000", "kMaxIndex=10000",
-                              "kMaxVertexDX8L=10000", "opaqueBlack=0"};
+                              "kMaxVertexDX8L=10000",   "opaqueBlack=0",         "cubeMapCount=0",
+                              "renderTextureSize=256"};
     for (const char* d : defaults) {
         const std::string key(d, std::strchr(d, '=') + 1);
         if (extra.find(key) == std::string::npos) graphics += std::string(d) + "\n";
@@ -548,6 +552,233 @@ TEST_P(Renderer, LongNamesAreCutAndBadRenderTargetsBindNothing) {
     drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x01);
     rendererEndScene();
     EXPECT_EQ(pixel(8, 8) >> 16, 255u) << "slot 0 keeps its texture";
+}
+
+}  // namespace
+
+namespace {
+
+// A quad facing the eye, u growing along +x and v along +y, drawn as a stored mesh with its
+// tangent basis: a normal map of one texel value on slot 1 and a base colour on slot 0.
+class BumpQuad : public Renderer {
+protected:
+    // The map's normal in the tangent space (along S, T and the vertex normal).
+    static constexpr float kNormal[3] = {0.6f, 0.0f, 0.8f};
+    static constexpr std::uint8_t kBase[3] = {200, 100, 40};
+    static constexpr float kAmbient = 0.1f;
+    static constexpr float kSun = 0.5f;
+
+    void SetUp() override {
+        extraIni_ = "cubeMapCount=1\nrenderTextureSize=32\n";
+        Renderer::SetUp();
+    }
+    void TearDown() override {
+        if (bound_) {
+            CMini3D::setMultiTextureBlend(0);
+            for (int h : handles_) rendererEntries.APIDLLfreeOptimizedMesh(h);
+        }
+        Renderer::TearDown();
+    }
+
+    static std::uint8_t encoded(float c) { return static_cast<std::uint8_t>(std::lround((c + 1) * 0.5f * 255)); }
+    static float decoded(std::uint8_t b) { return static_cast<float>(b) / 255.0f * 2 - 1; }
+
+    void selectTextures() {
+        std::vector<std::uint8_t> pixels(32 * 32, 1), opacity(32 * 32, 255);
+        std::uint8_t palette[768] = {};
+        std::uint8_t record[80] = {};
+        textureEdge = 32;
+        for (int k = 0; k < 3; ++k) palette[3 + k] = encoded(kNormal[k]);
+        std::memcpy(record + 8, "bumpmap.raw", 12);
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 1);
+        for (int k = 0; k < 3; ++k) palette[3 + k] = kBase[k];
+        std::memcpy(record + 8, "bumpbase.raw", 13);
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 0);
+    }
+
+    // Every face of cube texture 0 one colour, bound to slot 2.
+    void fillCube(float red, float green, float blue) {
+        for (int face = 0; face < 6; ++face) {
+            ASSERT_EQ(rendererEntries.APIDLLbeginCubeMapRender(0, face), 1);
+            rendererEntries.APIDLLsetViewport(0, 0, 32, 32, 1, 1000);
+            ASSERT_EQ(rendererBeginScene(), 1);
+            drawRect({0, 0, 32, 32}, red, green, blue, 1, 0);
+            rendererEndScene();
+            rendererEntries.APIDLLendCubeMapRender();
+        }
+        rendererEntries.APIDLLselectCubeTexture(0, 2);
+    }
+
+    int allocMesh(bool withBasis) {
+        const int h = rendererEntries.APIDLLallocOptimizedMesh(4, 1, 0, withBasis ? 1 : 0);
+        EXPECT_NE(h, 0);
+        handles_.push_back(h);
+        return h;
+    }
+
+    // Draws the quad in the blend type through the pipeline, lit along `travel` (the
+    // direction the light travels, in the quad's frame); the centre pixel.
+    std::uint32_t draw(int handle, std::uint32_t& state, int blendType, const float travel[3], bool withBasis = true) {
+        selectTextures();
+        rendererEntries.APIDLLenableLighting(1);
+        rendererEntries.APIDLLenableCulling(2);
+        CMini3D::setViewport(0, 0, kSize - 1, kSize - 1);
+        CMini3D::setProjectionScale(1);
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(identity, angles);
+        CMini3D::translateTo(0, 0, 0);
+        CMini3D::setLightColor(1, 1, 1);
+        setMini3DLightVector(travel, kSun);
+        CMini3D::setAmbientLight(kAmbient);
+        CMini3D::setLightConstants(1, 0, 0);
+        CMini3D::setMultiTextureBlend(blendType);
+        SVertex v[4] = {{-5, -5, 10, 0, 0, -1, 0, 0},
+                        {5, -5, 10, 0, 0, -1, 1, 0},
+                        {5, 5, 10, 0, 0, -1, 1, 1},
+                        {-5, 5, 10, 0, 0, -1, 0, 1}};
+        const std::uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+        SUVBasisVectors basis[4];
+        computeTangentBasis(v, 4, idx, 2, basis);
+        void* mesh = reinterpret_cast<void*>(static_cast<std::intptr_t>(handle));
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        CMini3D::drawOptimizedMesh(mesh, state, v, 4, idx, 2, withBasis ? basis : nullptr);
+        rendererEndScene();
+        return pixel(kSize / 2, kSize / 2);
+    }
+
+    // The dot product of the map's normal with the sun in the quad's tangent frame
+    // (S = +x, T = +y, N = the vertex normal, -z), then the ambient colour added, times
+    // the base texel.
+    static void bumpFormula(const float travel[3], float out[3]) {
+        const float length = std::sqrt(travel[0] * travel[0] + travel[1] * travel[1] + travel[2] * travel[2]);
+        const float sun[3] = {-travel[0] / length, -travel[1] / length, -travel[2] / length};
+        const float tangentSun[3] = {sun[0], sun[1], -sun[2]};
+        float d = 0;
+        for (int k = 0; k < 3; ++k) d += decoded(encoded(kNormal[k])) * tangentSun[k];
+        d = std::clamp(d, 0.0f, 1.0f);
+        for (int k = 0; k < 3; ++k) out[k] = std::min(1.0f, d + kAmbient) * kBase[k];
+    }
+
+    static void expectColour(std::uint32_t p, const float expected[3], const char* what) {
+        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), expected[0], 3) << what;
+        EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), expected[1], 3) << what;
+        EXPECT_NEAR(static_cast<int>(p & 0xFF), expected[2], 3) << what;
+    }
+
+    std::vector<int> handles_;
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, BumpQuad, ::testing::Values("qeldx8tl.dll"));
+
+TEST_P(BumpQuad, LightFromEachDirectionFollowsTheDotProductFormula) {
+    struct SCase {
+        float travel[3];
+        const char* what;
+    };
+    const SCase cases[] = {
+        {{0, 0, 1}, "head-on: the map's z share"},
+        {{0.6f, 0, 0.8f}, "from the side the map leans away from"},
+        {{-0.6f, 0, 0.8f}, "along the map's normal: saturated, ambient on top stays at the texel"},
+    };
+    const int handle = allocMesh(true);
+    std::uint32_t seen[3];
+    for (int i = 0; i < 3; ++i) {
+        std::uint32_t state = 0;
+        seen[i] = draw(handle, state, 1, cases[i].travel);
+        float expected[3];
+        bumpFormula(cases[i].travel, expected);
+        expectColour(seen[i], expected, cases[i].what);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+}
+
+TEST_P(BumpQuad, BlendTypeSelectsThePrograms) {
+    fillCube(0, 1, 0);
+    const float headOn[3] = {0, 0, 1};
+    float bump[3];
+    bumpFormula(headOn, bump);
+    // Plain: the base texel lit by sun and ambient from the vertex normal.
+    const float plain[3] = {(kSun + kAmbient) * kBase[0], (kSun + kAmbient) * kBase[1], (kSun + kAmbient) * kBase[2]};
+    // Specular: a grey highlight from the half vector of sun and eye, made at the corners
+    // and met at the centre along the normal, shortened by the corners' slant.
+    const float corner = std::sqrt(5.0f * 5 + 5 * 5 + 10 * 10);
+    const float half[3] = {-5 / corner, -5 / corner, -10 / corner - 1};
+    const float alongNormal = -half[2] / std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+    const float s = std::pow(decoded(encoded(kNormal[2])) * alongNormal, 8.0f) * 255;
+    const float specular[3] = {s, s, s};
+    // Cube: the cube's green times the lit colour.
+    const float cube[3] = {0, (kSun + kAmbient) * 255, 0};
+    struct SCase {
+        int blendType;
+        const float* expected;
+    };
+    const SCase cases[] = {{0, plain}, {1, bump}, {2, specular}, {4, cube}};
+    const int handle = allocMesh(true);
+    for (const SCase& c : cases) {
+        std::uint32_t state = 0;
+        const std::uint32_t p = draw(handle, state, c.blendType, headOn);
+        expectColour(p, c.expected, ("blend type " + std::to_string(c.blendType)).c_str());
+    }
+}
+
+TEST_P(BumpQuad, PreLitListCarriesTheVectorInItsColour) {
+    // The host's colour holds the tangent-space light vector, biased: head-on here.
+    selectTextures();
+    rendererEntries.APIDLLsetMultiTextureBlend(1);
+    rendererEntries.APIDLLenableLighting(1);
+    rendererEntries.APIDLLsetLightColor(1, 1, 1);
+    rendererEntries.APIDLLsetAmbientLight(kAmbient);
+    rendererEntries.APIDLLenableCulling(2);
+    rendererEntries.APIDLLsetViewport(0, 0, kSize, kSize, 1, 1000);
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float light[3] = {0, 0, 1}, eye[3] = {0, 0, 0};
+    rendererEntries.APIDLLsetTransform(view, 1, 1, 0, light, eye);
+    const std::uint32_t vector = 0xFF000000u | (128u << 16) | (128u << 8) | 255u;
+    SLitVertex v[4] = {{-5, -5, 10, 0, vector, 0, 0, 0},
+                       {5, -5, 10, 0, vector, 0, 1, 0},
+                       {5, 5, 10, 0, vector, 0, 1, 1},
+                       {-5, 5, 10, 0, vector, 0, 0, 1}};
+    const std::uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    rendererEntries.APIDLLpolyListD3DL(v, 4, idx, 2, 0x01);
+    rendererEndScene();
+    const float lit[3] = {decoded(128), decoded(128), decoded(255)};
+    float d = 0;
+    for (int k = 0; k < 3; ++k) d += decoded(encoded(kNormal[k])) * lit[k];
+    const float expected[3] = {(d + kAmbient) * kBase[0], (d + kAmbient) * kBase[1], (d + kAmbient) * kBase[2]};
+    expectColour(pixel(kSize / 2, kSize / 2), expected, "bump program on the pre-lit list");
+    rendererEntries.APIDLLsetMultiTextureBlend(0);
+}
+
+TEST_P(BumpQuad, StoredMeshUploadsItsBasisOnceAndAgainAfterReactivation) {
+    const float headOn[3] = {0, 0, 1};
+    float bump[3];
+    bumpFormula(headOn, bump);
+    const int handle = allocMesh(true);
+    std::uint32_t state = 0;
+    expectColour(draw(handle, state, 1, headOn), bump, "first draw");
+    EXPECT_EQ(state, 1u | 4u) << "vertices and basis uploaded";
+    expectColour(draw(handle, state, 1, headOn, false), bump, "the kept basis serves later draws");
+    ASSERT_TRUE(libraryVideoRenderer().saveVideo());
+    ASSERT_TRUE(libraryVideoRenderer().restoreVideo());
+    expectColour(draw(handle, state, 1, headOn), bump, "remade after reactivation");
+    EXPECT_EQ(state, 1u | 4u);
+}
+
+TEST_P(BumpQuad, MeshWithoutBasisDrawsAndStaysInBlendTypeZero) {
+    const float headOn[3] = {0, 0, 1};
+    const float plain[3] = {(kSun + kAmbient) * kBase[0], (kSun + kAmbient) * kBase[1], (kSun + kAmbient) * kBase[2]};
+    const int handle = allocMesh(false);
+    std::uint32_t state = 0;
+    expectColour(draw(handle, state, 1, headOn), plain, "drawn as blend type 0, with the base texture");
+    EXPECT_EQ(state, 1u) << "no basis buffer to fill";
+    ASSERT_EQ(rendererBeginScene(), 1);
+    EXPECT_EQ(drawRect({0, 0, 8, 8}, 1, 1, 1, 1, 0), 1) << "a pre-transformed list is no longer refused";
+    rendererEndScene();
 }
 
 }  // namespace
