@@ -13,6 +13,7 @@
 #include "core/input/mouse.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
+#include "engine/renderer.h"
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "ui/windows/quickflight.h"
@@ -107,11 +108,14 @@ void stepMouse() {
     }
 }
 
-// The desktop's part of the frame, until the desktop joins: the menu bar over the scene.
+// The desktop's part of the frame, until the desktop joins: the menu bar over the scene, in
+// the renderer's locked frame when one draws the scene.
 class CShellFrameServices : public CFrameServices {
 public:
     void present() override {
-        if (currentMenuBar) currentMenuBar->draw();
+        drawOverFrame([] {
+            if (currentMenuBar) currentMenuBar->draw();
+        });
         CFrameServices::present();
     }
 };

@@ -21,6 +21,7 @@
 #include "engine/testing/draw_state.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "ui/toolkit/menubar.h"
 #include "wincore/video.h"
 
 namespace {
@@ -779,6 +780,65 @@ TEST_P(BumpQuad, MeshWithoutBasisDrawsAndStaysInBlendTypeZero) {
     ASSERT_EQ(rendererBeginScene(), 1);
     EXPECT_EQ(drawRect({0, 0, 8, 8}, 1, 1, 1, 1, 0), 1) << "a pre-transformed list is no longer refused";
     rendererEndScene();
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's rows as X8R8G8B8, read through one lock.
+std::vector<std::uint32_t> lockedFrame(int width, int height) {
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height);
+    EXPECT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, rowTable[y] + x * 4, 4);
+            frame[static_cast<std::size_t>(y) * width + x] = p & 0xFFFFFFu;
+        }
+    rendererEntries.APIDLLunlockFrame(0);
+    return frame;
+}
+
+// The menu bar over a frame the renderer drew: the bar is read back from the locked frame,
+// the scene stays beneath it, and the software frame (here without the bar) is not copied.
+TEST_P(Renderer, MenuBarDrawsIntoTheLockedFrameOverTheScene) {
+    for (int i = 0; i < 256; ++i) {
+        vgaPalette[i * 3] = static_cast<std::uint8_t>(i);
+        vgaPalette[i * 3 + 1] = static_cast<std::uint8_t>(255 - i);
+        vgaPalette[i * 3 + 2] = static_cast<std::uint8_t>(i / 2);
+    }
+    setColorTable16();
+    clipLeft = clipTop = 0;
+    clipRight = clipBottom = kSize - 1;
+    clipWidth = clipHeight = kSize;
+    CMenuBar bar;
+    bar.addMenu(SMenu{}, "Fly");
+    const int barRows = CMenuBar::kBarHeight;
+
+    // The bar as the software frame gets it, then a software frame without it.
+    std::fill(software_.begin(), software_.end(), 0x00FF00u);
+    bar.draw();
+    std::vector<std::uint32_t> expected(software_.begin(), software_.begin() + kSize * barRows);
+    for (std::uint32_t& p : expected) p &= 0xFFFFFFu;
+    ASSERT_NE(std::count(expected.begin(), expected.end(), 0x00FF00u), kSize * barRows) << "the bar drew nothing";
+    std::fill(software_.begin(), software_.end(), 0x00FF00u);
+
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, kSize, kSize}, 0, 0, 1, 1, 0);
+    rendererEndScene();
+    EXPECT_EQ(software_[2 * kSize + 2], 0x00FF00u);
+    drawOverFrame([&] { bar.draw(); });
+    EXPECT_EQ(rowTable[0], reinterpret_cast<std::uint8_t*>(&software_[0])) << "host rows restored";
+    EXPECT_EQ(software_[2 * kSize + 2], 0x00FF00u) << "the bar went into the locked frame only";
+    rendererPresent(0);
+
+    const std::vector<std::uint32_t> frame = lockedFrame(kSize, kSize);
+    for (int y = 0; y < barRows; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(frame[y * kSize + x], expected[y * kSize + x]) << "bar pixel " << x << ", " << y;
+    EXPECT_EQ(frame[40 * kSize + 32], 0x0000FFu) << "the scene under the bar, not the software frame";
 }
 
 }  // namespace
