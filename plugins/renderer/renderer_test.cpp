@@ -599,11 +599,17 @@ protected:
 
     // Every face of cube texture 0 one colour, bound to slot 2.
     void fillCube(float red, float green, float blue) {
+        const float same[6][3] = {{red, green, blue}, {red, green, blue}, {red, green, blue},
+                                  {red, green, blue}, {red, green, blue}, {red, green, blue}};
+        fillCube(same);
+    }
+    // Face by face (+x, -x, +y, -y, +z, -z).
+    void fillCube(const float (&colours)[6][3]) {
         for (int face = 0; face < 6; ++face) {
             ASSERT_EQ(rendererEntries.APIDLLbeginCubeMapRender(0, face), 1);
             rendererEntries.APIDLLsetViewport(0, 0, 32, 32, 1, 1000);
             ASSERT_EQ(rendererBeginScene(), 1);
-            drawRect({0, 0, 32, 32}, red, green, blue, 1, 0);
+            drawRect({0, 0, 32, 32}, colours[face][0], colours[face][1], colours[face][2], 1, 0);
             rendererEndScene();
             rendererEntries.APIDLLendCubeMapRender();
         }
@@ -628,7 +634,12 @@ protected:
         const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         const float angles[3] = {0, 0, 0};
         CMini3D::setViewRotation(identity, angles);
-        CMini3D::translateTo(0, 0, 0);
+        CMini3D::translateTo(origin_[0], 0, origin_[1]);
+        // The object-to-world matrix the pipeline's object transforms would send: no turn,
+        // the origin as the translation.
+        const float objectToWorld[16] = {
+            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, static_cast<float>(origin_[0]), 0, static_cast<float>(origin_[1]), 1};
+        rendererEntries.APIDLLsetTransformO2W(objectToWorld);
         CMini3D::setLightColor(1, 1, 1);
         setMini3DLightVector(travel, kSun);
         CMini3D::setAmbientLight(kAmbient);
@@ -638,6 +649,10 @@ protected:
                         {5, -5, 10, 0, 0, -1, 1, 0},
                         {5, 5, 10, 0, 0, -1, 1, 1},
                         {-5, 5, 10, 0, 0, -1, 0, 1}};
+        for (SVertex& corner : v) {
+            corner.x -= static_cast<float>(origin_[0]);
+            corner.z -= static_cast<float>(origin_[1]);
+        }
         const std::uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
         SUVBasisVectors basis[4];
         computeTangentBasis(v, 4, idx, 2, basis);
@@ -670,6 +685,9 @@ protected:
     }
 
     std::vector<int> handles_;
+    // The object's origin (x, z) in the world; the quad is placed so that it stays centred
+    // 10 ahead of the eye.
+    double origin_[2] = {0, 0};
 };
 INSTANTIATE_TEST_SUITE_P(Transforming, BumpQuad, ::testing::Values("qeldx8tl.dll"));
 
@@ -722,6 +740,29 @@ TEST_P(BumpQuad, BlendTypeSelectsThePrograms) {
         std::uint32_t state = 0;
         const std::uint32_t p = draw(handle, state, c.blendType, headOn);
         expectColour(p, c.expected, ("blend type " + std::to_string(c.blendType)).c_str());
+    }
+}
+
+TEST_P(BumpQuad, CubeMapReflectsTheWorldViewRayAboutTheNormal) {
+    // The quad stays 10 ahead of the eye, facing it, wherever the object's origin is: the
+    // ray reflected at its centre goes back along -z. A ray taken from the eye's place in the
+    // object's own frame would lean towards +x once the origin moves sideways.
+    const float faces[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    fillCube(faces);
+    const float headOn[3] = {0, 0, 1};
+    struct SCase {
+        double origin[2];
+        const char* what;
+    };
+    const SCase cases[] = {{{0, 0}, "object frame is the world's"},
+                           {{20, 0}, "object origin to the side"},
+                           {{0, -5}, "object origin along the view"}};
+    const int handle = allocMesh(false);
+    for (const SCase& c : cases) {
+        origin_[0] = c.origin[0];
+        origin_[1] = c.origin[1];
+        std::uint32_t state = 0;
+        EXPECT_EQ(draw(handle, state, 3, headOn), 0xFF00FFu) << c.what << ": the -z face";
     }
 }
 
