@@ -424,7 +424,8 @@ void stageSlots(int type, int flags, int slots[4]) {
 
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     glActiveTexture_(GL_TEXTURE0 + unit);
-    const bool off = !hasTexture || (unit == 0 && !(flags & 0x01));
+    // The cube map of the bump cube type is bound on stage 3 for the programs alone.
+    const bool off = !hasTexture || (unit == 0 && !(flags & 0x01)) || (type == 4 && unit > 0);
     GLenum target = GL_TEXTURE_2D;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_CUBE_MAP);

@@ -466,6 +466,41 @@ TEST_P(FixedPipeline, ZeroLightDirectionLightsAlongX) {
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3) << "a normal against +x is fully lit";
 }
 
+class FixedPipelineCube : public LitTriangle {
+protected:
+    void SetUp() override {
+        extraIni_ = "useFixedFunctionPipe=1\ncubeMapCount=1\nrenderTextureSize=32\n";
+        LitTriangle::SetUp();
+    }
+    void TearDown() override {
+        if (bound_) rendererEntries.APIDLLsetMultiTextureBlend(0);
+        LitTriangle::TearDown();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, FixedPipelineCube, ::testing::Values("qeldx8tl.dll"));
+
+// Without programs the bump cube type modulates stage 0 (slot 1's texture) by the lit colour
+// and leaves the cube map on stage 3 out.
+TEST_P(FixedPipelineCube, BumpCubeTypeUsesStageZeroOnly) {
+    for (int face = 0; face < 6; ++face) {
+        ASSERT_EQ(rendererEntries.APIDLLbeginCubeMapRender(0, face), 1);
+        rendererEntries.APIDLLsetViewport(0, 0, 32, 32, 1, 1000);
+        ASSERT_EQ(rendererBeginScene(), 1);
+        drawRect({0, 0, 32, 32}, 0, 1, 0, 1, 0);
+        rendererEndScene();
+        rendererEntries.APIDLLendCubeMapRender();
+    }
+    rendererEntries.APIDLLselectCubeTexture(0, 2);
+    drawTriangle(false, 2, [] {
+        rendererEntries.APIDLLselectTextureByHandle(rendererEntries.APIDLLgetTextureHandle(), 1);
+        rendererEntries.APIDLLsetMultiTextureBlend(4);
+    });
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 75, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
+}
+
 }  // namespace
 
 namespace {
