@@ -466,6 +466,29 @@ TEST_P(FixedPipeline, ZeroLightDirectionLightsAlongX) {
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3) << "a normal against +x is fully lit";
 }
 
+// Type 1 on the fixed stages: the dot product of the normal map (slot 1) with the lit colour,
+// the ambient texture factor added, times the base texel (slot 0).
+TEST_P(FixedPipeline, DotProductTypeAddsTheAmbientFactor) {
+    drawTriangle(false, 2, [] {
+        static std::vector<std::uint8_t> pixels(32 * 32, 1), opacity(32 * 32, 255);
+        std::uint8_t palette[768] = {};
+        palette[3] = 204, palette[4] = 128, palette[5] = 230;
+        std::uint8_t record[80] = {};
+        std::memcpy(record + 8, "dot3map.raw", 12);
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 1);
+        rendererEntries.APIDLLsetMultiTextureBlend(1);
+    });
+    rendererEntries.APIDLLsetMultiTextureBlend(0);
+    auto decoded = [](int b) { return static_cast<float>(b) / 255.0f * 2 - 1; };
+    const float lit = decoded(191);  // sun 0.5 and ambient 0.25 on the vertices, as a byte
+    const float d = lit * (decoded(204) + decoded(128) + decoded(230));
+    const float scale = d + 63.0f / 255.0f;
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), scale * 200, 4);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), scale * 100, 4);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), scale * 40, 4);
+}
+
 class FixedPipelineCube : public LitTriangle {
 protected:
     void SetUp() override {
