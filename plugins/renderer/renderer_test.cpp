@@ -432,6 +432,22 @@ TEST_P(LitTriangle, DynamicLightsAddTheirColour) {
     EXPECT_NEAR(static_cast<int>(six & 0xFF), 30, 3);
 }
 
+// The processor-lit list keeps the decal program in the bump types: its colours are light,
+// not a vector. Slot 1 (stage 0 of type 1) holds the same texture as slot 0.
+TEST_P(LitTriangle, ProcessorLitListInBumpTypeDrawsAsDecal) {
+    if (!tl()) GTEST_SKIP() << "device lighting only";
+    drawTriangle(false, 2, [] {
+        addRedLights<6>();
+        rendererEntries.APIDLLselectTextureByHandle(rendererEntries.APIDLLgetTextureHandle(), 1);
+        rendererEntries.APIDLLsetMultiTextureBlend(1);
+    });
+    rendererEntries.APIDLLsetMultiTextureBlend(0);
+    rendererEntries.APIDLLresetDynamicLight();
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 200, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
+}
+
 class FixedPipeline : public LitTriangle {
 protected:
     void SetUp() override {
