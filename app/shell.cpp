@@ -15,6 +15,7 @@
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
@@ -106,13 +107,16 @@ void stepMouse() {
     }
 }
 
-// The desktop's part of the frame: its windows and menus over the scene.
+// The desktop's part of the frame: its windows and menus over the scene, in the renderer's
+// locked frame when one draws the scene.
 class CShellFrameServices : public CFrameServices {
 public:
     void present() override {
         if (desktop) {
             desktop->idle();
-            desktop->drawAll();
+            drawOverFrame([] { desktop->drawAll(); });
+        } else {
+            drawOverFrame([] {});
         }
         CFrameServices::present();
     }

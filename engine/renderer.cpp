@@ -405,6 +405,12 @@ int unlockScreenFrame(int release) {
     return rendererEntries.APIDLLunlockFrame ? rendererEntries.APIDLLunlockFrame(release) : 0;
 }
 
+void drawOverFrame(const std::function<void()>& draw) {
+    const bool locked = lockScreenFrame() != 0;
+    draw();
+    if (locked) unlockScreenFrame(0);
+}
+
 namespace {
 
 // The bound library as the video layer sees it: it presents the frames while it is active.
