@@ -928,8 +928,9 @@ TEST_P(Renderer, MenuBarDrawsIntoTheLockedFrameOverTheScene) {
     clipRight = clipBottom = kSize - 1;
     clipWidth = clipHeight = kSize;
     CMenuBar bar;
-    bar.addMenu(SMenu{}, "Fly");
-    const int barRows = CMenuBar::kBarHeight;
+    bar.addMenu(1, "Fly");
+    bar.width = kSize;
+    const int barRows = bar.height;
 
     // The bar as the software frame gets it, then a software frame without it.
     std::fill(software_.begin(), software_.end(), 0x00FF00u);
