@@ -897,6 +897,17 @@ TEST_P(BumpQuad, MeshWithoutBasisDrawsAndStaysInBlendTypeZero) {
     rendererEndScene();
 }
 
+TEST_P(BumpQuad, MeshDrawnWithMoreVerticesThanItHoldsDrawsThePlainWay) {
+    const float headOn[3] = {0, 0, 1};
+    const float plain[3] = {(kSun + kAmbient) * kBase[0], (kSun + kAmbient) * kBase[1], (kSun + kAmbient) * kBase[2]};
+    const int handle = rendererEntries.APIDLLallocOptimizedMesh(3, 1, 0, 0);
+    ASSERT_NE(handle, 0);
+    handles_.push_back(handle);
+    std::uint32_t state = 0;
+    expectColour(draw(handle, state, 0, headOn, false), plain, "the whole quad, lit");
+    EXPECT_EQ(state, 0u) << "nothing copied into the three-vertex buffer";
+}
+
 }  // namespace
 
 namespace {
