@@ -30,6 +30,7 @@
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
@@ -132,8 +133,14 @@ void startUp(int, char**) {
         setKeyboardFlush(flushKeyboard);
     });
     step("loadUserCameras", [] { loadUserCameras(); });
-    step("initTexture", [] { initTexture(textureCacheSize); });
     step("CMini3D::init", [] { CMini3D::init(); });
+    step("initTexture", [] {
+        setTextureCacheSetting(&textureCacheSize);
+        setTextureImageReader(readTextureImage);
+        setTextureFileLister(listImageFiles);
+        initTexture(textureCacheSize);
+        setTextureCache(&textureCacheEntries());
+    });
     step("allocModelWorkBuffer", [] { allocModelWorkBuffer(5000); });
     step("loadUIFonts", [] { loadUIFonts(); });
     step("showLoadingScreen", [] {
@@ -256,7 +263,10 @@ void shutDown() {
     step("unloadUIFonts", [] { unloadUIFonts(); });
     step("freeModelWorkBuffer", [] { freeModelWorkBuffer(); });
     step("CMini3D::free", [] { CMini3D::free(); });
-    step("freeTextureCache", [] { freeTextureCache(); });
+    step("shutdownTexture", [] {
+        setTextureCache(nullptr);
+        shutdownTexture();
+    });
     step("saveUserCameras", [] { saveUserCameras(); });
     step("shutdown2d", [] { shutdown2d(); });
     step("deleteManagers", [] {
