@@ -26,6 +26,7 @@
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
 #include "core/models/modelbuffer.h"
+#include "core/models/simplemodel.h"
 #include "core/net/network.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
@@ -141,7 +142,10 @@ void startUp(int, char**) {
         initTexture(textureCacheSize);
         setTextureCache(&textureCacheEntries());
     });
-    step("allocModelWorkBuffer", [] { allocModelWorkBuffer(5000); });
+    step("allocModelWorkBuffer", [] {
+        allocModelWorkBuffer(5000);
+        allocFrameScratchList();
+    });
     step("loadUIFonts", [] { loadUIFonts(); });
     step("showLoadingScreen", [] {
         showLoadingScreen();
@@ -261,7 +265,10 @@ void shutDown() {
     });
     step("stopJoysticks", [] { Joystick::joystickManager->stop(); });
     step("unloadUIFonts", [] { unloadUIFonts(); });
-    step("freeModelWorkBuffer", [] { freeModelWorkBuffer(); });
+    step("freeModelWorkBuffer", [] {
+        freeFrameScratchList();
+        freeModelWorkBuffer();
+    });
     step("CMini3D::free", [] { CMini3D::free(); });
     step("shutdownTexture", [] {
         setTextureCache(nullptr);

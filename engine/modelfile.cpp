@@ -23,6 +23,8 @@ std::int32_t* allocateBlock(std::int32_t length) {
     return raw + 1;
 }
 
+void releaseBlock(std::int32_t* block) { delete[] (block - 1); }
+
 std::int32_t* loadModel(const char* name, int depth);
 
 std::int32_t* extentsOf(std::int32_t* result, const std::int32_t* block, const char* name, int depth) {
@@ -119,12 +121,12 @@ std::int32_t* loadModel(const char* name, int depth) {
     const std::size_t got = std::fread(block, 1, static_cast<std::size_t>(size), file);
     closePodFileStream(file);
     if (got != static_cast<std::size_t>(size)) {
-        freeModelStruct(block);
+        releaseBlock(block);
         GTFO("Model file read error: %s", name);
         return nullptr;
     }
     if (size < 4 || (block[0] != 20 && block[0] != 32)) {
-        freeModelStruct(block);
+        releaseBlock(block);
         GTFO("Invalid model: %s", name);
         return nullptr;
     }
@@ -141,7 +143,7 @@ void freeModelStruct(std::int32_t* block) {
         GTFO("modelStruct is no more!");
         return;
     }
-    delete[](block - 1);
+    releaseBlock(block);
 }
 
 std::int32_t modelBlockLength(const std::int32_t* block) { return block ? block[-1] : 0; }

@@ -79,6 +79,7 @@ TEST_F(ModelFileTest, AReferenceRecordTakesTheNamedFilesExtentsAndLoopsStop) {
 
 TEST_F(ModelFileTest, LoadFailuresStopWithTheirMessages) {
     write("two.bin", words({2, 0, 0}));
+    write("old.bin", words({38, 0, 0}));
     write("empty.bin", "");
     write("a.bin.txt", model(65536, {1, 2, 3}));
     write("short.bin", words({20, 65536, 2, 0, 1000, 1, 2, 3}));

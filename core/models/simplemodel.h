@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "core/models/material.h"
 #include "engine/vertex.h"
@@ -72,4 +73,15 @@ public:
 
 private:
     void computeBasis();
+    // Room for the builders: one frame of the build limits.
+    void prepareToBuild();
+    int addVertexForFace(const SVertex& record, const char* tooMany);
+
+    // Frame 0's vertices by their eight values, for logVertex; entries below indexedCount_.
+    std::unordered_multimap<std::uint64_t, int> vertexIndex_;
+    int indexedCount_ = 0;
 };
+
+// Shows the warning save gives for vertices without normals; start-up points it at the
+// designer's warning box. Null restores the debug output.
+void setSimpleModelWarning(void (*show)(const char* text));
