@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/math/xform.h"
+#include "core/models/edmesh.h"
 #include "core/models/stripper.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -559,4 +560,79 @@ void CSimpleModel::shrinkLists() {
 void CSimpleModel::listTextureFiles(std::FILE* file) const {
     if (material.texture.name[0]) ::listTextureFiles(material.texture.name, file);
     if (material.bumpTexture.name[0]) ::listTextureFiles(material.bumpTexture.name, file);
+}
+
+void CSimpleModel::fromEdMesh(CEdMesh& mesh) {
+    mesh.isValid();
+    if (mesh.materialCount() != 1 || mesh.partCount() != 1) {
+        GTFO("CSimpleModel::fromEdMesh - material and part count must be 1");
+        return;
+    }
+    freeAll();
+    vertexCount = mesh.vertexCount();
+    faceCount = mesh.faceCount();
+    frameCount = mesh.frameCount();
+    material.texture = STextureRef{};
+    material.bumpTexture = STextureRef{};
+    std::snprintf(material.texture.name, sizeof material.texture.name, "%.63s", mesh.material(0).texture);
+    std::snprintf(material.bumpTexture.name, sizeof material.bumpTexture.name, "%.63s", mesh.material(0).heightMap);
+    allocMemory(vertexCount, faceCount);
+    for (int f = 0; f < frameCount; ++f)
+        for (int i = 0; i < vertexCount; ++i) {
+            const SMeshVertex& m = mesh.vertex(i, f);
+            SVertex& v = vertices[static_cast<std::size_t>(f) * vertexCapacity + i];
+            v = {static_cast<float>(m.position.x),
+                 static_cast<float>(m.position.y),
+                 static_cast<float>(m.position.z),
+                 static_cast<float>(m.normal.x),
+                 static_cast<float>(m.normal.y),
+                 static_cast<float>(m.normal.z),
+                 m.u,
+                 m.v};
+        }
+    for (int i = 0; i < faceCount; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t index = mesh.face(i).vertex[k];
+            if (index > 65535) {
+                GTFO("CSimpleModel::fromEdMesh - too many vertices");
+                return;
+            }
+            faces[3 * i + k] = static_cast<std::uint16_t>(index);
+        }
+    optimizeFaceOrder();
+    resetBounds();
+    computeBasis();
+}
+
+void CSimpleModel::toEdMesh(CEdMesh& mesh) {
+    mesh.clear();
+    if (frameCount == 0) return;
+    mesh.setMaterialCount(1);
+    mesh.setPartCount(1);
+    mesh.setFrameCount(frameCount);
+    mesh.setVertexCount(vertexCount);
+    mesh.setFaceCount(faceCount);
+    for (int f = 0; f < frameCount; ++f)
+        for (int i = 0; i < vertexCount; ++i) {
+            const SVertex& v = vertices[static_cast<std::size_t>(f) * vertexCapacity + i];
+            SMeshVertex& m = mesh.vertex(i, f);
+            m.position = SVector(v.x, v.y, v.z);
+            m.normal = SVector(v.nx, v.ny, v.nz);
+            m.u = v.u;
+            m.v = v.v;
+        }
+    for (int i = 0; i < faceCount; ++i) {
+        SMeshFace& face = mesh.face(i);
+        for (int k = 0; k < 3; ++k) {
+            face.vertex[k] = faces[3 * i + k];
+            face.u[k] = vertices[faces[3 * i + k]].u;
+            face.v[k] = vertices[faces[3 * i + k]].v;
+        }
+        face.part = 0;
+        face.material = 0;
+    }
+    std::snprintf(mesh.part(0).name, sizeof mesh.part(0).name, "TheOnlyPart");
+    std::snprintf(mesh.material(0).texture, sizeof mesh.material(0).texture, "%s", material.texture.name);
+    std::snprintf(mesh.material(0).heightMap, sizeof mesh.material(0).heightMap, "%s", material.bumpTexture.name);
+    mesh.isValid();
 }

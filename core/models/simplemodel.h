@@ -10,6 +10,7 @@
 #include "core/models/material.h"
 #include "engine/vertex.h"
 
+class CEdMesh;
 class CInStream;
 class COutStream;
 struct SXform;
@@ -53,6 +54,9 @@ public:
     // An untextured MRGL polygon: the count at word 1, position indices from word 6.
     void addMRGLPolygon(const std::int32_t* polygon, const std::int32_t* positions, int positionCount);
     void optimizeFaceOrder();
+    // The mesh must hold exactly one material and one part.
+    void fromEdMesh(CEdMesh& mesh);
+    void toEdMesh(CEdMesh& mesh);
     void shrinkLists();
     STextureRef& getTexture() { return material.texture; }
     void listTextureFiles(std::FILE* file) const;

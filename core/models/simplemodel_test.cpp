@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/edmesh.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
 #include "support/charstream.h"
@@ -169,6 +170,25 @@ TEST(SimpleModel, BuildersShareOnlyIdenticalVerticesAndCheckTheirIndices) {
     polygon[12] = 13;  // past the list
     EXPECT_FATAL(mrgl.addMRGLFace(polygon, positions, nullptr, 10, 3),
                  "CSimpleModel::addMRGLFace - bad vertex index 13");
+}
+
+TEST(SimpleModel, MeshConversionsKeepVerticesFacesAndNames) {
+    CSimpleModel model;
+    loadText(model, header(3, 1, 1) + "v1\n0.5,1,32,1,0,tex.raw\n\"bump.raw\"\n" + kTriangle);
+    CEdMesh mesh;
+    model.toEdMesh(mesh);
+    EXPECT_EQ(mesh.vertexCount(), 3);
+    EXPECT_STREQ(mesh.part(0).name, "TheOnlyPart");
+    EXPECT_STREQ(mesh.material(0).heightMap, "bump.raw");
+    EXPECT_FLOAT_EQ(mesh.face(0).u[0], 0.5f);
+    CSimpleModel back;
+    back.fromEdMesh(mesh);
+    back.material.diffuse = 0.5f;  // only the names come from the mesh
+    back.material.transparent = 1;
+    EXPECT_EQ(saved(back), saved(model));
+    EXPECT_NE(back.basis, nullptr);  // a bump name brings basis vectors
+    mesh.setPartCount(2);
+    EXPECT_FATAL(back.fromEdMesh(mesh), "CSimpleModel::fromEdMesh - material and part count must be 1");
 }
 
 }  // namespace
