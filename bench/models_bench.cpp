@@ -65,7 +65,7 @@ void BM_BaselineRecordLines(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineRecordLines)->Arg(1)->Arg(10)->Apply(fixedIterations);
 
-// A part of n distinct vertices as quads of textured MRGL polygons (four points each).
+// A part of about n distinct vertices as quads of textured MRGL polygons (four points each).
 struct SPart {
     std::vector<std::int32_t> positions;
     std::vector<std::int32_t> polygons;  // records back to back
@@ -73,7 +73,8 @@ struct SPart {
         const int side = static_cast<int>(std::sqrt(static_cast<double>(n)));
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) positions.insert(positions.end(), {x * 256, y * 256, 0});
-        for (int y = 0; y + 1 < side; ++y)
+        // Quads over every other row pair: a part's faces stay within the builders' limit.
+        for (int y = 0; y + 1 < side; y += 2)
             for (int x = 0; x + 1 < side; ++x) {
                 const int a = y * side + x;
                 polygons.insert(polygons.end(), {14, 4, 0, 0, 65536, 0});
