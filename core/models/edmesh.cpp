@@ -451,3 +451,212 @@ void CEdMesh::makeSinglePart() {
     parts_.resize(1);
     std::snprintf(parts_[0].name, sizeof parts_[0].name, "TheOnlyPart");
 }
+
+void CEdMesh::stripMaterials() {
+    for (int i = 0; i < faceCount_; ++i) {
+        SMeshFace& f = faces_[static_cast<std::size_t>(i)];
+        f.material = 0;
+        for (int k = 0; k < 3; ++k) f.u[k] = f.v[k] = 0;
+    }
+    for (auto& frame : frames_)
+        for (SMeshVertex& v : frame) v.u = v.v = 0;
+    materials_.assign(1, SMeshMaterial{});
+    std::snprintf(materials_[0].texture, sizeof materials_[0].texture, "notexture.tif");
+}
+
+void CEdMesh::discardUnusedMaterials() {
+    if (materialCount() < 2 || faceCount_ == 0) return;
+    std::vector<int> used(materials_.size(), 0);
+    for (int i = 0; i < faceCount_; ++i) {
+        const int m = faces_[static_cast<std::size_t>(i)].material;
+        material(m);  // checked
+        if (m >= 0 && m < materialCount()) used[static_cast<std::size_t>(m)] = 1;
+    }
+    std::vector<int> renumber(materials_.size(), -1);
+    std::vector<SMeshMaterial> kept;
+    for (std::size_t m = 0; m < materials_.size(); ++m)
+        if (used[m]) {
+            renumber[m] = static_cast<int>(kept.size());
+            kept.push_back(materials_[m]);
+        }
+    if (kept.size() == materials_.size()) return;
+    for (int i = 0; i < faceCount_; ++i) {
+        std::int32_t& m = faces_[static_cast<std::size_t>(i)].material;
+        m = renumber[static_cast<std::size_t>(m)];
+    }
+    materials_ = std::move(kept);
+}
+
+void CEdMesh::discardUnusedParts() {
+    if (partCount() < 2) return;
+    if (faceCount_ == 0) {
+        parts_.resize(1);
+        std::snprintf(parts_[0].name, sizeof parts_[0].name, "TheOnlyPart");
+        return;
+    }
+    std::vector<int> used(parts_.size(), 0);
+    for (int i = 0; i < faceCount_; ++i) {
+        const int p = faces_[static_cast<std::size_t>(i)].part;
+        part(p);
+        if (p >= 0 && p < partCount()) used[static_cast<std::size_t>(p)] = 1;
+    }
+    std::vector<SMeshPart> kept;
+    for (std::size_t p = 0; p < parts_.size(); ++p)
+        if (used[p]) {
+            parts_[p].firstFace = static_cast<std::int32_t>(kept.size());
+            kept.push_back(parts_[p]);
+        }
+    if (kept.size() == parts_.size()) return;
+    for (int i = 0; i < faceCount_; ++i) {
+        std::int32_t& p = faces_[static_cast<std::size_t>(i)].part;
+        p = parts_[static_cast<std::size_t>(p)].firstFace;
+    }
+    parts_ = std::move(kept);
+}
+
+void CEdMesh::deleteFrames(int first, int last) {
+    if (first > last || first < 0 || last >= frameCount()) {
+        GTFO("CEdMesh::deleteFrames - invalid frame range");
+        return;
+    }
+    if (first <= 0 && last >= frameCount() - 1) {
+        GTFO("CEdMesh::deleteFrames - can't delete all frames");
+        return;
+    }
+    frames_.erase(frames_.begin() + first, frames_.begin() + last + 1);
+}
+
+void CEdMesh::scale(const SVector& factors) {
+    for (auto& frame : frames_)
+        for (int i = 0; i < vertexCount_; ++i) {
+            SVector& p = frame[static_cast<std::size_t>(i)].position;
+            p = SVector(p.x * factors.x, p.y * factors.y, p.z * factors.z);
+        }
+}
+
+void CEdMesh::appendMesh(const CEdMesh& other) {
+    if (&other == this || other.faceCount_ == 0 || other.parts_.empty() || other.vertexCount_ == 0) return;
+    if (faceCount_ == 0 || parts_.empty() || vertexCount_ == 0) {
+        copyFrom(other);
+        return;
+    }
+    if (other.frameCount() != frameCount()) {
+        GTFO("CEdMesh::appendMesh - frame count mismatch (%d and %d)", frameCount(), other.frameCount());
+        return;
+    }
+    const int vo = vertexCount_, fo = faceCount_, mo = materialCount(), po = partCount();
+    setVertexCount(vo + other.vertexCount_);
+    setFaceCount(fo + other.faceCount_);
+    materials_.insert(materials_.end(), other.materials_.begin(), other.materials_.end());
+    for (const SMeshPart& p : other.parts_) {
+        parts_.push_back(p);
+        if (parts_.back().parent >= 0) parts_.back().parent += po;
+    }
+    for (std::size_t fr = 0; fr < frames_.size(); ++fr)
+        std::copy(other.frames_[fr].begin(), other.frames_[fr].begin() + other.vertexCount_, frames_[fr].begin() + vo);
+    for (int i = 0; i < other.faceCount_; ++i) {
+        const SMeshFace& from = other.faces_[static_cast<std::size_t>(i)];
+        SMeshFace& to = faces_[static_cast<std::size_t>(fo + i)];
+        to = SMeshFace{};
+        for (int k = 0; k < 3; ++k) {
+            to.vertex[k] = from.vertex[k] + vo;
+            to.u[k] = from.u[k];
+            to.v[k] = from.v[k];
+        }
+        to.part = from.part + po;
+        to.material = from.material + mo;
+        to.normal = from.normal;
+    }
+}
+
+void CEdMesh::buildFromMeshes(int count, const CEdMesh* const* meshes) {
+    clear();
+    for (int i = 0; i < count; ++i) appendMesh(*meshes[i]);
+}
+
+void CEdMesh::extractOnePartOneMaterial(int partIndex, int materialIndex, CEdMesh& target) {
+    target.clear();
+    target.setFrameCount(frameCount());
+    if (partIndex < 0 || partIndex >= partCount()) {
+        GTFO("CEdMesh::extractOnePartOneMaterial - invalid partIndex %d, partCount=%d", partIndex, partCount());
+        return;
+    }
+    if (materialIndex < 0 || materialIndex >= materialCount()) {
+        GTFO("CEdMesh::extractOnePartOneMaterial - invalid materialIndex %d, materialCount=%d", materialIndex,
+             materialCount());
+        return;
+    }
+    if (vertexCount_ == 0 || faceCount_ == 0) return;
+    target.parts_.assign(1, parts_[static_cast<std::size_t>(partIndex)]);
+    target.materials_.assign(1, materials_[static_cast<std::size_t>(materialIndex)]);
+    for (int i = 0; i < vertexCount_; ++i) frames_[0][static_cast<std::size_t>(i)].tag = -1;
+    for (int i = 0; i < faceCount_; ++i) {
+        const SMeshFace& from = faces_[static_cast<std::size_t>(i)];
+        if (from.part != partIndex || from.material != materialIndex) continue;
+        SMeshFace copy;
+        for (int k = 0; k < 3; ++k) {
+            SMeshVertex& source = vertex(from.vertex[k], 0);
+            if (source.tag < 0) {
+                const int index = target.vertexCount_;
+                target.setVertexCount(index + 1);
+                for (std::size_t fr = 0; fr < frames_.size(); ++fr)
+                    target.frames_[fr][static_cast<std::size_t>(index)] =
+                        frames_[fr][static_cast<std::size_t>(from.vertex[k])];
+                source.tag = index;
+            }
+            copy.vertex[k] = source.tag;
+            copy.u[k] = from.u[k];
+            copy.v[k] = from.v[k];
+        }
+        target.setFaceCount(target.faceCount_ + 1);
+        target.faces_[static_cast<std::size_t>(target.faceCount_ - 1)] = copy;
+    }
+    target.discardUnusedParts();
+    target.discardUnusedMaterials();
+}
+
+namespace {
+// Drops the faces whose three corners are not all different, keeping the others in order.
+int dropDegenerateFaces(std::vector<SMeshFace>& faces, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        SMeshFace& f = faces[static_cast<std::size_t>(i)];
+        f.deleted = f.vertex[0] == f.vertex[1] || f.vertex[1] == f.vertex[2] || f.vertex[0] == f.vertex[2];
+        if (!f.deleted) faces[static_cast<std::size_t>(kept++)] = f;
+    }
+    return kept;
+}
+}  // namespace
+
+void CEdMesh::optimize() {
+    isValid();
+    const bool status = showStatus;
+    if (vertexCount_ < 2000 && faceCount_ < 3000) {
+        showMeshStatus("Optimizing mesh...");
+        showStatus = false;
+    }
+    setFaceCount(dropDegenerateFaces(faces_, faceCount_));
+    discardUnusedMaterials();
+    discardUnusedParts();
+    weldVertices();
+    setFaceCount(dropDegenerateFaces(faces_, faceCount_));
+    computeFaceNormals();
+    showStatus = status;
+}
+
+void CEdMesh::prepareForMini3D() {
+    const bool status = showStatus;
+    if (vertexCount_ < 2000 && faceCount_ < 3000) {
+        showMeshStatus("Massaging mesh for use with mini3d...");
+        showStatus = false;
+    }
+    duplicateVerticesForUVs(true);
+    auto first = faces_.begin(), last = faces_.begin() + faceCount_;
+    if (materialCount() > 1)
+        std::stable_sort(first, last, [](const SMeshFace& a, const SMeshFace& b) { return a.material < b.material; });
+    if (partCount() > 1)
+        std::stable_sort(first, last, [](const SMeshFace& a, const SMeshFace& b) { return a.part < b.part; });
+    optimizeVertexOrder();
+    isValid();
+    showStatus = status;
+}

@@ -86,6 +86,16 @@ public:
     void duplicateVerticesForUVs(bool compareNormals);
     void optimizeVertexOrder();
     void makeSinglePart();
+    void stripMaterials();
+    void discardUnusedMaterials();
+    void discardUnusedParts();
+    void deleteFrames(int first, int last);
+    void scale(const SVector& factors);
+    void appendMesh(const CEdMesh& other);
+    void buildFromMeshes(int count, const CEdMesh* const* meshes);
+    void extractOnePartOneMaterial(int partIndex, int materialIndex, CEdMesh& target);
+    void optimize();
+    void prepareForMini3D();
 
     int vertexCount() const { return vertexCount_; }
     int faceCount() const { return faceCount_; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/testing/fatal_testing.h"
@@ -104,6 +105,73 @@ TEST(EdMesh, ChecksNameTheBadIndexAndTheCount) {
     EXPECT_FATAL(mesh.setPartCount(0), "CEdMesh::setPartCount - count of 0 is no bueno");
     mesh.setFrameCount(3);
     EXPECT_EQ(mesh.vertex(3, 2).position.x, 1.0);  // added frames copy the one before
+}
+
+// Two squares side by side: part 0 with material 1, part 1 with material 0; material 2 and
+// part 2 are used by nothing.
+void twoPieces(CEdMesh& mesh) {
+    mesh.setVertexCount(6);
+    for (int i = 0; i < 6; ++i) mesh.vertex(i).position = SVector(i / 2, i % 2, 0);
+    mesh.setFaceCount(4);
+    mesh.setMaterialCount(3);
+    mesh.setPartCount(3);
+    const int corners[4][3] = {{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}};
+    for (int f = 0; f < 4; ++f) {
+        setFace(mesh, f, corners[f][0], corners[f][1], corners[f][2], 0, 0, 0);
+        mesh.face(f).part = f < 2 ? 0 : 1;
+        mesh.face(f).material = f < 2 ? 1 : 0;
+    }
+    for (int m = 0; m < 3; ++m) std::snprintf(mesh.material(m).texture, 256, "m%d.raw", m);
+    for (int p = 0; p < 3; ++p) std::snprintf(mesh.part(p).name, 64, "p%d", p);
+}
+
+TEST(EdMesh, PiecesAreExtractedByPartAndMaterialWithTheirOwnVertices) {
+    CEdMesh mesh;
+    twoPieces(mesh);
+    CEdMesh piece;
+    mesh.extractOnePartOneMaterial(1, 0, piece);
+    EXPECT_EQ(piece.faceCount(), 2);
+    EXPECT_EQ(piece.vertexCount(), 4);
+    EXPECT_STREQ(piece.part(0).name, "p1");
+    EXPECT_STREQ(piece.material(0).texture, "m0.raw");
+    EXPECT_EQ(piece.vertex(piece.face(0).vertex[0]).position.x, 1.0);  // source vertex 2
+    mesh.extractOnePartOneMaterial(0, 0, piece);                       // nothing has that pair
+    EXPECT_EQ(piece.faceCount(), 0);
+    EXPECT_FATAL(mesh.extractOnePartOneMaterial(3, 0, piece),
+                 "CEdMesh::extractOnePartOneMaterial - invalid partIndex 3, partCount=3");
+}
+
+TEST(EdMesh, UnusedMaterialsAndPartsAreDroppedAndAppendingOffsetsIndices) {
+    CEdMesh mesh;
+    twoPieces(mesh);
+    mesh.discardUnusedMaterials();
+    mesh.discardUnusedParts();
+    EXPECT_EQ(mesh.materialCount(), 2);
+    EXPECT_EQ(mesh.partCount(), 2);
+    EXPECT_STREQ(mesh.material(mesh.face(0).material).texture, "m1.raw");
+    CEdMesh other;
+    twoPieces(other);
+    other.part(1).parent = 0;
+    mesh.appendMesh(other);
+    EXPECT_EQ(mesh.faceCount(), 8);
+    EXPECT_EQ(mesh.face(4).vertex[1], 6 + 2);
+    EXPECT_EQ(mesh.face(4).part, 2);
+    EXPECT_EQ(mesh.face(4).material, 2 + 1);
+    EXPECT_EQ(mesh.part(2 + 1).parent, 2);
+    EXPECT_TRUE(mesh.isValid());
+}
+
+TEST(EdMesh, OptimizeDropsDegenerateFacesAndWeldsWhatIsLeft) {
+    CEdMesh mesh;
+    square(mesh);
+    mesh.setFaceCount(3);
+    setFace(mesh, 0, 0, 1, 2, 0, 0, 0);
+    setFace(mesh, 1, 2, 1, 3, 0, 0, 0);
+    setFace(mesh, 2, 1, 1, 3, 0, 0, 0);  // degenerate
+    mesh.optimize();
+    mesh.optimizeVertexOrder();
+    EXPECT_EQ(mesh.faceCount(), 2);
+    EXPECT_EQ(mesh.vertexCount(), 4);
 }
 
 }  // namespace
