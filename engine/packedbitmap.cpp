@@ -29,7 +29,9 @@ constexpr std::size_t kHeaderSize = 28;
 std::size_t runBytes(std::uint32_t count) { return 4 + ((count + 3) & ~3u); }
 
 std::uint8_t* defaultReadBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
-    std::uint8_t* out = buffer ? buffer : new (std::nothrow) std::uint8_t[size ? size : 1]();
+    // A buffer made here is freed when a fatal report returns or unwinds.
+    std::unique_ptr<std::uint8_t[]> owned(buffer ? nullptr : new (std::nothrow) std::uint8_t[size ? size : 1]());
+    std::uint8_t* out = buffer ? buffer : owned.get();
     if (!out) {
         GTFO("Unable to allocate %u bytes for bitmap file (%s).", size, name);
         return nullptr;
@@ -37,11 +39,15 @@ std::uint8_t* defaultReadBitmapFile(const char* name, std::uint8_t* buffer, std:
     std::FILE* file = openPodFileStream("art", name, "rb");
     if (!file) {
         GTFO("Unable to open bitmap file (%s).", name);
-        return out;
+        return nullptr;
     }
     const std::size_t got = std::fread(out, 1, size, file);
     closePodFileStream(file);
-    if (got != size) GTFO("Unable to read bitmap file (%s).", name);
+    if (got != size) {
+        GTFO("Unable to read bitmap file (%s).", name);
+        return nullptr;
+    }
+    owned.release();
     return out;
 }
 void noEdge(int, int, int, int, int, int, int) {}

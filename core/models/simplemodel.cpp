@@ -344,8 +344,9 @@ void CSimpleModel::envMap() {
         o = v;
         const float k = 2 * (v.nx * e[0] + v.ny * e[1] + v.nz * e[2]);
         const float r[3] = {k * v.nx - e[0], k * v.ny - e[1], k * v.nz - e[2]};
+        // The inverse is kept as a 4 x 4, rows of four.
         o.u = (m[0] * r[0] + m[1] * r[1] + m[2] * r[2] + 1) / 2;
-        o.v = (m[6] * r[0] + m[7] * r[1] + m[8] * r[2] + 1) / 2;
+        o.v = (m[8] * r[0] + m[9] * r[1] + m[10] * r[2] + 1) / 2;
     }
     CMini3D::enableBlending();
     setMini3DDestBlend(1);

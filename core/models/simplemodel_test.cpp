@@ -191,4 +191,28 @@ TEST(SimpleModel, MeshConversionsKeepVerticesFacesAndNames) {
     EXPECT_FATAL(back.fromEdMesh(mesh), "CSimpleModel::fromEdMesh - material and part count must be 1");
 }
 
+TEST(SimpleModel, TheEnvironmentPassReflectsTheViewThroughTheNormals) {
+    ScopedDrawState state;
+    allocFrameScratchList();
+    CSimpleModel model;
+    loadText(model, header(3, 1, 1) + "1,1,32,0,1, t.raw\n" +
+                        "0,0,5,0,0,-1,0,0\n1,0,5,0,0,-1,0,0\n0,1,5,0,0,-1,0,0\n0,1,2\n");
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    CMini3D::translateTo(0, 0, 10);
+    FakeRenderer fake;
+    rendererEntries.APIDLLpolyList = FakeRenderer::polyList;
+    rendererActive = 1;
+    model.envMap();
+    ASSERT_EQ(FakeRenderer::lists.size(), 1u);
+    const auto* v = static_cast<const SVertex*>(FakeRenderer::lists[0].vertices);
+    // Looking straight at a face whose normal points back: the reflection points back too,
+    // so u sits at the middle and v at the end of the map.
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_NEAR(v[0].v, 0.0f, 1e-6);
+    EXPECT_EQ(CMini3D::blendingEnabled, 0);
+    freeFrameScratchList();
+}
+
 }  // namespace
