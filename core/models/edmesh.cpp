@@ -185,6 +185,17 @@ SMeshPart& CEdMesh::part(int index) {
     return parts_[static_cast<std::size_t>(index)];
 }
 
+bool CEdMesh::importS3D(const char* path, char* errorText) {
+    clear();
+    const char* reason = "S3D files cannot be read yet";
+    if (errorText) {
+        std::snprintf(errorText, 256, "%s", reason);
+        return false;
+    }
+    GTFO("Can't import %s:\n%s", path, reason);
+    return false;
+}
+
 bool CEdMesh::isValid(char* errorText) {
     char reason[256] = {};
     for (int i = 0; i < faceCount_ && !reason[0]; ++i) {

@@ -73,6 +73,9 @@ public:
     SMeshMaterial& material(int index);
     SMeshPart& part(int index);
 
+    // Reads an S3D file; false with the reason in errorText (256 bytes), or fatal without
+    // it. The reader has not joined yet: every file fails and leaves the mesh cleared.
+    bool importS3D(const char* path, char* errorText = nullptr);
     // errorText (256 bytes) takes the first finding; without it a finding is fatal.
     bool isValid(char* errorText = nullptr);
     int addDuplicateVertex(int vertex);
