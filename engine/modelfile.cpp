@@ -23,7 +23,7 @@ std::int32_t* allocateBlock(std::int32_t length) {
     return raw + 1;
 }
 
-void releaseBlock(std::int32_t* block) { delete[] (block - 1); }
+void releaseBlock(std::int32_t* block) { delete[](block - 1); }
 
 std::int32_t* loadModel(const char* name, int depth);
 

@@ -195,8 +195,8 @@ TEST(SimpleModel, TheEnvironmentPassReflectsTheViewThroughTheNormals) {
     ScopedDrawState state;
     allocFrameScratchList();
     CSimpleModel model;
-    loadText(model, header(3, 1, 1) + "1,1,32,0,1, t.raw\n" +
-                        "0,0,5,0,0,-1,0,0\n1,0,5,0,0,-1,0,0\n0,1,5,0,0,-1,0,0\n0,1,2\n");
+    loadText(model,
+             header(3, 1, 1) + "1,1,32,0,1, t.raw\n" + "0,0,5,0,0,-1,0,0\n1,0,5,0,0,-1,0,0\n0,1,5,0,0,-1,0,0\n0,1,2\n");
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const float angles[3] = {0, 0, 0};
     CMini3D::setViewRotation(identity, angles);

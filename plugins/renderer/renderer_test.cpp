@@ -15,8 +15,8 @@
 
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
-#include "engine/texturecache.h"
 #include "engine/testing/draw_state.h"
+#include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "wincore/video.h"
