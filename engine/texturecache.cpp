@@ -434,7 +434,6 @@ void reloadTextureCache() {
         STextureRef ref;
         ref.hint = i;
         copyName(ref.name, gTextureCache->slots[i].name);
-        stageSlots[0] = i;
         gTextureCache->bindSlot(ref, 1, 0);
     }
 }
