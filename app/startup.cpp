@@ -29,10 +29,12 @@
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
 #include "core/models/modelbuffer.h"
+#include "core/models/simplemodel.h"
 #include "core/net/network.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
@@ -151,9 +153,18 @@ void startUp(int, char**) {
         setKeyboardFlush(flushKeyboard);
     });
     step("loadUserCameras", [] { loadUserCameras(); });
-    step("initTexture", [] { initTexture(textureCacheSize); });
     step("CMini3D::init", [] { CMini3D::init(); });
-    step("allocModelWorkBuffer", [] { allocModelWorkBuffer(5000); });
+    step("initTexture", [] {
+        setTextureCacheSetting(&textureCacheSize);
+        setTextureImageReader(readTextureImage);
+        setTextureFileLister(listImageFiles);
+        initTexture(textureCacheSize);
+        setTextureCache(&textureCacheEntries());
+    });
+    step("allocModelWorkBuffer", [] {
+        allocModelWorkBuffer(5000);
+        allocFrameScratchList();
+    });
     step("loadUIFonts", [] { loadUIFonts(); });
     step("showLoadingScreen", [] {
         showLoadingScreen();
@@ -276,9 +287,15 @@ void shutDown() {
         unloadUIFonts();
         deleteDesktop();  // with the windows still open
     });
-    step("freeModelWorkBuffer", [] { freeModelWorkBuffer(); });
+    step("freeModelWorkBuffer", [] {
+        freeFrameScratchList();
+        freeModelWorkBuffer();
+    });
     step("CMini3D::free", [] { CMini3D::free(); });
-    step("freeTextureCache", [] { freeTextureCache(); });
+    step("shutdownTexture", [] {
+        setTextureCache(nullptr);
+        shutdownTexture();
+    });
     step("saveUserCameras", [] { saveUserCameras(); });
     step("shutdown2d", [] { shutdown2d(); });
     step("deleteManagers", [] {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/framebuffer.h"
+#include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "wincore/video.h"
@@ -430,6 +431,7 @@ public:
     bool restoreVideo() override {
         return rendererEntries.APIDLLvideoRestore && rendererEntries.APIDLLvideoRestore() != 0;
     }
+    void reloadTextures() override { reloadTextureCache(); }
 
 private:
     bool bound_ = false;

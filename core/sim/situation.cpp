@@ -29,6 +29,7 @@
 #include "core/terrain/tiledata.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
+#include "engine/texturecache.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "wincore/clock.h"
@@ -847,6 +848,7 @@ void CSituation::resetWorld(bool all) {
     visibleObjects().removeAll();
 
     if (globe) globe->clearStateFlags(1 | 2 | 4 | 32);
+    resetTextureCache();
     services.renewWorldServices(!leavingFlight);
     deleteWorldSingletons();
     gCurrentObject = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "ui/toolkit/menubar.h"
@@ -220,6 +221,34 @@ TEST_P(Renderer, TextureQueriesAndHalfSizeUpload) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 128) << "without the AGP flag a texture is kept at half size";
     textureEdge = 0;
+}
+
+TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
+    std::filesystem::create_directories("art");
+    std::string bluePalette(768, '\0');
+    bluePalette[255 * 3 + 2] = static_cast<char>(255);
+    const struct {
+        const char* stem;
+        std::string palette;
+        std::uint32_t seen;
+    } cases[] = {{"white", std::string(768, '\xFF'), 0xFFFFFFu}, {"blue", bluePalette, 0x0000FFu}};
+    for (const auto& c : cases) {
+        std::ofstream(std::string("art/") + c.stem + ".raw", std::ios::binary) << std::string(32 * 32, '\xFF');
+        std::ofstream(std::string("art/") + c.stem + ".act", std::ios::binary) << c.palette;
+    }
+    initTexture(8);
+    for (const auto& c : cases) {
+        STextureRef ref;
+        std::snprintf(ref.name, sizeof ref.name, "%s.raw", c.stem);
+        rendererClear();
+        ASSERT_EQ(rendererBeginScene(), 1);
+        useTextureRef(ref, 0);
+        drawRect({8, 8, 24, 24}, 1, 1, 1, 1, 1);  // textured
+        rendererEndScene();
+        EXPECT_EQ(pixel(16, 16), c.seen) << c.stem;
+        EXPECT_EQ(pixel(30, 30), 0u) << c.stem;
+    }
+    shutdownTexture();
 }
 
 TEST_P(Renderer, PreTransformedListInBumpBlendIsRefused) {
