@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/flight/variableload.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
@@ -60,6 +61,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CEngineManager(&vehicle);
         case makeTag("elec"):
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
+        case makeTag("vLdm"):
+            return new CVariableLoadManager;
         default:
             return makeFlightPlanPart(tag, vehicle);  // 'plan' and 'fplf', else none
     }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/flight/aeromanager.h"
+#include "core/flight/wheel.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/modelobject.h"
@@ -469,7 +470,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("tCol"), "CCollectiveTrimControl", &newObjectAs<CSubsystem, CCollectiveTrimControl>},
     {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
     {category::subs, makeTag("mixr"), "CMixerSubsystem", &newObjectAs<CSubsystem, CMixerSubsystem>},
-    PENDING(subs, "whls", "CWheelSubsystem"),
+    {category::subs, makeTag("whls"), "CWheelSubsystem", &newObjectAs<CSubsystem, CWheelSubsystem>},
     {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
     PENDING(subs, "appl", "CAutopilotPanel"),

@@ -180,7 +180,7 @@ int ignorePropIce = 1;
 int ignoreEngineIce = 0;
 int ignoreWingIce = 1;
 int ignorePitotIce = 0;
-int ignoreWheelDamage = 0;
+// ignoreWheelDamage lives with the wheels (core/flight/wheel.h).
 int ignorePropDamage = 1;
 int ignoreRotorDamage = 1;
 int ignoreWingDamage = 1;
