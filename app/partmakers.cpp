@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/flight/variableload.h"
+#include "core/flight/wheel.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
@@ -63,6 +64,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
         case makeTag("vLdm"):
             return new CVariableLoadManager;
+        case makeTag("whem"):
+            return new CWheelManager;
         default:
             return makeFlightPlanPart(tag, vehicle);  // 'plan' and 'fplf', else none
     }
@@ -80,6 +83,10 @@ public:
         if (!vehicle) return nullptr;
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
         return nullptr;
+    }
+    CGearMover* wheelManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
     }
 };
 

@@ -17,9 +17,13 @@
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/sim/boundingsurface.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/vehicle.h"
+#include "core/weather/objweather.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+#include "support/translate.h"
 
 const SClassInfo CWheelSubsystem::classRecord("CWheelSubsystem", makeTag("whls"),
                                               &newObjectAs<CSubsystem, CWheelSubsystem>, &CDependent::classRecord, 0);
@@ -799,6 +803,72 @@ void CWaveGenerator::step(double dt) {
 }
 
 // ---- the manager ----
+
+namespace {
+
+// The wheels' view of a simulated vehicle.
+class CVehicleWheels : public CWheelVehicle {
+public:
+    explicit CVehicleWheels(CVehicle& vehicle) : v_(vehicle) {}
+    SPosition pointPosition(const SVector& arm) override { return v_.positionOfBodyPoint(arm); }
+    SVector toWorld(const SVector& body) override { return v_.orientation().transform(body); }
+    SVector toBody(const SVector& world) override { return v_.orientation().transformTransposed(world); }
+    // The ground under the vehicle: the runways are flat under the whole airplane.
+    void groundAt(const SPosition&, double& height, SVector& normal) override {
+        height = v_.groundHeight();
+        normal = v_.groundNormal();
+    }
+    bool isAnimated() override { return v_.isAnimatedMode(); }
+    double heightAboveGround() override { return v_.cgPosition().altitude - v_.groundHeight(); }
+    int subStepCount() override { return v_.lastSubStepCount(); }
+    SVector inertialBodyVelocity() override { return v_.velocityBody(); }
+    double airDensity() override { return v_.localWeather() ? v_.localWeather()->density() : 0.002377; }
+    void raise(double feet) override {
+        SPosition p;
+        v_.getPosition(p);
+        p.altitude += feet;
+        v_.setPosition(p);
+    }
+
+private:
+    CVehicle& v_;
+};
+
+}  // namespace
+
+void CWheelManager::setVehicle(CVehicle* vehicle) {
+    carrier_ = vehicle;
+    ownVehicle_ = vehicle ? std::make_unique<CVehicleWheels>(*vehicle) : nullptr;
+    vehicle_ = ownVehicle_.get();
+}
+
+int CWheelManager::groundContact(double subStep, SVector& totals, SVector& moments, SVector& velocity) {
+    if (!carrier_) return -1;
+    CVehicle& v = *carrier_;
+    step = subStep;
+    inertia = v.inertia();
+    bodyVelocity = v.velocityBody();
+    worldVelocity = velocity;
+    angularVelocity = v.angularVelocity();
+    totalForce = totals;
+    totalMoment = moments;
+    cg = v.getCG();
+    weight = v.totalWeight();
+    height = vehicle_->heightAboveGround();
+    setSurface(v.groundType());
+    int result = computeForces() ? 1 : 0;
+    if (result) {
+        totals = totalForce;
+        moments = totalMoment;
+    }
+    if (pushBackFlag) {
+        velocity = worldVelocity;
+        result |= 2;
+    }
+    if (invertedFlag) postFlightEvent(translateText("Ouch!"), 2, carrier_, makeTag("ouch"), 5);
+    if (crashFlag) postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    return result;
+}
 
 CWheelManager::CWheelManager(CWheelVehicle* vehicle) : vehicle_(vehicle) {
     seedDefaults(dynamicFriction_, rollingFriction_, staticFriction_);

@@ -210,6 +210,10 @@ public:
     int groundState() const override { return contactState(); }
 
     void bindVehicle(CWheelVehicle* vehicle) { vehicle_ = vehicle; }
+    // The vehicle that carries the wheels, reached through an adapter the manager owns.
+    void setVehicle(CVehicle* vehicle) override;
+    int groundContact(double subStep, SVector& totalForce, SVector& totalMoment, SVector& velocity) override;
+    void postStep(double dt) override { animate(dt); }
     CWheelVehicle* vehicle() const { return vehicle_; }
     CWheel* createWheel(const char* signatureWord);
     void addWheel(CWheel* wheel);
@@ -289,6 +293,8 @@ private:
     std::vector<CWheel*> wheelDynamics_;
     std::vector<CWheel*> bumpers_;
     CWheelVehicle* vehicle_ = nullptr;
+    std::unique_ptr<CWheelVehicle> ownVehicle_;
+    CVehicle* carrier_ = nullptr;
     std::int32_t layout_ = kTricycle;
     std::int32_t brakeActive_ = 0;
     float ratedMass_ = 0.0f;
