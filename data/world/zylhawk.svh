@@ -12,4 +12,18 @@ N461ZH
 1346.0,1967.0,948.0
 <CofG> -- Design Centre of Gravity (ft): right, up, forward --
 0.0,0.4,-0.3
+<000a> -- wing area (sq ft) --
+174.0
+<001a> -- wing span (ft) --
+36.0
+<002a> -- mean chord (ft) --
+4.9
+<stal> -- Simple Stall Speed (kts) --
+48.0
+<bstc> -- best climb rate (ft/min) --
+730.0
+<cspd> -- cruise speed (kts) --
+122.0
+<aspd> -- approach speed (kts) --
+65.0
 <endo> ========== END OBJECT ==========
