@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/flight/gear.h"
+#include "core/flight/suspension.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
 #include "core/sim/flightplanpart.h"
@@ -66,6 +68,16 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CVariableLoadManager;
         case makeTag("whem"):
             return new CWheelManager;
+        case makeTag("germ"): {
+            auto* gear = new CGearManager;
+            gear->setVehicle(&vehicle);
+            return gear;
+        }
+        case makeTag("sspm"): {
+            auto* struts = new CSuspensionManager;
+            struts->setOwner(&vehicle);
+            return struts;
+        }
         default:
             return makeFlightPlanPart(tag, vehicle);  // 'plan' and 'fplf', else none
     }

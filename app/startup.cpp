@@ -14,6 +14,8 @@
 #include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
 #include "core/base/podset.h"
+#include "core/flight/aeromanager.h"
+#include "core/flight/airvehicle.h"
 #include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/cursor.h"
@@ -114,6 +116,10 @@ void startUp(int, char**) {
         bindPropulsionSettings(&propulsion);
         static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
         bindWingSettings(&wing);
+        static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
+                                             &aileronSteer};
+        bindAirVehicleSettings(&air);
+        setAeroManagerFinder(&airVehicleAeroModel);
     });
     step("installFileLookupOrder", [] {
         installFileLookupOrder();

@@ -18,12 +18,24 @@ N461ZH
 36.0
 <002a> -- mean chord (ft) --
 4.9
-<stal> -- Simple Stall Speed (kts) --
+<stal> -- simple stall speed (kts) --
 48.0
-<bstc> -- best climb rate (ft/min) --
-730.0
-<cspd> -- cruise speed (kts) --
+<cspd> -- maximum cruise speed (kts) --
 122.0
 <aspd> -- approach speed (kts) --
 65.0
+<bstc> -- best climb (fpm) --
+720.0
+<aoaC> -- climb AOA (deg) --
+6.0
+<aoaL> -- landing AOA (deg) --
+8.0
+<Vne > -- never-exceed speed (kts) --
+163.0
+<posG> -- positive G limit --
+3.8
+<negG> -- negative G limit --
+-1.52
+<CEIL> -- service ceiling (ft) --
+14000.0
 <endo> ========== END OBJECT ==========
