@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/flight/airplane.h"
+#include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
 #include "core/flight/suspension.h"
 #include "core/flight/variableload.h"
@@ -96,6 +98,9 @@ public:
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
         return nullptr;
     }
+    void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
+        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
+    }
     CGearMover* wheelManager(CSimulatedObject* object) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
@@ -103,15 +108,18 @@ public:
 };
 
 CProgramVehicleLink programLink;
+CProgramControlAccess programControls;
 
 }  // namespace
 
 void installVehicleParts() {
     setVehiclePartMaker(&makePart);
     setVehicleLink(&programLink);
+    setAeroControlAccess(&programControls);
 }
 
 void removeVehicleParts() {
     setVehiclePartMaker(nullptr);
     setVehicleLink(nullptr);
+    setAeroControlAccess(nullptr);
 }

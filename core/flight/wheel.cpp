@@ -1079,6 +1079,8 @@ void CWheelManager::copyFrictionDefaults() {
 }
 
 void CWheelManager::prepare() {
+    // The springs are sized for the load shares about the vehicle's CG as it is now.
+    if (carrier_) cg = carrier_->getCG();
     if (steeringTable_) steeringTable_->prepare();
     if (brakeTable_) brakeTable_->prepare();
     if (wave_.speed > 0.0f) wave_.meanPeriod = wave_.period = wave_.interval / wave_.speed;

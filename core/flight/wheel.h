@@ -237,7 +237,7 @@ public:
     void setAllRetracted();
     void setAllExtended();
 
-    void setSteering(double x);
+    void setSteering(double x) override;
     void setBrakes(double value, int channel);
     void rateBrakes(int channel);
     void setParkingBrake(int on, int channel);
