@@ -111,14 +111,15 @@ SFriction* frictionTable(const std::string& type, SFriction* dynamic, SFriction*
     return nullptr;
 }
 
-CTable* readTable(CStream& stream) {
-    auto* table = new (std::nothrow) CTable;
-    if (!table) {
+// The slot owns the new table before it reads, so a read ended by a fatal report frees it.
+void readTable(CTable*& slot, CStream& stream) {
+    delete slot;
+    slot = new (std::nothrow) CTable;
+    if (!slot) {
         GTFO("Wheel: Unable to allocate Table ()");
-        return nullptr;
+        return;
     }
-    table->readFrom(stream, 1);
-    return table;
+    slot->readFrom(stream, 1);
 }
 
 bool hasLife(const CDamageData& d) { return d.ratedLife.hours() > 0.0; }
@@ -274,12 +275,10 @@ int CWheel::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(bendRate);
             return kHandled;
         case makeTag("ntwt"):
-            delete longWear;
-            longWear = readTable(stream);
+            readTable(longWear, stream);
             return kHandled;
         case makeTag("ltwt"):
-            delete latWear;
-            latWear = readTable(stream);
+            readTable(latWear, stream);
             return kHandled;
         case makeTag("spnr"):
             for (float& r : spinRates) stream.readFloat(r);
@@ -949,12 +948,10 @@ void CWheelManager::readSavedWheel(const char* signatureWord, const char* wheelN
 int CWheelManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("btbl"):
-            delete brakeTable_;
-            brakeTable_ = readTable(stream);
+            readTable(brakeTable_, stream);
             return kHandled;
         case makeTag("stbl"):
-            delete steeringTable_;
-            steeringTable_ = readTable(stream);
+            readTable(steeringTable_, stream);
             return kHandled;
         case makeTag("file"): {
             stream.readString(fileName_);
