@@ -68,8 +68,9 @@ protected:
     }
 
     // A setd to a subsystem through the vehicle, as a panel switch sends it.
-    void setSwitch(const char* unit, std::int32_t value) {
+    void setSwitch(const char* unit, const char* dataTag, std::int32_t value) {
         EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
         m.setIntValue(value);
         m.send(kMessageSetData, makeTag(unit), 0);
     }
@@ -137,11 +138,14 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_LT(greatCircleDistance(parked, plane->position()), 0.01);
     EXPECT_EQ(touching(), 3);
 
+    setSwitch("mstr", "st8t", 1);
     for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
-        setSwitch("ignS", 4);
+        setSwitch("ignS", "igns", 4);
         frame();
     }
-    // Without a fuel system the key cannot start the engine yet; it is started at once instead.
+    // The key cranks the engine; with no fuel system yet it does not catch, so it is started at
+    // once after the cranking.
+    EXPECT_EQ(engines->getEngine(1)->getStarter(), 1);
     if (engines->getEngineStatus(1) != CEngine::RUNNING) engines->quickStartAll();
     engines->throttleFull();
     wheels->setParkingBrake(0, 0);
@@ -167,9 +171,10 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
             target =
                 liftOff > 0.0 ? std::fmax(0.0, std::fmin(15.0, 10.0 + 1.0 * (kias - 74.0) + 0.2 * speedError)) : 8.0;
             // Close to the runway the nose stays up while the speed builds.
-            if (plane->position().altitude < 50.0) target = std::fmax(target, 7.0);
+            if (plane->position().altitude < 50.0) target = std::fmax(target, 6.0);
         }
-        double stick = rotating ? 0.25 * (target - pitch) - 0.08 * rate : 0.0;
+        const double gain = liftOff > 0.0 ? 0.25 : 0.1;
+        double stick = rotating ? gain * (target - pitch) - 0.08 * rate : 0.0;
         // The pedals keep the runway heading.
         const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
         const double drift = heading.x * f.z - heading.z * f.x;
@@ -196,9 +201,7 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_LE(liftOff, 1200.0);
     ASSERT_GE(climbStart, 0);
     const double climb = plane->position().altitude - climbAltitude;
-    // The class climbs 600 to 800 ft/min here; the aero model and engine figures give about 470
-    // so far, which this bound keeps from getting worse while they are tuned.
-    EXPECT_GE(climb, 450.0);
+    EXPECT_GE(climb, 600.0);
     EXPECT_LE(climb, 800.0);
     EXPECT_LE(worstSpeedError, 3.0);
     for (const CEventManager::Event& e : events_.pending()) EXPECT_NE(e.code, makeTag("_nan")) << e.text;

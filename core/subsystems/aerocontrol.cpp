@@ -113,6 +113,21 @@ int CAeroControl::handleTag(const char* tagText, CStream& stream) {
 
 void CAeroControl::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
+    // A written description keeps the control's travel, key step and response curve.
+    if (isVehicleFile(stream)) {
+        if (scale_ != 1.0f) {
+            stream.writeTag("scal", "-- Max Deflection --");
+            stream.writeFloat(scale_);
+        }
+        if (step_ != 0.05f) {
+            stream.writeTag("step", "-- Increment per key stroke --");
+            stream.writeFloat(step_);
+        }
+        if (blend_ != 1.0f) {
+            stream.writeTag("bend", "-- Response Curve Blend --");
+            stream.writeFloat(blend_);
+        }
+    }
     if (!isSituation(stream)) return;
     if (desired_ != 0.0f) {
         stream.writeTag("posn", "-- Desired Deflection (nd) --");
