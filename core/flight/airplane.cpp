@@ -327,11 +327,12 @@ void CAirplane::subStepHook() {
     spoiler_ = controls_[R::kAirBrake] ? access.extension(controls_[R::kAirBrake]) : 0.0;
     flapPosition_ = controls_[R::kFlap] ? access.extension(controls_[R::kFlap]) : 0.0;
     rudder_ = controlPosition(R::kRudder) + controlPosition(R::kRudderTrim) + rudderBiasApplied_ * RADIANS_PER_DEGREE;
-    if (suspensionManager_) {
+    if (suspensionManager_ || wheelManager_) {
         double steer = 0.0;
         if (controls_[R::kRudder] && (groundSteerOnly_ == 0 || isOnGround()))
             steer = -access.steering(controls_[R::kRudder]);
-        suspensionManager_->setSteering(steer);
+        for (CVehiclePart* part : {suspensionManager_, wheelManager_})
+            if (part) part->setSteering(steer);
     }
 }
 
