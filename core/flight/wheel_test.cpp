@@ -199,7 +199,9 @@ TEST_F(WheelTest, AParkedVehicleNeitherCreepsNorReverses) {
             speed += manager->totalForce.z / mass * manager->step;
             travelled += speed * manager->step;
             // Friction stops the vehicle; it never pushes it the other way.
-            if (c.pushLb == 0.0) EXPECT_LE(std::fabs(speed), std::fabs(before) + 1e-9) << c.surface;
+            if (c.pushLb == 0.0) {
+                EXPECT_LE(std::fabs(speed), std::fabs(before) + 1e-9) << c.surface;
+            }
             EXPECT_GE(speed * (c.pushLb >= 0.0 ? 1.0 : -1.0), -1e-9) << c.surface << " " << c.pushLb;
         }
         EXPECT_LT(std::fabs(travelled), 0.05) << c.surface << " " << c.pushLb;
