@@ -227,8 +227,9 @@ bool isInCellTriangle(std::int32_t column, std::int32_t row, int triangle, const
                       const SCellRecord& cell) {
     const double u =
         (position.latitude - cell.southWest.latitude) / (cell.northWest.latitude - cell.southWest.latitude);
-    double v = (position.longitude.value - cell.southWest.longitude.value) /
-               (cell.southEast.longitude.value - cell.southWest.longitude.value);
+    // Differences wrapped, so a cell at longitude 0 still spans 0..1.
+    double v = wrapLongitude(position.longitude.value - cell.southWest.longitude.value) /
+               wrapLongitude(cell.southEast.longitude.value - cell.southWest.longitude.value);
     if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) return false;
     if (((column ^ row) & 1) != 0) v = 1.0 - v;
     return triangle == 0 ? u >= v : u <= v;

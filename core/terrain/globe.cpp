@@ -382,9 +382,6 @@ SPosition CGlobe::detailVertexPosition(int column, int row, bool withAltitude) c
     return p;
 }
 
-double CGlobe::groundAltitudeAt(const SPosition&) const { return 0.0; }
-
-SVector CGlobe::groundNormalAt(const SPosition&) const { return {0.0, 1.0, 0.0}; }
 
 void CGlobe::addDrawEntry(DrawCallback, void*, const SPosition&, int) {}
 
