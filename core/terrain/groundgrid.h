@@ -81,9 +81,8 @@ double interpolateCellAltitude(double fx, double fz, float a0, float a1, float a
 double cellAltitudeAt(const SPosition& position, const SPosition& southWest, const SPosition& southEast,
                       const SPosition& northEast, const SPosition& northWest, int column, int row);
 // The upward unit normal of the cell's triangle under the position.
-SVector& cellNormalAt(SVector& out, const SPosition& position, const SPosition& southWest,
-                      const SPosition& southEast, const SPosition& northEast, const SPosition& northWest, int column,
-                      int row);
+SVector& cellNormalAt(SVector& out, const SPosition& position, const SPosition& southWest, const SPosition& southEast,
+                      const SPosition& northEast, const SPosition& northWest, int column, int row);
 
 class CGroundGrid : public CStreamableObject {
 public:
@@ -109,6 +108,24 @@ public:
 
     void clear();
     void markAll();
+
+    // Level of detail and triangles. The stitch tables fit grids of 8 x 8 tiles; any other
+    // size is drawn whole above level 1.
+    void computeVertexOffsets(const SPosition& reference);
+    void computeVertexOffsetsRecursive(const SPosition& reference);
+    bool chooseLevelOfDetail();
+    virtual void invalidateTriangles() { triangles.reset(); }
+    void invalidateTrianglesRecursive();
+    void buildTriangles(int column, int row, int level, STriangleList& list) const;
+    void prepareTriangles(int column, int row);
+    void addTrianglesFull(STriangleList& list) const;
+    void addTrianglesQuarter(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
+                             const CGroundGrid* west, STriangleList& list) const;
+    void addTrianglesHalf(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
+                          const CGroundGrid* west, STriangleList& list) const;
+    void setLevelOfDetail(int level) { levelOfDetail_ = level; }
+    // The grid of the same depth (dx, dy) grids away, through the common ancestor; or null.
+    CGroundGrid* getNeighbourGrid(int dx, int dy) const;
 
     // Queries in grid coordinates: x east and z north in tiles (0..N), y the altitude in feet.
     double altitudeAt(const SPosition& position, double x, double z) const;

@@ -13,7 +13,7 @@ public:
     CSuperTile();
     CGroundGrid* getNeighbourTile(int column, int row) override { return neighbourCell(column, row); }
     CGroundGrid* neighbourCell(int column, int row);
-    void invalidateTriangles();
+    void invalidateTriangles() override;
 
     STriangleList farMesh;
     STriangleList nearMeshes[16];
