@@ -31,6 +31,7 @@
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/terrainmesh.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
@@ -41,6 +42,7 @@
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
+#include "ui/toolkit/ramps.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/eventmanager.h"
 #include "wincore/forceeffect.h"
@@ -92,6 +94,7 @@ void startUp(int, char**) {
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
+    setLengthRamp(lengthRamp);
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });

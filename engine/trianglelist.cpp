@@ -98,3 +98,52 @@ void STriangleList::addTriangle(int a, int b, int c) {
     indices[at + 2] = static_cast<std::uint16_t>(c);
     ++triangleCount;
 }
+
+void STriangleList::addFanOf8(int apex, const int (&e)[9]) {
+    const auto mean = [this](int m, int b, int c) {
+        vertices[m].u = 0.5f * (vertices[b].u + vertices[c].u);
+        vertices[m].v = 0.5f * (vertices[b].v + vertices[c].v);
+    };
+    mean(e[4], e[0], e[8]);
+    mean(e[2], e[0], e[4]);
+    mean(e[1], e[0], e[2]);
+    mean(e[3], e[2], e[4]);
+    mean(e[6], e[4], e[8]);
+    mean(e[5], e[4], e[6]);
+    mean(e[7], e[6], e[8]);
+    for (int k = 0; k < 8; ++k) addTriangle(apex, e[k], e[k + 1]);
+}
+
+int STriangleList::addCentreVertex(int a, int b) {
+    const SListPlace pa = places[a], pb = places[b];  // copies: the storage may grow
+    const float u = 0.5f * (vertices[a].u + vertices[b].u), v = 0.5f * (vertices[a].v + vertices[b].v);
+    // Longitudes halfway the short way round, kept in 0..1,296,000.
+    double dl = pb.longitude - pa.longitude;
+    if (dl > 648000.0) dl -= 1296000.0;
+    if (dl < -648000.0) dl += 1296000.0;
+    double longitude = pa.longitude + 0.5 * dl;
+    if (longitude < 0.0) longitude += 1296000.0;
+    if (longitude >= 1296000.0) longitude -= 1296000.0;
+    const int m = reserveVertices(1);
+    places[m] = {0.5 * (pa.latitude + pb.latitude), longitude, 0.5 * (pa.altitude + pb.altitude)};
+    vertices[m].u = u;
+    vertices[m].v = v;
+    tags[m] = 40;
+    return m;
+}
+
+void STriangleList::append(const STriangleList& other) {
+    if (&other == this) {
+        const STriangleList copy = other;
+        append(copy);
+        return;
+    }
+    const int base = reserveVertices(other.vertexCount);
+    for (int i = 0; i < other.vertexCount; ++i) {
+        vertices[base + i] = other.vertices[i];
+        places[base + i] = other.places[i];
+        tags[base + i] = other.tags[i];
+    }
+    for (int t = 0; t < other.triangleCount; ++t)
+        addTriangle(base + other.indices[3 * t], base + other.indices[3 * t + 1], base + other.indices[3 * t + 2]);
+}

@@ -46,6 +46,14 @@ struct STriangleList {
     void addSplitPair(int a, int b, int m, int c);
     // m2 the middle of b-c, m1 of b-m2, m3 of m2-c (u, v, alpha); then four triangles from a.
     void addFan(int a, int b, int m1, int m2, int m3, int c);
+    // e1 to e7 divide the edge e0-e8 into eighths: each takes the mean u, v of its two
+    // neighbours on the edge (middle first, then the quarters, then the eighths); then eight
+    // triangles from the apex.
+    void addFanOf8(int apex, const int (&edge)[9]);
+    // A vertex halfway between a and b (place, u and v), tag 40.
+    int addCentreVertex(int a, int b);
+    // Another list's vertices, places, tags and triangles after this list's.
+    void append(const STriangleList& other);
 
 private:
     int reserveVertices(int n);
