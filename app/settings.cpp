@@ -87,8 +87,7 @@ int movieSizeX = 256;
 int movieSizeY = 192;
 int movieFPS = 10;
 int useEnvLighting = 0;
-int waterTransparency = 64;
-int waterTilingDensity = 8;
+// waterTransparency and waterTilingDensity live with the terrain meshes that read them.
 int scatteredCloudCount = 500;
 int fewCloudCount = 248;
 float userHeadPitch = 0.0f;

@@ -17,14 +17,15 @@ void STriangleList::release() {
 
 int STriangleList::reserveVertices(int n) {
     const std::size_t need = static_cast<std::size_t>(vertexCount) + static_cast<std::size_t>(n);
-    if (need > vertices.size()) {
+    // The three arrays only ever grow here, together.
+    if (need > vertices.size() || places.size() != vertices.size() || tags.size() != vertices.size()) {
         std::size_t grown = vertices.size() + vertices.size() / 2 + 16;
         if (vertices.empty() && vertexRoom > 0) grown = static_cast<std::size_t>(vertexRoom);
         if (grown < need) grown = need;
         vertices.resize(grown);
+        places.resize(grown);
+        tags.resize(grown, -1);
     }
-    if (places.size() < vertices.size()) places.resize(vertices.size());
-    if (tags.size() < vertices.size()) tags.resize(vertices.size(), -1);
     const int first = vertexCount;
     vertexCount += n;
     return first;

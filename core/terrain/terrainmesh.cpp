@@ -10,7 +10,7 @@
 #include "engine/mini3d.h"
 #include "platform/random.h"
 
-float waterTilingDensity = 1.0f;
+int waterTilingDensity = 8;
 int waterTransparency = 64;
 
 namespace {
@@ -229,7 +229,7 @@ bool prepareLayer(STriangleList& mesh, Layer layer) {
     const std::uint32_t grey =
         layer == kNight ? 255u : static_cast<std::uint32_t>(static_cast<int>(255.0f * CMini3D::ambientLight)) & 0xFFu;
     const std::uint32_t colour = grey | grey << 8 | grey << 16;
-    const float density = waterTilingDensity;
+    const float density = static_cast<float>(waterTilingDensity);
     int shared = ~0;
     bool anyAlpha = false;
     for (int i = 0; i < mesh.vertexCount; ++i) {
@@ -248,7 +248,8 @@ bool prepareLayer(STriangleList& mesh, Layer layer) {
         float alpha;
         switch (layer) {
             case kWater:
-                alpha = terrainLengthRamp(dx, dz, fogStart, fogEnd) < 1.0f ? waterTransparency : 255.0f;
+                alpha =
+                    terrainLengthRamp(dx, dz, fogStart, fogEnd) < 1.0f ? static_cast<float>(waterTransparency) : 255.0f;
                 break;
             case kFar:
                 alpha = 255.0f * terrainLengthRamp(dx, dz, mediumStart - 10560.0f, mediumEnd - 10560.0f);

@@ -6,7 +6,8 @@
 #include "engine/trianglelist.h"
 
 // How often the water texture repeats along a cell's side, and its alpha inside the fog.
-extern float waterTilingDensity;
+// (settings Graphics, waterTilingDensity and waterTransparency)
+extern int waterTilingDensity;
 extern int waterTransparency;
 
 bool prepareWaterVertices(STriangleList& mesh);

@@ -161,7 +161,7 @@ TEST(TerrainMesh, LayersTakeTheirTextureAndFadeFromTheLattice) {
     SuperBlock b;
     b.place();
     STriangleList& mesh = *b.super->cellMesh(0, 0, 0.0f);
-    const float density = waterTilingDensity;
+    const int density = waterTilingDensity;
     waterTilingDensity = 8;
     prepareWaterVertices(mesh);
     EXPECT_FLOAT_EQ(mesh.vertices[1].u - mesh.vertices[0].u, 64.0f);  // 64 repeats across the cell
