@@ -32,6 +32,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/terrainmesh.h"
+#include "core/weather/weather.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
@@ -95,6 +96,8 @@ void startUp(int, char**) {
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
     setLengthRamp(lengthRamp);
+    setWeatherDateSource(situationDate);
+    setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });

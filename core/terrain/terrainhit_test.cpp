@@ -199,10 +199,13 @@ TEST(GridClip, LatLonSegmentsMoveOntoTheEdges) {
 // A globe whose block of 16 generated half tiles (flat at 0 ft: no elevation files) lies
 // around the eye; detail vertices are raised through every super tile that shares them.
 struct FlatBlock {
+    // Emptied before the globe opens the world rasters.
+    struct NoData {
+        NoData() { rastertesting::clearDataFolder(); }
+    } noData;
     CGlobe globe;
     static constexpr int kColumn = 8000, kRow = 10000;  // a detail vertex inside the block
     FlatBlock() {
-        rastertesting::clearDataFolder();
         globe.setFlags(32);
         globe.setViewPosition(corner(kColumn, kRow, 1000));
     }
