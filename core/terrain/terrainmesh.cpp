@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "core/math/units.h"
+#include "core/math/units_distance.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/halftile.h"
 #include "engine/mini3d.h"
@@ -232,13 +234,15 @@ bool prepareLayer(STriangleList& mesh, Layer layer) {
     const float density = static_cast<float>(waterTilingDensity);
     int shared = ~0;
     bool anyAlpha = false;
+    // subtractPosition from the eye, its cosine taken once for the mesh (the same operations in
+    // the same order, so the same values).
+    const double eyeCos = std::cos(std::fabs(eye.latitude) * RADIANS_PER_ARCSEC);
     for (int i = 0; i < mesh.vertexCount; ++i) {
         const SListPlace& place = mesh.places[i];
-        SPosition p;
-        p.latitude = place.latitude;
-        p.longitude.value = place.longitude;  // stored wrapped already
-        p.altitude = place.altitude;
-        const SVector d = subtractPosition(p, eye);
+        SVector d;
+        d.z = (place.latitude - eye.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+        d.x = wrapLongitude(place.longitude - eye.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 * eyeCos;
+        d.y = place.altitude - eye.altitude;
         SLitVertex& v = mesh.vertices[i];
         v.x = static_cast<float>(d.x);
         v.y = static_cast<float>(d.y);

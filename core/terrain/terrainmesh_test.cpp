@@ -176,6 +176,13 @@ TEST(TerrainMesh, LayersTakeTheirTextureAndFadeFromTheLattice) {
     b.super->getVertexPosition(0, 0, corner);
     g.eyePosition = addVector(corner, SVector{0.0, 0.0, -60000.0});
     prepareNearVertices(mesh);
+    for (int i = 0; i < mesh.vertexCount; ++i) {  // each vertex where the eye sees it
+        const SPosition p = makePosition(mesh.places[i].latitude, mesh.places[i].longitude, mesh.places[i].altitude);
+        const SVector d = subtractPosition(p, g.eyePosition);
+        EXPECT_EQ(mesh.vertices[i].x, static_cast<float>(d.x));
+        EXPECT_EQ(mesh.vertices[i].y, static_cast<float>(d.y));
+        EXPECT_EQ(mesh.vertices[i].z, static_cast<float>(d.z));
+    }
     const std::uint32_t nearAlpha = mesh.vertices[0].diffuse >> 24;
     prepareFarVertices(mesh);
     const std::uint32_t farAlpha = mesh.vertices[0].diffuse >> 24;
