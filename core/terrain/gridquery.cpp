@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/math/intersect.h"
+#include "core/math/units.h"
+#include "core/math/units_distance.h"
 #include "core/terrain/groundgrid.h"
 #include "support/gtfo.h"
 
@@ -126,8 +128,17 @@ void CGroundGrid::getCell(SCellRecord& out, int column, int row) const {
 }
 
 void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
+    // subtractPosition from the triangle's first corner, its cosine taken once for both edges.
     const auto normal = [](const SPosition& a, const SPosition& b, const SPosition& c) {
-        return unit(cross(subtractPosition(b, a), subtractPosition(c, a)));
+        const double cosine = std::cos(std::fabs(a.latitude) * RADIANS_PER_ARCSEC);
+        const auto edge = [&](const SPosition& to) {
+            SVector v;
+            v.z = (to.latitude - a.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+            v.x = wrapLongitude(to.longitude.value - a.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 * cosine;
+            v.y = to.altitude - a.altitude;
+            return v;
+        };
+        return unit(cross(edge(b), edge(c)));
     };
     if (((cell.column ^ cell.row) & 1) == 0) {
         cell.firstNormal = normal(cell.northWest, cell.northEast, cell.southWest);
@@ -139,8 +150,13 @@ void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
 }
 
 bool CGroundGrid::clipSegmentToGrid(SVector& a, SVector& b) const {
-    const double lo[3] = {0.0, minAltitude, 0.0};
-    const double hi[3] = {static_cast<double>(n_), maxAltitude, static_cast<double>(n_)};
+    const double size = n_, low = minAltitude, high = maxAltitude;
+    // Wholly inside, as a segment handed down from a parent tile mostly is: nothing to cut.
+    if (a.x >= 0.0 && a.x <= size && b.x >= 0.0 && b.x <= size && a.z >= 0.0 && a.z <= size && b.z >= 0.0 &&
+        b.z <= size && a.y >= low && a.y <= high && b.y >= low && b.y <= high)
+        return true;
+    const double lo[3] = {0.0, low, 0.0};
+    const double hi[3] = {size, high, size};
     const double p[3] = {a.x, a.y, a.z};
     const double d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
     double t0 = 0.0, t1 = 1.0;
@@ -179,8 +195,9 @@ bool CGroundGrid::intersectCell(const SPosition& from, const SPosition& to, SVec
     } else {
         SCellRecord cell;
         getCell(cell, column, row);
-        const double top = std::fmax(std::fmax(cell.southWest.altitude, cell.southEast.altitude),
-                                     std::fmax(cell.northWest.altitude, cell.northEast.altitude));
+        double top = cell.southWest.altitude;
+        for (const double corner : {cell.southEast.altitude, cell.northWest.altitude, cell.northEast.altitude})
+            if (corner > top) top = corner;
         if (from.altitude > top && to.altitude > top) return false;
         cellTrianglePlanes(cell);
         // Both triangles are tried: the second may hold a nearer point than the first.

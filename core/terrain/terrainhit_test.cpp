@@ -180,6 +180,34 @@ TEST(GridSegment, AlongAGridLineUnderAVertex) {
     EXPECT_NEAR((hit.position.longitude - TestGrid::kLon) / TestGrid::kSize, 2.0, 1e-9);
 }
 
+TEST(GridCell, TrianglePlanesAreTheUpwardNormalsOfTheirEdges) {
+    for (const int column : {0, 1}) {
+        SCellRecord cell;
+        cell.column = column;
+        cell.row = 0;
+        cell.southWest = makePosition(170000, 29000, 100);
+        cell.southEast = makePosition(170000, 29080, 250);
+        cell.northWest = makePosition(170060, 29000, 40);
+        cell.northEast = makePosition(170060, 29080, 400);
+        CGroundGrid::cellTrianglePlanes(cell);
+        const auto expected = [](const SPosition& a, const SPosition& b, const SPosition& c) {
+            const SVector e = subtractPosition(b, a), f = subtractPosition(c, a);
+            return SVector{e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x}.normalized();
+        };
+        const bool even = column == 0;
+        const SVector first = even ? expected(cell.northWest, cell.northEast, cell.southWest)
+                                   : expected(cell.northEast, cell.southEast, cell.northWest);
+        const SVector second = even ? expected(cell.southEast, cell.southWest, cell.northEast)
+                                    : expected(cell.southWest, cell.northWest, cell.southEast);
+        for (const auto& [got, want] : {std::pair{cell.firstNormal, first}, std::pair{cell.secondNormal, second}}) {
+            EXPECT_GT(got.y, 0.9);
+            EXPECT_NEAR(got.x, want.x, 1e-12);
+            EXPECT_NEAR(got.y, want.y, 1e-12);
+            EXPECT_NEAR(got.z, want.z, 1e-12);
+        }
+    }
+}
+
 TEST(GridClip, LatLonSegmentsMoveOntoTheEdges) {
     TestGrid g;
     SPosition p = TestGrid::at(-1, 1, 0), q = TestGrid::at(5, 3, 600);
