@@ -11,6 +11,7 @@
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiledata.h"
 #include "core/terrain/tiling.h"
+#include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -320,6 +321,36 @@ TEST(GlobeGround, ProbesAndSightLinesMeetTheLoadedTerrain) {
     clearSegmentHit(hit);
     EXPECT_FALSE(b.globe.intersectSegment(FlatBlock::corner(c - 5, r, 500), FlatBlock::corner(c + 5, r, 450), hit));
     EXPECT_EQ(hit.hasHit, 0);
+}
+
+TEST(GlobeGround, PickingSearchesAtLeastAHundredFeet) {
+    FlatBlock b;
+    const int c = FlatBlock::kColumn + 2, r = FlatBlock::kRow + 2;
+    for (int dc = -1; dc <= 1; ++dc) b.raise(c + dc, r + 1, 400.0f);  // a slope up to the north
+    // Looking north through the middle of a square screen.
+    CMini3D::setViewport(0, 0, 99, 99);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {};
+    CMini3D::setViewRotation(identity, angles);
+    struct Case {
+        double aboveGround;
+        float distance;
+        bool hit;
+    } const cases[] = {
+        {5.5, 50, true}, {5.5, 100, true}, {20, 50, false}, {20, 1000, true}};  // hits at about 85 and 300 ft
+    for (const Case& k : cases) {
+        SPosition eye = FlatBlock::corner(c + 0.5, r + 0.1, 0);
+        eye.altitude = b.globe.groundAltitudeAt(eye) + k.aboveGround;
+        b.globe.eyePosition = eye;
+        SPosition picked;
+        EXPECT_EQ(b.globe.pickGround(49, 49, k.distance, picked), k.hit) << k.aboveGround << " " << k.distance;
+        if (!k.hit) continue;
+        EXPECT_GT(picked.latitude, eye.latitude);
+        EXPECT_NEAR(picked.altitude, b.globe.groundAltitudeAt(picked), 0.01);
+        EXPECT_NEAR(picked.altitude, eye.altitude, 0.05 * greatCircleDistance(eye, picked) + 0.01);
+    }
+    CMini3D::resetState();
 }
 
 TEST(WorldTiles, TheSchemeAndAtMostAHundredTiles) {
