@@ -333,12 +333,17 @@ TEST(GlobeGround, PickingSearchesAtLeastAHundredFeet) {
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const float angles[3] = {};
     CMini3D::setViewRotation(identity, angles);
+    // The ray climbs 1 in 99 (the pixel above the centre); the ground 400 ft over a cell.
+    const double rowFeet = subtractPosition(FlatBlock::corner(c, r + 1, 0), FlatBlock::corner(c, r, 0)).z;
+    const double closing = 400.0 / rowFeet - 1.0 / 99;
     struct Case {
         double aboveGround;
         float distance;
         bool hit;
-    } const cases[] = {
-        {5.5, 50, true}, {5.5, 100, true}, {20, 50, false}, {20, 1000, true}};  // hits at about 85 and 300 ft
+    } const cases[] = {{75 * closing, 50, true},
+                       {75 * closing, 100, true},
+                       {300 * closing, 50, false},
+                       {300 * closing, 1000, true}};  // hits 75 and 300 ft ahead
     for (const Case& k : cases) {
         SPosition eye = FlatBlock::corner(c + 0.5, r + 0.1, 0);
         eye.altitude = b.globe.groundAltitudeAt(eye) + k.aboveGround;
