@@ -8,11 +8,14 @@
 #include "core/math/intersect.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/groundtype.h"
+#include "core/terrain/halftile.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiledata.h"
 #include "core/terrain/tiling.h"
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
+#include "support/stringsb.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -356,6 +359,27 @@ TEST(GlobeGround, PickingSearchesAtLeastAHundredFeet) {
         EXPECT_NEAR(picked.altitude, eye.altitude, 0.05 * greatCircleDistance(eye, picked) + 0.01);
     }
     CMini3D::resetState();
+}
+
+TEST(GlobeGround, EditorCellsAndNearMeshesOnlyInTheBlock) {
+    FlatBlock b;
+    const int c = FlatBlock::kColumn, r = FlatBlock::kRow;
+    CSuperTile* super = static_cast<CHalfGlobeTile*>(b.globe.child(((c - b.globe.originDetailColumn) & 16383) / 32,
+                                                                   (r - b.globe.originDetailRow) / 32))
+                            ->superTile((c & 31) / 4, (r & 31) / 4);
+    EXPECT_EQ(b.globe.nearMeshAt(c, r), &super->nearMeshes[4 * (c & 3) + (r & 3)]);
+    EXPECT_EQ(b.globe.nearMeshAt(c + 2000, r), nullptr);
+    super->setTextureName("rock.raw", c & 3, r & 3, 2);
+    StringSB name;
+    b.globe.getCellTextureName(c / 64, r / 64, c & 63, r & 63, name);
+    EXPECT_STREQ(name.text(), "rock.raw");
+    ScopedFatalCatcher catcher;
+    try {
+        b.globe.getCellTextureName(c / 64 + 30, r / 64, 0, 0, name);
+        ADD_FAILURE() << "no fatal report";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "Cannot modify terrain that is not loaded!");
+    }
 }
 
 TEST(WorldTiles, TheSchemeAndAtMostAHundredTiles) {
