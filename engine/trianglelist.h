@@ -34,14 +34,38 @@ struct STriangleList {
     void release();
     bool isEmpty() const { return triangleCount == 0; }
     // Index of the new vertex; the storage grows by half again when full.
-    int addVertex(const SLitVertex& vertex);
+    int addVertex(const SLitVertex& vertex) {
+        const int i = reserveVertices(1);
+        vertices[i] = vertex;
+        return i;
+    }
     // n render vertices and their places at once; the first new index.
     int addVertices(const SLitVertex* render, const SListPlace* placesIn, int n);
     // The place, u and v (tag -1); the rest of the render vertex keeps what the slot held.
-    int addVertexUV(const SListPlace& place, float u, float v);
+    int addVertexUV(const SListPlace& place, float u, float v) {
+        const int i = reserveVertices(1);
+        places[i] = place;
+        vertices[i].u = u;
+        vertices[i].v = v;
+        tags[i] = -1;
+        return i;
+    }
     // The place and tag only.
-    int addVertexWithId(const SListPlace& place, std::int32_t tag);
-    void addTriangle(int a, int b, int c);
+    int addVertexWithId(const SListPlace& place, std::int32_t tag) {
+        const int i = reserveVertices(1);
+        places[i] = place;
+        tags[i] = tag;
+        return i;
+    }
+    void addTriangle(int a, int b, int c) {
+        const std::size_t at = 3 * static_cast<std::size_t>(triangleCount);
+        if (at + 3 > indices.size()) growTriangles();
+        std::uint16_t* t = indices.data() + at;
+        t[0] = static_cast<std::uint16_t>(a);
+        t[1] = static_cast<std::uint16_t>(b);
+        t[2] = static_cast<std::uint16_t>(c);
+        ++triangleCount;
+    }
     // m lies on the edge b-c: it takes their mean u, v and alpha; then (a, b, m), (a, m, c).
     void addSplitPair(int a, int b, int m, int c);
     // m2 the middle of b-c, m1 of b-m2, m3 of m2-c (u, v, alpha); then four triangles from a.
@@ -56,6 +80,24 @@ struct STriangleList {
     void append(const STriangleList& other);
 
 private:
-    int reserveVertices(int n);
-    void takeMean(int m, int b, int c);
+    // Index of the first of n new vertices; the three arrays grow together.
+    int reserveVertices(int n) {
+        const std::size_t need = static_cast<std::size_t>(vertexCount) + static_cast<std::size_t>(n);
+        if (need > vertexSlots_) growVertices(need);
+        const int first = vertexCount;
+        vertexCount += n;
+        return first;
+    }
+    void growVertices(std::size_t need);
+    void growTriangles();
+    std::size_t vertexSlots_ = 0;  // the size of vertices, places and tags alike
+    void takeMean(int m, int b, int c) {
+        SLitVertex& vm = vertices[m];
+        const SLitVertex& vb = vertices[b];
+        const SLitVertex& vc = vertices[c];
+        vm.u = 0.5f * (vb.u + vc.u);
+        vm.v = 0.5f * (vb.v + vc.v);
+        const std::uint32_t alpha = ((vb.diffuse >> 24) + (vc.diffuse >> 24)) / 2;
+        vm.diffuse = (vm.diffuse & 0x00FFFFFFu) | (alpha << 24);
+    }
 };

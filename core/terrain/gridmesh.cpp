@@ -47,14 +47,6 @@ constexpr int kQuarterInner[16][3] = {{6, 11, 12},  {6, 12, 7},   {7, 12, 8},   
                                       {12, 17, 18}, {12, 18, 13}, {6, 7, 2},    {7, 8, 2},   {8, 13, 14},  {14, 13, 18},
                                       {18, 17, 22}, {22, 17, 16}, {11, 10, 16}, {11, 6, 10}};
 
-// A neighbour's vertex given in eighths of its side.
-SListPlace neighbourPlace(const CGroundGrid& grid, const int (&eighths)[2]) {
-    const int n = grid.dimension();
-    SPosition p;
-    grid.getVertexPosition(eighths[0] * n / 8, eighths[1] * n / 8, p);
-    return placeOf(p);
-}
-
 }  // namespace
 
 void CGroundGrid::computeVertexOffsets(const SPosition& reference) {
@@ -116,6 +108,12 @@ void CGroundGrid::addTrianglesFull(STriangleList& list) const {
                 list.addTriangle(sw, ne, se);
             }
         }
+}
+
+// A neighbour's vertex given in eighths of its side.
+SListPlace CGroundGrid::neighbourPlace(const CGroundGrid& grid, const int (&eighths)[2]) {
+    const int n = grid.n_;
+    return placeOf(grid.vertexPositions_[grid.vertexIndex(eighths[0] * n / 8, eighths[1] * n / 8)]);
 }
 
 void CGroundGrid::addTrianglesHalf(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
