@@ -200,10 +200,12 @@ bool CGroundGrid::intersectCell(const SPosition& from, const SPosition& to, SVec
             if (corner > top) top = corner;
         if (from.altitude > top && to.altitude > top) return false;
         cellTrianglePlanes(cell);
-        // Both triangles are tried: the second may hold a nearer point than the first.
-        const bool first = segmentCellTriangleIntersect(from, to, 0, cell, hit);
-        const bool second = segmentCellTriangleIntersect(from, to, 1, cell, hit);
-        recorded = first || second;
+        // Both triangles are tried (the second may hold a nearer point); only a hit written into
+        // the record counts.
+        const std::int32_t hadHit = hit.hasHit;
+        const double nearest = hit.nearest;
+        segmentGroundCellIntersect(from, to, cell, hit);
+        recorded = hit.hasHit != hadHit || hit.nearest != nearest;
     }
     if (recorded) hit.hasHit = 1;
     return recorded;
