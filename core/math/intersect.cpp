@@ -239,8 +239,8 @@ namespace {
 
 // One triangle of a cell against the segment, given the segment's vector d (start to end) and
 // v (plane point to start), which both triangles share.
-bool cellTriangleHit(const SPosition& start, const SVector& d, const SVector& v, int triangle,
-                     const SCellRecord& cell, SSegmentHit& hit) {
+bool cellTriangleHit(const SPosition& start, const SVector& d, const SVector& v, int triangle, const SCellRecord& cell,
+                     SSegmentHit& hit) {
     const SVector& normal = triangle == 0 ? cell.firstNormal : cell.secondNormal;
     const double den = d.dot(normal);
     if (den == 0.0) return false;
@@ -265,8 +265,8 @@ const SPosition& cellPlanePoint(const SCellRecord& cell) {
 
 bool segmentCellTriangleIntersect(const SPosition& start, const SPosition& end, int triangle, const SCellRecord& cell,
                                   SSegmentHit& hit) {
-    return cellTriangleHit(start, subtractPosition(end, start), subtractPosition(start, cellPlanePoint(cell)),
-                           triangle, cell, hit);
+    return cellTriangleHit(start, subtractPosition(end, start), subtractPosition(start, cellPlanePoint(cell)), triangle,
+                           cell, hit);
 }
 
 bool segmentGroundCellIntersect(const SPosition& start, const SPosition& end, const SCellRecord& cell,
