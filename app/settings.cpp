@@ -87,15 +87,11 @@ int movieSizeX = 256;
 int movieSizeY = 192;
 int movieFPS = 10;
 int useEnvLighting = 0;
-int waterTransparency = 64;
-int waterTilingDensity = 8;
+// waterTransparency and waterTilingDensity live with the terrain meshes that read them.
 int scatteredCloudCount = 500;
 int fewCloudCount = 248;
 float userHeadPitch = 0.0f;
-float lightScalarDusk = 0.5f;
-float lightScalarDawn = 0.5f;
-float lightScalarNight = 0.25f;
-float lightScalarDay = 1.0f;
+// lightScalarDusk, lightScalarDawn, lightScalarNight and lightScalarDay live with the weather.
 float runwayLightDistanceFadeMaxRatio = 0.75f;
 float runwayLightDistanceFadeMinFeet = 12152.0f;
 float runwayLightDistanceFadeMaxFeet = 30380.0f;
@@ -140,9 +136,7 @@ int allowDLLFiles = 1;
 int bypassSlowDrawing = 0;
 int disableWeatherRadar = 0;
 int debugKeyedParts = 0;
-int windDefaultSpeed = 0;
-int windDefaultGusts = 0;
-int windDefaultHeading = 0;
+// windDefaultSpeed, windDefaultGusts and windDefaultHeading live with the weather status.
 int unitsFeet = 1;
 int unitsInch = 3;
 int unitsVolume = 5;
