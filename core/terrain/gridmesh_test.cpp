@@ -88,7 +88,9 @@ TEST(GridLevels, CoarseLevelsStitchToFinerNeighbours) {
             EXPECT_LT(winding(list, t), 0.0) << t;
             for (int v : triangle(list, t)) used.insert(v);
         }
-        if (c.triangles) EXPECT_EQ(static_cast<int>(used.size()), c.vertices);  // no vertex left out
+        if (c.triangles) {
+            EXPECT_EQ(static_cast<int>(used.size()), c.vertices);  // no vertex left out
+        }
     }
 }
 
@@ -135,7 +137,9 @@ TEST(GridLevels, DistanceChoosesTheLevelAndAChangeEmptiesTheTriangles) {
         const int before = grid.levelOfDetail();
         EXPECT_EQ(grid.chooseLevelOfDetail(), before != c.level) << c.feet;
         EXPECT_EQ(grid.levelOfDetail(), c.level) << c.feet;
-        if (before != c.level && filled) EXPECT_EQ(grid.triangles.triangleCount, 0);
+        if (before != c.level && filled) {
+            EXPECT_EQ(grid.triangles.triangleCount, 0);
+        }
     }
     // Level 1 keeps its four corners and builds again on every call.
     grid.prepareTriangles(1, 1);

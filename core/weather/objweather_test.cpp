@@ -99,7 +99,9 @@ TEST(ObjectWeather, TheWindPointsWhereItComesFrom) {
             EXPECT_GE(v.x, -20.0 - gust - 1e-9);
             EXPECT_NEAR(v.y, 0.0, 1e-9);
             EXPECT_NEAR(v.z, 0.0, 1e-6);
-            if (gust == 0) EXPECT_NEAR(v.x, -20.0, 1e-9);
+            if (gust == 0) {
+                EXPECT_NEAR(v.x, -20.0, 1e-9);
+            }
         }
     }
     CObjectWeatherData high;
