@@ -730,8 +730,12 @@ void CVehicle::computeForces() {
 }
 
 void CVehicle::contactForces() {
-    // The wheels' contact comes with the wheel manager; until then the collision surfaces'.
-    CSimulatedObject::contactForces();
+    // The wheels' contact comes with the wheel manager; without one the collision surfaces
+    // compute the contact with the suspension.
+    if (wheelManager_)
+        CSimulatedObject::contactForces();
+    else
+        applyContactForces();
 }
 
 void CVehicle::objectCollisionHook() {}
