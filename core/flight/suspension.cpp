@@ -218,6 +218,12 @@ double CSuspension::slidingCoefficient(int groundType) const {
 }
 
 void CSuspension::computeSpringConstants() {
+    // A strut without travel would get an infinite spring: it gets none.
+    if (!(maxCompression > 0.0)) {
+        springConstant = 0.0;
+        damperConstant = 0.0;
+        return;
+    }
     const double twoPi = 2.0 * kPi;
     const double omega = twoPi * std::sqrt(kGravity / (twoPi * twoPi * maxCompression));
     const double m = (vehicle ? vehicle->maxMass() : 0.0) * loadFraction;

@@ -201,6 +201,12 @@ TEST_F(StrutTest, ThreeStrutsOfAnyOtherTypeAreATricycleAndFiveAreRefused) {
     EXPECT_NEAR(nose.springConstant * nose.maxCompression, 70.0 * 0.2 * 32.174, 1e-6);
     EXPECT_LT(nose.damperConstant, 0.0);
 
+    // A strut without travel gets no spring rather than an infinite one.
+    nose.maxCompression = 0.0;
+    nose.computeSpringConstants();
+    EXPECT_EQ(nose.springConstant, 0.0);
+    EXPECT_EQ(nose.damperConstant, 0.0);
+
     CSuspensionManager five;
     std::vector<std::unique_ptr<Face>> more;
     for (int i = 0; i < 5; ++i) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/math/intersect.h"
 #include "core/sim/modelobject.h"
@@ -77,6 +79,34 @@ TEST_F(SegmentQuery, ThePreTestMeasuresFromTheStartByRadiusPlusLength) {
         world.allObjects->remove(target);
         delete target;
     }
+}
+
+TEST_F(SegmentQuery, TheWalkTestsExactlyTheObjectsThePlainDistanceTestPicks) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> spread(-3000.0, 3000.0), radius(1.0, 400.0);
+    const SPosition from = makePosition(180000.0 + 7.0, 300000.0, 50.0);
+    SPosition to = from;
+    to.altitude -= 80.0;
+    to.latitude += 1.5;
+    std::vector<Target*> targets;
+    for (int i = 0; i < 400; ++i) {
+        Target* t = add(0.0, radius(random));
+        t->setPosition(makePosition(from.latitude + spread(random) / kFeetPerArcsec,
+                                    from.longitude.value + spread(random) / kFeetPerArcsec, spread(random) * 0.05));
+        t->t = -1.0;
+        targets.push_back(t);
+    }
+    world.intersectSegment(from, to, 2, hit, nullptr, 0);
+    const double length = subtractPosition(to, from).length();
+    int tested = 0;
+    for (Target* t : targets) {
+        const double reach = t->getRadius() + length;
+        const bool near = subtractPosition(t->position(), from).lengthSquared() < reach * reach;
+        EXPECT_EQ(t->tests, near ? 1 : 0);
+        tested += t->tests;
+    }
+    EXPECT_GT(tested, 0);
+    EXPECT_LT(tested, 400);
 }
 
 TEST_F(SegmentQuery, KindsChooseObjectsByGestaltBit2048AndTheNearestHitWins) {
