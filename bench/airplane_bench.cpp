@@ -26,6 +26,7 @@
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
 #include "core/base/stream.h"
+#include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/suspension.h"
 #include "core/flight/tairplane.h"
@@ -170,6 +171,9 @@ void BM_AirplaneStep(benchmark::State& state) {
             static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
         state.counters["ratio"] = ns / bareFrameNanoseconds(state.iterations());
         state.counters["struts_touching"] = plane.struts_->contactCount;
+        state.counters["wing_sections"] = plane.getAeroModel() ? plane.getAeroModel()->count() : 0;
+        state.counters["lift_lb"] = plane.totalLift();
+        state.counters["rpm"] = dynamic_cast<CEngineManager*>(plane.engineManager())->getEngineRpm(1);
     }
 }
 BENCHMARK(BM_AirplaneStep)->ArgName("rolling")->Arg(0)->Arg(1)->Apply(fixedIterations);
