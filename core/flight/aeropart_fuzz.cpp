@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reread.readFrom(again, 1);
         delete reread.clone();
     } catch (const Fatal&) {
+        resetGtfoForTests();
     }
     return 0;
 }

@@ -57,12 +57,12 @@ CAirplane::~CAirplane() {
     delete mixerLink_;
 }
 
+// The new table is owned before it reads, so a read ended by a fatal report leaks nothing.
 void CAirplane::readTable(CTable*& slot, CStream& stream) {
-    auto* table = new CTable;
-    table->readFrom(stream, 1);
-    table->prepare();
     delete slot;
-    slot = table;
+    slot = new CTable;
+    slot->readFrom(stream, 1);
+    slot->prepare();
 }
 
 int CAirplane::handleTag(const char* tagText, CStream& stream) {

@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read(again, write(gear, "levl"), "levl");
         delete again.clone();
     } catch (const Fatal&) {
+        resetGtfoForTests();
     }
     return 0;
 }

@@ -55,11 +55,11 @@ CArticulatedPartAccess* articulatedModel(CVehicle* vehicle) {
     return vehicle ? dynamic_cast<CArticulatedPartAccess*>(vehicle->activeModelManager()) : nullptr;
 }
 
+// The new table is owned before it reads, so a read ended by a fatal report leaks nothing.
 void readTable(CTable*& slot, CStream& stream) {
-    auto* table = new CTable;
-    table->readFrom(stream, 1);
     delete slot;
-    slot = table;
+    slot = new CTable;
+    slot->readFrom(stream, 1);
 }
 
 void writeTable(CStream& stream, const char* tag, const char* comment, CTable* table) {

@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read(again, written, "sveh");
         delete again.clone();
     } catch (const Fatal&) {
+        resetGtfoForTests();
     }
     return 0;
 }

@@ -7,7 +7,9 @@
 
 #include "core/math/intersect.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/objectcache.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -132,6 +134,26 @@ TEST_F(SegmentQuery, KindsChooseObjectsByGestaltBit2048AndTheNearestHitWins) {
     clearSegmentHit(hit);
     EXPECT_FALSE(world.intersectSegment(north(0.0), north(100.0), 6, hit, marked, 1));
     EXPECT_FALSE(world.intersectSegmentList(north(0.0), north(100.0), 6, nullptr, hit));
+}
+
+TEST_F(SegmentQuery, SphereContainmentAndTheNearOnlyWalkUseTheUsersNearList) {
+    ScopedAttentionObjects attention;
+    visibleObjects().removeAll();
+    Target* user = add(0.0, 10.0, gestalt::proximity);
+    Target* marked = add(100.0, 50.0, gestalt::proximity | gestalt::hitKind4);
+    Target* plain = add(100.0, 50.0, gestalt::proximity);
+    Target* far = add(50000.0, 50.0, gestalt::proximity | gestalt::hitKind4);
+    for (Target* t : {user, marked, plain, far}) visibleObjects().append(t);
+    gCurrentObject = user;
+    EXPECT_TRUE(world.isInsideObjectSphere(north(120.0), user));
+    EXPECT_FALSE(world.isInsideObjectSphere(north(200.0), user));
+    EXPECT_FALSE(world.isInsideObjectSphere(north(50000.0), user)) << "a far object is not on the near list";
+    EXPECT_FALSE(world.isInsideObjectSphere(north(120.0), plain)) << "only the user has a near list";
+    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 6, hit, user, 1));
+    EXPECT_EQ(marked->tests, 1);
+    EXPECT_EQ(plain->tests, 1);
+    EXPECT_EQ(far->tests, 0);
+    visibleObjects().removeAll();
 }
 
 TEST_F(SegmentQuery, DuplicateIdentifiersAreFatal) {
