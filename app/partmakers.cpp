@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/flight/airplane.h"
 #include "core/flight/gear.h"
 #include "core/flight/suspension.h"
 #include "core/sim/flightplanpart.h"
@@ -83,6 +84,9 @@ public:
     CEngineManagerLink* engineManager(CSimulatedObject* object) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CEngineManager*>(vehicle->engineManager()) : nullptr;
+    }
+    void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
+        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
     }
     void* part(CSimulatedObject* object, std::uint32_t tag) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);

@@ -10,6 +10,7 @@
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
+#include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
 #include "core/propulsion/enginemanager.h"
@@ -428,6 +429,26 @@ void CAirplane::postStepHook() {
         aeroModel_->bindModelManager(activeModelManager());
         aeroModel_->animateSurfaces();
     }
+}
+
+double CAirplane::animatedThrottleTarget() const {
+    if (controlState_ >= 1) return 1.0;
+    if (isOnGround()) return airspeed_ != 0.0 ? 0.15 : 0.05;
+    if (controlState_ < 0) return 0.5;
+    if (airspeed_ == 0.0) return 0.05;
+    const double climb = airVelocityWorld_.y;
+    if (climb > 5.0) return 1.0;
+    if (climb > -5.0) return 0.8;
+    if (climb >= -20.0) return 0.5;
+    return 0.1;
+}
+
+void CAirplane::simulateAnimated() {
+    CAirVehicle::simulateAnimated();
+    auto* engines = dynamic_cast<CEngineManager*>(engineManager_);
+    if (!engines || engines->getEngineCount() == 0) return;
+    rateLimitDouble(animatedThrottleTarget(), 0.5, &animatedThrottle_, subStep_);
+    engines->setAllThrottles(static_cast<float>(animatedThrottle_), true);
 }
 
 void CAirplane::associateSubsystem(CSubsystem* subsystem) {

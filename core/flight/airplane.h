@@ -80,6 +80,11 @@ public:
     void subStepHook() override;
     void postStepHook() override;
     void computeForces() override;
+    void simulateAnimated() override;
+
+    // The throttle an airplane moved without integration heads for, by its state and climb.
+    virtual double animatedThrottleTarget() const;
+    double animatedThrottle() const { return animatedThrottle_; }
 
     // The axis record's first six values (aileron, elevator, rudder, elevator trim, right and
     // left toe brake) applied to the controls.

@@ -39,6 +39,11 @@ public:
         accelerationBody_ = SVector(0.0, n * kGravity, 0.0);
         cgPosition_.altitude = 5000.0;  // in the air
     }
+    void setHeightForTest(double altitude, double speed, double climb) {
+        cgPosition_.altitude = altitude;
+        airspeed_ = speed;
+        airVelocityWorld_ = SVector(0.0, climb, speed);
+    }
     bool icing = false;
     int getIcingReport(void** out) override {
         if (out) *out = icing ? this : nullptr;
@@ -326,6 +331,26 @@ TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
             EXPECT_EQ(plane.getAeroModel()->totalForce().length(), 0.0);
             EXPECT_EQ(plane.getAeroModel()->totalMoment().length(), 0.0);
         }
+    }
+}
+
+TEST(Airplane, AnAnimatedAirplanesThrottleFollowsItsStateAndClimb) {
+    struct Case {
+        int state;
+        double altitude, speed, climb, target;
+    };
+    const Case cases[] = {
+        {1, 0.0, 0.0, 0.0, 1.0},       {0, 0.0, 30.0, 0.0, 0.15},      {0, 0.0, 0.0, 0.0, 0.05},
+        {-1, 3000.0, 150.0, 0.0, 0.5}, {0, 3000.0, 0.0, 0.0, 0.05},    {0, 3000.0, 150.0, 6.0, 1.0},
+        {0, 3000.0, 150.0, -4.0, 0.8}, {0, 3000.0, 150.0, -20.0, 0.5}, {0, 3000.0, 150.0, -20.5, 0.1},
+    };
+    for (const Case& c : cases) {
+        TestPlane plane;
+        plane.setControlState(c.state);
+        plane.setLoad(0.0);
+        plane.setHeightForTest(c.altitude, c.speed, c.climb);
+        SCOPED_TRACE(c.target);
+        EXPECT_DOUBLE_EQ(plane.animatedThrottleTarget(), c.target);
     }
 }
 
