@@ -365,16 +365,20 @@ void CAirplane::updateAirData() {
     mach_ = v / speedOfSound();
     dynamicPressure_ = 0.5 * density * v * v;
     if (v < kNoFlowSpeed) {
-        aeroModel_->clearLocalAirflow();
+        // No flow: the model is frozen and holds no speed, so every force it sums is zero.
+        aeroModel_->setAngleOfAttack(0.0f);
         aeroModel_->setAirflowBlocked(1);
-        airflowStopped_ = true;
+        aeroModel_->clearLocalAirflow();
+        aeroModel_->velocity = SVector();
+        aeroModel_->angularRate = SVector();
+        aeroModel_->mach = static_cast<float>(mach_);
         return;
     }
     aeroModel_->setAirflowBlocked(0);
-    airflowStopped_ = false;
     aeroModel_->velocity = airVelocityBody_;
     aeroModel_->angularRate = angularVelocity_;
     aeroModel_->mach = static_cast<float>(mach_);
+    aeroModel_->updateAirflow(static_cast<float>(subStep_));
 }
 
 void CAirplane::addEngineForces() {
@@ -389,34 +393,26 @@ void CAirplane::computeForces() {
     if (!aeroModel_) return;
     airVehicleForces();
     addEngineForces();
-    const SVector cg = getCG();
-    aeroModel_->placeElements(SVector() - cg);
+    aeroModel_->placeElements(getCG());
     updateAirData();
-    SVector force, moment;
-    if (!airflowStopped_) {
-        aeroModel_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
-        aeroModel_->updateAirflow(static_cast<float>(subStep_));
-        aeroModel_->computeCoefficients();
-        aeroModel_->setDensity(static_cast<float>(localWeather() ? localWeather()->density() : kSeaLevelDensity));
-        aeroModel_->computeForces();
-        force = aeroModel_->totalForce();
-        moment = aeroModel_->totalMoment();
-        if (cgLimitsGiven_) {
-            const SVector d(0.0 - cgOffset_.x, cgLimits_.y - cgOffset_.y, cgLimits_.z - cgOffset_.z);
-            moment = moment + SVector(d.y * force.z - d.z * force.y, d.z * force.x - d.x * force.z,
-                                      d.x * force.y - d.y * force.x);
-        }
-        if (pitchDampingTable_) moment.x += pitchDampingTable_->lookup(angularVelocity_.x * DEGREES_PER_RADIAN);
-        if (rollFromBankTable_)
-            moment.z += rollFromBankTable_->lookup(angularPosition_.z * DEGREES_PER_RADIAN) * dynamicPressure_;
-        totalLift_ = aeroModel_->totalLift();
-        totalDrag_ = aeroModel_->totalDrag();
-    } else {
-        totalLift_ = 0.0;
-        totalDrag_ = 0.0;
+    aeroModel_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
+    aeroModel_->computeCoefficients();
+    aeroModel_->setDensity(static_cast<float>(localWeather() ? localWeather()->density() : kSeaLevelDensity));
+    aeroModel_->computeForces();
+    const SVector force = aeroModel_->totalForce();
+    SVector moment = aeroModel_->totalMoment();
+    if (cgLimitsGiven_) {
+        const SVector d(0.0 - cgOffset_.x, cgLimits_.y - cgOffset_.y, cgLimits_.z - cgOffset_.z);
+        moment = moment +
+                 SVector(d.y * force.z - d.z * force.y, d.z * force.x - d.x * force.z, d.x * force.y - d.y * force.x);
     }
+    if (pitchDampingTable_) moment.x += pitchDampingTable_->lookup(angularVelocity_.x * DEGREES_PER_RADIAN);
+    if (rollFromBankTable_)
+        moment.z += rollFromBankTable_->lookup(angularPosition_.z * DEGREES_PER_RADIAN) * dynamicPressure_;
     forceTotal_ = forceTotal_ + force;
     momentTotal_ = momentTotal_ + moment;
+    totalLift_ = aeroModel_->totalLift();
+    totalDrag_ = aeroModel_->totalDrag();
     updateIcing();
 }
 

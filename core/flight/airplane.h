@@ -168,7 +168,6 @@ protected:
     int lastRudderSteer_ = -2;
     int lastAileronSteer_ = -2;
     int coordination_ = 0;
-    bool airflowStopped_ = true;
     double controlLoading_ = 1.0;
     CControlMixerLink* mixerLink_ = nullptr;
 };

@@ -44,6 +44,10 @@ public:
         airspeed_ = speed;
         airVelocityWorld_ = SVector(0.0, climb, speed);
     }
+    void clearSums() {
+        forceTotal_ = SVector();
+        momentTotal_ = SVector();
+    }
     bool icing = false;
     int getIcingReport(void** out) override {
         if (out) *out = icing ? this : nullptr;
@@ -318,8 +322,12 @@ TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
         plane.setAeroModel(wings);
         plane.Prepare();
         plane.setStep(1.0 / 60.0);
+        // Flying first, so a slowed model would still hold its last forces.
+        plane.setAirBody(SVector(0.0, -120.0 * std::sin(0.05), 120.0 * std::cos(0.05)));
+        plane.computeForces();
         // A few degrees nose up so the wing lifts.
         plane.setAirBody(SVector(0.0, -c.speed * std::sin(0.05), c.speed * std::cos(0.05)));
+        plane.clearSums();
         plane.computeForces();
         SCOPED_TRACE(c.speed);
         EXPECT_NEAR(plane.machNumber(), plane.airVelocityBody().length() / plane.speedOfSound(), 1e-12);
@@ -330,6 +338,7 @@ TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
             EXPECT_EQ(plane.totalLift(), 0.0);
             EXPECT_EQ(plane.getAeroModel()->totalForce().length(), 0.0);
             EXPECT_EQ(plane.getAeroModel()->totalMoment().length(), 0.0);
+            EXPECT_EQ(plane.forceTotal().length(), 0.0) << "no engine here, so nothing at all";
         }
     }
 }
