@@ -427,6 +427,19 @@ void CAirplane::postStepHook() {
     }
 }
 
+void CAirplane::copyStateFrom(CVehicle& other) {
+    CAirVehicle::copyStateFrom(other);
+    const double v = other.airspeed();
+    if (maxCruiseSpeed_ < v)
+        setForwardSpeed(maxCruiseSpeed_);
+    else if (approachSpeed_ > v && wheelManager_)
+        setForwardSpeed(v);
+    else if (other.isOnGround())
+        setAirVelocityBody(other.airVelocityBody());
+    else if (approachSpeed_ > v)
+        setForwardSpeed(maxCruiseSpeed_);
+}
+
 double CAirplane::animatedThrottleTarget() const {
     if (controlState_ >= 1) return 1.0;
     if (isOnGround()) return airspeed_ != 0.0 ? 0.15 : 0.05;

@@ -81,6 +81,8 @@ public:
     void postStepHook() override;
     void computeForces() override;
     void simulateAnimated() override;
+    // Takes over another vehicle's place and motion at a speed this airplane can fly.
+    void copyStateFrom(CVehicle& other) override;
 
     // The throttle an airplane moved without integration heads for, by its state and climb.
     virtual double animatedThrottleTarget() const;

@@ -363,6 +363,30 @@ TEST(Airplane, AnAnimatedAirplanesThrottleFollowsItsStateAndClimb) {
     }
 }
 
+TEST(Airplane, TakingOverAnotherVehicleKeepsTheSpeedWithinCruiseAndApproach) {
+    struct Case {
+        double otherAltitude, otherSpeed, want;
+    };
+    // Cruise 100 kt, approach 60 kt, no wheels.
+    const double cruise = 100.0 * 1.689, approach = 60.0 * 1.689;
+    const Case cases[] = {
+        {3000.0, cruise + 10.0, cruise},             // too fast: cruise
+        {3000.0, approach + 10.0, approach + 10.0},  // between: its own speed
+        {3000.0, approach - 10.0, cruise},           // too slow in the air, without wheels: cruise
+        {0.0, approach - 10.0, approach - 10.0},     // on the ground: its motion
+    };
+    for (const Case& c : cases) {
+        TestPlane other;
+        other.setHeightForTest(c.otherAltitude, c.otherSpeed, 0.0);
+        other.setAirBody(SVector(0.0, 0.0, c.otherSpeed));
+        TestPlane plane;
+        readFromText(plane, "<bgno>\n<cspd>\n100\n<aspd>\n60\n<endo>\n");
+        plane.copyStateFrom(other);
+        SCOPED_TRACE(c.otherSpeed);
+        EXPECT_NEAR(plane.airVelocityBody().z, c.want, 1e-9);
+    }
+}
+
 TEST(Airplane, AnglesOfAttackAndSideslipReadZeroAtOrBelowTenFeetPerSecondForward) {
     TestPlane plane;
     plane.setAirBody(SVector(3.0, -4.0, 10.0));
