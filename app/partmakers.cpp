@@ -92,6 +92,9 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CEngineManager*>(vehicle->engineManager()) : nullptr;
     }
+    void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
+        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
+    }
     void* part(CSimulatedObject* object, std::uint32_t tag) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         if (!vehicle) return nullptr;

@@ -737,7 +737,8 @@ void CVehicle::computeForces() {
 }
 
 void CVehicle::contactForces() {
-    // With a wheel manager the wheels touch the ground; without one the collision surfaces.
+    // With a wheel manager the wheels touch the ground; without one the collision surfaces
+    // compute the contact with the suspension.
     if (wheelManager_) {
         SVector force = forceTotal_, moment = momentTotal_, velocity = velocityWorld_;
         const int result = wheelManager_->groundContact(subStep_, force, moment, velocity);
@@ -749,8 +750,10 @@ void CVehicle::contactForces() {
             if (result & 2) setVelocityWorld(velocity);
             return;
         }
+        CSimulatedObject::contactForces();
+        return;
     }
-    CSimulatedObject::contactForces();
+    applyContactForces();
 }
 
 void CVehicle::objectCollisionHook() {}

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/base/streamable.h"
-#include "core/sim/boundingsurface.h"
 #include "core/math/vector.h"
+#include "core/sim/boundingsurface.h"
 
 class CEventHandler;
 class CVehicle;
