@@ -101,9 +101,6 @@ public:
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
         return nullptr;
     }
-    void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
-        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
-    }
     CGearMover* wheelManager(CSimulatedObject* object) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;

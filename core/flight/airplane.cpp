@@ -394,7 +394,8 @@ void CAirplane::computeForces() {
     if (!aeroModel_) return;
     airVehicleForces();
     addEngineForces();
-    aeroModel_->placeElements(getCG());
+    // Element arms are measured from the centre of gravity: the model is placed by minus it.
+    aeroModel_->placeElements(SVector() - getCG());
     updateAirData();
     aeroModel_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
     aeroModel_->computeCoefficients();
