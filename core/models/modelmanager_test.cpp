@@ -198,11 +198,27 @@ TEST(ModelManager, DrawingFromTheViewedInteriorSuppressesTheExterior) {
 }
 
 TEST(ModelManager, NoCurrentModelIsFatalWhereAModelIsNeeded) {
-    ScopedFatalCatcher fatal;
     CModelManager m;
-    EXPECT_THROW(m.draw(), FatalError);
-    EXPECT_THROW(m.getRadius(), FatalError);
-    EXPECT_THROW(m.isEnvironmentMapped(), FatalError);
+    m.insertEntry("shadow.bin", new TestModel, makeTag("shdw"), 0);  // no listed entry: no current model
+    const struct {
+        const char* message;
+        void (*call)(CModelManager&);
+    } kCases[] = {
+        {"no current model to draw", [](CModelManager& x) { x.draw(); }},
+        {"no current model to draw bounding box", [](CModelManager& x) { x.drawBox(); }},
+        {"Can't calculate radius for NULL model", [](CModelManager& x) { (void)x.getRadius(); }},
+        {"No current model", [](CModelManager& x) { (void)x.isEnvironmentMapped(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        ScopedFatalCatcher fatal;
+        try {
+            c.call(m);
+            ADD_FAILURE() << "no fatal error";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST(ModelManager, EachManagerHasItsOwnShadowImage) {
