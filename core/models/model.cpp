@@ -5,6 +5,8 @@
 
 #include "core/base/podset.h"
 #include "core/math/intersect.h"
+#include "core/math/xform.h"
+#include "core/models/aircraftmodel.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "support/gtfo.h"
@@ -163,4 +165,128 @@ void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     minimum_ = other.minimum_;
     maximum_ = other.maximum_;
     references_ = 1;
+}
+
+// ---- the keyframe model ----
+
+CKeyframeModel::~CKeyframeModel() { delete aircraft_; }
+
+void CKeyframeModel::load(const char* fileName) {
+    delete aircraft_;
+    aircraft_ = new CAircraftModel;
+    name_ = StringSB::initPrefix(StringSB(fileName ? fileName : ""), 63);
+    aircraft_->load(fileName);
+    SVector minimum, maximum;
+    aircraft_->getBounds(minimum, maximum);
+    setBox(minimum, maximum);
+}
+
+void CKeyframeModel::draw() {
+    if (!aircraft_) {
+        GTFO("Can't draw null model");
+        return;
+    }
+    aircraft_->draw();
+}
+
+CModel* CKeyframeModel::clone() {
+    auto* copy = new CKeyframeModel;
+    copy->copyFrom(*this);
+    return copy;
+}
+
+void CKeyframeModel::copyFrom(const CKeyframeModel& other) {
+    if (&other == this) return;
+    name_ = other.name_;
+    environmentMapped_ = other.environmentMapped_;
+    dayFlag_ = other.dayFlag_;
+    registerModel(name_.text());
+    delete aircraft_;
+    aircraft_ = nullptr;
+    if (other.aircraft_) {
+        aircraft_ = new CAircraftModel;
+        aircraft_->load(other.name_.text());
+    }
+    minimum_ = other.minimum_;
+    maximum_ = other.maximum_;
+    radius_ = other.radius_;
+    references_ = 1;
+}
+
+void CKeyframeModel::collectTextureNames(StringList& list) {
+    if (!aircraft_) return;
+    for (int i = 0; i < aircraft_->partCount(); ++i) aircraft_->part(i)->collectTextureNames(list);
+}
+
+bool CKeyframeModel::segmentHits(const SVector&, const SVector&) { return false; }
+
+bool CKeyframeModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
+    if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
+    hit.hit = 0;
+    hit.stopAtFirst = 1;
+    hit.best = 1.1;
+    return false;
+}
+
+void CKeyframeModel::addDrawCallback(ModelDrawCallback function, void* argument) {
+    if (aircraft_) aircraft_->addDrawCallback(function, argument);
+}
+void CKeyframeModel::removeDrawCallback(ModelDrawCallback function, void* argument) {
+    if (aircraft_) aircraft_->removeDrawCallback(function, argument);
+}
+void CKeyframeModel::clearDrawCallbacks() {
+    if (aircraft_) aircraft_->clearDrawCallbacks();
+}
+void CKeyframeModel::setPartKey(const char* name, float visibility, float key) {
+    if (aircraft_) aircraft_->setPartKey(name, visibility, key);
+}
+void CKeyframeModel::setPartKeyByIndex(int index, float visibility, float key) {
+    if (aircraft_) aircraft_->setPartKeyByIndex(index, visibility, key);
+}
+void CKeyframeModel::setPartVisibility(int index, float visibility) {
+    if (aircraft_) aircraft_->setPartVisibility(index, visibility);
+}
+void CKeyframeModel::getPartStateByIndex(int index, float& visibility, float& key) const {
+    if (aircraft_) aircraft_->getPartStateByIndex(index, visibility, key);
+}
+void CKeyframeModel::getPartState(const char* name, float& visibility, float& key) const {
+    if (aircraft_) aircraft_->getPartState(name, visibility, key);
+}
+int CKeyframeModel::findPartIndex(const char* name) const { return aircraft_ ? aircraft_->findPart(name) : -1; }
+int CKeyframeModel::countDescendants(int index) const { return aircraft_ ? aircraft_->countDescendants(index) : 0; }
+int CKeyframeModel::countDescendantsByName(const char* name) const {
+    return aircraft_ ? aircraft_->countDescendantsByName(name) : 0;
+}
+void CKeyframeModel::listDescendants(int index, std::vector<int>& out) const {
+    if (aircraft_) aircraft_->listDescendants(index, out);
+}
+void CKeyframeModel::getPartMatrix(int index, SXform& out) const {
+    if (aircraft_) out = aircraft_->getPartMatrix(index);
+}
+void CKeyframeModel::suppressExterior(int flag) {
+    if (aircraft_) aircraft_->setSuppressExterior(flag);
+}
+int CKeyframeModel::isExteriorSuppressed() const { return aircraft_ ? aircraft_->isExteriorSuppressed() : 0; }
+void CKeyframeModel::collectPartNames(StringList& list) const {
+    if (!aircraft_) return;
+    for (int i = 0; i < aircraft_->partCount(); ++i) list.append(new StringSB(aircraft_->partName(i)));
+}
+
+void CKeyframeModel::captureStates(std::vector<SPartState>& states) const {
+    if (!aircraft_) return;
+    const int parts = aircraft_->partCount();
+    for (int i = 0; i < parts; ++i) {
+        if (static_cast<std::size_t>(i) >= states.size()) states.emplace_back();
+        aircraft_->getPartStateByIndex(i, states[i].visibility, states[i].key);
+    }
+}
+
+void CKeyframeModel::restoreStates(const std::vector<SPartState>& states) {
+    if (!aircraft_) return;
+    if (states.size() < static_cast<std::size_t>(aircraft_->partCount())) {
+        GTFO("CKeyframeModel: Unhandled condition");
+        return;
+    }
+    for (int i = 0; i < aircraft_->partCount(); ++i)
+        aircraft_->setPartKeyByIndex(i, states[i].visibility, states[i].key);
 }

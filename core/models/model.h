@@ -147,3 +147,46 @@ public:
 private:
     bool loaded_ = false;
 };
+
+class CAircraftModel;
+
+// The keyframe model: an aircraft model read from an ".acm" file, one per holder.
+class CKeyframeModel : public CModel {
+public:
+    ~CKeyframeModel() override;
+    void load(const char* fileName) override;
+    void draw() override;
+    void drawShadow(const SVector&, const SVector&) override {}
+    void drawBox() override {}
+    bool isShared() const override { return false; }
+    CModel* clone() override;
+    void collectTextureNames(StringList& list) override;
+    bool segmentHits(const SVector& start, const SVector& end) override;
+    bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) override;
+
+    void addDrawCallback(ModelDrawCallback function, void* argument) override;
+    void removeDrawCallback(ModelDrawCallback function, void* argument) override;
+    void clearDrawCallbacks() override;
+    void setPartKey(const char* name, float visibility, float key) override;
+    void setPartKeyByIndex(int index, float visibility, float key) override;
+    void setPartVisibility(int index, float visibility) override;
+    void getPartStateByIndex(int index, float& visibility, float& key) const override;
+    void getPartState(const char* name, float& visibility, float& key) const override;
+    int findPartIndex(const char* name) const override;
+    int countDescendants(int index) const override;
+    int countDescendantsByName(const char* name) const override;
+    void listDescendants(int index, std::vector<int>& out) const override;
+    void getPartMatrix(int index, SXform& out) const override;
+    void suppressExterior(int flag) override;
+    int isExteriorSuppressed() const override;
+    void collectPartNames(StringList& list) const override;
+    void captureStates(std::vector<SPartState>& states) const override;
+
+    virtual void copyFrom(const CKeyframeModel& other);
+    // One state per part at least, else fatal.
+    virtual void restoreStates(const std::vector<SPartState>& states);
+    CAircraftModel* aircraft() const { return aircraft_; }
+
+private:
+    CAircraftModel* aircraft_ = nullptr;
+};
