@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/loadingscreen.h"
+#include "app/modelseams.h"
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/settings.h"
@@ -98,6 +99,7 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
+    installModelSeams();
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
