@@ -100,7 +100,10 @@ void CAircraftModel::read(CStream& stream) {
             keyOrientation_[i][k] = SVector{v[3], v[5], v[4]};
         }
     }
-    checkParents();
+    if (!checkParents()) {
+        freeParts();  // when the fatal report returns
+        return;
+    }
     for (int i = 0; i < count_; ++i)
         if (!holdPose[i]) {
             position_[i] = keyPosition_[i][0];
@@ -109,22 +112,23 @@ void CAircraftModel::read(CStream& stream) {
     computeBounds();
 }
 
-void CAircraftModel::checkParents() const {
+bool CAircraftModel::checkParents() const {
     for (int i = 0; i < count_; ++i) {
         if (parents_[i] < -1 || parents_[i] >= count_) {
             GTFO("CAircraftModel: part %s has no parent %d", names_[i], parents_[i]);
-            return;
+            return false;
         }
         // A chain longer than the parts comes back on itself.
         int at = i;
         for (int steps = 0; at >= 0; ++steps) {
             if (steps > count_) {
                 GTFO("CAircraftModel: part %s is its own ancestor", names_[i]);
-                return;
+                return false;
             }
             at = parents_[at];
         }
     }
+    return true;
 }
 
 void CAircraftModel::write(CStream& stream) {

@@ -95,7 +95,7 @@ private:
     void drawChildren(int parent, int pass);
     void envMapChildren(int parent);
     // Parents outside the parts or in a loop are fatal, naming the part.
-    void checkParents() const;
+    bool checkParents() const;
 
     int count_ = 0;
     CAircraftPartMesh* parts_[kMaxParts] = {};
