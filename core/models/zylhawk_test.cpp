@@ -1,0 +1,125 @@
+// The sample airplane's model: the generator's output is what is committed, and the model is
+// shaped as the flight model expects (parts, hinges, wheels on the contact points).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/models/aircraftmodel.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Reads a part's mesh record for its frame-0 positions and transparency.
+class RecordMesh : public CAircraftPartMesh {
+public:
+    void load(CStream& stream) override {
+        char line[CStream::kLineBufferSize];
+        int vertexCount = 0, frames = 0, faces = 0, spare = 0, transparentFlag = 0, mapped = 0;
+        float diffuse = 0, specular = 0, power = 0;
+        stream.nextLine(line, CStream::kMaxLine);  // version
+        stream.nextLine(line, CStream::kMaxLine);
+        std::sscanf(line, "%d,%d,%d,%d", &vertexCount, &frames, &faces, &spare);
+        stream.nextLine(line, CStream::kMaxLine);  // material version
+        stream.nextLine(line, CStream::kMaxLine);
+        std::sscanf(line, "%f,%f,%f,%d,%d,", &diffuse, &specular, &power, &transparentFlag, &mapped);
+        transparent = transparentFlag != 0;
+        texture = std::string(line).substr(std::string(line).rfind(',') + 1);
+        stream.nextLine(line, CStream::kMaxLine);  // bump texture
+        for (int i = 0; i < vertexCount * frames; ++i) {
+            stream.nextLine(line, CStream::kMaxLine);
+            double x = 0, y = 0, z = 0;
+            std::sscanf(line, "%lf,%lf,%lf", &x, &y, &z);
+            if (i < vertexCount) vertices.push_back({x, y, z});
+        }
+        for (int i = 0; i < faces; ++i) stream.nextLine(line, CStream::kMaxLine);
+    }
+    void save(CStream&) override {}
+    int vertexCount() const override { return static_cast<int>(vertices.size()); }
+    SVector vertex(int index) const override { return vertices[index]; }
+    bool isTransparent() const override { return transparent; }
+    void render(float) override {}
+
+    bool transparent = false;
+    std::string texture;
+    std::vector<SVector> vertices;
+};
+
+CAircraftPartMesh* makeRecordMesh() { return new RecordMesh; }
+
+TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
+    TempFolder folder;
+    const std::string command = "python3 " ZYL_SOURCE_DIR "/scripts/make_zylhawk_model.py " + folder.path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* file : {"models/zylhawk.acm", "art/zylhawk.raw", "art/zylhawk.act"}) {
+        SCOPED_TRACE(file);
+        const std::string made = folder.read(file);
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(made, fileBytes(std::string(ZYL_SOURCE_DIR "/data/") + file));
+    }
+}
+
+TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
+    const AircraftPartMaker previous = setAircraftPartMaker(&makeRecordMesh);
+    std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/zylhawk.acm");
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    CAircraftModel model;
+    model.read(in);
+    ASSERT_EQ(model.partCount(), 16);
+    for (int i = 0; i < model.partCount(); ++i) {
+        SCOPED_TRACE(model.partName(i));
+        EXPECT_NE(model.partName(i)[0], 'L');  // nothing is drawn as a light
+        EXPECT_NE(model.partName(i)[0], 'l');
+        EXPECT_EQ(static_cast<RecordMesh*>(model.part(i))->texture, "zylhawk.raw");
+    }
+    SVector low, high;
+    model.getBounds(low, high);
+    EXPECT_NEAR(high.x - low.x, 36.0, 1e-6);  // the wing's span
+    EXPECT_NEAR(low.y, -4.5, 1e-6);           // the tyres reach the ground
+
+    // Each wheel's lowest point is its contact point.
+    const struct {
+        const char* part;
+        double x, z;
+    } kWheels[] = {{"MainGearLeft", -3.75, -1.0}, {"MainGearRight", 3.75, -1.0}, {"NoseGear", 0.0, 4.5}};
+    for (const auto& w : kWheels) {
+        SCOPED_TRACE(w.part);
+        SVector extremes[6];
+        model.getPartExtremes(w.part, extremes);
+        EXPECT_NEAR(extremes[1].y, -4.5, 1e-6);
+        EXPECT_NEAR(extremes[1].x, w.x, 0.31);  // a corner of the tyre's tread
+        EXPECT_NEAR(extremes[1].z, w.z, 0.66);
+        EXPECT_NEAR((extremes[2].z + extremes[5].z) / 2, w.z, 0.01);
+    }
+
+    // Surfaces swing about their hinges: neutral at key 0.5, the trailing edge down at key 1.
+    const char* kSurfaces[] = {"AileronLeft", "AileronRight", "FlapLeft", "FlapRight", "Elevator"};
+    for (const char* name : kSurfaces) {
+        SCOPED_TRACE(name);
+        const int index = model.findPart(name);
+        ASSERT_GE(index, 0);
+        EXPECT_GE(model.parent(index), 0);
+        model.setPartKeyByIndex(index, 1.0f, 0.5f);
+        EXPECT_NEAR(model.orientation(index).x, 0.0, 1e-6);
+        SVector neutral[6];
+        model.getPartExtremes(name, neutral);
+        model.setPartKeyByIndex(index, 1.0f, 1.0f);
+        SVector deflected[6];
+        model.getPartExtremes(name, deflected);
+        EXPECT_NE(neutral[1].y, deflected[1].y);
+        EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
+    }
+    setAircraftPartMaker(previous);
+}
+
+}  // namespace
