@@ -11,7 +11,10 @@
 
 #include "core/base/stream.h"
 #include "core/models/aircraftmodel.h"
+#include "core/models/modelmanager.h"
+#include "core/models/testing/model_testing.h"
 #include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 
 namespace {
 
@@ -120,6 +123,20 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
     }
     setAircraftPartMaker(previous);
+}
+
+TEST(ZylhawkModel, TheDetailFileNamesTheModelAsTheDefaultVariant) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<TestModel>);
+    std::string text = fileBytes(ZYL_SOURCE_DIR "/data/world/zylhawk.lod");
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    ASSERT_TRUE(in.seekTag("dlod"));
+    CKeyframeModelManager manager;
+    manager.readFrom(in, 1);
+    ASSERT_EQ(manager.getEntryCount(), 1u);
+    EXPECT_STREQ(manager.entry(0)->fileName, "zylhawk.acm");
+    EXPECT_EQ(manager.entry(0)->code, makeTag("comp"));
+    EXPECT_EQ(manager.simulationModel(), manager.getCurrentModel());
 }
 
 }  // namespace
