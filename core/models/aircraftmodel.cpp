@@ -113,12 +113,13 @@ void CAircraftModel::read(CStream& stream) {
 }
 
 bool CAircraftModel::checkParents() const {
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < count_; ++i)
         if (parents_[i] < -1 || parents_[i] >= count_) {
             GTFO("CAircraftModel: part %s has no parent %d", names_[i], parents_[i]);
             return false;
         }
-        // A chain longer than the parts comes back on itself.
+    // A chain longer than the parts comes back on itself.
+    for (int i = 0; i < count_; ++i) {
         int at = i;
         for (int steps = 0; at >= 0; ++steps) {
             if (steps > count_) {

@@ -28,13 +28,13 @@ CAircraftPartMesh* makeMesh() { return new LineMesh; }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("aircraftmodel", true);
+    setAircraftPartMaker(&makeMesh);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        fuzztesting::enterWorkFolder("aircraftmodel_fuzz");
-        setAircraftPartMaker(&makeMesh);
-        return true;
-    }();
-    (void)ready;
     std::vector<char> bytes(data, data + size);
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kTextMode);
     auto model = std::make_unique<CAircraftModel>();

@@ -368,6 +368,12 @@ TEST(UserCameraFile, EightFramesAreWrittenAndDefinedRecordsComeBack) {
     EXPECT_EQ(userCamera(4).polar.heading, 1.25);
     EXPECT_EQ(userCamera(3).defined, 0);
     record = CCameraPos();
+
+    // A file cut short after its first record is read as far as it goes.
+    const std::string whole = folder.read("system/camera.sav");
+    folder.write("system/camera.sav", whole.substr(0, whole.find("<bgno>", 1)));
+    loadUserCameras();
+    EXPECT_EQ(userCamera(4).defined, 0);
 }
 
 }  // namespace

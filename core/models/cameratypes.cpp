@@ -114,7 +114,8 @@ void CCameraPos::writeBody(CStream& stream) {
 void loadUserCameras() {
     CPodFileStream stream("System", "camera.sav", "r", "none", CStream::kTextMode);
     if (!stream.isOpen()) return;
-    for (int i = 0; i < 8; ++i) userCamera(i).readFrom(stream, 1);
+    // A file cut short leaves the remaining records as they are.
+    for (int i = 0; i < 8 && !stream.atEnd(); ++i) userCamera(i).readFrom(stream, 1);
 }
 
 void saveUserCameras() {

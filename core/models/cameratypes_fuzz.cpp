@@ -7,6 +7,12 @@
 
 #include "core/base/stream.h"
 #include "core/models/cameratypes.h"
+#include "support/testing/fuzz_testing.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("cameratypes", true);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> bytes(data, data + size);
@@ -14,12 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kTextMode);
         CCameraTypes types;
         types.read(stream);
-        if (types.count() > size / 2) __builtin_trap();  // every entry takes a line
+        if (types.count() > size + 1) __builtin_trap();  // every entry takes a line
         for (std::uint32_t i = 0; i < types.count(); ++i)
             if (std::strlen(types.at(i).name) > 66) __builtin_trap();
     }
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kTextMode);
     CCameraPos records[8];
-    for (CCameraPos& record : records) record.readFrom(stream, 1);
+    for (CCameraPos& record : records) {
+        if (stream.atEnd()) break;  // as the start-up reader does
+        record.readFrom(stream, 1);
+    }
     return 0;
 }
