@@ -224,6 +224,7 @@ CCamera* CreateCamera(std::uint32_t type) {
 // ---- the camera manager ----
 
 CCameraManager::~CCameraManager() {
+    if (services.managerKeys) services.managerKeys(this, kKeysForget);
     for (CCamera* camera : cameras_) camera->release();
     cameras_.clear();
 }
@@ -329,7 +330,7 @@ bool CCameraManager::selectCamera(bool activate) {
         current_ = cursorCamera();
         if (before && before != current_) before->setActive(false);
     }
-    if (services.bindKeys) services.bindKeys(this, activate);
+    if (services.managerKeys) services.managerKeys(this, activate ? kKeysOn : kKeysOff);
     active_ = activate ? 1 : 0;
     if (current_) current_->setActive(activate);
     rebindKeys();
@@ -437,12 +438,12 @@ void CCameraManager::selectUserCamera(int index) {
 
 void CCameraManager::rebindKeys() {
     if (current_) current_->rebindKeys();
-    if (services.bindKeys) services.bindKeys(this, false);
+    if (services.managerKeys) services.managerKeys(this, kKeysOff);
     if (current_) current_->setActive(false);
     unbindKeys();
     bindKeys();
     if (active_) {
-        if (services.bindKeys) services.bindKeys(this, true);
+        if (services.managerKeys) services.managerKeys(this, kKeysOn);
         if (current_) current_->setActive(true);
     }
 }

@@ -11,10 +11,13 @@
 #include "core/math/polar.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/object/eventhdl.h"
 #include "support/stringsb.h"
+#include "support/tag.h"
 
 class CWorldObject;
 class CCamera;
+class CCameraManager;
 class CCameraPos;
 
 // What the cameras reach above them; every answer is "no" and every call does nothing until
@@ -29,8 +32,10 @@ struct SCameraServices {
                            CWorldObject* target) = nullptr;
     // The globe's viewer position and the 3D layer's eye.
     void (*setViewer)(const SPosition& eye) = nullptr;
-    // Attaches (or detaches) a camera's or a manager's key bindings.
-    void (*bindKeys)(void* owner, bool on) = nullptr;
+    // Attaches (or detaches) a camera's key bindings.
+    void (*bindKeys)(CCamera* camera, bool on) = nullptr;
+    // A manager's six camera keys: bound and attached, detached, or forgotten with the manager.
+    void (*managerKeys)(CCameraManager* manager, int action) = nullptr;
     // Shows a camera name (flight event, 5 s) or a manager message.
     void (*announce)(const char* text) = nullptr;
     // Tells the camera object that its camera changed.
@@ -164,7 +169,7 @@ struct SCameraType {
 };
 std::vector<SCameraType>& cameraTypeList();
 
-class CCameraManager : public CStreamableObject {
+class CCameraManager : public CEventHandler, public CStreamableObject {
 public:
     CCameraManager() = default;
     ~CCameraManager() override;
@@ -207,6 +212,11 @@ public:
     virtual void addFileNames(StringList& list);
     // The camera key handlers bring the camera of their type forward.
     void onCameraKey(std::uint32_t type);
+    enum KeyAction { kKeysOff = 0, kKeysOn = 1, kKeysForget = 2 };
+    // The six camera keys and the camera type each brings forward.
+    static constexpr std::uint32_t kCameraKeys[6][2] = {
+        {makeTag("cam1"), makeTag("cock")}, {makeTag("cam2"), makeTag("spot")}, {makeTag("cam3"), makeTag("chas")},
+        {makeTag("cam4"), makeTag("obsv")}, {makeTag("cam5"), makeTag("flyb")}, {makeTag("cam6"), makeTag("towr")}};
 
     void setLocked(bool locked) { locked_ = locked ? 1 : 0; }
     void setSuspended(bool suspended) { suspended_ = suspended ? 1 : 0; }
