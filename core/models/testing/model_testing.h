@@ -3,25 +3,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/models/model.h"
 #include "core/object/instance.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 
+// It starts empty even where the program's table is installed, so the test's classes win.
 class ScopedModelRegistry {
 public:
-    ScopedModelRegistry() : previous_(gZylInstance) { gZylInstance = &registry_; }
+    ScopedModelRegistry() : previous_(gZylInstance) {
+        const auto rows = builtInRegistrations();
+        const auto resets = builtInInitFunctions();
+        setBuiltInRegistrations({}, {});
+        registry_ = std::make_unique<CZylInstance>();
+        setBuiltInRegistrations(rows, resets);
+        gZylInstance = registry_.get();
+    }
     ~ScopedModelRegistry() { gZylInstance = previous_; }
     ScopedModelRegistry(const ScopedModelRegistry&) = delete;
     ScopedModelRegistry& operator=(const ScopedModelRegistry&) = delete;
 
     void add(std::uint32_t category, std::uint32_t classTag, InstanceCreator creator) {
-        registry_.registerClass(category, classTag, creator);
+        registry_->registerClass(category, classTag, creator);
     }
 
 private:
-    CZylInstance registry_;
+    std::unique_ptr<CZylInstance> registry_;
     CZylInstance* previous_;
 };
 
