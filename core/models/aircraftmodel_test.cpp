@@ -7,7 +7,10 @@
 
 #include "core/base/stream.h"
 #include "core/models/model.h"
+#include "core/models/modelmanager.h"
 #include "engine/mini3d.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -271,6 +274,36 @@ TEST_F(AircraftModel, TheKeyframeModelRestoresStatesOnlyForEveryPart) {
     } catch (const FatalError& e) {
         EXPECT_STREQ(e.what(), "CKeyframeModel: Unhandled condition");
     }
+}
+
+TEST_F(AircraftModel, AKeyframeManagerKeysEveryModelAndAsksOneByCode) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    folder.write("models/plane.acm", acm(3, part("Body", -1) + part("Gear", 0) + part("Door", 1)));
+    auto loaded = [] {
+        auto* model = new CKeyframeModel;
+        model->load("plane.acm");
+        return model;
+    };
+    CKeyframeModelManager manager;
+    CKeyframeModel* models[] = {loaded(), loaded(), loaded()};
+    manager.insertEntry("plane.acm", models[0], makeTag("comp"), 0);
+    manager.insertEntry("plane.acm", models[1], makeTag("lod1"), 0);
+    manager.insertEntry("plane.acm", models[2], makeTag("shdw"), 0);
+    ASSERT_EQ(manager.getShadowModel(), models[2]);
+
+    manager.setPartKey("gear", 1.0f, 0.25f);
+    for (CKeyframeModel* model : models) {
+        float visibility = 0, key = 0;
+        model->getPartState("Gear", visibility, key);
+        EXPECT_EQ(key, 0.25f);
+    }
+    EXPECT_EQ(manager.findPartIndex("door", makeTag("comp")), 2);
+    EXPECT_EQ(manager.findPartIndex("door", makeTag("none")), 0);
+    EXPECT_EQ(manager.countDescendantsByName("Body", makeTag("lod1")), 2);
+    std::vector<int> below;
+    manager.listDescendants(0, below, makeTag("comp"));
+    EXPECT_EQ(below, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -252,6 +252,9 @@ void CKeyframeModel::getPartStateByIndex(int index, float& visibility, float& ke
 void CKeyframeModel::getPartState(const char* name, float& visibility, float& key) const {
     if (aircraft_) aircraft_->getPartState(name, visibility, key);
 }
+void CKeyframeModel::setPartFrame(const char* name, int frame) {
+    if (aircraft_) aircraft_->setPartFrame(name, frame);
+}
 int CKeyframeModel::findPartIndex(const char* name) const { return aircraft_ ? aircraft_->findPart(name) : -1; }
 int CKeyframeModel::countDescendants(int index) const { return aircraft_ ? aircraft_->countDescendants(index) : 0; }
 int CKeyframeModel::countDescendantsByName(const char* name) const {

@@ -74,6 +74,7 @@ public:
     virtual void setPartVisibility(int, float) {}
     virtual void getPartStateByIndex(int, float&, float&) const {}
     virtual void getPartState(const char*, float&, float&) const {}
+    virtual void setPartFrame(const char*, int) {}
     virtual int findPartIndex(const char*) const { return 0; }
     virtual int countDescendants(int) const { return 0; }
     virtual int countDescendantsByName(const char*) const { return 0; }
@@ -172,6 +173,7 @@ public:
     void setPartVisibility(int index, float visibility) override;
     void getPartStateByIndex(int index, float& visibility, float& key) const override;
     void getPartState(const char* name, float& visibility, float& key) const override;
+    void setPartFrame(const char* name, int frame) override;
     int findPartIndex(const char* name) const override;
     int countDescendants(int index) const override;
     int countDescendantsByName(const char* name) const override;

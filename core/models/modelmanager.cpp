@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/math/xform.h"
 #include "core/models/model.h"
 #include "core/object/zylinstance.h"
 #include "support/gtfo.h"
@@ -562,4 +563,54 @@ void CModelManager::getBoundingBox(SVector& low, SVector& high) const {
 void CModelManager::getExtent(double out[3]) const {
     out[0] = out[1] = out[2] = 0.0;
     if (currentModel_) currentModel_->getSize(out[0], out[1], out[2]);
+}
+
+// ---- the keyframe forwarders ----
+
+void CKeyframeModelManager::addDrawCallback(void (*function)(void*), void* argument) {
+    forEachModel([&](CModel* m) { m->addDrawCallback(function, argument); });
+}
+void CKeyframeModelManager::removeDrawCallback(void (*function)(void*), void* argument) {
+    forEachModel([&](CModel* m) { m->removeDrawCallback(function, argument); });
+}
+void CKeyframeModelManager::clearDrawCallbacks() {
+    forEachModel([](CModel* m) { m->clearDrawCallbacks(); });
+}
+void CKeyframeModelManager::setPartKey(const char* name, float visibility, float key) {
+    forEachModel([&](CModel* m) { m->setPartKey(name, visibility, key); });
+    if (shadow_) shadow_->setPartKey(name, visibility, key);
+}
+void CKeyframeModelManager::setPartKeyByIndex(int index, float visibility, float key) {
+    forEachModel([&](CModel* m) { m->setPartKeyByIndex(index, visibility, key); });
+}
+void CKeyframeModelManager::setPartVisibility(int index, float visibility) {
+    forEachModel([&](CModel* m) { m->setPartVisibility(index, visibility); });
+}
+void CKeyframeModelManager::getPartStateByIndex(int index, float& visibility, float& key) const {
+    forEachModel([&](CModel* m) { m->getPartStateByIndex(index, visibility, key); });
+}
+void CKeyframeModelManager::getPartState(const char* name, float& visibility, float& key, std::uint32_t code) const {
+    if (CModel* model = getModelByCode(code)) model->getPartState(name, visibility, key);
+}
+void CKeyframeModelManager::setPartFrame(const char* name, int frame) {
+    forEachModel([&](CModel* m) { m->setPartFrame(name, frame); });
+}
+int CKeyframeModelManager::findPartIndex(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->findPartIndex(name) : 0;
+}
+int CKeyframeModelManager::countDescendants(int index, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->countDescendants(index) : 0;
+}
+int CKeyframeModelManager::countDescendantsByName(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->countDescendantsByName(name) : 0;
+}
+void CKeyframeModelManager::listDescendants(int index, std::vector<int>& out, std::uint32_t code) const {
+    for (const CModelManagerInfo* entry : entries_)
+        if (entry->code == code && entry->model) entry->model->listDescendants(index, out);
+}
+void CKeyframeModelManager::getPartMatrix(int index, SXform& out, std::uint32_t code) const {
+    if (const CModel* model = getModelByCode(code)) model->getPartMatrix(index, out);
 }

@@ -174,10 +174,37 @@ protected:
     std::uint32_t simulationCode_ = 0x636F6D70;  // 'comp'
 };
 
+// Reaches the parts of its keyframe models: "all" operations go to every entry's model in
+// order, the others to the model of the first entry with the code (0 without one).
 class CKeyframeModelManager : public CMovingModelManager {
 public:
     CModelManager* clone() const override;
     bool isKeyframed() const override { return true; }
+
+    virtual void addDrawCallback(void (*function)(void*), void* argument);
+    virtual void removeDrawCallback(void (*function)(void*), void* argument);
+    virtual void clearDrawCallbacks();
+    // Every model, then the shadow model.
+    virtual void setPartKey(const char* name, float visibility, float key);
+    virtual void setPartKeyByIndex(int index, float visibility, float key);
+    virtual void setPartVisibility(int index, float visibility);
+    // The last model answers last.
+    virtual void getPartStateByIndex(int index, float& visibility, float& key) const;
+    virtual void getPartState(const char* name, float& visibility, float& key, std::uint32_t code) const;
+    virtual void setPartFrame(const char* name, int frame);
+    virtual int findPartIndex(const char* name, std::uint32_t code) const;
+    virtual int countDescendants(int index, std::uint32_t code) const;
+    virtual int countDescendantsByName(const char* name, std::uint32_t code) const;
+    // From every entry with the code.
+    virtual void listDescendants(int index, std::vector<int>& out, std::uint32_t code) const;
+    virtual void getPartMatrix(int index, SXform& out, std::uint32_t code) const;
+
+private:
+    template <class Call>
+    void forEachModel(Call call) const {
+        for (const CModelManagerInfo* entry : entries_)
+            if (entry->model) call(entry->model);
+    }
 };
 
 // Stands for the articulated manager until articulated models join.
