@@ -152,6 +152,44 @@ void CCamera::restoreUserView(const CCameraPos&) {}
 std::int32_t CCamera::getMinZoom() const { return minCameraZoom; }
 std::int32_t CCamera::getMaxZoom() const { return maxCameraZoom; }
 
+void CCamera::refreshBindings() {
+    // Active bindings are attached again so the change takes effect at once.
+    if (isActive() && services.bindKeys) {
+        services.bindKeys(this, false);
+        services.bindKeys(this, true);
+    }
+}
+
+void CCamera::bindPluginKey(std::uint32_t keyTag, std::intptr_t userData) {
+    pluginKeys_.push_back({keyTag, false, userData});
+    refreshBindings();
+}
+
+void CCamera::bindPluginKeyCode(std::uint32_t keyCode, std::uint32_t modifiers, std::intptr_t userData) {
+    pluginKeys_.push_back({(keyCode & 0xFFFFu) | ((modifiers & 0xFu) << 16), true, userData});
+    refreshBindings();
+}
+
+void CCamera::unbindPluginKey(std::uint32_t keyTag) {
+    std::erase_if(pluginKeys_, [&](const SPluginKey& k) { return !k.byCode && k.id == keyTag; });
+    refreshBindings();
+}
+
+void CCamera::unbindPluginKeyCode(std::uint32_t keyCode, std::uint32_t modifiers) {
+    const std::uint32_t id = (keyCode & 0xFFFFu) | ((modifiers & 0xFu) << 16);
+    std::erase_if(pluginKeys_, [&](const SPluginKey& k) { return k.byCode && k.id == id; });
+    refreshBindings();
+}
+
+void CCamera::onPluginKey(std::uint32_t id, std::intptr_t userData) {
+    if (!services.pluginKey) return;
+    for (const SPluginKey& k : pluginKeys_)
+        if (k.id == id && k.userData == userData) {
+            services.pluginKey(k.byCode ? 0 : id, k.byCode ? id : 0, 0, userData);
+            return;
+        }
+}
+
 void CCamera::setView(double pitch, double bank, double heading) {
     // The camera's rotation, then the virtual-view offsets.
     SAffineTransform camera, offsets, view;

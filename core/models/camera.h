@@ -4,6 +4,7 @@
 // target once a step and hands them to the 3D layer, the globe and the sound listener.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct SCameraServices {
     void (*announce)(const char* text) = nullptr;
     // Tells the camera object that its camera changed.
     void (*cameraChanged)() = nullptr;
+    // The plug-in key dispatch: key tag, key code, 0 and the binding's data.
+    void (*pluginKey)(std::uint32_t keyTag, std::uint32_t keyCode, int zero, std::intptr_t userData) = nullptr;
     // Whether the current object has gestalt bit 128.
     bool (*currentObjectNeedsView)() = nullptr;
 };
@@ -101,6 +104,13 @@ public:
     virtual std::int32_t getMinZoom() const;
     virtual std::int32_t getMaxZoom() const;
     virtual int isCyclable() const { return 1; }
+    // Plug-in key bindings: a key tag, or a key code with its modifier bits (code | modifiers << 16).
+    virtual void bindPluginKey(std::uint32_t keyTag, std::intptr_t userData);
+    virtual void bindPluginKeyCode(std::uint32_t keyCode, std::uint32_t modifiers, std::intptr_t userData);
+    virtual void unbindPluginKey(std::uint32_t keyTag);
+    virtual void unbindPluginKeyCode(std::uint32_t keyCode, std::uint32_t modifiers);
+    // A bound plug-in key fired: hands its tag (or code) and data to the plug-in that bound it.
+    virtual void onPluginKey(std::uint32_t id, std::intptr_t userData);
     virtual void setView(double pitch, double bank, double heading);
     virtual void afterSetView() {}
     virtual void announce() {}
@@ -113,6 +123,12 @@ public:
     CWorldObject* target() const { return target_; }
     void setEyePosition(const SPosition& eye) { eye_ = eye; }
     const SPosition& previousEyePosition() const { return previousEye_; }
+    struct SPluginKey {
+        std::uint32_t id;
+        bool byCode;
+        std::intptr_t userData;
+    };
+    const std::vector<SPluginKey>& pluginKeys() const { return pluginKeys_; }
 
     // Class-wide state.
     static CCamera* currentCamera;
@@ -138,7 +154,16 @@ protected:
     CWorldObject* target_ = nullptr;
 
 private:
+    void refreshBindings();
+
     bool interior_ = false;
+    std::vector<SPluginKey> pluginKeys_;
+};
+
+// The camera class of plug-ins: a camera of the plug-in's type, interior or not as it says.
+class CDLLCamera : public CCamera {
+public:
+    CDLLCamera(std::uint32_t type, bool interior) : CCamera(type, interior) {}
 };
 
 // Every camera made through CreateCamera; not owning.

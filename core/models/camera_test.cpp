@@ -377,3 +377,34 @@ TEST(UserCameraFile, EightFramesAreWrittenAndDefinedRecordsComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PluginLog {
+    static inline std::vector<std::uint32_t> seen;
+};
+
+TEST(PluginCamera, KeysByTagOrByCodeAndModifiersReachThePlugin) {
+    SCameraServices services;
+    services.pluginKey = [](std::uint32_t tag, std::uint32_t code, int, std::intptr_t data) {
+        PluginLog::seen.push_back(tag ? tag : code);
+        PluginLog::seen.push_back(static_cast<std::uint32_t>(data));
+    };
+    const SCameraServices previous = setCameraServices(services);
+    PluginLog::seen.clear();
+    CDLLCamera camera(makeTag("plgc"), true);
+    EXPECT_TRUE(camera.isInterior());
+    camera.bindPluginKey(makeTag("plgk"), 7);
+    camera.bindPluginKeyCode(0x12345, 0x13, 9);  // the code's low 16 bits, the modifiers' low 4
+    ASSERT_EQ(camera.pluginKeys().size(), 2u);
+    EXPECT_EQ(camera.pluginKeys()[1].id, 0x32345u);
+    camera.onPluginKey(0x32345, 9);
+    camera.onPluginKey(makeTag("plgk"), 7);
+    EXPECT_EQ(PluginLog::seen, (std::vector<std::uint32_t>{0x32345u, 9u, makeTag("plgk"), 7u}));
+    camera.unbindPluginKeyCode(0x2345, 3);
+    camera.unbindPluginKey(makeTag("plgk"));
+    EXPECT_TRUE(camera.pluginKeys().empty());
+    setCameraServices(previous);
+}
+
+}  // namespace
