@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/flight/gear.h"
+#include "core/flight/suspension.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
@@ -60,6 +62,16 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CEngineManager(&vehicle);
         case makeTag("elec"):
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
+        case makeTag("germ"): {
+            auto* gear = new CGearManager;
+            gear->setVehicle(&vehicle);
+            return gear;
+        }
+        case makeTag("sspm"): {
+            auto* struts = new CSuspensionManager;
+            struts->setOwner(&vehicle);
+            return struts;
+        }
         default:
             return makeFlightPlanPart(tag, vehicle);  // 'plan' and 'fplf', else none
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
+#include "core/flight/aeromanager.h"
+#include "core/flight/airplane.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/flightplanpart.h"
@@ -139,6 +142,32 @@ TEST_F(QuickFlightWithParts, TheSampleGetsItsEngineAndSystems) {
     ASSERT_NE(user->systems(), nullptr);
     EXPECT_EQ(vehicleLink().engineManager(user), engines);
     EXPECT_EQ(user->engineState(1), CEngine::OFF);
+}
+
+TEST_F(QuickFlightWithParts, TheSampleIsAnAirplaneWhoseEngineAndSystemsStepWithoutNaN) {
+    startQuickFlight();
+    auto* plane = dynamic_cast<CAirplane*>(userVehicle());
+    ASSERT_NE(plane, nullptr);
+    ASSERT_NE(plane->getAeroModel(), nullptr) << "the wing file makes the aero model";
+    EXPECT_GT(plane->getAeroModel()->count(), 0);
+    EXPECT_NEAR(plane->neverExceedSpeed(), 163.0 * 1.689, 1e-3);
+    EXPECT_NEAR(plane->wingArea(), 174.0, 1e-9);
+    auto* engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+    ASSERT_NE(engines, nullptr);
+    ASSERT_NE(plane->systems(), nullptr);
+    engines->quickStartAll();
+    plane->setForwardSpeed(100.0);
+    for (int frame = 0; frame < 120; ++frame) {
+        plane->readControls();
+        plane->simulateFrameFor(1.0 / 60.0);
+        const SVector& v = plane->velocityWorld();
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "frame " << frame;
+        ASSERT_TRUE(std::isfinite(plane->position().altitude)) << "frame " << frame;
+        ASSERT_TRUE(std::isfinite(plane->momentTotal().x) && std::isfinite(plane->forceTotal().z));
+    }
+    EXPECT_EQ(plane->engineState(1), CEngine::RUNNING);
+    EXPECT_GT(engines->getEngineRpm(1), 0.0);
+    EXPECT_GT(plane->totalLift(), 0.0) << "at 100 ft/s the wings carry load ";
 }
 
 TEST_F(QuickFlightWithParts, LoadSaveLoadSaveGivesTheSameFile) {

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "core/flight/aeromanager.h"
+#include "core/flight/airplane.h"
+#include "core/flight/tairplane.h"
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
@@ -29,9 +31,6 @@ namespace {
 #define PENDING(cat, tag, name) \
     { category::cat, makeTag(tag), name, &pendingCreator<category::cat, makeTag(tag)> }
 
-// Until the airplane joins, the flight's plan is a plain vehicle of that type.
-CStreamableObject* newPlanVehicle() { return new (std::nothrow) CVehicle("plan"); }
-
 // egag and ngns both make a CEngineSubsystem through one creator.
 constexpr InstanceCreator kEngineSubsystemCreator = &newObjectAs<CSubsystem, CEngineSubsystem>;
 
@@ -42,9 +41,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("comp"), "CSimulatedObject", &newObject<CSimulatedObject>},
     PENDING(wobj, "heli", "CHelicopter"),
     PENDING(wobj, "edit", "CEditObject"),
-    {category::wobj, makeTag("plan"), "CAirplane", &newPlanVehicle},
+    {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     PENDING(wobj, "airp", "CAirport"),
-    PENDING(wobj, "tpln", "TAirplane"),
+    {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
     PENDING(wobj, "becn", "CAirportBeacon"),
     PENDING(wobj, "wdsk", "CWindsock"),
     PENDING(wobj, "anim", "CAnimatedObject"),

@@ -15,6 +15,8 @@
 #include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
 #include "core/base/podset.h"
+#include "core/flight/aeromanager.h"
+#include "core/flight/airvehicle.h"
 #include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/cursor.h"
@@ -116,6 +118,10 @@ void startUp(int, char**) {
         bindPropulsionSettings(&propulsion);
         static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
         bindWingSettings(&wing);
+        static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
+                                             &aileronSteer};
+        bindAirVehicleSettings(&air);
+        setAeroManagerFinder(&airVehicleAeroModel);
     });
     step("installFileLookupOrder", [] {
         installFileLookupOrder();

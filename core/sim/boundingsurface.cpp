@@ -365,7 +365,7 @@ void CBoundingSurfaceManager::computeSpring() {
     staticDeflection_ = k_ != 0.0 ? savedForce_.dot(bodyNormal_) / k_ : 0.0;
 }
 
-void CBoundingSurfaceManager::computeContacts(CSuspensionManager* suspension) {
+void CBoundingSurfaceManager::computeContacts(CSuspensionContacts* suspension) {
     if (!owner_) return;
     CSimulatedObject& o = *owner_;
     if (!((objectCollisions & 1) && o.groundContact_)) {

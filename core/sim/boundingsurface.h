@@ -18,9 +18,9 @@ struct SAffineTransform;
 
 // The wheels and legs of a vehicle, which answer for the points that belong to them. The
 // suspensions lie above the simulated objects and implement this base.
-class CSuspensionManager {
+class CSuspensionContacts {
 public:
-    virtual ~CSuspensionManager() = default;
+    virtual ~CSuspensionContacts() = default;
     virtual bool ownsPoint(const CScrapePoint* point) const = 0;
     // 0 when no suspension touches, 2 when all do, 3 when some do.
     virtual int getGroundState() const = 0;
@@ -96,7 +96,7 @@ public:
     virtual CBoundingSurface* updateSurface(const CBoundingSurface& templ);
     CBoundingSurface* addDamageRegion(const CDamageRegion& templ, const SAffineTransform& transform) override;
     // One sub-step of ground contact; the suspension is the vehicle's, or null.
-    virtual void computeContacts(CSuspensionManager* suspension);
+    virtual void computeContacts(CSuspensionContacts* suspension);
     virtual void setOwner(CSimulatedObject* owner) { owner_ = owner; }
     // Moves the owner up until no face looking at the ground is below it.
     virtual void liftOutOfGround();

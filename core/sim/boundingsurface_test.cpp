@@ -396,7 +396,7 @@ TEST(GroundContact, LiftMovesOnlyTheFirstRecordPlaceAlwaysMoves) {
 }
 
 // A suspension that owns the given points and answers a fixed contact.
-class FixedSuspension : public CSuspensionManager {
+class FixedSuspension : public CSuspensionContacts {
 public:
     bool ownsPoint(const CScrapePoint* point) const override { return point && point == owned; }
     int getGroundState() const override { return groundState; }

@@ -289,6 +289,9 @@ protected:
     SMotionHold* motionHold_ = nullptr;
     CBoundingSurfaceManager* boundingSurfaces_ = nullptr;
     friend class CBoundingSurfaceManager;
+    // The struts' ground reaction moves the vehicle and adds to its sums.
+    friend class CSuspensionManager;
+    friend class CSuspension;
 
     // `chld` objects being read right now, over every object.
     static int childDepth_;

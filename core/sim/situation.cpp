@@ -438,9 +438,10 @@ void CSituation::simulate() {
     updateDayPhaseAndLight();
 }
 
-bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, int, CWorldObject*, SSegmentHit& hit) {
+bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, int mask, CWorldObject* object,
+                                  SSegmentHit& hit) {
     clearSegmentHit(hit);
-    if (globe) globe->intersectSegment(from, to, hit);
+    intersectSegment(from, to, mask, hit, object, 0);
     return hit.hasHit != 0;
 }
 

@@ -157,6 +157,19 @@ public:
     // `mask` other than `object`); the nearest hit stays in the record.
     virtual bool intersectSegment(const SPosition& from, const SPosition& to, int mask, CWorldObject* object,
                                   SSegmentHit& hit);
+    // The line and proximity queries (segmentquery.cpp). Kinds: 1 terrain, 2 model objects
+    // without gestalt bit 2048, 4 those with it. The caller clears the record; each test keeps
+    // the nearest hit. With an excluded object and `nearOnly`, only its near list is walked.
+    virtual bool intersectSegment(const SPosition& from, const SPosition& to, int kinds, SSegmentHit& hit,
+                                  CWorldObject* excluded, int nearOnly);
+    virtual bool intersectSegmentList(const SPosition& from, const SPosition& to, int kinds, CWorldObjectList* list,
+                                      SSegmentHit& hit);
+    virtual bool isInsideObjectSphere(const SPosition& position, CWorldObject* object);
+    virtual std::int32_t objectCount() const;
+    // Fatal "Duplicate ID" when two model objects share an identifier.
+    virtual void checkDuplicateIds();
+    // The user object's near list, none for any other object.
+    virtual CWorldObjectList* nearListOf(CWorldObject* object);
 
     // Clears the running world: with `all` every object but the slew object is deleted.
     virtual void resetWorld(bool all);

@@ -736,6 +736,17 @@ void CVehicle::contactForces() {
 
 void CVehicle::objectCollisionHook() {}
 
+void CVehicle::refreshCollisionSurfaces() {
+    CSimulatedObject::refreshCollisionSurfaces();
+    CSuspensionContacts* struts = suspensionManager_ ? suspensionManager_->suspensionContacts() : nullptr;
+    if (struts && boundingSurfaces_) struts->bindToSurfaces(*boundingSurfaces_);
+}
+
+void CVehicle::applyContactForces() {
+    CSuspensionContacts* struts = suspensionManager_ ? suspensionManager_->suspensionContacts() : nullptr;
+    if (boundingSurfaces_) boundingSurfaces_->computeContacts(struts);
+}
+
 void CVehicle::massPass() {
     CSimulatedObject::massPass();
     double mass = 0.0;

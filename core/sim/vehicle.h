@@ -94,6 +94,8 @@ public:
     void contactForces() override;
     void objectCollisionHook() override;
     void postFrameHook() override;
+    void refreshCollisionSurfaces() override;
+    void applyContactForces() override;
 
     // ---- operations the vehicle adds ----
     virtual void releaseAIPilot();
@@ -174,6 +176,7 @@ public:
     CVehiclePart* systems() const { return systems_; }
     CVehiclePart* wheelManager() const { return wheelManager_; }
     CVehiclePart* suspensionManager() const { return suspensionManager_; }
+    CVehiclePart* gearManager() const { return gearManager_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
     CVehicleLightManager* lightManager() const { return lightManager_; }
     const SUIImagesList& weightImages() const { return weightImages_; }

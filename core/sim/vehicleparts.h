@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/streamable.h"
+#include "core/sim/boundingsurface.h"
 #include "core/math/vector.h"
 
 class CEventHandler;
@@ -56,6 +57,12 @@ public:
     virtual bool acceptsGroundType(std::int32_t) const { return true; }
     virtual bool lowestPointHeight(double&) const { return false; }
     virtual double steeringGrip() const { return 0.0; }
+    // The nose-wheel steering command (radians).
+    virtual void setSteering(double) {}
+    // The struts' side of the contact pass; none for other parts.
+    virtual CSuspensionContacts* suspensionContacts() { return nullptr; }
+    // Gear: 1 when every leg is down (or there are none).
+    virtual int allExtended() const { return 1; }
     virtual double massValue() const { return 0.0; }
 
     // Fuel and payload: mass (slugs), moment and inertia contributions; false when it reports

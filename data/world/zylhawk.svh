@@ -12,4 +12,30 @@ N461ZH
 1346.0,1967.0,948.0
 <CofG> -- Design Centre of Gravity (ft): right, up, forward --
 0.0,0.4,-0.3
+<000a> -- wing area (sq ft) --
+174.0
+<001a> -- wing span (ft) --
+36.0
+<002a> -- mean chord (ft) --
+4.9
+<stal> -- simple stall speed (kts) --
+48.0
+<cspd> -- maximum cruise speed (kts) --
+122.0
+<aspd> -- approach speed (kts) --
+65.0
+<bstc> -- best climb (fpm) --
+720.0
+<aoaC> -- climb AOA (deg) --
+6.0
+<aoaL> -- landing AOA (deg) --
+8.0
+<Vne > -- never-exceed speed (kts) --
+163.0
+<posG> -- positive G limit --
+3.8
+<negG> -- negative G limit --
+-1.52
+<CEIL> -- service ceiling (ft) --
+14000.0
 <endo> ========== END OBJECT ==========

@@ -1,0 +1,467 @@
+#include "core/flight/airplane.h"
+
+#include <cmath>
+#include <new>
+
+#include "core/base/stream.h"
+#include "core/base/table.h"
+#include "core/flight/aeromanager.h"
+#include "core/flight/aeropart.h"
+#include "core/input/controls.h"
+#include "core/input/joycontrol.h"
+#include "core/input/mixer.h"
+#include "core/math/simutil.h"
+#include "core/math/units.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/weather/objweather.h"
+#include "support/tag.h"
+
+namespace {
+
+CAeroControlAccess defaultAccess;
+CAeroControlAccess* installedAccess = nullptr;
+
+constexpr double kNoFlowSpeed = 10.0;  // ft/s
+
+// The mixer as the wing sections read it.
+class CMixerManagerLink : public CControlMixerLink {
+public:
+    explicit CMixerManagerLink(const CControlMixerManager& mixer) : mixer_(mixer) {}
+    int findChannel(const char* name) const override { return mixer_.findChannel(name); }
+    float rawValue(int channel) const override { return mixer_.getScaled(channel); }
+    float value(int channel) const override { return mixer_.getNormal(channel); }
+
+private:
+    const CControlMixerManager& mixer_;
+};
+
+}  // namespace
+
+CAeroControlAccess& aeroControlAccess() { return installedAccess ? *installedAccess : defaultAccess; }
+
+CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access) {
+    CAeroControlAccess* previous = installedAccess;
+    installedAccess = access;
+    return previous;
+}
+
+CAirplane::CAirplane(const char* type)
+    : CAirVehicle(type), climbAoa_(5.0 * RADIANS_PER_DEGREE), landingAoa_(5.0 * RADIANS_PER_DEGREE) {
+    vehicleFlags_ |= kAirplaneFlag;
+}
+
+CAirplane::~CAirplane() {
+    delete pitchDampingTable_;
+    delete rollFromBankTable_;
+    delete autoRudderTable_;
+    delete mixerLink_;
+}
+
+void CAirplane::readTable(CTable*& slot, CStream& stream) {
+    auto* table = new CTable;
+    table->readFrom(stream, 1);
+    table->prepare();
+    delete slot;
+    slot = table;
+}
+
+int CAirplane::handleTag(const char* tagText, CStream& stream) {
+    const std::uint32_t tag = makeTag(tagText);
+    if (makeTag(stream.getTag()) == makeTag("hist")) {
+        switch (tag) {
+            case makeTag("aExp"):
+            case makeTag("eExp"):
+            case makeTag("rExp"):
+            case makeTag("aStp"):
+            case makeTag("eStp"):
+            case makeTag("rStp"): {
+                double value = 0.0;
+                stream.readDouble(value);
+                const int role = tagText[0] == 'a'   ? CAeroControlAccess::kAileron
+                                 : tagText[0] == 'e' ? CAeroControlAccess::kElevator
+                                                     : CAeroControlAccess::kRudder;
+                aeroControlAccess().setTuning(controls_[role], tag, roundToDecimals(value, 4));
+                return kHandled;
+            }
+            default:
+                return CAirVehicle::handleTag(tagText, stream);
+        }
+    }
+    auto readKnots = [&stream](double& out) {
+        double v = 0.0;
+        stream.readDouble(v);
+        out = v * kKnotsToFps;
+    };
+    auto readDegrees = [&stream](double& out) {
+        double v = 0.0;
+        stream.readDouble(v);
+        out = v * RADIANS_PER_DEGREE;
+    };
+    switch (tag) {
+        case makeTag("000a"):
+            stream.readDouble(wingArea_);
+            return kHandled;
+        case makeTag("001a"):
+            stream.readDouble(wingSpan_);
+            return kHandled;
+        case makeTag("002a"):
+            stream.readDouble(meanChord_);
+            return kHandled;
+        case makeTag("043a"):
+        case makeTag("cspd"):
+            readKnots(maxCruiseSpeed_);
+            return kHandled;
+        case makeTag("044a"):
+        case makeTag("aspd"):
+            readKnots(approachSpeed_);
+            return kHandled;
+        case makeTag("045a"):
+        case makeTag("bstc"): {
+            double v = 0.0;
+            stream.readDouble(v);
+            bestClimbRate_ = v / 60.0;
+            return kHandled;
+        }
+        case makeTag("047a"): {
+            double ignored = 0.0;
+            stream.readDouble(ignored);
+            return kHandled;
+        }
+        case makeTag("aoaC"):
+            readDegrees(climbAoa_);
+            return kHandled;
+        case makeTag("aoaL"):
+            readDegrees(landingAoa_);
+            return kHandled;
+        case makeTag("stal"):
+            readKnots(stallSpeed_);
+            return kHandled;
+        case makeTag("bias"):
+            stream.readDouble(rudderBias_);
+            return kHandled;
+        case makeTag("reac"):
+            stream.readDouble(reactionArm_);
+            return kHandled;
+        case makeTag("pitd"):
+            readTable(pitchDampingTable_, stream);
+            return kHandled;
+        case makeTag("dieh"):
+            readTable(rollFromBankTable_, stream);
+            return kHandled;
+        case makeTag("acrd"):
+            readTable(autoRudderTable_, stream);
+            return kHandled;
+        case makeTag("apAI"):
+            // The airplane control set comes with the autopilot.
+            stream.skipObject();
+            return kHandled;
+        default:
+            return CAirVehicle::handleTag(tagText, stream);
+    }
+}
+
+void CAirplane::writeBody(CStream& stream) {
+    CAirVehicle::writeBody(stream);
+    if (makeTag(stream.getTag()) != makeTag("sveh")) return;
+    auto value = [&stream](const char* tag, const char* comment, double v) {
+        stream.writeTag(tag, comment);
+        stream.writeDouble(v);
+    };
+    value("stal", "- Simple Stall Speed (kts) -", stallSpeed_ * kFpsToKnots);
+    value("000a", "- wing area -", wingArea_);
+    value("001a", "- wing span -", wingSpan_);
+    value("002a", "- mean chord -", meanChord_);
+    stream.writeTag("041a", "- autoCoordinatedTurn ON -");
+    stream.writeTag("042a", "- autoYawDamper ON -");
+    value("043a", "- maxCruiseSpeed -", maxCruiseSpeed_ * kFpsToKnots);
+    value("044a", "- Approach Speed -", approachSpeed_ * kFpsToKnots);
+    value("045a", "- Best Climb (fpm) -", bestClimbRate_ * 60.0);
+    value("aoaC", "-- Climb AOA (deg) --", climbAoa_ * DEGREES_PER_RADIAN);
+    value("aoaL", "-- Landing AOA (deg) --", landingAoa_ * DEGREES_PER_RADIAN);
+    if (reactionArm_ != 0.0)
+        value("reac", "-- moment arm of reaction points (sets ground reaction response) --", reactionArm_);
+    if (rudderBias_ > 0.0) value("bias", "- Rudder Bias (deg) -", rudderBias_);
+}
+
+void CAirplane::copyAirplaneFrom(const CAirplane& other) {
+    wingArea_ = other.wingArea_;
+    wingSpan_ = other.wingSpan_;
+    meanChord_ = other.meanChord_;
+    maxCruiseSpeed_ = other.maxCruiseSpeed_;
+    approachSpeed_ = other.approachSpeed_;
+    bestClimbRate_ = other.bestClimbRate_;
+    climbAoa_ = other.climbAoa_;
+    landingAoa_ = other.landingAoa_;
+    stallSpeed_ = other.stallSpeed_;
+    mach_ = other.mach_;
+    totalLift_ = other.totalLift_;
+    totalDrag_ = other.totalDrag_;
+    aileron_ = other.aileron_;
+    rudder_ = other.rudder_;
+    elevator_ = other.elevator_;
+    flaps_ = other.flaps_;
+    spoiler_ = other.spoiler_;
+    leadingEdge_ = other.leadingEdge_;
+    trailingEdge_ = other.trailingEdge_;
+    flapPosition_ = other.flapPosition_;
+    rudderBias_ = other.rudderBias_;
+    rudderBiasApplied_ = other.rudderBiasApplied_;
+    reactionArm_ = other.reactionArm_;
+    groundSteerOnly_ = other.groundSteerOnly_;
+    animatedThrottle_ = other.animatedThrottle_;
+    centreAdjustment_ = other.centreAdjustment_;
+    auto copyTable = [](CTable*& slot, const CTable* from) {
+        delete slot;
+        slot = from ? from->clone() : nullptr;
+        if (slot) slot->prepare();
+    };
+    copyTable(pitchDampingTable_, other.pitchDampingTable_);
+    copyTable(rollFromBankTable_, other.rollFromBankTable_);
+    copyTable(autoRudderTable_, other.autoRudderTable_);
+}
+
+CAirplane& CAirplane::operator=(const CAirplane& other) {
+    if (this == &other) return *this;
+    CAirVehicle::operator=(other);
+    copyAirplaneFrom(other);
+    bindAeroModel();
+    return *this;
+}
+
+CWorldObject* CAirplane::clone() {
+    auto* copy = new CAirplane(typeText());
+    *copy = *this;
+    return copy;
+}
+
+void CAirplane::bindAeroModel() {
+    if (aeroModel_) {
+        aeroModel_->setFlapSource(&flaps_);
+        aeroModel_->setRudderSource(&rudder_);
+        aeroModel_->setAileronSource(&aileron_);
+        aeroModel_->setElevatorSource(&elevator_);
+        aeroModel_->setSpoilerSource(&spoiler_);
+        if (auto* sections = dynamic_cast<CWingSectionManager*>(aeroModel_)) {
+            delete mixerLink_;
+            mixerLink_ = controlMixer_ ? new CMixerManagerLink(*controlMixer_) : nullptr;
+            if (mixerLink_) sections->bindControlMixer(mixerLink_);
+        }
+    }
+    if (aeroParts_) {
+        aeroParts_->bindModel(activeModelManager());
+        aeroParts_->captureRestPoses();
+        aeroParts_->bindDeflection("FLAP", &flaps_);
+        aeroParts_->bindDeflection("RUDDER", &rudder_);
+        aeroParts_->bindDeflection("AILERON", &aileron_);
+        aeroParts_->bindDeflection("ELEVATOR", &elevator_);
+        aeroParts_->bindDeflection("SPOILER", &spoiler_);
+        aeroParts_->bindPosition("LEADING", &leadingEdge_);
+        aeroParts_->bindPosition("TRAILING", &trailingEdge_);
+        aeroParts_->bindPosition("FLAP", &flapPosition_);
+    }
+}
+
+void CAirplane::Prepare() {
+    CAirVehicle::Prepare();
+    mach_ = 0.0;
+    for (CTable* table : {pitchDampingTable_, rollFromBankTable_, autoRudderTable_})
+        if (table) table->prepare();
+    bindAeroModel();
+}
+
+void CAirplane::applyAxes(const float* axes) {
+    CAeroControlAccess& access = aeroControlAccess();
+    const SAirVehicleSettings& settings = airVehicleSettings();
+    CSubsystem* steering = controls_[CAeroControlAccess::kSteering];
+    auto apply = [&access](CSubsystem* control, float value) {
+        if (value == kUnassigned)
+            access.releaseAxis(control);
+        else
+            access.setFromAxis(control, value);
+    };
+    const float aileronAxis = axes[0];
+    apply(controls_[CAeroControlAccess::kAileron], aileronAxis);
+    if (aileronAxis != kUnassigned && *settings.aileronSteer) access.setFromAxis(steering, -aileronAxis);
+    const float elevatorAxis = axes[1];
+    apply(controls_[CAeroControlAccess::kElevator], elevatorAxis == kUnassigned ? kUnassigned : -elevatorAxis);
+    const float rudderAxis = axes[2];
+    apply(controls_[CAeroControlAccess::kRudder], rudderAxis == kUnassigned ? kUnassigned : -rudderAxis);
+    if (rudderAxis != kUnassigned && *settings.rudderSteer) access.setFromAxis(steering, -rudderAxis);
+    CSubsystem* brake = controls_[CAeroControlAccess::kBrake];
+    for (const auto& [index, side] : {std::pair{4, 1}, std::pair{5, -1}}) {
+        if (axes[index] == kUnassigned)
+            access.releaseBrakeAxis(brake, side);
+        else
+            access.setBrakeAxis(brake, side, axes[index]);
+    }
+    apply(controls_[CAeroControlAccess::kElevatorTrim], axes[3]);
+}
+
+void CAirplane::readControls() {
+    if (controlEventManager) {
+        controlEventManager->readAxes(aircraftAxes);
+        applyAxes(aircraftAxes.values());
+    }
+    if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_)) engines->updateControls();
+    updateControlLoading();
+}
+
+void CAirplane::updateControlLoading() {
+    // The spring strength a force-feedback stick would get.
+    controlLoading_ = std::fmin(1.0, 1.0 / vneDynamicPressureRatio_);
+}
+
+double CAirplane::controlPosition(int role) const {
+    CSubsystem* control = controls_[role];
+    return control ? aeroControlAccess().position(control) * RADIANS_PER_DEGREE : 0.0;
+}
+
+void CAirplane::subStepHook() {
+    CAirVehicle::subStepHook();
+    if (controlMixer_) return;
+    CAeroControlAccess& access = aeroControlAccess();
+    using R = CAeroControlAccess;
+    aileron_ = controlPosition(R::kAileron) + controlPosition(R::kAileronTrim);
+    elevator_ = controlPosition(R::kElevator) + controlPosition(R::kElevatorTrim);
+    flaps_ = controlPosition(R::kFlap);
+    spoiler_ = controls_[R::kAirBrake] ? access.extension(controls_[R::kAirBrake]) : 0.0;
+    flapPosition_ = controls_[R::kFlap] ? access.extension(controls_[R::kFlap]) : 0.0;
+    rudder_ = controlPosition(R::kRudder) + controlPosition(R::kRudderTrim) + rudderBiasApplied_ * RADIANS_PER_DEGREE;
+    if (suspensionManager_) {
+        double steer = 0.0;
+        if (controls_[R::kRudder] && (groundSteerOnly_ == 0 || isOnGround()))
+            steer = -access.steering(controls_[R::kRudder]);
+        suspensionManager_->setSteering(steer);
+    }
+}
+
+void CAirplane::updateAutoRudder() {
+    const SAirVehicleSettings& settings = airVehicleSettings();
+    int& rudderSteer = *settings.rudderSteer;
+    int& aileronSteer = *settings.aileronSteer;
+    if (lastRudderSteer_ == -2) {
+        lastRudderSteer_ = rudderSteer;
+        lastAileronSteer_ = aileronSteer;
+    }
+    if (rudderSteer != lastRudderSteer_) {
+        aileronSteer = !rudderSteer;
+    } else if (aileronSteer != lastAileronSteer_) {
+        rudderSteer = !aileronSteer;
+    }
+    lastRudderSteer_ = rudderSteer;
+    lastAileronSteer_ = aileronSteer;
+    const int slave = *settings.slaveRudderToAileron;
+    coordination_ = slave == 1 ? 1 : (slave == 0 ? 0 : aileronSteer);
+    CSubsystem* rudderControl = controls_[CAeroControlAccess::kRudder];
+    if (coordination_ && autoRudderTable_ && rudderControl)
+        aeroControlAccess().driveTo(rudderControl, autoRudderTable_->lookup(angularPosition_.z * DEGREES_PER_RADIAN));
+}
+
+void CAirplane::updateAirData() {
+    if (!aeroModel_) return;
+    const double v = airVelocityBody_.length();
+    const double density = localWeather() ? localWeather()->density() : kSeaLevelDensity;
+    mach_ = v / speedOfSound();
+    dynamicPressure_ = 0.5 * density * v * v;
+    if (v < kNoFlowSpeed) {
+        aeroModel_->clearLocalAirflow();
+        aeroModel_->setAirflowBlocked(1);
+        airflowStopped_ = true;
+        return;
+    }
+    aeroModel_->setAirflowBlocked(0);
+    airflowStopped_ = false;
+    aeroModel_->velocity = airVelocityBody_;
+    aeroModel_->angularRate = angularVelocity_;
+    aeroModel_->mach = static_cast<float>(mach_);
+}
+
+void CAirplane::addEngineForces() {
+    if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_)) {
+        forceTotal_ = forceTotal_ + engines->getForceSum();
+        momentTotal_ = momentTotal_ + engines->getMomentSum();
+    }
+}
+
+void CAirplane::computeForces() {
+    updateAutoRudder();
+    if (!aeroModel_) return;
+    airVehicleForces();
+    addEngineForces();
+    const SVector cg = getCG();
+    aeroModel_->placeElements(SVector() - cg);
+    updateAirData();
+    SVector force, moment;
+    if (!airflowStopped_) {
+        aeroModel_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
+        aeroModel_->updateAirflow(static_cast<float>(subStep_));
+        aeroModel_->computeCoefficients();
+        aeroModel_->setDensity(static_cast<float>(localWeather() ? localWeather()->density() : kSeaLevelDensity));
+        aeroModel_->computeForces();
+        force = aeroModel_->totalForce();
+        moment = aeroModel_->totalMoment();
+        if (cgLimitsGiven_) {
+            const SVector d(0.0 - cgOffset_.x, cgLimits_.y - cgOffset_.y, cgLimits_.z - cgOffset_.z);
+            moment = moment + SVector(d.y * force.z - d.z * force.y, d.z * force.x - d.x * force.z,
+                                      d.x * force.y - d.y * force.x);
+        }
+        if (pitchDampingTable_) moment.x += pitchDampingTable_->lookup(angularVelocity_.x * DEGREES_PER_RADIAN);
+        if (rollFromBankTable_)
+            moment.z += rollFromBankTable_->lookup(angularPosition_.z * DEGREES_PER_RADIAN) * dynamicPressure_;
+        totalLift_ = aeroModel_->totalLift();
+        totalDrag_ = aeroModel_->totalDrag();
+    } else {
+        totalLift_ = 0.0;
+        totalDrag_ = 0.0;
+    }
+    forceTotal_ = forceTotal_ + force;
+    momentTotal_ = momentTotal_ + moment;
+    updateIcing();
+}
+
+void CAirplane::postStepHook() {
+    CAirVehicle::postStepHook();
+    if (engineManager_) engineManager_->postStep(subStep_);
+    trailingEdge_ = std::fmin(1.0, std::fabs(flaps_) / (30.0 * RADIANS_PER_DEGREE));
+    if (aeroParts_) aeroParts_->applyAll();
+    if (aeroModel_) {
+        aeroModel_->bindModelManager(activeModelManager());
+        aeroModel_->animateSurfaces();
+    }
+}
+
+void CAirplane::associateSubsystem(CSubsystem* subsystem) {
+    const int role = aeroControlAccess().role(subsystem);
+    if (role < 0 || role >= CAeroControlAccess::kRoleCount) return;
+    if (role == CAeroControlAccess::kAutopilotPanel && controls_[role]) return;
+    controls_[role] = subsystem;
+}
+
+void CAirplane::centerAllControls() {
+    CAeroControlAccess& access = aeroControlAccess();
+    using R = CAeroControlAccess;
+    for (int role :
+         {R::kAileron, R::kRudder, R::kElevator, R::kSteering, R::kAileronTrim, R::kRudderTrim, R::kElevatorTrim})
+        if (controls_[role]) access.center(controls_[role]);
+}
+
+double CAirplane::angleOfAttack() const {
+    const SVector& v = airVelocityBody_;
+    return v.z > kNoFlowSpeed ? std::atan2(-v.y, v.z) : 0.0;
+}
+
+double CAirplane::sideslipAngle() const {
+    const SVector& v = airVelocityBody_;
+    return v.z > kNoFlowSpeed ? std::atan2(v.x, v.z) : 0.0;
+}
+
+double CAirplane::estimatedStallSpeed() const {
+    if (!aeroModel_) return stallSpeed_;
+    const double factor = aeroModel_->maxLiftFactor();
+    return totalWeight_ > 0.0 && factor > 0.0 ? std::sqrt(totalWeight_ / factor) : 0.0;
+}
+
+bool CAirplane::flapFraction(double& out) const {
+    out = flaps_ / (UNITS_PI / 2.0);
+    return flaps_ > 0.0;
+}

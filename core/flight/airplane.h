@@ -1,0 +1,169 @@
+// The fixed-wing airplane: an air vehicle whose aerodynamic forces come from its aero model,
+// fed every step with the air data and the control surface deflections. It adds its reference
+// data and performance figures, reads the control axes and control subsystems into surface
+// deflections, sums the engines' force and moment, and applies the optional correction tables
+// (pitch damping, roll from bank, automatic rudder).
+#pragma once
+
+#include <cstdint>
+
+#include "core/flight/airvehicle.h"
+
+class CControlMixerLink;
+class CSubsystem;
+class CTable;
+
+// What the airplane does with its control subsystems. The control classes sit beside the
+// airplane's parts; the program installs the access that knows them. The default knows no
+// subsystem: every position reads 0 and every command is dropped.
+class CAeroControlAccess {
+public:
+    enum Role : int {
+        kNone = -1,
+        kRudder,
+        kAileron,
+        kElevator,
+        kRudderTrim,
+        kAileronTrim,
+        kElevatorTrim,
+        kAirBrake,
+        kFlap,
+        kHighLift,
+        kGear,
+        kBrake,
+        kSteering,
+        kAutopilotPanel,
+        kStallWarning,
+        kGearWarning,
+        kRoleCount
+    };
+    virtual ~CAeroControlAccess() = default;
+    virtual int role(CSubsystem*) { return kNone; }
+    // Degrees.
+    virtual double position(CSubsystem*) { return 0.0; }
+    virtual double steering(CSubsystem*) { return 0.0; }
+    virtual double extension(CSubsystem*) { return 0.0; }
+    virtual void setFromAxis(CSubsystem*, float) {}
+    virtual void releaseAxis(CSubsystem*) {}
+    // Brakes: side -1 left, 1 right.
+    virtual void setBrakeAxis(CSubsystem*, int, float) {}
+    virtual void releaseBrakeAxis(CSubsystem*, int) {}
+    virtual void center(CSubsystem*) {}
+    virtual void driveTo(CSubsystem*, double) {}
+    virtual double level(CSubsystem*) { return 0.0; }
+    virtual bool isOff(CSubsystem*) { return false; }
+    virtual std::int32_t stateWord(CSubsystem*) { return 0; }
+    // A saved keyboard step or exponential (the history tags aStp ... rExp).
+    virtual void setTuning(CSubsystem*, std::uint32_t, double) {}
+};
+CAeroControlAccess& aeroControlAccess();
+// Null puts the default back; returns the previous access (null for the default).
+CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access);
+
+class CAirplane : public CAirVehicle {
+public:
+    static constexpr std::uint32_t kAirplaneFlag = 2;
+    static constexpr double kFpsToKnots = 0.592066;
+    // The axis record's mark of an axis no device provides.
+    static constexpr float kUnassigned = 10000.0f;
+
+    explicit CAirplane(const char* type = "plan");
+    ~CAirplane() override;
+    CAirplane(const CAirplane&) = delete;
+    CAirplane& operator=(const CAirplane& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    CWorldObject* clone() override;
+    void Prepare() override;
+    void readControls() override;
+    void subStepHook() override;
+    void postStepHook() override;
+    void computeForces() override;
+
+    // The axis record's first six values (aileron, elevator, rudder, elevator trim, right and
+    // left toe brake) applied to the controls.
+    virtual void applyAxes(const float* axes);
+    virtual void updateAirData();
+    virtual void updateAutoRudder();
+    virtual void updateControlLoading();
+    virtual void associateSubsystem(CSubsystem* subsystem);
+    virtual void centerAllControls();
+    virtual double angleOfAttack() const;
+    virtual double sideslipAngle() const;
+    virtual double getApproachSpeed() const { return approachSpeed_; }
+    virtual double getCruiseSpeed() const { return maxCruiseSpeed_; }
+    virtual double getBestClimbRate() const { return bestClimbRate_; }
+    virtual double getLandingAoa() const { return landingAoa_; }
+    virtual double getClimbAoa() const { return climbAoa_; }
+    virtual double bestLiftDragAoa() const { return 0.0; }
+    virtual double liftDragRatio() const { return totalDrag_ != 0.0 ? totalLift_ / totalDrag_ : 0.0; }
+    virtual double estimatedStallSpeed() const;
+    virtual bool flapFraction(double& out) const;
+    virtual void setRudderBiasState(int state) { rudderBiasApplied_ = state * rudderBias_; }
+
+    // ---- what the description and the tests read ----
+    double wingArea() const { return wingArea_; }
+    double wingSpan() const { return wingSpan_; }
+    double meanChord() const { return meanChord_; }
+    double stallSpeed() const { return stallSpeed_; }
+    double reactionArm() const { return reactionArm_; }
+    double rudderBias() const { return rudderBias_; }
+    double machNumber() const { return mach_; }
+    double totalLift() const { return totalLift_; }
+    double totalDrag() const { return totalDrag_; }
+    double aileron() const { return aileron_; }
+    double elevator() const { return elevator_; }
+    double rudder() const { return rudder_; }
+    double flaps() const { return flaps_; }
+    double spoiler() const { return spoiler_; }
+    double trailingEdge() const { return trailingEdge_; }
+    CSubsystem* control(int role) const {
+        return role >= 0 && role < CAeroControlAccess::kRoleCount ? controls_[role] : nullptr;
+    }
+    CTable* pitchDampingTable() const { return pitchDampingTable_; }
+    CTable* rollFromBankTable() const { return rollFromBankTable_; }
+    CTable* autoRudderTable() const { return autoRudderTable_; }
+
+protected:
+    // The airplane's own force step after the automatic rudder, with `aerodynamics` giving the
+    // aero model's force and moment (the table airplane gives its own).
+    void copyAirplaneFrom(const CAirplane& other);
+    void readTable(CTable*& slot, CStream& stream);
+    void bindAeroModel();
+    void addEngineForces();
+    double controlPosition(int role) const;
+
+    double wingArea_ = 0.0;
+    double wingSpan_ = 0.0;
+    double meanChord_ = 0.0;
+    double maxCruiseSpeed_ = 0.0;
+    double approachSpeed_ = 0.0;
+    double bestClimbRate_ = 0.0;
+    double climbAoa_;
+    double landingAoa_;
+    double stallSpeed_ = 0.0;
+    double mach_ = 0.0;
+    double totalLift_ = 0.0;
+    double totalDrag_ = 0.0;
+    double aileron_ = 0.0, rudder_ = 0.0, elevator_ = 0.0, flaps_ = 0.0, spoiler_ = 0.0;
+    double leadingEdge_ = 0.0, trailingEdge_ = 0.0;
+    double flapPosition_ = 0.0;
+    double rudderBias_ = 0.0;
+    double rudderBiasApplied_ = 0.0;
+    double reactionArm_ = 0.0;
+    std::int32_t groundSteerOnly_ = 1;
+    CSubsystem* controls_[CAeroControlAccess::kRoleCount] = {};
+    CTable* pitchDampingTable_ = nullptr;
+    CTable* rollFromBankTable_ = nullptr;
+    CTable* autoRudderTable_ = nullptr;
+    double animatedThrottle_ = 0.0;
+    float centreAdjustment_ = 0.0f;
+    // The steer settings as last seen, to tell which one changed.
+    int lastRudderSteer_ = -2;
+    int lastAileronSteer_ = -2;
+    int coordination_ = 0;
+    bool airflowStopped_ = true;
+    double controlLoading_ = 1.0;
+    CControlMixerLink* mixerLink_ = nullptr;
+};

@@ -1,0 +1,350 @@
+#include "core/flight/airplane.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/base/testing/streamtext.h"
+#include "core/flight/aeromanager.h"
+#include "core/flight/aeropart.h"
+#include "core/models/modelmanager.h"
+#include "core/sim/flightevents.h"
+#include "support/tag.h"
+
+namespace {
+
+constexpr double kDeg = 3.1415926535898 / 180.0;
+
+// An airplane whose height above the ground the test sets, with its force step open.
+class TestPlane : public CAirplane {
+public:
+    double height = 0.0;
+    double heightAboveGround() override { return height; }
+    void setAirBody(const SVector& v) { airVelocityBody_ = v; }
+    void airStep() { airVehicleForces(); }
+    void setStep(double dt) { subStep_ = dt; }
+};
+
+class ScopedEvents {
+public:
+    ScopedEvents() : previous_(eventManager) { eventManager = &events; }
+    ~ScopedEvents() { eventManager = previous_; }
+    ScopedEvents(const ScopedEvents&) = delete;
+    ScopedEvents& operator=(const ScopedEvents&) = delete;
+    bool has(const char* code) const {
+        for (const auto& e : events.pending())
+            if (e.code == makeTag(code)) return true;
+        return false;
+    }
+    CEventManager events;
+
+private:
+    CEventManager* previous_;
+};
+
+TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecimal) {
+    struct Case {
+        double speedOverLimit;  // multiple of 1.1 x Vne
+        double height;
+        const char* failed;  // none when no wing fails
+    };
+    const Case cases[] = {
+        {1.0, 123.4, nullptr},   // exactly the limit does nothing
+        {1.001, 123.4, "fRit"},  // 4 is even: the right wing
+        {1.001, 123.5, "fLft"},  // 5 is odd: the left wing
+        {1.5, 7.0, "fRit"},      // decimal 0
+        {1.5, 7.96, "fLft"},     // the first decimal, not a rounding
+    };
+    for (const Case& c : cases) {
+        ScopedEvents events;
+        TestPlane plane;
+        readFromText(plane, "<bgno>\n<Vne >\n100\n<endo>\n");
+        ASSERT_NEAR(plane.neverExceedSpeed(), 168.9, 1e-4);
+        plane.setAeroModel(new CWingSectionManager);
+        plane.height = c.height;
+        const double limit = 1.1 * plane.neverExceedSpeed();
+        plane.setAirBody(SVector(0.0, 0.0, limit * c.speedOverLimit));
+        plane.airStep();
+        SCOPED_TRACE(c.height);
+        if (!c.failed) {
+            EXPECT_EQ(plane.failedWing(), 0u);
+            EXPECT_DOUBLE_EQ(plane.airVelocityBody().z, limit);
+            EXPECT_TRUE(events.events.pending().empty());
+            continue;
+        }
+        EXPECT_EQ(plane.failedWing(), makeTag(c.failed));
+        EXPECT_NEAR(plane.airVelocityBody().length(), limit, 1e-9) << "cut to the limit";
+        EXPECT_TRUE(events.has(c.failed));
+        // A second overspeed keeps the wing that failed.
+        plane.height = c.height + 0.1;
+        plane.setAirBody(SVector(0.0, 0.0, limit * 2.0));
+        plane.airStep();
+        EXPECT_EQ(plane.failedWing(), makeTag(c.failed));
+        plane.repair();
+        EXPECT_EQ(plane.failedWing(), 0u);
+    }
+}
+
+TEST(AirVehicle, WithoutAnAeroModelOverspeedOnlyPostsTheEventAndWithoutVneNothingLimits) {
+    ScopedEvents events;
+    TestPlane plane;
+    readFromText(plane, "<bgno>\n<048a>\n100\n<endo>\n");
+    plane.setAirBody(SVector(0.0, 0.0, 500.0));
+    plane.airStep();
+    EXPECT_TRUE(events.has("mSpd"));
+    EXPECT_EQ(plane.failedWing(), 0u);
+
+    TestPlane noLimit;
+    noLimit.setAirBody(SVector(0.0, 0.0, 500.0));
+    noLimit.airStep();
+    EXPECT_DOUBLE_EQ(noLimit.airVelocityBody().z, 500.0);
+}
+
+TEST(AirVehicle, IcingFeedsTheModelItsCurveAndWarnsByTenths) {
+    // Ice only grows with an icing report; without one it melts, ten times faster de-iced.
+    ScopedEvents events;
+    TestPlane plane;
+    readFromText(plane, "<bgno>\n<iceR>\n0.1\n<endo>\n");
+    auto* wings = new CWingSectionManager;
+    plane.setAeroModel(wings);
+    plane.setStep(1.0);
+    plane.setIceAccumulation(0.55f);
+    plane.updateIcing();
+    EXPECT_NEAR(plane.iceAccumulation(), 0.45f, 1e-6);
+    EXPECT_EQ(plane.iceWarningValue(), 40);
+    EXPECT_TRUE(events.has("iceW"));
+    plane.setDeiceOn(1);
+    plane.updateIcing();
+    EXPECT_NEAR(plane.iceAccumulation(), 0.0f, 1e-6) << "de-icing melts at ten times the rate";
+}
+
+// Records what the airplane asks of its controls.
+class RecordingAccess : public CAeroControlAccess {
+public:
+    struct Call {
+        std::string what;
+        CSubsystem* control;
+        double value;
+    };
+    std::vector<Call> calls;
+    void setFromAxis(CSubsystem* c, float v) override { calls.push_back({"set", c, v}); }
+    void releaseAxis(CSubsystem* c) override { calls.push_back({"release", c, 0.0}); }
+    void setBrakeAxis(CSubsystem* c, int side, float v) override {
+        calls.push_back({"brake" + std::to_string(side), c, v});
+    }
+    void releaseBrakeAxis(CSubsystem* c, int side) override {
+        calls.push_back({"releasebrake" + std::to_string(side), c, 0.0});
+    }
+    int role(CSubsystem* s) override { return static_cast<int>(reinterpret_cast<std::intptr_t>(s)) - 1; }
+    const Call* find(const std::string& what, CSubsystem* control) const {
+        for (const Call& c : calls)
+            if (c.what == what && c.control == control) return &c;
+        return nullptr;
+    }
+};
+
+class ScopedAccess {
+public:
+    explicit ScopedAccess(CAeroControlAccess* a) : previous_(setAeroControlAccess(a)) {}
+    ~ScopedAccess() { setAeroControlAccess(previous_); }
+    ScopedAccess(const ScopedAccess&) = delete;
+    ScopedAccess& operator=(const ScopedAccess&) = delete;
+
+private:
+    CAeroControlAccess* previous_;
+};
+
+// A stand-in subsystem pointer whose role the recording access reads from its value.
+CSubsystem* fakeControl(int role) { return reinterpret_cast<CSubsystem*>(static_cast<std::intptr_t>(role + 1)); }
+
+TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue) {
+    RecordingAccess access;
+    ScopedAccess scoped(&access);
+    CAirplane plane;
+    using R = CAeroControlAccess;
+    for (int role : {R::kAileron, R::kElevator, R::kRudder, R::kElevatorTrim, R::kBrake, R::kSteering})
+        plane.associateSubsystem(fakeControl(role));
+    const float axes[6] = {0.25f, 9999.9f, 10000.0f, 10000.0f, 0.5f, 10000.0f};
+    plane.applyAxes(axes);
+    ASSERT_NE(access.find("set", fakeControl(R::kAileron)), nullptr);
+    EXPECT_FLOAT_EQ(access.find("set", fakeControl(R::kAileron))->value, 0.25f);
+    ASSERT_NE(access.find("set", fakeControl(R::kElevator)), nullptr) << "9999.9 is applied";
+    EXPECT_FLOAT_EQ(access.find("set", fakeControl(R::kElevator))->value, -9999.9f);
+    EXPECT_NE(access.find("release", fakeControl(R::kRudder)), nullptr);
+    EXPECT_EQ(access.find("set", fakeControl(R::kRudder)), nullptr);
+    EXPECT_NE(access.find("release", fakeControl(R::kElevatorTrim)), nullptr);
+    ASSERT_NE(access.find("brake1", fakeControl(R::kBrake)), nullptr);
+    EXPECT_FLOAT_EQ(access.find("brake1", fakeControl(R::kBrake))->value, 0.5f);
+    EXPECT_NE(access.find("releasebrake-1", fakeControl(R::kBrake)), nullptr);
+    // The default steer setting (rudderSteer 1, aileronSteer 0): the rudder axis, released
+    // here, would steer; the aileron does not.
+    EXPECT_EQ(access.find("set", fakeControl(R::kSteering)), nullptr);
+}
+
+TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
+    int limit = 1, icing = 2, slave = -1, rudderSteer = 1, aileronSteer = 0;
+    const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
+    bindAirVehicleSettings(&settings);
+    CAirplane plane;
+    plane.updateAutoRudder();
+    aileronSteer = 1;
+    plane.updateAutoRudder();
+    EXPECT_EQ(rudderSteer, 0);
+    rudderSteer = 1;
+    plane.updateAutoRudder();
+    EXPECT_EQ(aileronSteer, 0);
+    bindAirVehicleSettings(nullptr);
+}
+
+TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
+    struct Case {
+        double speed;
+        bool lifts;
+    };
+    for (const Case c : {Case{5.0, false}, Case{9.99, false}, Case{120.0, true}}) {
+        TestPlane plane;
+        auto* wings = new CWingSectionManager;
+        readFromText(*wings, std::string("<bgno>\n<foil>\n<bgno>\n<name>\nflat\n<lift>\n<bgno>\n<cof1>\n5\n<endo>\n"
+                                         "<drag>\n<bgno>\n<cof1>\n0.1\n<endo>\n<mome>\n<bgno>\n<cof1>\n0\n<endo>\n"
+                                         "<samx>\n0.3\n<samn>\n-0.3\n<endo>\n"
+                                         "<wing>\nwing main\n<bgno>\n<foil>\nflat\n<area>\n170\n<span>\n36\n<endo>\n"
+                                         "<endo>\n"));
+        plane.setAeroModel(wings);
+        plane.Prepare();
+        plane.setStep(1.0 / 60.0);
+        // A few degrees nose up so the wing lifts.
+        plane.setAirBody(SVector(0.0, -c.speed * std::sin(0.05), c.speed * std::cos(0.05)));
+        plane.computeForces();
+        SCOPED_TRACE(c.speed);
+        EXPECT_NEAR(plane.machNumber(), plane.airVelocityBody().length() / plane.speedOfSound(), 1e-12);
+        if (c.lifts) {
+            EXPECT_GT(plane.totalLift(), 0.0);
+            EXPECT_GT(plane.forceTotal().y, 0.0);
+        } else {
+            EXPECT_EQ(plane.totalLift(), 0.0);
+            EXPECT_EQ(plane.getAeroModel()->totalForce().length(), 0.0);
+            EXPECT_EQ(plane.getAeroModel()->totalMoment().length(), 0.0);
+        }
+    }
+}
+
+TEST(Airplane, AnglesOfAttackAndSideslipReadZeroAtOrBelowTenFeetPerSecondForward) {
+    TestPlane plane;
+    plane.setAirBody(SVector(3.0, -4.0, 10.0));
+    EXPECT_EQ(plane.angleOfAttack(), 0.0);
+    EXPECT_EQ(plane.sideslipAngle(), 0.0);
+    plane.setAirBody(SVector(3.0, -4.0, 10.5));
+    EXPECT_DOUBLE_EQ(plane.angleOfAttack(), std::atan2(4.0, 10.5));
+    EXPECT_DOUBLE_EQ(plane.sideslipAngle(), std::atan2(3.0, 10.5));
+}
+
+TEST(Airplane, TheDescriptionFiguresReadInTheirUnitsAndWriteBack) {
+    CAirplane plane;
+    const std::string text =
+        "<bgno>\n<000a>\n174\n<001a>\n36\n<002a>\n4.9\n<stal>\n48\n<cspd>\n122\n<aspd>\n65\n<bstc>\n720\n"
+        "<aoaC>\n6\n<aoaL>\n8\n<posG>\n3.8\n<negG>\n-1.52\n<CEIL>\n14000\n<bias>\n2\n<endo>\n";
+    readFromText(plane, text);
+    EXPECT_DOUBLE_EQ(plane.wingArea(), 174.0);
+    EXPECT_DOUBLE_EQ(plane.getCruiseSpeed(), 122.0 * 1.689);
+    EXPECT_DOUBLE_EQ(plane.getApproachSpeed(), 65.0 * 1.689);
+    EXPECT_DOUBLE_EQ(plane.getBestClimbRate(), 12.0);
+    EXPECT_NEAR(plane.getClimbAoa(), 6.0 * kDeg, 1e-12);
+    EXPECT_FLOAT_EQ(plane.negativeGLimit(), -1.52f);
+    EXPECT_FLOAT_EQ(plane.serviceCeiling(), 14000.0f);
+    CAirplane copy;
+    readFromText(copy, writeToText(plane));
+    EXPECT_DOUBLE_EQ(copy.wingArea(), 174.0);
+    EXPECT_NEAR(copy.getCruiseSpeed(), plane.getCruiseSpeed(), 1e-3);
+    EXPECT_NEAR(copy.getLandingAoa(), 8.0 * kDeg, 1e-9);
+    EXPECT_DOUBLE_EQ(copy.rudderBias(), 2.0);
+    // A history stream reads none of the description figures.
+    CAirplane history;
+    readFromText(history, text, "hist");
+    EXPECT_DOUBLE_EQ(history.wingArea(), 0.0);
+}
+
+// ---- aero parts ----
+
+class FakeArticulatedModel : public CModelManager, public CArticulatedPartAccess {
+public:
+    bool partPosition(const char*, SVector& out) const override {
+        out = SVector(1.0, 2.0, 3.0);
+        return true;
+    }
+    bool partOrientation(const char*, SVector& out) const override {
+        out = SVector(0.5, 0.5, 0.5);
+        return true;
+    }
+    void setPartPosition(const char* name, const SVector& p) override { positions[name] = p; }
+    void setPartOrientation(const char* name, const SVector& a) override { angles[name] = a; }
+    std::map<std::string, SVector> positions, angles;
+};
+
+const char* kParts =
+    "<bgno>\n"
+    "<part>\n<bgno>\n<name>\nleft aileron\n<dflc>\nAILERON\n<endo>\n"
+    "<part>\n<bgno>\n<name>\nright aileron\n<dflc>\nAILERON\n<nvrt>\n<endo>\n"
+    "<part>\n<bgno>\n<name>\nflap\n<dflc>\nFLAP\n<axis>\nVERTICAL\n<rPos>\n0,-0.5,0\n<rAng>\n0,30,0\n<endo>\n"
+    "<keyd>\n<bgno>\n<name>\nslats\n<dflc>\nLEADING\n<endo>\n"
+    "<endo>\n";
+
+TEST(AeroParts, InvertedPartsTurnTheOtherWayAndFlapGetsBothValues) {
+    CAeroPartManager parts;
+    readFromText(parts, kParts);
+    ASSERT_EQ(parts.parts().size(), 4u);
+    FakeArticulatedModel model;
+    parts.bindModel(&model);
+    parts.captureRestPoses();
+    double aileron = 0.1, flap = 0.2, flapPosition = 0.5;
+    EXPECT_EQ(parts.bindDeflection("aileron", &aileron), 4) << "names compare without case";
+    parts.bindDeflection("FLAP", &flap);
+    parts.bindPosition("FLAP", &flapPosition);
+    parts.applyAll();
+    // A deflection alone ignores the rest pose.
+    EXPECT_DOUBLE_EQ(model.angles["left aileron"].x, 0.1);
+    EXPECT_DOUBLE_EQ(model.angles["right aileron"].x, -0.1);
+    EXPECT_DOUBLE_EQ(model.angles["left aileron"].y, 0.0);
+    // The flap: rest + swing x position on its axis, plus the deflection; moved by its travel.
+    EXPECT_NEAR(model.angles["flap"].y, 0.5 + 30.0 * kDeg * 0.5 + 0.2, 1e-12);
+    EXPECT_NEAR(model.positions["flap"].y, 2.0 - 0.25, 1e-12);
+}
+
+TEST(AeroParts, AWrittenListReadsBackWithItsFieldsAndKinds) {
+    CAeroPartManager parts;
+    readFromText(parts, kParts);
+    const std::string written = writeToText(parts);
+    EXPECT_NE(written.find("<keyd>"), std::string::npos) << written;
+    CAeroPartManager again;
+    readFromText(again, written);
+    ASSERT_EQ(again.parts().size(), 4u);
+    EXPECT_STREQ(again.parts()[1]->partName.text(), "right aileron");
+    EXPECT_EQ(again.parts()[1]->direction, -1);
+    EXPECT_STREQ(again.parts()[2]->channelName.text(), "FLAP");
+    EXPECT_EQ(static_cast<CArticAeroPart*>(again.parts()[2])->axis, 1);
+    EXPECT_NEAR(again.parts()[2]->swing.y, 30.0 * kDeg, 1e-9);
+    EXPECT_NE(dynamic_cast<CKeyedAeroPart*>(again.parts()[3]), nullptr);
+    EXPECT_EQ(writeToText(again), written);
+}
+
+TEST(AeroParts, AFileNamingItselfStopsAtTheDepthLimit) {
+    std::filesystem::create_directory("world");
+    {
+        std::ofstream out("world/self.srf", std::ios::binary);
+        out << "<bgno>\n<file>\nself.srf\n<part>\n<bgno>\n<name>\nx\n<endo>\n<endo>\n";
+    }
+    CAeroPartManager parts;
+    readFromText(parts, "<bgno>\n<file>\nself.srf\n<endo>\n");
+    EXPECT_EQ(parts.parts().size(), static_cast<std::size_t>(CAeroPartManager::kMaxFileDepth));
+    CAeroPartManager missing;
+    readFromText(missing, "<bgno>\n<file>\nnone.srf\n<endo>\n");
+    EXPECT_TRUE(missing.parts().empty());
+}
+
+}  // namespace

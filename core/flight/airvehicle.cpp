@@ -1,0 +1,380 @@
+#include "core/flight/airvehicle.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/base/stream.h"
+#include "core/flight/aeromanager.h"
+#include "core/flight/aeropart.h"
+#include "core/input/mixer.h"
+#include "core/math/filters.h"
+#include "core/sim/flightevents.h"
+#include "core/weather/objweather.h"
+#include "platform/random.h"
+#include "support/gtfo.h"
+#include "support/tag.h"
+#include "support/translate.h"
+
+namespace {
+
+int defaultLimitAirspeed = 1;
+int defaultEnableIcingMessage = 2;
+int defaultSlaveRudderToAileron = -1;
+int defaultRudderSteer = 1;
+int defaultAileronSteer = 0;
+const SAirVehicleSettings kDefaults{&defaultLimitAirspeed, &defaultEnableIcingMessage, &defaultSlaveRudderToAileron,
+                                    &defaultRudderSteer, &defaultAileronSteer};
+const SAirVehicleSettings* boundSettings = &kDefaults;
+
+double unitRandom() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
+
+void postEvent(const char* text, std::int32_t flags, void* object, const char* code) {
+    postFlightEvent(translateText(text), flags, object, makeTag(code), 5);
+}
+
+bool isDescription(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
+
+}  // namespace
+
+CAeroBaseManager* airVehicleAeroModel(CSimulatedObject* vehicle) {
+    auto* air = dynamic_cast<CAirVehicle*>(vehicle);
+    return air ? air->getAeroModel() : nullptr;
+}
+
+void bindAirVehicleSettings(const SAirVehicleSettings* settings) { boundSettings = settings ? settings : &kDefaults; }
+const SAirVehicleSettings& airVehicleSettings() { return *boundSettings; }
+
+CAirVehicle::CAirVehicle(const char* type) : CVehicle(type) { vehicleFlags_ |= kAirVehicleFlag; }
+
+CAirVehicle::~CAirVehicle() {
+    delete aeroModel_;
+    delete aeroParts_;
+    delete controlMixer_;
+}
+
+void CAirVehicle::setAeroModel(CAeroBaseManager* model) {
+    if (model == aeroModel_) return;
+    delete aeroModel_;
+    aeroModel_ = model;
+}
+
+int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("Vne "):  // a text tag has four characters: the name padded with a space
+        case makeTag("Vne"):
+        case makeTag("048a"): {
+            float knots = 0.0f;
+            stream.readFloat(knots);
+            neverExceedSpeed_ = static_cast<float>(knots * kKnotsToFps);
+            return kHandled;
+        }
+        case makeTag("CEIL"):
+            stream.readFloat(serviceCeiling_);
+            return kHandled;
+        case makeTag("f__s"):
+            stream.readFloat(safetyFactor_);
+            return kHandled;
+        case makeTag("iceR"):
+            stream.readFloat(iceRate_);
+            return kHandled;
+        case makeTag("negG"):
+            stream.readFloat(negativeGLimit_);
+            return kHandled;
+        case makeTag("posG"):
+            stream.readFloat(positiveGLimit_);
+            return kHandled;
+        case makeTag("wTrb"):
+            stream.readFloat(turbulenceAmplitude_);
+            stream.readFloat(turbulenceDecay_);
+            stream.readFloat(turbulenceCeiling_);
+            stream.readFloat(turbulencePeriod_);
+            return kHandled;
+        case makeTag("wing"): {
+            if (!isDescription(stream)) gtfo("%s", "Invalid stream for Wings");
+            auto* model = new (std::nothrow) CAeroCenterManager;
+            if (!model) gtfo("%s", "AirVehicle: Unable to allocate AeroCenterManager");
+            setAeroModel(model);
+            model->readFrom(stream, 1);
+            return kHandled;
+        }
+        case makeTag("wngs"):
+            if (isDescription(stream)) {
+                auto* model = new (std::nothrow) CWingSectionManager;
+                if (!model) gtfo("%s", "AirVehicle: Unable to allocate WingSectionManager");
+                setAeroModel(model);
+            }
+            if (aeroModel_)
+                aeroModel_->readFrom(stream, 1);
+            else
+                stream.skipObject();
+            return kHandled;
+        case makeTag("aprt"): {
+            if (!isDescription(stream)) gtfo("%s", "Invalid stream for Wing Parts");
+            auto* parts = new (std::nothrow) CAeroPartManager;
+            if (!parts) gtfo("%s", "AirVehicle: Unable to allocate AeroPartManager");
+            delete aeroParts_;
+            aeroParts_ = parts;
+            parts->readFrom(stream, 1);
+            return kHandled;
+        }
+        case makeTag("cMix"):
+            if (isDescription(stream)) {
+                auto* mixer = new (std::nothrow) CControlMixerManager;
+                if (!mixer) gtfo("%s", "AirVehicle: Unable to allocate ControlMixerManager");
+                delete controlMixer_;
+                controlMixer_ = mixer;
+            }
+            if (controlMixer_)
+                controlMixer_->readFrom(stream, 1);
+            else
+                stream.skipObject();
+            return kHandled;
+        default:
+            return CVehicle::handleTag(tagText, stream);
+    }
+}
+
+void CAirVehicle::writeBody(CStream& stream) {
+    CVehicle::writeBody(stream);
+    // No rotors yet, so only the history carries the wing sections' state.
+    if (makeTag(stream.getTag()) == makeTag("hist") && aeroModel_) {
+        stream.writeTag("wngs", "-- Wing Section Manager Entry --");
+        aeroModel_->writeTo(stream, nullptr, nullptr);
+    }
+}
+
+void CAirVehicle::loadWings(CStream& stream, int kind) {
+    setAeroModel(nullptr);
+    CAeroBaseManager* model = nullptr;
+    if (kind == 1)
+        model = new (std::nothrow) CAeroCenterManager;
+    else if (kind == 2)
+        model = new (std::nothrow) CWingSectionManager;
+    if (!model) gtfo("%s", "AirVehicle: Unable to allocate Aero-Model");
+    aeroModel_ = model;
+    model->readFrom(stream, 1);
+}
+
+void CAirVehicle::loadAeroSurfaces(CStream& stream) {
+    auto* parts = new (std::nothrow) CAeroPartManager;
+    if (!parts) gtfo("%s", "AirVehicle: Unable to allocate AeroPartManager");
+    delete aeroParts_;
+    aeroParts_ = parts;
+    parts->readFrom(stream, 1);
+}
+
+void CAirVehicle::loadControlMixers(CStream& stream) {
+    auto* mixer = new (std::nothrow) CControlMixerManager;
+    if (!mixer) gtfo("%s", "AirVehicle: Unable to allocate ControlMixerManager");
+    delete controlMixer_;
+    controlMixer_ = mixer;
+    mixer->setSender(this);
+    mixer->readFrom(stream, 1);
+}
+
+void CAirVehicle::copyAirVehicleFrom(const CAirVehicle& other) {
+    ifrHood_ = other.ifrHood_;
+    dynamicPressure_ = other.dynamicPressure_;
+    relinkControls_ = other.relinkControls_;
+    iceAccumulation_ = other.iceAccumulation_;
+    iceRate_ = other.iceRate_;
+    deiceOn_ = other.deiceOn_;
+    controlState_ = other.controlState_;
+    positiveGLimit_ = other.positiveGLimit_;
+    negativeGLimit_ = other.negativeGLimit_;
+    safetyFactor_ = other.safetyFactor_;
+    serviceCeiling_ = other.serviceCeiling_;
+    neverExceedSpeed_ = other.neverExceedSpeed_;
+    failedWing_ = other.failedWing_;
+    vneDynamicPressureRatio_ = other.vneDynamicPressureRatio_;
+    vneDynamicPressure_ = other.vneDynamicPressure_;
+    iceWarningValue_ = other.iceWarningValue_;
+    iceWarningLast_ = other.iceWarningLast_;
+    turbulenceAmplitude_ = other.turbulenceAmplitude_;
+    turbulenceDecay_ = other.turbulenceDecay_;
+    turbulenceCeiling_ = other.turbulenceCeiling_;
+    turbulencePeriod_ = other.turbulencePeriod_;
+    turbulenceTimer_ = other.turbulenceTimer_;
+    turbulenceGust_ = other.turbulenceGust_;
+    setAeroModel(other.aeroModel_ ? other.aeroModel_->clone() : nullptr);
+    delete aeroParts_;
+    aeroParts_ = other.aeroParts_ ? other.aeroParts_->clone() : nullptr;
+    delete controlMixer_;
+    controlMixer_ = other.controlMixer_ ? other.controlMixer_->clone() : nullptr;
+}
+
+CAirVehicle& CAirVehicle::operator=(const CAirVehicle& other) {
+    if (this == &other) return *this;
+    CVehicle::operator=(other);
+    copyAirVehicleFrom(other);
+    return *this;
+}
+
+CWorldObject* CAirVehicle::clone() {
+    auto* copy = new CAirVehicle(typeText());
+    *copy = *this;
+    return copy;
+}
+
+void CAirVehicle::Prepare() {
+    CVehicle::Prepare();
+    relinkControls_ = 1;
+    vneDynamicPressure_ = static_cast<float>(0.5 * kSeaLevelDensity * neverExceedSpeed_ * neverExceedSpeed_);
+    if (isPhysicsMode() && localWeather()) {
+        dynamicPressure_ = 0.5 * localWeather()->density() * airspeed_ * airspeed_;
+        vneDynamicPressureRatio_ =
+            static_cast<float>(vneDynamicPressure_ / std::fmax(dynamicPressure_, kMinimumDynamicPressure));
+    } else {
+        dynamicPressure_ = 0.0;
+        vneDynamicPressureRatio_ = 1.0f;
+    }
+    if (controlMixer_) {
+        controlMixer_->setSender(this);
+        controlMixer_->bind();
+    }
+    if (aeroModel_) {
+        aeroModel_->bindModelManager(activeModelManager());
+        aeroModel_->prepare();
+    }
+}
+
+void CAirVehicle::reduceToAnimated() {
+    CVehicle::reduceToAnimated();
+    setAeroModel(nullptr);
+}
+
+void CAirVehicle::listFiles(StringList& list) {
+    CVehicle::listFiles(list);
+    if (aeroModel_) aeroModel_->listFiles(list);
+    if (aeroParts_) aeroParts_->listFiles(list);
+    if (controlMixer_) controlMixer_->addFileNames(list);
+}
+
+SVector CAirVehicle::getCGCopy() const { return aeroModel_ ? aeroModel_->aeroReference() : getCG(); }
+
+CAeroBase* CAirVehicle::findWingSection(const char* name) const {
+    return aeroModel_ ? aeroModel_->findByName(name) : nullptr;
+}
+
+int CAirVehicle::toggleIfrHood() {
+    const int old = ifrHood_;
+    ifrHood_ = !ifrHood_;
+    return old;
+}
+
+bool CAirVehicle::isDamaged() const { return CVehicle::isDamaged() || (aeroModel_ && aeroModel_->isDamaged()); }
+
+void CAirVehicle::repair() {
+    CVehicle::repair();
+    failedWing_ = 0;
+    if (aeroModel_) aeroModel_->repair();
+}
+
+bool CAirVehicle::wingDamage(double& out) const {
+    if (!aeroModel_) return noReport(out);
+    out = aeroModel_->totalDamage();
+    return true;
+}
+
+void CAirVehicle::subStepHook() {
+    CVehicle::subStepHook();
+    if (isPhysicsMode() && controlMixer_) controlMixer_->mix();
+}
+
+void CAirVehicle::limitAirspeed() {
+    if (aeroModel_) {
+        const double v = trueAirspeed(neverExceedSpeed_);
+        aeroModel_->setMaxDynamicPressure(static_cast<float>(0.5 * kSeaLevelDensity * v * v));
+    }
+    const double limit = 1.1 * neverExceedSpeed_;
+    const double speed = airVelocityBody_.length();
+    if (!(calibratedAirspeed(speed) > limit)) return;
+    setAirVelocityBody(airVelocityBody_ * (trueAirspeed(limit) / speed));
+    if (!aeroModel_) {
+        postEvent("Exceeded Maximum allowable airspeed", 3, this, "mSpd");
+        return;
+    }
+    if (failedWing_ == 0) {
+        const double h = heightAboveGround();
+        const double whole = std::trunc(h);
+        const auto digit = static_cast<long long>(std::trunc((h - whole) * 10.0));
+        if (digit % 2 == 0) {
+            failedWing_ = makeTag("fRit");
+            aeroModel_->breakRight();
+        } else {
+            failedWing_ = makeTag("fLft");
+            aeroModel_->breakLeft();
+        }
+    }
+    if (failedWing_ == makeTag("fRit"))
+        postEvent("Right Wing failed.", 3, this, "fRit");
+    else
+        postEvent("Left Wing failed.", 3, this, "fLft");
+}
+
+void CAirVehicle::loadFactorDamage() {
+    if (!aeroModel_ || isOnGround() || !aeroModel_->damageTracked() || totalWeight_ == 0.0) return;
+    const double n = (accelerationBody_.y * totalMass_ - gravityForce_.y) / totalWeight_;
+    const double dt = subStep_;
+    if (n < negativeGLimit_ && negativeGLimit_ != 0.0f) {
+        aeroModel_->applyLoadDamage(static_cast<float>(n / negativeGLimit_ * dt));
+        postEvent("Incremental Wing Damage from Negative G Loading", 3, this, "negG");
+    }
+    if (n > positiveGLimit_ && positiveGLimit_ != 0.0f) {
+        aeroModel_->applyLoadDamage(static_cast<float>(n / positiveGLimit_ * dt));
+        postEvent("Incremental Wing Damage from Positive G Loading", 3, this, "posG");
+    }
+}
+
+void CAirVehicle::stepTurbulence() {
+    if (!aeroModel_) return;
+    const auto dt = static_cast<float>(subStep_);
+    turbulenceTimer_ -= dt;
+    if (*wingSettings().ignoreTurbulence || isOnGround() || cgPosition_.altitude > turbulenceCeiling_) {
+        aeroModel_->stepTurbulence(0.0f, 0.0f, dt);
+    } else if (turbulenceTimer_ >= 0.0f) {
+        aeroModel_->stepTurbulence(0.0f, turbulenceDecay_, dt);
+    } else {
+        double gust = (unitRandom() * 2.0 - 1.0) * turbulenceAmplitude_;
+        if (airspeed_ < 67.56) gust *= airspeed_ / 67.56;
+        turbulenceGust_ = static_cast<float>(gust);
+        aeroModel_->stepTurbulence(turbulenceGust_, turbulenceDecay_, dt);
+        turbulenceTimer_ = static_cast<float>(unitRandom() * turbulencePeriod_);
+    }
+}
+
+void CAirVehicle::airVehicleForces() {
+    // Without a never-exceed speed there is no limit: a limit of 0 would stop the vehicle dead.
+    if (*airVehicleSettings().limitAirspeed && neverExceedSpeed_ > 0.0f) limitAirspeed();
+    loadFactorDamage();
+    CVehicle::computeForces();
+    vneDynamicPressureRatio_ =
+        static_cast<float>(vneDynamicPressure_ / std::fmax(dynamicPressure_, kMinimumDynamicPressure));
+    stepTurbulence();
+}
+
+void CAirVehicle::computeForces() { airVehicleForces(); }
+
+void CAirVehicle::updateIcing() {
+    if (!aeroModel_) return;
+    void* report = nullptr;
+    if (getIcingReport(&report) && !deiceOn_) {
+        if (iceAccumulation_ < 1.0f) rateLimitPlain(1.0f, iceRate_, &iceAccumulation_, static_cast<float>(subStep_));
+        const float ice = iceAccumulation_;
+        aeroModel_->setIce(ice < 0.5f ? std::fmin(ice, 0.1f) : (2.0f * ice - 1.0f) * 0.9f + 0.1f);
+    } else if (iceAccumulation_ > 0.0f) {
+        const float rate = deiceOn_ ? iceRate_ * 10.0f : iceRate_;
+        rateLimitPlain(0.0f, rate, &iceAccumulation_, static_cast<float>(subStep_));
+        aeroModel_->setIce(iceAccumulation_);
+    }
+    iceWarningValue_ = static_cast<std::int32_t>(iceAccumulation_ * 10.0f) * 10;
+    if (*airVehicleSettings().enableIcingMessage == 2 && iceWarningValue_ != iceWarningLast_) {
+        iceWarningLast_ = iceWarningValue_;
+        StringSB text(translateText("Warning: Wing ice accumulation "));
+        char number[16];
+        std::snprintf(number, sizeof number, "%d%%", iceWarningValue_);
+        text += number;
+        postFlightEvent(text.text(), 0x20002, this, makeTag("iceW"), 5);
+    }
+}

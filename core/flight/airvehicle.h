@@ -1,0 +1,133 @@
+// The vehicle that flies: the common base of the airplanes (and later the helicopter). On top
+// of the vehicle it owns the aero model (wing sections or aero centres), the aero parts and
+// the control mixer, and adds the never-exceed-speed limit with wing failure, load-factor
+// damage, wing icing, wing turbulence and the dynamic pressure.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/vector.h"
+#include "core/sim/vehicle.h"
+
+class CAeroBaseManager;
+class CAeroPartManager;
+class CControlMixerManager;
+class CWingSection;
+class CAeroBase;
+
+// The switches of section SIM the air vehicles read live. Unbound, each is its default:
+// limitAirspeed 1, enableIcingMessage 2, slaveRudderToAileron -1, rudderSteer 1, aileronSteer 0.
+struct SAirVehicleSettings {
+    int* limitAirspeed;
+    int* enableIcingMessage;
+    int* slaveRudderToAileron;
+    int* rudderSteer;
+    int* aileronSteer;
+};
+void bindAirVehicleSettings(const SAirVehicleSettings* settings);  // null restores the defaults
+const SAirVehicleSettings& airVehicleSettings();
+// The aero model of an air vehicle, none for any other object: what wing subsystems look up.
+CAeroBaseManager* airVehicleAeroModel(CSimulatedObject* vehicle);
+
+class CAirVehicle : public CVehicle {
+public:
+    static constexpr std::uint32_t kAirVehicleFlag = 1;
+    static constexpr double kKnotsToFps = 1.689;
+    static constexpr double kSeaLevelDensity = 0.002377;
+    static constexpr double kMinimumDynamicPressure = 0.11885;  // sea-level density x 50
+
+    explicit CAirVehicle(const char* type = "aveh");
+    ~CAirVehicle() override;
+    CAirVehicle(const CAirVehicle&) = delete;
+    CAirVehicle& operator=(const CAirVehicle& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    CWorldObject* clone() override;
+    void Prepare() override;
+    void reduceToAnimated() override;
+    void listFiles(StringList& list) override;
+    void subStepHook() override;
+    void computeForces() override;
+    bool isDamaged() const override;
+    void repair() override;
+    bool wingDamage(double& out) const override;
+    void loadWings(CStream& stream, int kind) override;
+    void loadAeroSurfaces(CStream& stream) override;
+    void loadControlMixers(CStream& stream) override;
+
+    virtual SVector getCGCopy() const;
+    virtual CAeroBaseManager* getAeroModel() const { return aeroModel_; }
+    virtual CAeroPartManager* getAeroParts() const { return aeroParts_; }
+    virtual CControlMixerManager* getControlMixer() const { return controlMixer_; }
+    virtual double getDynamicPressure() const { return dynamicPressure_; }
+    virtual void setTurbulenceAmplitude(float v) { turbulenceAmplitude_ = v; }
+    virtual void setTurbulenceDecay(float v) { turbulenceDecay_ = v; }
+    virtual void setTurbulenceCeiling(float v) { turbulenceCeiling_ = v; }
+    virtual void setTurbulencePeriod(float v) {
+        turbulencePeriod_ = v;
+        turbulenceTimer_ = v;
+    }
+    virtual void updateIcing();
+    virtual int toggleIfrHood();
+    virtual bool getStallWarning(double& out) const { return noReport(out); }
+    virtual bool getStallMargin(double& out) const { return noReport(out); }
+    virtual CAeroBase* findWingSection(const char* name) const;
+
+    // The aero model takes over the given manager (the tests' and the loaders' way in).
+    void setAeroModel(CAeroBaseManager* model);
+
+    // ---- what the description and the tests read ----
+    double neverExceedSpeed() const { return neverExceedSpeed_; }
+    double serviceCeiling() const { return serviceCeiling_; }
+    float positiveGLimit() const { return positiveGLimit_; }
+    float negativeGLimit() const { return negativeGLimit_; }
+    float safetyFactor() const { return safetyFactor_; }
+    float iceRate() const { return iceRate_; }
+    float iceAccumulation() const { return iceAccumulation_; }
+    void setIceAccumulation(float v) { iceAccumulation_ = v; }
+    void setDeiceOn(int on) { deiceOn_ = on; }
+    std::uint32_t failedWing() const { return failedWing_; }
+    double vneDynamicPressureRatio() const { return vneDynamicPressureRatio_; }
+    double vneDynamicPressure() const { return vneDynamicPressure_; }
+    std::int32_t iceWarningValue() const { return iceWarningLast_; }
+    int controlState() const { return controlState_; }
+    void setControlState(int state) { controlState_ = state; }
+    bool ifrHood() const { return ifrHood_ != 0; }
+
+protected:
+    // The never-exceed limit, the load-factor damage, the vehicle's step and the turbulence:
+    // the air vehicle's own part of the force step.
+    void airVehicleForces();
+    void limitAirspeed();
+    void loadFactorDamage();
+    void stepTurbulence();
+    void copyAirVehicleFrom(const CAirVehicle& other);
+
+    std::int32_t ifrHood_ = 0;
+    double dynamicPressure_ = 0.0;
+    std::int32_t relinkControls_ = 0;
+    CAeroBaseManager* aeroModel_ = nullptr;
+    CAeroPartManager* aeroParts_ = nullptr;
+    CControlMixerManager* controlMixer_ = nullptr;
+    float iceAccumulation_ = 0.0f;
+    float iceRate_ = 0.0f;
+    std::int32_t deiceOn_ = 0;
+    std::int32_t controlState_ = 0;
+    float positiveGLimit_ = 0.0f;
+    float negativeGLimit_ = 0.0f;
+    float safetyFactor_ = 1.1f;
+    float serviceCeiling_ = 0.0f;
+    float neverExceedSpeed_ = 0.0f;
+    std::uint32_t failedWing_ = 0;
+    float vneDynamicPressureRatio_ = 1.0f;
+    float vneDynamicPressure_ = 0.0f;
+    std::int32_t iceWarningValue_ = 0;
+    std::int32_t iceWarningLast_ = 0;
+    float turbulenceAmplitude_ = 2.0f;
+    float turbulenceDecay_ = 1.0f;
+    float turbulenceCeiling_ = 10000.0f;
+    float turbulencePeriod_ = 10.0f;
+    float turbulenceTimer_ = 0.0f;
+    float turbulenceGust_ = 0.0f;
+};

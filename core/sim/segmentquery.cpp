@@ -1,0 +1,108 @@
+// The situation's line and proximity queries: linear walks over its object lists, each exact
+// object test behind a sphere pre-test measured from the segment's start.
+#include <cmath>
+
+#include "core/math/intersect.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/objectcache.h"
+#include "core/sim/situation.h"
+#include "core/terrain/globe.h"
+#include "support/gtfo.h"
+
+namespace {
+
+constexpr int kTerrain = 1;
+constexpr int kPlainObjects = 2;
+constexpr int kMarkedObjects = 4;
+
+bool isModel(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
+
+bool testTerrain(const SPosition& from, const SPosition& to, SSegmentHit& hit) {
+    if (!globe) return false;
+    const double before = hit.nearest;
+    const std::int32_t hadHit = hit.hasHit;
+    if (!globe->intersectSegment(from, to, hit) || !hit.hasHit) return false;
+    if (hadHit && !(hit.nearest < before)) return true;
+    hit.objectWords[0] = 1;  // the terrain was hit
+    hit.object = nullptr;
+    return true;
+}
+
+// One object's exact test when its sphere, grown by the segment's length, holds the start.
+bool testObject(CWorldObject* object, const SPosition& from, const SPosition& to, double length, int kinds,
+                SSegmentHit& hit) {
+    if (!isModel(object)) return false;
+    const int kind = object->testGestalt(gestalt::hitKind4) ? kMarkedObjects : kPlainObjects;
+    if (!(kinds & kind)) return false;
+    const double reach = object->getRadius() + length;
+    const SVector d = subtractPosition(object->position(), from);
+    if (!(d.lengthSquared() < reach * reach)) return false;
+    const double before = hit.nearest;
+    if (!object->intersectSegment(from, to, hit)) return false;
+    if (hit.nearest < before || !hit.object) {
+        hit.object = object;
+        hit.objectWords[0] = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CSituation::intersectSegmentList(const SPosition& from, const SPosition& to, int kinds, CWorldObjectList* list,
+                                      SSegmentHit& hit) {
+    if (!list) return false;
+    bool any = (kinds & kTerrain) && testTerrain(from, to, hit);
+    if (kinds & (kPlainObjects | kMarkedObjects)) {
+        const double length = subtractPosition(to, from).length();
+        CWorldObjectIter walker(list);
+        while (CWorldObject* object = walker.getItem(true))
+            if (testObject(object, from, to, length, kinds, hit)) any = true;
+    }
+    return any;
+}
+
+bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, int kinds, SSegmentHit& hit,
+                                  CWorldObject* excluded, int nearOnly) {
+    if (excluded && nearOnly) return intersectSegmentList(from, to, kinds, nearListOf(excluded), hit);
+    bool any = (kinds & kTerrain) && testTerrain(from, to, hit);
+    if ((kinds & (kPlainObjects | kMarkedObjects)) && allObjects) {
+        const double length = subtractPosition(to, from).length();
+        CWorldObjectIter walker(allObjects);
+        while (CWorldObject* object = walker.getItem(true))
+            if (object != excluded && testObject(object, from, to, length, kinds, hit)) any = true;
+    }
+    return any;
+}
+
+CWorldObjectList* CSituation::nearListOf(CWorldObject* object) {
+    if (!object || object != gCurrentObject || !modelObjectCache || !isModel(object)) return nullptr;
+    return modelObjectCache->entryFor(static_cast<CModelObject*>(object));
+}
+
+bool CSituation::isInsideObjectSphere(const SPosition& position, CWorldObject* object) {
+    CWorldObjectList* list = nearListOf(object);
+    if (!list) return false;
+    CWorldObjectIter walker(list);
+    while (CWorldObject* other = walker.getItem(true)) {
+        if (!isModel(other) || !other->testGestalt(gestalt::hitKind4)) continue;
+        const double r = other->getRadius();
+        if (subtractPosition(other->position(), position).lengthSquared() < r * r) return true;
+    }
+    return false;
+}
+
+std::int32_t CSituation::objectCount() const { return allObjects ? static_cast<std::int32_t>(allObjects->count()) : 0; }
+
+void CSituation::checkDuplicateIds() {
+    if (!allObjects) return;
+    CWorldObjectIter outer(allObjects);
+    while (CWorldObject* a = outer.getItem(true)) {
+        if (!isModel(a)) continue;
+        const StringSB id = static_cast<CModelObject*>(a)->getObjectId();
+        CWorldObjectIter inner(allObjects);
+        while (CWorldObject* b = inner.getItem(true)) {
+            if (b == a || !isModel(b)) continue;
+            if (static_cast<CModelObject*>(b)->getObjectId() == id) GTFO("%s", "Duplicate ID");
+        }
+    }
+}
