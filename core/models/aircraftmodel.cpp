@@ -15,8 +15,6 @@ int CAircraftModel::holdPose[CAircraftModel::kMaxParts] = {};
 
 namespace {
 
-AircraftPartMaker partMaker = nullptr;
-
 // The next line without its line end; false at the end of the stream.
 bool nextTextLine(CStream& stream, char* line, std::uint32_t size) {
     if (!stream.nextLine(line, size - 1)) return false;
@@ -25,12 +23,6 @@ bool nextTextLine(CStream& stream, char* line, std::uint32_t size) {
 }
 
 }  // namespace
-
-AircraftPartMaker setAircraftPartMaker(AircraftPartMaker maker) {
-    const AircraftPartMaker previous = partMaker;
-    partMaker = maker;
-    return previous;
-}
 
 void CAircraftModel::freeParts() {
     for (int i = 0; i < count_; ++i) {
@@ -48,7 +40,7 @@ void CAircraftModel::allocMemory(int count) {
     }
     count = std::max(count, 0);
     for (int i = 0; i < count; ++i) {
-        parts_[i] = partMaker ? partMaker() : nullptr;
+        parts_[i] = makePartMesh();
         if (!parts_[i]) {
             count_ = i;
             GTFO("C3DModel::allocMemory - Out of it!");
@@ -309,7 +301,7 @@ void CAircraftModel::getPartExtremes(const char* name, SVector out[6]) const {
     out[0].x = out[1].y = out[2].z = 999999.875;
     out[3].x = out[4].y = out[5].z = -999999.875;
     const SXform matrix = getPartMatrix(index);
-    const CAircraftPartMesh* mesh = parts_[index];
+    const CPartMesh* mesh = parts_[index];
     for (int v = 0; v < mesh->vertexCount(); ++v) {
         const SVector p = matrix.transformPoint(mesh->vertex(v));
         if (p.x < out[0].x) out[0] = p;

@@ -7,28 +7,10 @@
 
 #include "core/math/vector.h"
 #include "core/math/xform.h"
+#include "core/models/partmesh.h"
 #include "support/stringsb.h"
 
 class CStream;
-
-// What the aircraft model asks of a part's mesh: its text record, its frame-0 vertices, its
-// material's transparency, and drawing.
-class CAircraftPartMesh {
-public:
-    virtual ~CAircraftPartMesh() = default;
-    virtual void load(CStream& stream) = 0;
-    virtual void save(CStream& stream) = 0;
-    virtual int vertexCount() const = 0;
-    virtual SVector vertex(int index) const = 0;  // of frame 0
-    virtual bool isTransparent() const = 0;
-    virtual void render(float frame) = 0;
-    virtual void envMap() {}
-    virtual void collectTextureNames(StringList& list) { (void)list; }
-};
-
-// Makes an empty part mesh; the program sets it where the meshes live. Null makes none.
-using AircraftPartMaker = CAircraftPartMesh* (*)();
-AircraftPartMaker setAircraftPartMaker(AircraftPartMaker maker);  // the previous one
 
 using AircraftDrawCallback = void (*)(void* argument);
 
@@ -77,7 +59,7 @@ public:
     int isExteriorSuppressed() const { return suppressExterior_; }
 
     int partCount() const { return count_; }
-    CAircraftPartMesh* part(int index) const { return index >= 0 && index < count_ ? parts_[index] : nullptr; }
+    CPartMesh* part(int index) const { return index >= 0 && index < count_ ? parts_[index] : nullptr; }
     const char* partName(int index) const { return names_[index]; }
     void setPartName(int index, const char* name);
     int parent(int index) const { return parents_[index]; }
@@ -98,7 +80,7 @@ private:
     bool checkParents() const;
 
     int count_ = 0;
-    CAircraftPartMesh* parts_[kMaxParts] = {};
+    CPartMesh* parts_[kMaxParts] = {};
     char names_[kMaxParts][32] = {};
     SVector position_[kMaxParts];
     SVector orientation_[kMaxParts];

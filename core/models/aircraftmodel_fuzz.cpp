@@ -11,7 +11,7 @@
 
 namespace {
 
-class LineMesh : public CAircraftPartMesh {
+class LineMesh : public CPartMesh {
 public:
     void load(CStream& stream) override {
         char line[CStream::kLineBufferSize];
@@ -24,13 +24,13 @@ public:
     void render(float) override {}
 };
 
-CAircraftPartMesh* makeMesh() { return new LineMesh; }
+CPartMesh* makeMesh() { return new LineMesh; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("aircraftmodel", true);
-    setAircraftPartMaker(&makeMesh);
+    setPartMeshMaker(&makeMesh);
     return 0;
 }
 

@@ -24,7 +24,7 @@ struct Drawn {
 };
 std::vector<Drawn> drawn;
 
-class TestPart : public CAircraftPartMesh {
+class TestPart : public CPartMesh {
 public:
     void load(CStream& stream) override {
         char line[CStream::kLineBufferSize];
@@ -53,13 +53,13 @@ public:
     std::vector<SVector> vertices;
 };
 
-CAircraftPartMesh* makeTestPart() { return new TestPart; }
+CPartMesh* makeTestPart() { return new TestPart; }
 
 class AircraftModel : public ::testing::Test {
 protected:
-    AircraftModel() : previous_(setAircraftPartMaker(&makeTestPart)) { drawn.clear(); }
+    AircraftModel() : previous_(setPartMeshMaker(&makeTestPart)) { drawn.clear(); }
     ~AircraftModel() override {
-        setAircraftPartMaker(previous_);
+        setPartMeshMaker(previous_);
         CMini3D::resetState();
     }
 
@@ -89,7 +89,7 @@ protected:
     }
 
 private:
-    AircraftPartMaker previous_;
+    PartMeshMaker previous_;
 };
 
 TEST_F(AircraftModel, AKeyPosesThePartBetweenItsNeighbouringKeyframes) {

@@ -24,7 +24,7 @@ std::string fileBytes(const std::string& path) {
 }
 
 // Reads a part's mesh record for its frame-0 positions and transparency.
-class RecordMesh : public CAircraftPartMesh {
+class RecordMesh : public CPartMesh {
 public:
     void load(CStream& stream) override {
         char line[CStream::kLineBufferSize];
@@ -58,7 +58,7 @@ public:
     std::vector<SVector> vertices;
 };
 
-CAircraftPartMesh* makeRecordMesh() { return new RecordMesh; }
+CPartMesh* makeRecordMesh() { return new RecordMesh; }
 
 TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
     TempFolder folder;
@@ -73,7 +73,7 @@ TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
 }
 
 TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
-    const AircraftPartMaker previous = setAircraftPartMaker(&makeRecordMesh);
+    const PartMeshMaker previous = setPartMeshMaker(&makeRecordMesh);
     std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/zylhawk.acm");
     CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
     CAircraftModel model;
@@ -122,7 +122,7 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         EXPECT_NE(neutral[1].y, deflected[1].y);
         EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
     }
-    setAircraftPartMaker(previous);
+    setPartMeshMaker(previous);
 }
 
 TEST(ZylhawkModel, TheDetailFileNamesTheModelAsTheDefaultVariant) {
