@@ -7,6 +7,7 @@
 #include "core/math/intersect.h"
 #include "core/math/xform.h"
 #include "core/models/aircraftmodel.h"
+#include "core/models/multipartmodel.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "support/gtfo.h"
@@ -133,10 +134,29 @@ CModel* createModelByExtension(const char* fileName) {
 
 // ---- the multi-part model wrapper ----
 
-void CZyl3DModel::load(const char*) { loaded_ = true; }
+CZyl3DModel::~CZyl3DModel() { delete multi_; }
+
+void CZyl3DModel::load(const char* fileName) {
+    delete multi_;
+    multi_ = new C3DModel;
+    multi_->load(fileName);
+    // A model without parts (a binary file until its reader comes) keeps an empty box.
+    if (multi_->partCount() == 0) return;
+    SVector minimum, maximum;
+    multi_->getBounds(minimum, maximum);
+    setBox(minimum, maximum);
+}
 
 void CZyl3DModel::draw() {
-    if (!loaded_) GTFO("Can't draw null model");
+    if (!multi_) {
+        GTFO("Can't draw null model");
+        return;
+    }
+    multi_->render(0.0f);
+}
+
+void CZyl3DModel::drawSecondPass() {
+    if (multi_ && environmentMapped_) multi_->envMap();
 }
 
 CModel* CZyl3DModel::clone() {
@@ -144,14 +164,19 @@ CModel* CZyl3DModel::clone() {
     return this;
 }
 
-bool CZyl3DModel::segmentHits(const SVector&, const SVector&) { return false; }  // no parts to hit yet
+void CZyl3DModel::collectTextureNames(StringList& list) {
+    if (!multi_) return;
+    for (int i = 0; i < multi_->partCount(); ++i) multi_->part(i)->collectTextureNames(list);
+}
+
+bool CZyl3DModel::segmentHits(const SVector&, const SVector&) { return false; }  // no triangle test yet
 
 bool CZyl3DModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
     if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
     hit.hit = 0;
     hit.stopAtFirst = 1;
     hit.best = 1.1;
-    return false;  // no parts to hit yet
+    return false;
 }
 
 void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
@@ -160,7 +185,12 @@ void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     environmentMapped_ = other.environmentMapped_;
     dayFlag_ = other.dayFlag_;
     registerModel(name_.text());
-    loaded_ = other.loaded_;
+    delete multi_;
+    multi_ = nullptr;
+    if (other.multi_) {
+        multi_ = new C3DModel;
+        multi_->load(other.name_.text());
+    }
     radius_ = other.radius_;
     minimum_ = other.minimum_;
     maximum_ = other.maximum_;

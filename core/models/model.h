@@ -129,24 +129,29 @@ CModel* createModelByTag(const char* fileName, std::uint32_t classTag);
 // The first registered model of that name, letter case aside.
 CModel* findModel(const char* fileName);
 
-// The multi-part model wrapper. Until the multi-part model joins it keeps its name only.
+class C3DModel;
+
+// The multi-part model wrapper, shared by name.
 class CZyl3DModel : public CModel {
 public:
+    ~CZyl3DModel() override;
     void load(const char* fileName) override;
     void draw() override;
+    void drawSecondPass() override;
     void drawShadow(const SVector&, const SVector&) override {}
     void drawBox() override {}
     bool isShared() const override { return true; }
     CModel* clone() override;
-    void collectTextureNames(StringList&) override {}
+    void collectTextureNames(StringList& list) override;
     bool segmentHits(const SVector& start, const SVector& end) override;
     bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) override;
     virtual void copyFrom(const CZyl3DModel& other);
+    C3DModel* parts() const { return multi_; }
     // A test or tool sets the box of a model that has no parts.
     void setBoundingBox(const SVector& minimum, const SVector& maximum) { setBox(minimum, maximum); }
 
 private:
-    bool loaded_ = false;
+    C3DModel* multi_ = nullptr;
 };
 
 class CAircraftModel;

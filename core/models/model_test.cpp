@@ -7,6 +7,7 @@
 
 #include "core/models/globalmodels.h"
 #include "core/models/testing/model_testing.h"
+#include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -55,6 +56,9 @@ TEST_F(ModelFactory, ModelsNotSharedAreMadeAfreshPerRequest) {
 }
 
 TEST_F(ModelFactory, TheExtensionStartsAtTheFirstDot) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    folder.write("models/beacon.SMF", "C3DModel\n4\n0\n0,50\n");
     CModel* smf = createModelByExtension("beacon.SMF");
     EXPECT_NE(dynamic_cast<CZyl3DModel*>(smf), nullptr);
     smf->release();
