@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
+#include "core/models/aircraftmodel.h"
 #include "core/models/camera.h"
+#include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/sim/vehicle.h"
 #include "support/tag.h"
+#include "ui/windows/quickflight.h"
+#include "wincore/testing/joystick_manager.h"
 
 namespace {
 
@@ -60,6 +70,35 @@ TEST(ModelSeams, CameraKeysBringTheirCameraForwardWhileTheManagerIsActive) {
         EXPECT_EQ(manager.getCurrentCameraTag(), makeTag("spot"));
     }
     EXPECT_EQ(events.managers().count(), 0u);  // the bindings went with the manager
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelSeams, TheRunCommandsAirplaneLoadsItsModelThroughItsDetailFile) {
+    ScopedTempCurrentFolder folder;
+    ScopedKeyManager keys;
+    ScopedJoystickManager joysticks;
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
+    installRegistrations();
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    startQuickFlight();
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    CModelManager* manager = user->dayModelManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isKeyframed());
+    EXPECT_STREQ(manager->getCurrentModelName(), "zylhawk.acm");
+    auto* model = dynamic_cast<CKeyframeModel*>(manager->getCurrentModel());
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->aircraft(), nullptr);
+    EXPECT_EQ(model->aircraft()->partCount(), 16);
+    EXPECT_EQ(manager->getRadius(), 36);  // the wing's span
+    stopSituation();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "core/models/partmesh.h"
 
+#include "core/models/recordmesh.h"
+
 namespace {
 
-PartMeshMaker partMaker = nullptr;
+// Parts keep their records until the drawable simple model is set as the maker.
+PartMeshMaker partMaker = &makeRecordMesh;
 
 }  // namespace
 

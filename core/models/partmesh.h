@@ -43,5 +43,5 @@ public:
 
 using PartMeshMaker = CPartMesh* (*)();
 PartMeshMaker setPartMeshMaker(PartMeshMaker maker);  // the previous one
-// A new empty mesh; null until the program sets the maker.
+// A new empty mesh; at first one that keeps the record and draws nothing.
 CPartMesh* makePartMesh();

@@ -12,6 +12,8 @@
 #include "core/base/stream.h"
 #include "core/models/aircraftmodel.h"
 #include "core/models/modelmanager.h"
+#include "core/models/multipartmodel.h"
+#include "core/models/recordmesh.h"
 #include "core/models/testing/model_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -22,43 +24,6 @@ std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// Reads a part's mesh record for its frame-0 positions and transparency.
-class RecordMesh : public CPartMesh {
-public:
-    void load(CStream& stream) override {
-        char line[CStream::kLineBufferSize];
-        int vertexCount = 0, frames = 0, faces = 0, spare = 0, transparentFlag = 0, mapped = 0;
-        float diffuse = 0, specular = 0, power = 0;
-        stream.nextLine(line, CStream::kMaxLine);  // version
-        stream.nextLine(line, CStream::kMaxLine);
-        std::sscanf(line, "%d,%d,%d,%d", &vertexCount, &frames, &faces, &spare);
-        stream.nextLine(line, CStream::kMaxLine);  // material version
-        stream.nextLine(line, CStream::kMaxLine);
-        std::sscanf(line, "%f,%f,%f,%d,%d,", &diffuse, &specular, &power, &transparentFlag, &mapped);
-        transparent = transparentFlag != 0;
-        texture = std::string(line).substr(std::string(line).rfind(',') + 1);
-        stream.nextLine(line, CStream::kMaxLine);  // bump texture
-        for (int i = 0; i < vertexCount * frames; ++i) {
-            stream.nextLine(line, CStream::kMaxLine);
-            double x = 0, y = 0, z = 0;
-            std::sscanf(line, "%lf,%lf,%lf", &x, &y, &z);
-            if (i < vertexCount) vertices.push_back({x, y, z});
-        }
-        for (int i = 0; i < faces; ++i) stream.nextLine(line, CStream::kMaxLine);
-    }
-    void save(CStream&) override {}
-    int vertexCount() const override { return static_cast<int>(vertices.size()); }
-    SVector vertex(int index) const override { return vertices[index]; }
-    bool isTransparent() const override { return transparent; }
-    void render(float) override {}
-
-    bool transparent = false;
-    std::string texture;
-    std::vector<SVector> vertices;
-};
-
-CPartMesh* makeRecordMesh() { return new RecordMesh; }
 
 TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
     TempFolder folder;
@@ -83,7 +48,7 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         SCOPED_TRACE(model.partName(i));
         EXPECT_NE(model.partName(i)[0], 'L');  // nothing is drawn as a light
         EXPECT_NE(model.partName(i)[0], 'l');
-        EXPECT_EQ(static_cast<RecordMesh*>(model.part(i))->texture, "zylhawk.raw");
+        EXPECT_EQ(model.part(i)->textureName(), "zylhawk.raw");
     }
     SVector low, high;
     model.getBounds(low, high);
@@ -137,6 +102,28 @@ TEST(ZylhawkModel, TheDetailFileNamesTheModelAsTheDefaultVariant) {
     EXPECT_STREQ(manager.entry(0)->fileName, "zylhawk.acm");
     EXPECT_EQ(manager.entry(0)->code, makeTag("comp"));
     EXPECT_EQ(manager.simulationModel(), manager.getCurrentModel());
+}
+
+TEST(SampleModels, EveryModelOfTheProgramFolderLoadsAndReadsBackFromItsCopy) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeRecordMesh);
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    const std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/vor.smf");
+    folder.write("models/vor.smf", text);
+    C3DModel model;
+    model.load("VOR.SMF");
+    ASSERT_GT(model.partCount(), 0);
+    for (int i = 0; i < model.partCount(); ++i) EXPECT_GT(model.part(i)->vertexCount(), 0);
+    EXPECT_EQ(model.part(0)->textureName(), "white.raw");
+    model.save("again.smf");
+    EXPECT_EQ(folder.read("models/again.smf").rfind("C3DModel\r\n4\r\n", 0), 0u);  // text mode
+    C3DModel again;
+    again.load("again.smf");
+    ASSERT_EQ(again.partCount(), model.partCount());
+    EXPECT_STREQ(again.partName(0), model.partName(0));
+    EXPECT_EQ(again.part(0)->vertexCount(), model.part(0)->vertexCount());
+    EXPECT_EQ(again.part(0)->textureName(), "white.raw");
+    setPartMeshMaker(previous);
 }
 
 }  // namespace
