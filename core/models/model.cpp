@@ -169,14 +169,31 @@ void CZyl3DModel::collectTextureNames(StringList& list) {
     for (int i = 0; i < multi_->partCount(); ++i) multi_->part(i)->collectTextureNames(list);
 }
 
-bool CZyl3DModel::segmentHits(const SVector&, const SVector&) { return false; }  // no triangle test yet
+namespace {
+
+// Each part in order until one reports a hit.
+template <class Model>
+bool partsHit(const Model& model, const SVector& start, const SVector& end, SModelHit& hit) {
+    for (int i = 0; i < model.partCount(); ++i)
+        if (segmentHitsMesh(*model.part(i), start, end, hit)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CZyl3DModel::segmentHits(const SVector& start, const SVector& end) {
+    if (!multi_ || !segmentBoxOverlap(start, end, minimum_, maximum_, 1.1)) return false;
+    SModelHit hit;
+    hit.stopAtFirst = 1;
+    return partsHit(*multi_, start, end, hit);
+}
 
 bool CZyl3DModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
     if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
     hit.hit = 0;
     hit.stopAtFirst = 1;
     hit.best = 1.1;
-    return false;
+    return multi_ && partsHit(*multi_, start, end, hit);
 }
 
 void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
@@ -248,14 +265,19 @@ void CKeyframeModel::collectTextureNames(StringList& list) {
     for (int i = 0; i < aircraft_->partCount(); ++i) aircraft_->part(i)->collectTextureNames(list);
 }
 
-bool CKeyframeModel::segmentHits(const SVector&, const SVector&) { return false; }
+bool CKeyframeModel::segmentHits(const SVector& start, const SVector& end) {
+    if (!aircraft_ || !segmentBoxOverlap(start, end, minimum_, maximum_, 1.1)) return false;
+    SModelHit hit;
+    hit.stopAtFirst = 1;
+    return partsHit(*aircraft_, start, end, hit);
+}
 
 bool CKeyframeModel::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
     if (!segmentBoxOverlap(start, end, minimum_, maximum_, hit.best)) return false;
     hit.hit = 0;
     hit.stopAtFirst = 1;
     hit.best = 1.1;
-    return false;
+    return aircraft_ && partsHit(*aircraft_, start, end, hit);
 }
 
 void CKeyframeModel::addDrawCallback(ModelDrawCallback function, void* argument) {

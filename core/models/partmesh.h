@@ -39,7 +39,18 @@ public:
         (void)corners;
     }
     virtual bool endImport() { return true; }
+    // The triangles, as indices into the frame-0 vertices.
+    virtual int faceCount() const { return 0; }
+    virtual void face(int index, int corners[3]) const {
+        (void)index;
+        corners[0] = corners[1] = corners[2] = 0;
+    }
 };
+
+struct SModelHit;
+// Tests the segment against the mesh's triangles; true when it hit one (the record keeps the
+// nearest hit, and the first one when it asks to stop there).
+bool segmentHitsMesh(const CPartMesh& mesh, const SVector& start, const SVector& end, SModelHit& hit);
 
 using PartMeshMaker = CPartMesh* (*)();
 PartMeshMaker setPartMeshMaker(PartMeshMaker maker);  // the previous one

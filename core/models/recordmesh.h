@@ -27,6 +27,12 @@ public:
     void addFace(int count, const SPartVertex* corners) override;
     bool endImport() override;
 
+    int faceCount() const override { return static_cast<int>(faces_.size()); }
+    void face(int index, int corners[3]) const override {
+        corners[0] = faces_[index].a;
+        corners[1] = faces_[index].b;
+        corners[2] = faces_[index].c;
+    }
     const std::vector<SFace>& faces() const { return faces_; }
 
 private:

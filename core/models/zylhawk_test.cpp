@@ -11,6 +11,7 @@
 
 #include "core/base/stream.h"
 #include "core/models/aircraftmodel.h"
+#include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/multipartmodel.h"
 #include "core/models/recordmesh.h"
@@ -124,6 +125,25 @@ TEST(SampleModels, EveryModelOfTheProgramFolderLoadsAndReadsBackFromItsCopy) {
     EXPECT_EQ(again.part(0)->vertexCount(), model.part(0)->vertexCount());
     EXPECT_EQ(again.part(0)->textureName(), "white.raw");
     setPartMeshMaker(previous);
+}
+
+TEST(SampleModels, SegmentsHitTheNearestTriangleOfTheParts) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    folder.write("models/vor.smf", fileBytes(ZYL_SOURCE_DIR "/data/models/vor.smf"));
+    CZyl3DModel model;
+    model.load("vor.smf");
+    // A segment from 50 ft down to -50 ft on the axis meets the beacon's discs at 16 and 10 ft;
+    // the test stops at the first triangle that reports a hit, the base's in the file's order.
+    EXPECT_TRUE(model.segmentHits({0.5, 50.0, 0.5}, {0.5, -50.0, 0.5}));
+    SModelHit hit;
+    ASSERT_TRUE(model.segmentHitNearest({0.5, 50.0, 0.5}, {0.5, -50.0, 0.5}, hit));
+    EXPECT_EQ(hit.hit, 1);
+    EXPECT_NEAR(hit.best, 0.4, 1e-6);
+    EXPECT_NEAR(hit.point.y, 10.0, 1e-6);
+    EXPECT_FALSE(model.segmentHits({100.0, 50.0, 0.0}, {100.0, -50.0, 0.0}));
+    SModelHit miss;
+    EXPECT_FALSE(model.segmentHitNearest({100.0, 50.0, 0.0}, {100.0, -50.0, 0.0}, miss));
 }
 
 }  // namespace
