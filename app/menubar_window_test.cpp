@@ -1,6 +1,7 @@
 // The menu bar in the program's real window: SDL input in, the presented frame read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,11 +11,15 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/uimenu.h"
+#include "core/object/alerthook.h"
 #include "core/sim/situation.h"
+#include "engine/framebuffer.h"
+#include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/window.h"
 #include "support/tag.h"
+#include "ui/windows/shellwindows.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -37,17 +42,40 @@ std::uint32_t presentedPixel(int x, int y) {
     return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
 }
 
-// The centre of item `row` of the open menu `menu`.
+// The RGB the frame shows for a toolkit colour: its nearest entry of the program's palette.
+std::uint32_t shown(int r, int g, int b) {
+    const int i = nearestPaletteIndex(r, g, b, 0, 255);
+    return (static_cast<std::uint32_t>(vgaPalette[i * 3]) << 16) | (vgaPalette[i * 3 + 1] << 8) | vgaPalette[i * 3 + 2];
+}
+
+// The centre of item `row` of menu `menu`, which opens under its title (the template's menus
+// have no separators).
 void clickItem(const CUIMenu& bar, int menu, int row) {
-    platform::testing::pushClick(bar.titleLeft(menu) + 20,
-                                 CMenuBar::kBarHeight + 2 + row * CMenuBar::kRowHeight + CMenuBar::kRowHeight / 2);
+    platform::testing::pushClick(bar.titleLeft(menu) + 20, bar.height + row * kGlyphRows + kGlyphRows / 2);
 }
 
 void clickTitle(const CUIMenu& bar, int menu) { platform::testing::pushClick(bar.titleLeft(menu) + 2, 5); }
 
-void pressSpace() {
-    platform::testing::pushKey(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
-    platform::testing::pushKey(SDL_SCANCODE_SPACE, SDLK_SPACE, false);
+void clickChild(const CContainer& window, const char* id) {
+    if (const CComponent* c = window.findChild(makeTag(id)))
+        platform::testing::pushClick(c->absX() + c->width / 2, c->absY() + c->height / 2);
+}
+
+void pressKey(SDL_Scancode scancode, SDL_Keycode sym) {
+    platform::testing::pushKey(scancode, sym, true);
+    platform::testing::pushKey(scancode, sym, false);
+}
+
+int questionsOpen() {
+    int count = 0;
+    for (CComponent* child : desktop->children()) count += dynamic_cast<COKCancel*>(child) != nullptr;
+    return count;
+}
+
+CAlert* openAlertWindow() {
+    for (CComponent* child : desktop->children())
+        if (auto* alert = dynamic_cast<CAlert*>(child); alert && !dynamic_cast<COKCancel*>(child)) return alert;
+    return nullptr;
 }
 
 // The script of the flight, a step every few frames so the input is pumped and drawn.
@@ -57,6 +85,16 @@ void onShell(const char* what) {
         ++flights;
         if (flights == 2) frameOfSecondFlight = frame;
     }
+    if (event == "intro" && desktop) {
+        // The intro about to open waits for a button: its "Fly Now", where the same window
+        // made now lies, is clicked once the dialog reads the input.
+        CUIIntroDialog probe;
+        centerWindow(desktop, &probe);
+        if (const CComponent* fly = probe.findChild(makeTag("defa")))
+            platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
+        else
+            check(false, "the intro has its Fly Now button");
+    }
     if (event != "frame") return;
     ++frame;
     CUIMenu* bar = currentMenuBar;
@@ -64,55 +102,80 @@ void onShell(const char* what) {
     switch (frame) {
         case 3:
             check(bar->isShown(), "the bar is shown for the flight");
-            check(presentedPixel(639, 0) == 0x7F7F7F, "the bar's grey across the top");
+            check(presentedPixel(639, 0) == shown(128, 128, 128), "the bar's grey across the top");
             clickTitle(*bar, 0);
             break;
-        case 6:
-            check(bar->openMenu == 0, "a click on the title opens its menu");
-            check(presentedPixel(bar->titleLeft(0) - 1, CMenuBar::kBarHeight + 3) == 0xCCCCCC, "the menu is drawn");
+        case 6: {
+            const CComponentMenu* menu = bar->menuAt(0);
+            check(bar->openMenu == menu && menu->isVisible(), "a click on the title opens its menu");
+            check(presentedPixel(menu->absX() + menu->width - 2, menu->absY() + 1) == shown(64, 64, 64),
+                  "the menu is drawn");
             clickItem(*bar, 0, 4);  // Quit
             break;
+        }
         case 9:
             check(bar->quitDialog != nullptr, "the item ran the quit binding");
-            check(bar->openMenu == -1, "the menu closed");
+            check(!bar->menuAt(0)->isVisible(), "the menu closed");
+            if (bar->quitDialog)
+                check(presentedPixel(bar->quitDialog->absX() + bar->quitDialog->width - 3,
+                                     bar->quitDialog->absY() + 3) == shown(0, 0, 128),
+                      "the question's window is drawn");
             clickTitle(*bar, 0);
             clickItem(*bar, 0, 4);
             break;
         case 12:
-            check(COKCancel::openCount == 1, "quit twice gives one question");
-            check(bar->quitDialog && bar->quitDialog->raised == 1, "the question comes to the front");
-            if (bar->quitDialog) bar->quitDialog->cancel();
-            pressSpace();  // the key of the menu bar's toggle
+            check(questionsOpen() == 1, "quit twice gives one question");
+            check(bar->quitDialog && desktop->children().size() > 0 &&
+                      std::find(desktop->children().begin(), desktop->children().end(), bar->quitDialog) !=
+                          desktop->children().end(),
+                  "the question stays on the desktop");
+            if (bar->quitDialog) clickChild(*bar->quitDialog, "canc");
             break;
         case 15:
-            check(!bar->isShown(), "the menu key hides the bar");
-            pressSpace();
+            check(questionsOpen() == 0 && !bar->quitDialog, "its Cancel button closed the question");
+            check(quitRequested == 0, "without quitting");
+            pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);  // the key of the menu bar's toggle
             break;
         case 18:
+            check(!bar->isShown(), "the menu key hides the bar");
+            pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+            break;
+        case 21:
             check(bar->isShown(), "the menu key shows the bar again");
             clickTitle(*bar, 2);
             clickItem(*bar, 2, 0);  // Pause
             break;
-        case 21:
+        case 24:
             check(situation && situation->isPaused(), "the item paused through the situation's binding");
             check(bar->findItem(makeTag("paus")) && bar->findItem(makeTag("paus"))->checked, "its check follows");
+            // The keys inside an open menu: Down to the first item, Enter chooses it.
             clickTitle(*bar, 2);
-            clickItem(*bar, 2, 0);
+            pressKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
+            pressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
             break;
-        case 24:
-            check(situation && !situation->isPaused(), "chosen again it resumes");
+        case 27:
+            check(situation && !situation->isPaused(), "chosen again with the keys it resumes");
             check(bar->findItem(makeTag("paus")) && !bar->findItem(makeTag("paus"))->checked, "unchecked");
+            check(bar->isShown(), "Enter chose the item and was no command of its own");
+            showAlert("Unable to match engines\nSave Game Invalid");
+            break;
+        case 30:
+            check(openAlertWindow() != nullptr, "a report opens an alert window");
+            if (CAlert* alert = openAlertWindow()) clickChild(*alert, "butn");
+            break;
+        case 33:
+            check(openAlertWindow() == nullptr, "its OK closes it");
             clickTitle(*bar, 0);
             clickItem(*bar, 0, 3);  // Return to Intro
             break;
         default:
-            if (frame == 36) check(false, "the return to the intro ended the flight");
+            if (frame == 45) check(false, "the return to the intro ended the flight");
             if (flights == 2 && frame == frameOfSecondFlight + 3) {
-                check(COKCancel::openCount == 0, "no question left");
+                check(questionsOpen() == 0, "no question left");
                 bar->quitCommand();
                 if (bar->quitDialog) bar->quitDialog->ok();
             }
-            if (frame > 60) quitRequested = 1;  // a safety net
+            if (frame > 70) quitRequested = 1;  // a safety net
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
+#include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
@@ -42,7 +43,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(wobj, "heli", "CHelicopter"),
     PENDING(wobj, "edit", "CEditObject"),
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
-    PENDING(wobj, "airp", "CAirport"),
+    {category::wobj, makeTag("airp"), "CAirport", &newAirport},
     {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
     PENDING(wobj, "becn", "CAirportBeacon"),
     PENDING(wobj, "wdsk", "CWindsock"),

@@ -13,12 +13,17 @@
 #include "core/input/mouse.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
+#include "engine/renderer.h"
 #include "platform/paths.h"
 #include "support/tag.h"
+#include "ui/toolkit/dialogs.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "wincore/clock.h"
 #include "wincore/forceeffect.h"
+#include "wincore/video.h"
 #include "wincore/winmain.h"
 
 int introFlag = 0;
@@ -91,30 +96,43 @@ int runMenuEditor(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     return 1;
 }
 
-// The situation's mouse step, until its hit testing joins: a press goes to the menu bar, the
-// rest of the device's events are taken so the queue does not grow.
+// The situation's mouse step, until its hit testing joins: the device's events are taken so
+// the queue does not grow (the desktop sees the window's messages itself).
 void stepMouse() {
     CMouseInputDevice* mouse = currentMouseDevice;
     if (!mouse) return;
     mouse->poll();
     std::int32_t x = 0, y = 0, buttons = 0;
-    mouse->getState(x, y, buttons);
-    std::int32_t before = mouse->isLeftDown() | mouse->isRightDown() | mouse->isMiddleDown();
     while (mouse->nextEvent(x, y, buttons)) {
-        const std::int32_t pressed = buttons & ~before;
-        if (pressed && currentMenuBar) currentMenuBar->pointerDown(x, y, pressed);
-        before = buttons;
     }
 }
 
-// The desktop's part of the frame, until the desktop joins: the menu bar over the scene.
+// The desktop's part of the frame: its windows and menus over the scene, in the renderer's
+// locked frame when one draws the scene.
 class CShellFrameServices : public CFrameServices {
 public:
     void present() override {
-        if (currentMenuBar) currentMenuBar->draw();
+        if (desktop) {
+            desktop->idle();
+            drawOverFrame([] { desktop->drawAll(); });
+        } else {
+            drawOverFrame([] {});
+        }
         CFrameServices::present();
     }
 };
+
+// The desktop over the loading screen, presented.
+void presentDesktop() {
+    if (ySize <= 0 || !rowTable[0]) return;
+    if (desktop) {
+        desktop->idle();
+        CMini3D::lockFrame();
+        desktop->drawAll();
+        CMini3D::unlockFrame();
+    }
+    showScreen();
+}
 
 void endOfFrame() {
     applyNextEffect();
@@ -127,6 +145,7 @@ void endOfFrame() {
 void idleStep() {
     if (situation) situation->processControls();
     showTitleText(0);
+    presentDesktop();
     pumpMessages();
     stepMouse();
     endOfFrame();
@@ -140,6 +159,7 @@ void runGraphicsDialog() {
     for (;;) {
         CUIGraphics* window = graphicsMaker();
         if (!window) return;
+        centerWindow(desktop, window);
         while (!window->closed && !quitRequested) {
             window->idle();
             if (!window->closed) idleStep();
@@ -152,8 +172,10 @@ void runGraphicsDialog() {
 
 std::uint32_t runIntro() {
     trace("intro");
+    if (desktop) desktop->mouseFlag = 1;
     showLoadingScreen();
     CUIIntroDialog* dialog = introMaker();
+    if (dialog) centerWindow(desktop, dialog);
     std::uint32_t choice = kQuit;  // no dialog: nothing to choose
     if (dialog) {
         while (!dialog->choice && !quitRequested) {
@@ -193,6 +215,7 @@ void runFlight(bool load, bool defaultStart) {
             waitWhileInactive = wasWaiting;
             load = false;
         }
+        if (desktop) desktop->mouseFlag = 1;
         menuBar->show(1);
         while (!quitRequested && !introFlag) {
             trace("frame");
@@ -243,6 +266,7 @@ void runShell() {
     handler->controls->bind(makeTag("thmn"), runThemeManager);
     handler->controls->bind(makeTag("medt"), runMenuEditor);
     handler->controls->setActive(handler);
+    if (desktop) desktop->setBounds(0, 0, xSize, ySize);
     // The mouse device was prepared with the situation at start-up.
 
     // Alt held at start asks for the graphics options, Ctrl for the intro dialog.
@@ -280,6 +304,7 @@ void runShell() {
         } else if (choice == kLoad || choice == kSits) {
             flight = load = true;
         } else if (choice == kGchg) {
+            if (desktop) desktop->mouseFlag = 1;
             runGraphicsDialog();
             if (!graphicsAccepted && !introFlag) quitRequested = 1;
             choice = kDefa;
@@ -294,19 +319,22 @@ void runShell() {
             flight = true;
         } else if (choice == kNetw) {
             introFlag = 1;
-            std::fputs(". . . . Network Test Complete.\n", stderr);
+            openAlert(". . . . Network Test Complete.");
         } else {
             introFlag = 1;
-            std::fputs("Unknown Choice\n", stderr);
+            openAlert("Unknown Choice");
         }
         if (flight) runFlight(load && !quitRequested, defaultStart);
     }
 
     trace("leaving");
     firstRun = 0;
+    if (desktop) desktop->hookEnabled = false;  // nothing answers input while leaving
     showLoadingScreen();
     showTitleText(1);
-    if (startupOptions == 4 && situation && situation->isLoaded()) situation->saveSituation(kAutoSaveFile);
+    if (startupOptions == 4 && situation && situation->isLoaded() && !situation->isSceneryEditorActive() &&
+        !situation->isSlewCurrent())
+        situation->saveSituation(kAutoSaveFile);
 
     delete handler;
     setFrameServices(nullptr);

@@ -10,6 +10,8 @@
 #include "app/settings.h"
 #include "engine/packedbitmap.h"
 #include "support/tag.h"
+#include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/shellwindows.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
@@ -173,9 +175,17 @@ TEST_F(ShellTest, ToolsAndUnknownChoicesComeBackToTheIntro) {
     askUserForGraphicSettings = 0;
     showIntroDialog = 1;
     introAnswers = {makeTag("fman"), makeTag("xyzw"), makeTag("netw"), makeTag("sits")};
+    ScopedDesktop screen(640, 480);
     runShell();
     EXPECT_EQ(events, (Events{"intro", "choice fman", "intro", "choice xyzw", "intro", "choice netw", "intro",
                               "choice sits", "flight", "frame", "endFlight", "leaving"}));
+    // The reports are alerts on the desktop, the later one in front.
+    std::vector<std::string> alerts;
+    for (CComponent* child : desktop->children())
+        if (auto* alert = dynamic_cast<CAlert*>(child))
+            alerts.push_back(alert->findChild(makeTag("mesg")) ? alert->findChild(makeTag("mesg"))->getText() : "");
+    EXPECT_EQ(alerts, (std::vector<std::string>{". . . . Network Test Complete.", "Unknown Choice"}));
+    EXPECT_FALSE(desktop->hookEnabled) << "input is off while leaving";
 }
 
 TEST_F(ShellTest, TheSituationPathIsCutToItsBuffer) {

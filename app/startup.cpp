@@ -25,14 +25,17 @@
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightplanpart.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
 #include "core/models/modelbuffer.h"
+#include "core/models/simplemodel.h"
 #include "core/net/network.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
@@ -44,6 +47,8 @@
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
+#include "core/object/alerthook.h"
+#include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/eventmanager.h"
 #include "wincore/forceeffect.h"
@@ -98,10 +103,20 @@ void startUp(int, char**) {
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });
+    setNavigationAreaLoader([](const SPosition& eye) {
+        if (!gDBCache) return;
+        CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
+        gDBCache->loadAround(user ? user->position() : eye);
+    });
+    setHalfTileReleaseHandler(releaseNavigationHalfTile);
+    setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
+        return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
+    });
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
     installModelSeams();
+    setAlertFunction(openAlert);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -140,9 +155,18 @@ void startUp(int, char**) {
         setKeyboardFlush(flushKeyboard);
     });
     step("loadUserCameras", [] { loadUserCameras(); });
-    step("initTexture", [] { initTexture(textureCacheSize); });
     step("CMini3D::init", [] { CMini3D::init(); });
-    step("allocModelWorkBuffer", [] { allocModelWorkBuffer(5000); });
+    step("initTexture", [] {
+        setTextureCacheSetting(&textureCacheSize);
+        setTextureImageReader(readTextureImage);
+        setTextureFileLister(listImageFiles);
+        initTexture(textureCacheSize);
+        setTextureCache(&textureCacheEntries());
+    });
+    step("allocModelWorkBuffer", [] {
+        allocModelWorkBuffer(5000);
+        allocFrameScratchList();
+    });
     step("loadUIFonts", [] { loadUIFonts(); });
     step("showLoadingScreen", [] {
         showLoadingScreen();
@@ -261,10 +285,19 @@ void shutDown() {
         currentSoundEngine = nullptr;
     });
     step("stopJoysticks", [] { Joystick::joystickManager->stop(); });
-    step("unloadUIFonts", [] { unloadUIFonts(); });
-    step("freeModelWorkBuffer", [] { freeModelWorkBuffer(); });
+    step("unloadUIFonts", [] {
+        unloadUIFonts();
+        deleteDesktop();  // with the windows still open
+    });
+    step("freeModelWorkBuffer", [] {
+        freeFrameScratchList();
+        freeModelWorkBuffer();
+    });
     step("CMini3D::free", [] { CMini3D::free(); });
-    step("freeTextureCache", [] { freeTextureCache(); });
+    step("shutdownTexture", [] {
+        setTextureCache(nullptr);
+        shutdownTexture();
+    });
     step("saveUserCameras", [] { saveUserCameras(); });
     step("shutdown2d", [] { shutdown2d(); });
     step("deleteManagers", [] {

@@ -170,7 +170,7 @@ int startUpAndShutDownInOrder() {
                                                  "mountStartupPodSet",     "setPathJoiner",      "loadGlobalSettings",
                                                  "installFileLookupOrder", "readLanguageList",   "initDesktopInput",
                                                  "createManagers",         "buildSinCosTables",  "init2d",
-                                                 "loadUserCameras",        "initTexture",        "CMini3D::init",
+                                                 "loadUserCameras",        "CMini3D::init",      "initTexture",
                                                  "allocModelWorkBuffer",   "loadUIFonts",        "showLoadingScreen",
                                                  "startJoysticks",         "startSoundEngine",   "sound start 6291456",
                                                  "startSituation",         "startNetworkClient", "showTitleText"};
@@ -187,7 +187,7 @@ int startUpAndShutDownInOrder() {
     const std::vector<std::string> shutOrder = {
         "saveGlobalSettings", "resetSoundEngine", "sound reset",     "stopNetworkClient", "stopSituation",
         "stopSoundEngine",    "sound stop",       "stopJoysticks",   "unloadUIFonts",     "freeModelWorkBuffer",
-        "CMini3D::free",      "freeTextureCache", "saveUserCameras", "shutdown2d",        "deleteManagers",
+        "CMini3D::free",      "shutdownTexture",  "saveUserCameras", "shutdown2d",        "deleteManagers",
         "dismountPodSet",     "disableMmx",       "endTimerPeriod",  "freeLoadingScreen", "deleteControlEventManager"};
     if (steps != shutOrder) {
         std::fprintf(stderr, "shut-down order differs\n");

@@ -12,6 +12,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/sim/situation.h"
+#include "core/sound/soundengine.h"
 #include "support/translate.h"
 #include "wincore/winmain.h"
 
@@ -92,6 +93,9 @@ std::vector<std::pair<std::string, CComponent*>>& openWindows() {
 
 CUIMenu* menuOf(CEventHandler* target) { return dynamic_cast<CUIMenu*>(target); }
 
+// Saving a flight makes no sense while slewing or editing scenery.
+bool savingBlocked() { return situation && (situation->isSlewCurrent() || situation->isSceneryEditorActive()); }
+
 template <std::size_t I>
 int runWindowCommand(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     CUIMenu* menu = menuOf(target);
@@ -99,6 +103,7 @@ int runWindowCommand(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     const SWindowCommand& command = kWindowCommands[I];
     menu->controls->releaseKey(makeTag(command.id));
     if (!command.className) return 1;  // the graphics item only releases its key
+    if ((std::strcmp(command.id, "save") == 0 || std::strcmp(command.id, "sava") == 0) && savingBlocked()) return 1;
     const bool leftShift = keyDown[42] != 0;
     if (std::strcmp(command.id, "MPst") == 0 && leftShift)
         showWindowOnce("CMultiplayerWindow", makeTag("netw"));
@@ -130,8 +135,11 @@ int runMenuToggle(CEventHandler* target, SCallbackItem*, std::intptr_t) {
 }
 
 int runMute(CEventHandler* target, SCallbackItem*, std::intptr_t) {
-    // The sound engine's mute joins with it; the key is released as every command does.
-    if (CUIMenu* menu = menuOf(target)) menu->controls->releaseKey(makeTag("mute"));
+    CUIMenu* menu = menuOf(target);
+    if (!menu) return 1;
+    menu->controls->releaseKey(makeTag("mute"));
+    gSoundEngine->setMute(gSoundEngine->isMuted() ? 0 : 1);
+    menu->checkItem(makeTag("mute"), gSoundEngine->isMuted() != 0);
     return 1;
 }
 
@@ -171,9 +179,8 @@ CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
     return nullptr;
 }
 
-CUIMenu::CUIMenu() {
+CUIMenu::CUIMenu() : CZylMenuBar(nullptr) {
     removeAllMenus();
-    listener = this;
     // A missing template leaves an empty bar; the keys still work.
     CPodFileStream stream("UI\\Templates", "MenuBar.win", "rt", nullptr, CStream::kTextMode);
     if (stream.isOpen()) readFrom(stream, 1);
@@ -188,14 +195,17 @@ CUIMenu::CUIMenu() {
     }
     controls->setActive(this);
     currentMenuBar = this;
+    if (desktop) desktop->addNoticeListener(this);
+    checkItem(makeTag("mute"), gSoundEngine->isMuted() != 0);
     if (situation) checkItem(makeTag("paus"), situation->isPaused());
 }
 
 CUIMenu::~CUIMenu() {
     delete controls;
+    if (desktop) desktop->removeNoticeListener(this);
     // The bar's users test the pointer between flights.
     if (currentMenuBar == this) currentMenuBar = nullptr;
-    if (quitDialog) quitDialog->listener = nullptr;
+    if (quitDialog) quitDialog->removeNoticeListener(this);
 }
 
 void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }
@@ -210,7 +220,8 @@ CComponent* CUIMenu::quitCommand() {
         quitDialog->bringToFront();
         return quitDialog;
     }
-    quitDialog = new COKCancel(translateText("Are you sure you want to quit Zylvane?"), this);
+    quitDialog = new COKCancel(translateText("Are you sure you want to quit Zylvane?"), false);
+    quitDialog->addNoticeListener(this);
     return quitDialog;
 }
 

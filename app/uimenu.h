@@ -4,16 +4,17 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/menubar.h"
 
 class CControlManager;
 
 class CUIMenu : public CZylMenuBar, public CEventNotice {
 public:
+    // On the desktop, which tells it the choices of its menus.
     CUIMenu();
     ~CUIMenu() override;
 
-    void addMenu(const SMenu& menu, const char* caption) override { CMenuBar::addMenu(menu, caption); }
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
 
     // Hidden whatever the flag while the OS menus are asked for.

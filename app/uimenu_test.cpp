@@ -7,6 +7,9 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "core/input/testing/input_testing.h"
+#include "core/sim/situation.h"
+#include "core/sound/soundengine.h"
+#include "ui/toolkit/testing/ui_frame.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -15,12 +18,51 @@ int windowsMade = 0;
 
 CComponent* makeWindow() {
     ++windowsMade;
-    return new CComponent;
+    auto* window = new CComponent;
+    window->addTo(nullptr, 0);
+    return window;
+}
+
+int savesMade = 0;
+CComponent* makeSaveWindow() {
+    ++savesMade;
+    return nullptr;  // counted, nothing opened
+}
+
+// A situation whose slew and scenery editor states a test sets.
+class StateSituation : public CSituation {
+public:
+    int isSlewCurrent() const override { return slewing; }
+    bool isSceneryEditorActive() const override { return editing; }
+    int slewing = 0;
+    bool editing = false;
+};
+
+int questionsOpen() {
+    int count = 0;
+    for (CComponent* child : desktop->children()) count += dynamic_cast<COKCancel*>(child) != nullptr;
+    return count;
+}
+
+bool inFront(const CComponent* component) {
+    for (CComponent* child : desktop->children())
+        if (child->layer == component->layer) return child == component;
+    return false;
+}
+
+// Something else comes in front of the windows.
+void raiseAnother(CComponent& other) {
+    other.addTo(nullptr, 0);
+    other.bringToFront();
 }
 
 class MenuBarTest : public ::testing::Test {
 protected:
     MenuBarTest() {
+        std::error_code ignored;
+        std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                              ignored);
         controlEventManager = new CControlEventManager;
         windowsMade = 0;
         previousCreator_ = setWindowCreator("CUIKeySetup", makeWindow);
@@ -35,14 +77,14 @@ protected:
     // A bar with one menu of the items a test chooses, as the template lays them out.
     static void addItems(CUIMenu& bar) {
         bar.removeAllMenus();  // whatever the template gave
-        bar.addMenu(SMenu{"",
-                          {{"Keys & Buttons...", makeTag("keys")},
-                           {"Quit", makeTag("quit")},
-                           {"Return to intro", makeTag("debg")},
-                           {"Pause", makeTag("paus")}}},
-                    "Options");
+        CComponentMenu* menu = bar.addMenu(makeTag("optn"), "Options");
+        menu->addItem("Keys & Buttons...", makeTag("keys"), 255);
+        menu->addItem("Quit", makeTag("quit"), 255);
+        menu->addItem("Return to intro", makeTag("debg"), 255);
+        menu->addItem("Pause", makeTag("paus"), 255);
     }
 
+    ScopedDesktop screen_{640, 480};
     ScopedWindowState window_;
     ScopedKeyManager keys_{true};
     ScopedControlState controls_;
@@ -53,15 +95,18 @@ protected:
 TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
     CUIMenu bar;
     addItems(bar);
-    ASSERT_TRUE(bar.choose(0, 0));
+    CComponent other;
+    bar.chooseItem(makeTag("keys"));
     EXPECT_EQ(windowsMade, 1);
+    raiseAnother(other);
     CComponent* window = showWindowOnce("CUIKeySetup", makeTag("keys"));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->raised, 1) << "found, not made again";
+    EXPECT_TRUE(inFront(window)) << "found and brought forward, not made again";
     // The key of the ID runs the same binding as the item.
+    other.bringToFront();
     EXPECT_EQ(controlEventManager->sendKeyId("keys"), 1);
     EXPECT_EQ(windowsMade, 1);
-    EXPECT_EQ(window->raised, 2);
+    EXPECT_TRUE(inFront(window));
     forgetWindow(window);
     delete window;
 }
@@ -69,32 +114,35 @@ TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
 TEST_F(MenuBarTest, QuitTwiceGivesOneQuestionAndItsAnswerDecides) {
     CUIMenu bar;
     addItems(bar);
-    const int open = COKCancel::openCount;
-    bar.choose(0, 1);
+    CComponent other;
+    bar.chooseItem(makeTag("quit"));
     ASSERT_NE(bar.quitDialog, nullptr);
     COKCancel* question = bar.quitDialog;
-    EXPECT_EQ(question->text, "Are you sure you want to quit Zylvane?");
-    bar.choose(0, 1);
-    EXPECT_EQ(COKCancel::openCount, open + 1);
+    ASSERT_NE(question->findChild(makeTag("mesg")), nullptr);
+    EXPECT_STREQ(question->findChild(makeTag("mesg"))->getText(), "Are you sure you want to quit Zylvane?");
+    raiseAnother(other);
+    bar.chooseItem(makeTag("quit"));
+    EXPECT_EQ(questionsOpen(), 1);
     EXPECT_EQ(bar.quitDialog, question);
-    EXPECT_EQ(question->raised, 1);
+    EXPECT_TRUE(inFront(question));
 
     question->cancel();  // deletes itself
     EXPECT_EQ(bar.quitDialog, nullptr);
+    EXPECT_EQ(questionsOpen(), 0);
     EXPECT_EQ(quitRequested, 0);
-    bar.choose(0, 1);
+    bar.chooseItem(makeTag("quit"));
     ASSERT_NE(bar.quitDialog, nullptr);
     bar.quitDialog->ok();
     EXPECT_EQ(bar.quitDialog, nullptr);
     EXPECT_EQ(quitRequested, 1);
-    EXPECT_EQ(COKCancel::openCount, open);
+    EXPECT_EQ(questionsOpen(), 0);
 }
 
 TEST_F(MenuBarTest, DebgReturnsToTheIntroWithoutAsking) {
     CUIMenu bar;
     addItems(bar);
     introFlag = 0;
-    bar.choose(0, 2);
+    bar.chooseItem(makeTag("debg"));
     EXPECT_EQ(introFlag, 1);
     EXPECT_EQ(bar.quitDialog, nullptr);
 }
@@ -120,12 +168,8 @@ TEST_F(MenuBarTest, OsMenusHideTheBarWhileTheKeysStillWork) {
 }
 
 TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro) {
-    std::error_code ignored;
-    std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                          ignored);
     CUIMenu bar;
-    ASSERT_FALSE(bar.menus.empty());
+    ASSERT_GT(bar.menuCount(), 0);
     for (const char* id :
          {"menu", "load", "save", "sava", "quit", "ogrp", "osnd", "keys", "axes", "tstc", "ockp", "otun", "real",
           "tree", "oair", "date", "gogo", "mute", "MPst", "dcon", "chat", "fndp", "motd", "admn", "sfly", "qfly",
@@ -136,7 +180,48 @@ TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro
             EXPECT_NE(bar.controls->findEventById(makeTag(id)), nullptr) << id << " is bound";
         }
     }
-    EXPECT_EQ(bar.menus[0].items[0].caption, "Load Scenario...");
+    EXPECT_STREQ(bar.menuAt(0)->itemAt(0)->text.get(), "Load Scenario...");
+}
+
+TEST_F(MenuBarTest, MuteTogglesTheEnginesStateAndTheCheckFollowsIt) {
+    const int wasMuted = gSoundEngine->isMuted();
+    gSoundEngine->setMute(1);
+    {
+        CUIMenu bar;
+        ASSERT_NE(bar.findItem(makeTag("mute")), nullptr);
+        EXPECT_EQ(bar.findItem(makeTag("mute"))->checked, 1) << "a new bar shows the engine's state";
+        for (int expected : {0, 1, 0}) {
+            bar.chooseItem(makeTag("mute"));
+            EXPECT_EQ(gSoundEngine->isMuted(), expected);
+            EXPECT_EQ(bar.findItem(makeTag("mute"))->checked, expected);
+        }
+        EXPECT_EQ(controlEventManager->sendKeyId("mute"), 1) << "the key is the same command";
+        EXPECT_EQ(gSoundEngine->isMuted(), 1);
+    }
+    gSoundEngine->setMute(wasMuted);
+}
+
+TEST_F(MenuBarTest, SavingOpensNothingWhileSlewingOrEditingScenery) {
+    const WindowCreator previous = setWindowCreator("CSaveSituation", makeSaveWindow);
+    CSituation* const wasSituation = situation;
+    StateSituation state;
+    situation = &state;
+    CUIMenu bar;
+    struct Case {
+        int slewing;
+        bool editing;
+        int opened;
+    };
+    for (const Case& c : {Case{0, false, 2}, Case{1, false, 0}, Case{0, true, 0}, Case{1, true, 0}}) {
+        state.slewing = c.slewing;
+        state.editing = c.editing;
+        savesMade = 0;
+        bar.chooseItem(makeTag("save"));
+        bar.chooseItem(makeTag("sava"));
+        EXPECT_EQ(savesMade, c.opened) << "slewing " << c.slewing << ", editing " << c.editing;
+    }
+    situation = wasSituation;
+    setWindowCreator("CSaveSituation", previous);
 }
 
 TEST_F(MenuBarTest, TheCurrentBarIsClearedWithItsBar) {

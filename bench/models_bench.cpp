@@ -1,116 +1,149 @@
-// Model managers' detail choice and the once-a-frame update of the global models: the cost of
-// one item must not grow with the number of items. Each benchmark times a pass over 100 items
-// and a pass over 1,000 in the same process and reports the ratio of their per-item costs
-// ("ratio", target at most 1.2); a plain loop over the same items is the baseline beside them.
+// Model loading cost per megabyte: simple model records of 1 and 10 MB, and parts of 2,000
+// and 20,000 vertices built from MRGL polygons. Per-byte cost should stay flat as the size
+// grows (the larger's bytes per second at least 1/1.3 of the smaller's). The baseline walks
+// the same record's lines with memchr. Also the triangle stripper over 20,000 faces.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <memory>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include "bench/fixed_iterations.h"
-#include "core/models/globalmodels.h"
-#include "core/models/model.h"
-#include "core/models/modelmanager.h"
-#include "support/tag.h"
+#include "core/models/edmesh.h"
+#include "core/models/simplemodel.h"
+#include "core/models/stripper.h"
+#include "fixed_iterations.h"
+#include "support/charstream.h"
 
 namespace {
 
-class BenchModel : public CModel {
-public:
-    explicit BenchModel(bool articulated = false) : articulated_(articulated) {}
-    void load(const char*) override {}
-    void draw() override {}
-    void drawShadow(const SVector&, const SVector&) override {}
-    void drawBox() override {}
-    bool isShared() const override { return false; }
-    CModel* clone() override { return new BenchModel(articulated_); }
-    void collectTextureNames(StringList&) override {}
-    bool segmentHits(const SVector&, const SVector&) override { return false; }
-    bool segmentHitNearest(const SVector&, const SVector&, SModelHit&) override { return false; }
-    bool isArticulated() const override { return articulated_; }
-    void removeAllCallbacks() override { ++clears; }
-    int clears = 0;
+// A record of a 50 x 50 grid of vertices with as many frames as reach the size.
+std::string record(std::size_t bytes) {
+    const int side = 50, vertices = side * side, faces = (side - 1) * (side - 1) * 2;
+    std::string frame;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            frame += std::to_string(x * 1.25) + "," + std::to_string(y * 0.75) + ",3.5,0,0,1," +
+                     std::to_string(x / 49.0) + "," + std::to_string(y / 49.0) + "\n";
+    const int frames = static_cast<int>(bytes / frame.size()) + 1;
+    std::string text = "1\n" + std::to_string(vertices) + "," + std::to_string(frames) + "," + std::to_string(faces) +
+                       ",0\nv1\n1,1,32,0,0,grid.raw\n\"\"\n";
+    for (int f = 0; f < frames; ++f) text += frame;
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x;
+            text += std::to_string(a) + "," + std::to_string(a + 1) + "," + std::to_string(a + side + 1) + "\n";
+            text += std::to_string(a) + "," + std::to_string(a + side + 1) + "," + std::to_string(a + side) + "\n";
+        }
+    return text;
+}
 
-private:
-    bool articulated_;
+void BM_LoadRecord(benchmark::State& state) {
+    const std::string text = record(static_cast<std::size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        CSimpleModel model;
+        CInStreamMemory in;
+        in.attach(text.data(), static_cast<std::int32_t>(text.size()));
+        model.load(in);
+        benchmark::DoNotOptimize(model.vertices);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadRecord)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+
+void BM_BaselineRecordLines(benchmark::State& state) {
+    const std::string text = record(static_cast<std::size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (const char* p = text.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BaselineRecordLines)->Arg(1)->Arg(10)->Apply(fixedIterations);
+
+// A part of about n distinct vertices as quads of textured MRGL polygons (four points each).
+struct SPart {
+    std::vector<std::int32_t> positions;
+    std::vector<std::int32_t> polygons;  // records back to back
+    explicit SPart(int n) {
+        const int side = static_cast<int>(std::sqrt(static_cast<double>(n)));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) positions.insert(positions.end(), {x * 256, y * 256, 0});
+        // Quads over every other row pair: a part's faces stay within the builders' limit.
+        for (int y = 0; y + 1 < side; y += 2)
+            for (int x = 0; x + 1 < side; ++x) {
+                const int a = y * side + x;
+                polygons.insert(polygons.end(), {14, 4, 0, 0, 65536, 0});
+                for (int corner : {a, a + 1, a + side + 1, a + side})
+                    polygons.insert(polygons.end(), {corner, (corner % side) << 16, (corner / side) << 16});
+            }
+    }
 };
 
-std::vector<std::unique_ptr<CModelManager>> makeManagers(int n) {
-    std::vector<std::unique_ptr<CModelManager>> managers;
-    for (int i = 0; i < n; ++i) {
-        auto manager = std::make_unique<CModelManager>();
-        manager->insertEntry("low.bin", new BenchModel, makeTag("comp"), 40);
-        manager->insertEntry("mid.bin", new BenchModel, makeTag("comp"), 120);
-        manager->insertEntry("high.bin", new BenchModel, makeTag("comp"), 400);
-        manager->selectDefault();
-        managers.push_back(std::move(manager));
-    }
-    return managers;
-}
-
-// Each pass alternates the size so that every manager chooses again.
-double selectPass(std::vector<std::unique_ptr<CModelManager>>& managers, int& flip) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::int32_t pixels = (flip ^= 1) ? 100 : 300;
-    for (auto& manager : managers) manager->selectByPixels(pixels);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_SelectByPixels(benchmark::State& state) {
-    auto small = makeManagers(100);
-    auto large = makeManagers(1000);
-    int flip = 0;
-    double smallTime = 0, largeTime = 0;
+void BM_MRGLPart(benchmark::State& state) {
+    const SPart part(static_cast<int>(state.range(0)));
+    const int count = static_cast<int>(part.positions.size() / 3);
     for (auto _ : state) {
-        for (int r = 0; r < 10; ++r) smallTime += selectPass(small, flip);
-        largeTime += selectPass(large, flip);
+        CSimpleModel model;
+        for (std::size_t at = 0; at < part.polygons.size(); at += 6 + 12)
+            model.addMRGLFace(part.polygons.data() + at, part.positions.data(), nullptr, 0, count);
+        benchmark::DoNotOptimize(model.faces);
     }
-    state.counters["ratio"] = (largeTime / 1000.0) / (smallTime / 1000.0);
-    state.counters["ns_per_manager"] = largeTime * 1e9 / (1000.0 * static_cast<double>(state.iterations()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * part.polygons.size() * 4));
 }
-BENCHMARK(BM_SelectByPixels)->Apply(fixedIterations);
+BENCHMARK(BM_MRGLPart)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
-double updatePass(std::vector<std::unique_ptr<BenchModel>>& models) {
-    // The global list holds exactly these models for the pass.
-    for (auto& model : models) model->registerModel("m.arm");
-    const auto start = std::chrono::steady_clock::now();
-    updateGlobalModels();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (auto& model : models) globalModelList().remove(model.get());
-    return seconds;
-}
-
-std::vector<std::unique_ptr<BenchModel>> makeModels(int n) {
-    std::vector<std::unique_ptr<BenchModel>> models;
-    for (int i = 0; i < n; ++i) models.push_back(std::make_unique<BenchModel>(i % 2 == 0));
-    return models;
-}
-
-void BM_UpdateGlobalModels(benchmark::State& state) {
-    auto small = makeModels(100);
-    auto large = makeModels(1000);
-    double smallTime = 0, largeTime = 0;
+void BM_StripTriangles(benchmark::State& state) {
+    const int side = 101;  // 100 x 100 quads: 20,000 faces
+    std::vector<std::uint16_t> grid;
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const auto a = static_cast<std::uint16_t>(y * side + x);
+            grid.insert(grid.end(), {a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + side + 1)});
+            grid.insert(grid.end(),
+                        {a, static_cast<std::uint16_t>(a + side + 1), static_cast<std::uint16_t>(a + side)});
+        }
     for (auto _ : state) {
-        for (int r = 0; r < 10; ++r) smallTime += updatePass(small);
-        largeTime += updatePass(large);
+        std::vector<std::uint16_t> faces = grid;
+        stripTriangles(static_cast<int>(faces.size() / 3), faces.data());
+        benchmark::DoNotOptimize(faces.data());
     }
-    state.counters["ratio"] = (largeTime / 1000.0) / (smallTime / 1000.0);
-    state.counters["ns_per_model"] = largeTime * 1e9 / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["faces"] = static_cast<double>(grid.size() / 3);
 }
-BENCHMARK(BM_UpdateGlobalModels)->Apply(fixedIterations);
+BENCHMARK(BM_StripTriangles)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
-// The baseline: a plain loop making the same virtual call on the same models.
-void BM_PlainLoopBaseline(benchmark::State& state) {
-    auto models = makeModels(1000);
+// A grid of 92 x 92 quads: 16,928 faces, detached by the weld into 50,784 vertices.
+void BM_WeldVertices(benchmark::State& state) {
+    const int side = 93;
     for (auto _ : state) {
-        for (auto& model : models)
-            if (model->isArticulated()) model->removeAllCallbacks();
-        benchmark::ClobberMemory();
+        state.PauseTiming();
+        CEdMesh mesh;
+        mesh.setMaterialCount(1);
+        mesh.setPartCount(1);
+        mesh.setVertexCount(side * side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) mesh.vertex(y * side + x).position = SVector(x, y, (x * y) % 7 * 0.1);
+        mesh.setFaceCount((side - 1) * (side - 1) * 2);
+        int f = 0;
+        for (int y = 0; y + 1 < side; ++y)
+            for (int x = 0; x + 1 < side; ++x) {
+                const int a = y * side + x;
+                const int corners[2][3] = {{a, a + 1, a + side + 1}, {a, a + side + 1, a + side}};
+                for (const auto& c : corners) {
+                    SMeshFace& face = mesh.face(f++);
+                    for (int k = 0; k < 3; ++k) face.vertex[k] = c[k];
+                }
+            }
+        state.ResumeTiming();
+        mesh.weldVertices();
+        benchmark::DoNotOptimize(mesh.vertexCount());
     }
-    state.counters["ns_per_model"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["vertices"] = (side - 1) * (side - 1) * 6;
 }
-BENCHMARK(BM_PlainLoopBaseline)->Apply(fixedIterations);
+BENCHMARK(BM_WeldVertices)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 }  // namespace

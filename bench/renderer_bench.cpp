@@ -1,9 +1,10 @@
 // The renderer library under Mesa: triangles through the 3D pipeline and the binding against
-// the library's own entry called directly; one changed render-flag bit against a constant
-// flag word; and the frame lock used for 2D drawing at 1024 x 768 against a plain copy of
-// the same bytes. Runs where a GL display is offered (xvfb-run); else every case skips.
+// the library's own entry called directly; a stored mesh in the bump blend types against the
+// same mesh plainly lit; one changed render-flag bit against a constant flag word; and the
+// frame lock used for 2D drawing at 1024 x 768 against a plain copy of the same bytes. Runs where a GL display is offered (xvfb-run); else every case skips.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,8 @@ bool bindRenderer(int width, int height) {
         if (!mkdtemp(folder.data())) return false;
         std::filesystem::current_path(folder);
         std::filesystem::create_directories("system");
-        std::ofstream("system/render.ini") << "[Graphics]\nwindowMode=1\n[Textures]\nmaxTextures64=4\n";
+        std::ofstream("system/render.ini")
+            << "[Graphics]\nwindowMode=1\ncubeMapCount=1\nrenderTextureSize=64\n[Textures]\nmaxTextures64=4\n";
         platform::WindowHandle w = platform::createWindow("bench", quiet);
         if (!w || !platform::glWindow(w)) return false;
         setRendererSettings({&useDirect3D, &card, &filter, &dither, &agp, "qeldx8tl.dll"});
@@ -140,6 +142,55 @@ void BM_TrianglesDirect(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * triangles);
 }
 BENCHMARK(BM_TrianglesDirect)->Unit(benchmark::kMillisecond);
+
+// A stored mesh of 5,000 vertices with its basis, drawn in the blend type of the argument
+// (1 bump, 2 bump specular, 4 bump cube map) and, in the same iteration, in blend type 0 as
+// the plainly lit baseline. "ratio" is bump time over plain time; the rates are triangles per
+// second of each.
+void BM_BumpMeshTriangles(benchmark::State& state) {
+    if (!bindRenderer(256, 256)) return state.SkipWithError("no GL display");
+    setUpView();
+    std::vector<std::uint8_t> pixels(64 * 64, 1);
+    std::uint8_t palette[768] = {};
+    palette[3] = 160, palette[4] = 128, palette[5] = 230;
+    std::uint8_t record[80] = {};
+    std::memcpy(record + 8, "benchbump.raw", 14);
+    textureEdge = 64;
+    rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, nullptr, 1);
+    rendererEntries.APIDLLselectCubeTexture(0, 2);
+    SMesh mesh = makeMesh(5000);
+    const int count = static_cast<int>(mesh.vertices.size());
+    const int triangles = static_cast<int>(mesh.indices.size() / 3);
+    std::vector<SUVBasisVectors> basis(mesh.vertices.size());
+    computeTangentBasis(mesh.vertices.data(), count, mesh.indices.data(), triangles, basis.data());
+    const int handle = rendererEntries.APIDLLallocOptimizedMesh(count, 1, 0, 1);
+    if (!handle) return state.SkipWithError("no stored mesh");
+    void* meshHandle = reinterpret_cast<void*>(static_cast<std::intptr_t>(handle));
+    std::uint32_t upload = 0;
+    auto drawIn = [&](int blendType) {
+        CMini3D::setMultiTextureBlend(blendType);
+        const auto start = std::chrono::steady_clock::now();
+        rendererBeginScene();
+        CMini3D::drawOptimizedMesh(meshHandle, upload, mesh.vertices.data(), count, mesh.indices.data(), triangles,
+                                   basis.data());
+        rendererEndScene();
+        finishFrame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const int blendType = static_cast<int>(state.range(0));
+    double bump = 0, plain = 0;
+    for (auto _ : state) {
+        plain += drawIn(0);
+        bump += drawIn(blendType);
+    }
+    CMini3D::setMultiTextureBlend(0);
+    rendererEntries.APIDLLfreeOptimizedMesh(handle);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = plain > 0 ? bump / plain : 0;
+    state.counters["bump_tris_per_s"] = bump > 0 ? frames * triangles / bump : 0;
+    state.counters["plain_tris_per_s"] = plain > 0 ? frames * triangles / plain : 0;
+}
+BENCHMARK(BM_BumpMeshTriangles)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // One triangle per draw; Arg 1 flips the blending bit between draws, 0 keeps the word.
 void BM_OneTriangleDraws(benchmark::State& state) {

@@ -461,7 +461,7 @@ void CMini3D::screenToWorld(float x, float y, float* out) {
 // ---- textures ----
 
 void* CMini3D::useTexture(STextureRef& ref, int stage) {
-    if (drawingToMemory) return &ref + 1;
+    if (drawingToMemory) return reinterpret_cast<char*>(&ref) + 24;  // past the display-list record
     return textureCache().useTextureRef(ref, stage);
 }
 

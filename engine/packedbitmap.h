@@ -1,8 +1,23 @@
 // Packed bitmaps: 8-bit palette images stored as runs of opaque pixels per row, with their own
-// 256-colour palette from the .ACT file beside them.
+// 256-colour palette from the .ACT file beside them and a brightness that darkens it; and
+// bitmap sets, strips of such images read from one .PBG file sharing one palette.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+// What packed bitmaps reach of the cockpit and radio code above the engine; start-up
+// installs them. Until then the file reader reads through the file lookup, edges draw
+// nothing and masks hide every pixel.
+struct SPackedBitmapServices {
+    // size bytes of a raw 8-bit bitmap from the art folder into buffer (allocated with new[]
+    // when null); fatal on failure.
+    std::uint8_t* (*readBitmapFile)(const char* name, std::uint8_t* buffer, std::uint32_t size);
+    void (*drawAntialiasedEdge)(int x0, int y0, int x1, int y1, int colour0, int colour1, int flag);
+    // The address of byte (x, y) of an 8-bit image, or null outside it.
+    const std::uint8_t* (*byteImageAddress)(const void* image, int x, int y);
+};
+// Null restores the defaults.
+void setPackedBitmapServices(const SPackedBitmapServices* services);
 
 class CPackedBitmap {
 public:
@@ -12,17 +27,30 @@ public:
     ~CPackedBitmap();
 
     // Opens the PBM by folder `art` and name through the file lookup (fatal when it does not
-    // open), then its palette when that exists. A file that breaks the format leaves the
-    // bitmap empty.
+    // open or breaks the format), then its palette when that exists.
     void loadPBM(const char* name);
     // Reads a PBM image held in memory; false (and empty) when it breaks the format.
     bool readPBM(const std::uint8_t* data, std::size_t size);
+    // Packs an 8-bit image (rows of stride bytes, width when 0); pixels equal to transparent
+    // are left out (-1 keeps every pixel).
+    void load(const std::uint8_t* pixels, int width, int height, int transparent, int stride);
+    void loadScaled(const char* name, int sourceWidth, int sourceHeight, int width, int height, int transparent,
+                    const char* paletteName);
     void freePackedBitmap();
     bool isEmpty() const { return !runData || !rowOffset || width == 0 || height == 0; }
     // The palette index at (x, y); -1 outside every run.
     int getPixel(int x, int y) const;
-    // The whole bitmap with its top-left corner at (x, y); the caller keeps it on the frame.
+    void getPalette(std::uint8_t* out) const;
+    void setBrightness(float factor);
+    // The whole bitmap with its top-left corner at (x, y), unclipped; the frame's edges still
+    // hold it.
     void draw(int x, int y) const;
+    void drawRegion(int x, int y, int left, int top, int right, int bottom) const;
+    void drawRegionInclusive(int x, int y, int left, int top, int right, int bottom) const;
+    void drawInRect(int x, int y, int rectLeft, int rectTop, int rectRight, int rectBottom) const;
+    void drawMasked(int x, int y, int left, int top, const void* mask, int dx, int dy, int inclusive) const;
+    void drawEdgeList(const std::int16_t* edges, int count, int x, int y) const;
+    void extractRegion(const CPackedBitmap& source, int x0, int y0, int x1, int y1);
 
     char name[64] = {};
     char paletteName[64] = {};
@@ -34,6 +62,42 @@ public:
     std::uint8_t* scaledPalette = nullptr;
     std::uint32_t flags = 0;  // bit 0: the palettes are owned
     float brightness = 1.0f;
+
+private:
+    friend class CPackedBitmapSet;
+    void freeRuns();
+    void ownPalettes();
+    void readPalette(const char* actName);
+    void drawClipped(int x, int y, int left, int top, int right, int bottom, bool inclusive) const;
+};
+
+class CPackedBitmapSet {
+public:
+    CPackedBitmapSet() = default;
+    CPackedBitmapSet(const CPackedBitmapSet&) = delete;
+    CPackedBitmapSet& operator=(const CPackedBitmapSet&) = delete;
+    ~CPackedBitmapSet() { free(); }
+
+    void free();
+    void alloc(int n);
+    // Keeps every step-th frame of the PBG in the art folder (the first of each group).
+    void load(const char* name, int reserved, int step);
+    void loadNumbered(const char* format, int first, int last);
+    void setBrightness(float factor);
+    void getPalette(std::uint8_t* out) const;
+
+    std::int32_t count = 0;
+    CPackedBitmap* frames = nullptr;
+    char name[64] = {};
+    std::int32_t commonWidth = 0, commonHeight = 0;
+    std::int32_t frameStep = 0;
+    std::uint8_t palette[768] = {};
+    std::uint8_t scaledPalette[768] = {};
+    float brightness = 1.0f;
+
+private:
+    void computeCommonSize();
 };
 
 inline constexpr std::uint32_t kPbmMagic = 0x1A4D4250;
+inline constexpr std::uint32_t kPbgMagic = 0x1A474250;

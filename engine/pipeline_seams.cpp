@@ -5,7 +5,7 @@ std::int32_t inverseViewMatrix16[9] = {};
 float overlayDepth = 3.0f;
 
 namespace {
-void* useNothing(STextureRef& ref, int) { return &ref + 1; }
+void* useNothing(STextureRef& ref, int) { return reinterpret_cast<char*>(&ref) + 24; }
 void updateNothing(STextureRef&, const void*, int, int, const void*) {}
 void updateNothingBGRA(STextureRef&, const void*, int, int) {}
 bool nothingLoaded(STextureRef&) { return false; }

@@ -7,9 +7,11 @@
 
 #include "engine/vertex.h"
 
-// A texture reference: the cache slot of the last lookup and the texture's file name.
+// A texture reference: its record kind (13 in display lists), the cache slot it was last
+// bound in (only a hint: the name decides) and the texture's file name.
 struct STextureRef {
-    std::int32_t slot = -1;
+    std::int32_t kind = 13;
+    std::int32_t hint = 0;
     char name[64] = {};
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/framebuffer.h"
+#include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "wincore/video.h"
@@ -405,6 +406,12 @@ int unlockScreenFrame(int release) {
     return rendererEntries.APIDLLunlockFrame ? rendererEntries.APIDLLunlockFrame(release) : 0;
 }
 
+void drawOverFrame(const std::function<void()>& draw) {
+    const bool locked = lockScreenFrame() != 0;
+    draw();
+    if (locked) unlockScreenFrame(0);
+}
+
 namespace {
 
 // The bound library as the video layer sees it: it presents the frames while it is active.
@@ -424,6 +431,7 @@ public:
     bool restoreVideo() override {
         return rendererEntries.APIDLLvideoRestore && rendererEntries.APIDLLvideoRestore() != 0;
     }
+    void reloadTextures() override { reloadTextureCache(); }
 
 private:
     bool bound_ = false;

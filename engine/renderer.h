@@ -4,6 +4,7 @@
 // the renderer, and the thin wrappers that forward only while a renderer is active.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/vertex.h"
 
@@ -222,3 +223,8 @@ int rendererFillClipWindow(int colour);
 int lockScreenFrame();
 int lockScreenFrameForCapture();
 int unlockScreenFrame(int release);
+// Runs the 2D drawing laid over a frame (the desktop's part, the menu bar among it): with an
+// active renderer into its locked frame over the scene, the frame left marked as holding the
+// picture so the present shows it without copying the software frame; else, or when the lock
+// fails, into the software frame that the present copies.
+void drawOverFrame(const std::function<void()>& draw);

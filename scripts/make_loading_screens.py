@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the loading screens data/UI/Loading Screen/opening.pbm and leaving.pbm with their
 palettes (.ACT): a 320 x 200 horizon, sky above and ground below, with a runway strip. The
-pictures are packed bitmaps: one opaque run per row."""
+pictures are packed bitmaps: one opaque run per row. Also the desktop's selection cursor
+data/UI/Cursors/cursor_select.PBM with its .ACT: a white arrow outlined in black (palette
+entries 0 and 255, as in the program's palette), its hot spot at the tip (0, 0), transparent
+around it."""
 import os
 import struct
 
@@ -41,6 +44,53 @@ def picture():
     return header + struct.pack("<%dI" % len(table), *table) + runs
 
 
+# The arrow: '#' outline, '.' fill, ' ' transparent.
+ARROW = [
+    "#",
+    "##",
+    "#.#",
+    "#..#",
+    "#...#",
+    "#....#",
+    "#.....#",
+    "#......#",
+    "#.......#",
+    "#........#",
+    "#.....#####",
+    "#..#..#",
+    "#.# #..#",
+    "##  #..#",
+    "#    #..#",
+    "     #..#",
+    "      ##",
+]
+
+
+def cursor():
+    width, height = max(len(r) for r in ARROW), len(ARROW)
+    table, runs = [], b""
+    for text in ARROW:
+        table.append(len(runs))
+        x = 0
+        while x < len(text):
+            if text[x] == " ":
+                x += 1
+                continue
+            start = x
+            while x < len(text) and text[x] != " ":
+                x += 1
+            pixels = bytes(0 if c == "#" else 255 for c in text[start:x])
+            runs += struct.pack("<HH", start, x - start) + pixels + b"\0" * ((-(x - start)) % 4)
+    table.append(len(runs))
+    header = struct.pack("<7I", 0x1A4D4250, width, height, 0, 0, width - 1, height - 1)
+    return header + struct.pack("<%dI" % len(table), *table) + runs
+
+
+def cursor_palette():
+    entries = [(0, 0, 0)] + [(128, 128, 128)] * 254 + [(255, 255, 255)]
+    return b"".join(bytes(e) for e in entries)
+
+
 def main():
     folder = os.path.join(os.path.dirname(__file__), "..", "data", "UI", "Loading Screen")
     os.makedirs(folder, exist_ok=True)
@@ -53,6 +103,12 @@ def main():
             out.write(picture())
         with open(os.path.join(folder, name + ".ACT"), "wb") as out:
             out.write(act)
+    cursors = os.path.join(os.path.dirname(__file__), "..", "data", "UI", "Cursors")
+    os.makedirs(cursors, exist_ok=True)
+    with open(os.path.join(cursors, "cursor_select.PBM"), "wb") as out:
+        out.write(cursor())
+    with open(os.path.join(cursors, "cursor_select.ACT"), "wb") as out:
+        out.write(cursor_palette())
 
 
 if __name__ == "__main__":

@@ -1,3 +1,3 @@
 #include "core/navdb/navdata.h"
 
-CNavDataManager* navDataManager = nullptr;
+CNavDataManager* gDBCache = nullptr;

@@ -1,29 +1,9 @@
-// The navigation data manager: loads the database around the user a little every frame.
-// So far there is nothing to load.
+// The navigation-data manager's global. The manager builds airports and navaid models, which
+// are world objects, so the class itself lives above them (core/sim/navdatamanager.h); the
+// records here reach it through seams (the runway's ILS collector).
 #pragma once
 
-#include <cstdint>
-
-class CNavDataManager {
-public:
-    CNavDataManager() = default;
-    CNavDataManager(const CNavDataManager&) = delete;
-    CNavDataManager& operator=(const CNavDataManager&) = delete;
-    virtual ~CNavDataManager() = default;
-
-    // Once a frame.
-    virtual void service() { ++services_; }
-    virtual void forceLoad() {}
-    virtual void resetLoader() { ++resets_; }
-    virtual bool hasPendingData() const { return false; }
-
-    std::uint32_t services() const { return services_; }
-    std::uint32_t resets() const { return resets_; }
-
-private:
-    std::uint32_t services_ = 0;
-    std::uint32_t resets_ = 0;
-};
+class CNavDataManager;
 
 // The manager the situation created; null without one.
-extern CNavDataManager* navDataManager;
+extern CNavDataManager* gDBCache;

@@ -34,3 +34,10 @@ CFlightPlan* vehicleFlightPlan(const CVehicle& vehicle) {
     auto* part = dynamic_cast<CFlightPlanPart*>(vehicle.flightPlanPart());
     return part ? &part->plan : nullptr;
 }
+
+CFlightPlan* attachFlightPlan(CVehicle& vehicle) {
+    if (CFlightPlan* plan = vehicleFlightPlan(vehicle)) return plan;
+    auto* part = new CFlightPlanPart;
+    vehicle.setFlightPlanPart(part);
+    return &part->plan;
+}

@@ -26,3 +26,5 @@ private:
 CVehiclePart* makeFlightPlanPart(std::uint32_t tag, CVehicle& vehicle);
 // The vehicle's plan, or null when it has none.
 CFlightPlan* vehicleFlightPlan(const CVehicle& vehicle);
+// The vehicle's plan, a new empty one attached when it has none.
+CFlightPlan* attachFlightPlan(CVehicle& vehicle);

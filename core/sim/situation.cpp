@@ -13,6 +13,8 @@
 #include "core/models/cameratypes.h"
 #include "core/models/globalmodels.h"
 #include "core/navdb/navdata.h"
+#include "core/sim/airport.h"
+#include "core/sim/navdatamanager.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
@@ -27,6 +29,7 @@
 #include "core/terrain/tiledata.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
+#include "engine/texturecache.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "wincore/clock.h"
@@ -81,7 +84,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     nightClock.clear();
     totalClock.clear();
 
-    navDataManager = new CNavDataManager;
+    gDBCache = new CNavDataManager;
     gZylInstance = new CZylInstance;
     gZylInstance->initialize();
 
@@ -162,8 +165,9 @@ CSituation::~CSituation() {
     delete deletionQueue;
     allObjects = navaidObjects = airportObjects = simulatedObjects = airplanes = airVehicles = deletionQueue = nullptr;
     modelObjectCache = nullptr;
-    delete navDataManager;
-    navDataManager = nullptr;
+    // After the scenery manager and the globe: half-tiles still pending are dropped unread.
+    delete gDBCache;
+    gDBCache = nullptr;
     deleteGlobalModels();
     keyManager->save(nullptr);  // the stored name
 }
@@ -306,7 +310,7 @@ void CSituation::step() {
     stepped = 1;
     ++frameCount;
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
-    if (navDataManager) navDataManager->service();
+    if (gDBCache) gDBCache->service(0);
     if (globe && !isSceneryEditorActive()) {
         // The eye of the frame: the camera's object (its cameras carry no eye of their own
         // yet), else the user's vehicle.
@@ -480,7 +484,11 @@ void CSituation::deleteQueuedObjects(bool force) {
     // Taken off the queue one by one: a dying object may still ask the situation about itself.
     while (CWorldObject* object = deletionQueue->removeAt(1)) {
         unlink(object);
-        if (object == slewObject || isAirportObject(object)) continue;
+        if (object == slewObject) continue;
+        if (isAirportObject(object)) {
+            static_cast<CAirport*>(object)->release();  // the situation's reference; others may hold it
+            continue;
+        }
         services.pluginDestroyObject(object);
         delete object;
     }
@@ -607,6 +615,10 @@ void CSituation::addNavaidObject(CWorldObject* object) {
     if (acceptsDetailLevel(object->getDetailLevel())) visibleObjects().append(object);
     link(object);
 }
+
+bool CSituation::isAirportObject(CWorldObject* object) const { return dynamic_cast<CAirport*>(object) != nullptr; }
+
+void CSituation::showLoadingStatus(const char* text) { frameServices().loadingStatus(text); }
 
 void CSituation::addAirportObject(CWorldObject* object) {
     if (!object) return;
@@ -738,6 +750,10 @@ CModelObject* CSituation::getDefaultUserObject() const {
     return nullptr;
 }
 
+int CSituation::isSlewCurrent() const {
+    return slewObject && gCurrentObject == static_cast<const CWorldObject*>(slewObject) ? 1 : 0;
+}
+
 CWorldObject* CSituation::getUserVehicle() const {
     if (slewObject && gCurrentObject == slewObject) return slewObject->target();
     return gCurrentObject;
@@ -786,6 +802,7 @@ void CSituation::resetWorld(bool all) {
     if (slewObject && gCurrentObject == slewObject) slewObject->detach();
     releaseUserVehicle();
     if (currentSceneryManager) currentSceneryManager->reset();
+    if (gDBCache) gDBCache->reset();
     deleteQueuedObjects(true);
 
     CFrameServices& services = frameServices();
@@ -795,6 +812,8 @@ void CSituation::resetWorld(bool all) {
             simulatedObjects->remove(airport);
             allObjects->remove(airport);
             visibleObjects().remove(airport);
+            // The reference the situation was handed with the airport.
+            if (auto* shared = dynamic_cast<CAirport*>(airport)) shared->release();
         }
         gFocusObject = nullptr;
         gCameraObject = nullptr;
@@ -829,6 +848,7 @@ void CSituation::resetWorld(bool all) {
     visibleObjects().removeAll();
 
     if (globe) globe->clearStateFlags(1 | 2 | 4 | 32);
+    resetTextureCache();
     services.renewWorldServices(!leavingFlight);
     deleteWorldSingletons();
     gCurrentObject = nullptr;
@@ -849,7 +869,6 @@ void CSituation::resetWorld(bool all) {
     frameCount = 0;
     pendingCall = nullptr;
     clearClocks();
-    if (navDataManager) navDataManager->resetLoader();
     services.pluginsEndSituation();
 }
 

@@ -126,6 +126,13 @@ public:
     virtual void addObject(CWorldObject* object);
     virtual void addNavaidObject(CWorldObject* object);
     virtual void addAirportObject(CWorldObject* object);
+    // What the navigation-data manager hands over: an airport with a reference for the
+    // situation, a navaid model the situation then owns.
+    virtual void addAirport(CWorldObject* airport) { addAirportObject(airport); }
+    virtual void addNavaidModel(CWorldObject* model) { addNavaidObject(model); }
+    virtual void assignObjectId(CWorldObject* object) { assignId(object); }
+    // One loading-screen frame with the text, at once.
+    virtual void showLoadingStatus(const char* text);
     // Takes the object out of every list; with queue set it is deleted at the frame's end,
     // otherwise the caller keeps it.
     virtual void removeObject(CWorldObject* object, int queue);
@@ -152,7 +159,8 @@ public:
     virtual void assignId(CWorldObject* object);
     virtual void assignIdWithSuffix(CWorldObject* owner, CWorldObject* object);
     virtual bool acceptsDetailLevel(std::int32_t level) const;
-    virtual bool isAirportObject(CWorldObject*) const { return false; }
+    // Airports are shared by reference: the situation never deletes one.
+    virtual bool isAirportObject(CWorldObject* object) const;
     // The segment against the terrain (and, with the line queries, the model objects of
     // `mask` other than `object`); the nearest hit stays in the record.
     virtual bool intersectSegment(const SPosition& from, const SPosition& to, int mask, CWorldObject* object,
@@ -215,6 +223,8 @@ public:
     // 0 morning twilight, 1 day, 2 evening twilight, 3 night.
     std::int32_t getDayPhase() const { return dayPhase; }
     CSlewObject* getSlewObject() const { return slewObject; }
+    // 1 while the slew object exists and is the current user object.
+    virtual int isSlewCurrent() const;
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
     // The lists; none of them owns its objects.

@@ -13,6 +13,8 @@
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/slewobject.h"
+#include "core/sim/worldobject.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "wincore/joystick.h"
@@ -105,6 +107,23 @@ TEST_F(SituationTest, WithoutAControlEventManagerThereAreNoControls) {
     stopSituation();
     controlEventManager = &events;
     EXPECT_EQ(events.controls().count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SituationTest, SlewModeIsTheSlewObjectBeingTheCurrentObject) {
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    ASSERT_NE(situation->getSlewObject(), nullptr);
+    CWorldObject* const was = gCurrentObject;
+    CWorldObject other;
+    gCurrentObject = &other;
+    EXPECT_EQ(situation->isSlewCurrent(), 0);
+    gCurrentObject = situation->getSlewObject();
+    EXPECT_EQ(situation->isSlewCurrent(), 1);
+    gCurrentObject = was;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/base/stream.h"
 #include "core/navdb/navdata.h"
+#include "core/sim/navdatamanager.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
@@ -228,9 +229,8 @@ void CSituation::Prepare() {
         gFocusObject = nullptr;
     }
     status("Loading Ground Scenery & Models...");
-    if (navDataManager) navDataManager->forceLoad();
+    if (gDBCache) gDBCache->ForceLoadRemainingData();
     setSlewRate(slewRate);
-    if (navDataManager && navDataManager->hasPendingData()) navDataManager->forceLoad();
     CWorldObjectIter again(allObjects);
     while (CWorldObject* object = again.getItem(true))
         if (!object->testStateBits(CWorldObject::kStateSecondPass)) object->markState2();

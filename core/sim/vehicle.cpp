@@ -91,6 +91,13 @@ void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, si
 
 // ---- reading ----
 
+void CVehicle::setFlightPlanPart(CVehiclePart* part) {
+    if (part == flightPlan_) return;
+    delete flightPlan_;
+    flightPlan_ = part;
+    if (part) part->setVehicle(this);
+}
+
 void CVehicle::buildPart(CVehiclePart*& slot, std::uint32_t tag, CStream& stream) {
     dropPart(slot);
     CVehiclePart* part = makeVehiclePart(tag, *this);

@@ -178,6 +178,8 @@ public:
     CVehiclePart* suspensionManager() const { return suspensionManager_; }
     CVehiclePart* gearManager() const { return gearManager_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
+    // Takes the part as the vehicle's flight plan; the one held before is deleted.
+    void setFlightPlanPart(CVehiclePart* part);
     CVehicleLightManager* lightManager() const { return lightManager_; }
     const SUIImagesList& weightImages() const { return weightImages_; }
     const SUIImagesList& fuelImages() const { return fuelImages_; }

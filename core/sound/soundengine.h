@@ -13,6 +13,12 @@ public:
     virtual void start(int bufferBytes);
     virtual void reset();
     virtual void stop();
+    // Nonzero while muted; the silent engine keeps the state so the menu's check follows it.
+    virtual int isMuted() const { return muted; }
+    virtual void setMute(int flag) { muted = flag ? 1 : 0; }
+
+protected:
+    int muted = 0;
 };
 
 // The engine the simulator flies with.

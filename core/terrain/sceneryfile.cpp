@@ -9,6 +9,17 @@
 CSceneryManager* currentSceneryManager = nullptr;
 
 namespace {
+HalfTileReleaseHandler halfTileReleaseHandler = nullptr;
+}
+
+void setHalfTileReleaseHandler(HalfTileReleaseHandler handler) { halfTileReleaseHandler = handler; }
+
+void CSceneryManager::unloadTile(int column, int row) {
+    ++tileUnloads;
+    if (halfTileReleaseHandler) halfTileReleaseHandler(column, row);
+}
+
+namespace {
 
 void readCorner(CStream& stream, SPosition& corner) {
     StringSB latitude, longitude;

@@ -56,13 +56,21 @@ public:
     virtual bool acceptsDetailLevel(std::int32_t) const { return true; }
 
     // What the globe tells the manager of its tiles. So far they are only counted.
-    virtual void unloadTile(int, int) { ++tileUnloads; }
+    // A half-tile left the globe's window: its navigation objects leave the world (the
+    // handler's work) and are shown again when the half-tile comes back.
+    virtual void unloadTile(int column, int row);
     virtual void setPendingTileCount(int count) { pendingTiles = count; }
     virtual void loadTileFolder(const char*, int, int) { ++tileFolderLoads; }
     virtual void addTileNavigationScenery(int, int) { ++navigationSceneryLoads; }
     virtual void UpdateSceneryPods(const SPosition&) { ++podUpdates; }
     // Scenery around a position: idle until the scenery loading joins.
     virtual void loadAround(const SPosition&) {}
+    // The navigation data of a half-tile was loaded (or shown again) or dropped. So far they
+    // are only counted.
+    virtual void halfTileLoaded(int, int) { ++halfTileLoads; }
+    virtual void halfTileDropped(int, int) { ++halfTileDrops; }
+    int halfTileLoads = 0;
+    int halfTileDrops = 0;
     int tileUnloads = 0;
     int pendingTiles = 0;
     int tileFolderLoads = 0;
@@ -81,6 +89,10 @@ private:
 
 // The situation's scenery manager, or null while there is none.
 extern CSceneryManager* currentSceneryManager;
+
+// What a released half-tile's navigation objects need: installed by start-up, null does nothing.
+using HalfTileReleaseHandler = void (*)(int column, int row);
+void setHalfTileReleaseHandler(HalfTileReleaseHandler handler);
 
 // The pod set's scenery area reader: reads an area file into a new area of the current
 // scenery manager; without a manager the file is skipped.

@@ -422,9 +422,12 @@ void stageSlots(int type, int flags, int slots[4]) {
     }
 }
 
+bool programsActive();
+
 void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     glActiveTexture_(GL_TEXTURE0 + unit);
-    const bool off = !hasTexture || (unit == 0 && !(flags & 0x01));
+    // The cube map of the bump cube type is bound on stage 3 for the programs alone.
+    const bool off = !hasTexture || (unit == 0 && !(flags & 0x01)) || (type == 4 && unit > 0);
     GLenum target = GL_TEXTURE_2D;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_CUBE_MAP);
@@ -435,7 +438,26 @@ void setUnitOperations(int unit, int type, int flags, bool hasTexture) {
     switch (type) {
         case 1:
         case 2:
-            if (unit == 0) {
+            if (unit == 1) {
+                // current + texture factor: the ambient colour with lighting on, else white. The
+                // unit holds another stage's texture only to be enabled; it reads none.
+                float factor[4] = {1, 1, 1, 1};
+                if (r.lighting)
+                    for (int i = 0; i < 3; ++i)
+                        factor[i] =
+                            static_cast<float>(static_cast<int>(std::clamp(r.ambientColour[i], 0.0f, 1.0f) * 255)) /
+                            255.0f;
+                glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+            } else if (unit == 0) {
                 glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
                 glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_DOT3_RGB);
                 glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
@@ -486,6 +508,9 @@ void applyRenderFlags(int flags) {
     }
     int slots[4];
     stageSlots(r.blendType, flags, slots);
+    // The fixed stages add the texture factor on stage 1 in type 1; GL runs a unit's
+    // operations only while it has a texture, so it borrows one.
+    if (r.blendType == 1 && !programsActive()) slots[1] = slots[2] >= 0 && r.selected[slots[2]] ? slots[2] : slots[0];
     GLuint wanted[4];
     for (int i = 0; i < 4; ++i) wanted[i] = slots[i] >= 0 ? r.selected[slots[i]] : 0;
     bool differ = r.forceStages || r.blendType != r.lastBlendType || (changed & 0x400);
@@ -664,22 +689,36 @@ int appendIndices(const std::uint16_t* indices, int triangles, int base) {
     return first;
 }
 
+// Generic attribute slots of a stored mesh's two basis vectors, clear of those a driver may
+// alias with the conventional arrays.
+constexpr GLuint kBasisS = 6, kBasisT = 7;
+bool basisArraysOn = false;
+
 void disableArrays() {
+    if (basisArraysOn) {
+        glDisableVertexAttribArray_(kBasisS);
+        glDisableVertexAttribArray_(kBasisT);
+        basisArraysOn = false;
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
     glDisableClientState(GL_FOG_COORD_ARRAY);
-    for (int unit = 1; unit >= 0; --unit) {
+    for (int unit = 3; unit >= 0; --unit) {
         glClientActiveTexture_(GL_TEXTURE0 + unit);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
 }
 
+// Set 0 feeds every stage, as the fixed stages read it; a later call for unit 1 gives that
+// unit a second set.
 void texCoords(int unit, int stride, std::size_t offset) {
-    glClientActiveTexture_(GL_TEXTURE0 + unit);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+    for (int u = unit == 0 ? 3 : unit; u >= unit; --u) {
+        glClientActiveTexture_(GL_TEXTURE0 + u);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+    }
     glClientActiveTexture_(GL_TEXTURE0);
 }
 
@@ -989,6 +1028,7 @@ int selectIndexed(const void* record, const std::uint8_t* pixels, const std::uin
 #else
 void createPrograms() {}
 void releasePrograms() {}
+bool programsActive() { return false; }
 #endif
 
 // Draws that the fixed pipeline serves in both libraries.
@@ -1074,6 +1114,7 @@ void releaseResources() {
 
 void releaseDevice() {
     releaseResources();
+    basisArraysOn = false;
     if (r.context) {
         releaseFrame();
         glBindFramebuffer_(GL_FRAMEBUFFER, 0);

@@ -6,6 +6,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +19,10 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "ui/toolkit/menubar.h"
 #include "wincore/video.h"
 
 namespace {
@@ -42,7 +47,8 @@ void writeRenderIni(const std::string& extra) {
     std::filesystem::create_directories("system");
     std::string graphics = "windowMode=1\n" + extra;
     const char* defaults[] = {"useFixedFunctionPipe=0", "kMaxVertexD3DTL=10000", "kMaxIndex=10000",
-                              "kMaxVertexDX8L=10000", "opaqueBlack=0"};
+                              "kMaxVertexDX8L=10000",   "opaqueBlack=0",         "cubeMapCount=0",
+                              "renderTextureSize=256"};
     for (const char* d : defaults) {
         const std::string key(d, std::strchr(d, '=') + 1);
         if (extra.find(key) == std::string::npos) graphics += std::string(d) + "\n";
@@ -215,6 +221,34 @@ TEST_P(Renderer, TextureQueriesAndHalfSizeUpload) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 128) << "without the AGP flag a texture is kept at half size";
     textureEdge = 0;
+}
+
+TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
+    std::filesystem::create_directories("art");
+    std::string bluePalette(768, '\0');
+    bluePalette[255 * 3 + 2] = static_cast<char>(255);
+    const struct {
+        const char* stem;
+        std::string palette;
+        std::uint32_t seen;
+    } cases[] = {{"white", std::string(768, '\xFF'), 0xFFFFFFu}, {"blue", bluePalette, 0x0000FFu}};
+    for (const auto& c : cases) {
+        std::ofstream(std::string("art/") + c.stem + ".raw", std::ios::binary) << std::string(32 * 32, '\xFF');
+        std::ofstream(std::string("art/") + c.stem + ".act", std::ios::binary) << c.palette;
+    }
+    initTexture(8);
+    for (const auto& c : cases) {
+        STextureRef ref;
+        std::snprintf(ref.name, sizeof ref.name, "%s.raw", c.stem);
+        rendererClear();
+        ASSERT_EQ(rendererBeginScene(), 1);
+        useTextureRef(ref, 0);
+        drawRect({8, 8, 24, 24}, 1, 1, 1, 1, 1);  // textured
+        rendererEndScene();
+        EXPECT_EQ(pixel(16, 16), c.seen) << c.stem;
+        EXPECT_EQ(pixel(30, 30), 0u) << c.stem;
+    }
+    shutdownTexture();
 }
 
 TEST_P(Renderer, PreTransformedListInBumpBlendIsRefused) {
@@ -427,6 +461,22 @@ TEST_P(LitTriangle, DynamicLightsAddTheirColour) {
     EXPECT_NEAR(static_cast<int>(six & 0xFF), 30, 3);
 }
 
+// The processor-lit list keeps the decal program in the bump types: its colours are light,
+// not a vector. Slot 1 (stage 0 of type 1) holds the same texture as slot 0.
+TEST_P(LitTriangle, ProcessorLitListInBumpTypeDrawsAsDecal) {
+    if (!tl()) GTEST_SKIP() << "device lighting only";
+    drawTriangle(false, 2, [] {
+        addRedLights<6>();
+        rendererEntries.APIDLLselectTextureByHandle(rendererEntries.APIDLLgetTextureHandle(), 1);
+        rendererEntries.APIDLLsetMultiTextureBlend(1);
+    });
+    rendererEntries.APIDLLsetMultiTextureBlend(0);
+    rendererEntries.APIDLLresetDynamicLight();
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 200, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
+}
+
 class FixedPipeline : public LitTriangle {
 protected:
     void SetUp() override {
@@ -459,6 +509,64 @@ TEST_P(FixedPipeline, ZeroLightDirectionLightsAlongX) {
     rendererEndScene();
     const std::uint32_t p = pixel(32, 36);
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3) << "a normal against +x is fully lit";
+}
+
+// Type 1 on the fixed stages: the dot product of the normal map (slot 1) with the lit colour,
+// the ambient texture factor added, times the base texel (slot 0).
+TEST_P(FixedPipeline, DotProductTypeAddsTheAmbientFactor) {
+    drawTriangle(false, 2, [] {
+        static std::vector<std::uint8_t> pixels(32 * 32, 1), opacity(32 * 32, 255);
+        std::uint8_t palette[768] = {};
+        palette[3] = 204, palette[4] = 128, palette[5] = 230;
+        std::uint8_t record[80] = {};
+        std::memcpy(record + 8, "dot3map.raw", 12);
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 1);
+        rendererEntries.APIDLLsetMultiTextureBlend(1);
+    });
+    rendererEntries.APIDLLsetMultiTextureBlend(0);
+    auto decoded = [](int b) { return static_cast<float>(b) / 255.0f * 2 - 1; };
+    const float lit = decoded(191);  // sun 0.5 and ambient 0.25 on the vertices, as a byte
+    const float d = lit * (decoded(204) + decoded(128) + decoded(230));
+    const float scale = d + 63.0f / 255.0f;
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), scale * 200, 4);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), scale * 100, 4);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), scale * 40, 4);
+}
+
+class FixedPipelineCube : public LitTriangle {
+protected:
+    void SetUp() override {
+        extraIni_ = "useFixedFunctionPipe=1\ncubeMapCount=1\nrenderTextureSize=32\n";
+        LitTriangle::SetUp();
+    }
+    void TearDown() override {
+        if (bound_) rendererEntries.APIDLLsetMultiTextureBlend(0);
+        LitTriangle::TearDown();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, FixedPipelineCube, ::testing::Values("qeldx8tl.dll"));
+
+// Without programs the bump cube type modulates stage 0 (slot 1's texture) by the lit colour
+// and leaves the cube map on stage 3 out.
+TEST_P(FixedPipelineCube, BumpCubeTypeUsesStageZeroOnly) {
+    for (int face = 0; face < 6; ++face) {
+        ASSERT_EQ(rendererEntries.APIDLLbeginCubeMapRender(0, face), 1);
+        rendererEntries.APIDLLsetViewport(0, 0, 32, 32, 1, 1000);
+        ASSERT_EQ(rendererBeginScene(), 1);
+        drawRect({0, 0, 32, 32}, 0, 1, 0, 1, 0);
+        rendererEndScene();
+        rendererEntries.APIDLLendCubeMapRender();
+    }
+    rendererEntries.APIDLLselectCubeTexture(0, 2);
+    drawTriangle(false, 2, [] {
+        rendererEntries.APIDLLselectTextureByHandle(rendererEntries.APIDLLgetTextureHandle(), 1);
+        rendererEntries.APIDLLsetMultiTextureBlend(4);
+    });
+    const std::uint32_t p = pixel(32, 36);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 150, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 75, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 30, 3);
 }
 
 }  // namespace
@@ -548,6 +656,345 @@ TEST_P(Renderer, LongNamesAreCutAndBadRenderTargetsBindNothing) {
     drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 0x01);
     rendererEndScene();
     EXPECT_EQ(pixel(8, 8) >> 16, 255u) << "slot 0 keeps its texture";
+}
+
+}  // namespace
+
+namespace {
+
+// A quad facing the eye, u growing along +x and v along +y, drawn as a stored mesh with its
+// tangent basis: a normal map of one texel value on slot 1 and a base colour on slot 0.
+class BumpQuad : public Renderer {
+protected:
+    // The map's normal in the tangent space (along S, T and the vertex normal).
+    static constexpr float kNormal[3] = {0.6f, 0.0f, 0.8f};
+    static constexpr std::uint8_t kBase[3] = {200, 100, 40};
+    static constexpr float kAmbient = 0.1f;
+    static constexpr float kSun = 0.5f;
+
+    void SetUp() override {
+        extraIni_ = "cubeMapCount=1\nrenderTextureSize=32\n";
+        Renderer::SetUp();
+    }
+    void TearDown() override {
+        if (bound_) {
+            CMini3D::setMultiTextureBlend(0);
+            for (int h : handles_) rendererEntries.APIDLLfreeOptimizedMesh(h);
+        }
+        Renderer::TearDown();
+    }
+
+    static std::uint8_t encoded(float c) { return static_cast<std::uint8_t>(std::lround((c + 1) * 0.5f * 255)); }
+    static float decoded(std::uint8_t b) { return static_cast<float>(b) / 255.0f * 2 - 1; }
+
+    void selectTextures() {
+        std::vector<std::uint8_t> pixels(32 * 32, 1), opacity(32 * 32, 255);
+        std::uint8_t palette[768] = {};
+        std::uint8_t record[80] = {};
+        textureEdge = 32;
+        for (int k = 0; k < 3; ++k) palette[3 + k] = encoded(kNormal[k]);
+        std::memcpy(record + 8, "bumpmap.raw", 12);
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 1);
+        for (int k = 0; k < 3; ++k) palette[3 + k] = kBase[k];
+        std::memcpy(record + 8, "bumpbase.raw", 13);
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, opacity.data(), 0);
+    }
+
+    // Every face of cube texture 0 one colour, bound to slot 2.
+    void fillCube(float red, float green, float blue) {
+        const float same[6][3] = {{red, green, blue}, {red, green, blue}, {red, green, blue},
+                                  {red, green, blue}, {red, green, blue}, {red, green, blue}};
+        fillCube(same);
+    }
+    // Face by face (+x, -x, +y, -y, +z, -z).
+    void fillCube(const float (&colours)[6][3]) {
+        for (int face = 0; face < 6; ++face) {
+            ASSERT_EQ(rendererEntries.APIDLLbeginCubeMapRender(0, face), 1);
+            rendererEntries.APIDLLsetViewport(0, 0, 32, 32, 1, 1000);
+            ASSERT_EQ(rendererBeginScene(), 1);
+            drawRect({0, 0, 32, 32}, colours[face][0], colours[face][1], colours[face][2], 1, 0);
+            rendererEndScene();
+            rendererEntries.APIDLLendCubeMapRender();
+        }
+        rendererEntries.APIDLLselectCubeTexture(0, 2);
+    }
+
+    int allocMesh(bool withBasis) {
+        const int h = rendererEntries.APIDLLallocOptimizedMesh(4, 1, 0, withBasis ? 1 : 0);
+        EXPECT_NE(h, 0);
+        handles_.push_back(h);
+        return h;
+    }
+
+    // Draws the quad in the blend type through the pipeline, lit along `travel` (the
+    // direction the light travels, in the quad's frame); the centre pixel.
+    std::uint32_t draw(int handle, std::uint32_t& state, int blendType, const float travel[3], bool withBasis = true) {
+        selectTextures();
+        rendererEntries.APIDLLenableLighting(1);
+        rendererEntries.APIDLLenableCulling(2);
+        CMini3D::setViewport(0, 0, kSize - 1, kSize - 1);
+        CMini3D::setProjectionScale(1);
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(identity, angles);
+        CMini3D::translateTo(origin_[0], 0, origin_[1]);
+        // The object-to-world matrix the pipeline's object transforms would send: no turn,
+        // the origin as the translation.
+        const float objectToWorld[16] = {
+            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, static_cast<float>(origin_[0]), 0, static_cast<float>(origin_[1]), 1};
+        rendererEntries.APIDLLsetTransformO2W(objectToWorld);
+        CMini3D::setLightColor(1, 1, 1);
+        setMini3DLightVector(travel, kSun);
+        CMini3D::setAmbientLight(kAmbient);
+        CMini3D::setLightConstants(1, 0, 0);
+        CMini3D::setMultiTextureBlend(blendType);
+        SVertex v[4] = {{-5, -5, 10, 0, 0, -1, 0, 0},
+                        {5, -5, 10, 0, 0, -1, 1, 0},
+                        {5, 5, 10, 0, 0, -1, 1, 1},
+                        {-5, 5, 10, 0, 0, -1, 0, 1}};
+        for (SVertex& corner : v) {
+            corner.x -= static_cast<float>(origin_[0]);
+            corner.z -= static_cast<float>(origin_[1]);
+        }
+        const std::uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+        SUVBasisVectors basis[4];
+        computeTangentBasis(v, 4, idx, 2, basis);
+        void* mesh = reinterpret_cast<void*>(static_cast<std::intptr_t>(handle));
+        rendererClear();
+        rendererClearZBuffer();
+        EXPECT_EQ(rendererBeginScene(), 1);
+        CMini3D::drawOptimizedMesh(mesh, state, v, 4, idx, 2, withBasis ? basis : nullptr);
+        rendererEndScene();
+        return pixel(kSize / 2, kSize / 2);
+    }
+
+    // The dot product of the map's normal with the sun in the quad's tangent frame
+    // (S = +x, T = +y, N = the vertex normal, -z), then the ambient colour added, times
+    // the base texel.
+    static void bumpFormula(const float travel[3], float out[3]) {
+        const float length = std::sqrt(travel[0] * travel[0] + travel[1] * travel[1] + travel[2] * travel[2]);
+        const float sun[3] = {-travel[0] / length, -travel[1] / length, -travel[2] / length};
+        const float tangentSun[3] = {sun[0], sun[1], -sun[2]};
+        float d = 0;
+        for (int k = 0; k < 3; ++k) d += decoded(encoded(kNormal[k])) * tangentSun[k];
+        d = std::clamp(d, 0.0f, 1.0f);
+        for (int k = 0; k < 3; ++k) out[k] = std::min(1.0f, d + kAmbient) * kBase[k];
+    }
+
+    static void expectColour(std::uint32_t p, const float expected[3], const char* what) {
+        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), expected[0], 3) << what;
+        EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), expected[1], 3) << what;
+        EXPECT_NEAR(static_cast<int>(p & 0xFF), expected[2], 3) << what;
+    }
+
+    std::vector<int> handles_;
+    // The object's origin (x, z) in the world; the quad is placed so that it stays centred
+    // 10 ahead of the eye.
+    double origin_[2] = {0, 0};
+};
+INSTANTIATE_TEST_SUITE_P(Transforming, BumpQuad, ::testing::Values("qeldx8tl.dll"));
+
+TEST_P(BumpQuad, LightFromEachDirectionFollowsTheDotProductFormula) {
+    struct SCase {
+        float travel[3];
+        const char* what;
+    };
+    const SCase cases[] = {
+        {{0, 0, 1}, "head-on: the map's z share"},
+        {{0.6f, 0, 0.8f}, "from the side the map leans away from"},
+        {{-0.6f, 0, 0.8f}, "along the map's normal: saturated, ambient on top stays at the texel"},
+    };
+    const int handle = allocMesh(true);
+    std::uint32_t seen[3];
+    for (int i = 0; i < 3; ++i) {
+        std::uint32_t state = 0;
+        seen[i] = draw(handle, state, 1, cases[i].travel);
+        float expected[3];
+        bumpFormula(cases[i].travel, expected);
+        expectColour(seen[i], expected, cases[i].what);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+}
+
+TEST_P(BumpQuad, BlendTypeSelectsThePrograms) {
+    fillCube(0, 1, 0);
+    const float headOn[3] = {0, 0, 1};
+    float bump[3];
+    bumpFormula(headOn, bump);
+    // Plain: the base texel lit by sun and ambient from the vertex normal.
+    const float plain[3] = {(kSun + kAmbient) * kBase[0], (kSun + kAmbient) * kBase[1], (kSun + kAmbient) * kBase[2]};
+    // Specular: a grey highlight from the half vector of sun and eye, made at the corners
+    // and met at the centre along the normal, shortened by the corners' slant.
+    const float corner = std::sqrt(5.0f * 5 + 5 * 5 + 10 * 10);
+    const float half[3] = {-5 / corner, -5 / corner, -10 / corner - 1};
+    const float alongNormal = -half[2] / std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+    const float s = std::pow(decoded(encoded(kNormal[2])) * alongNormal, 8.0f) * 255;
+    const float specular[3] = {s, s, s};
+    // Cube: the cube's green times the lit colour.
+    const float cube[3] = {0, (kSun + kAmbient) * 255, 0};
+    struct SCase {
+        int blendType;
+        const float* expected;
+    };
+    const SCase cases[] = {{0, plain}, {1, bump}, {2, specular}, {4, cube}};
+    const int handle = allocMesh(true);
+    for (const SCase& c : cases) {
+        std::uint32_t state = 0;
+        const std::uint32_t p = draw(handle, state, c.blendType, headOn);
+        expectColour(p, c.expected, ("blend type " + std::to_string(c.blendType)).c_str());
+    }
+}
+
+TEST_P(BumpQuad, CubeMapReflectsTheWorldViewRayAboutTheNormal) {
+    // The quad stays 10 ahead of the eye, facing it, wherever the object's origin is: the
+    // ray reflected at its centre goes back along -z. A ray taken from the eye's place in the
+    // object's own frame would lean towards +x once the origin moves sideways.
+    const float faces[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    fillCube(faces);
+    const float headOn[3] = {0, 0, 1};
+    struct SCase {
+        double origin[2];
+        const char* what;
+    };
+    const SCase cases[] = {{{0, 0}, "object frame is the world's"},
+                           {{20, 0}, "object origin to the side"},
+                           {{0, -5}, "object origin along the view"}};
+    const int handle = allocMesh(false);
+    for (const SCase& c : cases) {
+        origin_[0] = c.origin[0];
+        origin_[1] = c.origin[1];
+        std::uint32_t state = 0;
+        EXPECT_EQ(draw(handle, state, 3, headOn), 0xFF00FFu) << c.what << ": the -z face";
+    }
+}
+
+TEST_P(BumpQuad, PreLitListCarriesTheVectorInItsColour) {
+    // The host's colour holds the tangent-space light vector, biased: head-on here.
+    selectTextures();
+    rendererEntries.APIDLLsetMultiTextureBlend(1);
+    rendererEntries.APIDLLenableLighting(1);
+    rendererEntries.APIDLLsetLightColor(1, 1, 1);
+    rendererEntries.APIDLLsetAmbientLight(kAmbient);
+    rendererEntries.APIDLLenableCulling(2);
+    rendererEntries.APIDLLsetViewport(0, 0, kSize, kSize, 1, 1000);
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float light[3] = {0, 0, 1}, eye[3] = {0, 0, 0};
+    rendererEntries.APIDLLsetTransform(view, 1, 1, 0, light, eye);
+    const std::uint32_t vector = 0xFF000000u | (128u << 16) | (128u << 8) | 255u;
+    SLitVertex v[4] = {{-5, -5, 10, 0, vector, 0, 0, 0},
+                       {5, -5, 10, 0, vector, 0, 1, 0},
+                       {5, 5, 10, 0, vector, 0, 1, 1},
+                       {-5, 5, 10, 0, vector, 0, 0, 1}};
+    const std::uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    rendererEntries.APIDLLpolyListD3DL(v, 4, idx, 2, 0x01);
+    rendererEndScene();
+    const float lit[3] = {decoded(128), decoded(128), decoded(255)};
+    float d = 0;
+    for (int k = 0; k < 3; ++k) d += decoded(encoded(kNormal[k])) * lit[k];
+    const float expected[3] = {(d + kAmbient) * kBase[0], (d + kAmbient) * kBase[1], (d + kAmbient) * kBase[2]};
+    expectColour(pixel(kSize / 2, kSize / 2), expected, "bump program on the pre-lit list");
+    rendererEntries.APIDLLsetMultiTextureBlend(0);
+}
+
+TEST_P(BumpQuad, StoredMeshUploadsItsBasisOnceAndAgainAfterReactivation) {
+    const float headOn[3] = {0, 0, 1};
+    float bump[3];
+    bumpFormula(headOn, bump);
+    const int handle = allocMesh(true);
+    std::uint32_t state = 0;
+    expectColour(draw(handle, state, 1, headOn), bump, "first draw");
+    EXPECT_EQ(state, 1u | 4u) << "vertices and basis uploaded";
+    expectColour(draw(handle, state, 1, headOn, false), bump, "the kept basis serves later draws");
+    ASSERT_TRUE(libraryVideoRenderer().saveVideo());
+    ASSERT_TRUE(libraryVideoRenderer().restoreVideo());
+    expectColour(draw(handle, state, 1, headOn), bump, "remade after reactivation");
+    EXPECT_EQ(state, 1u | 4u);
+}
+
+TEST_P(BumpQuad, MeshWithoutBasisDrawsAndStaysInBlendTypeZero) {
+    const float headOn[3] = {0, 0, 1};
+    const float plain[3] = {(kSun + kAmbient) * kBase[0], (kSun + kAmbient) * kBase[1], (kSun + kAmbient) * kBase[2]};
+    const int handle = allocMesh(false);
+    std::uint32_t state = 0;
+    expectColour(draw(handle, state, 1, headOn), plain, "drawn as blend type 0, with the base texture");
+    EXPECT_EQ(state, 1u) << "no basis buffer to fill";
+    ASSERT_EQ(rendererBeginScene(), 1);
+    EXPECT_EQ(drawRect({0, 0, 8, 8}, 1, 1, 1, 1, 0), 1) << "a pre-transformed list is no longer refused";
+    rendererEndScene();
+}
+
+TEST_P(BumpQuad, MeshDrawnWithMoreVerticesThanItHoldsDrawsThePlainWay) {
+    const float headOn[3] = {0, 0, 1};
+    const float plain[3] = {(kSun + kAmbient) * kBase[0], (kSun + kAmbient) * kBase[1], (kSun + kAmbient) * kBase[2]};
+    const int handle = rendererEntries.APIDLLallocOptimizedMesh(3, 1, 0, 0);
+    ASSERT_NE(handle, 0);
+    handles_.push_back(handle);
+    std::uint32_t state = 0;
+    expectColour(draw(handle, state, 0, headOn, false), plain, "the whole quad, lit");
+    EXPECT_EQ(state, 0u) << "nothing copied into the three-vertex buffer";
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's rows as X8R8G8B8, read through one lock.
+std::vector<std::uint32_t> lockedFrame(int width, int height) {
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height);
+    EXPECT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, rowTable[y] + x * 4, 4);
+            frame[static_cast<std::size_t>(y) * width + x] = p & 0xFFFFFFu;
+        }
+    rendererEntries.APIDLLunlockFrame(0);
+    return frame;
+}
+
+// The menu bar over a frame the renderer drew: the bar is read back from the locked frame,
+// the scene stays beneath it, and the software frame (here without the bar) is not copied.
+TEST_P(Renderer, MenuBarDrawsIntoTheLockedFrameOverTheScene) {
+    for (int i = 0; i < 256; ++i) {
+        vgaPalette[i * 3] = static_cast<std::uint8_t>(i);
+        vgaPalette[i * 3 + 1] = static_cast<std::uint8_t>(255 - i);
+        vgaPalette[i * 3 + 2] = static_cast<std::uint8_t>(i / 2);
+    }
+    setColorTable16();
+    clipLeft = clipTop = 0;
+    clipRight = clipBottom = kSize - 1;
+    clipWidth = clipHeight = kSize;
+    CMenuBar bar;
+    bar.addMenu(1, "Fly");
+    bar.width = kSize;
+    const int barRows = bar.height;
+
+    // The bar as the software frame gets it, then a software frame without it.
+    std::fill(software_.begin(), software_.end(), 0x00FF00u);
+    bar.draw();
+    std::vector<std::uint32_t> expected(software_.begin(), software_.begin() + kSize * barRows);
+    for (std::uint32_t& p : expected) p &= 0xFFFFFFu;
+    ASSERT_NE(std::count(expected.begin(), expected.end(), 0x00FF00u), kSize * barRows) << "the bar drew nothing";
+    std::fill(software_.begin(), software_.end(), 0x00FF00u);
+
+    rendererClear();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    drawRect({0, 0, kSize, kSize}, 0, 0, 1, 1, 0);
+    rendererEndScene();
+    EXPECT_EQ(software_[2 * kSize + 2], 0x00FF00u);
+    drawOverFrame([&] { bar.draw(); });
+    EXPECT_EQ(rowTable[0], reinterpret_cast<std::uint8_t*>(&software_[0])) << "host rows restored";
+    EXPECT_EQ(software_[2 * kSize + 2], 0x00FF00u) << "the bar went into the locked frame only";
+    rendererPresent(0);
+
+    const std::vector<std::uint32_t> frame = lockedFrame(kSize, kSize);
+    for (int y = 0; y < barRows; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(frame[y * kSize + x], expected[y * kSize + x]) << "bar pixel " << x << ", " << y;
+    EXPECT_EQ(frame[40 * kSize + 32], 0x0000FFu) << "the scene under the bar, not the software frame";
 }
 
 }  // namespace

@@ -9,135 +9,513 @@
 #include "engine/text2d.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
+#include "wincore/clock.h"
 
 namespace {
 
-// Palette indices of the sample palette: greys, white ink, the built-in font's yellow.
-constexpr int kBarColour = 5;
-constexpr int kMenuColour = 3;
-constexpr int kFrameColour = 8;
-constexpr int kTextColour = 255;
-constexpr int kGreyText = 7;
-constexpr int kHiliteText = 248;
+// The UI font's line height and text widths: the built-in font until the UI fonts join.
+constexpr int kLineHeight = kGlyphRows;
+int textSpan(const char* text) { return text ? textWidth(text) : 0; }
+
+constexpr int kMenuLayer = 4;
+constexpr int kSeparatorHeight = 5;
 constexpr int kTitleGap = 10;
+constexpr int kTitleStart = 5;
+constexpr int kBarHeight = 15;  // the bar's height without a theme piece to give it
+
+constexpr int kKeyEscape = 1, kKeyEnter = 28, kKeySpace = 57, kKeyUp = 72, kKeyDown = 80;
+
+void line(int x1, int y1, int x2, int y2, const SColour& colour) {
+    colorIndex = static_cast<std::uint32_t>(colour.index());
+    drawLine(x1, y1, x2, y2);
+}
 
 }  // namespace
 
-int COKCancel::openCount = 0;
+// ---- menu ----
 
-void CMenuBar::addMenu(const SMenu& menu, const char* caption) {
-    menus.push_back(menu);
-    if (caption) menus.back().caption = caption;
+CComponentMenu::SItem::~SItem() { delete submenu; }
+
+CComponentMenu::CComponentMenu(std::int32_t menuId, const char* menuTitle, CComponent* menuOwner) : owner_(menuOwner) {
+    layer = kMenuLayer;
+    background = SColour{64, 64, 64};
+    if (menuTitle) {
+        std::strncpy(title, menuTitle, sizeof title - 1);
+        title[sizeof title - 1] = 0;
+    }
+    addTo(nullptr, static_cast<std::uint32_t>(menuId));
+    updateClip();
 }
 
-SMenuItem* CMenuBar::findItem(std::uint32_t keyId) {
-    for (SMenu& menu : menus)
-        for (SMenuItem& item : menu.items)
-            if (item.keyId == keyId) return &item;
+CComponentMenu::~CComponentMenu() {
+    if (holder_) {
+        for (auto& item : holder_->items)
+            if (item->submenu == this) item->submenu = nullptr;
+    } else if (auto* bar = dynamic_cast<CMenuBar*>(owner_)) {
+        bar->menuGone(this);
+    }
+    // The submenus go with their items and tell no one.
+    const std::vector<std::unique_ptr<SItem>> gone = std::move(items);
+    for (const auto& item : gone)
+        if (item->submenu) {
+            item->submenu->holder_ = nullptr;
+            item->submenu->forgetOwner();
+        }
+}
+
+void CComponentMenu::addItem(const char* itemText, std::int32_t itemId, std::int32_t itemFlags) {
+    auto item = std::make_unique<SItem>();
+    if (itemText) {
+        const std::size_t length = std::strlen(itemText);
+        item->text = std::make_unique<char[]>(length + 1);
+        std::memcpy(item->text.get(), itemText, length + 1);
+    }
+    item->id = itemId;
+    item->flags = itemFlags;
+    item->shown = (itemFlags & 2) ? 1 : 0;
+    items.push_back(std::move(item));
+    updateClip();
+}
+
+void CComponentMenu::removeItem(std::int32_t itemId) {
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if ((*it)->id == itemId) {
+            items.erase(it);
+            break;
+        }
+    hotIndex = std::min(hotIndex, itemCount() - 1);
+    updateClip();
+}
+
+void CComponentMenu::setItemCallback(std::int32_t itemId, ItemCallback function) {
+    if (SItem* item = findItem(itemId, true)) item->callback = function;
+}
+
+void CComponentMenu::removeAllItems() {
+    items.clear();
+    hotIndex = -1;
+    updateClip();
+}
+
+CComponentMenu::SItem* CComponentMenu::findItem(std::int32_t itemId, bool deep) const {
+    for (const auto& item : items) {
+        if (item->id == itemId) return item.get();
+        if (deep && item->submenu)
+            if (SItem* found = item->submenu->findItem(itemId, true)) return found;
+    }
     return nullptr;
 }
 
-void CMenuBar::enableItem(std::uint32_t keyId, bool enable) {
-    if (SMenuItem* item = findItem(keyId)) item->enabled = enable;
+CComponentMenu* CComponentMenu::getSubmenu(std::int32_t itemId, bool create) {
+    SItem* item = findItem(itemId, true);
+    if (!item) return nullptr;
+    if (!item->submenu && create) {
+        item->submenu = new CComponentMenu(itemId, "", owner_);
+        item->submenu->holder_ = this;
+        item->submenu->show(false, 0);
+    }
+    return item->submenu;
 }
 
-void CMenuBar::checkItem(std::uint32_t keyId, bool check) {
-    if (SMenuItem* item = findItem(keyId)) item->checked = check;
+void CComponentMenu::setSubmenu(std::int32_t itemId, CComponentMenu* menu) {
+    SItem* item = findItem(itemId, true);
+    if (!item) return;
+    delete item->submenu;
+    item->submenu = menu;
+    if (menu) menu->holder_ = this;
 }
 
-bool CMenuBar::choose(std::size_t menu, std::size_t item) {
-    if (menu >= menus.size() || item >= menus[menu].items.size()) return false;
-    const SMenuItem& chosen = menus[menu].items[item];
-    if (!chosen.enabled || !listener) return false;
-    listener->eventNotice(this, kNoticeSelect, static_cast<std::intptr_t>(chosen.keyId));
+void CComponentMenu::chooseItem(std::int32_t itemId) {
+    show(false, 0);
+    const SItem* item = findItem(itemId, true);
+    if (!item || !item->enabled) return;
+    const auto menuId = static_cast<std::int32_t>(id);
+    if (item->callback) item->callback(menuId, itemId);
+    if (owner_) owner_->notice(this, kNoticeSelect, itemId);
+}
+
+void CComponentMenu::setItemChecked(std::int32_t itemId, bool flag) {
+    if (SItem* item = findItem(itemId, true)) item->checked = flag ? 1 : 0;
+}
+
+void CComponentMenu::setItemEnabled(std::int32_t itemId, bool flag) {
+    if (SItem* item = findItem(itemId, true)) item->enabled = flag ? 1 : 0;
+}
+
+bool CComponentMenu::getItemText(std::int32_t itemId, bool deep, char* buffer, std::size_t size) const {
+    const SItem* item = findItem(itemId, deep);
+    if (!item) return false;
+    if (buffer && size > 0) {
+        const char* from = item->text ? item->text.get() : "";
+        std::strncpy(buffer, from, size - 1);
+        buffer[size - 1] = 0;
+    }
     return true;
 }
 
-void COKCancel::close(std::uint32_t event) {
-    CEventNotice* const to = listener;
-    const bool deleteSelf = !persistent;
-    if (to) to->eventNotice(this, event, 0);
-    if (deleteSelf) delete this;
+CComponentMenu::SItem* CComponentMenu::itemAt(std::int32_t index) const {
+    if (index < 0 || index >= itemCount()) return nullptr;
+    return items[static_cast<std::size_t>(index)].get();
 }
 
-int CMenuBar::titleLeft(std::size_t menu) const {
-    int x = 5;
-    for (std::size_t i = 0; i < menu && i < menus.size(); ++i) x += textWidth(menus[i].caption.c_str()) + kTitleGap;
-    return x;
-}
-
-int CMenuBar::titleRight(std::size_t menu) const { return titleLeft(menu) + textWidth(menus[menu].caption.c_str()); }
-
-int CMenuBar::menuWidth(std::size_t menu) const {
-    int widest = 0;
-    for (const SMenuItem& item : menus[menu].items) widest = std::max(widest, textWidth(item.caption.c_str()));
-    return widest + 20;
-}
-
-void CMenuBar::draw() const {
-    if (!isVisible() || xSize <= 0 || !rowTable[0]) return;
-    fillRect(0, 0, xSize - 1, kBarHeight - 1, kBarColour);
-    for (std::size_t i = 0; i < menus.size(); ++i)
-        drawStringRun(menus[i].caption.c_str(), titleLeft(i), 2,
-                      static_cast<int>(i) == openMenu ? kHiliteText : kTextColour);
-    if (openMenu < 0 || openMenu >= static_cast<int>(menus.size())) return;
-    const SMenu& menu = menus[openMenu];
-    const int left = titleLeft(openMenu), top = kBarHeight;
-    const int right = left + menuWidth(openMenu), bottom = top + static_cast<int>(menu.items.size()) * kRowHeight + 2;
-    drawFramedRect(left, top, right, bottom, kMenuColour, kFrameColour);
-    for (std::size_t i = 0; i < menu.items.size(); ++i) {
-        const SMenuItem& item = menu.items[i];
-        const int y = top + 2 + static_cast<int>(i) * kRowHeight;
-        if (item.checked) fillRect(left + 4, y + 3, left + 8, y + 7, kTextColour);
-        drawStringRun(item.caption.c_str(), left + 14, y, item.enabled ? kTextColour : kGreyText);
+void CComponentMenu::show(bool visible, float time) {
+    setVisible(visible);
+    openTime = time;
+    // A shown menu takes the keys.
+    if (desktop) {
+        if (visible)
+            desktop->setFocus(this);
+        else if (desktop->focus() == this)
+            desktop->setFocus(nullptr);
     }
 }
 
-int CMenuBar::pointerDown(std::int32_t x, std::int32_t y, std::int32_t) {
-    if (!isVisible()) return 0;
-    if (y >= 0 && y < kBarHeight) {
-        for (std::size_t i = 0; i < menus.size(); ++i)
-            if (x >= titleLeft(i) && x < titleRight(i)) {
-                openMenu = openMenu == static_cast<int>(i) ? -1 : static_cast<int>(i);
+void CComponentMenu::measure(int& measuredWidth, int& measuredHeight) const {
+    measuredWidth = 50;
+    measuredHeight = items.empty() ? 15 : 0;
+    for (const auto& item : items) {
+        if (!item->shown) continue;
+        if (item->text) {
+            measuredHeight += kLineHeight;
+            measuredWidth = std::max(measuredWidth, textSpan(item->text.get()) + 18);
+        } else {
+            measuredHeight += kSeparatorHeight;
+        }
+    }
+}
+
+void CComponentMenu::updateClip() { measure(width, height); }
+
+void CComponentMenu::draw() {
+    CComponent::draw();
+    const int ox = absX(), oy = absY();
+    const int left = 1, right = width - 1;
+    int e = 0;
+    for (std::int32_t i = 0; i < itemCount(); ++i) {
+        const SItem& item = *items[static_cast<std::size_t>(i)];
+        if (!item.shown) continue;
+        if (!item.text) {
+            line(ox + left, oy + e + 2, ox + right, oy + e + 2, lineColour);
+            e += kSeparatorHeight;
+            continue;
+        }
+        const bool hot = i == hotIndex;
+        if (hot) fillRect(ox + left, oy + e, ox + right, oy + e + kLineHeight, hiliteColour.index());
+        const SColour& ink = !item.enabled ? greyTextColour : hot ? hiliteTextColour : textColour;
+        drawStringRun(item.text.get(), ox + 11, oy + e, ink.index());
+        const int t = e + kLineHeight / 2, u = t + 1;
+        if (item.checked) {
+            line(ox + 2, oy + t, ox + 3, oy + u, ink);
+            line(ox + 3, oy + u, ox + 7, oy + t - 3, ink);
+        }
+        if (item.submenu) {
+            const int a = width - 4;
+            line(ox + a, oy + t - 1, ox + a, oy + u, ink);
+            line(ox + a, oy + u, ox + width - 3, oy + t, ink);
+            line(ox + width - 3, oy + t, ox + a, oy + t - 1, ink);
+        }
+        e += kLineHeight;
+    }
+}
+
+int CComponentMenu::mouseNotice(SMouseNotice& notice) {
+    if (notice.target != this) {
+        if (notice.kind == kMouseDown && isVisible() && !(notice.target == owner_ && notice.time == openTime))
+            show(false, 0);
+        return 0;
+    }
+    switch (notice.kind) {
+        case kMouseMove:
+        case kMouseEnter: {
+            hotIndex = -1;
+            const int ox = absX(), oy = absY();
+            if (notice.x < ox || notice.x > ox + width || notice.y < oy || notice.y >= oy + height) return 1;
+            int e = oy;
+            for (std::int32_t i = 0; i < itemCount(); ++i) {
+                const SItem& item = *items[static_cast<std::size_t>(i)];
+                if (!item.shown) continue;
+                const int rowHeight = item.text ? kLineHeight : kSeparatorHeight;
+                if (item.text && item.enabled && notice.y >= e && notice.y < e + rowHeight) {
+                    hotIndex = i;
+                    break;
+                }
+                e += rowHeight;
+            }
+            return 1;
+        }
+        case kMouseLeave:
+            hotIndex = -1;
+            return 1;
+        case kMouseDown:
+        case kMouseUp: {
+            const SItem* hot = itemAt(hotIndex);
+            hotIndex = -1;
+            if (hot)
+                chooseItem(hot->id);  // the owner may delete this menu
+            else
+                show(false, 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CComponentMenu::keyNotice(SKeyNotice& notice) {
+    if (!notice.down || notice.target != this || notice.handled) return 0;
+    switch (notice.key) {
+        case kKeySpace:
+        case kKeyEnter:
+            if (const SItem* hot = itemAt(hotIndex)) {
+                hotIndex = -1;
+                chooseItem(hot->id);
                 return 1;
             }
-        openMenu = -1;
-        return 1;
+            return 0;
+        case kKeyEscape:
+            hotIndex = -1;
+            show(false, 0);
+            return 1;
+        case kKeyUp:
+            if (--hotIndex < 0) hotIndex = itemCount() - 1;
+            return 1;
+        case kKeyDown:
+            if (++hotIndex >= itemCount()) hotIndex = 0;
+            return 1;
+        default:
+            return 0;
     }
-    if (openMenu < 0 || openMenu >= static_cast<int>(menus.size())) return 0;
-    const std::size_t menu = static_cast<std::size_t>(openMenu);
-    const int left = titleLeft(menu), right = left + menuWidth(menu);
-    const int row = (y - kBarHeight - 2) / kRowHeight;
-    openMenu = -1;
-    if (x < left || x > right || y < kBarHeight + 2 || row >= static_cast<int>(menus[menu].items.size())) return 0;
-    choose(menu, static_cast<std::size_t>(row));
+}
+
+// ---- menu bar ----
+
+CMenuBar::CMenuBar() {
+    background = SColour{128, 128, 128};
+    anchor = 0x13;
+    layer = kMenuLayer;
+    height = kBarHeight;
+}
+
+CMenuBar::~CMenuBar() { deleteAllMenus(); }
+
+CComponentMenu* CMenuBar::createMenu(std::int32_t menuId, const char* menuTitle) {
+    return new CComponentMenu(menuId, menuTitle, this);
+}
+
+CComponentMenu* CMenuBar::addMenu(std::int32_t menuId, const char* menuTitle) {
+    if (menuCount() >= kMaxMenus) return nullptr;  // the bar has room for 16
+    CComponentMenu* menu = createMenu(menuId, menuTitle);
+    menu->show(false, 0);
+    menus.push_back(menu);
+    return menu;
+}
+
+void CMenuBar::removeMenu(CComponentMenu* menu) {
+    if (!menu) return;
+    if (menu == openMenu) {
+        menu->show(false, 0);
+        openMenu = nullptr;
+        tracking = 0;
+    }
+    menus.erase(std::remove(menus.begin(), menus.end(), menu), menus.end());
+}
+
+void CMenuBar::removeMenuById(std::int32_t menuId) {
+    if (CComponentMenu* menu = findMenu(menuId)) removeMenu(menu);
+}
+
+CComponentMenu* CMenuBar::findMenu(std::int32_t menuId) const {
+    for (CComponentMenu* menu : menus)
+        if (menu->id == static_cast<std::uint32_t>(menuId)) return menu;
+    return nullptr;
+}
+
+void CMenuBar::setItemCallback(std::int32_t menuId, std::int32_t itemId, CComponentMenu::ItemCallback function) {
+    if (CComponentMenu* menu = findMenu(menuId)) menu->setItemCallback(itemId, function);
+}
+
+void CMenuBar::clearMenu(std::int32_t menuId) {
+    if (CComponentMenu* menu = findMenu(menuId)) menu->removeAllItems();
+}
+
+void CMenuBar::deleteAllMenus() {
+    const std::vector<CComponentMenu*> all = std::move(menus);
+    menus.clear();
+    openMenu = nullptr;
+    tracking = 0;
+    for (CComponentMenu* menu : all) {
+        menu->forgetOwner();
+        delete menu;
+    }
+}
+
+void CMenuBar::menuGone(CComponentMenu* menu) {
+    if (menu == openMenu) {
+        openMenu = nullptr;
+        tracking = 0;
+    }
+    menus.erase(std::remove(menus.begin(), menus.end(), menu), menus.end());
+}
+
+CComponentMenu::SItem* CMenuBar::findItem(std::uint32_t itemId) const {
+    for (CComponentMenu* menu : menus)
+        if (CComponentMenu::SItem* item = menu->findItem(static_cast<std::int32_t>(itemId), true)) return item;
+    return nullptr;
+}
+
+void CMenuBar::removeItem(std::int32_t itemId) {
+    for (CComponentMenu* menu : menus)
+        if (menu->findItem(itemId, true)) return menu->removeItem(itemId);
+}
+
+void CMenuBar::chooseItem(std::int32_t itemId) {
+    for (CComponentMenu* menu : menus)
+        if (menu->findItem(itemId, true)) return menu->chooseItem(itemId);
+}
+
+void CMenuBar::setItemChecked(std::int32_t itemId, bool flag) {
+    for (CComponentMenu* menu : menus)
+        if (menu->findItem(itemId, true)) return menu->setItemChecked(itemId, flag);
+}
+
+void CMenuBar::setItemEnabled(std::int32_t itemId, bool flag) {
+    for (CComponentMenu* menu : menus)
+        if (menu->findItem(itemId, true)) return menu->setItemEnabled(itemId, flag);
+}
+
+void CMenuBar::setParent(CContainer* container) {
+    CComponent::setParent(container);
+    if (!container) return;
+    setPosition(0, 0);
+    setSize(container->width, height);
+}
+
+int CMenuBar::titleLeft(int menu) const {
+    int left = kTitleStart;
+    for (int i = 0; i < menu && i < menuCount(); ++i) left += titleWidth(i) + kTitleGap;
+    return left;
+}
+
+int CMenuBar::titleWidth(int menu) const { return textSpan(menus[static_cast<std::size_t>(menu)]->menuTitle()); }
+
+void CMenuBar::draw() {
+    CComponent::draw();
+    const int ox = absX(), oy = absY();
+    const int top = height / 2 - kLineHeight / 2;
+    int left = kTitleStart;
+    for (CComponentMenu* menu : menus) {
+        const int tw = textSpan(menu->menuTitle());
+        const bool open = tracking != 0 && menu == openMenu;
+        if (open) fillRect(ox + left, oy + top, ox + left + tw, oy + top + kLineHeight, hiliteColour.index());
+        drawStringRun(menu->menuTitle(), ox + left, oy + top, (open ? hiliteTextColour : textColour).index());
+        left += tw + kTitleGap;
+    }
+}
+
+int CMenuBar::mouseNotice(SMouseNotice& notice) {
+    if (tracking != 0) {
+        if (notice.kind == kMouseDown) {
+            tracking = 0;
+            return 0;
+        }
+        if (notice.kind == kMouseUp) {
+            if (tracking == 1) {
+                tracking = 2;
+            } else if (tracking == 3) {
+                tracking = 0;
+                if (openMenu) openMenu->show(false, 0);
+            }
+            return 0;
+        }
+        if (notice.kind != kMouseMove || notice.target != this) return 0;
+    } else {
+        if (notice.target != this) return 0;
+        if (notice.kind == kMouseDown) {
+            tracking = 1;
+            pressTime = readTicks();
+            heldTicks = 0;
+        } else if (notice.kind != kMouseMove) {
+            return 0;
+        }
+    }
+    const int at = notice.x - absX();
+    int left = kTitleStart;
+    CComponentMenu* found = nullptr;
+    int foundLeft = 0;
+    for (CComponentMenu* menu : menus) {
+        const int tw = textSpan(menu->menuTitle());
+        if (at >= left && at <= left + tw) {
+            found = menu;
+            foundLeft = left;
+            break;
+        }
+        left += tw + kTitleGap;
+    }
+    if (!found) return 1;
+    if (found == openMenu && found->isVisible()) return 1;
+    if (openMenu && tracking != 0) openMenu->show(false, 0);
+    openMenu = found;
+    found->setPosition((parent_ ? parent_->absX() : 0) + foundLeft, absY() + height);
+    if (tracking != 0) found->show(true, notice.time);
     return 1;
 }
 
-std::uint32_t CZylMenuBar::idFromLine(const char* line) {
-    if (std::strlen(line) >= 4) return makeTag(line);
-    return static_cast<std::uint32_t>(std::strtoul(line, nullptr, 10));
+void CMenuBar::idle() {
+    if (tracking != 0 && (!openMenu || !openMenu->isVisible())) tracking = 0;
+    if (tracking == 1) {
+        const std::uint32_t now = readTicks();
+        const auto step = static_cast<std::int32_t>(now - pressTime);
+        heldTicks += static_cast<std::uint32_t>(step < 0 ? -static_cast<std::int64_t>(step) : step);
+        pressTime = now;
+        if (heldTicks >= kHoldTicks) tracking = 3;
+    }
+}
+
+// ---- streamed menu bar ----
+
+CZylMenuBar::CZylMenuBar(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+    addTo(parent, makeTag("?mbr"));
+    addMenu(static_cast<std::int32_t>(makeTag("?mnu")), "Menu");
+}
+
+CZylMenuBar::CZylMenuBar(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+    addTo(parent, makeTag("?mbr"));
+    readFrom(stream, 1);
+}
+
+int readMenuItemTag(CComponentMenu& menu, const char* tagText, CStream& stream) {
+    const std::uint32_t tag = makeTag(tagText);
+    StringSB id, text;
+    std::int32_t flags = 255;
+    switch (tag) {
+        case makeTag("itm?"):
+            stream.readInt(flags);
+            [[fallthrough]];
+        case makeTag("item"):
+            stream.readString(id);
+            stream.readString(text);
+            menu.addItem(translateText(text.text()), static_cast<std::int32_t>(idFromLine(id.text())), flags);
+            return 1;
+        case makeTag("sepr"):
+            menu.addItem(nullptr, 0, 255);
+            return 1;
+        case makeTag("sepi"):
+            stream.readString(id);
+            menu.addItem(nullptr, static_cast<std::int32_t>(idFromLine(id.text())), 255);
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 int CZylMenuBar::handleTag(const char* tagText, CStream& stream) {
-    const std::uint32_t tag = makeTag(tagText);
-    if (tag == makeTag("menu")) {
+    if (makeTag(tagText) == makeTag("menu")) {
         StringSB id, title;
         stream.readString(id);
         stream.readString(title);
-        addMenu(SMenu{"", {}}, translateText(title.text()));
+        // A seventeenth menu has no room: its items are read into nothing.
+        currentMenu = addMenu(static_cast<std::int32_t>(idFromLine(id.text())), translateText(title.text()));
         return kHandled;
     }
-    if ((tag == makeTag("item") || tag == makeTag("sepr")) && !menus.empty()) {
-        if (tag == makeTag("sepr")) return kHandled;  // separators take no row yet
-        StringSB id, text;
-        stream.readString(id);
-        stream.readString(text);
-        SMenuItem item;
-        item.caption = translateText(text.text());
-        item.keyId = idFromLine(id.text());
-        menus.back().items.push_back(item);
-        return kHandled;
-    }
-    return CStreamableObject::handleTag(tagText, stream);
+    if (currentMenu && readMenuItemTag(*currentMenu, tagText, stream)) return kHandled;
+    return CZylUIObject::handleTag(tagText, stream);
 }

@@ -1,111 +1,153 @@
-// The least menu bar of the toolkit: pulldown menus of items, each item carrying the key ID
-// of its command, with their enabled and checked marks and the bar's visibility. Choosing an
-// item tells the bar's notice listener (event `slct`, the item's key ID). The bar is not
-// drawn yet; the dialogs it opens are the least OK/Cancel question.
+// The toolkit's own menus, drawn inside the program's frame: `CComponentMenu`, a drop-down
+// list of text items (with check marks), separators and submenus that lives on the desktop
+// and is shown and hidden as a whole; `CMenuBar`, a bar of menu titles that opens the menu
+// under a title. A choice runs the item's callback and sends `slct` with the item's id to the
+// menu's owner, which passes it up the tree.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/base/streamable.h"
-#include "core/object/eventhdl.h"
-#include "support/tag.h"
+#include "ui/toolkit/component.h"
+#include "ui/toolkit/uiobject.h"
 
-class CComponent;
+class CMenuBar;
 
-// What controls report to their listener.
-class CEventNotice {
+class CComponentMenu : public CContainer {
 public:
-    virtual ~CEventNotice() = default;
-    virtual int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) = 0;
-};
+    using ItemCallback = void (*)(std::int32_t menuId, std::int32_t itemId);
 
-inline constexpr std::uint32_t kNoticeSelect = makeTag("slct");
-inline constexpr std::uint32_t kNoticeDialogOk = makeTag("dlOK");
-inline constexpr std::uint32_t kNoticeDialogCancel = makeTag("dlCn");
+    struct SItem {
+        SItem() = default;
+        SItem(const SItem&) = delete;
+        SItem& operator=(const SItem&) = delete;
+        ~SItem();
 
-class CComponent : public CEventHandler {
-public:
-    virtual void setVisible(bool visible) { visible_ = visible; }
-    bool isVisible() const { return visible_; }
-    // Raises the component over its siblings; counted until the desktop orders them.
-    virtual void bringToFront() { ++raised; }
+        std::unique_ptr<char[]> text;  // null: a separator
+        std::int32_t id = 0;
+        std::uint8_t checked = 0;
+        std::uint8_t enabled = 1;
+        std::uint8_t shown = 1;
+        std::int32_t flags = 0;
+        CComponentMenu* submenu = nullptr;  // owned
+        ItemCallback callback = nullptr;
+    };
 
-    std::uint32_t id = 0;
-    int raised = 0;
+    // Made on the desktop under the menu id, in front of the windows.
+    CComponentMenu(std::int32_t menuId, const char* menuTitle, CComponent* menuOwner);
+    ~CComponentMenu() override;
+
+    virtual void addItem(const char* itemText, std::int32_t itemId, std::int32_t itemFlags);
+    virtual void removeItem(std::int32_t itemId);
+    virtual void setItemCallback(std::int32_t itemId, ItemCallback function);
+    virtual void removeAllItems();
+    virtual CComponentMenu* getSubmenu(std::int32_t itemId, bool create);
+    virtual void setSubmenu(std::int32_t itemId, CComponentMenu* menu);
+    virtual void chooseItem(std::int32_t itemId);
+    virtual void setItemChecked(std::int32_t itemId, bool flag);
+    virtual void setItemEnabled(std::int32_t itemId, bool flag);
+    // True when the item is found (in submenus only when deep); copies its text when the
+    // buffer is given (cut to the buffer's size).
+    virtual bool getItemText(std::int32_t itemId, bool deep, char* buffer, std::size_t size) const;
+    virtual SItem* itemAt(std::int32_t index) const;
+    virtual void show(bool visible, float time);
+    virtual void measure(int& measuredWidth, int& measuredHeight) const;
+    SItem* findItem(std::int32_t itemId, bool deep) const;
+
+    void draw() override;
+    int mouseNotice(SMouseNotice& notice) override;
+    int keyNotice(SKeyNotice& notice) override;
+    // Resizes to what the items measure.
+    void updateClip();
+
+    const char* menuTitle() const { return title; }
+    CComponent* owner() const { return owner_; }
+    // The owner is going away: no more `slct` notices.
+    void forgetOwner() { owner_ = nullptr; }
+    std::int32_t itemCount() const { return static_cast<std::int32_t>(items.size()); }
+
+    std::int32_t hotIndex = -1;
+    float openTime = 0;
+    SColour lineColour{192, 192, 192};
+    SColour hiliteColour{0, 0, 128};
+    SColour textColour{0, 0, 0};
+    SColour hiliteTextColour{0, 0, 0};
+    SColour greyTextColour{128, 128, 128};
 
 private:
-    bool visible_ = true;
-};
-
-struct SMenuItem {
-    std::string caption;
-    std::uint32_t keyId = 0;
-    bool enabled = true;
-    bool checked = false;
-};
-
-struct SMenu {
-    std::string caption;
-    std::vector<SMenuItem> items;
+    std::vector<std::unique_ptr<SItem>> items;
+    CComponent* owner_;
+    CComponentMenu* holder_ = nullptr;  // the menu whose item owns this one as its submenu
+    char title[64] = {};
 };
 
 class CMenuBar : public CComponent {
 public:
-    // The bar starts with one default menu, as the toolkit's does.
-    CMenuBar() { menus.push_back(SMenu{"File", {}}); }
-    virtual void addMenu(const SMenu& menu, const char* caption);
-    virtual void removeAllMenus() { menus.clear(); }
-    virtual void enableItem(std::uint32_t keyId, bool enable);
-    virtual void checkItem(std::uint32_t keyId, bool check);
-    // The item of the key ID, null when the bar has none.
-    SMenuItem* findItem(std::uint32_t keyId);
-    // Chooses the item of menu `menu`, row `item` as a click on the title and then on the item
-    // does: an enabled item tells the listener; returns whether it did.
-    bool choose(std::size_t menu, std::size_t item);
+    static constexpr int kMaxMenus = 16;
+    static constexpr std::uint32_t kHoldTicks = 5898240;  // 5 s of the clock
 
-    // Drawn into the frame with the built-in font: the titles on a bar across the top, the
-    // open menu under its title with a mark before each checked item.
-    virtual void draw() const;
-    // A click on a title opens its menu (or closes it when open); a click on an enabled item
-    // of the open menu chooses it; any other click closes the menu. 1 when the bar took it.
-    int pointerDown(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+    CMenuBar();
+    ~CMenuBar() override;
 
-    // Geometry: the bar's height, a title's span, the open menu's rectangle and row height.
-    static constexpr int kBarHeight = 15;
-    static constexpr int kRowHeight = 13;
-    int titleLeft(std::size_t menu) const;
-    int titleRight(std::size_t menu) const;
-    int menuWidth(std::size_t menu) const;
+    // Null when the bar holds 16 menus already.
+    virtual CComponentMenu* addMenu(std::int32_t menuId, const char* menuTitle);
+    virtual void removeMenu(CComponentMenu* menu);
+    virtual void removeMenuById(std::int32_t menuId);
+    virtual CComponentMenu* findMenu(std::int32_t menuId) const;
+    virtual void setItemCallback(std::int32_t menuId, std::int32_t itemId, CComponentMenu::ItemCallback function);
+    virtual void clearMenu(std::int32_t menuId);
+    virtual void deleteAllMenus();
+    virtual void removeItem(std::int32_t itemId);
+    virtual void chooseItem(std::int32_t itemId);
+    virtual void setItemChecked(std::int32_t itemId, bool flag);
+    virtual void setItemEnabled(std::int32_t itemId, bool flag);
+    virtual CComponentMenu* createMenu(std::int32_t menuId, const char* menuTitle);
 
-    std::vector<SMenu> menus;
-    CEventNotice* listener = nullptr;
-    int openMenu = -1;  // the menu shown under its title, -1 none
+    // The names the simulator's callers use.
+    void removeAllMenus() { deleteAllMenus(); }
+    void checkItem(std::uint32_t keyId, bool flag) { setItemChecked(static_cast<std::int32_t>(keyId), flag); }
+    void enableItem(std::uint32_t keyId, bool flag) { setItemEnabled(static_cast<std::int32_t>(keyId), flag); }
+    // The item of the id in the bar's menus, submenus included; null when none has it.
+    CComponentMenu::SItem* findItem(std::uint32_t itemId) const;
+
+    void setParent(CContainer* container) override;
+    void draw() override;
+    int mouseNotice(SMouseNotice& notice) override;
+    void idle() override;
+
+    // A title's span, for callers and tests.
+    int titleLeft(int menu) const;
+    int titleWidth(int menu) const;
+    int menuCount() const { return static_cast<int>(menus.size()); }
+    CComponentMenu* menuAt(int menu) const { return menus[static_cast<std::size_t>(menu)]; }
+    // Called by a menu of the bar that is deleted elsewhere.
+    void menuGone(CComponentMenu* menu);
+
+    CComponentMenu* openMenu = nullptr;
+    std::int32_t tracking = 0;  // 0 idle, 1 pressed on a title, 2 opened by a click, 3 held 5 s
+    std::uint32_t pressTime = 0;
+    std::uint32_t heldTicks = 0;
+    SColour textColour{0, 0, 0};
+    SColour hiliteTextColour{255, 255, 255};
+    SColour hiliteColour{0, 0, 0};
+
+protected:
+    std::vector<CComponentMenu*> menus;
 };
 
-// The menu bar of window templates: 'menu' (id line, title line) adds a menu, and 'item' (id
-// line, text line) and 'sepr' fill the last one. An id line of four or more characters gives the
-// tag of its first four, a shorter one a decimal number.
-class CZylMenuBar : public CMenuBar, public CStreamableObject {
+// The menu bar of window templates: 'menu' (id line, title line) adds a menu and makes it the
+// current one; 'item', 'itm?', 'sepr' and 'sepi' fill it.
+class CZylMenuBar : public CMenuBar, public CZylUIObject {
 public:
+    // On the container (the desktop when null) with one menu '?mnu' titled "Menu".
+    explicit CZylMenuBar(CContainer* parent);
+    CZylMenuBar(CStream& stream, CContainer* parent);
+    std::uint32_t typeTag() const override { return makeTag("mbar"); }
     int handleTag(const char* tagText, CStream& stream) override;
-    static std::uint32_t idFromLine(const char* line);
+
+    CComponentMenu* currentMenu = nullptr;
 };
 
-// The least yes/no question: its buttons tell the listener and close it; a question that is
-// not persistent deletes itself when it closes.
-class COKCancel : public CComponent {
-public:
-    COKCancel(const char* text, CEventNotice* listener) : text(text ? text : ""), listener(listener) { ++openCount; }
-    ~COKCancel() override { --openCount; }
-    void ok() { close(kNoticeDialogOk); }
-    void cancel() { close(kNoticeDialogCancel); }
-
-    std::string text;
-    CEventNotice* listener;
-    bool persistent = false;
-    static int openCount;  // questions open now
-
-private:
-    void close(std::uint32_t event);
-};
+// The item tags shared by the menus read from templates: 1 when the tag was one of them.
+int readMenuItemTag(CComponentMenu& menu, const char* tagText, CStream& stream);

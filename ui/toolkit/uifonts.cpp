@@ -2,7 +2,6 @@
 
 #include "ui/toolkit/winfont.h"
 
-void initDesktopInput() {}
 COSFont* uiFont = nullptr;
 
 void loadUIFonts() {

@@ -1,6 +1,5 @@
-// The UI's start-up and shut-down steps: the desktop's input (its message hook and the
-// selection cursor) and the UI font set. The desktop and the bitmap fonts have not joined
-// yet, so these hold no objects.
+// The UI's start-up and shut-down steps: the desktop's input (the desktop, its message hook and
+// the selection cursor) and the UI font set.
 #pragma once
 
 class COSFont;
@@ -9,6 +8,8 @@ class COSFont;
 // has no such face.
 extern COSFont* uiFont;
 
+// Makes the desktop when there is none, installs its window-message hook once and loads the
+// selection cursor.
 void initDesktopInput();
 void loadUIFonts();
 void unloadUIFonts();

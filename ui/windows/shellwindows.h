@@ -1,23 +1,26 @@
-// The windows the shell opens between flights: the intro dialog and the graphics options.
-// Until the desktop draws windows they have no face: each answers at its first idle step as
-// a user would who takes the default (the intro chooses the default flight, the graphics
-// options are confirmed). Tests derive answers of their own.
+// The windows the shell opens between flights: the intro dialog and the graphics options, each
+// laid out by its template. A button of either ends it with the button's id as the answer.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-class CUIIntroDialog {
+#include "ui/toolkit/uiobject.h"
+
+// "introd.win": the video mode ('resb'), the renderer ('rend'), the video card ('card'), the
+// AGP switch ('agps') and the load button ('load'); the id of the button the user presses
+// becomes the choice.
+class CUIIntroDialog : public CZylWindow {
 public:
-    CUIIntroDialog() = default;
-    CUIIntroDialog(const CUIIntroDialog&) = delete;
-    CUIIntroDialog& operator=(const CUIIntroDialog&) = delete;
-    virtual ~CUIIntroDialog() = default;
+    CUIIntroDialog();
 
     // One idle step of the dialog; the choice stays 0 until the user acts.
-    virtual void idle();
+    void idle() override;
+    void notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // The selected situation's file name, empty when no row is selected; always terminated
     // and cut to the buffer.
     virtual void selectedPath(char* path, std::size_t size) const;
+    // Sets the load button by whether a row is selected or a situation is loaded.
+    void updateLoadButton();
 
     std::uint32_t choice = 0;
 };
@@ -26,14 +29,13 @@ public:
 // choice has been applied.
 extern int graphicsAccepted;
 
-class CUIGraphics {
+// "Graphics.win": the video mode and renderer; OK ('butn') and quit ('quit').
+class CUIGraphics : public CZylWindow {
 public:
-    CUIGraphics() = default;
-    CUIGraphics(const CUIGraphics&) = delete;
-    CUIGraphics& operator=(const CUIGraphics&) = delete;
-    virtual ~CUIGraphics() = default;
+    CUIGraphics();
 
-    virtual void idle();
+    void idle() override;
+    void notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // The user's buttons.
     void ok();
     void quit();

@@ -1,0 +1,60 @@
+#include "core/models/material.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "support/charstream.h"
+#include "support/gtfo.h"
+
+namespace {
+void copyName(char (&to)[64], const char* from, std::size_t length) {
+    if (length > 63) length = 63;
+    std::memcpy(to, from, length);
+    to[length] = 0;
+}
+}  // namespace
+
+void SMaterial::load(CInStream& in) {
+    char line[512];
+    if (readLine(in, line, sizeof line) < 0) {
+        GTFO("SMaterial::load - corrupt");
+        return;
+    }
+    int version = 0;
+    if (line[0] == 'v') {
+        if (std::sscanf(line, "v%d", &version) != 1 || version < 1) {
+            GTFO("SMaterial::load - corrupt");
+            return;
+        }
+        if (version > 1) {
+            GTFO("SMaterial::load - version %d, I can only handle up to version %d", version, 1);
+            return;
+        }
+        if (readLine(in, line, sizeof line) < 0) {
+            GTFO("SMaterial::load - corrupt");
+            return;
+        }
+    }
+    int used = 0;
+    if (std::sscanf(line, "%f,%f,%f,%d,%d, %n", &diffuse, &specular, &power, &transparent, &environmentMapped, &used) !=
+            5 ||
+        used == 0 || line[used] == 0) {
+        GTFO("SMaterial::load - corrupt");
+        return;
+    }
+    texture = STextureRef{};
+    copyName(texture.name, line + used, std::strlen(line + used));
+    bumpTexture = STextureRef{};
+    if (version == 1) {
+        if (readLine(in, line, sizeof line) < 0 || line[0] != '"') {
+            GTFO("SMaterial::load - corrupt");
+            return;
+        }
+        const char* end = std::strchr(line + 1, '"');
+        if (!end) {
+            GTFO("SMaterial::load - corrupt");
+            return;
+        }
+        copyName(bumpTexture.name, line + 1, static_cast<std::size_t>(end - line - 1));
+    }
+}

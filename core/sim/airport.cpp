@@ -1,0 +1,436 @@
+#include "core/sim/airport.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/navdb/database.h"
+#include "core/sim/navdatamanager.h"
+#include "core/sim/situation.h"
+#include "core/terrain/globe.h"
+#include "core/weather/objweather.h"
+#include "core/weather/weather.h"
+#include "support/gtfo.h"
+
+std::int32_t CAirport::liveCount = 0;
+
+namespace {
+
+constexpr double kDegToRad = M_PI / 180.0;
+
+constexpr const char* kRegions[] = {"AAL", "ACE", "AEA", "AGL", "AIN", "ANE", "ANM", "ASO", "ASW", "AWP"};
+
+// A text field of a record, NUL-terminated within its width.
+StringSB recordField(const unsigned char* record, int offset, int length) {
+    char text[64];
+    recordText(record, offset, length, text);
+    return StringSB(text);
+}
+
+void putRecordDouble(unsigned char* record, int offset, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) record[offset + i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+bool hasHardSurface(const CRunway* runway) { return (runway->surfaceType & 3) != 0; }
+
+}  // namespace
+
+CStreamableObject* newAirport() {
+    auto* airport = new (std::nothrow) CAirport;
+    if (!airport) GTFO_AT("core\\airport", __LINE__, "No memory for CAirport");
+    return airport;
+}
+
+void CAirport::init() {
+    ++liveCount;
+    reset();
+}
+
+CAirport::CAirport() {
+    init();
+    Prepare();
+    setDetailLevel(0);
+}
+
+CAirport::CAirport(const unsigned char* record) {
+    init();
+    decodeRecord(record);
+    loadRunways(nullptr);
+    loadComms();
+    setDetailLevel(0);
+    Prepare();
+}
+
+CAirport::CAirport(const char* keyText, bool byKey, StringList* runwayIds) {
+    init();
+    const int length = static_cast<int>(std::strlen(keyText));
+    CDatabase database("airport", byKey ? "airport" : "aprtfaa", 0, 0, nullptr, 0);
+    SDBSearchResult found = database.search(keyText, length, 0);
+    if (found.count == 0 && !byKey) {
+        database.openIndex("aprticao");
+        found = database.search(keyText, length, 0);
+    }
+    if (found.count == 0) return;
+    SAirportRecordArray records(database, found);
+    if (records.count() == 0) return;
+    decodeRecord(records.at(0));
+    loadRunways(runwayIds);
+    loadComms();
+    Prepare();
+    setDetailLevel(0);
+}
+
+CAirport::~CAirport() {
+    --liveCount;
+    while (CRunway* runway = runways.removeAt(1)) delete runway;
+    while (CComm* comm = comms.removeAt(1)) comm->release();
+    if (weather) {
+        if (::weather) ::weather->dropObjectWeather(weather);
+        delete weather;
+    }
+}
+
+CAirport* CAirport::retain() {
+    ++refCount;
+    return this;
+}
+
+void CAirport::release() {
+    if (--refCount <= 0) delete this;
+}
+
+void CAirport::reset() {
+    setGestalt(gestalt::visible);
+    setType("airp");
+    country = "USA";
+    airportType = ownership = usage = region = 0;
+    magneticVariation = 0.0;
+    magneticEpochYear = 0;
+    trafficPatternAltitude = 0.0;
+    facilityFlags = 0;
+    fuelTypes = frameRepair = engineRepair = bottledOxygen = bulkOxygen = 0;
+    beaconLensColor = basedAircraftTypes = 0;
+    annualCommercialOps = annualGeneralAviationOps = annualMilitaryOps = 0;
+    attendanceSchedule = lightingSchedule = 0;
+    for (float& u : unicom) u = 0.0f;
+    ctaf = 0.0f;
+    iconCategory = 0;
+    iconFlag = 0;
+    pilotLightTimer = pilotLightLevel = 0;
+    arrowCount = 0;
+    bestRunway = longestRunway = nullptr;
+    weather = nullptr;
+}
+
+void CAirport::decodeRecord(const unsigned char* record) {
+    key = recordField(record, 4, 10);
+    facilityId = recordField(record, 14, 4);
+    icaoId = recordField(record, 18, 5);
+    name = recordField(record, 23, 40);
+    country = recordField(record, 63, 3);
+    state = recordField(record, 66, 3);
+    county = recordField(record, 69, 20);
+    airportType = recordInt(record, 89);
+    ownership = recordInt(record, 113);
+    usage = recordInt(record, 117);
+
+    const std::int32_t feet = recordInt(record, 109);
+    setPosition(makePosition(recordDouble(record, 93), recordDouble(record, 101), feet));
+    elevation = databaseElevation = feet;
+
+    trafficPatternAltitude = recordInt(record, 174);
+    notamFacilityId = recordField(record, 126, 20);
+    fssId = recordField(record, 146, 20);
+
+    for (int bit = 0; bit < 8; ++bit) {
+        if (record[178 + bit] == 'Y')
+            facilityFlags |= 1u << bit;
+        else
+            facilityFlags &= ~(1u << bit);
+    }
+
+    std::int32_t* const integers[] = {&fuelTypes,          &frameRepair,         &engineRepair,
+                                      &bottledOxygen,      &bulkOxygen,          &beaconLensColor,
+                                      &basedAircraftTypes, &annualCommercialOps, &annualGeneralAviationOps,
+                                      &annualMilitaryOps,  &attendanceSchedule};
+    for (int i = 0; i < 11; ++i) *integers[i] = recordInt(record, 186 + 4 * i);
+    lightingSchedule = recordInt(record, 238);
+    iconCategory = static_cast<std::int8_t>(record[251]);
+    iconFlag = record[258] != 0 ? 1u : 0u;
+
+    auto span = [&](CTimeOfDaySpan& target, int offset) {
+        CQelTime start, end;
+        start.setSeconds(recordInt(record, offset));
+        end.setSeconds(recordInt(record, offset + 4));
+        target.set(start, end);
+    };
+    span(attendanceHours, 230);
+    span(lightingHours, 242);
+
+    const StringSB code = recordField(record, 121, 5);
+    for (int i = 0; i < 10; ++i)
+        if (std::strcmp(code.text(), kRegions[i]) == 0) region = i + 1;
+}
+
+void CAirport::chooseRunways(CRunway* runway) {
+    if (!longestRunway || runway->length > longestRunway->length) longestRunway = runway;
+    if (!bestRunway || (!bestRunway->hasILS() && runway->hasILS()) ||
+        (!hasHardSurface(bestRunway) && hasHardSurface(runway)) || runway->length > bestRunway->length)
+        bestRunway = runway;
+}
+
+void CAirport::loadRunways(StringList* runwayIds) {
+    while (CRunway* runway = runways.removeAt(1)) delete runway;
+    bestRunway = longestRunway = nullptr;
+
+    CDatabase database("runway", 0, 0, nullptr, 0);
+    const SDBSearchResult found = database.search(key.text(), key.length(), 0);
+    SRunwayRecordArray records(database, found);
+    unsigned char record[CRunway::kRecordSize];
+    for (std::int32_t i = 0; i < records.count(); ++i) {
+        std::memcpy(record, records.at(i), sizeof record);
+        if (recordDouble(record, 63) == 0.0 || recordDouble(record, 71) == 0.0 || recordDouble(record, 159) == 0.0 ||
+            recordDouble(record, 167) == 0.0) {
+            const double half = recordInt(record, 24) / 2;
+            SPosition baseEnd, recipEnd;
+            // The ends' true headings (83 and 179); 91 and 187 hold the magnetic ones.
+            baseEnd.setFromCourseDistance(position_, half, recordDouble(record, 179) * kDegToRad);
+            recipEnd.setFromCourseDistance(position_, half, recordDouble(record, 83) * kDegToRad);
+            putRecordDouble(record, 63, baseEnd.latitude);
+            putRecordDouble(record, 71, baseEnd.longitude.value);
+            putRecordDouble(record, 159, recipEnd.latitude);
+            putRecordDouble(record, 167, recipEnd.longitude.value);
+        }
+        auto* runway = new CRunway(this, record);
+        addRunway(runway);
+        if (runwayIds) runwayIds->append(new StringSB(recordField(record, 4, 10)));
+        chooseRunways(runway);
+    }
+}
+
+void CAirport::loadComms() {
+    while (CComm* comm = comms.removeAt(1)) comm->release();
+    if (gDBCache && gDBCache->collectAirportComms(key, comms) > 0) return;
+
+    CDatabase database("comm", 0, 0, nullptr, 0);
+    const SDBSearchResult found = database.search(key.text(), key.length(), 0);
+    SCommRecordArray records(database, found);
+    CCommFilter byName;
+    for (std::int32_t i = 0; i < records.count(); ++i) {
+        const unsigned char* record = records.at(i);
+        bool any = false;
+        for (int f = 0; f < 5; ++f) any = any || recordDouble(record, 48 + 8 * f) != 0.0;
+        if (any) comms.insertSorted(new CComm(record), &byName);
+    }
+}
+
+void CAirport::addRunway(CRunway* runway) { runways.append(runway); }
+
+bool CAirport::getCommByType(std::uint32_t mask, CComm& out) const {
+    CCommIter walker(const_cast<CCommList*>(&comms));
+    while (CComm* comm = walker.getItem(true)) {
+        if (comm->flags & mask) {
+            out.assign(*comm);
+            out.flags = mask;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAirport::addArrow(const SPosition& from, const SPosition& to) {
+    if (arrowCount >= kMaxArrows) return;
+    arrows[arrowCount].from = from;
+    arrows[arrowCount].to = to;
+    ++arrowCount;
+}
+
+void CAirport::getBounds(SPosition& sw, SPosition& se, SPosition& nw, SPosition& ne, std::int32_t& elevationOut) const {
+    sw = southWest;
+    se = southEast;
+    nw = northWest;
+    ne = northEast;
+    elevationOut = elevation;
+}
+
+void CAirport::extendBounds(const SPosition& a, const SPosition& b) {
+    for (const SPosition* p : {&a, &b}) {
+        if (p->latitude < southWest.latitude) southWest.latitude = p->latitude;
+        if (p->latitude > northEast.latitude) northEast.latitude = p->latitude;
+        if (wrapLongitude(p->longitude.value - southWest.longitude.value) < 0) southWest.longitude = p->longitude.value;
+        if (wrapLongitude(p->longitude.value - northEast.longitude.value) > 0) northEast.longitude = p->longitude.value;
+    }
+    southEast.latitude = southWest.latitude;
+    southEast.longitude = northEast.longitude.value;
+    northWest.latitude = northEast.latitude;
+    northWest.longitude = southWest.longitude.value;
+}
+
+bool CAirport::contains(const SPosition& p) const {
+    return southWest.latitude < p.latitude && p.latitude < northEast.latitude &&
+           wrapLongitude(southWest.longitude.value - p.longitude.value) < 0 &&
+           wrapLongitude(p.longitude.value - northEast.longitude.value) < 0;
+}
+
+bool CAirport::hasRunwayWithEnds() const {
+    for (std::uint32_t i = 1; i <= runways.count(); ++i)
+        if (runways.at(i)->hasEndPositions()) return true;
+    return false;
+}
+
+CAirport* CAirport::assign(const CAirport& other) {
+    if (&other == this) return this;
+    copyFrom(other);
+    southWest = other.southWest;
+    southEast = other.southEast;
+    northEast = other.northEast;
+    northWest = other.northWest;
+    for (int i = 0; i < other.arrowCount; ++i) arrows[i] = other.arrows[i];
+    arrowCount = other.arrowCount;
+
+    // The chosen runways become the copies of the other's chosen ones: the ones they named
+    // are deleted here.
+    while (CRunway* runway = runways.removeAt(1)) delete runway;
+    bestRunway = longestRunway = nullptr;
+    for (std::uint32_t i = 1; i <= other.runways.count(); ++i) {
+        const CRunway* original = other.runways.at(i);
+        CRunway* copy = original->clone();
+        if (!copy) continue;
+        copy->setAirport(this);
+        addRunway(copy);
+        if (original == other.bestRunway) bestRunway = copy;
+        if (original == other.longestRunway) longestRunway = copy;
+    }
+    while (CComm* comm = comms.removeAt(1)) comm->release();
+    for (std::uint32_t i = 1; i <= other.comms.count(); ++i) comms.append(other.comms.at(i)->retain());
+
+    key = other.key;
+    facilityId = other.facilityId;
+    icaoId = other.icaoId;
+    state = other.state;
+    county = other.county;
+    city = other.city;
+    country = other.country;
+    name = other.name;
+    sectionalName = other.sectionalName;
+    fssId = other.fssId;
+    notamFacilityId = other.notamFacilityId;
+    copyPosition(position_, other.position_);
+    elevation = other.elevation;
+    databaseElevation = other.databaseElevation;
+    airportType = other.airportType;
+    ownership = other.ownership;
+    usage = other.usage;
+    region = other.region;
+    magneticVariation = other.magneticVariation;
+    magneticEpochYear = other.magneticEpochYear;
+    trafficPatternAltitude = other.trafficPatternAltitude;
+    facilityFlags = other.facilityFlags;
+    fuelTypes = other.fuelTypes;
+    frameRepair = other.frameRepair;
+    engineRepair = other.engineRepair;
+    bottledOxygen = other.bottledOxygen;
+    bulkOxygen = other.bulkOxygen;
+    beaconLensColor = other.beaconLensColor;
+    basedAircraftTypes = other.basedAircraftTypes;
+    iconCategory = other.iconCategory;
+    iconFlag = other.iconFlag;
+    pilotLightTimer = other.pilotLightTimer;
+    pilotLightLevel = other.pilotLightLevel;
+    for (int i = 0; i < 6; ++i) unicom[i] = other.unicom[i];
+    ctaf = other.ctaf;
+    attendanceSchedule = other.attendanceSchedule;
+    attendanceHours.assign(other.attendanceHours);
+    lightingSchedule = other.lightingSchedule;
+    lightingHours.assign(other.lightingHours);
+    annualCommercialOps = other.annualCommercialOps;
+    annualGeneralAviationOps = other.annualGeneralAviationOps;
+    annualMilitaryOps = other.annualMilitaryOps;
+    return this;
+}
+
+// ---- the world object ----
+
+void CAirport::setElevation(std::int32_t feet) {
+    const double altitude = feet;
+    position_.altitude = altitude;
+    southWest.altitude = southEast.altitude = northEast.altitude = northWest.altitude = altitude;
+    elevation = feet;
+    for (std::uint32_t i = 1; i <= runways.count(); ++i) runways.at(i)->setElevation(feet);
+}
+
+void CAirport::followGround() {
+    elevation = static_cast<std::int32_t>(globeGroundAltitude(position_));
+    setElevation(elevation);
+}
+
+void CAirport::Prepare() {
+    southWest = southEast = northEast = northWest = position_;
+    for (std::uint32_t i = 1; i <= runways.count(); ++i) {
+        SPosition low = southWest, high = northEast;
+        runways.at(i)->getExtent(low, high);
+        extendBounds(low, high);
+    }
+    followGround();
+    arrowCount = 0;
+    const std::uint32_t count = runways.count();
+    for (std::uint32_t i = 1; i < count; ++i)
+        for (std::uint32_t j = i + 1; j <= count; ++j)
+            if (runways.at(i)->length > runways.at(j)->length) {
+                CRunway* a = runways.at(i);
+                runways.array()->setAt(i, runways.at(j));
+                runways.array()->setAt(j, a);
+            }
+    if (!weather && ::weather) weather = ::weather->createObjectWeather(position_);
+    if (lightingSchedule & 8) setGestalt(gestalt::simulated);
+    updateRunwayLights();
+}
+
+void CAirport::simulate() {
+    if (pilotLightTimer > 0 && situation) {
+        pilotLightTimer -= static_cast<std::int32_t>(situation->getFrameSeconds() * 65536.0f);
+        if (pilotLightTimer < 0) pilotLightTimer = 0;
+    }
+}
+
+bool CAirport::isAttended() const {
+    if (attendanceSchedule == 0 || !situation) return false;
+    const CQelTime& now = situation->situationTime;
+    const std::uint32_t schedule = static_cast<std::uint32_t>(attendanceSchedule);
+    const std::uint32_t monthBit = 1u << (now.month + 2);
+    const std::uint32_t dayBit = 1u << (16 + now.dayOfWeek());
+    if (!(schedule & monthBit) || !(schedule & dayBit)) return false;
+    if (schedule & (1u << 28)) return true;
+    return (schedule & (1u << 29)) && attendanceHours.contains(now);
+}
+
+bool CAirport::weatherCallsForLights() const {
+    // The local weather's status (visibility, layers, rain) is not kept yet: nothing calls
+    // for lights by day.
+    return false;
+}
+
+bool CAirport::lightsOn() const {
+    if (lightingSchedule & 2) return true;
+    if ((lightingSchedule & 4) && isAttended()) return true;
+    if (lightingSchedule & 8) return pilotLightTimer > 0;
+    const std::int32_t phase = situation ? situation->getDayPhase() : 1;
+    return phase == 1 ? weatherCallsForLights() : true;
+}
+
+bool CAirport::updateRunwayLights() {
+    const bool lit = lightsOn();
+    for (std::uint32_t i = 1; i <= runways.count(); ++i) runways.at(i)->lightsOn = lit ? 1 : 0;
+    return lit;
+}
+
+void CAirport::activatePilotLighting(std::int32_t minutes, std::int32_t level) {
+    pilotLightLevel = level;
+    pilotLightTimer = minutes * 60 * 65536;
+}
+
+std::int32_t CAirport::pilotControlledLightLevel() const {
+    return (lightingSchedule & 8) && pilotLightTimer != 0 ? pilotLightLevel : 0;
+}

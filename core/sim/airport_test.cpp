@@ -1,0 +1,304 @@
+#include "core/sim/airport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/base/testing/streamtext.h"
+#include "core/input/testing/input_testing.h"
+#include "core/navdb/testing/navdb_fixture.h"
+#include "core/object/registry.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "support/testing/fatal_testing.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+constexpr double kLat = 47.0 * 3600, kLon = 8.0 * 3600;
+
+DBRecord airportRecord(const std::string& key, const std::string& flags = "NNNNNNNN", const std::string& region = "") {
+    const SDBSchema& s = airportSchema();
+    DBRecord r = NavDBTest::airport(key, "USA", kLat, kLon);
+    setRecordText(s, r, "afaa", key.substr(0, 4));
+    setRecordText(s, r, "aica", "K" + key.substr(0, 3));
+    setRecordText(s, r, "anam", key + " FIELD");
+    setRecordText(s, r, "areg", region);
+    setRecordInt(s, r, "aelv", 1480);
+    const char* tags[8] = {"fssf", "notd", "atcf", "circ", "lfee", "mcju", "mill", "cust"};
+    for (int i = 0; i < 8; ++i) setRecordText(s, r, tags[i], flags.substr(static_cast<std::size_t>(i), 1));
+    return r;
+}
+
+// A runway of the airport; with ends 0 the loader places them from the airport.
+DBRecord runwayRecord(const std::string& airport, const std::string& ends, int length, int surface,
+                      bool placed = true) {
+    const SDBSchema& s = runwaySchema();
+    DBRecord r = newRecord(s);
+    setRecordText(s, r, "rkey", airport + ends);
+    setRecordText(s, r, "rapt", airport);
+    setRecordInt(s, r, "rlen", length);
+    setRecordInt(s, r, "rwid", 100);
+    setRecordInt(s, r, "rsfc", surface);
+    setRecordText(s, r, "beid", ends.substr(0, 2));
+    setRecordText(s, r, "reid", ends.substr(2, 2));
+    setRecordDouble(s, r, "bthd", 60.0);
+    setRecordDouble(s, r, "rthd", 240.0);
+    setRecordDouble(s, r, "bmhd", 58.0);  // the magnetic headings do not place the ends
+    setRecordDouble(s, r, "rmhd", 238.0);
+    if (placed) {
+        const SPosition a = makePosition(kLat, kLon, 0);
+        SPosition b;
+        b.setFromCourseDistance(a, length, 60.0 * M_PI / 180.0);
+        setRecordDouble(s, r, "blat", a.latitude);
+        setRecordDouble(s, r, "blon", a.longitude.value);
+        setRecordDouble(s, r, "rlat", b.latitude);
+        setRecordDouble(s, r, "rlon", b.longitude.value);
+    }
+    return r;
+}
+
+DBRecord commRecord(const std::string& airport, const std::string& name, std::int32_t type,
+                    std::vector<double> frequencies) {
+    const SDBSchema& s = commSchema();
+    DBRecord r = newRecord(s);
+    setRecordText(s, r, "ckey", airport + name.substr(0, 3));
+    setRecordText(s, r, "capt", airport);
+    setRecordText(s, r, "cnam", name);
+    setRecordInt(s, r, "ctyp", type);
+    const char* tags[5] = {"cfq1", "cfq2", "cfq3", "cfq4", "cfq5"};
+    for (std::size_t i = 0; i < frequencies.size(); ++i) setRecordDouble(s, r, tags[i], frequencies[i]);
+    setRecordDouble(s, r, "clat", kLat);
+    setRecordDouble(s, r, "clon", kLon);
+    return r;
+}
+
+using AirportTest = NavDBTest;
+
+TEST(AirportRecord, FacilityFlagsAndRegionsDecode) {
+    struct Case {
+        const char* flags;
+        const char* region;
+        std::uint32_t expectedFlags;
+        std::int32_t expectedRegion;
+    } cases[] = {
+        {"YNYNYNYN", "ANM", 0x55, 7},
+        {"NYNYNYNY", "AAL", 0xAA, 1},
+        {"YYYYYYYY", "AWP", 0xFF, 10},
+        {"yNNNNNNN", "XYZ", 0x00, 0},  // only a capital Y sets a flag; an unknown code leaves 0
+    };
+    for (const Case& c : cases) {
+        const DBRecord r = airportRecord("XZVA", c.flags, c.region);
+        CAirport airport;
+        airport.decodeRecord(r.data());
+        EXPECT_EQ(airport.facilityFlags, c.expectedFlags) << c.flags;
+        EXPECT_EQ(airport.region, c.expectedRegion) << c.region;
+        EXPECT_STREQ(airport.key.text(), "XZVA");
+        EXPECT_EQ(airport.databaseElevation, 1480);
+    }
+}
+
+TEST_F(AirportTest, HardRunwayIsBestWhileTheFirstOfEqualLengthStaysLongest) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    writeDb(runwaySchema(), {runwayRecord("XZVA", "0624", 5000, 0), runwayRecord("XZVA", "1533", 5000, 2)});
+    StringList ids(false);
+    CAirport airport("XZVA", true, &ids);
+    ASSERT_EQ(airport.getRunwayCount(), 2);
+    ASSERT_NE(airport.bestRunway, nullptr);
+    ASSERT_NE(airport.longestRunway, nullptr);
+    EXPECT_EQ(airport.bestRunway->surfaceType, 2);
+    EXPECT_EQ(airport.longestRunway->surfaceType, 0);
+    ASSERT_EQ(ids.count(), 2u);
+    EXPECT_STREQ(ids.at(1)->text(), "XZVA0624");
+    while (StringSB* id = ids.removeAt(1)) delete id;
+}
+
+TEST_F(AirportTest, RunwayWithoutEndsIsPlacedAroundTheAirport) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    writeDb(runwaySchema(), {runwayRecord("XZVA", "0624", 6000, 2, false)});
+    CAirport airport("XZVA", true, nullptr);
+    ASSERT_EQ(airport.getRunwayCount(), 1);
+    const CRunway* runway = airport.runways.at(1);
+    const SPosition centre = makePosition(kLat, kLon, 0);
+    EXPECT_NEAR(greatCircleDistance(centre, runway->base.pos), 3000.0, 1.0);
+    EXPECT_NEAR(greatCircleDistance(centre, runway->recip.pos), 3000.0, 1.0);
+    // The base end lies on the reciprocal heading (south-west of the centre).
+    EXPECT_LT(runway->base.pos.latitude, kLat);
+    EXPECT_GT(runway->recip.pos.latitude, kLat);
+    EXPECT_TRUE(airport.hasRunwayWithEnds());
+    // The rectangle holds the runway; a point on its edge is outside.
+    EXPECT_TRUE(airport.contains(centre));
+    SPosition edge = centre;
+    edge.latitude = airport.northEast.latitude;
+    EXPECT_FALSE(airport.contains(edge));
+}
+
+TEST_F(AirportTest, CommsWithoutFrequenciesAreSkippedAndTheRestSortedByName) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    writeDb(commSchema(), {commRecord("XZVA", "TOWER", 1, {118.3}), commRecord("XZVA", "DEAD", 4, {0, 0, 0, 0, 0}),
+                           commRecord("XZVA", "APPROACH", 8, {124.35}), commRecord("XZVA", "GROUND", 4, {121.9})});
+    CAirport airport("XZVA", true, nullptr);
+    ASSERT_EQ(airport.comms.count(), 3u);
+    EXPECT_STREQ(airport.comms.at(1)->name.text(), "APPROACH");
+    EXPECT_STREQ(airport.comms.at(2)->name.text(), "GROUND");
+    EXPECT_STREQ(airport.comms.at(3)->name.text(), "TOWER");
+
+    // The third record (in list order) is the only tower: copied with the asked flags.
+    CComm out;
+    ASSERT_TRUE(airport.getCommByType(1, out));
+    EXPECT_STREQ(out.name.text(), "TOWER");
+    EXPECT_EQ(out.flags, 1u);
+    CComm untouched;
+    untouched.flags = 77;
+    EXPECT_FALSE(airport.getCommByType(0x400, untouched));
+    EXPECT_EQ(untouched.flags, 77u);
+}
+
+TEST_F(AirportTest, GetCommByTypeCopiesTheThirdRecordWithTheMask) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    writeDb(commSchema(), {commRecord("XZVA", "A TOWER", 1, {118.3}), commRecord("XZVA", "B GROUND", 4, {121.9}),
+                           commRecord("XZVA", "C APPROACH", 8 | 16, {124.35})});
+    CAirport airport("XZVA", true, nullptr);
+    CComm out;
+    ASSERT_TRUE(airport.getCommByType(8, out));
+    EXPECT_STREQ(out.name.text(), "C APPROACH");
+    EXPECT_EQ(out.flags, 8u);
+    EXPECT_EQ(airport.comms.at(3)->flags, 8u | 16u);  // the airport's record keeps its own
+}
+
+TEST_F(AirportTest, KeyWithoutMatchLeavesAResetAirport) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    struct Case {
+        const char* text;
+        bool byKey;
+        const char* expectedKey;
+    } cases[] = {{"NONE", true, ""}, {"NONE", false, ""}, {"XZVA", false, "XZVA"}, {"KXZV", false, "XZVA"}};
+    for (const Case& c : cases) {
+        CAirport airport(c.text, c.byKey, nullptr);
+        EXPECT_STREQ(airport.key.text(), c.expectedKey) << c.text;
+        EXPECT_STREQ(airport.country.text(), "USA");
+        EXPECT_EQ(airport.getRunwayCount(), 0);
+    }
+}
+
+TEST_F(AirportTest, AssignChoosesItsRunwaysAgainAmongTheCopies) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    writeDb(runwaySchema(), {runwayRecord("XZVA", "0624", 5000, 0), runwayRecord("XZVA", "1533", 4000, 2)});
+    writeDb(commSchema(), {commRecord("XZVA", "TOWER", 1, {118.3})});
+    CAirport source("XZVA", true, nullptr);
+    CAirport copy("XZVA", true, nullptr);  // its own runways go in the assignment
+    copy.assign(source);
+    ASSERT_EQ(copy.getRunwayCount(), 2);
+    auto owned = [&](const CRunway* r) {
+        for (std::uint32_t i = 1; i <= copy.runways.count(); ++i)
+            if (copy.runways.at(i) == r) return true;
+        return false;
+    };
+    EXPECT_TRUE(owned(copy.bestRunway));
+    EXPECT_TRUE(owned(copy.longestRunway));
+    EXPECT_EQ(copy.longestRunway->length, 5000.0f);
+    EXPECT_EQ(copy.bestRunway->length, 4000.0f);
+    EXPECT_EQ(copy.bestRunway->surfaceType, 2);
+    EXPECT_EQ(copy.runways.at(1)->airport, &copy);
+    // The records are shared, not copied.
+    EXPECT_EQ(copy.comms.at(1), source.comms.at(1));
+    EXPECT_EQ(source.comms.at(1)->refCount, 2);
+    EXPECT_EQ(copy.assign(copy), &copy);
+    EXPECT_EQ(copy.getRunwayCount(), 2);
+}
+
+TEST(Airport, ReleaseDeletesOnTheLastReferenceAndCloneShares) {
+    const std::int32_t live = CAirport::liveCount;
+    auto* airport = new CAirport;
+    EXPECT_EQ(CAirport::liveCount, live + 1);
+    EXPECT_EQ(airport->clone(), airport);
+    EXPECT_EQ(airport->refCount, 2);
+    airport->release();
+    EXPECT_EQ(CAirport::liveCount, live + 1);
+    airport->release();
+    EXPECT_EQ(CAirport::liveCount, live);
+}
+
+TEST(Airport, TheHundredAndFirstArrowIsDropped) {
+    CAirport airport;
+    SPosition a = makePosition(kLat, kLon, 0), b = makePosition(kLat + 10, kLon, 0);
+    for (int i = 0; i < CAirport::kMaxArrows; ++i) airport.addArrow(a, b);
+    SPosition far = makePosition(kLat + 99, kLon, 0);
+    airport.addArrow(far, far);
+    EXPECT_EQ(airport.arrowCount, CAirport::kMaxArrows);
+    EXPECT_EQ(airport.arrows[CAirport::kMaxArrows - 1].from.latitude, a.latitude);
+    airport.clearArrows();
+    EXPECT_EQ(airport.arrowCount, 0);
+}
+
+TEST(Airport, LightingRuleAndPilotLighting) {
+    struct Case {
+        std::int32_t code;
+        std::int32_t timer;
+        bool lit;
+    } cases[] = {{2, 0, true}, {8, 0, false}, {8, 60 * 65536, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        CAirport airport;
+        airport.addRunway(new CRunway(&airport));
+        airport.lightingSchedule = c.code;
+        airport.pilotLightTimer = c.timer;
+        EXPECT_EQ(airport.updateRunwayLights(), c.lit) << c.code;
+        EXPECT_EQ(airport.runways.at(1)->lightsOn, c.lit ? 1 : 0) << c.code;
+    }
+    CAirport pilot;
+    pilot.lightingSchedule = 8;
+    pilot.activatePilotLighting(1, 3);
+    EXPECT_EQ(pilot.pilotLightTimer, 60 * 65536);
+    EXPECT_EQ(pilot.pilotControlledLightLevel(), 3);
+}
+
+TEST(Airport, AnAirportReadFromAStreamIsPreparedAtItsPlace) {
+    CAirport airport;
+    readFromText(airport, "<bgno>\n<geop>\n47 03'00.00\"N\n  8 09'00.00\"E\n1480.\n<endo>\n");
+    EXPECT_NEAR(airport.position().latitude, 47.05 * 3600, 0.01);
+    EXPECT_EQ(airport.southWest.latitude, airport.position().latitude);
+    EXPECT_EQ(airport.northEast.longitude.value, airport.position().longitude.value);
+}
+
+TEST(Airport, TheCreatorMakesAPreparedAirport) {
+    CStreamableObject* made = newAirport();
+    auto* airport = dynamic_cast<CAirport*>(made);
+    ASSERT_NE(airport, nullptr);
+    EXPECT_EQ(airport->typeTag(), makeTag("airp"));
+    EXPECT_TRUE(airport->testGestalt(gestalt::visible));
+    EXPECT_EQ(airport->getDetailLevel(), 0);
+    airport->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The situation holds the reference it was handed: removing the airport gives it back without
+// deleting an airport another holder keeps.
+class AirportInSituation : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    void SetUp() override { startSituation(); }
+    void TearDown() override { stopSituation(); }
+};
+
+TEST_F(AirportInSituation, RemovingOrResettingGivesBackOnlyTheSituationsReference) {
+    ASSERT_NE(situation, nullptr);
+    auto* airport = new CAirport;  // the manager's reference
+    situation->addAirport(airport->retain());
+    EXPECT_TRUE(situation->isAirportObject(airport));
+    situation->removeObject(airport, 1);
+    situation->deleteQueuedObjects(true);
+    EXPECT_EQ(airport->refCount, 1);
+    situation->addAirport(airport->retain());
+    situation->resetWorld(true);
+    EXPECT_EQ(airport->refCount, 1);
+    airport->release();
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "ui/toolkit/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/testing/ui_frame.h"
+
+namespace {
+
+void writeTemplate(const char* name, const std::string& text) {
+    std::filesystem::create_directories("UI/Templates");
+    std::ofstream(std::string("UI/Templates/") + name, std::ios::binary) << text;
+}
+
+std::string control(const char* type, const char* id, int x, int y, int w, int h, const char* text = "") {
+    return std::string("<") + type + ">\r\n<bgno>\r\n\t<ID  >\r\n\t" + id + "\r\n\t<loc >\r\n\t" + std::to_string(x) +
+           "\r\n\t" + std::to_string(y) + "\r\n\t<size>\r\n\t" + std::to_string(w) + "\r\n\t" + std::to_string(h) +
+           "\r\n\t<text>\r\n\t" + text + "\r\n<endo>\r\n";
+}
+
+std::string window(const char* title, const std::string& children) {
+    return std::string("<bgno>\r\n<text>\r\n") + title + "\r\n<size>\r\n200\r\n80\r\n" + children + "<endo>\r\n";
+}
+
+// A dialog with a message, an icon and three buttons.
+void writeDialogTemplates() {
+    const std::string body = control("labl", "mesg", 10, 15, 180, 20) + control("pict", "icon", 2, 15, 8, 8) +
+                             control("butn", "butn", 10, 50, 50, 17, "OK") +
+                             control("butn", "canc", 70, 50, 50, 17, "Cancel") +
+                             control("butn", "help", 130, 50, 50, 17, "Help");
+    writeTemplate("alert.win", window("Alert", body));
+    writeTemplate("OKCancel.win", window("OK or not", body));
+    writeTemplate("YesNo.win", window("Yes or no", body));
+}
+
+struct SHeard {
+    std::uint32_t event;
+    std::intptr_t data;
+    bool operator==(const SHeard&) const = default;
+};
+
+class Listener : public CEventNotice {
+public:
+    int eventNotice(CComponent*, std::uint32_t event, std::intptr_t data) override {
+        if (event == kNoticeDialog || event == kNoticeDialogOk || event == kNoticeDialogCancel)
+            heard.push_back({event, data});
+        if (event == kNoticeDialog && handle) dialog->handled = 1;
+        return 1;
+    }
+    std::vector<SHeard> heard;
+    bool handle = false;
+    CDialog* dialog = nullptr;
+};
+
+bool onDesktop(const CComponent* component) { return desktop->hasChild(component); }
+
+void clickOn(const CComponent& c) {
+    const int x = c.absX() + c.width / 2, y = c.absY() + c.height / 2;
+    desktop->mouseEvent(kMouseMove, x, y, 1);
+    desktop->mouseEvent(kMouseDown, x, y, 1);
+    desktop->mouseEvent(kMouseUp, x, y, 1);
+}
+
+TEST(Dialog, TheActingControlDecidesTheNoticesAndTheEnd) {
+    ScopedDesktop screen(320, 200);
+    writeDialogTemplates();
+    struct Case {
+        const char* control;
+        bool persistent;
+        bool handle;
+        std::vector<SHeard> heard;
+        bool alive;
+    };
+    const std::uint32_t butn = makeTag("butn"), canc = makeTag("canc"), help = makeTag("help");
+    const Case cases[] = {
+        {"butn", false, false, {{kNoticeDialog, butn}, {kNoticeDialogOk, 0}}, false},
+        {"canc", false, false, {{kNoticeDialog, canc}, {kNoticeDialogCancel, 0}}, false},
+        {"help", false, false, {{kNoticeDialog, help}}, false},
+        {"butn", true, false, {{kNoticeDialog, butn}, {kNoticeDialogOk, 0}}, true},
+        {"butn", false, true, {{kNoticeDialog, butn}}, true},
+    };
+    for (const Case& c : cases) {
+        auto* dialog = new CAlert("alert.win", c.persistent, "Message");
+        Listener listener;
+        listener.handle = c.handle;
+        listener.dialog = dialog;
+        dialog->addNoticeListener(&listener);
+        const CComponent* button = dialog->findChild(makeTag(c.control));
+        ASSERT_NE(button, nullptr) << c.control;
+        clickOn(*button);
+        EXPECT_EQ(listener.heard, c.heard) << c.control << (c.persistent ? " persistent" : "");
+        EXPECT_EQ(onDesktop(dialog), c.alive) << c.control;
+        if (c.alive) {
+            EXPECT_EQ(dialog->resultId, makeTag(c.control));
+            delete dialog;
+        }
+    }
+}
+
+TEST(Dialog, AnActionFromOutsideOrAnotherNoticeDoesNotEndIt) {
+    ScopedDesktop screen(320, 200);
+    writeDialogTemplates();
+    auto* dialog = new CAlert("alert.win", false, "Message");
+    Listener listener;
+    dialog->addNoticeListener(&listener);
+    CComponent stranger;
+    stranger.id = makeTag("butn");
+    EXPECT_EQ(dialog->eventNotice(&stranger, kNoticeAction, 0), 1);
+    EXPECT_EQ(dialog->eventNotice(dialog->findChild(makeTag("butn")), kNoticeSelect, 0), 1);
+    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_TRUE(onDesktop(dialog));
+    delete dialog;
+}
+
+TEST(Alert, ShowsItsMessageAndItsButtonAsTheModeSays) {
+    ScopedDesktop screen(320, 200);
+    writeDialogTemplates();
+    struct Case {
+        int mode;
+        const char* buttonText;
+        bool buttonShown;
+    };
+    for (const Case& c : {Case{0, "OK", true}, Case{1, "Cancel", true}, Case{2, "OK", false}}) {
+        CAlert alert("Engines\nInvalid", c.mode, true);
+        EXPECT_STREQ(alert.getText(), "Alert") << "from alert.win";
+        EXPECT_STREQ(alert.findChild(makeTag("mesg"))->getText(), "Engines\nInvalid");
+        EXPECT_STREQ(alert.findChild(makeTag("butn"))->getText(), c.buttonText) << c.mode;
+        EXPECT_EQ(alert.findChild(makeTag("butn"))->isVisible(), c.buttonShown) << c.mode;
+    }
+    CAlert alert("Text", 0, true);
+    for (int index : {-1, 3}) {
+        alert.setIcon(index);
+        EXPECT_STREQ(static_cast<CZylPicture*>(alert.findChild(makeTag("icon")))->pictureFile, "") << index;
+    }
+    alert.setIcon(1);
+    EXPECT_STREQ(static_cast<CZylPicture*>(alert.findChild(makeTag("icon")))->pictureFile, "ui\\icons\\WarnIcon.pbm");
+}
+
+TEST(OKCancel, TheFlagPicksTheTemplateAndTheButtonsCanBeRenamed) {
+    ScopedDesktop screen(320, 200);
+    writeDialogTemplates();
+    COKCancel yesNo("Sure?", true);
+    COKCancel okCancel("Sure?", false);
+    EXPECT_STREQ(yesNo.getText(), "Yes or no");
+    EXPECT_STREQ(okCancel.getText(), "OK or not");
+    EXPECT_STREQ(static_cast<CZylPicture*>(yesNo.findChild(makeTag("icon")))->pictureFile, "ui\\icons\\NoteIcon.pbm");
+    okCancel.setButtonTexts(nullptr, "Never");
+    EXPECT_STREQ(okCancel.findChild(makeTag("butn"))->getText(), "OK");
+    EXPECT_STREQ(okCancel.findChild(makeTag("canc"))->getText(), "Never");
+    okCancel.setButtonTexts("Always", "Never");
+    EXPECT_STREQ(okCancel.findChild(makeTag("butn"))->getText(), "Always");
+}
+
+TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
+    ScopedDesktop screen(320, 200);
+    writeTemplate("OKCancel.win",
+                  window("Keys", control("butn", "butn", 10, 50, 50, 17, "OK") +
+                                     "<butn>\r\n<bgno>\r\n<ID  >\r\nbutn\r\n<ok  >\r\n1\r\n<endo>\r\n" +
+                                     "<butn>\r\n<bgno>\r\n<ID  >\r\ncanc\r\n<canc>\r\n1\r\n<endo>\r\n"));
+    struct Case {
+        int key;
+        std::uint32_t answer;
+    };
+    for (const Case& c : {Case{28, kNoticeDialogOk}, Case{1, kNoticeDialogCancel}}) {
+        auto* question = new COKCancel("Sure?", false);
+        EXPECT_EQ(desktop->focus(), question) << "a dialog takes the keys";
+        Listener listener;
+        question->addNoticeListener(&listener);
+        EXPECT_EQ(desktop->keyEvent(true, 57), 0) << "other keys are not its";
+        EXPECT_EQ(desktop->keyEvent(true, c.key), 1);
+        ASSERT_EQ(listener.heard.size(), 2u) << c.key;
+        EXPECT_EQ(listener.heard[1].event, c.answer) << c.key;
+        EXPECT_FALSE(onDesktop(question));
+        EXPECT_EQ(desktop->focus(), nullptr) << "the focus went with it";
+    }
+}
+
+TEST(OKCancel, WithoutItsTemplateItStillAnswers) {
+    ScopedDesktop screen(320, 200);
+    std::filesystem::remove_all("UI/Templates");
+    for (bool confirm : {true, false}) {
+        auto* question = new COKCancel("Sure?", false);
+        Listener listener;
+        question->addNoticeListener(&listener);
+        if (confirm)
+            question->ok();
+        else
+            question->cancel();
+        ASSERT_EQ(listener.heard.size(), 2u);
+        EXPECT_EQ(listener.heard[1].event, confirm ? kNoticeDialogOk : kNoticeDialogCancel);
+        EXPECT_FALSE(onDesktop(question));
+    }
+}
+
+TEST(Alert, TheReportOpensOneOnTheDesktopWhichItsButtonCloses) {
+    ScopedUiFrame frame(320, 200);
+    writeDialogTemplates();
+    openAlert("Unable to match engines\nSave Game Invalid");
+    ASSERT_EQ(desktop->children().size(), 1u);
+    auto* alert = dynamic_cast<CAlert*>(desktop->children().front());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->absX(), 60) << "centred";
+    EXPECT_EQ(alert->absY(), 60);
+    frame.clear();
+    desktop->drawAll();
+    EXPECT_EQ(frame.pixel(alert->absX() + 150, alert->absY() + 3), kInkNavy) << "the title bar";
+    EXPECT_EQ(frame.pixel(alert->absX(), alert->absY() + 40), kInkBlack) << "the frame";
+    EXPECT_EQ(frame.pixel(alert->absX() + 5, alert->absY() + 40), kInkLight) << "the face";
+    bool ink = false;  // the message's two lines
+    for (int y = 15; y < 15 + 2 * (kGlyphRows + 1); ++y)
+        for (int x = 10; x < 60; ++x) ink |= frame.pixel(alert->absX() + x, alert->absY() + y) == kInkBlack;
+    EXPECT_TRUE(ink);
+    clickOn(*alert->findChild(makeTag("butn")));
+    EXPECT_TRUE(desktop->children().empty()) << "closed and deleted";
+}
+
+}  // namespace

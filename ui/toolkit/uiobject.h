@@ -1,0 +1,119 @@
+// Components read from window templates: tagged text files under "UI\Templates" that list a
+// window's settings and, nested inside, each control with its own. `CZylUIObject` reads the
+// tags every component shares; `CZylStreamContainer` also makes the children its tags name;
+// `CZylWindow` is a window on the desktop made from a template.
+#pragma once
+#include <cstdint>
+
+#include "core/base/streamable.h"
+#include "ui/toolkit/component.h"
+
+class CStream;
+
+class CZylUIObject : public CStreamableObject {
+public:
+    explicit CZylUIObject(CComponent& self) : self_(self) {}
+
+    // 'ID  ', 'back', 'bind', 'enab', 'file', 'font', 'loc ', 'psiz', 'show', 'size', 'text',
+    // 'widg'; others go to the base.
+    int handleTag(const char* tagText, CStream& stream) override;
+    // Applies the template's tags to this object; a template that does not open changes
+    // nothing, nor does one already being read further out (a template naming itself).
+    virtual void loadTemplate(const char* name);
+    virtual std::uint32_t typeTag() const { return makeTag("gobj"); }
+    CComponent& uiComponent() const { return self_; }
+
+    // Templates naming other templates stop at this depth.
+    static constexpr std::size_t kMaxTemplateDepth = 8;
+
+private:
+    CComponent& self_;
+};
+
+// The component whose template is being read; null outside loadTemplate.
+extern CComponent* currentTemplateObject;
+
+// An id line: four or more characters give the tag of the first four, fewer a decimal number.
+std::uint32_t idFromLine(const char* line);
+
+class CZylStreamContainer : public CZylUIObject {
+public:
+    CZylStreamContainer(CComponent& self, CContainer* children) : CZylUIObject(self), childContainer(children) {}
+
+    // Makes the child a class tag names (its body follows in the stream); 'grpb' makes none.
+    // Classes not built yet are skipped with their bodies.
+    int handleTag(const char* tagText, CStream& stream) override;
+    void loadTemplate(const char* name) override { loadTemplateNamed(name, true); }
+    void loadTemplateNamed(const char* name, bool remember);
+    virtual void childCreated(CZylUIObject*) {}
+
+    const char* getTemplateName() const { return templateName; }
+    void setTemplateName(const char* name);
+
+    CContainer* childContainer;
+
+private:
+    char templateName[64] = {};
+};
+
+// A text on one or more lines ('\n' breaks them), black on the window.
+class CZylLabel : public CComponent, public CZylUIObject {
+public:
+    explicit CZylLabel(CContainer* parent);
+    CZylLabel(CStream& stream, CContainer* parent);
+    std::uint32_t typeTag() const override { return makeTag("labl"); }
+    int handleTag(const char* tagText, CStream& stream) override;
+    void draw() override;
+
+    std::uint32_t align = 0x11;
+    SColour textColour{0, 0, 0};
+};
+
+// A push button: a press and a release on it report `actn` with its id.
+class CZylButton : public CComponent, public CZylUIObject {
+public:
+    explicit CZylButton(CContainer* parent);
+    CZylButton(CStream& stream, CContainer* parent);
+    std::uint32_t typeTag() const override { return makeTag("butn"); }
+    int handleTag(const char* tagText, CStream& stream) override;
+    void draw() override;
+    int mouseNotice(SMouseNotice& notice) override;
+
+    bool pressed = false;
+    bool enterActivates = false;
+    bool escapeActivates = false;
+};
+
+// A picture by file name; drawn as its frame until pictures join.
+class CZylPicture : public CComponent, public CZylUIObject {
+public:
+    explicit CZylPicture(CContainer* parent);
+    CZylPicture(CStream& stream, CContainer* parent);
+    std::uint32_t typeTag() const override { return makeTag("pict"); }
+    int handleTag(const char* tagText, CStream& stream) override;
+    void setPictureFile(const char* name);
+    void draw() override {}
+
+    char pictureFile[64] = {};
+};
+
+// A window on the desktop, laid out by its template; its title is its text.
+class CZylWindow : public CContainer, public CZylStreamContainer {
+public:
+    static constexpr int kTitleHeight = 13;
+
+    // Reads the template (none for a null name) and places the window on the desktop.
+    explicit CZylWindow(const char* templateName);
+    // A window inside a template ('fwin'): its body follows in the stream.
+    explicit CZylWindow(CStream& stream);
+    ~CZylWindow() override;
+
+    std::uint32_t typeTag() const override { return makeTag("fwin"); }
+    void draw() override;
+    int mouseNotice(SMouseNotice& notice) override;
+
+    // The four-character identifier the show-window rule compares.
+    std::uint32_t windowTag = 0;
+    SColour titleColour{0, 0, 128};
+    SColour titleTextColour{255, 255, 255};
+};

@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes to the window template reader as "UI\Templates\fuzz.win", read the way
+// a window reads its template: through the file lookup in text mode, children and nested
+// templates included (one more template exists, "menu.win"). The window is then drawn into a
+// small frame, clicked, and deleted with everything it made.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "core/object/alerthook.h"
+#include "engine/framebuffer.h"
+#include "support/testing/fuzz_testing.h"
+#include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/menubar.h"
+
+namespace {
+
+void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f) std::abort();
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !ok) std::abort();
+}
+
+void quietAlert(const char*) {}
+
+std::vector<std::uint8_t> frame(160 * 120);
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("uiobject_fuzz");
+    setAlertFunction(&quietAlert);
+    std::filesystem::create_directories("UI/Templates");
+    const char menu[] = "<bgno>\n<mbar>\n<bgno>\n<menu>\nfile\nFile\n<item>\nopen\nOpen\n<endo>\n<endo>\n";
+    writeFile("UI/Templates/menu.win", reinterpret_cast<const std::uint8_t*>(menu), sizeof menu - 1);
+    mapFrameBuffer(frame.data(), 160, 120, 8, 160);
+    desktop = new CDesktop;
+    desktop->setBounds(0, 0, 160, 120);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 1 << 16) return 0;
+    writeFile("UI/Templates/fuzz.win", data, size);
+    auto* dialog = new CAlert("fuzz.win", true, "Message");
+    dialog->setIcon(1);
+    desktop->drawAll();
+    for (int y = 5; y < 120; y += 20)
+        for (int x = 5; x < 160; x += 30) {
+            desktop->mouseEvent(kMouseMove, x, y, 1);
+            desktop->mouseEvent(kMouseDown, x, y, 1);
+            desktop->mouseEvent(kMouseUp, x, y, 1);
+            desktop->keyEvent(true, 80);
+            desktop->keyEvent(true, 28);
+        }
+    // A button may have ended the dialog already; what is left goes with the desktop's children.
+    while (!desktop->children().empty()) delete desktop->children().front();
+    if (currentTemplateObject) std::abort();
+    return 0;
+}

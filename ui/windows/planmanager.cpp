@@ -1,0 +1,106 @@
+#include "ui/windows/planmanager.h"
+
+#include "core/sim/flightplanpart.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "support/tag.h"
+
+namespace {
+CUIPlanManager theManager;
+// Set while a selection change is announced: a change asked for meanwhile does nothing.
+bool announcing = false;
+
+std::uint32_t indexOf(CFPWaypointList& list, CFPWaypoint* waypoint) { return waypoint ? list.findIndex(waypoint) : 0; }
+}  // namespace
+
+CUIPlanManager* uiPlanManager = &theManager;
+
+CVehicle* CUIPlanManager::getUserVehicle() {
+    return situation ? dynamic_cast<CVehicle*>(situation->getUserVehicle()) : nullptr;
+}
+
+CFlightPlan* CUIPlanManager::getFlightPlan() {
+    CVehicle* user = getUserVehicle();
+    if (!user) return nullptr;
+    CFlightPlan* plan = attachFlightPlan(*user);
+    if (!subscribed) {
+        plan->subscribe(this);
+        subscribed = 1;
+    }
+    return plan;
+}
+
+CFPWaypointList* CUIPlanManager::getWaypointList() {
+    CFlightPlan* plan = getFlightPlan();
+    return plan ? &plan->waypoints : nullptr;
+}
+
+int CUIPlanManager::getWaypointCount() {
+    CFlightPlan* plan = getFlightPlan();
+    return plan ? static_cast<int>(plan->waypoints.count()) : 0;
+}
+
+CFPWaypoint* CUIPlanManager::getSelectedPosition(SPosition& out) const {
+    if (selected) {
+        copyPosition(out, selected->position);
+        return selected;
+    }
+    if (CVehicle* user = getUserVehicle()) copyPosition(out, user->position());
+    return nullptr;
+}
+
+void CUIPlanManager::selectWaypoint(CFPWaypoint* waypoint) {
+    if (announcing) return;
+    announcing = true;
+    broadcast(makeTag("will"), makeTag("wayp"), waypoint);
+    selected = waypoint;
+    broadcast(makeTag("done"), makeTag("wayp"), waypoint);
+    announcing = false;
+}
+
+void CUIPlanManager::selectNextWaypoint() {
+    CFlightPlan* plan = getFlightPlan();
+    if (!plan) return;
+    CFPWaypointList& list = plan->waypoints;
+    if (selected) {
+        const std::uint32_t i = indexOf(list, selected);
+        if (i) {
+            selectWaypoint(i < list.count() ? list.at(i + 1) : list.first());
+        } else {
+            selectWaypoint(list.first());
+        }
+        return;
+    }
+    CFPWaypoint* current = plan->getCurrentWaypoint();
+    selectWaypoint(current ? current : list.first());
+}
+
+void CUIPlanManager::selectPreviousWaypoint() {
+    CFlightPlan* plan = getFlightPlan();
+    if (!plan) return;
+    CFPWaypointList& list = plan->waypoints;
+    if (selected) {
+        const std::uint32_t i = indexOf(list, selected);
+        if (i) {
+            selectWaypoint(i > 1 ? list.at(i - 1) : list.last());
+        } else {
+            selectWaypoint(list.last());
+        }
+        return;
+    }
+    CFPWaypoint* current = plan->getCurrentWaypoint();
+    selectWaypoint(current ? current : list.last());
+}
+
+void CUIPlanManager::clearPlan() {
+    CFlightPlan* plan = getFlightPlan();
+    if (!plan) return;
+    if (selected && indexOf(plan->waypoints, selected)) selectWaypoint(nullptr);
+    plan->clear();
+    plan->notifyChanged();
+}
+
+void CUIPlanManager::notify(std::uint32_t event, std::uint32_t subject, void* datum) {
+    broadcast(event, subject, datum);
+    if (subject == makeTag("plan") && event == makeTag("gone")) subscribed = 0;
+}
