@@ -13,13 +13,13 @@
 #include "bench/fixed_iterations.h"
 #include "core/base/stream.h"
 #include "core/models/aircraftmodel.h"
-#include "core/models/recordmesh.h"
+#include "core/models/simplepart.h"
 
 namespace {
 
 long long draws = 0;
 
-class CountingMesh : public CRecordMesh {
+class CountingMesh : public CSimpleModelPart {
 public:
     void render(float) override { ++draws; }
 };

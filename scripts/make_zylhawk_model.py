@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample airplane's 3D model: models/zylhawk.acm, and its texture art/zylhawk.raw
-(16 x 16 palette indices) with its palette art/zylhawk.act (256 RGB triples).
+(256 x 256 palette indices) with its palette art/zylhawk.act (256 RGB triples).
 
     make_zylhawk_model.py [data folder]      (default: the repository's data/)
 
@@ -19,7 +19,7 @@ MAIN_WHEEL = (3.75, -4.5, -1.0)  # and its mirror at -x
 NOSE_WHEEL = (0.0, -4.5, 4.5)
 WHEEL_RADIUS = 0.65
 
-# Texture blocks: the 16 x 16 image is 4 x 4 blocks of 4 x 4 pixels, block n of palette index n.
+# Texture blocks: the 256 x 256 image is 4 x 4 blocks of 64 x 64 pixels, block n of palette index n.
 WHITE, BLUE, GLASS, TYRE, GREY, RED = range(6)
 PALETTE = [
     (236, 236, 230),  # white paint
@@ -209,9 +209,9 @@ def acm_text(parts):
 
 def texture_bytes():
     pixels = bytearray()
-    for y in range(16):
-        for x in range(16):
-            block = (y // 4) * 4 + x // 4
+    for y in range(256):
+        for x in range(256):
+            block = (y // 64) * 4 + x // 64
             pixels.append(block if block < len(PALETTE) else 0)
     palette = bytearray()
     for i in range(256):

@@ -2,12 +2,11 @@
 
 #include "core/math/intersect.h"
 #include "core/models/model.h"
-#include "core/models/recordmesh.h"
+#include "core/models/simplepart.h"
 
 namespace {
 
-// Parts keep their records until the drawable simple model is set as the maker.
-PartMeshMaker partMaker = &makeRecordMesh;
+PartMeshMaker partMaker = &makeSimpleModelPart;
 
 }  // namespace
 

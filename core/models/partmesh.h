@@ -54,5 +54,5 @@ bool segmentHitsMesh(const CPartMesh& mesh, const SVector& start, const SVector&
 
 using PartMeshMaker = CPartMesh* (*)();
 PartMeshMaker setPartMeshMaker(PartMeshMaker maker);  // the previous one
-// A new empty mesh; at first one that keeps the record and draws nothing.
+// A new empty mesh: a simple model unless a test or tool sets another maker.
 CPartMesh* makePartMesh();

@@ -14,8 +14,9 @@
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/multipartmodel.h"
-#include "core/models/recordmesh.h"
+#include "core/models/simplepart.h"
 #include "core/models/testing/model_testing.h"
+#include "engine/texturergb.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
@@ -38,8 +39,26 @@ TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
     }
 }
 
+TEST(ZylhawkModel, ItsTextureLoadsAsAnIndexedImageWithItsPalette) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    for (const char* file : {"art/zylhawk.raw", "art/zylhawk.act"})
+        folder.write(file, fileBytes(std::string(ZYL_SOURCE_DIR "/data/") + file));
+    CTextureRGB texture;
+    texture.setFormat(0);  // kept indexed
+    texture.loadRaw("ART\\ZYLHAWK.RAW", 0);
+    ASSERT_EQ(texture.width, 256);
+    ASSERT_NE(texture.palette, nullptr);
+    // The texture coordinates of each colour's block fall on that colour.
+    for (int colour = 0; colour < 6; ++colour) {
+        const int x = (colour % 4) * 64 + 32, y = (colour / 4) * 64 + 32;
+        EXPECT_EQ(texture.indices[y * 256 + x], colour);
+    }
+    EXPECT_EQ(texture.palette[0], 236);  // white paint
+}
+
 TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
-    const PartMeshMaker previous = setPartMeshMaker(&makeRecordMesh);
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
     std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/zylhawk.acm");
     CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
     CAircraftModel model;
@@ -106,7 +125,7 @@ TEST(ZylhawkModel, TheDetailFileNamesTheModelAsTheDefaultVariant) {
 }
 
 TEST(SampleModels, EveryModelOfTheProgramFolderLoadsAndReadsBackFromItsCopy) {
-    const PartMeshMaker previous = setPartMeshMaker(&makeRecordMesh);
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
     TempFolder folder;
     ScopedCurrentFolder current(folder.path());
     const std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/vor.smf");
