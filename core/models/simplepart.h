@@ -10,7 +10,8 @@ public:
     // The record's lines are taken from the stream and read by the simple model.
     void load(CStream& stream) override;
     void save(CStream& stream) override;
-    int vertexCount() const override { return model.vertexCount; }
+    // A record whose reading stopped short holds no vertices or faces to reach.
+    int vertexCount() const override { return model.vertices ? model.vertexCount : 0; }
     SVector vertex(int index) const override;
     bool isTransparent() const override { return model.material.transparent != 0; }
     void render(float frame) override { model.render(frame); }
@@ -22,7 +23,7 @@ public:
     // Fatal when the part has too few or too many vertices or faces; false when a face names a
     // vertex the part does not have.
     bool endImport() override;
-    int faceCount() const override { return model.faceCount; }
+    int faceCount() const override { return model.faces ? model.faceCount : 0; }
     void face(int index, int corners[3]) const override;
 
     CSimpleModel model;
