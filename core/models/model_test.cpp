@@ -30,6 +30,9 @@ protected:
 };
 
 TEST_F(ModelFactory, SharedModelsAreOnePerNameWhateverTheLetterCase) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    folder.write("models/a.bin", std::string("\x20\0\0\0\0\0\0\0\0\0\0\0", 12));  // a model of no parts
     CModel* first = createModelByExtension("A.BIN");
     CModel* second = createModelByExtension("a.bin");
     ASSERT_NE(first, nullptr);

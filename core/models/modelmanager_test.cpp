@@ -141,7 +141,7 @@ TEST(ModelManager, AMovingManagerTakesItsSimulationModelFromTheCompEntry) {
 
 TEST(ModelManager, EntriesAreWrittenByTheSwapModeOfTheirManager) {
     ScopedModelRegistry registry;
-    registry.add(category::modl, makeTag("3dmd"), &newObject<CZyl3DModel>);
+    registry.add(category::modl, makeTag("3dmd"), &newObject<TestModel>);  // the manager's side alone
     const struct {
         const char* description;
         const char* written;
@@ -171,7 +171,7 @@ TEST(ModelManager, AFileNamingItselfIsReadOnce) {
     TempFolder folder;
     ScopedCurrentFolder current(folder.path());
     ScopedModelRegistry registry;
-    registry.add(category::modl, makeTag("3dmd"), &newObject<CZyl3DModel>);
+    registry.add(category::modl, makeTag("3dmd"), &newObject<TestModel>);  // the manager's side alone
     folder.write("world/loop.lod", "<bgno>\n<modl>\ncomp\nhut.bin\n<file>\nLOOP.LOD\n<endo>\n");
     std::string text = "<bgno>\n<file>\nloop.lod\n<endo>\n";
     CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);

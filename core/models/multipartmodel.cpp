@@ -9,6 +9,7 @@
 #include "core/base/stream.h"
 #include "core/models/kfmfile.h"
 #include "engine/mini3d.h"
+#include "engine/modelfile.h"
 #include "support/gtfo.h"
 
 namespace {
@@ -62,10 +63,7 @@ void C3DModel::setPartName(int index, const char* name) {
 
 void C3DModel::load(const char* path) {
     if (hasExtension(path, ".BIN")) {
-        // The binary model reader comes with the graphics core; until then the model is empty.
-        freeParts();
-        classifyParts();
-        resetBounds();
+        loadBin(path);
         return;
     }
     if (hasExtension(path, ".KFM")) {
@@ -156,6 +154,104 @@ void C3DModel::buildFromKfm(const SKfmModel& file) {
             corners[c].v = face.v[c];
         }
         parts_[face.part]->addFace(face.corners, corners);
+    }
+    for (int p = 0; p < count_; ++p) enabled_[p] = parts_[p]->endImport() ? 1 : 0;
+}
+
+void C3DModel::loadBin(const char* path) {
+    freeParts();
+    std::int32_t* block = loadModelFile(path);
+    if (block) {
+        buildFromBin(block, modelBlockLength(block), path);
+        freeModelStruct(block);
+    }
+    classifyParts();
+    resetBounds();
+}
+
+void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, const char* path) {
+    freeParts();
+    const auto* end = reinterpret_cast<const char*>(block) + length;
+    // The next record, or none when the block ends before it (a record's head is three words).
+    auto next = [&](const std::int32_t* record) -> const std::int32_t* {
+        const std::int64_t size = MRGLSize(record);
+        const char* at = reinterpret_cast<const char*>(record) + size;
+        return size > 0 && at + 12 <= end ? reinterpret_cast<const std::int32_t*>(at) : nullptr;
+    };
+    if (length < 12 || block[0] != 20) return;
+    const std::int32_t* record = next(block);
+    if (!record || record[0] != 2) {
+        GTFO("C3DModel::load - Bad MRGL model");
+        return;
+    }
+    const int firstIndex = record[1];
+    const int positionCount = record[2];
+    const std::int32_t* positions = record + 3;
+    const std::int32_t* normals = nullptr;
+    record = next(record);
+    if (record && record[0] == 3) {
+        normals = record + 3;
+        record = next(record);
+    }
+    int current = -1;
+    auto startPart = [&](const char* texture) {
+        if (count_ >= 99) {
+            GTFO("C3DModel::loadBin - Too many parts");
+            return false;
+        }
+        CPartMesh* part = makePartMesh();
+        if (!part) {
+            GTFO("C3DModel::loadBin - Out of mem");
+            return false;
+        }
+        current = count_++;
+        parts_[current] = part;
+        char name[32];
+        std::snprintf(name, sizeof name, "mrglp%d", current + 1);
+        setPartName(current, name);
+        part->beginImport(texture);
+        return true;
+    };
+    for (; record && record[0] != 0; record = next(record)) {
+        const int type = record[0];
+        switch (type) {
+            case 10:
+            case 29:
+                break;
+            case 13: {
+                // The name fills the record's last 16 bytes, with or without its terminator.
+                char texture[17] = {};
+                std::memcpy(texture, record + 2, 16);
+                if (!startPart(texture)) return;
+                break;
+            }
+            case 14:
+            case 17:
+            case 24:
+            case 25:
+            case 30:
+            case 34:
+            case 41:
+            case 51:
+            case 52:
+            case 56:
+            case 62:
+            case 65: {
+                // The polygon's corners must lie inside the block.
+                if (reinterpret_cast<const char*>(record) + MRGLSize(record) > end) return;
+                if (current < 0 && !startPart("BBWHITE.RAW")) return;
+                if (type == 25)
+                    parts_[current]->addMRGLPolygon(record, positions, positionCount);
+                else
+                    parts_[current]->addMRGLFace(record, positions, normals, firstIndex, positionCount);
+                if (type == 17 || type == 51 || type == 56 || type == 62 || type == 65)
+                    parts_[current]->setTransparent();
+                break;
+            }
+            default:
+                std::fprintf(stderr, "Unused primitive found in %s: %d\n", path, type);
+                break;
+        }
     }
     for (int p = 0; p < count_; ++p) enabled_[p] = parts_[p]->endImport() ? 1 : 0;
 }

@@ -30,6 +30,9 @@ public:
     void read(CStream& stream);
     void write(CStream& stream);
     void loadKFM(const char* path);
+    // A binary model file's polygons, one part per texture record.
+    void loadBin(const char* path);
+    void buildFromBin(const std::int32_t* block, std::int64_t length, const char* path);
     void buildFromKfm(const SKfmModel& file);
     void render(float frame);
     // The level-of-detail step for a size on the screen in pixels.

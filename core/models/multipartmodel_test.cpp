@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/base/stream.h"
 #include "core/models/kfmfile.h"
+#include "core/models/simplepart.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -149,16 +152,26 @@ TEST_F(MultiPartModel, SavedFilesReadBackTheSame) {
 }
 
 TEST_F(MultiPartModel, TheExtensionChoosesTheReader) {
-    C3DModel binary;
-    binary.load("tower.Bin");  // the binary reader, not the text file: no file is opened
-    EXPECT_EQ(binary.partCount(), 0);
-    ScopedFatalCatcher fatal;
-    C3DModel text;
-    try {
-        text.load("tower.smb");
-        ADD_FAILURE() << "opened";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "C3DModel::load - Can't open : tower.smb");
+    // Each reader reports the missing file its own way.
+    const struct {
+        const char* path;
+        const char* message;
+    } kCases[] = {
+        {"tower.Bin", "Unable to open model: tower.Bin"},
+        {"tower.BIN", "Unable to open model: tower.BIN"},
+        {"tower.kfm", "C3DModel::loadKFM - can't open tower.kfm"},
+        {"tower.smb", "C3DModel::load - Can't open : tower.smb"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        ScopedFatalCatcher fatal;
+        C3DModel model;
+        try {
+            model.load(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
     }
 }
 
@@ -203,6 +216,100 @@ TEST_F(MultiPartModel, PartIndicesOutsideTheModelAreFatal) {
         try {
             c.call(model);
             ADD_FAILURE() << "no fatal error";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A binary model block: the magnify record, a vertex list of a 3 x 2 grid, then the records.
+std::vector<std::int32_t> binBlock(const std::vector<std::vector<std::int32_t>>& records) {
+    std::vector<std::int32_t> block = {20, 0};
+    block.insert(block.end(), {2, 0, 6});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) block.insert(block.end(), {x * 256, y * 256, 0});
+    for (const auto& r : records) block.insert(block.end(), r.begin(), r.end());
+    block.push_back(0);
+    return block;
+}
+
+std::vector<std::int32_t> quad(int type, int a, int b, int c, int d) {
+    std::vector<std::int32_t> r = {type, 4, 0, 0, 65536, 0};
+    for (int corner : {a, b, c, d}) r.insert(r.end(), {corner, 0, 0});
+    return r;
+}
+
+std::vector<std::int32_t> texture(const char* name) {
+    std::vector<std::int32_t> r(6, 0);
+    r[0] = 13;
+    std::memcpy(r.data() + 2, name, std::min<std::size_t>(std::strlen(name), 16));
+    return r;
+}
+
+class BinaryModel : public ::testing::Test {
+protected:
+    BinaryModel() : previous_(setPartMeshMaker(&makeSimpleModelPart)) {}
+    ~BinaryModel() override { setPartMeshMaker(previous_); }
+    static void build(C3DModel& model, const std::vector<std::int32_t>& block) {
+        model.buildFromBin(block.data(), static_cast<std::int64_t>(block.size() * 4), "TEST.BIN");
+    }
+
+private:
+    PartMeshMaker previous_;
+};
+
+TEST_F(BinaryModel, PolygonsBeforeAnyTextureGoToAWhitePart) {
+    C3DModel model;
+    build(model, binBlock({quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4)}));
+    ASSERT_EQ(model.partCount(), 1);
+    EXPECT_STREQ(model.partName(0), "mrglp1");
+    EXPECT_EQ(model.part(0)->textureName(), "BBWHITE.RAW");
+    EXPECT_TRUE(model.isEnabled(0));
+    EXPECT_FALSE(model.part(0)->isTransparent());
+}
+
+TEST_F(BinaryModel, EachTextureRecordStartsAPartNamedAfterItsNumber) {
+    C3DModel model;
+    build(model, binBlock({texture("HULL.RAW"),
+                           quad(14, 0, 1, 4, 3),
+                           quad(14, 1, 2, 5, 4),
+                           texture("ABCDEFGHIJKLMNOP"),
+                           quad(17, 0, 1, 4, 3),
+                           quad(14, 1, 2, 5, 4),
+                           {10, 0}}));
+    ASSERT_EQ(model.partCount(), 2);
+    EXPECT_STREQ(model.partName(1), "mrglp2");
+    EXPECT_EQ(model.part(0)->textureName(), "HULL.RAW");
+    EXPECT_EQ(model.part(1)->textureName(), "ABCDEFGHIJKLMNOP");  // the record's 16 bytes, no more
+    EXPECT_TRUE(model.part(1)->isTransparent());
+    EXPECT_FALSE(model.part(0)->isTransparent());
+}
+
+TEST_F(BinaryModel, FilesThatAreNotModelsAreEmptyOrFatal) {
+    std::vector<std::int32_t> other = binBlock({quad(14, 0, 1, 4, 3)});
+    other[0] = 32;
+    C3DModel empty;
+    build(empty, other);
+    EXPECT_EQ(empty.partCount(), 0);
+
+    const struct {
+        std::vector<std::int32_t> block;
+        const char* message;
+    } kCases[] = {
+        {{20, 0, 3, 0, 0, 0, 0, 0}, "C3DModel::load - Bad MRGL model"},
+        {binBlock({quad(14, 0, 1, 4, 3)}), "CSimpleModel::endMRGLImport - empty!"},  // two faces
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        ScopedFatalCatcher fatal;
+        C3DModel model;
+        try {
+            build(model, c.block);
+            ADD_FAILURE() << "accepted";
         } catch (const FatalError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }

@@ -39,6 +39,16 @@ public:
         (void)corners;
     }
     virtual bool endImport() { return true; }
+    // Binary model polygons: textured ones with the file's position and normal lists (normals
+    // may be none) from the first index on, untextured ones by position index alone.
+    virtual void addMRGLFace(const std::int32_t* polygon, const std::int32_t* positions, const std::int32_t* normals,
+                             int firstIndex, int positionCount) {
+        (void)polygon, (void)positions, (void)normals, (void)firstIndex, (void)positionCount;
+    }
+    virtual void addMRGLPolygon(const std::int32_t* polygon, const std::int32_t* positions, int positionCount) {
+        (void)polygon, (void)positions, (void)positionCount;
+    }
+    virtual void setTransparent() {}
     // The triangles, as indices into the frame-0 vertices.
     virtual int faceCount() const { return 0; }
     virtual void face(int index, int corners[3]) const {

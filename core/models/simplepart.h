@@ -23,6 +23,14 @@ public:
     // Fatal when the part has too few or too many vertices or faces; false when a face names a
     // vertex the part does not have.
     bool endImport() override;
+    void addMRGLFace(const std::int32_t* polygon, const std::int32_t* positions, const std::int32_t* normals,
+                     int firstIndex, int positionCount) override {
+        model.addMRGLFace(polygon, positions, normals, firstIndex, positionCount);
+    }
+    void addMRGLPolygon(const std::int32_t* polygon, const std::int32_t* positions, int positionCount) override {
+        model.addMRGLPolygon(polygon, positions, positionCount);
+    }
+    void setTransparent() override { model.material.transparent = 1; }
     int faceCount() const override { return model.faces ? model.faceCount : 0; }
     void face(int index, int corners[3]) const override;
 
