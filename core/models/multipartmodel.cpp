@@ -178,9 +178,14 @@ void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, cons
         const char* at = reinterpret_cast<const char*>(record) + size;
         return size > 0 && at + 12 <= end ? reinterpret_cast<const std::int32_t*>(at) : nullptr;
     };
+    // A record is used only when the whole of it lies in the block.
+    auto fits = [&](const std::int32_t* record) {
+        const std::int64_t size = MRGLSize(record);
+        return size > 0 && size <= end - reinterpret_cast<const char*>(record);
+    };
     if (length < 12 || block[0] != 20) return;
     const std::int32_t* record = next(block);
-    if (!record || record[0] != 2) {
+    if (!record || record[0] != 2 || record[2] < 0 || !fits(record)) {
         GTFO("C3DModel::load - Bad MRGL model");
         return;
     }
@@ -189,8 +194,9 @@ void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, cons
     const std::int32_t* positions = record + 3;
     const std::int32_t* normals = nullptr;
     record = next(record);
-    if (record && record[0] == 3) {
-        normals = record + 3;
+    if (record && record[0] == 3 && fits(record)) {
+        // A normal list shorter than the positions is not used.
+        if (record[2] >= positionCount) normals = record + 3;
         record = next(record);
     }
     int current = -1;
@@ -212,7 +218,7 @@ void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, cons
         part->beginImport(texture);
         return true;
     };
-    for (; record && record[0] != 0; record = next(record)) {
+    for (; record && record[0] != 0 && fits(record); record = next(record)) {
         const int type = record[0];
         switch (type) {
             case 10:
@@ -237,8 +243,6 @@ void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, cons
             case 56:
             case 62:
             case 65: {
-                // The polygon's corners must lie inside the block.
-                if (reinterpret_cast<const char*>(record) + MRGLSize(record) > end) return;
                 if (current < 0 && !startPart("BBWHITE.RAW")) return;
                 if (type == 25)
                     parts_[current]->addMRGLPolygon(record, positions, positionCount);
