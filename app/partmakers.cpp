@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "core/flight/airplane.h"
+#include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
 #include "core/flight/suspension.h"
+#include "core/flight/variableload.h"
+#include "core/flight/wheel.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/vehicle.h"
@@ -62,6 +66,10 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CEngineManager(&vehicle);
         case makeTag("elec"):
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
+        case makeTag("vLdm"):
+            return new CVariableLoadManager;
+        case makeTag("whem"):
+            return new CWheelManager;
         case makeTag("germ"): {
             auto* gear = new CGearManager;
             gear->setVehicle(&vehicle);
@@ -84,24 +92,34 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CEngineManager*>(vehicle->engineManager()) : nullptr;
     }
+    void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
+        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
+    }
     void* part(CSimulatedObject* object, std::uint32_t tag) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         if (!vehicle) return nullptr;
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
         return nullptr;
     }
+    CGearMover* wheelManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
+    }
 };
 
 CProgramVehicleLink programLink;
+CProgramControlAccess programControls;
 
 }  // namespace
 
 void installVehicleParts() {
     setVehiclePartMaker(&makePart);
     setVehicleLink(&programLink);
+    setAeroControlAccess(&programControls);
 }
 
 void removeVehicleParts() {
     setVehiclePartMaker(nullptr);
     setVehicleLink(nullptr);
+    setAeroControlAccess(nullptr);
 }

@@ -23,6 +23,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/subsystems/vehiclelink.h"
+#include "core/terrain/globe.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -97,6 +98,30 @@ TEST_F(QuickFlight, TheTrainerStandsAtZylvaneValleyWithItsPlanToKestrelRidge) {
     EXPECT_NEAR(plan->waypoints.at(2)->getFrequency(), 114.85, 1e-6);
     // The trainer stands within a few hundred feet of the airport's first waypoint.
     EXPECT_LT(greatCircleDistance(user->position(), plan->getFirstWaypoint()->position), 4000.0);
+}
+
+// The sample world's terrain files, linked (read only) before the globe opens them.
+class QuickFlightOnTheSampleWorld : public QuickFlight {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path world = fs::path(ZYL_PROGRAM_DIR) / "data";
+        if (!fs::exists(world / "160.qtr")) GTEST_SKIP() << "no sample world";
+        fs::create_directory("data");
+        for (const char* name : {"160.qtr", "000.qtr", "tileType.img", "gentiles.txt"})
+            fs::create_symlink(world / name, fs::path("data") / name);
+        QuickFlight::SetUp();
+    }
+};
+
+TEST_F(QuickFlightOnTheSampleWorld, TheTrainerStandsOnTheFieldsPlateau) {
+    startQuickFlight();
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(globe, nullptr);
+    EXPECT_NEAR(globeGroundAltitude(user->position()), 1479.66, 0.005);
+    EXPECT_NEAR(globe->groundAltitudeAt(user->position(), true), 1479.66, 0.005);
+    EXPECT_NEAR(globeGroundNormal(user->position()).y, 1.0, 1e-12);
 }
 
 TEST_F(QuickFlight, LoadSaveLoadSaveGivesTheSameFile) {

@@ -5,6 +5,7 @@
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
+#include "core/flight/wheel.h"
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
@@ -12,11 +13,15 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
+#include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
+#include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/mixersubsystem.h"
@@ -327,19 +332,19 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("egag"), "CEngineSubsystem", kEngineSubsystemCreator},  // listed as CEngineGage
     PENDING(subs, "fgag", "CFuelGage"),
     PENDING(subs, "TACH", "CTachometer"),
-    PENDING(subs, "flap", "CFlapControl"),
-    PENDING(subs, "gear", "CGearControl"),
+    {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
+    {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
     PENDING(subs, "navg", "CNavigationGage"),
     PENDING(subs, "AUDP", "CAudioPanel"),
-    PENDING(subs, "THRO", "CThrottleControl"),
-    PENDING(subs, "MIXT", "CMixtureControl"),
-    PENDING(subs, "BLAD", "CPropellerControl"),
-    PENDING(subs, "PRIM", "CPrimeControl"),
+    {category::subs, makeTag("THRO"), "CThrottleControl", &newObjectAs<CSubsystem, CThrottleControl>},
+    {category::subs, makeTag("MIXT"), "CMixtureControl", &newObjectAs<CSubsystem, CMixtureControl>},
+    {category::subs, makeTag("BLAD"), "CPropellerControl", &newObjectAs<CSubsystem, CPropellerControl>},
+    {category::subs, makeTag("PRIM"), "CPrimeControl", &newObjectAs<CSubsystem, CPrimeControl>},
     {category::subs, makeTag("bulb"), "CExteriorLight", &newObjectAs<CSubsystem, CExteriorLight>},
-    PENDING(subs, "hild", "CHighLiftControl"),
+    {category::subs, makeTag("hild"), "CHighLiftControl", &newObjectAs<CSubsystem, CHighLiftControl>},
     {category::subs, makeTag("dpnd"), "CDependent", &newObjectAs<CSubsystem, CDependent>},
     {category::subs, makeTag("grlt"), "CGearLight", &newObjectAs<CSubsystem, CGearLight>},
-    PENDING(subs, "CARB", "CEngineAntiIce"),
+    {category::subs, makeTag("CARB"), "CEngineAntiIce", &newObjectAs<CSubsystem, CEngineAntiIce>},
     {category::subs, makeTag("rign"), "CRotoryIgnitionSwitch", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
     {category::subs, makeTag("batt"), "CBattery", &newObjectAs<CSubsystem, CBattery>},
     PENDING(subs, "natr", "CAlternator"),
@@ -354,7 +359,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "edfp", "CEngineFuelPump"),
     {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
     PENDING(subs, "suct", "CSuctionGage"),
-    PENDING(subs, "flpg", "CFlapGage"),
+    {category::subs, makeTag("flpg"), "CFlapGage", &newObjectAs<CSubsystem, CFlapGage>},
     PENDING(subs, "navi", "CNavRadio"),
     PENDING(subs, "rnav", "CRNavRadio"),
     PENDING(subs, "comm", "CCommRadio"),
@@ -389,7 +394,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "torq", "CTorqueMeter"),
     PENDING(subs, "genr", "CGenerator"),
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
-    PENDING(subs, "IDLE", "CIdleControl"),
+    {category::subs, makeTag("IDLE"), "CIdleControl", &newObjectAs<CSubsystem, CIdleControl>},
     {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
     PENDING(subs, "fmnt", "CFuelManagement"),
     {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
@@ -406,12 +411,12 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "temp", "CTempControl"),
     PENDING(subs, "wipe", "CWiperControl"),
     {category::subs, makeTag("freq"), "CFrequencyMeter", &newObjectAs<CSubsystem, CFrequencyMeter>},
-    PENDING(subs, "elvr", "CElevatorControl"),
-    PENDING(subs, "ailr", "CAileronControl"),
-    PENDING(subs, "rudr", "CRudderControl"),
-    PENDING(subs, "etrm", "CElevatorTrimControl"),
-    PENDING(subs, "atrm", "CAileronTrimControl"),
-    PENDING(subs, "rtrm", "CRudderTrimControl"),
+    {category::subs, makeTag("elvr"), "CElevatorControl", &newObjectAs<CSubsystem, CElevatorControl>},
+    {category::subs, makeTag("ailr"), "CAileronControl", &newObjectAs<CSubsystem, CAileronControl>},
+    {category::subs, makeTag("rudr"), "CRudderControl", &newObjectAs<CSubsystem, CRudderControl>},
+    {category::subs, makeTag("etrm"), "CElevatorTrimControl", &newObjectAs<CSubsystem, CElevatorTrimControl>},
+    {category::subs, makeTag("atrm"), "CAileronTrimControl", &newObjectAs<CSubsystem, CAileronTrimControl>},
+    {category::subs, makeTag("rtrm"), "CRudderTrimControl", &newObjectAs<CSubsystem, CRudderTrimControl>},
     PENDING(subs, "abrk", "CAirBrakeControl"),
     {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
@@ -456,17 +461,17 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "x407", "C407DigitalIndicators"),
     PENDING(subs, "hook", "CHookSubsystem"),
     PENDING(subs, "tvpc", "CThrustPitchControl"),
-    PENDING(subs, "zCyc", "CLonCyclicControl"),
-    PENDING(subs, "xCyc", "CLatCyclicControl"),
-    PENDING(subs, "tRtr", "CTailRotorControl"),
-    PENDING(subs, "coll", "CCollectiveControl"),
-    PENDING(subs, "zCyt", "CLonCyclicTrimControl"),
-    PENDING(subs, "xCyt", "CLatCyclicTrimControl"),
-    PENDING(subs, "tRtt", "CTailRotorTrimControl"),
-    PENDING(subs, "tCol", "CCollectiveTrimControl"),
+    {category::subs, makeTag("zCyc"), "CLonCyclicControl", &newObjectAs<CSubsystem, CLonCyclicControl>},
+    {category::subs, makeTag("xCyc"), "CLatCyclicControl", &newObjectAs<CSubsystem, CLatCyclicControl>},
+    {category::subs, makeTag("tRtr"), "CTailRotorControl", &newObjectAs<CSubsystem, CTailRotorControl>},
+    {category::subs, makeTag("coll"), "CCollectiveControl", &newObjectAs<CSubsystem, CCollectiveControl>},
+    {category::subs, makeTag("zCyt"), "CLonCyclicTrimControl", &newObjectAs<CSubsystem, CLonCyclicTrimControl>},
+    {category::subs, makeTag("xCyt"), "CLatCyclicTrimControl", &newObjectAs<CSubsystem, CLatCyclicTrimControl>},
+    {category::subs, makeTag("tRtt"), "CTailRotorTrimControl", &newObjectAs<CSubsystem, CTailRotorTrimControl>},
+    {category::subs, makeTag("tCol"), "CCollectiveTrimControl", &newObjectAs<CSubsystem, CCollectiveTrimControl>},
     {category::subs, makeTag("airS"), "CAirSubsystem", &newObjectAs<CSubsystem, CAirSubsystem>},
     {category::subs, makeTag("mixr"), "CMixerSubsystem", &newObjectAs<CSubsystem, CMixerSubsystem>},
-    PENDING(subs, "whls", "CWheelSubsystem"),
+    {category::subs, makeTag("whls"), "CWheelSubsystem", &newObjectAs<CSubsystem, CWheelSubsystem>},
     {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
     PENDING(subs, "appl", "CAutopilotPanel"),

@@ -37,6 +37,8 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/terrainmesh.h"
+#include "core/weather/weather.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
 #include "engine/mini3d.h"
@@ -49,6 +51,7 @@
 #include "engine/texturecache.h"
 #include "core/object/alerthook.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/ramps.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/eventmanager.h"
 #include "wincore/forceeffect.h"
@@ -100,6 +103,9 @@ void startUp(int, char**) {
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
+    setLengthRamp(lengthRamp);
+    setWeatherDateSource(situationDate);
+    setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });

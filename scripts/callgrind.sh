@@ -10,6 +10,10 @@
 # With a fixed count a benchmark's name ends in "/iterations:<n>", so end a filter with '/'
 # rather than '$'. The filter must name exactly one benchmark.
 # Build the bench in Release (-DCMAKE_BUILD_TYPE=Release -DZYL_BENCH=ON -DZYL_TESTS=OFF).
+#
+# ZYL_CALLGRIND_PARTS="name ..." also prints each part's share of an iteration: the inclusive
+# instructions of the functions whose names contain the word, per iteration, e.g.
+#   ZYL_CALLGRIND_PARTS="CWheelManager::computeForces CEngineManager::step" scripts/callgrind.sh ...
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -44,4 +48,18 @@ count() {
 
 a=$(count "$low")
 b=$(count "$high")
-echo "$filter: $(( (b - a) / (high - low) )) instructions per iteration ($low: $a, $high: $b)"
+per=$(( (b - a) / (high - low) ))
+echo "$filter: $per instructions per iteration ($low: $a, $high: $b)"
+
+# Inclusive instructions of the functions matching a word in one run's profile.
+inclusive() {
+  callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.$1" 2>/dev/null |
+    awk -v word="$2" 'index($0, word) { gsub(",", "", $1); if ($1 ~ /^[0-9]+$/ && $1 > best) best = $1 }
+                      END { print best + 0 }'
+}
+for part in ${ZYL_CALLGRIND_PARTS:-}; do
+  pa=$(inclusive "$low" "$part")
+  pb=$(inclusive "$high" "$part")
+  share=$(( (pb - pa) / (high - low) ))
+  echo "  $part: $share per iteration ($(( per > 0 ? share * 100 / per : 0 ))%)"
+done

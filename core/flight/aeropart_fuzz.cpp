@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parts.bindModel(&model);
         parts.captureRestPoses();
         static double value = 0.3;
-        for (const char* name : {"FLAP", "RUDDER", "AILERON", "ELEVATOR", "SPOILER"}) parts.bindDeflection(name, &value);
+        for (const char* name : {"FLAP", "RUDDER", "AILERON", "ELEVATOR", "SPOILER"})
+            parts.bindDeflection(name, &value);
         for (const char* name : {"LEADING", "TRAILING", "FLAP"}) parts.bindPosition(name, &value);
         parts.applyAll();
         CCountingStream counting("sveh", 1, CStream::kTextMode);
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reread.readFrom(again, 1);
         delete reread.clone();
     } catch (const Fatal&) {
+        resetGtfoForTests();
     }
     return 0;
 }

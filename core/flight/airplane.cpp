@@ -10,6 +10,7 @@
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
+#include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
 #include "core/propulsion/enginemanager.h"
@@ -57,12 +58,12 @@ CAirplane::~CAirplane() {
     delete mixerLink_;
 }
 
+// The new table is owned before it reads, so a read ended by a fatal report leaks nothing.
 void CAirplane::readTable(CTable*& slot, CStream& stream) {
-    auto* table = new CTable;
-    table->readFrom(stream, 1);
-    table->prepare();
     delete slot;
-    slot = table;
+    slot = new CTable;
+    slot->readFrom(stream, 1);
+    slot->prepare();
 }
 
 int CAirplane::handleTag(const char* tagText, CStream& stream) {
@@ -327,11 +328,12 @@ void CAirplane::subStepHook() {
     spoiler_ = controls_[R::kAirBrake] ? access.extension(controls_[R::kAirBrake]) : 0.0;
     flapPosition_ = controls_[R::kFlap] ? access.extension(controls_[R::kFlap]) : 0.0;
     rudder_ = controlPosition(R::kRudder) + controlPosition(R::kRudderTrim) + rudderBiasApplied_ * RADIANS_PER_DEGREE;
-    if (suspensionManager_) {
+    if (suspensionManager_ || wheelManager_) {
         double steer = 0.0;
         if (controls_[R::kRudder] && (groundSteerOnly_ == 0 || isOnGround()))
             steer = -access.steering(controls_[R::kRudder]);
-        suspensionManager_->setSteering(steer);
+        for (CVehiclePart* part : {suspensionManager_, wheelManager_})
+            if (part) part->setSteering(steer);
     }
 }
 
@@ -364,16 +366,20 @@ void CAirplane::updateAirData() {
     mach_ = v / speedOfSound();
     dynamicPressure_ = 0.5 * density * v * v;
     if (v < kNoFlowSpeed) {
-        aeroModel_->clearLocalAirflow();
+        // No flow: the model is frozen and holds no speed, so every force it sums is zero.
+        aeroModel_->setAngleOfAttack(0.0f);
         aeroModel_->setAirflowBlocked(1);
-        airflowStopped_ = true;
+        aeroModel_->clearLocalAirflow();
+        aeroModel_->velocity = SVector();
+        aeroModel_->angularRate = SVector();
+        aeroModel_->mach = static_cast<float>(mach_);
         return;
     }
     aeroModel_->setAirflowBlocked(0);
-    airflowStopped_ = false;
     aeroModel_->velocity = airVelocityBody_;
     aeroModel_->angularRate = angularVelocity_;
     aeroModel_->mach = static_cast<float>(mach_);
+    aeroModel_->updateAirflow(static_cast<float>(subStep_));
 }
 
 void CAirplane::addEngineForces() {
@@ -388,34 +394,27 @@ void CAirplane::computeForces() {
     if (!aeroModel_) return;
     airVehicleForces();
     addEngineForces();
-    const SVector cg = getCG();
-    aeroModel_->placeElements(SVector() - cg);
+    // Element arms are measured from the centre of gravity: the model is placed by minus it.
+    aeroModel_->placeElements(SVector() - getCG());
     updateAirData();
-    SVector force, moment;
-    if (!airflowStopped_) {
-        aeroModel_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
-        aeroModel_->updateAirflow(static_cast<float>(subStep_));
-        aeroModel_->computeCoefficients();
-        aeroModel_->setDensity(static_cast<float>(localWeather() ? localWeather()->density() : kSeaLevelDensity));
-        aeroModel_->computeForces();
-        force = aeroModel_->totalForce();
-        moment = aeroModel_->totalMoment();
-        if (cgLimitsGiven_) {
-            const SVector d(0.0 - cgOffset_.x, cgLimits_.y - cgOffset_.y, cgLimits_.z - cgOffset_.z);
-            moment = moment + SVector(d.y * force.z - d.z * force.y, d.z * force.x - d.x * force.z,
-                                      d.x * force.y - d.y * force.x);
-        }
-        if (pitchDampingTable_) moment.x += pitchDampingTable_->lookup(angularVelocity_.x * DEGREES_PER_RADIAN);
-        if (rollFromBankTable_)
-            moment.z += rollFromBankTable_->lookup(angularPosition_.z * DEGREES_PER_RADIAN) * dynamicPressure_;
-        totalLift_ = aeroModel_->totalLift();
-        totalDrag_ = aeroModel_->totalDrag();
-    } else {
-        totalLift_ = 0.0;
-        totalDrag_ = 0.0;
+    aeroModel_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
+    aeroModel_->computeCoefficients();
+    aeroModel_->setDensity(static_cast<float>(localWeather() ? localWeather()->density() : kSeaLevelDensity));
+    aeroModel_->computeForces();
+    const SVector force = aeroModel_->totalForce();
+    SVector moment = aeroModel_->totalMoment();
+    if (cgLimitsGiven_) {
+        const SVector d(0.0 - cgOffset_.x, cgLimits_.y - cgOffset_.y, cgLimits_.z - cgOffset_.z);
+        moment = moment +
+                 SVector(d.y * force.z - d.z * force.y, d.z * force.x - d.x * force.z, d.x * force.y - d.y * force.x);
     }
+    if (pitchDampingTable_) moment.x += pitchDampingTable_->lookup(angularVelocity_.x * DEGREES_PER_RADIAN);
+    if (rollFromBankTable_)
+        moment.z += rollFromBankTable_->lookup(angularPosition_.z * DEGREES_PER_RADIAN) * dynamicPressure_;
     forceTotal_ = forceTotal_ + force;
     momentTotal_ = momentTotal_ + moment;
+    totalLift_ = aeroModel_->totalLift();
+    totalDrag_ = aeroModel_->totalDrag();
     updateIcing();
 }
 
@@ -428,6 +427,39 @@ void CAirplane::postStepHook() {
         aeroModel_->bindModelManager(activeModelManager());
         aeroModel_->animateSurfaces();
     }
+}
+
+void CAirplane::copyStateFrom(CVehicle& other) {
+    CAirVehicle::copyStateFrom(other);
+    const double v = other.airspeed();
+    if (maxCruiseSpeed_ < v)
+        setForwardSpeed(maxCruiseSpeed_);
+    else if (approachSpeed_ > v && wheelManager_)
+        setForwardSpeed(v);
+    else if (other.isOnGround())
+        setAirVelocityBody(other.airVelocityBody());
+    else if (approachSpeed_ > v)
+        setForwardSpeed(maxCruiseSpeed_);
+}
+
+double CAirplane::animatedThrottleTarget() const {
+    if (controlState_ >= 1) return 1.0;
+    if (isOnGround()) return airspeed_ != 0.0 ? 0.15 : 0.05;
+    if (controlState_ < 0) return 0.5;
+    if (airspeed_ == 0.0) return 0.05;
+    const double climb = airVelocityWorld_.y;
+    if (climb > 5.0) return 1.0;
+    if (climb > -5.0) return 0.8;
+    if (climb >= -20.0) return 0.5;
+    return 0.1;
+}
+
+void CAirplane::simulateAnimated() {
+    CAirVehicle::simulateAnimated();
+    auto* engines = dynamic_cast<CEngineManager*>(engineManager_);
+    if (!engines || engines->getEngineCount() == 0) return;
+    rateLimitDouble(animatedThrottleTarget(), 0.5, &animatedThrottle_, subStep_);
+    engines->setAllThrottles(static_cast<float>(animatedThrottle_), true);
 }
 
 void CAirplane::associateSubsystem(CSubsystem* subsystem) {

@@ -80,6 +80,13 @@ public:
     void subStepHook() override;
     void postStepHook() override;
     void computeForces() override;
+    void simulateAnimated() override;
+    // Takes over another vehicle's place and motion at a speed this airplane can fly.
+    void copyStateFrom(CVehicle& other) override;
+
+    // The throttle an airplane moved without integration heads for, by its state and climb.
+    virtual double animatedThrottleTarget() const;
+    double animatedThrottle() const { return animatedThrottle_; }
 
     // The axis record's first six values (aileron, elevator, rudder, elevator trim, right and
     // left toe brake) applied to the controls.
@@ -163,7 +170,6 @@ protected:
     int lastRudderSteer_ = -2;
     int lastAileronSteer_ = -2;
     int coordination_ = 0;
-    bool airflowStopped_ = true;
     double controlLoading_ = 1.0;
     CControlMixerLink* mixerLink_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/wing.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "support/tag.h"
@@ -30,6 +32,47 @@ public:
     void setAirBody(const SVector& v) { airVelocityBody_ = v; }
     void airStep() { airVehicleForces(); }
     void setStep(double dt) { subStep_ = dt; }
+    void setLoad(double n) {
+        totalMass_ = 70.0;
+        totalWeight_ = totalMass_ * kGravity;
+        gravityForce_ = SVector();
+        accelerationBody_ = SVector(0.0, n * kGravity, 0.0);
+        cgPosition_.altitude = 5000.0;  // in the air
+    }
+    void setHeightForTest(double altitude, double speed, double climb) {
+        cgPosition_.altitude = altitude;
+        airspeed_ = speed;
+        airVelocityWorld_ = SVector(0.0, climb, speed);
+    }
+    void clearSums() {
+        forceTotal_ = SVector();
+        momentTotal_ = SVector();
+    }
+    bool icing = false;
+    int getIcingReport(void** out) override {
+        if (out) *out = icing ? this : nullptr;
+        return icing ? 1 : 0;
+    }
+};
+
+// One wing section whose damage is tracked.
+const char* kOneSection =
+    "<bgno>\n<foil>\n<bgno>\n<name>\nflat\n<lift>\n<bgno>\n<cof1>\n5\n<endo>\n"
+    "<drag>\n<bgno>\n<cof1>\n0.1\n<endo>\n<mome>\n<bgno>\n<cof1>\n0\n<endo>\n"
+    "<samx>\n0.3\n<samn>\n-0.3\n<endo>\n"
+    "<wing>\nwing main\n<bgno>\n<foil>\nflat\n<area>\n170\n<span>\n36\n<endo>\n"
+    "<endo>\n";
+
+class ScopedWingDamage {
+public:
+    ScopedWingDamage() {
+        static const int off = 0, on = 1;
+        static const SWingSettings settings{&on, &off, &on};
+        bindWingSettings(&settings);
+    }
+    ~ScopedWingDamage() { bindWingSettings(nullptr); }
+    ScopedWingDamage(const ScopedWingDamage&) = delete;
+    ScopedWingDamage& operator=(const ScopedWingDamage&) = delete;
 };
 
 class ScopedEvents {
@@ -105,6 +148,66 @@ TEST(AirVehicle, WithoutAnAeroModelOverspeedOnlyPostsTheEventAndWithoutVneNothin
     noLimit.setAirBody(SVector(0.0, 0.0, 500.0));
     noLimit.airStep();
     EXPECT_DOUBLE_EQ(noLimit.airVelocityBody().z, 500.0);
+}
+
+TEST(AirVehicle, LoadFactorDamagesOnlyBeyondANonZeroLimit) {
+    struct Case {
+        float positive, negative;
+        double n;
+        const char* event;  // none when nothing happens
+    };
+    const Case cases[] = {
+        // exactly at the limit (a power of two keeps the load factor exact) does nothing
+        {3.8f, -1.52f, 5.0, "posG"},  {0.0f, -1.52f, 5.0, nullptr}, {4.0f, -1.52f, 4.0, nullptr},
+        {3.8f, -1.52f, -2.0, "negG"}, {3.8f, 0.0f, -2.0, nullptr},
+    };
+    ScopedWingDamage damage;
+    for (const Case& c : cases) {
+        ScopedEvents events;
+        TestPlane plane;
+        char text[96];
+        std::snprintf(text, sizeof text, "<bgno>\n<posG>\n%g\n<negG>\n%g\n<endo>\n", c.positive, c.negative);
+        readFromText(plane, text);
+        auto* wings = new CWingSectionManager;
+        readFromText(*wings, kOneSection);
+        wings->item(1)->damage.ratedLife.setHours(1.0);
+        wings->item(1)->damage.lifeLeft.setHours(1.0);
+        wings->item(1)->loadDamageFactor = 1.0f;
+        plane.setAeroModel(wings);
+        plane.setStep(1.0);
+        plane.setLoad(c.n);
+        plane.airStep();
+        SCOPED_TRACE(c.n);
+        if (c.event) {
+            EXPECT_TRUE(events.has(c.event));
+            EXPECT_GT(wings->totalDamage(), 0.0);
+        } else {
+            EXPECT_TRUE(events.events.pending().empty());
+            EXPECT_EQ(wings->totalDamage(), 0.0);
+        }
+    }
+}
+
+TEST(AirVehicle, IceGrowsAtItsRateAndTheModelSeesItsCurve) {
+    struct Case {
+        float before, seen;
+    };
+    // One second at 0.1 per second: the model sees min(ice, 0.1) below half, then the curve.
+    const Case cases[] = {{0.0f, 0.1f}, {0.3f, 0.1f}, {0.45f, (2.0f * 0.55f - 1.0f) * 0.9f + 0.1f}, {0.95f, 1.0f}};
+    for (const Case& c : cases) {
+        TestPlane plane;
+        readFromText(plane, "<bgno>\n<iceR>\n0.1\n<endo>\n");
+        auto* wings = new CWingSectionManager;
+        readFromText(*wings, kOneSection);
+        plane.setAeroModel(wings);
+        plane.icing = true;
+        plane.setStep(1.0);
+        plane.setIceAccumulation(c.before);
+        plane.updateIcing();
+        SCOPED_TRACE(c.before);
+        EXPECT_NEAR(plane.iceAccumulation(), std::fmin(c.before + 0.1f, 1.0f), 1e-6);
+        EXPECT_NEAR(wings->item(1)->ice, c.seen, 1e-6);
+    }
 }
 
 TEST(AirVehicle, IcingFeedsTheModelItsCurveAndWarnsByTenths) {
@@ -219,8 +322,12 @@ TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
         plane.setAeroModel(wings);
         plane.Prepare();
         plane.setStep(1.0 / 60.0);
+        // Flying first, so a slowed model would still hold its last forces.
+        plane.setAirBody(SVector(0.0, -120.0 * std::sin(0.05), 120.0 * std::cos(0.05)));
+        plane.computeForces();
         // A few degrees nose up so the wing lifts.
         plane.setAirBody(SVector(0.0, -c.speed * std::sin(0.05), c.speed * std::cos(0.05)));
+        plane.clearSums();
         plane.computeForces();
         SCOPED_TRACE(c.speed);
         EXPECT_NEAR(plane.machNumber(), plane.airVelocityBody().length() / plane.speedOfSound(), 1e-12);
@@ -231,7 +338,52 @@ TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
             EXPECT_EQ(plane.totalLift(), 0.0);
             EXPECT_EQ(plane.getAeroModel()->totalForce().length(), 0.0);
             EXPECT_EQ(plane.getAeroModel()->totalMoment().length(), 0.0);
+            EXPECT_EQ(plane.forceTotal().length(), 0.0) << "no engine here, so nothing at all";
         }
+    }
+}
+
+TEST(Airplane, AnAnimatedAirplanesThrottleFollowsItsStateAndClimb) {
+    struct Case {
+        int state;
+        double altitude, speed, climb, target;
+    };
+    const Case cases[] = {
+        {1, 0.0, 0.0, 0.0, 1.0},       {0, 0.0, 30.0, 0.0, 0.15},      {0, 0.0, 0.0, 0.0, 0.05},
+        {-1, 3000.0, 150.0, 0.0, 0.5}, {0, 3000.0, 0.0, 0.0, 0.05},    {0, 3000.0, 150.0, 6.0, 1.0},
+        {0, 3000.0, 150.0, -4.0, 0.8}, {0, 3000.0, 150.0, -20.0, 0.5}, {0, 3000.0, 150.0, -20.5, 0.1},
+    };
+    for (const Case& c : cases) {
+        TestPlane plane;
+        plane.setControlState(c.state);
+        plane.setLoad(0.0);
+        plane.setHeightForTest(c.altitude, c.speed, c.climb);
+        SCOPED_TRACE(c.target);
+        EXPECT_DOUBLE_EQ(plane.animatedThrottleTarget(), c.target);
+    }
+}
+
+TEST(Airplane, TakingOverAnotherVehicleKeepsTheSpeedWithinCruiseAndApproach) {
+    struct Case {
+        double otherAltitude, otherSpeed, want;
+    };
+    // Cruise 100 kt, approach 60 kt, no wheels.
+    const double cruise = 100.0 * 1.689, approach = 60.0 * 1.689;
+    const Case cases[] = {
+        {3000.0, cruise + 10.0, cruise},             // too fast: cruise
+        {3000.0, approach + 10.0, approach + 10.0},  // between: its own speed
+        {3000.0, approach - 10.0, cruise},           // too slow in the air, without wheels: cruise
+        {0.0, approach - 10.0, approach - 10.0},     // on the ground: its motion
+    };
+    for (const Case& c : cases) {
+        TestPlane other;
+        other.setHeightForTest(c.otherAltitude, c.otherSpeed, 0.0);
+        other.setAirBody(SVector(0.0, 0.0, c.otherSpeed));
+        TestPlane plane;
+        readFromText(plane, "<bgno>\n<cspd>\n100\n<aspd>\n60\n<endo>\n");
+        plane.copyStateFrom(other);
+        SCOPED_TRACE(c.otherSpeed);
+        EXPECT_NEAR(plane.airVelocityBody().z, c.want, 1e-9);
     }
 }
 

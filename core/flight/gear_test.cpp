@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -219,6 +221,21 @@ TEST(GearFile, AWrittenDescriptionKeepsLimitsAndWindowsAndASavedStateSkipsUnknow
     EXPECT_EQ(again.gearState(2), CGear::kRetracted);
     const std::string saved = writeToText(again, "levl");
     EXPECT_NE(saved.find("<stat>"), std::string::npos) << saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GearFile, AFileNamingItselfStopsAtTheDepthLimit) {
+    std::filesystem::create_directories("world");
+    {
+        std::ofstream out("world/loop.rlg", std::ios::binary);
+        out << "<bgno>\n<file>\nloop.rlg\n<gear>\ngear\n<bgno>\n<stat>\n2\n<endo>\n<endo>\n";
+    }
+    CGearManager gear;
+    readFromText(gear, "<bgno>\n<file>\nloop.rlg\n<endo>\n");
+    EXPECT_EQ(gear.gears.size(), static_cast<std::size_t>(CGearManager::kMaxFileDepth));
 }
 
 }  // namespace

@@ -55,11 +55,11 @@ CArticulatedPartAccess* articulatedModel(CVehicle* vehicle) {
     return vehicle ? dynamic_cast<CArticulatedPartAccess*>(vehicle->activeModelManager()) : nullptr;
 }
 
+// The new table is owned before it reads, so a read ended by a fatal report leaks nothing.
 void readTable(CTable*& slot, CStream& stream) {
-    auto* table = new CTable;
-    table->readFrom(stream, 1);
     delete slot;
-    slot = table;
+    slot = new CTable;
+    slot->readFrom(stream, 1);
 }
 
 void writeTable(CStream& stream, const char* tag, const char* comment, CTable* table) {
@@ -218,6 +218,12 @@ double CSuspension::slidingCoefficient(int groundType) const {
 }
 
 void CSuspension::computeSpringConstants() {
+    // A strut without travel would get an infinite spring: it gets none.
+    if (!(maxCompression > 0.0)) {
+        springConstant = 0.0;
+        damperConstant = 0.0;
+        return;
+    }
     const double twoPi = 2.0 * kPi;
     const double omega = twoPi * std::sqrt(kGravity / (twoPi * twoPi * maxCompression));
     const double m = (vehicle ? vehicle->maxMass() : 0.0) * loadFraction;

@@ -201,6 +201,12 @@ TEST_F(StrutTest, ThreeStrutsOfAnyOtherTypeAreATricycleAndFiveAreRefused) {
     EXPECT_NEAR(nose.springConstant * nose.maxCompression, 70.0 * 0.2 * 32.174, 1e-6);
     EXPECT_LT(nose.damperConstant, 0.0);
 
+    // A strut without travel gets no spring rather than an infinite one.
+    nose.maxCompression = 0.0;
+    nose.computeSpringConstants();
+    EXPECT_EQ(nose.springConstant, 0.0);
+    EXPECT_EQ(nose.damperConstant, 0.0);
+
     CSuspensionManager five;
     std::vector<std::unique_ptr<Face>> more;
     for (int i = 0; i < 5; ++i) {
@@ -237,6 +243,35 @@ TEST_F(StrutTest, TheManagerHoldsAStoppedVehicleAndCountsContacts) {
     rig.setHeight(10.0);
     EXPECT_EQ(manager.computeForces(surfaces), 0);
     EXPECT_EQ(manager.contactState(), 0);
+}
+
+TEST_F(StrutTest, SettlingPutsTheStrutsOnTheGroundWhenNearOrForced) {
+    struct Case {
+        double altitude;
+        int force;
+        double settled;
+    };
+    // The struts hang 3 ft below the body; the ground is at 0 ft. Only a strut below the ground
+    // (or a forced settle) moves the vehicle.
+    const Case cases[] = {{2.5, 0, 3.0}, {3.04, 0, 3.04}, {10.0, 0, 10.0}, {10.0, 1, 3.0}};
+    for (const Case& c : cases) {
+        CSuspensionManager settle;
+        std::vector<std::unique_ptr<Face>> own;
+        for (const SVector& at : {SVector(0.0, -3.0, 5.0), SVector(-4.0, -3.0, 0.0), SVector(4.0, -3.0, 0.0)}) {
+            own.push_back(std::make_unique<Face>(at));
+            auto* s = new CSuspension;
+            s->surface = &own.back()->surface;
+            settle.addSuspension(s);
+        }
+        settle.setOwner(&rig);
+        for (CSuspension* s : settle.struts()) s->prepare();
+        rig.setHeight(c.altitude);
+        settle.setForceSettle(c.force);
+        settle.settleOnGround();
+        SCOPED_TRACE(c.altitude);
+        EXPECT_NEAR(rig.position().altitude, c.settled, 1e-9);
+        EXPECT_NEAR(rig.getAngularPosition().x, 0.0, 1e-12) << "level struts keep the attitude level";
+    }
 }
 
 // ---- the file ----

@@ -227,20 +227,26 @@ bool isInCellTriangle(std::int32_t column, std::int32_t row, int triangle, const
                       const SCellRecord& cell) {
     const double u =
         (position.latitude - cell.southWest.latitude) / (cell.northWest.latitude - cell.southWest.latitude);
-    double v = (position.longitude.value - cell.southWest.longitude.value) /
-               (cell.southEast.longitude.value - cell.southWest.longitude.value);
+    // Differences wrapped, so a cell at longitude 0 still spans 0..1.
+    double v = wrapLongitude(position.longitude.value - cell.southWest.longitude.value) /
+               wrapLongitude(cell.southEast.longitude.value - cell.southWest.longitude.value);
     if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) return false;
     if (((column ^ row) & 1) != 0) v = 1.0 - v;
     return triangle == 0 ? u >= v : u <= v;
 }
 
-bool segmentCellTriangleIntersect(const SPosition& start, const SPosition& end, int triangle, const SCellRecord& cell,
-                                  SSegmentHit& hit) {
-    const bool odd = ((cell.column ^ cell.row) & 1) != 0;
+namespace {
+
+// One triangle of a cell against the segment, given the segment's vector d (start to end) and
+// v (plane point to start), which both triangles share.
+bool cellTriangleHit(const SPosition& start, const SVector& d, const SVector& v, int triangle, const SCellRecord& cell,
+                     SSegmentHit& hit) {
     const SVector& normal = triangle == 0 ? cell.firstNormal : cell.secondNormal;
-    double t;
-    SPosition point;
-    if (!segmentPlaneIntersect(start, end, odd ? cell.northWest : cell.southWest, normal, t, point)) return false;
+    const double den = d.dot(normal);
+    if (den == 0.0) return false;
+    const double t = -(v.dot(normal)) / den;
+    if (t > 1.0 || t < 0.0) return false;
+    const SPosition point = addVector(start, d * t);
     if (!isInCellTriangle(cell.column, cell.row, triangle, point, cell)) return false;
     if (hit.hasHit && !(t < hit.nearest)) return false;
     hit.nearest = t;
@@ -250,12 +256,26 @@ bool segmentCellTriangleIntersect(const SPosition& start, const SPosition& end, 
     return true;
 }
 
+// Both triangles lie on planes through the cell's plane point (the corner on the diagonal).
+const SPosition& cellPlanePoint(const SCellRecord& cell) {
+    return ((cell.column ^ cell.row) & 1) != 0 ? cell.northWest : cell.southWest;
+}
+
+}  // namespace
+
+bool segmentCellTriangleIntersect(const SPosition& start, const SPosition& end, int triangle, const SCellRecord& cell,
+                                  SSegmentHit& hit) {
+    return cellTriangleHit(start, subtractPosition(end, start), subtractPosition(start, cellPlanePoint(cell)), triangle,
+                           cell, hit);
+}
+
 bool segmentGroundCellIntersect(const SPosition& start, const SPosition& end, const SCellRecord& cell,
                                 SSegmentHit& hit) {
     const double top = std::fmax(std::fmax(cell.southWest.altitude, cell.southEast.altitude),
                                  std::fmax(cell.northWest.altitude, cell.northEast.altitude));
     if (start.altitude > top && end.altitude > top) return false;
-    segmentCellTriangleIntersect(start, end, 0, cell, hit);
-    segmentCellTriangleIntersect(start, end, 1, cell, hit);
+    const SVector d = subtractPosition(end, start), v = subtractPosition(start, cellPlanePoint(cell));
+    cellTriangleHit(start, d, v, 0, cell, hit);
+    cellTriangleHit(start, d, v, 1, cell, hit);
     return true;
 }

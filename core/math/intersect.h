@@ -18,6 +18,7 @@ struct SSegmentHit {
     SPosition position;
     std::int32_t objectWords[2] = {0, 0};  // set by the world query on a hit
     void* object = nullptr;                // the object hit
+    std::int32_t stopAtFirst = 0;          // the caller is content with any hit
 };
 
 struct STriangleHit {

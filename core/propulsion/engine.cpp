@@ -10,6 +10,7 @@
 #include "core/models/keyedparts.h"
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propeller.h"
+#include "core/subsystems/subsystem.h"
 #include "core/sim/flightevents.h"
 #include "core/weather/air.h"
 #include "core/weather/contrail.h"
@@ -481,6 +482,10 @@ void CEngine::attachControl(CEngineControlLink* control) {
     else if (kind >= CEngineControlLink::kThrottle && kind <= CEngineControlLink::kThrustReverse)
         controls[kind] = control;
     if (controls[CEngineControlLink::kMixture] && fuelTap) controls[CEngineControlLink::kMixture]->giveFuelTap(fuelTap);
+}
+
+void CEngine::attachSubsystem(CSubsystem* subsystem) {
+    attachControl(dynamic_cast<CEngineControlLink*>(subsystem));
 }
 
 void CEngine::attachFuelTap(CEngineFuelTap* tap) {

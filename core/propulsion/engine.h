@@ -25,40 +25,6 @@ class CModelManager;
 class CPropeller;
 class StringList;
 
-// An engine's fuel tap in the fuel network, as the engine uses it.
-class CEngineFuelTap {
-public:
-    virtual ~CEngineFuelTap() = default;
-    virtual bool hasFuel() const = 0;
-    virtual std::int32_t fuelGrade() const = 0;
-    virtual void setFuelFlow(double poundsPerSecond, double dt) = 0;
-};
-
-// A control subsystem attached to the engine (throttle, mixture ...), by its kind.
-class CEngineControlLink {
-public:
-    enum Kind { kThrottle, kMixture, kPropeller, kAntiIce, kPrime, kIdle, kThrustReverse, kFuelSource, kOther };
-    virtual ~CEngineControlLink() = default;
-    virtual Kind controlKind() const = 0;
-    virtual void lockUserOut() {}
-    virtual void releaseUserLockout() {}
-    virtual float position() const { return 0.0f; }
-    virtual void giveFuelTap(CEngineFuelTap*) {}
-    virtual bool sourceHasFuel() const { return true; }  // a fuel source's test
-    virtual void setEngineDemand(double) {}              // a fuel source's demand
-    // The lever operations the engine manager's keys and axes use.
-    virtual void increment() {}
-    virtual void decrement() {}
-    virtual void setFull() {}
-    virtual void setZero() {}
-    virtual void setValue(float) {}
-    virtual void setThrottleDirect(float value) { setValue(value); }
-    virtual void toggleAntiIce() {}
-    virtual void addPrimeStrokes(int) {}
-    // False when the reversers refuse to move.
-    virtual bool toggleReversers() { return true; }
-};
-
 class CEngine : public CStreamableObject, public CEventHandler, public CEngineLink {
 public:
     enum Status { OFF = 1, RUNNING = 2, STOPPING = 3, STARTING = 4, MOTORING = 5 };
@@ -79,6 +45,8 @@ public:
     virtual void listFiles(StringList& files);
     virtual void prepare();
     virtual void attachControl(CEngineControlLink* control);
+    // A control subsystem bound to this engine at its connect.
+    void attachSubsystem(CSubsystem* subsystem) override;
     virtual void attachFuelTap(CEngineFuelTap* tap);
     virtual void updateModel() {}
     virtual void postUpdate();

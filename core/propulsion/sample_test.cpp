@@ -8,9 +8,12 @@
 
 #include "core/object/eventmsg.h"
 #include "core/propulsion/polynomial.h"
+#include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
@@ -54,12 +57,15 @@ protected:
         }
     };
 
-    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
-                                     {"batt", &newObjectAs<CSubsystem, CBattery>},
-                                     {"amps", &newObjectAs<CSubsystem, CAmmeter>},
-                                     {"volt", &newObjectAs<CSubsystem, CVoltmeter>},
-                                     {"ngns", &newObjectAs<CSubsystem, CEngineSubsystem>},
-                                     {"rign", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>}};
+    ScopedSubsystemRegistry registry{
+        {"dpnd", &newObjectAs<CSubsystem, CDependent>},       {"batt", &newObjectAs<CSubsystem, CBattery>},
+        {"amps", &newObjectAs<CSubsystem, CAmmeter>},         {"volt", &newObjectAs<CSubsystem, CVoltmeter>},
+        {"ngns", &newObjectAs<CSubsystem, CEngineSubsystem>}, {"rign", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
+        {"elvr", &newObjectAs<CSubsystem, CElevatorControl>}, {"ailr", &newObjectAs<CSubsystem, CAileronControl>},
+        {"rudr", &newObjectAs<CSubsystem, CRudderControl>},   {"etrm", &newObjectAs<CSubsystem, CElevatorTrimControl>},
+        {"flap", &newObjectAs<CSubsystem, CFlapControl>},     {"THRO", &newObjectAs<CSubsystem, CThrottleControl>},
+        {"MIXT", &newObjectAs<CSubsystem, CMixtureControl>},  {"PRIM", &newObjectAs<CSubsystem, CPrimeControl>},
+        {"CARB", &newObjectAs<CSubsystem, CEngineAntiIce>}};
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
 };
@@ -76,7 +82,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 10u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 19u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

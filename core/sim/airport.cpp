@@ -86,10 +86,7 @@ CAirport::~CAirport() {
     --liveCount;
     while (CRunway* runway = runways.removeAt(1)) delete runway;
     while (CComm* comm = comms.removeAt(1)) comm->release();
-    if (weather) {
-        if (::weather) ::weather->dropObjectWeather(weather);
-        delete weather;
-    }
+    delete weather;  // unsubscribes from the weather it is attached to
 }
 
 CAirport* CAirport::retain() {
@@ -383,7 +380,7 @@ void CAirport::Prepare() {
                 runways.array()->setAt(i, runways.at(j));
                 runways.array()->setAt(j, a);
             }
-    if (!weather && ::weather) weather = ::weather->createObjectWeather(position_);
+    if (!weather && ::weather) weather = new CObjectWeatherData(position_);
     if (lightingSchedule & 8) setGestalt(gestalt::simulated);
     updateRunwayLights();
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/math/intersect.h"
+#include "core/math/units.h"
+#include "core/math/units_distance.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/situation.h"
@@ -28,17 +30,35 @@ bool testTerrain(const SPosition& from, const SPosition& to, SSegmentHit& hit) {
     return true;
 }
 
+// The segment's start as every object is measured from it: the offset is subtractPosition's,
+// with the cosine of the start's latitude taken once per query instead of once per object.
+struct SOrigin {
+    explicit SOrigin(const SPosition& from)
+        : position(from), cosLatitude(std::cos(std::fabs(from.latitude) * RADIANS_PER_ARCSEC)) {}
+    const SPosition& position;
+    double cosLatitude;
+};
+
 // One object's exact test when its sphere, grown by the segment's length, holds the start.
-bool testObject(CWorldObject* object, const SPosition& from, const SPosition& to, double length, int kinds,
+bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to, double length, int kinds,
                 SSegmentHit& hit) {
     if (!isModel(object)) return false;
     const int kind = object->testGestalt(gestalt::hitKind4) ? kMarkedObjects : kPlainObjects;
     if (!(kinds & kind)) return false;
     const double reach = object->getRadius() + length;
-    const SVector d = subtractPosition(object->position(), from);
+    const SPosition& at = object->position();
+    // North alone already out of reach: the whole offset is too (a sum of squares is never
+    // below one of its terms), so the answer is the full test's.
+    const double z = (at.latitude - origin.position.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+    if (!(z * z < reach * reach)) return false;
+    SVector d;
+    d.z = z;
+    d.x = wrapLongitude(at.longitude.value - origin.position.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
+          origin.cosLatitude;
+    d.y = at.altitude - origin.position.altitude;
     if (!(d.lengthSquared() < reach * reach)) return false;
     const double before = hit.nearest;
-    if (!object->intersectSegment(from, to, hit)) return false;
+    if (!object->intersectSegment(origin.position, to, hit)) return false;
     if (hit.nearest < before || !hit.object) {
         hit.object = object;
         hit.objectWords[0] = 0;
@@ -54,9 +74,10 @@ bool CSituation::intersectSegmentList(const SPosition& from, const SPosition& to
     bool any = (kinds & kTerrain) && testTerrain(from, to, hit);
     if (kinds & (kPlainObjects | kMarkedObjects)) {
         const double length = subtractPosition(to, from).length();
+        const SOrigin origin(from);
         CWorldObjectIter walker(list);
         while (CWorldObject* object = walker.getItem(true))
-            if (testObject(object, from, to, length, kinds, hit)) any = true;
+            if (testObject(object, origin, to, length, kinds, hit)) any = true;
     }
     return any;
 }
@@ -67,9 +88,10 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
     bool any = (kinds & kTerrain) && testTerrain(from, to, hit);
     if ((kinds & (kPlainObjects | kMarkedObjects)) && allObjects) {
         const double length = subtractPosition(to, from).length();
+        const SOrigin origin(from);
         CWorldObjectIter walker(allObjects);
         while (CWorldObject* object = walker.getItem(true))
-            if (object != excluded && testObject(object, from, to, length, kinds, hit)) any = true;
+            if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
     }
     return any;
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/math/intersect.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/objectcache.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -79,6 +83,34 @@ TEST_F(SegmentQuery, ThePreTestMeasuresFromTheStartByRadiusPlusLength) {
     }
 }
 
+TEST_F(SegmentQuery, TheWalkTestsExactlyTheObjectsThePlainDistanceTestPicks) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> spread(-3000.0, 3000.0), radius(1.0, 400.0);
+    const SPosition from = makePosition(180000.0 + 7.0, 300000.0, 50.0);
+    SPosition to = from;
+    to.altitude -= 80.0;
+    to.latitude += 1.5;
+    std::vector<Target*> targets;
+    for (int i = 0; i < 400; ++i) {
+        Target* t = add(0.0, radius(random));
+        t->setPosition(makePosition(from.latitude + spread(random) / kFeetPerArcsec,
+                                    from.longitude.value + spread(random) / kFeetPerArcsec, spread(random) * 0.05));
+        t->t = -1.0;
+        targets.push_back(t);
+    }
+    world.intersectSegment(from, to, 2, hit, nullptr, 0);
+    const double length = subtractPosition(to, from).length();
+    int tested = 0;
+    for (Target* t : targets) {
+        const double reach = t->getRadius() + length;
+        const bool near = subtractPosition(t->position(), from).lengthSquared() < reach * reach;
+        EXPECT_EQ(t->tests, near ? 1 : 0);
+        tested += t->tests;
+    }
+    EXPECT_GT(tested, 0);
+    EXPECT_LT(tested, 400);
+}
+
 TEST_F(SegmentQuery, KindsChooseObjectsByGestaltBit2048AndTheNearestHitWins) {
     Target* plain = add(50.0, 30.0);
     Target* marked = add(60.0, 30.0, gestalt::hitKind4);
@@ -102,6 +134,26 @@ TEST_F(SegmentQuery, KindsChooseObjectsByGestaltBit2048AndTheNearestHitWins) {
     clearSegmentHit(hit);
     EXPECT_FALSE(world.intersectSegment(north(0.0), north(100.0), 6, hit, marked, 1));
     EXPECT_FALSE(world.intersectSegmentList(north(0.0), north(100.0), 6, nullptr, hit));
+}
+
+TEST_F(SegmentQuery, SphereContainmentAndTheNearOnlyWalkUseTheUsersNearList) {
+    ScopedAttentionObjects attention;
+    visibleObjects().removeAll();
+    Target* user = add(0.0, 10.0, gestalt::proximity);
+    Target* marked = add(100.0, 50.0, gestalt::proximity | gestalt::hitKind4);
+    Target* plain = add(100.0, 50.0, gestalt::proximity);
+    Target* far = add(50000.0, 50.0, gestalt::proximity | gestalt::hitKind4);
+    for (Target* t : {user, marked, plain, far}) visibleObjects().append(t);
+    gCurrentObject = user;
+    EXPECT_TRUE(world.isInsideObjectSphere(north(120.0), user));
+    EXPECT_FALSE(world.isInsideObjectSphere(north(200.0), user));
+    EXPECT_FALSE(world.isInsideObjectSphere(north(50000.0), user)) << "a far object is not on the near list";
+    EXPECT_FALSE(world.isInsideObjectSphere(north(120.0), plain)) << "only the user has a near list";
+    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 6, hit, user, 1));
+    EXPECT_EQ(marked->tests, 1);
+    EXPECT_EQ(plain->tests, 1);
+    EXPECT_EQ(far->tests, 0);
+    visibleObjects().removeAll();
 }
 
 TEST_F(SegmentQuery, DuplicateIdentifiersAreFatal) {

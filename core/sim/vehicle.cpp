@@ -737,8 +737,23 @@ void CVehicle::computeForces() {
 }
 
 void CVehicle::contactForces() {
-    // The wheels' contact comes with the wheel manager; until then the collision surfaces'.
-    CSimulatedObject::contactForces();
+    // With a wheel manager the wheels touch the ground; without one the collision surfaces
+    // compute the contact with the suspension.
+    if (wheelManager_) {
+        SVector force = forceTotal_, moment = momentTotal_, velocity = velocityWorld_;
+        const int result = wheelManager_->groundContact(subStep_, force, moment, velocity);
+        if (result >= 0) {
+            if (result & 1) {
+                forceTotal_ = force;
+                momentTotal_ = moment;
+            }
+            if (result & 2) setVelocityWorld(velocity);
+            return;
+        }
+        CSimulatedObject::contactForces();
+        return;
+    }
+    applyContactForces();
 }
 
 void CVehicle::objectCollisionHook() {}

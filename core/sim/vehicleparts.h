@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/base/streamable.h"
-#include "core/sim/boundingsurface.h"
 #include "core/math/vector.h"
+#include "core/sim/boundingsurface.h"
 
 class CEventHandler;
 class CVehicle;
@@ -64,6 +64,10 @@ public:
     // Gear: 1 when every leg is down (or there are none).
     virtual int allExtended() const { return 1; }
     virtual double massValue() const { return 0.0; }
+    // One sub-step of the wheels' ground contact, given the vehicle's totals and world velocity:
+    // bit 1 when the totals were changed, bit 2 when the velocity was; -1 when the part has no
+    // contact of its own.
+    virtual int groundContact(double, SVector&, SVector&, SVector&) { return -1; }
 
     // Fuel and payload: mass (slugs), moment and inertia contributions; false when it reports
     // nothing.

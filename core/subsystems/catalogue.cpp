@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/announce.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/enginebound.h"
+#include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
@@ -20,29 +24,10 @@
 namespace {
 
 // The classes that have not joined yet: their records, with no creator until they do.
-const SClassInfo kController("CController", makeTag("mast"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kAeroTrimControl("CAeroTrimControl", makeTag("trim"), nullptr, &kController, 0);
-const SClassInfo kElevatorTrimControl("CElevatorTrimControl", makeTag("etrm"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kAileronTrimControl("CAileronTrimControl", makeTag("atrm"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kRudderTrimControl("CRudderTrimControl", makeTag("rtrm"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kLonCyclicTrimControl("CLonCyclicTrimControl", makeTag("zCyt"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kLatCyclicTrimControl("CLatCyclicTrimControl", makeTag("xCyt"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kTailRotorTrimControl("CTailRotorTrimControl", makeTag("tRtt"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kCollectiveTrimControl("CCollectiveTrimControl", makeTag("tCol"), nullptr, &kAeroTrimControl, 0);
-const SClassInfo kAeroControl("CAeroControl", makeTag("aero"), nullptr, &kController, 0);
-const SClassInfo kElevatorControl("CElevatorControl", makeTag("elvr"), nullptr, &kAeroControl, 0);
-const SClassInfo kAileronControl("CAileronControl", makeTag("ailr"), nullptr, &kAeroControl, 0);
-const SClassInfo kRudderControl("CRudderControl", makeTag("rudr"), nullptr, &kAeroControl, 0);
-const SClassInfo kLonCyclicControl("CLonCyclicControl", makeTag("zCyc"), nullptr, &kAeroControl, 0);
-const SClassInfo kLatCyclicControl("CLatCyclicControl", makeTag("xCyc"), nullptr, &kAeroControl, 0);
-const SClassInfo kTailRotorControl("CTailRotorControl", makeTag("tRtr"), nullptr, &kAeroControl, 0);
-const SClassInfo kCollectiveControl("CCollectiveControl", makeTag("coll"), nullptr, &kAeroControl, 0);
-const SClassInfo kBrakeControl("CBrakeControl", makeTag("brak"), nullptr, &kController, 0);
-const SClassInfo kAirBrakeControl("CAirBrakeControl", makeTag("abrk"), nullptr, &kController, 0);
-const SClassInfo kFlapControl("CFlapControl", makeTag("flap"), nullptr, &kController, 0);
-const SClassInfo kHighLiftControl("CHighLiftControl", makeTag("hild"), nullptr, &kController, 0);
-const SClassInfo kSteeringControl("CSteeringControl", makeTag("ster"), nullptr, &kController, 0);
-const SClassInfo kThrustPitchControl("CThrustPitchControl", makeTag("tvpc"), nullptr, &kController, 0);
+const SClassInfo kBrakeControl("CBrakeControl", makeTag("brak"), nullptr, &kControllerRecord, 0);
+const SClassInfo kAirBrakeControl("CAirBrakeControl", makeTag("abrk"), nullptr, &kControllerRecord, 0);
+const SClassInfo kSteeringControl("CSteeringControl", makeTag("ster"), nullptr, &kControllerRecord, 0);
+const SClassInfo kThrustPitchControl("CThrustPitchControl", makeTag("tvpc"), nullptr, &kControllerRecord, 0);
 const SClassInfo kFuelSubsystem("CFuelSubsystem", makeTag("fuel"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFuelGage("CFuelGage", makeTag("fgag"), nullptr, &kFuelSubsystem, 0);
 const SClassInfo kFuelSource("CFuelSource", makeTag("fsrc"), nullptr, &kFuelSubsystem, 0);
@@ -66,7 +51,6 @@ const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullp
 const SClassInfo kTurnCoordinater("CTurnCoordinater", makeTag("TURN"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kFlapGage("CFlapGage", makeTag("flpg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
@@ -76,19 +60,6 @@ const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::c
 const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kRotorSubsystem("CRotorSubsystem", makeTag("rtrs"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kEngineControl("CEngineControl", 0, nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kIdleControlBase("CIdleControlBase", 0, nullptr, &kEngineControl, 0);
-const SClassInfo kIdleControl("CIdleControl", makeTag("IDLE"), nullptr, &kIdleControlBase, 0);
-const SClassInfo kEngineAntiIceBase("CEngineAntiIceBase", 0, nullptr, &kEngineControl, 0);
-const SClassInfo kEngineAntiIce("CEngineAntiIce", makeTag("CARB"), nullptr, &kEngineAntiIceBase, 0);
-const SClassInfo kPrimeControlBase("CPrimeControlBase", 0, nullptr, &kEngineControl, 0);
-const SClassInfo kPrimeControl("CPrimeControl", makeTag("PRIM"), nullptr, &kPrimeControlBase, 0);
-const SClassInfo kPropellerControlBase("CPropellerControlBase", 0, nullptr, &kEngineControl, 0);
-const SClassInfo kPropellerControl("CPropellerControl", makeTag("BLAD"), nullptr, &kPropellerControlBase, 0);
-const SClassInfo kMixtureControlBase("CMixtureControlBase", 0, nullptr, &kEngineControl, 0);
-const SClassInfo kMixtureControl("CMixtureControl", makeTag("MIXT"), nullptr, &kMixtureControlBase, 0);
-const SClassInfo kThrottleControlBase("CThrottleControlBase", 0, nullptr, &kEngineControl, 0);
-const SClassInfo kThrottleControl("CThrottleControl", makeTag("THRO"), nullptr, &kThrottleControlBase, 0);
 const SClassInfo kEngineGage("CEngineGage", makeTag("egag"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kOilTemperatureGage("COilTemperatureGage", makeTag("oilT"), nullptr, &kEngineGage, 0);
 const SClassInfo kExhaustGasTemperatureGage("CExhaustGasTemperatureGage", makeTag("eEGT"), nullptr, &kEngineGage, 0);
@@ -99,7 +70,6 @@ const SClassInfo kInterturbineTemperatureGage("CInterturbineTemperatureGage", ma
 const SClassInfo kManifoldPressureGage("CManifoldPressureGage", makeTag("eMAP"), nullptr, &kEngineGage, 0);
 const SClassInfo kTachometerBase("CTachometerBase", 0, nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kTachometer("CTachometer", makeTag("TACH"), nullptr, &kTachometerBase, 0);
-const SClassInfo kGearControl("CGearControl", makeTag("gear"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kAlternator("CAlternator", makeTag("natr"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kHobbsMeter("CHobbsMeter", makeTag("hobs"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kTachTimer("CTachTimer", makeTag("takt"), nullptr, &CEngineSubsystem::classRecord, 0);
@@ -116,27 +86,27 @@ const SCatalogueEntry kCatalogue[] = {
     {&CSubsystem::classRecord, true},
     {&CAnnouncement::classRecord, true},
     {&CDependent::classRecord, false},
-    {&kController, true},
-    {&kAeroTrimControl, true},
-    {&kElevatorTrimControl, false},
-    {&kAileronTrimControl, false},
-    {&kRudderTrimControl, false},
-    {&kLonCyclicTrimControl, false},
-    {&kLatCyclicTrimControl, false},
-    {&kTailRotorTrimControl, false},
-    {&kCollectiveTrimControl, false},
-    {&kAeroControl, true},
-    {&kElevatorControl, false},
-    {&kAileronControl, false},
-    {&kRudderControl, false},
-    {&kLonCyclicControl, false},
-    {&kLatCyclicControl, false},
-    {&kTailRotorControl, false},
-    {&kCollectiveControl, false},
+    {&kControllerRecord, true},
+    {&kAeroTrimControlRecord, true},
+    {&CElevatorTrimControl::classRecord, false},
+    {&CAileronTrimControl::classRecord, false},
+    {&CRudderTrimControl::classRecord, false},
+    {&CLonCyclicTrimControl::classRecord, false},
+    {&CLatCyclicTrimControl::classRecord, false},
+    {&CTailRotorTrimControl::classRecord, false},
+    {&CCollectiveTrimControl::classRecord, false},
+    {&kAeroControlRecord, true},
+    {&CElevatorControl::classRecord, false},
+    {&CAileronControl::classRecord, false},
+    {&CRudderControl::classRecord, false},
+    {&CLonCyclicControl::classRecord, false},
+    {&CLatCyclicControl::classRecord, false},
+    {&CTailRotorControl::classRecord, false},
+    {&CCollectiveControl::classRecord, false},
     {&kBrakeControl, false},
     {&kAirBrakeControl, false},
-    {&kFlapControl, false},
-    {&kHighLiftControl, false},
+    {&CFlapControl::classRecord, false},
+    {&CHighLiftControl::classRecord, false},
     {&kSteeringControl, false},
     {&kThrustPitchControl, false},
     {&CGenericBase::classRecord, true},
@@ -174,7 +144,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&kTurnCoordinater, false},
     {&kAudioPanel, false},
     {&kMagneticCompass, false},
-    {&kFlapGage, false},
+    {&CFlapGage::classRecord, false},
     {&kNavigationGage, false},
     {&CExteriorLight::classRecord, false},
     {&CGearLight::classRecord, false},
@@ -208,19 +178,19 @@ const SCatalogueEntry kCatalogue[] = {
     {&CSynchrophaser::classRecord, false},
     {&CRudderBias::classRecord, false},
     {&CPerformanceReserve::classRecord, false},
-    {&kEngineControl, true},
-    {&kIdleControlBase, true},
-    {&kIdleControl, false},
-    {&kEngineAntiIceBase, true},
-    {&kEngineAntiIce, false},
-    {&kPrimeControlBase, true},
-    {&kPrimeControl, false},
-    {&kPropellerControlBase, true},
-    {&kPropellerControl, false},
-    {&kMixtureControlBase, true},
-    {&kMixtureControl, false},
-    {&kThrottleControlBase, true},
-    {&kThrottleControl, false},
+    {&kEngineControlRecord, true},
+    {&kIdleControlBaseRecord, true},
+    {&CIdleControl::classRecord, false},
+    {&kEngineAntiIceBaseRecord, true},
+    {&CEngineAntiIce::classRecord, false},
+    {&kPrimeControlBaseRecord, true},
+    {&CPrimeControl::classRecord, false},
+    {&kPropellerControlBaseRecord, true},
+    {&CPropellerControl::classRecord, false},
+    {&kMixtureControlBaseRecord, true},
+    {&CMixtureControl::classRecord, false},
+    {&kThrottleControlBaseRecord, true},
+    {&CThrottleControl::classRecord, false},
     {&kEngineGage, true},
     {&kOilTemperatureGage, false},
     {&kExhaustGasTemperatureGage, false},
@@ -229,7 +199,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&kManifoldPressureGage, false},
     {&kTachometerBase, true},
     {&kTachometer, false},
-    {&kGearControl, false},
+    {&CGearControl::classRecord, false},
     {&CRotoryIgnitionSwitch::classRecord, false},
     {&kAlternator, false},
     {&CStarterControl::classRecord, false},

@@ -67,7 +67,7 @@ TEST(Controller, TheBaseAnswersNothingButIsFoundByAMixer) {
     CController base(makeTag("ctrl"));
     EXPECT_EQ(base.scaledValue(), 0.0);
     EXPECT_EQ(base.normalValue(), 0.0);
-    EXPECT_EQ(base.isBipolar(), 0);
+    EXPECT_EQ(base.isBipolar(), -1);
 
     CEventHandler vehicle;
     vehicle.addReceiver(&base);

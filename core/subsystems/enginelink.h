@@ -130,6 +130,40 @@ public:
     virtual void attachSubsystem(CSubsystem*) {}
 };
 
+// An engine's fuel tap in the fuel network, as the engine uses it.
+class CEngineFuelTap {
+public:
+    virtual ~CEngineFuelTap() = default;
+    virtual bool hasFuel() const = 0;
+    virtual std::int32_t fuelGrade() const = 0;
+    virtual void setFuelFlow(double poundsPerSecond, double dt) = 0;
+};
+
+// A control subsystem attached to the engine (throttle, mixture ...), by its kind.
+class CEngineControlLink {
+public:
+    enum Kind { kThrottle, kMixture, kPropeller, kAntiIce, kPrime, kIdle, kThrustReverse, kFuelSource, kOther };
+    virtual ~CEngineControlLink() = default;
+    virtual Kind controlKind() const = 0;
+    virtual void lockUserOut() {}
+    virtual void releaseUserLockout() {}
+    virtual float position() const { return 0.0f; }
+    virtual void giveFuelTap(CEngineFuelTap*) {}
+    virtual bool sourceHasFuel() const { return true; }  // a fuel source's test
+    virtual void setEngineDemand(double) {}              // a fuel source's demand
+    // The lever operations the engine manager's keys and axes use.
+    virtual void increment() {}
+    virtual void decrement() {}
+    virtual void setFull() {}
+    virtual void setZero() {}
+    virtual void setValue(float) {}
+    virtual void setThrottleDirect(float value) { setValue(value); }
+    virtual void toggleAntiIce() {}
+    virtual void addPrimeStrokes(int) {}
+    // False when the reversers refuse to move.
+    virtual bool toggleReversers() { return true; }
+};
+
 class CEngineManagerLink {
 public:
     virtual ~CEngineManagerLink() = default;
@@ -150,4 +184,6 @@ public:
     virtual bool allEnginesRunning() const = 0;
     virtual bool allEnginesStopped() const = 0;
     virtual bool noEngineRunning() const = 0;
+    // An engine marked critical that is not an auxiliary power unit runs.
+    virtual bool anyCriticalRunning() const { return false; }
 };

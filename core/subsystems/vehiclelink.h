@@ -10,6 +10,16 @@ class CSimulatedObject;
 class CSubsystem;
 class CEngineManagerLink;
 
+// What a gear handle moves: the wheels of a wheel manager, or an older gear manager.
+class CGearMover {
+public:
+    virtual ~CGearMover() = default;
+    virtual bool isGearInTransit() const = 0;
+    virtual bool isGearExtended() const = 0;
+    virtual void extendGear() = 0;
+    virtual void retractGear() = 0;
+};
+
 class CVehicleLink {
 public:
     virtual ~CVehicleLink() = default;
@@ -31,6 +41,20 @@ public:
         (void)vehicle;
         (void)tag;
         return nullptr;
+    }
+    // The vehicle's wheel manager and gear manager as a gear handle moves them; none without.
+    virtual CGearMover* wheelManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
+    }
+    virtual CGearMover* gearManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
+    }
+    // Plays one of the vehicle's sound effects by its tag.
+    virtual void playSoundEffect(CSimulatedObject* vehicle, std::uint32_t tag) {
+        (void)vehicle;
+        (void)tag;
     }
     virtual bool hasCameraManager(CSimulatedObject* vehicle) {
         (void)vehicle;

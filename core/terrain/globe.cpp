@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/base/stream.h"
+#include "core/math/units_distance.h"
 #include "core/terrain/globeraster.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/scenerydetail.h"
@@ -270,12 +271,14 @@ unsigned CGlobe::clearFlags(unsigned mask) {
     return flags_;
 }
 
+// Only the latitude of the moved point matters: addVector's latitude step, without its
+// longitude work.
 bool CGlobe::clampNorth(const SPosition& p) const {
-    return addVector(p, SVector{0.0, 0.0, 1.2 * drawDistance}).latitude > latitudeBandEdges[127];
+    return p.latitude + 1.2 * drawDistance * 3600.0 * LATITUDE_DEGREES_PER_FOOT > latitudeBandEdges[127];
 }
 
 bool CGlobe::clampSouth(const SPosition& p) const {
-    return addVector(p, SVector{0.0, 0.0, -1.2 * drawDistance}).latitude < -latitudeBandEdges[127];
+    return p.latitude + -1.2 * drawDistance * 3600.0 * LATITUDE_DEGREES_PER_FOOT < -latitudeBandEdges[127];
 }
 
 bool CGlobe::keepOffPoles(SPosition& p) const {
@@ -381,10 +384,6 @@ SPosition CGlobe::detailVertexPosition(int column, int row, bool withAltitude) c
     if (super && super->dimension() == 4) p.altitude = super->vertexAltitude(column & 3, row & 3);
     return p;
 }
-
-double CGlobe::groundAltitudeAt(const SPosition&) const { return 0.0; }
-
-SVector CGlobe::groundNormalAt(const SPosition&) const { return {0.0, 1.0, 0.0}; }
 
 void CGlobe::addDrawEntry(DrawCallback, void*, const SPosition&, int) {}
 

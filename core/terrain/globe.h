@@ -9,6 +9,7 @@
 #include "engine/mask.h"
 
 class StringList;
+class StringSB;
 
 struct SSegmentHit;
 class CHalfGlobeTile;
@@ -32,13 +33,21 @@ public:
     CGlobe();
     ~CGlobe() override;
 
-    // Terrain elevation in feet under a position.
-    virtual double groundAltitudeAt(const SPosition& position) const;
+    // Terrain elevation in feet under a position: from the loaded block's grids, else from the
+    // world altitude image, or -100,000 with loadedOnly.
+    virtual double groundAltitudeAt(const SPosition& position, bool loadedOnly = false) const;
     // The unit terrain normal in world axes.
     virtual SVector groundNormalAt(const SPosition& position) const;
-    // The terrain on a segment: keeps the hit in the record when it is nearer than the one
-    // held (t from 0 at `from` to 1 at `to`); true when it did.
+    // The loaded terrain on a segment: keeps the hit in the record when it is nearer than the
+    // one held (t from 0 at `from` to 1 at `to`); true when this query recorded one.
     virtual bool intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) const;
+    bool intersectRay(const SPosition& position, const SPolar& offset, SSegmentHit& hit) const;
+    // The ground seen through a screen point, searched at least 100 ft from the eye.
+    bool pickGround(int screenX, int screenY, float distance, SPosition& out) const;
+    void getCellTextureName(int globeColumn, int globeRow, int cellColumn, int cellRow, StringSB& out) const;
+    STriangleList* nearMeshAt(int detailColumn, int detailRow) const;
+    // Block coordinates of a position: x east and z north in half tiles from the block's origin.
+    void blockCoordinates(const SPosition& position, double& x, double& z) const;
     // Once a frame: the eye's tiles (`updateEye`) and the globe's own work (`update`).
     virtual void updateEye() {}
     virtual void update() {}

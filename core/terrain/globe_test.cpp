@@ -410,6 +410,26 @@ TEST(SampleWorld, TheBlockAroundXZVAComesFromTheSampleQuad) {
     EXPECT_GT(water[2], water[1]);
     EXPECT_GT(land[1], land[0]);
     EXPECT_GT(land[1], land[2]);
+    {
+        // Runway 24's threshold stands on the plateau; the block and the world image agree.
+        CGlobe g;
+        g.setFlags(32);
+        const SPosition threshold = makePosition(47 * 3600 + 3 * 60 + 16, 8 * 3600 + 9 * 60 + 45, 1479.66);
+        g.setViewPosition(threshold);
+        EXPECT_NEAR(g.groundAltitudeAt(threshold, true), 1479.66, 0.005);
+        const SVector up = g.groundNormalAt(threshold);
+        EXPECT_NEAR(up.y, 1.0, 1e-12);
+        const SPosition hills[] = {makePosition(47 * 3600 + 10 * 60, 8 * 3600 + 20 * 60, 0),
+                                   makePosition(46 * 3600 + 55 * 60 + 7, 8 * 3600 + 1 * 60 + 3, 0)};
+        double inBlock[2];
+        for (int i = 0; i < 2; ++i) inBlock[i] = g.groundAltitudeAt(hills[i], true);
+        g.setViewPosition(makePosition(0, 0, 1000));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(g.groundAltitudeAt(hills[i], true), -100000.0);
+            EXPECT_GT(inBlock[i], 1000.0);
+            EXPECT_NEAR(g.groundAltitudeAt(hills[i]), inBlock[i], 1e-3) << i;
+        }
+    }
     // Far from the sample the world is flat sea-level land.
     CGlobe g;
     g.setFlags(32);

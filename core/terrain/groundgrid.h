@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/streamable.h"
+#include "core/math/cellrecord.h"
 #include "core/math/position.h"
 #include "core/terrain/region.h"
 #include "engine/pipeline_seams.h"
@@ -72,6 +73,17 @@ void setTileTextureBuilder(TileTextureBuilder builder);  // null: nothing is bui
 
 extern int gGroundGridCount;
 
+struct SSegmentHit;
+
+// A cell is split along its south-west to north-east diagonal when (column ^ row) is even,
+// along south-east to north-west when odd; fx, fz are the fractions east and north.
+double interpolateCellAltitude(double fx, double fz, float a0, float a1, float a2, float a3, int column, int row);
+double cellAltitudeAt(const SPosition& position, const SPosition& southWest, const SPosition& southEast,
+                      const SPosition& northEast, const SPosition& northWest, int column, int row);
+// The upward unit normal of the cell's triangle under the position.
+SVector& cellNormalAt(SVector& out, const SPosition& position, const SPosition& southWest, const SPosition& southEast,
+                      const SPosition& northEast, const SPosition& northWest, int column, int row);
+
 class CGroundGrid : public CStreamableObject {
 public:
     CGroundGrid();
@@ -96,6 +108,39 @@ public:
 
     void clear();
     void markAll();
+
+    // Level of detail and triangles. The stitch tables fit grids of 8 x 8 tiles; any other
+    // size is drawn whole above level 1.
+    void computeVertexOffsets(const SPosition& reference);
+    void computeVertexOffsetsRecursive(const SPosition& reference);
+    bool chooseLevelOfDetail();
+    virtual void invalidateTriangles() { triangles.reset(); }
+    void invalidateTrianglesRecursive();
+    void buildTriangles(int column, int row, int level, STriangleList& list) const;
+    void prepareTriangles(int column, int row);
+    void addTrianglesFull(STriangleList& list) const;
+    void addTrianglesQuarter(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
+                             const CGroundGrid* west, STriangleList& list) const;
+    void addTrianglesHalf(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
+                          const CGroundGrid* west, STriangleList& list) const;
+    void setLevelOfDetail(int level) { levelOfDetail_ = level; }
+    // The grid of the same depth (dx, dy) grids away, through the common ancestor; or null.
+    CGroundGrid* getNeighbourGrid(int dx, int dy) const;
+
+    // Queries in grid coordinates: x east and z north in tiles (0..N), y the altitude in feet.
+    double altitudeAt(const SPosition& position, double x, double z) const;
+    SVector normalAt(const SPosition& position, double x, double z) const;
+    void cellCentre(SPosition& out, int column, int row) const;
+    void getCell(SCellRecord& out, int column, int row) const;
+    static void cellTrianglePlanes(SCellRecord& cell);
+    // True only when this query recorded an intersection in the hit record.
+    bool intersectSegment(const SPosition& from, const SPosition& to, SVector a, SVector b, SSegmentHit& hit) const;
+    bool intersectCell(const SPosition& from, const SPosition& to, SVector a, SVector b, int column, int row,
+                       SSegmentHit& hit) const;
+    bool clipSegmentToGrid(SVector& a, SVector& b) const;
+    int outcode(const SPosition& position) const;
+    bool clipLatLonSegment(SPosition& p, SPosition& q) const;
+    bool clipLatLonSegmentCopy(const SPosition& p, const SPosition& q, SPosition& outP, SPosition& outQ) const;
 
     // Per tile and per vertex, unchecked.
     int tileIndex(int c, int r) const { return c + r * n_; }
@@ -153,6 +198,7 @@ public:
 
 protected:
     void resetFields();
+    static SListPlace neighbourPlace(const CGroundGrid& grid, const int (&eighths)[2]);
 
     int n_ = 0;
     int n1_ = 0;

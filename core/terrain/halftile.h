@@ -13,10 +13,29 @@ public:
     CSuperTile();
     CGroundGrid* getNeighbourTile(int column, int row) override { return neighbourCell(column, row); }
     CGroundGrid* neighbourCell(int column, int row);
-    void invalidateTriangles();
+    void invalidateTriangles() override;
+
+    // The meshes the terrain draws (rebuilt when empty, aged out after 5 s).
+    // The cell's mesh: its high-detail child's triangles when drawn above level 1, else its
+    // near mesh, aged by the frame time.
+    STriangleList* cellMesh(int column, int row, float frameSeconds);
+    // The whole tile: aged by the frame time, rebuilt when empty.
+    STriangleList& updateFarMesh(float frameSeconds);
+    void buildFarMesh();
+    void buildCellMesh(int column, int row, const SPosition& southWest, const SPosition& southEast,
+                       const SPosition& northEast, const SPosition& northWest, STriangleList& mesh);
+    void addCellTriangles(int column, int row, STriangleList& mesh);
+    void stitchCell(int column, int row, const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
+                    const CGroundGrid* west, int southWest, int southEast, int northWest, int northEast,
+                    STriangleList& mesh);
+    // The cells' children choose their levels; a change empties this tile's meshes and those
+    // of its four neighbours. True when any changed.
+    bool rebuildIfChanged();
 
     STriangleList farMesh;
     STriangleList nearMeshes[16];
+    float farMeshAge = 0.0f;
+    float nearMeshAges[16] = {};
 };
 
 class CHalfGlobeTile : public CGroundGrid {

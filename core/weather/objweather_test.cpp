@@ -1,10 +1,138 @@
+// Object weather records: their parts age and fall due, proxies follow the owner, the wind
+// vector, and the air of the surroundings.
 #include "core/weather/objweather.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/base/framestep.h"
+#include "core/weather/weather.h"
+#include "platform/random.h"
+
 namespace {
 
-TEST(ObjectWeatherData, StandardDayAtTheObjectsAltitude) {
+constexpr double kMile = 5280.0;
+
+// A global weather for the test, put back afterwards, with the frame step at 1/10 s.
+struct ScopedWeather {
+    CWeather* previous = weather;
+    std::int32_t previousStep = frameStep;
+    CWeather own;
+    ScopedWeather() {
+        weather = &own;
+        frameStep = 6554;
+    }
+    ~ScopedWeather() {
+        weather = previous;
+        frameStep = previousStep;
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(std::lround(s * 10)); ++i) own.update();
+    }
+};
+
+CWeatherObservation* report(CWeather& w, const SPosition& at) {
+    auto* o = new CWeatherObservation;
+    o->position = at;
+    o->positionKnown = true;
+    o->statusKnown = true;
+    EXPECT_TRUE(w.observationTree.insert(o));
+    return o;
+}
+
+TEST(ObjectWeather, PeriodsAndTheirAging) {
+    ScopedWeather w;
+    CObjectWeatherData plain;
+    const float periods[5] = {17, 13, 23, 5, 5};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(plain.updateSlots[i].period, periods[i]);
+    const CObjectWeatherData placed(makePosition(150000, 400000, 0));
+    for (const SWeatherUpdateSlot& slot : placed.updateSlots) EXPECT_EQ(slot.period, 10.0f);
+    w.own.attachObservations(makePosition(150000, 400000, 0), &plain);
+    for (SWeatherUpdateSlot& slot : plain.updateSlots) slot.due = false;
+    w.seconds(5.0);
+    const bool due[5] = {false, false, false, true, true};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(plain.updateSlots[i].due, due[i]) << i;
+    w.own.unsubscribe(&plain);
+}
+
+TEST(ObjectWeather, ProxiesFollowAMileOrMore) {
+    ScopedWeather w;
+    const SPosition start = makePosition(150000, 400000, 0);
+    CObjectWeatherData record(start);
+    ASSERT_FALSE(record.proxies.empty());
+    const auto weights = [&] {
+        double sum = 0;
+        for (const SWeatherProxy& p : record.proxies) sum += p.weight;
+        return sum;
+    };
+    EXPECT_NEAR(weights(), 1.0, 1e-5);
+    const std::vector<SWeatherProxy> before = record.proxies;
+    record.subscribe(addVector(start, SVector{1000.0, 0.0, 0.0}));
+    ASSERT_EQ(record.proxies.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(record.proxies[i].weight, before[i].weight);
+    EXPECT_TRUE(record.position.equals(start));
+    record.subscribe(addVector(start, SVector{6000.0, 0.0, 0.0}));
+    EXPECT_FALSE(record.position.equals(start));
+    EXPECT_NEAR(weights(), 1.0, 1e-5);
+    EXPECT_NE(record.proxies[0].weight, before[0].weight);
+}
+
+TEST(ObjectWeather, TheWindPointsWhereItComesFrom) {
+    ScopedWeather w;
+    const SPosition at = makePosition(-200000, 700000, 0);  // away from every grid point
+    CWeatherObservation* o = report(w.own, at);
+    o->status.windHeading = 270;
+    o->status.setWindSpeed(20, false);
+    for (const std::int32_t gust : {0, 10}) {
+        o->status.windGust = gust;
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            platform::seedRandom(seed);
+            CObjectWeatherData record;
+            record.proxies = {{1.0f, o}};
+            SVector v;
+            record.getWindVector(v, at);
+            EXPECT_NEAR(v.x, 0.0, 1e-9);  // blending from calm: nothing yet
+            record.windBlend = 1.5f;      // the blend has run out
+            record.getWindVector(v, at);
+            EXPECT_LE(v.x, -20.0 + 1e-9);
+            EXPECT_GE(v.x, -20.0 - gust - 1e-9);
+            EXPECT_NEAR(v.y, 0.0, 1e-9);
+            EXPECT_NEAR(v.z, 0.0, 1e-6);
+            if (gust == 0) {
+                EXPECT_NEAR(v.x, -20.0, 1e-9);
+            }
+        }
+    }
+    CObjectWeatherData high;
+    high.proxies = {{1.0f, o}};
+    EXPECT_EQ(CObjectWeatherData::computeWindVector(makePosition(0, 0, 40000), high).length(), 0.0);
+}
+
+TEST(ObjectWeather, TheAirFromTheProxiesUnlessStandard) {
+    ScopedWeather w;
+    CWeatherObservation* cool = report(w.own, makePosition(-200000, 700000, 0));
+    CWeatherObservation* warm = report(w.own, makePosition(-200100, 700000, 0));
+    cool->status.temperature = 10;
+    warm->status.temperature = 20;
+    CObjectWeatherData record;
+    record.proxies = {{0.5f, cool}, {0.5f, warm}};
+    const SPosition sea = makePosition(-200050, 700000, 0);
+    EXPECT_NEAR(record.getTemperature(sea), 15.0, 0.01);  // standard day: 15 C anyway
+    record.updateAir(0);
+    cool->status.temperature = 0;
+    record.invalidate();
+    EXPECT_NEAR(record.getTemperature(sea), 10.0, 1e-6);
+    EXPECT_NEAR(record.getPressure(sea), 29.92, 0.01);
+    // Without proxies the air keeps what it had.
+    record.proxies.clear();
+    record.invalidate();
+    EXPECT_NEAR(record.getTemperature(sea), 10.0, 1e-6);
+}
+
+TEST(ObjectWeather, WithoutAWeatherTheStandardDayAtItsAltitude) {
+    CWeather* previous = weather;
+    weather = nullptr;
     SPosition p;
     CObjectWeatherData w(p);
     EXPECT_NEAR(w.temperatureC(), 15.0, 0.01);
@@ -13,11 +141,11 @@ TEST(ObjectWeatherData, StandardDayAtTheObjectsAltitude) {
     EXPECT_EQ(w.windAt(p).length(), 0.0);
     p.altitude = 10000.0;
     w.update(p);
-    EXPECT_EQ(w.position().altitude, 10000.0);
     EXPECT_NEAR(w.temperatureC(), 15.0 - 35.6616 / 1.8, 0.01);
     EXPECT_LT(w.density(), 0.002377);
     w.updateAir(0);
     EXPECT_EQ(w.air().isStandardDay(), 0);
+    weather = previous;
 }
 
 }  // namespace

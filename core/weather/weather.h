@@ -1,32 +1,86 @@
-// The weather of the flight. So far it is the standard day without wind everywhere: every
-// simulated object's local weather is its own standard air at its altitude.
+// The weather of the whole earth: point observations (a 5-degree grid, the airports, loaded
+// reports and edits) from which the weather at any position is blended and around which it
+// can be edited; object weather records subscribe to it for their local weather.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/base/qeltime.h"
 #include "core/math/position.h"
+#include "core/weather/observation.h"
+#include "core/weather/weatherstatus.h"
 
 class CObjectWeatherData;
 
+// Section Graphics of the settings file, as fractions 0..1.
+extern float lightScalarDusk;
+extern float lightScalarDawn;
+extern float lightScalarNight;
+extern float lightScalarDay;
+
+inline constexpr double weatherGridStep = 18000.0;        // arc-seconds, 5 degrees
+inline constexpr float weatherSearchRadius = 1584000.0f;  // feet, 300 statute miles
+
+// Where the airports of the navigation database lie (latitude, longitude, elevation); none
+// until it is set.
+using AirportPositionLister = void (*)(std::vector<SPosition>& out);
+void setAirportPositionLister(AirportPositionLister lister);
+// The simulated date for the climate (false without a situation), and the situation's day
+// phase (0 dawn, 1 day, 2 dusk, 3 night); until set, no date and day.
+using WeatherDateSource = bool (*)(CQelTime& date);
+void setWeatherDateSource(WeatherDateSource source);
+using DayPhaseSource = int (*)();
+void setDayPhaseSource(DayPhaseSource source);
+
 class CWeather {
 public:
-    CWeather() = default;
+    static constexpr int kMostBlended = 10;
+
+    CWeather();
     CWeather(const CWeather&) = delete;
     CWeather& operator=(const CWeather&) = delete;
-    virtual ~CWeather() = default;
+    virtual ~CWeather();
 
-    // Once a frame, after the simulation pass.
-    virtual void update() { ++updates_; }
-    // A new local weather at the position; the caller owns it.
-    virtual CObjectWeatherData* createObjectWeather(const SPosition& position);
-    // Forgets what it kept for an object's local weather.
-    virtual void dropObjectWeather(CObjectWeatherData*) {}
+    CWeatherStatus& getStatusAt(CWeatherStatus& out, const SPosition& position);
+    bool setWeatherAround(const CWeatherStatus& status, const SPosition& centre, float innerRadius, float outerRadius,
+                          int minCount, bool createMissing);
+    float getLightScalar() const;
 
+    // Object weather records.
+    void attachObservations(const SPosition& position, CObjectWeatherData* record);
+    void moveSubscriber(const SPosition& position, CObjectWeatherData* record);
+    void reattach(const SPosition& position, CObjectWeatherData* record);
+    void unsubscribe(CObjectWeatherData* record);
+    void reattachAll();
+    // Once a frame: every subscriber's parts age by the frame step.
+    virtual void update();
     std::uint32_t updates() const { return updates_; }
+    std::uint32_t serial() const { return serial_; }
+
+    // The nearest (at most 10) of a list, reported observations first; the sum of their
+    // distances.
+    static float selectNearest(const SPosition& position, CWeatherObservationList& list);
+    // Blend weights of the selected observations: inverse distances summing to 1; those at
+    // distance 0 share the whole weight.
+    static void weigh(const CWeatherObservationList& list, float* weights);
+    static void blendPhenomena(CWeatherStatus& out, const CWeatherObservationList& list, const float* weights);
+    static void blendWinds(CWeatherStatus& out, const CWeatherObservationList& list, const float* weights);
+    static void blendClouds(CWeatherStatus& out, const CWeatherObservationList& list, const float* weights);
+    static void blendScalars(CWeatherStatus& out, const CWeatherObservationList& list, const float* weights);
+
+    CWOMasterTree observationTree;
+    std::vector<CObjectWeatherData*> subscribers;
 
 private:
+    CWeatherObservation* addObservation(const SPosition& at);
+    void seedClimate(CWeatherObservation& observation, double monthFactor);
+
+    CWeatherObservationList scratch_;
+    CWeatherObservationList outer_;
     std::uint32_t updates_ = 0;
+    std::uint32_t serial_ = 0;
 };
 
-// The flight's weather; the situation creates it.
+// The flight's weather; the situation creates it at every reset.
 extern CWeather* weather;

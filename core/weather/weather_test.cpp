@@ -1,38 +1,151 @@
-// The flight's weather so far: the standard day without wind, over each object's own air.
+// The global weather: its observations, the weather blended at a position, edits around a
+// position, the light scalar; and the sky.
 #include "core/weather/weather.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
-#include "core/weather/objweather.h"
 #include "core/weather/sky.h"
+#include "platform/random.h"
 
 namespace {
 
-TEST(Weather, LocalWeatherIsTheStandardDayWithoutWind) {
-    CWeather weather;
-    const SPosition at = makePosition(3600.0, 7200.0, 0.0);
-    std::unique_ptr<CObjectWeatherData> local(weather.createObjectWeather(at));
-    ASSERT_NE(local, nullptr);
-    CAir standard;
-    standard.setAltitude(0.0);
-    EXPECT_DOUBLE_EQ(local->density(), standard.getDensity());
-    EXPECT_DOUBLE_EQ(local->speedOfSound(), standard.getSpeedOfSound());
+constexpr double kMile = 5280.0;
 
-    // Higher up the air thins as the standard atmosphere says, and still no wind blows.
-    const SPosition high = makePosition(3600.0, 7200.0, 10000.0);
-    local->update(high);
-    standard.setAltitude(10000.0);
-    EXPECT_DOUBLE_EQ(local->density(), standard.getDensity());
-    EXPECT_LT(local->density(), 0.002377);
-    const SVector wind = local->windAt(high);
-    EXPECT_EQ(wind.x, 0.0);
-    EXPECT_EQ(wind.y, 0.0);
-    EXPECT_EQ(wind.z, 0.0);
+// Airports of a fake table, put back afterwards.
+struct ScopedAirports {
+    static void three(std::vector<SPosition>& out) {
+        out = {makePosition(169380, 29340, 1480), makePosition(167580, 26820, 2130), makePosition(0, 900, 10)};
+    }
+    ScopedAirports() { setAirportPositionLister(&three); }
+    ~ScopedAirports() { setAirportPositionLister(nullptr); }
+};
 
-    weather.update();
-    EXPECT_EQ(weather.updates(), 1u);
+// A reported observation the test adds at a distance (miles) north of a place.
+CWeatherObservation* report(CWeather& w, const SPosition& from, double miles) {
+    auto* o = new CWeatherObservation;
+    o->position = addVector(from, SVector{0.0, 0.0, miles * kMile});
+    o->position.altitude = 0;
+    o->positionKnown = true;
+    o->statusKnown = true;
+    EXPECT_TRUE(w.observationTree.insert(o));
+    return o;
+}
+
+TEST(Weather, AFreshWeatherIsTheGridAndTheAirportsWithClimate) {
+    ScopedAirports airports;
+    CWeather w;
+    EXPECT_EQ(w.observationTree.count(), 2520 + 3);
+    CWeatherObservationList list;
+    w.observationTree.collectWithinRadius(list, makePosition(85 * 3600.0, 355 * 3600.0, 0), 0.0f);
+    EXPECT_EQ(list.size(), 1u);
+    list.clear();
+    w.observationTree.collectWithinRadius(list, makePosition(90 * 3600.0, 0, 0), 300 * kMile);
+    EXPECT_TRUE(list.empty());
+    // No date: the month factor is 1, so at the equator 37.5 to 42.5 C before truncation.
+    list.clear();
+    w.observationTree.collectWithinRadius(list, makePosition(0, 0, 0), 0.0f);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_GE(list[0]->status.temperature, 37);
+    EXPECT_LE(list[0]->status.temperature, 42);
+    EXPECT_LE(list[0]->status.dewPoint, list[0]->status.temperature);
+    EXPECT_FALSE(list[0]->statusKnown);
+}
+
+TEST(Weather, BlendsTheNearestReportsByInverseDistance) {
+    CWeather w;
+    const SPosition p = makePosition(150000, 400000, 0);
+    CWeatherObservation* near = report(w, p, 10);
+    CWeatherObservation* far = report(w, p, 30);
+    near->status.visibility = 10;
+    far->status.visibility = 30;
+    near->status.windHeading = 350;
+    far->status.windHeading = 10;
+    near->status.setWindSpeed(20, false);
+    far->status.setWindSpeed(20, false);
+    CWeatherStatus out;
+    w.getStatusAt(out, p);
+    EXPECT_NEAR(out.visibility, 0.75 * 10 + 0.25 * 30, 1e-3);  // the nearer weighs more
+    EXPECT_EQ(out.windSpeed, 20);
+    const int heading = out.windHeading;
+    EXPECT_TRUE(heading >= 355 || heading <= 5) << heading;  // north-ish, not 180
+    EXPECT_STREQ(out.stationId, "");
+
+    CWeatherObservationList pair{near, far};
+    near->distance = 10 * kMile;
+    far->distance = 30 * kMile;
+    float weights[2];
+    CWeather::weigh(pair, weights);
+    EXPECT_NEAR(weights[0], 0.75f, 1e-6);
+    EXPECT_NEAR(weights[1], 0.25f, 1e-6);
+    near->distance = 0;
+    CWeather::weigh(pair, weights);
+    EXPECT_EQ(weights[0], 1.0f);
+    EXPECT_EQ(weights[1], 0.0f);
+}
+
+TEST(Weather, OneObservationInReachOrNone) {
+    CWeather w;
+    CWeatherStatus out;
+    w.getStatusAt(out, makePosition(0, 360, 0));  // only the grid point at (0, 0)
+    CWeatherObservationList at;
+    w.observationTree.collectWithinRadius(at, makePosition(0, 0, 0), 0.0f);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(out.temperature, at[0]->status.temperature);
+    EXPECT_EQ(out.altimeter, 29.92);
+    // Nothing within 300 miles of the pole: the default status, not zeros.
+    w.getStatusAt(out, makePosition(90 * 3600.0, 0, 0));
+    EXPECT_EQ(out.altimeter, 29.92);
+    EXPECT_EQ(out.temperature, 15);
+    EXPECT_EQ(out.visibility, 50.0f);
+}
+
+TEST(Weather, EditsAroundAPosition) {
+    CWeather w;
+    const SPosition pole = makePosition(89.5 * 3600, 0, 0);  // nothing within a few miles
+    CWeatherStatus storm;
+    storm.temperature = -20;
+    storm.phenomena = 0x4008;
+    EXPECT_TRUE(w.setWeatherAround(storm, pole, 5 * kMile, 5 * kMile, 5, true));
+    CWeatherObservationList made;
+    w.observationTree.collectWithinRadius(made, pole, 0.0f);
+    ASSERT_EQ(made.size(), 5u);
+    for (CWeatherObservation* o : made) {
+        EXPECT_TRUE(o->statusKnown);
+        EXPECT_EQ(o->status.temperature, -20);
+    }
+    // A ring observation at the outer radius keeps its temperature and takes the new clouds.
+    const SPosition centre = makePosition(150000, 400000, 0);
+    CWeatherObservation* inner = report(w, centre, 1);
+    CWeatherObservation* ring = report(w, centre, 20);
+    ring->status.temperature = 25;
+    inner->status.temperature = 25;
+    CWeatherStatus overcast;
+    overcast.temperature = 0;
+    overcast.setCloudCover(0, 5);
+    overcast.setCloudBase(0, 800);
+    const float outer = static_cast<float>(greatCircleDistance(centre, ring->position));
+    EXPECT_TRUE(w.setWeatherAround(overcast, centre, 5 * kMile, outer, 2, false));
+    EXPECT_EQ(inner->status.temperature, 0);
+    EXPECT_EQ(ring->status.temperature, 25);
+    EXPECT_EQ(ring->status.getCloudCover(0), 5);
+    EXPECT_EQ(ring->status.getCloudBase(0), 800.0f);
+    // Equal radii change only the inner ones.
+    ring->status.temperature = 25;
+    EXPECT_TRUE(w.setWeatherAround(storm, centre, 5 * kMile, 5 * kMile, 1, false));
+    EXPECT_EQ(inner->status.temperature, -20);
+    EXPECT_EQ(ring->status.temperature, 25);
+}
+
+TEST(Weather, LightScalarOfTheDayPhase) {
+    CWeather w;
+    EXPECT_EQ(w.getLightScalar(), 1.0f);  // no situation: day
+    static int phase = 0;
+    setDayPhaseSource([] { return phase; });
+    const float expected[4] = {0.5f, 1.0f, 0.5f, 0.25f};
+    for (phase = 0; phase < 4; ++phase) EXPECT_EQ(w.getLightScalar(), expected[phase]) << phase;
+    setDayPhaseSource(nullptr);
 }
 
 TEST(Sky, KeepsTheTimeAndTheBodiesItWasGiven) {

@@ -10,6 +10,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/flightevents.h"
 #include "core/sim/simobject.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/subsystem.h"
@@ -62,6 +63,16 @@ public:
     SVector getThrustAxis() const override { return axis; }
     void setThrustAxis(const SVector& v) override { axis = v; }
     void attachSubsystem(CSubsystem* subsystem) override { attached.push_back(subsystem); }
+    double getMixture() const override { return mixture; }
+    void setMixture(double x) override { mixture = x; }
+    double getAntiIce() const override { return antiIce; }
+    void setAntiIce(double x) override { antiIce = x; }
+    double getBladeControl() const override { return blade; }
+    void setBladeControl(double x) override { blade = x < 0.0 ? 0.0 : x > 1.0 ? 1.0 : x; }
+    std::int32_t getFeather() const override { return feather; }
+    void setFeather(std::int32_t on) override { feather = on; }
+    double getPrimer() const override { return primer; }
+    void setPrimer(double x) override { primer += x; }  // the engine adds each shot
 
     std::int32_t starter = 0;
     std::int32_t ignition = 0;
@@ -71,6 +82,11 @@ public:
     double thrust = 0.0;
     SVector axis{0.0, 0.0, 1.0};
     std::vector<CSubsystem*> attached;
+    double mixture = 0.0;
+    double antiIce = 0.0;
+    double blade = 0.5;
+    std::int32_t feather = 0;
+    double primer = 0.0;
 };
 
 class CTestEngineManager : public CEngineManagerLink {
@@ -99,7 +115,9 @@ public:
             if (e.isRunning() || e.isMotoring()) return false;
         return true;
     }
+    bool anyCriticalRunning() const override { return criticalRunning; }
     std::vector<CTestEngine> engines;
+    bool criticalRunning = false;
 };
 
 // While alive, vehicles have this time step and engine manager.
@@ -113,8 +131,14 @@ public:
     CEngineManagerLink* engineManager(CSimulatedObject*) override { return engines; }
     double timeStep(CSimulatedObject*) override { return step; }
     void associate(CSimulatedObject*, CSubsystem* subsystem) override { associated.push_back(subsystem); }
+    CGearMover* wheelManager(CSimulatedObject*) override { return wheels; }
+    CGearMover* gearManager(CSimulatedObject*) override { return gear; }
+    void playSoundEffect(CSimulatedObject*, std::uint32_t tag) override { sounds.push_back(tag); }
 
     double step = 0.1;
+    CGearMover* wheels = nullptr;
+    CGearMover* gear = nullptr;
+    std::vector<std::uint32_t> sounds;
     CEngineManagerLink* engines = nullptr;
     std::vector<CSubsystem*> associated;
 
@@ -152,3 +176,21 @@ inline EventMessage addressed(const char* unitId, const char* dataTag, std::int3
     m.setAddressPart(kAddressUnit, unit);
     return m;
 }
+
+// While alive, flight events go to this manager.
+class ScopedFlightEvents {
+public:
+    ScopedFlightEvents() : previous_(eventManager) { eventManager = &events; }
+    ~ScopedFlightEvents() { eventManager = previous_; }
+    ScopedFlightEvents(const ScopedFlightEvents&) = delete;
+    ScopedFlightEvents& operator=(const ScopedFlightEvents&) = delete;
+    int count(const char* code) const {
+        int n = 0;
+        for (const auto& e : events.pending()) n += e.code == makeTag(code) ? 1 : 0;
+        return n;
+    }
+    CEventManager events;
+
+private:
+    CEventManager* previous_;
+};

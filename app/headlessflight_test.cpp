@@ -1,0 +1,210 @@
+// The sample airplane's first flight, headless: the default flight at fixed 1/60 s frames on a
+// flat concrete runway at 0 ft, standard day, no wind, flown through the program's controls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/partmakers.h"
+#include "app/registrations.h"
+#include "core/flight/airplane.h"
+#include "core/flight/variableload.h"
+#include "core/flight/wheel.h"
+#include "core/input/testing/input_testing.h"
+#include "core/object/eventmsg.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/sim/vehicle.h"
+#include "platform/random.h"
+#include "ui/windows/quickflight.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFpsPerKnot = 1.689;
+constexpr double kDegrees = 57.29577951308232;
+
+class HeadlessFlight : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    CEventManager events_;
+    CEventManager* previousEvents_ = nullptr;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        platform::seedRandom(1);
+        previousEvents_ = eventManager;
+        eventManager = &events_;
+        installVehicleParts();
+        installRegistrations();
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+        startQuickFlight();
+        plane = dynamic_cast<CAirplane*>(userVehicle());
+        ASSERT_NE(plane, nullptr);
+        wheels = dynamic_cast<CWheelManager*>(plane->wheelManager());
+        engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+        ASSERT_NE(wheels, nullptr);
+        ASSERT_NE(engines, nullptr);
+        // The runway: flat concrete at 0 ft, the wheels just clear of it.
+        SPosition p = plane->position();
+        p.altitude = 3.7;
+        plane->setPosition(p);
+        plane->setForwardSpeed(0.0);
+        plane->setVelocityWorld(SVector());
+        plane->setAngularVelocity(SVector());
+    }
+    void TearDown() override {
+        stopSituation();
+        removeVehicleParts();
+        eventManager = previousEvents_;
+    }
+
+    // A setd to a subsystem through the vehicle, as a panel switch sends it.
+    void setSwitch(const char* unit, const char* dataTag, std::int32_t value) {
+        EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        m.setIntValue(value);
+        m.send(kMessageSetData, makeTag(unit), 0);
+    }
+    // The stick's pitch and the rudder pedals, -1 to 1, as the joystick gives them.
+    void fly(double pitch, double rudder) {
+        float axes[6] = {0.0f,
+                         static_cast<float>(pitch),
+                         static_cast<float>(rudder),
+                         CAirplane::kUnassigned,
+                         CAirplane::kUnassigned,
+                         CAirplane::kUnassigned};
+        plane->applyAxes(axes);
+    }
+    void frame() {
+        plane->readControls();
+        plane->simulateFrameFor(kFrame);
+    }
+    double knots() const { return plane->calibratedAirspeed(plane->airVelocityBody().length()) / kFpsPerKnot; }
+    // Pitch and bank in degrees from the body axes.
+    double pitchDegrees() const {
+        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+        return std::atan2(f.y, std::hypot(f.x, f.z)) * kDegrees;
+    }
+    double bankDegrees() const {
+        const SVector r = plane->orientation().transform(SVector(1.0, 0.0, 0.0));
+        return std::asin(std::fmax(-1.0, std::fmin(1.0, r.y))) * kDegrees;
+    }
+    int touching() const {
+        int n = 0;
+        for (int i = 1; i <= wheels->wheelCount(); ++i) n += wheels->getWheel(i)->contactCount > 0 ? 1 : 0;
+        return n;
+    }
+    bool finite() const {
+        const SVector& v = plane->velocityWorld();
+        const SVector& w = plane->angularVelocity();
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(w.x) &&
+               std::isfinite(w.y) && std::isfinite(w.z) && std::isfinite(plane->position().altitude) &&
+               std::isfinite(plane->totalLift()) && std::isfinite(engines->getEngineRpm(1)) &&
+               std::isfinite(wheels->force.y);
+    }
+
+    CAirplane* plane = nullptr;
+    CWheelManager* wheels = nullptr;
+    CEngineManager* engines = nullptr;
+};
+
+TEST_F(HeadlessFlight, TakesOffAndClimbs) {
+    wheels->setParkingBrake(1, 0);
+    for (int i = 0; i < 600; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+    }
+    // On the parking brake, all three wheels down, level and still.
+    SPosition parked = plane->position();
+    for (int i = 0; i < 120; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    std::printf("parked: touching %d pitch %.2f bank %.2f vs %.4f moved %.4f\n", touching(), pitchDegrees(),
+                bankDegrees(), plane->velocityWorld().y, greatCircleDistance(parked, plane->position()));
+    EXPECT_LT(std::fabs(bankDegrees()), 0.5);
+    EXPECT_LT(std::fabs(pitchDegrees()), 2.0);
+    EXPECT_LT(std::fabs(plane->velocityWorld().y), 0.1);
+    EXPECT_LT(greatCircleDistance(parked, plane->position()), 0.01);
+    EXPECT_EQ(touching(), 3);
+
+    setSwitch("mstr", "st8t", 1);
+    for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
+        setSwitch("ignS", "igns", 4);
+        frame();
+    }
+    // The key cranks the engine; with no fuel system yet it does not catch, so it is started at
+    // once after the cranking.
+    EXPECT_EQ(engines->getEngine(1)->getStarter(), 1);
+    if (engines->getEngineStatus(1) != CEngine::RUNNING) engines->quickStartAll();
+    engines->throttleFull();
+    wheels->setParkingBrake(0, 0);
+    // The script: rotate at 55 KIAS towards 8 degrees, then trade pitch for speed to hold 74.
+    double roll = 0.0;
+    double liftOff = -1.0;
+    double lastPitch = pitchDegrees();
+    double target = 0.0;
+    bool rotating = false;
+    double speedError = 0.0;
+    int climbStart = -1;
+    double climbAltitude = 0.0;
+    double worstSpeedError = 0.0;
+    const SVector heading = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+    for (int i = 0; i < 60 * 150; ++i) {
+        const double kias = knots();
+        const double pitch = pitchDegrees();
+        const double rate = (pitch - lastPitch) / kFrame;
+        lastPitch = pitch;
+        if (kias > 55.0) rotating = true;
+        if (rotating) {
+            speedError += (kias - 74.0) * kFrame * (liftOff > 0.0 ? 1.0 : 0.0);
+            target =
+                liftOff > 0.0 ? std::fmax(0.0, std::fmin(15.0, 10.0 + 1.0 * (kias - 74.0) + 0.2 * speedError)) : 8.0;
+            // Close to the runway the nose stays up while the speed builds.
+            if (plane->position().altitude < 50.0) target = std::fmax(target, 6.0);
+        }
+        const double gain = liftOff > 0.0 ? 0.25 : 0.1;
+        double stick = rotating ? gain * (target - pitch) - 0.08 * rate : 0.0;
+        // The pedals keep the runway heading.
+        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+        const double drift = heading.x * f.z - heading.z * f.x;
+        const double pedals = std::fmax(-1.0, std::fmin(1.0, 8.0 * drift));
+        fly(std::fmax(-1.0, std::fmin(1.0, stick)), pedals);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        const SVector& v = plane->velocityWorld();
+        if (liftOff < 0.0) {
+            roll += std::hypot(v.x, v.z) * kFrame;
+            if (touching() == 0) liftOff = roll;
+        }
+        if (climbStart < 0 && liftOff > 0.0 && plane->position().altitude > 200.0) {
+            climbStart = i;
+            climbAltitude = plane->position().altitude;
+        }
+        if (climbStart >= 0 && i - climbStart <= 3600)
+            worstSpeedError = std::fmax(worstSpeedError, std::fabs(kias - 74.0));
+        if (climbStart >= 0 && i - climbStart == 3600) break;
+    }
+    std::printf("lift-off after %.0f ft; climb %.0f ft/min; worst speed error %.1f kt\n", liftOff,
+                plane->position().altitude - climbAltitude, worstSpeedError);
+    EXPECT_GE(liftOff, 800.0);
+    EXPECT_LE(liftOff, 1200.0);
+    ASSERT_GE(climbStart, 0);
+    const double climb = plane->position().altitude - climbAltitude;
+    EXPECT_GE(climb, 600.0);
+    EXPECT_LE(climb, 800.0);
+    EXPECT_LE(worstSpeedError, 3.0);
+    for (const CEventManager::Event& e : events_.pending()) EXPECT_NE(e.code, makeTag("_nan")) << e.text;
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// One frame of the sample airplane as the program flies it (controls, mixers, engine and
+// propeller, wings, wheels, every subsystem, the integration), on the ground roll and in the
+// climb, against the same frame of a bare simulated object of the same mass. The frames
+// allocate nothing; allocs_per_frame shows it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/partmakers.h"
+#include "app/registrations.h"
+#include "bench/alloc_counter.h"
+#include "bench/fixed_iterations.h"
+#include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "platform/random.h"
+#include "platform/testing/temp_folder.h"
+#include "ui/windows/quickflight.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The default flight in a folder of its own, engine running at full throttle.
+class SampleFlight {
+public:
+    SampleFlight() : here_(folder_.path()) {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        platform::seedRandom(1);
+        installVehicleParts();
+        installRegistrations();
+        startSituation();
+        startQuickFlight();
+        plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!plane) return;
+        engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+        if (engines) {
+            engines->quickStartAll();
+            engines->throttleFull();
+        }
+    }
+    ~SampleFlight() {
+        stopSituation();
+        removeVehicleParts();
+    }
+    // The state the frame starts from: on the runway at 40 kt, or at 1,000 ft at 74 kt.
+    void place(bool climbing) {
+        SPosition p = plane->position();
+        p.altitude = climbing ? 1000.0 : 2.8;
+        plane->setPosition(p);
+        plane->setForwardSpeed((climbing ? 74.0 : 40.0) * 1.689);
+        plane->setAngularVelocity(SVector());
+    }
+    void frame() {
+        plane->readControls();
+        plane->simulateFrameFor(kFrame);
+    }
+
+    CAirplane* plane = nullptr;
+    CEngineManager* engines = nullptr;
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_;
+};
+
+double bareFrameNanoseconds(double mass, const SVector& inertia, double maxStep) {
+    CSimulatedObject bare;
+    bare.setMaxStep(maxStep);
+    bare.setMass(mass);
+    bare.setInertia(inertia);
+    bare.setPhysicsMode();
+    bare.setForwardSpeed(125.0);
+    constexpr int kFrames = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        bare.simulateFrameFor(kFrame);
+        bare.setForwardSpeed(125.0);
+    }
+    benchmark::DoNotOptimize(bare.position());
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kFrames;
+}
+
+void airplaneFrame(benchmark::State& state, bool climbing) {
+    SampleFlight flight;
+    if (!flight.plane) {
+        state.SkipWithError("the default flight has no airplane");
+        return;
+    }
+    flight.place(climbing);
+    for (int i = 0; i < 30; ++i) flight.frame();  // the first frames build their lists
+    const long long before = allocationCount.load();
+    const auto start = std::chrono::steady_clock::now();
+    long long frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 60 == 0) flight.place(climbing);
+        flight.frame();
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
+    state.counters["sub_steps"] = flight.plane->lastSubStepCount();
+    state.counters["ratio"] =
+        ns / static_cast<double>(state.iterations()) /
+        bareFrameNanoseconds(flight.plane->totalMass(), flight.plane->inertia(), flight.plane->maxStep());
+}
+
+void BM_AirplaneGroundRoll(benchmark::State& state) { airplaneFrame(state, false); }
+void BM_AirplaneClimb(benchmark::State& state) { airplaneFrame(state, true); }
+BENCHMARK(BM_AirplaneGroundRoll)->Apply(fixedIterations);
+BENCHMARK(BM_AirplaneClimb)->Apply(fixedIterations);
+
+}  // namespace

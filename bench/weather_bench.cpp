@@ -1,0 +1,153 @@
+// The global weather and the object records.
+//
+// `getStatusAt` over the 5-degree grid and 5,000 airports against a linear scan of every
+// observation for the same nearest ten (the baseline, same process); the per-frame `update`
+// over 1,000 subscribers against 100, per subscriber; `getWindVector` and `refreshAir` with
+// nothing due against a plain three-component blend (instructions per call through
+// scripts/callgrind.sh).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/fixed_iterations.h"
+#include "core/base/framestep.h"
+#include "core/weather/objweather.h"
+#include "core/weather/weather.h"
+#include "platform/random.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double nsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+void fiveThousandAirports(std::vector<SPosition>& out) {
+    platform::seedRandom(26);
+    for (int i = 0; i < 5000; ++i) {
+        const double latitude = (platform::nextRandom() / 32767.0 - 0.5) * 2 * 60 * 3600;
+        const double longitude = platform::nextRandom() / 32767.0 * 1295999;
+        out.push_back(makePosition(latitude, longitude, platform::nextRandom() % 5000));
+    }
+}
+
+// The global weather of the test with the airports, put back afterwards.
+struct BenchWeather {
+    CWeather* previous = weather;
+    std::unique_ptr<CWeather> own;
+    BenchWeather() {
+        setAirportPositionLister(fiveThousandAirports);
+        own = std::make_unique<CWeather>();
+        setAirportPositionLister(nullptr);
+        weather = own.get();
+    }
+    ~BenchWeather() { weather = previous; }
+};
+
+std::vector<SPosition> places(int n) {
+    std::vector<SPosition> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(makePosition((platform::nextRandom() / 32767.0 - 0.5) * 2 * 50 * 3600,
+                                   platform::nextRandom() / 32767.0 * 1295999, 3000));
+    return out;
+}
+
+void BM_StatusAt(benchmark::State& state) {
+    BenchWeather w;
+    const std::vector<SPosition> at = places(256);
+    CWeatherStatus out;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        w.own->getStatusAt(out, at[i]);
+        i = (i + 1) & 255;
+    }
+    const auto start = Clock::now();
+    for (const SPosition& p : at) w.own->getStatusAt(out, p);
+    const double tree = nsSince(start) / at.size();
+    // The baseline: every observation measured, the nearest ten selected.
+    CWeatherObservationList all;
+    const auto scanStart = Clock::now();
+    for (const SPosition& p : at) {
+        all.clear();
+        for (CWeatherObservation* o : w.own->observationTree.allObservations) {
+            const float d = static_cast<float>(greatCircleDistance(p, o->position));
+            if (d <= weatherSearchRadius) {
+                o->distance = d;
+                all.push_back(o);
+            }
+        }
+        CWeather::selectNearest(p, all);
+    }
+    const double scan = nsSince(scanStart) / at.size();
+    state.counters["observations"] = w.own->observationTree.count();
+    state.counters["ratio"] = tree / scan;
+    state.SetLabel("tree query and blends / linear scan");
+}
+BENCHMARK(BM_StatusAt)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateSubscribers(benchmark::State& state) {
+    BenchWeather w;
+    const std::int32_t step = frameStep;
+    frameStep = 65536 / 60;
+    const auto run = [&](int n, int frames) {
+        std::vector<std::unique_ptr<CObjectWeatherData>> records;
+        for (const SPosition& p : places(n)) records.push_back(std::make_unique<CObjectWeatherData>(p));
+        const auto start = Clock::now();
+        for (int f = 0; f < frames; ++f) w.own->update();
+        return nsSince(start) / frames / n;
+    };
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<CObjectWeatherData>> records;
+    for (const SPosition& p : places(n)) records.push_back(std::make_unique<CObjectWeatherData>(p));
+    for (auto _ : state) w.own->update();
+    records.clear();
+    const double own = run(n, 2000);
+    state.counters["ns_per_subscriber"] = own;
+    state.counters["ratio"] = own / run(100, 2000);
+    state.SetLabel("per subscriber / at 100 subscribers");
+    frameStep = step;
+}
+BENCHMARK(BM_UpdateSubscribers)->Arg(100)->Arg(1000)->Apply(fixedIterations);
+
+// The record's per-step calls when nothing is due.
+void BM_RecordStep(benchmark::State& state) {
+    BenchWeather w;
+    const SPosition at = makePosition(169380, 29340, 3000);
+    CObjectWeatherData record(at);
+    record.updateAir(0);
+    SVector wind;
+    record.getWindVector(wind, at);
+    record.refreshAir(at);
+    const bool windCall = state.range(0) == 0;
+    for (auto _ : state) {
+        if (windCall)
+            benchmark::DoNotOptimize(record.getWindVector(wind, at));
+        else
+            record.refreshAir(at);
+    }
+    const int rounds = 1000000;
+    auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        if (windCall)
+            benchmark::DoNotOptimize(record.getWindVector(wind, at));
+        else
+            record.refreshAir(at);
+    }
+    const double own = nsSince(start) / rounds;
+    SVector a{1, 2, 3}, b{4, 5, 6}, out;
+    float blend = 0.25f;
+    start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        benchmark::DoNotOptimize(blend);
+        out = a * (1.0 - blend) + b * blend;
+        benchmark::DoNotOptimize(out);
+    }
+    const double plain = nsSince(start) / rounds;
+    state.counters["ratio"] = own / plain;
+    state.SetLabel(windCall ? "getWindVector / plain blend" : "refreshAir / plain blend");
+}
+BENCHMARK(BM_RecordStep)->Arg(0)->Arg(1)->Apply(fixedIterations);
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "core/flight/controlaccess.h"
+
+#include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/gearcontrol.h"
+
+namespace {
+CController* controller(CSubsystem* subsystem) { return dynamic_cast<CController*>(subsystem); }
+}  // namespace
+
+int CProgramControlAccess::role(CSubsystem* s) {
+    if (dynamic_cast<CRudderControl*>(s)) return kRudder;
+    if (dynamic_cast<CAileronControl*>(s)) return kAileron;
+    if (dynamic_cast<CElevatorControl*>(s)) return kElevator;
+    if (dynamic_cast<CRudderTrimControl*>(s)) return kRudderTrim;
+    if (dynamic_cast<CAileronTrimControl*>(s)) return kAileronTrim;
+    if (dynamic_cast<CElevatorTrimControl*>(s)) return kElevatorTrim;
+    if (dynamic_cast<CFlapControl*>(s)) return kFlap;
+    if (dynamic_cast<CHighLiftControl*>(s)) return kHighLift;
+    if (dynamic_cast<CGearControl*>(s)) return kGear;
+    return kNone;
+}
+
+double CProgramControlAccess::position(CSubsystem* s) {
+    CController* c = controller(s);
+    return c ? c->getAngle() : 0.0;
+}
+
+// The nose wheel follows the rudder's position, -1 to 1.
+double CProgramControlAccess::steering(CSubsystem* s) {
+    CController* c = controller(s);
+    return c ? c->getPosition() : 0.0;
+}
+
+double CProgramControlAccess::extension(CSubsystem* s) {
+    CController* c = controller(s);
+    return c ? c->getPosition() : 0.0;
+}
+
+void CProgramControlAccess::setFromAxis(CSubsystem* s, float value) {
+    if (CController* c = controller(s)) c->setJoystickInput(value);
+}
+
+void CProgramControlAccess::releaseAxis(CSubsystem* s) {
+    if (CController* c = controller(s)) c->clearJoystickInput();
+}
+
+void CProgramControlAccess::center(CSubsystem* s) {
+    if (CController* c = controller(s)) c->center();
+}
+
+void CProgramControlAccess::driveTo(CSubsystem* s, double position) {
+    if (CController* c = controller(s)) c->setPositionLinear(position);
+}

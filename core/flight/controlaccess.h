@@ -1,0 +1,30 @@
+// The airplane's access to its control subsystems: which role each control plays, its
+// deflection in degrees, and the axis, centring and automatic-rudder commands.
+#pragma once
+
+#include "core/flight/airplane.h"
+
+class CProgramControlAccess : public CAeroControlAccess {
+public:
+    int role(CSubsystem* subsystem) override;
+    double position(CSubsystem* subsystem) override;
+    double steering(CSubsystem* subsystem) override;
+    double extension(CSubsystem* subsystem) override;
+    void setFromAxis(CSubsystem* subsystem, float value) override;
+    void releaseAxis(CSubsystem* subsystem) override;
+    void center(CSubsystem* subsystem) override;
+    void driveTo(CSubsystem* subsystem, double position) override;
+};
+
+// While alive, the airplane reaches its controls through this access.
+class ScopedProgramControlAccess {
+public:
+    ScopedProgramControlAccess() : previous_(setAeroControlAccess(&access_)) {}
+    ~ScopedProgramControlAccess() { setAeroControlAccess(previous_); }
+    ScopedProgramControlAccess(const ScopedProgramControlAccess&) = delete;
+    ScopedProgramControlAccess& operator=(const ScopedProgramControlAccess&) = delete;
+
+private:
+    CProgramControlAccess access_;
+    CAeroControlAccess* previous_;
+};

@@ -1,0 +1,337 @@
+// The ground contact of a vehicle: the wheel manager with its wheels, bumpers, floats and
+// skis. Each integration sub-step the manager asks every wheel for its contact, sums their
+// strut, rolling, brake and lateral forces into the vehicle's totals, holds a parked vehicle
+// still, and answers the brake, steering and gear commands of the subsystems.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/base/streamable.h"
+#include "core/math/position.h"
+#include "core/math/vector.h"
+#include "core/sim/damage.h"
+#include "core/sim/vehicleparts.h"
+#include "core/subsystems/dependent.h"
+#include "core/subsystems/vehiclelink.h"
+#include "support/stringsb.h"
+
+class CTable;
+class CWheelManager;
+
+// The SIM setting that stops wheel wear.
+extern int ignoreWheelDamage;
+
+inline constexpr int kSurfaceCount = 14;
+// The ground surface's index by name (any case); "All" gives -1, an unknown name 0.
+int surfaceIndex(const char* name);
+const char* surfaceName(int index);
+
+// What the wheels need of their vehicle. The vehicle's adapter answers in production; tests
+// give their own ground.
+class CWheelVehicle {
+public:
+    virtual ~CWheelVehicle() = default;
+    // The geographic position of a point given relative to the CG in body axes.
+    virtual SPosition pointPosition(const SVector& arm) = 0;
+    virtual SVector toWorld(const SVector& body) = 0;
+    virtual SVector toBody(const SVector& world) = 0;
+    // Ground height (ft) and world normal under a position.
+    virtual void groundAt(const SPosition& position, double& height, SVector& normal) = 0;
+    virtual bool isAnimated() = 0;
+    virtual double heightAboveGround() = 0;
+    // Sub-steps of the current frame.
+    virtual int subStepCount() = 0;
+    // The inertial body-axis velocity, for the drag of extended gear.
+    virtual SVector inertialBodyVelocity() = 0;
+    virtual double airDensity() = 0;
+    // The vehicle position moved up by the given height.
+    virtual void raise(double feet) = 0;
+};
+
+struct SFriction {
+    float value = 0.0f;
+    std::int32_t set = 0;
+};
+
+struct SCompatibility {
+    std::int32_t compatible = 1;
+    float sinkDepth = 0.0f;
+    float sinkRate = 0.0f;
+    float sinkTimer = 0.0f;
+};
+
+class CWheel : public CStreamableObject {
+public:
+    enum Dynamic : std::int32_t { kNone = 0, kWheel = 1, kBumper = 2, kFloat = 4, kSki = 8 };
+    enum GearState : std::int32_t { kRetracted = 1, kExtended = 2, kRetracting = 3, kExtending = 4 };
+    enum Damage { kTyre, kLeft, kRight, kLongitudinal, kDamageCount };
+
+    CWheel(CWheelManager* manager = nullptr);
+    CWheel(const CWheel&) = delete;
+    CWheel& operator=(const CWheel&) = delete;
+    ~CWheel() override;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readFinished() override;
+    virtual CWheel* clone() const;
+    virtual void listFiles(StringList& files);
+
+    void prepare();
+    // One sub-step; true when in contact.
+    bool contactWheel();
+    bool contactBumper();
+    int deepestResponse();
+    int deepestBumperResponse();
+    int gearDrag(SVector& dragForce, SVector& dragMoment);
+    double waveHeight() const;
+    void sizeSpring();
+    void applyFrictionLine(const char* line, bool allowAll);
+    void applyCompatibilityLine(const char* line);
+    void repair();
+    // The visual update: gear timing, damage keys, touchdown.
+    void animate(double dt);
+    double damageLevel(Damage which) const;
+    bool isBlown() const { return damageLevel(kTyre) > 0.99; }
+    // The retraction ratio: 1 down, 0 up.
+    double gearRatio() const;
+    double sinkNow(int surface) const;
+
+    CWheelManager* manager = nullptr;
+    std::int32_t enabled = 1;
+    SVector mountPosition;
+    float retractHeight = 0.0f;
+    float brake = 0.0f;
+    float steering = 0.0f;
+    float maxSteer = 0.0f;  // rad
+    std::int32_t steerMode = 0;
+    std::int32_t brakeChannel = 0;
+    std::int32_t parkingHold = 0;
+    SVector force, moment;
+    SVector brakeForce, rollingForce, lateralForce, strutVector;
+    float maxCompression = 1.0f;
+    float compression = 0.0f;
+    float previousCompression = 0.0f;
+    float springK = 0.0f;
+    float dampingK = 0.0f;
+    float bumperNormal = 0.0f;
+    float bumperFriction = 0.0f;
+    float loadShare = 0.0f;
+    float dampingRatio = 1.0f;
+    float remaining = 0.0f;
+    SVector intoGround;
+    std::int32_t brakeMarker = 0;
+    std::int32_t contactCount = 0;
+    std::int32_t dynamic = kWheel;
+    char signature[5] = {};
+    SPosition contactPosition;
+    float brakeFactor = 1.0f;
+    float dragArea = 0.0f;
+    float condition = 1.0f;
+    float lateralSlope = 11.4591559f;
+    float slidingSpeed = 0.0f;
+    float rollingFactor = 1.0f;
+    float blownRolling = 1.0f;
+    float tyreRadius = 0.0f;
+    float rimRadius = 0.0f;
+    float transitTime = 0.0f;
+    float gearPosition = 0.0f;
+    std::int32_t failed = 0;
+    std::int32_t gearState = kExtended;
+    float strutTravel = 0.0f;
+    SVector worldNormal{0.0, 1.0, 0.0};
+    SVector bodyNormal{0.0, 1.0, 0.0};
+    float groundHeight = 0.0f;
+    float strutForce = 0.0f;
+    SVector arm;
+    float compressRate = 0.0f;
+    std::int32_t index = 0;
+    StringSB name;
+    CDamageData damage[kDamageCount];
+    float blowoutTimer = 300.0f;
+    float collapsePower = 0.0f;
+    float bendLimit = 0.0f;
+    float bendRate = 0.0f;
+    CTable* longWear = nullptr;  // owned
+    CTable* latWear = nullptr;   // owned
+    float spinRates[4] = {1.0f, 0.05f, 0.5f, 0.5f};
+    std::int32_t gearParts = 0;  // the model has gear parts to move
+    SFriction dynamicFriction[kSurfaceCount];
+    SFriction rollingFriction[kSurfaceCount];
+    SFriction staticFriction[kSurfaceCount];
+    SCompatibility compatibility[kSurfaceCount];
+    float currentDynamic = 0.0f;
+    float currentRolling = 0.0f;
+    std::vector<StringSB> soundFiles;  // the names of the wheel's sound lines
+
+private:
+    void computeStrut(double step);
+    void computeFriction();
+    void checkDamage(double step);
+    int surface() const;
+    bool incompatibleNow() const;
+};
+
+class CWaveGenerator : public CStreamableObject {
+public:
+    int handleTag(const char* tagText, CStream& stream) override;
+    void step(double dt);
+
+    float timer = 0.0f;
+    float meanPeriod = 0.0f;
+    float period = 0.0f;
+    float height = 0.3f;
+    float speed = 1.0f;
+    float interval = 4.0f;
+    float variation = 2.0f;
+};
+
+class CWheelManager : public CVehiclePart, public CGearMover {
+public:
+    enum Layout : std::int32_t { kTricycle, kTailDragger, kFourWheeler, kFiveWheeler, kSkids };
+
+    explicit CWheelManager(CWheelVehicle* vehicle = nullptr);
+    CWheelManager(const CWheelManager&) = delete;
+    CWheelManager& operator=(const CWheelManager&) = delete;
+    ~CWheelManager() override;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readFinished() override;
+    void listFiles(StringList& files) override;
+    CWheelManager* clone() const override;
+    bool isKept() const override { return !wheels_.empty(); }
+    void prepare() override;
+    void repair() override { repairAll(); }
+    bool isDamaged() const override { return isAnyWorn(); }
+    int groundState() const override { return contactState(); }
+
+    void bindVehicle(CWheelVehicle* vehicle) { vehicle_ = vehicle; }
+    // The vehicle that carries the wheels, reached through an adapter the manager owns.
+    void setVehicle(CVehicle* vehicle) override;
+    int groundContact(double subStep, SVector& totalForce, SVector& totalMoment, SVector& velocity) override;
+    void postStep(double dt) override { animate(dt); }
+    CWheelVehicle* vehicle() const { return vehicle_; }
+    CWheel* createWheel(const char* signatureWord);
+    void addWheel(CWheel* wheel);
+    void readFrictionLine(const char* line);
+    // One sub-step with the inputs below set; returns the contact flag.
+    int computeForces();
+    int resolveContacts();
+    int contactState() const;
+    void animate(double dt);
+
+    int wheelCount() const { return static_cast<int>(wheels_.size()); }
+    bool isValidWheel(int i) const { return i >= 1 && i <= wheelCount(); }
+    CWheel* getWheel(int i) const { return isValidWheel(i) ? wheels_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
+    void setSurface(int i);
+    void setSurfaceCondition(int c);
+    bool isAnyRetractable() const;
+    bool isCompatibleWith(int i) const;
+    bool isAnyWorn() const;
+    void repairAll();
+    double totalDamage() const;
+    void setAllRetracted();
+    void setAllExtended();
+
+    void setSteering(double x) override;
+    void setBrakes(double value, int channel);
+    void rateBrakes(int channel);
+    void setParkingBrake(int on, int channel);
+    void toggleParkingBrake();
+    bool isParkingBrakeSet() const;
+    bool isAnyBrakeApplied() const;
+    int takeBrakeActive();
+    void retractGear() override;
+    void extendGear() override;
+    bool isGearRetracted() const;
+    bool isGearExtended() const override;
+    bool isGearInTransit() const override;
+
+    double steeringGain(double feetPerSecond) const;
+    double brakeGain(double feetPerSecond) const;
+    int wheelDynamicCount() const { return static_cast<int>(wheelDynamics_.size()); }
+    const std::vector<CWheel*>& wheelDynamics() const { return wheelDynamics_; }
+    std::int32_t layout() const { return layout_; }
+    float ratedMass() const { return ratedMass_; }
+    float holdSpeed() const { return holdSpeed_; }
+    float settleTimer() const { return settleTimer_; }
+    int surface() const { return surface_; }
+    const SFriction* dynamicTable() const { return dynamicFriction_; }
+    const CWaveGenerator& waves() const { return wave_; }
+    const StringSB& fileName() const { return fileName_; }
+
+    // The sub-step inputs the vehicle sets.
+    double step = 0.0;
+    SVector inertia;
+    SVector bodyVelocity;
+    SVector worldVelocity;
+    SVector angularVelocity;
+    SVector totalForce, totalMoment;
+    SVector cg;
+    double weight = 0.0;
+    double height = 0.0;
+    // The outputs and flags of the sub-step.
+    SVector force, moment;
+    SVector savedForce, savedMoment;
+    std::int32_t contactFlag = 0, pushBackFlag = 0, invertedFlag = 0, crashFlag = 0;
+    std::int32_t wheelContacts = 0, contacts = 0;
+
+private:
+    void copyFrictionDefaults();
+    void layoutTricycle();
+    void layoutTailDragger();
+    void layoutQuad();
+    void ageBrake(CWheel& wheel);
+    void noteBrakeActive();
+    void readSavedWheel(const char* signatureWord, const char* wheelName, CStream& stream);
+
+    std::vector<std::unique_ptr<CWheel>> wheels_;
+    std::vector<CWheel*> wheelDynamics_;
+    std::vector<CWheel*> bumpers_;
+    CWheelVehicle* vehicle_ = nullptr;
+    std::unique_ptr<CWheelVehicle> ownVehicle_;
+    CVehicle* carrier_ = nullptr;
+    std::int32_t layout_ = kTricycle;
+    std::int32_t brakeActive_ = 0;
+    float ratedMass_ = 0.0f;
+    float holdSpeed_ = 1.0f;
+    CTable* steeringTable_ = nullptr;  // owned
+    CTable* brakeTable_ = nullptr;     // owned
+    StringSB fileName_;
+    int fileDepth_ = 0;
+    std::int32_t debugOutput_ = 0;
+    float skidGain_ = 0.0f;
+    float skidValue_ = 0.0f;
+    SFriction dynamicFriction_[kSurfaceCount];
+    SFriction rollingFriction_[kSurfaceCount];
+    SFriction staticFriction_[kSurfaceCount];
+    float settleTimer_ = 2.0f;
+    CWaveGenerator wave_;
+    int surface_ = 0;
+    friend class CWheel;
+};
+
+// One wheel's gear state for panels and other subsystems, by event message.
+class CWheelSubsystem : public CDependent {
+public:
+    static const SClassInfo classRecord;
+    CWheelSubsystem() : CDependent(makeTag("whls")) {}
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    // Links to the owner's wheel manager.
+    void connect() override;
+    CWheelSubsystem* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    void setManager(CWheelManager* manager) { manager_ = manager; }
+    CWheelManager* manager() const { return manager_; }
+    std::int32_t wheelNumber() const { return wheelNumber_; }
+
+private:
+    CWheelManager* manager_ = nullptr;
+    std::int32_t wheelNumber_ = 0;
+};

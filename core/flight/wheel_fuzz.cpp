@@ -1,0 +1,93 @@
+// Feeds arbitrary text to the wheel manager as a vehicle's ground-contact description and as a
+// saved situation, then prepares it, runs contact sub-steps over flat ground, gear and brake
+// commands, writes it and copies it. A corrupt description can only end in the fatal report.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/flight/wheel.h"
+#include "core/object/alerthook.h"
+#include "support/gtfo.h"
+
+namespace {
+
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+void quietAlert(const char*) {}
+
+const bool installed = [] {
+    setFatalHandler(&throwFatal);
+    setAlertFunction(&quietAlert);
+    return true;
+}();
+
+class Flat : public CWheelVehicle {
+public:
+    SPosition pointPosition(const SVector& arm) override {
+        SPosition p;
+        p.altitude = altitude + arm.y;
+        return p;
+    }
+    SVector toWorld(const SVector& body) override { return body; }
+    SVector toBody(const SVector& world) override { return world; }
+    void groundAt(const SPosition&, double& height, SVector& normal) override {
+        height = 0.0;
+        normal = SVector(0.0, 1.0, 0.0);
+    }
+    bool isAnimated() override { return false; }
+    double heightAboveGround() override { return altitude; }
+    int subStepCount() override { return 2; }
+    SVector inertialBodyVelocity() override { return SVector(0.0, 0.0, 50.0); }
+    double airDensity() override { return 0.002377; }
+    void raise(double feet) override {
+        if (feet < 100.0) altitude += feet;
+    }
+    double altitude = 3.0;
+};
+
+void read(CWheelManager& manager, const std::vector<char>& text, const char* type) {
+    std::vector<char> bytes = text;
+    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), type, 1, CStream::kTextMode);
+    manager.readFrom(stream, 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)installed;
+    const std::vector<char> bytes(data, data + size);
+    try {
+        Flat ground;
+        CWheelManager manager(&ground);
+        read(manager, bytes, "sveh");
+        manager.prepare();
+        manager.setBrakes(0.5, 0);
+        manager.retractGear();
+        for (int i = 0; i < 8; ++i) {
+            manager.step = 0.01;
+            manager.weight = 2000.0;
+            manager.bodyVelocity = SVector(1.0, -2.0, 40.0 - 5.0 * i);
+            manager.worldVelocity = manager.bodyVelocity;
+            manager.inertia = SVector(1000.0, 1000.0, 1000.0);
+            manager.totalForce = manager.totalMoment = SVector();
+            manager.computeForces();
+            manager.animate(0.01);
+            ground.altitude -= 0.2;
+        }
+        read(manager, bytes, "hist");
+        for (const char* type : {"sveh", "hist"}) {
+            CCountingStream counting(type, 1, CStream::kTextMode);
+            manager.writeTo(counting, nullptr, nullptr);
+        }
+        std::unique_ptr<CWheelManager> copy(manager.clone());
+    } catch (const Fatal&) {
+        resetGtfoForTests();
+    }
+    return 0;
+}

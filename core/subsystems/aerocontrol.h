@@ -1,0 +1,213 @@
+// The flight controls: elevator, aileron and rudder of an airplane; cyclics, tail rotor and
+// collective of a helicopter. Each mixes the pilot's keys or axis, a joystick and the autopilot
+// into a desired deflection, shapes it, and follows it with the subsystem's lag every sub-step.
+// The trims hold a plain position that follows at the regular update.
+#pragma once
+
+#include <cstdint>
+
+#include "core/subsystems/controller.h"
+
+// The SIM settings that zero a read aileron or rudder trim.
+extern int noPfactor;
+extern int noPropTorque;
+
+class CAeroControl : public CController {
+public:
+    explicit CAeroControl(std::uint32_t classTag);
+    CAeroControl(const CAeroControl&) = delete;
+    CAeroControl& operator=(const CAeroControl& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void subStep() override;
+    void connect() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    double getAngle() override { return scale_ * indication_; }
+    double getPosition() override { return indication_; }
+    double getScale() override { return scale_; }
+    double getPilotInput() override { return pilotInput_; }
+    void setPositionLinear(double v) override;
+    void setPosition(double v) override;
+    void setAutopilotInput(double v) override;
+    void setJoystickInput(double v) override;
+    void clearJoystickInput() override { joystickInput_ = 0.0f; }
+    void lockUserOut() override;
+    void releaseUserLockout() override { userLockout_ = 0; }
+    int isBipolar() override { return 1; }
+    void increment() override;
+    void decrement() override;
+    void center() override { setPosition(0.0); }
+    void fullPositive() override;
+    void fullNegative() override;
+    double getStep() override { return step_; }
+    double getBlend() override { return blend_; }
+    void setBlend(double v) override;
+    int isUserLockedOut() override { return userLockout_; }
+
+    virtual void setAngle(double angle) { setPosition(angle / scale_); }
+    virtual double getJoystickInput() { return joystickInput_; }
+    virtual double getAutopilotInput() { return autopilotInput_; }
+    virtual void engageAutopilotFlight() { autopilotFlight_ = 1; }
+    virtual void disengageAutopilotFlight() { autopilotFlight_ = 0; }
+    virtual int isAutopilotFlightEngaged() { return autopilotFlight_; }
+    virtual void announceComputerPilot();
+    // The steady surface position for a time step: the lag of the command after failure.
+    void follow(float seconds);
+
+    float desired() const { return desired_; }
+    std::int32_t failure() const { return failure_; }
+
+protected:
+    // sign(x) (|x| (1 - a) + a x²).
+    static double responseCurve(double a, double x);
+    // The joystick value a control takes from an axis value.
+    virtual double joystickValue(double v) const;
+
+    float desired_ = 0.0f;
+    float scale_ = 1.0f;
+    float step_ = 0.05f;
+    float blend_ = 1.0f;
+    float pilotInput_ = 0.0f;
+    float autopilotInput_ = 0.0f;
+    float joystickInput_ = 0.0f;
+    std::int32_t autopilotFlight_ = 0;
+    std::int32_t userLockout_ = 0;
+    std::int32_t failure_ = 0;
+};
+
+#define ZYL_AERO_CONTROL(Name)                                                \
+    class Name : public CAeroControl {                                        \
+    public:                                                                   \
+        static const SClassInfo classRecord;                                  \
+        Name();                                                               \
+        const SClassInfo* classInfo() const override { return &classRecord; } \
+        Name* clone() const override;                                         \
+    };
+ZYL_AERO_CONTROL(CElevatorControl)
+ZYL_AERO_CONTROL(CAileronControl)
+ZYL_AERO_CONTROL(CLonCyclicControl)
+ZYL_AERO_CONTROL(CLatCyclicControl)
+#undef ZYL_AERO_CONTROL
+
+class CRudderControl : public CAeroControl {
+public:
+    static const SClassInfo classRecord;
+    CRudderControl();
+    ~CRudderControl() override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CRudderControl* clone() const override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void connect() override;
+
+    float groundGain() const { return groundGain_; }
+    float airGain() const { return airGain_; }
+    CAileronControl* aileronControl() const { return aileron_; }
+
+private:
+    EventMessage* aileronMessage_ = nullptr;  // owned
+    CAileronControl* aileron_ = nullptr;
+    float groundGain_ = -1.0f;
+    float airGain_ = -0.5f;
+};
+
+class CTailRotorControl : public CAeroControl {
+public:
+    static const SClassInfo classRecord;
+    CTailRotorControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CTailRotorControl* clone() const override;
+    int isBipolar() override { return 0; }
+    void center() override { setPosition(0.5); }
+
+protected:
+    double joystickValue(double v) const override;
+};
+
+class CCollectiveControl : public CAeroControl {
+public:
+    static const SClassInfo classRecord;
+    CCollectiveControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CCollectiveControl* clone() const override;
+    int isBipolar() override { return 0; }
+    void center() override { setPosition(0.5); }
+    void fullPositive() override { setPosition(1.0); }
+    void fullNegative() override { setPosition(0.0); }
+};
+
+// ---- trims ----
+
+class CAeroTrimControl : public CController {
+public:
+    explicit CAeroTrimControl(std::uint32_t classTag) : CController(classTag) {}
+    CAeroTrimControl(const CAeroTrimControl&) = delete;
+    CAeroTrimControl& operator=(const CAeroTrimControl& other);
+
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void poll(float& elapsed) override;
+    void connect() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    double getAngle() override { return scale_ * indication_; }
+    double getPosition() override { return indication_; }
+    double getScale() override { return scale_; }
+    void setPosition(double v) override;
+    void setAutopilotInput(double v) override;
+    void setJoystickInput(double v) override;
+    void clearJoystickInput() override { joystickInput_ = 0.0f; }
+    void lockUserOut() override;
+    void releaseUserLockout() override { userLockout_ = 0; }
+    int isBipolar() override { return 1; }
+    void increment() override;
+    void decrement() override;
+    void center() override { setPosition(0.0); }
+    void fullPositive() override;
+    void fullNegative() override;
+    double getStep() override { return step_; }
+    void setStep(double v) override;
+    int isUserLockedOut() override { return userLockout_; }
+
+    virtual void setAngle(double angle) { setPosition(angle / scale_); }
+    virtual double getAutopilotInput() { return autopilotInput_; }
+    virtual double getJoystickInput() { return joystickInput_; }
+    virtual void announceComputerPilot();
+
+    float position() const { return position_; }
+    std::int32_t failure() const { return failure_; }
+
+protected:
+    float position_ = 0.0f;
+    float scale_ = 1.0f;
+    float step_ = 0.05f;
+    std::int32_t userLockout_ = 0;
+    float joystickInput_ = 0.0f;
+    float autopilotInput_ = 0.0f;
+    std::int32_t failure_ = 0;
+};
+
+#define ZYL_TRIM_CONTROL(Name)                                                \
+    class Name : public CAeroTrimControl {                                    \
+    public:                                                                   \
+        static const SClassInfo classRecord;                                  \
+        Name();                                                               \
+        const SClassInfo* classInfo() const override { return &classRecord; } \
+        Name* clone() const override;                                         \
+    };
+ZYL_TRIM_CONTROL(CElevatorTrimControl)
+ZYL_TRIM_CONTROL(CAileronTrimControl)
+ZYL_TRIM_CONTROL(CRudderTrimControl)
+ZYL_TRIM_CONTROL(CLonCyclicTrimControl)
+ZYL_TRIM_CONTROL(CLatCyclicTrimControl)
+ZYL_TRIM_CONTROL(CTailRotorTrimControl)
+ZYL_TRIM_CONTROL(CCollectiveTrimControl)
+#undef ZYL_TRIM_CONTROL
+
+// The parents of the controls, for the catalogue.
+extern const SClassInfo kControllerRecord;
+extern const SClassInfo kAeroControlRecord;
+extern const SClassInfo kAeroTrimControlRecord;

@@ -1,0 +1,323 @@
+// The terrain surface of a ground grid: altitude and normal under a point, the tile records,
+// the segment walk over the tiles and the clipping of segments to the grid.
+#include <cmath>
+
+#include "core/math/intersect.h"
+#include "core/math/units.h"
+#include "core/math/units_distance.h"
+#include "core/terrain/groundgrid.h"
+#include "support/gtfo.h"
+
+namespace {
+
+SVector cross(const SVector& a, const SVector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+SVector unit(const SVector& v) {
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0 ? v * (1.0 / length) : SVector{0.0, 1.0, 0.0};
+}
+
+void cellFractions(const SPosition& p, const SPosition& sw, const SPosition& se, const SPosition& nw, double& fx,
+                   double& fz) {
+    fx = wrapLongitude(p.longitude.value - sw.longitude.value) / wrapLongitude(se.longitude.value - sw.longitude.value);
+    fz = (p.latitude - sw.latitude) / (nw.latitude - sw.latitude);
+}
+
+bool isWhole(double v) { return v == std::trunc(v); }
+
+}  // namespace
+
+double interpolateCellAltitude(double fx, double fz, float a0, float a1, float a2, float a3, int column, int row) {
+    if (((column ^ row) & 1) == 0) {
+        if (fx > fz) return a0 + (a1 - a0) * fx + (a2 - a1) * fz;
+        return a0 + (a3 - a0) * fz + (a2 - a3) * fx;
+    }
+    const double t = 1.0 - fx;
+    if (t > fz) return a1 + (a0 - a1) * t + (a3 - a0) * fz;
+    return a1 + (a3 - a2) * t + (a2 - a1) * fz;
+}
+
+double cellAltitudeAt(const SPosition& p, const SPosition& sw, const SPosition& se, const SPosition& ne,
+                      const SPosition& nw, int column, int row) {
+    double fx, fz;
+    cellFractions(p, sw, se, nw, fx, fz);
+    return interpolateCellAltitude(fx, fz, static_cast<float>(sw.altitude), static_cast<float>(se.altitude),
+                                   static_cast<float>(ne.altitude), static_cast<float>(nw.altitude), column, row);
+}
+
+SVector& cellNormalAt(SVector& out, const SPosition& p, const SPosition& sw, const SPosition& se, const SPosition& ne,
+                      const SPosition& nw, int column, int row) {
+    double fx, fz;
+    cellFractions(p, sw, se, nw, fx, fz);
+    const SPosition *a, *b, *c;
+    if (((column ^ row) & 1) == 0) {
+        a = &sw;
+        b = fx > fz ? &se : &ne;
+        c = fx > fz ? &ne : &nw;
+    } else {
+        a = &se;
+        b = 1.0 - fx > fz ? &sw : &ne;
+        c = &nw;
+    }
+    SVector n = cross(subtractPosition(*b, *a), subtractPosition(*c, *a));
+    if (n.y < 0.0) n = n * -1.0;
+    out = unit(n);
+    return out;
+}
+
+double CGroundGrid::altitudeAt(const SPosition& position, double x, double z) const {
+    const CGroundGrid* grid = this;
+    for (;;) {
+        int c = static_cast<int>(x), r = static_cast<int>(z);
+        if (c >= grid->n_) c = grid->n_ - 1;
+        if (r >= grid->n_) r = grid->n_ - 1;
+        if (c < 0) c = 0;
+        if (r < 0) r = 0;
+        const CGroundGrid* next = grid->child(c, r);
+        if (!next || next->n_ <= 0) {
+            const SPosition* v = grid->vertexPositions_.data();
+            return cellAltitudeAt(position, v[grid->vertexIndex(c, r)], v[grid->vertexIndex(c + 1, r)],
+                                  v[grid->vertexIndex(c + 1, r + 1)], v[grid->vertexIndex(c, r + 1)], c, r);
+        }
+        x = (x - c) * next->n_;
+        z = (z - r) * next->n_;
+        grid = next;
+    }
+}
+
+SVector CGroundGrid::normalAt(const SPosition& position, double x, double z) const {
+    const CGroundGrid* grid = this;
+    for (;;) {
+        int c = static_cast<int>(x), r = static_cast<int>(z);
+        if (c >= grid->n_) c = grid->n_ - 1;
+        if (r >= grid->n_) r = grid->n_ - 1;
+        if (c < 0) c = 0;
+        if (r < 0) r = 0;
+        const CGroundGrid* next = grid->child(c, r);
+        if (!next || next->n_ <= 0) {
+            const SPosition* v = grid->vertexPositions_.data();
+            SVector out;
+            return cellNormalAt(out, position, v[grid->vertexIndex(c, r)], v[grid->vertexIndex(c + 1, r)],
+                                v[grid->vertexIndex(c + 1, r + 1)], v[grid->vertexIndex(c, r + 1)], c, r);
+        }
+        x = (x - c) * next->n_;
+        z = (z - r) * next->n_;
+        grid = next;
+    }
+}
+
+void CGroundGrid::cellCentre(SPosition& out, int column, int row) const {
+    const SPosition& a = vertexPositions_[vertexIndex(column, row)];
+    const SPosition& b = vertexPositions_[vertexIndex(column + 1, row + 1)];
+    out.latitude = 0.5 * (a.latitude + b.latitude);
+    out.longitude = wrapLongitudeArcsecPositive(0.5 * (a.longitude.value + b.longitude.value));
+    out.altitude = 0.0;
+}
+
+void CGroundGrid::getCell(SCellRecord& out, int column, int row) const {
+    out.column = column;
+    out.row = row;
+    copyPosition(out.southWest, vertexPositions_[vertexIndex(column, row)]);
+    copyPosition(out.southEast, vertexPositions_[vertexIndex(column + 1, row)]);
+    copyPosition(out.northWest, vertexPositions_[vertexIndex(column, row + 1)]);
+    copyPosition(out.northEast, vertexPositions_[vertexIndex(column + 1, row + 1)]);
+    out.firstNormal = SVector{};
+    out.secondNormal = SVector{};
+}
+
+void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
+    // subtractPosition from the triangle's first corner, its cosine taken once for both edges.
+    const auto normal = [](const SPosition& a, const SPosition& b, const SPosition& c) {
+        const double cosine = std::cos(std::fabs(a.latitude) * RADIANS_PER_ARCSEC);
+        const auto edge = [&](const SPosition& to) {
+            SVector v;
+            v.z = (to.latitude - a.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+            v.x = wrapLongitude(to.longitude.value - a.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 * cosine;
+            v.y = to.altitude - a.altitude;
+            return v;
+        };
+        return unit(cross(edge(b), edge(c)));
+    };
+    if (((cell.column ^ cell.row) & 1) == 0) {
+        cell.firstNormal = normal(cell.northWest, cell.northEast, cell.southWest);
+        cell.secondNormal = normal(cell.southEast, cell.southWest, cell.northEast);
+    } else {
+        cell.firstNormal = normal(cell.northEast, cell.southEast, cell.northWest);
+        cell.secondNormal = normal(cell.southWest, cell.northWest, cell.southEast);
+    }
+}
+
+bool CGroundGrid::clipSegmentToGrid(SVector& a, SVector& b) const {
+    const double size = n_, low = minAltitude, high = maxAltitude;
+    // Wholly inside, as a segment handed down from a parent tile mostly is: nothing to cut.
+    if (a.x >= 0.0 && a.x <= size && b.x >= 0.0 && b.x <= size && a.z >= 0.0 && a.z <= size && b.z >= 0.0 &&
+        b.z <= size && a.y >= low && a.y <= high && b.y >= low && b.y <= high)
+        return true;
+    const double lo[3] = {0.0, low, 0.0};
+    const double hi[3] = {size, high, size};
+    const double p[3] = {a.x, a.y, a.z};
+    const double d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(p[i]) || !std::isfinite(d[i])) return false;
+        if (d[i] == 0.0) {
+            if (p[i] < lo[i] || p[i] > hi[i]) return false;
+            continue;
+        }
+        double ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
+        if (ta > tb) std::swap(ta, tb);
+        if (ta > t0) t0 = ta;
+        if (tb < t1) t1 = tb;
+        if (t0 > t1) return false;
+    }
+    const SVector start = a, delta = b - a;
+    if (t0 > 0.0) a = start + delta * t0;
+    if (t1 < 1.0) b = start + delta * t1;
+    // Rounding must not carry an end outside the box.
+    for (SVector* v : {&a, &b}) {
+        v->x = std::fmin(std::fmax(v->x, 0.0), hi[0]);
+        v->z = std::fmin(std::fmax(v->z, 0.0), hi[2]);
+    }
+    return true;
+}
+
+bool CGroundGrid::intersectCell(const SPosition& from, const SPosition& to, SVector a, SVector b, int column, int row,
+                                SSegmentHit& hit) const {
+    if (column < 0 || row < 0 || column >= n_ || row >= n_) return false;
+    bool recorded;
+    if (const CGroundGrid* grid = child(column, row); grid && grid->n_ > 0) {
+        const double m = grid->n_;
+        const SVector ca{(a.x - column) * m, a.y, (a.z - row) * m};
+        const SVector cb{(b.x - column) * m, b.y, (b.z - row) * m};
+        recorded = grid->intersectSegment(from, to, ca, cb, hit);
+    } else {
+        SCellRecord cell;
+        getCell(cell, column, row);
+        double top = cell.southWest.altitude;
+        for (const double corner : {cell.southEast.altitude, cell.northWest.altitude, cell.northEast.altitude})
+            if (corner > top) top = corner;
+        if (from.altitude > top && to.altitude > top) return false;
+        cellTrianglePlanes(cell);
+        // Both triangles are tried (the second may hold a nearer point); only a hit written into
+        // the record counts.
+        const std::int32_t hadHit = hit.hasHit;
+        const double nearest = hit.nearest;
+        segmentGroundCellIntersect(from, to, cell, hit);
+        recorded = hit.hasHit != hadHit || hit.nearest != nearest;
+    }
+    if (recorded) hit.hasHit = 1;
+    return recorded;
+}
+
+bool CGroundGrid::intersectSegment(const SPosition& from, const SPosition& to, SVector a, SVector b,
+                                   SSegmentHit& hit) const {
+    if (n_ <= 0 || !clipSegmentToGrid(a, b)) return false;
+    const auto tile = [this](double v) {
+        const int i = static_cast<int>(v);
+        return i >= n_ ? n_ - 1 : i;
+    };
+    const int startColumn = tile(a.x), startRow = tile(a.z);
+    if (startColumn == tile(b.x) && startRow == tile(b.z))
+        return intersectCell(from, to, a, b, startColumn, startRow, hit);
+
+    const double span = subtractPosition(to, from).length();
+    // A segment passing exactly over a vertex under its altitude meets the ground there.
+    const auto vertex = [&](int column, int row, double y) {
+        // The vertex's altitude in the finest grid that holds it.
+        SPosition v;
+        copyPosition(v, vertexPositions_[vertexIndex(column, row)]);
+        v.altitude = altitudeAt(v, column, row);
+        if (!(y < v.altitude)) return false;
+        const double fraction = span > 0.0 ? subtractPosition(v, from).length() / span : 0.0;
+        if (hit.hasHit && !(fraction < hit.nearest)) return false;
+        hit.nearest = fraction;
+        copyPosition(hit.position, v);
+        hit.hasHit = 1;
+        return true;
+    };
+
+    bool any = intersectCell(from, to, a, b, startColumn, startRow, hit);
+    if (any && hit.stopAtFirst) return true;
+
+    // The crossings of whole x, then of whole z; each tile entered is tested.
+    for (int axis = 0; axis < 2; ++axis) {
+        const double u0 = axis == 0 ? a.x : a.z, u1 = axis == 0 ? b.x : b.z;
+        const double w0 = axis == 0 ? a.z : a.x, w1 = axis == 0 ? b.z : b.x;
+        if (static_cast<int>(u0) == static_cast<int>(u1)) continue;
+        const int step = u1 > u0 ? 1 : -1;
+        const double dydu = (b.y - a.y) / (u1 - u0), dwdu = (w1 - w0) / (u1 - u0);
+        double u = isWhole(u0) ? u0 : step > 0 ? std::ceil(u0) : std::trunc(u0);
+        double y = a.y + (u - u0) * dydu, w = w0 + (u - u0) * dwdu;
+        for (int guard = 0; guard <= n_ + 1; ++guard) {
+            const int U = static_cast<int>(u);
+            bool now;
+            if (isWhole(w)) {
+                const int W = static_cast<int>(w);
+                now = axis == 0 ? vertex(U, W, y) : vertex(W, U, y);
+            } else {
+                const int cross = step > 0 ? U : U - 1;
+                const int along = static_cast<int>(w);
+                now = axis == 0 ? intersectCell(from, to, a, b, cross, along, hit)
+                                : intersectCell(from, to, a, b, along, cross, hit);
+            }
+            any = any || now;
+            if (now && hit.stopAtFirst) return true;
+            if (U == static_cast<int>(u1)) break;
+            u += step;
+            y += step * dydu;
+            w += step * dwdu;
+        }
+    }
+    return any;
+}
+
+int CGroundGrid::outcode(const SPosition& p) const {
+    const SPosition& sw = vertexPositions_[vertexIndex(0, 0)];
+    const SPosition& ne = vertexPositions_[vertexIndex(n_, n_)];
+    int code = 0;
+    if (p.latitude > ne.latitude) code |= 1;
+    if (p.latitude < sw.latitude) code |= 2;
+    if (wrapLongitude(p.longitude.value - ne.longitude.value) > 0.0) code |= 4;
+    if (wrapLongitude(p.longitude.value - sw.longitude.value) < 0.0) code |= 8;
+    return code;
+}
+
+bool CGroundGrid::clipLatLonSegment(SPosition& p, SPosition& q) const {
+    const SPosition& sw = vertexPositions_[vertexIndex(0, 0)];
+    const SPosition& ne = vertexPositions_[vertexIndex(n_, n_)];
+    for (int pass = 0; pass < 8; ++pass) {
+        const int cp = outcode(p), cq = outcode(q);
+        if ((cp | cq) == 0) return true;
+        if (cp & cq) return false;
+        SPosition& m = cp ? p : q;
+        const SPosition& o = cp ? q : p;
+        const int code = cp ? cp : cq;
+        const double dLon = wrapLongitude(o.longitude.value - m.longitude.value);
+        const double dLat = o.latitude - m.latitude;
+        const double dAlt = o.altitude - m.altitude;
+        if (code & 3) {
+            const double edge = (code & 1) ? ne.latitude : sw.latitude;
+            const double t = (edge - m.latitude) / dLat;
+            m.longitude = wrapLongitudeArcsecPositive(m.longitude.value + dLon * t);
+            m.altitude += dAlt * t;
+            m.latitude = edge;
+        } else {
+            const double edge = (code & 4) ? ne.longitude.value : sw.longitude.value;
+            const double t = wrapLongitude(edge - m.longitude.value) / dLon;
+            m.latitude += dLat * t;
+            m.altitude += dAlt * t;
+            m.longitude = edge;
+        }
+    }
+    gtfo("2d lat/lon line clipping exceeded max iterations");
+    return false;
+}
+
+bool CGroundGrid::clipLatLonSegmentCopy(const SPosition& p, const SPosition& q, SPosition& outP,
+                                        SPosition& outQ) const {
+    copyPosition(outP, p);
+    copyPosition(outQ, q);
+    return clipLatLonSegment(outP, outQ);
+}
