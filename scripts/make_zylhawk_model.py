@@ -14,10 +14,9 @@ import math
 import os
 import sys
 
-# Where the tyres meet the ground (right, up, forward), as the wheel file places its contacts.
-MAIN_WHEEL = (3.75, -4.5, -1.0)  # and its mirror at -x
-NOSE_WHEEL = (0.0, -4.5, 4.5)
-WHEEL_RADIUS = 0.65
+# The wheels' hubs (right, up, forward) and tyre radii, as the wheel file mounts them.
+MAIN_WHEEL = ((4.15, -3.6, -1.6), 0.67)  # and its mirror at -x
+NOSE_WHEEL = ((0.0, -3.6, 4.6), 0.57)
 
 # Texture blocks: the 256 x 256 image is 4 x 4 blocks of 64 x 64 pixels, block n of palette index n.
 WHITE, BLUE, GLASS, TYRE, GREY, RED = range(6)
@@ -171,13 +170,13 @@ def build_parts():
 
     def gear(name, wheel):
         mesh = Mesh()
-        x, ground, z = wheel
-        axle = ground + WHEEL_RADIUS
+        (x, axle, z), radius = wheel
         mesh.beam((x * 0.45, -2.4, z), (x, axle, z), 0.1, GREY)
-        mesh.box((x - 0.3, ground, z - WHEEL_RADIUS), (x + 0.3, axle + WHEEL_RADIUS, z + WHEEL_RADIUS), TYRE)
+        mesh.box((x - 0.3, axle - radius, z - radius), (x + 0.3, axle + radius, z + radius), TYRE)
         part(name, body, mesh)
 
-    gear("MainGearLeft", (-MAIN_WHEEL[0], MAIN_WHEEL[1], MAIN_WHEEL[2]))
+    (hub, radius) = MAIN_WHEEL
+    gear("MainGearLeft", ((-hub[0], hub[1], hub[2]), radius))
     gear("MainGearRight", MAIN_WHEEL)
     gear("NoseGear", NOSE_WHEEL)
 

@@ -73,21 +73,23 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
     SVector low, high;
     model.getBounds(low, high);
     EXPECT_NEAR(high.x - low.x, 36.0, 1e-6);  // the wing's span
-    EXPECT_NEAR(low.y, -4.5, 1e-6);           // the tyres reach the ground
+    EXPECT_NEAR(low.y, -4.27, 1e-6);          // the main tyres reach lowest
 
-    // Each wheel's lowest point is its contact point.
+    // Each wheel's tyre turns about the hub the wheel file mounts it on.
     const struct {
         const char* part;
-        double x, z;
-    } kWheels[] = {{"MainGearLeft", -3.75, -1.0}, {"MainGearRight", 3.75, -1.0}, {"NoseGear", 0.0, 4.5}};
+        double x, y, z, radius;
+    } kWheels[] = {{"MainGearLeft", -4.15, -3.6, -1.6, 0.67},
+                   {"MainGearRight", 4.15, -3.6, -1.6, 0.67},
+                   {"NoseGear", 0.0, -3.6, 4.6, 0.57}};
     for (const auto& w : kWheels) {
         SCOPED_TRACE(w.part);
         SVector extremes[6];
         model.getPartExtremes(w.part, extremes);
-        EXPECT_NEAR(extremes[1].y, -4.5, 1e-6);
-        EXPECT_NEAR(extremes[1].x, w.x, 0.31);  // a corner of the tyre's tread
-        EXPECT_NEAR(extremes[1].z, w.z, 0.66);
-        EXPECT_NEAR((extremes[2].z + extremes[5].z) / 2, w.z, 0.01);
+        EXPECT_NEAR(extremes[1].y, w.y - w.radius, 1e-6);  // the tyre's lowest point
+        EXPECT_NEAR(extremes[1].x, w.x, 0.31);             // a corner of its tread
+        EXPECT_NEAR((extremes[2].z + extremes[5].z) / 2, w.z, 1e-6);
+        EXPECT_NEAR(extremes[5].z - extremes[2].z, 2 * w.radius, 1e-6);
     }
 
     // Surfaces swing about their hinges: neutral at key 0.5, the trailing edge down at key 1.
