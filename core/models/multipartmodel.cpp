@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/base/stream.h"
+#include "core/models/edmesh.h"
 #include "core/models/kfmfile.h"
+#include "core/models/simplepart.h"
 #include "engine/mini3d.h"
 #include "engine/modelfile.h"
 #include "support/gtfo.h"
@@ -131,7 +134,10 @@ void C3DModel::loadKFM(const char* path) {
         return;
     }
     SKfmModel file;
-    if (readKfmFile(stream, path, file)) buildFromKfm(file);
+    if (readKfmFile(stream, path, file)) {
+        buildFromKfm(file);
+        weld();
+    }
     classifyParts();
     resetBounds();
 }
@@ -258,6 +264,62 @@ void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, cons
         }
     }
     for (int p = 0; p < count_; ++p) enabled_[p] = parts_[p]->endImport() ? 1 : 0;
+}
+
+void C3DModel::toEdMesh(CEdMesh& mesh) {
+    mesh.clear();
+    std::vector<CEdMesh> meshes(static_cast<std::size_t>(count_));
+    std::vector<const CEdMesh*> pointers;
+    for (int i = 0; i < count_; ++i) {
+        auto* part = dynamic_cast<CSimpleModelPart*>(parts_[i]);
+        if (part) part->model.toEdMesh(meshes[i]);
+        if (meshes[i].partCount() > 0)
+            std::snprintf(meshes[i].part(0).name, sizeof meshes[i].part(0).name, "%s", names_[i]);
+        pointers.push_back(&meshes[i]);
+    }
+    mesh.buildFromMeshes(count_, pointers.data());
+    mesh.isValid();
+}
+
+void C3DModel::fromEdMesh(CEdMesh& mesh) {
+    freeParts();
+    mesh.isValid();
+    for (int p = 0; p < mesh.partCount(); ++p)
+        for (int m = 0; m < mesh.materialCount(); ++m) {
+            CEdMesh one;
+            mesh.extractOnePartOneMaterial(p, m, one);
+            if (one.faceCount() == 0 || one.vertexCount() == 0) continue;
+            one.prepareForMini3D();
+            if (one.faceCount() == 0 || one.vertexCount() == 0) continue;
+            if (count_ >= kMaxParts) {
+                GTFO("C3DModel::fromEdMesh - too many parts (max is %d)", kMaxParts);
+                return;
+            }
+            auto* part = new CSimpleModelPart;
+            parts_[count_] = part;
+            setPartName(count_, one.partCount() > 0 ? one.part(0).name : "");
+            ++count_;
+            part->model.fromEdMesh(one);
+        }
+    resetBounds();
+}
+
+void C3DModel::weld() {
+    for (int i = 0; i < count_; ++i)
+        if (!dynamic_cast<CSimpleModelPart*>(parts_[i])) return;  // meshes of a test or tool stay as they are
+    const float tolerance = CEdMesh::weldTolerance;
+    const float normals = CEdMesh::normalTolerance;
+    CEdMesh::weldTolerance = 0.05f;
+    CEdMesh::setNormalTolerance(85.0f);
+    unsigned char enabled[kMaxParts];
+    std::copy(std::begin(enabled_), std::end(enabled_), enabled);
+    CEdMesh mesh;
+    toEdMesh(mesh);
+    mesh.optimize();
+    fromEdMesh(mesh);
+    std::copy(std::begin(enabled), std::end(enabled), enabled_);
+    CEdMesh::weldTolerance = tolerance;
+    CEdMesh::normalTolerance = normals;
 }
 
 void C3DModel::classifyParts() {

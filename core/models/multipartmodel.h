@@ -9,6 +9,7 @@
 #include "core/math/vector.h"
 #include "core/models/partmesh.h"
 
+class CEdMesh;
 class CStream;
 struct SKfmModel;
 
@@ -43,6 +44,11 @@ public:
         maximum = maximum_;
     }
     void resetBounds();
+    // Conversions with an editable mesh; the parts must be simple models.
+    void toEdMesh(CEdMesh& mesh);
+    void fromEdMesh(CEdMesh& mesh);
+    // What loading a legacy keyframe file ends with: the parts welded through an editable mesh.
+    void weld();
     void swapParts(int i, int j);
     // Finds the detail classes of a two- or four-part model.
     void classifyParts();

@@ -317,3 +317,32 @@ TEST_F(BinaryModel, FilesThatAreNotModelsAreEmptyOrFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegacyKeyframeFile, LoadsIntoWeldedSimpleModelParts) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    std::string text = "/ legacy\n9\nskipped\n5,6,2,0,1\na\nb\nc\nd\ne\nf\ng\n0\nvertices\n";
+    text += "0,0,0\n1,0,0\n1,1,0\n0,1,0\n0.5,0.5,1\nfaces\n";
+    text += "0,3, 0,0,0, 1,0,0, 4,0,0\n0,3, 1,0,0, 2,0,0, 4,0,0\n0,3, 2,0,0, 3,0,0, 4,0,0\n";
+    text += "1,3, 3,0,0, 0,0,0, 4,0,0\n1,3, 0,0,0, 2,0,0, 1,0,0\n1,3, 0,0,0, 3,0,0, 2,0,0\n";
+    text += "textures\nHULL.RAW\nBASE.RAW\n";
+    folder.write("models/pyramid.kfm", text);
+    C3DModel model;
+    model.load("PYRAMID.KFM");
+    ASSERT_EQ(model.partCount(), 2);
+    EXPECT_STREQ(model.partName(0), "kfmp1");
+    EXPECT_STREQ(model.partName(1), "kfmp2");
+    EXPECT_EQ(model.part(0)->textureName(), "HULL.RAW");
+    EXPECT_EQ(model.part(1)->textureName(), "BASE.RAW");
+    EXPECT_EQ(model.part(0)->faceCount(), 3);
+    EXPECT_TRUE(model.isEnabled(0) && model.isEnabled(1));
+    SVector low, high;
+    model.getBounds(low, high);
+    EXPECT_FLOAT_EQ(static_cast<float>(high.z), 1.0f);
+    setPartMeshMaker(previous);
+}
+
+}  // namespace
