@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         platform::seedRandom(1);
         previousEvents_ = eventManager;
         eventManager = &events_;

@@ -182,7 +182,7 @@ void onShell(const char* what) {
 
 int flyWithTheMenuBar() {
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world", "UI"})
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());

@@ -41,6 +41,7 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         installRegistrations();
         startSituation();
         ASSERT_NE(situation, nullptr);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/loadingscreen.h"
+#include "app/modelseams.h"
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/settings.h"
@@ -120,6 +121,7 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
+    installModelSeams();
     setAlertFunction(openAlert);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });

@@ -1,32 +1,130 @@
 #include "core/models/cameratypes.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/models/camera.h"
+#include "support/tag.h"
+#include "support/translate.h"
 
 CCameraTypes cameraTypes;
-CCameraTypes cameraSettings;
+
+std::vector<SCameraType>& cameraTypeList() { return cameraTypes.types(); }
+
+const SCameraType& CCameraTypes::at(std::uint32_t i) const { return types_.at(i); }
+
+namespace {
+
+void addType(std::vector<SCameraType>& list, const char* tag, const char* name, std::uint32_t flags) {
+    SCameraType type;
+    type.tag = makeTag(tag);
+    std::snprintf(type.name, sizeof type.name, "%s", name);  // longer names are cut
+    type.flags = flags;
+    list.push_back(type);
+}
+
+}  // namespace
 
 void CCameraTypes::load(const char* folder, const char* name) {
-    count_ = 0;
+    types_.clear();
     CPodFileStream stream(folder, name, "r", "none", CStream::kTextMode);
-    if (stream.isOpen()) read(stream);
+    if (stream.isOpen()) {
+        read(stream);
+        return;
+    }
+    addType(types_, "spot", translateText("Spot Camera"), 1);
+    addType(types_, "chas", translateText("Chase Camera"), 1);
+    addType(types_, "obsv", translateText("Stationary Camera"), 1);
+    addType(types_, "flyb", translateText("Fly-By Camera"), 1);
+    addType(types_, "towr", translateText("Tower Camera"), 1);
 }
 
 void CCameraTypes::read(CStream& stream) {
-    count_ = 0;
-    // Top-level objects only: an object's own nested objects do not count.
+    types_.clear();
     char line[CStream::kLineBufferSize];
-    int depth = 0;
-    while (stream.nextLine(line, CStream::kMaxLine)) {
-        const char* text = line + std::strspn(line, " \t");  // written streams are indented
-        if (std::strncmp(text, "<bgno>", 6) == 0) {
-            if (depth++ == 0) ++count_;
-        } else if (std::strncmp(text, "<endo>", 6) == 0 && depth > 0) {
-            --depth;
+    if (!stream.nextLine(line, CStream::kMaxLine)) return;
+    int count = 0;
+    if (std::sscanf(line, "%d", &count) != 1) return;
+    for (int i = 0; i < count; ++i) {
+        char text[128];
+        if (!stream.nextLine(line, CStream::kMaxLine)) break;
+        std::snprintf(text, sizeof text, "%s", line);  // at most 127 characters
+        text[std::strcspn(text, "\r\n")] = 0;
+        SCameraType type;
+        char* comma = std::strrchr(text, ',');
+        if (comma) {
+            type.flags = comma[1] == '1' ? 1u : 0u;
+            *comma = 0;
+            if (char* second = std::strrchr(text, ',')) std::snprintf(type.name, sizeof type.name, "%s", second + 1);
         }
+        // The tag is the line's first four characters, short lines padded with zeros.
+        char tag[4] = {};
+        for (int c = 0; c < 4 && text[c]; ++c) tag[c] = text[c];
+        type.tag = makeTag(tag[0], tag[1], tag[2], tag[3]);
+        types_.push_back(type);
     }
 }
 
-void loadUserCameras() { cameraSettings.load("System", "camera.sav"); }
-void saveUserCameras() {}
+void loadCameraTypes() { cameraTypes.load("Data", "cameras.txt"); }
+
+CCameraPos& userCamera(int index) {
+    static CCameraPos records[8];
+    return records[index & 7];
+}
+
+int CCameraPos::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("defn"):
+            defined = 1;
+            return kHandled;
+        case makeTag("type"):
+            type = stream.readCode();
+            return kHandled;
+        case makeTag("polr"):
+            stream.readDouble(polar.radius);
+            stream.readDouble(polar.pitch);
+            stream.readDouble(polar.heading);
+            return kHandled;
+        case makeTag("head"):
+            // The cockpit camera's head position comes with the cockpit camera.
+            stream.skipObject();
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CCameraPos::writeBody(CStream& stream) {
+    if (!defined) return;
+    char text[5];
+    tagToString(type, text);
+    stream.writeTag("defn", "---- camera defined ----");
+    stream.writeTag("type", "---- camera type ----");
+    stream.writeCode(text);
+    stream.writeTag("polr", "---- polar position ----");
+    stream.writeDouble(polar.radius);
+    stream.writeDouble(polar.pitch);
+    stream.writeDouble(polar.heading);
+    stream.writeTag("head", "---- head position ----");
+    CStreamableObject head;
+    head.writeTo(stream, nullptr, nullptr);
+}
+
+void loadUserCameras() {
+    CPodFileStream stream("System", "camera.sav", "r", "none", CStream::kTextMode);
+    if (!stream.isOpen()) return;
+    // A file cut short leaves the remaining records as they are.
+    for (int i = 0; i < 8 && !stream.atEnd(); ++i) userCamera(i).readFrom(stream, 1);
+}
+
+void saveUserCameras() {
+    CFileStream stream("System", "camera.sav", "w", "none", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return;
+    for (int n = 1; n <= 8; ++n) {
+        char begin[64], end[64];
+        std::snprintf(begin, sizeof begin, "========== User Defined Camera #%d ==========", n);
+        std::snprintf(end, sizeof end, "========== End Camera #%d ==========", n);
+        userCamera(n - 1).writeTo(stream, begin, end);
+    }
+}

@@ -619,12 +619,12 @@ void CModelObject::previousCamera() {
 
 void CModelObject::selectUserCamera(int n) {
     reportKeyCommand(numberedTag("cs", n));
-    if (cameraManager_) cameraManager_->selectUserCamera(n);
+    if (cameraManager_) cameraManager_->selectUserCamera(n - 1);
 }
 
 void CModelObject::defineUserCamera(int n) {
     reportKeyCommand(numberedTag("cd", n));
-    if (cameraManager_) cameraManager_->defineUserCamera(n);
+    if (cameraManager_) cameraManager_->defineUserCamera(n - 1);
 }
 
 int CModelObject::setModelTransform() {

@@ -81,6 +81,7 @@ TEST(ModelObject, ViewModeWorksOnlyWithCameras) {
     EXPECT_EQ(o.currentCamera(), nullptr);
     o.reduceToAnimated();
     EXPECT_EQ(o.testGestalt(gestalt::hasCameras), gestalt::hasCameras);
+    o.getCameraManager()->prepareCameras();  // selecting with flag 0 leaves the choice to preparation
     ASSERT_NE(o.currentCamera(), nullptr);
     EXPECT_EQ(o.currentCamera()->tag(), makeTag("spot"));
     readFromText(o, "<bgno>\n<vmod>\nflyb\n<endo>\n");
@@ -110,6 +111,7 @@ TEST(ModelObject, WritesTheSituationTagsInOrder) {
 
     readFromText(o, "<bgno>\n<id  >\nTWR-1\n<name>\nTower\n<user>\n<sort>\n<iang>\n0,1.5,0\n<endo>\n");
     o.reduceToAnimated();
+    o.getCameraManager()->prepareCameras();
     const std::string body = bodyText(o, "levl");
     std::size_t at = 0;
     for (const char* tag : {"<detl>", "<id  >", "<name>", "<user>", "<iang>", "<vmod>", "<sort>"}) {

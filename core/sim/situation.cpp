@@ -125,7 +125,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     colourMode = 1;
     situationState = 0;
 
-    cameraSettings.load("System", "camera.sav");
+    loadUserCameras();
     readWorldTiles();
 }
 

@@ -1,0 +1,77 @@
+// The multi-part model: up to 100 named parts, each a mesh that can be switched on and off,
+// read from its own text file (".smf") or a legacy keyframe file (".KFM") and written to the
+// first. Models whose parts are named "OPAQUE", "OPAQUEL", "TRANSP" and "TRANSPL" switch
+// between the detailed and the simplified ones by their size on the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/vector.h"
+#include "core/models/partmesh.h"
+
+class CEdMesh;
+class CStream;
+struct SKfmModel;
+
+class C3DModel {
+public:
+    static constexpr int kMaxParts = 100;
+
+    C3DModel();
+    ~C3DModel() { freeParts(); }
+    C3DModel(const C3DModel&) = delete;
+    C3DModel& operator=(const C3DModel&) = delete;
+
+    void freeParts();
+    void allocMemory(int count);
+    // By the path's extension: ".BIN" the binary model file, ".KFM" the legacy keyframe file,
+    // anything else the text file in "models".
+    void load(const char* path);
+    void save(const char* path);
+    void read(CStream& stream);
+    void write(CStream& stream);
+    void loadKFM(const char* path);
+    // A binary model file's polygons, one part per texture record.
+    void loadBin(const char* path);
+    void buildFromBin(const std::int32_t* block, std::int64_t length, const char* path);
+    void buildFromKfm(const SKfmModel& file);
+    void render(float frame);
+    // The level-of-detail step for a size on the screen in pixels.
+    void applyDetailSwitch(float pixels);
+    void envMap();
+    void getBounds(SVector& minimum, SVector& maximum) const {
+        minimum = minimum_;
+        maximum = maximum_;
+    }
+    void resetBounds();
+    // Conversions with an editable mesh; the parts must be simple models.
+    void toEdMesh(CEdMesh& mesh);
+    void fromEdMesh(CEdMesh& mesh);
+    // What loading a legacy keyframe file ends with: the parts welded through an editable mesh.
+    void weld();
+    void swapParts(int i, int j);
+    // Finds the detail classes of a two- or four-part model.
+    void classifyParts();
+
+    int partCount() const { return count_; }
+    CPartMesh* part(int index) const { return index >= 0 && index < count_ ? parts_[index] : nullptr; }
+    const char* partName(int index) const { return names_[index]; }
+    void setPartName(int index, const char* name);
+    bool isEnabled(int index) const { return enabled_[index] != 0; }
+    void setEnabled(int index, bool on) { enabled_[index] = on ? 1 : 0; }
+    bool hasDetailSwitch() const { return detailSwitch_ != 0; }
+    float switchSize() const { return switchSize_; }
+    void setSwitchSize(float size) { switchSize_ = size; }
+
+private:
+    int count_ = 0;
+    CPartMesh* parts_[kMaxParts] = {};
+    char names_[kMaxParts][32] = {};
+    unsigned char enabled_[kMaxParts];
+    SVector minimum_;
+    SVector maximum_;
+    std::int32_t detailSwitch_ = 0;
+    float switchSize_ = 50.0f;
+    // "OPAQUEL", "OPAQUE", "TRANSPL", "TRANSP"
+    int classes_[4] = {-1, -1, -1, -1};
+};

@@ -1,0 +1,348 @@
+#include "core/models/multipartmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/models/kfmfile.h"
+#include "core/models/simplepart.h"
+#include "platform/testing/temp_folder.h"
+#include "support/testing/fatal_testing.h"
+
+namespace {
+
+std::vector<std::string> rendered;
+
+// A mesh of its own one-line record: "mesh <transparent> <texture> <x>".
+class TestMesh : public CPartMesh {
+public:
+    void load(CStream& stream) override {
+        char line[CStream::kLineBufferSize] = {};
+        stream.nextLine(line, CStream::kMaxLine);
+        char name[64] = {};
+        int transparentFlag = 0;
+        std::sscanf(line, "mesh %d %63s %lf", &transparentFlag, name, &x);
+        transparent = transparentFlag != 0;
+        texture = name;
+    }
+    void save(CStream& stream) override {
+        const std::string line = "mesh " + std::to_string(transparent ? 1 : 0) + " " + texture + " " +
+                                 std::to_string(static_cast<int>(x)) + "\n";
+        stream.writeBytes(line.data(), static_cast<std::uint32_t>(line.size()));
+    }
+    int vertexCount() const override { return 1; }
+    SVector vertex(int) const override { return SVector{x, x, x}; }
+    bool isTransparent() const override { return transparent; }
+    void render(float) override { rendered.push_back(texture); }
+    std::string textureName() const override { return texture; }
+    void beginImport(const char* name) override { texture = name; }
+    void addFace(int count, const SPartVertex*) override { corners += count; }
+    bool endImport() override { return corners >= 3; }
+
+    bool transparent = false;
+    std::string texture;
+    double x = 0;
+    int corners = 0;
+};
+
+CPartMesh* makeTestMesh() { return new TestMesh; }
+
+class MultiPartModel : public ::testing::Test {
+protected:
+    MultiPartModel() : previous_(setPartMeshMaker(&makeTestMesh)), current_(folder.path()) { rendered.clear(); }
+    ~MultiPartModel() override { setPartMeshMaker(previous_); }
+
+    void read(C3DModel& model, std::string text) {
+        CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+        model.read(in);
+    }
+    // A version-4 file of the named parts; transparent names begin with T.
+    static std::string file(const std::vector<std::string>& names, const char* detail = "0,50") {
+        std::string text = "C3DModel\n4\n" + std::to_string(names.size()) + "\n" + detail + "\n";
+        int x = 0;
+        for (const std::string& name : names)
+            text += name + "\n1\nmesh " + (name[0] == 'T' ? "1 " : "0 ") + name + ".RAW " + std::to_string(++x) + "\n";
+        return text;
+    }
+
+    TempFolder folder;
+
+private:
+    PartMeshMaker previous_;
+    ScopedCurrentFolder current_;
+};
+
+TEST_F(MultiPartModel, DetailClassesSwitchAboveTheSwitchSize) {
+    C3DModel model;
+    read(model, file({"OPAQUE", "OPAQUEL", "TRANSP", "TRANSPL"}));
+    ASSERT_TRUE(model.hasDetailSwitch());
+    EXPECT_EQ(model.switchSize(), 50.0f);
+    model.applyDetailSwitch(51.0f);
+    EXPECT_TRUE(model.isEnabled(0));
+    EXPECT_FALSE(model.isEnabled(1));
+    EXPECT_TRUE(model.isEnabled(2));
+    EXPECT_FALSE(model.isEnabled(3));
+    model.applyDetailSwitch(50.0f);
+    EXPECT_FALSE(model.isEnabled(0));
+    EXPECT_TRUE(model.isEnabled(1));
+    EXPECT_FALSE(model.isEnabled(2));
+    EXPECT_TRUE(model.isEnabled(3));
+}
+
+TEST_F(MultiPartModel, OnlyTwoOrFourPartModelsHaveDetailClasses) {
+    const struct {
+        std::vector<std::string> names;
+        bool switches;
+    } kCases[] = {
+        {{"opaque", "opaquel"}, true},
+        {{"OPAQUE", "TRANSP"}, false},  // no simplified class
+        {{"OPAQUE", "OPAQUEL", "HULL"}, false},
+        {{"OPAQUEL"}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.names.size());
+        C3DModel model;
+        read(model, file(c.names, "1,50"));  // the file's switch is overridden
+        EXPECT_EQ(model.hasDetailSwitch(), c.switches);
+    }
+}
+
+TEST_F(MultiPartModel, OpaquePartsAreDrawnBeforeTransparentOnesAndDisabledOnesNotAtAll) {
+    C3DModel model;
+    read(model, file({"TGLASS", "HULL", "TLAMP", "WING"}));
+    model.setEnabled(3, false);
+    model.render(0.0f);
+    EXPECT_EQ(rendered, (std::vector<std::string>{"HULL.RAW", "TGLASS.RAW", "TLAMP.RAW"}));
+}
+
+TEST_F(MultiPartModel, EarlyVersionsEnableEveryPartAndHaveNoSwitch) {
+    C3DModel first;
+    read(first, "C3DModel\n1\n2\nOPAQUE\nmesh 0 A.RAW 1\nOPAQUEL\nmesh 0 B.RAW 2\n");
+    EXPECT_TRUE(first.isEnabled(0) && first.isEnabled(1));
+    EXPECT_STREQ(first.partName(1), "OPAQUEL");
+    EXPECT_EQ(first.switchSize(), 50.0f);
+    C3DModel third;
+    read(third, "C3DModel\n3\n2\nHULL\n0\nmesh 0 A.RAW 1\nWING\n1\nmesh 0 B.RAW 2\n");
+    EXPECT_FALSE(third.isEnabled(0));
+    EXPECT_TRUE(third.isEnabled(1));
+    SVector low, high;
+    third.getBounds(low, high);
+    EXPECT_EQ(low.x, 1.0);
+    EXPECT_EQ(high.x, 2.0);
+}
+
+TEST_F(MultiPartModel, SavedFilesReadBackTheSame) {
+    C3DModel model;
+    read(model, file({"HULL", "TGLASS"}, "0,75"));
+    model.setEnabled(1, false);
+    std::filesystem::create_directories(folder / "models");
+    model.save("copy.smf");
+    C3DModel back;
+    back.load("COPY.SMF");
+    ASSERT_EQ(back.partCount(), 2);
+    EXPECT_STREQ(back.partName(1), "TGLASS");
+    EXPECT_FALSE(back.isEnabled(1));
+    EXPECT_EQ(back.switchSize(), 75.0f);
+    EXPECT_EQ(static_cast<TestMesh*>(back.part(1))->texture, "TGLASS.RAW");
+    EXPECT_TRUE(back.part(1)->isTransparent());
+}
+
+TEST_F(MultiPartModel, TheExtensionChoosesTheReader) {
+    // Each reader reports the missing file its own way.
+    const struct {
+        const char* path;
+        const char* message;
+    } kCases[] = {
+        {"tower.Bin", "Unable to open model: tower.Bin"},
+        {"tower.BIN", "Unable to open model: tower.BIN"},
+        {"tower.kfm", "C3DModel::loadKFM - can't open tower.kfm"},
+        {"tower.smb", "C3DModel::load - Can't open : tower.smb"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        ScopedFatalCatcher fatal;
+        C3DModel model;
+        try {
+            model.load(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(MultiPartModel, LegacyKeyframeFilesBuildOnePartPerTexture) {
+    SKfmModel file;
+    file.partCount = 2;
+    file.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    file.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    SKfmFace face;
+    face.corners = 3;
+    face.vertex[1] = 1;
+    face.vertex[2] = 2;
+    file.faces = {face};
+    file.textures = {"HULL.RAW", "EMPTY.RAW"};
+    C3DModel model;
+    model.buildFromKfm(file);
+    ASSERT_EQ(model.partCount(), 2);
+    EXPECT_STREQ(model.partName(0), "kfmp1");
+    EXPECT_STREQ(model.partName(1), "kfmp2");
+    EXPECT_EQ(static_cast<TestMesh*>(model.part(1))->texture, "EMPTY.RAW");
+    EXPECT_TRUE(model.isEnabled(0));
+    EXPECT_FALSE(model.isEnabled(1));  // a part without faces is kept but disabled
+}
+
+TEST_F(MultiPartModel, PartIndicesOutsideTheModelAreFatal) {
+    C3DModel model;
+    read(model, file({"HULL", "WING"}));
+    model.swapParts(0, 0);
+    EXPECT_STREQ(model.partName(0), "HULL");
+    model.swapParts(0, 1);
+    EXPECT_STREQ(model.partName(0), "WING");
+    const struct {
+        const char* message;
+        void (*call)(C3DModel&);
+    } kCases[] = {
+        {"C3DModel::swapParts - Invalid indices", [](C3DModel& m) { m.swapParts(0, 2); }},
+        {"C3DModel::allocMemory - too many parts (101, max is 100)", [](C3DModel& m) { m.allocMemory(101); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        ScopedFatalCatcher fatal;
+        try {
+            c.call(model);
+            ADD_FAILURE() << "no fatal error";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A binary model block: the magnify record, a vertex list of a 3 x 2 grid, then the records.
+std::vector<std::int32_t> binBlock(const std::vector<std::vector<std::int32_t>>& records) {
+    std::vector<std::int32_t> block = {20, 0};
+    block.insert(block.end(), {2, 0, 6});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) block.insert(block.end(), {x * 256, y * 256, 0});
+    for (const auto& r : records) block.insert(block.end(), r.begin(), r.end());
+    block.push_back(0);
+    return block;
+}
+
+std::vector<std::int32_t> quad(int type, int a, int b, int c, int d) {
+    std::vector<std::int32_t> r = {type, 4, 0, 0, 65536, 0};
+    for (int corner : {a, b, c, d}) r.insert(r.end(), {corner, 0, 0});
+    return r;
+}
+
+std::vector<std::int32_t> texture(const char* name) {
+    std::vector<std::int32_t> r(6, 0);
+    r[0] = 13;
+    std::memcpy(r.data() + 2, name, std::min<std::size_t>(std::strlen(name), 16));
+    return r;
+}
+
+class BinaryModel : public ::testing::Test {
+protected:
+    BinaryModel() : previous_(setPartMeshMaker(&makeSimpleModelPart)) {}
+    ~BinaryModel() override { setPartMeshMaker(previous_); }
+    static void build(C3DModel& model, const std::vector<std::int32_t>& block) {
+        model.buildFromBin(block.data(), static_cast<std::int64_t>(block.size() * 4), "TEST.BIN");
+    }
+
+private:
+    PartMeshMaker previous_;
+};
+
+TEST_F(BinaryModel, PolygonsBeforeAnyTextureGoToAWhitePart) {
+    C3DModel model;
+    build(model, binBlock({quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4)}));
+    ASSERT_EQ(model.partCount(), 1);
+    EXPECT_STREQ(model.partName(0), "mrglp1");
+    EXPECT_EQ(model.part(0)->textureName(), "BBWHITE.RAW");
+    EXPECT_TRUE(model.isEnabled(0));
+    EXPECT_FALSE(model.part(0)->isTransparent());
+}
+
+TEST_F(BinaryModel, EachTextureRecordStartsAPartNamedAfterItsNumber) {
+    C3DModel model;
+    build(model, binBlock({texture("HULL.RAW"),
+                           quad(14, 0, 1, 4, 3),
+                           quad(14, 1, 2, 5, 4),
+                           texture("ABCDEFGHIJKLMNOP"),
+                           quad(17, 0, 1, 4, 3),
+                           quad(14, 1, 2, 5, 4),
+                           {10, 0}}));
+    ASSERT_EQ(model.partCount(), 2);
+    EXPECT_STREQ(model.partName(1), "mrglp2");
+    EXPECT_EQ(model.part(0)->textureName(), "HULL.RAW");
+    EXPECT_EQ(model.part(1)->textureName(), "ABCDEFGHIJKLMNOP");  // the record's 16 bytes, no more
+    EXPECT_TRUE(model.part(1)->isTransparent());
+    EXPECT_FALSE(model.part(0)->isTransparent());
+}
+
+TEST_F(BinaryModel, FilesThatAreNotModelsAreEmptyOrFatal) {
+    std::vector<std::int32_t> other = binBlock({quad(14, 0, 1, 4, 3)});
+    other[0] = 32;
+    C3DModel empty;
+    build(empty, other);
+    EXPECT_EQ(empty.partCount(), 0);
+
+    const struct {
+        std::vector<std::int32_t> block;
+        const char* message;
+    } kCases[] = {
+        {{20, 0, 3, 0, 0, 0, 0, 0}, "C3DModel::load - Bad MRGL model"},
+        {binBlock({quad(14, 0, 1, 4, 3)}), "CSimpleModel::endMRGLImport - empty!"},  // two faces
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        ScopedFatalCatcher fatal;
+        C3DModel model;
+        try {
+            build(model, c.block);
+            ADD_FAILURE() << "accepted";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LegacyKeyframeFile, LoadsIntoWeldedSimpleModelParts) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    std::string text = "/ legacy\n9\nskipped\n5,6,2,0,1\na\nb\nc\nd\ne\nf\ng\n0\nvertices\n";
+    text += "0,0,0\n1,0,0\n1,1,0\n0,1,0\n0.5,0.5,1\nfaces\n";
+    text += "0,3, 0,0,0, 1,0,0, 4,0,0\n0,3, 1,0,0, 2,0,0, 4,0,0\n0,3, 2,0,0, 3,0,0, 4,0,0\n";
+    text += "1,3, 3,0,0, 0,0,0, 4,0,0\n1,3, 0,0,0, 2,0,0, 1,0,0\n1,3, 0,0,0, 3,0,0, 2,0,0\n";
+    text += "textures\nHULL.RAW\nBASE.RAW\n";
+    folder.write("models/pyramid.kfm", text);
+    C3DModel model;
+    model.load("PYRAMID.KFM");
+    ASSERT_EQ(model.partCount(), 2);
+    EXPECT_STREQ(model.partName(0), "kfmp1");
+    EXPECT_STREQ(model.partName(1), "kfmp2");
+    EXPECT_EQ(model.part(0)->textureName(), "HULL.RAW");
+    EXPECT_EQ(model.part(1)->textureName(), "BASE.RAW");
+    EXPECT_EQ(model.part(0)->faceCount(), 3);
+    EXPECT_TRUE(model.isEnabled(0) && model.isEnabled(1));
+    SVector low, high;
+    model.getBounds(low, high);
+    EXPECT_FLOAT_EQ(static_cast<float>(high.z), 1.0f);
+    setPartMeshMaker(previous);
+}
+
+}  // namespace
