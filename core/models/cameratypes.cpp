@@ -49,7 +49,9 @@ void CCameraTypes::read(CStream& stream) {
     for (int i = 0; i < count; ++i) {
         char text[128];
         if (!stream.nextLine(line, CStream::kMaxLine)) break;
-        std::snprintf(text, sizeof text, "%s", line);  // at most 127 characters
+        const std::size_t length = strnlen(line, sizeof text - 1);  // at most 127 characters
+        std::memcpy(text, line, length);
+        text[length] = 0;
         text[std::strcspn(text, "\r\n")] = 0;
         SCameraType type;
         char* comma = std::strrchr(text, ',');
