@@ -1,6 +1,8 @@
 #include "core/sim/boundingsurface.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -12,7 +14,6 @@
 int ignoreSlickness = 0;
 
 namespace {
-
 
 constexpr int kRows = 4;
 constexpr int kColumns = CBoundingSurface::kGroundTypeCount;
@@ -48,6 +49,14 @@ constexpr double kAngularWaterDrag = 1000.0;
 
 // How far ahead the contact walk fetches faces.
 constexpr std::size_t kPrefetchFaces = 8;
+// The stamp of a point being gathered; the passes stamp 0 .. 999.
+constexpr std::int32_t kGathered = INT32_MIN;
+
+bool sameBits(const SVector& a, const SVector& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
 
 SVector cross(const SVector& a, const SVector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -298,14 +307,33 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
     surfaceCursor_ = 0;
     advancePass();
     const std::int32_t pass = passCounter_;
+    if (!facingValid_ || !sameBits(bodyNormal_, facingNormal_)) {
+        gatherFacing();
+        measureFacing(pass);
+    } else {
+        // A body at rest: when no point moved, the last results stand as they are.
+        bool unmoved = facingMeasured_;
+        for (FacingPoint& f : facingPoints_) {
+            CScrapePoint* p = f.point;
+            f.stamp = p->passStamp;
+            p->passStamp = pass;
+            unmoved &= sameBits(p->location, f.location);
+        }
+        if (unmoved) {
+            for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q];
+            lowest_ = measuredLowest_;
+        } else {
+            measureFacing(pass);
+        }
+    }
+    facingValid_ = true;
+    return lowest_;
+}
+
+void CBoundingSurfaceManager::gatherFacing() {
     const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
-    // The running minima are kept here; each point's height is set once a pass, so they
-    // equal the heights of the points they stand for.
-    CScrapePoint* lowest = nullptr;
-    double lowestHeight = 0.0;
-    CScrapePoint* quadrant[4] = {};
-    double quadrantHeight[4] = {};
     facingSurfaces_.clear();
+    facingPoints_.clear();
     const std::size_t count = surfaces_.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
@@ -320,36 +348,58 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
         const int vertexCount = surface->vertexCount;
         for (int v = 0; v < vertexCount; ++v) {
             CScrapePoint* p = surface->vertices[v];
-            if (!p || p->passStamp == pass) continue;
-            p->passStamp = pass;
-            const SVector location = p->location;
-            const double h = location.x * nx + location.y * ny + location.z * nz;
-            p->height = h;
-            if (!lowest || h < lowestHeight) {
-                lowest = p;
-                lowestHeight = h;
-            }
-            const SVector along(nx * h, ny * h, nz * h);
-            const SVector off = location - along;
-            p->normalComponent = along;
-            p->horizontalOffset = off;
-            int q;
-            if (off.x > 0.0)
-                q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
-            else if (off.x < 0.0)
-                q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
-            else
-                continue;
-            if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
-                quadrant[q] = p;
-                quadrantHeight[q] = h;
-            }
+            if (!p || p->passStamp == kGathered) continue;
+            facingPoints_.push_back({p, p->passStamp, p->location});
+            p->passStamp = kGathered;
         }
     }
-    for (int q = 0; q < 4; ++q) quadrants_[q] = quadrant[q];
-    facingValid_ = true;
-    lowest_ = lowest;
-    return lowest;
+    facingNormal_ = bodyNormal_;
+}
+
+void CBoundingSurfaceManager::measureFacing(std::int32_t pass) {
+    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
+    // The running minima are kept here; each point's height is set once a pass, so they
+    // equal the heights of the points they stand for.
+    CScrapePoint* lowest = nullptr;
+    double lowestHeight = 0.0;
+    CScrapePoint* quadrant[4] = {};
+    double quadrantHeight[4] = {};
+    bool measured = true;
+    for (FacingPoint& f : facingPoints_) {
+        CScrapePoint* p = f.point;
+        p->passStamp = pass;
+        // a stamp left from a thousand passes ago reads as met already
+        if (f.stamp == pass) {
+            measured = false;
+            continue;
+        }
+        const SVector location = p->location;
+        f.location = location;
+        const double h = location.x * nx + location.y * ny + location.z * nz;
+        p->height = h;
+        if (!lowest || h < lowestHeight) {
+            lowest = p;
+            lowestHeight = h;
+        }
+        const SVector along(nx * h, ny * h, nz * h);
+        const SVector off = location - along;
+        p->normalComponent = along;
+        p->horizontalOffset = off;
+        int q;
+        if (off.x > 0.0)
+            q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
+        else if (off.x < 0.0)
+            q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
+        else
+            continue;
+        if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
+            quadrant[q] = p;
+            quadrantHeight[q] = h;
+        }
+    }
+    for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q] = quadrant[q];
+    lowest_ = measuredLowest_ = lowest;
+    facingMeasured_ = measured;
 }
 
 void CBoundingSurfaceManager::moveOwner(double distance, bool bothRecords) {

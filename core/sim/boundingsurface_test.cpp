@@ -620,6 +620,25 @@ TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
     }
 }
 
+// The pass stamp is only compared with the counter: a point stamped with the value the
+// counter is about to take is passed over by that pass, and by that pass alone.
+TEST(GroundContact, AStampAsOldAsTheCounterHidesAPointForOnePassOnly) {
+    ScopedContactSettings settings(7, 0);
+    BoxOnGround box;
+    CBoundingSurfaceManager& m = box.surfaces();
+    const CDamageRegion& region = *m.regions()[0];
+    CScrapePoint* first = region.scrapePoint(3);  // the first bottom corner met
+    first->passStamp = 1;                         // what the first pass stamps
+    m.computeContacts(nullptr);
+    EXPECT_EQ(m.lowestPoint(), region.scrapePoint(4));
+    EXPECT_EQ(first->height, 0.0);
+    for (int again = 0; again < 2; ++again) {
+        m.computeContacts(nullptr);
+        EXPECT_EQ(m.lowestPoint(), first) << again;
+        EXPECT_EQ(first->height, -1.0) << again;
+    }
+}
+
 TEST(BoundingBox, ResetIsEmptyAndExtendGrows) {
     SBoundingBox b;
     b.reset();
