@@ -537,8 +537,9 @@ public:
 // Overlapping boxes of a tilted, rotated skin sliding and spinning over ground whose slope
 // changes between sub-steps, resting on level ground with ties between equally low corners,
 // while the skin is raised, a corner moved by hand, the skin rebuilt smaller at a new angle,
-// a wheel answers for the lowest point and the ground turns to water. The digests were taken
-// from the straightforward walk over every face; any faster walk must leave the same bits.
+// a wheel answers for the lowest point, the ground turns to water and a slow slide is held
+// back to what stops it. The digests were taken from the straightforward walk over every
+// face; any faster walk must leave the same bits.
 TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
     ScopedContactSettings settings(7, 0);
     enum Event { kNone, kRaise, kMoveCorner, kRebuild, kWheel, kWater, kLevel };
@@ -564,6 +565,8 @@ TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
         {{0.0, 1.0, 0.0}, 0.6, {0.5, -2.0, 0.0}, {0.0, 0.5, 0.0}, kWater, 0x31a6d598aced79eaull},
         {{0.02, 0.999, -0.01}, 2.5, {1.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, kNone, 0xcdb87969fee1a041ull},
         {{0.02, 0.999, -0.01}, 0.8, {1.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, kNone, 0x1255ab6123f04363ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x779625d7838d4708ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x4b95d3aa06bf4d34ull},
     };
     BoxModel model;
     model.addBox("hull", SVector(-1.0, -1.0, -4.0), SVector(1.0, 0.8, 4.0));
