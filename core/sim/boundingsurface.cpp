@@ -89,6 +89,56 @@ SVector corner(const CDamageRegion& r, int index) {
 // The faces by corner numbers (0-based P1 .. P8); with this winding every normal points out.
 const int kFaceRings[6][4] = {{3, 4, 7, 0}, {1, 6, 5, 2}, {0, 7, 6, 1}, {2, 5, 4, 3}, {4, 5, 6, 7}, {0, 1, 2, 3}};
 
+// What every contact of one friction pass shares, and the sums the contacts add to.
+struct FrictionPass {
+    SVector n;
+    SVector savedForce;
+    double fn;  // the saved force along the normal
+    double dt;
+    double mass;
+    double momentLimit;
+    int groundType;
+    SVector force, moment;
+};
+
+// One contact's friction, added to the sums; 1 when it counts. A point slides with
+// concrete's coefficient and holds with the ground's sliding one; a flat face the other way
+// round, holding with concrete's holding coefficient. The coefficients are looked up only
+// where they are used.
+int frictionAt(FrictionPass& f, const SVector& location, const SVector& velocity, const CBoundingSurface& surface,
+               bool flat) {
+    if (f.fn > 0.0) return 0;
+    const SVector vt = velocity.removeComponent(f.n);
+    const double speed = vt.length();
+    // vt scaled to a length, as setLength does it, with the length already known
+    auto scaledTo = [&vt, speed](double length) { return speed == 0.0 ? SVector() : vt * (length / speed); };
+    SVector force;
+    SVector arm;
+    if (speed > kSlidingSpeed) {
+        const double slidingMu = flat ? surface.slidingFriction(f.groundType) : surface.slidingFriction(0);
+        force = scaledTo(slidingMu * f.fn);
+        // never more than stops the point within the sub-step
+        if (f.dt > 0.0) {
+            const double limit = f.mass * speed / f.dt;
+            if (force.length() > limit) force.setLength(limit);
+        }
+        arm = force;
+    } else {
+        const SVector u = scaledTo(-1.0);
+        double a = f.savedForce.dot(u);
+        if (a >= 0.0) return 1;
+        const double holdingMu = flat ? surface.holdingFriction(0) : surface.slidingFriction(f.groundType);
+        a = std::max(a, holdingMu * f.fn);
+        force = u * -a;
+        arm = u;
+    }
+    f.force = f.force + force;
+    SVector moment = cross(location, arm);
+    if (f.dt > 0.0 && moment.length() > f.momentLimit) moment.setLength(f.momentLimit);
+    f.moment = f.moment + moment;
+    return 1;
+}
+
 }  // namespace
 
 // ---- SBoundingBox ----
@@ -540,8 +590,6 @@ void CBoundingSurfaceManager::applyProbe(SContactProbe& probe) {
 
 void CBoundingSurfaceManager::applyFriction() {
     CSimulatedObject& o = *owner_;
-    frictionForce_ = SVector();
-    frictionMoment_ = SVector();
     if (o.subStep_ > 0.0) {
         const SVector& i = o.inertia_;
         const SVector& w = o.angularVelocity_;
@@ -552,6 +600,12 @@ void CBoundingSurfaceManager::applyFriction() {
     int count = 0;
     const std::int32_t pass = passCounter_;
     const double lowestHeight = lowest_->height;
+    FrictionPass f{bodyNormal_,   savedForce_,  savedForce_.dot(bodyNormal_),
+                   o.subStep_,    o.totalMass_, momentLimit_,
+                   o.groundType_, SVector(),    SVector()};
+    const SVector spin = o.angularVelocity_;
+    const SVector groundVelocity = o.velocityBody_;
+    const SVector airVelocity = o.airVelocityBody_;
     // The faces that look at the ground, in list order: those the lowest-points pass found,
     // unless the skin changed since.
     if (!facingValid_) {
@@ -566,74 +620,24 @@ void CBoundingSurfaceManager::applyFriction() {
             p->passStamp = pass;
             if (p->height - lowestHeight >= kFrictionBand) continue;
             if (surface->facing >= kFlatFacing) {
-                count += surfaceFriction(*surface);
+                // a flat face is one contact, at its centre and moving with the ground speed
+                const SVector centre = surface->getCentre();
+                count += frictionAt(f, centre, cross(spin, centre) + groundVelocity, *surface, true);
                 for (int rest = v + 1; rest < surface->vertexCount; ++rest)
                     if (surface->vertices[rest]) surface->vertices[rest]->passStamp = pass;
                 break;
             }
-            count += pointFriction(*surface, *p);
+            count += frictionAt(f, p->location, cross(spin, p->location) + airVelocity, *surface, false);
         }
     }
+    frictionForce_ = f.force;
+    frictionMoment_ = f.moment;
     frictionContacts_ = count;
     if (count == 0) return;
     const SVector force = frictionForce_ * (1.0 / count);
     const SVector moment = frictionMoment_ * (1.0 / count);
     o.forceTotal_ = o.forceTotal_ + force;
     o.momentTotal_ = o.momentTotal_ + moment - cross(o.cgOffset_, force);
-}
-
-int CBoundingSurfaceManager::pointFriction(const CBoundingSurface& surface, const CScrapePoint& point) {
-    const CSimulatedObject& o = *owner_;
-    const SVector velocity = cross(o.angularVelocity_, point.location) + o.airVelocityBody_;
-    return frictionAt(point.location, velocity, surface, false);
-}
-
-int CBoundingSurfaceManager::surfaceFriction(const CBoundingSurface& surface) {
-    const CSimulatedObject& o = *owner_;
-    const SVector centre = surface.getCentre();
-    const SVector velocity = cross(o.angularVelocity_, centre) + o.velocityBody_;
-    return frictionAt(centre, velocity, surface, true);
-}
-
-// A point slides with concrete's coefficient and holds with the ground's sliding one; a flat
-// face the other way round, holding with concrete's holding coefficient. The coefficients are
-// looked up only where they are used.
-int CBoundingSurfaceManager::frictionAt(const SVector& location, const SVector& velocity,
-                                        const CBoundingSurface& surface, bool flat) {
-    const CSimulatedObject& o = *owner_;
-    const SVector& n = bodyNormal_;
-    const double fn = savedForce_.dot(n);
-    if (fn > 0.0) return 0;
-    const SVector vt = velocity.removeComponent(n);
-    const double speed = vt.length();
-    // vt scaled to a length, as setLength does it, with the length already known
-    auto scaledTo = [&vt, speed](double length) { return speed == 0.0 ? SVector() : vt * (length / speed); };
-    const double dt = o.subStep_;
-    SVector force;
-    SVector arm;
-    if (speed > kSlidingSpeed) {
-        const double slidingMu = flat ? surface.slidingFriction(o.groundType_) : surface.slidingFriction(0);
-        force = scaledTo(slidingMu * fn);
-        // never more than stops the point within the sub-step
-        if (dt > 0.0) {
-            const double limit = o.totalMass_ * speed / dt;
-            if (force.length() > limit) force.setLength(limit);
-        }
-        arm = force;
-    } else {
-        const SVector u = scaledTo(-1.0);
-        double a = savedForce_.dot(u);
-        if (a >= 0.0) return 1;
-        const double holdingMu = flat ? surface.holdingFriction(0) : surface.slidingFriction(o.groundType_);
-        a = std::max(a, holdingMu * fn);
-        force = u * -a;
-        arm = u;
-    }
-    frictionForce_ = frictionForce_ + force;
-    SVector moment = cross(location, arm);
-    if (dt > 0.0 && moment.length() > momentLimit_) moment.setLength(momentLimit_);
-    frictionMoment_ = frictionMoment_ + moment;
-    return 1;
 }
 
 // ---- ground placement ----

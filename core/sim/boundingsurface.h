@@ -149,10 +149,6 @@ private:
     void applySupportPlane();
     void applyProbe(SContactProbe& probe);
     void applyFriction();
-    int pointFriction(const CBoundingSurface& surface, const CScrapePoint& point);
-    int surfaceFriction(const CBoundingSurface& surface);
-    // The friction force and moment of one contact, added to the sums.
-    int frictionAt(const SVector& location, const SVector& velocity, const CBoundingSurface& surface, bool flat);
     double minimumFacingHeight();
 
     std::vector<std::unique_ptr<CBoundingSurface>> surfaces_;
