@@ -105,8 +105,8 @@ struct FrictionPass {
 // concrete's coefficient and holds with the ground's sliding one; a flat face the other way
 // round, holding with concrete's holding coefficient. The coefficients are looked up only
 // where they are used.
-int frictionAt(FrictionPass& f, const SVector& location, const SVector& velocity, const CBoundingSurface& surface,
-               bool flat) {
+[[gnu::always_inline]] inline int frictionAt(FrictionPass& f, const SVector& location, const SVector& velocity,
+                                             const CBoundingSurface& surface, bool flat) {
     if (f.fn > 0.0) return 0;
     const SVector vt = velocity.removeComponent(f.n);
     const double speed = vt.length();
