@@ -52,10 +52,11 @@ constexpr std::size_t kPrefetchFaces = 8;
 // The stamp of a point being gathered; the passes stamp 0 .. 999.
 constexpr std::int32_t kGathered = INT32_MIN;
 
-bool sameBits(const SVector& a, const SVector& b) {
-    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
-           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+// Not zero when the two differ in any bit.
+std::uint64_t bitsDiffer(const SVector& a, const SVector& b) {
+    return (std::bit_cast<std::uint64_t>(a.x) ^ std::bit_cast<std::uint64_t>(b.x)) |
+           (std::bit_cast<std::uint64_t>(a.y) ^ std::bit_cast<std::uint64_t>(b.y)) |
+           (std::bit_cast<std::uint64_t>(a.z) ^ std::bit_cast<std::uint64_t>(b.z));
 }
 
 SVector cross(const SVector& a, const SVector& b) {
@@ -357,19 +358,19 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
     surfaceCursor_ = 0;
     advancePass();
     const std::int32_t pass = passCounter_;
-    if (!facingValid_ || !sameBits(bodyNormal_, facingNormal_)) {
+    if (!facingValid_ || bitsDiffer(bodyNormal_, facingNormal_)) {
         gatherFacing();
         measureFacing(pass);
     } else {
         // A body at rest: when no point moved, the last results stand as they are.
-        bool unmoved = facingMeasured_;
+        std::uint64_t moved = facingMeasured_ ? 0 : 1;
         for (FacingPoint& f : facingPoints_) {
             CScrapePoint* p = f.point;
             f.stamp = p->passStamp;
             p->passStamp = pass;
-            unmoved &= sameBits(p->location, f.location);
+            moved |= bitsDiffer(p->location, f.location);
         }
-        if (unmoved) {
+        if (!moved) {
             for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q];
             lowest_ = measuredLowest_;
         } else {
@@ -623,8 +624,9 @@ void CBoundingSurfaceManager::applyFriction() {
                 // a flat face is one contact, at its centre and moving with the ground speed
                 const SVector centre = surface->getCentre();
                 count += frictionAt(f, centre, cross(spin, centre) + groundVelocity, *surface, true);
-                for (int rest = v + 1; rest < surface->vertexCount; ++rest)
-                    if (surface->vertices[rest]) surface->vertices[rest]->passStamp = pass;
+                // the count read once: a stamp is not the face's
+                for (int rest = v + 1, end = surface->vertexCount; rest < end; ++rest)
+                    if (CScrapePoint* r = surface->vertices[rest]) r->passStamp = pass;
                 break;
             }
             count += frictionAt(f, p->location, cross(spin, p->location) + airVelocity, *surface, false);
