@@ -359,16 +359,24 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
     advancePass();
     const std::int32_t pass = passCounter_;
     if (!facingValid_ || bitsDiffer(bodyNormal_, facingNormal_)) {
+        // A turning body: one walk over the faces, nothing kept for the next pass.
+        walkFaces(pass);
+        facingNormal_ = bodyNormal_;
+        facingGathered_ = false;
+    } else if (!facingGathered_) {
+        // Still since the last pass: from now on only the points of this walk are visited.
         gatherFacing();
         measureFacing(pass);
+        facingGathered_ = true;
     } else {
-        // A body at rest: when no point moved, the last results stand as they are.
+        // A body at rest: when no point moved (and none reads as met already), the last
+        // results stand as they are.
         std::uint64_t moved = facingMeasured_ ? 0 : 1;
         for (FacingPoint& f : facingPoints_) {
             CScrapePoint* p = f.point;
             f.stamp = p->passStamp;
             p->passStamp = pass;
-            moved |= bitsDiffer(p->location, f.location);
+            moved |= bitsDiffer(p->location, f.location) | static_cast<std::uint64_t>(f.stamp == pass);
         }
         if (!moved) {
             for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q];
@@ -379,6 +387,59 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
     }
     facingValid_ = true;
     return lowest_;
+}
+
+void CBoundingSurfaceManager::walkFaces(std::int32_t pass) {
+    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
+    // The running minima are kept here; each point's height is set once a pass, so they
+    // equal the heights of the points they stand for.
+    CScrapePoint* lowest = nullptr;
+    double lowestHeight = 0.0;
+    CScrapePoint* quadrant[4] = {};
+    double quadrantHeight[4] = {};
+    facingSurfaces_.clear();
+    const std::size_t count = surfaces_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
+        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
+        CBoundingSurface* surface = surfaces_[i].get();
+        const SVector& normal = surface->normal;
+        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
+        // unchanged (a body at rest) leaves the face's line clean
+        if (surface->facing != facing) surface->facing = facing;
+        if (facing <= 0.0) continue;
+        facingSurfaces_.push_back(surface);
+        const int vertexCount = surface->vertexCount;
+        for (int v = 0; v < vertexCount; ++v) {
+            CScrapePoint* p = surface->vertices[v];
+            if (!p || p->passStamp == pass) continue;
+            p->passStamp = pass;
+            const SVector location = p->location;
+            const double h = location.x * nx + location.y * ny + location.z * nz;
+            p->height = h;
+            if (!lowest || h < lowestHeight) {
+                lowest = p;
+                lowestHeight = h;
+            }
+            const SVector along(nx * h, ny * h, nz * h);
+            const SVector off = location - along;
+            p->normalComponent = along;
+            p->horizontalOffset = off;
+            int q;
+            if (off.x > 0.0)
+                q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
+            else if (off.x < 0.0)
+                q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
+            else
+                continue;
+            if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
+                quadrant[q] = p;
+                quadrantHeight[q] = h;
+            }
+        }
+    }
+    for (int q = 0; q < 4; ++q) quadrants_[q] = quadrant[q];
+    lowest_ = lowest;
 }
 
 void CBoundingSurfaceManager::gatherFacing() {

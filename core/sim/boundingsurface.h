@@ -138,6 +138,8 @@ private:
     void computeBodyNormal();
     double heightAboveGround() const;
     CScrapePoint* findLowestPoints();
+    // Heights, lowest point and quadrants in one walk over every face.
+    void walkFaces(std::int32_t pass);
     // The faces looking at the ground and their points, each once in the order the faces
     // list them; the points' stamps are kept aside.
     void gatherFacing();
@@ -187,6 +189,8 @@ private:
     // faces and normal the walk meets the same points in the same order.
     std::vector<FacingPoint> facingPoints_;
     SVector facingNormal_;
+    // The points are gathered for facingNormal_.
+    bool facingGathered_ = false;
     // Every gathered point was measured in the last pass: these were its results.
     bool facingMeasured_ = false;
     CScrapePoint* measuredLowest_ = nullptr;

@@ -567,6 +567,9 @@ TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
         {{0.02, 0.999, -0.01}, 0.8, {1.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, kNone, 0x1255ab6123f04363ull},
         {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x779625d7838d4708ull},
         {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x4b95d3aa06bf4d34ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x3eacf2c47d332330ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kRaise, 0xecdfdec85e191c97ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, kNone, 0x7ca2bf745bf12252ull},
     };
     BoxModel model;
     model.addBox("hull", SVector(-1.0, -1.0, -4.0), SVector(1.0, 0.8, 4.0));
@@ -627,18 +630,20 @@ TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
 // counter is about to take is passed over by that pass, and by that pass alone.
 TEST(GroundContact, AStampAsOldAsTheCounterHidesAPointForOnePassOnly) {
     ScopedContactSettings settings(7, 0);
-    BoxOnGround box;
-    CBoundingSurfaceManager& m = box.surfaces();
-    const CDamageRegion& region = *m.regions()[0];
-    CScrapePoint* first = region.scrapePoint(3);  // the first bottom corner met
-    first->passStamp = 1;                         // what the first pass stamps
-    m.computeContacts(nullptr);
-    EXPECT_EQ(m.lowestPoint(), region.scrapePoint(4));
-    EXPECT_EQ(first->height, 0.0);
-    for (int again = 0; again < 2; ++again) {
-        m.computeContacts(nullptr);
-        EXPECT_EQ(m.lowestPoint(), first) << again;
-        EXPECT_EQ(first->height, -1.0) << again;
+    // the lowest-points passes of a box at rest count 1, 3, 5, 7 (friction takes the others)
+    for (const int hiddenIn : {1, 3, 5}) {
+        BoxOnGround box;
+        CBoundingSurfaceManager& m = box.surfaces();
+        const CDamageRegion& region = *m.regions()[0];
+        CScrapePoint* first = region.scrapePoint(3);  // the first bottom corner met
+        for (int counter = 1; counter <= 7; counter += 2) {
+            if (counter == hiddenIn) first->passStamp = counter;
+            m.computeContacts(nullptr);
+            EXPECT_EQ(m.lowestPoint(), counter == hiddenIn ? region.scrapePoint(4) : first)
+                << hiddenIn << " " << counter;
+            // hidden in the first pass its height was never worked out
+            EXPECT_EQ(first->height, counter == 1 && hiddenIn == 1 ? 0.0 : -1.0) << hiddenIn << " " << counter;
+        }
     }
 }
 
