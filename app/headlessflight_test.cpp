@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
+#include "core/input/joycontrol.h"
 #include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
@@ -20,7 +22,7 @@
 #include "core/sim/vehicle.h"
 #include "platform/random.h"
 #include "ui/windows/quickflight.h"
-#include "wincore/testing/joystick_manager.h"
+#include "wincore/joystick.h"
 
 namespace {
 
@@ -28,11 +30,18 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kFpsPerKnot = 1.689;
 constexpr double kDegrees = 57.29577951308232;
 
+// The pilot's joystick: the stick's pitch axis and the rudder pedals.
+class CScriptInterface : public Joystick::CJoyInterface {
+public:
+    CScriptInterface() : CJoyInterface("Script") {}
+};
+
 class HeadlessFlight : public ::testing::Test {
 protected:
     ScopedTempCurrentFolder folder_;
-    ScopedKeyManager keys_;
-    ScopedJoystickManager joysticks_;
+    ScopedKeyManager keys_{true};
+    ScopedControlState controlState_;
+    CControlEventManager controlEvents_;
     CEventManager events_;
     CEventManager* previousEvents_ = nullptr;
 
@@ -42,6 +51,7 @@ protected:
         platform::seedRandom(1);
         previousEvents_ = eventManager;
         eventManager = &events_;
+        plugInJoystick();
         installVehicleParts();
         installRegistrations();
         startSituation();
@@ -65,6 +75,36 @@ protected:
         stopSituation();
         removeVehicleParts();
         eventManager = previousEvents_;
+        aircraftAxes.clearElements();
+        helicopterAxes.clearElements();
+        groundAxes.clearElements();
+    }
+
+    // The joystick goes to the control event manager as the program's controls do; the
+    // manager deletes the control, the joystick manager the interface with its device.
+    void plugInJoystick() {
+        auto* face = new CScriptInterface;
+        Joystick::joystickManager->addInterface(face);
+        auto* device = new Joystick::SDevice;
+        device->setName("Stick");
+        for (std::int32_t role : {Joystick::kRoleY, Joystick::kRoleRudder}) device->addAxis(new Joystick::SAxis(role));
+        face->addDevice(device);
+        device->open();
+        auto* joystick = new CJoystickControl;
+        joystick->makeDefaultAxes();
+        controlEvents_.addControl(joystick);
+        pitchAxis_ = Joystick::joystickManager->axisAt(0);
+        rudderAxis_ = Joystick::joystickManager->axisAt(1);
+    }
+    // A stick position as the device reports it over its full range, 0 to 65535.
+    static std::int32_t rawAxis(double value) {
+        const double v = std::fmax(-1.0, std::fmin(1.0, value));
+        return static_cast<std::int32_t>(std::lround((v + 1.0) * 0.5 * 65535.0));
+    }
+    // A key pressed on the keyboard: its code from the key sets, through the control events.
+    int pressKey(const char* id) {
+        const CZylKey* key = keyManager->findKey(makeTag(id));
+        return key ? controlEvents_.dispatchKey(key->code(), 0) : 0;
     }
 
     // A setd to a subsystem through the vehicle, as a panel switch sends it.
@@ -76,13 +116,8 @@ protected:
     }
     // The stick's pitch and the rudder pedals, -1 to 1, as the joystick gives them.
     void fly(double pitch, double rudder) {
-        float axes[6] = {0.0f,
-                         static_cast<float>(pitch),
-                         static_cast<float>(rudder),
-                         CAirplane::kUnassigned,
-                         CAirplane::kUnassigned,
-                         CAirplane::kUnassigned};
-        plane->applyAxes(axes);
+        pitchAxis_->update(rawAxis(pitch));
+        rudderAxis_->update(rawAxis(rudder));
     }
     void frame() {
         plane->readControls();
@@ -115,6 +150,8 @@ protected:
     CAirplane* plane = nullptr;
     CWheelManager* wheels = nullptr;
     CEngineManager* engines = nullptr;
+    Joystick::SAxis* pitchAxis_ = nullptr;
+    Joystick::SAxis* rudderAxis_ = nullptr;
 };
 
 TEST_F(HeadlessFlight, TakesOffAndClimbs) {
@@ -138,16 +175,25 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_LT(greatCircleDistance(parked, plane->position()), 0.01);
     EXPECT_EQ(touching(), 3);
 
+    // Master on, the key held at START while the starter turns the engine, then let go to
+    // BOTH: the engine only takes over from the starter once the starter is off.
     setSwitch("mstr", "st8t", 1);
-    for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
+    for (int i = 0; i < 180; ++i) {
         setSwitch("ignS", "igns", 4);
+        fly(0.0, 0.0);
         frame();
     }
-    // The key cranks the engine; with no fuel system yet it does not catch, so it is started at
-    // once after the cranking.
     EXPECT_EQ(engines->getEngine(1)->getStarter(), 1);
-    if (engines->getEngineStatus(1) != CEngine::RUNNING) engines->quickStartAll();
-    engines->throttleFull();
+    EXPECT_EQ(engines->getEngineStatus(1), CEngine::STARTING);
+    setSwitch("ignS", "igns", 3);
+    for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
+    EXPECT_EQ(engines->getEngine(1)->getStarter(), 0);
+    EXPECT_EQ(pressKey("amat"), 1);
+    EXPECT_DOUBLE_EQ(engines->getEngine(1)->getThrottle(), 1.0);
     wheels->setParkingBrake(0, 0);
     // The script: rotate at 55 KIAS towards 8 degrees, then trade pitch for speed to hold 74.
     double roll = 0.0;
