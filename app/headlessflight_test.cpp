@@ -9,6 +9,7 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
@@ -44,6 +45,7 @@ protected:
     CControlEventManager controlEvents_;
     CEventManager events_;
     CEventManager* previousEvents_ = nullptr;
+    std::int32_t previousFrameStep_ = 0;
 
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -56,6 +58,8 @@ protected:
         installRegistrations();
         startSituation();
         ASSERT_NE(situation, nullptr);
+        previousFrameStep_ = frameStep;
+        frameStep = 65536 / 60;
         startQuickFlight();
         plane = dynamic_cast<CAirplane*>(userVehicle());
         ASSERT_NE(plane, nullptr);
@@ -75,24 +79,22 @@ protected:
         stopSituation();
         removeVehicleParts();
         eventManager = previousEvents_;
+        frameStep = previousFrameStep_;
         aircraftAxes.clearElements();
         helicopterAxes.clearElements();
         groundAxes.clearElements();
     }
 
-    // The joystick goes to the control event manager as the program's controls do; the
-    // manager deletes the control, the joystick manager the interface with its device.
+    // The joystick is plugged in before the flight starts; the situation's start makes the
+    // program's controls, whose joystick control maps the device's axes by their roles.
     void plugInJoystick() {
-        auto* face = new CScriptInterface;
+        auto* face = new CScriptInterface;  // the joystick manager deletes it with its device
         Joystick::joystickManager->addInterface(face);
         auto* device = new Joystick::SDevice;
         device->setName("Stick");
         for (std::int32_t role : {Joystick::kRoleY, Joystick::kRoleRudder}) device->addAxis(new Joystick::SAxis(role));
         face->addDevice(device);
         device->open();
-        auto* joystick = new CJoystickControl;
-        joystick->makeDefaultAxes();
-        controlEvents_.addControl(joystick);
         pitchAxis_ = Joystick::joystickManager->axisAt(0);
         rudderAxis_ = Joystick::joystickManager->axisAt(1);
     }
@@ -119,9 +121,13 @@ protected:
         pitchAxis_->update(rawAxis(pitch));
         rudderAxis_->update(rawAxis(rudder));
     }
+    // One frame as the program runs it: controls, then the step with its before and after
+    // work (the systems' update, the key's spring, the wheels' and engines' post-step).
     void frame() {
         plane->readControls();
+        plane->beforeSimulate();
         plane->simulateFrameFor(kFrame);
+        plane->afterSimulate();
     }
     double knots() const { return plane->calibratedAirspeed(plane->airVelocityBody().length()) / kFpsPerKnot; }
     // Pitch and bank in degrees from the body axes.
@@ -155,6 +161,9 @@ protected:
 };
 
 TEST_F(HeadlessFlight, TakesOffAndClimbs) {
+    // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
+    ASSERT_EQ(aircraftAxes.element(1), pitchAxis_);
+    ASSERT_EQ(aircraftAxes.element(2), rudderAxis_);
     wheels->setParkingBrake(1, 0);
     for (int i = 0; i < 600; ++i) {
         fly(0.0, 0.0);
