@@ -56,10 +56,10 @@ protected:
         plugInJoystick();
         installVehicleParts();
         installRegistrations();
+        previousFrameStep_ = frameStep;
         startSituation();
         ASSERT_NE(situation, nullptr);
-        previousFrameStep_ = frameStep;
-        frameStep = 65536 / 60;
+        frameStep = 65536 / 60;  // the systems' step: the fixed 1/60 s frame
         startQuickFlight();
         plane = dynamic_cast<CAirplane*>(userVehicle());
         ASSERT_NE(plane, nullptr);
@@ -164,7 +164,10 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
     ASSERT_EQ(aircraftAxes.element(1), pitchAxis_);
     ASSERT_EQ(aircraftAxes.element(2), rudderAxis_);
-    wheels->setParkingBrake(1, 0);
+    // The parking brake key sets the brake.
+    ASSERT_FALSE(wheels->isParkingBrakeSet());
+    EXPECT_EQ(pressKey("abrk"), 1);
+    ASSERT_TRUE(wheels->isParkingBrakeSet());
     for (int i = 0; i < 600; ++i) {
         fly(0.0, 0.0);
         frame();
@@ -203,7 +206,8 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_EQ(engines->getEngine(1)->getStarter(), 0);
     EXPECT_EQ(pressKey("amat"), 1);
     EXPECT_DOUBLE_EQ(engines->getEngine(1)->getThrottle(), 1.0);
-    wheels->setParkingBrake(0, 0);
+    EXPECT_EQ(pressKey("abrk"), 1);  // and the same key lets it off
+    ASSERT_FALSE(wheels->isParkingBrakeSet());
     // The script: rotate at 55 KIAS towards 8 degrees, then trade pitch for speed to hold 74.
     double roll = 0.0;
     double liftOff = -1.0;
