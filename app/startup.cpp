@@ -54,6 +54,12 @@
 #include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
+#include "cockpit/framework/bitmapfile.h"
+#include "core/models/edmesh.h"
+#include "core/models/modeltools.h"
+#include "core/radio/byteimage.h"
+#include "engine/packedbitmap.h"
+#include "shape/shapetools.h"
 
 namespace {
 
@@ -115,6 +121,14 @@ void startUp(int, char**) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
     setAlertFunction(openAlert);
+    // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
+    // the model tools ask the content tools.
+    static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
+    setPackedBitmapServices(&packedBitmapServices);
+    static CShapeModelTools shapeTools;
+    setModelTools(&shapeTools);
+    setSimpleModelWarning(showDesignerWarning);
+    setMeshStatusHandler(showDesignerStatus);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -315,4 +329,8 @@ void shutDown() {
         controlEventManager = nullptr;
     });
     removeVehicleParts();
+    setPackedBitmapServices(nullptr);
+    setModelTools(nullptr);
+    setSimpleModelWarning(nullptr);
+    setMeshStatusHandler(nullptr);
 }
