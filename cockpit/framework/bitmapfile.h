@@ -7,8 +7,8 @@
 // when null; fatal when it cannot be made, opened or read.
 std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size);
 
-// An anti-aliased line from (x0, y0) to (x1, y1) over the current frame, inside the clip
-// window's edges: each pixel the line crosses takes the two palette colours mixed by the
-// share of it on either side; flag puts colour0 on the other side. A negative colour takes
-// the other one.
-void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int colour0, int colour1, int flag);
+// Softens the edge of panel art from (x0, y0) down to (x1, y1) against what lies behind it,
+// inside the clip window's edges; the end points are the bitmap's and stay as they are.
+// Straight edges take colourA solid; slanted ones blend colourA or colourB (side chooses)
+// into the pixels beside the line by the share the line leaves them.
+void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int colourA, int colourB, int side);
