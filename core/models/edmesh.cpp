@@ -334,7 +334,7 @@ bool CEdMesh::cram(const char* baseName, char* errorText) {
         splitPath(name, nullptr, nullptr, base, nullptr);
     if (!base[0]) {
         char asked[81] = {};
-        if (!tools.inputString("Enter cram base name", asked, 80)) return refuse(errorText, "Canceled.");
+        if (!tools.inputString("Enter cram base name", asked, sizeof asked)) return refuse(errorText, "Canceled.");
         std::snprintf(base, sizeof base, "%s", asked);
     }
     params.baseName = base;

@@ -41,7 +41,8 @@ public:
     // Null button texts keep the window's own; an empty one hides the button.
     virtual int pick(const char* title, const std::vector<std::string>& rows, int startRow, const char* okText,
                      const char* cancelText);
-    // An entry box proposing value (or the buffer's text); false when cancelled.
+    // An entry box proposing value (or the buffer's text); false when cancelled. size is the
+    // buffer's bytes, the ending zero included.
     virtual bool inputNumber(const char* prompt, double& value, double minimum, double maximum);
     virtual bool inputString(const char* prompt, char* buffer, int size);
 

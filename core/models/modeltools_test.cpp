@@ -140,6 +140,30 @@ TEST(MeshCram, EveryRefusalReturnsFalseWithItsReason) {
     }
 }
 
+TEST(MeshCram, TheBaseNameIsGivenOrTakenFromTheMeshOrAsked) {
+    const struct {
+        const char* given;
+        const char* meshName;
+        const char* expected;
+        bool asked;
+    } cases[] = {{"given", "models\\plane.s3d", "given", false},
+                 {nullptr, "models\\plane.s3d", "plane", false},
+                 {"", "", "hangar", true}};
+    for (const auto& c : cases) {
+        ScopedCramSettings settings;
+        CEdMesh::warnOnClamp = false;
+        FakeModelTools tools;
+        tools.strings = {"hangar"};
+        CEdMesh mesh;
+        twoMaterials(mesh);
+        std::snprintf(mesh.name, sizeof mesh.name, "%s", c.meshName);
+        char error[256] = {};
+        ASSERT_TRUE(mesh.cram(c.given, error)) << c.expected;
+        EXPECT_EQ(tools.crams.at(0).baseName, c.expected);
+        EXPECT_EQ(tools.prompts == std::vector<std::string>{"Enter cram base name"}, c.asked) << c.expected;
+    }
+}
+
 TEST(MeshCram, AMaterialTheCrammerDoesNotKnowIsFatal) {
     struct Forgetful : FakeModelTools {
         int findCramEntry(const SModelCramEntry&) override { return -1; }

@@ -59,7 +59,7 @@ struct FakeModelTools : IModelTools {
     bool inputString(const char* prompt, char* buffer, int size) override {
         prompts.emplace_back(prompt);
         if (strings.empty()) return false;
-        std::snprintf(buffer, static_cast<std::size_t>(size) + 1, "%s", strings.front().c_str());
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%s", strings.front().c_str());
         strings.pop_front();
         return true;
     }
