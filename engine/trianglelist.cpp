@@ -26,6 +26,14 @@ void STriangleList::growVertices(std::size_t need) {
     vertexSlots_ = grown;
 }
 
+void STriangleList::growFor(int n, int t) {
+    const std::size_t need = static_cast<std::size_t>(vertexCount) + static_cast<std::size_t>(n > 0 ? n : 0);
+    if (need > vertexSlots_) growVertices(need);
+    const std::size_t indexNeed =
+        3 * (static_cast<std::size_t>(triangleCount) + static_cast<std::size_t>(t > 0 ? t : 0));
+    while (indexNeed > indices.size()) growTriangles();
+}
+
 void STriangleList::growTriangles() {
     const std::size_t grown = indices.size() + indices.size() / 2 + 48;
     indices.resize(indices.empty() && triangleRoom > 0 ? 3 * static_cast<std::size_t>(triangleRoom) : grown);
@@ -41,15 +49,15 @@ int STriangleList::addVertices(const SLitVertex* render, const SListPlace* place
 }
 
 void STriangleList::addSplitPair(int a, int b, int m, int c) {
-    takeMean(m, b, c);
+    takeMean(vertices.data(), m, b, c);
     addTriangle(a, b, m);
     addTriangle(a, m, c);
 }
 
 void STriangleList::addFan(int a, int b, int m1, int m2, int m3, int c) {
-    takeMean(m2, b, c);
-    takeMean(m1, b, m2);
-    takeMean(m3, m2, c);
+    takeMean(vertices.data(), m2, b, c);
+    takeMean(vertices.data(), m1, b, m2);
+    takeMean(vertices.data(), m3, m2, c);
     addTriangle(a, b, m1);
     addTriangle(a, m1, m2);
     addTriangle(a, m2, m3);

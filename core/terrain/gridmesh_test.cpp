@@ -73,8 +73,9 @@ TEST(GridLevels, CoarseLevelsStitchToFinerNeighbours) {
         int level, east, west, north, south;
         int vertices, triangles;
     } const cases[] = {
-        {2, 8, 2, 2, 2, 15, 14}, {2, 4, 2, 1, 2, 11, 10}, {2, 8, 8, 8, 8, 33, 32}, {4, 8, 8, 8, 8, 41, 48},
-        {4, 2, 2, 2, 2, 25, 32}, {4, 8, 4, 4, 4, 29, 36}, {2, 0, 0, 0, 0, 9, 8},   {1, 8, 8, 8, 8, 4, 0},
+        {2, 8, 2, 2, 2, 15, 14},   {2, 4, 2, 1, 2, 11, 10}, {2, 8, 8, 8, 8, 33, 32}, {4, 8, 8, 8, 8, 41, 48},
+        {4, 2, 2, 2, 2, 25, 32},   {4, 8, 4, 4, 4, 29, 36}, {2, 0, 0, 0, 0, 9, 8},   {1, 8, 8, 8, 8, 4, 0},
+        {16, 8, 8, 8, 8, 81, 128},  // finer than the grid: drawn whole (it looped for ever)
     };
     for (const Case& c : cases) {
         CellBlock b;

@@ -198,7 +198,7 @@ public:
 
 protected:
     void resetFields();
-    static SListPlace neighbourPlace(const CGroundGrid& grid, const int (&eighths)[2]);
+    struct SNeighbourVertices;
 
     int n_ = 0;
     int n1_ = 0;
