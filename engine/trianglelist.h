@@ -26,6 +26,9 @@ struct STriangleList {
     int triangleCount = 0;
     int vertexRoom = 0;  // what init asked for
     int triangleRoom = 0;
+    // The plane of the last clipToPlane, kept with the list it made.
+    std::int32_t hasClipPlane = 0;
+    float clipPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
     void init(int maxVertices, int maxTriangles);
     // Counts to 0; the storage and whatever it held stay.
@@ -78,6 +81,12 @@ struct STriangleList {
     int addCentreVertex(int a, int b);
     // Another list's vertices, places, tags and triangles after this list's.
     void append(const STriangleList& other);
+    // Keeps the part of the list where a x + b y + c z + d <= 0 (render positions): the
+    // vertices inside, and each triangle cut where its edges cross the plane (three corners
+    // left make one triangle, four two). A cut vertex takes its place, u, v and colour bytes
+    // from the edge; kept and cut vertices alike have no place or tag in the new list. More
+    // than 2,000 vertices, or an edge along the plane that still crosses it, is fatal.
+    void clipToPlane(float a, float b, float c, float d);
     // Room for n more vertices and t more triangles: additions up to those counts do not grow
     // the storage (the counts stay).
     void reserveMore(int n, int t) {
