@@ -50,6 +50,7 @@ constexpr int kQuarterInner[16][3] = {{6, 11, 12},  {6, 12, 7},   {7, 12, 8},   
 }  // namespace
 
 void CGroundGrid::computeVertexOffsets(const SPosition& reference) {
+    offsetReferenceAltitude_ = reference.altitude;
     for (std::uint32_t i = 0; i < vertices_; ++i) {
         const SVector d = subtractPosition(vertexPositions_[i], reference);
         SLitVertex& v = renderVertices_[i];
@@ -256,4 +257,15 @@ CGroundGrid* CGroundGrid::getNeighbourGrid(int dx, int dy) const {
         y = (y - r) * g->n_;
     }
     return g;
+}
+
+void CGroundGrid::clipToLayer(STriangleList& list, bool layerOn, double layerAltitude, double eyeAltitude) const {
+    if (!layerOn) return;
+    const auto offset = static_cast<float>(layerAltitude - offsetReferenceAltitude_);
+    if (eyeAltitude <= layerAltitude)
+        list.clipToPlane(0.0f, 1.0f, 0.0f, -offset);
+    else if (layerAltitude > maxAltitude)
+        list.reset();
+    else if (layerAltitude >= minAltitude)
+        list.clipToPlane(0.0f, -1.0f, 0.0f, offset);
 }

@@ -204,6 +204,49 @@ TEST(GridLevels, BuildsKeepTheirExactContents) {
     EXPECT_EQ(prepared, 14644671347045210589ull);
 }
 
+// A grid sloping from 100 ft in the west to 900 ft in the east, its offsets from 500 ft,
+// cut at layers.
+TEST(GridLayer, TheLayerKeepsTheTerrainOnTheEyesSide) {
+    CellBlock b;
+    CGroundGrid& grid = b.centre();
+    for (int r = 0; r <= 8; ++r)
+        for (int c = 0; c <= 8; ++c) grid.setVertexAltitude(c, r, static_cast<float>(100 + 100 * c));
+    grid.updateAltitudeRange();
+    grid.computeVertexOffsets(makePosition(150, 7350, 500));
+    struct Case {
+        bool on;
+        double layer, eye;
+        int kept;  // 1 under the layer, -1 over it, 0 the whole list, 2 nothing
+    } const cases[] = {
+        {false, 450, 300, 0}, {true, 450, 300, 1}, {true, 450, 450, 1},   {true, 450, 5000, -1},
+        {true, 950, 5000, 2}, {true, 50, 5000, 0}, {true, 900, 5000, -1},
+    };
+    for (const Case& c : cases) {
+        STriangleList list;
+        grid.buildTriangles(1, 1, 8, list);
+        grid.clipToLayer(list, c.on, c.layer, c.eye);
+        SCOPED_TRACE(testing::Message() << c.on << " layer " << c.layer << " eye " << c.eye);
+        if (c.kept == 0) {
+            EXPECT_EQ(list.triangleCount, 128);
+            EXPECT_EQ(list.hasClipPlane, 0);
+            continue;
+        }
+        if (c.kept == 2) {
+            EXPECT_EQ(list.vertexCount, 0);
+            EXPECT_EQ(list.triangleCount, 0);
+            continue;
+        }
+        EXPECT_GT(list.triangleCount, 0);
+        const float plane = static_cast<float>(c.layer - 500);
+        for (int i = 0; i < list.vertexCount; ++i)
+            if (c.kept > 0) {
+                EXPECT_LE(list.vertices[i].y, plane + 1e-3f) << i;
+            } else {
+                EXPECT_GE(list.vertices[i].y, plane - 1e-3f) << i;
+            }
+    }
+}
+
 TEST(GridNeighbours, FoundThroughTheCommonAncestor) {
     CGroundGrid root;
     root.setDimension(2);
