@@ -413,18 +413,10 @@ void CWeather::reattachAll() {
     for (CObjectWeatherData* record : all) attachObservations(record->position, record);
 }
 
-namespace {
-constexpr std::size_t kUpdatePrefetch = 8;
-}  // namespace
-
 void CWeather::update() {
     ++updates_;
     const float dt = static_cast<float>(frameStep) / 65536.0f;
-    const std::size_t count = subscribers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Records lie apart on the heap: the one a few ahead is fetched while this one ages.
-        if (i + kUpdatePrefetch < count) __builtin_prefetch(subscribers[i + kUpdatePrefetch], 1);
-        CObjectWeatherData* record = subscribers[i];
+    for (CObjectWeatherData* record : subscribers) {
         for (SWeatherUpdateSlot& slot : record->updateSlots) {
             slot.age += dt;
             if (slot.age >= slot.period) {
