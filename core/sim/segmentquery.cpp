@@ -1,5 +1,6 @@
-// The situation's line and proximity queries: linear walks over its object lists, each exact
-// object test behind a sphere pre-test measured from the segment's start.
+// The situation's line and proximity queries: walks over its object lists, each exact object
+// test behind a sphere pre-test measured from the segment's start. The walk over all objects
+// goes through an index over positions when it can; it picks the same objects in the same order.
 #include <cmath>
 
 #include "core/math/intersect.h"
@@ -7,6 +8,7 @@
 #include "core/math/units_distance.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
+#include "core/sim/objectindex.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
 #include "support/gtfo.h"
@@ -66,6 +68,19 @@ bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to
     return true;
 }
 
+// The index of the situation's whole list, kept between queries; one list at a time.
+struct SIndexCache {
+    const CWorldObjectList* list = nullptr;
+    CObjectIndex index;
+    std::vector<CWorldObject*> picked;
+    bool busy = false;  // an object's own test asking again walks the list
+};
+
+SIndexCache& indexCache() {
+    static SIndexCache cache;
+    return cache;
+}
+
 }  // namespace
 
 bool CSituation::intersectSegmentList(const SPosition& from, const SPosition& to, int kinds, CWorldObjectList* list,
@@ -89,6 +104,20 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
     if ((kinds & (kPlainObjects | kMarkedObjects)) && allObjects) {
         const double length = subtractPosition(to, from).length();
         const SOrigin origin(from);
+        SIndexCache& cache = indexCache();
+        if (objectIndexEnabled() && !cache.busy) {
+            if (cache.list != allObjects || !cache.index.isCurrentFor(*allObjects, frameCount)) {
+                cache.list = allObjects;
+                cache.index.rebuild(*allObjects, frameCount);
+            }
+            if (cache.index.candidates(from, length, cache.picked)) {
+                cache.busy = true;
+                for (CWorldObject* object : cache.picked)
+                    if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
+                cache.busy = false;
+                return any;
+            }
+        }
         CWorldObjectIter walker(allObjects);
         while (CWorldObject* object = walker.getItem(true))
             if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;

@@ -8,6 +8,7 @@
 #include "core/math/intersect.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
+#include "core/sim/objectindex.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
@@ -166,6 +167,114 @@ TEST_F(SegmentQuery, DuplicateIdentifiersAreFatal) {
     b->setIdentifier("NO-ID");
     EXPECT_FATAL(world.checkDuplicateIds(), "Duplicate ID");
     EXPECT_EQ(world.objectCount(), 2);
+}
+
+// Puts the index setting back.
+class ScopedObjectIndex {
+public:
+    explicit ScopedObjectIndex(bool on) : previous_(setObjectIndexEnabled(on)) {}
+    ~ScopedObjectIndex() { setObjectIndexEnabled(previous_); }
+    ScopedObjectIndex(const ScopedObjectIndex&) = delete;
+    ScopedObjectIndex& operator=(const ScopedObjectIndex&) = delete;
+
+private:
+    bool previous_;
+};
+
+struct SAnswer {
+    bool any = false;
+    SSegmentHit hit;
+    std::vector<int> tests;
+};
+
+SAnswer ask(CSituation& world, const std::vector<Target*>& targets, const SPosition& from, const SPosition& to,
+            int kinds, CWorldObject* excluded, bool indexed) {
+    ScopedObjectIndex setting(indexed);
+    for (Target* t : targets) t->tests = 0;
+    SAnswer answer;
+    clearSegmentHit(answer.hit);
+    answer.any = world.intersectSegment(from, to, kinds, answer.hit, excluded, 0);
+    for (Target* t : targets) answer.tests.push_back(t->tests);
+    return answer;
+}
+
+void expectSame(const SAnswer& indexed, const SAnswer& walked, int query) {
+    EXPECT_EQ(indexed.any, walked.any) << query;
+    EXPECT_EQ(indexed.hit.object, walked.hit.object) << query;
+    EXPECT_EQ(indexed.hit.hasHit, walked.hit.hasHit) << query;
+    EXPECT_EQ(indexed.hit.nearest, walked.hit.nearest) << query;
+    EXPECT_EQ(indexed.tests, walked.tests) << query;
+}
+
+// Random worlds in clusters (a cell border, the date line, far north, the pole) with small,
+// large and moving objects and tied hit distances: the index answers as the plain walk.
+TEST_F(SegmentQuery, TheIndexAnswersExactlyAsThePlainWalkOnRandomWorlds) {
+    struct Cluster {
+        double latitude, longitude, spreadFeet;
+    };
+    const Cluster clusters[] = {
+        {180000.0 + 0.01, 300030.0, 20000.0},  // on a cell corner
+        {-120000.0, 1295990.0, 8000.0},        // across longitude 0
+        {300000.0, 10.0, 5000.0},              // 83 degrees north
+        {323990.0, 648000.0, 3000.0},          // by the pole: too wide for cells
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Target*> targets;
+    for (const Cluster& c : clusters)
+        for (int i = 0; i < 300; ++i) {
+            const double roll = unit(random);
+            const double radius = roll < 0.02 ? 2500.0 + 3000.0 * unit(random) : 1.0 + 300.0 * unit(random);
+            std::uint32_t bits = unit(random) < 0.3 ? gestalt::hitKind4 : 0;
+            if (unit(random) < 0.05) bits |= gestalt::simulated;
+            Target* t = add(0.0, radius, bits);
+            const double north = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
+            const double east = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
+            t->setPosition(makePosition(c.latitude + north, c.longitude + east, (unit(random) - 0.5) * 200.0));
+            // A few distances repeat, so the first object tested must win a tie.
+            t->t = unit(random) < 0.2 ? -1.0 : std::floor(unit(random) * 4.0) / 4.0;
+            targets.push_back(t);
+        }
+    for (int query = 0; query < 400; ++query) {
+        const Cluster& c = clusters[query % 4];
+        const double north = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
+        const double east = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
+        const SPosition from = makePosition(c.latitude + north, c.longitude + east, (unit(random) - 0.5) * 100.0);
+        const double reach = query % 7 == 0 ? 3000.0 : 200.0;
+        const SPosition to = makePosition(from.latitude + (unit(random) - 0.5) * reach / kFeetPerArcsec,
+                                          from.longitude.value + (unit(random) - 0.5) * reach / kFeetPerArcsec,
+                                          from.altitude - unit(random) * 50.0);
+        const int kinds = query % 3 == 0 ? 2 : 6;
+        CWorldObject* excluded = query % 5 == 0 ? targets[query] : nullptr;
+        expectSame(ask(world, targets, from, to, kinds, excluded, true),
+                   ask(world, targets, from, to, kinds, excluded, false), query);
+    }
+}
+
+// Between two queries of one frame an object is placed elsewhere, another is added and one is
+// taken out: the next query sees the world as it is now.
+TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) {
+    ScopedObjectIndex setting(true);
+    Target* moved = add(50000.0, 30.0);
+    add(60000.0, 30.0);
+    const SPosition from = north(0.0), to = north(100.0);
+    EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    moved->setPosition(north(50.0));
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_EQ(hit.object, moved);
+
+    Target* added = add(40.0, 30.0);
+    added->t = 0.25;
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_EQ(hit.object, added);
+
+    world.allObjects->remove(added);
+    delete added;
+    moved->setPosition(north(70000.0));
+    clearSegmentHit(hit);
+    EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
 }
 
 }  // namespace

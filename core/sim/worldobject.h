@@ -58,6 +58,9 @@ extern CWorldObject* gFocusObject;
 // The distance-hiding radius in statute miles (section Graphics, distanceHidingRadius).
 extern int distanceHidingRadius;
 
+// Counts objects made, removed, read or placed: indexes over positions rebuild when it moves.
+extern std::uint32_t worldPlacementEpoch;
+
 class CWorldObject : public CStreamableObject, public CEventHandler {
 public:
     static constexpr std::uint32_t kStatePrepared = 0x1;
@@ -101,7 +104,10 @@ public:
     virtual void detachKeys() { releaseKeys(); }
     virtual void getPosition(SPosition& out) const { copyPosition(out, position_); }
     virtual void getPositionCopy(SPosition& out) const { copyPosition(out, position_); }
-    virtual void setPosition(const SPosition& position) { copyPosition(position_, position); }
+    virtual void setPosition(const SPosition& position) {
+        copyPosition(position_, position);
+        ++worldPlacementEpoch;
+    }
     virtual void stopSlew(int) {}
     virtual void Prepare() { bindKeys(); }
     virtual void markState2() { stateBits_ |= kStateSecondPass; }
