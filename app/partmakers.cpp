@@ -105,6 +105,10 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
     }
+    CGearMover* gearManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CGearManager*>(vehicle->gearManager()) : nullptr;
+    }
 };
 
 CProgramVehicleLink programLink;

@@ -12,6 +12,8 @@
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
+#include "core/subsystems/gearcontrol.h"
+#include "core/subsystems/testing/subsystem_testing.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -128,6 +130,47 @@ TEST(Gear, ToggleWhileMovingReversesTheTimerAndLeavesTheLegsMoving) {
     EXPECT_FLOAT_EQ(gear.timer, 0.0f) << "the timer restarts for the new direction";
     EXPECT_EQ(gear.gearState(1), CGear::kRetracting);
     EXPECT_EQ(gear.gearState(2), CGear::kRetracting);
+}
+
+// A retractable gear moved by its handle: the handle raises and lowers every leg, and is
+// refused while the legs travel.
+TEST(Gear, TheGearHandleMovesTheLegsAndWaitsWhileTheyTravel) {
+    struct Flying : GearRig {
+        bool isOnGround() const override { return false; }
+    } rig;
+    rig.height = 1000.0;
+    CGearManager gear;
+    readFromText(gear, kGear);
+    gear.setVehicle(&rig);
+    gear.start();
+    CTestEngineManager engines{1};
+    ScopedTestVehicleLink link;
+    link.engines = &engines;
+    link.gear = &gear;
+    CGearControl handle;
+    handle.setOwner(&rig);
+    readText(handle, "<endo>\n");
+    handle.prepareMessages();
+    handle.connect();
+    EXPECT_EQ(handle.handle(), 1) << "the handle starts where the gear is";
+
+    handle.gearUp();
+    EXPECT_EQ(gear.direction, -1);
+    EXPECT_EQ(gear.gearState(1), CGear::kRetracting);
+    EXPECT_TRUE(handle.isGearMoving());
+    handle.gearDown();
+    EXPECT_EQ(handle.handle(), 0) << "refused while the legs travel";
+    EXPECT_EQ(gear.direction, -1);
+
+    for (int i = 0; i < 8; ++i) gear.update();
+    EXPECT_EQ(gear.allRetracted(), 1);
+    EXPECT_FALSE(handle.isGearMoving());
+    handle.gearDown();
+    EXPECT_EQ(handle.handle(), 1);
+    EXPECT_EQ(gear.gearState(1), CGear::kExtending);
+    EXPECT_EQ(gear.gearState(2), CGear::kExtending);
+    for (int i = 0; i < 8; ++i) gear.update();
+    EXPECT_EQ(gear.allExtended(), 1);
 }
 
 // Above 200 ft the rule retracts, which ends at once at timer 0; below it the rule extends
