@@ -465,6 +465,8 @@ void CAirplane::simulateAnimated() {
 void CAirplane::associateSubsystem(CSubsystem* subsystem) {
     const int role = aeroControlAccess().role(subsystem);
     if (role < 0 || role >= CAeroControlAccess::kRoleCount) return;
+    // Connecting and the container both hand a control over: the first stays.
+    if (controls_[role] == subsystem) return;
     if (role == CAeroControlAccess::kAutopilotPanel && controls_[role]) return;
     controls_[role] = subsystem;
 }

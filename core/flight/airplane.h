@@ -35,6 +35,8 @@ public:
         kAutopilotPanel,
         kStallWarning,
         kGearWarning,
+        kLandingLight,  // a switch designated for the landing-light keys
+        kNavLight,
         kRoleCount
     };
     virtual ~CAeroControlAccess() = default;

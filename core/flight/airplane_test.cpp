@@ -15,9 +15,12 @@
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/controlaccess.h"
 #include "core/flight/wing.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
+#include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/monitors.h"
 #include "support/tag.h"
 
 namespace {
@@ -289,6 +292,37 @@ TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue
     // The default steer setting (rudderSteer 1, aileronSteer 0): the rudder axis, released
     // here, would steer; the aileron does not.
     EXPECT_EQ(access.find("set", fakeControl(R::kSteering)), nullptr);
+}
+
+// The program's access names a subsystem's role by its class or by its light designation;
+// a subsystem of no role is not kept.
+TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
+    ScopedProgramControlAccess access;
+    CAirplane plane;
+    CElevatorControl elevator;
+    CStallWarning stall;
+    CGearWarning gearWarning;
+    CDependent landing, nav, plain;
+    readFromText(landing, "<LAND>\n<endo>\n");
+    readFromText(nav, "<NAVI>\n<endo>\n");
+    readFromText(plain, "<endo>\n");
+    using R = CAeroControlAccess;
+    const struct {
+        CSubsystem* subsystem;
+        int role;
+    } cases[] = {{&elevator, R::kElevator},
+                 {&stall, R::kStallWarning},
+                 {&gearWarning, R::kGearWarning},
+                 {&landing, R::kLandingLight},
+                 {&nav, R::kNavLight}};
+    plane.associateSubsystem(&plain);
+    for (const auto& c : cases) {
+        plane.associateSubsystem(c.subsystem);
+        plane.associateSubsystem(c.subsystem);  // connecting and the container both offer it
+    }
+    for (const auto& c : cases) EXPECT_EQ(plane.control(c.role), c.subsystem) << c.role;
+    for (int role = 0; role < R::kRoleCount; ++role)
+        EXPECT_NE(plane.control(role), static_cast<CSubsystem*>(&plain)) << role;
 }
 
 TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
