@@ -299,6 +299,7 @@ void CAirplane::applyAxes(const float* axes) {
 }
 
 void CAirplane::readControls() {
+    CAirVehicle::readControls();
     if (controlEventManager) {
         controlEventManager->readAxes(aircraftAxes);
         applyAxes(aircraftAxes.values());
@@ -310,6 +311,8 @@ void CAirplane::readControls() {
 void CAirplane::updateControlLoading() {
     // The spring strength a force-feedback stick would get.
     controlLoading_ = std::fmin(1.0, 1.0 / vneDynamicPressureRatio_);
+    const auto s = static_cast<float>(controlLoading_);
+    setSpring(0.0f, 0.0f, s, s);
 }
 
 double CAirplane::controlPosition(int role) const {
