@@ -3,9 +3,11 @@
 // goes through an index over positions when it can; it picks the same objects in the same order.
 #include <cmath>
 
+#include "core/airport/runway.h"
 #include "core/math/intersect.h"
 #include "core/math/units.h"
 #include "core/math/units_distance.h"
+#include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/objectindex.h"
@@ -154,6 +156,18 @@ void CSituation::checkDuplicateIds() {
         while (CWorldObject* b = inner.getItem(true)) {
             if (b == a || !isModel(b)) continue;
             if (static_cast<CModelObject*>(b)->getObjectId() == id) GTFO("%s", "Duplicate ID");
+        }
+    }
+}
+
+void CSituation::activateRunwayLights(CRunway* runway, std::int32_t minutes, std::int32_t level) {
+    if (!runway || !airportObjects) return;
+    CWorldObjectIter walker(airportObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        auto* airport = dynamic_cast<CAirport*>(object);
+        if (airport && airport->runways.findIndex(runway) != 0) {
+            airport->activatePilotLighting(minutes, level);
+            return;
         }
     }
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/airport/runway.h"
 #include "core/math/intersect.h"
+#include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/objectindex.h"
@@ -275,6 +277,25 @@ TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) 
     moved->setPosition(north(70000.0));
     clearSegmentHit(hit);
     EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+}
+
+// Only the first airport owning the runway gets the timer (minutes in 1/65,536 s) and level.
+TEST_F(SegmentQuery, RunwayLightsStartAtTheAirportOwningTheRunway) {
+    auto* first = new CAirport;
+    auto* second = new CAirport;
+    auto* runway = new CRunway(second);
+    first->addRunway(new CRunway(first));
+    second->addRunway(runway);
+    world.addAirport(first);  // the situation releases them
+    world.addAirport(second);
+    world.activateRunwayLights(runway, 15, 3);
+    EXPECT_EQ(first->pilotLightTimer, 0);
+    EXPECT_EQ(second->pilotLightTimer, 15 * 60 * 65536);
+    EXPECT_EQ(second->pilotLightLevel, 3);
+    CRunway stray(nullptr);
+    world.activateRunwayLights(&stray, 5, 1);
+    EXPECT_EQ(first->pilotLightTimer, 0);
+    EXPECT_EQ(second->pilotLightLevel, 3);
 }
 
 }  // namespace
