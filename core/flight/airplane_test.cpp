@@ -17,6 +17,7 @@
 #include "core/flight/aeropart.h"
 #include "core/flight/controlaccess.h"
 #include "core/flight/wing.h"
+#include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/subsystems/aerocontrol.h"
@@ -151,6 +152,36 @@ TEST(AirVehicle, WithoutAnAeroModelOverspeedOnlyPostsTheEventAndWithoutVneNothin
     noLimit.setAirBody(SVector(0.0, 0.0, 500.0));
     noLimit.airStep();
     EXPECT_DOUBLE_EQ(noLimit.airVelocityBody().z, 500.0);
+}
+
+// The hood hides the outside only from the cockpit camera; its key reports itself.
+TEST(AirVehicle, TheIfrHoodHidesTheOutsideOnlyFromTheCockpit) {
+    struct Hooded : CAirVehicle {
+        void useCamera(const char* tag) {
+            if (!cameraManager_) cameraManager_ = new CCameraManager;  // the object deletes it
+            cameraManager_->addCamera(makeTag(tag), 0, tag);
+            cameraManager_->selectCameraByTag(makeTag(tag));
+        }
+        void reportKeyCommand(std::uint32_t tag) override { reported.push_back(tag); }
+        std::vector<std::uint32_t> reported;
+    };
+    struct Case {
+        const char* camera;  // none: no camera manager
+        bool hood, visible;
+    };
+    const Case cases[] = {{nullptr, true, true}, {"cock", false, true}, {"cock", true, false}, {"tpsn", true, true}};
+    for (const Case& c : cases) {
+        Hooded plane;
+        if (c.camera) plane.useCamera(c.camera);
+        if (c.hood) EXPECT_EQ(plane.toggleIfrHood(), 0);
+        EXPECT_EQ(plane.outsideVisible(), c.visible) << (c.camera ? c.camera : "none") << c.hood;
+        EXPECT_EQ(plane.reported.size(), c.hood ? 1u : 0u);
+    }
+    Hooded plane;
+    plane.toggleIfrHood();
+    EXPECT_EQ(plane.toggleIfrHood(), 1) << "answers the old state";
+    EXPECT_FALSE(plane.ifrHood());
+    EXPECT_EQ(plane.reported, (std::vector<std::uint32_t>{makeTag("aifr"), makeTag("aifr")}));
 }
 
 TEST(AirVehicle, LoadFactorDamagesOnlyBeyondANonZeroLimit) {

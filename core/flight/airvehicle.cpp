@@ -10,6 +10,7 @@
 #include "core/flight/suspension.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
+#include "core/models/camera.h"
 #include "core/sim/flightevents.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
@@ -267,7 +268,29 @@ CAeroBase* CAirVehicle::findWingSection(const char* name) const {
     return aeroModel_ ? aeroModel_->findByName(name) : nullptr;
 }
 
+namespace {
+int onIfrHood(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* vehicle = dynamic_cast<CAirVehicle*>(target)) vehicle->toggleIfrHood();
+    return 1;
+}
+}  // namespace
+
+void CAirVehicle::bindKeys() {
+    CVehicle::bindKeys();
+    bindKeyCommand(makeTag("aifr"), onIfrHood);
+}
+
+void CAirVehicle::releaseKeys() {
+    CVehicle::releaseKeys();
+    releaseKeyCommand(makeTag("aifr"));
+}
+
+bool CAirVehicle::outsideVisible() {
+    return !(ifrHood_ && cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock"));
+}
+
 int CAirVehicle::toggleIfrHood() {
+    reportKeyCommand(makeTag("aifr"));
     const int old = ifrHood_;
     ifrHood_ = !ifrHood_;
     return old;

@@ -72,6 +72,10 @@ public:
     }
     virtual void updateIcing();
     virtual int toggleIfrHood();
+    // 'aifr' flips the IFR hood, which hides the outside from the cockpit camera.
+    void bindKeys() override;
+    void releaseKeys() override;
+    bool outsideVisible() override;
     virtual bool getStallWarning(double& out) const { return noReport(out); }
     virtual bool getStallMargin(double& out) const { return noReport(out); }
     virtual CAeroBase* findWingSection(const char* name) const;
