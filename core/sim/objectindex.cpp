@@ -8,7 +8,6 @@
 #include "core/math/units.h"
 #include "core/math/units_distance.h"
 #include "core/sim/objectcache.h"
-#include "core/sim/simobject.h"
 #include "core/sim/worldobject.h"
 
 namespace {
@@ -51,27 +50,52 @@ std::int64_t column(double longitude) {
 bool setObjectIndexEnabled(bool on) { return std::exchange(indexOn, on); }
 bool objectIndexEnabled() { return indexOn; }
 
-bool CObjectIndex::isCurrentFor(const CWorldObjectList& list, std::int32_t frame) const {
-    if (!built_ || frame != frame_ || epoch_ != worldPlacementEpoch) return false;
+bool CObjectIndex::holdsItemsOf(const CWorldObjectList& list) const {
     const std::uint32_t n = list.count();
     if (n != items_.size()) return false;
     return n == 0 || std::memcmp(list.array()->items() + 1, items_.data(), n * sizeof(void*)) == 0;
 }
 
+bool CObjectIndex::update(const CWorldObjectList& list, std::int32_t frame) {
+    ++queriesSinceRebuild_;
+    if (built_ && epoch_ == worldPlacementEpoch && holdsItemsOf(list)) {
+        if (frame == frame_) return true;
+        frame_ = frame;
+        if (readRadii()) return true;
+    }
+    built_ = false;  // out of date until rebuilt
+    if (queriesSinceRebuild_ < kQueriesPerRebuild) return false;
+    rebuild(list, frame);
+    return true;
+}
+
+bool CObjectIndex::readRadii() {
+    maxRadius_ = 0.0;
+    for (std::uint32_t ordinal : placed_) {
+        const double radius = objects_[ordinal]->getRadius();
+        if (!(radius <= kLargeRadius)) return false;
+        maxRadius_ = std::max(maxRadius_, radius);
+    }
+    return true;
+}
+
 void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
     built_ = true;
+    queriesSinceRebuild_ = 0;
     frame_ = frame;
     epoch_ = worldPlacementEpoch;
     const std::uint32_t n = list.count();
     items_.assign(n ? list.array()->items() + 1 : nullptr, n ? list.array()->items() + 1 + n : nullptr);
     objects_.clear();
     walked_.clear();
-    cellItems_.clear();
-    cells_.clear();
+    placed_.clear();
+    cellKeys_.clear();
+    cellStart_.clear();
     maxRadius_ = 0.0;
 
     // The walk stops at the first empty place, as the plain one does.
     std::vector<std::pair<std::int64_t, std::uint32_t>> placed;
+    placed.reserve(n);
     CWorldObjectIter walker(const_cast<CWorldObjectList*>(&list));
     while (CWorldObject* object = walker.getItem(true)) {
         const auto ordinal = static_cast<std::uint32_t>(objects_.size());
@@ -79,8 +103,7 @@ void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
         if (!isModel(object)) continue;  // never tested
         const double radius = object->getRadius();
         const SPosition& at = object->position();
-        const bool moves = object->testGestalt(gestalt::simulated) || dynamic_cast<CSimulatedObject*>(object);
-        if (moves || !isIndexable(at) || !(radius <= kLargeRadius)) {
+        if (object->movesBySimulation() || !isIndexable(at) || !(radius <= kLargeRadius)) {
             walked_.push_back(ordinal);
             continue;
         }
@@ -88,14 +111,15 @@ void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
         placed.emplace_back(cellKey(row(at.latitude), column(at.longitude.value)), ordinal);
     }
     std::sort(placed.begin(), placed.end());
-    cellItems_.reserve(placed.size());
-    for (std::size_t i = 0; i < placed.size();) {
-        std::size_t j = i;
-        const auto begin = static_cast<std::uint32_t>(cellItems_.size());
-        while (j < placed.size() && placed[j].first == placed[i].first) cellItems_.push_back(placed[j++].second);
-        cells_.emplace(placed[i].first, SSpan{begin, static_cast<std::uint32_t>(cellItems_.size())});
-        i = j;
+    placed_.reserve(placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (i == 0 || placed[i].first != placed[i - 1].first) {
+            cellKeys_.push_back(placed[i].first);
+            cellStart_.push_back(static_cast<std::uint32_t>(i));
+        }
+        placed_.push_back(placed[i].second);
     }
+    cellStart_.push_back(static_cast<std::uint32_t>(placed_.size()));
     picked_.reserve(objects_.size());
 }
 
@@ -116,13 +140,15 @@ bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<
     if ((row1 - row0 + 1) * (column1 - column0 + 1) > kMaxCellsPerQuery) return false;
 
     picked_.assign(walked_.begin(), walked_.end());
-    if (!cells_.empty()) {
+    if (!cellKeys_.empty()) {
         for (std::int64_t r = row0; r <= row1; ++r)
             for (std::int64_t c = column0; c <= column1; ++c) {
-                const auto found = cells_.find(cellKey(r, (c % kColumns + kColumns) % kColumns));
-                if (found == cells_.end()) continue;
-                picked_.insert(picked_.end(), cellItems_.begin() + found->second.begin,
-                               cellItems_.begin() + found->second.end);
+                const std::int64_t key = cellKey(r, (c % kColumns + kColumns) % kColumns);
+                const auto found = std::lower_bound(cellKeys_.begin(), cellKeys_.end(), key);
+                if (found == cellKeys_.end() || *found != key) continue;
+                const auto cell = static_cast<std::size_t>(found - cellKeys_.begin());
+                picked_.insert(picked_.end(), placed_.begin() + cellStart_[cell],
+                               placed_.begin() + cellStart_[cell + 1]);
             }
     }
     std::sort(picked_.begin(), picked_.end());

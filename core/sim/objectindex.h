@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/math/position.h"
@@ -21,9 +20,14 @@ public:
     // Objects whose sphere is wider than this are walked at every query.
     static constexpr double kLargeRadius = 2000.0;
 
-    // Whether the index still describes the list: the same items in the same order, nothing
-    // made, removed or placed since, and the same frame (radii follow the models).
-    bool isCurrentFor(const CWorldObjectList& list, std::int32_t frame) const;
+    // A rebuild serves at least this many queries: while the list keeps changing, the
+    // queries in between walk the list.
+    static constexpr int kQueriesPerRebuild = 8;
+
+    // Brings the index up to the list: rebuilt when its items or their order changed or an
+    // object was removed, read or placed since; in a new frame the radii are read again
+    // (they follow the models of the time of day). False when the query is to walk the list.
+    bool update(const CWorldObjectList& list, std::int32_t frame);
     void rebuild(const CWorldObjectList& list, std::int32_t frame);
     // The objects that may lie within `reach` feet of `from` (besides their own radius),
     // in list order. False when the reach spans too much of the world for cells to help;
@@ -32,20 +36,21 @@ public:
 
 private:
     static std::int64_t cellKey(std::int64_t row, std::int64_t column) { return row * 1000003 + column; }
+    bool holdsItemsOf(const CWorldObjectList& list) const;
+    // False when an object's sphere has grown too wide for its cell.
+    bool readRadii();
 
     std::vector<void*> items_;  // the list's item block when built
     std::uint32_t epoch_ = 0;
     std::int32_t frame_ = 0;
     bool built_ = false;
+    int queriesSinceRebuild_ = 0;
 
-    std::vector<CWorldObject*> objects_;  // in walk order; an ordinal indexes it
-    std::vector<std::uint32_t> walked_;   // ordinals tested at every query
-    std::vector<std::uint32_t> cellItems_;
-    struct SSpan {
-        std::uint32_t begin;
-        std::uint32_t end;
-    };
-    std::unordered_map<std::int64_t, SSpan> cells_;
+    std::vector<CWorldObject*> objects_;    // in walk order; an ordinal indexes it
+    std::vector<std::uint32_t> walked_;     // ordinals tested at every query
+    std::vector<std::uint32_t> placed_;     // ordinals in cells, by cell key then ordinal
+    std::vector<std::int64_t> cellKeys_;    // the occupied cells, ascending
+    std::vector<std::uint32_t> cellStart_;  // each cell's first place in placed_, and the end
     double maxRadius_ = 0.0;
     std::vector<std::uint32_t> picked_;
 };

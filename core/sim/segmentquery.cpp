@@ -108,11 +108,14 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
         const SOrigin origin(from);
         SIndexCache& cache = indexCache();
         if (objectIndexEnabled() && !cache.busy) {
-            if (cache.list != allObjects || !cache.index.isCurrentFor(*allObjects, frameCount)) {
+            bool current = true;
+            if (cache.list != allObjects) {
                 cache.list = allObjects;
                 cache.index.rebuild(*allObjects, frameCount);
+            } else {
+                current = cache.index.update(*allObjects, frameCount);
             }
-            if (cache.index.candidates(from, length, cache.picked)) {
+            if (current && cache.index.candidates(from, length, cache.picked)) {
                 cache.busy = true;
                 for (CWorldObject* object : cache.picked)
                     if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;

@@ -34,6 +34,7 @@ public:
         setPosition(north(northFeet));
     }
     double getRadius() override { return radius_; }
+    void setRadius(double r) { radius_ = r; }
     int intersectSegment(const SPosition&, const SPosition&, SSegmentHit& hit) override {
         ++tests;
         if (t < 0.0) return 0;
@@ -253,30 +254,62 @@ TEST_F(SegmentQuery, TheIndexAnswersExactlyAsThePlainWalkOnRandomWorlds) {
     }
 }
 
-// Between two queries of one frame an object is placed elsewhere, another is added and one is
-// taken out: the next query sees the world as it is now.
+// The index's answer: after a change the first queries may walk the list while the index
+// waits to be rebuilt; the last of these goes through the index again.
+bool askSettled(CSituation& world, const SPosition& from, const SPosition& to, SSegmentHit& hit) {
+    bool any = false;
+    for (int i = 0; i < CObjectIndex::kQueriesPerRebuild; ++i) {
+        clearSegmentHit(hit);
+        any = world.intersectSegment(from, to, 2, hit, nullptr, 0);
+    }
+    return any;
+}
+
+// Between queries of one frame an object is placed elsewhere, another is added and one is
+// taken out: each answer sees the world as it is now, through the walk or the index.
 TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) {
     ScopedObjectIndex setting(true);
     Target* moved = add(50000.0, 30.0);
     add(60000.0, 30.0);
     const SPosition from = north(0.0), to = north(100.0);
-    EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_FALSE(askSettled(world, from, to, hit));
     moved->setPosition(north(50.0));
     clearSegmentHit(hit);
-    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0)) << "at once";
+    EXPECT_TRUE(askSettled(world, from, to, hit));
     EXPECT_EQ(hit.object, moved);
 
     Target* added = add(40.0, 30.0);
     added->t = 0.25;
     clearSegmentHit(hit);
     EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_EQ(hit.object, added) << "at once";
+    EXPECT_TRUE(askSettled(world, from, to, hit));
     EXPECT_EQ(hit.object, added);
 
     world.allObjects->remove(added);
     delete added;
     moved->setPosition(north(70000.0));
     clearSegmentHit(hit);
-    EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0)) << "at once";
+    EXPECT_FALSE(askSettled(world, from, to, hit));
+}
+
+// Radii follow the models, which change with the time of day: each frame reads them again.
+// The segment starts mid-cell and the object lies in the next cell, out of reach of the
+// radii the index was made with.
+TEST_F(SegmentQuery, TheIndexReadsGrownRadiiInTheNextFrame) {
+    ScopedObjectIndex setting(true);
+    const double start = 15.0 * kFeetPerArcsec;
+    Target* grows = add(start + 2026.0, 30.0);
+    const SPosition from = north(start), to = north(start + 100.0);
+    EXPECT_FALSE(askSettled(world, from, to, hit));
+    grows->setRadius(1990.0);
+    ++world.frameCount;
+    grows->tests = 0;
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_EQ(grows->tests, 1);
 }
 
 // Only the first airport owning the runway gets the timer (minutes in 1/65,536 s) and level.

@@ -21,7 +21,7 @@ std::uint32_t serialCounter = 1;
 
 std::uint32_t CWorldObject::nextSerialNumber() { return serialCounter; }
 
-CWorldObject::CWorldObject() : serial_(serialCounter++) { ++worldPlacementEpoch; }
+CWorldObject::CWorldObject() : serial_(serialCounter++) {}
 
 CWorldObject::~CWorldObject() {
     ++worldPlacementEpoch;

@@ -58,7 +58,8 @@ extern CWorldObject* gFocusObject;
 // The distance-hiding radius in statute miles (section Graphics, distanceHidingRadius).
 extern int distanceHidingRadius;
 
-// Counts objects made, removed, read or placed: indexes over positions rebuild when it moves.
+// Counts objects removed, read or placed (other than simulated ones): indexes over positions
+// rebuild when it moves.
 extern std::uint32_t worldPlacementEpoch;
 
 class CWorldObject : public CStreamableObject, public CEventHandler {
@@ -106,8 +107,10 @@ public:
     virtual void getPositionCopy(SPosition& out) const { copyPosition(out, position_); }
     virtual void setPosition(const SPosition& position) {
         copyPosition(position_, position);
-        ++worldPlacementEpoch;
+        if (!movesBySimulation()) ++worldPlacementEpoch;
     }
+    // Simulated objects move every frame; indexes over positions walk them instead.
+    virtual bool movesBySimulation() const { return false; }
     virtual void stopSlew(int) {}
     virtual void Prepare() { bindKeys(); }
     virtual void markState2() { stateBits_ |= kStateSecondPass; }
