@@ -117,7 +117,7 @@ public:
     virtual int takeChanged();
     virtual int allChangedAndRetracted() const;
     virtual int anyChangedNotRetracted() const;
-    virtual int allRetracted() const;
+    int allRetracted() const override;
     virtual int anyMoving() const;
     virtual float getPosition() const { return gears.empty() ? 0.0f : gears.front()->position; }
     virtual void setHandle(int index, int down);

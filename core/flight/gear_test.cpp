@@ -132,6 +132,31 @@ TEST(Gear, ToggleWhileMovingReversesTheTimerAndLeavesTheLegsMoving) {
     EXPECT_EQ(gear.gearState(2), CGear::kRetracting);
 }
 
+// The vehicle's gear queries are its gear manager's answers; without one the gear is both.
+TEST(Gear, TheVehicleAsksItsGearManagerWhetherTheGearIsDownOrUp) {
+    struct Geared : GearRig {
+        CGearManager* adoptGear() {
+            auto* gear = new CGearManager;  // the vehicle deletes it
+            readFromText(*gear, kGear);
+            gear->setVehicle(this);
+            gearManager_ = gear;
+            return gear;
+        }
+    } rig;
+    EXPECT_TRUE(rig.isGearDown());
+    EXPECT_TRUE(rig.isGearUp());
+    CGearManager* gear = rig.adoptGear();
+    gear->start();
+    EXPECT_TRUE(rig.isGearDown());
+    EXPECT_FALSE(rig.isGearUp());
+    gear->retractAll();
+    EXPECT_FALSE(rig.isGearDown()) << "travelling";
+    EXPECT_FALSE(rig.isGearUp());
+    for (int i = 0; i < 8; ++i) gear->update();
+    EXPECT_FALSE(rig.isGearDown());
+    EXPECT_TRUE(rig.isGearUp());
+}
+
 // A retractable gear moved by its handle: the handle raises and lowers every leg, and is
 // refused while the legs travel.
 TEST(Gear, TheGearHandleMovesTheLegsAndWaitsWhileTheyTravel) {
