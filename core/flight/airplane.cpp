@@ -268,6 +268,7 @@ void CAirplane::Prepare() {
     for (CTable* table : {pitchDampingTable_, rollFromBankTable_, autoRudderTable_})
         if (table) table->prepare();
     bindAeroModel();
+    if (controlMixer_) controlMixer_->setRudderToAileron(*airVehicleSettings().slaveRudderToAileron == 1);
 }
 
 void CAirplane::applyAxes(const float* axes) {
@@ -352,6 +353,7 @@ void CAirplane::updateAutoRudder() {
         aileronSteer = !rudderSteer;
     } else if (aileronSteer != lastAileronSteer_) {
         rudderSteer = !aileronSteer;
+        if (controlMixer_ && *settings.slaveRudderToAileron == -1) controlMixer_->setRudderToAileron(aileronSteer);
     }
     lastRudderSteer_ = rudderSteer;
     lastAileronSteer_ = aileronSteer;

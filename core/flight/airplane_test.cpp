@@ -17,6 +17,7 @@
 #include "core/flight/aeropart.h"
 #include "core/flight/controlaccess.h"
 #include "core/flight/wing.h"
+#include "core/input/mixer.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
@@ -369,6 +370,31 @@ TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
     plane.updateAutoRudder();
     EXPECT_EQ(aileronSteer, 0);
     bindAirVehicleSettings(nullptr);
+}
+
+// The mixer's rudder-to-aileron coupling: set by preparing only when the setting is 1; with
+// -1 it follows a change of aileronSteer.
+TEST(Airplane, TheMixerCouplesTheRudderByTheSlaveSettingAndTheAileronSteer) {
+    struct Mixed : TestPlane {
+        CControlMixerManager* mixer() {
+            if (!controlMixer_) controlMixer_ = new CControlMixerManager;  // the vehicle deletes it
+            return controlMixer_;
+        }
+    };
+    for (int slave : {1, 0, -1}) {
+        int limit = 1, icing = 2, rudderSteer = 1, aileronSteer = 0;
+        const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
+        bindAirVehicleSettings(&settings);
+        Mixed plane;
+        CControlMixerManager* mixer = plane.mixer();
+        plane.Prepare();
+        EXPECT_EQ(mixer->rudderToAileron(), slave == 1 ? 1 : 0) << slave;
+        plane.updateAutoRudder();
+        aileronSteer = 1;
+        plane.updateAutoRudder();
+        EXPECT_EQ(mixer->rudderToAileron(), slave == 0 ? 0 : 1) << slave;
+        bindAirVehicleSettings(nullptr);
+    }
 }
 
 TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {
