@@ -7,6 +7,7 @@
 #include "core/base/table.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/gear.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
@@ -503,4 +504,20 @@ double CAirplane::estimatedStallSpeed() const {
 bool CAirplane::flapFraction(double& out) const {
     out = flaps_ / (UNITS_PI / 2.0);
     return flaps_ > 0.0;
+}
+
+void CAirplane::configure(int phase) {
+    if (!isAnimatedMode()) return;  // the systems' automatic procedures are not built yet
+    const bool up = phase == 0 || phase == 5;
+    if (auto* wheels = dynamic_cast<CGearMover*>(wheelManager_)) {
+        if (up)
+            wheels->retractGear();
+        else
+            wheels->extendGear();
+    } else if (auto* gear = dynamic_cast<CGearManager*>(gearManager_)) {
+        if (up)
+            gear->retractAll();
+        else
+            gear->extendAll();
+    }
 }

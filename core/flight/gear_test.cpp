@@ -9,6 +9,7 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/airplane.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
@@ -155,6 +156,32 @@ TEST(Gear, TheVehicleAsksItsGearManagerWhetherTheGearIsDownOrUp) {
     for (int i = 0; i < 8; ++i) gear->update();
     EXPECT_FALSE(rig.isGearDown());
     EXPECT_TRUE(rig.isGearUp());
+}
+
+// Animated, a preset moves the gear manager's legs: up clean and in slow flight, else down.
+TEST(Gear, AnAnimatedAirplanesPresetsMoveTheGear) {
+    struct Case {
+        int phase, direction;
+    };
+    for (const Case c : {Case{0, -1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, -1}}) {
+        struct Preset : CAirplane {
+            CGearManager* adoptGear() {
+                auto* gear = new CGearManager;  // the vehicle deletes it
+                readFromText(*gear, kGear);
+                gear->setVehicle(this);
+                gearManager_ = gear;
+                return gear;
+            }
+        } plane;
+        CGearManager* gear = plane.adoptGear();
+        gear->direction = -c.direction;
+        plane.setPhysicsMode();
+        plane.configure(c.phase);
+        EXPECT_EQ(gear->direction, -c.direction) << "physics mode leaves it to the systems";
+        plane.setAnimatedMode();
+        plane.configure(c.phase);
+        EXPECT_EQ(gear->direction, c.direction) << c.phase;
+    }
 }
 
 // A retractable gear moved by its handle: the handle raises and lowers every leg, and is
