@@ -116,10 +116,14 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
                 current = cache.index.update(*allObjects, frameCount);
             }
             if (current && cache.index.candidates(from, length, cache.picked)) {
+                // Cleared however the walk ends (a fatal report may throw through it).
+                struct SRelease {
+                    bool& flag;
+                    ~SRelease() { flag = false; }
+                } release{cache.busy};
                 cache.busy = true;
                 for (CWorldObject* object : cache.picked)
                     if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
-                cache.busy = false;
                 return any;
             }
         }

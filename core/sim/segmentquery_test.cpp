@@ -312,6 +312,32 @@ TEST_F(SegmentQuery, TheIndexReadsGrownRadiiInTheNextFrame) {
     EXPECT_EQ(grows->tests, 1);
 }
 
+// An object whose own test asks the world again (as a model's parts might) leaves the outer
+// query's walk whole: every near object is still tested once.
+TEST_F(SegmentQuery, AnObjectAskingTheWorldInsideItsTestLeavesTheOuterWalkWhole) {
+    struct Asking : Target {
+        Asking(CSituation& w) : Target(10.0, 30.0), world(w) {}
+        int intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) override {
+            SSegmentHit inner;
+            clearSegmentHit(inner);
+            world.intersectSegment(north(5000.0), north(5100.0), 2, inner, this, 0);
+            return Target::intersectSegment(from, to, hit);
+        }
+        CSituation& world;
+    };
+    ScopedObjectIndex setting(true);
+    auto* asking = new Asking(world);
+    world.allObjects->append(asking);
+    std::vector<Target*> near;
+    for (int i = 0; i < 5; ++i) near.push_back(add(20.0 + i, 30.0));
+    for (int i = 0; i < 5; ++i) add(5050.0 + i, 30.0);
+    askSettled(world, north(0.0), north(100.0), hit);
+    for (Target* t : near) t->tests = 0;
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 2, hit, nullptr, 0));
+    for (Target* t : near) EXPECT_EQ(t->tests, 1);
+}
+
 // Only the first airport owning the runway gets the timer (minutes in 1/65,536 s) and level.
 TEST_F(SegmentQuery, RunwayLightsStartAtTheAirportOwningTheRunway) {
     auto* first = new CAirport;
