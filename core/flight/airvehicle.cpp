@@ -503,9 +503,13 @@ bool CAirVehicle::updateBump() {
     return bumpVector_.x != 0.0 || bumpVector_.y != 0.0 || bumpVector_.z != 0.0;
 }
 
+int CAirVehicle::groundContactState() const {
+    const CVehiclePart* wheels = wheelManager_ ? wheelManager_ : suspensionManager_;
+    return wheels ? wheels->groundState() : 0;
+}
+
 bool CAirVehicle::updateRumble() {
-    CSuspensionManager* manager = struts();
-    if (!manager || manager->contactState() != 2) {
+    if (groundContactState() != 2) {
         if (rumblePhase_ != 0.0f) {
             rumblePhase_ = 0.0f;
             setRumble(0.0f, 0.0f, 0.0f);
@@ -527,10 +531,7 @@ bool CAirVehicle::updateRumble() {
     return rumblePhase_ != 0.0f;
 }
 
-bool CAirVehicle::hasGroundContact() const {
-    CSuspensionManager* manager = struts();
-    return manager && manager->contactState() != 0;
-}
+bool CAirVehicle::hasGroundContact() const { return groundContactState() != 0; }
 
 bool CAirVehicle::updateStallShake() {
     double m = 0.0;

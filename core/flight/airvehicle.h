@@ -136,8 +136,10 @@ protected:
     void loadFactorDamage();
     void stepTurbulence();
     void copyAirVehicleFrom(const CAirVehicle& other);
-    // The struts that report contact and touchdowns; none for a vehicle without them.
+    // The struts that report touchdowns; none for a vehicle without them.
     CSuspensionManager* struts() const;
+    // Ground contact of the wheels, else the struts: 0 none, 2 all, 3 some.
+    int groundContactState() const;
 
     std::int32_t ifrHood_ = 0;
     double dynamicPressure_ = 0.0;

@@ -6,6 +6,7 @@
 
 #include "core/flight/airvehicle.h"
 #include "core/flight/suspension.h"
+#include "core/sim/vehicleparts.h"
 #include "wincore/forceeffect.h"
 
 namespace {
@@ -138,6 +139,23 @@ TEST(ForceFeedback, RumbleFollowsGroundSpeedAndSurfaceOnlyWithAllStrutsDown) {
     EXPECT_TRUE(plane.hasGroundContact());
     plane.struts->state = 0;
     EXPECT_FALSE(plane.hasGroundContact());
+}
+
+// A wheel manager answers for the contact when there is one: the rumble follows it.
+TEST(ForceFeedback, TheWheelsContactDrivesTheRumbleAndNeverABump) {
+    struct FakeWheels : CVehiclePart {
+        int groundState() const override { return 2; }
+    };
+    struct Rolling : Flyer {
+        void addWheels() { wheelManager_ = new FakeWheels; }  // the vehicle deletes it
+    } plane;
+    plane.addWheels();
+    plane.makeEffects();
+    plane.setGroundRun(50.0, 0);
+    EXPECT_TRUE(plane.hasGroundContact());
+    EXPECT_TRUE(plane.updateRumble());
+    EXPECT_EQ(plane.effect(4).periodic.magnitude, 5000u);
+    EXPECT_FALSE(plane.updateBump()) << "touchdowns come from struts only";
 }
 
 TEST(ForceFeedback, WithoutStrutsNoBumpRumbleOrContact) {
