@@ -167,6 +167,14 @@ void CSituation::checkDuplicateIds() {
     }
 }
 
+CWorldObject* CSituation::findObjectByRemoteId(std::uint32_t id) {
+    if (!allObjects) return nullptr;
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (object->remoteId() == id) return object;
+    return nullptr;
+}
+
 void CSituation::activateRunwayLights(CRunway* runway, std::int32_t minutes, std::int32_t level) {
     if (!runway || !airportObjects) return;
     CWorldObjectIter walker(airportObjects);

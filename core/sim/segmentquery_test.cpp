@@ -338,6 +338,19 @@ TEST_F(SegmentQuery, AnObjectAskingTheWorldInsideItsTestLeavesTheOuterWalkWhole)
     for (Target* t : near) EXPECT_EQ(t->tests, 1);
 }
 
+// Local objects carry 0, so asking for 0 finds the first local object; the first match wins.
+TEST_F(SegmentQuery, ObjectsAreFoundByTheirRemoteIdentifierTheFirstWins) {
+    EXPECT_EQ(world.findObjectByRemoteId(0), nullptr) << "no objects";
+    Target* local = add(0.0, 1.0);
+    Target* first = add(10.0, 1.0);
+    Target* second = add(20.0, 1.0);
+    first->setRemoteId(0x1234);
+    second->setRemoteId(0x1234);
+    EXPECT_EQ(world.findObjectByRemoteId(0x1234), first);
+    EXPECT_EQ(world.findObjectByRemoteId(0), local);
+    EXPECT_EQ(world.findObjectByRemoteId(0x1235), nullptr);
+}
+
 // Only the first airport owning the runway gets the timer (minutes in 1/65,536 s) and level.
 TEST_F(SegmentQuery, RunwayLightsStartAtTheAirportOwningTheRunway) {
     auto* first = new CAirport;

@@ -152,6 +152,9 @@ public:
     std::uint32_t typeTag() const;
     const SPosition& position() const { return position_; }
     std::uint32_t serial() const { return serial_; }
+    // The identifier a network peer knows the object by; 0 for local objects.
+    std::uint32_t remoteId() const { return remoteId_; }
+    void setRemoteId(std::uint32_t id) { remoteId_ = id; }
     std::uint32_t gestaltBits() const { return gestalt_; }
     std::int32_t deleteMark() const { return deleteMark_; }
     std::int32_t transient() const { return transient_; }
@@ -167,6 +170,7 @@ protected:
     char type_[5] = {'w', 'o', 'b', 'j', 0};
     SPosition position_;
     std::uint32_t serial_ = 0;
+    std::uint32_t remoteId_ = 0;
     std::int32_t transient_ = 0;
     std::int32_t deleteMark_ = 0;
     std::int32_t detailLevel_ = 1;
