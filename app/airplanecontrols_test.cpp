@@ -30,7 +30,9 @@ protected:
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        for (const char* folder : {"world", "models", "art"})
+            fs::copy(fs::path(ZYL_PROGRAM_DIR) / folder, folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         platform::seedRandom(1);
         previousEvents_ = eventManager;
         eventManager = &events_;

@@ -161,7 +161,7 @@ TEST(AirVehicle, TheIfrHoodHidesTheOutsideOnlyFromTheCockpit) {
         void useCamera(const char* tag) {
             if (!cameraManager_) cameraManager_ = new CCameraManager;  // the object deletes it
             cameraManager_->addCamera(makeTag(tag), 0, tag);
-            cameraManager_->selectCameraByTag(makeTag(tag));
+            cameraManager_->selectCamera(true);  // the only camera becomes the current one
         }
         void reportKeyCommand(std::uint32_t tag) override { reported.push_back(tag); }
         std::vector<std::uint32_t> reported;
@@ -174,7 +174,9 @@ TEST(AirVehicle, TheIfrHoodHidesTheOutsideOnlyFromTheCockpit) {
     for (const Case& c : cases) {
         Hooded plane;
         if (c.camera) plane.useCamera(c.camera);
-        if (c.hood) EXPECT_EQ(plane.toggleIfrHood(), 0);
+        if (c.hood) {
+            EXPECT_EQ(plane.toggleIfrHood(), 0);
+        }
         EXPECT_EQ(plane.outsideVisible(), c.visible) << (c.camera ? c.camera : "none") << c.hood;
         EXPECT_EQ(plane.reported.size(), c.hood ? 1u : 0u);
     }
