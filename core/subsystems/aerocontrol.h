@@ -12,7 +12,52 @@
 extern int noPfactor;
 extern int noPropTorque;
 
-class CAeroControl : public CController {
+// What a flight control and its trim share: the travel, the key step, the autopilot and
+// joystick inputs, the user lockout, the failure share and the data messages.
+class CAeroControlBase : public CController {
+public:
+    explicit CAeroControlBase(std::uint32_t classTag) : CController(classTag) {}
+    CAeroControlBase(const CAeroControlBase&) = delete;
+    CAeroControlBase& operator=(const CAeroControlBase& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void connect() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    double getAngle() override { return scale_ * indication_; }
+    double getPosition() override { return indication_; }
+    double getScale() override { return scale_; }
+    void clearJoystickInput() override { joystickInput_ = 0.0f; }
+    void releaseUserLockout() override { userLockout_ = 0; }
+    int isBipolar() override { return 1; }
+    void center() override { setPosition(0.0); }
+    void fullPositive() override;
+    void fullNegative() override;
+    double getStep() override { return step_; }
+    int isUserLockedOut() override { return userLockout_; }
+
+    virtual void setAngle(double angle) { setPosition(angle / scale_); }
+    virtual double getJoystickInput() { return joystickInput_; }
+    virtual double getAutopilotInput() { return autopilotInput_; }
+    virtual void announceComputerPilot();
+
+    std::int32_t failure() const { return failure_; }
+
+protected:
+    // Moves to v unless the user is locked out, when the computer pilot is announced instead.
+    void moveUnlessLockedOut(double v);
+    // The reading a get addressed to the control's own type answers, by hardware number.
+    virtual double typeReading(std::int32_t hardware) { return hardware == 101 ? indication_ : getAngle(); }
+
+    float scale_ = 1.0f;
+    float step_ = 0.05f;
+    float joystickInput_ = 0.0f;
+    float autopilotInput_ = 0.0f;
+    std::int32_t userLockout_ = 0;
+    std::int32_t failure_ = 0;
+};
+
+class CAeroControl : public CAeroControlBase {
 public:
     explicit CAeroControl(std::uint32_t classTag);
     CAeroControl(const CAeroControl&) = delete;
@@ -21,60 +66,37 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void subStep() override;
-    void connect() override;
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    double getAngle() override { return scale_ * indication_; }
-    double getPosition() override { return indication_; }
-    double getScale() override { return scale_; }
     double getPilotInput() override { return pilotInput_; }
     void setPositionLinear(double v) override;
     void setPosition(double v) override;
     void setAutopilotInput(double v) override;
     void setJoystickInput(double v) override;
-    void clearJoystickInput() override { joystickInput_ = 0.0f; }
     void lockUserOut() override;
-    void releaseUserLockout() override { userLockout_ = 0; }
-    int isBipolar() override { return 1; }
     void increment() override;
     void decrement() override;
-    void center() override { setPosition(0.0); }
-    void fullPositive() override;
-    void fullNegative() override;
-    double getStep() override { return step_; }
     double getBlend() override { return blend_; }
     void setBlend(double v) override;
-    int isUserLockedOut() override { return userLockout_; }
 
-    virtual void setAngle(double angle) { setPosition(angle / scale_); }
-    virtual double getJoystickInput() { return joystickInput_; }
-    virtual double getAutopilotInput() { return autopilotInput_; }
     virtual void engageAutopilotFlight() { autopilotFlight_ = 1; }
     virtual void disengageAutopilotFlight() { autopilotFlight_ = 0; }
     virtual int isAutopilotFlightEngaged() { return autopilotFlight_; }
-    virtual void announceComputerPilot();
     // The steady surface position for a time step: the lag of the command after failure.
     void follow(float seconds);
 
     float desired() const { return desired_; }
-    std::int32_t failure() const { return failure_; }
 
 protected:
     // sign(x) (|x| (1 - a) + a x²).
     static double responseCurve(double a, double x);
     // The joystick value a control takes from an axis value.
     virtual double joystickValue(double v) const;
+    double typeReading(std::int32_t hardware) override;
 
     float desired_ = 0.0f;
-    float scale_ = 1.0f;
-    float step_ = 0.05f;
     float blend_ = 1.0f;
     float pilotInput_ = 0.0f;
-    float autopilotInput_ = 0.0f;
-    float joystickInput_ = 0.0f;
     std::int32_t autopilotFlight_ = 0;
-    std::int32_t userLockout_ = 0;
-    std::int32_t failure_ = 0;
 };
 
 #define ZYL_AERO_CONTROL(Name)                                                \
@@ -140,9 +162,9 @@ public:
 
 // ---- trims ----
 
-class CAeroTrimControl : public CController {
+class CAeroTrimControl : public CAeroControlBase {
 public:
-    explicit CAeroTrimControl(std::uint32_t classTag) : CController(classTag) {}
+    explicit CAeroTrimControl(std::uint32_t classTag) : CAeroControlBase(classTag) {}
     CAeroTrimControl(const CAeroTrimControl&) = delete;
     CAeroTrimControl& operator=(const CAeroTrimControl& other);
 
@@ -150,44 +172,19 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void poll(float& elapsed) override;
-    void connect() override;
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    double getAngle() override { return scale_ * indication_; }
-    double getPosition() override { return indication_; }
-    double getScale() override { return scale_; }
     void setPosition(double v) override;
     void setAutopilotInput(double v) override;
     void setJoystickInput(double v) override;
-    void clearJoystickInput() override { joystickInput_ = 0.0f; }
     void lockUserOut() override;
-    void releaseUserLockout() override { userLockout_ = 0; }
-    int isBipolar() override { return 1; }
     void increment() override;
     void decrement() override;
-    void center() override { setPosition(0.0); }
-    void fullPositive() override;
-    void fullNegative() override;
-    double getStep() override { return step_; }
     void setStep(double v) override;
-    int isUserLockedOut() override { return userLockout_; }
-
-    virtual void setAngle(double angle) { setPosition(angle / scale_); }
-    virtual double getAutopilotInput() { return autopilotInput_; }
-    virtual double getJoystickInput() { return joystickInput_; }
-    virtual void announceComputerPilot();
 
     float position() const { return position_; }
-    std::int32_t failure() const { return failure_; }
 
 protected:
     float position_ = 0.0f;
-    float scale_ = 1.0f;
-    float step_ = 0.05f;
-    std::int32_t userLockout_ = 0;
-    float joystickInput_ = 0.0f;
-    float autopilotInput_ = 0.0f;
-    std::int32_t failure_ = 0;
 };
 
 #define ZYL_TRIM_CONTROL(Name)                                                \
