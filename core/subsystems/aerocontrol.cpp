@@ -319,14 +319,13 @@ double CAeroControl::typeReading(std::int32_t hardware) {
     return hardware == 101 ? indication_ : hardware == 102 ? pilotInput_ : hardware == 103 ? scale_ : getAngle();
 }
 
-#define ZYL_AERO_BODY(Name, tag)                 \
-    Name::Name() : CAeroControl(makeTag(tag)) {} \
+#define ZYL_PLAIN_BODY(Name, Parent, tag)  \
+    Name::Name() : Parent(makeTag(tag)) {} \
     Name* Name::clone() const { return copyControl(*this); }
-ZYL_AERO_BODY(CElevatorControl, "elvr")
-ZYL_AERO_BODY(CAileronControl, "ailr")
-ZYL_AERO_BODY(CLonCyclicControl, "zCyc")
-ZYL_AERO_BODY(CLatCyclicControl, "xCyc")
-#undef ZYL_AERO_BODY
+ZYL_PLAIN_BODY(CElevatorControl, CAeroControl, "elvr")
+ZYL_PLAIN_BODY(CAileronControl, CAeroControl, "ailr")
+ZYL_PLAIN_BODY(CLonCyclicControl, CAeroControl, "zCyc")
+ZYL_PLAIN_BODY(CLatCyclicControl, CAeroControl, "xCyc")
 
 CTailRotorControl::CTailRotorControl() : CAeroControl(makeTag("tRtr")) { setPosition(0.5); }
 CTailRotorControl* CTailRotorControl::clone() const { return copyControl(*this); }
@@ -472,14 +471,11 @@ void CAeroTrimControl::decrement() { moveUnlessLockedOut(static_cast<double>(pos
 
 void CAeroTrimControl::setStep(double v) { step_ = static_cast<float>(clampTo(v, 0.001, 0.25)); }
 
-#define ZYL_TRIM_BODY(Name, tag)                     \
-    Name::Name() : CAeroTrimControl(makeTag(tag)) {} \
-    Name* Name::clone() const { return copyControl(*this); }
-ZYL_TRIM_BODY(CElevatorTrimControl, "etrm")
-ZYL_TRIM_BODY(CAileronTrimControl, "atrm")
-ZYL_TRIM_BODY(CRudderTrimControl, "rtrm")
-ZYL_TRIM_BODY(CLonCyclicTrimControl, "zCyt")
-ZYL_TRIM_BODY(CLatCyclicTrimControl, "xCyt")
-ZYL_TRIM_BODY(CTailRotorTrimControl, "tRtt")
-ZYL_TRIM_BODY(CCollectiveTrimControl, "tCol")
-#undef ZYL_TRIM_BODY
+ZYL_PLAIN_BODY(CElevatorTrimControl, CAeroTrimControl, "etrm")
+ZYL_PLAIN_BODY(CAileronTrimControl, CAeroTrimControl, "atrm")
+ZYL_PLAIN_BODY(CRudderTrimControl, CAeroTrimControl, "rtrm")
+ZYL_PLAIN_BODY(CLonCyclicTrimControl, CAeroTrimControl, "zCyt")
+ZYL_PLAIN_BODY(CLatCyclicTrimControl, CAeroTrimControl, "xCyt")
+ZYL_PLAIN_BODY(CTailRotorTrimControl, CAeroTrimControl, "tRtt")
+ZYL_PLAIN_BODY(CCollectiveTrimControl, CAeroTrimControl, "tCol")
+#undef ZYL_PLAIN_BODY

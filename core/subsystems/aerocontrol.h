@@ -99,19 +99,19 @@ protected:
     std::int32_t autopilotFlight_ = 0;
 };
 
-#define ZYL_AERO_CONTROL(Name)                                                \
-    class Name : public CAeroControl {                                        \
+// A control or trim that is its parent under its own name and tag.
+#define ZYL_PLAIN_CONTROL(Name, Parent)                                       \
+    class Name : public Parent {                                              \
     public:                                                                   \
         static const SClassInfo classRecord;                                  \
         Name();                                                               \
         const SClassInfo* classInfo() const override { return &classRecord; } \
         Name* clone() const override;                                         \
     };
-ZYL_AERO_CONTROL(CElevatorControl)
-ZYL_AERO_CONTROL(CAileronControl)
-ZYL_AERO_CONTROL(CLonCyclicControl)
-ZYL_AERO_CONTROL(CLatCyclicControl)
-#undef ZYL_AERO_CONTROL
+ZYL_PLAIN_CONTROL(CElevatorControl, CAeroControl)
+ZYL_PLAIN_CONTROL(CAileronControl, CAeroControl)
+ZYL_PLAIN_CONTROL(CLonCyclicControl, CAeroControl)
+ZYL_PLAIN_CONTROL(CLatCyclicControl, CAeroControl)
 
 class CRudderControl : public CAeroControl {
 public:
@@ -187,22 +187,14 @@ protected:
     float position_ = 0.0f;
 };
 
-#define ZYL_TRIM_CONTROL(Name)                                                \
-    class Name : public CAeroTrimControl {                                    \
-    public:                                                                   \
-        static const SClassInfo classRecord;                                  \
-        Name();                                                               \
-        const SClassInfo* classInfo() const override { return &classRecord; } \
-        Name* clone() const override;                                         \
-    };
-ZYL_TRIM_CONTROL(CElevatorTrimControl)
-ZYL_TRIM_CONTROL(CAileronTrimControl)
-ZYL_TRIM_CONTROL(CRudderTrimControl)
-ZYL_TRIM_CONTROL(CLonCyclicTrimControl)
-ZYL_TRIM_CONTROL(CLatCyclicTrimControl)
-ZYL_TRIM_CONTROL(CTailRotorTrimControl)
-ZYL_TRIM_CONTROL(CCollectiveTrimControl)
-#undef ZYL_TRIM_CONTROL
+ZYL_PLAIN_CONTROL(CElevatorTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CAileronTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CRudderTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CLonCyclicTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CLatCyclicTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CTailRotorTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CCollectiveTrimControl, CAeroTrimControl)
+#undef ZYL_PLAIN_CONTROL
 
 // The parents of the controls, for the catalogue.
 extern const SClassInfo kControllerRecord;
