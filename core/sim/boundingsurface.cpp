@@ -88,6 +88,27 @@ struct LowestPoints {
     }
 };
 
+// Lists the faces turned toward the ground (against the body normal nx, ny, nz) in facing,
+// in order, keeping on each face how squarely it faces, and calls visit with each.
+template <class Visit>
+void walkFacing(const std::vector<std::unique_ptr<CBoundingSurface>>& surfaces, std::vector<CBoundingSurface*>& facing,
+                double nx, double ny, double nz, Visit visit) {
+    facing.clear();
+    const std::size_t count = surfaces.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
+        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces[i + kPrefetchFaces].get());
+        CBoundingSurface* surface = surfaces[i].get();
+        const SVector& normal = surface->normal;
+        const double squareness = -(normal.x * nx + normal.y * ny + normal.z * nz);
+        // unchanged (a body at rest) leaves the face's line clean
+        if (surface->facing != squareness) surface->facing = squareness;
+        if (squareness <= 0.0) continue;
+        facing.push_back(surface);
+        visit(*surface);
+    }
+}
+
 // Not zero when the two differ in any bit.
 std::uint64_t bitsDiffer(const SVector& a, const SVector& b) {
     return (std::bit_cast<std::uint64_t>(a.x) ^ std::bit_cast<std::uint64_t>(b.x)) |
@@ -428,53 +449,31 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
 void CBoundingSurfaceManager::walkFaces(std::int32_t pass) {
     const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
     LowestPoints minima;
-    facingSurfaces_.clear();
-    const std::size_t count = surfaces_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
-        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
-        CBoundingSurface* surface = surfaces_[i].get();
-        const SVector& normal = surface->normal;
-        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
-        // unchanged (a body at rest) leaves the face's line clean
-        if (surface->facing != facing) surface->facing = facing;
-        if (facing <= 0.0) continue;
-        facingSurfaces_.push_back(surface);
-        const int vertexCount = surface->vertexCount;
+    walkFacing(surfaces_, facingSurfaces_, nx, ny, nz, [&](CBoundingSurface& surface) {
+        const int vertexCount = surface.vertexCount;
         for (int v = 0; v < vertexCount; ++v) {
-            CScrapePoint* p = surface->vertices[v];
+            CScrapePoint* p = surface.vertices[v];
             if (!p || p->passStamp == pass) continue;
             p->passStamp = pass;
             minima.measure(p, p->location, nx, ny, nz);
         }
-    }
+    });
     for (int q = 0; q < 4; ++q) quadrants_[q] = minima.quadrant[q];
     lowest_ = minima.lowest;
 }
 
 void CBoundingSurfaceManager::gatherFacing() {
     const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
-    facingSurfaces_.clear();
     facingPoints_.clear();
-    const std::size_t count = surfaces_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
-        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
-        CBoundingSurface* surface = surfaces_[i].get();
-        const SVector& normal = surface->normal;
-        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
-        // unchanged (a body at rest) leaves the face's line clean
-        if (surface->facing != facing) surface->facing = facing;
-        if (facing <= 0.0) continue;
-        facingSurfaces_.push_back(surface);
-        const int vertexCount = surface->vertexCount;
+    walkFacing(surfaces_, facingSurfaces_, nx, ny, nz, [&](CBoundingSurface& surface) {
+        const int vertexCount = surface.vertexCount;
         for (int v = 0; v < vertexCount; ++v) {
-            CScrapePoint* p = surface->vertices[v];
+            CScrapePoint* p = surface.vertices[v];
             if (!p || p->passStamp == kGathered) continue;
             facingPoints_.push_back({p, p->passStamp, p->location});
             p->passStamp = kGathered;
         }
-    }
+    });
     facingNormal_ = bodyNormal_;
 }
 
