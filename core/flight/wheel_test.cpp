@@ -658,6 +658,28 @@ TEST_F(WheelDamageTest, AGearUpLandingScrapesWithSoundAndSparksAboveTwoKnots) {
     }
 }
 
+TEST_F(WheelDamageTest, AGearUpLandingCrashesOnceItSlowsAfterTenContactSteps) {
+    struct Case {
+        double knots;
+        int steps;
+        int crashed;
+    };
+    const Case cases[] = {{5.0, 12, 1}, {5.0, 9, 0}, {30.0, 12, 0}};
+    for (const Case& c : cases) {
+        load(tricycle());
+        settle();
+        manager->setAllRetracted();
+        for (int i = 0; i < c.steps; ++i) {
+            setStep(2300.0);
+            manager->bodyVelocity = SVector(0.0, 0.0, c.knots / 0.5920663);
+            manager->crashFlag = 0;
+            manager->computeForces();
+            manager->animate(manager->step);
+        }
+        EXPECT_EQ(manager->crashFlag, c.crashed) << c.knots << " kt, " << c.steps << " steps";
+    }
+}
+
 TEST_F(WheelDamageTest, IgnoringDamageStopsWearButKeepsTheLevelReached) {
     load(tricycle(mainWithLife("<bend>\n100\n<bndR>\n360\n")));
     CWheel* w = left();
