@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/registrations.h"
 #include "core/input/testing/input_testing.h"
@@ -70,6 +72,72 @@ TEST(ModelSeams, CameraKeysBringTheirCameraForwardWhileTheManagerIsActive) {
         EXPECT_EQ(manager.getCurrentCameraTag(), makeTag("spot"));
     }
     EXPECT_EQ(events.managers().count(), 0u);  // the bindings went with the manager
+}
+
+// A spot camera with one acknowledged and one held command, and a record of plug-in keys.
+class KeyedSpot : public CCamera {
+public:
+    KeyedSpot() : CCamera(makeTag("spot")) {}
+    void bindKeys() override {
+        bindKey(
+            makeTag("czri"), [](CCamera& c) { ++static_cast<KeyedSpot&>(c).zoomed; }, true);
+        bindKey(
+            makeTag("cplf"), [](CCamera& c) { ++static_cast<KeyedSpot&>(c).panned; }, false);
+        bindKey(
+            makeTag("zzzz"), [](CCamera& c) { ++static_cast<KeyedSpot&>(c).panned; }, false);  // no such key
+    }
+    void unbindKeys() override {
+        unbindKey(makeTag("czri"));
+        unbindKey(makeTag("cplf"));
+        unbindKey(makeTag("zzzz"));
+    }
+    void onPluginKey(std::uint32_t id, std::intptr_t userData) override {
+        pluginKeys.push_back({id, static_cast<std::uint32_t>(userData)});
+    }
+    int zoomed = 0;
+    int panned = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pluginKeys;
+};
+
+TEST(ModelSeams, ACamerasOwnKeysReachItOnlyWhileItIsTheActiveCamera) {
+    ScopedKeyManager keys(true);
+    ScopedControlState state;
+    CControlEventManager events;
+    ScopedModelRegistry registry;
+    registry.add(category::came, makeTag("spot"), &newObject<KeyedSpot>);
+    registry.add(category::came, makeTag("chas"), &newObject<Chase>);
+    ScopedModelSeams seams;
+    {
+        CCameraManager manager;
+        auto* spot = static_cast<KeyedSpot*>(manager.addCameraByType(makeTag("spot"), nullptr));
+        manager.addCameraByType(makeTag("chas"), nullptr);
+        manager.prepareCameras();
+        EXPECT_EQ(events.dispatchKeyId(makeTag("czri")), 0);  // not active yet
+        manager.selectCamera(true);
+        ASSERT_EQ(manager.getCurrentCamera(), spot);
+        EXPECT_EQ(events.dispatchKeyId(makeTag("czri")), 1);
+        EXPECT_EQ(events.dispatchKeyId(makeTag("cplf")), 1);
+        EXPECT_EQ(spot->zoomed, 1);
+        EXPECT_EQ(spot->panned, 1);
+        // A plug-in key bound while active takes effect at once, by tag or by code.
+        spot->bindPluginKey(makeTag("plgk"), 7);
+        spot->bindPluginKeyCode(0x1E, 0x2, 9);
+        EXPECT_EQ(events.dispatchKeyId(makeTag("plgk")), 1);
+        EXPECT_EQ(events.dispatchKeyId(0x2001E), 1);
+        const std::vector<std::pair<std::uint32_t, std::uint32_t>> plugged = {{makeTag("plgk"), 7u}, {0x2001Eu, 9u}};
+        EXPECT_EQ(spot->pluginKeys, plugged);
+
+        events.dispatchKeyId(makeTag("cam3"));  // the chase camera: the spot's keys go
+        EXPECT_EQ(manager.getCurrentCameraTag(), makeTag("chas"));
+        EXPECT_FALSE(spot->isActive());
+        EXPECT_EQ(events.dispatchKeyId(makeTag("czri")), 0);
+        EXPECT_EQ(events.dispatchKeyId(makeTag("plgk")), 0);
+        EXPECT_EQ(spot->zoomed, 1);
+        events.dispatchKeyId(makeTag("cam2"));
+        EXPECT_EQ(events.dispatchKeyId(makeTag("czri")), 1);
+        EXPECT_EQ(spot->zoomed, 2);
+    }
+    EXPECT_EQ(events.managers().count(), 0u);  // every binding went with its camera
 }
 
 }  // namespace
