@@ -13,9 +13,12 @@
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
+#include "core/terrain/globe.h"
 #include "support/tag.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/testing/joystick_manager.h"
@@ -166,6 +169,68 @@ TEST(ModelSeams, TheRunCommandsAirplaneLoadsItsModelThroughItsDetailFile) {
     ASSERT_NE(model->aircraft(), nullptr);
     EXPECT_EQ(model->aircraft()->partCount(), 16);
     EXPECT_EQ(manager->getRadius(), 36);  // the wing's span
+    stopSituation();
+}
+
+// A camera that holds the listener still, as the fly-by camera does.
+class StillCamera : public CCamera {
+public:
+    StillCamera() : CCamera(makeTag("flyb")) {}
+    int isListenerStationary() const override { return 1; }
+};
+
+TEST(ModelSeams, TheViewOfTheCameraObjectPlacesTheListenerAndTheGlobesViewer) {
+    ScopedTempCurrentFolder folder;
+    ScopedKeyManager keys;
+    ScopedJoystickManager joysticks;
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
+    installRegistrations();
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    startQuickFlight();
+    auto* user = dynamic_cast<CSimulatedObject*>(userVehicle());
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(gCameraObject, user);
+    ScopedModelSeams seams;
+    user->setVelocityWorld(SVector(10.0, -2.0, 55.0));
+
+    SPosition eye = user->position();
+    eye.altitude += 40.0;
+    CCamera moving(makeTag("spot"));
+    moving.setEyePosition(eye);
+    moving.update(user);
+    moving.setView(0.1, 0.0, -1.0);
+    EXPECT_EQ(situation->getListenerPosition().altitude, eye.altitude);
+    EXPECT_EQ(situation->getListenerVelocity().z, 55.0);  // the target's, not the eye's
+    EXPECT_NEAR(situation->getListenerOrientation().heading, 2 * kCameraPi - 1.0, 1e-9);
+    ASSERT_NE(globe, nullptr);
+    EXPECT_EQ(globe->viewPosition().altitude, eye.altitude);
+
+    StillCamera still;
+    still.setEyePosition(eye);
+    still.update(user);
+    still.setView(0.0, 0.0, 0.0);
+    EXPECT_EQ(situation->getListenerVelocity().z, 0.0);
+
+    // Another object's view leaves the listener where it is.
+    SPosition elsewhere = eye;
+    elsewhere.altitude += 1000.0;
+    CCamera other(makeTag("spot"));
+    other.setEyePosition(elsewhere);
+    other.update(nullptr);
+    other.setView(0.0, 0.0, 0.0);
+    EXPECT_EQ(situation->getListenerPosition().altitude, eye.altitude);
+
+    CEventManager events;
+    CEventManager* const previousEvents = eventManager;
+    eventManager = &events;
+    CCamera::announceName("Spot Camera");
+    ASSERT_EQ(events.pending().size(), 1u);
+    EXPECT_EQ(events.pending().back().text, "Spot Camera");
+    EXPECT_EQ(events.pending().back().flags, 2);
+    eventManager = previousEvents;
     stopSituation();
 }
 
