@@ -327,6 +327,27 @@ void CKeyframeModel::collectPartNames(StringList& list) const {
     for (int i = 0; i < aircraft_->partCount(); ++i) list.append(new StringSB(aircraft_->partName(i)));
 }
 
+CPartMesh* CKeyframeModel::getPartModel(int index) const { return aircraft_ ? aircraft_->part(index) : nullptr; }
+
+void CKeyframeModel::getPartExtremes(const char* name, SVector* block) const {
+    if (aircraft_) aircraft_->getPartExtremes(name, block);
+}
+
+void CKeyframeModel::getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ, SVector& maxX,
+                                       SVector& maxY, SVector& maxZ) const {
+    SVector* const outputs[6] = {&minX, &minY, &minZ, &maxX, &maxY, &maxZ};
+    SVector block[6];
+    for (int i = 0; i < 6; ++i) block[i] = *outputs[i];
+    getPartExtremes(name, block);
+    for (int i = 0; i < 6; ++i) *outputs[i] = block[i];
+}
+
+SVector CKeyframeModel::extreme(const char* name, int which) const {
+    SVector block[6] = {};
+    getPartExtremes(name, block);
+    return block[which];
+}
+
 void CKeyframeModel::captureStates(std::vector<SPartState>& states) const {
     if (!aircraft_) return;
     const int parts = aircraft_->partCount();
