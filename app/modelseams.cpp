@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/settings.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
+#include "core/models/aircraftmodel.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
@@ -153,6 +155,7 @@ void installModelSeams() {
     models.keepsDetail = keepsDetail;
     models.suppressesExterior = suppressesExterior;
     setModelManagerServices(models);
+    setEnvironmentMapSetting(&environmentMap);
 
     SCameraServices cameras;
     cameras.keyHeld = [](std::uint32_t tag) { return controlEventManager && controlEventManager->isCommandDown(tag); };

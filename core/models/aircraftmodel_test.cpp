@@ -47,6 +47,8 @@ public:
     SVector vertex(int index) const override { return vertices[index]; }
     bool isTransparent() const override { return transparent; }
     void render(float) override { drawn.push_back({id, CMini3D::destBlend, CMini3D::depthFlags, CMini3D::alpha}); }
+    // Environment passes are told apart by a negative part number.
+    void envMap() override { drawn.push_back({-1 - id, CMini3D::destBlend, CMini3D::depthFlags, CMini3D::alpha}); }
 
     int id = 0;
     bool transparent = false;
@@ -224,6 +226,52 @@ TEST_F(AircraftModel, HiddenPartsHideTheirChildrenAndLightsAreAdditive) {
     EXPECT_EQ(drawn[2].destBlend, 1);
     EXPECT_EQ(drawn[2].depth, 0x41);
     EXPECT_EQ(CMini3D::destBlend, 0);
+}
+
+std::vector<std::string> boundTextures;
+
+TEST_F(AircraftModel, TheEnvironmentSettingAddsAHalfAlphaCloudPassOverTheVisibleParts) {
+    const STextureCache* const previousCache = &textureCache();
+    STextureCache cache = *previousCache;
+    cache.useTextureRef = [](STextureRef& ref, int) -> void* {
+        boundTextures.emplace_back(ref.name);
+        return nullptr;
+    };
+    setTextureCache(&cache);
+    int setting = 0;
+    setEnvironmentMapSetting(&setting);
+    CAircraftModel model;
+    build(model, {-1, 0, -1, 2});  // A > B; C (hidden) > D
+    model.setPartVisibility(2, 0.0f);
+
+    const struct {
+        int setting;
+        bool suppressed;
+        std::vector<int> drawn;  // part numbers; -1 - n the environment pass of part n
+    } kCases[] = {
+        {0, false, {0, 1}},
+        {1, false, {0, 1, -1, -2}},
+        {1, true, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.setting * 2 + c.suppressed);
+        setting = c.setting;
+        model.setSuppressExterior(c.suppressed ? 1 : 0);
+        drawn.clear();
+        boundTextures.clear();
+        model.draw();
+        std::vector<int> parts;
+        for (const Drawn& d : drawn) {
+            parts.push_back(d.part);
+            EXPECT_EQ(d.alpha, d.part < 0 ? 0.5f : 1.0f);
+        }
+        EXPECT_EQ(parts, c.drawn);
+        const bool pass = c.setting && !c.suppressed;
+        EXPECT_EQ(boundTextures, pass ? std::vector<std::string>{"CLOUDENV.RAW"} : std::vector<std::string>{});
+        EXPECT_EQ(CMini3D::alpha, 1.0f);
+    }
+    setEnvironmentMapSetting(nullptr);
+    setTextureCache(previousCache);
 }
 
 int calls = 0;
