@@ -14,11 +14,11 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
+#include "core/weather/effectspawn.h"
 #include "core/sound/soundengine.h"
 #include "core/subsystems/battery.h"
 #include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
-#include "core/weather/effectspawn.h"
 #include "platform/profile.h"
 #include "wincore/winmain.h"
 
