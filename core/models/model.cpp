@@ -206,7 +206,7 @@ void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     multi_ = nullptr;
     if (other.multi_) {
         multi_ = new C3DModel;
-        multi_->load(other.name_.text());
+        multi_->assign(*other.multi_);
     }
     radius_ = other.radius_;
     minimum_ = other.minimum_;

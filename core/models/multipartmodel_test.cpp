@@ -12,6 +12,7 @@
 
 #include "core/base/stream.h"
 #include "core/models/kfmfile.h"
+#include "core/models/model.h"
 #include "core/models/simplepart.h"
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
@@ -474,6 +475,27 @@ TEST_F(BinaryModel, ACopyKeepsPartsNamesFlagsAndDetailClassesOfItsOwn) {
     copy.applyDetailSwitch(40.0f);  // below the switch size: the simplified part
     EXPECT_FALSE(copy.isEnabled(0));
     EXPECT_TRUE(copy.isEnabled(1));
+}
+
+TEST_F(BinaryModel, ACopiedWrapperHoldsACopyOfTheModelAsItIsNow) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    const std::vector<std::int32_t> block = binBlock({texture("HULL.RAW"), quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4),
+                                                      texture("FIN.RAW"), quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4)});
+    folder.write("models/TWO.BIN", std::string(reinterpret_cast<const char*>(block.data()), block.size() * 4));
+    CZyl3DModel original;
+    original.load("TWO.BIN");
+    ASSERT_NE(original.parts(), nullptr);
+    original.parts()->setEnabled(1, false);  // changed since it was read
+    CZyl3DModel copy;
+    copy.copyFrom(original);
+    ASSERT_NE(copy.parts(), nullptr);
+    EXPECT_NE(copy.parts(), original.parts());
+    ASSERT_EQ(copy.parts()->partCount(), 2);
+    EXPECT_FALSE(copy.parts()->isEnabled(1));
+    EXPECT_EQ(copy.parts()->part(1)->textureName(), "FIN.RAW");
+    EXPECT_EQ(copy.getRadius(), original.getRadius());
+    EXPECT_EQ(copy.referenceCount(), 1);
 }
 
 TEST_F(BinaryModel, FilesThatAreNotModelsAreEmptyOrFatal) {
