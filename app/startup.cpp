@@ -58,6 +58,12 @@
 #include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
+#include "cockpit/framework/bitmapfile.h"
+#include "core/models/edmesh.h"
+#include "core/models/modeltools.h"
+#include "core/radio/byteimage.h"
+#include "engine/packedbitmap.h"
+#include "shape/shapetools.h"
 
 namespace {
 
@@ -123,6 +129,14 @@ void startUp(int, char**) {
     });
     installModelSeams();
     setAlertFunction(openAlert);
+    // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
+    // the model tools ask the content tools.
+    static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
+    setPackedBitmapServices(&packedBitmapServices);
+    static CShapeModelTools shapeTools;
+    setModelTools(&shapeTools);
+    setSimpleModelWarning(showDesignerWarning);
+    setMeshStatusHandler(showDesignerStatus);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -323,4 +337,8 @@ void shutDown() {
         controlEventManager = nullptr;
     });
     removeVehicleParts();
+    setPackedBitmapServices(nullptr);
+    setModelTools(nullptr);
+    setSimpleModelWarning(nullptr);
+    setMeshStatusHandler(nullptr);
 }

@@ -241,7 +241,7 @@ public:
     void setBrakes(double value, int channel);
     void rateBrakes(int channel);
     void setParkingBrake(int on, int channel);
-    void toggleParkingBrake();
+    void toggleParkingBrake() override;
     bool isParkingBrakeSet() const;
     bool isAnyBrakeApplied() const;
     int takeBrakeActive();

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/math/xform.h"
 #include "core/models/edmesh.h"
+#include "core/models/modeltools.h"
 #include "core/models/stripper.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -636,4 +638,67 @@ void CSimpleModel::toEdMesh(CEdMesh& mesh) {
     std::snprintf(mesh.material(0).texture, sizeof mesh.material(0).texture, "%s", material.texture.name);
     std::snprintf(mesh.material(0).heightMap, sizeof mesh.material(0).heightMap, "%s", material.bumpTexture.name);
     mesh.isValid();
+}
+
+void CSimpleModel::fromDesigner(int part, int first, int last) {
+    IModelTools& tools = modelTools();
+    freeAll();
+    allocMemory(kSimpleModelMaxVertices, kSimpleModelMaxFaces);
+    frameCount = 1;
+    vertexCount = faceCount = 0;
+    material.texture = STextureRef{};
+    const int count = tools.designerPolygonCount();
+    if (first == 0 && last == 0) last = count;
+    last = std::min(last, count);
+    SDesignerPolygonView polygon;
+    if (first >= 0 && first < count && tools.designerPolygon(first, polygon))
+        std::snprintf(material.texture.name, sizeof material.texture.name, "%.63s", polygon.texture.c_str());
+    std::vector<SVertex> corners;
+    for (int p = std::max(first, 0); p < last; ++p) {
+        if (!tools.designerPolygon(p, polygon) || polygon.part != part) continue;
+        const std::size_t n = polygon.corners.size();
+        if (polygon.u.size() < n || polygon.v.size() < n) continue;
+        corners.assign(n, SVertex{});
+        bool inside = true;
+        for (std::size_t k = 0; k < n && inside; ++k) {
+            float position[3], normal[3];
+            inside = tools.designerVertex(polygon.corners[k], position, normal);
+            corners[k] = {position[0], position[1], position[2],           normal[0],
+                          normal[1],   normal[2],   polygon.u[k] / 256.0f, polygon.v[k] / 256.0f};
+        }
+        if (inside) addFace(static_cast<int>(n), corners.data());
+    }
+    shrinkLists();
+    optimizeFaceOrder();
+    resetBounds();
+    computeBasis();
+}
+
+void CSimpleModel::toDesigner() {
+    IModelTools& tools = modelTools();
+    const int base = tools.designerVertexCount();
+    const int part = tools.designerPartNumber();
+    for (int i = 0; i < vertexCount; ++i) {
+        const SVertex& v = vertices[i];
+        const float position[3] = {v.x, v.y, v.z}, normal[3] = {v.nx, v.ny, v.nz};
+        if (!tools.setDesignerVertex(base + i, position, normal)) return;
+    }
+    SDesignerPolygonView polygon;
+    polygon.kind = 2;
+    polygon.texture = material.texture.name;
+    polygon.part = part;
+    polygon.corners.resize(3);
+    polygon.u.resize(3);
+    polygon.v.resize(3);
+    for (int f = 0; f < faceCount; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const SVertex& v = vertices[faces[3 * f + k]];
+            polygon.corners[k] = base + faces[3 * f + k];
+            polygon.u[k] = static_cast<int>(v.u * 256);
+            polygon.v[k] = static_cast<int>(v.v * 256);
+        }
+        tools.addDesignerPolygon(polygon);
+    }
+    tools.setDesignerVertexCount(base + vertexCount);
+    tools.setDesignerPartNumber(part + 1);
 }

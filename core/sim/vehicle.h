@@ -80,6 +80,11 @@ public:
     void markState2() override;
     void afterPrepare() override;
     void reduceToAnimated() override;
+    // The vehicle's own keys, on top of the camera keys.
+    void bindKeys() override;
+    void releaseKeys() override;
+    // The parking brake key: every braked wheel's hold flips.
+    virtual void keyBrake();
     void listFiles(StringList& list) override;
     void massPass() override;
     void freeze() override;

@@ -434,6 +434,41 @@ TEST(VehicleStep, FuelMovesTheCentreOfGravityAndASmallSidewaysShiftIsZero) {
     setVehiclePartMaker(previous);
 }
 
+// Wheels that count the parking brake key's toggles.
+class BrakedWheels : public CVehiclePart {
+public:
+    void toggleParkingBrake() override { ++toggles; }
+    int toggles = 0;
+};
+
+CVehiclePart* makeBrakedWheels(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("whem") ? new BrakedWheels : nullptr;
+}
+
+TEST(Vehicle, TheBrakeKeyTogglesTheWheelsParkingBrake) {
+    ScopedKeyManager keys(true);
+    ScopedControlState controls;
+    CControlEventManager events;
+    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedWheels);
+    {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, "<bgno>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        auto* wheels = dynamic_cast<BrakedWheels*>(vehicle.wheelManager());
+        ASSERT_NE(wheels, nullptr);
+        vehicle.Prepare();
+        vehicle.controlManager()->setActive(&vehicle);  // as the user's vehicle
+        const CZylKey* key = keyManager->findKey(makeTag("abrk"));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(events.dispatchKey(key->code(), 0), 1);
+        EXPECT_EQ(events.dispatchKey(key->code(), 0), 1);
+        EXPECT_EQ(wheels->toggles, 2);
+        vehicle.releaseKeys();
+        EXPECT_EQ(events.dispatchKey(key->code(), 0), 0);
+        EXPECT_EQ(wheels->toggles, 2);
+    }
+    setVehiclePartMaker(previous);
+}
+
 // A situation whose catalogue holds the sample description of the test.
 class VehicleSituationTest : public ::testing::Test {
 protected:

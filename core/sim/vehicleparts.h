@@ -59,6 +59,8 @@ public:
     virtual double steeringGrip() const { return 0.0; }
     // The nose-wheel steering command (radians).
     virtual void setSteering(double) {}
+    // The parking brake key: the hold of every braked wheel flips.
+    virtual void toggleParkingBrake() {}
     // The struts' side of the contact pass; none for other parts.
     virtual CSuspensionContacts* suspensionContacts() { return nullptr; }
     // Gear: 1 when every leg is down (or there are none).
