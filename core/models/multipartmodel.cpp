@@ -10,6 +10,7 @@
 #include "core/base/stream.h"
 #include "core/models/edmesh.h"
 #include "core/models/kfmfile.h"
+#include "core/models/modeltools.h"
 #include "core/models/simplepart.h"
 #include "core/object/alerthook.h"
 #include "engine/mini3d.h"
@@ -368,6 +369,31 @@ void C3DModel::fromEdMesh(CEdMesh& mesh) {
             part->model.fromEdMesh(one);
         }
     resetBounds();
+}
+
+void C3DModel::fromDesigner() {
+    IModelTools& tools = modelTools();
+    if (!tools.designerIsGouraud()) {
+        showModelError("This model isn't gouraud shaded!!!!!");
+        return;
+    }
+    allocMemory(tools.designerPartCount());
+    for (int i = 0; i < count_; ++i) {
+        parts_[i]->fromDesigner(i);
+        setPartName(i, tools.designerPartName(i).c_str());
+        enabled_[i] = 1;
+    }
+    resetBounds();
+}
+
+void C3DModel::toDesigner() {
+    IModelTools& tools = modelTools();
+    tools.emptyDesignerModel();
+    for (int i = 0; i < count_; ++i) {
+        tools.setDesignerPartName(i, names_[i]);
+        parts_[i]->toDesigner();
+    }
+    tools.setDesignerGouraud(true);
 }
 
 void C3DModel::weld() {

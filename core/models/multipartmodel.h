@@ -65,6 +65,10 @@ public:
     // Conversions with an editable mesh; the parts must be simple models.
     void toEdMesh(CEdMesh& mesh);
     void fromEdMesh(CEdMesh& mesh);
+    // The shape designer's model, part by part: read when it is Gouraud-shaded (else the error
+    // box), written after emptying it.
+    void fromDesigner();
+    void toDesigner();
     // What loading a legacy keyframe file ends with: the parts welded through an editable mesh.
     void weld();
     void swapParts(int i, int j);

@@ -14,6 +14,7 @@
 #include "core/models/kfmfile.h"
 #include "core/models/model.h"
 #include "core/models/simplepart.h"
+#include "core/models/testing/fake_model_tools.h"
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
@@ -496,6 +497,59 @@ TEST_F(BinaryModel, ACopiedWrapperHoldsACopyOfTheModelAsItIsNow) {
     EXPECT_EQ(copy.parts()->part(1)->textureName(), "FIN.RAW");
     EXPECT_EQ(copy.getRadius(), original.getRadius());
     EXPECT_EQ(copy.referenceCount(), 1);
+}
+
+TEST_F(BinaryModel, TheDesignersModelTakesEveryPartAndGivesItBack) {
+    FakeModelTools tools;
+    SDesignerPolygonView stale;  // what the designer held before is replaced
+    stale.corners = {0, 0, 0};
+    tools.polygons.assign(3, stale);
+    tools.partNumber = 5;
+    tools.vertexCount = 9;
+    C3DModel model;
+    build(model, binBlock({texture("HULL.RAW"), quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4), texture("FIN.RAW"),
+                           quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4)}));
+    model.setPartName(0, "HULL");
+    model.setPartName(1, "FIN");
+    model.resetBounds();
+    model.toDesigner();
+    EXPECT_TRUE(tools.gouraud);
+    EXPECT_EQ(tools.partNames, (std::vector<std::string>{"HULL", "FIN"}));
+    ASSERT_EQ(tools.polygons.size(), 8u);
+    EXPECT_EQ(tools.polygons[3].part, 0);
+    EXPECT_EQ(tools.polygons[4].part, 1);
+    EXPECT_EQ(tools.polygons[4].texture, "FIN.RAW");
+    EXPECT_EQ(tools.vertexCount, model.part(0)->vertexCount() + model.part(1)->vertexCount());
+
+    C3DModel back;
+    back.fromDesigner();
+    ASSERT_EQ(back.partCount(), 2);
+    EXPECT_STREQ(back.partName(1), "FIN");
+    EXPECT_TRUE(back.isEnabled(0) && back.isEnabled(1));
+    EXPECT_EQ(back.part(0)->textureName(), "HULL.RAW");
+    EXPECT_EQ(back.part(1)->textureName(), "FIN.RAW");  // each part named by its own first polygon
+    EXPECT_EQ(back.part(1)->faceCount(), 4);
+    SVector low, high, backLow, backHigh;
+    model.getBounds(low, high);
+    back.getBounds(backLow, backHigh);
+    EXPECT_EQ(backHigh.x, high.x);
+    EXPECT_EQ(backLow.y, low.y);
+}
+
+TEST_F(BinaryModel, AModelThatIsNotGouraudShadedIsNotTaken) {
+    FakeModelTools tools;
+    tools.partNames = {"HULL"};
+    SModelMessages messages;
+    messages.error = [](const char* text) { MessageLog::errors.emplace_back(text); };
+    const SModelMessages previous = setModelMessages(messages);
+    MessageLog::errors.clear();
+    C3DModel model;
+    build(model, binBlock({quad(14, 0, 1, 4, 3), quad(14, 1, 2, 5, 4)}));
+    model.fromDesigner();
+    EXPECT_EQ(MessageLog::errors, (std::vector<std::string>{"This model isn't gouraud shaded!!!!!"}));
+    EXPECT_EQ(model.partCount(), 1);  // left as it was
+    EXPECT_STREQ(model.partName(0), "mrglp1");
+    setModelMessages(previous);
 }
 
 TEST_F(BinaryModel, FilesThatAreNotModelsAreEmptyOrFatal) {

@@ -56,6 +56,10 @@ public:
     virtual bool isEnvironmentMapped() const { return false; }
     virtual void bindBumpMaterial() {}
     virtual void drawStoredMesh() {}
+    // The shape designer's model: built from its polygons of one part, or appended to it as
+    // its next part.
+    virtual void fromDesigner(int part) { (void)part; }
+    virtual void toDesigner() {}
     // A copy of the whole mesh, or none when the mesh cannot be copied.
     virtual CPartMesh* clone() const { return nullptr; }
     // The triangles, as indices into the frame-0 vertices.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base/stream.h"
+#include "core/models/modeltools.h"
 #include "engine/mini3d.h"
 #include "support/charstream.h"
 #include "support/gtfo.h"
@@ -133,4 +134,16 @@ CPartMesh* CSimpleModelPart::clone() const {
     auto* copy = new CSimpleModelPart;
     copy->model.assign(model);
     return copy;
+}
+
+void CSimpleModelPart::fromDesigner(int part) {
+    IModelTools& tools = modelTools();
+    const int count = tools.designerPolygonCount();
+    SDesignerPolygonView polygon;
+    for (int p = 0; p < count; ++p)
+        if (tools.designerPolygon(p, polygon) && polygon.part == part) {
+            model.fromDesigner(part, p, count);
+            return;
+        }
+    model.fromDesigner(part, 0, 0);
 }

@@ -36,6 +36,9 @@ public:
     void bindBumpMaterial() override;
     void drawStoredMesh() override;
     CPartMesh* clone() const override;
+    // The part's polygons, its texture named by the first of them (not by the model's first).
+    void fromDesigner(int part) override;
+    void toDesigner() override { model.toDesigner(); }
     int faceCount() const override { return model.faces ? model.faceCount : 0; }
     void face(int index, int corners[3]) const override;
 
