@@ -22,8 +22,10 @@
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/math/position.h"
+#include "core/navdb/database.h"
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
+#include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
@@ -99,6 +101,16 @@ StartupTrace setStartupTrace(StartupTrace trace) {
     return previous;
 }
 
+void listAirportPositions(std::vector<SPosition>& out) {
+    CDatabase database("airport", 0, 0, nullptr, 0);
+    database.rewind();  // the first record made current
+    unsigned char record[CAirport::kRecordSize];
+    for (bool more = database.currentRecord() == 1; more; more = database.nextRecord() != 0) {
+        if (database.copyRecord(record, sizeof record) < 113) continue;  // too short for the place
+        out.push_back(makePosition(recordDouble(record, 93), recordDouble(record, 101), recordInt(record, 109)));
+    }
+}
+
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
@@ -111,6 +123,7 @@ void startUp(int, char**) {
     setSceneryAreaReader(readSceneryArea);
     setLengthRamp(lengthRamp);
     setWeatherDateSource(situationDate);
+    setAirportPositionLister(listAirportPositions);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();

@@ -4,35 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <new>
 
 #include "engine/blit.h"
 #include "engine/framebuffer.h"
-#include "support/filelookup.h"
-#include "support/gtfo.h"
+#include "engine/packedbitmap.h"
 
 std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
-    // A buffer made here is freed when a fatal report returns or unwinds.
-    std::unique_ptr<std::uint8_t[]> owned(buffer ? nullptr : new (std::nothrow) std::uint8_t[size ? size : 1]());
-    std::uint8_t* out = buffer ? buffer : owned.get();
-    if (!out) {
-        GTFO("Unable to allocate %u bytes for bitmap file (%s).", size, name);
-        return nullptr;
-    }
-    std::FILE* file = openPodFileStream("art", name, "rb");
-    if (!file) {
-        GTFO("Unable to open bitmap file (%s).", name);
-        return nullptr;
-    }
-    const std::size_t got = std::fread(out, 1, size, file);
-    closePodFileStream(file);
-    if (got != size) {
-        GTFO("Unable to read bitmap file (%s).", name);
-        return nullptr;
-    }
-    owned.release();
-    return out;
+    return readArtBitmapFile(name, buffer, size);
 }
 
 namespace {

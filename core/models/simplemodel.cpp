@@ -435,6 +435,39 @@ int CSimpleModel::logVertex(const SVertex& record) {
     return vertexCount++;
 }
 
+namespace {
+
+// Appends the fan's triangle (first, previous, current); false, after the fatal report in
+// the caller's name, when the model holds all the faces it can.
+bool appendFanFace(CSimpleModel& model, int first, int previous, int current, const char* caller) {
+    if (model.faceCount >= kSimpleModelMaxFaces) {
+        GTFO("CSimpleModel::%s - too many", caller);
+        return false;
+    }
+    std::uint16_t* face = model.faces + 3 * model.faceCount;
+    face[0] = static_cast<std::uint16_t>(first);
+    face[1] = static_cast<std::uint16_t>(previous);
+    face[2] = static_cast<std::uint16_t>(current);
+    ++model.faceCount;
+    return true;
+}
+
+// A vertex from MRGL fixed-point values: positions in 1/256 ft, normals in 1/65536.
+SVertex mrglVertex(const std::int32_t* position, const std::int32_t* normal, float u, float v) {
+    SVertex vertex;
+    vertex.x = static_cast<float>(position[0]) / 256.0f;
+    vertex.y = static_cast<float>(position[1]) / 256.0f;
+    vertex.z = static_cast<float>(position[2]) / 256.0f;
+    vertex.nx = static_cast<float>(normal[0]) / 65536.0f;
+    vertex.ny = static_cast<float>(normal[1]) / 65536.0f;
+    vertex.nz = static_cast<float>(normal[2]) / 65536.0f;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
+}  // namespace
+
 void CSimpleModel::addFace(int count, const SVertex* records) {
     if (count < 3) {
         for (int i = 0; i < count; ++i) logVertex(records[i]);
@@ -444,14 +477,7 @@ void CSimpleModel::addFace(int count, const SVertex* records) {
     int previous = logVertex(records[1]);
     for (int k = 2; k < count; ++k) {
         const int current = logVertex(records[k]);
-        if (faceCount >= kSimpleModelMaxFaces) {
-            GTFO("CSimpleModel::addFace - too many");
-            return;
-        }
-        faces[3 * faceCount] = static_cast<std::uint16_t>(first);
-        faces[3 * faceCount + 1] = static_cast<std::uint16_t>(previous);
-        faces[3 * faceCount + 2] = static_cast<std::uint16_t>(current);
-        ++faceCount;
+        if (!appendFanFace(*this, first, previous, current, "addFace")) return;
         previous = current;
     }
 }
@@ -470,28 +496,13 @@ void CSimpleModel::addMRGLFace(const std::int32_t* polygon, const std::int32_t* 
         }
         const std::int32_t* p = positions + 3 * at;
         const std::int32_t* n = normals ? normals + 3 * at : polygon + 2;
-        SVertex v;
-        v.x = static_cast<float>(p[0]) / 256.0f;
-        v.y = static_cast<float>(p[1]) / 256.0f;
-        v.z = static_cast<float>(p[2]) / 256.0f;
-        v.nx = static_cast<float>(n[0]) / 65536.0f;
-        v.ny = static_cast<float>(n[1]) / 65536.0f;
-        v.nz = static_cast<float>(n[2]) / 65536.0f;
-        v.u = static_cast<float>(point[1]) / 16777216.0f;
-        v.v = static_cast<float>(point[2]) / 16777216.0f;
-        const int index = logVertex(v);
+        const int index = logVertex(
+            mrglVertex(p, n, static_cast<float>(point[1]) / 16777216.0f, static_cast<float>(point[2]) / 16777216.0f));
         if (k < 2) {
             logged[k] = index;
             continue;
         }
-        if (faceCount >= kSimpleModelMaxFaces) {
-            GTFO("CSimpleModel::addMRGLFace - too many");
-            return;
-        }
-        faces[3 * faceCount] = static_cast<std::uint16_t>(logged[0]);
-        faces[3 * faceCount + 1] = static_cast<std::uint16_t>(logged[1]);
-        faces[3 * faceCount + 2] = static_cast<std::uint16_t>(index);
-        ++faceCount;
+        if (!appendFanFace(*this, logged[0], logged[1], index, "addMRGLFace")) return;
         logged[1] = index;
     }
 }
@@ -507,28 +518,13 @@ void CSimpleModel::addMRGLPolygon(const std::int32_t* polygon, const std::int32_
             return;
         }
         const std::int32_t* p = positions + 3 * static_cast<std::int64_t>(index);
-        SVertex v;
-        v.x = static_cast<float>(p[0]) / 256.0f;
-        v.y = static_cast<float>(p[1]) / 256.0f;
-        v.z = static_cast<float>(p[2]) / 256.0f;
-        v.nx = static_cast<float>(polygon[2]) / 65536.0f;
-        v.ny = static_cast<float>(polygon[3]) / 65536.0f;
-        v.nz = static_cast<float>(polygon[4]) / 65536.0f;
-        v.u = v.v = 0.5f;
-        const int logged2 = logVertex(v);
+        const int vertex = logVertex(mrglVertex(p, polygon + 2, 0.5f, 0.5f));
         if (k < 2) {
-            logged[k] = logged2;
+            logged[k] = vertex;
             continue;
         }
-        if (faceCount >= kSimpleModelMaxFaces) {
-            GTFO("CSimpleModel::addMRGLFace - too many");
-            return;
-        }
-        faces[3 * faceCount] = static_cast<std::uint16_t>(logged[0]);
-        faces[3 * faceCount + 1] = static_cast<std::uint16_t>(logged[1]);
-        faces[3 * faceCount + 2] = static_cast<std::uint16_t>(logged2);
-        ++faceCount;
-        logged[1] = logged2;
+        if (!appendFanFace(*this, logged[0], logged[1], vertex, "addMRGLFace")) return;
+        logged[1] = vertex;
     }
 }
 

@@ -52,6 +52,63 @@ constexpr std::size_t kPrefetchFaces = 8;
 // The stamp of a point being gathered; the passes stamp 0 .. 999.
 constexpr std::int32_t kGathered = INT32_MIN;
 
+// The running minima of a measuring pass: the lowest point, and the lowest in each quadrant
+// about the normal. Each point's height is set once a pass, so they equal the heights of
+// the points they stand for.
+struct LowestPoints {
+    CScrapePoint* lowest = nullptr;
+    double lowestHeight = 0.0;
+    CScrapePoint* quadrant[4] = {};
+    double quadrantHeight[4] = {};
+
+    // Sets the point's height and its parts along and across the normal (nx, ny, nz), and
+    // keeps it where it is the lowest yet.
+    void measure(CScrapePoint* p, const SVector location, double nx, double ny, double nz) {
+        const double h = location.x * nx + location.y * ny + location.z * nz;
+        p->height = h;
+        if (!lowest || h < lowestHeight) {
+            lowest = p;
+            lowestHeight = h;
+        }
+        const SVector along(nx * h, ny * h, nz * h);
+        const SVector off = location - along;
+        p->normalComponent = along;
+        p->horizontalOffset = off;
+        int q;
+        if (off.x > 0.0)
+            q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
+        else if (off.x < 0.0)
+            q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
+        else
+            return;
+        if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
+            quadrant[q] = p;
+            quadrantHeight[q] = h;
+        }
+    }
+};
+
+// Lists the faces turned toward the ground (against the body normal nx, ny, nz) in facing,
+// in order, keeping on each face how squarely it faces, and calls visit with each.
+template <class Visit>
+void walkFacing(const std::vector<std::unique_ptr<CBoundingSurface>>& surfaces, std::vector<CBoundingSurface*>& facing,
+                double nx, double ny, double nz, Visit visit) {
+    facing.clear();
+    const std::size_t count = surfaces.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
+        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces[i + kPrefetchFaces].get());
+        CBoundingSurface* surface = surfaces[i].get();
+        const SVector& normal = surface->normal;
+        const double squareness = -(normal.x * nx + normal.y * ny + normal.z * nz);
+        // unchanged (a body at rest) leaves the face's line clean
+        if (surface->facing != squareness) surface->facing = squareness;
+        if (squareness <= 0.0) continue;
+        facing.push_back(surface);
+        visit(*surface);
+    }
+}
+
 // Not zero when the two differ in any bit.
 std::uint64_t bitsDiffer(const SVector& a, const SVector& b) {
     return (std::bit_cast<std::uint64_t>(a.x) ^ std::bit_cast<std::uint64_t>(b.x)) |
@@ -391,91 +448,38 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
 
 void CBoundingSurfaceManager::walkFaces(std::int32_t pass) {
     const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
-    // The running minima are kept here; each point's height is set once a pass, so they
-    // equal the heights of the points they stand for.
-    CScrapePoint* lowest = nullptr;
-    double lowestHeight = 0.0;
-    CScrapePoint* quadrant[4] = {};
-    double quadrantHeight[4] = {};
-    facingSurfaces_.clear();
-    const std::size_t count = surfaces_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
-        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
-        CBoundingSurface* surface = surfaces_[i].get();
-        const SVector& normal = surface->normal;
-        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
-        // unchanged (a body at rest) leaves the face's line clean
-        if (surface->facing != facing) surface->facing = facing;
-        if (facing <= 0.0) continue;
-        facingSurfaces_.push_back(surface);
-        const int vertexCount = surface->vertexCount;
+    LowestPoints minima;
+    walkFacing(surfaces_, facingSurfaces_, nx, ny, nz, [&](CBoundingSurface& surface) {
+        const int vertexCount = surface.vertexCount;
         for (int v = 0; v < vertexCount; ++v) {
-            CScrapePoint* p = surface->vertices[v];
+            CScrapePoint* p = surface.vertices[v];
             if (!p || p->passStamp == pass) continue;
             p->passStamp = pass;
-            const SVector location = p->location;
-            const double h = location.x * nx + location.y * ny + location.z * nz;
-            p->height = h;
-            if (!lowest || h < lowestHeight) {
-                lowest = p;
-                lowestHeight = h;
-            }
-            const SVector along(nx * h, ny * h, nz * h);
-            const SVector off = location - along;
-            p->normalComponent = along;
-            p->horizontalOffset = off;
-            int q;
-            if (off.x > 0.0)
-                q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
-            else if (off.x < 0.0)
-                q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
-            else
-                continue;
-            if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
-                quadrant[q] = p;
-                quadrantHeight[q] = h;
-            }
+            minima.measure(p, p->location, nx, ny, nz);
         }
-    }
-    for (int q = 0; q < 4; ++q) quadrants_[q] = quadrant[q];
-    lowest_ = lowest;
+    });
+    for (int q = 0; q < 4; ++q) quadrants_[q] = minima.quadrant[q];
+    lowest_ = minima.lowest;
 }
 
 void CBoundingSurfaceManager::gatherFacing() {
     const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
-    facingSurfaces_.clear();
     facingPoints_.clear();
-    const std::size_t count = surfaces_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
-        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
-        CBoundingSurface* surface = surfaces_[i].get();
-        const SVector& normal = surface->normal;
-        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
-        // unchanged (a body at rest) leaves the face's line clean
-        if (surface->facing != facing) surface->facing = facing;
-        if (facing <= 0.0) continue;
-        facingSurfaces_.push_back(surface);
-        const int vertexCount = surface->vertexCount;
+    walkFacing(surfaces_, facingSurfaces_, nx, ny, nz, [&](CBoundingSurface& surface) {
+        const int vertexCount = surface.vertexCount;
         for (int v = 0; v < vertexCount; ++v) {
-            CScrapePoint* p = surface->vertices[v];
+            CScrapePoint* p = surface.vertices[v];
             if (!p || p->passStamp == kGathered) continue;
             facingPoints_.push_back({p, p->passStamp, p->location});
             p->passStamp = kGathered;
         }
-    }
+    });
     facingNormal_ = bodyNormal_;
 }
 
 void CBoundingSurfaceManager::measureFacing(std::int32_t pass) {
     const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
-    // The running minima are kept here; each point's height is set once a pass, so they
-    // equal the heights of the points they stand for.
-    CScrapePoint* lowest = nullptr;
-    double lowestHeight = 0.0;
-    CScrapePoint* quadrant[4] = {};
-    double quadrantHeight[4] = {};
+    LowestPoints minima;
     bool measured = true;
     for (FacingPoint& f : facingPoints_) {
         CScrapePoint* p = f.point;
@@ -487,30 +491,10 @@ void CBoundingSurfaceManager::measureFacing(std::int32_t pass) {
         }
         const SVector location = p->location;
         f.location = location;
-        const double h = location.x * nx + location.y * ny + location.z * nz;
-        p->height = h;
-        if (!lowest || h < lowestHeight) {
-            lowest = p;
-            lowestHeight = h;
-        }
-        const SVector along(nx * h, ny * h, nz * h);
-        const SVector off = location - along;
-        p->normalComponent = along;
-        p->horizontalOffset = off;
-        int q;
-        if (off.x > 0.0)
-            q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
-        else if (off.x < 0.0)
-            q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
-        else
-            continue;
-        if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
-            quadrant[q] = p;
-            quadrantHeight[q] = h;
-        }
+        minima.measure(p, location, nx, ny, nz);
     }
-    for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q] = quadrant[q];
-    lowest_ = measuredLowest_ = lowest;
+    for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q] = minima.quadrant[q];
+    lowest_ = measuredLowest_ = minima.lowest;
     facingMeasured_ = measured;
 }
 

@@ -20,6 +20,7 @@
 class CControlManager;
 class CFileStream;
 class CModelObject;
+class CRunway;
 class CMouseInputDevice;
 class CSlewObject;
 class CVehicleInfoList;
@@ -177,6 +178,10 @@ public:
     virtual std::int32_t objectCount() const;
     // Fatal "Duplicate ID" when two model objects share an identifier.
     virtual void checkDuplicateIds();
+    // The first object known to a network peer by that identifier; none when no object is.
+    virtual CWorldObject* findObjectByRemoteId(std::uint32_t id);
+    // Starts the pilot-controlled lights of the first airport owning the runway.
+    virtual void activateRunwayLights(CRunway* runway, std::int32_t minutes, std::int32_t level);
     // The user object's near list, none for any other object.
     virtual CWorldObjectList* nearListOf(CWorldObject* object);
 
