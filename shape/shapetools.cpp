@@ -104,6 +104,22 @@ void CShapeModelTools::addDesignerPolygon(const SDesignerPolygonView& view) {
     designerModel.vertexCount = saved;
 }
 
+bool CShapeModelTools::designerIsGouraud() { return designerModel.gouraud; }
+
+void CShapeModelTools::setDesignerGouraud(bool on) { designerModel.gouraud = on; }
+
+int CShapeModelTools::designerPartCount() { return designerModel.partCount; }
+
+std::string CShapeModelTools::designerPartName(int part) { return ::designerPartName(part); }
+
+void CShapeModelTools::setDesignerPartName(int part, const char* name) { ::setDesignerPartName(part, name); }
+
+void CShapeModelTools::emptyDesignerModel() {
+    designerModel.partNumber = 0;
+    designerModel.polygonCount = 0;
+    designerModel.vertexCount = 0;
+}
+
 void showDesignerWarning(const char* text) {
     platform::messageBox(text, "Warning", platform::mbOk | platform::mbIconExclamation);
 }

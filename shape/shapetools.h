@@ -27,6 +27,12 @@ public:
     int designerPartNumber() override;
     void setDesignerPartNumber(int part) override;
     void addDesignerPolygon(const SDesignerPolygonView& polygon) override;
+    bool designerIsGouraud() override;
+    void setDesignerGouraud(bool on) override;
+    int designerPartCount() override;
+    std::string designerPartName(int part) override;
+    void setDesignerPartName(int part, const char* name) override;
+    void emptyDesignerModel() override;
 };
 
 // The designer's warning box ("Warning") and status line, for the model tools' seams.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/models/edmesh.h"
 #include "core/models/material.h"
+#include "core/models/multipartmodel.h"
 #include "core/models/simplemodel.h"
+#include "core/models/simplepart.h"
 #include "shape/crammer.h"
 #include "shape/designer.h"
 #include "shape/strlist.h"
@@ -144,6 +147,43 @@ TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
     ASSERT_EQ(back.vertexCount, 3);
     EXPECT_FLOAT_EQ(back.vertices[0].x, 2);
     EXPECT_FLOAT_EQ(back.vertices[1].v, 1);
+}
+
+TEST_F(ShapeToolsFixture, AMultiPartModelGoesThroughTheDesignerPartByPart) {
+    const SVertex quad[4] = {
+        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+    C3DModel model;
+    model.allocMemory(2);
+    const char* const names[2] = {"HULL", "FIN"};
+    for (int i = 0; i < 2; ++i) {
+        auto* part = dynamic_cast<CSimpleModelPart*>(model.part(i));
+        ASSERT_NE(part, nullptr);
+        part->model.addFace(4 - i, quad + i);
+        std::snprintf(part->model.material.texture.name, sizeof part->model.material.texture.name, "%s.RAW", names[i]);
+        model.setPartName(i, names[i]);
+    }
+    SDesignerPolygon old;  // emptied first
+    old.count = 3;
+    old.vertices = {0, 1, 2};
+    old.u = old.v = {0, 0, 0};
+    reserveDesignerVertex(2);
+    designerModel.vertexCount = 3;
+    ASSERT_TRUE(registerDesignerPolygon(old));
+    model.toDesigner();
+    EXPECT_TRUE(designerModel.gouraud);
+    EXPECT_EQ(designerModel.partCount, 2);
+    EXPECT_STREQ(designerPartName(1), "FIN");
+    EXPECT_EQ(designerModel.polygonCount, 3);  // two triangles of the quad, one of the triangle
+    EXPECT_EQ(designerModel.polygons[2].part, 1);
+    EXPECT_EQ(designerModel.vertexCount, 7);
+
+    C3DModel back;
+    back.fromDesigner();
+    ASSERT_EQ(back.partCount(), 2);
+    EXPECT_STREQ(back.partName(0), "HULL");
+    EXPECT_EQ(back.part(0)->faceCount(), 2);
+    EXPECT_EQ(back.part(1)->faceCount(), 1);
+    EXPECT_EQ(back.part(1)->textureName(), "FIN.RAW");
 }
 
 TEST_F(ShapeToolsFixture, DesignerTablesRefuseWhatTheyCannotHold) {

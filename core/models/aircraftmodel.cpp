@@ -178,11 +178,30 @@ void CAircraftModel::envMapChildren(int parent) {
     }
 }
 
+namespace {
+
+const int* environmentMapSetting = nullptr;
+
+}  // namespace
+
+void setEnvironmentMapSetting(const int* flag) { environmentMapSetting = flag; }
+
 void CAircraftModel::draw() {
     if (!suppressExterior_) {
         drawChildren(-1, 0);
         drawChildren(-1, 1);
         setMini3DDestBlend(0);
+        if (environmentMapSetting && *environmentMapSetting) {
+            static STextureRef clouds = [] {
+                STextureRef ref;
+                std::snprintf(ref.name, sizeof ref.name, "%s", "CLOUDENV.RAW");
+                return ref;
+            }();
+            CMini3D::useTexture(clouds, 0);
+            CMini3D::setAlpha(0.5f);
+            envMapChildren(-1);
+            CMini3D::setAlpha(1.0f);
+        }
     }
     for (const Callback& c : callbacks_)
         if (c.function && c.argument) c.function(c.argument);

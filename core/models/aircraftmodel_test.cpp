@@ -47,6 +47,8 @@ public:
     SVector vertex(int index) const override { return vertices[index]; }
     bool isTransparent() const override { return transparent; }
     void render(float) override { drawn.push_back({id, CMini3D::destBlend, CMini3D::depthFlags, CMini3D::alpha}); }
+    // Environment passes are told apart by a negative part number.
+    void envMap() override { drawn.push_back({-1 - id, CMini3D::destBlend, CMini3D::depthFlags, CMini3D::alpha}); }
 
     int id = 0;
     bool transparent = false;
@@ -226,6 +228,52 @@ TEST_F(AircraftModel, HiddenPartsHideTheirChildrenAndLightsAreAdditive) {
     EXPECT_EQ(CMini3D::destBlend, 0);
 }
 
+std::vector<std::string> boundTextures;
+
+TEST_F(AircraftModel, TheEnvironmentSettingAddsAHalfAlphaCloudPassOverTheVisibleParts) {
+    const STextureCache* const previousCache = &textureCache();
+    STextureCache cache = *previousCache;
+    cache.useTextureRef = [](STextureRef& ref, int) -> void* {
+        boundTextures.emplace_back(ref.name);
+        return nullptr;
+    };
+    setTextureCache(&cache);
+    int setting = 0;
+    setEnvironmentMapSetting(&setting);
+    CAircraftModel model;
+    build(model, {-1, 0, -1, 2});  // A > B; C (hidden) > D
+    model.setPartVisibility(2, 0.0f);
+
+    const struct {
+        int setting;
+        bool suppressed;
+        std::vector<int> drawn;  // part numbers; -1 - n the environment pass of part n
+    } kCases[] = {
+        {0, false, {0, 1}},
+        {1, false, {0, 1, -1, -2}},
+        {1, true, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.setting * 2 + c.suppressed);
+        setting = c.setting;
+        model.setSuppressExterior(c.suppressed ? 1 : 0);
+        drawn.clear();
+        boundTextures.clear();
+        model.draw();
+        std::vector<int> parts;
+        for (const Drawn& d : drawn) {
+            parts.push_back(d.part);
+            EXPECT_EQ(d.alpha, d.part < 0 ? 0.5f : 1.0f);
+        }
+        EXPECT_EQ(parts, c.drawn);
+        const bool pass = c.setting && !c.suppressed;
+        EXPECT_EQ(boundTextures, pass ? std::vector<std::string>{"CLOUDENV.RAW"} : std::vector<std::string>{});
+        EXPECT_EQ(CMini3D::alpha, 1.0f);
+    }
+    setEnvironmentMapSetting(nullptr);
+    setTextureCache(previousCache);
+}
+
 int calls = 0;
 void countCall(void* argument) { calls += *static_cast<int*>(argument); }
 
@@ -304,6 +352,55 @@ TEST_F(AircraftModel, AKeyframeManagerKeysEveryModelAndAsksOneByCode) {
     std::vector<int> below;
     manager.listDescendants(0, below, makeTag("comp"));
     EXPECT_EQ(below, (std::vector<int>{1, 2}));
+}
+
+TEST_F(AircraftModel, PartExtremesArePosedVerticesAndTheZeroPointWithoutThePart) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    // The flap's four corners, its pose 10 ft right of the body's.
+    std::string flap = "Flap\n1.000000\n0\nmesh 0 4\n1,2,3\n-4,5,0\n2,-6,1\n0,1,-7\n";
+    for (int k = 0; k < 31; ++k) flap += "10,0,0,0,0,0\n";
+    folder.write("models/wing.acm", acm(2, part("Body", -1) + flap));
+    auto* model = new CKeyframeModel;
+    model->load("wing.acm");
+    CKeyframeModelManager manager;
+    manager.insertEntry("wing.acm", model, makeTag("comp"), 0);
+
+    const struct {
+        SVector (CKeyframeModelManager::*point)(const char*, std::uint32_t) const;
+        SVector expected;
+    } kPoints[] = {
+        {&CKeyframeModelManager::getPartMinX, {6, 5, 0}},   {&CKeyframeModelManager::getPartMinY, {12, -6, 1}},
+        {&CKeyframeModelManager::getPartMinZ, {10, 1, -7}}, {&CKeyframeModelManager::getPartMaxX, {12, -6, 1}},
+        {&CKeyframeModelManager::getPartMaxY, {6, 5, 0}},   {&CKeyframeModelManager::getPartMaxZ, {11, 2, 3}},
+    };
+    SVector block[6];
+    manager.getPartExtremes("flap", block, makeTag("comp"));
+    SVector to[6];
+    manager.getPartExtremesTo("FLAP", to[0], to[1], to[2], to[3], to[4], to[5], makeTag("comp"));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const SVector& e = kPoints[i].expected;
+        const auto point = kPoints[i].point;
+        const SVector single = (manager.*point)("Flap", makeTag("comp"));
+        const SVector* const answers[3] = {&block[i], &to[i], &single};
+        for (const SVector* p : answers) {
+            EXPECT_EQ(p->x, e.x);
+            EXPECT_EQ(p->y, e.y);
+            EXPECT_EQ(p->z, e.z);
+        }
+        // No such part, or no model of the code: the zero point, and the outputs untouched.
+        const SVector none = (manager.*point)("Rudder", makeTag("comp"));
+        EXPECT_EQ(none.x, 0.0);
+        EXPECT_EQ((manager.*point)("Flap", makeTag("lod1")).x, 0.0);
+    }
+    SVector untouched[6];
+    for (SVector& v : untouched) v = {7, 7, 7};
+    manager.getPartExtremesTo("Rudder", untouched[0], untouched[1], untouched[2], untouched[3], untouched[4],
+                              untouched[5], makeTag("comp"));
+    EXPECT_EQ(untouched[3].y, 7.0);
+    EXPECT_EQ(manager.getPartModel(1, makeTag("comp")), model->aircraft()->part(1));
+    EXPECT_EQ(manager.getPartModel(1, makeTag("lod1")), nullptr);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ std::int32_t CCamera::interiorCamZoom = 0xA000;
 std::int32_t CCamera::minCameraZoom = 0x2000;
 std::int32_t CCamera::maxCameraZoom = 0xC000;
 std::int32_t CCamera::towerCamZoom = 0x1000;
+std::int16_t CCamera::viewRotation16[3] = {};
 
 std::vector<CCamera*>& cameraList() {
     static std::vector<CCamera*> list;
@@ -61,7 +62,7 @@ CCamera::CCamera() : type_(makeTag("none")) { ++existingCameraCount; }
 CCamera::CCamera(std::uint32_t type, bool interior) : type_(type), interior_(interior) { ++existingCameraCount; }
 
 CCamera::~CCamera() {
-    if (isActive() && services.bindKeys) services.bindKeys(this, false);
+    if (services.bindKeys) services.bindKeys(this, CCameraManager::kKeysForget);
     std::vector<CCamera*>& list = cameraList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (currentCamera == this) currentCamera = nullptr;
@@ -90,7 +91,7 @@ void CCamera::pollViewKeys() {
 }
 
 void CCamera::setActive(bool on) {
-    if (services.bindKeys) services.bindKeys(this, on);
+    if (services.bindKeys) services.bindKeys(this, on ? CCameraManager::kKeysOn : CCameraManager::kKeysOff);
     if (on) {
         flags_ |= 1;
         announce();
@@ -124,10 +125,10 @@ void CCamera::applyZoom() {
 }
 
 void CCamera::rebindKeys() {
-    if (services.bindKeys) services.bindKeys(this, false);
+    if (services.bindKeys) services.bindKeys(this, CCameraManager::kKeysOff);
     unbindKeys();
     bindKeys();
-    if (isActive() && services.bindKeys) services.bindKeys(this, true);
+    if (isActive() && services.bindKeys) services.bindKeys(this, CCameraManager::kKeysOn);
 }
 
 void CCamera::assign(const CCamera& other) {
@@ -138,6 +139,8 @@ void CCamera::assign(const CCamera& other) {
     previousEye_ = other.previousEye_;
     target_ = other.target_;
     interior_ = other.interior_;
+    pluginKeys_ = other.pluginKeys_;
+    keyBindings_ = other.keyBindings_;
     if (isInteriorView()) references_ = 1;
 }
 
@@ -155,8 +158,8 @@ std::int32_t CCamera::getMaxZoom() const { return maxCameraZoom; }
 void CCamera::refreshBindings() {
     // Active bindings are attached again so the change takes effect at once.
     if (isActive() && services.bindKeys) {
-        services.bindKeys(this, false);
-        services.bindKeys(this, true);
+        services.bindKeys(this, CCameraManager::kKeysOff);
+        services.bindKeys(this, CCameraManager::kKeysOn);
     }
 }
 
@@ -190,27 +193,53 @@ void CCamera::onPluginKey(std::uint32_t id, std::intptr_t userData) {
         }
 }
 
+void CCamera::bindKey(std::uint32_t tag, KeyCommand command, bool acknowledge) {
+    for (const SKeyBinding& binding : keyBindings_)
+        if (binding.tag == tag) return;
+    keyBindings_.push_back({tag, command, acknowledge});
+}
+
+void CCamera::unbindKey(std::uint32_t tag) {
+    std::erase_if(keyBindings_, [&](const SKeyBinding& binding) { return binding.tag == tag; });
+}
+
+void CCamera::onKey(std::uint32_t tag) {
+    for (const SKeyBinding& binding : keyBindings_)
+        if (binding.tag == tag) {
+            if (binding.command) binding.command(*this);
+            return;
+        }
+}
+
+void CCamera::announceName(const char* name) {
+    if (services.announce) services.announce(translateText(name), 2);
+}
+
 void CCamera::setView(double pitch, double bank, double heading) {
-    // The camera's rotation, then the virtual-view offsets.
+    // View transforms (world to eye): the camera's, then the virtual-view offsets turning the
+    // eye within the camera's own frame; the viewer's angles come back out of the product.
     SAffineTransform camera, offsets, view;
-    camera.set(pitch, bank, heading, 0.0, 0.0, 0.0, true);
-    offsets.set(units16ToRadians(viewPitchOffset), 0.0, units16ToRadians(viewHeadingOffset), 0.0, 0.0, 0.0, true);
+    camera.set(pitch, bank, heading, 0.0, 0.0, 0.0, false);
+    offsets.set(units16ToRadians(viewPitchOffset), 0.0, units16ToRadians(viewHeadingOffset), 0.0, 0.0, 0.0, false);
     camera.multiply(view, offsets);
     SVector angles, origin;
-    view.decompose(angles, origin);
+    view.decomposeInverse(angles, origin);
     pitch = angles.x;
     heading = angles.y;
     bank = angles.z;
 
-    const float fixed[3] = {static_cast<float>(static_cast<std::int16_t>(radiansTo16(pitch))),
-                            static_cast<float>(static_cast<std::int16_t>(radiansTo16(bank))),
-                            static_cast<float>(static_cast<std::int16_t>(radiansTo16(heading)))};
+    viewRotation16[0] = static_cast<std::int16_t>(radiansTo16(pitch));
+    viewRotation16[1] = static_cast<std::int16_t>(radiansTo16(bank));
+    viewRotation16[2] = static_cast<std::int16_t>(radiansTo16(heading));
+    // The pipeline's view matrix is the view transform's rotation, row-major, with the angles
+    // in its own order (pitch, heading, bank).
     float matrix[9];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) matrix[i * 3 + j] = static_cast<float>(view.rotation[i][j]);
+    const float viewAngles[3] = {static_cast<float>(pitch), static_cast<float>(heading), static_cast<float>(bank)};
     const std::int32_t zoom = getZoom();
     if (zoom != 0) CMini3D::setProjectionScale(65536.0f / static_cast<float>(zoom));
-    CMini3D::setViewRotation(matrix, fixed);
+    CMini3D::setViewRotation(matrix, viewAngles);
     afterSetView();
 
     double wrapped = std::fmod(heading, 2.0 * kCameraPi);
@@ -455,7 +484,7 @@ void CCameraManager::addStandardCameras() {
 void CCameraManager::defineUserCamera(int index) {
     if (!current_ || index < 0 || index > 7) return;
     current_->saveUserView(userCamera(index));
-    if (services.announce) services.announce(translateText("Camera Defined"));
+    if (services.announce) services.announce(translateText("Camera Defined"), 0x20000);
 }
 
 void CCameraManager::selectUserCamera(int index) {

@@ -33,12 +33,14 @@ struct SCameraServices {
                            CWorldObject* target) = nullptr;
     // The globe's viewer position and the 3D layer's eye.
     void (*setViewer)(const SPosition& eye) = nullptr;
-    // Attaches (or detaches) a camera's key bindings.
-    void (*bindKeys)(CCamera* camera, bool on) = nullptr;
+    // A camera's key bindings: attached, detached, or forgotten with the camera (the
+    // manager's `KeyAction` values).
+    void (*bindKeys)(CCamera* camera, int action) = nullptr;
     // A manager's six camera keys: bound and attached, detached, or forgotten with the manager.
     void (*managerKeys)(CCameraManager* manager, int action) = nullptr;
-    // Shows a camera name (flight event, 5 s) or a manager message.
-    void (*announce)(const char* text) = nullptr;
+    // Shows a translated text: flags 2, a camera's name as a flight event for 5 s; flags
+    // 0x20000, a message of the situation.
+    void (*announce)(const char* text, std::int32_t flags) = nullptr;
     // Tells the camera object that its camera changed.
     void (*cameraChanged)() = nullptr;
     // The plug-in key dispatch: key tag, key code, 0 and the binding's data.
@@ -111,9 +113,27 @@ public:
     virtual void unbindPluginKeyCode(std::uint32_t keyCode, std::uint32_t modifiers);
     // A bound plug-in key fired: hands its tag (or code) and data to the plug-in that bound it.
     virtual void onPluginKey(std::uint32_t id, std::intptr_t userData);
+
+    // A family's key command, run on the camera while it is active. An acknowledged command
+    // clears its key's pressed state first and so acts once per key event; the others act on
+    // every dispatch while their key is held.
+    using KeyCommand = void (*)(CCamera& camera);
+    struct SKeyBinding {
+        std::uint32_t tag;
+        KeyCommand command;
+        bool acknowledge;
+    };
+    // Families call these from `bindKeys` and `unbindKeys`; a tag bound twice keeps its first command.
+    void bindKey(std::uint32_t tag, KeyCommand command, bool acknowledge);
+    void unbindKey(std::uint32_t tag);
+    const std::vector<SKeyBinding>& keyBindings() const { return keyBindings_; }
+    // A bound key fired: its command runs on this camera.
+    void onKey(std::uint32_t tag);
     virtual void setView(double pitch, double bank, double heading);
     virtual void afterSetView() {}
     virtual void announce() {}
+    // The families' announcement: the translated name, shown for 5 seconds.
+    static void announceName(const char* name);
 
     // The camera's type; what callers of the first cameras knew it by.
     std::uint32_t tag() const { return type_; }
@@ -141,6 +161,9 @@ public:
     static std::int32_t minCameraZoom;
     static std::int32_t maxCameraZoom;
     static std::int32_t towerCamZoom;
+    // The fixed-point view rotation of the last `setView`: pitch, bank and heading in 16-bit
+    // angle units, for the software 3D layer.
+    static std::int16_t viewRotation16[3];
 
 protected:
     void setType(std::uint32_t type) { type_ = type; }
@@ -158,6 +181,7 @@ private:
 
     bool interior_ = false;
     std::vector<SPluginKey> pluginKeys_;
+    std::vector<SKeyBinding> keyBindings_;
 };
 
 // The camera class of plug-ins: a camera of the plug-in's type, interior or not as it says.
@@ -166,12 +190,47 @@ public:
     CDLLCamera(std::uint32_t type, bool interior) : CCamera(type, interior) {}
 };
 
+// The welcome scene's camera: an exterior view that cycling through the cameras never reaches.
+class CIntroCam : public CCamera {
+public:
+    int isCyclable() const override { return 0; }
+};
+
 // Every camera made through CreateCamera; not owning.
 std::vector<CCamera*>& cameraList();
 CCamera* findCameraByType(std::uint32_t type);
 // A camera of the type: the shared exterior one with one reference more, else a new one from
 // the class registry (family `came`); null when the registry cannot make it.
 CCamera* CreateCamera(std::uint32_t type);
+
+// One cockpit view: a panel with its eye, the panels around it and its exterior render
+// settings for the three screen widths (1024, 800 and 640 pixels). Angles are radians here,
+// degrees in the file.
+class CCockpitPanelEntry : public CStreamableObject {
+public:
+    CCockpitPanelEntry();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    bool isMain() const { return (entryFlags & 1) != 0; }
+
+    std::uint32_t flags = 0;  // bit n: render offset n given
+    std::uint32_t panelId;
+    double eyeHeading = 0.0;
+    double eyePitch = 0.0;
+    double userPitch;
+    std::int32_t scrollX = 0;
+    std::int32_t scrollY = 0;
+    SVector eyePosition;
+    SVector renderOffset[3];
+    double scrollFactorX[3] = {};
+    double scrollFactorY[3] = {};
+    std::int32_t use3DModel = 0;
+    std::uint32_t neighbours[4];   // left, right, up, down
+    std::uint32_t entryFlags = 0;  // bit 0: the main panel
+
+    // The user pitch a main panel was last left at; new entries start from it.
+    static float lastMainUserPitch;
+};
 
 // One user-defined camera placement of "camera.sav".
 class CCameraPos : public CStreamableObject {
@@ -182,6 +241,7 @@ public:
     std::uint32_t type = 0;
     std::int32_t defined = 0;
     SPolar polar;
+    CCockpitPanelEntry head;
 };
 
 CCameraPos& userCamera(int index);  // 0..7

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
+#include "core/math/matrix.h"
 #include "core/models/cameratypes.h"
 #include "core/models/testing/model_testing.h"
+#include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -186,6 +192,107 @@ TEST_F(Cameras, OnlyTheCameraObjectsViewFeedsTheListener) {
     camera.setView(0.0, 0.0, 0.0);
     EXPECT_EQ(ListenerLog::velocity.y, 0.0);
     EXPECT_EQ(camera.previousEyePosition().altitude, 30.0);  // moved all the same
+    setCameraServices(previous);
+}
+
+struct ViewLog {
+    static inline SPolar orientation;
+    static inline CWorldObject* target = nullptr;
+};
+
+// The object-to-world rotation of angles, as the math library defines it.
+SMatrix3x3 objectToWorld(double pitch, double bank, double heading) {
+    SMatrix3x3 m;
+    m.setFromAngles(SVector(pitch, heading, bank));
+    return m;
+}
+
+SVector times(const SMatrix3x3& m, const SVector& v) {
+    return {m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
+            m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
+}
+
+TEST_F(Cameras, TheViewLooksAlongTheCameraTurnedByTheVirtualViewWithinItsOwnFrame) {
+    SCameraServices services;
+    services.isCameraObject = [](const CWorldObject* object) { return object == ViewLog::target; };
+    services.updateListener = [](CCamera*, const SPosition&, const SPolar& orientation, const SVector&, CWorldObject*) {
+        ViewLog::orientation = orientation;
+    };
+    const SCameraServices previous = setCameraServices(services);
+    CMini3D::resetState();
+    CMini3D::setViewport(0, 0, 639, 479);
+    ViewLog::target = reinterpret_cast<CWorldObject*>(0x1000);
+    const double quarter = kCameraPi / 2;
+    const struct {
+        double pitch, bank, heading;
+        std::int32_t pitch16, heading16;
+    } kViews[] = {
+        {0.0, 0.0, 0.0, 0, 0},
+        // Angles off whole fixed-point units, so that truncation is not decided by rounding.
+        {0.31, 0.0, 1.21, 0, 0},
+        {0.23, 0.47, -2.03, 0, 0},       // the listener's heading wraps into [0, 2 pi)
+        {0.0, 0.0, 0.0, 0, 0x4000},      // looking a quarter turn aside
+        {0.0, quarter, 0.0, 0, 0x4000},  // banked: aside in the camera's frame, not the world's
+        {0.41, 0.33, 1.07, 0x2000, 0},
+        {0.13, -0.61, 2.53, -0x1000, 0x3000},
+    };
+    for (const auto& v : kViews) {
+        SCOPED_TRACE(testing::Message() << v.pitch << " " << v.bank << " " << v.heading << " " << v.pitch16 << " "
+                                        << v.heading16);
+        TestSpot camera;
+        camera.update(ViewLog::target);
+        CCamera::viewPitchOffset = v.pitch16;
+        CCamera::viewHeadingOffset = v.heading16;
+        camera.setView(v.pitch, v.bank, v.heading);
+
+        // Each axis of the turned camera's frame is the same axis of the eye's.
+        const SMatrix3x3 cameraFrame = objectToWorld(v.pitch, v.bank, v.heading);
+        const SMatrix3x3 offsetFrame = objectToWorld(units16ToRadians(v.pitch16), 0.0, units16ToRadians(v.heading16));
+        const float* r = CMini3D::currentMatrix->rotation;
+        const double scale[3] = {CMini3D::scaleX, CMini3D::scaleY, 1.0};
+        const SVector axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int k = 0; k < 3; ++k) {
+            const SVector world = times(cameraFrame, times(offsetFrame, axes[k]));
+            const double w[3] = {world.x, world.y, world.z};
+            for (int j = 0; j < 3; ++j) {
+                const double eye = (w[0] * r[j] + w[1] * r[3 + j] + w[2] * r[6 + j]) / scale[j];
+                EXPECT_NEAR(eye, k == j ? 1.0 : 0.0, 1e-5) << "axis " << k << ", eye " << j;
+            }
+        }
+        // The angles handed on are the turned camera's: the pipeline's own view of them is the
+        // same rotation, and the fixed-point view is each times 10430, truncated.
+        double pitch, heading, bank;
+        CMini3D::getViewAngles(pitch, heading, bank);
+        const SMatrix3x3 back = objectToWorld(pitch, bank, heading);
+        for (int k = 0; k < 3; ++k) {
+            const SVector a = times(back, axes[k]);
+            const SVector b = times(cameraFrame, times(offsetFrame, axes[k]));
+            EXPECT_NEAR(a.x, b.x, 1e-5);
+            EXPECT_NEAR(a.y, b.y, 1e-5);
+            EXPECT_NEAR(a.z, b.z, 1e-5);
+        }
+        SMatrix3x3 turned;
+        for (int i = 0; i < 3; ++i) {
+            const SVector column = times(cameraFrame, times(offsetFrame, axes[i]));
+            turned.m[0][i] = column.x;
+            turned.m[1][i] = column.y;
+            turned.m[2][i] = column.z;
+        }
+        SVector exact;  // pitch, heading, bank in double precision
+        exact.setAnglesFromMatrix(turned);
+        const auto fixed = [](double radians) {
+            return static_cast<std::int16_t>(static_cast<std::int32_t>(radians * 10430));
+        };
+        EXPECT_EQ(CCamera::viewRotation16[0], fixed(exact.x));
+        EXPECT_EQ(CCamera::viewRotation16[1], fixed(exact.z));
+        EXPECT_EQ(CCamera::viewRotation16[2], fixed(exact.y));
+        EXPECT_NEAR(ViewLog::orientation.pitch, exact.x, 1e-9);
+        EXPECT_GE(ViewLog::orientation.heading, 0.0);
+        EXPECT_LT(ViewLog::orientation.heading, 2 * kCameraPi);
+        EXPECT_NEAR(std::remainder(ViewLog::orientation.heading - exact.y, 2 * kCameraPi), 0.0, 1e-9);
+    }
+    CCamera::viewPitchOffset = CCamera::viewHeadingOffset = 0;
+    CMini3D::resetState();
     setCameraServices(previous);
 }
 
@@ -374,6 +481,95 @@ TEST(UserCameraFile, EightFramesAreWrittenAndDefinedRecordsComeBack) {
     folder.write("system/camera.sav", whole.substr(0, whole.find("<bgno>", 1)));
     loadUserCameras();
     EXPECT_EQ(userCamera(4).defined, 0);
+}
+
+TEST(UserCameraFile, TheHeadPositionComesBackWithItsPanelAndOnlyTheOffsetsGiven) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    std::filesystem::create_directories(folder / "system");
+    CCameraPos& record = userCamera(6);
+    record.defined = 1;
+    record.type = makeTag("cock");
+    CCockpitPanelEntry& head = record.head;
+    head.panelId = makeTag("MAIN");
+    head.neighbours[0] = makeTag("LEFT");
+    head.neighbours[3] = makeTag("DOWN");
+    head.eyePitch = kCameraPi / 6;  // 30 degrees in the file
+    head.eyeHeading = -kCameraPi / 4;
+    head.userPitch = kCameraPi / 18;
+    head.eyePosition = {-1.25, 3.5, 2.0};
+    head.scrollX = 12;
+    head.scrollY = -40;
+    head.flags = 2;  // the offset for 800 pixels alone
+    head.renderOffset[1] = {0.5, -0.25, 1.0};
+    head.scrollFactorX[2] = 0.75;
+    head.scrollFactorY[2] = 1.5;
+    head.use3DModel = 1;
+    head.entryFlags = 1;
+    saveUserCameras();
+    const std::string text = folder.read("system/camera.sav");
+    EXPECT_NE(text.find("<ofs2>"), std::string::npos);
+    EXPECT_EQ(text.find("<ofst>"), std::string::npos);
+    EXPECT_EQ(text.find("<ofs3>"), std::string::npos);
+    EXPECT_NE(text.find("<main>"), std::string::npos);
+    const std::size_t pitch = text.find("<ptch>");
+    ASSERT_NE(pitch, std::string::npos);
+    EXPECT_NEAR(std::strtod(text.c_str() + text.find('\n', pitch) + 1, nullptr), 30.0, 1e-9);
+
+    record = CCameraPos();
+    loadUserCameras();
+    const CCockpitPanelEntry& back = userCamera(6).head;
+    EXPECT_EQ(back.panelId, makeTag("MAIN"));
+    EXPECT_EQ(back.neighbours[0], makeTag("LEFT"));
+    EXPECT_EQ(back.neighbours[1], makeTag("NONE"));
+    EXPECT_EQ(back.neighbours[3], makeTag("DOWN"));
+    EXPECT_NEAR(back.eyePitch, kCameraPi / 6, 1e-12);
+    EXPECT_NEAR(back.eyeHeading, -kCameraPi / 4, 1e-12);
+    EXPECT_NEAR(back.userPitch, kCameraPi / 18, 1e-12);
+    EXPECT_EQ(back.eyePosition.x, -1.25);
+    EXPECT_EQ(back.eyePosition.y, 3.5);
+    EXPECT_EQ(back.scrollX, 12);
+    EXPECT_EQ(back.scrollY, -40);
+    EXPECT_EQ(back.flags, 2u);
+    EXPECT_EQ(back.renderOffset[1].y, -0.25);
+    EXPECT_EQ(back.scrollFactorX[2], 0.75);
+    EXPECT_EQ(back.scrollFactorY[2], 1.5);
+    EXPECT_EQ(back.use3DModel, 1);
+    EXPECT_TRUE(back.isMain());
+    record = CCameraPos();
+}
+
+struct AnnounceLog {
+    static inline std::vector<std::pair<std::string, std::int32_t>> seen;
+};
+
+TEST_F(Cameras, NamesAreFlightEventsAndADefinedCameraIsASituationMessage) {
+    SCameraServices services;
+    services.announce = [](const char* text, std::int32_t flags) { AnnounceLog::seen.emplace_back(text, flags); };
+    const SCameraServices previous = setCameraServices(services);
+    AnnounceLog::seen.clear();
+    CCamera::announceName("Spot Camera");
+    CCameraManager m;
+    m.addCameraByType(makeTag("spot"), nullptr);
+    m.prepareCameras();
+    m.defineUserCamera(1);
+    const std::vector<std::pair<std::string, std::int32_t>> expected = {{"Spot Camera", 2},
+                                                                        {"Camera Defined", 0x20000}};
+    EXPECT_EQ(AnnounceLog::seen, expected);
+    userCamera(1) = CCameraPos();
+    setCameraServices(previous);
+}
+
+TEST_F(Cameras, TheWelcomeCameraIsNeverChosenByCycling) {
+    CCameraManager m;
+    auto* intro = new CIntroCam;
+    intro->setReferenceCount(1);
+    m.addCamera(intro);
+    CCamera* spot = m.addCameraByType(makeTag("spot"), nullptr);
+    m.prepareCameras();
+    EXPECT_EQ(m.getCurrentCamera(), spot);
+    EXPECT_TRUE(m.nextCamera());
+    EXPECT_EQ(m.cursorCamera(), spot);  // round past the welcome camera, back to the spot
 }
 
 }  // namespace

@@ -70,6 +70,135 @@ void CCameraTypes::read(CStream& stream) {
 
 void loadCameraTypes() { cameraTypes.load("Data", "cameras.txt"); }
 
+// ---- a cockpit view ----
+
+float CCockpitPanelEntry::lastMainUserPitch = 0.0f;
+
+namespace {
+
+constexpr double kDegreesToRadians = kCameraPi / 180.0;
+constexpr double kRadiansToDegrees = 180.0 / kCameraPi;
+
+void readDegrees(CStream& stream, double& radians) {
+    double degrees = 0.0;
+    stream.readDouble(degrees);
+    radians = degrees * kDegreesToRadians;
+}
+
+void readThree(CStream& stream, SVector& v) {
+    stream.readDouble(v.x);
+    stream.readDouble(v.y);
+    stream.readDouble(v.z);
+}
+
+void writeCodeOf(CStream& stream, std::uint32_t tag) {
+    char text[5];
+    tagToString(tag, text);
+    stream.writeCode(text);
+}
+
+}  // namespace
+
+CCockpitPanelEntry::CCockpitPanelEntry() : panelId(makeTag("NONE")), userPitch(lastMainUserPitch) {
+    for (std::uint32_t& neighbour : neighbours) neighbour = makeTag("NONE");
+}
+
+int CCockpitPanelEntry::handleTag(const char* tagText, CStream& stream) {
+    static constexpr std::uint32_t kOffsetTags[3] = {makeTag("ofst"), makeTag("ofs2"), makeTag("ofs3")};
+    static constexpr std::uint32_t kScrollTags[3] = {makeTag("xscr"), makeTag("xsc2"), makeTag("xsc3")};
+    const std::uint32_t tag = makeTag(tagText);
+    for (int w = 0; w < 3; ++w) {
+        if (tag == kOffsetTags[w]) {
+            readThree(stream, renderOffset[w]);
+            flags |= 1u << w;
+            return kHandled;
+        }
+        if (tag == kScrollTags[w]) {
+            stream.readDouble(scrollFactorX[w]);
+            stream.readDouble(scrollFactorY[w]);
+            return kHandled;
+        }
+    }
+    switch (tag) {
+        case makeTag("id__"):
+            panelId = stream.readCode();
+            return kHandled;
+        case makeTag("pnls"):
+            for (std::uint32_t& neighbour : neighbours) neighbour = stream.readCode();
+            return kHandled;
+        case makeTag("hdg_"):
+            readDegrees(stream, eyeHeading);
+            return kHandled;
+        case makeTag("ptch"):
+            readDegrees(stream, eyePitch);
+            return kHandled;
+        case makeTag("upch"):
+            readDegrees(stream, userPitch);
+            return kHandled;
+        case makeTag("posi"):
+            readThree(stream, eyePosition);
+            return kHandled;
+        case makeTag("pos_"):
+            stream.readVector(eyePosition);
+            return kHandled;
+        case makeTag("scrl"):
+            stream.readInt(scrollX);
+            stream.readInt(scrollY);
+            return kHandled;
+        case makeTag("umdl"):
+            stream.readInt(use3DModel);
+            return kHandled;
+        case makeTag("main"):
+            entryFlags |= 1;
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CCockpitPanelEntry::writeBody(CStream& stream) {
+    static constexpr const char* kOffsets[3][2] = {{"ofst", "---- exterior render offset 1024 ----"},
+                                                   {"ofs2", "---- exterior render offset 800 ----"},
+                                                   {"ofs3", "---- exterior render offset 640 ----"}};
+    static constexpr const char* kScrolls[3][2] = {{"xscr", "---- exterior render scroll factor (X,Y) 1024 ----"},
+                                                   {"xsc2", "---- exterior render scroll factor (X,Y) 800 ----"},
+                                                   {"xsc3", "---- exterior render scroll factor (X,Y) 640 ----"}};
+    stream.writeTag("id__", "---- panel ID ----");
+    writeCodeOf(stream, panelId);
+    stream.writeTag("pnls", "---- surrounding panels ----");
+    for (std::uint32_t neighbour : neighbours) writeCodeOf(stream, neighbour);
+    stream.writeTag("ptch", "---- eye pitch ----");
+    stream.writeDouble(eyePitch * kRadiansToDegrees);
+    stream.writeTag("hdg_", "---- eye heading ----");
+    stream.writeDouble(eyeHeading * kRadiansToDegrees);
+    stream.writeTag("posi", "---- eye position ----");
+    stream.writeDouble(eyePosition.x);
+    stream.writeDouble(eyePosition.y);
+    stream.writeDouble(eyePosition.z);
+    stream.writeTag("upch", "---- user pitch ----");
+    stream.writeDouble(userPitch * kRadiansToDegrees);
+    stream.writeTag("scrl", "---- scroll offset ----");
+    stream.writeInt(scrollX);
+    stream.writeInt(scrollY);
+    for (int w = 0; w < 3; ++w) {
+        if (!(flags & (1u << w))) continue;
+        stream.writeTag(kOffsets[w][0], kOffsets[w][1]);
+        stream.writeDouble(renderOffset[w].x);
+        stream.writeDouble(renderOffset[w].y);
+        stream.writeDouble(renderOffset[w].z);
+    }
+    if (use3DModel != 0) {
+        stream.writeTag("umdl", "---- use 3D model ----");
+        stream.writeInt(use3DModel);
+    }
+    for (int w = 0; w < 3; ++w) {
+        stream.writeTag(kScrolls[w][0], kScrolls[w][1]);
+        stream.writeDouble(scrollFactorX[w]);
+        stream.writeDouble(scrollFactorY[w]);
+    }
+    if (isMain()) stream.writeTag("main", "---- main (default) ----");
+}
+
 CCameraPos& userCamera(int index) {
     static CCameraPos records[8];
     return records[index & 7];
@@ -89,8 +218,7 @@ int CCameraPos::handleTag(const char* tagText, CStream& stream) {
             stream.readDouble(polar.heading);
             return kHandled;
         case makeTag("head"):
-            // The cockpit camera's head position comes with the cockpit camera.
-            stream.skipObject();
+            head.readFrom(stream, 1);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
@@ -109,7 +237,6 @@ void CCameraPos::writeBody(CStream& stream) {
     stream.writeDouble(polar.pitch);
     stream.writeDouble(polar.heading);
     stream.writeTag("head", "---- head position ----");
-    CStreamableObject head;
     head.writeTo(stream, nullptr, nullptr);
 }
 

@@ -206,7 +206,7 @@ void CZyl3DModel::copyFrom(const CZyl3DModel& other) {
     multi_ = nullptr;
     if (other.multi_) {
         multi_ = new C3DModel;
-        multi_->load(other.name_.text());
+        multi_->assign(*other.multi_);
     }
     radius_ = other.radius_;
     minimum_ = other.minimum_;
@@ -325,6 +325,27 @@ int CKeyframeModel::isExteriorSuppressed() const { return aircraft_ ? aircraft_-
 void CKeyframeModel::collectPartNames(StringList& list) const {
     if (!aircraft_) return;
     for (int i = 0; i < aircraft_->partCount(); ++i) list.append(new StringSB(aircraft_->partName(i)));
+}
+
+CPartMesh* CKeyframeModel::getPartModel(int index) const { return aircraft_ ? aircraft_->part(index) : nullptr; }
+
+void CKeyframeModel::getPartExtremes(const char* name, SVector* block) const {
+    if (aircraft_) aircraft_->getPartExtremes(name, block);
+}
+
+void CKeyframeModel::getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ, SVector& maxX,
+                                       SVector& maxY, SVector& maxZ) const {
+    SVector* const outputs[6] = {&minX, &minY, &minZ, &maxX, &maxY, &maxZ};
+    SVector block[6];
+    for (int i = 0; i < 6; ++i) block[i] = *outputs[i];
+    getPartExtremes(name, block);
+    for (int i = 0; i < 6; ++i) *outputs[i] = block[i];
+}
+
+SVector CKeyframeModel::extreme(const char* name, int which) const {
+    SVector block[6] = {};
+    getPartExtremes(name, block);
+    return block[which];
 }
 
 void CKeyframeModel::captureStates(std::vector<SPartState>& states) const {

@@ -12,6 +12,7 @@
 #include "support/stringsb.h"
 
 struct SXform;
+class CPartMesh;
 
 // What segmentHitNearest fills.
 struct SModelHit {
@@ -72,6 +73,7 @@ public:
     virtual void setPartKey(const char*, float, float) {}
     virtual void setPartKeyByIndex(int, float, float) {}
     virtual void setPartVisibility(int, float) {}
+    virtual CPartMesh* getPartModel(int) const { return nullptr; }
     virtual void getPartStateByIndex(int, float&, float&) const {}
     virtual void getPartState(const char*, float&, float&) const {}
     virtual void setPartFrame(const char*, int) {}
@@ -84,6 +86,17 @@ public:
     virtual int isExteriorSuppressed() const { return 0; }
     virtual void collectPartNames(StringList&) const {}
     virtual void captureStates(std::vector<SPartState>&) const {}
+    // The six extreme points of a part's frame-0 vertices after its current transform: least
+    // x, y and z, then greatest x, y and z. A part that is not there leaves the outputs alone;
+    // the single points are then the zero point.
+    virtual void getPartExtremes(const char*, SVector*) const {}
+    virtual void getPartExtremesTo(const char*, SVector&, SVector&, SVector&, SVector&, SVector&, SVector&) const {}
+    virtual SVector getPartMinX(const char*) const { return {}; }
+    virtual SVector getPartMinY(const char*) const { return {}; }
+    virtual SVector getPartMinZ(const char*) const { return {}; }
+    virtual SVector getPartMaxX(const char*) const { return {}; }
+    virtual SVector getPartMaxY(const char*) const { return {}; }
+    virtual SVector getPartMaxZ(const char*) const { return {}; }
 
     // Takes the name and joins the global model list (once).
     virtual void registerModel(const char* fileName);
@@ -188,6 +201,16 @@ public:
     int isExteriorSuppressed() const override;
     void collectPartNames(StringList& list) const override;
     void captureStates(std::vector<SPartState>& states) const override;
+    CPartMesh* getPartModel(int index) const override;
+    void getPartExtremes(const char* name, SVector* block) const override;
+    void getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ, SVector& maxX, SVector& maxY,
+                           SVector& maxZ) const override;
+    SVector getPartMinX(const char* name) const override { return extreme(name, 0); }
+    SVector getPartMinY(const char* name) const override { return extreme(name, 1); }
+    SVector getPartMinZ(const char* name) const override { return extreme(name, 2); }
+    SVector getPartMaxX(const char* name) const override { return extreme(name, 3); }
+    SVector getPartMaxY(const char* name) const override { return extreme(name, 4); }
+    SVector getPartMaxZ(const char* name) const override { return extreme(name, 5); }
 
     virtual void copyFrom(const CKeyframeModel& other);
     // One state per part at least, else fatal.
@@ -195,5 +218,7 @@ public:
     CAircraftModel* aircraft() const { return aircraft_; }
 
 private:
+    SVector extreme(const char* name, int which) const;
+
     CAircraftModel* aircraft_ = nullptr;
 };

@@ -614,3 +614,38 @@ void CKeyframeModelManager::listDescendants(int index, std::vector<int>& out, st
 void CKeyframeModelManager::getPartMatrix(int index, SXform& out, std::uint32_t code) const {
     if (const CModel* model = getModelByCode(code)) model->getPartMatrix(index, out);
 }
+CPartMesh* CKeyframeModelManager::getPartModel(int index, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartModel(index) : nullptr;
+}
+void CKeyframeModelManager::getPartExtremes(const char* name, SVector* block, std::uint32_t code) const {
+    if (const CModel* model = getModelByCode(code)) model->getPartExtremes(name, block);
+}
+void CKeyframeModelManager::getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ,
+                                              SVector& maxX, SVector& maxY, SVector& maxZ, std::uint32_t code) const {
+    if (const CModel* model = getModelByCode(code)) model->getPartExtremesTo(name, minX, minY, minZ, maxX, maxY, maxZ);
+}
+SVector CKeyframeModelManager::getPartMinX(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMinX(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMinY(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMinY(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMinZ(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMinZ(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMaxX(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMaxX(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMaxY(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMaxY(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMaxZ(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMaxZ(name) : SVector{};
+}

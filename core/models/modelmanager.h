@@ -15,6 +15,7 @@
 class CDamageRegionSink;
 class CModel;
 class CModelManager;
+class CPartMesh;
 struct SModelHit;
 struct SXform;
 
@@ -198,6 +199,16 @@ public:
     // From every entry with the code.
     virtual void listDescendants(int index, std::vector<int>& out, std::uint32_t code) const;
     virtual void getPartMatrix(int index, SXform& out, std::uint32_t code) const;
+    virtual CPartMesh* getPartModel(int index, std::uint32_t code) const;
+    virtual void getPartExtremes(const char* name, SVector* block, std::uint32_t code) const;
+    virtual void getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ, SVector& maxX,
+                                   SVector& maxY, SVector& maxZ, std::uint32_t code) const;
+    virtual SVector getPartMinX(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMinY(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMinZ(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMaxX(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMaxY(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMaxZ(const char* name, std::uint32_t code) const;
 
 private:
     template <class Call>

@@ -70,6 +70,14 @@ public:
     virtual void setDesignerPartNumber(int part) {}
     // Adds a polygon and announces it to the designer.
     virtual void addDesignerPolygon(const SDesignerPolygonView& polygon) {}
+    // The designer's whole model: its shading flag, its part names, and emptying it (part
+    // number, polygon count and vertex count back to 0).
+    virtual bool designerIsGouraud() { return false; }
+    virtual void setDesignerGouraud(bool on) {}
+    virtual int designerPartCount() { return 0; }
+    virtual std::string designerPartName(int part) { return {}; }
+    virtual void setDesignerPartName(int part, const char* name) {}
+    virtual void emptyDesignerModel() {}
 };
 
 // Null restores the answer-cancelled tools.

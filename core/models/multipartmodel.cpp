@@ -10,9 +10,12 @@
 #include "core/base/stream.h"
 #include "core/models/edmesh.h"
 #include "core/models/kfmfile.h"
+#include "core/models/modeltools.h"
 #include "core/models/simplepart.h"
+#include "core/object/alerthook.h"
 #include "engine/mini3d.h"
 #include "engine/modelfile.h"
+#include "platform/system.h"
 #include "support/gtfo.h"
 
 namespace {
@@ -31,7 +34,29 @@ bool hasExtension(const char* path, const char* extension) {
     return dot && strcasecmp(dot, extension) == 0;
 }
 
+SModelMessages messages;
+
+void showModelError(const char* text) {
+    if (messages.error)
+        messages.error(text);
+    else
+        showAlert(text);
+}
+
+void showModelWarning(const char* text) {
+    if (messages.warning)
+        messages.warning(text);
+    else
+        platform::debugOutput(text);
+}
+
 }  // namespace
+
+SModelMessages setModelMessages(const SModelMessages& next) {
+    const SModelMessages previous = messages;
+    messages = next;
+    return previous;
+}
 
 C3DModel::C3DModel() { std::fill(std::begin(enabled_), std::end(enabled_), 1); }
 
@@ -60,6 +85,40 @@ void C3DModel::allocMemory(int count) {
     }
 }
 
+void C3DModel::assign(const C3DModel& other) {
+    if (&other == this) return;
+    freeParts();
+    std::memset(names_, 0, sizeof names_);
+    std::fill(std::begin(enabled_), std::end(enabled_), 0);
+    for (int i = 0; i < other.count_; ++i) {
+        parts_[i] = other.parts_[i]->clone();
+        if (!parts_[i]) {
+            GTFO("Out of memory");
+            return;
+        }
+        count_ = i + 1;
+    }
+    std::memcpy(names_, other.names_, sizeof names_);
+    std::copy(std::begin(other.enabled_), std::end(other.enabled_), enabled_);
+    minimum_ = other.minimum_;
+    maximum_ = other.maximum_;
+    detailSwitch_ = other.detailSwitch_;
+    switchSize_ = other.switchSize_;
+    std::copy(std::begin(other.classes_), std::end(other.classes_), classes_);
+}
+
+void C3DModel::checkTextures(const char* path) {
+    if (count_ < 2) return;
+    const std::string first = parts_[0]->textureName();
+    for (int i = 1; i < count_; ++i)
+        if (parts_[i]->textureName() != first) {
+            char text[512];
+            std::snprintf(text, sizeof text, "Model %s has more than one texture", path);
+            showModelError(text);
+            return;
+        }
+}
+
 void C3DModel::setPartName(int index, const char* name) {
     std::snprintf(names_[index], sizeof names_[index], "%s", name ? name : "");
 }
@@ -79,6 +138,7 @@ void C3DModel::load(const char* path) {
         return;
     }
     read(stream);
+    checkTextures(path);
 }
 
 void C3DModel::read(CStream& stream) {
@@ -124,9 +184,14 @@ void C3DModel::save(const char* path) {
         return;
     }
     write(stream);
+    stream.close();
+    checkTextures(path);
 }
 
 void C3DModel::loadKFM(const char* path) {
+    char warning[512];
+    std::snprintf(warning, sizeof warning, "Upgrading legacy model %s", path);
+    showModelWarning(warning);
     freeParts();
     CPodFileStream stream("models", path, "rb", "none", CStream::kTextMode);
     if (!stream.isOpen()) {
@@ -258,9 +323,11 @@ void C3DModel::buildFromBin(const std::int32_t* block, std::int64_t length, cons
                     parts_[current]->setTransparent();
                 break;
             }
-            default:
-                std::fprintf(stderr, "Unused primitive found in %s: %d\n", path, type);
-                break;
+            default: {
+                char warning[512];
+                std::snprintf(warning, sizeof warning, "Unused primitive found in %s: %d", path, type);
+                showModelWarning(warning);
+            } break;
         }
     }
     for (int p = 0; p < count_; ++p) enabled_[p] = parts_[p]->endImport() ? 1 : 0;
@@ -304,6 +371,31 @@ void C3DModel::fromEdMesh(CEdMesh& mesh) {
     resetBounds();
 }
 
+void C3DModel::fromDesigner() {
+    IModelTools& tools = modelTools();
+    if (!tools.designerIsGouraud()) {
+        showModelError("This model isn't gouraud shaded!!!!!");
+        return;
+    }
+    allocMemory(tools.designerPartCount());
+    for (int i = 0; i < count_; ++i) {
+        parts_[i]->fromDesigner(i);
+        setPartName(i, tools.designerPartName(i).c_str());
+        enabled_[i] = 1;
+    }
+    resetBounds();
+}
+
+void C3DModel::toDesigner() {
+    IModelTools& tools = modelTools();
+    tools.emptyDesignerModel();
+    for (int i = 0; i < count_; ++i) {
+        tools.setDesignerPartName(i, names_[i]);
+        parts_[i]->toDesigner();
+    }
+    tools.setDesignerGouraud(true);
+}
+
 void C3DModel::weld() {
     for (int i = 0; i < count_; ++i)
         if (!dynamic_cast<CSimpleModelPart*>(parts_[i])) return;  // meshes of a test or tool stay as they are
@@ -340,14 +432,73 @@ void C3DModel::applyDetailSwitch(float pixels) {
         if (classes_[c] >= 0) enabled_[classes_[c]] = on[c] ? 1 : 0;
 }
 
+float multiPartPassAlpha = 0.75f;
+int multiPartViewerRunning = 0;
+
 void C3DModel::render(float frame) {
+    multiPartPassAlpha = count_ < 3 ? 0.75f : 0.5f;
+    simpleModelDepthSort = 0;
     if (detailSwitch_) {
         const float origin[3] = {0.0f, 0.0f, 0.0f};
         applyDetailSwitch(CMini3D::projectedSize(origin, static_cast<float>(maximum_.y - minimum_.y)));
     }
-    for (int pass = 0; pass < 2; ++pass)
+    if (count_ == 0) return;
+    if (!parts_[0]->hasBumpTexture()) {
         for (int i = 0; i < count_; ++i)
-            if (enabled_[i] && parts_[i]->isTransparent() == (pass == 1)) parts_[i]->render(frame);
+            if (enabled_[i] && !parts_[i]->isTransparent()) parts_[i]->render(frame);
+        for (int i = 0; i < count_; ++i)
+            if (enabled_[i] && parts_[i]->isTransparent()) {
+                simpleModelDepthSort = count_ <= 4 ? 1 : 0;
+                parts_[i]->render(frame);
+            }
+        return;
+    }
+    parts_[0]->bindBumpMaterial();
+    const auto setBlending = [](int on) {
+        if (on)
+            CMini3D::enableBlending();
+        else
+            CMini3D::disableBlending();
+    };
+    // The base: opaque parts, then transparent ones blended.
+    for (int transparent = 0; transparent < 2; ++transparent)
+        for (int i = 0; i < count_; ++i) {
+            if (!enabled_[i] || parts_[i]->isTransparent() != (transparent == 1)) continue;
+            const int blending = CMini3D::blendingEnabled;
+            if (transparent) CMini3D::enableBlending();
+            CMini3D::setMultiTextureBlend(1);
+            parts_[i]->drawStoredMesh();
+            CMini3D::setMultiTextureBlend(0);
+            setBlending(blending);
+        }
+    // The environment, then the bump light added over everything.
+    for (int i = 0; i < count_ && !multiPartViewerRunning; ++i) {
+        if (!enabled_[i] || !parts_[i]->isEnvironmentMapped()) continue;
+        const int blending = CMini3D::blendingEnabled;
+        const float alpha = CMini3D::alpha;
+        CMini3D::enableBlending();
+        setMini3DDestBlend(0);
+        CMini3D::setAlpha(multiPartPassAlpha * alpha);
+        CMini3D::setMultiTextureBlend(4);
+        parts_[i]->drawStoredMesh();
+        CMini3D::setMultiTextureBlend(0);
+        CMini3D::setAlpha(alpha);
+        setBlending(blending);
+    }
+    for (int i = 0; i < count_; ++i) {
+        if (!enabled_[i]) continue;
+        const int blending = CMini3D::blendingEnabled;
+        const float alpha = CMini3D::alpha;
+        CMini3D::enableBlending();
+        setMini3DDestBlend(1);
+        CMini3D::setMultiTextureBlend(2);
+        CMini3D::setAlpha(multiPartPassAlpha * alpha);
+        parts_[i]->drawStoredMesh();
+        CMini3D::setMultiTextureBlend(0);
+        setMini3DDestBlend(0);
+        setBlending(blending);
+        CMini3D::setAlpha(alpha);
+    }
 }
 
 void C3DModel::envMap() {

@@ -13,6 +13,20 @@ class CEdMesh;
 class CStream;
 struct SKfmModel;
 
+// The bump passes' alpha factor, set by every draw (0.75 below three parts, else 0.5), and
+// the model viewer's flag that leaves out the environment bump pass.
+extern float multiPartPassAlpha;
+extern int multiPartViewerRunning;
+
+// The editor toolkit's boxes the model reports through: an error box, and a warning that shows
+// only while an editor runs. Until the program sets them, errors go to the alert window and
+// warnings to the debug output.
+struct SModelMessages {
+    void (*error)(const char* text) = nullptr;
+    void (*warning)(const char* text) = nullptr;
+};
+SModelMessages setModelMessages(const SModelMessages& messages);  // the previous ones
+
 class C3DModel {
 public:
     static constexpr int kMaxParts = 100;
@@ -24,6 +38,8 @@ public:
 
     void freeParts();
     void allocMemory(int count);
+    // A copy of the other model's parts, names, enabled flags, bounds and detail classes.
+    void assign(const C3DModel& other);
     // By the path's extension: ".BIN" the binary model file, ".KFM" the legacy keyframe file,
     // anything else the text file in "models".
     void load(const char* path);
@@ -35,6 +51,8 @@ public:
     void loadBin(const char* path);
     void buildFromBin(const std::int32_t* block, std::int64_t length, const char* path);
     void buildFromKfm(const SKfmModel& file);
+    // Opaque parts, then transparent ones (depth-sorted when the model has at most 4 parts);
+    // a model whose part 0 is bump-mapped draws in four blended passes with part 0's material.
     void render(float frame);
     // The level-of-detail step for a size on the screen in pixels.
     void applyDetailSwitch(float pixels);
@@ -47,11 +65,17 @@ public:
     // Conversions with an editable mesh; the parts must be simple models.
     void toEdMesh(CEdMesh& mesh);
     void fromEdMesh(CEdMesh& mesh);
+    // The shape designer's model, part by part: read when it is Gouraud-shaded (else the error
+    // box), written after emptying it.
+    void fromDesigner();
+    void toDesigner();
     // What loading a legacy keyframe file ends with: the parts welded through an editable mesh.
     void weld();
     void swapParts(int i, int j);
     // Finds the detail classes of a two- or four-part model.
     void classifyParts();
+    // After a text file is read or written: the error box when the parts' textures differ.
+    void checkTextures(const char* path);
 
     int partCount() const { return count_; }
     CPartMesh* part(int index) const { return index >= 0 && index < count_ ? parts_[index] : nullptr; }

@@ -49,6 +49,19 @@ public:
         (void)polygon, (void)positions, (void)positionCount;
     }
     virtual void setTransparent() {}
+    // Bump-mapped drawing from the renderer's stored mesh: whether the material has a bump
+    // texture or is environment-mapped; binding the material's texture, light constants and
+    // bump texture for all parts; one draw of the frame-0 mesh in the current states.
+    virtual bool hasBumpTexture() const { return false; }
+    virtual bool isEnvironmentMapped() const { return false; }
+    virtual void bindBumpMaterial() {}
+    virtual void drawStoredMesh() {}
+    // The shape designer's model: built from its polygons of one part, or appended to it as
+    // its next part.
+    virtual void fromDesigner(int part) { (void)part; }
+    virtual void toDesigner() {}
+    // A copy of the whole mesh, or none when the mesh cannot be copied.
+    virtual CPartMesh* clone() const { return nullptr; }
     // The triangles, as indices into the frame-0 vertices.
     virtual int faceCount() const { return 0; }
     virtual void face(int index, int corners[3]) const {

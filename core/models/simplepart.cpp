@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/base/stream.h"
+#include "core/models/modeltools.h"
+#include "engine/mini3d.h"
 #include "support/charstream.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
@@ -114,4 +116,34 @@ bool CSimpleModelPart::endImport() {
 
 void CSimpleModelPart::face(int index, int corners[3]) const {
     for (int c = 0; c < 3; ++c) corners[c] = model.faces[3 * index + c];
+}
+
+void CSimpleModelPart::bindBumpMaterial() {
+    CMini3D::useTexture(model.material.texture, 0);
+    CMini3D::setLightConstants(model.material.diffuse, model.material.specular, model.material.power);
+    CMini3D::useTexture(model.material.bumpTexture, 1);
+}
+
+void CSimpleModelPart::drawStoredMesh() {
+    if (!model.vertices || !model.faces || model.vertexCount == 0 || model.faceCount == 0) return;
+    CMini3D::drawOptimizedMesh(model.meshHandle, model.meshState, model.vertices, model.vertexCount, model.faces,
+                               model.faceCount, model.basis);
+}
+
+CPartMesh* CSimpleModelPart::clone() const {
+    auto* copy = new CSimpleModelPart;
+    copy->model.assign(model);
+    return copy;
+}
+
+void CSimpleModelPart::fromDesigner(int part) {
+    IModelTools& tools = modelTools();
+    const int count = tools.designerPolygonCount();
+    SDesignerPolygonView polygon;
+    for (int p = 0; p < count; ++p)
+        if (tools.designerPolygon(p, polygon) && polygon.part == part) {
+            model.fromDesigner(part, p, count);
+            return;
+        }
+    model.fromDesigner(part, 0, 0);
 }

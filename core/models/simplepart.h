@@ -31,6 +31,14 @@ public:
         model.addMRGLPolygon(polygon, positions, positionCount);
     }
     void setTransparent() override { model.material.transparent = 1; }
+    bool hasBumpTexture() const override { return model.material.bumpTexture.name[0] != 0; }
+    bool isEnvironmentMapped() const override { return model.material.environmentMapped != 0; }
+    void bindBumpMaterial() override;
+    void drawStoredMesh() override;
+    CPartMesh* clone() const override;
+    // The part's polygons, its texture named by the first of them (not by the model's first).
+    void fromDesigner(int part) override;
+    void toDesigner() override { model.toDesigner(); }
     int faceCount() const override { return model.faces ? model.faceCount : 0; }
     void face(int index, int corners[3]) const override;
 

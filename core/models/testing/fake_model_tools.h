@@ -116,4 +116,23 @@ struct FakeModelTools : IModelTools {
     int designerPartNumber() override { return partNumber; }
     void setDesignerPartNumber(int part) override { partNumber = part; }
     void addDesignerPolygon(const SDesignerPolygonView& polygon) override { polygons.push_back(polygon); }
+    bool designerIsGouraud() override { return gouraud; }
+    void setDesignerGouraud(bool on) override { gouraud = on; }
+    int designerPartCount() override { return static_cast<int>(partNames.size()); }
+    std::string designerPartName(int part) override {
+        return part >= 0 && part < designerPartCount() ? partNames[static_cast<std::size_t>(part)] : std::string();
+    }
+    void setDesignerPartName(int part, const char* name) override {
+        if (part < 0) return;
+        if (designerPartCount() <= part) partNames.resize(static_cast<std::size_t>(part) + 1);
+        partNames[static_cast<std::size_t>(part)] = name;
+    }
+    void emptyDesignerModel() override {
+        partNumber = 0;
+        polygons.clear();
+        vertexCount = 0;
+    }
+
+    bool gouraud = false;
+    std::vector<std::string> partNames;
 };
