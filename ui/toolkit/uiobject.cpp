@@ -12,6 +12,7 @@
 #include "support/stringsb.h"
 #include "support/translate.h"
 #include "ui/toolkit/menubar.h"
+#include "ui/toolkit/tablelist.h"
 
 CComponent* currentTemplateObject = nullptr;
 
@@ -156,6 +157,9 @@ int CZylStreamContainer::handleTag(const char* tagText, CStream& stream) {
             break;
         case makeTag("mbar"):
             child = new CZylMenuBar(stream, childContainer);
+            break;
+        case makeTag("list"):
+            child = new CZylList(stream, childContainer);
             break;
         case makeTag("fwin"):
             child = new CZylWindow(stream);
