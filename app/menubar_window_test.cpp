@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/object/alerthook.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
+#include "engine/packedbitmap.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
@@ -59,6 +62,25 @@ void clickTitle(const CUIMenu& bar, int menu) { platform::testing::pushClick(bar
 void clickChild(const CContainer& window, const char* id) {
     if (const CComponent* c = window.findChild(makeTag(id)))
         platform::testing::pushClick(c->absX() + c->width / 2, c->absY() + c->height / 2);
+}
+
+// How many of the selection cursor's pixels, placed with its hot spot (4, 4) at the point, show
+// in something other than the bar's grey; `inBar` counts those that fall on the bar.
+int cursorPixelsShown(int x, int y, int barHeight, int& inBar) {
+    std::ifstream in("UI/Cursors/cursor_select.PBM", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CPackedBitmap image;
+    if (!image.readPBM(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) return -1;
+    int shownCount = 0;
+    inBar = 0;
+    for (int row = 0; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column) {
+            const int px = x - 4 + column, py = y - 4 + row;
+            if (image.getPixel(column, row) < 0 || px < 0 || py < 0 || py >= barHeight) continue;
+            ++inBar;
+            shownCount += presentedPixel(px, py) != shown(128, 128, 128);
+        }
+    return shownCount;
 }
 
 void pressKey(SDL_Scancode scancode, SDL_Keycode sym) {
@@ -158,11 +180,17 @@ void onShell(const char* what) {
             check(bar->findItem(makeTag("paus")) && !bar->findItem(makeTag("paus"))->checked, "unchecked");
             check(bar->isShown(), "Enter chose the item and was no command of its own");
             showAlert("Unable to match engines\nSave Game Invalid");
+            platform::testing::pushClick(600, 4);  // the bar's empty end: the pointer rests there
             break;
-        case 30:
+        case 30: {
+            int inBar = 0;
+            const int drawn = cursorPixelsShown(600, 4, bar->height, inBar);
+            check(inBar > 0 && drawn * 2 > inBar, "the selection cursor is drawn at the pointer");
+            check(presentedPixel(560, 2) == shown(128, 128, 128), "and nowhere else on the bar");
             check(openAlertWindow() != nullptr, "a report opens an alert window");
             if (CAlert* alert = openAlertWindow()) clickChild(*alert, "butn");
             break;
+        }
         case 33:
             check(openAlertWindow() == nullptr, "its OK closes it");
             clickTitle(*bar, 0);

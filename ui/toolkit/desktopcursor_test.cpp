@@ -25,7 +25,8 @@ protected:
         const auto from = std::filesystem::path(ZYL_PROGRAM_DIR) / "UI" / "Cursors" / "cursor_select.PBM";
         std::filesystem::create_directories("UI/Cursors");
         std::filesystem::create_directories("art");
-        std::filesystem::copy_file(from, "UI/Cursors/cursor_select.PBM", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(from, "UI/Cursors/cursor_select.PBM",
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(from, "art/other.pbm", std::filesystem::copy_options::overwrite_existing);
         std::ifstream in(from, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
