@@ -230,6 +230,10 @@ int flyWithTheMenuBar() {
     check(quitRequested == 1, "the confirmed question quits");
     shutDown();
     check(std::filesystem::exists(std::filesystem::path(folder.path()) / "system" / "zyl.ini"), "the settings written");
+    std::ifstream ini(std::filesystem::path(folder.path()) / "system" / "zyl.ini", std::ios::binary);
+    const std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    check(settings.find("[Windows]") != std::string::npos && settings.find("WindowX_intr=") != std::string::npos,
+          "the intro, centred by the shell, keeps its place under Windows");
     return failures;
 }
 
