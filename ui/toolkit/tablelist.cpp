@@ -5,6 +5,7 @@
 #include "core/base/stream.h"
 #include "engine/framebuffer.h"
 #include "engine/text2d.h"
+#include "ui/toolkit/theme.h"
 
 CTableList::CTableList() {
     id = makeTag("****");
@@ -186,15 +187,27 @@ int CTableList::mouseNotice(SMouseNotice& event) {
 
 // ---- streamed list ----
 
+namespace {
+
+void takeThemeColours(CTableList& list) {
+    themeColour("List", "TEXT", list.textColour);
+    themeColour("List", "TEXTHILITE", list.selectedTextColour);
+    themeColour("List", "HILITE", list.highlightColour);
+}
+
+}  // namespace
+
 CZylList::CZylList(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?lis"));
     setSize(autoColumnWidth, 5 * defaultRowHeight);
+    takeThemeColours(*this);
     centerWindow(parent, this);
 }
 
 CZylList::CZylList(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?lis"));
     setSize(autoColumnWidth, 5 * defaultRowHeight);
+    takeThemeColours(*this);
     readFrom(stream, 1);
 }
 
