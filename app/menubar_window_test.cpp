@@ -83,6 +83,18 @@ int cursorPixelsShown(int x, int y, int barHeight, int& inBar) {
     return shownCount;
 }
 
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = platform::testing::firstWindowId();
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Where the alert was when its title was pressed for dragging.
+int alertLeft = 0, alertTop = 0;
+
 void pressKey(SDL_Scancode scancode, SDL_Keycode sym) {
     platform::testing::pushKey(scancode, sym, true);
     platform::testing::pushKey(scancode, sym, false);
@@ -188,10 +200,29 @@ void onShell(const char* what) {
             check(inBar > 0 && drawn * 2 > inBar, "the selection cursor is drawn at the pointer");
             check(presentedPixel(560, 2) == shown(128, 128, 128), "and nowhere else on the bar");
             check(openAlertWindow() != nullptr, "a report opens an alert window");
-            if (CAlert* alert = openAlertWindow()) clickChild(*alert, "butn");
+            if (CAlert* alert = openAlertWindow()) {
+                // Its title bar drags it.
+                alertLeft = alert->x;
+                alertTop = alert->y;
+                const int grabX = alert->absX() + alert->width / 2, grabY = alert->absY() + 5;
+                platform::testing::pushMouseButton(grabX, grabY, true);
+                pushMotion(grabX + 30, grabY + 20);
+                platform::testing::pushMouseButton(grabX + 30, grabY + 20, false);
+            }
             break;
         }
-        case 33:
+        case 31:
+            if (CAlert* alert = openAlertWindow())
+                check(alert->x == alertLeft + 30 && alert->y == alertTop + 20, "the alert follows its title bar");
+            break;
+        case 32:
+            if (CAlert* alert = openAlertWindow()) {
+                check(presentedPixel(alert->absX() + alert->width - 3, alert->absY() + 3) == shown(0, 0, 128),
+                      "and is drawn where it went");
+                clickChild(*alert, "butn");
+            }
+            break;
+        case 35:
             check(openAlertWindow() == nullptr, "its OK closes it");
             clickTitle(*bar, 0);
             clickItem(*bar, 0, 3);  // Return to Intro
