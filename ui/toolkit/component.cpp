@@ -8,6 +8,7 @@
 #include "core/input/mouse.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "platform/messages.h"
 #include "ui/toolkit/uifonts.h"
 #include "wincore/clock.h"
@@ -234,7 +235,11 @@ void CDesktop::drawAll() {
     }
     setClipWindow(0, 0, xSize - 1, ySize - 1);
     followDeviceCursor();
-    if (cursorShown() && cursor_) cursor_->draw(pointerX - cursorHotX_, pointerY - cursorHotY_);
+    if (cursorShown() && cursor_) {
+        const int left = pointerX - cursorHotX_, top = pointerY - cursorHotY_;
+        cursor_->draw(left, top);
+        rendererSetDirtyRect(left, top, left + cursor_->width, top + cursor_->height);
+    }
     setClipWindow(left, top, right, bottom);
 }
 

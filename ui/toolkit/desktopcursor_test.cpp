@@ -10,10 +10,21 @@
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "ui/toolkit/component.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
+
+std::vector<std::vector<int>>& dirtyRects() {
+    static std::vector<std::vector<int>> rects;
+    return rects;
+}
+
+int recordDirty(int left, int top, int right, int bottom) {
+    dirtyRects().push_back({left, top, right, bottom});
+    return 1;
+}
 
 struct PlainMouse : CMouseInputDevice {
     unsigned doubleClickTime() const override { return 500; }
@@ -73,18 +84,26 @@ TEST_F(DesktopCursorTest, TheCursorIsDrawnAtThePointerWhileTheMouseDeviceShowsIt
         bool show;
         int x, y;
     };
+    const auto keptDirty = rendererEntries.APIDLLsetDirtyRect;
+    rendererEntries.APIDLLsetDirtyRect = recordDirty;
     for (const Case& c : {Case{true, 100, 50}, Case{false, 100, 50}, Case{true, 200, 120}}) {
         if (c.show)
             mouse.showCursor();
         else
             mouse.hideCursor();
+        dirtyRects().clear();
         redraw(c.x, c.y);
+        const std::vector<std::vector<int>> expected =
+            c.show ? std::vector<std::vector<int>>{{c.x - 4, c.y - 4, c.x - 4 + image_.width, c.y - 4 + image_.height}}
+                   : std::vector<std::vector<int>>{};
+        EXPECT_EQ(dirtyRects(), expected) << "the renderer hears of the cursor's rectangle";
         EXPECT_EQ(imagePixelsAt(c.x - 4, c.y - 4), c.show ? opaquePixels() : 0) << c.x << "," << c.y;
         int elsewhere = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x) elsewhere += frame_.pixel(x, y) != kInkOther;
         EXPECT_EQ(elsewhere, c.show ? opaquePixels() : 0) << "nothing but the cursor is drawn";
     }
+    rendererEntries.APIDLLsetDirtyRect = keptDirty;
 }
 
 TEST_F(DesktopCursorTest, AnImageTheDeviceNamesReplacesTheCursorOnceItLoads) {
