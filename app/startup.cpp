@@ -176,7 +176,10 @@ void startUp(int, char**) {
         setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
     });
     step("readLanguageList", [] { readLanguageList(); });
-    step("initDesktopInput", [] { initDesktopInput(); });
+    step("initDesktopInput", [] {
+        initDesktopInput();
+        setWindowSettingsAccess(readIniInt, writeIniInt);
+    });
     step("createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
@@ -321,6 +324,7 @@ void shutDown() {
     step("unloadUIFonts", [] {
         unloadUIFonts();
         deleteDesktop();  // with the windows still open
+        setWindowSettingsAccess(nullptr, nullptr);
     });
     step("freeModelWorkBuffer", [] {
         freeFrameScratchList();
