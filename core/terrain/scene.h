@@ -15,6 +15,8 @@ public:
     virtual void draw() {}
     // True when there is no sky to see or the cloud layer reports an overcast.
     virtual bool noSkyOrOvercast() const { return overcast_; }
+    // True when an opaque cloud layer hides the altitude band (feet) from the eye.
+    virtual bool isHiddenByLayer(double /*low*/, double /*high*/) const { return false; }
     // Cloud cover from 0 (clear) to 1.
     virtual float cloudCover() const { return cloudCover_; }
 
