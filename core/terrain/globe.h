@@ -21,6 +21,8 @@ struct SGlobeSettings {
     int highDetailRadius = 3;      // miles
     int medDetailRadius = 10;      // miles
     float maxUserVisibility = 60;  // miles
+    int animateWater = 1;
+    int enableNightLights = 1;
 };
 extern SGlobeSettings globeSettings;
 
@@ -118,6 +120,12 @@ public:
     void drawDisplayList();
     void drawTransparentItems();
     void drawLateItems();
+    // ---- drawing (globedraw.cpp) ----
+    // The terrain, then the display list's passes; between the scene's begin and end.
+    void draw();
+    void markVisibleCells();
+    void drawHorizonSkirt();
+    void drawGroundPlane();
     // Feet from the eye: x east, y up, z north.
     SVector eyeRelative(const SPosition& position) const;
     SDisplayList displayList;
