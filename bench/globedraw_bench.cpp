@@ -56,6 +56,8 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     globeSettings.maxUserVisibility = 60;
     CMini3D::resetState();
     CGlobe g;
+    CGlobe* const previousGlobe = globe;
+    globe = &g;  // the meshes read the eye from the program's globe
     g.setFlags(32);
     const int column = 3, row = 500;
     const double lat = 0.5 * (detailRowLatitude(row * 32 + 31) + detailRowLatitude(row * 32 + 32));
@@ -70,13 +72,15 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     drawCalls = trianglesSent = verticesSent = 0;
     double frameNs = 0, loopNs = 0;
     std::vector<SLitVertex> plain;
+    long long frames = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         g.draw();
         frameNs += nsSince(start);
+        ++frames;
         state.PauseTiming();
-        if (plain.size() < static_cast<std::size_t>(verticesSent / state.iterations() + 1))
-            plain.resize(static_cast<std::size_t>(verticesSent / state.iterations() + 1), SLitVertex{});
+        if (plain.size() < static_cast<std::size_t>(verticesSent / frames + 1))
+            plain.resize(static_cast<std::size_t>(verticesSent / frames + 1), SLitVertex{});
         state.ResumeTiming();
         start = Clock::now();
         float sum = 0;
@@ -92,6 +96,7 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     rendererEntries = savedEntries;
     rendererActive = savedActive;
     globeSettings = saved;
+    globe = previousGlobe;
     CMini3D::resetState();
 }
 BENCHMARK(BM_GlobeDrawAt60Miles)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
