@@ -68,7 +68,7 @@ TEST(SceneryManager, PodsFollowTheLoadRectanglesUnlessCellsAreLoading) {
         bool inHere, inAcross;
     } cases[] = {
         {200, 300, true, false}, {100, 200, true, false},  // a corner counts as inside
-        {200, 50, false, true}, {200, 1295500, false, true}, {50, 300, false, false},
+        {200, 50, false, true},  {200, 1295500, false, true}, {50, 300, false, false},
     };
     for (const auto& c : cases) {
         manager.UpdateSceneryPods(makePosition(c.latitude, c.longitude, 0));
