@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/terrain/globe.h"
+#include "core/terrain/halftile.h"
 #include "core/terrain/testing/raster_files.h"
+#include "core/terrain/tiling.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
 
@@ -139,6 +144,78 @@ TEST_F(GlobeDrawTest, DrawingEndsWithTheDisplayList) {
     EXPECT_EQ(calls, 1);
     g.drawLateItems();
     EXPECT_EQ(calls, 2);
+}
+
+// Rough generated terrain around an eye at 6,000 ft looking north; every cell is land with a
+// night texture, so only the day phase and the detail radius decide the layers drawn.
+class LoadedTerrainDrawTest : public GlobeDrawTest {
+protected:
+    void SetUp() override {
+        GlobeDrawTest::SetUp();
+        std::vector<std::uint8_t> data;
+        for (int i = 0; i < 512 * 512; ++i) rastertesting::put16(data, 200 + (i * 7919) % 1000);
+        std::vector<rastertesting::Node> nodes{rastertesting::Node{0, 0, {1, 2, 3, 4}}};
+        for (int k = 0; k < 4; ++k) nodes.push_back(rastertesting::Node{1 | 2, 0, {}, k * 256 * 256 * 2});
+        rastertesting::writeBytes("data/000.qtr", rastertesting::quadFile(512, 512, nodes, data));
+        previousGlobe = globe;
+        world = std::make_unique<CGlobe>();
+        globe = world.get();
+        world->setFlags(32);
+        const int column = 3, row = 500;
+        const double lat = 0.5 * (detailRowLatitude(row * 32 + 31) + detailRowLatitude(row * 32 + 32));
+        world->setViewPosition(makePosition(lat, (column * 32 + 31.5) * 1296000.0 / 16384, 6000.0));
+        world->setVisibleRange(20 * 5280.0f);
+        for (int k = 0; k < 16; ++k) {
+            auto* tile = static_cast<CHalfGlobeTile*>(world->child(k / 4, k % 4));
+            ASSERT_NE(tile, nullptr);
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j)
+                    for (int c = 0; c < 4; ++c)
+                        for (int r = 0; r < 4; ++r) {
+                            CSuperTile* st = tile->superTile(i, j);
+                            st->tileTextureKind(c, r) = 1;
+                            st->setTextureName("night.raw", c, r, 1);
+                        }
+        }
+        rendererEntries.APIDLLsetDestBlend = FakeRenderer::setDestBlend;
+    }
+    void TearDown() override {
+        globe = previousGlobe;
+        world.reset();
+        rastertesting::clearDataFolder();
+        GlobeDrawTest::TearDown();
+    }
+    // Lists drawn and blend changes of one frame.
+    std::pair<int, int> drawFrame() {
+        FakeRenderer::lists.clear();
+        FakeRenderer::calls.clear();
+        world->draw();
+        int blends = 0;
+        for (const std::string& call : FakeRenderer::calls) blends += call == "setDestBlend";
+        return {static_cast<int>(FakeRenderer::lists.size()), blends};
+    }
+    CGlobe* previousGlobe = nullptr;
+    std::unique_ptr<CGlobe> world;
+};
+
+TEST_F(LoadedTerrainDrawTest, NightLightsOnlyAfterDayAndHighDetailOnlyWithItsRadius) {
+    globeSettings.highDetailRadius = 3;
+    globeSettings.enableNightLights = 1;
+    globeFrame.dayPhase = 1;
+    const auto day = drawFrame();
+    EXPECT_GT(day.first, 1);
+    EXPECT_EQ(day.second, 0);
+    globeFrame.dayPhase = 3;
+    const auto night = drawFrame();
+    EXPECT_GT(night.second, 0);
+    EXPECT_GT(night.first, day.first);
+    globeSettings.enableNightLights = 0;
+    EXPECT_EQ(drawFrame().second, 0);
+    globeFrame.dayPhase = 1;
+    globeSettings.highDetailRadius = 0;
+    const auto plain = drawFrame();
+    EXPECT_LT(plain.first, day.first);
+    EXPECT_EQ(world->highDetailFadeStart, 0.0f);
 }
 
 }  // namespace
