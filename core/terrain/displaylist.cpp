@@ -81,6 +81,7 @@ SDisplayListItem& nextItem(SDisplayList& list, DisplayDrawFunction draw, void* d
     item.viewDistance = 0;
     item.distance = 0;
     item.nearColumn = item.nearRow = 0;
+    item.plainDraw = nullptr;
     return item;
 }
 
@@ -232,6 +233,10 @@ int CGlobe::drawItem(SDisplayListItem& item) {
         displayFadeLevel = fade;
     }
     ++displayList.drawnCount;
+    if (item.plainDraw) {
+        item.plainDraw(item.data);
+        return 1;
+    }
     return item.draw ? item.draw(item.data) : 0;
 }
 
@@ -307,4 +312,9 @@ bool globeDisplayListAddObject(DisplayDrawFunction draw, void* object, const SPo
 }
 bool globeDisplayListAddAirport(DisplayDrawFunction draw, void* airport, const SPosition corners[4]) {
     return globe && globe->addAirportSurface(draw, airport, corners);
+}
+
+void CGlobe::addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size) {
+    if (!addObject(nullptr, object, position, size * 256)) return;
+    displayList.items[displayList.count - 1]->plainDraw = callback;
 }

@@ -22,6 +22,9 @@ struct SDisplayListItem {
     std::uint8_t drawn = 0;
     std::uint16_t kind = 0;
     std::uint8_t spare = 0;
+    // The globe's older entry for world objects: a callback without a result, used instead
+    // of draw when set.
+    void (*plainDraw)(void* object) = nullptr;
 };
 
 // Kinds the drawing passes know; any other kind of 64 or more is a late item.

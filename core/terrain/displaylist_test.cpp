@@ -311,4 +311,27 @@ TEST_F(DisplayListTest, PlainEntriesAddNothingWithoutAGlobe) {
     globe = previous;
 }
 
+TEST_F(DisplayListTest, PlainWorldObjectEntriesAreCulledAndDrawnInTheGeneralPass) {
+    static std::vector<void*> seen;
+    seen.clear();
+    static int near = 0, behind = 0;
+    g.addDrawEntry([](void* object) { seen.push_back(object); }, &near, ahead(2000), 50);
+    g.addDrawEntry([](void* object) { seen.push_back(object); }, &behind, ahead(-2000), 50);
+    ASSERT_EQ(g.displayList.count, 1);
+    EXPECT_EQ(g.displayList.items[0]->kind, kDisplayWorldObject);
+    EXPECT_EQ(g.displayList.items[0]->radius, 50 * 256);
+    g.sortDisplayList();
+    g.drawDisplayList();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], &near);
+    // A pool record reused by another entry draws through its own callback.
+    g.clearDisplayList();
+    displayModelPosition = ahead(1000);
+    g.addPositioned(&record, const_cast<char*>(name("reused")), kDisplayWorldObject);
+    drawn.clear();
+    g.sortDisplayList();
+    g.drawDisplayList();
+    EXPECT_EQ(drawn, std::vector<std::string>{"reused"});
+}
+
 }  // namespace

@@ -96,7 +96,8 @@ public:
 
     // The draw lists: the globe calls back with the object when it draws that place.
     using DrawCallback = void (*)(void* object);
-    // A plain object: callback, object, position and its size in whole feet. Drawing joins later.
+    // A plain object: callback, object, position and its size in whole feet; listed as a
+    // world object (kind 0).
     virtual void addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size);
 
     // ---- the display list (displaylist.cpp); each addition answers whether it was added ----
