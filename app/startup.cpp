@@ -158,7 +158,8 @@ void startUp(int, char**) {
     step("setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
     step("loadGlobalSettings", [] {
         loadGlobalSettings();
-        globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility};
+        globeSettings =
+            SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
         // Engines and propellers read the SIM switches live.
         const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,

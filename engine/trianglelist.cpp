@@ -1,10 +1,14 @@
 #include "engine/trianglelist.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/mini3d.h"
 #include "support/gtfo.h"
 
 void STriangleList::init(int maxVertices, int maxTriangles) {
     release();
-    vertexRoom = maxVertices > 0 ? maxVertices : 0;
+    vertexRoom = std::clamp(maxVertices, 0, kTriangleListMaxVertices);
     triangleRoom = maxTriangles > 0 ? maxTriangles : 0;
 }
 
@@ -19,9 +23,13 @@ void STriangleList::release() {
 }
 
 void STriangleList::growVertices(std::size_t need) {
+    // A further vertex would wrap its 16-bit index onto vertex 0.
+    if (need > static_cast<std::size_t>(kTriangleListMaxVertices))
+        GTFO("Triangle list vertex %zu past the 16-bit index limit of %d", need, kTriangleListMaxVertices);
     std::size_t grown = vertices.size() + vertices.size() / 2 + 16;
     if (vertices.empty() && vertexRoom > 0) grown = static_cast<std::size_t>(vertexRoom);
     if (grown < need) grown = need;
+    grown = std::min(grown, static_cast<std::size_t>(kTriangleListMaxVertices));
     vertices.resize(grown);
     places.resize(grown);
     tags.resize(grown, -1);
@@ -113,6 +121,28 @@ void STriangleList::append(const STriangleList& other) {
     }
     for (int t = 0; t < other.triangleCount; ++t)
         addTriangle(base + other.indices[3 * t], base + other.indices[3 * t + 1], base + other.indices[3 * t + 2]);
+}
+
+void STriangleList::copyFrom(const STriangleList& other) {
+    if (&other == this) return;
+    vertexCount = triangleCount = 0;
+    append(other);
+    owner = other.owner;
+    hasClipPlane = other.hasClipPlane;
+    std::memcpy(clipPlane, other.clipPlane, sizeof clipPlane);
+}
+
+void STriangleList::copyOut(SLitVertex* verticesOut, int& vertexCountOut, std::uint16_t* trianglesOut,
+                            int& triangleCountOut) const {
+    std::copy_n(vertices.data(), vertexCount, verticesOut);
+    std::copy_n(indices.data(), 3 * static_cast<std::size_t>(triangleCount), trianglesOut);
+    vertexCountOut = vertexCount;
+    triangleCountOut = triangleCount;
+}
+
+void STriangleList::draw() {
+    if (vertexCount > 0 && triangleCount > 0)
+        CMini3D::drawPolyListD3DL(vertices.data(), vertexCount, indices.data(), triangleCount);
 }
 
 namespace {

@@ -158,6 +158,22 @@ struct STriangleList {
         int triangleCount_;
     };
 
+    // ---- the pipeline's names for the operations above, and the rest of its list ----
+    int addMidpoint(int i, int j) { return addCentreVertex(i, j); }
+    void fanEdge2(int apex, int i, int m, int j) { addSplitPair(apex, i, m, j); }
+    void fanEdge4(int apex, int i, int q1, int h, int q3, int j) { addFan(apex, i, q1, h, q3, j); }
+    void fanEdge8(int apex, const int (&edge)[9]) { addFanOf8(apex, edge); }
+    void allocate(int maxVertices, int maxTriangles) { init(maxVertices, maxTriangles); }
+    void destroy() { release(); }
+    // This list made a copy of other (owner word and clip plane too); onto itself nothing.
+    void copyFrom(const STriangleList& other);
+    void copyOut(SLitVertex* verticesOut, int& vertexCountOut, std::uint16_t* trianglesOut,
+                 int& triangleCountOut) const;
+    // Through the pipeline when both counts are above 0.
+    void draw();
+
+    std::uint32_t owner = 0;  // the owning terrain code's word
+
 private:
     // Index of the first of n new vertices; the three arrays grow together.
     int reserveVertices(int n) {
@@ -182,3 +198,8 @@ private:
         vm.diffuse = (vm.diffuse & 0x00FFFFFFu) | (alpha << 24);
     }
 };
+
+// A vertex index is 16 bits: a list holds at most this many vertices.
+constexpr int kTriangleListMaxVertices = 65535;
+
+using CTriangleList = STriangleList;
