@@ -77,6 +77,9 @@ public:
     std::uint32_t makeCurrent(int becomeCurrent, int withCamera) override;
     void stopSlew(int flag) override;
     void Prepare() override;
+    void stopSounds() override;
+    void pauseSounds() override { stopSounds(); }
+    void resumeSounds() override;
     void markState2() override;
     void afterPrepare() override;
     void reduceToAnimated() override;
