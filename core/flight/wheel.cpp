@@ -727,7 +727,9 @@ void CWheel::computeFriction() {
 }
 
 void CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
-    if (wheelDetectionMode & dynamic)
+    // With object collisions off the only surface is the ground the vehicle already knows,
+    // so the segment query per wheel and sub-step is left out.
+    if ((wheelDetectionMode & dynamic) && (objectCollisions & 6))
         vehicle.objectGroundAt(contactPosition, height, worldNormal);
     else
         vehicle.groundAt(contactPosition, height, worldNormal);
@@ -1135,8 +1137,7 @@ public:
         lower.altitude += v_.totalBoundsMin().y - 5.0;
         SSegmentHit hit;
         clearSegmentHit(hit);
-        const int kinds = (objectCollisions & 6) ? 251 : 1;
-        if (situation && situation->intersectSegment(upper, lower, kinds, hit, &v_, 0) && hit.hasHit) {
+        if (situation && situation->intersectSegment(upper, lower, 251, hit, &v_, 0) && hit.hasHit) {
             auto* object = static_cast<CWorldObject*>(hit.object);
             if (!object || !object->testGestalt(gestalt::interior)) {
                 height = hit.position.altitude;

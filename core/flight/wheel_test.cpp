@@ -878,7 +878,7 @@ TEST_F(WheelWorldTest, AWheelStandsOnAnObjectOnlyWhenItsDynamicLooksForObjects) 
         {1 | 8, 4, 0, 5.0},              // object collisions by the bit 4 alone
         {0, 7, 0, 0.0},                  // no dynamic looks: the vehicle's ground
         {2, 7, 0, 0.0},                  // only bumpers look
-        {1, 1, 0, 0.0},                  // object collisions off: the terrain alone
+        {1, 1, 0, 0.0},                  // object collisions off: the vehicle's ground
         {1, 7, gestalt::interior, 0.0},  // an interior is not stood on
     };
     for (const Case& c : cases) {
