@@ -1655,6 +1655,11 @@ void CWheelManager::bindModel(CModelManager* model) {
     for (const auto& wheel : wheels_) wheel->bindModel(keyframeModel_);
 }
 
+void CWheelManager::postStep(double dt) {
+    animate(dt);
+    if (carrier_) checkObstacle(dt, carrier_->position(), carrier_->velocityWorld());
+}
+
 bool CWheelManager::checkObstacle(double dt, const SPosition& position, const SVector& velocity) {
     SVector path = velocity * dt;
     const double length = path.length();

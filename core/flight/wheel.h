@@ -291,7 +291,7 @@ public:
     // The vehicle that carries the wheels, reached through an adapter the manager owns.
     void setVehicle(CVehicle* vehicle) override;
     int groundContact(double subStep, SVector& totalForce, SVector& totalMoment, SVector& velocity) override;
-    void postStep(double dt) override { animate(dt); }
+    void postStep(double dt) override;
     CWheelVehicle* vehicle() const { return vehicle_; }
     CWheel* createWheel(const char* signatureWord);
     void addWheel(CWheel* wheel);
