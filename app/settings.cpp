@@ -177,7 +177,7 @@ int ignorePropDamage = 1;
 int ignoreRotorDamage = 1;
 int ignoreWingDamage = 1;
 int ignoreEngineDamage = 0;
-int wheelDetectionMode = 1;
+// wheelDetectionMode lives with the wheels (core/flight/wheel.h).
 int ignoreTurbulence = 1;
 int distanceCompressionUpdateFuel = 0;
 int distanceCompressionUpdateTime = 0;

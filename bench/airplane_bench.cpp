@@ -14,6 +14,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/wheel.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/random.h"
@@ -86,7 +87,13 @@ double bareFrameNanoseconds(double mass, const SVector& inertia, double maxStep)
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kFrames;
 }
 
-void airplaneFrame(benchmark::State& state, bool climbing) {
+void airplaneFrame(benchmark::State& state, bool climbing, int collisions = objectCollisions) {
+    const int savedCollisions = objectCollisions;
+    objectCollisions = collisions;
+    struct Restore {
+        int value;
+        ~Restore() { objectCollisions = value; }
+    } restore{savedCollisions};
     SampleFlight flight;
     if (!flight.plane) {
         state.SkipWithError("the default flight has no airplane");
@@ -112,7 +119,13 @@ void airplaneFrame(benchmark::State& state, bool climbing) {
 
 void BM_AirplaneGroundRoll(benchmark::State& state) { airplaneFrame(state, false); }
 void BM_AirplaneClimb(benchmark::State& state) { airplaneFrame(state, true); }
+// Without object collisions the wheels take the ground the vehicle knows, as a flight
+// without objects near it would.
+void BM_AirplaneGroundRollNoObjects(benchmark::State& state) { airplaneFrame(state, false, 1); }
+void BM_AirplaneClimbNoObjects(benchmark::State& state) { airplaneFrame(state, true, 1); }
 BENCHMARK(BM_AirplaneGroundRoll)->Apply(fixedIterations);
 BENCHMARK(BM_AirplaneClimb)->Apply(fixedIterations);
+BENCHMARK(BM_AirplaneGroundRollNoObjects)->Apply(fixedIterations);
+BENCHMARK(BM_AirplaneClimbNoObjects)->Apply(fixedIterations);
 
 }  // namespace

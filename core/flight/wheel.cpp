@@ -14,13 +14,17 @@
 #include "core/base/table.h"
 #include "core/flight/dataname.h"
 #include "core/math/filters.h"
+#include "core/math/intersect.h"
+#include "core/models/modelmanager.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
+#include "core/terrain/globe.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
 #include "support/filelookup.h"
@@ -32,6 +36,7 @@ const SClassInfo CWheelSubsystem::classRecord("CWheelSubsystem", makeTag("whls")
                                               &newObjectAs<CSubsystem, CWheelSubsystem>, &CDependent::classRecord, 0);
 
 int ignoreWheelDamage = 0;
+int wheelDetectionMode = 1;
 double wheelDebugTime = 0.0;
 
 namespace {
@@ -556,6 +561,11 @@ void CWheel::stopSounds() {
     if (blowoutSound) blowoutSound->stop();
 }
 
+void CWheel::bindModel(CModelManager* model) {
+    for (auto* slot : {&gearKeys, &strutKeys, &tyreKeys, &turnKeys, &leftKeys, &rightKeys, &longKeys})
+        if (*slot) (*slot)->setModelManager(model);
+}
+
 void CWheel::resumeSounds() {
     for (auto& kind : sounds)
         for (auto& sound : kind)
@@ -716,6 +726,15 @@ void CWheel::computeFriction() {
     lateralForce = SVector(c * l.x + sn * l.z, l.y, c * l.z - sn * l.x);
 }
 
+void CWheel::groundUnder(CWheelVehicle& vehicle, double& height) {
+    // With object collisions off the only surface is the ground the vehicle already knows,
+    // so the segment query per wheel and sub-step is left out.
+    if ((wheelDetectionMode & dynamic) && (objectCollisions & 6))
+        vehicle.objectGroundAt(contactPosition, height, worldNormal);
+    else
+        vehicle.groundAt(contactPosition, height, worldNormal);
+}
+
 bool CWheel::contactWheel() {
     CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
     const SVector cg = manager ? manager->cg : SVector();
@@ -733,7 +752,7 @@ bool CWheel::contactWheel() {
     if (!vehicle) return false;
     contactPosition = vehicle->pointPosition(arm);
     double ground = 0.0;
-    vehicle->groundAt(contactPosition, ground, worldNormal);
+    groundUnder(*vehicle, ground);
     bodyNormal = vehicle->toBody(worldNormal);
     ground -= sinkNow(surface());
     ground -= waveHeight();
@@ -775,7 +794,7 @@ bool CWheel::contactBumper() {
     if (!vehicle) return false;
     contactPosition = vehicle->pointPosition(arm);
     double ground = 0.0;
-    vehicle->groundAt(contactPosition, ground, worldNormal);
+    groundUnder(*vehicle, ground);
     bodyNormal = vehicle->toBody(worldNormal);
     groundHeight = static_cast<float>(ground);
     remaining = static_cast<float>(ground - contactPosition.altitude);
@@ -1108,6 +1127,33 @@ public:
         height = v_.groundHeight();
         normal = v_.groundNormal();
     }
+    // The nearest surface from above the vehicle's model to below it: an object the wheel
+    // stands on, else the terrain's slope at the point and the vehicle's ground elevation.
+    void objectGroundAt(const SPosition& at, double& height, SVector& normal) override {
+        SPosition upper, lower;
+        copyPosition(upper, at);
+        copyPosition(lower, at);
+        upper.altitude += v_.totalBoundsMax().y + 5.0;
+        lower.altitude += v_.totalBoundsMin().y - 5.0;
+        SSegmentHit hit;
+        clearSegmentHit(hit);
+        if (situation && situation->intersectSegment(upper, lower, 251, hit, &v_, 0) && hit.hasHit) {
+            auto* object = static_cast<CWorldObject*>(hit.object);
+            if (!object || !object->testGestalt(gestalt::interior)) {
+                height = hit.position.altitude;
+                normal = hit.normal;
+                return;
+            }
+        }
+        normal = globe ? globe->groundNormalAt(at) : v_.groundNormal();
+        height = v_.groundHeight();
+    }
+    bool obstacleOn(const SPosition& from, const SPosition& to) override {
+        if (!situation) return false;
+        SSegmentHit hit;
+        clearSegmentHit(hit);
+        return situation->intersectSegment(from, to, 2, hit, &v_, 0) && hit.hasHit;
+    }
     bool isAnimated() override { return v_.isAnimatedMode(); }
     double heightAboveGround() override { return v_.cgPosition().altitude - v_.groundHeight(); }
     int subStepCount() override { return v_.lastSubStepCount(); }
@@ -1354,6 +1400,7 @@ CWheelManager* CWheelManager::clone() const {
     for (const auto& wheel : wheels_) copy->addWheel(wheel->clone());
     copy->steeringTable_ = steeringTable_ ? steeringTable_->clone() : nullptr;
     copy->brakeTable_ = brakeTable_ ? brakeTable_->clone() : nullptr;
+    copy->keyframeModel_ = keyframeModel_;
     copy->skidGain_ = skidGain_;
     copy->skidValue_ = skidValue_;
     if (skidParts_) copy->skidParts_.reset(skidParts_->clone());
@@ -1600,6 +1647,31 @@ void CWheelManager::animate(double dt) {
 
 void CWheelManager::stopSounds() {
     for (const auto& wheel : wheels_) wheel->stopSounds();
+}
+
+void CWheelManager::bindModel(CModelManager* model) {
+    keyframeModel_ = dynamic_cast<CKeyframeModelManager*>(model);
+    if (skidParts_) skidParts_->setModelManager(keyframeModel_);
+    for (const auto& wheel : wheels_) wheel->bindModel(keyframeModel_);
+}
+
+void CWheelManager::postStep(double dt) {
+    animate(dt);
+    if (carrier_) checkObstacle(dt, carrier_->position(), carrier_->velocityWorld());
+}
+
+bool CWheelManager::checkObstacle(double dt, const SPosition& position, const SVector& velocity) {
+    SVector path = velocity * dt;
+    const double length = path.length();
+    // Standing still there is no path to meet anything along.
+    if (!vehicle_ || !(length > 0.0)) return false;
+    if (length < 1.0) path = path * (1.0 / length);
+    SPosition end;
+    copyPosition(end, position);
+    end = addVector(end, path);
+    if (!vehicle_->obstacleOn(position, end)) return false;
+    postFlightEvent(translateText("Crashed"), 2, carrier_, makeTag("fatl"), 5);
+    return true;
 }
 
 void CWheelManager::resumeSounds() {

@@ -25,6 +25,8 @@ class CWheelManager;
 
 // The SIM setting that stops wheel wear.
 extern int ignoreWheelDamage;
+// The SIM setting naming the wheel dynamics (bit mask) that may stand on world objects.
+extern int wheelDetectionMode;
 
 inline constexpr int kSurfaceCount = 14;
 // The ground surface's index by name (any case); "All" gives -1, an unknown name 0.
@@ -42,6 +44,12 @@ public:
     virtual SVector toBody(const SVector& world) = 0;
     // Ground height (ft) and world normal under a position.
     virtual void groundAt(const SPosition& position, double& height, SVector& normal) = 0;
+    // The same, standing on the world objects under the position too.
+    virtual void objectGroundAt(const SPosition& position, double& height, SVector& normal) {
+        groundAt(position, height, normal);
+    }
+    // True when the segment meets a world object other than the vehicle.
+    virtual bool obstacleOn(const SPosition&, const SPosition&) { return false; }
     virtual bool isAnimated() = 0;
     virtual double heightAboveGround() = 0;
     // Sub-steps of the current frame.
@@ -146,6 +154,7 @@ public:
     void debugLines(CDebugTextTarget& target);
     void stopSounds();
     void resumeSounds();
+    void bindModel(CModelManager* model);
     // One line of the wheel's debug file ("Wheel<index>.out").
     void writeDebugFile(double time);
     double damageLevel(Damage which) const;
@@ -239,6 +248,7 @@ private:
     void triggerAt(SVisualEffect& effect, const SVector& bodyPoint);
     CKeyedPartManager& keyedParts(std::unique_ptr<CKeyedPartManager>& slot);
     std::FILE* debugFile_ = nullptr;
+    void groundUnder(CWheelVehicle& vehicle, double& height);
     int surface() const;
     bool incompatibleNow() const;
 };
@@ -281,7 +291,7 @@ public:
     // The vehicle that carries the wheels, reached through an adapter the manager owns.
     void setVehicle(CVehicle* vehicle) override;
     int groundContact(double subStep, SVector& totalForce, SVector& totalMoment, SVector& velocity) override;
-    void postStep(double dt) override { animate(dt); }
+    void postStep(double dt) override;
     CWheelVehicle* vehicle() const { return vehicle_; }
     CWheel* createWheel(const char* signatureWord);
     void addWheel(CWheel* wheel);
@@ -293,8 +303,13 @@ public:
     void animate(double dt);
     // Index 0: the manager's lines; i: wheel i's lines.
     void debugPrint(CDebugTextTarget& target, int i);
-    void stopSounds();
-    void resumeSounds();
+    void stopSounds() override;
+    void resumeSounds() override;
+    // Keeps the model manager when it is a keyframe one and hands it to the keyed parts.
+    void bindModel(CModelManager* model) override;
+    CModelManager* keyframeModel() const { return keyframeModel_; }
+    // Once a frame: a world object met along the path of the step crashes the vehicle.
+    bool checkObstacle(double dt, const SPosition& position, const SVector& velocity);
     CKeyedPartManager* skidParts() const { return skidParts_.get(); }
     float skidValue() const { return skidValue_; }
 
@@ -381,6 +396,7 @@ private:
     float skidGain_ = 0.0f;
     float skidValue_ = 0.0f;
     std::unique_ptr<CKeyedPartManager> skidParts_;
+    CModelManager* keyframeModel_ = nullptr;
     SFriction dynamicFriction_[kSurfaceCount];
     SFriction rollingFriction_[kSurfaceCount];
     SFriction staticFriction_[kSurfaceCount];

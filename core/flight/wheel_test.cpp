@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "core/base/testing/streamtext.h"
+#include "core/math/intersect.h"
 #include "core/math/simutil.h"
+#include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/contact_testing.h"
+#include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
@@ -802,6 +809,138 @@ TEST_F(WheelDamageTest, SkidPartsFollowTheSkidValueOnlyOnSkids) {
         std::unique_ptr<CWheelManager> copy(manager->clone());
         EXPECT_EQ(copy->skidParts()->getCount(), 2u);
     }
+}
+
+// A flat object whose top is `top` ft high: every segment that crosses that height meets it.
+class Deck : public CModelObject {
+public:
+    explicit Deck(double top, std::uint32_t bits = 0) : top_(top) { setGestalt(gestalt::modelObject | bits); }
+    double getRadius() override { return 1000.0; }
+    int intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) override {
+        const double span = from.altitude - to.altitude;
+        if (span == 0.0) {
+            // A level segment: the deck stands in its way.
+            hit.nearest = 0.5;
+            hit.hasHit = 1;
+            return 1;
+        }
+        const double t = (from.altitude - top_) / span;
+        if (t < 0.0 || t > 1.0 || !(t < hit.nearest)) return 0;
+        hit.nearest = t;
+        hit.hasHit = 1;
+        copyPosition(hit.position, from);
+        hit.position.altitude = top_;
+        hit.normal = SVector(0.0, 1.0, 0.0);
+        return 1;
+    }
+
+private:
+    double top_;
+};
+
+// A vehicle of the simulation over ground at 0 ft with a deck on it, in a world of its own.
+class WheelWorldTest : public ::testing::Test {
+protected:
+    WheelWorldTest() : previous_(situation), mode_(wheelDetectionMode), vehicle_("plan") { situation = &world_; }
+    ~WheelWorldTest() override {
+        situation = previous_;
+        wheelDetectionMode = mode_;
+    }
+    void place(Deck* deck) { world_.allObjects->append(deck); }  // the world deletes its objects
+    CWheel* loadOver(double cgAltitude) {
+        SPosition p;
+        p.altitude = cgAltitude;
+        vehicle_.setPosition(p);
+        manager_ = std::make_unique<CWheelManager>();
+        manager_->setVehicle(&vehicle_);
+        readFromText(*manager_, tricycle());
+        manager_->cg = SVector();
+        manager_->prepare();
+        manager_->step = 1.0 / 240.0;
+        manager_->weight = 2300.0;
+        return manager_->getWheel(2);
+    }
+
+    CSituation* previous_;
+    int mode_;
+    CSituation world_;
+    CVehicle vehicle_;
+    std::unique_ptr<CWheelManager> manager_;
+};
+
+TEST_F(WheelWorldTest, AWheelStandsOnAnObjectOnlyWhenItsDynamicLooksForObjects) {
+    struct Case {
+        int detection, collisions;
+        std::uint32_t deckBits;
+        double ground;  // the height the left main finds under it
+    };
+    const Case cases[] = {
+        {1, 7, 0, 5.0},                  // wheels look for objects: it rests on the deck
+        {1 | 8, 4, 0, 5.0},              // object collisions by the bit 4 alone
+        {0, 7, 0, 0.0},                  // no dynamic looks: the vehicle's ground
+        {2, 7, 0, 0.0},                  // only bumpers look
+        {1, 1, 0, 0.0},                  // object collisions off: the vehicle's ground
+        {1, 7, gestalt::interior, 0.0},  // an interior is not stood on
+    };
+    for (const Case& c : cases) {
+        Deck* deck = new Deck(5.0, c.deckBits);
+        place(deck);
+        wheelDetectionMode = c.detection;
+        ScopedContactSettings settings(c.collisions, 0);
+        // Mounts at -4 with 0.5 of strut: the contact point is 4.7 ft high, 0.3 into the deck.
+        CWheel* left = loadOver(9.2);
+        const bool touching = left->contactWheel();
+        EXPECT_NEAR(left->groundHeight, c.ground, 1e-6) << c.detection << " " << c.collisions;
+        EXPECT_EQ(touching, c.ground > 0.0) << c.detection << " " << c.collisions;
+        if (touching) {
+            EXPECT_NEAR(left->compression, 0.3, 1e-4);
+            EXPECT_GT(left->strutVector.y, 0.0);
+        }
+        world_.allObjects->remove(deck);
+        delete deck;
+    }
+}
+
+TEST_F(WheelWorldTest, AnObjectAlongTheFramesPathCrashesTheVehicle) {
+    CWheel* left = loadOver(9.2);
+    ASSERT_TRUE(left);
+    SPosition at;
+    at.altitude = 9.2;
+    EXPECT_FALSE(manager_->checkObstacle(1.0 / 60.0, at, SVector(0.0, 0.0, 120.0)));  // an empty world
+    Deck* wall = new Deck(5.0);
+    place(wall);
+    EXPECT_TRUE(manager_->checkObstacle(1.0 / 60.0, at, SVector(0.0, 0.0, 120.0)));
+    // A crawl is still tested over a whole foot; standing still there is no path.
+    EXPECT_TRUE(manager_->checkObstacle(1.0 / 60.0, at, SVector(0.0, 0.0, 0.5)));
+    EXPECT_FALSE(manager_->checkObstacle(1.0 / 60.0, at, SVector()));
+    // The vehicle's frame runs the test with its own position and motion.
+    CEventManager events;
+    CEventManager* previous = eventManager;
+    eventManager = &events;
+    vehicle_.setVelocityWorld(SVector(0.0, 0.0, 120.0));
+    manager_->postStep(1.0 / 60.0);
+    eventManager = previous;
+    bool crashed = false;
+    for (const CEventManager::Event& e : events.pending()) crashed = crashed || e.code == makeTag("fatl");
+    EXPECT_TRUE(crashed);
+    world_.allObjects->remove(wall);
+    delete wall;
+    // Objects of the second kind are not obstacles.
+    Deck* marked = new Deck(5.0, gestalt::hitKind4);
+    place(marked);
+    EXPECT_FALSE(manager_->checkObstacle(1.0 / 60.0, at, SVector(0.0, 0.0, 120.0)));
+}
+
+TEST_F(WheelTest, OnlyAKeyframeModelIsKeptAndTheCopyKeepsIt) {
+    load(tricycle());
+    CKeyframeModelManager keyframes;
+    CArticModelManager artic;
+    manager->bindModel(&artic);
+    EXPECT_EQ(manager->keyframeModel(), nullptr);
+    manager->bindModel(&keyframes);
+    EXPECT_EQ(manager->keyframeModel(), &keyframes);
+    std::unique_ptr<CWheelManager> copy(manager->clone());
+    EXPECT_EQ(copy->keyframeModel(), &keyframes);
 }
 
 }  // namespace

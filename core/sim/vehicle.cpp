@@ -577,8 +577,17 @@ void CVehicle::Prepare() {
         lightManager_->setVehicle(this);
         lightManager_->prepare();
     }
+    if (wheelManager_) wheelManager_->bindModel(activeModelManager());
     for (CVehiclePart* part : {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_})
         if (part) part->prepare();
+}
+
+void CVehicle::stopSounds() {
+    if (wheelManager_) wheelManager_->stopSounds();
+}
+
+void CVehicle::resumeSounds() {
+    if (wheelManager_) wheelManager_->resumeSounds();
 }
 
 void CVehicle::markState2() {

@@ -77,6 +77,10 @@ public:
     std::uint32_t makeCurrent(int becomeCurrent, int withCamera) override;
     void stopSlew(int flag) override;
     void Prepare() override;
+    // The wheels let their voices go on stop and restart their loops on start or resume.
+    void stopSounds() override;
+    void startSounds() override { resumeSounds(); }
+    void resumeSounds() override;
     void markState2() override;
     void afterPrepare() override;
     void reduceToAnimated() override;

@@ -11,6 +11,7 @@
 #include "core/sim/boundingsurface.h"
 
 class CEventHandler;
+class CModelManager;
 class CVehicle;
 class StringList;
 
@@ -21,6 +22,11 @@ public:
     // The kept-when test after reading: false deletes the part at once.
     virtual bool isKept() const { return true; }
     virtual void setVehicle(CVehicle*) {}
+    // The vehicle's model, for the parts that key model parts.
+    virtual void bindModel(CModelManager*) {}
+    // The part's own sounds: stopped (remembering the loops that played), or resumed.
+    virtual void stopSounds() {}
+    virtual void resumeSounds() {}
     // The systems' identifier code (`elec`).
     virtual void setIdentifier(std::uint32_t) {}
     virtual std::uint32_t identifier() const { return 0; }
