@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/uimenu.h"
+#include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
@@ -31,6 +32,7 @@
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
 #include "core/net/network.h"
+#include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
@@ -99,6 +101,10 @@ void startUp(int, char**) {
     setMagneticVariationSource(getMagneticVariation);
     setMagneticDateSource(situationDate);
     setStandardLightIntensity(&lightIntensityStandard);
+    setRunwayLightSettings({&runwayLightDistanceFadeMinFeet, &runwayLightDistanceFadeMaxFeet,
+                            &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
+    setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
+                           &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
@@ -160,6 +166,10 @@ void startUp(int, char**) {
     });
     step("loadUserCameras", [] { loadUserCameras(); });
     step("CMini3D::init", [] { CMini3D::init(); });
+    step("createLightLists", [] {
+        createLightLists();
+        createRunwayDrawing();
+    });
     step("initTexture", [] {
         setTextureCacheSetting(&textureCacheSize);
         setTextureImageReader(readTextureImage);
@@ -296,6 +306,10 @@ void shutDown() {
     step("freeModelWorkBuffer", [] {
         freeFrameScratchList();
         freeModelWorkBuffer();
+    });
+    step("freeLightLists", [] {
+        freeRunwayDrawing();
+        freeLightLists();
     });
     step("CMini3D::free", [] { CMini3D::free(); });
     step("shutdownTexture", [] {
