@@ -140,9 +140,9 @@ bool isGroundBoxOutsideView(float x1, float x2, float z1, float z2) {
 
 namespace {
 const char* const kGlyphFiles[14][2] = {
-    {"zero", "rwy0.bin"}, {"one_", "rwy1.bin"},     {"two_", "rwy2.bin"},      {"thre", "rwy3.bin"},
-    {"four", "rwy4.bin"}, {"five", "rwy5.bin"},     {"six_", "rwy6.bin"},      {"seve", "rwy7.bin"},
-    {"eigh", "rwy8.bin"}, {"nine", "rwy9.bin"},     {"left", "rwyleft.bin"},   {"righ", "rwyright.bin"},
+    {"zero", "rwy0.bin"},    {"one_", "rwy1.bin"},  {"two_", "rwy2.bin"},    {"thre", "rwy3.bin"},
+    {"four", "rwy4.bin"},    {"five", "rwy5.bin"},  {"six_", "rwy6.bin"},    {"seve", "rwy7.bin"},
+    {"eigh", "rwy8.bin"},    {"nine", "rwy9.bin"},  {"left", "rwyleft.bin"}, {"righ", "rwyright.bin"},
     {"cntr", "rwycent.bin"}, {"oneb", "rwy1b.bin"},
 };
 const char* const kSharedArt[9] = {"redlite.raw", "ylwlite.raw", "grnlite.raw",  "whtlite.raw", "blulite.raw",
@@ -266,8 +266,8 @@ void CRunway::drawReciprocalEnd(int pass) {
         if (recip.glideslopePlacement == 'B' || recip.glideslopePlacement == 'L') left -= 100;
         if (recip.glideslopePlacement == 'B' || recip.glideslopePlacement == 'R') right += 100;
     }
-    const float back = -static_cast<float>(recip.displacedThreshold > 0 ? recip.displacedThreshold : 0) -
-                       recip.approachLightLength();
+    const float back =
+        -static_cast<float>(recip.displacedThreshold > 0 ? recip.displacedThreshold : 0) - recip.approachLightLength();
     if (!isGroundBoxOutsideView(width / 2 + left, width / 2 + right, back, length / 2)) {
         if (pass == 1) {
             drawEndLightSystems(recip, base);

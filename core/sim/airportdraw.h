@@ -22,12 +22,12 @@ void freeRunwayDrawing();
 
 // The settings the runway drawing reads; a null field keeps its default.
 struct SRunwayDrawSettings {
-    const float* lightIntensityStandard = nullptr;    // 0.5
-    const float* lightIntensityCenterline = nullptr;  // 0.5
-    const float* lightIntensityTouchdown = nullptr;   // 0.5
-    const float* lightIntensityALSF = nullptr;        // 1.0
-    const float* lightIntensityRAIL = nullptr;        // 2.0
-    const float* lightIntensityREIL = nullptr;        // 3.0
+    const float* lightIntensityStandard = nullptr;       // 0.5
+    const float* lightIntensityCenterline = nullptr;     // 0.5
+    const float* lightIntensityTouchdown = nullptr;      // 0.5
+    const float* lightIntensityALSF = nullptr;           // 1.0
+    const float* lightIntensityRAIL = nullptr;           // 2.0
+    const float* lightIntensityREIL = nullptr;           // 3.0
     const float* markingTotalFadeOutDistance = nullptr;  // 12152 ft
 };
 void setRunwayDrawSettings(const SRunwayDrawSettings& settings);

@@ -97,10 +97,9 @@ struct SGlyph {
     float width, length;
 };
 constexpr SGlyph kGlyphs[] = {
-    {'0', "zero", 20, 60}, {'1', "one_", 7, 60},  {'2', "two_", 20, 60}, {'3', "thre", 20, 60},
-    {'4', "four", 20, 60}, {'5', "five", 20, 60}, {'6', "six_", 20, 63}, {'7', "seve", 23, 60},
-    {'8', "eigh", 20, 60}, {'9', "nine", 20, 60}, {'L', "left", 20, 60}, {'R', "righ", 20, 60},
-    {'C', "cntr", 20, 60}, {'s', "oneb", 20, 60},
+    {'0', "zero", 20, 60}, {'1', "one_", 7, 60},  {'2', "two_", 20, 60}, {'3', "thre", 20, 60}, {'4', "four", 20, 60},
+    {'5', "five", 20, 60}, {'6', "six_", 20, 63}, {'7', "seve", 23, 60}, {'8', "eigh", 20, 60}, {'9', "nine", 20, 60},
+    {'L', "left", 20, 60}, {'R', "righ", 20, 60}, {'C', "cntr", 20, 60}, {'s', "oneb", 20, 60},
 };
 
 const SGlyph* glyphOf(char c) {
@@ -173,12 +172,9 @@ void CRunway::addMarkingRect(float x, float z, float sx, float sz) {
 }
 
 void CRunway::addChevron(float x, float z) {
-    const SLitVertex v[6] = {markingVertex(x, z),
-                             markingVertex(x - 7.5f, z - 45),
-                             markingVertex(x - 4.54f, z - 45.4931f),
-                             markingVertex(x, z - 18.253f),
-                             markingVertex(x + 4.54f, z - 45.4931f),
-                             markingVertex(x + 7.5f, z - 45)};
+    const SLitVertex v[6] = {
+        markingVertex(x, z),           markingVertex(x - 7.5f, z - 45),        markingVertex(x - 4.54f, z - 45.4931f),
+        markingVertex(x, z - 18.253f), markingVertex(x + 4.54f, z - 45.4931f), markingVertex(x + 7.5f, z - 45)};
     std::uint32_t any = 0;
     for (const SLitVertex& c : v) any |= c.diffuse >> 24;
     if (!any) return;

@@ -155,7 +155,8 @@ void CRunway::drawVgsiBoxLamps(float factor) {
     };
     const float y = static_cast<float>(vgsiBoxHeight / 2);
     const float first = vgsiLampSize / 2 + vgsiLampGap;
-    const float last = (vgsiLampGap + vgsiLampSize) * static_cast<float>(vgsiLampCount) + vgsiLampSize / 2 + vgsiLampGap;
+    const float last =
+        (vgsiLampGap + vgsiLampSize) * static_cast<float>(vgsiLampCount) + vgsiLampSize / 2 + vgsiLampGap;
     SLightLineDuvudo walk;
     walk.start(first, y, 0, last, y, 0, vgsiLampGap + vgsiLampSize);
     double p[3], e[3], sum[3] = {};
@@ -207,11 +208,10 @@ void CRunway::drawVasi12(CRunwayEndData& end) {
     const float z0 = end.aimingDistance;
     const float leftStep = static_cast<float>(vgsiBoxWidth + 20.0);
     const float rightStep = static_cast<float>(vgsiBoxWidth / 256.0 + 20.0);
-    const struct {
-        float z, offset;
-    } bars[] = {{115, 0.5f}, {-115, 0}};
+    const struct { float z, offset; } bars[] = {{115, 0.5f}, {-115, 0}};
     for (const auto& bar : bars)
-        for (int u = 0; u < 3; ++u) drawVgsiBoxAngled(end, -50 - leftStep * static_cast<float>(u), z0 + bar.z, bar.offset);
+        for (int u = 0; u < 3; ++u)
+            drawVgsiBoxAngled(end, -50 - leftStep * static_cast<float>(u), z0 + bar.z, bar.offset);
     for (const auto& bar : bars)
         for (int u = 0; u < 3; ++u)
             drawVgsiBoxAngled(end, width + 50 + rightStep * static_cast<float>(u), z0 + bar.z, bar.offset);
