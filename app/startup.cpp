@@ -165,9 +165,9 @@ void startUp(int, char**) {
         setKeyboardFlush(flushKeyboard);
     });
     step("loadUserCameras", [] { loadUserCameras(); });
-    step("CMini3D::init", [] { CMini3D::init(); });
-    step("createLightLists", [] {
-        createLightLists();
+    step("CMini3D::init", [] {
+        CMini3D::init();
+        createLightLists();  // the runway lights and markings draw through these
         createRunwayDrawing();
     });
     step("initTexture", [] {
@@ -307,11 +307,11 @@ void shutDown() {
         freeFrameScratchList();
         freeModelWorkBuffer();
     });
-    step("freeLightLists", [] {
+    step("CMini3D::free", [] {
         freeRunwayDrawing();
         freeLightLists();
+        CMini3D::free();
     });
-    step("CMini3D::free", [] { CMini3D::free(); });
     step("shutdownTexture", [] {
         setTextureCache(nullptr);
         shutdownTexture();
