@@ -705,6 +705,51 @@ TEST_F(RunwayDriverTest, ReciprocalApproachLightsShowWhileItsHalfIsBehind) {
     EXPECT_GT(flushedTriangles(kWhiteLights), 0);
 }
 
+TEST_F(RunwayDriverTest, AirportDrawsSurfacesThenLightsWhenLit) {
+    CAirport airport;
+    airport.setPosition(runwayViewOrigin);
+    auto* runway = new CRunway(&airport);
+    runway->length = 10000;
+    runway->width = 150;
+    runway->extentLeft = -75;
+    runway->extentRight = 75;
+    runway->extentAhead = 10000;
+    runway->base.pos = runwayViewOrigin;
+    runway->ownTextureCount = 1;
+    std::strcpy(runway->ownTextures[0], "asphalt.raw");
+    runway->base.lights = CRunwayEndData::kEdgeLights;
+    airport.addRunway(runway);
+    view(-75, 50, -500, Look::alongZ);
+    for (auto [schedule, lit] : {std::pair{2, true}, std::pair{0, false}}) {
+        airport.lightingSchedule = schedule;
+        FakeRenderer::calls.clear();
+        FakeRenderer::lists.clear();
+        const int depth = CMini3D::matrixDepth;
+        airport.drawDetail();
+        EXPECT_EQ(CMini3D::matrixDepth, depth);
+        EXPECT_EQ(runway->lightsOn, lit ? 1 : 0);
+        EXPECT_GT(count("polyList"), 0);  // the pavement either way
+        EXPECT_EQ(flushedTriangles(kWhiteLights) > 0, lit) << schedule;
+    }
+}
+
+TEST(AirportLighting, PilotLightingRunsDownByTheFrameStep) {
+    const std::int32_t saved = frameStep;
+    CAirport airport;
+    airport.lightingSchedule = 8;
+    airport.activatePilotLighting(1, 2);
+    frameStep = 60 * 65536 - 100;
+    airport.simulate();
+    EXPECT_EQ(airport.pilotLightTimer, 100);
+    EXPECT_EQ(airport.pilotControlledLightLevel(), 2);
+    EXPECT_TRUE(airport.lightsOn());
+    airport.simulate();
+    EXPECT_EQ(airport.pilotLightTimer, 0);
+    EXPECT_EQ(airport.pilotLightLevel, 0);
+    EXPECT_FALSE(airport.lightsOn());
+    frameStep = saved;
+}
+
 TEST(RunwayView, GroundBoxOutsideOnlyWhenAllCornersShareAPlane) {
     ScopedDrawState state;
     view(0, 10, 0, Look::alongZ, 1);
