@@ -52,7 +52,7 @@ void setUpPipeline() {
 
 void lookFrom(float x, float y, float z) {
     const float pitch = 0.05f;  // a little down
-    const float m[9] = {1, 0, 0, 0, std::cos(pitch), std::sin(pitch), 0, -std::sin(pitch), std::cos(pitch)};
+    const float m[9] = {1, 0, 0, 0, std::cos(pitch), -std::sin(pitch), 0, std::sin(pitch), std::cos(pitch)};
     const float angles[3] = {pitch, 0, 0};
     CMini3D::setViewRotation(m, angles);
     CMini3D::setEyePosition(x, y, z);

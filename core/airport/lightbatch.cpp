@@ -225,8 +225,9 @@ void SLightBatch::addSprite(const double position[3], const SClipVertex& project
     };
     const int first = list->addVertex(corners[0]);
     for (int i = 1; i < 4; ++i) list->addVertex(corners[i]);
-    list->addTriangle(first, first + 1, first + 2);
-    list->addTriangle(first, first + 2, first + 3);
+    // Clockwise on screen, as the renderer keeps front faces.
+    list->addTriangle(first, first + 2, first + 1);
+    list->addTriangle(first, first + 3, first + 2);
 }
 
 // ---- walk ----

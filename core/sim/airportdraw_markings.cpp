@@ -181,7 +181,7 @@ void CRunway::addChevron(float x, float z) {
     SGrowableTriangleList& list = *runwayMeshList;
     const int first = list.addVertex(v[0]);
     for (int i = 1; i < 6; ++i) list.addVertex(v[i]);
-    for (int i = 1; i < 5; ++i) list.addTriangle(first, first + i, first + i + 1);
+    for (int i = 1; i < 5; ++i) list.addTriangle(first, first + i + 1, first + i);  // clockwise seen from above
 }
 
 void CRunway::addSideStripes() {

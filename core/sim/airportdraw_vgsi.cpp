@@ -87,16 +87,17 @@ void CRunway::drawVgsiBox(float x, float z, int colour) {
         const float w = static_cast<float>(vgsiBoxWidth), h = static_cast<float>(vgsiBoxHeight),
                     d = static_cast<float>(vgsiBoxDepth);
         const std::uint32_t lit = 0xFFFFFFFFu;
-        // Body: the five faces but the one towards the approach, then that face.
+        // Body: the five faces but the one towards the approach, then that face; each
+        // clockwise seen from outside.
         SLitVertex box[12] = {
             {0, 0, 0, 0, lit, 0, .25f, .25f}, {w, 0, 0, 0, lit, 0, .25f, .25f}, {w, h, 0, 0, lit, 0, .25f, .25f},
             {0, h, 0, 0, lit, 0, .25f, .25f}, {0, 0, d, 0, lit, 0, .25f, .25f}, {w, 0, d, 0, lit, 0, .25f, .25f},
             {w, h, d, 0, lit, 0, .25f, .25f}, {0, h, d, 0, lit, 0, .25f, .25f}, {0, 0, 0, 0, lit, 0, .75f, .25f},
             {w, 0, 0, 0, lit, 0, .75f, .25f}, {w, h, 0, 0, lit, 0, .75f, .25f}, {0, h, 0, 0, lit, 0, .75f, .25f},
         };
-        static const std::uint16_t body[30] = {4, 6, 5, 4, 7, 6, 0, 3, 7, 0, 7, 4, 1, 5, 6,
-                                               1, 6, 2, 3, 2, 6, 3, 6, 7, 0, 4, 5, 0, 5, 1};
-        static const std::uint16_t face[6] = {8, 9, 10, 8, 10, 11};
+        static const std::uint16_t body[30] = {5, 6, 7, 5, 7, 4, 4, 7, 3, 4, 3, 0, 1, 2, 6,
+                                               1, 6, 5, 3, 7, 6, 3, 6, 2, 1, 5, 4, 1, 4, 0};
+        static const std::uint16_t face[6] = {8, 11, 10, 8, 10, 9};
         CMini3D::drawPolyListD3DL(box, 8, body, 10);
         CMini3D::drawPolyListD3DL(box, 12, face, 2);
     }
@@ -150,7 +151,7 @@ void CRunway::drawVgsiBoxLamps(float factor) {
                               {x + b[0] - a[0], y + b[1] - a[1], z + b[2] - a[2], 0, colour, 0, lo, lo},
                               {x - a[0] - b[0], y - a[1] - b[1], z - a[2] - b[2], 0, colour, 0, lo, hi},
                               {x + a[0] - b[0], y + a[1] - b[1], z + a[2] - b[2], 0, colour, 0, hi, hi}};
-        static const std::uint16_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        static const std::uint16_t triangles[6] = {0, 2, 1, 0, 3, 2};
         CMini3D::drawPolyListD3DL(quad, 4, triangles, 2);
     };
     const float y = static_cast<float>(vgsiBoxHeight / 2);
