@@ -104,6 +104,13 @@ TEST_F(LightBatchTest, SpriteFacesTheCameraAndNeverShrinksBelowAPixel) {
         EXPECT_FLOAT_EQ(v[i].v, uv[i][1]);
         EXPECT_EQ(v[i].diffuse & 0xFFFFFFu, 0xFFFFFFu);
     }
+    // Both triangles wind clockwise on screen, the winding the renderer keeps.
+    for (int k = 0; k < 2; ++k) {
+        SClipVertex p[3];
+        for (int j = 0; j < 3; ++j) CMini3D::transformToEye(&v[lightLists[kRedLights]->triangles[k * 3 + j]].x, p[j]);
+        const float cross = (p[1].sx - p[0].sx) * (p[2].sy - p[0].sy) - (p[1].sy - p[0].sy) * (p[2].sx - p[0].sx);
+        EXPECT_GT(cross, 0) << k;  // y grows downwards
+    }
     // Clipped or behind the eye: nothing.
     runwayLightBatch.addPoint(0, 0, -100, 249, 1.0f);
     runwayLightBatch.addPoint(5000, 0, 100, 249, 1.0f);
