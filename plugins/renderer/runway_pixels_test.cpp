@@ -38,6 +38,20 @@ void* glWindow() {
     return window;
 }
 
+// Round glows of the light colours for the texture cache; the light batch binds all five.
+void writeGlows() {
+    std::filesystem::create_directories("art");
+    for (const char* name : {"redlite.raw", "ylwlite.raw", "grnlite.raw", "whtlite.raw", "blulite.raw"}) {
+        std::string pixels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool in = std::hypot(x - 15.5, y - 15.5) < 14;
+                pixels += in ? std::string("\xFF\xFF\xFF\xFF", 4) : std::string(4, '\0');
+            }
+        std::ofstream(std::string("art/") + name, std::ios::binary) << pixels;
+    }
+}
+
 class RunwayPixels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,17 +137,7 @@ TEST_F(RunwayPixels, NightLightsShowWhereTheRunwayProjects) {
     CMini3D::translateTo(0, 0, 0);
     CMini3D::fogStart = 1e6f;
     CMini3D::fogEnd = 2e6f;
-    // Round glows of the light colours, through the texture cache.
-    std::filesystem::create_directories("art");
-    for (const char* name : {"redlite.raw", "ylwlite.raw", "grnlite.raw", "whtlite.raw", "blulite.raw"}) {
-        std::string pixels;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const bool in = std::hypot(x - 15.5, y - 15.5) < 14;
-                pixels += in ? std::string("\xFF\xFF\xFF\xFF", 4) : std::string(4, '\0');
-            }
-        std::ofstream(std::string("art/") + name, std::ios::binary) << pixels;
-    }
+    writeGlows();
     initTexture(16);
     setTextureCache(&textureCacheEntries());
     rendererClear();
