@@ -180,4 +180,74 @@ TEST_F(RunwayPixels, NightLightsShowWhereTheRunwayProjects) {
     EXPECT_GT(nearest - farthest, (bottom - top) / 2);
 }
 
+TEST_F(RunwayPixels, DayPavementAndMarkingsShowWhereTheRunwayProjects) {
+    CRunway runway(nullptr);
+    runway.length = 8000;
+    runway.width = 150;
+    runway.extentLeft = -75;
+    runway.extentRight = 75;
+    runway.extentAhead = 8000;
+    runway.surfaceType = 1;
+    runway.base.markings = 7;
+    runway.base.id = "24";
+    runway.recip.id = "06";
+    runway.ownTextureCount = 1;
+    std::strcpy(runway.ownTextures[0], "pavement.raw");
+    std::filesystem::create_directories("art");
+    std::string grey;
+    for (int i = 0; i < 32 * 32; ++i) grey += std::string("\x5A\x5A\x5A\xFF", 4);
+    std::ofstream("art/pavement.raw", std::ios::binary) << grey;
+    std::ofstream("art/white.raw", std::ios::binary) << std::string(32 * 32, '\xFF');
+    std::ofstream("art/white.act", std::ios::binary) << std::string(768, '\xFF');
+    writeGlows();
+    initTexture(16);
+    setTextureCache(&textureCacheEntries());
+    // 1,000 ft out, 300 ft up, looking at the threshold; the sun overhead.
+    const float distance = 1000, height = 300;
+    const float pitch = std::atan(height / distance);
+    CMini3D::setDepthRange(1, 60000);
+    CMini3D::setViewport(0, 0, kWidth - 1, kHeight - 1);
+    CMini3D::setProjectionScale(1);
+    const float m[9] = {1, 0, 0, 0, std::cos(pitch), -std::sin(pitch), 0, std::sin(pitch), std::cos(pitch)};
+    const float angles[3] = {pitch, 0, 0};
+    CMini3D::setViewRotation(m, angles);
+    CMini3D::setEyePosition(0, height, -distance);
+    CMini3D::translateTo(0, 0, 0);
+    CMini3D::setFog(0, 0, 0, 1e6f, 2e6f);
+    if (rendererEntries.APIDLLenableLighting) rendererEntries.APIDLLenableLighting(1);
+    CMini3D::setLightColor(1, 1, 1);
+    const float down[3] = {0, -1, 0};
+    setMini3DLightVector(down, 1);
+    CMini3D::setAmbientLight(1);
+    CMini3D::setLightConstants(1, 0, 0);
+    rendererClear();
+    rendererClearZBuffer();
+    ASSERT_EQ(rendererBeginScene(), 1);
+    runway.drawInFrame(0);
+    rendererEndScene();
+    EXPECT_EQ(rendererEntries.APIDLLlockFrame(), 1);
+    auto at = [&](float x, float z) {
+        const float p[3] = {x, 0, z};
+        SClipVertex v;
+        CMini3D::transformToEye(p, v);
+        const int sx = static_cast<int>(v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX);
+        const int sy = static_cast<int>(v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY);
+        std::uint32_t c = 0;
+        if (sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight) std::memcpy(&c, rowTable[sy] + sx * 4, 4);
+        return c & 0xFFFFFFu;
+    };
+    // Bare pavement on the centreline short of the designator, nothing beside the runway, and
+    // the middle of the left threshold stripe block painted white.
+    const std::uint32_t pavement = at(0, 270);
+    const std::uint32_t beside = at(-300, 270);
+    const std::uint32_t stripe = at(-36, 95);
+    rendererEntries.APIDLLunlockFrame(0);
+    setTextureCache(nullptr);
+    shutdownTexture();
+    EXPECT_NE(pavement, 0u);
+    EXPECT_EQ(beside, 0u);
+    EXPECT_LT(pavement & 0xFF, 0xC0u);  // grey, not paint
+    EXPECT_GT(stripe & 0xFF, pavement & 0xFF);
+}
+
 }  // namespace
