@@ -196,14 +196,17 @@ TEST_F(RunwayDrawTest, DesignatorsLeadingZeroLetterAndCut) {
         airport.country = c.country;
         glyphs_.drawn.clear();
         runway_.markingCursor = 0;
-        const int skippedBefore = skippedDesignatorCount();
         runway_.DrawID(c.id);
         EXPECT_EQ(glyphs_.tags(), c.glyphs) << c.id << " " << c.country;
-        if (c.glyphs.empty()) {
-            EXPECT_EQ(runway_.markingCursor, 0) << c.id;
-            EXPECT_LE(skippedDesignatorCount(), skippedBefore + 1);
-        }
+        if (c.glyphs.empty()) EXPECT_EQ(runway_.markingCursor, 0) << c.id;
     }
+    // A designator without glyphs is reported the first time only.
+    const int before = skippedDesignatorCount();
+    runway_.DrawID("W");
+    const int once = skippedDesignatorCount();
+    runway_.DrawID("W");
+    EXPECT_LE(once, before + 1);
+    EXPECT_EQ(skippedDesignatorCount(), once);
     // "11" stands 27 ft apart, "12" 15.
     for (const auto& [id, gap] : {std::pair{"11", 27.0f}, std::pair{"12", 15.0f}}) {
         glyphs_.drawn.clear();
