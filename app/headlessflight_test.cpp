@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
+#include "core/input/joycontrol.h"
 #include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
@@ -20,7 +23,7 @@
 #include "core/sim/vehicle.h"
 #include "platform/random.h"
 #include "ui/windows/quickflight.h"
-#include "wincore/testing/joystick_manager.h"
+#include "wincore/joystick.h"
 
 namespace {
 
@@ -28,24 +31,36 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kFpsPerKnot = 1.689;
 constexpr double kDegrees = 57.29577951308232;
 
+// The pilot's joystick: the stick's pitch axis and the rudder pedals.
+class CScriptInterface : public Joystick::CJoyInterface {
+public:
+    CScriptInterface() : CJoyInterface("Script") {}
+};
+
 class HeadlessFlight : public ::testing::Test {
 protected:
     ScopedTempCurrentFolder folder_;
-    ScopedKeyManager keys_;
-    ScopedJoystickManager joysticks_;
+    ScopedKeyManager keys_{true};
+    ScopedControlState controlState_;
+    CControlEventManager controlEvents_;
     CEventManager events_;
     CEventManager* previousEvents_ = nullptr;
+    std::int32_t previousFrameStep_ = 0;
 
     void SetUp() override {
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         platform::seedRandom(1);
         previousEvents_ = eventManager;
         eventManager = &events_;
+        plugInJoystick();
         installVehicleParts();
         installRegistrations();
+        previousFrameStep_ = frameStep;
         startSituation();
         ASSERT_NE(situation, nullptr);
+        frameStep = 65536 / 60;  // the systems' step: the fixed 1/60 s frame
         startQuickFlight();
         plane = dynamic_cast<CAirplane*>(userVehicle());
         ASSERT_NE(plane, nullptr);
@@ -65,6 +80,34 @@ protected:
         stopSituation();
         removeVehicleParts();
         eventManager = previousEvents_;
+        frameStep = previousFrameStep_;
+        aircraftAxes.clearElements();
+        helicopterAxes.clearElements();
+        groundAxes.clearElements();
+    }
+
+    // The joystick is plugged in before the flight starts; the situation's start makes the
+    // program's controls, whose joystick control maps the device's axes by their roles.
+    void plugInJoystick() {
+        auto* face = new CScriptInterface;  // the joystick manager deletes it with its device
+        Joystick::joystickManager->addInterface(face);
+        auto* device = new Joystick::SDevice;
+        device->setName("Stick");
+        for (std::int32_t role : {Joystick::kRoleY, Joystick::kRoleRudder}) device->addAxis(new Joystick::SAxis(role));
+        face->addDevice(device);
+        device->open();
+        pitchAxis_ = Joystick::joystickManager->axisAt(0);
+        rudderAxis_ = Joystick::joystickManager->axisAt(1);
+    }
+    // A stick position as the device reports it over its full range, 0 to 65535.
+    static std::int32_t rawAxis(double value) {
+        const double v = std::fmax(-1.0, std::fmin(1.0, value));
+        return static_cast<std::int32_t>(std::lround((v + 1.0) * 0.5 * 65535.0));
+    }
+    // A key pressed on the keyboard: its code from the key sets, through the control events.
+    int pressKey(const char* id) {
+        const CZylKey* key = keyManager->findKey(makeTag(id));
+        return key ? controlEvents_.dispatchKey(key->code(), 0) : 0;
     }
 
     // A setd to a subsystem through the vehicle, as a panel switch sends it.
@@ -76,17 +119,16 @@ protected:
     }
     // The stick's pitch and the rudder pedals, -1 to 1, as the joystick gives them.
     void fly(double pitch, double rudder) {
-        float axes[6] = {0.0f,
-                         static_cast<float>(pitch),
-                         static_cast<float>(rudder),
-                         CAirplane::kUnassigned,
-                         CAirplane::kUnassigned,
-                         CAirplane::kUnassigned};
-        plane->applyAxes(axes);
+        pitchAxis_->update(rawAxis(pitch));
+        rudderAxis_->update(rawAxis(rudder));
     }
+    // One frame as the program runs it: controls, then the step with its before and after
+    // work (the systems' update, the key's spring, the wheels' and engines' post-step).
     void frame() {
         plane->readControls();
+        plane->beforeSimulate();
         plane->simulateFrameFor(kFrame);
+        plane->afterSimulate();
     }
     double knots() const { return plane->calibratedAirspeed(plane->airVelocityBody().length()) / kFpsPerKnot; }
     // Pitch and bank in degrees from the body axes.
@@ -115,10 +157,18 @@ protected:
     CAirplane* plane = nullptr;
     CWheelManager* wheels = nullptr;
     CEngineManager* engines = nullptr;
+    Joystick::SAxis* pitchAxis_ = nullptr;
+    Joystick::SAxis* rudderAxis_ = nullptr;
 };
 
 TEST_F(HeadlessFlight, TakesOffAndClimbs) {
-    wheels->setParkingBrake(1, 0);
+    // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
+    ASSERT_EQ(aircraftAxes.element(1), pitchAxis_);
+    ASSERT_EQ(aircraftAxes.element(2), rudderAxis_);
+    // The parking brake key sets the brake.
+    ASSERT_FALSE(wheels->isParkingBrakeSet());
+    EXPECT_EQ(pressKey("abrk"), 1);
+    ASSERT_TRUE(wheels->isParkingBrakeSet());
     for (int i = 0; i < 600; ++i) {
         fly(0.0, 0.0);
         frame();
@@ -138,17 +188,27 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_LT(greatCircleDistance(parked, plane->position()), 0.01);
     EXPECT_EQ(touching(), 3);
 
+    // Master on, the key held at START while the starter turns the engine, then let go to
+    // BOTH: the engine only takes over from the starter once the starter is off.
     setSwitch("mstr", "st8t", 1);
-    for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
+    for (int i = 0; i < 180; ++i) {
         setSwitch("ignS", "igns", 4);
+        fly(0.0, 0.0);
         frame();
     }
-    // The key cranks the engine; with no fuel system yet it does not catch, so it is started at
-    // once after the cranking.
     EXPECT_EQ(engines->getEngine(1)->getStarter(), 1);
-    if (engines->getEngineStatus(1) != CEngine::RUNNING) engines->quickStartAll();
-    engines->throttleFull();
-    wheels->setParkingBrake(0, 0);
+    EXPECT_EQ(engines->getEngineStatus(1), CEngine::STARTING);
+    setSwitch("ignS", "igns", 3);
+    for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
+    EXPECT_EQ(engines->getEngine(1)->getStarter(), 0);
+    EXPECT_EQ(pressKey("amat"), 1);
+    EXPECT_DOUBLE_EQ(engines->getEngine(1)->getThrottle(), 1.0);
+    EXPECT_EQ(pressKey("abrk"), 1);  // and the same key lets it off
+    ASSERT_FALSE(wheels->isParkingBrakeSet());
     // The script: rotate at 55 KIAS towards 8 degrees, then trade pitch for speed to hold 74.
     double roll = 0.0;
     double liftOff = -1.0;

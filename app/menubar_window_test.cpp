@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/object/alerthook.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
+#include "engine/packedbitmap.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
@@ -60,6 +63,37 @@ void clickChild(const CContainer& window, const char* id) {
     if (const CComponent* c = window.findChild(makeTag(id)))
         platform::testing::pushClick(c->absX() + c->width / 2, c->absY() + c->height / 2);
 }
+
+// How many of the selection cursor's pixels, placed with its hot spot (4, 4) at the point, show
+// in something other than the bar's grey; `inBar` counts those that fall on the bar.
+int cursorPixelsShown(int x, int y, int barHeight, int& inBar) {
+    std::ifstream in("UI/Cursors/cursor_select.PBM", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CPackedBitmap image;
+    if (!image.readPBM(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) return -1;
+    int shownCount = 0;
+    inBar = 0;
+    for (int row = 0; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column) {
+            const int px = x - 4 + column, py = y - 4 + row;
+            if (image.getPixel(column, row) < 0 || px < 0 || py < 0 || py >= barHeight) continue;
+            ++inBar;
+            shownCount += presentedPixel(px, py) != shown(128, 128, 128);
+        }
+    return shownCount;
+}
+
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = platform::testing::firstWindowId();
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Where the alert was when its title was pressed for dragging.
+int alertLeft = 0, alertTop = 0;
 
 void pressKey(SDL_Scancode scancode, SDL_Keycode sym) {
     platform::testing::pushKey(scancode, sym, true);
@@ -158,12 +192,37 @@ void onShell(const char* what) {
             check(bar->findItem(makeTag("paus")) && !bar->findItem(makeTag("paus"))->checked, "unchecked");
             check(bar->isShown(), "Enter chose the item and was no command of its own");
             showAlert("Unable to match engines\nSave Game Invalid");
+            platform::testing::pushClick(600, 4);  // the bar's empty end: the pointer rests there
             break;
-        case 30:
+        case 30: {
+            int inBar = 0;
+            const int drawn = cursorPixelsShown(600, 4, bar->height, inBar);
+            check(inBar > 0 && drawn * 2 > inBar, "the selection cursor is drawn at the pointer");
+            check(presentedPixel(560, 2) == shown(128, 128, 128), "and nowhere else on the bar");
             check(openAlertWindow() != nullptr, "a report opens an alert window");
-            if (CAlert* alert = openAlertWindow()) clickChild(*alert, "butn");
+            if (CAlert* alert = openAlertWindow()) {
+                // Its title bar drags it.
+                alertLeft = alert->x;
+                alertTop = alert->y;
+                const int grabX = alert->absX() + alert->width / 2, grabY = alert->absY() + 5;
+                platform::testing::pushMouseButton(grabX, grabY, true);
+                pushMotion(grabX + 30, grabY + 20);
+                platform::testing::pushMouseButton(grabX + 30, grabY + 20, false);
+            }
             break;
-        case 33:
+        }
+        case 31:
+            if (CAlert* alert = openAlertWindow())
+                check(alert->x == alertLeft + 30 && alert->y == alertTop + 20, "the alert follows its title bar");
+            break;
+        case 32:
+            if (CAlert* alert = openAlertWindow()) {
+                check(presentedPixel(alert->absX() + alert->width - 3, alert->absY() + 3) == shown(0, 0, 128),
+                      "and is drawn where it went");
+                clickChild(*alert, "butn");
+            }
+            break;
+        case 35:
             check(openAlertWindow() == nullptr, "its OK closes it");
             clickTitle(*bar, 0);
             clickItem(*bar, 0, 3);  // Return to Intro
@@ -182,7 +241,7 @@ void onShell(const char* what) {
 
 int flyWithTheMenuBar() {
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world", "UI"})
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
@@ -202,6 +261,10 @@ int flyWithTheMenuBar() {
     check(quitRequested == 1, "the confirmed question quits");
     shutDown();
     check(std::filesystem::exists(std::filesystem::path(folder.path()) / "system" / "zyl.ini"), "the settings written");
+    std::ifstream ini(std::filesystem::path(folder.path()) / "system" / "zyl.ini", std::ios::binary);
+    const std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    check(settings.find("[Windows]") != std::string::npos && settings.find("WindowX_intr=") != std::string::npos,
+          "the intro, centred by the shell, keeps its place under Windows");
     return failures;
 }
 

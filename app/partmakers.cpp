@@ -45,7 +45,12 @@ public:
         copy->vehicle_ = vehicle_;
         return copy;
     }
-    void prepare() override { systems_->connectAll(); }
+    // Every subsystem is then offered to the vehicle, which keeps the controls it flies by.
+    void prepare() override {
+        systems_->connectAll();
+        if (vehicle_)
+            for (CSubsystem* subsystem : systems_->subsystems()) vehicleLink().associate(vehicle_, subsystem);
+    }
     void subStep() override { systems_->subStep(); }
     void postStep(double) override {
         systems_->forcePass();
@@ -104,6 +109,10 @@ public:
     CGearMover* wheelManager(CSimulatedObject* object) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
+    }
+    CGearMover* gearManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CGearManager*>(vehicle->gearManager()) : nullptr;
     }
 };
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path built = ZYL_PROGRAM_DIR;
-        for (const char* sub : {"data", "system", "art", "world", "UI"})
+        for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
             fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
         std::error_code linked;
         fs::create_hard_link(built / "zyl2", program, linked);

@@ -12,9 +12,10 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
-#include "core/input/testing/input_testing.h"
+#include "app/testing/program_data_testing.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
+#include "core/input/testing/input_testing.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/flightplanpart.h"
@@ -33,19 +34,9 @@ std::string contents(const char* path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class QuickFlight : public ::testing::Test {
+class QuickFlight : public ProgramDataFlight {
 protected:
-    ScopedTempCurrentFolder folder_;
-    ScopedKeyManager keys_;
-    ScopedJoystickManager joysticks_;
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
-        installRegistrations();
-        startSituation();
-        ASSERT_NE(situation, nullptr);
-    }
-    void TearDown() override { stopSituation(); }
+    QuickFlight() : ProgramDataFlight({"world", "models"}) {}
 
     static int vehicleCount() {
         int count = 0;
@@ -78,8 +69,7 @@ TEST_F(QuickFlight, StartsOnTheDefaultFlight) {
 }
 
 TEST_F(QuickFlight, TheTrainerStandsAtZylvaneValleyWithItsPlanToKestrelRidge) {
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "database", "database", fs::copy_options::recursive);
+    copyProgramFolders({"database"});
     const VehiclePartMaker previous = setVehiclePartMaker(makeFlightPlanPart);
     startQuickFlight();
     setVehiclePartMaker(previous);

@@ -6,6 +6,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
+#include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/airport.h"
@@ -483,11 +484,11 @@ const SRegistrationRow kRegistrations[] = {
     // wobj (1)
     PENDING(wobj, "cldb", "CCollisionDebug"),
     // modl (5)
-    PENDING(modl, "3dmd", "CZyl3DModel"),
+    {category::modl, makeTag("3dmd"), "CZyl3DModel", &newObject<CZyl3DModel>},
     PENDING(modl, "smmd", "CZylSimpleModel"),
     PENDING(modl, "artc", "CArticModel"),
     PENDING(modl, "bspm", "CBSPModel"),
-    PENDING(modl, "keyf", "CKeyframeModel"),
+    {category::modl, makeTag("keyf"), "CKeyframeModel", &newObject<CKeyframeModel>},
     // fSub (5)
     PENDING(fSub, "fSub", "CFuelSubsys"),
     PENDING(fSub, "fTap", "CFuelTap"),

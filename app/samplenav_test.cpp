@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/registrations.h"
+#include "app/testing/program_data_testing.h"
 #include "core/input/testing/input_testing.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
@@ -22,20 +23,9 @@
 
 namespace {
 
-class SampleNavigation : public ::testing::Test {
+class SampleNavigation : public ProgramDataFlight {
 protected:
-    ScopedTempCurrentFolder folder_;
-    ScopedKeyManager keys_;
-    ScopedJoystickManager joysticks_;
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "database", "database", fs::copy_options::recursive);
-        installRegistrations();
-        startSituation();
-        ASSERT_NE(situation, nullptr);
-    }
-    void TearDown() override { stopSituation(); }
+    SampleNavigation() : ProgramDataFlight({"world", "database", "models"}) {}
 
     template <class List>
     static bool holdsKey(const List& list, const char* key) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/base/podset.h"
+#include "core/models/camera.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/simobject.h"
@@ -66,8 +67,6 @@ int useLensFlare = 1;
 int environmentMap = 0;
 int rendererVideoCard = 0;
 int textureDetailThreshold = 2;
-int exteriorCamZoom = 32768;
-int interiorCamZoom = 40960;
 int useNightLights = 3;
 int limitTaxiwayPavementDistance = 0;
 int detailTileMinimumPixels = 24;
@@ -81,8 +80,7 @@ int taxiwayTileRepeat = 4;
 int highDetailRadius = 3;
 int medDetailRadius = 10;
 int animateWater = 1;
-int minCameraZoom = 8192;
-int maxCameraZoom = 49152;
+// The camera zooms (exteriorCamZoom, interiorCamZoom, minCameraZoom, maxCameraZoom) live with the cameras.
 int movieSizeX = 256;
 int movieSizeY = 192;
 int movieFPS = 10;
@@ -342,8 +340,8 @@ const Setting kFirstSettings[] = {
     integer(kIniGraphics, "environmentMap", environmentMap),
     integer(kIniGraphics, "rendererVideoCard", rendererVideoCard),
     integer(kIniGraphics, "textureDetailThreshold", textureDetailThreshold),
-    integer(kIniGraphics, "exteriorCamZoom", exteriorCamZoom),
-    integer(kIniGraphics, "interiorCamZoom", interiorCamZoom),
+    integer(kIniGraphics, "exteriorCamZoom", CCamera::exteriorCamZoom),
+    integer(kIniGraphics, "interiorCamZoom", CCamera::interiorCamZoom),
     integer(kIniGraphics, "useNightLights", useNightLights),
     integer(kIniGraphics, "limitTaxiwayPavementDistance", limitTaxiwayPavementDistance),
     integer(kIniGraphics, "detailTileMinimumPixels", detailTileMinimumPixels),
@@ -357,8 +355,8 @@ const Setting kFirstSettings[] = {
     integer(kIniGraphics, "highDetailRadius", highDetailRadius),
     integer(kIniGraphics, "medDetailRadius", medDetailRadius),
     integer(kIniGraphics, "animateWater", animateWater),
-    integer(kIniGraphics, "minCameraZoom", minCameraZoom),
-    integer(kIniGraphics, "maxCameraZoom", maxCameraZoom),
+    integer(kIniGraphics, "minCameraZoom", CCamera::minCameraZoom),
+    integer(kIniGraphics, "maxCameraZoom", CCamera::maxCameraZoom),
     integer(kIniGraphics, "movieSizeX", movieSizeX),
     integer(kIniGraphics, "movieSizeY", movieSizeY),
     integer(kIniGraphics, "movieFPS", movieFPS),

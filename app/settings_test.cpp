@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/camera.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
@@ -260,6 +261,20 @@ TEST_F(SettingsTest, SeparateOverlayFlagsKeepTheirOwnDefaults) {
     EXPECT_EQ(waypointOverlaysOther, 0);
     saveGlobalSettings();
     EXPECT_EQ(intIn(kZyl, "UI", "airportOverlaysMilitary"), 1);
+}
+
+TEST_F(SettingsTest, TheCameraZoomsAreTheCamerasOwn) {
+    putZyl(
+        "[Graphics]\r\nexteriorCamZoom=24576\r\ninteriorCamZoom=36864\r\nminCameraZoom=4096\r\n"
+        "maxCameraZoom=53248\r\n");
+    loadGlobalSettings();
+    EXPECT_EQ(CCamera::exteriorCamZoom, 24576);
+    EXPECT_EQ(CCamera::interiorCamZoom, 36864);
+    EXPECT_EQ(CCamera::minCameraZoom, 4096);
+    EXPECT_EQ(CCamera::maxCameraZoom, 53248);
+    CCamera::exteriorCamZoom = 0x7000;  // as a zoom step leaves it
+    saveGlobalSettings();
+    EXPECT_EQ(intIn(kZyl, "Graphics", "exteriorCamZoom"), 0x7000);
 }
 
 TEST_F(SettingsTest, FlagsTextIsCappedAt1023) {

@@ -330,6 +330,7 @@ void runShell() {
     trace("leaving");
     firstRun = 0;
     if (desktop) desktop->hookEnabled = false;  // nothing answers input while leaving
+    notifyProgramEnd();
     showLoadingScreen();
     showTitleText(1);
     if (startupOptions == 4 && situation && situation->isLoaded() && !situation->isSceneryEditorActive() &&

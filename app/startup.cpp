@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/loadingscreen.h"
+#include "app/modelseams.h"
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/settings.h"
@@ -22,8 +23,10 @@
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/math/position.h"
+#include "core/navdb/database.h"
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
+#include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
@@ -59,6 +62,12 @@
 #include "wincore/joystick.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
+#include "cockpit/framework/bitmapfile.h"
+#include "core/models/edmesh.h"
+#include "core/models/modeltools.h"
+#include "core/radio/byteimage.h"
+#include "engine/packedbitmap.h"
+#include "shape/shapetools.h"
 
 namespace {
 
@@ -94,6 +103,16 @@ StartupTrace setStartupTrace(StartupTrace trace) {
     return previous;
 }
 
+void listAirportPositions(std::vector<SPosition>& out) {
+    CDatabase database("airport", 0, 0, nullptr, 0);
+    database.rewind();  // the first record made current
+    unsigned char record[CAirport::kRecordSize];
+    for (bool more = database.currentRecord() == 1; more; more = database.nextRecord() != 0) {
+        if (database.copyRecord(record, sizeof record) < 113) continue;  // too short for the place
+        out.push_back(makePosition(recordDouble(record, 93), recordDouble(record, 101), recordInt(record, 109)));
+    }
+}
+
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
@@ -110,6 +129,7 @@ void startUp(int, char**) {
     setSceneryAreaReader(readSceneryArea);
     setLengthRamp(lengthRamp);
     setWeatherDateSource(situationDate);
+    setAirportPositionLister(listAirportPositions);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
@@ -126,7 +146,16 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
+    installModelSeams();
     setAlertFunction(openAlert);
+    // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
+    // the model tools ask the content tools.
+    static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
+    setPackedBitmapServices(&packedBitmapServices);
+    static CShapeModelTools shapeTools;
+    setModelTools(&shapeTools);
+    setSimpleModelWarning(showDesignerWarning);
+    setMeshStatusHandler(showDesignerStatus);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -135,7 +164,8 @@ void startUp(int, char**) {
     step("setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
     step("loadGlobalSettings", [] {
         loadGlobalSettings();
-        globeSettings = SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility};
+        globeSettings =
+            SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
         // Engines and propellers read the SIM switches live.
         const SPropulsionSettings propulsion{&ignoreEngineDamage, &ignoreFuelGrade,  &ignorePropIce,
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,
@@ -153,7 +183,10 @@ void startUp(int, char**) {
         setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
     });
     step("readLanguageList", [] { readLanguageList(); });
-    step("initDesktopInput", [] { initDesktopInput(); });
+    step("initDesktopInput", [] {
+        initDesktopInput();
+        setWindowSettingsAccess(readIniInt, writeIniInt);
+    });
     step("createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
@@ -302,6 +335,7 @@ void shutDown() {
     step("unloadUIFonts", [] {
         unloadUIFonts();
         deleteDesktop();  // with the windows still open
+        setWindowSettingsAccess(nullptr, nullptr);
     });
     step("freeModelWorkBuffer", [] {
         freeFrameScratchList();
@@ -335,4 +369,8 @@ void shutDown() {
         controlEventManager = nullptr;
     });
     removeVehicleParts();
+    setPackedBitmapServices(nullptr);
+    setModelTools(nullptr);
+    setSimpleModelWarning(nullptr);
+    setMeshStatusHandler(nullptr);
 }

@@ -1,10 +1,12 @@
 // The start-up and shut-down phases around the shell loop, and the shell loop itself.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/messages.h"
 
 class CSoundEngine;
+struct SPosition;
 
 void startUp(int argc, char** argv);
 void shellLoop();
@@ -23,3 +25,7 @@ extern CSoundEngine* currentSoundEngine;
 // the previous one.
 using StartupTrace = void (*)(const char* step);
 StartupTrace setStartupTrace(StartupTrace trace);
+
+// The weather's airport table: the place and elevation of every record of the navigation
+// database's "airport" table (none while it is missing).
+void listAirportPositions(std::vector<SPosition>& out);

@@ -97,7 +97,7 @@ int startUpAndShutDown() {
         }
     };
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world", "UI"})
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
@@ -154,7 +154,7 @@ public:
 
 int startUpAndShutDownInOrder() {
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world", "UI"})
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());

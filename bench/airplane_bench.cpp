@@ -30,6 +30,7 @@ public:
     SampleFlight() : here_(folder_.path()) {
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         platform::seedRandom(1);
         installVehicleParts();
         installRegistrations();

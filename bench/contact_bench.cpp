@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
         createCollisionSurfaces();
     }
     ~RestingBody() override { dayManager_ = nullptr; }
+    // The ground's slope in body axes changes with every turn of the body.
+    void rock(double angle) { groundNormal_ = SVector(std::sin(angle), std::cos(angle), 0.0); }
     void collectForces() {
         forceTotal_ = SVector(0.0, -totalWeight_, 0.0);
         momentTotal_ = SVector();
@@ -133,6 +136,27 @@ void BM_ComputeContactsInterleaved(benchmark::State& state) {
     state.counters["ratio"] = ns / plainFrameNs(cornersOf(*bodies[0]->boundingSurfaces()));
 }
 BENCHMARK(BM_ComputeContactsInterleaved)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+
+// Bodies rocking on their keels: the ground normal differs at every sub-step, so no pass can
+// take anything from the one before.
+void BM_ComputeContactsRocking(benchmark::State& state) {
+    RowOfBoxes model;
+    std::vector<std::unique_ptr<RestingBody>> bodies;
+    for (int i = 0; i < kBodies; ++i) bodies.push_back(std::make_unique<RestingBody>(&model));
+    int tick = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        for (auto& body : bodies)
+            for (int s = 0; s < kSubSteps; ++s) {
+                body->rock(0.001 * (++tick % 7 - 3));
+                body->collectForces();
+            }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = ns / 1e6;
+    state.counters["ratio"] = ns / plainFrameNs(cornersOf(*bodies[0]->boundingSurfaces()));
+}
+BENCHMARK(BM_ComputeContactsRocking)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 // The frame's rebuild of every skin from its model before the simulation.
 void BM_RefreshSkinsFrame(benchmark::State& state) {

@@ -8,8 +8,9 @@
 //    plain loop of 36 multiply-adds with one sine and cosine.
 //  - SuspensionComputeForces: three struts' ground reaction, against a plain loop of the
 //    trigonometry one strut needs.
-//  - IntersectSegment: a wheel's ground query among 0, 1,000 and 10,000 objects, against a
-//    plain loop over the same number of positions.
+//  - IntersectSegment: a wheel's ground query among 0, 1,000 and 10,000 objects, walking every
+//    object, through the index over positions, and through an index rebuilt for each query;
+//    against a plain loop over the same number of positions.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +37,7 @@
 #include "core/object/zylinstance.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/objectindex.h"
 #include "core/sim/situation.h"
 #include "platform/random.h"
 
@@ -308,26 +310,41 @@ public:
     double getRadius() override { return 40.0; }
 };
 
-void BM_IntersectSegment(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    CSituation world;
+// Objects scattered over 10 nm around the query, as a wheel's ground query meets them.
+void fillWorld(CSituation& world, int count, std::vector<SVector>& offsets) {
     platform::seedRandom(7);
-    std::vector<SVector> offsets;
     for (int i = 0; i < count; ++i) {
-        // Scattered over 50 nm around the query.
         const double north = (platform::nextRandom() / 32767.0 - 0.5) * 600.0;
         const double east = (platform::nextRandom() / 32767.0 - 0.5) * 600.0;
         world.allObjects->append(new Target(makePosition(139800.0 + north * 60.0 / 60.0, 943200.0 + east, 0.0)));
         offsets.emplace_back(east, 0.0, north);
     }
+}
+
+// range(0) objects; range(1): 0 walks every object, 1 goes through the index over positions,
+// 2 reads the radii again for each query (a new frame with one query), 3 rebuilds the index
+// for each query (an object placed between queries).
+void BM_IntersectSegment(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    CSituation world;
+    std::vector<SVector> offsets;
+    fillWorld(world, count, offsets);
+    const bool previous = setObjectIndexEnabled(mode != 0);
     SPosition top = makePosition(139800.0, 943200.0, 10.0), bottom = makePosition(139800.0, 943200.0, -5.0);
     const auto begin = Clock::now();
     for (auto _ : state) {
+        if (mode == 2) ++world.frameCount;
+        if (mode == 3 && count > 0) {
+            CWorldObject* first = static_cast<CWorldObject*>(world.allObjects->first());
+            first->setPosition(first->position());
+        }
         SSegmentHit hit;
         clearSegmentHit(hit);
         benchmark::DoNotOptimize(world.intersectSegment(top, bottom, 251, hit, nullptr, 0));
     }
     const double ns = since(begin);
+    setObjectIndexEnabled(previous);
     // The baseline: the same number of distances in a plain loop.
     const auto baseBegin = Clock::now();
     for (std::int64_t i = 0; i < state.iterations(); ++i) {
@@ -339,6 +356,6 @@ void BM_IntersectSegment(benchmark::State& state) {
     state.counters["objects"] = count;
     if (count > 0 && base > 0.0) state.counters["ratio"] = ns / base;
 }
-BENCHMARK(BM_IntersectSegment)->Arg(0)->Arg(1000)->Arg(10000)->Apply(fixedIterations);
+BENCHMARK(BM_IntersectSegment)->ArgsProduct({{0, 1000, 10000}, {0, 1, 2, 3}})->Apply(fixedIterations);
 
 }  // namespace

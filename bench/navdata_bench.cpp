@@ -18,6 +18,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
+#include "bench/mounted_pod.h"
 #include "core/base/podset.h"
 #include "core/navdb/database.h"
 #include "core/navdb/dbwriter.h"
@@ -92,39 +93,35 @@ double nearestBare(const std::vector<SPosition>& places, const SPosition& from) 
 
 SPosition queryPlace() { return makePosition((40.0 + 15.0 * unit()) * 3600.0, 20.0 * unit() * 3600.0, 0); }
 
-void BM_FindNearestNavaid(benchmark::State& state) {
-    Lists& l = lists();
-    double search = 0, bare = 0;
+// One nearest search against the bare loop over the same places.
+template <class Search>
+void nearestAgainstBare(benchmark::State& state, const std::vector<SPosition>& places, Search search) {
+    double searching = 0, bare = 0;
     for (auto _ : state) {
         const SPosition at = queryPlace();
         auto start = Clock::now();
         double distance = 0;
-        CNavaid* found = l.manager.findNearestNavaid(at, &distance, 0);
-        search += seconds(start);
+        auto* found = search(at, &distance);
+        searching += seconds(start);
         start = Clock::now();
-        benchmark::DoNotOptimize(nearestBare(l.navaidPlaces, at));
+        benchmark::DoNotOptimize(nearestBare(places, at));
         bare += seconds(start);
         if (found) found->release();
     }
-    state.counters["ratio"] = bare > 0 ? search / bare : 0;
+    state.counters["ratio"] = bare > 0 ? searching / bare : 0;
+}
+
+void BM_FindNearestNavaid(benchmark::State& state) {
+    Lists& l = lists();
+    nearestAgainstBare(state, l.navaidPlaces,
+                       [&](const SPosition& at, double* d) { return l.manager.findNearestNavaid(at, d, 0); });
 }
 BENCHMARK(BM_FindNearestNavaid)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
 void BM_FindNearestAirport(benchmark::State& state) {
     Lists& l = lists();
-    double search = 0, bare = 0;
-    for (auto _ : state) {
-        const SPosition at = queryPlace();
-        auto start = Clock::now();
-        double distance = 0;
-        CAirport* found = l.manager.findNearestAirport(at, &distance, 0);
-        search += seconds(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(nearestBare(l.airportPlaces, at));
-        bare += seconds(start);
-        if (found) found->release();
-    }
-    state.counters["ratio"] = bare > 0 ? search / bare : 0;
+    nearestAgainstBare(state, l.airportPlaces,
+                       [&](const SPosition& at, double* d) { return l.manager.findNearestAirport(at, d, 0); });
 }
 BENCHMARK(BM_FindNearestAirport)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
@@ -226,12 +223,7 @@ struct DenseTile {
         for (const auto& entry : std::filesystem::directory_iterator(db)) {
             const std::string name = entry.path().filename().string();
             files.push_back(entry.path().string());
-            std::FILE* f = std::fopen(entry.path().c_str(), "rb");
-            std::string bytes;
-            char buffer[65536];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-            std::fclose(f);
-            pod.members.push_back({"database\\" + name, bytes, 0});
+            pod.members.push_back({"database\\" + name, fileBytes(entry.path().string()), 0});
         }
         std::filesystem::create_directories(root / "pod");
         podtesting::writeBytes(root / "pod/nav.pod", podtesting::buildPod2(pod));
@@ -242,26 +234,6 @@ DenseTile& denseTile() {
     static DenseTile d;
     return d;
 }
-
-// The pod of the current folder mounted for the while, the lookup's hooks put back after.
-class MountedPod {
-public:
-    MountedPod() : saved_(podSet) {
-        podSet = &pods_;
-        char error[256];
-        pods_.mount("nav.pod", error);
-        installFileLookupOrder();
-    }
-    ~MountedPod() {
-        for (GetFileInfoHook hook : {podFileInfoHook, diskFileInfoHook}) removeGetFileInfoHook(hook);
-        pods_.dismountAll();
-        podSet = saved_;
-    }
-
-private:
-    CZylPod pods_;
-    CZylPod* saved_;
-};
 
 double readAll(const std::vector<std::string>& files) {
     const auto start = Clock::now();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/mounted_pod.h"
 #include "core/base/podset.h"
 #include "core/math/position.h"
 #include "core/navdb/database.h"
@@ -58,12 +59,7 @@ struct Folders {
             writeDatabase(dir + "/database", airportSchema(), records, 1);
             podtesting::PodContent pod;
             for (const char* name : {"AIRPORT.DBD", "AIRPORT.DBT", "AIRPORT.DBI", "APRTGLOB.DBI"}) {
-                std::FILE* f = std::fopen((dir + "/database/" + name).c_str(), "rb");
-                std::string bytes;
-                char buffer[65536];
-                for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-                std::fclose(f);
-                pod.members.push_back({std::string("database\\") + name, bytes, 0});
+                pod.members.push_back({std::string("database\\") + name, fileBytes(dir + "/database/" + name), 0});
             }
             std::filesystem::create_directories(dir + "/pod");
             podtesting::writeBytes(dir + "/pod/nav.pod", podtesting::buildPod2(pod));
@@ -75,26 +71,6 @@ Folders& folders() {
     static Folders f;
     return f;
 }
-
-// The pod of the current folder mounted for the while, the lookup's hooks put back after.
-class MountedPod {
-public:
-    MountedPod() : saved_(podSet) {
-        podSet = &pods_;
-        char error[256];
-        pods_.mount("nav.pod", error);
-        installFileLookupOrder();
-    }
-    ~MountedPod() {
-        for (GetFileInfoHook hook : {podFileInfoHook, diskFileInfoHook}) removeGetFileInfoHook(hook);
-        pods_.dismountAll();
-        podSet = saved_;
-    }
-
-private:
-    CZylPod pods_;
-    CZylPod* saved_;
-};
 
 double openSeconds(int rounds) {
     const auto start = std::chrono::steady_clock::now();

@@ -212,10 +212,16 @@ void BM_LevelMesh(benchmark::State& state) {
     const auto perTriangle = [&](int l) {
         STriangleList scratch;
         grid.buildTriangles(1, 1, l, scratch);
+        // The best of five runs, so a busy machine's stalls do not land on one level only.
         const int rounds = 20000;
-        const auto start = Clock::now();
-        for (int k = 0; k < rounds; ++k) grid.buildTriangles(1, 1, l, scratch);
-        return nsSince(start) / rounds / scratch.triangleCount;
+        double best = 0;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = Clock::now();
+            for (int k = 0; k < rounds; ++k) grid.buildTriangles(1, 1, l, scratch);
+            const double ns = nsSince(start) / rounds / scratch.triangleCount;
+            if (run == 0 || ns < best) best = ns;
+        }
+        return best;
     };
     const double own = perTriangle(level);
     state.counters["ns_per_triangle"] = own;

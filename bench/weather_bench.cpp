@@ -94,9 +94,15 @@ void BM_UpdateSubscribers(benchmark::State& state) {
     const auto run = [&](int n, int frames) {
         std::vector<std::unique_ptr<CObjectWeatherData>> records;
         for (const SPosition& p : places(n)) records.push_back(std::make_unique<CObjectWeatherData>(p));
-        const auto start = Clock::now();
-        for (int f = 0; f < frames; ++f) w.own->update();
-        return nsSince(start) / frames / n;
+        // The best of five runs, so a busy machine's stalls do not land on one side only.
+        double best = 0;
+        for (int k = 0; k < 5; ++k) {
+            const auto start = Clock::now();
+            for (int f = 0; f < frames; ++f) w.own->update();
+            const double ns = nsSince(start) / frames / n;
+            if (k == 0 || ns < best) best = ns;
+        }
+        return best;
     };
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<CObjectWeatherData>> records;

@@ -28,7 +28,9 @@ constexpr std::size_t kHeaderSize = 28;
 // A run's length with its padding to the next 4-byte boundary.
 std::size_t runBytes(std::uint32_t count) { return 4 + ((count + 3) & ~3u); }
 
-std::uint8_t* defaultReadBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
+}  // namespace
+
+std::uint8_t* readArtBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
     // A buffer made here is freed when a fatal report returns or unwinds.
     std::unique_ptr<std::uint8_t[]> owned(buffer ? nullptr : new (std::nothrow) std::uint8_t[size ? size : 1]());
     std::uint8_t* out = buffer ? buffer : owned.get();
@@ -50,9 +52,12 @@ std::uint8_t* defaultReadBitmapFile(const char* name, std::uint8_t* buffer, std:
     owned.release();
     return out;
 }
+
+namespace {
+
 void noEdge(int, int, int, int, int, int, int) {}
 const std::uint8_t* noMask(const void*, int, int) { return nullptr; }
-const SPackedBitmapServices defaultServices = {defaultReadBitmapFile, noEdge, noMask};
+const SPackedBitmapServices defaultServices = {readArtBitmapFile, noEdge, noMask};
 const SPackedBitmapServices* services = &defaultServices;
 
 enum class Parse { ok, shortRead, corrupt };

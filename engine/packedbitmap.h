@@ -18,6 +18,8 @@ struct SPackedBitmapServices {
 };
 // Null restores the defaults.
 void setPackedBitmapServices(const SPackedBitmapServices* services);
+// The file reader of the defaults, which the cockpit's own reader is too.
+std::uint8_t* readArtBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size);
 
 class CPackedBitmap {
 public:

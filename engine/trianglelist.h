@@ -26,6 +26,9 @@ struct STriangleList {
     int triangleCount = 0;
     int vertexRoom = 0;  // what init asked for
     int triangleRoom = 0;
+    // The plane of the last clipToPlane, kept with the list it made.
+    std::int32_t hasClipPlane = 0;
+    float clipPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
     void init(int maxVertices, int maxTriangles);
     // Counts to 0; the storage and whatever it held stay.
@@ -78,6 +81,98 @@ struct STriangleList {
     int addCentreVertex(int a, int b);
     // Another list's vertices, places, tags and triangles after this list's.
     void append(const STriangleList& other);
+    // Keeps the part of the list where a x + b y + c z + d <= 0 (render positions): the
+    // vertices inside, and each triangle cut where its edges cross the plane (three corners
+    // left make one triangle, four two). A cut vertex takes its place, u, v and colour bytes
+    // from the edge; kept and cut vertices alike have no place or tag in the new list. More
+    // than 2,000 vertices, or an edge along the plane that still crosses it, is fatal.
+    void clipToPlane(float a, float b, float c, float d);
+    // Room for n more vertices and t more triangles: additions up to those counts do not grow
+    // the storage (the counts stay).
+    void reserveMore(int n, int t) {
+        if (static_cast<std::size_t>(vertexCount) + static_cast<std::size_t>(n) > vertexSlots_ ||
+            3 * (static_cast<std::size_t>(triangleCount) + static_cast<std::size_t>(t)) > indices.size())
+            growFor(n, t);
+    }
+
+    // Fills a list within room made beforehand (reserveMore), as the add calls above do but
+    // without a growth check or a store of the counts per call: for builders of many small
+    // meshes a frame. finish stores the counts.
+    class Writer {
+    public:
+        Writer(STriangleList& list, int moreVertices, int moreTriangles) : list_(list) {
+            list.reserveMore(moreVertices, moreTriangles);
+            vertices_ = list.vertices.data();
+            places_ = list.places.data();
+            tags_ = list.tags.data();
+            indices_ = list.indices.data();
+            vertexCount_ = list.vertexCount;
+            triangleCount_ = list.triangleCount;
+        }
+        void finish() const {
+            list_.vertexCount = vertexCount_;
+            list_.triangleCount = triangleCount_;
+        }
+        int addVertexUV(const SListPlace& place, float u, float v) {
+            const int i = vertexCount_++;
+            places_[i] = place;
+            vertices_[i].u = u;
+            vertices_[i].v = v;
+            tags_[i] = -1;
+            return i;
+        }
+        int addVertexWithId(const SListPlace& place, std::int32_t tag) {
+            const int i = vertexCount_++;
+            places_[i] = place;
+            tags_[i] = tag;
+            return i;
+        }
+        void addTriangle(int a, int b, int c) {
+            std::uint16_t* t = indices_ + 3 * static_cast<std::size_t>(triangleCount_++);
+            t[0] = static_cast<std::uint16_t>(a);
+            t[1] = static_cast<std::uint16_t>(b);
+            t[2] = static_cast<std::uint16_t>(c);
+        }
+        void addSplitPair(int a, int b, int m, int c) {
+            takeMean(vertices_, m, b, c);
+            addTriangle(a, b, m);
+            addTriangle(a, m, c);
+        }
+        void addFan(int a, int b, int m1, int m2, int m3, int c) {
+            takeMean(vertices_, m2, b, c);
+            takeMean(vertices_, m1, b, m2);
+            takeMean(vertices_, m3, m2, c);
+            addTriangle(a, b, m1);
+            addTriangle(a, m1, m2);
+            addTriangle(a, m2, m3);
+            addTriangle(a, m3, c);
+        }
+
+    private:
+        STriangleList& list_;
+        SLitVertex* vertices_;
+        SListPlace* places_;
+        std::int32_t* tags_;
+        std::uint16_t* indices_;
+        int vertexCount_;
+        int triangleCount_;
+    };
+
+    // ---- the pipeline's names for the operations above, and the rest of its list ----
+    int addMidpoint(int i, int j) { return addCentreVertex(i, j); }
+    void fanEdge2(int apex, int i, int m, int j) { addSplitPair(apex, i, m, j); }
+    void fanEdge4(int apex, int i, int q1, int h, int q3, int j) { addFan(apex, i, q1, h, q3, j); }
+    void fanEdge8(int apex, const int (&edge)[9]) { addFanOf8(apex, edge); }
+    void allocate(int maxVertices, int maxTriangles) { init(maxVertices, maxTriangles); }
+    void destroy() { release(); }
+    // This list made a copy of other (owner word and clip plane too); onto itself nothing.
+    void copyFrom(const STriangleList& other);
+    void copyOut(SLitVertex* verticesOut, int& vertexCountOut, std::uint16_t* trianglesOut,
+                 int& triangleCountOut) const;
+    // Through the pipeline when both counts are above 0.
+    void draw();
+
+    std::uint32_t owner = 0;  // the owning terrain code's word
 
 private:
     // Index of the first of n new vertices; the three arrays grow together.
@@ -90,8 +185,10 @@ private:
     }
     void growVertices(std::size_t need);
     void growTriangles();
+    void growFor(int n, int t);
     std::size_t vertexSlots_ = 0;  // the size of vertices, places and tags alike
-    void takeMean(int m, int b, int c) {
+    // m takes the mean u, v and alpha of b and c.
+    static void takeMean(SLitVertex* vertices, int m, int b, int c) {
         SLitVertex& vm = vertices[m];
         const SLitVertex& vb = vertices[b];
         const SLitVertex& vc = vertices[c];
@@ -101,3 +198,8 @@ private:
         vm.diffuse = (vm.diffuse & 0x00FFFFFFu) | (alpha << 24);
     }
 };
+
+// A vertex index is 16 bits: a list holds at most this many vertices.
+constexpr int kTriangleListMaxVertices = 65535;
+
+using CTriangleList = STriangleList;

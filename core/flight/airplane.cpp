@@ -7,6 +7,7 @@
 #include "core/base/table.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/gear.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
@@ -268,6 +269,7 @@ void CAirplane::Prepare() {
     for (CTable* table : {pitchDampingTable_, rollFromBankTable_, autoRudderTable_})
         if (table) table->prepare();
     bindAeroModel();
+    if (controlMixer_) controlMixer_->setRudderToAileron(*airVehicleSettings().slaveRudderToAileron == 1);
 }
 
 void CAirplane::applyAxes(const float* axes) {
@@ -299,6 +301,7 @@ void CAirplane::applyAxes(const float* axes) {
 }
 
 void CAirplane::readControls() {
+    CAirVehicle::readControls();
     if (controlEventManager) {
         controlEventManager->readAxes(aircraftAxes);
         applyAxes(aircraftAxes.values());
@@ -310,6 +313,8 @@ void CAirplane::readControls() {
 void CAirplane::updateControlLoading() {
     // The spring strength a force-feedback stick would get.
     controlLoading_ = std::fmin(1.0, 1.0 / vneDynamicPressureRatio_);
+    const auto s = static_cast<float>(controlLoading_);
+    setSpring(0.0f, 0.0f, s, s);
 }
 
 double CAirplane::controlPosition(int role) const {
@@ -349,6 +354,7 @@ void CAirplane::updateAutoRudder() {
         aileronSteer = !rudderSteer;
     } else if (aileronSteer != lastAileronSteer_) {
         rudderSteer = !aileronSteer;
+        if (controlMixer_ && *settings.slaveRudderToAileron == -1) controlMixer_->setRudderToAileron(aileronSteer);
     }
     lastRudderSteer_ = rudderSteer;
     lastAileronSteer_ = aileronSteer;
@@ -465,6 +471,8 @@ void CAirplane::simulateAnimated() {
 void CAirplane::associateSubsystem(CSubsystem* subsystem) {
     const int role = aeroControlAccess().role(subsystem);
     if (role < 0 || role >= CAeroControlAccess::kRoleCount) return;
+    // Connecting and the container both hand a control over: the first stays.
+    if (controls_[role] == subsystem) return;
     if (role == CAeroControlAccess::kAutopilotPanel && controls_[role]) return;
     controls_[role] = subsystem;
 }
@@ -496,4 +504,20 @@ double CAirplane::estimatedStallSpeed() const {
 bool CAirplane::flapFraction(double& out) const {
     out = flaps_ / (UNITS_PI / 2.0);
     return flaps_ > 0.0;
+}
+
+void CAirplane::configure(int phase) {
+    if (!isAnimatedMode()) return;  // the systems' automatic procedures are not built yet
+    const bool up = phase == 0 || phase == 5;
+    if (auto* wheels = dynamic_cast<CGearMover*>(wheelManager_)) {
+        if (up)
+            wheels->retractGear();
+        else
+            wheels->extendGear();
+    } else if (auto* gear = dynamic_cast<CGearManager*>(gearManager_)) {
+        if (up)
+            gear->retractAll();
+        else
+            gear->extendAll();
+    }
 }

@@ -35,6 +35,8 @@ public:
         kAutopilotPanel,
         kStallWarning,
         kGearWarning,
+        kLandingLight,  // a switch designated for the landing-light keys
+        kNavLight,
         kRoleCount
     };
     virtual ~CAeroControlAccess() = default;
@@ -106,6 +108,9 @@ public:
     virtual double bestLiftDragAoa() const { return 0.0; }
     virtual double liftDragRatio() const { return totalDrag_ != 0.0 ? totalLift_ / totalDrag_ : 0.0; }
     virtual double estimatedStallSpeed() const;
+    // Presets: 0 clean, 1 takeoff, 2 landing, 3 taxi, 4 rollout, 5 slow flight. Animated, the
+    // gear moves at once (up clean and in slow flight, else down).
+    virtual void configure(int phase);
     virtual bool flapFraction(double& out) const;
     virtual void setRudderBiasState(int state) { rudderBiasApplied_ = state * rudderBias_; }
 

@@ -15,9 +15,14 @@
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/controlaccess.h"
 #include "core/flight/wing.h"
+#include "core/input/mixer.h"
+#include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
+#include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/monitors.h"
 #include "support/tag.h"
 
 namespace {
@@ -148,6 +153,38 @@ TEST(AirVehicle, WithoutAnAeroModelOverspeedOnlyPostsTheEventAndWithoutVneNothin
     noLimit.setAirBody(SVector(0.0, 0.0, 500.0));
     noLimit.airStep();
     EXPECT_DOUBLE_EQ(noLimit.airVelocityBody().z, 500.0);
+}
+
+// The hood hides the outside only from the cockpit camera; its key reports itself.
+TEST(AirVehicle, TheIfrHoodHidesTheOutsideOnlyFromTheCockpit) {
+    struct Hooded : CAirVehicle {
+        void useCamera(const char* tag) {
+            if (!cameraManager_) cameraManager_ = new CCameraManager;  // the object deletes it
+            cameraManager_->addCamera(makeTag(tag), 0, tag);
+            cameraManager_->selectCamera(true);  // the only camera becomes the current one
+        }
+        void reportKeyCommand(std::uint32_t tag) override { reported.push_back(tag); }
+        std::vector<std::uint32_t> reported;
+    };
+    struct Case {
+        const char* camera;  // none: no camera manager
+        bool hood, visible;
+    };
+    const Case cases[] = {{nullptr, true, true}, {"cock", false, true}, {"cock", true, false}, {"tpsn", true, true}};
+    for (const Case& c : cases) {
+        Hooded plane;
+        if (c.camera) plane.useCamera(c.camera);
+        if (c.hood) {
+            EXPECT_EQ(plane.toggleIfrHood(), 0);
+        }
+        EXPECT_EQ(plane.outsideVisible(), c.visible) << (c.camera ? c.camera : "none") << c.hood;
+        EXPECT_EQ(plane.reported.size(), c.hood ? 1u : 0u);
+    }
+    Hooded plane;
+    plane.toggleIfrHood();
+    EXPECT_EQ(plane.toggleIfrHood(), 1) << "answers the old state";
+    EXPECT_FALSE(plane.ifrHood());
+    EXPECT_EQ(plane.reported, (std::vector<std::uint32_t>{makeTag("aifr"), makeTag("aifr")}));
 }
 
 TEST(AirVehicle, LoadFactorDamagesOnlyBeyondANonZeroLimit) {
@@ -291,6 +328,37 @@ TEST(Airplane, AnAxisOfExactly10000ReleasesAndElevatorAndRudderTakeMinusTheValue
     EXPECT_EQ(access.find("set", fakeControl(R::kSteering)), nullptr);
 }
 
+// The program's access names a subsystem's role by its class or by its light designation;
+// a subsystem of no role is not kept.
+TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
+    ScopedProgramControlAccess access;
+    CAirplane plane;
+    CElevatorControl elevator;
+    CStallWarning stall;
+    CGearWarning gearWarning;
+    CDependent landing, nav, plain;
+    readFromText(landing, "<LAND>\n<endo>\n");
+    readFromText(nav, "<NAVI>\n<endo>\n");
+    readFromText(plain, "<endo>\n");
+    using R = CAeroControlAccess;
+    const struct {
+        CSubsystem* subsystem;
+        int role;
+    } cases[] = {{&elevator, R::kElevator},
+                 {&stall, R::kStallWarning},
+                 {&gearWarning, R::kGearWarning},
+                 {&landing, R::kLandingLight},
+                 {&nav, R::kNavLight}};
+    plane.associateSubsystem(&plain);
+    for (const auto& c : cases) {
+        plane.associateSubsystem(c.subsystem);
+        plane.associateSubsystem(c.subsystem);  // connecting and the container both offer it
+    }
+    for (const auto& c : cases) EXPECT_EQ(plane.control(c.role), c.subsystem) << c.role;
+    for (int role = 0; role < R::kRoleCount; ++role)
+        EXPECT_NE(plane.control(role), static_cast<CSubsystem*>(&plain)) << role;
+}
+
 TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
     int limit = 1, icing = 2, slave = -1, rudderSteer = 1, aileronSteer = 0;
     const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
@@ -304,6 +372,31 @@ TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {
     plane.updateAutoRudder();
     EXPECT_EQ(aileronSteer, 0);
     bindAirVehicleSettings(nullptr);
+}
+
+// The mixer's rudder-to-aileron coupling: set by preparing only when the setting is 1; with
+// -1 it follows a change of aileronSteer.
+TEST(Airplane, TheMixerCouplesTheRudderByTheSlaveSettingAndTheAileronSteer) {
+    struct Mixed : TestPlane {
+        CControlMixerManager* mixer() {
+            if (!controlMixer_) controlMixer_ = new CControlMixerManager;  // the vehicle deletes it
+            return controlMixer_;
+        }
+    };
+    for (int slave : {1, 0, -1}) {
+        int limit = 1, icing = 2, rudderSteer = 1, aileronSteer = 0;
+        const SAirVehicleSettings settings{&limit, &icing, &slave, &rudderSteer, &aileronSteer};
+        bindAirVehicleSettings(&settings);
+        Mixed plane;
+        CControlMixerManager* mixer = plane.mixer();
+        plane.Prepare();
+        EXPECT_EQ(mixer->rudderToAileron(), slave == 1 ? 1 : 0) << slave;
+        plane.updateAutoRudder();
+        aileronSteer = 1;
+        plane.updateAutoRudder();
+        EXPECT_EQ(mixer->rudderToAileron(), slave == 0 ? 0 : 1) << slave;
+        bindAirVehicleSettings(nullptr);
+    }
 }
 
 TEST(Airplane, BelowTenFeetPerSecondNoAeroForceWhileMachUpdates) {

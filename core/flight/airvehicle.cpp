@@ -7,14 +7,17 @@
 #include "core/base/stream.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/suspension.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
+#include "core/models/camera.h"
 #include "core/sim/flightevents.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "wincore/forceeffect.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ const SAirVehicleSettings& airVehicleSettings() { return *boundSettings; }
 CAirVehicle::CAirVehicle(const char* type) : CVehicle(type) { vehicleFlags_ |= kAirVehicleFlag; }
 
 CAirVehicle::~CAirVehicle() {
+    destroyForceEffects();
     delete aeroModel_;
     delete aeroParts_;
     delete controlMixer_;
@@ -197,6 +201,13 @@ void CAirVehicle::copyAirVehicleFrom(const CAirVehicle& other) {
     turbulencePeriod_ = other.turbulencePeriod_;
     turbulenceTimer_ = other.turbulenceTimer_;
     turbulenceGust_ = other.turbulenceGust_;
+    bumpTimer_ = other.bumpTimer_;
+    bumpVector_ = other.bumpVector_;
+    rumblePhase_ = other.rumblePhase_;
+    rumbleRate_ = other.rumbleRate_;
+    shakerTimer_ = other.shakerTimer_;
+    buffetEnabled_ = other.buffetEnabled_;
+    shakerEnabled_ = other.shakerEnabled_;
     setAeroModel(other.aeroModel_ ? other.aeroModel_->clone() : nullptr);
     delete aeroParts_;
     aeroParts_ = other.aeroParts_ ? other.aeroParts_->clone() : nullptr;
@@ -257,7 +268,29 @@ CAeroBase* CAirVehicle::findWingSection(const char* name) const {
     return aeroModel_ ? aeroModel_->findByName(name) : nullptr;
 }
 
+namespace {
+int onIfrHood(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* vehicle = dynamic_cast<CAirVehicle*>(target)) vehicle->toggleIfrHood();
+    return 1;
+}
+}  // namespace
+
+void CAirVehicle::bindKeys() {
+    CVehicle::bindKeys();
+    bindKeyCommand(makeTag("aifr"), onIfrHood);
+}
+
+void CAirVehicle::releaseKeys() {
+    CVehicle::releaseKeys();
+    releaseKeyCommand(makeTag("aifr"));
+}
+
+bool CAirVehicle::outsideVisible() {
+    return !(ifrHood_ && cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock"));
+}
+
 int CAirVehicle::toggleIfrHood() {
+    reportKeyCommand(makeTag("aifr"));
     const int old = ifrHood_;
     ifrHood_ = !ifrHood_;
     return old;
@@ -377,4 +410,160 @@ void CAirVehicle::updateIcing() {
         text += number;
         postFlightEvent(text.text(), 0x20002, this, makeTag("iceW"), 5);
     }
+}
+
+// ---- force feedback ----
+
+namespace {
+// (axis, kind) of the seven effects: constant, spring and periodic per stick axis, then the shake.
+constexpr std::int32_t kEffectAxes[CAirVehicle::kForceEffectCount] = {0, 1, 0, 1, 0, 1, 1};
+constexpr std::int32_t kEffectKinds[CAirVehicle::kForceEffectCount] = {0, 0, 7, 7, 3, 3, 2};
+
+std::int32_t microseconds(float seconds) { return static_cast<std::int32_t>(seconds * 1000000.0f); }
+}  // namespace
+
+CSuspensionManager* CAirVehicle::struts() const { return dynamic_cast<CSuspensionManager*>(suspensionManager_); }
+
+void CAirVehicle::destroyForceEffects() {
+    for (CForceEffect*& effect : forceEffects_) {
+        delete effect;
+        effect = nullptr;
+    }
+}
+
+void CAirVehicle::createForceEffects() {
+    destroyForceEffects();
+    for (int i = 0; i < kForceEffectCount; ++i) forceEffects_[i] = new CDIForceEffect(kEffectAxes[i], kEffectKinds[i]);
+    for (CForceEffect* effect : forceEffects_) effect->start();
+}
+
+void CAirVehicle::stopForceEffects() {
+    for (CForceEffect* effect : forceEffects_)
+        if (effect) effect->stop();
+    destroyForceEffects();
+}
+
+void CAirVehicle::setJolt(float x, float y) {
+    if (forceEffects_[0]) forceEffects_[0]->setMagnitude(x);
+    if (forceEffects_[1]) forceEffects_[1]->setMagnitude(y);
+}
+
+void CAirVehicle::setSpring(float a, float b, float c, float d) {
+    if (forceEffects_[2]) forceEffects_[2]->setCondition(a, c, c, 0.0f);
+    if (forceEffects_[3]) forceEffects_[3]->setCondition(b, d, d, 0.0f);
+}
+
+void CAirVehicle::setRumble(float x, float y, float period) {
+    if (forceEffects_[4]) forceEffects_[4]->setPeriodic(x, 0, 0, microseconds(period));
+    if (forceEffects_[5]) forceEffects_[5]->setPeriodic(y, 0, 0, microseconds(period));
+}
+
+void CAirVehicle::setShake(float magnitude, float period) {
+    if (forceEffects_[6]) forceEffects_[6]->setPeriodic(magnitude, 0, 0, microseconds(period));
+}
+
+void CAirVehicle::readControls() {
+    CVehicle::readControls();
+    if (relinkControls_) {
+        relinkControls_ = 0;
+        stopForceEffects();
+        createForceEffects();
+    }
+    if (!updateShaker() && !updateBuffet() && !updateStallShake()) setShake(0.0f, 0.0f);
+    if (!updateBump() && !updateRumble()) hasGroundContact();
+}
+
+bool CAirVehicle::updateBump() {
+    const bool standing = bumpVector_.x != 0.0 || bumpVector_.y != 0.0 || bumpVector_.z != 0.0;
+    CSuspensionManager* manager = struts();
+    if (!manager) {
+        if (standing) {
+            bumpVector_ = SVector();
+            setJolt(0.0f, 0.0f);
+        }
+        return false;
+    }
+    if (bumpTimer_ > 0.0f) {
+        setJolt(static_cast<float>(bumpVector_.x), static_cast<float>(bumpVector_.z));
+        bumpTimer_ -= static_cast<float>(subStep_);
+    }
+    if (bumpTimer_ < 0.0f) bumpTimer_ = 0.0f;
+    if (bumpTimer_ == 0.0f && standing) {
+        bumpVector_ = SVector();
+        setJolt(0.0f, 0.0f);
+    }
+    if (manager->touchdownCount() > 0) {
+        SVector v(gravityForce_.x, 0.0, gravityForce_.z);
+        const double length = v.length();
+        const double strength = 0.1 * std::fmin(-airVelocityWorld_.y, 10.0);
+        bumpVector_ = length > 0.0 ? v * (strength / length) : SVector();
+        setJolt(static_cast<float>(bumpVector_.x), static_cast<float>(bumpVector_.z));
+        bumpTimer_ = 0.5f;
+    }
+    return bumpVector_.x != 0.0 || bumpVector_.y != 0.0 || bumpVector_.z != 0.0;
+}
+
+int CAirVehicle::groundContactState() const {
+    const CVehiclePart* wheels = wheelManager_ ? wheelManager_ : suspensionManager_;
+    return wheels ? wheels->groundState() : 0;
+}
+
+bool CAirVehicle::updateRumble() {
+    if (groundContactState() != 2) {
+        if (rumblePhase_ != 0.0f) {
+            rumblePhase_ = 0.0f;
+            setRumble(0.0f, 0.0f, 0.0f);
+        }
+        return false;
+    }
+    const double groundSpeed = airVelocityBody_.z;
+    rumblePhase_ += static_cast<float>(subStep_ * groundSpeed);
+    if (rumblePhase_ > 25.0f) rumblePhase_ -= 25.0f;
+    if (std::fabs(groundSpeed) > 25.0) {
+        rumbleRate_ = static_cast<float>(25.0 / std::fmax(std::fabs(groundSpeed), 1.0));
+        if (groundType_ == 0 || groundType_ == 1)
+            setRumble(rumbleRate_, 0.0f, 0.2f);
+        else
+            setRumble(rumbleRate_ * 0.25f, 0.1f, 0.1f);
+    } else {
+        setRumble(1.0f, 0.0f, 0.0f);
+    }
+    return rumblePhase_ != 0.0f;
+}
+
+bool CAirVehicle::hasGroundContact() const { return groundContactState() != 0; }
+
+bool CAirVehicle::updateStallShake() {
+    double m = 0.0;
+    if (!getStallMargin(m)) return false;
+    setShake(static_cast<float>(std::fmax(0.1, (1.0 - m) * 0.5)), static_cast<float>(m * 0.25));
+    return true;
+}
+
+bool CAirVehicle::updateBuffet() {
+    double m = 0.0;
+    if (!buffetEnabled_ || !getStallMargin(m)) return false;
+    setShake(static_cast<float>(std::fmax(0.25, 1.0 - m)), static_cast<float>(m));
+    return true;
+}
+
+bool CAirVehicle::updateShaker() {
+    if (!shakerEnabled_) return false;
+    double m = 0.0;
+    if (getStallMargin(m) && m > 0.9) {
+        shakerTimer_ = 2.0f;
+        setJolt(0.0f, 1.0f);
+        return true;
+    }
+    shakerTimer_ -= static_cast<float>(subStep_);
+    if (shakerTimer_ < 0.0f) {
+        shakerTimer_ = 0.0f;
+        setJolt(0.0f, 0.0f);
+        return false;
+    }
+    if (shakerTimer_ > 1.0f)
+        setJolt(0.0f, 1.0f);
+    else if (shakerTimer_ > 0.0f)
+        setJolt(0.0f, 0.5f);
+    return shakerTimer_ > 0.0f;
 }

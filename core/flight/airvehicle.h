@@ -14,6 +14,8 @@ class CAeroPartManager;
 class CControlMixerManager;
 class CWingSection;
 class CAeroBase;
+class CForceEffect;
+class CSuspensionManager;
 
 // The switches of section SIM the air vehicles read live. Unbound, each is its default:
 // limitAirspeed 1, enableIcingMessage 2, slaveRudderToAileron -1, rudderSteer 1, aileronSteer 0.
@@ -70,9 +72,40 @@ public:
     }
     virtual void updateIcing();
     virtual int toggleIfrHood();
+    // 'aifr' flips the IFR hood, which hides the outside from the cockpit camera.
+    void bindKeys() override;
+    void releaseKeys() override;
+    bool outsideVisible() override;
     virtual bool getStallWarning(double& out) const { return noReport(out); }
     virtual bool getStallMargin(double& out) const { return noReport(out); }
     virtual CAeroBase* findWingSection(const char* name) const;
+
+    // ---- force feedback, once a frame through readControls ----
+    static constexpr int kForceEffectCount = 7;
+    void readControls() override;
+    virtual void destroyForceEffects();
+    virtual void createForceEffects();
+    virtual void stopForceEffects();
+    virtual void setJolt(float x, float y);
+    virtual void setSpring(float a, float b, float c, float d);
+    virtual void setRumble(float x, float y, float period);
+    virtual void setShake(float magnitude, float period);
+    virtual bool updateBump();
+    virtual bool hasGroundContact() const;
+    virtual bool updateRumble();
+    virtual bool updateStallShake();
+    virtual bool updateBuffet();
+    virtual bool updateShaker();
+    virtual void setStallBuffet(int on) { buffetEnabled_ = on; }
+    virtual void setStallShaker(int on) { shakerEnabled_ = on; }
+    // Constant forces on the two stick axes, their springs, their periodic effects and the
+    // shake; none before the first frame after preparing.
+    CForceEffect* forceEffect(int index) const {
+        return index >= 0 && index < kForceEffectCount ? forceEffects_[index] : nullptr;
+    }
+    float bumpTimer() const { return bumpTimer_; }
+    const SVector& bumpVector() const { return bumpVector_; }
+    float rumblePhase() const { return rumblePhase_; }
 
     // The aero model takes over the given manager (the tests' and the loaders' way in).
     void setAeroModel(CAeroBaseManager* model);
@@ -103,6 +136,10 @@ protected:
     void loadFactorDamage();
     void stepTurbulence();
     void copyAirVehicleFrom(const CAirVehicle& other);
+    // The struts that report touchdowns; none for a vehicle without them.
+    CSuspensionManager* struts() const;
+    // Ground contact of the wheels, else the struts: 0 none, 2 all, 3 some.
+    int groundContactState() const;
 
     std::int32_t ifrHood_ = 0;
     double dynamicPressure_ = 0.0;
@@ -130,4 +167,12 @@ protected:
     float turbulencePeriod_ = 10.0f;
     float turbulenceTimer_ = 0.0f;
     float turbulenceGust_ = 0.0f;
+    CForceEffect* forceEffects_[kForceEffectCount] = {};
+    float bumpTimer_ = 0.0f;
+    SVector bumpVector_;
+    float rumblePhase_ = 0.0f;
+    float rumbleRate_ = 0.0f;
+    float shakerTimer_ = 0.0f;
+    std::int32_t buffetEnabled_ = 0;
+    std::int32_t shakerEnabled_ = 0;
 };

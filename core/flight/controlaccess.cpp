@@ -3,6 +3,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/gearcontrol.h"
+#include "core/subsystems/monitors.h"
 
 namespace {
 CController* controller(CSubsystem* subsystem) { return dynamic_cast<CController*>(subsystem); }
@@ -18,6 +19,12 @@ int CProgramControlAccess::role(CSubsystem* s) {
     if (dynamic_cast<CFlapControl*>(s)) return kFlap;
     if (dynamic_cast<CHighLiftControl*>(s)) return kHighLift;
     if (dynamic_cast<CGearControl*>(s)) return kGear;
+    if (dynamic_cast<CStallWarning*>(s)) return kStallWarning;
+    if (dynamic_cast<CGearWarning*>(s)) return kGearWarning;
+    if (auto* d = dynamic_cast<CDependent*>(s)) {
+        if (d->isLandingLightControl()) return kLandingLight;
+        if (d->isNavLightControl()) return kNavLight;
+    }
     return kNone;
 }
 

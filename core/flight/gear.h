@@ -9,6 +9,7 @@
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
+#include "core/subsystems/vehiclelink.h"
 #include "support/stringsb.h"
 
 class CArticulatedPartAccess;
@@ -84,7 +85,7 @@ public:
     float endTime = 0.0f;
 };
 
-class CGearManager : public CVehiclePart {
+class CGearManager : public CVehiclePart, public CGearMover {
 public:
     static constexpr int kMaxFileDepth = 4;
 
@@ -116,7 +117,7 @@ public:
     virtual int takeChanged();
     virtual int allChangedAndRetracted() const;
     virtual int anyChangedNotRetracted() const;
-    virtual int allRetracted() const;
+    int allRetracted() const override;
     virtual int anyMoving() const;
     virtual float getPosition() const { return gears.empty() ? 0.0f : gears.front()->position; }
     virtual void setHandle(int index, int down);
@@ -126,6 +127,12 @@ public:
     virtual void resetTimer() { timer = direction == -1 ? totalTime : 0.0f; }
     // The vehicle's height above its terrain; the 200 ft rule reads it.
     virtual double vehicleHeight() const;
+
+    // ---- what a gear handle moves: all legs together ----
+    bool isGearInTransit() const override { return anyMoving() != 0; }
+    bool isGearExtended() const override { return allExtended() != 0; }
+    void extendGear() override { extendAll(); }
+    void retractGear() override { retractAll(); }
 
     std::vector<CGear*> gears;  // owned
     CVehicle* vehicle = nullptr;

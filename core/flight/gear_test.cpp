@@ -9,9 +9,12 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeropart.h"
+#include "core/flight/airplane.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
+#include "core/subsystems/gearcontrol.h"
+#include "core/subsystems/testing/subsystem_testing.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -128,6 +131,98 @@ TEST(Gear, ToggleWhileMovingReversesTheTimerAndLeavesTheLegsMoving) {
     EXPECT_FLOAT_EQ(gear.timer, 0.0f) << "the timer restarts for the new direction";
     EXPECT_EQ(gear.gearState(1), CGear::kRetracting);
     EXPECT_EQ(gear.gearState(2), CGear::kRetracting);
+}
+
+// The vehicle's gear queries are its gear manager's answers; without one the gear is both.
+TEST(Gear, TheVehicleAsksItsGearManagerWhetherTheGearIsDownOrUp) {
+    struct Geared : GearRig {
+        CGearManager* adoptGear() {
+            auto* gear = new CGearManager;  // the vehicle deletes it
+            readFromText(*gear, kGear);
+            gear->setVehicle(this);
+            gearManager_ = gear;
+            return gear;
+        }
+    } rig;
+    EXPECT_TRUE(rig.isGearDown());
+    EXPECT_TRUE(rig.isGearUp());
+    CGearManager* gear = rig.adoptGear();
+    gear->start();
+    EXPECT_TRUE(rig.isGearDown());
+    EXPECT_FALSE(rig.isGearUp());
+    gear->retractAll();
+    EXPECT_FALSE(rig.isGearDown()) << "travelling";
+    EXPECT_FALSE(rig.isGearUp());
+    for (int i = 0; i < 8; ++i) gear->update();
+    EXPECT_FALSE(rig.isGearDown());
+    EXPECT_TRUE(rig.isGearUp());
+}
+
+// Animated, a preset moves the gear manager's legs: up clean and in slow flight, else down.
+TEST(Gear, AnAnimatedAirplanesPresetsMoveTheGear) {
+    struct Case {
+        int phase, direction;
+    };
+    for (const Case c : {Case{0, -1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, -1}}) {
+        struct Preset : CAirplane {
+            CGearManager* adoptGear() {
+                auto* gear = new CGearManager;  // the vehicle deletes it
+                readFromText(*gear, kGear);
+                gear->setVehicle(this);
+                gearManager_ = gear;
+                return gear;
+            }
+        } plane;
+        CGearManager* gear = plane.adoptGear();
+        gear->direction = -c.direction;
+        plane.setPhysicsMode();
+        plane.configure(c.phase);
+        EXPECT_EQ(gear->direction, -c.direction) << "physics mode leaves it to the systems";
+        plane.setAnimatedMode();
+        plane.configure(c.phase);
+        EXPECT_EQ(gear->direction, c.direction) << c.phase;
+    }
+}
+
+// A retractable gear moved by its handle: the handle raises and lowers every leg, and is
+// refused while the legs travel.
+TEST(Gear, TheGearHandleMovesTheLegsAndWaitsWhileTheyTravel) {
+    struct Flying : GearRig {
+        bool isOnGround() const override { return false; }
+    } rig;
+    rig.height = 1000.0;
+    CGearManager gear;
+    readFromText(gear, kGear);
+    gear.setVehicle(&rig);
+    gear.start();
+    CTestEngineManager engines{1};
+    ScopedTestVehicleLink link;
+    link.engines = &engines;
+    link.gear = &gear;
+    CGearControl handle;
+    handle.setOwner(&rig);
+    readText(handle, "<endo>\n");
+    handle.prepareMessages();
+    handle.connect();
+    EXPECT_EQ(handle.handle(), 1) << "the handle starts where the gear is";
+
+    handle.gearUp();
+    EXPECT_EQ(gear.direction, -1);
+    EXPECT_EQ(gear.gearState(1), CGear::kRetracting);
+    EXPECT_TRUE(handle.isGearMoving());
+    handle.gearDown();
+    EXPECT_EQ(handle.handle(), 0) << "refused while the legs travel";
+    EXPECT_EQ(gear.direction, -1);
+
+    for (int i = 0; i < 8; ++i) gear.update();
+    EXPECT_EQ(gear.allRetracted(), 1);
+    EXPECT_FALSE(handle.isGearMoving());
+    handle.gearDown();
+    EXPECT_EQ(handle.handle(), 1);
+    EXPECT_EQ(gear.gearState(1), CGear::kExtending);
+    EXPECT_EQ(gear.gearState(2), CGear::kExtending);
+    for (int i = 0; i < 8; ++i) gear.update();
+    EXPECT_EQ(gear.allExtended(), 1);
 }
 
 // Above 200 ft the rule retracts, which ends at once at timer 0; below it the rule extends

@@ -147,10 +147,11 @@ public:
     virtual void toggleParkingBrakes();
     virtual void applyBrakes(int group);
     virtual void updateBrakes();
-    virtual int anyBraking() const;
+    int anyBraking() const override;
     virtual void setParkingBrakes(int on, int group);
-    virtual int anyParkingBrake() const;
+    int anyParkingBrake() const override;
     virtual int takeChanged();
+    int takeBrakeChanged() override { return takeChanged(); }
     virtual int contactState() const;
     virtual int touchdownCount() const;
     virtual void setSuspensionActive(int index, int flag);

@@ -284,6 +284,37 @@ const char* kDescription =
     "<susp>\n1\n<bgno>\n<name>\nleft\n<damn>\nLEFT\n<brak>\n-7\n<brkF>\n0.8\n<drag>\n0.3\n<fxht>\n0.25\n<endo>\n"
     "<endo>\n";
 
+// Without a wheel manager the vehicle's brake queries are its struts' answers.
+TEST(VehicleBrakes, TheVehicleAsksItsStrutsForBrakesParkingBrakeAndChange) {
+    struct BrakeRig : Rig {
+        CSuspensionManager* adoptStruts() {
+            auto* struts = new CSuspensionManager;  // the vehicle deletes it
+            struts->setOwner(this);
+            suspensionManager_ = struts;
+            return struts;
+        }
+    };
+    BrakeRig rig;
+    EXPECT_FALSE(rig.areBrakesOn());
+    EXPECT_FALSE(rig.isParkingBrakeSet());
+    EXPECT_FALSE(rig.takeBrakeChanged());
+    CSuspensionManager* struts = rig.adoptStruts();
+    for (int group : {1, 0}) {
+        auto* s = new CSuspension;
+        s->brakeGroup = group;
+        s->setOwner(&rig, struts);
+        struts->addSuspension(s);
+    }
+    EXPECT_FALSE(rig.areBrakesOn());
+    struts->setBrakes(0.5, 0);
+    EXPECT_TRUE(rig.areBrakesOn());
+    EXPECT_TRUE(rig.takeBrakeChanged());
+    EXPECT_FALSE(rig.takeBrakeChanged()) << "cleared when read";
+    EXPECT_FALSE(rig.isParkingBrakeSet());
+    struts->setParkingBrakes(1, 0);
+    EXPECT_TRUE(rig.isParkingBrakeSet());
+}
+
 TEST(SuspensionFile, AWrittenDescriptionKeepsTheRollingFactorAndBothTables) {
     CSuspensionManager manager;
     readFromText(manager, kDescription);

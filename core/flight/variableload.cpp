@@ -41,27 +41,37 @@ void writeLoad(CStream& stream, std::int32_t load) {
     stream.writeInt(load);
 }
 
+// The tags a load and a section both read: name, place, load and limits.
+template <class Load>
+bool readSharedTag(Load& item, const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("name"):
+            stream.readString(item.name);
+            return true;
+        case makeTag("bPos"):
+            stream.readVector(item.position);
+            return true;
+        case makeTag("load"):
+            stream.readInt(item.load);
+            return true;
+        case makeTag("loLm"):
+            stream.readInt(item.lowerLimit);
+            return true;
+        case makeTag("hiLm"):
+            stream.readInt(item.upperLimit);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // ---- a load ----
 
 int CVariableLoad::handleTag(const char* tagText, CStream& stream) {
+    if (readSharedTag(*this, tagText, stream)) return kHandled;
     switch (makeTag(tagText)) {
-        case makeTag("name"):
-            stream.readString(name);
-            return kHandled;
-        case makeTag("bPos"):
-            stream.readVector(position);
-            return kHandled;
-        case makeTag("load"):
-            stream.readInt(load);
-            return kHandled;
-        case makeTag("loLm"):
-            stream.readInt(lowerLimit);
-            return kHandled;
-        case makeTag("hiLm"):
-            stream.readInt(upperLimit);
-            return kHandled;
         case makeTag("ueif"):
         case makeTag("uloc"):
         case makeTag("usel"):
@@ -113,22 +123,8 @@ int CVariableLoad::setLowLimit(std::int32_t pounds) {
 // ---- a section ----
 
 int CVariableLoadSection::handleTag(const char* tagText, CStream& stream) {
+    if (readSharedTag(*this, tagText, stream)) return kHandled;
     switch (makeTag(tagText)) {
-        case makeTag("name"):
-            stream.readString(name);
-            return kHandled;
-        case makeTag("bPos"):
-            stream.readVector(position);
-            return kHandled;
-        case makeTag("load"):
-            stream.readInt(load);
-            return kHandled;
-        case makeTag("loLm"):
-            stream.readInt(lowerLimit);
-            return kHandled;
-        case makeTag("hiLm"):
-            stream.readInt(upperLimit);
-            return kHandled;
         case makeTag("rows"):
             stream.readInt(rows);
             return kHandled;

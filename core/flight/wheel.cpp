@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/base/table.h"
 #include "core/flight/dataname.h"
@@ -19,8 +20,10 @@
 #include "core/sim/boundingsurface.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
+#include "core/sound/soundhandles.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
@@ -29,6 +32,46 @@ const SClassInfo CWheelSubsystem::classRecord("CWheelSubsystem", makeTag("whls")
                                               &newObjectAs<CSubsystem, CWheelSubsystem>, &CDependent::classRecord, 0);
 
 int ignoreWheelDamage = 0;
+double wheelDebugTime = 0.0;
+
+namespace {
+VisualEffectHook effectHook = nullptr;
+}
+
+VisualEffectHook setVisualEffectHook(VisualEffectHook hook) {
+    const VisualEffectHook previous = effectHook;
+    effectHook = hook;
+    return previous;
+}
+
+void SVisualEffect::trigger(const SPosition& at, int on) {
+    position = at;
+    if (kind != 0 && effectHook) effectHook(*this, on);
+}
+
+void CWheelSound::play(int on) {
+    CSoundHandleEngine* engine = soundHandleEngine();
+    if (!on) {
+        stop();
+        playing = 0;
+        return;
+    }
+    if (handle != 0 && engine && engine->soundStatus(handle) != 0) return;
+    stop();
+    playing = 1;
+    if (!engine || name.isEmpty()) return;
+    handle = engine->createSound(name.text(), vehicle, looping ? 1 : 0, 1);
+}
+
+void CWheelSound::stop() {
+    if (handle != 0)
+        if (CSoundHandleEngine* engine = soundHandleEngine()) engine->releaseSound(handle);
+    handle = 0;
+}
+
+void CWheelSound::resume() {
+    if (looping && playing && handle == 0) play(1);
+}
 
 namespace {
 
@@ -146,6 +189,104 @@ CWheel::CWheel(CWheelManager* owner) : manager(owner) {
 CWheel::~CWheel() {
     delete longWear;
     delete latWear;
+    if (debugFile_) std::fclose(debugFile_);
+}
+
+namespace {
+
+// The keyed-part slot a plain or inverted tag names.
+std::unique_ptr<CKeyedPartManager>& keySlot(CWheel& w, std::uint32_t tag) {
+    switch (tag) {
+        case makeTag("gear"):
+        case makeTag("-gea"):
+            return w.gearKeys;
+        case makeTag("shck"):
+            return w.strutKeys;
+        case makeTag("tire"):
+        case makeTag("-tir"):
+            return w.tyreKeys;
+        case makeTag("turn"):
+        case makeTag("-trn"):
+            return w.turnKeys;
+        case makeTag("left"):
+        case makeTag("-lef"):
+            return w.leftKeys;
+        case makeTag("righ"):
+        case makeTag("-rig"):
+            return w.rightKeys;
+        default:
+            return w.longKeys;
+    }
+}
+
+// The kind a sound or effect line names; -1 for Blowout, -2 for a kind not known.
+int effectKind(const std::string& word) {
+    static const char* const kNames[CWheel::kEffectKinds] = {"Skid", "Retracted", "Roll", "Touchdown"};
+    for (int i = 0; i < CWheel::kEffectKinds; ++i)
+        if (sameText(word.c_str(), kNames[i])) return i;
+    return sameText(word.c_str(), "Blowout") ? -1 : -2;
+}
+
+bool hasParts(const std::unique_ptr<CKeyedPartManager>& parts) { return parts && !parts->isEmpty(); }
+
+}  // namespace
+
+CKeyedPartManager& CWheel::keyedParts(std::unique_ptr<CKeyedPartManager>& slot) {
+    if (!slot) {
+        slot.reset(new (std::nothrow) CKeyedPartManager);
+        if (!slot) GTFO("Unable to allocate Part Manager");
+    }
+    return *slot;
+}
+
+void CWheel::readSoundLine(const char* line) {
+    const std::vector<std::string> w = words(line);
+    if (w.size() < 3) {
+        GTFO("Wheel Sound Fx Expects: Sound Type, Surface Type, WAV Filename");
+        return;
+    }
+    const int kind = effectKind(w[0]);
+    if (kind == -2) return;
+    // A sound named outside the program folder is left out.
+    if (!isProgramDataName(w[2].c_str())) return;
+    void* owner = manager ? manager->carrier_ : nullptr;
+    if (kind == -1) {
+        blowoutSound = std::make_unique<CWheelSound>(w[2].c_str(), owner, false);
+        return;
+    }
+    const int s = surfaceIndex(w[1].c_str());
+    const bool loops = kind != kTouchdown;
+    for (int i = 0; i < kSurfaceCount; ++i)
+        if (s < 0 || i == s) sounds[kind][i] = std::make_unique<CWheelSound>(w[2].c_str(), owner, loops);
+}
+
+void CWheel::readEffectLine(const char* line) {
+    const std::vector<std::string> w = words(line);
+    if (w.size() < 3 || w.size() > 8) {
+        GTFO("Wheel Visual Fx Expects: Visual Type, Surface Type, Visual Effect");
+        return;
+    }
+    const int kind = effectKind(w[0]);
+    if (kind == -2) return;
+    SVisualEffect e;
+    const std::string& look = w[2];
+    e.kind = sameText(look.c_str(), "Smoke") || sameText(look.c_str(), "Dust")
+                 ? 1
+                 : (sameText(look.c_str(), "Sparks") ? 2 : (sameText(look.c_str(), "Splash") ? 3 : 0));
+    if (w.size() > 3) e.parameter = static_cast<float>(std::strtod(w[3].c_str(), nullptr));
+    for (std::size_t i = 4; i < w.size(); ++i)
+        e.values[i - 4] = static_cast<std::int32_t>(std::strtol(w[i].c_str(), nullptr, 10));
+    const int s = surfaceIndex(w[1].c_str());
+    if (kind == -1) {
+        e.surface = s < 0 ? 0 : s;
+        blowoutEffect = e;
+        return;
+    }
+    for (int i = 0; i < kSurfaceCount; ++i) {
+        if (s >= 0 && i != s) continue;
+        effects[kind][i] = e;
+        effects[kind][i].surface = i;
+    }
 }
 
 int CWheel::handleTag(const char* tagText, CStream& stream) {
@@ -237,21 +378,10 @@ int CWheel::handleTag(const char* tagText, CStream& stream) {
             readBlock(stream, [this](const char* line) { applyCompatibilityLine(line); });
             return kHandled;
         case makeTag("sfx_"):
-            readBlock(stream, [this](const char* line) {
-                const std::vector<std::string> w = words(line);
-                if (w.size() < 3) {
-                    GTFO("Wheel Sound Fx Expects: Sound Type, Surface Type, WAV Filename");
-                    return;
-                }
-                // A sound named outside the program folder is left out.
-                if (isProgramDataName(w[2].c_str())) soundFiles.emplace_back(w[2].c_str());
-            });
+            readBlock(stream, [this](const char* line) { readSoundLine(line); });
             return kHandled;
         case makeTag("vfx_"):
-            readBlock(stream, [](const char* line) {
-                const std::size_t n = words(line).size();
-                if (n < 3 || n > 8) GTFO("Wheel Visual Fx Expects: Visual Type, Surface Type, Visual Effect");
-            });
+            readBlock(stream, [this](const char* line) { readEffectLine(line); });
             return kHandled;
         case makeTag("oy_T"):
             damage[kTyre].readFrom(stream, 1);
@@ -284,24 +414,24 @@ int CWheel::handleTag(const char* tagText, CStream& stream) {
             for (float& r : spinRates) stream.readFloat(r);
             return kHandled;
         case makeTag("gear"):
-            gearParts = 1;
-            stream.skipObject();
-            return kHandled;
         case makeTag("shck"):
         case makeTag("tire"):
         case makeTag("turn"):
         case makeTag("left"):
         case makeTag("righ"):
-        case makeTag("long"):
-            // The model's keyed parts; the headless program has no model to move.
-            stream.skipObject();
+        case makeTag("long"): {
+            StringSB line;
+            stream.readString(line);
+            keyedParts(keySlot(*this, makeTag(tagText))).readPartList(line);
             return kHandled;
+        }
         case makeTag("-gea"):
         case makeTag("-tir"):
         case makeTag("-trn"):
         case makeTag("-lef"):
         case makeTag("-rig"):
         case makeTag("-lon"):
+            keyedParts(keySlot(*this, makeTag(tagText))).setInverted(1);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
@@ -377,17 +507,60 @@ CWheel* CWheel::clone() const {
     copy->longWear = longWear ? longWear->clone() : nullptr;
     copy->latWear = latWear ? latWear->clone() : nullptr;
     std::memcpy(copy->spinRates, spinRates, sizeof spinRates);
-    copy->gearParts = gearParts;
+    for (auto [from, to] : {std::pair{&gearKeys, &copy->gearKeys}, std::pair{&strutKeys, &copy->strutKeys},
+                            std::pair{&tyreKeys, &copy->tyreKeys}, std::pair{&turnKeys, &copy->turnKeys},
+                            std::pair{&leftKeys, &copy->leftKeys}, std::pair{&rightKeys, &copy->rightKeys},
+                            std::pair{&longKeys, &copy->longKeys}})
+        if (*from) to->reset((*from)->clone());
+    copy->visualCompressionRatio = visualCompressionRatio;
+    copy->spinFraction = spinFraction;
     std::memcpy(copy->dynamicFriction, dynamicFriction, sizeof dynamicFriction);
     std::memcpy(copy->rollingFriction, rollingFriction, sizeof rollingFriction);
     std::memcpy(copy->staticFriction, staticFriction, sizeof staticFriction);
     std::memcpy(copy->compatibility, compatibility, sizeof compatibility);
-    copy->soundFiles = soundFiles;
+    auto copySound = [](const std::unique_ptr<CWheelSound>& from) {
+        return from ? std::make_unique<CWheelSound>(from->name.text(), from->vehicle, from->looping) : nullptr;
+    };
+    for (int k = 0; k < kEffectKinds; ++k)
+        for (int i = 0; i < kSurfaceCount; ++i) {
+            copy->sounds[k][i] = copySound(sounds[k][i]);
+            copy->effects[k][i] = effects[k][i];
+        }
+    copy->blowoutSound = copySound(blowoutSound);
+    copy->blowoutEffect = blowoutEffect;
     return copy;
 }
 
 void CWheel::listFiles(StringList& files) {
-    for (const StringSB& file : soundFiles) files.append(new StringSB(file));
+    for (const auto& kind : sounds)
+        for (const auto& sound : kind)
+            if (sound && !sound->name.isEmpty()) findSoundFile(sound->name.text(), files);
+}
+
+void CWheel::playSound(CWheelSound* sound, int on) {
+    if (!sound) return;
+    if (!sound->vehicle && manager) sound->vehicle = manager->carrier_;
+    sound->play(on);
+}
+
+void CWheel::triggerAt(SVisualEffect& effect, const SVector& bodyPoint) {
+    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
+    if (effect.kind == 0 || !vehicle) return;
+    effect.trigger(vehicle->pointPosition(bodyPoint), 1);
+}
+
+void CWheel::stopSounds() {
+    for (auto& kind : sounds)
+        for (auto& sound : kind)
+            if (sound) sound->stop();
+    if (blowoutSound) blowoutSound->stop();
+}
+
+void CWheel::resumeSounds() {
+    for (auto& kind : sounds)
+        for (auto& sound : kind)
+            if (sound) sound->resume();
+    if (blowoutSound) blowoutSound->resume();
 }
 
 void CWheel::applyFrictionLine(const char* line, bool allowAll) {
@@ -428,6 +601,8 @@ void CWheel::prepare() {
     compression = maxCompression;
     if (longWear) longWear->prepare();
     if (latWear) latWear->prepare();
+    // The model's parts carry no positions yet, so the strut's visual travel comes from `dvvd`.
+    visualCompressionRatio = static_cast<float>(strutTravel / (2.0 * maxCompression));
 }
 
 void CWheel::sizeSpring() {
@@ -698,48 +873,87 @@ int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment) {
 }
 
 void CWheel::checkDamage(double step) {
-    const SVector v = manager ? manager->bodyVelocity : SVector();
-    // Collapse under a landing's power.
-    if (gearState != kRetracted && collapsePower > 0.0f && damageLevel(kLeft) <= 0.99 && damageLevel(kRight) <= 0.99 &&
-        damageLevel(kLongitudinal) <= 0.99 &&
-        (hasLife(damage[kLeft]) || hasLife(damage[kRight]) || hasLife(damage[kLongitudinal]))) {
-        const double d = v.dot(bodyNormal);
-        if (d < 0.0) {
-            const double power = d * bodyNormal.dot(manager ? manager->totalForce : SVector());
-            if (std::fabs(power) > collapsePower) {
-                Damage which = v.z > std::fabs(v.x) ? kLongitudinal : (v.x > 0.0 ? kRight : kLeft);
-                if (!hasLife(damage[which])) which = kLongitudinal;
-                damage[which].setWearFraction(1.0f);
-            }
-        }
-    }
-    // Tyre wear and blowouts.
-    CDamageData& tyre = damage[kTyre];
-    if (gearState != kRetracted && !isBlown() && contactCount > 0 && tyre.enabled && hasLife(tyre)) {
-        if (longWear) tyre.consumeSeconds(static_cast<float>(longWear->lookup(std::fabs(v.z * kKnotsPerFps)) * step));
-        if (latWear) tyre.consumeSeconds(static_cast<float>(latWear->lookup(std::fabs(v.x * kKnotsPerFps)) * step));
-        if (tyre.isWornOut()) blowoutTimer -= static_cast<float>(step);
-        if (blowoutTimer < 0.0f) {
-            blowoutTimer += 300.0f;
-            const double r = platform::nextRandom() / static_cast<double>(platform::randMax);
-            if ((1.0 - damageLevel(kTyre)) * r * 1000.0 < 1.0) tyre.setWearFraction(1.0f);
-        }
-    }
-    // Side load: above the limit the strut on the side the load pushes wears by the rate.
-    const double side = lateralForce.length();
-    if (gearState != kRetracted && bendLimit > 0.0f && contactCount > 0 && damageLevel(kLeft) <= 0.99 &&
-        damageLevel(kRight) <= 0.99 && (hasLife(damage[kLeft]) || hasLife(damage[kRight])) && side > bendLimit) {
-        CDamageData& strut = lateralForce.x > 0.0 ? damage[kLeft] : damage[kRight];
-        if (strut.enabled && hasLife(strut)) strut.consumeSeconds(static_cast<float>(bendRate * step));
-    }
-    // Scraping on a gear that is not down.
-    if (gearState != kExtended && !isBlown() && contactCount >= 1 && tyre.enabled && hasLife(tyre))
-        tyre.consumeSeconds(static_cast<float>(step * v.length() * kKnotsPerFps * 3600.0));
+    checkCollapse();
+    checkTyreWear(step);
+    checkSideLoad(step);
+    checkScrape(step);
 }
 
-void CWheel::animate(double dt) {
+void CWheel::checkCollapse() {
+    if (gearState == kRetracted || !(collapsePower > 0.0f)) return;
+    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99) return;
+    if (!hasLife(damage[kLeft]) && !hasLife(damage[kRight]) && !hasLife(damage[kLongitudinal])) return;
+    const SVector v = manager ? manager->bodyVelocity : SVector();
+    const double d = v.dot(bodyNormal);
+    if (d >= 0.0) return;
+    const double power = d * bodyNormal.dot(manager ? manager->totalForce : SVector());
+    if (!(std::fabs(power) > collapsePower)) return;
+    Damage which = v.z > std::fabs(v.x) ? kLongitudinal : (v.x > 0.0 ? kRight : kLeft);
+    if (!hasLife(damage[which])) which = kLongitudinal;
+    damage[which].setWearFraction(1.0f);
+    playSound(blowoutSound.get(), 1);
+}
+
+void CWheel::checkTyreWear(double step) {
+    CDamageData& tyre = damage[kTyre];
+    if (gearState == kRetracted || isBlown() || contactCount <= 0 || !tyre.enabled || !hasLife(tyre)) return;
+    const SVector v = manager ? manager->bodyVelocity : SVector();
+    const int s = std::clamp(surface(), 0, kSurfaceCount - 1);
+    if (longWear) tyre.consumeSeconds(static_cast<float>(longWear->lookup(std::fabs(v.z * kKnotsPerFps)) * step));
+    if (latWear) {
+        const double sideways = std::fabs(v.x * kKnotsPerFps);
+        tyre.consumeSeconds(static_cast<float>(latWear->lookup(sideways) * step));
+        if (sideways > 0.0) {
+            playSound(sounds[kSkid][s].get(), 1);
+            triggerAt(effects[kSkid][s], arm);
+        } else {
+            playSound(sounds[kSkid][s].get(), 0);
+        }
+    }
+    if (tyre.isWornOut()) blowoutTimer -= static_cast<float>(step);
+    if (blowoutTimer < 0.0f) {
+        blowoutTimer += 300.0f;
+        const double r = platform::nextRandom() / static_cast<double>(platform::randMax);
+        if ((1.0 - damageLevel(kTyre)) * r * 1000.0 < 1.0) {
+            tyre.setWearFraction(1.0f);
+            playSound(blowoutSound.get(), 1);
+            triggerAt(blowoutEffect, arm);
+        }
+    }
+}
+
+// Side load: a lateral force above the limit bends the strut on the side it pushes toward;
+// below the limit the strut takes no wear.
+void CWheel::checkSideLoad(double step) {
+    if (gearState == kRetracted || !(bendLimit > 0.0f) || contactCount <= 0) return;
+    if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99) return;
+    if (!hasLife(damage[kLeft]) && !hasLife(damage[kRight])) return;
+    if (!(lateralForce.length() > bendLimit)) return;
+    CDamageData& strut = lateralForce.x > 0.0 ? damage[kLeft] : damage[kRight];
+    if (strut.enabled && hasLife(strut)) strut.consumeSeconds(static_cast<float>(bendRate * step));
+}
+
+void CWheel::checkScrape(double step) {
+    if (gearState == kExtended || isBlown() || contactCount < 1) return;
+    const SVector v = manager ? manager->bodyVelocity : SVector();
+    const double knots = v.length() * kKnotsPerFps;
+    CDamageData& tyre = damage[kTyre];
+    if (tyre.enabled && hasLife(tyre)) tyre.consumeSeconds(static_cast<float>(step * knots * 3600.0));
+    const int s = std::clamp(surface(), 0, kSurfaceCount - 1);
+    playSound(sounds[kScrape][s].get(), 1);
+    if (knots > 2.0) triggerAt(effects[kScrape][s], arm);
+}
+
+void CWheel::animateWheel(double dt) {
+    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
+    const bool animated = vehicle && vehicle->isAnimated();
+    // Strut compression.
+    if (!animated && hasParts(strutKeys)) {
+        visualCompression = visualCompressionRatio * compression;
+        strutKeys->setKeyValue(static_cast<float>((1.0 - clampTo(visualCompression, 0.0, 1.0)) * 0.033333335));
+    }
     // The gear moves with its model's parts; without them it stays where it is.
-    if (gearParts && transitTime > 0.0f && !failed) {
+    if (hasParts(gearKeys) && transitTime > 0.0f && !failed) {
         if (gearState == kRetracting) {
             gearPosition -= static_cast<float>(dt);
             if (gearPosition < 0.0f) {
@@ -753,22 +967,99 @@ void CWheel::animate(double dt) {
                 gearState = kExtended;
             }
         }
+        const double down = gearState == kRetracted ? 0.0 : (gearState == kExtended ? 1.0 : gearPosition / transitTime);
+        gearKeys->setKeyValue(static_cast<float>(1.0 - down));
     }
-    CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
-    if (!vehicle || !vehicle->isAnimated()) {
+    // Tyre spin: the tyre spins up in contact and runs down in the air, faster under the brake.
+    if (!animated && hasParts(tyreKeys)) {
+        const double revolutions =
+            tyreRadius > 0.0f && manager ? manager->worldVelocity.z / tyreRadius / 6.2831853071796 : 0.0;
+        const bool braking = brake > 0.0f;
+        if (contactCount > 0)
+            spinFraction =
+                std::min(1.0f, spinFraction + static_cast<float>(dt * (braking ? spinRates[2] * brake : spinRates[0])));
+        else
+            spinFraction =
+                std::max(0.0f, spinFraction - static_cast<float>(dt * (braking ? spinRates[3] * brake : spinRates[1])));
+        tyreKeys->advanceKey(static_cast<float>(revolutions * dt * spinFraction));
+    }
+    if (!animated && hasParts(turnKeys)) {
+        const double gain = manager ? manager->steeringGain(slidingSpeed) : 1.0;
+        turnKeys->setKeyValue(contactCount > 0 ? static_cast<float>((steering * gain + 1.0) * 0.5) : 0.5f);
+    }
+    if (!animated) {
         const bool ignore = ignoreWheelDamage != 0;
         for (CDamageData& d : damage) d.enabled = ignore ? 0 : 1;
+        if (longKeys) longKeys->setKeyValue(static_cast<float>(damageLevel(kLongitudinal)));
+        if (leftKeys) leftKeys->setKeyValue(static_cast<float>(damageLevel(kLeft)));
+        if (rightKeys) rightKeys->setKeyValue(static_cast<float>(damageLevel(kRight)));
         if (damageLevel(kLeft) > 0.99 || damageLevel(kRight) > 0.99 || damageLevel(kLongitudinal) > 0.99) failed = 1;
     }
+    const int s = std::clamp(surface(), 0, kSurfaceCount - 1);
+    if (contactCount > 0 && manager && manager->bodyVelocity.lengthSquared() > 25.0)
+        triggerAt(effects[kRoll][s], SVector(arm.x, arm.y - 0.5, arm.z - 0.5));
     // Touchdown: the second count marks that its effects have been given.
-    if (contactCount == 1) contactCount = 2;
+    if (contactCount == 1) {
+        contactCount = 2;
+        triggerAt(effects[kTouchdown][s], arm);
+        playSound(sounds[kTouchdown][s].get(), 1);
+    }
 }
 
 void CWheel::repair() {
     for (CDamageData& d : damage) d.setWearFraction(0.0f);
     blowoutTimer = 300.0f;
+    playSound(blowoutSound.get(), 0);
     failed = 0;
     for (SCompatibility& c : compatibility) c.sinkTimer = 0.0f;
+}
+
+void CWheel::writeDebugFile(double time) {
+    if (!debugFile_) {
+        char fileName[32];
+        std::snprintf(fileName, sizeof fileName, "Wheel%d.out", index);
+        debugFile_ = openFileInFolder("", fileName, "w");
+        if (!debugFile_) return;
+    }
+    std::fprintf(debugFile_, "%.2f,%d\n", time, contactCount);
+}
+
+void CWheel::debugLines(CDebugTextTarget& target) {
+    static const char* const kDynamics[] = {"None", "Wheel", "Bumper", "", "Float", "", "", "", "Ski"};
+    static const char* const kStates[] = {"Retracted", "Extended", "Retracting", "Extending"};
+    debugPrintf(target, "%s", name.text());
+    debugPrintf(target, "%s", dynamic >= 0 && dynamic <= kSki && kDynamics[dynamic][0] ? kDynamics[dynamic] : "huh");
+    debugPrintf(target, "%s", gearState >= kRetracted && gearState <= kExtending ? kStates[gearState - 1] : "huh");
+    debugPrintf(target, "%s", enabled ? "Enabled" : "Disabled");
+    debugPrintf(target, "Brake(%2d) %4.2f", brakeChannel, brake);
+    const double gain = manager ? manager->steeringGain(slidingSpeed) : 1.0;
+    debugPrintf(target, "Steer(%2d) %4.2f", steerMode, maxSteer * steering * gain * 57.29577951308232);
+    debugPrintf(target, "Compression %4.2f %4.2f %.0f%c", compression, maxCompression,
+                maxCompression != 0.0f ? compression / maxCompression * 50.0 : 0.0, '%');
+    debugPrintf(target, "Penetration %f", remaining);
+    debugPrintf(target, "strutForce %.0f", strutForce);
+    debugPrintf(target, "compressRate %f", compressRate);
+    debugPrintf(target, "onGround %d", contactCount);
+    debugPrintf(target, "wtShare %d%c", static_cast<int>(loadShare * 100.0f), '%');
+    debugPrintf(target, "VVD %f", strutTravel);
+    debugPrintf(target, "visComp %f %.0f%c", visualCompression,
+                strutTravel != 0.0f ? visualCompression / strutTravel * 100.0 : 0.0, '%');
+    debugPrintf(target, "lastComp %f", previousCompression);
+    debugPrintf(target, "dFriction %.3f", currentDynamic);
+    debugPrintf(target, "rFriction %.3f", currentRolling);
+    debugPrintf(target, "waveHt %.3f", waveHeight());
+    debugPrintVector(target, manager ? manager->worldVelocity : SVector(), "iGS %6.0f %6.0f %6.0f");
+    debugPrintVector(target, force, "gF %6.0f %6.0f %6.0f");
+    debugPrintVector(target, moment, "gM %6.0f %6.0f %6.0f");
+    debugPrintVector(target, mountPosition, "mPos %.2f %.2f %.2f");
+    debugPrintVector(target, arm, "cPos %.2f %.2f %.2f");
+    // The parts carry no model positions yet: the strut's line shows its rest at the origin.
+    if (hasParts(strutKeys)) debugPrintVector(target, SVector(), "vPos %.2f %.2f %.2f");
+    if (hasLife(damage[kTyre])) debugPrintf(target, "TireWear %f", damageLevel(kTyre) * 100.0);
+    debugPrintVector(target, brakeForce, "brake %6.0f %6.0f %6.0f");
+    debugPrintVector(target, rollingForce, "frict %6.0f %6.0f %6.0f");
+    debugPrintVector(target, lateralForce, "later %6.0f %6.0f %6.0f");
+    debugPrintVector(target, strutVector, "strut %6.0f %6.0f %6.0f");
 }
 
 // ---- waves ----
@@ -972,10 +1263,16 @@ int CWheelManager::handleTag(const char* tagText, CStream& stream) {
         case makeTag("outp"):
             debugOutput_ = 1;
             return kHandled;
-        case makeTag("pSkd"):
-            stream.skipObject();
+        case makeTag("pSkd"): {
+            StringSB line;
+            stream.readString(line);
+            if (!skidParts_) skidParts_ = std::make_unique<CKeyedPartManager>();
+            skidParts_->readPartList(line);
             return kHandled;
+        }
         case makeTag("rSkd"):
+            if (!skidParts_) skidParts_ = std::make_unique<CKeyedPartManager>();
+            skidParts_->setInverted(1);
             return kHandled;
         case makeTag("rMas"):
             stream.readFloat(ratedMass_);
@@ -1059,6 +1356,7 @@ CWheelManager* CWheelManager::clone() const {
     copy->brakeTable_ = brakeTable_ ? brakeTable_->clone() : nullptr;
     copy->skidGain_ = skidGain_;
     copy->skidValue_ = skidValue_;
+    if (skidParts_) copy->skidParts_.reset(skidParts_->clone());
     std::memcpy(copy->dynamicFriction_, dynamicFriction_, sizeof dynamicFriction_);
     std::memcpy(copy->rollingFriction_, rollingFriction_, sizeof rollingFriction_);
     std::memcpy(copy->staticFriction_, staticFriction_, sizeof staticFriction_);
@@ -1293,7 +1591,31 @@ int CWheelManager::computeForces() {
 }
 
 void CWheelManager::animate(double dt) {
-    for (const auto& wheel : wheels_) wheel->animate(dt);
+    if (layout_ == kSkids && skidParts_) skidParts_->setKeyValue((skidValue_ + 1.0f) * 0.5f);
+    for (const auto& wheel : wheels_) wheel->animateWheel(dt);
+    if (!debugOutput_) return;
+    for (const auto& wheel : wheels_) wheel->writeDebugFile(wheelDebugTime);
+    wheelDebugTime += dt;
+}
+
+void CWheelManager::stopSounds() {
+    for (const auto& wheel : wheels_) wheel->stopSounds();
+}
+
+void CWheelManager::resumeSounds() {
+    for (const auto& wheel : wheels_) wheel->resumeSounds();
+}
+
+void CWheelManager::debugPrint(CDebugTextTarget& target, int i) {
+    if (i > 0) {
+        if (CWheel* wheel = getWheel(i)) wheel->debugLines(target);
+        return;
+    }
+    debugPrintVector(target, force, "F %6.0f %6.0f %6.0f");
+    debugPrintVector(target, moment, "M %6.0f %6.0f %6.0f");
+    debugPrintVector(target, totalForce, "tF %6.0f %6.0f %6.0f");
+    debugPrintVector(target, totalMoment, "tM %6.0f %6.0f %6.0f");
+    debugPrintVector(target, bodyVelocity, "bGS %6.0f %6.0f %6.0f");
 }
 
 void CWheelManager::setSurface(int i) {

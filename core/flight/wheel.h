@@ -11,7 +11,9 @@
 
 #include "core/base/streamable.h"
 #include "core/math/position.h"
+#include "core/math/simutil.h"
 #include "core/math/vector.h"
+#include "core/models/keyedparts.h"
 #include "core/sim/damage.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/dependent.h"
@@ -51,6 +53,45 @@ public:
     virtual void raise(double feet) = 0;
 };
 
+// A wheel sound: a file played for the vehicle through the flight sound engine's handles.
+// Skid, scrape and roll sounds loop; touchdown and blowout play once.
+class CWheelSound {
+public:
+    CWheelSound(const char* file, void* owner, bool loops) : name(file), vehicle(owner), looping(loops) {}
+    CWheelSound(const CWheelSound&) = delete;
+    CWheelSound& operator=(const CWheelSound&) = delete;
+    ~CWheelSound() { stop(); }
+    // 1 starts the sound unless it still plays; 0 stops it.
+    void play(int on);
+    // Lets go of the voice but remembers that it played, so resume can restart a loop.
+    void stop();
+    void resume();
+
+    StringSB name;
+    void* vehicle = nullptr;
+    bool looping = false;
+    std::int32_t handle = 0;
+    std::int32_t playing = 0;
+};
+
+// A visual effect placed at a point: 0 none, 1 smoke or dust, 2 sparks, 3 splash.
+struct SVisualEffect {
+    std::int32_t kind = 0;
+    SPosition position;
+    float parameter = -1.0f;
+    std::int32_t surface = 0;
+    std::int32_t values[4] = {};
+    // Places the effect and starts (1) or stops (0) it through the installed hook.
+    void trigger(const SPosition& at, int on);
+};
+// The particle side installs the hook that shows effects; none shows nothing. Returns the
+// previous hook.
+using VisualEffectHook = void (*)(const SVisualEffect& effect, int on);
+VisualEffectHook setVisualEffectHook(VisualEffectHook hook);
+
+// The seconds the wheels' debug files have run, one count for the whole program.
+extern double wheelDebugTime;
+
 struct SFriction {
     float value = 0.0f;
     std::int32_t set = 0;
@@ -68,6 +109,8 @@ public:
     enum Dynamic : std::int32_t { kNone = 0, kWheel = 1, kBumper = 2, kFloat = 4, kSki = 8 };
     enum GearState : std::int32_t { kRetracted = 1, kExtended = 2, kRetracting = 3, kExtending = 4 };
     enum Damage { kTyre, kLeft, kRight, kLongitudinal, kDamageCount };
+    // The kinds of sound and effect that have one record per surface.
+    enum Effect { kSkid, kScrape, kRoll, kTouchdown, kEffectKinds };
 
     CWheel(CWheelManager* manager = nullptr);
     CWheel(const CWheel&) = delete;
@@ -92,8 +135,19 @@ public:
     void applyFrictionLine(const char* line, bool allowAll);
     void applyCompatibilityLine(const char* line);
     void repair();
-    // The visual update: gear timing, damage keys, touchdown.
-    void animate(double dt);
+    // The damage checks of a contact sub-step, in the order they run.
+    void checkCollapse();
+    void checkTyreWear(double step);
+    void checkSideLoad(double step);
+    void checkScrape(double step);
+    // The visual update: strut, gear, tyre spin, steering, damage keys, roll and touchdown.
+    void animateWheel(double dt);
+    void animate(double dt) { animateWheel(dt); }
+    void debugLines(CDebugTextTarget& target);
+    void stopSounds();
+    void resumeSounds();
+    // One line of the wheel's debug file ("Wheel<index>.out").
+    void writeDebugFile(double time);
     double damageLevel(Damage which) const;
     bool isBlown() const { return damageLevel(kTyre) > 0.99; }
     // The retraction ratio: 1 down, 0 up.
@@ -158,19 +212,33 @@ public:
     CTable* longWear = nullptr;  // owned
     CTable* latWear = nullptr;   // owned
     float spinRates[4] = {1.0f, 0.05f, 0.5f, 0.5f};
-    std::int32_t gearParts = 0;  // the model has gear parts to move
+    // The model's keyed parts: gear, strut, tyre, steering and the three strut damage keys.
+    std::unique_ptr<CKeyedPartManager> gearKeys, strutKeys, tyreKeys, turnKeys, leftKeys, rightKeys, longKeys;
+    float visualCompressionRatio = 0.0f;
+    float visualCompression = 0.0f;
+    float spinFraction = 1.0f;
     SFriction dynamicFriction[kSurfaceCount];
     SFriction rollingFriction[kSurfaceCount];
     SFriction staticFriction[kSurfaceCount];
     SCompatibility compatibility[kSurfaceCount];
     float currentDynamic = 0.0f;
     float currentRolling = 0.0f;
-    std::vector<StringSB> soundFiles;  // the names of the wheel's sound lines
+    std::unique_ptr<CWheelSound> sounds[kEffectKinds][kSurfaceCount];
+    std::unique_ptr<CWheelSound> blowoutSound;
+    SVisualEffect effects[kEffectKinds][kSurfaceCount];
+    SVisualEffect blowoutEffect;
 
 private:
     void computeStrut(double step);
     void computeFriction();
     void checkDamage(double step);
+    void readSoundLine(const char* line);
+    void readEffectLine(const char* line);
+    void playSound(CWheelSound* sound, int on);
+    // The effect of a kind on the current surface at a point given in body axes.
+    void triggerAt(SVisualEffect& effect, const SVector& bodyPoint);
+    CKeyedPartManager& keyedParts(std::unique_ptr<CKeyedPartManager>& slot);
+    std::FILE* debugFile_ = nullptr;
     int surface() const;
     bool incompatibleNow() const;
 };
@@ -223,6 +291,12 @@ public:
     int resolveContacts();
     int contactState() const;
     void animate(double dt);
+    // Index 0: the manager's lines; i: wheel i's lines.
+    void debugPrint(CDebugTextTarget& target, int i);
+    void stopSounds();
+    void resumeSounds();
+    CKeyedPartManager* skidParts() const { return skidParts_.get(); }
+    float skidValue() const { return skidValue_; }
 
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     bool isValidWheel(int i) const { return i >= 1 && i <= wheelCount(); }
@@ -241,7 +315,7 @@ public:
     void setBrakes(double value, int channel);
     void rateBrakes(int channel);
     void setParkingBrake(int on, int channel);
-    void toggleParkingBrake();
+    void toggleParkingBrake() override;
     bool isParkingBrakeSet() const;
     bool isAnyBrakeApplied() const;
     int takeBrakeActive();
@@ -306,6 +380,7 @@ private:
     std::int32_t debugOutput_ = 0;
     float skidGain_ = 0.0f;
     float skidValue_ = 0.0f;
+    std::unique_ptr<CKeyedPartManager> skidParts_;
     SFriction dynamicFriction_[kSurfaceCount];
     SFriction rollingFriction_[kSurfaceCount];
     SFriction staticFriction_[kSurfaceCount];

@@ -1,6 +1,8 @@
 // Feeds arbitrary text to the wheel manager as a vehicle's ground-contact description and as a
 // saved situation, then prepares it, runs contact sub-steps over flat ground, gear and brake
-// commands, writes it and copies it. A corrupt description can only end in the fatal report.
+// commands with the visual updates that key the model's parts, prints its debug lines, lists
+// its sound files, writes it, copies it and repairs it. A corrupt description can only end in
+// the fatal report.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "core/base/stream.h"
 #include "core/flight/wheel.h"
 #include "core/object/alerthook.h"
+#include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 
 namespace {
@@ -21,7 +24,14 @@ struct Fatal : std::runtime_error {
 void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
 void quietAlert(const char*) {}
 
+class Discard : public CDebugTextTarget {
+public:
+    void appendText(const char*) override {}
+};
+
 const bool installed = [] {
+    // A description may ask for the wheels' debug files: they go in a folder of the run's own.
+    fuzztesting::enterFreshFolder("wheel_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;
@@ -80,12 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             manager.animate(0.01);
             ground.altitude -= 0.2;
         }
+        Discard lines;
+        for (int i = 0; i <= manager.wheelCount(); ++i) manager.debugPrint(lines, i);
+        manager.stopSounds();
+        manager.resumeSounds();
+        StringList files;
+        manager.listFiles(files);
         read(manager, bytes, "hist");
         for (const char* type : {"sveh", "hist"}) {
             CCountingStream counting(type, 1, CStream::kTextMode);
             manager.writeTo(counting, nullptr, nullptr);
         }
         std::unique_ptr<CWheelManager> copy(manager.clone());
+        copy->animate(0.01);
+        manager.repairAll();
     } catch (const Fatal&) {
         resetGtfoForTests();
     }

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/testing/streamtext.h"
+#include "core/math/simutil.h"
 #include "core/object/eventmsg.h"
+#include "core/sound/soundhandles.h"
+#include "platform/random.h"
+#include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -66,6 +72,81 @@ protected:
     }
     FlatGround ground;
     std::unique_ptr<CWheelManager> manager;
+};
+
+// Records the sounds the wheels start and stop; a handle plays until it is released.
+class RecordingSounds : public CSoundHandleEngine {
+public:
+    RecordingSounds() : previous_(soundHandleEngine()) { setSoundHandleEngine(this); }
+    ~RecordingSounds() override { setSoundHandleEngine(previous_); }
+    std::int32_t createSound(const char* name, void*, int flags, int) override {
+        started.push_back(name);
+        playing.push_back(true);
+        loops.push_back((flags & 1) != 0);
+        return static_cast<std::int32_t>(playing.size());
+    }
+    void setSoundFlags(std::int32_t, std::int32_t) override {}
+    // A sound that does not loop has ended by the time anyone asks.
+    int soundStatus(std::int32_t handle) override {
+        const std::size_t i = static_cast<std::size_t>(handle - 1);
+        return playing[i] && loops[i] ? 1 : 0;
+    }
+    void releaseSound(std::int32_t handle) override { playing[static_cast<std::size_t>(handle - 1)] = false; }
+    int countOf(const std::string& name) const {
+        return static_cast<int>(std::count(started.begin(), started.end(), name));
+    }
+    bool isPlaying(const std::string& name) const {
+        for (std::size_t i = 0; i < started.size(); ++i)
+            if (started[i] == name && playing[i]) return true;
+        return false;
+    }
+
+    std::vector<std::string> started;
+    std::vector<bool> playing;
+    std::vector<bool> loops;
+
+private:
+    CSoundHandleEngine* previous_;
+};
+
+// Records the effects the wheels trigger.
+class RecordingEffects {
+public:
+    RecordingEffects() { previous_ = setVisualEffectHook(&record); }
+    ~RecordingEffects() {
+        setVisualEffectHook(previous_);
+        seen().clear();
+    }
+    static std::vector<SVisualEffect>& seen() {
+        static std::vector<SVisualEffect> effects;
+        return effects;
+    }
+    int countOf(int kind) const {
+        return static_cast<int>(
+            std::count_if(seen().begin(), seen().end(), [kind](const SVisualEffect& e) { return e.kind == kind; }));
+    }
+
+private:
+    static void record(const SVisualEffect& effect, int on) {
+        if (on) seen().push_back(effect);
+    }
+    VisualEffectHook previous_ = nullptr;
+};
+
+class Lines : public CDebugTextTarget {
+public:
+    void appendText(const char* text) override {
+        for (const char* p = text; *p; ++p) {
+            if (*p == '\n') {
+                lines.push_back(open);
+                open.clear();
+            } else {
+                open += *p;
+            }
+        }
+    }
+    std::vector<std::string> lines;
+    std::string open;
 };
 
 TEST_F(WheelTest, OnlyThreeFourOrFiveWheelsAreSupported) {
@@ -274,6 +355,452 @@ TEST_F(WheelTest, FrictionLinesAndSurfaceNames) {
     for (const char* line : {"Static All 0.2", "Static Ice", "Static Lava 0.2"}) {
         ScopedFatalCatcher fatal;
         EXPECT_THROW(m.readFrictionLine(line), FatalError) << line;
+    }
+}
+
+// The wheel's damage, sound, effect and model-part lines under a main wheel of the tricycle.
+std::string mainWithLife(const std::string& extra = "") {
+    std::string text;
+    for (const char* tag : {"oy_T", "oy_L", "oy_R", "oy_N"})
+        text += std::string("<") + tag + ">\n<bgno>\n<perd>\n100\n<endo>\n";
+    return text + extra;
+}
+
+class WheelDamageTest : public WheelTest {
+protected:
+    void SetUp() override { platform::seedRandom(12345); }
+    void TearDown() override {
+        ignoreWheelDamage = 0;
+        platform::seedRandom(1);
+    }
+    CWheel* left() { return manager->getWheel(2); }
+    // Runs out the settle time in the air.
+    void settle() {
+        ground.altitude = 50.0;
+        for (int i = 0; i < 600; ++i) {
+            setStep(2300.0);
+            manager->computeForces();
+        }
+        ground.altitude = 4.2;
+    }
+    RecordingSounds sounds;
+    RecordingEffects effects;
+};
+
+TEST_F(WheelDamageTest, SavedSituationsKeepTheFourRecordsInOrder) {
+    load(tricycle(mainWithLife()));
+    for (int i = 0; i < CWheel::kDamageCount; ++i) left()->damage[i].setWearFraction(0.1f * (i + 1));
+    const std::string saved = writeToText(*manager, "hist");
+    std::size_t at = 0;
+    for (const char* text : {"<oy_T> -- Tire Damage --", "<oy_L> -- Left Lateral Damage --",
+                             "<oy_R> -- Right Lateral Damage --", "<oy_N> -- Longitudinal Damage --"}) {
+        const std::size_t next = saved.find(text, at);
+        ASSERT_NE(next, std::string::npos) << text;
+        at = next;
+    }
+    EXPECT_EQ(writeToText(*manager, "sveh").find("oy_T"), std::string::npos);
+    load(tricycle(mainWithLife()));
+    readFromText(*manager, saved, "hist");
+    for (int i = 0; i < CWheel::kDamageCount; ++i)
+        EXPECT_NEAR(left()->damageLevel(static_cast<CWheel::Damage>(i)), 0.1 * (i + 1), 1e-5) << i;
+}
+
+TEST_F(WheelDamageTest, KeyedPartTagsFillTheirOwnManagers) {
+    struct Case {
+        const char* tag;
+        const char* inverted;
+        std::unique_ptr<CKeyedPartManager> CWheel::*slot;
+    };
+    const Case cases[] = {{"gear", "-gea", &CWheel::gearKeys}, {"shck", nullptr, &CWheel::strutKeys},
+                          {"tire", "-tir", &CWheel::tyreKeys}, {"turn", "-trn", &CWheel::turnKeys},
+                          {"left", "-lef", &CWheel::leftKeys}, {"righ", "-rig", &CWheel::rightKeys},
+                          {"long", "-lon", &CWheel::longKeys}};
+    for (const Case& c : cases) {
+        load(tricycle(std::string("<") + c.tag + ">\nPartA,PartB\n"));
+        const auto& parts = left()->*c.slot;
+        ASSERT_TRUE(parts) << c.tag;
+        EXPECT_EQ(parts->getCount(), 2u) << c.tag;
+        EXPECT_FALSE(parts->isInverted()) << c.tag;
+        int others = 0;
+        for (const Case& o : cases) others += (left()->*o.slot) != nullptr;
+        EXPECT_EQ(others, 1) << c.tag;
+        std::unique_ptr<CWheel> copy(left()->clone());
+        ASSERT_TRUE(copy.get()->*c.slot) << c.tag;
+        EXPECT_EQ((copy.get()->*c.slot)->getCount(), 2u) << c.tag;
+        if (!c.inverted) continue;
+        load(tricycle(std::string("<") + c.inverted + ">\n"));
+        ASSERT_TRUE(left()->*c.slot) << c.inverted;
+        EXPECT_TRUE((left()->*c.slot)->isInverted()) << c.inverted;
+        EXPECT_TRUE((left()->*c.slot)->isEmpty()) << c.inverted;
+    }
+}
+
+TEST_F(WheelDamageTest, GearPartsFollowTheRetractionAndAFailedGearFreezes) {
+    load(tricycle("<time>\n2\n<gear>\nLeg\n"));
+    CWheel* w = left();
+    manager->retractGear();
+    manager->animate(0.5);
+    EXPECT_EQ(w->gearState, CWheel::kRetracting);
+    EXPECT_FLOAT_EQ(w->gearKeys->getPart(1)->key, 0.25f);  // a quarter of the way up
+    manager->animate(2.0);
+    EXPECT_EQ(w->gearState, CWheel::kRetracted);
+    EXPECT_FLOAT_EQ(w->gearKeys->getPart(1)->key, 1.0f);
+    // The nose has no gear parts: it never leaves its transit.
+    EXPECT_EQ(manager->getWheel(1)->gearState, CWheel::kRetracting);
+    manager->extendGear();
+    w->failed = 1;
+    manager->animate(1.0);
+    EXPECT_EQ(w->gearState, CWheel::kExtending);
+    EXPECT_EQ(w->gearPosition, 0.0f);
+}
+
+TEST_F(WheelDamageTest, StrutAndSteeringKeys) {
+    load("<bgno>\n<rMas>\n71.49\n" +
+         wheelEntry("whel", "Nose", "<mPos>\n0,-4,5\n<maxC>\n0.5\n<ster>\n1\n<mStr>\n30\n<turn>\nFork\n") +
+         wheelEntry("whel", "Left", "<mPos>\n-4,-4,-1\n<maxC>\n0.5\n<dvvd>\n0.5\n<shck>\nStrut\n") +
+         wheelEntry("whel", "Right", "<mPos>\n4,-4,-1\n<maxC>\n0.5\n") + "<endo>\n");
+    setStep(2300.0);
+    ground.altitude = 4.2;  // 0.3 ft into the strut
+    manager->setSteering(0.6);
+    manager->computeForces();
+    manager->animate(1.0 / 60.0);
+    // Visual travel 0.5 over a doubled strut of 1 ft: the strut shows half of its 0.3 ft.
+    EXPECT_NEAR(left()->visualCompression, 0.15, 1e-6);
+    EXPECT_NEAR(left()->strutKeys->getPart(1)->key, 0.85 * 0.033333335, 1e-7);
+    EXPECT_FLOAT_EQ(manager->getWheel(1)->turnKeys->getPart(1)->key, 0.8f);
+    ground.altitude = 20.0;
+    manager->computeForces();
+    manager->animate(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(manager->getWheel(1)->turnKeys->getPart(1)->key, 0.5f);  // centred in the air
+}
+
+TEST_F(WheelDamageTest, TyreSpinsUpRollingAndRunsDownInTheAir) {
+    load(tricycle("<tirR>\n1\n<spnr>\n2\n0.1\n0.4\n0.8\n<tire>\nTyre\n"));
+    struct Case {
+        bool touching;
+        float brake;
+        float start;
+        float expected;
+    };
+    const Case cases[] = {{true, 0.0f, 0.2f, 0.4f},   {true, 0.5f, 0.2f, 0.22f}, {false, 0.0f, 0.5f, 0.49f},
+                          {false, 1.0f, 0.5f, 0.42f}, {true, 0.0f, 0.95f, 1.0f}, {false, 1.0f, 0.05f, 0.0f}};
+    for (const Case& c : cases) {
+        CWheel* w = left();
+        w->contactCount = c.touching ? 5 : 0;
+        w->brake = c.brake;
+        w->spinFraction = c.start;
+        w->tyreKeys->getPart(1)->key = 0.95f;
+        manager->worldVelocity = SVector(0.0, 0.0, 2.0 * 3.14159265358979);  // one turn a second
+        w->animateWheel(0.1);
+        EXPECT_NEAR(w->spinFraction, c.expected, 1e-6) << c.touching << " " << c.brake;
+        const double key = std::fmod(0.95 + 0.1 * c.expected, 1.0);
+        EXPECT_NEAR(w->tyreKeys->getPart(1)->key, key, 1e-5) << c.touching << " " << c.brake;
+    }
+}
+
+TEST_F(WheelDamageTest, CollapseBreaksTheStrutOnTheSideOfTheMotion) {
+    struct Case {
+        SVector velocity;
+        bool leftRated;
+        int broken;  // -1: none
+    };
+    const Case cases[] = {{SVector(0.0, -10.0, 30.0), true, CWheel::kLongitudinal},
+                          {SVector(5.0, -10.0, 2.0), true, CWheel::kRight},
+                          {SVector(-5.0, -10.0, 2.0), true, CWheel::kLeft},
+                          {SVector(-5.0, -10.0, 2.0), false, CWheel::kLongitudinal},
+                          {SVector(0.0, -0.1, 30.0), true, -1},  // 230 ft·lb/s is below the limit
+                          {SVector(0.0, 5.0, 30.0), true, -1}};  // rising: nothing
+    for (const Case& c : cases) {
+        load(tricycle(mainWithLife("<powL>\n1000\n<sfx_>\nBlowout All pop.wav\n<endf>\n")));
+        if (!c.leftRated) left()->damage[CWheel::kLeft].ratedLife = SHourMeter{};
+        manager->bodyVelocity = c.velocity;
+        manager->totalForce = SVector(0.0, 2300.0, 0.0);
+        const int played = sounds.countOf("pop.wav");
+        left()->checkCollapse();
+        for (int i = CWheel::kLeft; i <= CWheel::kLongitudinal; ++i)
+            EXPECT_EQ(left()->damageLevel(static_cast<CWheel::Damage>(i)), i == c.broken ? 1.0 : 0.0)
+                << c.velocity.x << " " << c.velocity.y << " record " << i;
+        EXPECT_EQ(sounds.countOf("pop.wav") - played, c.broken >= 0 ? 1 : 0);
+    }
+}
+
+TEST_F(WheelDamageTest, ACollapsedStrutFailsAtTheNextVisualUpdateAndFreezesTheGear) {
+    load(tricycle(mainWithLife("<time>\n2\n<gear>\nLeg\n<long>\nBent\n<powL>\n1000\n")));
+    settle();
+    setStep(2300.0);
+    manager->bodyVelocity = SVector(0.0, -12.0, 60.0);
+    manager->totalForce = SVector(0.0, 2300.0, 0.0);
+    manager->computeForces();
+    EXPECT_EQ(left()->damageLevel(CWheel::kLongitudinal), 1.0);
+    EXPECT_EQ(left()->failed, 0);
+    manager->animate(0.1);
+    EXPECT_EQ(left()->failed, 1);
+    EXPECT_FLOAT_EQ(left()->longKeys->getPart(1)->key, 1.0f);
+    manager->retractGear();
+    manager->animate(1.0);
+    EXPECT_EQ(left()->gearPosition, 2.0f);
+    EXPECT_EQ(left()->gearState, CWheel::kRetracting);
+    // Repair mends every record and the fail flag, and puts the settle time back.
+    manager->repairAll();
+    EXPECT_EQ(left()->damageLevel(CWheel::kLongitudinal), 0.0);
+    EXPECT_EQ(left()->failed, 0);
+    EXPECT_EQ(manager->settleTimer(), 2.0f);
+}
+
+TEST_F(WheelDamageTest, NoDamageCheckRunsWhileTheManagerSettles) {
+    load(tricycle(mainWithLife("<powL>\n1000\n")));
+    ground.altitude = 4.2;
+    setStep(2300.0);
+    manager->bodyVelocity = SVector(0.0, -12.0, 60.0);
+    manager->totalForce = SVector(0.0, 2300.0, 0.0);
+    manager->computeForces();
+    EXPECT_EQ(left()->damageLevel(CWheel::kLongitudinal), 0.0);
+}
+
+TEST_F(WheelDamageTest, WearTablesWearTheTyreAndASkidSoundsOnTheSurface) {
+    load(
+        tricycle(mainWithLife("<ntwt>\n<bgno>\n<fmt1>\n0 0\n100 10\n<endf>\n<endo>\n"
+                              "<ltwt>\n<bgno>\n<fmt1>\n0 0\n100 100\n<endf>\n<endo>\n"
+                              "<sfx_>\nSkid Turf grass.wav\nSkid Concrete squeal.wav\n<endf>\n"
+                              "<vfx_>\nSkid Turf Dust 2.5 1 2 3 4\n<endf>\n")));
+    manager->setSurface(surfaceIndex("Turf"));
+    CWheel* w = left();
+    w->contactCount = 3;
+    w->arm = SVector(-4.0, -4.3, -1.0);
+    ground.altitude = 4.2;
+    // 50 kt ahead and 10 kt sideways for 2 s: 5 + 10 s of use a second.
+    manager->bodyVelocity = SVector(10.0 / 0.5920663, 0.0, 50.0 / 0.5920663);
+    w->checkTyreWear(2.0);
+    EXPECT_NEAR(100.0 * 3600.0 - w->damage[CWheel::kTyre].lifeLeft.seconds(), 30.0, 1e-2);
+    EXPECT_TRUE(sounds.isPlaying("grass.wav"));
+    EXPECT_EQ(sounds.countOf("squeal.wav"), 0);
+    ASSERT_EQ(effects.countOf(1), 1);
+    const SVisualEffect& e = RecordingEffects::seen().back();
+    EXPECT_FLOAT_EQ(e.parameter, 2.5f);
+    EXPECT_EQ(e.values[3], 4);
+    EXPECT_EQ(e.surface, surfaceIndex("Turf"));
+    EXPECT_NEAR(e.position.altitude, 4.2 - 4.3, 1e-9);
+    w->checkTyreWear(0.1);  // still skidding: the loop goes on, not again
+    EXPECT_EQ(sounds.countOf("grass.wav"), 1);
+    manager->bodyVelocity = SVector(0.0, 0.0, 50.0);
+    w->checkTyreWear(0.1);
+    EXPECT_FALSE(sounds.isPlaying("grass.wav"));
+}
+
+TEST_F(WheelDamageTest, AWornTyreBlowsOutByChanceAndATyreWithoutLifeNever) {
+    for (const bool rated : {true, false}) {
+        load(tricycle(
+            (rated ? mainWithLife() : std::string()) +
+            "<tirR>\n1\n<rimR>\n0.4\n<sfx_>\nBlowout x pop.wav\n<endf>\n<vfx_>\nBlowout All Sparks\n<endf>\n"));
+        CWheel* w = left();
+        w->damage[CWheel::kTyre].setWearFraction(0.985f);  // worn: about one chance in seven a draw
+        w->contactCount = 3;
+        manager->bodyVelocity = SVector(0.0, 0.0, 50.0);
+        const int pops = sounds.countOf("pop.wav");
+        const int sparks = effects.countOf(2);
+        int draws = 0;
+        while (!w->isBlown() && draws < 400) {
+            w->checkTyreWear(301.0);
+            ++draws;
+            EXPECT_GT(w->blowoutTimer, 0.0f);
+        }
+        EXPECT_EQ(w->isBlown(), rated);
+        EXPECT_EQ(sounds.countOf("pop.wav") - pops, rated ? 1 : 0);
+        EXPECT_EQ(effects.countOf(2) - sparks, rated ? 1 : 0);
+        if (!rated) continue;
+        // The blown tyre drops the wheel 0.6 ft to its rim.
+        ground.altitude = 3.8;
+        setStep(2300.0);
+        w->contactWheel();
+        EXPECT_NEAR(w->compression, 0.1, 1e-6);
+        w->repair();
+        EXPECT_FALSE(w->isBlown());
+        EXPECT_EQ(w->blowoutTimer, 300.0f);
+        EXPECT_FALSE(sounds.isPlaying("pop.wav"));
+    }
+}
+
+TEST_F(WheelDamageTest, SideLoadAboveTheLimitBendsTheStrutItPushesToward) {
+    struct Case {
+        double lateral;
+        int worn;  // -1: none
+    };
+    const Case cases[] = {{150.0, CWheel::kLeft}, {-150.0, CWheel::kRight}, {80.0, -1}, {0.0, -1}};
+    for (const Case& c : cases) {
+        load(tricycle(mainWithLife("<bend>\n100\n<bndR>\n360\n")));
+        CWheel* w = left();
+        w->contactCount = 3;
+        w->lateralForce = SVector(c.lateral, 0.0, 0.0);
+        w->checkSideLoad(10.0);  // 3,600 s of a 100 h life: 1 %
+        for (int i : {CWheel::kLeft, CWheel::kRight})
+            EXPECT_NEAR(w->damageLevel(static_cast<CWheel::Damage>(i)), i == c.worn ? 0.01 : 0.0, 1e-6)
+                << c.lateral << " record " << i;
+    }
+}
+
+TEST_F(WheelDamageTest, AGearUpLandingScrapesWithSoundAndSparksAboveTwoKnots) {
+    struct Case {
+        double knots;
+        int sparks;
+    };
+    for (const Case& c : {Case{1.0, 0}, Case{5.0, 1}}) {
+        load(
+            tricycle(mainWithLife("<sfx_>\nRetracted All scrape.wav\n<endf>\n<vfx_>\nRetracted All Sparks\n<endf>\n")));
+        CWheel* w = left();
+        w->gearState = CWheel::kRetracted;
+        w->contactCount = 1;
+        manager->bodyVelocity = SVector(0.0, 0.0, c.knots / 0.5920663);
+        effects.seen().clear();
+        w->checkScrape(0.01);
+        EXPECT_TRUE(sounds.isPlaying("scrape.wav")) << c.knots;
+        EXPECT_EQ(effects.countOf(2), c.sparks) << c.knots;
+        EXPECT_NEAR(100.0 * 3600.0 - w->damage[CWheel::kTyre].lifeLeft.seconds(), 0.01 * c.knots * 3600.0, 1e-2);
+    }
+}
+
+TEST_F(WheelDamageTest, AGearUpLandingCrashesOnceItSlowsAfterTenContactSteps) {
+    struct Case {
+        double knots;
+        int steps;
+        int crashed;
+    };
+    const Case cases[] = {{5.0, 12, 1}, {5.0, 9, 0}, {30.0, 12, 0}};
+    for (const Case& c : cases) {
+        load(tricycle());
+        settle();
+        manager->setAllRetracted();
+        for (int i = 0; i < c.steps; ++i) {
+            setStep(2300.0);
+            manager->bodyVelocity = SVector(0.0, 0.0, c.knots / 0.5920663);
+            manager->crashFlag = 0;
+            manager->computeForces();
+            manager->animate(manager->step);
+        }
+        EXPECT_EQ(manager->crashFlag, c.crashed) << c.knots << " kt, " << c.steps << " steps";
+    }
+}
+
+TEST_F(WheelDamageTest, IgnoringDamageStopsWearButKeepsTheLevelReached) {
+    load(tricycle(mainWithLife("<bend>\n100\n<bndR>\n360\n")));
+    CWheel* w = left();
+    w->damage[CWheel::kLeft].setWearFraction(0.3f);
+    ignoreWheelDamage = 1;
+    manager->animate(0.1);
+    for (const CDamageData& d : w->damage) EXPECT_EQ(d.enabled, 0);
+    w->contactCount = 3;
+    w->lateralForce = SVector(150.0, 0.0, 0.0);
+    w->checkSideLoad(10.0);
+    w->gearState = CWheel::kRetracted;
+    manager->bodyVelocity = SVector(0.0, 0.0, 50.0);
+    w->checkScrape(1.0);
+    EXPECT_NEAR(w->damageLevel(CWheel::kLeft), 0.3, 1e-6);
+    EXPECT_EQ(w->damageLevel(CWheel::kTyre), 0.0);
+    ignoreWheelDamage = 0;
+    manager->animate(0.1);
+    EXPECT_EQ(w->damage[CWheel::kLeft].enabled, 1);
+}
+
+TEST_F(WheelDamageTest, TouchdownPlaysOncePerTouchdownAndRollDustFollowsTheWheel) {
+    load(
+        tricycle("<sfx_>\nTouchdown All chirp.wav\nRoll All rumble.wav\n<endf>\n"
+                 "<vfx_>\nTouchdown Concrete Smoke\nRoll All Dust\n<endf>\n"));
+    manager->bodyVelocity = manager->worldVelocity = SVector(0.0, 0.0, 80.0);
+    const double altitudes[] = {4.2, 4.2, 4.2, 20.0, 4.3};
+    const int chirps[] = {2, 2, 2, 2, 4};  // both mains, once each touchdown
+    const int puffs[] = {4, 6, 8, 8, 12};  // touchdown smoke, then roll dust every update
+    for (int i = 0; i < 5; ++i) {
+        ground.altitude = altitudes[i];
+        setStep(2300.0);
+        manager->bodyVelocity = SVector(0.0, 0.0, 80.0);
+        manager->computeForces();
+        manager->animate(1.0 / 60.0);
+        EXPECT_EQ(sounds.countOf("chirp.wav"), chirps[i]) << i;
+        EXPECT_EQ(effects.countOf(1), puffs[i]) << i;
+    }
+    EXPECT_EQ(sounds.countOf("rumble.wav"), 0);  // roll sounds are listed, not played
+}
+
+TEST_F(WheelDamageTest, SoundAndEffectLines) {
+    load(
+        tricycle("<sfx_>\nSkid All s.wav\nRetracted Water r.wav\nBleep All b.wav\nRoll Ice ..\\out.wav\n<endf>\n"
+                 "<vfx_>\nRoll Snow Splash\nSkid All Glitter\n<endf>\n"));
+    CWheel* w = left();
+    for (int i = 0; i < kSurfaceCount; ++i) {
+        ASSERT_TRUE(w->sounds[CWheel::kSkid][i]) << i;
+        EXPECT_EQ(w->sounds[CWheel::kScrape][i] != nullptr, i == surfaceIndex("Water")) << i;
+        EXPECT_FALSE(w->sounds[CWheel::kRoll][i]) << i;  // outside the program folder
+        EXPECT_EQ(w->effects[CWheel::kRoll][i].kind, i == surfaceIndex("Snow") ? 3 : 0) << i;
+        EXPECT_EQ(w->effects[CWheel::kSkid][i].kind, 0) << i;
+        EXPECT_EQ(w->effects[CWheel::kSkid][i].surface, i);
+    }
+    StringList files;
+    w->listFiles(files);
+    bool found = false;
+    for (std::uint32_t i = 1; i <= files.count(); ++i) found |= std::string(files.at(i)->text()) == "sound\\r.wav";
+    EXPECT_TRUE(found);
+    struct Case {
+        const char* tag;
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sfx_", "Skid All", "Wheel Sound Fx Expects: Sound Type, Surface Type, WAV Filename"},
+        {"vfx_", "Skid All", "Wheel Visual Fx Expects: Visual Type, Surface Type, Visual Effect"},
+        {"vfx_", "Skid All Dust 1 2 3 4 5 6", "Wheel Visual Fx Expects: Visual Type, Surface Type, Visual Effect"}};
+    for (const Case& c : cases) {
+        ScopedFatalCatcher fatal;
+        try {
+            load(tricycle(std::string("<") + c.tag + ">\n" + c.line + "\n<endf>\n"));
+            ADD_FAILURE() << c.line;
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(WheelDamageTest, DebugLinesAndTheDebugFile) {
+    load(tricycle(mainWithLife()));
+    ground.altitude = 4.2;
+    setStep(2300.0);
+    manager->setBrakes(0.7, 0);
+    manager->computeForces();
+    Lines wheel;
+    manager->debugPrint(wheel, 2);
+    ASSERT_GE(wheel.lines.size(), 8u);
+    const std::vector<std::string> head = {
+        "Left", "Wheel", "Extended", "Enabled", "Brake( 1) 0.70", "Steer( 0) 0.00", "Compression 0.30 0.50 30%"};
+    EXPECT_EQ(std::vector<std::string>(wheel.lines.begin(), wheel.lines.begin() + 7), head);
+    EXPECT_EQ(std::count(wheel.lines.begin(), wheel.lines.end(), "TireWear 0.000000"), 1);
+    EXPECT_EQ(wheel.lines.back().rfind("strut ", 0), 0u);
+    Lines own;
+    manager->debugPrint(own, 0);
+    ASSERT_EQ(own.lines.size(), 5u);
+    EXPECT_EQ(own.lines[0].rfind("F ", 0), 0u);
+    EXPECT_EQ(own.lines[4].rfind("bGS ", 0), 0u);
+
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    const double before = wheelDebugTime;
+    wheelDebugTime = 0.0;
+    load(tricycle() + "");
+    readFromText(*manager, "<bgno>\n<outp>\n<endo>\n");
+    manager->animate(0.5);
+    manager->animate(0.25);
+    manager.reset();
+    wheelDebugTime = before;
+    EXPECT_EQ(folder.read("Wheel2.out"), "0.00,0\r\n0.50,0\r\n");
+}
+
+TEST_F(WheelDamageTest, SkidPartsFollowTheSkidValueOnlyOnSkids) {
+    for (const char* layout : {"SKIDS", "TRICYCLE"}) {
+        load("<bgno>\n<type>\n" + std::string(layout) + "\n<pSkd>\nSkidL,SkidR\n<rSkd>\n" + tricycle().substr(7));
+        ASSERT_TRUE(manager->skidParts());
+        EXPECT_TRUE(manager->skidParts()->isInverted());
+        manager->animate(0.1);
+        // A skid value of 0 centres the parts; inverted, the part holds 1 - key.
+        EXPECT_FLOAT_EQ(manager->skidParts()->getPart(2)->key, layout[0] == 'S' ? 0.5f : 0.0f) << layout;
+        std::unique_ptr<CWheelManager> copy(manager->clone());
+        EXPECT_EQ(copy->skidParts()->getCount(), 2u);
     }
 }
 

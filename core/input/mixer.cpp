@@ -268,6 +268,7 @@ void CControlMixerManager::disableGroupOne(int flag) {
 CControlMixerManager* CControlMixerManager::clone() const {
     auto* copy = new CControlMixerManager;
     copy->fileName_ = fileName_;
+    copy->rudderToAileron_ = rudderToAileron_;
     for (const auto& mixer : mixers_) {
         auto m = std::make_unique<CControlMixer>(mixer->axis);
         m->group = mixer->group;

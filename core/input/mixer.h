@@ -100,6 +100,9 @@ public:
     CMixerControlSource* findMixerController(std::int32_t axis) const;
     void disableGroupOne(int flag);
     CControlMixerManager* clone() const;
+    // Whether the airplane has the rudder follow the aileron (its coordination setting).
+    void setRudderToAileron(int on) { rudderToAileron_ = on != 0 ? 1 : 0; }
+    int rudderToAileron() const { return rudderToAileron_; }
 
     const std::vector<std::unique_ptr<CControlMixer>>& mixers() const { return mixers_; }
     const std::vector<std::unique_ptr<CChannelInfo>>& channels() const { return channels_; }
@@ -113,4 +116,5 @@ private:
     std::vector<std::unique_ptr<CControlMixer>> mixers_;
     std::vector<std::unique_ptr<CChannelInfo>> channels_;
     StringSB fileName_;
+    int rudderToAileron_ = 0;
 };

@@ -1,27 +1,32 @@
-// What the camera family reads at start: the camera types ("data\cameras.txt") and the saved
-// camera settings ("system\camera.sav"). So far each file's objects are counted and passed
-// over; a missing file holds none.
+// The camera files: the camera types every vehicle gets ("data\cameras.txt", plain text: a
+// count line, then "tag,name,flag" lines) and the eight user-defined cameras
+// ("system\camera.sav", a tagged stream of eight objects).
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "core/models/camera.h"
 
 class CStream;
 
 class CCameraTypes {
 public:
-    // Reads the file's objects; the previous count is dropped.
+    // Empties the list and reads the file; a file that does not open gives the five defaults.
     void load(const char* folder, const char* name);
     void read(CStream& stream);
-    std::uint32_t count() const { return count_; }
+    std::uint32_t count() const { return static_cast<std::uint32_t>(types_.size()); }
+    const SCameraType& at(std::uint32_t i) const;
+    std::vector<SCameraType>& types() { return types_; }
 
 private:
-    std::uint32_t count_ = 0;
+    std::vector<SCameraType> types_;
 };
 
-extern CCameraTypes cameraTypes;     // data\cameras.txt
-extern CCameraTypes cameraSettings;  // system\camera.sav
+extern CCameraTypes cameraTypes;  // data\cameras.txt
 
-// The user-defined cameras of "system\camera.sav": read at start-up, written at shut-down
-// (nothing is written until the cameras can be edited).
+void loadCameraTypes();
+// The user cameras of "system\camera.sav": read at start-up and when a situation is made,
+// written at shut-down.
 void loadUserCameras();
 void saveUserCameras();

@@ -1,4 +1,4 @@
-// What the camera family and the shared models read at start; missing files hold nothing.
+// The shared runway models; missing files hold nothing.
 #include "core/models/cameratypes.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +8,6 @@
 #include "platform/testing/temp_folder.h"
 
 namespace {
-
-TEST(CameraTypes, CountsTheTopLevelObjectsOfTheFile) {
-    TempFolder folder;
-    ScopedCurrentFolder current(folder.path());
-    CCameraTypes types;
-    types.load("Data", "cameras.txt");
-    EXPECT_EQ(types.count(), 0u);
-
-    folder.write("data/cameras.txt",
-                 "<bgno>\r\n<type>\r\nspot\r\n\t<bgno>\r\n\t<nest>\r\n\t1\r\n\t<endo>\r\n<endo>\r\n<bgno>\r\n<type>"
-                 "\r\nflyb\r\n<endo>\r\n");
-    types.load("Data", "cameras.txt");
-    EXPECT_EQ(types.count(), 2u);
-}
 
 TEST(RunwayModels, LoadsTheNumberedModelsWhileTheyExist) {
     TempFolder folder;

@@ -6,12 +6,20 @@
 #include <cstring>
 #include <numeric>
 
+#include "core/models/modeltools.h"
+#include "engine/filefuncs.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 
 float CEdMesh::weldTolerance = 0.01f;
 float CEdMesh::normalTolerance = 0.0f;  // cos 90 degrees
 bool CEdMesh::weldAcrossParts = true;
 bool CEdMesh::showStatus = true;
+int CEdMesh::cramPageSize = 256;
+float CEdMesh::tileClampLimit = 3.0f;
+bool CEdMesh::warnOnClamp = true;
+int CEdMesh::cramTimeLimit = 300;
+int CEdMesh::cramExtra = 0;
 
 namespace {
 
@@ -229,6 +237,133 @@ int CEdMesh::addDuplicateVertex(int source) {
     if (vertexCount_ >= vertexCapacity_) reallocateFrames(vertexCount_ + 500);
     for (auto& frame : frames_) frame[static_cast<std::size_t>(vertexCount_)] = frame[static_cast<std::size_t>(source)];
     return vertexCount_++;
+}
+
+int CEdMesh::addDuplicateVertexFromOtherMesh(const CEdMesh& source, int vertex) {
+    if (vertex < 0 || vertex >= source.vertexCount_) {
+        GTFO("CEdMesh::addDuplicateVertex - invalid srcVertex %d, vertexCount = %d", vertex, source.vertexCount_);
+        return 0;
+    }
+    if (source.frameCount() != frameCount()) {
+        GTFO("CEdMesh::addDuplicateVertexFromOtherMesh - frame count mismatch (%d and %d)", frameCount(),
+             source.frameCount());
+        return 0;
+    }
+    if (vertexCount_ >= vertexCapacity_) reallocateFrames(vertexCount_ + 500);
+    for (std::size_t f = 0; f < frames_.size(); ++f)
+        frames_[f][static_cast<std::size_t>(vertexCount_)] = source.frames_[f][static_cast<std::size_t>(vertex)];
+    return vertexCount_++;
+}
+
+void CEdMesh::findHeightMaps() {
+    for (SMeshMaterial& m : materials_) {
+        if (m.heightMap[0]) continue;
+        char drive[kMaxPath], folder[kMaxPath], base[kMaxFileName], extension[kMaxExtension], path[kMaxPath];
+        splitPath(m.texture, drive, folder, base, extension);
+        std::strncat(base, "_height", sizeof base - std::strlen(base) - 1);
+        makePath(path, drive, folder, base, extension);
+        if (getFileSize("", path) > 0) std::snprintf(m.heightMap, sizeof m.heightMap, "%.255s", path);
+    }
+}
+
+namespace {
+
+SModelCramEntry cramEntryOf(const SMeshMaterial& m) {
+    SModelCramEntry entry;
+    entry.texture = m.texture;
+    entry.heightMap = m.heightMap;
+    entry.minU = m.minU;
+    entry.maxU = m.maxU;
+    entry.minV = m.minV;
+    entry.maxV = m.maxV;
+    return entry;
+}
+
+bool refuse(char* errorText, const char* reason) {
+    if (errorText) std::snprintf(errorText, 256, "%s", reason);
+    return false;
+}
+
+}  // namespace
+
+bool CEdMesh::cram(const char* baseName, char* errorText) {
+    IModelTools& tools = modelTools();
+    tools.resetCramList();
+    tools.setCramLimit(64);
+    tools.setCramSourceExtension(".tif");
+    discardUnusedMaterials();
+    computeUVBounds();
+
+    std::vector<SModelCramEntry> entries;
+    std::vector<std::string> warnings;
+    for (const SMeshMaterial& m : materials_) {
+        SModelCramEntry entry = cramEntryOf(m);
+        const float du = m.maxU - m.minU, dv = m.maxV - m.minV;
+        if (du > tileClampLimit) entry.maxU = entry.minU + tileClampLimit;
+        if (dv > tileClampLimit) entry.maxV = entry.minV + tileClampLimit;
+        if (du > tileClampLimit || dv > tileClampLimit) {
+            char line[320];
+            std::snprintf(line, sizeof line, "%s\t%.1fx%.1f", m.texture, du, dv);
+            warnings.emplace_back(line);
+        }
+        tools.addCramEntry(entry);
+        entries.push_back(std::move(entry));
+    }
+    if (warnOnClamp && !warnings.empty() &&
+        tools.pick("WARNING!\nSome textures tiled too much and UVs were clamped.\n", warnings, 0, "Cram it anyway",
+                   "Forget about it") < 0)
+        return refuse(errorText, "Canceled because something tiled too much.");
+
+    SModelCramParams params;
+    if (cramPageSize > 0) {
+        params.pageSize = cramPageSize;
+    } else {
+        const int chosen = tools.pick("Select cram size", {"64x64", "128x128", "256x256", "512x512", "1024x1024"}, 0,
+                                      nullptr, nullptr);
+        if (chosen < 0 || chosen > 4) return refuse(errorText, "Canceled.");
+        params.pageSize = 64 << chosen;
+    }
+    params.afterPageSize = 5;
+    params.mapCount = 1;
+    params.timeLimit = cramTimeLimit;
+    params.last = cramExtra;
+    char base[kMaxFileName] = {};
+    if (baseName && baseName[0])
+        std::snprintf(base, sizeof base, "%s", baseName);
+    else
+        splitPath(name, nullptr, nullptr, base, nullptr);
+    if (!base[0]) {
+        char asked[81] = {};
+        if (!tools.inputString("Enter cram base name", asked, sizeof asked)) return refuse(errorText, "Canceled.");
+        std::snprintf(base, sizeof base, "%s", asked);
+    }
+    params.baseName = base;
+    if (!tools.cramTextures(params, errorText)) return false;
+
+    for (std::size_t m = 0; m < materials_.size(); ++m) {
+        const int index = tools.findCramEntry(entries[m]);
+        if (index < 0) {
+            GTFO("Hell froze - material not in cram list");
+            return false;
+        }
+        materials_[m].work = tools.cramEntryPage(index);
+    }
+    for (int i = 0; i < faceCount_; ++i) {
+        SMeshFace& f = faces_[static_cast<std::size_t>(i)];
+        const int page = material(f.material).work;
+        f.material = page;
+        for (int k = 0; k < 3; ++k) tools.fixupCramUV(page, f.u[k], f.v[k]);
+    }
+    const int pages = tools.getCramPageCount();
+    if (pages > 0) {
+        materials_.assign(static_cast<std::size_t>(pages), SMeshMaterial{});
+        for (int p = 0; p < pages; ++p) {
+            std::snprintf(materials_[p].texture, sizeof materials_[p].texture, "%s", tools.cramPageName(p, 0).c_str());
+            std::snprintf(materials_[p].heightMap, sizeof materials_[p].heightMap, "%s",
+                          tools.cramPageName(p, 1).c_str());
+        }
+    }
+    return true;
 }
 
 void CEdMesh::computeFacePlane(int index, int frame) {

@@ -79,6 +79,14 @@ public:
     // errorText (256 bytes) takes the first finding; without it a finding is fatal.
     bool isValid(char* errorText = nullptr);
     int addDuplicateVertex(int vertex);
+    // Copies a vertex of another mesh with the same frame count, in every frame.
+    int addDuplicateVertexFromOtherMesh(const CEdMesh& source, int vertex);
+    // A material without a height map takes "<texture>_height" beside its texture when that
+    // file is found and not empty.
+    void findHeightMaps();
+    // Packs the materials' textures into square pages through the content tools' crammer;
+    // false with the reason in errorText (256 bytes) when cancelled or refused.
+    bool cram(const char* baseName, char* errorText);
 
     void computeFacePlane(int face, int frame);
     void computeFaceNormals();
@@ -115,6 +123,11 @@ public:
     static bool weldAcrossParts;
     static bool showStatus;
     static void setNormalTolerance(float degrees);
+    static int cramPageSize;  // 0 or less asks
+    static float tileClampLimit;
+    static bool warnOnClamp;
+    static int cramTimeLimit;
+    static int cramExtra;
 
 private:
     void reallocateFrames(int capacity);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "support/filelookup.h"
 #include "support/tag.h"
@@ -28,6 +29,12 @@ void deleteGlobalModels() {
     globalModelManager = nullptr;
 }
 
-void updateGlobalModels() { ++updates; }
+void updateGlobalModels() {
+    ++updates;
+    // Part callbacks last one frame.
+    const CModelList& list = globalModelList();
+    for (std::size_t i = 0; i < list.count(); ++i)
+        if (list.at(i)->isArticulated()) list.at(i)->removeAllCallbacks();
+}
 
 std::uint32_t globalModelUpdates() { return updates; }

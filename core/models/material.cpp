@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "core/models/modeltools.h"
 #include "support/charstream.h"
 #include "support/gtfo.h"
 
@@ -56,5 +59,36 @@ void SMaterial::load(CInStream& in) {
             return;
         }
         copyName(bumpTexture.name, line + 1, static_cast<std::size_t>(end - line - 1));
+    }
+}
+
+void SMaterial::edit(const char* partName) {
+    IModelTools& tools = modelTools();
+    char title[128];
+    std::snprintf(title, sizeof title, "Part : %s", partName ? partName : "");
+    int row = 0;
+    for (;;) {
+        char line[64];
+        std::vector<std::string> rows;
+        std::snprintf(line, sizeof line, "Diffuse constant\t%3.2f", diffuse);
+        rows.emplace_back(line);
+        std::snprintf(line, sizeof line, "Specular constant\t%3.2f", specular);
+        rows.emplace_back(line);
+        std::snprintf(line, sizeof line, "Specular power\t%3.2f", power);
+        rows.emplace_back(line);
+        rows.emplace_back(transparent ? "Transparent\tYes" : "Transparent\tNo");
+        rows.emplace_back(environmentMapped ? "Environment map me\tYes" : "Environment map me\tNo");
+        row = tools.pick(title, rows, row, nullptr, nullptr);
+        if (row < 0 || row > 4) return;
+        float* constant = row == 0 ? &diffuse : row == 1 ? &specular : row == 2 ? &power : nullptr;
+        if (constant) {
+            static const char* const prompts[] = {"Enter diffuse value", "Enter specular value", "Enter power"};
+            double value = *constant;
+            if (tools.inputNumber(prompts[row], value, 0, row == 2 ? 100 : 2)) *constant = static_cast<float>(value);
+        } else if (row == 3) {
+            transparent = !transparent;
+        } else {
+            environmentMapped = !environmentMapped;
+        }
     }
 }

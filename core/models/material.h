@@ -19,4 +19,7 @@ struct SMaterial {
     // Reads the material lines of a simple model record; fatal on a corrupt or newer record.
     // The texture's slot hint becomes 0.
     void load(CInStream& in);
+    // The material dialog: a pick list of the constants and switches, repeated until
+    // cancelled.
+    void edit(const char* partName);
 };

@@ -1,83 +1,651 @@
 #include "core/models/modelmanager.h"
 
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "core/base/stream.h"
+#include "core/math/xform.h"
+#include "core/models/model.h"
+#include "core/object/zylinstance.h"
+#include "support/gtfo.h"
 #include "support/tag.h"
 
-CModelManager::CModelManager() = default;
-CModelManager::~CModelManager() = default;
+namespace {
 
-void CModelManager::readFrom(CStream& stream, int) { stream.skipObject(); }
+constexpr std::uint32_t kComp = makeTag("comp");
+constexpr std::uint32_t kShadow = makeTag("shdw");
+
+SModelManagerServices services;
+std::uint32_t shadowCounter = 0;
+
+// The description files being read, so that a file naming itself (or one that names it) is
+// passed over instead of read without end.
+std::vector<StringSB>& filesBeingRead() {
+    static std::vector<StringSB> files;
+    return files;
+}
+
+}  // namespace
+
+SModelManagerServices setModelManagerServices(const SModelManagerServices& next) {
+    const SModelManagerServices previous = services;
+    services = next;
+    return previous;
+}
+
+void CModelManagerInfo::collectFileNames(StringList& list) {
+    StringSB path("models\\");
+    path += fileName;
+    list.append(new StringSB(path));
+    if (model) model->collectFileNames(list);
+}
+
+CModelManager::CModelManager() { std::snprintf(shadowImage_, sizeof shadowImage_, "shadow_%08X.raw", ++shadowCounter); }
+
+CModelManager::~CModelManager() { clear(); }
+
+CModelManagerInfo* CModelManager::newEntry(const char* file, CModel* model, std::uint32_t code) const {
+    auto* entry = new CModelManagerInfo;
+    std::snprintf(entry->fileName, sizeof entry->fileName, "%s", file ? file : "");
+    entry->model = model;
+    entry->code = code;
+    return entry;
+}
+
+void CModelManager::dropTextureCache() {
+    delete textureCache_;
+    textureCache_ = nullptr;
+}
+
+void CModelManager::makeCurrent(CModelManagerInfo* entry) {
+    currentEntry_ = entry;
+    currentModel_ = entry ? entry->model : nullptr;
+}
+
+void CModelManager::takeIn(CModelManagerInfo* entry) {
+    if (entry->code == kShadow) {
+        if (shadow_) shadow_->release();
+        shadow_ = entry->model;
+        if (shadow_) shadow_->setDayFlag(dayFlagValue_);
+        delete entry;
+        dropTextureCache();
+        return;
+    }
+    entries_.push_back(entry);
+    if (entries_.size() == 1) makeCurrent(entry);
+    if (entry->model) entry->model->setDayFlag(dayFlagValue_);
+    dropTextureCache();
+}
+
+void CMovingModelManager::takeIn(CModelManagerInfo* entry) {
+    const bool simulation = entry->code == simulationCode_;
+    CModelManager::takeIn(entry);
+    if (!simulation) return;
+    const std::uint32_t saved = currentCode_;
+    selectByCode(simulationCode_);
+    simulationModel_ = currentModel_;
+    selectByCode(saved);
+}
+
+CModelManagerInfo* CModelManager::addEntryOfClass(const char* file, std::uint32_t code, std::uint32_t classTag,
+                                                  std::int32_t pixels) {
+    CModel* model = createModelByTag(file, classTag);
+    return model ? insertEntry(file, model, code, pixels) : nullptr;
+}
+
+CModelManagerInfo* CModelManager::addEntry(const char* file, std::uint32_t code, std::int32_t pixels) {
+    if (!file || !*file) return nullptr;
+    CModel* model = createModelByExtension(file);
+    return model ? insertEntry(file, model, code, pixels) : nullptr;
+}
+
+CModelManagerInfo* CModelManager::addDistanceEntry(const char* file, std::uint32_t code, float nearDistance,
+                                                   float farDistance) {
+    if (!file || !*file) return nullptr;
+    CModel* model = createModelByExtension(file);
+    return model ? insertDistanceEntry(file, model, code, nearDistance, farDistance) : nullptr;
+}
+
+CModelManagerInfo* CModelManager::insertEntry(const char* file, CModel* model, std::uint32_t code,
+                                              std::int32_t pixels) {
+    CModelManagerInfo* entry = newEntry(file, model, code);
+    entry->pixels = pixels;
+    takeIn(entry);
+    return entry;
+}
+
+CModelManagerInfo* CModelManager::insertDistanceEntry(const char* file, CModel* model, std::uint32_t code,
+                                                      float nearDistance, float farDistance) {
+    CModelManagerInfo* entry = newEntry(file, model, code);
+    entry->nearDistance = nearDistance;
+    entry->farDistance = farDistance;
+    takeIn(entry);
+    return entry;
+}
+
+void CModelManager::removeEntry(std::uint32_t code) {
+    for (auto at = entries_.begin(); at != entries_.end(); ++at) {
+        CModelManagerInfo* entry = *at;
+        if (entry->code != code) continue;
+        if (currentEntry_ == entry) currentEntry_ = nullptr;
+        if (entry->model) {
+            if (currentModel_ == entry->model) currentModel_ = nullptr;
+            entry->model->release();
+        }
+        entries_.erase(at);
+        delete entry;
+        dropTextureCache();
+        return;
+    }
+}
+
+void CModelManager::setCurrentModel(CModel* model) {
+    CModel* before = currentModel_;
+    currentModel_ = model;
+    currentEntry_ = nullptr;
+    for (CModelManagerInfo* entry : entries_)
+        if (entry->model == model) {
+            currentEntry_ = entry;
+            break;
+        }
+    modelChanged(before, model);
+}
+
+int CModelManager::selectByCode(std::uint32_t code) {
+    CModelManagerInfo* entry = findEntryByCode(code);
+    if (!entry || !entry->model) return 1;
+    CModel* before = currentModel_;
+    makeCurrent(entry);
+    currentCode_ = entry->code;
+    modelChanged(before, currentModel_);
+    return 0;
+}
+
+const char* CModelManager::getCurrentModelName() const {
+    static StringSB buffer;
+    if (currentModel_)
+        currentModel_->getName(buffer);
+    else
+        buffer = "none";
+    return buffer.text();
+}
+
+void CModelManager::selectDefault() {
+    CModelManagerInfo* chosen = findEntryByCode(kComp);
+    if (!chosen && !entries_.empty()) chosen = entries_.front();
+    CModel* before = currentModel_;
+    if (chosen) {
+        makeCurrent(chosen);
+        currentCode_ = chosen->code;
+    }
+    modelChanged(before, currentModel_);
+}
+
+int CModelManager::selectByPixels(std::int32_t pixels) {
+    if (pixels < 0) {
+        selectDefault();
+        return 1;
+    }
+    // In floating point, so that a last size of 0 lets any positive size through.
+    const double last = lastPixels_;
+    const double change = std::fabs(static_cast<double>(pixels) - last) / last;
+    if (!(change >= 0.15 || last < 0.0)) return 1;
+    std::int32_t top = 0;
+    for (const CModelManagerInfo* entry : entries_)
+        if (entry->code == currentCode_ && entry->pixels > top) top = entry->pixels;
+    const bool keepDetail = services.keepsDetail && services.keepsDetail(this);
+    CModelManagerInfo* chosen = nullptr;
+    std::int64_t best = 10000000;
+    for (CModelManagerInfo* entry : entries_) {
+        if (entry->code != currentCode_) continue;
+        if (entry->pixels == top && !keepDetail) continue;
+        const std::int64_t difference = std::llabs(static_cast<std::int64_t>(entry->pixels) - pixels);
+        if (difference < best) {
+            best = difference;
+            chosen = entry;
+        }
+    }
+    lastPixels_ = pixels;
+    if (chosen) makeCurrent(chosen);
+    return 1;
+}
+
+bool CModelManager::selectByDistance(float distance) {
+    if (std::fabs(distance - lastBand_) / lastBand_ < 0.15f) return false;
+    CModelManagerInfo* found = nullptr;
+    for (CModelManagerInfo* entry : entries_)
+        if (entry->code == currentCode_ && entry->nearDistance <= distance && distance < entry->farDistance) {
+            found = entry;
+            break;
+        }
+    if (!found || !found->model) return false;
+    if (found->model != currentModel_) {
+        const float toNear = std::fabs(distance - found->nearDistance);
+        const float toFar = std::fabs(found->farDistance - distance);
+        lastBand_ = toNear < toFar ? found->nearDistance : found->farDistance;
+        setCurrentModel(found->model);
+        currentEntry_ = found;
+    }
+    return true;
+}
+
+CModel* CModelManager::getModelByCode(std::uint32_t code) const {
+    const CModelManagerInfo* entry = findEntryByCode(code);
+    return entry ? entry->model : nullptr;
+}
+
+CModelManagerInfo* CModelManager::findEntryByCode(std::uint32_t code) const {
+    for (CModelManagerInfo* entry : entries_)
+        if (entry->code == code) return entry;
+    return nullptr;
+}
+
+void CModelManager::clear() {
+    for (CModelManagerInfo* entry : entries_) {
+        if (entry->model) entry->model->release();
+        delete entry;
+    }
+    entries_.clear();
+    dropTextureCache();
+    if (shadow_) shadow_->release();
+    shadow_ = nullptr;
+    currentModel_ = nullptr;
+    currentEntry_ = nullptr;
+}
+
+std::uint32_t CModelManager::getTextureCount() {
+    if (!textureCache_) {
+        textureCache_ = new StringList;
+        for (CModelManagerInfo* entry : entries_) {
+            if (!entry->model) {
+                GTFO("null model in model manager");
+                return 0;
+            }
+            StringList names;
+            entry->model->collectTextureNames(names);
+            for (std::uint32_t i = 1; i <= names.count(); ++i)
+                if (textureCache_->findText(*names.at(i)) == 0) textureCache_->append(new StringSB(*names.at(i)));
+        }
+    }
+    return textureCache_->count();
+}
+
+std::int32_t CModelManager::getRadius() const {
+    if (!currentModel_) {
+        GTFO("Can't calculate radius for NULL model");
+        return 0;
+    }
+    return static_cast<std::int32_t>(currentModel_->getRadius());
+}
+
+void CModelManager::draw() {
+    if (!currentModel_) {
+        GTFO("no current model to draw");
+        return;
+    }
+    if (services.suppressesExterior && services.suppressesExterior(this)) currentModel_->suppressExterior(1);
+    currentModel_->draw();
+}
+
+void CModelManager::drawShadow(const SVector& direction, const SVector& point) {
+    if (!currentModel_) {
+        GTFO("no current model to draw");
+        return;
+    }
+    currentModel_->drawShadow(direction, point);
+}
+
+void CModelManager::drawBox() {
+    if (!currentModel_) {
+        GTFO("no current model to draw bounding box");
+        return;
+    }
+    currentModel_->drawBox();
+}
+
+void CModelManager::setEnvironmentMapped(int flag) {
+    if (currentModel_) currentModel_->setEnvironmentMapped(flag);
+}
+
+int CModelManager::isEnvironmentMapped() const {
+    if (!currentModel_) {
+        GTFO("No current model");
+        return 0;
+    }
+    return currentModel_->isEnvironmentMapped();
+}
+
+bool CModelManager::segmentHits(const SVector& start, const SVector& end) {
+    if (!currentModel_) {
+        GTFO("no current model to draw");
+        return false;
+    }
+    return currentModel_->segmentHits(start, end);
+}
+
+bool CModelManager::segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit) {
+    if (!currentModel_) {
+        GTFO("no current model to draw");
+        return false;
+    }
+    return currentModel_->segmentHitNearest(start, end, hit);
+}
+
+void CModelManager::collectFileNames(StringList& list) {
+    if (descriptionFile_.length() != 0) {
+        StringSB path("world\\");
+        path += descriptionFile_;
+        list.append(new StringSB(path));
+    }
+    for (CModelManagerInfo* entry : entries_) entry->collectFileNames(list);
+}
+
+void CModelManager::collectEntryFileNames(StringList& list) {
+    for (CModelManagerInfo* entry : entries_) entry->addFileNames(list);
+}
+
+void CModelManager::copyFrom(const CModelManager& other) {
+    if (&other == this) return;
+    clear();
+    for (const CModelManagerInfo* from : other.entries_) {
+        CModelManagerInfo* copy = newEntry(from->fileName, from->model ? from->model->clone() : nullptr, from->code);
+        copy->pixels = from->pixels;
+        copy->nearDistance = from->nearDistance;
+        copy->farDistance = from->farDistance;
+        copy->index = from->index;
+        if (other.currentModel_ && other.currentModel_ == from->model) {
+            makeCurrent(copy);
+            currentCode_ = copy->code;
+        }
+        takeIn(copy);
+    }
+    if (other.shadow_) shadow_ = other.shadow_->clone();
+    lastPixels_ = other.lastPixels_;
+    lastBand_ = other.lastBand_;
+    dayFlagValue_ = other.dayFlagValue_;
+    swapMode_ = other.swapMode_;
+    descriptionFile_ = other.descriptionFile_;
+    operation43_ = other.operation43_;
+}
+
+void CMovingModelManager::copyFrom(const CModelManager& other) {
+    CModelManager::copyFrom(other);
+    if (&other == this) return;
+    const auto* moving = dynamic_cast<const CMovingModelManager*>(&other);
+    const std::uint32_t code = moving ? moving->simulationCode_ : simulationCode_;
+    simulationModel_ = getModelByCode(code);
+    simulationCode_ = code;
+}
 
 CModelManager* CModelManager::clone() const {
     auto* copy = new CModelManager;
-    for (std::uint32_t i = 0; i < count_; ++i) copy->entries_[i] = entries_[i];
-    copy->count_ = count_;
-    copy->current_ = current_;
-    copy->operation43_ = operation43_;
+    copy->copyFrom(*this);
+    return copy;
+}
+
+CModelManager* CMovingModelManager::clone() const {
+    auto* copy = new CMovingModelManager;
+    copy->copyFrom(*this);
     return copy;
 }
 
 CModelManager* CKeyframeModelManager::clone() const {
     auto* copy = new CKeyframeModelManager;
-    for (std::uint32_t i = 0; i < count_; ++i) copy->entries_[i] = entries_[i];
-    copy->count_ = count_;
-    copy->current_ = current_;
+    copy->copyFrom(*this);
     return copy;
 }
 
 CModelManager* CArticModelManager::clone() const {
     auto* copy = new CArticModelManager;
-    for (std::uint32_t i = 0; i < count_; ++i) copy->entries_[i] = entries_[i];
-    copy->count_ = count_;
-    copy->current_ = current_;
+    copy->copyFrom(*this);
     return copy;
 }
 
-int CModelManager::findEntry(std::uint32_t tag, std::int32_t index) const {
-    for (std::uint32_t i = 0; i < count_; ++i)
-        if (entries_[i].tag == tag && entries_[i].index == index) return static_cast<int>(i);
-    return -1;
+void CModelManager::setDayFlagValue(int value) {
+    dayFlagValue_ = value;
+    for (CModelManagerInfo* entry : entries_)
+        if (entry->model) entry->model->setDayFlag(value);
 }
 
-void CModelManager::selectCompositeModel() {
-    for (std::uint32_t i = 0; i < count_; ++i)
-        if (entries_[i].tag == makeTag("comp")) {
-            current_ = static_cast<int>(i);
-            return;
+int CModelManager::isExteriorSuppressed() const { return currentModel_ ? currentModel_->isExteriorSuppressed() : 0; }
+
+// ---- the description ----
+
+int CModelManager::handleTag(const char* tagText, CStream& stream) {
+    StringSB file;
+    std::int32_t pixels = 0;
+    switch (makeTag(tagText)) {
+        case makeTag("modl"):
+        case makeTag("shad"): {
+            const std::uint32_t code = stream.readCode();
+            stream.readString(file);
+            addEntry(file.text(), code, 0);
+            return kHandled;
         }
+        case makeTag("mod2"): {
+            const std::uint32_t code = stream.readCode();
+            stream.readString(file);
+            stream.readInt(pixels);
+            addEntry(file.text(), code, pixels);
+            if (swapMode_ == 0) swapMode_ = 1;
+            return kHandled;
+        }
+        case makeTag("mdst"): {
+            const std::uint32_t code = stream.readCode();
+            stream.readString(file);
+            float nearDistance = 0.0f, farDistance = 0.0f;
+            stream.readFloat(nearDistance);
+            stream.readFloat(farDistance);
+            addDistanceEntry(file.text(), code, nearDistance, farDistance);
+            if (swapMode_ == 0) swapMode_ = 2;
+            return kHandled;
+        }
+        case makeTag("mod3"): {
+            const std::uint32_t code = stream.readCode();
+            stream.readString(file);
+            stream.readInt(pixels);
+            const std::uint32_t classTag = stream.readCode();
+            addEntryOfClass(file.text(), code, classTag, pixels);
+            return kHandled;
+        }
+        case makeTag("file"): {
+            stream.readString(file);
+            descriptionFile_ = file;
+            std::vector<StringSB>& reading = filesBeingRead();
+            for (const StringSB& name : reading)
+                if (name.compare(file, false) == 0) return kHandled;  // already being read
+            CPodFileStream in("world", file.text(), "rb", "sveh", CStream::kTextMode);
+            if (in.isOpen()) {
+                reading.push_back(file);
+                readFrom(in, 0);
+                reading.pop_back();
+            }
+            return kHandled;
+        }
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CModelManager::writeBody(CStream& stream) {
+    for (const CModelManagerInfo* entry : entries_) {
+        char code[5];
+        tagToString(entry->code, code);
+        switch (swapMode_) {
+            case 1:
+                stream.writeTag("mod2", "---- model entry 2.  Swaps based on pixels----");
+                stream.writeCode(code);
+                stream.writeString(entry->fileName);
+                stream.writeInt(entry->pixels);
+                break;
+            case 2:
+                stream.writeTag("mdst", "---- model entry 4.  Swaps based on distance----");
+                stream.writeCode(code);
+                stream.writeString(entry->fileName);
+                stream.writeFloat(entry->nearDistance);
+                stream.writeFloat(entry->farDistance);
+                break;
+            default:
+                stream.writeTag("modl", "---- model entry ----");
+                stream.writeCode(code);
+                stream.writeString(entry->fileName);
+                break;
+        }
+    }
+}
+
+// ---- the model object's numbered variants ----
+
+int CModelManager::findEntry(std::uint32_t tag, std::int32_t index) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i]->code == tag && entries_[i]->index == index) return static_cast<int>(i);
+    return -1;
 }
 
 void CModelManager::selectEntry(std::uint32_t tag, std::int32_t index) {
     const int i = findEntry(tag, index);
-    if (i >= 0) current_ = i;
+    if (i < 0) return;
+    CModel* before = currentModel_;
+    makeCurrent(entries_[i]);
+    currentCode_ = tag;
+    modelChanged(before, currentModel_);
 }
 
-int CModelManager::loadModel(const char* file, std::uint32_t tag, std::int32_t index, std::int32_t) {
+int CModelManager::loadModel(const char* file, std::uint32_t tag, std::int32_t index, std::int32_t parameter) {
     if (!file || !*file) return 0;
-    int i = findEntry(tag, index);
-    if (i < 0) {
-        if (count_ == kMaxEntries) return 0;
-        i = static_cast<int>(count_++);
-        entries_[i].tag = tag;
-        entries_[i].index = index;
+    // Without the class registry (tools, tests) the entry keeps its file alone.
+    CModel* model = gZylInstance ? createModelByExtension(file) : nullptr;
+    const int at = findEntry(tag, index);
+    CModelManagerInfo* entry = at >= 0 ? entries_[at] : nullptr;
+    if (entry) {
+        if (entry->model) {
+            if (currentModel_ == entry->model) currentModel_ = nullptr;
+            entry->model->release();
+        }
+        std::snprintf(entry->fileName, sizeof entry->fileName, "%s", file);
+        entry->model = model;
+        entry->pixels = parameter;
+        if (model) model->setDayFlag(dayFlagValue_);
+        dropTextureCache();
+    } else {
+        entry = insertEntry(file, model, tag, parameter);
+        entry->index = index;
     }
-    entries_[i].file = file;
-    current_ = i;
+    makeCurrent(entry);
+    currentCode_ = tag;
     return 1;
 }
 
 const StringSB* CModelManager::currentModelName() const {
-    return current_ >= 0 && static_cast<std::uint32_t>(current_) < count_ ? &entries_[current_].file : nullptr;
+    static StringSB name;
+    if (!currentEntry_) return nullptr;
+    name = currentEntry_->fileName;
+    return &name;
 }
 
 const StringSB* CModelManager::entryFile(std::uint32_t tag, std::int32_t index) const {
+    static StringSB name;
     const int i = findEntry(tag, index);
-    return i >= 0 ? &entries_[i].file : nullptr;
+    if (i < 0) return nullptr;
+    name = entries_[i]->fileName;
+    return &name;
 }
 
 void CModelManager::getBoundingBox(SVector& low, SVector& high) const {
     low = SVector();
     high = SVector();
+    if (currentModel_) currentModel_->getBoundingBox(low, high);
 }
 
-void CModelManager::getExtent(double out[3]) const { out[0] = out[1] = out[2] = 0.0; }
+void CModelManager::getExtent(double out[3]) const {
+    out[0] = out[1] = out[2] = 0.0;
+    if (currentModel_) currentModel_->getSize(out[0], out[1], out[2]);
+}
+
+// ---- the keyframe forwarders ----
+
+void CKeyframeModelManager::addDrawCallback(void (*function)(void*), void* argument) {
+    forEachModel([&](CModel* m) { m->addDrawCallback(function, argument); });
+}
+void CKeyframeModelManager::removeDrawCallback(void (*function)(void*), void* argument) {
+    forEachModel([&](CModel* m) { m->removeDrawCallback(function, argument); });
+}
+void CKeyframeModelManager::clearDrawCallbacks() {
+    forEachModel([](CModel* m) { m->clearDrawCallbacks(); });
+}
+void CKeyframeModelManager::setPartKey(const char* name, float visibility, float key) {
+    forEachModel([&](CModel* m) { m->setPartKey(name, visibility, key); });
+    if (shadow_) shadow_->setPartKey(name, visibility, key);
+}
+void CKeyframeModelManager::setPartKeyByIndex(int index, float visibility, float key) {
+    forEachModel([&](CModel* m) { m->setPartKeyByIndex(index, visibility, key); });
+}
+void CKeyframeModelManager::setPartVisibility(int index, float visibility) {
+    forEachModel([&](CModel* m) { m->setPartVisibility(index, visibility); });
+}
+void CKeyframeModelManager::getPartStateByIndex(int index, float& visibility, float& key) const {
+    forEachModel([&](CModel* m) { m->getPartStateByIndex(index, visibility, key); });
+}
+void CKeyframeModelManager::getPartState(const char* name, float& visibility, float& key, std::uint32_t code) const {
+    if (CModel* model = getModelByCode(code)) model->getPartState(name, visibility, key);
+}
+void CKeyframeModelManager::setPartFrame(const char* name, int frame) {
+    forEachModel([&](CModel* m) { m->setPartFrame(name, frame); });
+}
+int CKeyframeModelManager::findPartIndex(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->findPartIndex(name) : 0;
+}
+int CKeyframeModelManager::countDescendants(int index, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->countDescendants(index) : 0;
+}
+int CKeyframeModelManager::countDescendantsByName(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->countDescendantsByName(name) : 0;
+}
+void CKeyframeModelManager::listDescendants(int index, std::vector<int>& out, std::uint32_t code) const {
+    for (const CModelManagerInfo* entry : entries_)
+        if (entry->code == code && entry->model) entry->model->listDescendants(index, out);
+}
+void CKeyframeModelManager::getPartMatrix(int index, SXform& out, std::uint32_t code) const {
+    if (const CModel* model = getModelByCode(code)) model->getPartMatrix(index, out);
+}
+CPartMesh* CKeyframeModelManager::getPartModel(int index, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartModel(index) : nullptr;
+}
+void CKeyframeModelManager::getPartExtremes(const char* name, SVector* block, std::uint32_t code) const {
+    if (const CModel* model = getModelByCode(code)) model->getPartExtremes(name, block);
+}
+void CKeyframeModelManager::getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ,
+                                              SVector& maxX, SVector& maxY, SVector& maxZ, std::uint32_t code) const {
+    if (const CModel* model = getModelByCode(code)) model->getPartExtremesTo(name, minX, minY, minZ, maxX, maxY, maxZ);
+}
+SVector CKeyframeModelManager::getPartMinX(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMinX(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMinY(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMinY(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMinZ(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMinZ(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMaxX(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMaxX(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMaxY(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMaxY(name) : SVector{};
+}
+SVector CKeyframeModelManager::getPartMaxZ(const char* name, std::uint32_t code) const {
+    const CModel* model = getModelByCode(code);
+    return model ? model->getPartMaxZ(name) : SVector{};
+}

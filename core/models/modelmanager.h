@@ -1,52 +1,127 @@
-// Model managers: the models of an object by entry (a tag and an index), one of them current.
-// So far an entry remembers the file it was loaded from and a model reads and skips its
-// description; loading, drawing, detail levels and segment tests come with the models.
+// Model managers: the models of one world object, by entry. An entry names a model file, holds
+// the model and carries a four-character code (the variant; 'comp' is the default one) and
+// either a pixel size or a distance band; within the current variant the manager swaps models
+// by the object's size on the screen or its distance from the eye, with a 15 % margin. One
+// entry ('shdw') may be the object's shadow model instead.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "support/stringsb.h"
 
 class CDamageRegionSink;
+class CModel;
+class CModelManager;
+class CPartMesh;
+struct SModelHit;
+struct SXform;
+
+class CModelManagerInfo {
+public:
+    virtual ~CModelManagerInfo() = default;
+    // "models\" and the file name, then the model's own files.
+    virtual void collectFileNames(StringList& list);
+    virtual void addFileNames(StringList& list) { collectFileNames(list); }
+    virtual void hook(void*) {}
+
+    char fileName[16] = {};   // at most 15 characters
+    CModel* model = nullptr;  // one reference
+    std::uint32_t code = 0;
+    std::int32_t pixels = 0;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    std::int32_t index = 0;  // the model object's own numbering of its variants
+};
+
+// What the managers ask of the objects above them; every answer is false until the program
+// sets them.
+struct SModelManagerServices {
+    // The viewed object exists and this manager is its active one, or it keeps its detail.
+    bool (*keepsDetail)(const CModelManager* manager) = nullptr;
+    // The viewed object is drawn from an interior camera that has no 3D model of its own,
+    // and this manager is its active one.
+    bool (*suppressesExterior)(const CModelManager* manager) = nullptr;
+};
+SModelManagerServices setModelManagerServices(const SModelManagerServices& services);  // the previous ones
 
 class CModelManager : public CStreamableObject {
 public:
-    struct Entry {
-        std::uint32_t tag = 0;
-        std::int32_t index = 0;
-        StringSB file;
-    };
-
     CModelManager();
     ~CModelManager() override;
     CModelManager(const CModelManager&) = delete;
     CModelManager& operator=(const CModelManager&) = delete;
 
-    // The manager's description names its models; passed over whole so far.
-    void readFrom(CStream& stream, int callHooks) override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
 
+    virtual void draw();
+    virtual void drawShadow(const SVector& direction, const SVector& point);
+    virtual void drawBox();
+    virtual int getSwapMode() const { return swapMode_; }
+    virtual CModelManagerInfo* addEntryOfClass(const char* file, std::uint32_t code, std::uint32_t classTag,
+                                               std::int32_t pixels);
+    virtual CModelManagerInfo* addEntry(const char* file, std::uint32_t code, std::int32_t pixels);
+    virtual CModelManagerInfo* addDistanceEntry(const char* file, std::uint32_t code, float nearDistance,
+                                                float farDistance);
+    virtual CModelManagerInfo* insertEntry(const char* file, CModel* model, std::uint32_t code, std::int32_t pixels);
+    virtual CModelManagerInfo* insertDistanceEntry(const char* file, CModel* model, std::uint32_t code,
+                                                   float nearDistance, float farDistance);
+    virtual void removeEntry(std::uint32_t code);
+    virtual void setCurrentModel(CModel* model);
+    // 0 when done, 1 when no entry with a model has the code.
+    virtual int selectByCode(std::uint32_t code);
+    virtual const char* getCurrentModelName() const;
+    virtual void selectDefault();
+    virtual int selectByPixels(std::int32_t pixels);
+    virtual bool selectByDistance(float distance);
+    virtual CModel* getModelByCode(std::uint32_t code) const;
+    virtual CModel* getShadowModel() const { return shadow_; }
+    virtual CModel* getCurrentModel() const { return currentModel_; }
+    virtual std::uint32_t getEntryCount() const { return static_cast<std::uint32_t>(entries_.size()); }
+    virtual std::uint32_t getCurrentCode() const { return currentCode_; }
+    virtual bool hasEntry(std::uint32_t code) const { return findEntryByCode(code) != nullptr; }
+    virtual void clear();
+    virtual std::uint32_t getTextureCount();
+    virtual std::int32_t getRadius() const;
+    virtual void setEnvironmentMapped(int flag);
+    virtual int isEnvironmentMapped() const;
+    virtual bool segmentHits(const SVector& start, const SVector& end);
+    virtual bool segmentHitNearest(const SVector& start, const SVector& end, SModelHit& hit);
+    virtual void collectFileNames(StringList& list);
+    virtual void collectEntryFileNames(StringList& list);
+    virtual void copyFrom(const CModelManager& other);
     virtual CModelManager* clone() const;
-    virtual std::uint32_t modelCount() const { return count_; }
+    virtual void setDayFlagValue(int value);
+    virtual int isExteriorSuppressed() const;
+    virtual void modelChanged(CModel* before, CModel* after) {
+        (void)before;
+        (void)after;
+    }
+    virtual CModelManagerInfo* findEntryByCode(std::uint32_t code) const;
+
+    // The model object's numbered variants.
+    virtual std::uint32_t modelCount() const { return getEntryCount(); }
     bool hasModel() const { return modelCount() != 0; }
-    // Makes the entry tagged `comp` current, the default model choice.
-    virtual void selectCompositeModel();
+    // The default model choice.
+    void selectCompositeModel() { selectDefault(); }
     virtual int findEntry(std::uint32_t tag, std::int32_t index) const;  // -1 when absent
     virtual bool hasEntry(std::uint32_t tag, std::int32_t index) const { return findEntry(tag, index) >= 0; }
     virtual void selectEntry(std::uint32_t tag, std::int32_t index);
-    // Puts the file's model in the entry and makes it current; 1 when a model is loaded.
+    // Puts the file's model in the entry and makes it current; 1 when the entry holds the file.
     virtual int loadModel(const char* file, std::uint32_t tag, std::int32_t index, std::int32_t parameter);
-    // The current model's file name; empty without one.
+    // The current entry's file name; none without one.
     virtual const StringSB* currentModelName() const;
     virtual const StringSB* entryFile(std::uint32_t tag, std::int32_t index) const;
-    virtual std::int32_t radius() const { return 0; }
+    virtual std::int32_t radius() const { return currentModel_ ? getRadius() : 0; }
+    // The current model's box; zero without one.
     virtual void getBoundingBox(SVector& low, SVector& high) const;
     virtual void getExtent(double out[3]) const;
-    virtual void draw() {}
     virtual void setInterior(int) {}
     virtual void setOperation43(void* value) { operation43_ = value; }
-    virtual void listFiles(StringList&) {}
+    virtual void listFiles(StringList& list) { collectFileNames(list); }
     virtual void gatherResourceNames(StringList&) {}
     virtual bool isKeyframed() const { return false; }
     // The contact skin: whether the model's parts carry damage regions, and adding them in
@@ -54,21 +129,97 @@ public:
     virtual bool hasDamageRegions() const { return false; }
     virtual void fillBoundingSurfaces(CDamageRegionSink& surfaces) { (void)surfaces; }
 
+    const char* shadowImageName() const { return shadowImage_; }
+    const StringSB& descriptionFile() const { return descriptionFile_; }
+    float lastBand() const { return lastBand_; }
+    std::int32_t lastPixels() const { return lastPixels_; }
+    CModelManagerInfo* entry(std::uint32_t i) const { return i < entries_.size() ? entries_[i] : nullptr; }
+
 protected:
-    static constexpr std::uint32_t kMaxEntries = 16;
-    Entry entries_[kMaxEntries];
-    std::uint32_t count_ = 0;
-    int current_ = -1;
+    // Appends the entry (or makes it the shadow) and hands its model the day flag.
+    virtual void takeIn(CModelManagerInfo* entry);
+    CModelManagerInfo* newEntry(const char* file, CModel* model, std::uint32_t code) const;
+    void dropTextureCache();
+
+    char shadowImage_[64] = {};
+    std::vector<CModelManagerInfo*> entries_;
+    CModel* currentModel_ = nullptr;
+    CModelManagerInfo* currentEntry_ = nullptr;
+    CModel* shadow_ = nullptr;
+    std::uint32_t currentCode_ = 0;
+    std::int32_t lastPixels_ = 0;
+    float lastBand_ = 0.0f;
+    std::int32_t swapMode_ = 0;
+    StringList* textureCache_ = nullptr;
+    int dayFlagValue_ = 1;
+    StringSB descriptionFile_;
     void* operation43_ = reinterpret_cast<void*>(1);
+
+private:
+    void makeCurrent(CModelManagerInfo* entry);
 };
 
-class CKeyframeModelManager : public CModelManager {
+// A manager with a simulation model: the model of the simulation code ('comp') that the
+// simulation reads for parts and collision.
+class CMovingModelManager : public CModelManager {
+public:
+    CModelManager* clone() const override;
+    void copyFrom(const CModelManager& other) override;
+    CModel* simulationModel() const { return simulationModel_; }
+    std::uint32_t simulationCode() const { return simulationCode_; }
+
+protected:
+    void takeIn(CModelManagerInfo* entry) override;
+
+    CModel* simulationModel_ = nullptr;
+    std::uint32_t simulationCode_ = 0x636F6D70;  // 'comp'
+};
+
+// Reaches the parts of its keyframe models: "all" operations go to every entry's model in
+// order, the others to the model of the first entry with the code (0 without one).
+class CKeyframeModelManager : public CMovingModelManager {
 public:
     CModelManager* clone() const override;
     bool isKeyframed() const override { return true; }
+
+    virtual void addDrawCallback(void (*function)(void*), void* argument);
+    virtual void removeDrawCallback(void (*function)(void*), void* argument);
+    virtual void clearDrawCallbacks();
+    // Every model, then the shadow model.
+    virtual void setPartKey(const char* name, float visibility, float key);
+    virtual void setPartKeyByIndex(int index, float visibility, float key);
+    virtual void setPartVisibility(int index, float visibility);
+    // The last model answers last.
+    virtual void getPartStateByIndex(int index, float& visibility, float& key) const;
+    virtual void getPartState(const char* name, float& visibility, float& key, std::uint32_t code) const;
+    virtual void setPartFrame(const char* name, int frame);
+    virtual int findPartIndex(const char* name, std::uint32_t code) const;
+    virtual int countDescendants(int index, std::uint32_t code) const;
+    virtual int countDescendantsByName(const char* name, std::uint32_t code) const;
+    // From every entry with the code.
+    virtual void listDescendants(int index, std::vector<int>& out, std::uint32_t code) const;
+    virtual void getPartMatrix(int index, SXform& out, std::uint32_t code) const;
+    virtual CPartMesh* getPartModel(int index, std::uint32_t code) const;
+    virtual void getPartExtremes(const char* name, SVector* block, std::uint32_t code) const;
+    virtual void getPartExtremesTo(const char* name, SVector& minX, SVector& minY, SVector& minZ, SVector& maxX,
+                                   SVector& maxY, SVector& maxZ, std::uint32_t code) const;
+    virtual SVector getPartMinX(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMinY(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMinZ(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMaxX(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMaxY(const char* name, std::uint32_t code) const;
+    virtual SVector getPartMaxZ(const char* name, std::uint32_t code) const;
+
+private:
+    template <class Call>
+    void forEachModel(Call call) const {
+        for (const CModelManagerInfo* entry : entries_)
+            if (entry->model) call(entry->model);
+    }
 };
 
-class CArticModelManager : public CModelManager {
+// Stands for the articulated manager until articulated models join.
+class CArticModelManager : public CMovingModelManager {
 public:
     CModelManager* clone() const override;
 };

@@ -3,10 +3,230 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "core/base/stream.h"
+#include "core/models/model.h"
+#include "core/models/testing/model_testing.h"
+#include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
+
+constexpr std::uint32_t kComp = makeTag("comp");
+
+// The manager the test names is the viewed object's.
+class ScopedViewedManager {
+public:
+    explicit ScopedViewedManager(const CModelManager* manager) {
+        viewed = manager;
+        SModelManagerServices services;
+        services.keepsDetail = [](const CModelManager* m) { return m == viewed; };
+        services.suppressesExterior = [](const CModelManager* m) { return m == viewed; };
+        previous_ = setModelManagerServices(services);
+    }
+    ~ScopedViewedManager() {
+        setModelManagerServices(previous_);
+        viewed = nullptr;
+    }
+    static inline const CModelManager* viewed = nullptr;
+
+private:
+    SModelManagerServices previous_;
+};
+
+struct Levels {
+    CModelManager manager;
+    TestModel* low = new TestModel;
+    TestModel* middle = new TestModel;
+    TestModel* high = new TestModel;
+    Levels() {
+        manager.insertEntry("low.bin", low, kComp, 40);
+        manager.insertEntry("mid.bin", middle, kComp, 120);
+        manager.insertEntry("high.bin", high, kComp, 400);
+        manager.selectDefault();
+    }
+};
+
+TEST(ModelManager, PixelSwapsKeepTheMostDetailedModelForTheViewedObject) {
+    Levels other;
+    other.manager.selectByPixels(390);
+    EXPECT_EQ(other.manager.getCurrentModel(), other.middle);
+
+    Levels viewed;
+    ScopedViewedManager view(&viewed.manager);
+    viewed.manager.selectByPixels(390);
+    EXPECT_EQ(viewed.manager.getCurrentModel(), viewed.high);
+}
+
+TEST(ModelManager, PixelSwapsWaitForAFifteenPercentChange) {
+    const struct {
+        int pixels;
+        bool swaps;
+    } kCases[] = {{86, false}, {114, false}, {100, false}, {115, true}, {85, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pixels);
+        Levels l;
+        l.manager.selectByPixels(100);  // nearest to 120
+        ASSERT_EQ(l.manager.getCurrentModel(), l.middle);
+        l.manager.selectDefault();  // the first comp entry: the 40 px one
+        ASSERT_EQ(l.manager.getCurrentModel(), l.low);
+        l.manager.selectByPixels(c.pixels);
+        EXPECT_EQ(l.manager.getCurrentModel() != l.low, c.swaps);
+        EXPECT_EQ(l.manager.lastPixels(), c.swaps ? c.pixels : 100);
+    }
+}
+
+TEST(ModelManager, TheFirstPixelSwapNeedsAPositiveSize) {
+    Levels l;
+    l.manager.selectByPixels(0);  // 0 against a last size of 0 is no change
+    EXPECT_EQ(l.manager.getCurrentModel(), l.low);
+    EXPECT_EQ(l.manager.lastPixels(), 0);
+    l.manager.selectByPixels(1);
+    EXPECT_EQ(l.manager.lastPixels(), 1);
+}
+
+TEST(ModelManager, DistanceBandsSwapWithAMargin) {
+    CModelManager m;
+    auto* nearModel = new TestModel;
+    auto* farModel = new TestModel;
+    m.insertDistanceEntry("near.bin", nearModel, kComp, 0.0f, 1000.0f);
+    m.insertDistanceEntry("far.bin", farModel, kComp, 1000.0f, 5000.0f);
+    m.selectDefault();
+    m.setCurrentModel(farModel);
+    EXPECT_TRUE(m.selectByDistance(500.0f));
+    EXPECT_EQ(m.getCurrentModel(), nearModel);
+    EXPECT_EQ(m.lastBand(), 1000.0f);  // a tie goes to far
+    EXPECT_FALSE(m.selectByDistance(900.0f));
+    EXPECT_FALSE(m.selectByDistance(6000.0f));  // in no band
+    EXPECT_TRUE(m.selectByDistance(2000.0f));
+    EXPECT_EQ(m.getCurrentModel(), farModel);
+}
+
+TEST(ModelManager, ShadowEntriesAreKeptApart) {
+    CModelManager m;
+    auto* shadow = new TestModel;
+    m.insertEntry("shadow.bin", shadow, makeTag("shdw"), 0);
+    EXPECT_EQ(m.getEntryCount(), 0u);
+    EXPECT_EQ(m.getShadowModel(), shadow);
+    EXPECT_EQ(m.getCurrentModel(), nullptr);
+    auto* body = new TestModel;
+    m.insertEntry("body.bin", body, kComp, 0);
+    EXPECT_EQ(m.getCurrentModel(), body);
+
+    CMemoryStream out(1024, "none", 1, CStream::kTextMode);
+    m.writeTo(out, nullptr, nullptr);
+    const std::string text(out.getData(), out.getLength());
+    EXPECT_EQ(text.find("shadow.bin"), std::string::npos);
+    EXPECT_NE(text.find("body.bin"), std::string::npos);
+}
+
+TEST(ModelManager, AMovingManagerTakesItsSimulationModelFromTheCompEntry) {
+    CKeyframeModelManager m;
+    auto* body = new TestModel;
+    m.insertEntry("body.acm", body, kComp, 0);
+    EXPECT_EQ(m.getCurrentModel(), body);
+    EXPECT_EQ(m.simulationModel(), body);
+    EXPECT_EQ(m.getCurrentCode(), kComp);
+
+    std::unique_ptr<CModelManager> copy(m.clone());
+    auto* moving = dynamic_cast<CMovingModelManager*>(copy.get());
+    ASSERT_NE(moving, nullptr);
+    EXPECT_TRUE(copy->isKeyframed());
+    EXPECT_NE(moving->simulationModel(), nullptr);
+    EXPECT_NE(moving->simulationModel(), body);  // a model not shared is copied
+    EXPECT_EQ(moving->simulationModel(), copy->getCurrentModel());
+}
+
+TEST(ModelManager, EntriesAreWrittenByTheSwapModeOfTheirManager) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("3dmd"), &newObject<TestModel>);  // the manager's side alone
+    const struct {
+        const char* description;
+        const char* written;
+    } kCases[] = {
+        {"<modl>\ncomp\nhut.bin\n", "<modl>"},
+        {"<mod2>\ncomp\nhut.bin\n40\n<mod3>\ncomp\nhut2.bin\n80\n3dmd\n", "<mod2>"},
+        {"<mdst>\ncomp\nhut.bin\n0\n1000\n<mod3>\ncomp\nhut2.bin\n80\n3dmd\n", "<mdst>"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.description);
+        std::string text = std::string("<bgno>\n") + c.description + "<endo>\n";
+        CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+        CModelManager m;
+        m.readFrom(in, 1);
+        CMemoryStream out(1024, "none", 1, CStream::kTextMode);
+        m.writeTo(out, nullptr, nullptr);
+        const std::string written(out.getData(), out.getLength());
+        std::size_t blocks = 0;
+        for (std::size_t at = written.find(c.written); at != std::string::npos; at = written.find(c.written, at + 1))
+            ++blocks;
+        EXPECT_EQ(blocks, m.getEntryCount());
+        EXPECT_EQ(written.find("mod3"), std::string::npos);
+    }
+}
+
+TEST(ModelManager, AFileNamingItselfIsReadOnce) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("3dmd"), &newObject<TestModel>);  // the manager's side alone
+    folder.write("world/loop.lod", "<bgno>\n<modl>\ncomp\nhut.bin\n<file>\nLOOP.LOD\n<endo>\n");
+    std::string text = "<bgno>\n<file>\nloop.lod\n<endo>\n";
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    CModelManager m;
+    m.readFrom(in, 1);
+    EXPECT_EQ(m.getEntryCount(), 1u);
+    StringList files;
+    m.collectFileNames(files);
+    ASSERT_GE(files.count(), 2u);
+    EXPECT_STREQ(files.at(1)->text(), "world\\LOOP.LOD");
+    EXPECT_STREQ(files.at(2)->text(), "models\\hut.bin");
+}
+
+TEST(ModelManager, DrawingFromTheViewedInteriorSuppressesTheExterior) {
+    CModelManager m;
+    auto* body = new TestModel;
+    m.insertEntry("body.bin", body, kComp, 0);
+    m.draw();
+    EXPECT_EQ(body->suppressed, 0);
+    ScopedViewedManager view(&m);
+    m.draw();
+    EXPECT_EQ(body->suppressed, 1);
+    EXPECT_EQ(body->draws, 2);
+}
+
+TEST(ModelManager, NoCurrentModelIsFatalWhereAModelIsNeeded) {
+    CModelManager m;
+    m.insertEntry("shadow.bin", new TestModel, makeTag("shdw"), 0);  // no listed entry: no current model
+    const struct {
+        const char* message;
+        void (*call)(CModelManager&);
+    } kCases[] = {
+        {"no current model to draw", [](CModelManager& x) { x.draw(); }},
+        {"no current model to draw bounding box", [](CModelManager& x) { x.drawBox(); }},
+        {"Can't calculate radius for NULL model", [](CModelManager& x) { (void)x.getRadius(); }},
+        {"No current model", [](CModelManager& x) { (void)x.isEnvironmentMapped(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        ScopedFatalCatcher fatal;
+        try {
+            c.call(m);
+            ADD_FAILURE() << "no fatal error";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(ModelManager, EachManagerHasItsOwnShadowImage) {
+    CModelManager a, b;
+    EXPECT_STRNE(a.shadowImageName(), b.shadowImageName());
+    EXPECT_EQ(std::string(a.shadowImageName()).rfind("shadow_", 0), 0u);
+    EXPECT_EQ(std::string(a.shadowImageName()).size(), std::string("shadow_00000001.raw").size());
+}
 
 TEST(ModelManager, EntriesByTagAndIndex) {
     CKeyframeModelManager m;

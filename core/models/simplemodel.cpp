@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/math/xform.h"
 #include "core/models/edmesh.h"
+#include "core/models/modeltools.h"
 #include "core/models/stripper.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -433,6 +435,39 @@ int CSimpleModel::logVertex(const SVertex& record) {
     return vertexCount++;
 }
 
+namespace {
+
+// Appends the fan's triangle (first, previous, current); false, after the fatal report in
+// the caller's name, when the model holds all the faces it can.
+bool appendFanFace(CSimpleModel& model, int first, int previous, int current, const char* caller) {
+    if (model.faceCount >= kSimpleModelMaxFaces) {
+        GTFO("CSimpleModel::%s - too many", caller);
+        return false;
+    }
+    std::uint16_t* face = model.faces + 3 * model.faceCount;
+    face[0] = static_cast<std::uint16_t>(first);
+    face[1] = static_cast<std::uint16_t>(previous);
+    face[2] = static_cast<std::uint16_t>(current);
+    ++model.faceCount;
+    return true;
+}
+
+// A vertex from MRGL fixed-point values: positions in 1/256 ft, normals in 1/65536.
+SVertex mrglVertex(const std::int32_t* position, const std::int32_t* normal, float u, float v) {
+    SVertex vertex;
+    vertex.x = static_cast<float>(position[0]) / 256.0f;
+    vertex.y = static_cast<float>(position[1]) / 256.0f;
+    vertex.z = static_cast<float>(position[2]) / 256.0f;
+    vertex.nx = static_cast<float>(normal[0]) / 65536.0f;
+    vertex.ny = static_cast<float>(normal[1]) / 65536.0f;
+    vertex.nz = static_cast<float>(normal[2]) / 65536.0f;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
+}  // namespace
+
 void CSimpleModel::addFace(int count, const SVertex* records) {
     if (count < 3) {
         for (int i = 0; i < count; ++i) logVertex(records[i]);
@@ -442,14 +477,7 @@ void CSimpleModel::addFace(int count, const SVertex* records) {
     int previous = logVertex(records[1]);
     for (int k = 2; k < count; ++k) {
         const int current = logVertex(records[k]);
-        if (faceCount >= kSimpleModelMaxFaces) {
-            GTFO("CSimpleModel::addFace - too many");
-            return;
-        }
-        faces[3 * faceCount] = static_cast<std::uint16_t>(first);
-        faces[3 * faceCount + 1] = static_cast<std::uint16_t>(previous);
-        faces[3 * faceCount + 2] = static_cast<std::uint16_t>(current);
-        ++faceCount;
+        if (!appendFanFace(*this, first, previous, current, "addFace")) return;
         previous = current;
     }
 }
@@ -468,28 +496,13 @@ void CSimpleModel::addMRGLFace(const std::int32_t* polygon, const std::int32_t* 
         }
         const std::int32_t* p = positions + 3 * at;
         const std::int32_t* n = normals ? normals + 3 * at : polygon + 2;
-        SVertex v;
-        v.x = static_cast<float>(p[0]) / 256.0f;
-        v.y = static_cast<float>(p[1]) / 256.0f;
-        v.z = static_cast<float>(p[2]) / 256.0f;
-        v.nx = static_cast<float>(n[0]) / 65536.0f;
-        v.ny = static_cast<float>(n[1]) / 65536.0f;
-        v.nz = static_cast<float>(n[2]) / 65536.0f;
-        v.u = static_cast<float>(point[1]) / 16777216.0f;
-        v.v = static_cast<float>(point[2]) / 16777216.0f;
-        const int index = logVertex(v);
+        const int index = logVertex(
+            mrglVertex(p, n, static_cast<float>(point[1]) / 16777216.0f, static_cast<float>(point[2]) / 16777216.0f));
         if (k < 2) {
             logged[k] = index;
             continue;
         }
-        if (faceCount >= kSimpleModelMaxFaces) {
-            GTFO("CSimpleModel::addMRGLFace - too many");
-            return;
-        }
-        faces[3 * faceCount] = static_cast<std::uint16_t>(logged[0]);
-        faces[3 * faceCount + 1] = static_cast<std::uint16_t>(logged[1]);
-        faces[3 * faceCount + 2] = static_cast<std::uint16_t>(index);
-        ++faceCount;
+        if (!appendFanFace(*this, logged[0], logged[1], index, "addMRGLFace")) return;
         logged[1] = index;
     }
 }
@@ -505,28 +518,13 @@ void CSimpleModel::addMRGLPolygon(const std::int32_t* polygon, const std::int32_
             return;
         }
         const std::int32_t* p = positions + 3 * static_cast<std::int64_t>(index);
-        SVertex v;
-        v.x = static_cast<float>(p[0]) / 256.0f;
-        v.y = static_cast<float>(p[1]) / 256.0f;
-        v.z = static_cast<float>(p[2]) / 256.0f;
-        v.nx = static_cast<float>(polygon[2]) / 65536.0f;
-        v.ny = static_cast<float>(polygon[3]) / 65536.0f;
-        v.nz = static_cast<float>(polygon[4]) / 65536.0f;
-        v.u = v.v = 0.5f;
-        const int logged2 = logVertex(v);
+        const int vertex = logVertex(mrglVertex(p, polygon + 2, 0.5f, 0.5f));
         if (k < 2) {
-            logged[k] = logged2;
+            logged[k] = vertex;
             continue;
         }
-        if (faceCount >= kSimpleModelMaxFaces) {
-            GTFO("CSimpleModel::addMRGLFace - too many");
-            return;
-        }
-        faces[3 * faceCount] = static_cast<std::uint16_t>(logged[0]);
-        faces[3 * faceCount + 1] = static_cast<std::uint16_t>(logged[1]);
-        faces[3 * faceCount + 2] = static_cast<std::uint16_t>(logged2);
-        ++faceCount;
-        logged[1] = logged2;
+        if (!appendFanFace(*this, logged[0], logged[1], vertex, "addMRGLFace")) return;
+        logged[1] = vertex;
     }
 }
 
@@ -636,4 +634,67 @@ void CSimpleModel::toEdMesh(CEdMesh& mesh) {
     std::snprintf(mesh.material(0).texture, sizeof mesh.material(0).texture, "%s", material.texture.name);
     std::snprintf(mesh.material(0).heightMap, sizeof mesh.material(0).heightMap, "%s", material.bumpTexture.name);
     mesh.isValid();
+}
+
+void CSimpleModel::fromDesigner(int part, int first, int last) {
+    IModelTools& tools = modelTools();
+    freeAll();
+    allocMemory(kSimpleModelMaxVertices, kSimpleModelMaxFaces);
+    frameCount = 1;
+    vertexCount = faceCount = 0;
+    material.texture = STextureRef{};
+    const int count = tools.designerPolygonCount();
+    if (first == 0 && last == 0) last = count;
+    last = std::min(last, count);
+    SDesignerPolygonView polygon;
+    if (first >= 0 && first < count && tools.designerPolygon(first, polygon))
+        std::snprintf(material.texture.name, sizeof material.texture.name, "%.63s", polygon.texture.c_str());
+    std::vector<SVertex> corners;
+    for (int p = std::max(first, 0); p < last; ++p) {
+        if (!tools.designerPolygon(p, polygon) || polygon.part != part) continue;
+        const std::size_t n = polygon.corners.size();
+        if (polygon.u.size() < n || polygon.v.size() < n) continue;
+        corners.assign(n, SVertex{});
+        bool inside = true;
+        for (std::size_t k = 0; k < n && inside; ++k) {
+            float position[3], normal[3];
+            inside = tools.designerVertex(polygon.corners[k], position, normal);
+            corners[k] = {position[0], position[1], position[2],           normal[0],
+                          normal[1],   normal[2],   polygon.u[k] / 256.0f, polygon.v[k] / 256.0f};
+        }
+        if (inside) addFace(static_cast<int>(n), corners.data());
+    }
+    shrinkLists();
+    optimizeFaceOrder();
+    resetBounds();
+    computeBasis();
+}
+
+void CSimpleModel::toDesigner() {
+    IModelTools& tools = modelTools();
+    const int base = tools.designerVertexCount();
+    const int part = tools.designerPartNumber();
+    for (int i = 0; i < vertexCount; ++i) {
+        const SVertex& v = vertices[i];
+        const float position[3] = {v.x, v.y, v.z}, normal[3] = {v.nx, v.ny, v.nz};
+        if (!tools.setDesignerVertex(base + i, position, normal)) return;
+    }
+    SDesignerPolygonView polygon;
+    polygon.kind = 2;
+    polygon.texture = material.texture.name;
+    polygon.part = part;
+    polygon.corners.resize(3);
+    polygon.u.resize(3);
+    polygon.v.resize(3);
+    for (int f = 0; f < faceCount; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const SVertex& v = vertices[faces[3 * f + k]];
+            polygon.corners[k] = base + faces[3 * f + k];
+            polygon.u[k] = static_cast<int>(v.u * 256);
+            polygon.v[k] = static_cast<int>(v.v * 256);
+        }
+        tools.addDesignerPolygon(polygon);
+    }
+    tools.setDesignerVertexCount(base + vertexCount);
+    tools.setDesignerPartNumber(part + 1);
 }

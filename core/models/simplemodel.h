@@ -57,6 +57,11 @@ public:
     // The mesh must hold exactly one material and one part.
     void fromEdMesh(CEdMesh& mesh);
     void toEdMesh(CEdMesh& mesh);
+    // Builds from the designer's polygons first .. last - 1 of the part (0, 0: all of them);
+    // a polygon with a corner outside the designer's tables is left out.
+    void fromDesigner(int part, int first, int last);
+    // Appends the first frame to the designer's model as its next part.
+    void toDesigner();
     void shrinkLists();
     STextureRef& getTexture() { return material.texture; }
     void listTextureFiles(std::FILE* file) const;

@@ -131,7 +131,7 @@ public:
 
     virtual bool anyCriticalNotStopped() const;
     virtual bool anyCriticalNotRunning() const;
-    virtual bool anyCriticalRunning() const;
+    bool anyCriticalRunning() const override;
     virtual bool anyCriticalNotOff() const;
     virtual bool isEngineRunning(std::int32_t n) const { return getEngineStatus(n) == CEngine::RUNNING; }
     virtual bool isEngineOff(std::int32_t n) const { return getEngineStatus(n) == CEngine::OFF; }

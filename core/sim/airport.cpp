@@ -405,8 +405,14 @@ bool CAirport::isAttended() const {
 }
 
 bool CAirport::weatherCallsForLights() const {
-    // The local weather's status (visibility, layers, rain) is not kept yet: nothing calls
-    // for lights by day.
+    if (!weather) return false;
+    CWeatherStatus status;
+    weather->getStatus(status);
+    if (status.visibility <= 3.0f) return true;
+    // Overcast with rain; the finer precipitation test some readings add is not kept.
+    if (!status.hasRain()) return false;
+    for (std::uint32_t n = 0; n < status.cloudLayerCount; ++n)
+        if (status.getCloudCover(n) == 5) return true;
     return false;
 }
 

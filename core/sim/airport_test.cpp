@@ -11,6 +11,7 @@
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/object/registry.h"
 #include "core/sim/situation.h"
+#include "core/weather/objweather.h"
 #include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
 #include "wincore/testing/joystick_manager.h"
@@ -252,6 +253,31 @@ TEST(Airport, LightingRuleAndPilotLighting) {
     pilot.activatePilotLighting(1, 3);
     EXPECT_EQ(pilot.pilotLightTimer, 60 * 65536);
     EXPECT_EQ(pilot.pilotControlledLightLevel(), 3);
+}
+
+// By day the weather decides: low visibility, or an overcast layer with rain.
+TEST(Airport, ByDayTheWeatherCallsForTheLights) {
+    struct Case {
+        float visibility;
+        std::int32_t cover;
+        bool rain;
+        bool lit;
+    } const cases[] = {
+        {2.0f, 1, false, true},  {3.0f, 1, false, true},  {10.0f, 1, false, false},
+        {10.0f, 5, true, true},  {10.0f, 5, false, false}, {10.0f, 4, true, false},
+    };
+    for (const Case& c : cases) {
+        CAirport airport;
+        EXPECT_FALSE(airport.weatherCallsForLights()) << "no weather record";
+        airport.weather = new CObjectWeatherData;
+        CWeatherStatus& status = airport.weather->status;
+        status.visibility = c.visibility;
+        status.clearCloudLayers();
+        status.addCloudLayer(1, 3000.0f, 0.0f);
+        status.addCloudLayer(c.cover, 5000.0f, 0.0f);
+        status.phenomena = c.rain ? CWeatherStatus::kRainMask : 0;
+        EXPECT_EQ(airport.weatherCallsForLights(), c.lit) << c.visibility << " " << c.cover << " " << c.rain;
+    }
 }
 
 TEST(Airport, AnAirportReadFromAStreamIsPreparedAtItsPlace) {

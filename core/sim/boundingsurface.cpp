@@ -1,7 +1,9 @@
 #include "core/sim/boundingsurface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -12,7 +14,6 @@
 int ignoreSlickness = 0;
 
 namespace {
-
 
 constexpr int kRows = 4;
 constexpr int kColumns = CBoundingSurface::kGroundTypeCount;
@@ -48,6 +49,72 @@ constexpr double kAngularWaterDrag = 1000.0;
 
 // How far ahead the contact walk fetches faces.
 constexpr std::size_t kPrefetchFaces = 8;
+// The stamp of a point being gathered; the passes stamp 0 .. 999.
+constexpr std::int32_t kGathered = INT32_MIN;
+
+// The running minima of a measuring pass: the lowest point, and the lowest in each quadrant
+// about the normal. Each point's height is set once a pass, so they equal the heights of
+// the points they stand for.
+struct LowestPoints {
+    CScrapePoint* lowest = nullptr;
+    double lowestHeight = 0.0;
+    CScrapePoint* quadrant[4] = {};
+    double quadrantHeight[4] = {};
+
+    // Sets the point's height and its parts along and across the normal (nx, ny, nz), and
+    // keeps it where it is the lowest yet.
+    void measure(CScrapePoint* p, const SVector location, double nx, double ny, double nz) {
+        const double h = location.x * nx + location.y * ny + location.z * nz;
+        p->height = h;
+        if (!lowest || h < lowestHeight) {
+            lowest = p;
+            lowestHeight = h;
+        }
+        const SVector along(nx * h, ny * h, nz * h);
+        const SVector off = location - along;
+        p->normalComponent = along;
+        p->horizontalOffset = off;
+        int q;
+        if (off.x > 0.0)
+            q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
+        else if (off.x < 0.0)
+            q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
+        else
+            return;
+        if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
+            quadrant[q] = p;
+            quadrantHeight[q] = h;
+        }
+    }
+};
+
+// Lists the faces turned toward the ground (against the body normal nx, ny, nz) in facing,
+// in order, keeping on each face how squarely it faces, and calls visit with each.
+template <class Visit>
+void walkFacing(const std::vector<std::unique_ptr<CBoundingSurface>>& surfaces, std::vector<CBoundingSurface*>& facing,
+                double nx, double ny, double nz, Visit visit) {
+    facing.clear();
+    const std::size_t count = surfaces.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
+        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces[i + kPrefetchFaces].get());
+        CBoundingSurface* surface = surfaces[i].get();
+        const SVector& normal = surface->normal;
+        const double squareness = -(normal.x * nx + normal.y * ny + normal.z * nz);
+        // unchanged (a body at rest) leaves the face's line clean
+        if (surface->facing != squareness) surface->facing = squareness;
+        if (squareness <= 0.0) continue;
+        facing.push_back(surface);
+        visit(*surface);
+    }
+}
+
+// Not zero when the two differ in any bit.
+std::uint64_t bitsDiffer(const SVector& a, const SVector& b) {
+    return (std::bit_cast<std::uint64_t>(a.x) ^ std::bit_cast<std::uint64_t>(b.x)) |
+           (std::bit_cast<std::uint64_t>(a.y) ^ std::bit_cast<std::uint64_t>(b.y)) |
+           (std::bit_cast<std::uint64_t>(a.z) ^ std::bit_cast<std::uint64_t>(b.z));
+}
 
 SVector cross(const SVector& a, const SVector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -79,6 +146,56 @@ SVector corner(const CDamageRegion& r, int index) {
 
 // The faces by corner numbers (0-based P1 .. P8); with this winding every normal points out.
 const int kFaceRings[6][4] = {{3, 4, 7, 0}, {1, 6, 5, 2}, {0, 7, 6, 1}, {2, 5, 4, 3}, {4, 5, 6, 7}, {0, 1, 2, 3}};
+
+// What every contact of one friction pass shares, and the sums the contacts add to.
+struct FrictionPass {
+    SVector n;
+    SVector savedForce;
+    double fn;  // the saved force along the normal
+    double dt;
+    double mass;
+    double momentLimit;
+    int groundType;
+    SVector force, moment;
+};
+
+// One contact's friction, added to the sums; 1 when it counts. A point slides with
+// concrete's coefficient and holds with the ground's sliding one; a flat face the other way
+// round, holding with concrete's holding coefficient. The coefficients are looked up only
+// where they are used.
+[[gnu::always_inline]] inline int frictionAt(FrictionPass& f, const SVector& location, const SVector& velocity,
+                                             const CBoundingSurface& surface, bool flat) {
+    if (f.fn > 0.0) return 0;
+    const SVector vt = velocity.removeComponent(f.n);
+    const double speed = vt.length();
+    // vt scaled to a length, as setLength does it, with the length already known
+    auto scaledTo = [&vt, speed](double length) { return speed == 0.0 ? SVector() : vt * (length / speed); };
+    SVector force;
+    SVector arm;
+    if (speed > kSlidingSpeed) {
+        const double slidingMu = flat ? surface.slidingFriction(f.groundType) : surface.slidingFriction(0);
+        force = scaledTo(slidingMu * f.fn);
+        // never more than stops the point within the sub-step
+        if (f.dt > 0.0) {
+            const double limit = f.mass * speed / f.dt;
+            if (force.length() > limit) force.setLength(limit);
+        }
+        arm = force;
+    } else {
+        const SVector u = scaledTo(-1.0);
+        double a = f.savedForce.dot(u);
+        if (a >= 0.0) return 1;
+        const double holdingMu = flat ? surface.holdingFriction(0) : surface.slidingFriction(f.groundType);
+        a = std::max(a, holdingMu * f.fn);
+        force = u * -a;
+        arm = u;
+    }
+    f.force = f.force + force;
+    SVector moment = cross(location, arm);
+    if (f.dt > 0.0 && moment.length() > f.momentLimit) moment.setLength(f.momentLimit);
+    f.moment = f.moment + moment;
+    return 1;
+}
 
 }  // namespace
 
@@ -298,58 +415,87 @@ CScrapePoint* CBoundingSurfaceManager::findLowestPoints() {
     surfaceCursor_ = 0;
     advancePass();
     const std::int32_t pass = passCounter_;
-    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
-    // The running minima are kept here; each point's height is set once a pass, so they
-    // equal the heights of the points they stand for.
-    CScrapePoint* lowest = nullptr;
-    double lowestHeight = 0.0;
-    CScrapePoint* quadrant[4] = {};
-    double quadrantHeight[4] = {};
-    facingSurfaces_.clear();
-    const std::size_t count = surfaces_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The skins of many bodies outgrow the near caches: fetch ahead of the walk.
-        if (i + kPrefetchFaces < count) __builtin_prefetch(surfaces_[i + kPrefetchFaces].get());
-        CBoundingSurface* surface = surfaces_[i].get();
-        const SVector& normal = surface->normal;
-        const double facing = -(normal.x * nx + normal.y * ny + normal.z * nz);
-        // unchanged (a body at rest) leaves the face's line clean
-        if (surface->facing != facing) surface->facing = facing;
-        if (facing <= 0.0) continue;
-        facingSurfaces_.push_back(surface);
-        const int vertexCount = surface->vertexCount;
-        for (int v = 0; v < vertexCount; ++v) {
-            CScrapePoint* p = surface->vertices[v];
-            if (!p || p->passStamp == pass) continue;
+    if (!facingValid_ || bitsDiffer(bodyNormal_, facingNormal_)) {
+        // A turning body: one walk over the faces, nothing kept for the next pass.
+        walkFaces(pass);
+        facingNormal_ = bodyNormal_;
+        facingGathered_ = false;
+    } else if (!facingGathered_) {
+        // Still since the last pass: from now on only the points of this walk are visited.
+        gatherFacing();
+        measureFacing(pass);
+        facingGathered_ = true;
+    } else {
+        // A body at rest: when no point moved (and none reads as met already), the last
+        // results stand as they are.
+        std::uint64_t moved = facingMeasured_ ? 0 : 1;
+        for (FacingPoint& f : facingPoints_) {
+            CScrapePoint* p = f.point;
+            f.stamp = p->passStamp;
             p->passStamp = pass;
-            const SVector location = p->location;
-            const double h = location.x * nx + location.y * ny + location.z * nz;
-            p->height = h;
-            if (!lowest || h < lowestHeight) {
-                lowest = p;
-                lowestHeight = h;
-            }
-            const SVector along(nx * h, ny * h, nz * h);
-            const SVector off = location - along;
-            p->normalComponent = along;
-            p->horizontalOffset = off;
-            int q;
-            if (off.x > 0.0)
-                q = off.z > 0.0 ? 0 : off.z < 0.0 ? 1 : -1;
-            else if (off.x < 0.0)
-                q = off.z < 0.0 ? 2 : off.z > 0.0 ? 3 : -1;
-            else
-                continue;
-            if (q >= 0 && (!quadrant[q] || h < quadrantHeight[q])) {
-                quadrant[q] = p;
-                quadrantHeight[q] = h;
-            }
+            moved |= bitsDiffer(p->location, f.location) | static_cast<std::uint64_t>(f.stamp == pass);
+        }
+        if (!moved) {
+            for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q];
+            lowest_ = measuredLowest_;
+        } else {
+            measureFacing(pass);
         }
     }
-    for (int q = 0; q < 4; ++q) quadrants_[q] = quadrant[q];
     facingValid_ = true;
-    lowest_ = lowest;
-    return lowest;
+    return lowest_;
+}
+
+void CBoundingSurfaceManager::walkFaces(std::int32_t pass) {
+    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
+    LowestPoints minima;
+    walkFacing(surfaces_, facingSurfaces_, nx, ny, nz, [&](CBoundingSurface& surface) {
+        const int vertexCount = surface.vertexCount;
+        for (int v = 0; v < vertexCount; ++v) {
+            CScrapePoint* p = surface.vertices[v];
+            if (!p || p->passStamp == pass) continue;
+            p->passStamp = pass;
+            minima.measure(p, p->location, nx, ny, nz);
+        }
+    });
+    for (int q = 0; q < 4; ++q) quadrants_[q] = minima.quadrant[q];
+    lowest_ = minima.lowest;
+}
+
+void CBoundingSurfaceManager::gatherFacing() {
+    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
+    facingPoints_.clear();
+    walkFacing(surfaces_, facingSurfaces_, nx, ny, nz, [&](CBoundingSurface& surface) {
+        const int vertexCount = surface.vertexCount;
+        for (int v = 0; v < vertexCount; ++v) {
+            CScrapePoint* p = surface.vertices[v];
+            if (!p || p->passStamp == kGathered) continue;
+            facingPoints_.push_back({p, p->passStamp, p->location});
+            p->passStamp = kGathered;
+        }
+    });
+    facingNormal_ = bodyNormal_;
+}
+
+void CBoundingSurfaceManager::measureFacing(std::int32_t pass) {
+    const double nx = bodyNormal_.x, ny = bodyNormal_.y, nz = bodyNormal_.z;
+    LowestPoints minima;
+    bool measured = true;
+    for (FacingPoint& f : facingPoints_) {
+        CScrapePoint* p = f.point;
+        p->passStamp = pass;
+        // a stamp left from a thousand passes ago reads as met already
+        if (f.stamp == pass) {
+            measured = false;
+            continue;
+        }
+        const SVector location = p->location;
+        f.location = location;
+        minima.measure(p, location, nx, ny, nz);
+    }
+    for (int q = 0; q < 4; ++q) quadrants_[q] = measuredQuadrants_[q] = minima.quadrant[q];
+    lowest_ = measuredLowest_ = minima.lowest;
+    facingMeasured_ = measured;
 }
 
 void CBoundingSurfaceManager::moveOwner(double distance, bool bothRecords) {
@@ -490,8 +636,6 @@ void CBoundingSurfaceManager::applyProbe(SContactProbe& probe) {
 
 void CBoundingSurfaceManager::applyFriction() {
     CSimulatedObject& o = *owner_;
-    frictionForce_ = SVector();
-    frictionMoment_ = SVector();
     if (o.subStep_ > 0.0) {
         const SVector& i = o.inertia_;
         const SVector& w = o.angularVelocity_;
@@ -502,6 +646,12 @@ void CBoundingSurfaceManager::applyFriction() {
     int count = 0;
     const std::int32_t pass = passCounter_;
     const double lowestHeight = lowest_->height;
+    FrictionPass f{bodyNormal_,   savedForce_,  savedForce_.dot(bodyNormal_),
+                   o.subStep_,    o.totalMass_, momentLimit_,
+                   o.groundType_, SVector(),    SVector()};
+    const SVector spin = o.angularVelocity_;
+    const SVector groundVelocity = o.velocityBody_;
+    const SVector airVelocity = o.airVelocityBody_;
     // The faces that look at the ground, in list order: those the lowest-points pass found,
     // unless the skin changed since.
     if (!facingValid_) {
@@ -516,74 +666,25 @@ void CBoundingSurfaceManager::applyFriction() {
             p->passStamp = pass;
             if (p->height - lowestHeight >= kFrictionBand) continue;
             if (surface->facing >= kFlatFacing) {
-                count += surfaceFriction(*surface);
-                for (int rest = v + 1; rest < surface->vertexCount; ++rest)
-                    if (surface->vertices[rest]) surface->vertices[rest]->passStamp = pass;
+                // a flat face is one contact, at its centre and moving with the ground speed
+                const SVector centre = surface->getCentre();
+                count += frictionAt(f, centre, cross(spin, centre) + groundVelocity, *surface, true);
+                // the count read once: a stamp is not the face's
+                for (int rest = v + 1, end = surface->vertexCount; rest < end; ++rest)
+                    if (CScrapePoint* r = surface->vertices[rest]) r->passStamp = pass;
                 break;
             }
-            count += pointFriction(*surface, *p);
+            count += frictionAt(f, p->location, cross(spin, p->location) + airVelocity, *surface, false);
         }
     }
+    frictionForce_ = f.force;
+    frictionMoment_ = f.moment;
     frictionContacts_ = count;
     if (count == 0) return;
     const SVector force = frictionForce_ * (1.0 / count);
     const SVector moment = frictionMoment_ * (1.0 / count);
     o.forceTotal_ = o.forceTotal_ + force;
     o.momentTotal_ = o.momentTotal_ + moment - cross(o.cgOffset_, force);
-}
-
-int CBoundingSurfaceManager::pointFriction(const CBoundingSurface& surface, const CScrapePoint& point) {
-    const CSimulatedObject& o = *owner_;
-    const SVector velocity = cross(o.angularVelocity_, point.location) + o.airVelocityBody_;
-    return frictionAt(point.location, velocity, surface, false);
-}
-
-int CBoundingSurfaceManager::surfaceFriction(const CBoundingSurface& surface) {
-    const CSimulatedObject& o = *owner_;
-    const SVector centre = surface.getCentre();
-    const SVector velocity = cross(o.angularVelocity_, centre) + o.velocityBody_;
-    return frictionAt(centre, velocity, surface, true);
-}
-
-// A point slides with concrete's coefficient and holds with the ground's sliding one; a flat
-// face the other way round, holding with concrete's holding coefficient. The coefficients are
-// looked up only where they are used.
-int CBoundingSurfaceManager::frictionAt(const SVector& location, const SVector& velocity,
-                                        const CBoundingSurface& surface, bool flat) {
-    const CSimulatedObject& o = *owner_;
-    const SVector& n = bodyNormal_;
-    const double fn = savedForce_.dot(n);
-    if (fn > 0.0) return 0;
-    const SVector vt = velocity.removeComponent(n);
-    const double speed = vt.length();
-    // vt scaled to a length, as setLength does it, with the length already known
-    auto scaledTo = [&vt, speed](double length) { return speed == 0.0 ? SVector() : vt * (length / speed); };
-    const double dt = o.subStep_;
-    SVector force;
-    SVector arm;
-    if (speed > kSlidingSpeed) {
-        const double slidingMu = flat ? surface.slidingFriction(o.groundType_) : surface.slidingFriction(0);
-        force = scaledTo(slidingMu * fn);
-        // never more than stops the point within the sub-step
-        if (dt > 0.0) {
-            const double limit = o.totalMass_ * speed / dt;
-            if (force.length() > limit) force.setLength(limit);
-        }
-        arm = force;
-    } else {
-        const SVector u = scaledTo(-1.0);
-        double a = savedForce_.dot(u);
-        if (a >= 0.0) return 1;
-        const double holdingMu = flat ? surface.holdingFriction(0) : surface.slidingFriction(o.groundType_);
-        a = std::max(a, holdingMu * fn);
-        force = u * -a;
-        arm = u;
-    }
-    frictionForce_ = frictionForce_ + force;
-    SVector moment = cross(location, arm);
-    if (dt > 0.0 && moment.length() > momentLimit_) moment.setLength(momentLimit_);
-    frictionMoment_ = frictionMoment_ + moment;
-    return 1;
 }
 
 // ---- ground placement ----

@@ -138,16 +138,19 @@ private:
     void computeBodyNormal();
     double heightAboveGround() const;
     CScrapePoint* findLowestPoints();
+    // Heights, lowest point and quadrants in one walk over every face.
+    void walkFaces(std::int32_t pass);
+    // The faces looking at the ground and their points, each once in the order the faces
+    // list them; the points' stamps are kept aside.
+    void gatherFacing();
+    // Heights, lowest point and quadrants over the gathered points.
+    void measureFacing(std::int32_t pass);
     // Both position records moved by the distance along the world ground normal.
     void moveOwner(double distance, bool bothRecords);
     void computeSpring();
     void applySupportPlane();
     void applyProbe(SContactProbe& probe);
     void applyFriction();
-    int pointFriction(const CBoundingSurface& surface, const CScrapePoint& point);
-    int surfaceFriction(const CBoundingSurface& surface);
-    // The friction force and moment of one contact, added to the sums.
-    int frictionAt(const SVector& location, const SVector& velocity, const CBoundingSurface& surface, bool flat);
     double minimumFacingHeight();
 
     std::vector<std::unique_ptr<CBoundingSurface>> surfaces_;
@@ -175,6 +178,23 @@ private:
     // been added, changed or removed since.
     std::vector<CBoundingSurface*> facingSurfaces_;
     bool facingValid_ = false;
+    // A point the lowest-points pass met, its stamp as the pass found it and its location
+    // when its height was last worked out.
+    struct FacingPoint {
+        CScrapePoint* point;
+        std::int32_t stamp;
+        SVector location;
+    };
+    // The points of facingSurfaces_ and the normal they were gathered along; with the same
+    // faces and normal the walk meets the same points in the same order.
+    std::vector<FacingPoint> facingPoints_;
+    SVector facingNormal_;
+    // The points are gathered for facingNormal_.
+    bool facingGathered_ = false;
+    // Every gathered point was measured in the last pass: these were its results.
+    bool facingMeasured_ = false;
+    CScrapePoint* measuredLowest_ = nullptr;
+    CScrapePoint* measuredQuadrants_[4] = {};
     // What one contact's friction moment may reach in this pass.
     double momentLimit_ = 0.0;
 };

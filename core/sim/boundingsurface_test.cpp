@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "core/math/affine.h"
@@ -448,6 +449,201 @@ TEST(GroundContact, ASuspensionAnswersForItsPoints) {
         box.surfaces().computeContacts(&s);
         EXPECT_DOUBLE_EQ(box.body.altitude(), 100.8);
         EXPECT_EQ(box.surfaces().getContactState(), 3);
+    }
+}
+
+// Every figure a contact pass leaves behind, folded bit for bit (FNV-1a) into one number.
+class PassDigest {
+public:
+    void add(const void* bytes, std::size_t size) {
+        const auto* b = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ b[i]) * 0x100000001b3ull;
+    }
+    void add(double d) { add(&d, sizeof d); }
+    void add(std::int64_t i) { add(&i, sizeof i); }
+    void add(const SVector& v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+// A body whose ground may tilt, and which reads out what the pass wrote.
+class TiltedBody : public ContactBody {
+public:
+    using ContactBody::ContactBody;
+    void setGroundNormal(const SVector& n) { groundNormal_ = n; }
+    void setMotion(const SVector& v, const SVector& w) {
+        setBodyVelocity(v);
+        setSpin(w);
+    }
+    std::int64_t pointIndex(const CScrapePoint* p) const {
+        std::int64_t index = 0;
+        for (const auto& r : boundingSurfaces_->regions())
+            for (std::size_t i = 0; i < r->scrapePointCount(); ++i, ++index)
+                if (r->scrapePoint(i) == p) return index;
+        return p ? -2 : -1;
+    }
+    std::uint64_t digest() const {
+        const CBoundingSurfaceManager& m = *boundingSurfaces_;
+        PassDigest d;
+        d.add(std::int64_t{m.getContactState()});
+        d.add(forceTotal_);
+        d.add(momentTotal_);
+        d.add(position_.altitude);
+        d.add(cgPosition_.altitude);
+        d.add(velocityWorld_);
+        d.add(velocityBody_);
+        d.add(airVelocityWorld_);
+        d.add(pointIndex(m.lowestPoint()));
+        for (int q = 0; q < 4; ++q) d.add(pointIndex(m.quadrantPoint(q)));
+        d.add(m.bodyGroundNormal());
+        d.add(m.supportNormal());
+        d.add(m.clearance());
+        d.add(m.staticDeflection());
+        for (int i = 0; i < 4; ++i) {
+            d.add(m.probe(i).height);
+            d.add(m.probe(i).force);
+        }
+        d.add(m.springConstant());
+        d.add(m.dampingConstant());
+        d.add(m.frictionForceSum());
+        d.add(m.frictionMomentSum());
+        d.add(std::int64_t{m.frictionContacts()});
+        d.add(m.waterDragFactor());
+        d.add(m.getLowestPointOffset());
+        for (const auto& r : m.regions())
+            for (std::size_t i = 0; i < r->scrapePointCount(); ++i) {
+                const CScrapePoint& p = *r->scrapePoint(i);
+                d.add(p.location);
+                d.add(p.height);
+                d.add(std::int64_t{p.passStamp});
+                d.add(p.horizontalOffset);
+                d.add(p.normalComponent);
+            }
+        for (const auto& s : m.surfaces()) {
+            d.add(s->facing);
+            d.add(s->normal);
+            for (const CScrapePoint* v : s->vertices) d.add(pointIndex(v));
+        }
+        return d.value();
+    }
+};
+
+// Overlapping boxes of a tilted, rotated skin sliding and spinning over ground whose slope
+// changes between sub-steps, resting on level ground with ties between equally low corners,
+// while the skin is raised, a corner moved by hand, the skin rebuilt smaller at a new angle,
+// a wheel answers for the lowest point, the ground turns to water and a slow slide is held
+// back to what stops it. The digests were taken from the straightforward walk over every
+// face; any faster walk must leave the same bits.
+TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
+    ScopedContactSettings settings(7, 0);
+    enum Event { kNone, kRaise, kMoveCorner, kRebuild, kWheel, kWater, kLevel };
+    struct Step {
+        SVector groundNormal;
+        double height;
+        SVector velocity, spin;
+        Event event;
+        std::uint64_t digest;
+    };
+    const Step steps[] = {
+        {{0.08, 0.99, 0.03}, 0.95, {1.5, -0.4, 6.0}, {0.05, 0.3, -0.1}, kNone, 0xbadca054d295b5a3ull},
+        {{0.08, 0.99, 0.03}, 0.95, {1.5, -0.4, 6.0}, {0.05, 0.3, -0.1}, kNone, 0xb9361f568e70d635ull},
+        {{-0.05, 0.98, 0.1}, 0.7, {0.0, 0.0, 0.004}, {0.0, 0.001, 0.0}, kNone, 0x50a1b40ef11d3634ull},
+        {{-0.05, 0.98, 0.1}, 0.7, {0.0, 0.0, 0.004}, {0.0, 0.001, 0.0}, kRaise, 0x4392b5abdf3eae41ull},
+        {{-0.05, 0.98, 0.1}, 0.7, {0.0, 0.0, 0.004}, {0.0, 0.001, 0.0}, kMoveCorner, 0xfe6ab5da90dde7b1ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, kLevel, 0x174f97a11f14929full},
+        {{0.0, 1.0, 0.0}, 0.9, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, kNone, 0x2a49a9c916d945b7ull},
+        {{0.0, 1.0, 0.0}, 0.9, {-3.0, 0.0, 0.5}, {0.2, 0.0, 0.1}, kMoveCorner, 0xf48026fc6480e5baull},
+        {{0.3, 0.9, -0.2}, 0.2, {2.0, -1.0, -4.0}, {-0.4, 0.1, 0.6}, kRebuild, 0x673993252336394aull},
+        {{0.3, 0.9, -0.2}, 0.2, {2.0, -1.0, -4.0}, {-0.4, 0.1, 0.6}, kNone, 0xd6fa1437406b16a6ull},
+        {{0.0, 1.0, 0.0}, 0.6, {0.5, 0.0, 0.0}, {0.0, 0.0, 0.0}, kWheel, 0x4fad7b397499fd70ull},
+        {{0.0, 1.0, 0.0}, 0.6, {0.5, -2.0, 0.0}, {0.0, 0.5, 0.0}, kWater, 0x31a6d598aced79eaull},
+        {{0.02, 0.999, -0.01}, 2.5, {1.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, kNone, 0xcdb87969fee1a041ull},
+        {{0.02, 0.999, -0.01}, 0.8, {1.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, kNone, 0x1255ab6123f04363ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x779625d7838d4708ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x4b95d3aa06bf4d34ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kNone, 0x3eacf2c47d332330ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.02, 0.0, 0.005}, {0.0, 0.0, 0.0}, kRaise, 0xecdfdec85e191c97ull},
+        {{0.0, 1.0, 0.0}, 0.9, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, kNone, 0x7ca2bf745bf12252ull},
+    };
+    BoxModel model;
+    model.addBox("hull", SVector(-1.0, -1.0, -4.0), SVector(1.0, 0.8, 4.0));
+    model.addBox("left", SVector(-5.0, -0.6, -1.0), SVector(-1.0, -0.2, 1.5));
+    model.addBox("right", SVector(1.0, -0.6, -1.0), SVector(5.0, -0.2, 1.5));
+    model.addBox("keel", SVector(-0.25, -1.4, -2.0), SVector(0.25, -0.9, 3.0));
+    model.addBox("tail", SVector(-0.5, -1.0, -6.0), SVector(0.5, 1.5, -4.0));
+    model.placement.set(0.05, -0.08, 0.3, 0.1, 0.0, -0.2, true);
+    TiltedBody body(&model, 40.0);
+    body.setInertia(SVector(30.0, 50.0, 20.0));
+    body.createCollisionSurfaces();
+    CBoundingSurfaceManager& m = *body.boundingSurfaces();
+    m.setSlickness(3);
+    m.setProbeSpacing(3.0);
+    FixedSuspension wheel;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        CSuspensionContacts* suspension = nullptr;
+        body.setGroundType(1);
+        switch (s.event) {
+            case kNone:
+                break;
+            case kRaise:
+                m.surfaces()[3]->raiseRegion(0.3);
+                break;
+            case kMoveCorner:
+                m.regions()[1]->scrapePoint(5)->location.y -= 0.45;
+                break;
+            case kRebuild:
+                model.boxes.pop_back();
+                model.placement.set(-0.1, 0.2, 1.1, 0.0, 0.3, 0.0, true);
+                body.refreshCollisionSurfaces();
+                break;
+            case kWheel:
+                wheel.owned = m.lowestPoint();
+                wheel.touching = true;
+                suspension = &wheel;
+                break;
+            case kWater:
+                body.setGroundType(CBoundingSurface::kWater);
+                break;
+            case kLevel:
+                model.placement.setIdentity();
+                body.refreshCollisionSurfaces();
+                break;
+        }
+        body.setGroundNormal(s.groundNormal.normalized());
+        body.setHeight(s.height);
+        body.setMotion(s.velocity, s.spin);
+        body.setForce(SVector(3.0, -40.0 * CSimulatedObject::kGravity, -2.0));
+        body.setMoment(SVector(0.5, 0.0, -0.25));
+        m.computeContacts(suspension);
+        EXPECT_EQ(body.digest(), s.digest) << "step " << i;
+    }
+}
+
+// The pass stamp is only compared with the counter: a point stamped with the value the
+// counter is about to take is passed over by that pass, and by that pass alone.
+TEST(GroundContact, AStampAsOldAsTheCounterHidesAPointForOnePassOnly) {
+    ScopedContactSettings settings(7, 0);
+    // the lowest-points passes of a box at rest count 1, 3, 5, 7 (friction takes the others)
+    for (const int hiddenIn : {1, 3, 5}) {
+        BoxOnGround box;
+        CBoundingSurfaceManager& m = box.surfaces();
+        const CDamageRegion& region = *m.regions()[0];
+        CScrapePoint* first = region.scrapePoint(3);  // the first bottom corner met
+        for (int counter = 1; counter <= 7; counter += 2) {
+            if (counter == hiddenIn) first->passStamp = counter;
+            m.computeContacts(nullptr);
+            EXPECT_EQ(m.lowestPoint(), counter == hiddenIn ? region.scrapePoint(4) : first)
+                << hiddenIn << " " << counter;
+            // hidden in the first pass its height was never worked out
+            EXPECT_EQ(first->height, counter == 1 && hiddenIn == 1 ? 0.0 : -1.0) << hiddenIn << " " << counter;
+        }
     }
 }
 

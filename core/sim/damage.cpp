@@ -31,6 +31,9 @@ void SHourMeter::normalize() {
 }
 
 void SHourMeter::setHours(double h) {
+    // A life read from a file may be anything: past the meter's range it stops at its ends.
+    if (!(h > 0.0)) h = 0.0;
+    if (h > 2147483647.0) h = 2147483647.0;
     wholeHours = static_cast<std::int32_t>(h);
     secs = static_cast<float>((h - wholeHours) * 3600.0);
 }

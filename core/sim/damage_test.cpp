@@ -22,6 +22,19 @@ TEST(DamageData, APartWithoutHistoryStartsNew) {
     EXPECT_FALSE(none.isWornOut());
 }
 
+TEST(DamageData, ALifeBeyondTheMeterStopsAtItsEnds) {
+    struct Case {
+        const char* value;
+        double hours;
+    };
+    const Case cases[] = {{"1e30", 2147483647.0}, {"-5", 0.0}, {"nan", 0.0}, {"12.5", 12.5}};
+    for (const Case& c : cases) {
+        const CDamageData d = ratedFor(std::string("<perd>\n") + c.value + "\n");
+        EXPECT_DOUBLE_EQ(d.ratedLife.hours(), c.hours) << c.value;
+        EXPECT_GE(d.ratedLife.wholeHours, 0) << c.value;
+    }
+}
+
 TEST(DamageData, ConsumesAndRestoresLifeWithinItsBounds) {
     CDamageData d = ratedFor("<perd>\n10\n");
     d.consumeSeconds(3600.0f * 8.0f);

@@ -8,6 +8,7 @@
 #include "core/models/modelmanager.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
+#include "engine/mini3d.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -293,12 +294,44 @@ CModelManager* CModelObject::selectModelManager() {
     return manager;
 }
 
+namespace {
+
+int drawModelObject(void* object) {
+    static_cast<CModelObject*>(object)->draw();
+    return 1;
+}
+
+}  // namespace
+
+int CModelObject::drawListKind() const {
+    const bool user = situation && situation->getUserVehicle() == this;
+    if (gestalt_ & gestalt::noZ) return kDisplayThird;
+    if (user) return kDisplayLate;
+    if (gestalt_ & gestalt::noZUnderlay) return kDisplayFirst;
+    if (gestalt_ & gestalt::zSorted) return kDisplayTransparent;
+    return kDisplayWorldObject;
+}
+
 void CModelObject::submitForDrawing() {
-    CWorldObject::submitForDrawing();
+    if (globe && isVisible()) {
+        SVector low, high;
+        getBoundingBox(low, high);
+        globe->addBox(&drawModelObject, this, position_, orientation_.toFloat(), low, high, drawListKind());
+    }
     submitShadow();
 }
 
-void CModelObject::draw() { drawDetail(); }
+void CModelObject::draw() {
+    if (!dayManager_) return;
+    const int inside = this == gCameraObject && (gestalt_ & gestalt::interior) ? 1 : 0;
+    for (CModelManager* manager : {dayManager_, nightManager_})
+        if (manager) manager->setInterior(inside);
+    setModelTransform();
+    drawDetail();
+    popMatrix();
+}
+
+void CModelObject::popMatrix() { popMini3DMatrix(); }
 
 void CModelObject::drawDetail() {
     if (!dayManager_) return;
@@ -619,15 +652,17 @@ void CModelObject::previousCamera() {
 
 void CModelObject::selectUserCamera(int n) {
     reportKeyCommand(numberedTag("cs", n));
-    if (cameraManager_) cameraManager_->selectUserCamera(n);
+    if (cameraManager_) cameraManager_->selectUserCamera(n - 1);
 }
 
 void CModelObject::defineUserCamera(int n) {
     reportKeyCommand(numberedTag("cd", n));
-    if (cameraManager_) cameraManager_->defineUserCamera(n);
+    if (cameraManager_) cameraManager_->defineUserCamera(n - 1);
 }
 
 int CModelObject::setModelTransform() {
+    // The display list put the model origin at the object; the model turns with it.
+    pushMini3DMatrixRotation(orientation_.toFloat(), 0.0, 0.0, 0.0);
     selectLevelOfDetail();
     return 1;
 }

@@ -126,7 +126,9 @@ public:
     virtual void releaseKeyCommand(std::uint32_t tag);
     virtual void reportKeyCommand(std::uint32_t tag);
     virtual int setModelTransform();
-    virtual void popMatrix() {}
+    virtual void popMatrix();
+    // The display-list kind of the object: its draw-list flag.
+    int drawListKind() const;
     // Drawing detail, shadows and the latitude limit are filled in by later changes.
     virtual void selectLevelOfDetail() {}
     virtual void submitShadow() {}

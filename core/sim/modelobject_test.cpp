@@ -11,6 +11,7 @@
 #include "core/models/modelmanager.h"
 #include "core/object/instance.h"
 #include "core/object/registry.h"
+#include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -81,6 +82,7 @@ TEST(ModelObject, ViewModeWorksOnlyWithCameras) {
     EXPECT_EQ(o.currentCamera(), nullptr);
     o.reduceToAnimated();
     EXPECT_EQ(o.testGestalt(gestalt::hasCameras), gestalt::hasCameras);
+    o.getCameraManager()->prepareCameras();  // selecting with flag 0 leaves the choice to preparation
     ASSERT_NE(o.currentCamera(), nullptr);
     EXPECT_EQ(o.currentCamera()->tag(), makeTag("spot"));
     readFromText(o, "<bgno>\n<vmod>\nflyb\n<endo>\n");
@@ -110,6 +112,7 @@ TEST(ModelObject, WritesTheSituationTagsInOrder) {
 
     readFromText(o, "<bgno>\n<id  >\nTWR-1\n<name>\nTower\n<user>\n<sort>\n<iang>\n0,1.5,0\n<endo>\n");
     o.reduceToAnimated();
+    o.getCameraManager()->prepareCameras();
     const std::string body = bodyText(o, "levl");
     std::size_t at = 0;
     for (const char* tag : {"<detl>", "<id  >", "<name>", "<user>", "<iang>", "<vmod>", "<sort>"}) {
@@ -245,6 +248,38 @@ TEST(ModelObject, TheRegistryLoadsAndClonesModelObjects) {
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(copy.get(), shared);
     EXPECT_STREQ(clone->getName().text(), "Tower");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelObject, DrawListKindFollowsTheUserAndTheDepthGestalts) {
+    ScopedAttentionObjects restore;
+    CSituation world;
+    CSituation* previous = situation;
+    situation = &world;
+    const struct {
+        bool user;
+        std::uint32_t bits;
+        int kind;
+    } cases[] = {
+        {true, 0, 64},
+        {true, gestalt::noZ, 512},
+        {true, gestalt::zSorted | gestalt::noZUnderlay, 64},
+        {false, gestalt::noZ | gestalt::zSorted, 512},
+        {false, gestalt::noZUnderlay | gestalt::zSorted, 2048},
+        {false, gestalt::zSorted, 1024},
+        {false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CModelObject object;
+        object.setGestalt(c.bits);
+        CModelObject other;
+        gCurrentObject = c.user ? &object : &other;
+        EXPECT_EQ(object.drawListKind(), c.kind) << c.user << " " << std::hex << c.bits;
+    }
+    situation = previous;
 }
 
 }  // namespace

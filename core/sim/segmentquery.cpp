@@ -1,12 +1,16 @@
-// The situation's line and proximity queries: linear walks over its object lists, each exact
-// object test behind a sphere pre-test measured from the segment's start.
+// The situation's line and proximity queries: walks over its object lists, each exact object
+// test behind a sphere pre-test measured from the segment's start. The walk over all objects
+// goes through an index over positions when it can; it picks the same objects in the same order.
 #include <cmath>
 
+#include "core/airport/runway.h"
 #include "core/math/intersect.h"
 #include "core/math/units.h"
 #include "core/math/units_distance.h"
+#include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
+#include "core/sim/objectindex.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
 #include "support/gtfo.h"
@@ -66,6 +70,19 @@ bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to
     return true;
 }
 
+// The index of the situation's whole list, kept between queries; one list at a time.
+struct SIndexCache {
+    const CWorldObjectList* list = nullptr;
+    CObjectIndex index;
+    std::vector<CWorldObject*> picked;
+    bool busy = false;  // an object's own test asking again walks the list
+};
+
+SIndexCache& indexCache() {
+    static SIndexCache cache;
+    return cache;
+}
+
 }  // namespace
 
 bool CSituation::intersectSegmentList(const SPosition& from, const SPosition& to, int kinds, CWorldObjectList* list,
@@ -89,6 +106,27 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
     if ((kinds & (kPlainObjects | kMarkedObjects)) && allObjects) {
         const double length = subtractPosition(to, from).length();
         const SOrigin origin(from);
+        SIndexCache& cache = indexCache();
+        if (objectIndexEnabled() && !cache.busy) {
+            bool current = true;
+            if (cache.list != allObjects) {
+                cache.list = allObjects;
+                cache.index.rebuild(*allObjects, frameCount);
+            } else {
+                current = cache.index.update(*allObjects, frameCount);
+            }
+            if (current && cache.index.candidates(from, length, cache.picked)) {
+                // Cleared however the walk ends (a fatal report may throw through it).
+                struct SRelease {
+                    bool& flag;
+                    ~SRelease() { flag = false; }
+                } release{cache.busy};
+                cache.busy = true;
+                for (CWorldObject* object : cache.picked)
+                    if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
+                return any;
+            }
+        }
         CWorldObjectIter walker(allObjects);
         while (CWorldObject* object = walker.getItem(true))
             if (object != excluded && testObject(object, origin, to, length, kinds, hit)) any = true;
@@ -125,6 +163,26 @@ void CSituation::checkDuplicateIds() {
         while (CWorldObject* b = inner.getItem(true)) {
             if (b == a || !isModel(b)) continue;
             if (static_cast<CModelObject*>(b)->getObjectId() == id) GTFO("%s", "Duplicate ID");
+        }
+    }
+}
+
+CWorldObject* CSituation::findObjectByRemoteId(std::uint32_t id) {
+    if (!allObjects) return nullptr;
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (object->remoteId() == id) return object;
+    return nullptr;
+}
+
+void CSituation::activateRunwayLights(CRunway* runway, std::int32_t minutes, std::int32_t level) {
+    if (!runway || !airportObjects) return;
+    CWorldObjectIter walker(airportObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        auto* airport = dynamic_cast<CAirport*>(object);
+        if (airport && airport->runways.findIndex(runway) != 0) {
+            airport->activatePilotLighting(minutes, level);
+            return;
         }
     }
 }

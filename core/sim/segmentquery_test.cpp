@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/airport/runway.h"
 #include "core/math/intersect.h"
+#include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
+#include "core/sim/objectindex.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "support/testing/fatal_testing.h"
@@ -31,6 +34,7 @@ public:
         setPosition(north(northFeet));
     }
     double getRadius() override { return radius_; }
+    void setRadius(double r) { radius_ = r; }
     int intersectSegment(const SPosition&, const SPosition&, SSegmentHit& hit) override {
         ++tests;
         if (t < 0.0) return 0;
@@ -166,6 +170,204 @@ TEST_F(SegmentQuery, DuplicateIdentifiersAreFatal) {
     b->setIdentifier("NO-ID");
     EXPECT_FATAL(world.checkDuplicateIds(), "Duplicate ID");
     EXPECT_EQ(world.objectCount(), 2);
+}
+
+// Puts the index setting back.
+class ScopedObjectIndex {
+public:
+    explicit ScopedObjectIndex(bool on) : previous_(setObjectIndexEnabled(on)) {}
+    ~ScopedObjectIndex() { setObjectIndexEnabled(previous_); }
+    ScopedObjectIndex(const ScopedObjectIndex&) = delete;
+    ScopedObjectIndex& operator=(const ScopedObjectIndex&) = delete;
+
+private:
+    bool previous_;
+};
+
+struct SAnswer {
+    bool any = false;
+    SSegmentHit hit;
+    std::vector<int> tests;
+};
+
+SAnswer ask(CSituation& world, const std::vector<Target*>& targets, const SPosition& from, const SPosition& to,
+            int kinds, CWorldObject* excluded, bool indexed) {
+    ScopedObjectIndex setting(indexed);
+    for (Target* t : targets) t->tests = 0;
+    SAnswer answer;
+    clearSegmentHit(answer.hit);
+    answer.any = world.intersectSegment(from, to, kinds, answer.hit, excluded, 0);
+    for (Target* t : targets) answer.tests.push_back(t->tests);
+    return answer;
+}
+
+void expectSame(const SAnswer& indexed, const SAnswer& walked, int query) {
+    EXPECT_EQ(indexed.any, walked.any) << query;
+    EXPECT_EQ(indexed.hit.object, walked.hit.object) << query;
+    EXPECT_EQ(indexed.hit.hasHit, walked.hit.hasHit) << query;
+    EXPECT_EQ(indexed.hit.nearest, walked.hit.nearest) << query;
+    EXPECT_EQ(indexed.tests, walked.tests) << query;
+}
+
+// Random worlds in clusters (a cell border, the date line, far north, the pole) with small,
+// large and moving objects and tied hit distances: the index answers as the plain walk.
+TEST_F(SegmentQuery, TheIndexAnswersExactlyAsThePlainWalkOnRandomWorlds) {
+    struct Cluster {
+        double latitude, longitude, spreadFeet;
+    };
+    const Cluster clusters[] = {
+        {180000.0 + 0.01, 300030.0, 20000.0},  // on a cell corner
+        {-120000.0, 1295990.0, 8000.0},        // across longitude 0
+        {300000.0, 10.0, 5000.0},              // 83 degrees north
+        {323990.0, 648000.0, 3000.0},          // by the pole: too wide for cells
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Target*> targets;
+    for (const Cluster& c : clusters)
+        for (int i = 0; i < 300; ++i) {
+            const double roll = unit(random);
+            const double radius = roll < 0.02 ? 2500.0 + 3000.0 * unit(random) : 1.0 + 300.0 * unit(random);
+            std::uint32_t bits = unit(random) < 0.3 ? gestalt::hitKind4 : 0;
+            if (unit(random) < 0.05) bits |= gestalt::simulated;
+            Target* t = add(0.0, radius, bits);
+            const double north = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
+            const double east = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
+            t->setPosition(makePosition(c.latitude + north, c.longitude + east, (unit(random) - 0.5) * 200.0));
+            // A few distances repeat, so the first object tested must win a tie.
+            t->t = unit(random) < 0.2 ? -1.0 : std::floor(unit(random) * 4.0) / 4.0;
+            targets.push_back(t);
+        }
+    for (int query = 0; query < 400; ++query) {
+        const Cluster& c = clusters[query % 4];
+        const double north = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
+        const double east = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
+        const SPosition from = makePosition(c.latitude + north, c.longitude + east, (unit(random) - 0.5) * 100.0);
+        const double reach = query % 7 == 0 ? 3000.0 : 200.0;
+        const SPosition to = makePosition(from.latitude + (unit(random) - 0.5) * reach / kFeetPerArcsec,
+                                          from.longitude.value + (unit(random) - 0.5) * reach / kFeetPerArcsec,
+                                          from.altitude - unit(random) * 50.0);
+        const int kinds = query % 3 == 0 ? 2 : 6;
+        CWorldObject* excluded = query % 5 == 0 ? targets[query] : nullptr;
+        expectSame(ask(world, targets, from, to, kinds, excluded, true),
+                   ask(world, targets, from, to, kinds, excluded, false), query);
+    }
+}
+
+// The index's answer: after a change the first queries may walk the list while the index
+// waits to be rebuilt; the last of these goes through the index again.
+bool askSettled(CSituation& world, const SPosition& from, const SPosition& to, SSegmentHit& hit) {
+    bool any = false;
+    for (int i = 0; i < CObjectIndex::kQueriesPerRebuild; ++i) {
+        clearSegmentHit(hit);
+        any = world.intersectSegment(from, to, 2, hit, nullptr, 0);
+    }
+    return any;
+}
+
+// Between queries of one frame an object is placed elsewhere, another is added and one is
+// taken out: each answer sees the world as it is now, through the walk or the index.
+TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) {
+    ScopedObjectIndex setting(true);
+    Target* moved = add(50000.0, 30.0);
+    add(60000.0, 30.0);
+    const SPosition from = north(0.0), to = north(100.0);
+    EXPECT_FALSE(askSettled(world, from, to, hit));
+    moved->setPosition(north(50.0));
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0)) << "at once";
+    EXPECT_TRUE(askSettled(world, from, to, hit));
+    EXPECT_EQ(hit.object, moved);
+
+    Target* added = add(40.0, 30.0);
+    added->t = 0.25;
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_EQ(hit.object, added) << "at once";
+    EXPECT_TRUE(askSettled(world, from, to, hit));
+    EXPECT_EQ(hit.object, added);
+
+    world.allObjects->remove(added);
+    delete added;
+    moved->setPosition(north(70000.0));
+    clearSegmentHit(hit);
+    EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0)) << "at once";
+    EXPECT_FALSE(askSettled(world, from, to, hit));
+}
+
+// Radii follow the models, which change with the time of day: each frame reads them again.
+// The segment starts mid-cell and the object lies in the next cell, out of reach of the
+// radii the index was made with.
+TEST_F(SegmentQuery, TheIndexReadsGrownRadiiInTheNextFrame) {
+    ScopedObjectIndex setting(true);
+    const double start = 15.0 * kFeetPerArcsec;
+    Target* grows = add(start + 2026.0, 30.0);
+    const SPosition from = north(start), to = north(start + 100.0);
+    EXPECT_FALSE(askSettled(world, from, to, hit));
+    grows->setRadius(1990.0);
+    ++world.frameCount;
+    grows->tests = 0;
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0));
+    EXPECT_EQ(grows->tests, 1);
+}
+
+// An object whose own test asks the world again (as a model's parts might) leaves the outer
+// query's walk whole: every near object is still tested once.
+TEST_F(SegmentQuery, AnObjectAskingTheWorldInsideItsTestLeavesTheOuterWalkWhole) {
+    struct Asking : Target {
+        Asking(CSituation& w) : Target(10.0, 30.0), world(w) {}
+        int intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) override {
+            SSegmentHit inner;
+            clearSegmentHit(inner);
+            world.intersectSegment(north(5000.0), north(5100.0), 2, inner, this, 0);
+            return Target::intersectSegment(from, to, hit);
+        }
+        CSituation& world;
+    };
+    ScopedObjectIndex setting(true);
+    auto* asking = new Asking(world);
+    world.allObjects->append(asking);
+    std::vector<Target*> near;
+    for (int i = 0; i < 5; ++i) near.push_back(add(20.0 + i, 30.0));
+    for (int i = 0; i < 5; ++i) add(5050.0 + i, 30.0);
+    askSettled(world, north(0.0), north(100.0), hit);
+    for (Target* t : near) t->tests = 0;
+    clearSegmentHit(hit);
+    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 2, hit, nullptr, 0));
+    for (Target* t : near) EXPECT_EQ(t->tests, 1);
+}
+
+// Local objects carry 0, so asking for 0 finds the first local object; the first match wins.
+TEST_F(SegmentQuery, ObjectsAreFoundByTheirRemoteIdentifierTheFirstWins) {
+    EXPECT_EQ(world.findObjectByRemoteId(0), nullptr) << "no objects";
+    Target* local = add(0.0, 1.0);
+    Target* first = add(10.0, 1.0);
+    Target* second = add(20.0, 1.0);
+    first->setRemoteId(0x1234);
+    second->setRemoteId(0x1234);
+    EXPECT_EQ(world.findObjectByRemoteId(0x1234), first);
+    EXPECT_EQ(world.findObjectByRemoteId(0), local);
+    EXPECT_EQ(world.findObjectByRemoteId(0x1235), nullptr);
+}
+
+// Only the first airport owning the runway gets the timer (minutes in 1/65,536 s) and level.
+TEST_F(SegmentQuery, RunwayLightsStartAtTheAirportOwningTheRunway) {
+    auto* first = new CAirport;
+    auto* second = new CAirport;
+    auto* runway = new CRunway(second);
+    first->addRunway(new CRunway(first));
+    second->addRunway(runway);
+    world.addAirport(first);  // the situation releases them
+    world.addAirport(second);
+    world.activateRunwayLights(runway, 15, 3);
+    EXPECT_EQ(first->pilotLightTimer, 0);
+    EXPECT_EQ(second->pilotLightTimer, 15 * 60 * 65536);
+    EXPECT_EQ(second->pilotLightLevel, 3);
+    CRunway stray(nullptr);
+    world.activateRunwayLights(&stray, 5, 1);
+    EXPECT_EQ(first->pilotLightTimer, 0);
+    EXPECT_EQ(second->pilotLightLevel, 3);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/math/position.h"
 #include "core/sim/simobject.h"
 #include "core/weather/objweather.h"
+#include "core/weather/observation.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -55,6 +56,7 @@ public:
     void setAngles(const SVector& a) { setOrientation(a); }
     void setAirBody(const SVector& v) { airVelocityBody_ = v; }
     void makeWeather() { localWeather_ = new CObjectWeatherData(cgPosition_); }
+    void setSubStep(double seconds) { subStep_ = seconds; }
     int subSteps = 0;
 
 private:
@@ -250,6 +252,39 @@ TEST(SimulatedMotion, WeatherSetsTheGlobalWindMode) {
         body.updateWeather();
         EXPECT_EQ(windMode, c.after);
         EXPECT_EQ(body.windSpeed(), 0.0);
+    }
+}
+
+// The weather's wind vector points where the wind comes from, so it adds to the ground
+// velocity: flying into a 20-kt wind from 270 (heading west) the air meets the vehicle 20 kt
+// faster than the ground passes, with it 20 kt slower, across it on the diagonal.
+TEST(SimulatedMotion, TheWindFromAheadAddsToTheAirspeed) {
+    ScopedSimSettings settings;
+    constexpr double kKnots = 1.689;  // feet a second
+    CWeatherObservation west;
+    west.status.windHeading = 270;
+    west.status.setWindSpeed(20, false);
+    west.status.windGust = 0;
+    struct Case {
+        double east, north;  // ground velocity, knots
+        double airspeed;     // knots
+    } const cases[] = {{-100, 0, 120}, {100, 0, 80}, {0, 100, std::sqrt(100.0 * 100 + 20 * 20)}};
+    for (const Case& c : cases) {
+        windMode = 0;
+        Body body;
+        body.place(5000.0);
+        body.makeWeather();
+        CObjectWeatherData& record = *body.localWeather();
+        record.proxies = {{1.0f, &west}};
+        record.currentWind = record.targetWind = CObjectWeatherData::computeWindVector(record.position, record);
+        record.updateSlots[CObjectWeatherData::kWinds].due = false;
+        body.setSubStep(2.0);  // long enough for the wind's smoothing to arrive at once
+        body.setVelocityWorld(SVector(c.east * kKnots, 0.0, c.north * kKnots));
+        body.updateWeather();
+        body.computeDerivatives();
+        SCOPED_TRACE(testing::Message() << "east " << c.east << " north " << c.north);
+        EXPECT_NEAR(body.windTerm().x, -20.0 * kKnots, 1e-6);
+        EXPECT_NEAR(body.airVelocityWorld().length() / kKnots, c.airspeed, 1e-6);
     }
 }
 

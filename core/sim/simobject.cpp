@@ -362,10 +362,7 @@ int CSimulatedObject::RequestInfo(std::uint32_t request, void* in, void* out) {
     return CModelObject::RequestInfo(request, in, out);
 }
 
-int CSimulatedObject::setModelTransform() {
-    selectLevelOfDetail();
-    return 1;
-}
+int CSimulatedObject::setModelTransform() { return CModelObject::setModelTransform(); }
 
 void CSimulatedObject::resetMotion() {
     refreshFromOrientation();

@@ -71,6 +71,7 @@ public:
     void simulate() override;
     void afterSimulate() override;
     void setPosition(const SPosition& position) override;
+    bool movesBySimulation() const override { return true; }
     void Prepare() override;
     void setStateBits(std::uint32_t bits) override;
     void listFiles(StringList& list) override;

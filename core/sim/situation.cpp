@@ -24,6 +24,7 @@
 #include "core/sim/slewobject.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/globedraw.h"
 #include "core/terrain/groundtype.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/sceneryfile.h"
@@ -127,7 +128,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     colourMode = 1;
     situationState = 0;
 
-    cameraSettings.load("System", "camera.sav");
+    loadUserCameras();
     readWorldTiles();
 }
 
@@ -320,6 +321,15 @@ void CSituation::step() {
         if (eyeObject) globe->setViewPosition(eyeObject->position());
     }
     if (globe) globe->updateEye();
+    if (globe) {
+        // The display list lives for one frame: emptied before the objects add themselves.
+        globe->clearDisplayList();
+        setDisplayListUserObject(getUserVehicle());
+        globeFrame.frameSeconds = frameSeconds;
+        globeFrame.dayPhase = dayPhase;
+        globeFrame.sceneryEditorActive = isSceneryEditorActive();
+        if (ambientLevel >= 0.0f) globeFrame.terrainLight = globeFrame.objectLight = ambientLevel;
+    }
     if (gCurrentObject) gCurrentObject->selectModelManager();
     if (gCameraObject) gCameraObject->selectModelManager();
     if (scene) scene->update();

@@ -9,6 +9,7 @@
 
 #include "core/base/qeltime.h"
 #include "core/base/streamable.h"
+#include "core/math/polar.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "core/object/eventhdl.h"
@@ -19,6 +20,7 @@
 class CControlManager;
 class CFileStream;
 class CModelObject;
+class CRunway;
 class CMouseInputDevice;
 class CSlewObject;
 class CVehicleInfoList;
@@ -176,6 +178,10 @@ public:
     virtual std::int32_t objectCount() const;
     // Fatal "Duplicate ID" when two model objects share an identifier.
     virtual void checkDuplicateIds();
+    // The first object known to a network peer by that identifier; none when no object is.
+    virtual CWorldObject* findObjectByRemoteId(std::uint32_t id);
+    // Starts the pilot-controlled lights of the first airport owning the runway.
+    virtual void activateRunwayLights(CRunway* runway, std::int32_t minutes, std::int32_t level);
     // The user object's near list, none for any other object.
     virtual CWorldObjectList* nearListOf(CWorldObject* object);
 
@@ -219,6 +225,15 @@ public:
 
     // ---- what the world objects ask ----
     const SPosition& getListenerPosition() const { return listenerPosition; }
+    const SPolar& getListenerOrientation() const { return listenerOrientation; }
+    const SVector& getListenerVelocity() const { return listenerVelocity; }
+    // The view camera's listener update, once a frame.
+    void setListener(const SPosition& eye, const SPolar& orientation, const SVector& velocity, CWorldObject* object) {
+        listenerPosition = eye;
+        listenerOrientation = orientation;
+        listenerVelocity = velocity;
+        listenerObject = object;
+    }
     float getFrameSeconds() const { return frameSeconds; }
     // 0 morning twilight, 1 day, 2 evening twilight, 3 night.
     std::int32_t getDayPhase() const { return dayPhase; }
@@ -259,6 +274,8 @@ public:
     float frameSeconds = 0.0f;
     SPosition listenerPosition;
     CWorldObject* listenerObject = nullptr;
+    SPolar listenerOrientation;
+    SVector listenerVelocity;
     std::int32_t lastTicks = 0;
     std::int32_t stepped = 0;
     SVector lightDirection;

@@ -79,6 +79,7 @@ protected:
     ScopedJoystickManager joysticks_;
     void SetUp() override {
         ticks = 0;
+        appInactive = 0;  // the program starts it at -1 until the window is first activated
         setFrameClock(readTestClock);
         setFrameServices(&services);
         frameRateSamples = SFrameRateSamples();

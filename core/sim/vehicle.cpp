@@ -35,6 +35,11 @@ void fatal(int line, const char* format, const char* argument = nullptr) {
 
 NearestAirportFinder nearestAirportFinder = nullptr;
 
+int onKeyBrake(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* vehicle = dynamic_cast<CVehicle*>(target)) vehicle->keyBrake();
+    return 1;
+}
+
 }  // namespace
 
 NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder) {
@@ -591,6 +596,20 @@ std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
     for (CVehiclePart* part : {cockpitManager_, engineManager_, radioManager_})
         if (part) part->activate(becomeCurrent != 0);
     return CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
+}
+
+void CVehicle::bindKeys() {
+    CSimulatedObject::bindKeys();
+    if (usesKeys()) bindKeyCommand(makeTag("abrk"), onKeyBrake);
+}
+
+void CVehicle::releaseKeys() {
+    CSimulatedObject::releaseKeys();
+    releaseKeyCommand(makeTag("abrk"));
+}
+
+void CVehicle::keyBrake() {
+    if (wheelManager_) wheelManager_->toggleParkingBrake();
 }
 
 void CVehicle::stopSlew(int flag) {

@@ -80,6 +80,11 @@ public:
     void markState2() override;
     void afterPrepare() override;
     void reduceToAnimated() override;
+    // The vehicle's own keys, on top of the camera keys.
+    void bindKeys() override;
+    void releaseKeys() override;
+    // The parking brake key: every braked wheel's hold flips.
+    virtual void keyBrake();
     void listFiles(StringList& list) override;
     void massPass() override;
     void freeze() override;
@@ -139,9 +144,12 @@ public:
     virtual double trueAirspeed(double calibrated) const;
     virtual double calibratedAirspeed(double trueSpeed) const;
     virtual double headwindComponent(double headingDegrees) const;
-    virtual bool areBrakesOn() const { return false; }
-    virtual bool isGearDown() const { return true; }
-    virtual bool isGearUp() const { return true; }
+    // Answered by the parts (vehicleparts.cpp): the wheels, else the struts, for the brakes.
+    virtual bool areBrakesOn() const;
+    virtual bool isGearDown() const;
+    virtual bool isGearUp() const;
+    virtual bool isParkingBrakeSet() const;
+    virtual bool takeBrakeChanged();
     virtual bool hasRetractableGear() const { return gearManager_ != nullptr; }
     virtual int setEnginesRunning(int flag);
     virtual void setAircraftId(const char* text) { aircraftId_ = text; }

@@ -15,6 +15,7 @@
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehicleparts.h"
@@ -75,23 +76,6 @@ public:
 
 private:
     VehiclePartMaker previous_;
-};
-
-class ScopedEventManager {
-public:
-    ScopedEventManager() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedEventManager() { eventManager = previous_; }
-    ScopedEventManager(const ScopedEventManager&) = delete;
-    ScopedEventManager& operator=(const ScopedEventManager&) = delete;
-    int count(const char* code) const {
-        int n = 0;
-        for (const auto& e : events.pending()) n += e.code == makeTag(code) ? 1 : 0;
-        return n;
-    }
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
 };
 
 // Counts the aircraft ids it reads, to see how often its files were read.
@@ -322,7 +306,7 @@ TEST(Vehicle, AssignedToItselfStaysTheSame) {
 }
 
 TEST(VehicleStep, HeldAtTheAltitudeLimitWithOneEvent) {
-    ScopedEventManager events;
+    ScopedFlightEvents events;
     PhysicsVehicle vehicle(99400.0);
     vehicle.climb(2000.0);
     for (int i = 0; i < 5; ++i) {
@@ -341,7 +325,7 @@ bool findTestField(const SPosition&, StringSB& name) {
 }
 
 TEST(VehicleStep, NoTakeOffOrLandingInTheFirstFrame) {
-    ScopedEventManager events;
+    ScopedFlightEvents events;
     const NearestAirportFinder previous = setNearestAirportFinder(findTestField);
     for (double altitude : {0.0, 5000.0}) {
         CVehicle vehicle("plan");
@@ -430,6 +414,41 @@ TEST(VehicleStep, FuelMovesTheCentreOfGravityAndASmallSidewaysShiftIsZero) {
         EXPECT_DOUBLE_EQ(vehicle.totalWeight(), 50.0 * 32.174);
         EXPECT_EQ(vehicle.cgOffset().x, std::fabs(side) < 0.1 ? 0.0 : side) << side;
         EXPECT_DOUBLE_EQ(vehicle.cgOffset().z, 0.2);
+    }
+    setVehiclePartMaker(previous);
+}
+
+// Wheels that count the parking brake key's toggles.
+class BrakedWheels : public CVehiclePart {
+public:
+    void toggleParkingBrake() override { ++toggles; }
+    int toggles = 0;
+};
+
+CVehiclePart* makeBrakedWheels(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("whem") ? new BrakedWheels : nullptr;
+}
+
+TEST(Vehicle, TheBrakeKeyTogglesTheWheelsParkingBrake) {
+    ScopedKeyManager keys(true);
+    ScopedControlState controls;
+    CControlEventManager events;
+    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedWheels);
+    {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, "<bgno>\n<whem>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        auto* wheels = dynamic_cast<BrakedWheels*>(vehicle.wheelManager());
+        ASSERT_NE(wheels, nullptr);
+        vehicle.Prepare();
+        vehicle.controlManager()->setActive(&vehicle);  // as the user's vehicle
+        const CZylKey* key = keyManager->findKey(makeTag("abrk"));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(events.dispatchKey(key->code(), 0), 1);
+        EXPECT_EQ(events.dispatchKey(key->code(), 0), 1);
+        EXPECT_EQ(wheels->toggles, 2);
+        vehicle.releaseKeys();
+        EXPECT_EQ(events.dispatchKey(key->code(), 0), 0);
+        EXPECT_EQ(wheels->toggles, 2);
     }
     setVehiclePartMaker(previous);
 }

@@ -59,10 +59,17 @@ public:
     virtual double steeringGrip() const { return 0.0; }
     // The nose-wheel steering command (radians).
     virtual void setSteering(double) {}
+    // The parking brake key: the hold of every braked wheel flips.
+    virtual void toggleParkingBrake() {}
     // The struts' side of the contact pass; none for other parts.
     virtual CSuspensionContacts* suspensionContacts() { return nullptr; }
-    // Gear: 1 when every leg is down (or there are none).
+    // Gear: 1 when every leg is down (or there are none), or up.
     virtual int allExtended() const { return 1; }
+    virtual int allRetracted() const { return 1; }
+    // Brakes: any applied, any parking brake set; the changed flag, cleared when read.
+    virtual int anyBraking() const { return 0; }
+    virtual int anyParkingBrake() const { return 0; }
+    virtual int takeBrakeChanged() { return 0; }
     virtual double massValue() const { return 0.0; }
     // One sub-step of the wheels' ground contact, given the vehicle's totals and world velocity:
     // bit 1 when the totals were changed, bit 2 when the velocity was; -1 when the part has no

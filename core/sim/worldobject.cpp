@@ -12,6 +12,7 @@ CWorldObject* gCurrentObject = nullptr;
 CWorldObject* gCameraObject = nullptr;
 CWorldObject* gFocusObject = nullptr;
 int distanceHidingRadius = 2;
+std::uint32_t worldPlacementEpoch = 0;
 
 namespace {
 // Starts at 1 and is never reused.
@@ -23,6 +24,7 @@ std::uint32_t CWorldObject::nextSerialNumber() { return serialCounter; }
 CWorldObject::CWorldObject() : serial_(serialCounter++) {}
 
 CWorldObject::~CWorldObject() {
+    ++worldPlacementEpoch;
     if (situation) situation->removeObject(this, 0);
 }
 
@@ -56,6 +58,7 @@ double keptDigits(double arcsec, bool latitude) {
 }  // namespace
 
 int CWorldObject::handleTag(const char* tagText, CStream& stream) {
+    ++worldPlacementEpoch;
     switch (makeTag(tagText)) {
         case makeTag("detl"): {
             std::int32_t level = 0;
@@ -135,6 +138,7 @@ CWorldObject* CWorldObject::clone() {
 
 void CWorldObject::copyFrom(const CWorldObject& other) {
     if (&other == this) return;
+    ++worldPlacementEpoch;
     std::memcpy(type_, other.type_, sizeof type_);
     copyPosition(position_, other.position_);
     deleteMark_ = other.deleteMark_;

@@ -58,6 +58,10 @@ extern CWorldObject* gFocusObject;
 // The distance-hiding radius in statute miles (section Graphics, distanceHidingRadius).
 extern int distanceHidingRadius;
 
+// Counts objects removed, read or placed (other than simulated ones): indexes over positions
+// rebuild when it moves.
+extern std::uint32_t worldPlacementEpoch;
+
 class CWorldObject : public CStreamableObject, public CEventHandler {
 public:
     static constexpr std::uint32_t kStatePrepared = 0x1;
@@ -101,7 +105,12 @@ public:
     virtual void detachKeys() { releaseKeys(); }
     virtual void getPosition(SPosition& out) const { copyPosition(out, position_); }
     virtual void getPositionCopy(SPosition& out) const { copyPosition(out, position_); }
-    virtual void setPosition(const SPosition& position) { copyPosition(position_, position); }
+    virtual void setPosition(const SPosition& position) {
+        copyPosition(position_, position);
+        if (!movesBySimulation()) ++worldPlacementEpoch;
+    }
+    // Simulated objects move every frame; indexes over positions walk them instead.
+    virtual bool movesBySimulation() const { return false; }
     virtual void stopSlew(int) {}
     virtual void Prepare() { bindKeys(); }
     virtual void markState2() { stateBits_ |= kStateSecondPass; }
@@ -143,6 +152,9 @@ public:
     std::uint32_t typeTag() const;
     const SPosition& position() const { return position_; }
     std::uint32_t serial() const { return serial_; }
+    // The identifier a network peer knows the object by; 0 for local objects.
+    std::uint32_t remoteId() const { return remoteId_; }
+    void setRemoteId(std::uint32_t id) { remoteId_ = id; }
     std::uint32_t gestaltBits() const { return gestalt_; }
     std::int32_t deleteMark() const { return deleteMark_; }
     std::int32_t transient() const { return transient_; }
@@ -158,6 +170,7 @@ protected:
     char type_[5] = {'w', 'o', 'b', 'j', 0};
     SPosition position_;
     std::uint32_t serial_ = 0;
+    std::uint32_t remoteId_ = 0;
     std::int32_t transient_ = 0;
     std::int32_t deleteMark_ = 0;
     std::int32_t detailLevel_ = 1;

@@ -65,23 +65,140 @@ T* copyControl(const T& source) {
 
 }  // namespace
 
+// ---- what the controls and trims share ----
+
+CAeroControlBase& CAeroControlBase::operator=(const CAeroControlBase& other) {
+    if (&other == this) return *this;
+    CDependent::operator=(other);
+    scale_ = other.scale_;
+    step_ = other.step_;
+    joystickInput_ = other.joystickInput_;
+    autopilotInput_ = other.autopilotInput_;
+    userLockout_ = other.userLockout_;
+    failure_ = other.failure_;
+    return *this;
+}
+
+int CAeroControlBase::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("scal"):
+            stream.readFloat(scale_);
+            return kHandled;
+        case makeTag("step"):
+            stream.readFloat(step_);
+            return kHandled;
+        default:
+            return CDependent::handleTag(tagText, stream);
+    }
+}
+
+void CAeroControlBase::connect() {
+    CDependent::connect();
+    vehicleLink().associate(owner_, this);
+}
+
+void CAeroControlBase::moveUnlessLockedOut(double v) {
+    if (userLockout_)
+        announceComputerPilot();
+    else
+        setPosition(v);
+}
+
+void CAeroControlBase::fullPositive() { moveUnlessLockedOut(1.0); }
+
+void CAeroControlBase::fullNegative() { moveUnlessLockedOut(-1.0); }
+
+void CAeroControlBase::announceComputerPilot() { announceAiPilot(owner_); }
+
+namespace {
+
+// The addressing every control shares: group, hardware and unit.
+bool addressed(CSubsystem& s, EventMessage& message) {
+    return message.group == s.unitId() && message.matchAddressPart(kAddressHardware, s.getHardware()) &&
+           message.matchAddressPart(kAddressUnit, s.unitNumber());
+}
+
+}  // namespace
+
+int CAeroControlBase::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
+    if (!addressed(*this, message)) return 0;
+    const bool set = id == kMessageSetData;
+    switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
+        case makeTag("unit"):
+            if (set) setPosition(message.realValue());
+            message.replyDouble(this, indication_);
+            return 1;
+        case makeTag("angl"):
+            if (set) setAngle(message.realValue());
+            message.replyDouble(this, getAngle());
+            return 1;
+        case makeTag("_JS_"):
+            if (set) setJoystickInput(message.realValue());
+            message.replyDouble(this, joystickInput_);
+            return 1;
+        case makeTag("_AP_"):
+            if (set) setAutopilotInput(message.realValue());
+            message.replyDouble(this, autopilotInput_);
+            return 1;
+        case makeTag("incr"):
+            if (!set) break;
+            increment();
+            message.replyDouble(this, indication_);
+            return 1;
+        case makeTag("decr"):
+            if (!set) break;
+            decrement();
+            message.replyDouble(this, indication_);
+            return 1;
+        case makeTag("lock"):
+            if (set) {
+                if (message.intValue() != 0)
+                    lockUserOut();
+                else
+                    releaseUserLockout();
+            }
+            message.replyInt(this, isUserLockedOut());
+            return 1;
+        case makeTag("fail"):
+            if (set) failure_ = clampFailure(message.intValue());
+            message.replyInt(this, failure_);
+            return 1;
+        default:
+            break;
+    }
+    if (message.group == typeTag_) {
+        const std::int32_t hw = message.addressPart(kAddressHardware);
+        if (!set) {
+            message.replyDouble(this, typeReading(hw));
+            return 1;
+        }
+        const std::int32_t word = message.intValue();
+        if (message.dataType == msgtype::intType && static_cast<std::uint32_t>(word) == makeTag("decr"))
+            decrement();
+        else if (message.dataType == msgtype::intType && static_cast<std::uint32_t>(word) == makeTag("incr"))
+            increment();
+        else if (hw == 101)
+            setPosition(message.realValue());
+        else
+            setAngle(message.realValue());
+        message.replyDouble(this, getAngle());
+        return 1;
+    }
+    return CDependent::receiveMessage(id, group, message);
+}
+
 // ---- flight controls ----
 
-CAeroControl::CAeroControl(std::uint32_t classTag) : CController(classTag) { subStepFlag_ = 1; }
+CAeroControl::CAeroControl(std::uint32_t classTag) : CAeroControlBase(classTag) { subStepFlag_ = 1; }
 
 CAeroControl& CAeroControl::operator=(const CAeroControl& other) {
     if (&other == this) return *this;
-    CDependent::operator=(other);
+    CAeroControlBase::operator=(other);
     desired_ = other.desired_;
-    scale_ = other.scale_;
-    step_ = other.step_;
     blend_ = other.blend_;
     pilotInput_ = other.pilotInput_;
-    autopilotInput_ = other.autopilotInput_;
-    joystickInput_ = other.joystickInput_;
     autopilotFlight_ = other.autopilotFlight_;
-    userLockout_ = other.userLockout_;
-    failure_ = other.failure_;
     return *this;
 }
 
@@ -90,12 +207,6 @@ int CAeroControl::handleTag(const char* tagText, CStream& stream) {
         case makeTag("posn"):
             stream.readFloat(desired_);
             setPosition(desired_);
-            return kHandled;
-        case makeTag("scal"):
-            stream.readFloat(scale_);
-            return kHandled;
-        case makeTag("step"):
-            stream.readFloat(step_);
             return kHandled;
         case makeTag("bend"):
             stream.readFloat(blend_);
@@ -107,7 +218,7 @@ int CAeroControl::handleTag(const char* tagText, CStream& stream) {
             lockUserOut();
             return kHandled;
         default:
-            return CDependent::handleTag(tagText, stream);
+            return CAeroControlBase::handleTag(tagText, stream);
     }
 }
 
@@ -194,136 +305,27 @@ void CAeroControl::lockUserOut() {
     joystickInput_ = 0.0f;
 }
 
-void CAeroControl::increment() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(static_cast<double>(pilotInput_) + step_);
-}
+void CAeroControl::increment() { moveUnlessLockedOut(static_cast<double>(pilotInput_) + step_); }
 
-void CAeroControl::decrement() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(static_cast<double>(pilotInput_) - step_);
-}
-
-void CAeroControl::fullPositive() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(1.0);
-}
-
-void CAeroControl::fullNegative() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(-1.0);
-}
+void CAeroControl::decrement() { moveUnlessLockedOut(static_cast<double>(pilotInput_) - step_); }
 
 void CAeroControl::setBlend(double v) { blend_ = static_cast<float>(clampTo(v, 0.0, 1.0)); }
-
-void CAeroControl::announceComputerPilot() { announceAiPilot(owner_); }
 
 void CAeroControl::follow(float seconds) { lagIndication(failedTarget(desired_, failure_), seconds); }
 
 void CAeroControl::subStep() { follow(static_cast<float>(vehicleLink().timeStep(owner_))); }
 
-void CAeroControl::connect() {
-    CDependent::connect();
-    vehicleLink().associate(owner_, this);
+double CAeroControl::typeReading(std::int32_t hardware) {
+    return hardware == 101 ? indication_ : hardware == 102 ? pilotInput_ : hardware == 103 ? scale_ : getAngle();
 }
 
-namespace {
-
-// The addressing every control shares: group, hardware and unit.
-bool addressed(CSubsystem& s, EventMessage& message) {
-    return message.group == s.unitId() && message.matchAddressPart(kAddressHardware, s.getHardware()) &&
-           message.matchAddressPart(kAddressUnit, s.unitNumber());
-}
-
-}  // namespace
-
-int CAeroControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
-    if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
-    if (!addressed(*this, message)) return 0;
-    const bool set = id == kMessageSetData;
-    switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
-        case makeTag("unit"):
-            if (set) setPosition(message.realValue());
-            message.replyDouble(this, indication_);
-            return 1;
-        case makeTag("angl"):
-            if (set) setAngle(message.realValue());
-            message.replyDouble(this, getAngle());
-            return 1;
-        case makeTag("_JS_"):
-            if (set) setJoystickInput(message.realValue());
-            message.replyDouble(this, joystickInput_);
-            return 1;
-        case makeTag("_AP_"):
-            if (set) setAutopilotInput(message.realValue());
-            message.replyDouble(this, autopilotInput_);
-            return 1;
-        case makeTag("incr"):
-            if (!set) break;
-            increment();
-            message.replyDouble(this, indication_);
-            return 1;
-        case makeTag("decr"):
-            if (!set) break;
-            decrement();
-            message.replyDouble(this, indication_);
-            return 1;
-        case makeTag("lock"):
-            if (set) {
-                if (message.intValue() != 0)
-                    lockUserOut();
-                else
-                    releaseUserLockout();
-            }
-            message.replyInt(this, isUserLockedOut());
-            return 1;
-        case makeTag("fail"):
-            if (set) failure_ = clampFailure(message.intValue());
-            message.replyInt(this, failure_);
-            return 1;
-        default:
-            break;
-    }
-    if (message.group == typeTag_) {
-        const std::int32_t hw = message.addressPart(kAddressHardware);
-        if (!set) {
-            message.replyDouble(this, hw == 101   ? indication_
-                                      : hw == 102 ? pilotInput_
-                                      : hw == 103 ? scale_
-                                                  : getAngle());
-            return 1;
-        }
-        const std::int32_t word = message.intValue();
-        if (message.dataType == msgtype::intType && static_cast<std::uint32_t>(word) == makeTag("decr"))
-            decrement();
-        else if (message.dataType == msgtype::intType && static_cast<std::uint32_t>(word) == makeTag("incr"))
-            increment();
-        else if (hw == 101)
-            setPosition(message.realValue());
-        else
-            setAngle(message.realValue());
-        message.replyDouble(this, getAngle());
-        return 1;
-    }
-    return CDependent::receiveMessage(id, group, message);
-}
-
-#define ZYL_AERO_BODY(Name, tag)                 \
-    Name::Name() : CAeroControl(makeTag(tag)) {} \
+#define ZYL_PLAIN_BODY(Name, Parent, tag)  \
+    Name::Name() : Parent(makeTag(tag)) {} \
     Name* Name::clone() const { return copyControl(*this); }
-ZYL_AERO_BODY(CElevatorControl, "elvr")
-ZYL_AERO_BODY(CAileronControl, "ailr")
-ZYL_AERO_BODY(CLonCyclicControl, "zCyc")
-ZYL_AERO_BODY(CLatCyclicControl, "xCyc")
-#undef ZYL_AERO_BODY
+ZYL_PLAIN_BODY(CElevatorControl, CAeroControl, "elvr")
+ZYL_PLAIN_BODY(CAileronControl, CAeroControl, "ailr")
+ZYL_PLAIN_BODY(CLonCyclicControl, CAeroControl, "zCyc")
+ZYL_PLAIN_BODY(CLatCyclicControl, CAeroControl, "xCyc")
 
 CTailRotorControl::CTailRotorControl() : CAeroControl(makeTag("tRtr")) { setPosition(0.5); }
 CTailRotorControl* CTailRotorControl::clone() const { return copyControl(*this); }
@@ -401,14 +403,8 @@ void CRudderControl::connect() {
 
 CAeroTrimControl& CAeroTrimControl::operator=(const CAeroTrimControl& other) {
     if (&other == this) return *this;
-    CDependent::operator=(other);
+    CAeroControlBase::operator=(other);
     position_ = other.position_;
-    scale_ = other.scale_;
-    step_ = other.step_;
-    userLockout_ = other.userLockout_;
-    joystickInput_ = other.joystickInput_;
-    autopilotInput_ = other.autopilotInput_;
-    failure_ = other.failure_;
     return *this;
 }
 
@@ -422,14 +418,8 @@ int CAeroTrimControl::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(position_);
             setPosition(position_);
             return kHandled;
-        case makeTag("scal"):
-            stream.readFloat(scale_);
-            return kHandled;
-        case makeTag("step"):
-            stream.readFloat(step_);
-            return kHandled;
         default:
-            return CDependent::handleTag(tagText, stream);
+            return CAeroControlBase::handleTag(tagText, stream);
     }
 }
 
@@ -453,11 +443,6 @@ void CAeroTrimControl::writeBody(CStream& stream) {
 
 void CAeroTrimControl::poll(float& elapsed) { lagIndication(failedTarget(position_, failure_), elapsed); }
 
-void CAeroTrimControl::connect() {
-    CDependent::connect();
-    vehicleLink().associate(owner_, this);
-}
-
 void CAeroTrimControl::setPosition(double v) { position_ = static_cast<float>(clampTo(v, -1.0, 1.0)); }
 
 void CAeroTrimControl::setAutopilotInput(double v) {
@@ -480,114 +465,17 @@ void CAeroTrimControl::lockUserOut() {
     joystickInput_ = 0.0f;
 }
 
-void CAeroTrimControl::increment() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(static_cast<double>(position_) + step_);
-}
+void CAeroTrimControl::increment() { moveUnlessLockedOut(static_cast<double>(position_) + step_); }
 
-void CAeroTrimControl::decrement() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(static_cast<double>(position_) - step_);
-}
-
-void CAeroTrimControl::fullPositive() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(1.0);
-}
-
-void CAeroTrimControl::fullNegative() {
-    if (userLockout_)
-        announceComputerPilot();
-    else
-        setPosition(-1.0);
-}
+void CAeroTrimControl::decrement() { moveUnlessLockedOut(static_cast<double>(position_) - step_); }
 
 void CAeroTrimControl::setStep(double v) { step_ = static_cast<float>(clampTo(v, 0.001, 0.25)); }
 
-void CAeroTrimControl::announceComputerPilot() { announceAiPilot(owner_); }
-
-int CAeroTrimControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
-    if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
-    if (!addressed(*this, message)) return 0;
-    const bool set = id == kMessageSetData;
-    switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
-        case makeTag("unit"):
-            if (set) setPosition(message.realValue());
-            message.replyDouble(this, indication_);
-            return 1;
-        case makeTag("angl"):
-            if (set) setAngle(message.realValue());
-            message.replyDouble(this, getAngle());
-            return 1;
-        case makeTag("_JS_"):
-            if (set) setJoystickInput(message.realValue());
-            message.replyDouble(this, joystickInput_);
-            return 1;
-        case makeTag("_AP_"):
-            if (set) setAutopilotInput(message.realValue());
-            message.replyDouble(this, autopilotInput_);
-            return 1;
-        case makeTag("incr"):
-            if (!set) break;
-            increment();
-            message.replyDouble(this, indication_);
-            return 1;
-        case makeTag("decr"):
-            if (!set) break;
-            decrement();
-            message.replyDouble(this, indication_);
-            return 1;
-        case makeTag("lock"):
-            if (set) {
-                if (message.intValue() != 0)
-                    lockUserOut();
-                else
-                    releaseUserLockout();
-            }
-            message.replyInt(this, isUserLockedOut());
-            return 1;
-        case makeTag("fail"):
-            if (set) failure_ = clampFailure(message.intValue());
-            message.replyInt(this, failure_);
-            return 1;
-        default:
-            break;
-    }
-    if (message.group == typeTag_) {
-        const std::int32_t hw = message.addressPart(kAddressHardware);
-        if (!set) {
-            message.replyDouble(this, hw == 101 ? indication_ : getAngle());
-            return 1;
-        }
-        const std::int32_t word = message.intValue();
-        if (message.dataType == msgtype::intType && static_cast<std::uint32_t>(word) == makeTag("decr"))
-            decrement();
-        else if (message.dataType == msgtype::intType && static_cast<std::uint32_t>(word) == makeTag("incr"))
-            increment();
-        else if (hw == 101)
-            setPosition(message.realValue());
-        else
-            setAngle(message.realValue());
-        message.replyDouble(this, getAngle());
-        return 1;
-    }
-    return CDependent::receiveMessage(id, group, message);
-}
-
-#define ZYL_TRIM_BODY(Name, tag)                     \
-    Name::Name() : CAeroTrimControl(makeTag(tag)) {} \
-    Name* Name::clone() const { return copyControl(*this); }
-ZYL_TRIM_BODY(CElevatorTrimControl, "etrm")
-ZYL_TRIM_BODY(CAileronTrimControl, "atrm")
-ZYL_TRIM_BODY(CRudderTrimControl, "rtrm")
-ZYL_TRIM_BODY(CLonCyclicTrimControl, "zCyt")
-ZYL_TRIM_BODY(CLatCyclicTrimControl, "xCyt")
-ZYL_TRIM_BODY(CTailRotorTrimControl, "tRtt")
-ZYL_TRIM_BODY(CCollectiveTrimControl, "tCol")
-#undef ZYL_TRIM_BODY
+ZYL_PLAIN_BODY(CElevatorTrimControl, CAeroTrimControl, "etrm")
+ZYL_PLAIN_BODY(CAileronTrimControl, CAeroTrimControl, "atrm")
+ZYL_PLAIN_BODY(CRudderTrimControl, CAeroTrimControl, "rtrm")
+ZYL_PLAIN_BODY(CLonCyclicTrimControl, CAeroTrimControl, "zCyt")
+ZYL_PLAIN_BODY(CLatCyclicTrimControl, CAeroTrimControl, "xCyt")
+ZYL_PLAIN_BODY(CTailRotorTrimControl, CAeroTrimControl, "tRtt")
+ZYL_PLAIN_BODY(CCollectiveTrimControl, CAeroTrimControl, "tCol")
+#undef ZYL_PLAIN_BODY

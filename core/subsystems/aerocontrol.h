@@ -12,7 +12,52 @@
 extern int noPfactor;
 extern int noPropTorque;
 
-class CAeroControl : public CController {
+// What a flight control and its trim share: the travel, the key step, the autopilot and
+// joystick inputs, the user lockout, the failure share and the data messages.
+class CAeroControlBase : public CController {
+public:
+    explicit CAeroControlBase(std::uint32_t classTag) : CController(classTag) {}
+    CAeroControlBase(const CAeroControlBase&) = delete;
+    CAeroControlBase& operator=(const CAeroControlBase& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void connect() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    double getAngle() override { return scale_ * indication_; }
+    double getPosition() override { return indication_; }
+    double getScale() override { return scale_; }
+    void clearJoystickInput() override { joystickInput_ = 0.0f; }
+    void releaseUserLockout() override { userLockout_ = 0; }
+    int isBipolar() override { return 1; }
+    void center() override { setPosition(0.0); }
+    void fullPositive() override;
+    void fullNegative() override;
+    double getStep() override { return step_; }
+    int isUserLockedOut() override { return userLockout_; }
+
+    virtual void setAngle(double angle) { setPosition(angle / scale_); }
+    virtual double getJoystickInput() { return joystickInput_; }
+    virtual double getAutopilotInput() { return autopilotInput_; }
+    virtual void announceComputerPilot();
+
+    std::int32_t failure() const { return failure_; }
+
+protected:
+    // Moves to v unless the user is locked out, when the computer pilot is announced instead.
+    void moveUnlessLockedOut(double v);
+    // The reading a get addressed to the control's own type answers, by hardware number.
+    virtual double typeReading(std::int32_t hardware) { return hardware == 101 ? indication_ : getAngle(); }
+
+    float scale_ = 1.0f;
+    float step_ = 0.05f;
+    float joystickInput_ = 0.0f;
+    float autopilotInput_ = 0.0f;
+    std::int32_t userLockout_ = 0;
+    std::int32_t failure_ = 0;
+};
+
+class CAeroControl : public CAeroControlBase {
 public:
     explicit CAeroControl(std::uint32_t classTag);
     CAeroControl(const CAeroControl&) = delete;
@@ -21,75 +66,52 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void subStep() override;
-    void connect() override;
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    double getAngle() override { return scale_ * indication_; }
-    double getPosition() override { return indication_; }
-    double getScale() override { return scale_; }
     double getPilotInput() override { return pilotInput_; }
     void setPositionLinear(double v) override;
     void setPosition(double v) override;
     void setAutopilotInput(double v) override;
     void setJoystickInput(double v) override;
-    void clearJoystickInput() override { joystickInput_ = 0.0f; }
     void lockUserOut() override;
-    void releaseUserLockout() override { userLockout_ = 0; }
-    int isBipolar() override { return 1; }
     void increment() override;
     void decrement() override;
-    void center() override { setPosition(0.0); }
-    void fullPositive() override;
-    void fullNegative() override;
-    double getStep() override { return step_; }
     double getBlend() override { return blend_; }
     void setBlend(double v) override;
-    int isUserLockedOut() override { return userLockout_; }
 
-    virtual void setAngle(double angle) { setPosition(angle / scale_); }
-    virtual double getJoystickInput() { return joystickInput_; }
-    virtual double getAutopilotInput() { return autopilotInput_; }
     virtual void engageAutopilotFlight() { autopilotFlight_ = 1; }
     virtual void disengageAutopilotFlight() { autopilotFlight_ = 0; }
     virtual int isAutopilotFlightEngaged() { return autopilotFlight_; }
-    virtual void announceComputerPilot();
     // The steady surface position for a time step: the lag of the command after failure.
     void follow(float seconds);
 
     float desired() const { return desired_; }
-    std::int32_t failure() const { return failure_; }
 
 protected:
     // sign(x) (|x| (1 - a) + a x²).
     static double responseCurve(double a, double x);
     // The joystick value a control takes from an axis value.
     virtual double joystickValue(double v) const;
+    double typeReading(std::int32_t hardware) override;
 
     float desired_ = 0.0f;
-    float scale_ = 1.0f;
-    float step_ = 0.05f;
     float blend_ = 1.0f;
     float pilotInput_ = 0.0f;
-    float autopilotInput_ = 0.0f;
-    float joystickInput_ = 0.0f;
     std::int32_t autopilotFlight_ = 0;
-    std::int32_t userLockout_ = 0;
-    std::int32_t failure_ = 0;
 };
 
-#define ZYL_AERO_CONTROL(Name)                                                \
-    class Name : public CAeroControl {                                        \
+// A control or trim that is its parent under its own name and tag.
+#define ZYL_PLAIN_CONTROL(Name, Parent)                                       \
+    class Name : public Parent {                                              \
     public:                                                                   \
         static const SClassInfo classRecord;                                  \
         Name();                                                               \
         const SClassInfo* classInfo() const override { return &classRecord; } \
         Name* clone() const override;                                         \
     };
-ZYL_AERO_CONTROL(CElevatorControl)
-ZYL_AERO_CONTROL(CAileronControl)
-ZYL_AERO_CONTROL(CLonCyclicControl)
-ZYL_AERO_CONTROL(CLatCyclicControl)
-#undef ZYL_AERO_CONTROL
+ZYL_PLAIN_CONTROL(CElevatorControl, CAeroControl)
+ZYL_PLAIN_CONTROL(CAileronControl, CAeroControl)
+ZYL_PLAIN_CONTROL(CLonCyclicControl, CAeroControl)
+ZYL_PLAIN_CONTROL(CLatCyclicControl, CAeroControl)
 
 class CRudderControl : public CAeroControl {
 public:
@@ -140,9 +162,9 @@ public:
 
 // ---- trims ----
 
-class CAeroTrimControl : public CController {
+class CAeroTrimControl : public CAeroControlBase {
 public:
-    explicit CAeroTrimControl(std::uint32_t classTag) : CController(classTag) {}
+    explicit CAeroTrimControl(std::uint32_t classTag) : CAeroControlBase(classTag) {}
     CAeroTrimControl(const CAeroTrimControl&) = delete;
     CAeroTrimControl& operator=(const CAeroTrimControl& other);
 
@@ -150,62 +172,29 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void poll(float& elapsed) override;
-    void connect() override;
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    double getAngle() override { return scale_ * indication_; }
-    double getPosition() override { return indication_; }
-    double getScale() override { return scale_; }
     void setPosition(double v) override;
     void setAutopilotInput(double v) override;
     void setJoystickInput(double v) override;
-    void clearJoystickInput() override { joystickInput_ = 0.0f; }
     void lockUserOut() override;
-    void releaseUserLockout() override { userLockout_ = 0; }
-    int isBipolar() override { return 1; }
     void increment() override;
     void decrement() override;
-    void center() override { setPosition(0.0); }
-    void fullPositive() override;
-    void fullNegative() override;
-    double getStep() override { return step_; }
     void setStep(double v) override;
-    int isUserLockedOut() override { return userLockout_; }
-
-    virtual void setAngle(double angle) { setPosition(angle / scale_); }
-    virtual double getAutopilotInput() { return autopilotInput_; }
-    virtual double getJoystickInput() { return joystickInput_; }
-    virtual void announceComputerPilot();
 
     float position() const { return position_; }
-    std::int32_t failure() const { return failure_; }
 
 protected:
     float position_ = 0.0f;
-    float scale_ = 1.0f;
-    float step_ = 0.05f;
-    std::int32_t userLockout_ = 0;
-    float joystickInput_ = 0.0f;
-    float autopilotInput_ = 0.0f;
-    std::int32_t failure_ = 0;
 };
 
-#define ZYL_TRIM_CONTROL(Name)                                                \
-    class Name : public CAeroTrimControl {                                    \
-    public:                                                                   \
-        static const SClassInfo classRecord;                                  \
-        Name();                                                               \
-        const SClassInfo* classInfo() const override { return &classRecord; } \
-        Name* clone() const override;                                         \
-    };
-ZYL_TRIM_CONTROL(CElevatorTrimControl)
-ZYL_TRIM_CONTROL(CAileronTrimControl)
-ZYL_TRIM_CONTROL(CRudderTrimControl)
-ZYL_TRIM_CONTROL(CLonCyclicTrimControl)
-ZYL_TRIM_CONTROL(CLatCyclicTrimControl)
-ZYL_TRIM_CONTROL(CTailRotorTrimControl)
-ZYL_TRIM_CONTROL(CCollectiveTrimControl)
-#undef ZYL_TRIM_CONTROL
+ZYL_PLAIN_CONTROL(CElevatorTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CAileronTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CRudderTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CLonCyclicTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CLatCyclicTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CTailRotorTrimControl, CAeroTrimControl)
+ZYL_PLAIN_CONTROL(CCollectiveTrimControl, CAeroTrimControl)
+#undef ZYL_PLAIN_CONTROL
 
 // The parents of the controls, for the catalogue.
 extern const SClassInfo kControllerRecord;

@@ -385,8 +385,6 @@ SPosition CGlobe::detailVertexPosition(int column, int row, bool withAltitude) c
     return p;
 }
 
-void CGlobe::addDrawEntry(DrawCallback, void*, const SPosition&, int) {}
-
 double groundAltitudeAt(const SPosition& position) { return globe ? globe->groundAltitudeAt(position) : 0.0; }
 
 void globeSetViewPosition(const SPosition& position) {

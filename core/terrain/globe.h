@@ -5,6 +5,7 @@
 
 #include "core/math/position.h"
 #include "core/math/vector.h"
+#include "core/terrain/displaylist.h"
 #include "core/terrain/groundgrid.h"
 #include "engine/mask.h"
 
@@ -12,6 +13,7 @@ class StringList;
 class StringSB;
 
 struct SSegmentHit;
+struct SFloatMatrix3x3;
 class CHalfGlobeTile;
 
 // The globe's settings (section Graphics of the settings file), filled by start-up.
@@ -19,6 +21,8 @@ struct SGlobeSettings {
     int highDetailRadius = 3;      // miles
     int medDetailRadius = 10;      // miles
     float maxUserVisibility = 60;  // miles
+    int animateWater = 1;
+    int enableNightLights = 1;
 };
 extern SGlobeSettings globeSettings;
 
@@ -92,8 +96,40 @@ public:
 
     // The draw lists: the globe calls back with the object when it draws that place.
     using DrawCallback = void (*)(void* object);
-    // A plain object: callback, object, position and its size in whole feet. Drawing joins later.
+    // A plain object: callback, object, position and its size in whole feet; listed as a
+    // world object (kind 0).
     virtual void addDrawEntry(DrawCallback callback, void* object, const SPosition& position, int size);
+
+    // ---- the display list (displaylist.cpp); each addition answers whether it was added ----
+    void clearDisplayList();
+    // At the current model object's position, unsized, never culled.
+    bool addPositioned(DisplayDrawFunction draw, void* data, int kind);
+    // When the oriented box (feet, model axes) is not wholly outside the view.
+    bool addBox(DisplayDrawFunction draw, void* data, const SPosition& position, const SFloatMatrix3x3& orientation,
+                const SVector& boxMin, const SVector& boxMax, int kind);
+    // A world object (kind 0) after the full culling; radius in 1/256 ft.
+    bool addObject(DisplayDrawFunction draw, void* object, const SPosition& position, int radius);
+    // A model object (kind 1); the cloud layers are tested at its altitude alone.
+    bool addModel(DisplayDrawFunction draw, void* data, const SPosition& position, int radius);
+    // South-west, south-east, north-east, north-west corners.
+    bool addAirportSurface(DisplayDrawFunction draw, void* airport, const SPosition corners[4]);
+    bool isVisible(const SPosition& position, int radius) const;
+    bool isInView(const SPosition& position, int radius) const;
+    void sortDisplayList();
+    int drawItem(SDisplayListItem& item);
+    // The passes after the terrain, ending with the transparent items.
+    void drawDisplayList();
+    void drawTransparentItems();
+    void drawLateItems();
+    // ---- drawing (globedraw.cpp) ----
+    // The terrain, then the display list's passes; between the scene's begin and end.
+    void draw();
+    void markVisibleCells();
+    void drawHorizonSkirt();
+    void drawGroundPlane();
+    // Feet from the eye: x east, y up, z north.
+    SVector eyeRelative(const SPosition& position) const;
+    SDisplayList displayList;
 
     static SPosition globeTileCorner(int column, int row);
     static SPosition halfGlobeTileCorner(int column, int row);
@@ -144,6 +180,14 @@ extern CGlobe* globe;
 
 // The terrain elevation under a position: the globe's, 0 ft without one.
 double groundAltitudeAt(const SPosition& position);
+
+// The display list's plain entries: nothing without a globe.
+void globeClearDisplayList();
+bool globeDisplayListAddPositioned(DisplayDrawFunction draw, void* data, int kind);
+bool globeDisplayListAddBox(DisplayDrawFunction draw, void* data, const SPosition& position,
+                            const SFloatMatrix3x3& orientation, const SVector& boxMin, const SVector& boxMax, int kind);
+bool globeDisplayListAddObject(DisplayDrawFunction draw, void* object, const SPosition& position, int radius);
+bool globeDisplayListAddAirport(DisplayDrawFunction draw, void* airport, const SPosition corners[4]);
 
 void globeSetViewPosition(const SPosition& position);
 void globeGetEyePosition(SPosition& out);

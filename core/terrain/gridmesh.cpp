@@ -50,6 +50,7 @@ constexpr int kQuarterInner[16][3] = {{6, 11, 12},  {6, 12, 7},   {7, 12, 8},   
 }  // namespace
 
 void CGroundGrid::computeVertexOffsets(const SPosition& reference) {
+    offsetReferenceAltitude_ = reference.altitude;
     for (std::uint32_t i = 0; i < vertices_; ++i) {
         const SVector d = subtractPosition(vertexPositions_[i], reference);
         SLitVertex& v = renderVertices_[i];
@@ -110,50 +111,62 @@ void CGroundGrid::addTrianglesFull(STriangleList& list) const {
         }
 }
 
-// A neighbour's vertex given in eighths of its side.
-SListPlace CGroundGrid::neighbourPlace(const CGroundGrid& grid, const int (&eighths)[2]) {
-    const int n = grid.n_;
-    return placeOf(grid.vertexPositions_[grid.vertexIndex(eighths[0] * n / 8, eighths[1] * n / 8)]);
-}
+// A neighbour's vertices given in eighths of its side; its size and positions are read once
+// (the list's stores could otherwise alias them).
+struct CGroundGrid::SNeighbourVertices {
+    explicit SNeighbourVertices(const CGroundGrid& grid) : n(grid.n_), positions(grid.vertexPositions_.data()) {}
+    SListPlace place(const int (&eighths)[2]) const {
+        return placeOf(positions[eighths[0] * n / 8 + eighths[1] * n / 8 * (n + 1)]);
+    }
+    int n;
+    const SPosition* positions;
+};
 
 void CGroundGrid::addTrianglesHalf(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
                                    const CGroundGrid* west, STriangleList& list) const {
+    STriangleList::Writer out(list, 24, 32);  // at most six stitch vertices and eight triangles an edge
     const CGroundGrid* const neighbours[4] = {east, west, north, south};
     for (int e = 0; e < 4; ++e) {
         const SHalfEdge& edge = kHalfEdges[e];
         const CGroundGrid* n = neighbours[e];
         const int level = n ? n->levelOfDetail() : 0;
         if (level == 8) {
+            const SNeighbourVertices from(*n);
             int at[6];
-            for (int k = 0; k < 6; ++k) at[k] = list.addVertexWithId(neighbourPlace(*n, edge.vertex[k]), edge.id[k]);
-            list.addFan(edge.fan[0][0], edge.fan[0][1], at[0], at[1], at[2], edge.fan[0][2]);
-            list.addFan(edge.fan[1][0], edge.fan[1][1], at[3], at[4], at[5], edge.fan[1][2]);
+            for (int k = 0; k < 6; ++k) at[k] = out.addVertexWithId(from.place(edge.vertex[k]), edge.id[k]);
+            out.addFan(edge.fan[0][0], edge.fan[0][1], at[0], at[1], at[2], edge.fan[0][2]);
+            out.addFan(edge.fan[1][0], edge.fan[1][1], at[3], at[4], at[5], edge.fan[1][2]);
         } else if (level == 4) {
-            const int m0 = list.addVertexWithId(neighbourPlace(*n, edge.vertex[1]), edge.id[1]);
-            const int m1 = list.addVertexWithId(neighbourPlace(*n, edge.vertex[4]), edge.id[4]);
-            list.addSplitPair(edge.fan[0][0], edge.fan[0][1], m0, edge.fan[0][2]);
-            list.addSplitPair(edge.fan[1][0], edge.fan[1][1], m1, edge.fan[1][2]);
+            const SNeighbourVertices from(*n);
+            const int m0 = out.addVertexWithId(from.place(edge.vertex[1]), edge.id[1]);
+            const int m1 = out.addVertexWithId(from.place(edge.vertex[4]), edge.id[4]);
+            out.addSplitPair(edge.fan[0][0], edge.fan[0][1], m0, edge.fan[0][2]);
+            out.addSplitPair(edge.fan[1][0], edge.fan[1][1], m1, edge.fan[1][2]);
         } else {
-            for (const auto& t : edge.fan) list.addTriangle(t[0], t[1], t[2]);
+            for (const auto& t : edge.fan) out.addTriangle(t[0], t[1], t[2]);
         }
     }
+    out.finish();
 }
 
 void CGroundGrid::addTrianglesQuarter(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
                                       const CGroundGrid* west, STriangleList& list) const {
-    for (const auto& t : kQuarterInner) list.addTriangle(t[0], t[1], t[2]);
+    STriangleList::Writer out(list, 16, 48);  // 16 inner triangles; four stitch vertices and eight triangles an edge
+    for (const auto& t : kQuarterInner) out.addTriangle(t[0], t[1], t[2]);
     const CGroundGrid* const neighbours[4] = {east, west, north, south};
     for (int e = 0; e < 4; ++e) {
         const SQuarterEdge& edge = kQuarterEdges[e];
         const CGroundGrid* n = neighbours[e];
         if (n && n->levelOfDetail() == 8) {
+            const SNeighbourVertices from(*n);
             int at[4];
-            for (int k = 0; k < 4; ++k) at[k] = list.addVertexWithId(neighbourPlace(*n, edge.vertex[k]), edge.id[k]);
-            for (const auto& p : edge.pair) list.addSplitPair(p[0], p[1], at[p[2]], p[3]);
+            for (int k = 0; k < 4; ++k) at[k] = out.addVertexWithId(from.place(edge.vertex[k]), edge.id[k]);
+            for (const auto& p : edge.pair) out.addSplitPair(p[0], p[1], at[p[2]], p[3]);
         } else {
-            for (const auto& p : edge.pair) list.addTriangle(p[0], p[1], p[3]);
+            for (const auto& p : edge.pair) out.addTriangle(p[0], p[1], p[3]);
         }
     }
+    out.finish();
 }
 
 namespace {
@@ -178,7 +191,7 @@ void CGroundGrid::buildTriangles(int column, int row, int level, STriangleList& 
     const SNeighbours n = neighboursOf(parentGrid, column, row);
     list.reset();
     if (n_ <= 0) return;
-    if (n_ != 8 && level > 1) level = n_;
+    if ((n_ != 8 && level > 1) || level > n_) level = n_;  // no level finer than the grid
     if (level == n_) {
         for (std::uint32_t i = 0; i < vertices_; ++i) {
             const int at = list.addVertex(renderVertices_[i]);
@@ -189,11 +202,17 @@ void CGroundGrid::buildTriangles(int column, int row, int level, STriangleList& 
     }
     if (level < 1) return;
     const int step = n_ / level;
-    for (int r = 0; r <= n_; r += step)
-        for (int c = 0; c <= n_; c += step) {
-            const int i = vertexIndex(c, r);
-            list.addVertexUV(placeOf(vertexPositions_[i]), renderVertices_[i].u, renderVertices_[i].v);
+    const int side = n_ / step + 1;
+    STriangleList::Writer out(list, side * side, 0);
+    const SPosition* const positions = vertexPositions_.data();
+    const SLitVertex* const render = renderVertices_.data();
+    const int size = n_;
+    for (int r = 0; r <= size; r += step)
+        for (int c = 0; c <= size; c += step) {
+            const int i = c + r * (size + 1);
+            out.addVertexUV(placeOf(positions[i]), render[i].u, render[i].v);
         }
+    out.finish();
     if (level == 2) addTrianglesHalf(n.north, n.south, n.east, n.west, list);
     if (level == 4) addTrianglesQuarter(n.north, n.south, n.east, n.west, list);
 }
@@ -238,4 +257,15 @@ CGroundGrid* CGroundGrid::getNeighbourGrid(int dx, int dy) const {
         y = (y - r) * g->n_;
     }
     return g;
+}
+
+void CGroundGrid::clipToLayer(STriangleList& list, bool layerOn, double layerAltitude, double eyeAltitude) const {
+    if (!layerOn) return;
+    const auto offset = static_cast<float>(layerAltitude - offsetReferenceAltitude_);
+    if (eyeAltitude <= layerAltitude)
+        list.clipToPlane(0.0f, 1.0f, 0.0f, -offset);
+    else if (layerAltitude > maxAltitude)
+        list.reset();
+    else if (layerAltitude >= minAltitude)
+        list.clipToPlane(0.0f, -1.0f, 0.0f, offset);
 }

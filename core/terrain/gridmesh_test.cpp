@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -72,8 +73,9 @@ TEST(GridLevels, CoarseLevelsStitchToFinerNeighbours) {
         int level, east, west, north, south;
         int vertices, triangles;
     } const cases[] = {
-        {2, 8, 2, 2, 2, 15, 14}, {2, 4, 2, 1, 2, 11, 10}, {2, 8, 8, 8, 8, 33, 32}, {4, 8, 8, 8, 8, 41, 48},
-        {4, 2, 2, 2, 2, 25, 32}, {4, 8, 4, 4, 4, 29, 36}, {2, 0, 0, 0, 0, 9, 8},   {1, 8, 8, 8, 8, 4, 0},
+        {2, 8, 2, 2, 2, 15, 14},   {2, 4, 2, 1, 2, 11, 10}, {2, 8, 8, 8, 8, 33, 32}, {4, 8, 8, 8, 8, 41, 48},
+        {4, 2, 2, 2, 2, 25, 32},   {4, 8, 4, 4, 4, 29, 36}, {2, 0, 0, 0, 0, 9, 8},   {1, 8, 8, 8, 8, 4, 0},
+        {16, 8, 8, 8, 8, 81, 128},  // finer than the grid: drawn whole (it looped for ever)
     };
     for (const Case& c : cases) {
         CellBlock b;
@@ -147,6 +149,102 @@ TEST(GridLevels, DistanceChoosesTheLevelAndAChangeEmptiesTheTriangles) {
     EXPECT_EQ(grid.triangles.vertexCount, 4);
     EXPECT_EQ(grid.triangles.triangleCount, 0);
     globe = previous;
+}
+
+// Every byte the builds leave in the list, over all levels and mixes of neighbour levels, one
+// list reused throughout (slots keep what earlier builds left): a rework of the builders must
+// keep these sums.
+TEST(GridLevels, BuildsKeepTheirExactContents) {
+    CellBlock b;
+    const int cells[5][2] = {{1, 1}, {2, 1}, {0, 1}, {1, 2}, {1, 0}};
+    for (int k = 0; k < 5; ++k) {
+        CGroundGrid& g = *b.super.child(cells[k][0], cells[k][1]);
+        for (int r = 0; r <= 8; ++r)
+            for (int c = 0; c <= 8; ++c)
+                g.setVertexAltitude(c, r, static_cast<float>(100 * k + 7 * r + 3 * c + (r * c) % 5));
+        g.setTextureCoordinates(0.1f * k, 1.0f - 0.05f * k, 0.9f + 0.02f * k, 0.03f * k);
+        g.computeVertexOffsets(makePosition(150, 7350, 20 * k));
+    }
+    const auto hashBuild = [](std::uint64_t h, const STriangleList& list) {
+        const auto mix = [&h](const void* data, std::size_t bytes) {
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        };
+        mix(&list.vertexCount, sizeof list.vertexCount);
+        mix(&list.triangleCount, sizeof list.triangleCount);
+        mix(list.vertices.data(), sizeof(SLitVertex) * list.vertexCount);
+        mix(list.places.data(), sizeof(SListPlace) * list.vertexCount);
+        mix(list.tags.data(), sizeof(std::int32_t) * list.vertexCount);
+        mix(list.indices.data(), sizeof(std::uint16_t) * 3 * list.triangleCount);
+        return h;
+    };
+    const int levels[5] = {0, 1, 2, 4, 8};
+    struct Case {
+        int level;
+        std::uint64_t sum;
+    } const cases[] = {{8, 18150068571838280509ull},
+                       {4, 342389043423035961ull},
+                       {2, 13584302494874424472ull},
+                       {1, 15651739537340637424ull}};
+    STriangleList shared;
+    std::uint64_t prepared = 14695981039346656037ull;
+    for (const Case& c : cases) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (int m = 0; m < 625; ++m) {
+            b.levels(levels[m % 5], levels[m / 5 % 5], levels[m / 25 % 5], levels[m / 125]);
+            b.centre().buildTriangles(1, 1, c.level, shared);
+            h = hashBuild(h, shared);
+            b.centre().setLevelOfDetail(c.level);
+            b.centre().invalidateTriangles();
+            b.centre().prepareTriangles(1, 1);
+            prepared = hashBuild(prepared, b.centre().triangles);
+        }
+        EXPECT_EQ(h, c.sum) << "level " << c.level;
+    }
+    EXPECT_EQ(prepared, 14644671347045210589ull);
+}
+
+// A grid sloping from 100 ft in the west to 900 ft in the east, its offsets from 500 ft,
+// cut at layers.
+TEST(GridLayer, TheLayerKeepsTheTerrainOnTheEyesSide) {
+    CellBlock b;
+    CGroundGrid& grid = b.centre();
+    for (int r = 0; r <= 8; ++r)
+        for (int c = 0; c <= 8; ++c) grid.setVertexAltitude(c, r, static_cast<float>(100 + 100 * c));
+    grid.updateAltitudeRange();
+    grid.computeVertexOffsets(makePosition(150, 7350, 500));
+    struct Case {
+        bool on;
+        double layer, eye;
+        int kept;  // 1 under the layer, -1 over it, 0 the whole list, 2 nothing
+    } const cases[] = {
+        {false, 450, 300, 0}, {true, 450, 300, 1}, {true, 450, 450, 1},   {true, 450, 5000, -1},
+        {true, 950, 5000, 2}, {true, 50, 5000, 0}, {true, 900, 5000, -1},
+    };
+    for (const Case& c : cases) {
+        STriangleList list;
+        grid.buildTriangles(1, 1, 8, list);
+        grid.clipToLayer(list, c.on, c.layer, c.eye);
+        SCOPED_TRACE(testing::Message() << c.on << " layer " << c.layer << " eye " << c.eye);
+        if (c.kept == 0) {
+            EXPECT_EQ(list.triangleCount, 128);
+            EXPECT_EQ(list.hasClipPlane, 0);
+            continue;
+        }
+        if (c.kept == 2) {
+            EXPECT_EQ(list.vertexCount, 0);
+            EXPECT_EQ(list.triangleCount, 0);
+            continue;
+        }
+        EXPECT_GT(list.triangleCount, 0);
+        const float plane = static_cast<float>(c.layer - 500);
+        for (int i = 0; i < list.vertexCount; ++i)
+            if (c.kept > 0) {
+                EXPECT_LE(list.vertices[i].y, plane + 1e-3f) << i;
+            } else {
+                EXPECT_GE(list.vertices[i].y, plane - 1e-3f) << i;
+            }
+    }
 }
 
 TEST(GridNeighbours, FoundThroughTheCommonAncestor) {

@@ -1,6 +1,9 @@
 // The terrain surface of a ground grid: altitude and normal under a point, the tile records,
 // the segment walk over the tiles and the clipping of segments to the grid.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "core/math/intersect.h"
 #include "core/math/units.h"
@@ -127,26 +130,115 @@ void CGroundGrid::getCell(SCellRecord& out, int column, int row) const {
     out.secondNormal = SVector{};
 }
 
-void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
-    // subtractPosition from the triangle's first corner, its cosine taken once for both edges.
-    const auto normal = [](const SPosition& a, const SPosition& b, const SPosition& c) {
-        const double cosine = std::cos(std::fabs(a.latitude) * RADIANS_PER_ARCSEC);
-        const auto edge = [&](const SPosition& to) {
-            SVector v;
-            v.z = (to.latitude - a.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
-            v.x = wrapLongitude(to.longitude.value - a.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 * cosine;
-            v.y = to.altitude - a.altitude;
-            return v;
-        };
-        return unit(cross(edge(b), edge(c)));
+namespace {
+
+// cos(|latitude|) of a latitude in arc-seconds, remembered: the cells' corners lie on few rows.
+double rowCosine(double latitude) {
+    struct Entry {
+        double latitude, cosine;
     };
-    if (((cell.column ^ cell.row) & 1) == 0) {
-        cell.firstNormal = normal(cell.northWest, cell.northEast, cell.southWest);
-        cell.secondNormal = normal(cell.southEast, cell.southWest, cell.northEast);
-    } else {
-        cell.firstNormal = normal(cell.northEast, cell.southEast, cell.northWest);
-        cell.secondNormal = normal(cell.southWest, cell.northWest, cell.southEast);
+    thread_local Entry cache[64] = {};
+    thread_local bool filled = false;
+    if (!filled) {
+        for (Entry& e : cache) e.latitude = std::numeric_limits<double>::quiet_NaN();  // matches nothing
+        filled = true;
     }
+    std::uint64_t bits;
+    std::memcpy(&bits, &latitude, sizeof bits);
+    Entry& e = cache[(bits ^ (bits >> 17) ^ (bits >> 31)) & 63];
+    if (e.latitude != latitude) {
+        e.latitude = latitude;
+        e.cosine = std::cos(std::fabs(latitude) * RADIANS_PER_ARCSEC);
+    }
+    return e.cosine;
+}
+
+// The upward normal of triangle (a, b, c): subtractPosition from a, its cosine taken once for
+// both edges.
+SVector trianglePlaneNormal(const SPosition& a, const SPosition& b, const SPosition& c) {
+    const double cosine = rowCosine(a.latitude);
+    const auto edge = [&](const SPosition& to) {
+        SVector v;
+        v.z = (to.latitude - a.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+        v.x = wrapLongitude(to.longitude.value - a.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 * cosine;
+        v.y = to.altitude - a.altitude;
+        return v;
+    };
+    return unit(cross(edge(b), edge(c)));
+}
+
+// The plane of a cell's first (0) or second (1) triangle.
+SVector cellTriangleNormal(const SCellRecord& cell, int triangle) {
+    if (((cell.column ^ cell.row) & 1) == 0)
+        return triangle == 0 ? trianglePlaneNormal(cell.northWest, cell.northEast, cell.southWest)
+                             : trianglePlaneNormal(cell.southEast, cell.southWest, cell.northEast);
+    return triangle == 0 ? trianglePlaneNormal(cell.northEast, cell.southEast, cell.northWest)
+                         : trianglePlaneNormal(cell.southWest, cell.northWest, cell.southEast);
+}
+
+// A vertical segment whose longitude is stored as is: every point the cell test makes on it
+// has its foot's latitude and longitude, so only the triangles holding the foot can be met.
+bool isPlainVertical(const SPosition& from, const SPosition& to) {
+    return from.latitude == to.latitude && from.longitude.value == to.longitude.value && from.longitude.value >= 0.0 &&
+           from.longitude.value <= 1296000.0;
+}
+
+// isInCellTriangle of a point for both triangles, its fractions measured once.
+void footTriangles(const SPosition& p, const SCellRecord& cell, bool (&holds)[2]) {
+    const double u = (p.latitude - cell.southWest.latitude) / (cell.northWest.latitude - cell.southWest.latitude);
+    double v = wrapLongitude(p.longitude.value - cell.southWest.longitude.value) /
+               wrapLongitude(cell.southEast.longitude.value - cell.southWest.longitude.value);
+    if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) {
+        holds[0] = holds[1] = false;
+        return;
+    }
+    if (((cell.column ^ cell.row) & 1) != 0) v = 1.0 - v;
+    holds[0] = u >= v;
+    holds[1] = u <= v;
+}
+
+// segmentGroundCellIntersect for a plain vertical segment, given the triangles holding its foot
+// and their planes: the same arithmetic where it can differ, without what a vertical segment
+// makes exact (no east or north step, so no cosine but the plane point's, and the point met
+// keeps the foot's place, so lies in the same triangles).
+void verticalCellHit(const SPosition& start, const SPosition& end, const SCellRecord& cell, const bool (&holds)[2],
+                     SSegmentHit& hit) {
+    const double top = std::fmax(std::fmax(cell.southWest.altitude, cell.southEast.altitude),
+                                 std::fmax(cell.northWest.altitude, cell.northEast.altitude));
+    if (start.altitude > top && end.altitude > top) return;
+    const SVector d{0.0, end.altitude - start.altitude, 0.0};
+    const SPosition& plane = ((cell.column ^ cell.row) & 1) != 0 ? cell.northWest : cell.southWest;
+    SVector v;
+    v.z = (start.latitude - plane.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
+    v.x = wrapLongitude(start.longitude.value - plane.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 *
+          rowCosine(plane.latitude);
+    v.y = start.altitude - plane.altitude;
+    for (int k = 0; k < 2; ++k) {
+        if (!holds[k]) continue;
+        const SVector& normal = k == 0 ? cell.firstNormal : cell.secondNormal;
+        const double den = d.dot(normal);
+        if (den == 0.0) continue;
+        const double t = -(v.dot(normal)) / den;
+        if (t > 1.0 || t < 0.0) continue;
+        if (hit.hasHit && !(t < hit.nearest)) continue;
+        const SVector step = d * t;
+        SPosition point;
+        point.latitude = start.latitude + step.z * 3600.0 * LATITUDE_DEGREES_PER_FOOT;
+        const SLongitude offset = LONGITUDE_DEGREES_PER_FOOT * step.x * 3600.0;  // a signed zero
+        point.longitude = start.longitude.value + offset.value;
+        point.altitude = start.altitude + step.y;
+        hit.nearest = t;
+        hit.hasHit = 1;
+        hit.normal = normal;
+        copyPosition(hit.position, point);
+    }
+}
+
+}  // namespace
+
+void CGroundGrid::cellTrianglePlanes(SCellRecord& cell) {
+    cell.firstNormal = cellTriangleNormal(cell, 0);
+    cell.secondNormal = cellTriangleNormal(cell, 1);
 }
 
 bool CGroundGrid::clipSegmentToGrid(SVector& a, SVector& b) const {
@@ -199,12 +291,22 @@ bool CGroundGrid::intersectCell(const SPosition& from, const SPosition& to, SVec
         for (const double corner : {cell.southEast.altitude, cell.northWest.altitude, cell.northEast.altitude})
             if (corner > top) top = corner;
         if (from.altitude > top && to.altitude > top) return false;
-        cellTrianglePlanes(cell);
         // Both triangles are tried (the second may hold a nearer point); only a hit written into
         // the record counts.
         const std::int32_t hadHit = hit.hasHit;
         const double nearest = hit.nearest;
-        segmentGroundCellIntersect(from, to, cell, hit);
+        if (isPlainVertical(from, to)) {
+            // A wheel probe: only the triangles holding its foot can be met, so only their planes
+            // are measured.
+            bool holds[2];
+            footTriangles(from, cell, holds);
+            for (int k = 0; k < 2; ++k)
+                if (holds[k]) (k == 0 ? cell.firstNormal : cell.secondNormal) = cellTriangleNormal(cell, k);
+            verticalCellHit(from, to, cell, holds, hit);
+        } else {
+            cellTrianglePlanes(cell);
+            segmentGroundCellIntersect(from, to, cell, hit);
+        }
         recorded = hit.hasHit != hadHit || hit.nearest != nearest;
     }
     if (recorded) hit.hasHit = 1;

@@ -124,6 +124,11 @@ public:
     void addTrianglesHalf(const CGroundGrid* north, const CGroundGrid* south, const CGroundGrid* east,
                           const CGroundGrid* west, STriangleList& list) const;
     void setLevelOfDetail(int level) { levelOfDetail_ = level; }
+    // Cuts a list of this grid's render vertices at a terrain-hiding layer at altitude
+    // layerAltitude (nothing while layerOn is false): with the eye at or below the layer the
+    // terrain under it stays; with the eye above, the terrain over it, or nothing when the
+    // layer is above the whole grid. The plane lies in the frame of computeVertexOffsets.
+    void clipToLayer(STriangleList& list, bool layerOn, double layerAltitude, double eyeAltitude) const;
     // The grid of the same depth (dx, dy) grids away, through the common ancestor; or null.
     CGroundGrid* getNeighbourGrid(int dx, int dy) const;
 
@@ -198,8 +203,9 @@ public:
 
 protected:
     void resetFields();
-    static SListPlace neighbourPlace(const CGroundGrid& grid, const int (&eighths)[2]);
+    struct SNeighbourVertices;
 
+    double offsetReferenceAltitude_ = 0.0;  // the reference altitude of computeVertexOffsets
     int n_ = 0;
     int n1_ = 0;
     int tiles_ = 0;

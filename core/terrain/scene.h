@@ -1,5 +1,6 @@
 // The scene around the eye: per-frame update, drawing and the cloud state the light reads.
-// So far it draws nothing and has no clouds.
+// So far it has no weather: it draws the fog-coloured backdrop, the ground plane, the terrain
+// with its display list and the late items.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,13 @@ public:
     virtual ~CScene() = default;
 
     virtual void update() { ++updates_; }
-    virtual void draw() {}
+    virtual void draw();
+    // The whole view in the fog colour: what is left where nothing else draws.
+    void clearToFogColour();
     // True when there is no sky to see or the cloud layer reports an overcast.
     virtual bool noSkyOrOvercast() const { return overcast_; }
+    // True when an opaque cloud layer hides the altitude band (feet) from the eye.
+    virtual bool isHiddenByLayer(double /*low*/, double /*high*/) const { return false; }
     // Cloud cover from 0 (clear) to 1.
     virtual float cloudCover() const { return cloudCover_; }
 

@@ -4,12 +4,30 @@
 
 #include "core/base/podset.h"
 #include "core/base/stream.h"
+#include "core/terrain/scenerydetail.h"
 #include "support/tag.h"
 
 CSceneryManager* currentSceneryManager = nullptr;
 
 namespace {
 HalfTileReleaseHandler halfTileReleaseHandler = nullptr;
+NavigationLoadingQuery navigationLoading = nullptr;
+}  // namespace
+
+void setNavigationLoadingQuery(NavigationLoadingQuery query) { navigationLoading = query; }
+
+bool CSceneryManager::acceptsDetailLevel(std::int32_t level) const { return sceneryDetailLevel >= level; }
+
+void CSceneryManager::UpdateSceneryPods(const SPosition& position) {
+    ++podUpdates;
+    if (navigationLoading && navigationLoading()) return;
+    for (std::uint32_t i = 1; i <= areas.count(); ++i) {
+        CSceneryFile* area = areas.at(i);
+        if (area->containsLoadPoint(position))
+            area->mount();
+        else
+            area->dismount();
+    }
 }
 
 void setHalfTileReleaseHandler(HalfTileReleaseHandler handler) { halfTileReleaseHandler = handler; }

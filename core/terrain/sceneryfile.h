@@ -53,16 +53,30 @@ public:
     virtual void start() { started_ = true; }
     virtual void reset() { ++resets_; }
     virtual void update() {}
-    virtual bool acceptsDetailLevel(std::int32_t) const { return true; }
+    // True when the scenery detail level is at least the level.
+    virtual bool acceptsDetailLevel(std::int32_t level) const;
 
     // What the globe tells the manager of its tiles. So far they are only counted.
     // A half-tile left the globe's window: its navigation objects leave the world (the
     // handler's work) and are shown again when the half-tile comes back.
     virtual void unloadTile(int column, int row);
-    virtual void setPendingTileCount(int count) { pendingTiles = count; }
+    virtual void setPendingTileCount(int count) {
+        if (count >= 0) pendingTiles = count;
+    }
     virtual void loadTileFolder(const char*, int, int) { ++tileFolderLoads; }
     virtual void addTileNavigationScenery(int, int) { ++navigationSceneryLoads; }
-    virtual void UpdateSceneryPods(const SPosition&) { ++podUpdates; }
+    // Mounts the areas whose load rectangle holds the position and dismounts the others;
+    // nothing while the navigation data is loading cells.
+    virtual void UpdateSceneryPods(const SPosition& position);
+    // The airports, navaids, default models and traffic of a half tile: placed and spawned
+    // by later work; so far nothing is placed.
+    virtual void settleNavObjects(int, int) {}
+    virtual void placeDefaultModels(int, int) {}
+    virtual void populateTraffic(int, int) {}
+    virtual void releaseTrafficInArea(int, int) {}
+    virtual void returnAllTraffic() {}
+    virtual int idleVehicleCount() const { return 0; }
+    virtual int activeVehicleCount() const { return 0; }
     // Scenery around a position: idle until the scenery loading joins.
     virtual void loadAround(const SPosition&) {}
     // The navigation data of a half-tile was loaded (or shown again) or dropped. So far they
@@ -72,7 +86,7 @@ public:
     int halfTileLoads = 0;
     int halfTileDrops = 0;
     int tileUnloads = 0;
-    int pendingTiles = 0;
+    int pendingTiles = 2;
     int tileFolderLoads = 0;
     int navigationSceneryLoads = 0;
     int podUpdates = 0;
@@ -86,6 +100,10 @@ private:
     bool started_ = false;
     std::uint32_t resets_ = 0;
 };
+
+// Whether the navigation data is loading cells: scenery pods stay as they are meanwhile.
+using NavigationLoadingQuery = bool (*)();
+void setNavigationLoadingQuery(NavigationLoadingQuery query);  // null: never loading
 
 // The situation's scenery manager, or null while there is none.
 extern CSceneryManager* currentSceneryManager;

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "support/testing/fuzz_testing.h"
 #include "core/base/podset.h"
 #include "core/terrain/sceneryfile.h"
 #include "engine/testing/podbuilder.h"
 #include "support/charstream.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 

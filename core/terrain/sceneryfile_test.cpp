@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/testing/podset_fixture.h"
+#include "core/terrain/scenerydetail.h"
 
 namespace {
 
@@ -40,6 +41,61 @@ TEST_F(SceneryAreas, EachAreaFileIsReadAndHandedToTheSceneryManager) {
     EXPECT_EQ(mountedPaths(), std::vector<std::string>{"SCENERY\\ALPS\\alps1.pod"});
     area.dismount();
     EXPECT_EQ(pods.podCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An area whose load rectangle is given in arc-seconds; no pods, so mounting only marks it.
+CSceneryFile* areaLoadingIn(double south, double west, double north, double east) {
+    auto* area = new CSceneryFile(nullptr, "SCENERY\\AREA.SCF");
+    area->loadLowerLeft = makePosition(south, west, 0);
+    area->loadUpperRight = makePosition(north, east, 0);
+    return area;
+}
+
+bool loadingCells = false;
+
+TEST(SceneryManager, PodsFollowTheLoadRectanglesUnlessCellsAreLoading) {
+    CSceneryManager manager;
+    CSceneryFile* here = areaLoadingIn(100, 200, 300, 400);
+    CSceneryFile* acrossZero = areaLoadingIn(100, 1295000, 300, 100);  // crosses longitude 0
+    manager.addSceneryFile(here);
+    manager.addSceneryFile(acrossZero);
+    const struct {
+        double latitude, longitude;
+        bool inHere, inAcross;
+    } cases[] = {
+        {200, 300, true, false}, {100, 200, true, false},  // a corner counts as inside
+        {200, 50, false, true},  {200, 1295500, false, true}, {50, 300, false, false},
+    };
+    for (const auto& c : cases) {
+        manager.UpdateSceneryPods(makePosition(c.latitude, c.longitude, 0));
+        EXPECT_EQ(here->isMounted(), c.inHere) << c.latitude << " " << c.longitude;
+        EXPECT_EQ(acrossZero->isMounted(), c.inAcross) << c.latitude << " " << c.longitude;
+    }
+    setNavigationLoadingQuery([] { return loadingCells; });
+    loadingCells = true;
+    manager.UpdateSceneryPods(makePosition(200, 300, 0));
+    EXPECT_FALSE(here->isMounted());
+    loadingCells = false;
+    manager.UpdateSceneryPods(makePosition(200, 300, 0));
+    EXPECT_TRUE(here->isMounted());
+    setNavigationLoadingQuery(nullptr);
+}
+
+TEST(SceneryManager, PendingTilesAndDetailLevels) {
+    CSceneryManager manager;
+    EXPECT_EQ(manager.pendingTiles, 2);
+    manager.setPendingTileCount(5);
+    manager.setPendingTileCount(-1);
+    EXPECT_EQ(manager.pendingTiles, 5);
+    const int saved = sceneryDetailLevel;
+    sceneryDetailLevel = 3;
+    EXPECT_TRUE(manager.acceptsDetailLevel(3));
+    EXPECT_FALSE(manager.acceptsDetailLevel(4));
+    sceneryDetailLevel = saved;
 }
 
 }  // namespace

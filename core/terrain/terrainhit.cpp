@@ -76,7 +76,11 @@ bool CGlobe::intersectSegment(const SPosition& from, const SPosition& to, SSegme
     keepOffPoles(b);
     SVector ga, gb;
     blockCoordinates(a, ga.x, ga.z);
-    blockCoordinates(b, gb.x, gb.z);
+    if (a.latitude == b.latitude && a.longitude.value == b.longitude.value) {
+        gb = ga;  // a vertical probe: one place in the block
+    } else {
+        blockCoordinates(b, gb.x, gb.z);
+    }
     // Both ends on the same side of the block's wrap.
     if (gb.x - ga.x > 256.0) gb.x -= 512.0;
     if (ga.x - gb.x > 256.0) ga.x -= 512.0;

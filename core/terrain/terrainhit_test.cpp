@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "core/math/intersect.h"
@@ -324,6 +325,47 @@ TEST(GlobeGround, ProbesAndSightLinesMeetTheLoadedTerrain) {
     clearSegmentHit(hit);
     EXPECT_FALSE(b.globe.intersectSegment(FlatBlock::corner(c - 5, r, 500), FlatBlock::corner(c + 5, r, 450), hit));
     EXPECT_EQ(hit.hasHit, 0);
+}
+
+// Every field of the record and the answer over vertical probes (on cell corners, edges,
+// diagonals and inside) and slanted ones across rough cells: a faster walk must keep these.
+TEST(GlobeGround, ProbesKeepTheirExactRecords) {
+    FlatBlock b;
+    for (int dc = -1; dc <= 5; ++dc)
+        for (int dr = -1; dr <= 5; ++dr)
+            b.raise(FlatBlock::kColumn + dc, FlatBlock::kRow + dr, static_cast<float>(300 + (dc * 37 + dr * 53) % 90));
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const double fractions[] = {0.0, 0.25, 0.5, 0.75, 0.3, 0.9};
+    int hits = 0;
+    for (int cell = 0; cell < 16; ++cell)
+        for (const double fx : fractions)
+            for (const double fz : fractions)
+                for (int kind = 0; kind < 3; ++kind) {
+                    const double column = FlatBlock::kColumn + cell % 4 + fx, row = FlatBlock::kRow + cell / 4 + fz;
+                    SPosition top = FlatBlock::corner(column, row, 0);
+                    const double ground = b.globe.groundAltitudeAt(top);
+                    SPosition bottom = top;
+                    top.altitude = ground + (kind == 2 ? -1 : 5);
+                    bottom.altitude = ground - 5;
+                    if (kind == 1) bottom = FlatBlock::corner(column + 0.4, row - 0.3, ground - 5);
+                    SSegmentHit hit;
+                    clearSegmentHit(hit);
+                    const bool answer = b.globe.intersectSegment(top, bottom, hit);
+                    hits += answer;
+                    mix(&answer, sizeof answer);
+                    mix(&hit.hasHit, sizeof hit.hasHit);
+                    mix(&hit.nearest, sizeof hit.nearest);
+                    mix(&hit.normal, sizeof hit.normal);
+                    mix(&hit.position.latitude, sizeof hit.position.latitude);
+                    mix(&hit.position.longitude.value, sizeof hit.position.longitude.value);
+                    mix(&hit.position.altitude, sizeof hit.position.altitude);
+                }
+    EXPECT_GT(hits, 16 * 36);  // every vertical probe and some slanted ones
+    EXPECT_EQ(h, 1354415805353902200ull);
 }
 
 TEST(GlobeGround, PickingSearchesAtLeastAHundredFeet) {

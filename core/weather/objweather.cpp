@@ -12,6 +12,9 @@ double randomUnit() { return static_cast<double>(platform::nextRandom()) / platf
 
 }  // namespace
 
+static_assert(sizeof(std::int32_t) + sizeof(SWeatherUpdateSlot) * CObjectWeatherData::kSlots <= 64,
+              "the update's fields fill one cache line");
+
 CObjectWeatherData::CObjectWeatherData() {
     static const float periods[kSlots] = {17.0f, 13.0f, 23.0f, 5.0f, 5.0f};
     for (int i = 0; i < kSlots; ++i) updateSlots[i].period = periods[i];

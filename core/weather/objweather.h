@@ -24,7 +24,9 @@ struct SWeatherProxy {
     CWeatherObservation* observation = nullptr;  // the global weather's
 };
 
-class CObjectWeatherData {
+// Aligned to a cache line, with what the weather's per-frame update touches (the blending flag
+// and the slots) filling the first one: an update over many records reads one line each.
+class alignas(64) CObjectWeatherData {
 public:
     enum Slot { kPhenomena, kWinds, kClouds, kScalars, kAir, kSlots };
 
@@ -69,11 +71,11 @@ public:
     CAir& air() { return airModel; }
     const CAir& air() const { return airModel; }
 
+    std::int32_t windBlending = 0;
     SWeatherUpdateSlot updateSlots[kSlots];
+    float windBlend = 0.0f;
     SVector currentWind;
     SVector targetWind;
-    float windBlend = 0.0f;
-    std::int32_t windBlending = 0;
     CAir airModel;  // the air of the surroundings
     CWeatherStatus status;
     SPosition position;

@@ -224,18 +224,19 @@ TEST_P(Renderer, TextureQueriesAndHalfSizeUpload) {
 }
 
 TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
+    // The program's own white texture, and a blue one made here.
     std::filesystem::create_directories("art");
+    for (const char* file : {"white.raw", "white.act"})
+        std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "art" / file, std::string("art/") + file,
+                                   std::filesystem::copy_options::overwrite_existing);
     std::string bluePalette(768, '\0');
     bluePalette[255 * 3 + 2] = static_cast<char>(255);
+    std::ofstream("art/blue.raw", std::ios::binary) << std::string(32 * 32, '\xFF');
+    std::ofstream("art/blue.act", std::ios::binary) << bluePalette;
     const struct {
         const char* stem;
-        std::string palette;
         std::uint32_t seen;
-    } cases[] = {{"white", std::string(768, '\xFF'), 0xFFFFFFu}, {"blue", bluePalette, 0x0000FFu}};
-    for (const auto& c : cases) {
-        std::ofstream(std::string("art/") + c.stem + ".raw", std::ios::binary) << std::string(32 * 32, '\xFF');
-        std::ofstream(std::string("art/") + c.stem + ".act", std::ios::binary) << c.palette;
-    }
+    } cases[] = {{"white", 0xFFFFFFu}, {"blue", 0x0000FFu}};
     initTexture(8);
     for (const auto& c : cases) {
         STextureRef ref;

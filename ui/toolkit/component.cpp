@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/input/mouse.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "platform/messages.h"
 #include "ui/toolkit/uifonts.h"
 #include "wincore/clock.h"
@@ -232,8 +234,25 @@ void CDesktop::drawAll() {
         child->draw();
     }
     setClipWindow(0, 0, xSize - 1, ySize - 1);
-    if (cursorShown && cursor_) cursor_->draw(pointerX - cursorHotX_, pointerY - cursorHotY_);
+    followDeviceCursor();
+    if (cursorShown() && cursor_) {
+        const int left = pointerX - cursorHotX_, top = pointerY - cursorHotY_;
+        cursor_->draw(left, top);
+        rendererSetDirtyRect(left, top, left + cursor_->width, top + cursor_->height);
+    }
     setClipWindow(left, top, right, bottom);
+}
+
+void CDesktop::setCursorVisible(bool shown) { desktopCursor.shown = shown; }
+bool CDesktop::cursorShown() { return desktopCursor.shown; }
+
+void CDesktop::followDeviceCursor() {
+    const char* name = desktopCursor.imageName.text();
+    if (!name || !*name || deviceCursorName_ == name) return;
+    deviceCursorName_ = name;
+    // A cursor whose image does not load leaves the one shown now.
+    const std::string path = std::string("art\\") + name;
+    loadCursor(path.c_str(), desktopCursor.hotX, desktopCursor.hotY);
 }
 
 bool CDesktop::loadCursor(const char* path, int hotX, int hotY) {
@@ -320,5 +339,7 @@ void initDesktopInput() {
         desktop->setBounds(0, 0, xSize, ySize);
     }
     if (!isWindowsMessageHookInstalled(desktopMessageHook)) addWindowsMessageHook(desktopMessageHook);
-    desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 0, 0);
+    desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 4, 4);
+    desktopCursor.imageLoaded = desktop->cursorLoaded();
+    CDesktop::setCursorVisible(true);
 }

@@ -167,18 +167,25 @@ public:
     void forget(const CComponent* component);
 
     // The cursor image by its data path with its hot spot; false (the old image kept) when
-    // the file is missing or broken. Drawn over everything at the pointer while shown.
+    // the file is missing or broken. Drawn over everything at the pointer while the mouse
+    // device shows the cursor; an image the device names (in "art") replaces it once it loads.
     bool loadCursor(const char* path, int hotX, int hotY);
     bool cursorLoaded() const { return cursor_ != nullptr; }
+    // The mouse device's cursor flag, which the desktop's drawing follows.
+    static void setCursorVisible(bool shown);
+    static bool cursorShown();
 
     // The hook's switch: input is ignored while it is off.
     bool hookEnabled = true;
     std::uint8_t mouseFlag = 0;
-    bool cursorShown = false;
     int pointerX = 0, pointerY = 0;
 
 private:
+    // Takes the image the mouse device last named, trying each name once.
+    void followDeviceCursor();
+
     std::unique_ptr<CPackedBitmap> cursor_;
+    std::string deviceCursorName_;
     int cursorHotX_ = 0, cursorHotY_ = 0;
     CComponent* focus_ = nullptr;
     CComponent* hover_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/toolkit/uiobject.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "support/stringsb.h"
 #include "support/translate.h"
 #include "ui/toolkit/menubar.h"
+#include "ui/toolkit/tablelist.h"
 
 CComponent* currentTemplateObject = nullptr;
 
@@ -156,6 +159,9 @@ int CZylStreamContainer::handleTag(const char* tagText, CStream& stream) {
             break;
         case makeTag("mbar"):
             child = new CZylMenuBar(stream, childContainer);
+            break;
+        case makeTag("list"):
+            child = new CZylList(stream, childContainer);
             break;
         case makeTag("fwin"):
             child = new CZylWindow(stream);
@@ -307,6 +313,40 @@ void CZylPicture::setPictureFile(const char* name) { copyName(pictureFile, name)
 
 // ---- window ----
 
+namespace {
+
+SettingsIntReader settingsReader = nullptr;
+SettingsIntWriter settingsWriter = nullptr;
+
+// The window's keys, "WindowX_wthr" and its kind; false for a window without an id of its own
+// or one whose id would not make a key of the settings file.
+bool placementKey(std::uint32_t windowId, char axis, char (&key)[16]) {
+    if (windowId == 0 || windowId == makeTag("?win")) return false;
+    char text[5];
+    tagToString(windowId, text);
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c <= ' ' || c >= 127 || c == '=' || c == '[' || c == ']' || c == ';') return false;
+    }
+    std::snprintf(key, sizeof key, "Window%c_%s", axis, text);
+    return true;
+}
+
+}  // namespace
+
+void setWindowSettingsAccess(SettingsIntReader reader, SettingsIntWriter writer) {
+    settingsReader = reader;
+    settingsWriter = writer;
+}
+
+void notifyProgramEnd() {
+    if (!desktop) return;
+    const std::vector<CComponent*> now = desktop->children();
+    for (CComponent* child : now)
+        if (auto* window = dynamic_cast<CZylWindow*>(child); window && desktop->hasChild(window))
+            window->programEnding();
+}
+
 CZylWindow::CZylWindow(const char* templateName)
     : CZylStreamContainer(static_cast<CComponent&>(*this), static_cast<CContainer*>(this)) {
     addTo(nullptr, id);
@@ -320,6 +360,7 @@ CZylWindow::CZylWindow(CStream& stream)
 }
 
 CZylWindow::~CZylWindow() {
+    savePlacement();
     // The children go before the window's own parts.
     while (!children_.empty()) delete children_.front();
 }
@@ -333,8 +374,129 @@ void CZylWindow::draw() {
         if ((*it)->isVisible()) (*it)->draw();
 }
 
+int CZylWindow::handleTag(const char* tagText, CStream& stream) {
+    std::int32_t value = 0;
+    switch (makeTag(tagText)) {
+        case makeTag("move"):
+            stream.readInt(value);
+            movable = value != 0;
+            return kHandled;
+        case makeTag("save"):
+            stream.readInt(value);
+            noSave = value == 0;
+            return kHandled;
+        case makeTag("ipos"): {
+            std::int32_t v[4] = {};
+            for (std::int32_t& one : v) stream.readInt(one);
+            horizontalPlacement = v[0];
+            xOffset = std::clamp(v[1], -kMaxExtent, kMaxExtent);
+            verticalPlacement = v[2];
+            yOffset = std::clamp(v[3], -kMaxExtent, kMaxExtent);
+            return kHandled;
+        }
+        default:
+            return CZylStreamContainer::handleTag(tagText, stream);
+    }
+}
+
+void CZylWindow::setPosition(int newX, int newY) {
+    CContainer::setPosition(newX, newY);
+    if (uniqueId && !applyingPlacement_) placementChanged = true;
+}
+
+void CZylWindow::restorePlacement() {
+    char keyX[16], keyY[16];
+    const bool keyed = !noSave && placementKey(id, 'X', keyX) && placementKey(id, 'Y', keyY);
+    int storedX = -1, storedY = -1;
+    if (keyed && settingsReader) {
+        settingsReader("Windows", keyX, &storedX);
+        settingsReader("Windows", keyY, &storedY);
+    }
+    const int screenW = desktop ? desktop->width : xSize, screenH = desktop ? desktop->height : ySize;
+    const int parentW = parent_ ? parent_->width : screenW, parentH = parent_ ? parent_->height : screenH;
+    bool fromSettings = storedX != -1 && storedY != -1;
+    int px = x, py = y;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (fromSettings) {
+            px = storedX;
+            py = storedY;
+        } else {
+            px = x;
+            py = y;
+            if (horizontalPlacement == 1 || horizontalPlacement == 2) px = parentW / 2 - width / 2;
+            if (horizontalPlacement == 3) px = xOffset;
+            if (horizontalPlacement == 4) px = parentW - xOffset - width;
+            if (verticalPlacement == 1) py = parentH / 6;
+            if (verticalPlacement == 2) py = parentH / 2 - height / 2;
+            if (verticalPlacement == 3) py = yOffset;
+            if (verticalPlacement == 4) py = parentH - yOffset - height;
+        }
+        // Of several windows with one id only the first keeps its place; a later one never
+        // covers another exactly.
+        uniqueId = true;
+        int shifts = 0;
+        for (bool again = true; again && shifts < 100;) {
+            again = false;
+            if (!desktop) break;
+            for (CComponent* child : desktop->children()) {
+                auto* other = dynamic_cast<CZylWindow*>(child);
+                if (!other || other == this || other->id != id) continue;
+                uniqueId = false;
+                if (other->absX() == px && other->absY() == py) {
+                    px += kTitleHeight;
+                    py += kTitleHeight;
+                    if (px > screenW - kTitleHeight) px = 0;
+                    if (py > screenH - kTitleHeight) py = 0;
+                    ++shifts;
+                    again = true;
+                    break;
+                }
+            }
+        }
+        if (pass == 0 && (px > screenW || py > screenH)) {
+            fromSettings = false;  // a place beyond the screen is dropped
+            continue;
+        }
+        break;
+    }
+    applyingPlacement_ = true;
+    setPosition(px, py);
+    applyingPlacement_ = false;
+}
+
+void CZylWindow::savePlacement() {
+    if (!placementChanged || noSave || !settingsWriter) return;
+    char keyX[16], keyY[16];
+    if (!placementKey(id, 'X', keyX) || !placementKey(id, 'Y', keyY)) return;
+    const int left = absX(), top = absY();
+    settingsWriter("Windows", keyX, &left);
+    settingsWriter("Windows", keyY, &top);
+    placementChanged = false;
+}
+
 int CZylWindow::mouseNotice(SMouseNotice& notice) {
-    // A press on a window brings it forward.
-    if (notice.kind == kMouseDown && isOrContains(notice.target)) CComponent::bringToFront();
+    // A press on a window brings it forward; one on its title starts dragging it, held inside
+    // the parent.
+    if (notice.kind == kMouseDown && isOrContains(notice.target)) {
+        CComponent::bringToFront();
+        if (notice.target == this && movable && notice.y < absY() + kTitleHeight) {
+            dragging_ = true;
+            pressX_ = notice.x;
+            pressY_ = notice.y;
+            pressLeft_ = x;
+            pressTop_ = y;
+            return 1;
+        }
+    }
+    if (dragging_ && notice.kind == kMouseUp) dragging_ = false;
+    if (dragging_ && notice.kind == kMouseMove) {
+        int px = notice.x, py = notice.y;
+        if (parent_) {
+            px = std::clamp(px, parent_->absX(), parent_->absX() + std::max(0, parent_->width - 1));
+            py = std::clamp(py, parent_->absY(), parent_->absY() + std::max(0, parent_->height - 1));
+        }
+        setPosition(px + pressLeft_ - pressX_, py + pressTop_ - pressY_);
+        return 1;
+    }
     return CContainer::mouseNotice(notice);
 }

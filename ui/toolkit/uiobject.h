@@ -97,7 +97,15 @@ public:
     char pictureFile[64] = {};
 };
 
-// A window on the desktop, laid out by its template; its title is its text.
+// The settings file's integer keys, which the program's settings provide; windows keep their
+// placement there. Null (the default) keeps nothing.
+using SettingsIntReader = void (*)(const char* section, const char* key, int* value);
+using SettingsIntWriter = void (*)(const char* section, const char* key, const int* value);
+void setWindowSettingsAccess(SettingsIntReader reader, SettingsIntWriter writer);
+
+// A window on the desktop, laid out by its template; its title is its text. A window the user
+// moved keeps its place under "Windows" in the settings when it goes (or when the program
+// ends), and the next window with its id opens there; its title bar drags it.
 class CZylWindow : public CContainer, public CZylStreamContainer {
 public:
     static constexpr int kTitleHeight = 13;
@@ -109,11 +117,37 @@ public:
     ~CZylWindow() override;
 
     std::uint32_t typeTag() const override { return makeTag("fwin"); }
+    // 'move', 'save' and 'ipos'; others as the stream container's.
+    int handleTag(const char* tagText, CStream& stream) override;
+    void readFinished() override { restorePlacement(); }
     void draw() override;
     int mouseNotice(SMouseNotice& notice) override;
+    void setPosition(int newX, int newY) override;
+
+    // Places the window from its stored keys, else by its placement modes, shifted off any
+    // window with its id at the very same place.
+    virtual void restorePlacement();
+    // Writes the place the user gave it, once it was moved.
+    void savePlacement();
+    // The program ends: the place is kept while the settings can still take it.
+    virtual void programEnding() { savePlacement(); }
+
+    bool movable = true;
+    bool noSave = false;
+    int horizontalPlacement = 0, xOffset = 0, verticalPlacement = 0, yOffset = 0;
+    bool uniqueId = false;
+    bool placementChanged = false;
 
     // The four-character identifier the show-window rule compares.
     std::uint32_t windowTag = 0;
     SColour titleColour{0, 0, 128};
     SColour titleTextColour{255, 255, 255};
+
+private:
+    bool applyingPlacement_ = false;
+    bool dragging_ = false;
+    int pressX_ = 0, pressY_ = 0, pressLeft_ = 0, pressTop_ = 0;
 };
+
+// Tells every window of the desktop that the program ends.
+void notifyProgramEnd();

@@ -11,6 +11,23 @@ CUIPlanManager theManager;
 bool announcing = false;
 
 std::uint32_t indexOf(CFPWaypointList& list, CFPWaypoint* waypoint) { return waypoint ? list.findIndex(waypoint) : 0; }
+
+// The waypoint a step (1 or -1) along the plan from the selected one, wrapping past either
+// end; one no longer in the plan gives the end the step wraps to, and with none selected the
+// plan's current waypoint (else that end) is the start.
+CFPWaypoint* steppedWaypoint(CFlightPlan& plan, CFPWaypoint* selected, int step) {
+    CFPWaypointList& list = plan.waypoints;
+    const auto wrapped = [&] { return step > 0 ? list.first() : list.last(); };
+    if (!selected) {
+        CFPWaypoint* current = plan.getCurrentWaypoint();
+        return current ? current : wrapped();
+    }
+    const std::uint32_t i = indexOf(list, selected);
+    if (i && step > 0 && i < list.count()) return list.at(i + 1);
+    if (i && step < 0 && i > 1) return list.at(i - 1);
+    return wrapped();
+}
+
 }  // namespace
 
 CUIPlanManager* uiPlanManager = &theManager;
@@ -59,37 +76,11 @@ void CUIPlanManager::selectWaypoint(CFPWaypoint* waypoint) {
 }
 
 void CUIPlanManager::selectNextWaypoint() {
-    CFlightPlan* plan = getFlightPlan();
-    if (!plan) return;
-    CFPWaypointList& list = plan->waypoints;
-    if (selected) {
-        const std::uint32_t i = indexOf(list, selected);
-        if (i) {
-            selectWaypoint(i < list.count() ? list.at(i + 1) : list.first());
-        } else {
-            selectWaypoint(list.first());
-        }
-        return;
-    }
-    CFPWaypoint* current = plan->getCurrentWaypoint();
-    selectWaypoint(current ? current : list.first());
+    if (CFlightPlan* plan = getFlightPlan()) selectWaypoint(steppedWaypoint(*plan, selected, 1));
 }
 
 void CUIPlanManager::selectPreviousWaypoint() {
-    CFlightPlan* plan = getFlightPlan();
-    if (!plan) return;
-    CFPWaypointList& list = plan->waypoints;
-    if (selected) {
-        const std::uint32_t i = indexOf(list, selected);
-        if (i) {
-            selectWaypoint(i > 1 ? list.at(i - 1) : list.last());
-        } else {
-            selectWaypoint(list.last());
-        }
-        return;
-    }
-    CFPWaypoint* current = plan->getCurrentWaypoint();
-    selectWaypoint(current ? current : list.last());
+    if (CFlightPlan* plan = getFlightPlan()) selectWaypoint(steppedWaypoint(*plan, selected, -1));
 }
 
 void CUIPlanManager::clearPlan() {

@@ -3,12 +3,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/toolkit/uiobject.h"
 
+class CTableList;
+
+// One line per file of the folder matching the pattern, in the pods and on disk (a name in
+// both once): "name\textension\tsize\tdate\t", sorted by name without regard to case.
+void listMatchingFiles(std::vector<std::string>& lines, const char* folder, const char* pattern);
+
 // "introd.win": the video mode ('resb'), the renderer ('rend'), the video card ('card'), the
-// AGP switch ('agps') and the load button ('load'); the id of the button the user presses
-// becomes the choice.
+// AGP switch ('agps'), the situations of the "world" folder ('sits') and the load button
+// ('load'); the id of the button the user presses becomes the choice, and a double click on
+// a situation is the table's own choice.
 class CUIIntroDialog : public CZylWindow {
 public:
     CUIIntroDialog();
@@ -21,6 +30,9 @@ public:
     virtual void selectedPath(char* path, std::size_t size) const;
     // Sets the load button by whether a row is selected or a situation is loaded.
     void updateLoadButton();
+
+    // The situation table; null when the template has none.
+    CTableList* situationTable() const;
 
     std::uint32_t choice = 0;
 };

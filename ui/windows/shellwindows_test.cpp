@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/testing/draw_state.h"
+#include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
@@ -74,6 +77,64 @@ TEST_F(ShellWindowsTest, TheGraphicsOptionsCloseWithOkOrQuit) {
         EXPECT_EQ(window.closed, 1) << c.button;
         EXPECT_EQ(graphicsAccepted, c.accepted) << c.button;
     }
+}
+
+// The situations of the world folder fill the table; choosing one names its file and lets the
+// load button load it.
+TEST_F(ShellWindowsTest, TheIntroListsTheWorldSituationsAndLoadsTheChosenOne) {
+    struct WorldFolder {
+        WorldFolder() {
+            std::filesystem::create_directories("World/folder.sit");
+            std::ofstream("World/Beta.SIT", std::ios::binary) << std::string(1500, 'x');
+            std::ofstream("World/alpha.sit", std::ios::binary) << "x";
+            std::ofstream("World/notes.txt", std::ios::binary) << "x";
+            std::ofstream("World/gamma.sit.bak", std::ios::binary) << "x";
+        }
+        ~WorldFolder() { std::filesystem::remove_all("World"); }
+    } world;
+    std::vector<std::string> lines;
+    listMatchingFiles(lines, "world", "*.sit");
+    ASSERT_EQ(lines.size(), 2u) << "files only, by their whole name";
+    EXPECT_EQ(lines[0].rfind("alpha\tsit\t1K\t", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Beta\tSIT\t2K\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].size(), 12u + 17u) << "a date of 16 characters, tab-ended: " << lines[1];
+
+    CUIIntroDialog intro;
+    centerWindow(desktop, &intro);
+    CTableList* table = intro.situationTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_STREQ(table->getCellText(1, 0), "Beta");
+    EXPECT_STREQ(table->getCellText(1, 1), "SIT");
+    CComponent* load = intro.findChild(makeTag("load"));
+    EXPECT_FALSE(load->isEnabled()) << "no row chosen, nothing loaded";
+    char path[16] = "junk";
+    intro.selectedPath(path, sizeof path);
+    EXPECT_STREQ(path, "");
+
+    // A click on the second row chooses it.
+    const int x = table->absX() + 20, y = table->absY() + 18;
+    desktop->mouseEvent(kMouseDown, x, y, 10);
+    desktop->mouseEvent(kMouseUp, x, y, 10);
+    EXPECT_EQ(intro.choice, 0u) << "choosing a row is not an answer";
+    intro.selectedPath(path, sizeof path);
+    EXPECT_STREQ(path, "Beta.SIT");
+    char tiny[8] = "junk";
+    intro.selectedPath(tiny, sizeof tiny);
+    EXPECT_STREQ(tiny, "") << "a name cut short would name another file";
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_STREQ(load->getText(), "Load Situation");
+    click(intro, "load");
+    EXPECT_EQ(intro.choice, makeTag("load"));
+
+    // A double click on a row is the table's answer.
+    intro.choice = 0;
+    desktop->mouseEvent(kMouseDown, x, y - 12, 20);
+    desktop->mouseEvent(kMouseUp, x, y - 12, 20);
+    desktop->mouseEvent(kMouseDown, x, y - 12, 20.2f);
+    EXPECT_EQ(intro.choice, makeTag("sits"));
+    intro.selectedPath(path, sizeof path);
+    EXPECT_STREQ(path, "alpha.sit");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/simobject.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/subsystem.h"
 #include "core/subsystems/vehiclelink.h"
@@ -176,21 +177,3 @@ inline EventMessage addressed(const char* unitId, const char* dataTag, std::int3
     m.setAddressPart(kAddressUnit, unit);
     return m;
 }
-
-// While alive, flight events go to this manager.
-class ScopedFlightEvents {
-public:
-    ScopedFlightEvents() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedFlightEvents() { eventManager = previous_; }
-    ScopedFlightEvents(const ScopedFlightEvents&) = delete;
-    ScopedFlightEvents& operator=(const ScopedFlightEvents&) = delete;
-    int count(const char* code) const {
-        int n = 0;
-        for (const auto& e : events.pending()) n += e.code == makeTag(code) ? 1 : 0;
-        return n;
-    }
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
-};

@@ -1,0 +1,66 @@
+// The sample airplane's control subsystems reach the airplane when its systems connect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/partmakers.h"
+#include "app/registrations.h"
+#include "core/flight/airplane.h"
+#include "core/input/testing/input_testing.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/subsystem.h"
+#include "platform/random.h"
+#include "ui/windows/quickflight.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+class SampleControls : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    CEventManager events_;
+    CEventManager* previousEvents_ = nullptr;
+    CAirplane* plane = nullptr;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        for (const char* folder : {"world", "models", "art"})
+            fs::copy(fs::path(ZYL_PROGRAM_DIR) / folder, folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        platform::seedRandom(1);
+        previousEvents_ = eventManager;
+        eventManager = &events_;
+        installVehicleParts();
+        installRegistrations();
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+        startQuickFlight();
+        plane = dynamic_cast<CAirplane*>(userVehicle());
+        ASSERT_NE(plane, nullptr);
+    }
+    void TearDown() override {
+        stopSituation();
+        removeVehicleParts();
+        eventManager = previousEvents_;
+    }
+};
+
+TEST_F(SampleControls, EachControlOfTheSampleIsKeptInTheSlotOfItsClass) {
+    using R = CAeroControlAccess;
+    EXPECT_NE(dynamic_cast<CElevatorControl*>(plane->control(R::kElevator)), nullptr);
+    EXPECT_NE(dynamic_cast<CAileronControl*>(plane->control(R::kAileron)), nullptr);
+    EXPECT_NE(dynamic_cast<CRudderControl*>(plane->control(R::kRudder)), nullptr);
+    EXPECT_NE(dynamic_cast<CElevatorTrimControl*>(plane->control(R::kElevatorTrim)), nullptr);
+    EXPECT_NE(dynamic_cast<CFlapControl*>(plane->control(R::kFlap)), nullptr);
+    // The sample has no such controls: their slots stay empty rather than taking another.
+    for (int role : {R::kAileronTrim, R::kRudderTrim, R::kHighLift, R::kGear, R::kLandingLight})
+        EXPECT_EQ(plane->control(role), nullptr) << role;
+}
+
+}  // namespace

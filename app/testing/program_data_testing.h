@@ -1,0 +1,43 @@
+// Test support for flights on the program's own data: copies of its folders in the test's
+// temporary current folder, every class registered and the situation started (and stopped
+// after), with the key and joystick managers of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+
+#include "app/registrations.h"
+#include "core/input/testing/input_testing.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "wincore/testing/joystick_manager.h"
+
+// Copies the named folders of the built program into the current folder.
+inline void copyProgramFolders(const std::vector<const char*>& folders) {
+    namespace fs = std::filesystem;
+    for (const char* folder : folders)
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / folder, folder, fs::copy_options::recursive);
+}
+
+class ProgramDataFlight : public ::testing::Test {
+protected:
+    explicit ProgramDataFlight(std::initializer_list<const char*> folders) : folders_(folders) {}
+
+    void SetUp() override {
+        copyProgramFolders(folders_);
+        installRegistrations();
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+    }
+    void TearDown() override { stopSituation(); }
+
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+
+private:
+    std::vector<const char*> folders_;
+};

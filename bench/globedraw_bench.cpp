@@ -1,0 +1,104 @@
+// The globe's frame at 60 miles' visibility over rough generated terrain, drawn through a
+// renderer that only counts: draw calls and triangles per frame, and the time of the frame
+// against a plain loop that reads as many 32-byte vertices as the frame hands over ("ratio").
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "bench/fixed_iterations.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/globedraw.h"
+#include "core/terrain/testing/raster_files.h"
+#include "core/terrain/tiling.h"
+#include "engine/mini3d.h"
+#include "engine/renderer.h"
+#include "platform/random.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+
+using namespace rastertesting;
+using Clock = std::chrono::steady_clock;
+double nsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+long long drawCalls = 0, trianglesSent = 0, verticesSent = 0;
+void countList(SLitVertex*, int n, const std::uint16_t*, int triangles, int) {
+    ++drawCalls;
+    trianglesSent += triangles;
+    verticesSent += n;
+}
+
+// Quad 0 of rough terrain (four raw leaves), made current.
+class RasterWorld {
+public:
+    RasterWorld() : here_(folder_.path()) {
+        platform::seedRandom(24);
+        std::vector<std::uint8_t> data;
+        for (int i = 0; i < 512 * 512; ++i) put16(data, 200 + platform::nextRandom() % 1000);
+        Node root{0, 0, {1, 2, 3, 4}};
+        std::vector<Node> nodes{root};
+        for (int k = 0; k < 4; ++k) nodes.push_back(Node{1 | 2, 0, {}, k * 256 * 256 * 2});
+        writeBytes("data/000.qtr", quadFile(512, 512, nodes, data));
+    }
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_;
+};
+
+void BM_GlobeDrawAt60Miles(benchmark::State& state) {
+    RasterWorld world;
+    const SGlobeSettings saved = globeSettings;
+    globeSettings.maxUserVisibility = 60;
+    CMini3D::resetState();
+    CGlobe g;
+    CGlobe* const previousGlobe = globe;
+    globe = &g;  // the meshes read the eye from the program's globe
+    g.setFlags(32);
+    const int column = 3, row = 500;
+    const double lat = 0.5 * (detailRowLatitude(row * 32 + 31) + detailRowLatitude(row * 32 + 32));
+    g.setViewPosition(makePosition(lat, (column * 32 + 31.5) * 1296000.0 / 16384, 3000.0));
+    g.setVisibleRange(60 * 5280.0f);
+    CMini3D::setViewAngles(-0.2, 0.0, 0.0);
+    const SRendererEntries savedEntries = rendererEntries;
+    const int savedActive = rendererActive;
+    rendererEntries.APIDLLpolyListD3DL = countList;
+    rendererActive = 1;
+    for (int i = 0; i < 3; ++i) g.draw();  // the meshes built once
+    drawCalls = trianglesSent = verticesSent = 0;
+    double frameNs = 0, loopNs = 0;
+    std::vector<SLitVertex> plain;
+    long long frames = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        g.draw();
+        frameNs += nsSince(start);
+        ++frames;
+        state.PauseTiming();
+        if (plain.size() < static_cast<std::size_t>(verticesSent / frames + 1))
+            plain.resize(static_cast<std::size_t>(verticesSent / frames + 1), SLitVertex{});
+        state.ResumeTiming();
+        start = Clock::now();
+        float sum = 0;
+        for (const SLitVertex& v : plain) sum += v.x + v.y + v.z;
+        benchmark::DoNotOptimize(sum);
+        loopNs += nsSince(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["triangles"] = static_cast<double>(trianglesSent) / n;
+    state.counters["frame_us"] = frameNs / n / 1000.0;
+    state.counters["ratio"] = loopNs > 0 ? frameNs / loopNs : 0;
+    rendererEntries = savedEntries;
+    rendererActive = savedActive;
+    globeSettings = saved;
+    globe = previousGlobe;
+    CMini3D::resetState();
+}
+BENCHMARK(BM_GlobeDrawAt60Miles)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "cockpit/framework/bitmapfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/blit.h"
+#include "engine/framebuffer.h"
+#include "engine/packedbitmap.h"
+
+std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
+    return readArtBitmapFile(name, buffer, size);
+}
+
+namespace {
+
+struct SInterior {
+    int left, top, right, bottom;
+};
+
+// The clip window without its edges, and never past the frame.
+SInterior clipInterior() {
+    return {std::max(clipLeft + 1, 0), std::max(clipTop + 1, 0), std::min(clipRight - 1, xSize - 1),
+            std::min({clipBottom - 1, ySize - 1, kMaxRows - 1})};
+}
+
+bool touchable(const SInterior& in, int x, int y) {
+    return x >= in.left && x <= in.right && y >= in.top && y <= in.bottom && rowTable[y];
+}
+
+void unpack(std::uint32_t pixel, const SChannelLayout& c, std::uint32_t rgb[3]) {
+    rgb[0] = ((pixel >> c.redShift) & (0xFFu >> c.redLoss)) << c.redLoss;
+    rgb[1] = ((pixel >> c.greenShift) & (0xFFu >> c.greenLoss)) << c.greenLoss;
+    rgb[2] = ((pixel >> c.blueShift) & (0xFFu >> c.blueLoss)) << c.blueLoss;
+}
+
+std::uint32_t pack(const std::uint32_t rgb[3], const SChannelLayout& c) {
+    return ((rgb[0] >> c.redLoss) << c.redShift) | ((rgb[1] >> c.greenLoss) << c.greenShift) |
+           ((rgb[2] >> c.blueLoss) << c.blueShift);
+}
+
+void solid(const SInterior& in, int x, int y, int c) {
+    if (!touchable(in, x, y)) return;
+    std::uint8_t* row = rowTable[y];
+    if (bitsPerPixel == 8)
+        row[x] = static_cast<std::uint8_t>(c);
+    else if (bitsPerPixel == 16)
+        reinterpret_cast<std::uint16_t*>(row)[x] = bitmapColorTable16[c];
+    else if (bitsPerPixel == 32)
+        reinterpret_cast<std::uint32_t*>(row)[x] = bitmapColorTable32[c];
+}
+
+// The pixel keeps weight w of its colour and takes 1 - w of palette colour c.
+void blend(const SInterior& in, int x, int y, int c, float w) {
+    if (!touchable(in, x, y)) return;
+    std::uint8_t* row = rowTable[y];
+    std::uint32_t old[3], add[3], out[3];
+    if (bitsPerPixel == 8) {
+        for (int k = 0; k < 3; ++k) {
+            old[k] = bitmapPalette[3 * row[x] + k];
+            add[k] = bitmapPalette[3 * c + k];
+        }
+    } else if (bitsPerPixel == 16) {
+        unpack(reinterpret_cast<std::uint16_t*>(row)[x], displayChannels16, old);
+        unpack(bitmapColorTable16[c], displayChannels16, add);
+    } else if (bitsPerPixel == 32) {
+        unpack(reinterpret_cast<std::uint32_t*>(row)[x], displayChannels32, old);
+        unpack(bitmapColorTable32[c], displayChannels32, add);
+    } else {
+        return;
+    }
+    for (int k = 0; k < 3; ++k)
+        out[k] = static_cast<std::uint32_t>(static_cast<float>(old[k]) * w + static_cast<float>(add[k]) * (1 - w));
+    if (bitsPerPixel == 8)
+        row[x] = quickMap[(out[0] / 8) * 1024 + (out[1] / 8) * 32 + out[2] / 8];
+    else if (bitsPerPixel == 16)
+        reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(pack(out, displayChannels16));
+    else
+        reinterpret_cast<std::uint32_t*>(row)[x] = pack(out, displayChannels32);
+}
+
+float rising(std::uint32_t accumulator) { return static_cast<float>(((accumulator >> 8) & 0xFF) + 1) / 256; }
+float falling(std::uint32_t accumulator) { return static_cast<float>(((accumulator >> 8) & 0xFF) ^ 0xFF) / 256; }
+
+}  // namespace
+
+void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int colourA, int colourB, int side) {
+    // A colour outside the palette (a point off the bitmap) draws nothing.
+    if (y1 < y0 || colourA < 0 || colourA > 255 || colourB < 0 || colourB > 255) return;
+    const SInterior in = clipInterior();
+    if ((x0 < in.left && x1 < in.left) || (x0 > in.right && x1 > in.right) || (y0 < in.top && y1 < in.top) ||
+        (y0 > in.bottom && y1 > in.bottom))
+        return;
+    const int dx = x1 - x0, sx = dx < 0 ? -1 : 1, adx = std::abs(dx), dy = y1 - y0;
+    // The end points belong to the bitmap and are never drawn.
+    if (dy == 0) {
+        for (int i = 1; i < adx; ++i) solid(in, x0 + sx * i, y0, colourA);
+        return;
+    }
+    if (adx == 0) {
+        for (int i = 1; i < dy; ++i) solid(in, x0, y0 + i, colourA);
+        return;
+    }
+    std::uint32_t accumulator = 0;
+    int x = x0, y = y0;
+    if (adx > dy) {
+        const int colour = side ? colourB : colourA;
+        const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(dy) * 65536 / adx);
+        for (int i = 1; i < adx; ++i) {
+            accumulator += step;
+            if (accumulator >= 65536) {
+                accumulator -= 65536;
+                ++y;
+            }
+            x += sx;
+            if (side)
+                blend(in, x, y + 1, colour, falling(accumulator));
+            else
+                blend(in, x, y, colour, rising(accumulator));
+        }
+        return;
+    }
+    const bool near = (!side && sx == 1) || (side && sx == -1);
+    const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(adx) * 65536 / dy);
+    for (int i = 1; i < dy; ++i) {
+        accumulator += step;
+        if (accumulator >= 65536) {
+            accumulator -= 65536;
+            x += sx;
+        }
+        ++y;
+        if (near)
+            blend(in, x, y, colourA, rising(accumulator));
+        else
+            blend(in, x + sx, y, colourB, falling(accumulator));
+    }
+}

@@ -1,0 +1,170 @@
+// The sample airplane's model: the generator's output is what is committed, and the model is
+// shaped as the flight model expects (parts, hinges, wheels on the contact points).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/models/aircraftmodel.h"
+#include "core/models/model.h"
+#include "core/models/modelmanager.h"
+#include "core/models/multipartmodel.h"
+#include "core/models/simplepart.h"
+#include "core/models/testing/model_testing.h"
+#include "engine/texturergb.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ZylhawkModel, TheGeneratorRemakesTheCommittedFiles) {
+    TempFolder folder;
+    const std::string command = "python3 " ZYL_SOURCE_DIR "/scripts/make_zylhawk_model.py " + folder.path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* file : {"models/zylhawk.acm", "art/zylhawk.raw", "art/zylhawk.act"}) {
+        SCOPED_TRACE(file);
+        const std::string made = folder.read(file);
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(made, fileBytes(std::string(ZYL_SOURCE_DIR "/data/") + file));
+    }
+}
+
+TEST(ZylhawkModel, ItsTextureLoadsAsAnIndexedImageWithItsPalette) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    for (const char* file : {"art/zylhawk.raw", "art/zylhawk.act"})
+        folder.write(file, fileBytes(std::string(ZYL_SOURCE_DIR "/data/") + file));
+    CTextureRGB texture;
+    texture.setFormat(0);  // kept indexed
+    texture.loadRaw("ART\\ZYLHAWK.RAW", 0);
+    ASSERT_EQ(texture.width, 256);
+    ASSERT_NE(texture.palette, nullptr);
+    // The texture coordinates of each colour's block fall on that colour.
+    for (int colour = 0; colour < 6; ++colour) {
+        const int x = (colour % 4) * 64 + 32, y = (colour / 4) * 64 + 32;
+        EXPECT_EQ(texture.indices[y * 256 + x], colour);
+    }
+    EXPECT_EQ(texture.palette[0], 236);  // white paint
+}
+
+TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/zylhawk.acm");
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    CAircraftModel model;
+    model.read(in);
+    ASSERT_EQ(model.partCount(), 16);
+    for (int i = 0; i < model.partCount(); ++i) {
+        SCOPED_TRACE(model.partName(i));
+        EXPECT_NE(model.partName(i)[0], 'L');  // nothing is drawn as a light
+        EXPECT_NE(model.partName(i)[0], 'l');
+        EXPECT_EQ(model.part(i)->textureName(), "zylhawk.raw");
+    }
+    SVector low, high;
+    model.getBounds(low, high);
+    EXPECT_NEAR(high.x - low.x, 36.0, 1e-6);  // the wing's span
+    EXPECT_NEAR(low.y, -4.27, 1e-6);          // the main tyres reach lowest
+
+    // Each wheel's tyre turns about the hub the wheel file mounts it on.
+    const struct {
+        const char* part;
+        double x, y, z, radius;
+    } kWheels[] = {{"MainGearLeft", -4.15, -3.6, -1.6, 0.67},
+                   {"MainGearRight", 4.15, -3.6, -1.6, 0.67},
+                   {"NoseGear", 0.0, -3.6, 4.6, 0.57}};
+    for (const auto& w : kWheels) {
+        SCOPED_TRACE(w.part);
+        SVector extremes[6];
+        model.getPartExtremes(w.part, extremes);
+        EXPECT_NEAR(extremes[1].y, w.y - w.radius, 1e-6);  // the tyre's lowest point
+        EXPECT_NEAR(extremes[1].x, w.x, 0.31);             // a corner of its tread
+        EXPECT_NEAR((extremes[2].z + extremes[5].z) / 2, w.z, 1e-6);
+        EXPECT_NEAR(extremes[5].z - extremes[2].z, 2 * w.radius, 1e-6);
+    }
+
+    // Surfaces swing about their hinges: neutral at key 0.5, the trailing edge down at key 1.
+    const char* kSurfaces[] = {"AileronLeft", "AileronRight", "FlapLeft", "FlapRight", "Elevator"};
+    for (const char* name : kSurfaces) {
+        SCOPED_TRACE(name);
+        const int index = model.findPart(name);
+        ASSERT_GE(index, 0);
+        EXPECT_GE(model.parent(index), 0);
+        model.setPartKeyByIndex(index, 1.0f, 0.5f);
+        EXPECT_NEAR(model.orientation(index).x, 0.0, 1e-6);
+        SVector neutral[6];
+        model.getPartExtremes(name, neutral);
+        model.setPartKeyByIndex(index, 1.0f, 1.0f);
+        SVector deflected[6];
+        model.getPartExtremes(name, deflected);
+        EXPECT_NE(neutral[1].y, deflected[1].y);
+        EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
+    }
+    setPartMeshMaker(previous);
+}
+
+TEST(ZylhawkModel, TheDetailFileNamesTheModelAsTheDefaultVariant) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<TestModel>);
+    std::string text = fileBytes(ZYL_SOURCE_DIR "/data/world/zylhawk.lod");
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    ASSERT_TRUE(in.seekTag("dlod"));
+    CKeyframeModelManager manager;
+    manager.readFrom(in, 1);
+    ASSERT_EQ(manager.getEntryCount(), 1u);
+    EXPECT_STREQ(manager.entry(0)->fileName, "zylhawk.acm");
+    EXPECT_EQ(manager.entry(0)->code, makeTag("comp"));
+    EXPECT_EQ(manager.simulationModel(), manager.getCurrentModel());
+}
+
+TEST(SampleModels, EveryModelOfTheProgramFolderLoadsAndReadsBackFromItsCopy) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    const std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/vor.smf");
+    folder.write("models/vor.smf", text);
+    C3DModel model;
+    model.load("VOR.SMF");
+    ASSERT_GT(model.partCount(), 0);
+    for (int i = 0; i < model.partCount(); ++i) EXPECT_GT(model.part(i)->vertexCount(), 0);
+    EXPECT_EQ(model.part(0)->textureName(), "white.raw");
+    model.save("again.smf");
+    EXPECT_EQ(folder.read("models/again.smf").rfind("C3DModel\r\n4\r\n", 0), 0u);  // text mode
+    C3DModel again;
+    again.load("again.smf");
+    ASSERT_EQ(again.partCount(), model.partCount());
+    EXPECT_STREQ(again.partName(0), model.partName(0));
+    EXPECT_EQ(again.part(0)->vertexCount(), model.part(0)->vertexCount());
+    EXPECT_EQ(again.part(0)->textureName(), "white.raw");
+    setPartMeshMaker(previous);
+}
+
+TEST(SampleModels, SegmentsHitTheNearestTriangleOfTheParts) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    folder.write("models/vor.smf", fileBytes(ZYL_SOURCE_DIR "/data/models/vor.smf"));
+    CZyl3DModel model;
+    model.load("vor.smf");
+    // A segment from 50 ft down to -50 ft on the axis meets the beacon's discs at 16 and 10 ft;
+    // the test stops at the first triangle that reports a hit, the base's in the file's order.
+    EXPECT_TRUE(model.segmentHits({0.5, 50.0, 0.5}, {0.5, -50.0, 0.5}));
+    SModelHit hit;
+    ASSERT_TRUE(model.segmentHitNearest({0.5, 50.0, 0.5}, {0.5, -50.0, 0.5}, hit));
+    EXPECT_EQ(hit.hit, 1);
+    EXPECT_NEAR(hit.best, 0.4, 1e-6);
+    EXPECT_NEAR(hit.point.y, 10.0, 1e-6);
+    EXPECT_FALSE(model.segmentHits({100.0, 50.0, 0.0}, {100.0, -50.0, 0.0}));
+    SModelHit miss;
+    EXPECT_FALSE(model.segmentHitNearest({100.0, 50.0, 0.0}, {100.0, -50.0, 0.0}, miss));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "core/terrain/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/terrain/globe.h"
+#include "core/terrain/globedraw.h"
+#include "core/terrain/testing/raster_files.h"
+#include "engine/testing/draw_state.h"
+#include "engine/testing/fake_renderer.h"
+
+namespace {
+
+std::vector<std::string> order;
+
+void litList(SLitVertex* v, int n, const std::uint16_t*, int t, int) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d %08X", n, t, n ? v[0].diffuse : 0u);
+    order.push_back(text);
+}
+
+TEST(Scene, DrawsBackdropGroundPlaneTerrainThenLateItems) {
+    rastertesting::clearDataFolder();
+    ScopedDrawState state;
+    CMini3D::resetState();
+    rendererEntries.APIDLLpolyListD3DL = litList;
+    rendererActive = 1;
+    const SGlobeFrame savedFrame = globeFrame;
+    globeFrame.fogColor[0] = 1;
+    globeFrame.fogColor[1] = 2;
+    globeFrame.fogColor[2] = 3;
+    CGlobe g;
+    g.setViewPosition(makePosition(160000.0, 300000.0, 5000.0));
+    CGlobe* previousGlobe = globe;
+    globe = &g;
+    order.clear();
+    displayModelPosition = addVector(g.eyePosition, SVector{0, 0, 1000});
+    g.addPositioned([](void*) { return order.push_back("general"), 1; }, nullptr, kDisplayWorldObject);
+    g.addPositioned([](void*) { return order.push_back("late"), 1; }, nullptr, kDisplayLate);
+    CScene s;
+    s.draw();
+    const std::vector<std::string> wanted = {"8/12 FF010203", "8/8 FF010203", "8/8 FF010203",
+                                             "8/8 FF010203",  "general",      "late"};
+    EXPECT_EQ(order, wanted);
+    EXPECT_EQ(CMini3D::matrixDepth, 0);
+    globe = previousGlobe;
+    globeFrame = savedFrame;
+    CMini3D::resetState();
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "shape/shapetools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/models/edmesh.h"
+#include "core/models/material.h"
+#include "core/models/multipartmodel.h"
+#include "core/models/simplemodel.h"
+#include "core/models/simplepart.h"
+#include "shape/crammer.h"
+#include "shape/designer.h"
+#include "shape/strlist.h"
+
+namespace {
+
+// Installs the content tools over an empty designer's model and crammer, and puts all back.
+struct ShapeToolsFixture : ::testing::Test {
+    CShapeModelTools tools;
+    ShapeToolsFixture() {
+        clearDesignerModel();
+        resetCramList();
+        setModelTools(&tools);
+    }
+    ~ShapeToolsFixture() override {
+        setModelTools(nullptr);
+        clearDesignerModel();
+        resetCramList();
+        setCramSourceExtension(nullptr);
+    }
+};
+
+TEST(PickList, RowsAreKeptAndFoundButEveryPickIsCancelled) {
+    CPickList list;
+    list.add("Yes, save it first");
+    list.add(nullptr);
+    list.add("No, don't save it");
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_STREQ(list.get(1), "");
+    EXPECT_EQ(list.get(3), nullptr);
+    EXPECT_EQ(list.indexOf("No, don't save it"), 2);
+    EXPECT_EQ(list.indexOf("Maybe"), -1);
+    list.enableItem(1, false);
+    list.enableItem(1, false);
+    EXPECT_FALSE(list.isEnabled(1));
+    list.enableItem(1, true);
+    EXPECT_TRUE(list.isEnabled(1));
+    list.setCancelButtonText(nullptr);
+    EXPECT_EQ(list.cancelButtonText(), "") << "no cancel button";
+    EXPECT_LT(list.pick("Save changes?", 0, 0), 0);
+    CStrList copy;
+    copy = list;
+    EXPECT_STREQ(copy.get(2), "No, don't save it");
+}
+
+TEST_F(ShapeToolsFixture, CramEntriesMergeByTextureAndHeightMapUpToTheLimit) {
+    SCramEntry a, b, other;
+    a.init("art\\skin.tif", "", 0, 1, 0, 2);
+    b.init("ART\\SKIN.TIF", "", -1, 0.5f, 0.5f, 3);
+    other.init("art\\skin.tif", "art\\skin_height.tif", 0, 1, 0, 1);
+    EXPECT_TRUE(addCramEntry(a));
+    EXPECT_TRUE(addCramEntry(b));
+    EXPECT_TRUE(addCramEntry(other));
+    ASSERT_EQ(cramEntryCount(), 2);
+    const SCramEntry* merged = cramEntry(findCramEntry(b));
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->minU, -1);
+    EXPECT_EQ(merged->maxU, 1);
+    EXPECT_EQ(merged->minV, 0);
+    EXPECT_EQ(merged->maxV, 3);
+    EXPECT_EQ(findCramEntry(other), 1);
+    for (int i = 2; i < kCramMaxEntries; ++i) {
+        SCramEntry e;
+        e.init(("t" + std::to_string(i)).c_str(), "", 0, 1, 0, 1);
+        EXPECT_TRUE(addCramEntry(e));
+    }
+    SCramEntry full;
+    full.init("one too many", "", 0, 1, 0, 1);
+    EXPECT_FALSE(addCramEntry(full));
+    EXPECT_EQ(cramEntryCount(), kCramMaxEntries);
+
+    setCramLimit(200);
+    EXPECT_EQ(cramLimit(), 80);
+    resetCramList();
+    EXPECT_EQ(cramLimit(), 16);
+    EXPECT_EQ(cramEntryCount(), 0);
+    setCramSourceExtension("");
+    EXPECT_STREQ(cramSourceExtension(), ".tif");
+
+    SCramTexParams params;
+    params.pageSize = 1024;
+    params.init();
+    const int expected[] = {256, 2, 95, 1, 1, 1, 1, 1, 0, 0};
+    const int seen[] = {params.pageSize, params.afterPageSize, params.fillPercentage, params.mapCount,  params.option4,
+                        params.option5,  params.option6,       params.option7,        params.timeLimit, params.last};
+    EXPECT_TRUE(std::equal(std::begin(seen), std::end(seen), std::begin(expected)));
+    EXPECT_STREQ(params.baseName, "");
+}
+
+TEST_F(ShapeToolsFixture, AMeshCramThroughTheContentToolsIsCancelledAndKeepsItsMaterials) {
+    CEdMesh mesh;
+    mesh.setVertexCount(3);
+    mesh.setFaceCount(1);
+    mesh.setMaterialCount(1);
+    mesh.setPartCount(1);
+    for (int k = 0; k < 3; ++k) mesh.face(0).vertex[k] = k;
+    mesh.face(0).u[1] = 0.75f;
+    std::snprintf(mesh.material(0).texture, 256, "art\\skin.tif");
+    char error[256] = {};
+    EXPECT_FALSE(mesh.cram("plane", error));
+    EXPECT_STREQ(error, "Canceled.");
+    EXPECT_STREQ(mesh.material(0).texture, "art\\skin.tif");
+    EXPECT_FLOAT_EQ(mesh.face(0).u[1], 0.75f);
+    EXPECT_EQ(cramEntryCount(), 1) << "the texture reached the crammer's list";
+    EXPECT_EQ(cramLimit(), 64);
+}
+
+TEST_F(ShapeToolsFixture, TheDesignerKeepsAModelsPartsAndGivesThemBack) {
+    CSimpleModel wing, tail;
+    const SVertex quad[4] = {
+        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+    wing.addFace(4, quad);
+    std::snprintf(wing.material.texture.name, sizeof wing.material.texture.name, "wing.raw");
+    tail.addFace(3, quad + 1);
+    std::snprintf(tail.material.texture.name, sizeof tail.material.texture.name, "tail.raw");
+    wing.toDesigner();
+    tail.toDesigner();
+    EXPECT_EQ(designerModel.vertexCount, 7);
+    EXPECT_EQ(designerModel.polygonCount, 3);
+    EXPECT_EQ(designerModel.partNumber, 2);
+    const SDesignerPolygon& last = designerModel.polygons[2];
+    EXPECT_EQ(last.part, 1);
+    EXPECT_EQ(last.textured, 2);
+    EXPECT_STREQ(last.texture, "tail.raw");
+    EXPECT_GE(last.vertices[0], 4);
+    EXPECT_FLOAT_EQ(last.normal[2], 1.0f) << "the plane is computed when registered";
+    EXPECT_EQ(last.u[0], 256);
+
+    CSimpleModel back;
+    back.fromDesigner(1, 0, 0);
+    ASSERT_EQ(back.faceCount, 1);
+    EXPECT_STREQ(back.material.texture.name, "wing.raw") << "named by polygon 0";
+    back.fromDesigner(1, 2, 3);
+    EXPECT_STREQ(back.material.texture.name, "tail.raw");
+    ASSERT_EQ(back.vertexCount, 3);
+    EXPECT_FLOAT_EQ(back.vertices[0].x, 2);
+    EXPECT_FLOAT_EQ(back.vertices[1].v, 1);
+}
+
+TEST_F(ShapeToolsFixture, AMultiPartModelGoesThroughTheDesignerPartByPart) {
+    const SVertex quad[4] = {
+        {0, 0, 0, 0, 0, 1, 0, 0}, {2, 0, 0, 0, 0, 1, 1, 0}, {2, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+    C3DModel model;
+    model.allocMemory(2);
+    const char* const names[2] = {"HULL", "FIN"};
+    for (int i = 0; i < 2; ++i) {
+        auto* part = dynamic_cast<CSimpleModelPart*>(model.part(i));
+        ASSERT_NE(part, nullptr);
+        part->model.addFace(4 - i, quad + i);
+        std::snprintf(part->model.material.texture.name, sizeof part->model.material.texture.name, "%s.RAW", names[i]);
+        model.setPartName(i, names[i]);
+    }
+    SDesignerPolygon old;  // emptied first
+    old.count = 3;
+    old.vertices = {0, 1, 2};
+    old.u = old.v = {0, 0, 0};
+    reserveDesignerVertex(2);
+    designerModel.vertexCount = 3;
+    ASSERT_TRUE(registerDesignerPolygon(old));
+    model.toDesigner();
+    EXPECT_TRUE(designerModel.gouraud);
+    EXPECT_EQ(designerModel.partCount, 2);
+    EXPECT_STREQ(designerPartName(1), "FIN");
+    EXPECT_EQ(designerModel.polygonCount, 3);  // two triangles of the quad, one of the triangle
+    EXPECT_EQ(designerModel.polygons[2].part, 1);
+    EXPECT_EQ(designerModel.vertexCount, 7);
+
+    C3DModel back;
+    back.fromDesigner();
+    ASSERT_EQ(back.partCount(), 2);
+    EXPECT_STREQ(back.partName(0), "HULL");
+    EXPECT_EQ(back.part(0)->faceCount(), 2);
+    EXPECT_EQ(back.part(1)->faceCount(), 1);
+    EXPECT_EQ(back.part(1)->textureName(), "FIN.RAW");
+}
+
+TEST_F(ShapeToolsFixture, DesignerTablesRefuseWhatTheyCannotHold) {
+    const float p[3] = {1, 2, 3}, n[3] = {0, 1, 0};
+    EXPECT_FALSE(tools.setDesignerVertex(kDesignerMaxVertices, p, n));
+    EXPECT_FALSE(tools.setDesignerVertex(-1, p, n));
+    EXPECT_TRUE(tools.setDesignerVertex(0, p, n));
+    designerModel.vertexCount = 1;
+    SDesignerPolygon outside;
+    outside.count = 3;
+    outside.vertices = {0, 0, 1};
+    outside.u = outside.v = {0, 0, 0};
+    EXPECT_FALSE(registerDesignerPolygon(outside));
+    outside.count = 4;  // more corners than it lists
+    outside.vertices = {0, 0, 0};
+    EXPECT_FALSE(registerDesignerPolygon(outside));
+    EXPECT_EQ(designerModel.polygonCount, 0);
+    SDesignerPolygonView view;
+    EXPECT_FALSE(tools.designerPolygon(0, view));
+    setDesignerPartName(2, "a part name longer than thirty-one characters");
+    EXPECT_EQ(designerModel.partCount, 3);
+    EXPECT_EQ(std::strlen(designerPartName(2)), 31u);
+    EXPECT_STREQ(designerPartName(0), "");
+    EXPECT_STREQ(designerPartName(7), "");
+}
+
+TEST_F(ShapeToolsFixture, TheMaterialDialogIsCancelledAtOnce) {
+    SMaterial material;
+    material.edit("wing");
+    EXPECT_EQ(material.diffuse, 1.0f);
+    EXPECT_EQ(material.transparent, 0);
+}
+
+}  // namespace
