@@ -32,8 +32,9 @@ std::int32_t (*zoomSource)() = nullptr;
 
 float settingOr(const float* value, float fallback) { return value ? *value : fallback; }
 
+// Relative to the globe's eye while there is a globe, else to runwayViewOrigin.
 void defaultPlacer(const SPosition& origin) {
-    const SVector v = subtractPosition(origin, runwayViewOrigin);
+    const SVector v = globe ? globe->eyeRelative(origin) : subtractPosition(origin, runwayViewOrigin);
     CMini3D::translateTo(v.x, v.y, v.z);
 }
 
@@ -351,12 +352,14 @@ void CRunway::drawEndLightSystems(CRunwayEndData& end, CRunwayEndData&) {
 // ---- the airport ----
 
 namespace {
-void drawAirportEntry(void* object) { static_cast<CAirport*>(object)->draw(); }
+int drawAirportSurface(void* object) {
+    static_cast<CAirport*>(object)->draw();
+    return 1;
+}
 
 void defaultSubmitter(CAirport* airport) {
-    SPosition where;
-    airport->getPosition(where);
-    if (globe) globe->addDrawEntry(&drawAirportEntry, airport, where, static_cast<int>(airport->getRadius()));
+    const SPosition corners[4] = {airport->southWest, airport->southEast, airport->northEast, airport->northWest};
+    globeDisplayListAddAirport(&drawAirportSurface, airport, corners);
 }
 
 AirportSurfaceSubmitter submitter = nullptr;

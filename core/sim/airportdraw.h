@@ -32,8 +32,8 @@ struct SRunwayDrawSettings {
 };
 void setRunwayDrawSettings(const SRunwayDrawSettings& settings);
 
-// Places the drawing origin at a position: makes it the origin of the current matrix. Until
-// the view point is installed, positions are placed relative to `runwayViewOrigin`, the world
+// Places the drawing origin at a position: makes it the origin of the current matrix. By
+// default relative to the globe's eye, or without a globe to `runwayViewOrigin`, the world
 // position the pipeline's eye coordinates are measured from.
 using ModelOriginPlacer = void (*)(const SPosition& origin);
 void setModelOriginPlacer(ModelOriginPlacer placer);
@@ -51,8 +51,8 @@ void loadRunwayArt();
 // The runway art files, found through the art folder, appended to the list.
 void listRunwayArt(StringList& list);
 
-// Hands a visible airport to the globe's display list for its surface pass; until set, the
-// airport is queued as a plain draw entry.
+// Hands a visible airport to the globe's display list for its surface pass; by default
+// globeDisplayListAddAirport with its four corners.
 class CAirport;
 using AirportSurfaceSubmitter = void (*)(CAirport* airport);
 void setAirportSurfaceSubmitter(AirportSurfaceSubmitter submitter);

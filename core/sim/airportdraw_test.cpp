@@ -76,7 +76,7 @@ public:
         const float* here = CMini3D::currentMatrix->eye;
         const float* parent = CMini3D::matrixStack[CMini3D::matrixDepth - 1].eye;
         char text[5];
-        tagToString(entries_[current_].tag, text);
+        tagToString(getCurrentCode(), text);
         drawn.push_back({text, parent[0] - here[0], parent[2] - here[2]});
     }
     std::vector<std::string> tags() const {
