@@ -412,7 +412,8 @@ void CRunway::DrawID(const char* designator) {
         float w, l;
         if (alpha > 0.05f && selectGlyph(ch, w, l)) {
             pushMini3DTranslation(x, 0, z0);
-            if (numeralModelManager) numeralModelManager->draw();
+            // A glyph whose model did not load draws nothing.
+            if (numeralModelManager && numeralModelManager->getCurrentModel()) numeralModelManager->draw();
             popMini3DMatrix();
         }
     };

@@ -72,6 +72,8 @@ public:
         float x, z;
     };
     std::vector<Glyph> drawn;
+    // Every glyph counts as loaded; the pointer only says so and is never followed.
+    CModel* getCurrentModel() const override { return reinterpret_cast<CModel*>(const_cast<RecordingGlyphs*>(this)); }
     void draw() override {
         const float* here = CMini3D::currentMatrix->eye;
         const float* parent = CMini3D::matrixStack[CMini3D::matrixDepth - 1].eye;
