@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/uimenu.h"
+#include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
@@ -34,6 +35,7 @@
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
 #include "core/net/network.h"
+#include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
@@ -118,6 +120,10 @@ void startUp(int, char**) {
     setMagneticVariationSource(getMagneticVariation);
     setMagneticDateSource(situationDate);
     setStandardLightIntensity(&lightIntensityStandard);
+    setRunwayLightSettings({&runwayLightDistanceFadeMinFeet, &runwayLightDistanceFadeMaxFeet,
+                            &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
+    setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
+                           &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);
@@ -192,7 +198,11 @@ void startUp(int, char**) {
         setKeyboardFlush(flushKeyboard);
     });
     step("loadUserCameras", [] { loadUserCameras(); });
-    step("CMini3D::init", [] { CMini3D::init(); });
+    step("CMini3D::init", [] {
+        CMini3D::init();
+        createLightLists();  // the runway lights and markings draw through these
+        createRunwayDrawing();
+    });
     step("initTexture", [] {
         setTextureCacheSetting(&textureCacheSize);
         setTextureImageReader(readTextureImage);
@@ -331,7 +341,11 @@ void shutDown() {
         freeFrameScratchList();
         freeModelWorkBuffer();
     });
-    step("CMini3D::free", [] { CMini3D::free(); });
+    step("CMini3D::free", [] {
+        freeRunwayDrawing();
+        freeLightLists();
+        CMini3D::free();
+    });
     step("shutdownTexture", [] {
         setTextureCache(nullptr);
         shutdownTexture();

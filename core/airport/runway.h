@@ -104,6 +104,52 @@ public:
     virtual bool hasILS() const { return base.localizer || recip.localizer; }
     virtual void setDefaultAimingPoint(CRunwayEndData& end);
 
+    // ---- drawing (core/sim/airportdraw*.cpp) ----
+    void draw(int pass);
+    void drawInFrame(int pass);
+    void drawDistant(int pass);
+    void drawBaseEnd(int pass);
+    void drawReciprocalEnd(int pass);
+    void drawEndLightSystems(CRunwayEndData& end, CRunwayEndData& other);
+    void drawGlideslopeIndicators(CRunwayEndData& end);
+    // pavement and markings
+    void drawSurfaceHalf(CRunwayEndData& end);
+    void drawFarSurface();
+    void addSideStripes();
+    void addEndMarkings(CRunwayEndData& end, CRunwayEndData& other);
+    void addMarkingRect(float x, float z, float sx, float sz);
+    void addChevron(float x, float z);
+    void addCentrelineStripes(CRunwayEndData& end);
+    void addDisplacedThresholdArrows(float displaced);
+    void addThresholdStripes(CRunwayEndData& end);
+    void addTouchdownZone(CRunwayEndData& end, CRunwayEndData& other);
+    void addTouchdownPairs(CRunwayEndData& end);
+    void addAimingPointBrackets(float displaced);
+    void addAimingPointBars(float displaced);
+    void DrawID(const char* text);
+    // False for a character without a glyph.
+    bool selectGlyph(char c, float& width, float& glyphLength);
+    // light systems
+    void drawEndLights(CRunwayEndData& end);
+    void drawEdgeLights();
+    void drawTouchdownZoneLights(CRunwayEndData& end);
+    void drawEndIdentifierLights(CRunwayEndData& end);
+    void drawFlasherCycle(CRunwayEndData& end);
+    void drawApproachLights(CRunwayEndData& end, int code);
+    // glide slope indicators
+    void drawVgsiBox(float x, float z, int colour);
+    void drawVgsiBoxAngled(CRunwayEndData& end, float x, float z, float offset);
+    void drawVgsiBoxLamps(float factor);
+    void drawVasi(CRunwayEndData& end);
+    void drawVasi4(CRunwayEndData& end);
+    void drawVasi6(CRunwayEndData& end);
+    void drawVasi12(CRunwayEndData& end);
+    void drawVasi16(CRunwayEndData& end);
+    void drawThreeColourVgsi(CRunwayEndData& end);
+    void drawPulsatingVgsi(CRunwayEndData& end);
+    void drawBarAndColumnVgsi(CRunwayEndData& end);
+    void drawPapi(CRunwayEndData& end);
+
     void assign(const CRunway& other);
     void setElevation(std::int32_t feet);
     // The elevation the runway takes in afterRead, until airports give theirs.
@@ -139,6 +185,7 @@ public:
     SVector acrossUnit, alongUnit;
     SMatrix3x3 headingMatrix;
     float markingCursor = 0;
+    std::int32_t vgsiColour = 0;  // the lamp colour drawVgsiBoxLamps uses
 
 private:
     void findILS(CRunwayEndData& end);

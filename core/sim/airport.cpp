@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/base/framestep.h"
 #include "core/navdb/database.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
@@ -386,9 +387,9 @@ void CAirport::Prepare() {
 }
 
 void CAirport::simulate() {
-    if (pilotLightTimer > 0 && situation) {
-        pilotLightTimer -= static_cast<std::int32_t>(situation->getFrameSeconds() * 65536.0f);
-        if (pilotLightTimer < 0) pilotLightTimer = 0;
+    if (pilotLightTimer > 0) {
+        pilotLightTimer -= frameStep;
+        if (pilotLightTimer < 0) pilotLightTimer = pilotLightLevel = 0;
     }
 }
 

@@ -40,6 +40,9 @@ public:
     void Prepare() override;
     void followGround() override;
     void simulate() override;
+    // Drawing: airportdraw.cpp.
+    void submitForDrawing() override;
+    void drawDetail() override;
 
     virtual CAirport* retain();
     virtual void release();

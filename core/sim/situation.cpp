@@ -14,6 +14,7 @@
 #include "core/models/globalmodels.h"
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
+#include "core/sim/airportdraw.h"
 #include "core/sim/navdatamanager.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
@@ -104,6 +105,7 @@ CSituation::CSituation() : skyTexture("SKY") {
         controlEventManager->loadControls();
     }
     loadRunwayModels("Models");
+    loadRunwayArt();
 
     frameStep = kMaxFrameStep;
     pendingCall = nullptr;

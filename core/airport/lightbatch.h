@@ -1,0 +1,130 @@
+// Runway and taxiway lights: each light is a small camera-facing textured square (a sprite)
+// gathered in one of five process-wide colour lists and drawn as one list per colour. The
+// light batch fills and flushes those lists; light lines and rows place lights at even
+// spacing along a line.
+#pragma once
+#include <cstdint>
+
+#include "engine/vertex.h"
+
+class CRunway;
+
+// A triangle list of 32-byte pre-lit vertices that grows by a fixed step.
+struct SGrowableTriangleList {
+    SLitVertex* vertices = nullptr;  // from the pipeline's aligned allocator
+    int vertexCount = 0;
+    std::uint16_t* triangles = nullptr;  // three indices a triangle
+    int triangleCount = 0;
+    int vertexCapacity = 0;
+    int triangleCapacity = 0;
+    int growthStep = 100;
+
+    void growVertList(int capacity);
+    void growPolyList(int capacity);
+    void release();
+    int addVertex(const SLitVertex& v) {
+        if (vertexCount + 1 >= vertexCapacity) growVertList(vertexCapacity + growthStep);
+        vertices[vertexCount] = v;
+        return vertexCount++;
+    }
+    void addTriangle(int a, int b, int c) {
+        if (triangleCapacity < triangleCount + 1) growPolyList(triangleCapacity + growthStep);
+        std::uint16_t* t = triangles + 3 * triangleCount++;
+        t[0] = static_cast<std::uint16_t>(a);
+        t[1] = static_cast<std::uint16_t>(b);
+        t[2] = static_cast<std::uint16_t>(c);
+    }
+};
+
+// The colour lists, in this order; null outside start-up and exit.
+enum ELightList { kRedLights, kYellowLights, kGreenLights, kWhiteLights, kBlueLights, kLightListCount };
+extern SGrowableTriangleList* lightLists[kLightListCount];
+// Their triangle limits; a list holds half as many lights.
+extern const int kLightListLimit[kLightListCount];
+void createLightLists();
+void freeLightLists();
+// True when any list has reached its triangle limit.
+bool lightListsFull();
+// The list of a light colour value (249-252 and 255, or their aliases 1-4 and 7); -1 for 0;
+// any other value is fatal.
+int lightListOf(int colour);
+
+// The distance-fade and fog settings lights read; null fields keep the defaults.
+struct SRunwayLightSettings {
+    const float* fadeMinFeet = nullptr;     // 12152
+    const float* fadeMaxFeet = nullptr;     // 30380
+    const float* fadeMaxRatio = nullptr;    // 0.75, clamped to 0..1
+    const float* fogPenetration = nullptr;  // 1000
+};
+void setRunwayLightSettings(const SRunwayLightSettings& settings);
+
+struct SLightBatch {
+    void reset();
+    // Draws the lists; they keep what they hold until the next reset.
+    void flush();
+    void addPoint(float x, float y, float z, int colour, float intensity);
+    void addLargePoint(float x, float y, float z, int colour, float intensity);
+    // projected: the point as CMini3D::transformToEye gives it (view depth in z).
+    void addSprite(const double position[3], const SClipVertex& projected, int size, int colour);
+};
+
+// The one batch every runway shares.
+extern SLightBatch runwayLightBatch;
+
+// Projects an eye-space point as CMini3D::transformToEye does; the clip code.
+int projectEyePoint(const double eye[3], SClipVertex& out);
+
+// Walks a line in n equal steps, giving n + 1 positions from start to end inclusive.
+struct SLightLineDuvudo {
+    double position[3] = {};
+    double startPos[3] = {}, endPos[3] = {};
+    double step[3] = {};
+    double eyePosition[3] = {};
+    double eyeStart[3] = {}, eyeEnd[3] = {};
+    double eyeStep[3] = {};
+    float t = 0;
+    float dt = 1;
+    int n = 1;
+    int done = 0;
+    int count = 0;
+
+    void start(float x1, float y1, float z1, float x2, float y2, float z2, float spacing);
+    bool next(double positionOut[3], double eyeOut[3], float& tOut);
+};
+
+// The lights of a row of one colour, sized for touchdown zones, into the given batch.
+void addLightRow(float x1, float z1, float x2, float z2, float spacing, int colour, float intensity,
+                 SLightBatch& batch);
+
+class CLightLine {
+public:
+    CLightLine(CRunway* owner, float x1, float z1, float x2, float z2, float spacing);
+    virtual ~CLightLine() = default;
+
+    virtual void draw();
+    virtual int lightSize();
+    virtual int lightColour() { return colour; }
+    virtual bool isLightVisible(double, double) { return true; }
+
+    CRunway* owner;
+    float x1, z1, x2, z2;
+    float spacing;
+    double lightPos[3] = {};
+    double eyePos[3] = {};
+    int colour = 0;
+};
+
+class CEdgeLight : public CLightLine {
+public:
+    using CLightLine::CLightLine;
+    int lightColour() override;
+
+    float cautionZoneLength = 0;
+};
+
+class CCenterlineLights : public CLightLine {
+public:
+    using CLightLine::CLightLine;
+    int lightColour() override;
+    bool isLightVisible(double x, double z) override;
+};

@@ -1,0 +1,59 @@
+// The runway art the build writes into the program folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/modelfile.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+
+class RunwayArt : public ::testing::Test {
+protected:
+    ScopedCurrentFolder here{ZYL_PROGRAM_DIR};
+};
+
+TEST_F(RunwayArt, GlyphModelsFillTheirBoxesFromTheNearLeftCorner) {
+    const struct {
+        const char* file;
+        int width, length;
+    } glyphs[] = {{"rwy0.bin", 20, 60},    {"rwy1.bin", 7, 60},  {"rwy2.bin", 20, 60},    {"rwy3.bin", 20, 60},
+                  {"rwy4.bin", 20, 60},    {"rwy5.bin", 20, 60}, {"rwy6.bin", 20, 63},    {"rwy7.bin", 23, 60},
+                  {"rwy8.bin", 20, 60},    {"rwy9.bin", 20, 60}, {"rwyleft.bin", 20, 60}, {"rwyright.bin", 20, 60},
+                  {"rwycent.bin", 20, 60}, {"rwy1b.bin", 20, 60}};
+    for (const auto& g : glyphs) {
+        std::int32_t* block = loadModelFile(g.file);
+        ASSERT_NE(block, nullptr) << g.file;
+        std::int32_t e[kExtentsCount];
+        getModelExtents(e, block);
+        // Flat on the ground, in 1/256 ft.
+        EXPECT_EQ(e[1], 0) << g.file;
+        EXPECT_EQ(e[4], 0) << g.file;
+        EXPECT_GE(e[0], 0) << g.file;
+        EXPECT_GE(e[2], 0) << g.file;
+        EXPECT_LE(e[3], g.width * 256) << g.file;
+        EXPECT_LE(e[5], g.length * 256) << g.file;
+        EXPECT_GE(e[5], (g.length - 1) * 256) << g.file;
+        freeModelStruct(block);
+    }
+}
+
+TEST_F(RunwayArt, LightGlowsAreRoundAndSoft) {
+    for (const char* name : {"redlite.raw", "ylwlite.raw", "grnlite.raw", "whtlite.raw", "blulite.raw"}) {
+        std::FILE* f = std::fopen((std::string("art/") + name).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << name;
+        std::vector<std::uint8_t> bytes(32 * 32 * 4 + 1);
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), 32u * 32 * 4) << name;
+        std::fclose(f);
+        auto alpha = [&](int x, int y) { return bytes[(y * 32 + x) * 4 + 3]; };
+        EXPECT_GT(alpha(15, 15), 200) << name;
+        EXPECT_EQ(alpha(0, 0), 0) << name;
+        EXPECT_GT(alpha(15, 8), 0) << name;
+        EXPECT_LT(alpha(15, 8), alpha(15, 15)) << name;  // soft towards the rim
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// What the runway drawing files share among themselves.
+#pragma once
+#include <cstdint>
+
+#include "engine/pipeline_seams.h"
+
+class CRunway;
+
+namespace runwaydraw {
+
+struct SEye {
+    float x, y, z;
+};
+// The eye in the current frame.
+SEye eye();
+
+float intensityStandard();
+float intensityCenterline();
+float intensityTouchdown();
+float intensityALSF();
+float intensityRAIL();
+float intensityREIL();
+float markingFadeDistance();
+std::int32_t cameraZoom();
+
+// The pilot-controlled level's share of a setting: 0 (nothing), 1/2, 3/4 or all of it.
+float pilotScaled(const CRunway& runway, float setting);
+
+// A texture reference by name, made once.
+STextureRef& texture(const char* name);
+
+// Empties the mesh list; draws it when it holds something.
+void clearMeshList();
+void drawMeshList();
+
+}  // namespace runwaydraw
