@@ -83,7 +83,9 @@ TEST_F(LightBatchTest, PointsAreSizedByDepthAndIntensity) {
             runwayLightBatch.addPoint(0, 0, c.depth, 255, c.intensity);
         SCOPED_TRACE(testing::Message() << c.large << " " << c.depth << " " << c.intensity);
         ASSERT_EQ(lights(kWhiteLights), c.size > 0 ? 1 : 0);
-        if (c.size > 0) EXPECT_NEAR(halfSize(kWhiteLights, 0), c.size, 1e-3);
+        if (c.size > 0) {
+            EXPECT_NEAR(halfSize(kWhiteLights, 0), c.size, 1e-3);
+        }
     }
     // A large point at 30,000 ft with intensity 2: k is 0, so the floor of 5 holds.
     runwayLightBatch.reset();

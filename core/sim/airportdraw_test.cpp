@@ -200,7 +200,9 @@ TEST_F(RunwayDrawTest, DesignatorsLeadingZeroLetterAndCut) {
         runway_.markingCursor = 0;
         runway_.DrawID(c.id);
         EXPECT_EQ(glyphs_.tags(), c.glyphs) << c.id << " " << c.country;
-        if (c.glyphs.empty()) EXPECT_EQ(runway_.markingCursor, 0) << c.id;
+        if (c.glyphs.empty()) {
+            EXPECT_EQ(runway_.markingCursor, 0) << c.id;
+        }
     }
     // A designator without glyphs is reported the first time only.
     const int before = skippedDesignatorCount();
