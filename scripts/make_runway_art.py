@@ -111,6 +111,14 @@ def main():
     write_raw(os.path.join(art, "solidred.raw"), lambda x, y: (255, 0, 0, 255))
     write_raw(os.path.join(art, "solidwht.raw"), lambda x, y: (255, 255, 255, 255))
     write_raw(os.path.join(art, "apacgry4.raw"), lambda x, y: (88 + (x * 7 + y * 13) % 9, 88, 90, 255))
+    # Pavement: the repeated texture and three threshold stretches of each surface runway.txt names.
+    pavements = {"conc": (168, 166, 160), "asph": (72, 72, 76), "turf": (70, 120, 50)}
+    for base, (r, g, b) in pavements.items():
+        for suffix, grain in (("", 0), ("1", 5), ("2", 9), ("3", 13)):
+            def pavement(x, y, r=r, g=g, b=b, grain=grain):
+                d = (x * 7 + y * 13 + grain) % 11 - 5
+                return (max(0, min(255, r + d)), max(0, min(255, g + d)), max(0, min(255, b + d)), 255)
+            write_raw(os.path.join(art, base + suffix + ".raw"), pavement)
     for name, (ch, w, l) in GLYPHS.items():
         with open(os.path.join(models, name), "wb") as f:
             f.write(model_bytes(glyph_rects(ch, w, l)))

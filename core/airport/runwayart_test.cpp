@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/airport/runwaysurface.h"
 #include "engine/modelfile.h"
 #include "platform/testing/temp_folder.h"
 
@@ -53,6 +54,27 @@ TEST_F(RunwayArt, LightGlowsAreRoundAndSoft) {
         EXPECT_EQ(alpha(0, 0), 0) << name;
         EXPECT_GT(alpha(15, 8), 0) << name;
         EXPECT_LT(alpha(15, 8), alpha(15, 15)) << name;  // soft towards the rim
+    }
+}
+
+// Every texture the surface table names is there, whole and opaque.
+TEST_F(RunwayArt, EveryPavementTheSurfaceTableNamesIsWritten) {
+    CRunwaySurfaceList table;
+    table.load();
+    ASSERT_EQ(table.surfaceCount, 3);
+    std::vector<std::string> names;
+    for (std::int32_t code : {1, 2, 4}) {
+        const CRunwaySurface& surface = table.findSurface(code);
+        names.emplace_back(surface.repeatTexture);
+        for (int stretch = 0; stretch < 3; ++stretch) names.emplace_back(surface.textureForStretch(stretch));
+    }
+    for (const std::string& name : names) {
+        std::FILE* f = std::fopen(("art/" + name).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << name;
+        std::vector<std::uint8_t> bytes(32 * 32 * 4 + 1);
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), 32u * 32 * 4) << name;
+        std::fclose(f);
+        EXPECT_EQ(bytes[3], 255) << name;
     }
 }
 

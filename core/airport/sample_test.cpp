@@ -74,9 +74,9 @@ TEST(SampleSurfaces, TheProgramFolderTableNamesConcreteAsphaltAndTurf) {
     CRunwaySurfaceList table;
     table.load();
     ASSERT_EQ(table.surfaceCount, 3);
-    EXPECT_STREQ(table.findSurface(2).textureForStretch(0), "asph1.tif");
-    EXPECT_STREQ(table.findSurface(4).distantTexture(), "turf.tif");
-    EXPECT_STREQ(table.findSurface(256).repeatTexture, "conc.tif");
+    EXPECT_STREQ(table.findSurface(2).textureForStretch(0), "asph1.raw");
+    EXPECT_STREQ(table.findSurface(4).distantTexture(), "turf.raw");
+    EXPECT_STREQ(table.findSurface(256).repeatTexture, "conc.raw");
 }
 
 }  // namespace
