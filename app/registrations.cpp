@@ -11,6 +11,7 @@
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/particles.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
@@ -219,13 +220,13 @@ const SRegistrationRow kRegistrations[] = {
     {category::sway, makeTag("wywy"), "CFPWaypointWaypoint", &newObject<CFPWaypointWaypoint>},
     {category::sway, makeTag("usrw"), "CFPUserWaypoint", &newObject<CFPUserWaypoint>},
     // ptcl (1)
-    PENDING(ptcl, "ptcl", "CParticle"),  // taken from the particle pools
+    {category::ptcl, makeTag("ptcl"), "CParticle", &newObject<CParticle>},  // taken from the particle pools
     // wobj (1)
-    PENDING(wobj, "pgen", "CParticleGenerator"),  // taken from the particle pools
+    {category::wobj, makeTag("pgen"), "CParticleGenerator", &newObject<CParticleGenerator>},  // taken from the particle pools
     // ptcl (1)
-    PENDING(ptcl, "fcte", "CFacetEffect"),  // taken from the particle pools
+    {category::ptcl, makeTag("fcte"), "CFacetEffect", &newObject<CFacetEffect>},  // taken from the particle pools
     // wobj (1)
-    PENDING(wobj, "fctg", "CFacetEffectGenerator"),  // taken from the particle pools
+    {category::wobj, makeTag("fctg"), "CFacetEffectGenerator", &newObject<CFacetEffectGenerator>},  // taken from the particle pools
     // engn (8)
     {category::engn, makeTag("engP"), "CPlaneEngine", &newObject<CPlaneEngine>},
     PENDING(engn, "engC", "CCarEngine"),
@@ -501,12 +502,6 @@ const SRegistrationRow kRegistrations[] = {
 #undef PENDING
 
 static_assert(std::size(kRegistrations) == 433);
-
-// The particle system's pools fill these in; until the pools exist there is nothing to empty.
-void resetParticles() {}
-void resetParticleGenerators() {}
-void resetFacetEffects() {}
-void resetFacetEffectGenerators() {}
 
 const InitKillFunction kPoolResets[] = {resetParticles, resetParticleGenerators, resetFacetEffects,
                                         resetFacetEffectGenerators};

@@ -1,0 +1,177 @@
+// Particle systems: generators placed in the world emit short-lived particles (points, flat
+// squares or textured squares), move and age them, and go once their life and their last
+// particle are over. Every class lives in a fixed pool made once for the program, so making a
+// particle never allocates.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "core/base/streamable.h"
+#include "core/math/position.h"
+#include "core/math/vector.h"
+#include "core/sim/worldobject.h"
+#include "support/stringsb.h"
+
+// The recipe for the particles of one generator.
+struct SParticleDescriptor : CStreamableObject {
+    char type[5] = {'p', 't', 'c', 'l', 0};  // the class tag in the `ptcl` family
+    SPosition origin{};
+    std::int32_t positionMethod = 1;  // 1 point, 2 sphere, 3 circle
+    SVector circleNormal{};
+    double circleRadius = 0.0;
+    double sphereRadius = 0.0;
+    std::int32_t velocityMethod = 1;  // 1 radial, 2 cone
+    SVector coneAxis{};
+    double coneSpread = 0.0;
+    double speed = 0.0;
+    double speedSpread = 0.0;
+    double lifespan = 0.0;
+    double lifespanSpread = 0.0;
+    std::int32_t facet = 0;
+    std::int32_t size = 256;
+    std::int32_t red = 0, green = 0, blue = 0;
+    std::int32_t luminous = 0;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void assign(const SParticleDescriptor& other) { *this = other; }
+};
+
+struct SParticleEmitterSetup {
+    SPosition position{};
+    double lifespan = 0.0;  // seconds
+    double stopTime = 0.0;  // seconds
+    double rate = 0.0;      // particles per second
+    std::int32_t maximumParticles = 0;
+};
+
+class CParticle : public CWorldObject {
+public:
+    CParticle();
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* object) noexcept;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("ptcl"), out); }
+
+    virtual void setVelocity(std::int32_t x, std::int32_t y, std::int32_t z);
+    virtual void setLifetime(std::int32_t lifetime) { lifetime_ = lifetime; }
+    virtual void setColour(std::int32_t red, std::int32_t green, std::int32_t blue);
+    virtual void setLuminous() { luminous_ = true; }
+    virtual void storeUnread(std::int32_t value) { unread_ = value; }
+    virtual void clearFacet() { facet_ = false; }
+    virtual void setFacet(std::int32_t) { facet_ = true; }
+    virtual bool isDead() const { return deleteMark_ != 0; }
+    virtual void assign(const CParticle& other);
+    virtual int emptyStep() { return 0; }
+    virtual void updateColourIndex();
+    virtual void age();
+    virtual void move();
+
+    CWorldObject* clone() override;
+    void drawDetail() override;
+    void simulate() override;
+    void setPosition(const SPosition& position) override { position_ = position; }
+    void markForDeletion() override { deleteMark_ = 1; }
+
+    const SVector& velocity() const { return velocity_; }
+    std::int32_t lifetime() const { return lifetime_; }
+    std::int32_t ageTime() const { return age_; }
+    bool facet() const { return facet_; }
+    bool luminous() const { return luminous_; }
+    std::uint8_t colourIndex() const { return colourIndex_; }
+
+protected:
+    SVector velocity_{};
+    std::int32_t age_ = 0;
+    std::int32_t lifetime_ = 0;  // 0: unlimited
+    bool facet_ = false;
+    std::int32_t size_ = 256;
+    std::uint8_t colourIndex_;
+    std::int32_t red_ = 0, green_ = 0, blue_ = 0;
+    bool luminous_ = false;
+    std::int32_t unread_ = 0;
+};
+
+class CFacetEffect : public CParticle {
+public:
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* object) noexcept;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("fcte"), out); }
+    virtual void setTexture(const char* name) { texture_ = name; }
+    void assign(const CParticle& other) override;
+    CWorldObject* clone() override;
+    const StringSB& texture() const { return texture_; }
+
+protected:
+    StringSB texture_;
+};
+
+class CParticleGenerator : public CWorldObject {
+public:
+    CParticleGenerator();
+    ~CParticleGenerator() override;
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* object) noexcept;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("pgen"), out); }
+
+    virtual void initParticle();
+    virtual void start(const SParticleEmitterSetup& setup, const SParticleDescriptor& descriptor);
+    virtual void assign(const CParticleGenerator& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    CWorldObject* clone() override;
+    void drawDetail() override;
+    void simulate() override;
+
+    std::int32_t particleCount() const { return count_; }
+    const std::vector<CParticle*>& particles() const { return particles_; }
+    const SParticleDescriptor& descriptor() const { return descriptor_; }
+    std::int32_t creationTimer() const { return creationTimer_; }
+
+protected:
+    void deleteParticles();
+
+    SVector velocity_{};
+    CParticle* initialising_ = nullptr;
+    // Reserved for the whole particle pool once, so appending never allocates.
+    std::vector<CParticle*> particles_;
+    std::int32_t creationRate_ = 0;  // 16.16 per second
+    std::int32_t creationTimer_ = 0;
+    std::int32_t lifespan_ = 0;
+    std::int32_t ageTimer_ = 0;
+    std::int32_t stopTime_ = 0;
+    std::int32_t count_ = 0;
+    std::int32_t maximum_ = 0;
+    SParticleDescriptor descriptor_;
+};
+
+class CFacetEffectGenerator : public CParticleGenerator {
+public:
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* object) noexcept;
+    void classSignature(char (&out)[5]) const override { tagToString(makeTag("fctg"), out); }
+    virtual void start(const SParticleEmitterSetup& setup, const SParticleDescriptor& descriptor, const char* texture);
+    using CParticleGenerator::start;
+    void initParticle() override;
+    void assign(const CParticleGenerator& other) override;
+    CWorldObject* clone() override;
+
+protected:
+    StringSB texture_;
+};
+
+constexpr int kParticlePoolSize = 500;
+constexpr int kParticleGeneratorPoolSize = 50;
+constexpr int kFacetEffectPoolSize = 100;
+constexpr int kFacetEffectGeneratorPoolSize = 50;
+
+// The pools' resets, which the class registry runs: every object free, next-index 0.
+void resetParticles();
+void resetParticleGenerators();
+void resetFacetEffects();
+void resetFacetEffectGenerators();
+// Objects in use in each pool (particles, generators, facet effects, facet generators).
+int particlesInUse();
