@@ -209,7 +209,9 @@ TEST_F(Particles, SphereAndCirclePlaceWithinTheirBands) {
             const double distance = std::sqrt(offset.dot(offset));
             EXPECT_GE(distance, c.low - 1e-3);
             EXPECT_LE(distance, c.high + 1e-3);
-            if (c.method == 3) EXPECT_NEAR(offset.y, 0.0, 1e-3);  // in the circle's plane
+            if (c.method == 3) {
+                EXPECT_NEAR(offset.y, 0.0, 1e-3);  // in the circle's plane
+            }
             if (c.method == 2) {
                 // Radial: the velocity points away from the origin at 256 x speed.
                 const SVector& v = p->velocity();
