@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/models/multipartmodel.h"
 #include "core/models/simplepart.h"
 #include "core/models/testing/model_testing.h"
+#include "engine/modelfile.h"
 #include "engine/texturergb.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -145,6 +147,34 @@ TEST(SampleModels, EveryModelOfTheProgramFolderLoadsAndReadsBackFromItsCopy) {
     EXPECT_STREQ(again.partName(0), model.partName(0));
     EXPECT_EQ(again.part(0)->vertexCount(), model.part(0)->vertexCount());
     EXPECT_EQ(again.part(0)->textureName(), "white.raw");
+    setPartMeshMaker(previous);
+}
+
+// Whatever the build puts in the program folder's models folder loads with parts.
+TEST(SampleModels, EveryFileOfTheProgramFoldersModelsLoadsWithItsParts) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    ScopedCurrentFolder current(ZYL_PROGRAM_DIR);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("models")) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".acm") {
+            CAircraftModel model;
+            model.load(name.c_str());
+            EXPECT_GT(model.partCount(), 0);
+        } else if (extension == ".bin") {  // binary model blocks, drawn as they are
+            std::int32_t* block = loadModelFile(name.c_str());
+            EXPECT_NE(block, nullptr);
+            freeModelStruct(block);
+        } else {
+            C3DModel model;
+            model.load(name.c_str());
+            EXPECT_GT(model.partCount(), 0);
+        }
+        ++files;
+    }
+    EXPECT_GE(files, 16);  // the beacon, the trainer and the runway glyphs
     setPartMeshMaker(previous);
 }
 
