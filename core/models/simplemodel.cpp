@@ -192,7 +192,7 @@ void CSimpleModel::load(CInStream& in) {
     // the record cannot hold are refused before anything is allocated.
     const std::int64_t left = bytesLeft(in);
     const std::int64_t vertexLines = static_cast<std::int64_t>(counts[0]) * counts[1];
-    if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0 || counts[0] > 65536 ||
+    if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0 || counts[0] > 65536 || counts[1] > 65536 ||
         (left >= 0 && vertexLines * 16 + static_cast<std::int64_t>(counts[2]) * 6 > left) ||
         vertexLines > 64 * 1024 * 1024 || counts[2] > 64 * 1024 * 1024) {
         GTFO("CSimpleModel::load - corrupt");

@@ -64,6 +64,8 @@ TEST(SimpleModel, CorruptRecordsStopWithTheirMessages) {
          "CSimpleModel::load - corrupt"},
         {"counts beyond the file", header(3000000, 100, 5) + "1,1,32,0,0, t.raw\n" + kTriangle,
          "CSimpleModel::load - corrupt"},
+        {"frames without vertices past the limit", header(0, 2000000000, 0) + "1,1,32,0,0, t.raw\n",
+         "CSimpleModel::load - corrupt"},
         {"short vertex line", header(3, 1, 1) + "1,1,32,0,0, t.raw\n1,2,3\n7,8,9,0,0,1,1,0\n-1,0,0,0,1,0,0,1\n0,1,2\n",
          "CSimpleModel::load - corrupt"},
     };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "core/base/podset.h"
@@ -134,6 +135,8 @@ void CThemeManager::loadText(const char* text, std::size_t size, const char* fil
 
 bool CThemeManager::loadFile(const char* fileName, SThemeEntry*& entry, int depth) {
     if (!fileName || depth > kMaxIncludeDepth) return false;
+    for (const std::string& open : reading_)
+        if (strcasecmp(open.c_str(), fileName) == 0) return false;
     const char* slash = std::strrchr(fileName, '\\');
     const std::string folder =
         slash ? std::string(fileName, static_cast<std::size_t>(slash - fileName)) : std::string();
@@ -144,7 +147,9 @@ bool CThemeManager::loadFile(const char* fileName, SThemeEntry*& entry, int dept
     std::vector<char> bytes(length);
     std::uint32_t count = length;
     if (length) stream.readBytes(bytes.data(), count);
+    reading_.emplace_back(fileName);
     readLines(bytes.data(), count, entry, depth);
+    reading_.pop_back();
     return true;
 }
 

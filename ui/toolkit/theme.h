@@ -77,6 +77,8 @@ public:
     static constexpr std::size_t kMaxLine = 1023;
 
 private:
+    // The files being read, outermost first: one naming any of them again is not read.
+    std::vector<std::string> reading_;
     SThemeEntry* entryFor(std::uint32_t themeId, const char* fileName);
     void readLines(const char* text, std::size_t size, SThemeEntry*& entry, int depth);
     bool loadFile(const char* fileName, SThemeEntry*& entry, int depth);
