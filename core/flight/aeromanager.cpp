@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
@@ -20,18 +21,6 @@ constexpr double kTenDegrees = 10.0 * 3.1415926535898 / 180.0;
 
 SVector cross(const SVector& a, const SVector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-// A data name stays inside the program folder: no absolute path, drive or parent folder.
-bool isInsideProgramFolder(const char* name) {
-    if (!name || !*name || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
-    for (const char* p = name; *p;) {
-        const char* end = p;
-        while (*end && *end != '\\' && *end != '/') ++end;
-        if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
-        p = *end ? end + 1 : end;
-    }
-    return true;
 }
 
 void decay(float& value, float rate, float dt) {
@@ -129,7 +118,7 @@ int CAeroBaseManager::handleTag(const char* tagText, CStream& stream) {
             // A file that names itself, directly or through another, would be read for ever.
             for (const StringSB& open : filesBeingRead_)
                 if (open.compare(fileName, false) == 0) return kHandled;
-            if (!isInsideProgramFolder(fileName.text())) return kHandled;
+            if (!isProgramDataName(fileName.text())) return kHandled;
             CPodFileStream file("world", fileName.text(), "rb", "sveh", CStream::kTextMode);
             if (!file.isOpen()) return kHandled;
             filesBeingRead_.push_back(fileName);
@@ -185,7 +174,7 @@ void CAeroBaseManager::bindAirfoil(CAeroBase& element) {
 }
 
 void CAeroBaseManager::listFiles(StringList& files) {
-    if (fileName.length() == 0 || !isInsideProgramFolder(fileName.text())) return;
+    if (fileName.length() == 0 || !isProgramDataName(fileName.text())) return;
     CPodFileStream file("world", fileName.text(), "rb", "sveh", CStream::kTextMode);
     if (!file.isOpen()) return;
     auto* path = new StringSB("world\\");

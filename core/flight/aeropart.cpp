@@ -150,17 +150,9 @@ CAeroPartManager::~CAeroPartManager() {
 
 int CAeroPartManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("file"): {
-            stream.readString(fileName_);
-            // A file naming itself would read without end.
-            if (fileDepth_ >= kMaxFileDepth) return kHandled;
-            CPodFileStream file("world", fileName_.text(), "rb", "sveh", CStream::kTextMode);
-            if (!file.isOpen()) return kHandled;
-            ++fileDepth_;
-            readFrom(file, 1);
-            --fileDepth_;
+        case makeTag("file"):
+            readIncludedFile(*this, stream, fileName_, fileDepth_);
             return kHandled;
-        }
         case makeTag("part"): {
             auto* part = new CArticAeroPart;
             addPart(part);

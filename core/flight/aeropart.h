@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/includefile.h"
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "support/stringsb.h"
@@ -101,7 +102,7 @@ public:
 class CAeroPartManager : public CStreamableObject {
 public:
     // How deep `file` may nest: a file that names itself stops there.
-    static constexpr int kMaxFileDepth = 4;
+    static constexpr int kMaxFileDepth = kMaxIncludeDepth;
 
     CAeroPartManager() = default;
     ~CAeroPartManager() override;

@@ -340,17 +340,9 @@ void CGearManager::setVehicle(CVehicle* v) {
 
 int CGearManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("file"): {
-            stream.readString(fileName);
-            // A file that names itself would read without end.
-            if (fileDepth_ >= kMaxFileDepth) return kHandled;
-            CPodFileStream file("world", fileName.text(), "rb", "sveh", CStream::kTextMode);
-            if (!file.isOpen()) return kHandled;
-            ++fileDepth_;
-            readFrom(file, 1);
-            --fileDepth_;
+        case makeTag("file"):
+            readIncludedFile(*this, stream, fileName, fileDepth_);
             return kHandled;
-        }
         case makeTag("gSpd"):
             stream.readInt(maxExtendedSpeed);
             stream.readInt(maxExtendingSpeed);

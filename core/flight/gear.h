@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/includefile.h"
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
@@ -87,7 +88,7 @@ public:
 
 class CGearManager : public CVehiclePart, public CGearMover {
 public:
-    static constexpr int kMaxFileDepth = 4;
+    static constexpr int kMaxFileDepth = kMaxIncludeDepth;
 
     CGearManager() = default;
     ~CGearManager() override;

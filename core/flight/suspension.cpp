@@ -522,17 +522,9 @@ int CSuspensionManager::handleTag(const char* tagText, CStream& stream) {
         case makeTag("btbl"):
             readTable(brakeTable, stream);
             return kHandled;
-        case makeTag("file"): {
-            stream.readString(fileName);
-            // A file that names itself would read without end.
-            if (fileDepth_ >= kMaxFileDepth) return kHandled;
-            CPodFileStream file("world", fileName.text(), "rb", "sveh", CStream::kTextMode);
-            if (!file.isOpen()) return kHandled;
-            ++fileDepth_;
-            readFrom(file, 1);
-            --fileDepth_;
+        case makeTag("file"):
+            readIncludedFile(*this, stream, fileName, fileDepth_);
             return kHandled;
-        }
         case makeTag("susp"): {
             auto* strut = new CSuspension;
             strut->setOwner(vehicle, this);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/includefile.h"
 #include "core/base/streamable.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
@@ -109,7 +110,7 @@ public:
 
 class CSuspensionManager : public CVehiclePart, public CSuspensionContacts {
 public:
-    static constexpr int kMaxFileDepth = 4;
+    static constexpr int kMaxFileDepth = kMaxIncludeDepth;
 
     CSuspensionManager() = default;
     ~CSuspensionManager() override;

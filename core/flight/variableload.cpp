@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "core/base/includefile.h"
 #include "core/base/stream.h"
-#include "core/flight/dataname.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double kSlugsPerPound = 0.031080997078386276;  // 1 / 32.174
-// A file naming files that name files: a bound on how deep the reading goes.
-constexpr int kMaxFileDepth = 4;
 
 bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
 bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
@@ -194,16 +192,9 @@ void CVariableLoadSection::writeBody(CStream& stream) {
 
 int CVariableLoadManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("file"): {
-            stream.readString(fileName_);
-            if (fileDepth_ >= kMaxFileDepth || !isProgramDataName(fileName_.text())) return kHandled;
-            CPodFileStream file("world", fileName_.text(), "rb", "sveh", CStream::kTextMode);
-            if (!file.isOpen()) return kHandled;
-            ++fileDepth_;
-            readFrom(file, 1);
-            --fileDepth_;
+        case makeTag("file"):
+            readIncludedFile(*this, stream, fileName_, fileDepth_);
             return kHandled;
-        }
         case makeTag("unit"): {
             auto* load = new (std::nothrow) CVariableLoad;
             if (!load) {

@@ -9,10 +9,10 @@
 #include <new>
 #include <string>
 
+#include "core/base/includefile.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/base/table.h"
-#include "core/flight/dataname.h"
 #include "core/math/filters.h"
 #include "core/math/intersect.h"
 #include "core/models/modelmanager.h"
@@ -85,7 +85,6 @@ constexpr double kGravityFt = 32.174;
 constexpr double kKnotsPerFps = 0.5920663;
 constexpr double kFpsPerKnot = 1.689;
 constexpr double kMaxSlip = 5.0 * kPi / 180.0;
-constexpr int kMaxFileDepth = 4;
 
 const char* const kSurfaceNames[kSurfaceCount] = {"Concrete", "Asphalt", "Turf",    "Dirt",   "Gravel",
                                                   "Metal",    "Sand",    "Wood",    "Water",  "Mats",
@@ -1290,16 +1289,9 @@ int CWheelManager::handleTag(const char* tagText, CStream& stream) {
         case makeTag("stbl"):
             readTable(steeringTable_, stream);
             return kHandled;
-        case makeTag("file"): {
-            stream.readString(fileName_);
-            if (fileDepth_ >= kMaxFileDepth || !isProgramDataName(fileName_.text())) return kHandled;
-            CPodFileStream file("world", fileName_.text(), "rb", "sveh", CStream::kTextMode);
-            if (!file.isOpen()) return kHandled;
-            ++fileDepth_;
-            readFrom(file, 1);
-            --fileDepth_;
+        case makeTag("file"):
+            readIncludedFile(*this, stream, fileName_, fileDepth_);
             return kHandled;
-        }
         case makeTag("frcn"):
             readBlock(stream, [this](const char* line) { readFrictionLine(line); });
             return kHandled;

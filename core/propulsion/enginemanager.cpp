@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/base/framestep.h"
+#include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
@@ -33,19 +34,6 @@ constexpr std::int32_t kKeyStepTicks = 8192;
 
 bool present(const float* axes, int index) {
     return axes && index >= 0 && index < kAxisCount && axes[index] != kAxisAbsent;
-}
-
-// A data name stays inside the program folder: no absolute path, drive or parent folder.
-bool isInsideProgramFolder(const char* name) {
-    if (!name || !*name || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
-    const char* p = name;
-    while (*p) {
-        const char* end = p;
-        while (*end && *end != '\\' && *end != '/') ++end;
-        if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
-        p = *end ? end + 1 : end;
-    }
-    return true;
 }
 
 void postMessage(const char* text) { postFlightEvent(translateText(text), 2, nullptr, 0, 5); }
@@ -295,7 +283,7 @@ void CEngineManager::readNamedFile(const StringSB& name) {
     // A file that names itself, directly or through another, would be read for ever.
     for (const StringSB& open : filesBeingRead_)
         if (open.compare(name, false) == 0) return;
-    if (!isInsideProgramFolder(name.text())) return;
+    if (!isProgramDataName(name.text())) return;
     CPodFileStream file("world", name.text(), "rb", "sveh", CStream::kTextMode);
     if (!file.isOpen()) return;
     filesBeingRead_.push_back(name);
@@ -449,7 +437,7 @@ void CEngineManager::activate(bool on) {
 }
 
 void CEngineManager::listFiles(StringList& files) {
-    if (controlSetFileName.length() != 0 && isInsideProgramFolder(controlSetFileName.text())) {
+    if (controlSetFileName.length() != 0 && isProgramDataName(controlSetFileName.text())) {
         CPodFileStream file("world", controlSetFileName.text(), "rb", "sveh", CStream::kTextMode);
         if (file.isOpen()) {
             auto* name = new StringSB("world\\");
