@@ -220,6 +220,8 @@ void CSituation::init() {
     slewObject = new CSlewObject;
 }
 
+void CSituation::listArtFiles(StringList& list) { listRunwayArt(list); }
+
 CMouseInputDevice* CSituation::prepareMouseInput() {
     if (!mouseDevice) {
         mouseDevice = new CWinMouseInputDevice;

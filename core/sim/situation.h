@@ -104,6 +104,8 @@ public:
     // (added to the catalogue when missing) builds it, and the vehicle stays linked to that
     // entry, which outlives it. Null when none can be made; the caller adds it.
     virtual CWorldObject* vehicleFromInfoFile(const char* fileName);
+    // The art files a flight needs, appended to the list.
+    virtual void listArtFiles(StringList& list);
 
     // ---- the frame ----
     virtual void runFrame();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/sim/slewobject.h"
 #include "core/sim/worldobject.h"
 #include "platform/testing/temp_folder.h"
+#include "support/stringsb.h"
 #include "support/tag.h"
 #include "wincore/joystick.h"
 #include "wincore/winmain.h"
@@ -124,6 +126,30 @@ TEST_F(SituationTest, SlewModeIsTheSlewObjectBeingTheCurrentObject) {
     gCurrentObject = situation->getSlewObject();
     EXPECT_EQ(situation->isSlewCurrent(), 1);
     gCurrentObject = was;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SituationTest, ItsArtListingNamesTheRunwayArt) {
+    folder.write("art/redlite.act", "");  // a palette beside a texture is listed after it
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    StringList list(false);
+    situation->listArtFiles(list);
+    std::vector<std::string> names;
+    while (StringSB* name = list.removeAt(1)) {
+        names.push_back(name->text());
+        delete name;
+    }
+    const std::vector<std::string> runwayArt = {"art\\WHITE.RAW",    "art\\APACGRY4.RAW", "art\\REDLITE.RAW",
+                                                "art\\REDLITE.ACT",  "art\\WHTLITE.RAW",  "art\\YLWLITE.RAW",
+                                                "art\\GRNLITE.RAW",  "art\\BLULITE.RAW",  "art\\VASIBOX.RAW",
+                                                "art\\SOLIDRED.RAW", "art\\SOLIDWHT.RAW"};
+    ASSERT_GE(names.size(), runwayArt.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(runwayArt.size()), names.end()),
+              runwayArt);
 }
 
 }  // namespace
