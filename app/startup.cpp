@@ -124,6 +124,7 @@ void startUp(int, char**) {
                             &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
     setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
                            &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
+    setCameraZoomSource(currentCameraZoom);
     runwaySurfaceList = new CRunwaySurfaceList;  // filled by the first runway built
     setLanguageIdLister(listLanguageIds);
     setSceneryAreaReader(readSceneryArea);

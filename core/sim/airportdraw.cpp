@@ -11,6 +11,7 @@
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/math/vector.h"
+#include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/airport.h"
 #include "core/sim/airportdraw_detail.h"
@@ -126,6 +127,7 @@ void setRunwayDrawSettings(const SRunwayDrawSettings& values) { settings = value
 void setModelOriginPlacer(ModelOriginPlacer placer) { originPlacer = placer; }
 void placeModelOrigin(const SPosition& origin) { (originPlacer ? originPlacer : defaultPlacer)(origin); }
 void setCameraZoomSource(std::int32_t (*source)()) { zoomSource = source; }
+std::int32_t currentCameraZoom() { return CCamera::currentZoom; }
 
 bool isGroundBoxOutsideView(float x1, float x2, float z1, float z2) {
     const float corners[4][3] = {{x1, 0, z1}, {x2, 0, z1}, {x2, 0, z2}, {x1, 0, z2}};

@@ -13,6 +13,7 @@
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/base/framestep.h"
+#include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/airport.h"
 #include "engine/framebuffer.h"
@@ -173,6 +174,41 @@ TEST_F(RunwayDrawTest, PrecisionEndMarkingsFollowTheCursor) {
     for (const SRect& r : rects())
         if (r.z == 20 && r.sz == 150) blocks.push_back(r.sx);
     EXPECT_EQ(blocks, (std::vector<float>{57, 57}));  // 4 x 12 + 3 x 3
+}
+
+// A camera whose zoom the test sets; update publishes it as the cameras' zoom.
+class ZoomCamera : public CCamera {
+public:
+    explicit ZoomCamera(std::int32_t zoom) : zoom_(zoom) {}
+    std::int32_t getZoom() const override { return zoom_; }
+
+private:
+    std::int32_t zoom_;
+};
+
+TEST_F(RunwayDrawTest, ThresholdStripeDetailFollowsTheCameraZoom) {
+    const std::int32_t savedZoom = CCamera::currentZoom;
+    setCameraZoomSource(currentCameraZoom);
+    // 600 ft off, the 3-ft gap spans 957 / 600 = 1.6 pixels at zoom 1: one block a side.
+    const struct {
+        std::int32_t zoom;
+        bool stripes;
+    } cases[] = {{0x10000, false}, {0x8000, true}, {0x20000, false}, {0x4000, true}};
+    for (const auto& c : cases) {
+        ZoomCamera camera(c.zoom);
+        camera.update(nullptr);
+        EXPECT_EQ(currentCameraZoom(), c.zoom);
+        runwayMeshList->vertexCount = runwayMeshList->triangleCount = 0;
+        runway_.markingCursor = 0;
+        view(75, 20, -580, Look::alongZ, 1);
+        runway_.addThresholdStripes(runway_.base);
+        int pieces = 0;
+        for (const SRect& r : rects())
+            if (r.z == 20 && r.sz == 150) ++pieces;
+        EXPECT_EQ(pieces, c.stripes ? 8 : 2) << std::hex << c.zoom;
+    }
+    setCameraZoomSource(nullptr);
+    CCamera::currentZoom = savedZoom;
 }
 
 TEST_F(RunwayDrawTest, DesignatorsLeadingZeroLetterAndCut) {
