@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/math/simutil.h"
 #include "core/object/alerthook.h"
@@ -22,19 +23,6 @@ namespace {
 constexpr std::uint32_t kElec = makeTag("elec");
 constexpr std::uint32_t kRefresh = makeTag("refr");
 constexpr std::uint32_t kChange = makeTag("chan");
-
-// A description name stays inside the program folder: no absolute path, no ".." part.
-bool staysInProgramFolder(const char* name) {
-    if (!name || !name[0] || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
-    const char* part = name;
-    for (;;) {
-        const char* end = part;
-        while (*end && *end != '\\' && *end != '/') ++end;
-        if (end - part == 2 && part[0] == '.' && part[1] == '.') return false;
-        if (!*end) return true;
-        part = end + 1;
-    }
-}
 
 // "type,number": the type before the first comma and the number after it; without a comma,
 // or with the comma first, the whole text is the type and the number 0.
@@ -164,7 +152,7 @@ void CSystems::readFile(const StringSB& name) {
             return;
         }
     }
-    if (!staysInProgramFolder(name.text())) return;
+    if (!isProgramDataName(name.text())) return;
     CPodFileStream file("world", name.text(), "rb", "sveh", CStream::kTextMode);
     if (!file.isOpen()) return;
     filesBeingRead_.push_back(name);
