@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "app/testing/program_data_testing.h"
 #include "core/input/testing/input_testing.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/vehicle.h"
+#include "engine/packedbitmap.h"
 #include "support/tag.h"
+#include "ui/windows/quickflight.h"
 
 namespace {
 
@@ -66,6 +70,25 @@ TEST(CockpitCameraSeams, ThePanLeftKeyTheCurrentObjectAndTheArrowSetting) {
     drawCockpitArrows = 1;
     EXPECT_TRUE(s.drawArrows());
     drawCockpitArrows = kept;
+}
+
+class SampleCockpit : public ProgramDataFlight {
+protected:
+    SampleCockpit() : ProgramDataFlight({"world", "models", "art"}) {}
+};
+
+TEST_F(SampleCockpit, TheTrainersCockpitCameraSitsAtTheSeatOnItsFrontPanel) {
+    startQuickFlight();
+    CVehicle* user = userVehicle();
+    ASSERT_NE(user, nullptr);
+    auto* camera = dynamic_cast<CCockpitCam*>(user->findCamera(makeTag("cock"), 0));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_DOUBLE_EQ(camera->seatPosition.x, -0.9);
+    EXPECT_DOUBLE_EQ(camera->seatPosition.y, 3.2);
+    EXPECT_DOUBLE_EQ(camera->seatPosition.z, 1.6);
+    ASSERT_NE(camera->currentEntry(), nullptr);
+    EXPECT_EQ(camera->currentEntry()->panelId, makeTag("frnt"));
+    EXPECT_EQ(CCockpitCam::arrows().count, 4);  // the program's arrows
 }
 
 }  // namespace
