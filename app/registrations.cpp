@@ -6,6 +6,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
+#include "core/models/interiorcamera.h"
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
@@ -60,7 +61,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(wobj, "brck", "CBrick"),
     // came (8)
     PENDING(came, "spot", "CSpotCam"),  // an exterior camera given the camera tag spot
-    PENDING(came, "cock", "CCockpitCam"),
+    {category::came, makeTag("cock"), "CCockpitCam", &newObject<CCockpitCam>},
     PENDING(came, "obsv", "CObserverCam"),  // an exterior camera given the camera tag obsv
     PENDING(came, "flyb", "CFlyByCam"),
     PENDING(came, "edit", "CEditorCam"),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/cockpitcamseams.h"
 #include "app/loadingscreen.h"
 #include "app/modelseams.h"
 #include "app/partmakers.h"
@@ -148,6 +149,7 @@ void startUp(int, char**) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
     installModelSeams();
+    installCockpitCameraSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
     // the model tools ask the content tools.

@@ -4,7 +4,8 @@ palettes (.ACT): a 320 x 200 horizon, sky above and ground below, with a runway 
 pictures are packed bitmaps: one opaque run per row. Also the desktop's selection cursor
 data/UI/Cursors/cursor_select.PBM with its .ACT: a white arrow outlined in black (palette
 entries 0 and 255, as in the program's palette), its hot spot at the tip (0, 0), transparent
-around it."""
+around it. And the cockpit camera's arrows data/art/eyearrow.pbg with its .ACT: four frames
+pointing up, down, right and left, yellow outlined in black, transparent around them."""
 import os
 import struct
 
@@ -91,6 +92,62 @@ def cursor_palette():
     return b"".join(bytes(e) for e in entries)
 
 
+def pack(rows):
+    """A PBM record of rows of palette indices, None for a transparent pixel."""
+    width, height = max(len(r) for r in rows), len(rows)
+    table, runs = [], b""
+    for row in rows:
+        table.append(len(runs))
+        x = 0
+        while x < len(row):
+            if row[x] is None:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x] is not None:
+                x += 1
+            runs += struct.pack("<HH", start, x - start) + bytes(row[start:x]) + b"\0" * ((-(x - start)) % 4)
+    table.append(len(runs))
+    header = struct.pack("<7I", 0x1A4D4250, width, height, 0, 0, width - 1, height - 1)
+    return header + struct.pack("<%dI" % len(table), *table) + runs
+
+
+EYE_ARROW = 16  # each arrow is 16 x 16 pixels
+
+
+def eye_arrows():
+    """The arrows up, down, right, left: a head of 8 rows over a shaft 6 wide, each pixel on
+    the shape's edge black (index 0), the inside yellow (index 254)."""
+    n = EYE_ARROW
+    half = n // 2
+
+    def inside(x, y):
+        if y < half:
+            return half - 1 - y <= x <= half + y
+        return half - 3 <= x <= half + 2
+
+    def up(x, y):
+        if not inside(x, y):
+            return None
+        edge = any(not (0 <= x + dx < n and 0 <= y + dy < n) or not inside(x + dx, y + dy)
+                   for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        return 0 if edge else 254
+
+    shapes = [
+        lambda x, y: up(x, y),
+        lambda x, y: up(x, n - 1 - y),
+        lambda x, y: up(y, n - 1 - x),
+        lambda x, y: up(y, x),
+    ]
+    frames = [[[shape(x, y) for x in range(n)] for y in range(n)] for shape in shapes]
+    return struct.pack("<2I", 0x1A474250, len(frames)) + b"".join(pack(f) for f in frames)
+
+
+def eye_arrow_palette():
+    entries = [(0, 0, 0)] + [(128, 128, 128)] * 253 + [(255, 220, 0), (255, 255, 255)]
+    return b"".join(bytes(e) for e in entries)
+
+
 def main():
     folder = os.path.join(os.path.dirname(__file__), "..", "data", "UI", "Loading Screen")
     os.makedirs(folder, exist_ok=True)
@@ -109,6 +166,12 @@ def main():
         out.write(cursor())
     with open(os.path.join(cursors, "cursor_select.ACT"), "wb") as out:
         out.write(cursor_palette())
+    art = os.path.join(os.path.dirname(__file__), "..", "data", "art")
+    os.makedirs(art, exist_ok=True)
+    with open(os.path.join(art, "eyearrow.pbg"), "wb") as out:
+        out.write(eye_arrows())
+    with open(os.path.join(art, "eyearrow.ACT"), "wb") as out:
+        out.write(eye_arrow_palette())
 
 
 if __name__ == "__main__":

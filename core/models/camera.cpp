@@ -7,6 +7,7 @@
 #include "core/base/stream.h"
 #include "core/math/affine.h"
 #include "core/math/matrix.h"
+#include "core/models/interiorcamera.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "engine/mini3d.h"
@@ -479,6 +480,12 @@ void CCameraManager::addStandardCameras() {
         }
         append(camera);
     }
+}
+
+void CCameraManager::setCockpitManager(CCockpitView* manager) {
+    for (CCamera* camera : cameras_)
+        if (camera->getType() == makeTag("cock"))
+            if (auto* cockpit = dynamic_cast<CCockpitCam*>(camera)) cockpit->setCockpitManager(manager);
 }
 
 void CCameraManager::defineUserCamera(int index) {

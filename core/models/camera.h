@@ -20,6 +20,7 @@ class CWorldObject;
 class CCamera;
 class CCameraManager;
 class CCameraPos;
+class CCockpitView;
 
 // What the cameras reach above them; every answer is "no" and every call does nothing until
 // the program sets them.
@@ -289,6 +290,8 @@ public:
     virtual void prepareCameras();
     virtual void deactivateAll();
     virtual void addStandardCameras();
+    // Hands the vehicle's cockpit manager to every cockpit camera.
+    virtual void setCockpitManager(CCockpitView* manager);
     virtual void defineUserCamera(int index);
     virtual void selectUserCamera(int index);
     virtual void rebindKeys();

@@ -6,6 +6,7 @@
 #include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/models/camera.h"
+#include "core/models/interiorcamera.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
@@ -573,6 +574,8 @@ void CVehicle::Prepare() {
     refreshFromOrientation();
     for (CVehiclePart* part : {systems_, fuelManager_, fuelSystem_, engineManager_, cockpitManager_})
         if (part) part->prepare();
+    // The cockpit cameras drive the cockpit manager when it takes their calls.
+    if (cameraManager_) cameraManager_->setCockpitManager(dynamic_cast<CCockpitView*>(cockpitManager_));
     if (lightManager_) {
         lightManager_->setVehicle(this);
         lightManager_->prepare();

@@ -11,6 +11,8 @@
 
 #include "core/base/stream.h"
 #include "core/input/testing/input_testing.h"
+#include "core/models/interiorcamera.h"
+#include "core/models/testing/model_testing.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
@@ -544,6 +546,36 @@ TEST_F(VehicleSituationTest, UserVehicleAnswers) {
     situation->addObject(vehicle);
     vehicle->makeCurrent(1, 1);
     EXPECT_EQ(userVehicle(), vehicle);
+}
+
+// A cockpit manager that takes the cockpit camera's calls.
+class CockpitPart : public CVehiclePart, public CCockpitView {
+public:
+    void activate(bool) override {}
+    void showPanel(std::uint32_t, int) override {}
+    void home() override {}
+    void setScrollOffsets(std::int32_t, std::int32_t) override {}
+    void getScrollOffsets(std::int32_t& x, std::int32_t& y) const override { x = y = 0; }
+    float lateralViewFactor() const override { return 0.0f; }
+    void scroll(std::int32_t, std::int32_t) override {}
+};
+
+TEST(Vehicle, PreparingHandsTheCockpitManagerToTheCockpitCameras) {
+    ScopedModelRegistry registry;
+    registry.add(category::came, makeTag("cock"), &newObject<CCockpitCam>);
+    const VehiclePartMaker previous = setVehiclePartMaker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+        return tag == makeTag("ckmg") ? new CockpitPart : nullptr;
+    });
+    CVehicle vehicle("plan");
+    readFromText(vehicle,
+                 "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<endo>\n<ckmg>\n<bgno>\n<endo>\n<endo>\n",
+                 "sveh");
+    setVehiclePartMaker(previous);
+    auto* camera = dynamic_cast<CCockpitCam*>(vehicle.findCamera(makeTag("cock"), 0));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cockpitManager(), nullptr);
+    vehicle.Prepare();
+    EXPECT_NE(camera->cockpitManager(), nullptr);
 }
 
 }  // namespace

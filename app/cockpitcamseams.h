@@ -1,0 +1,5 @@
+// What the cockpit camera reaches above the models: the viewed object's placement, the
+// situation's view, the pan key with its modifiers and the arrows' setting.
+#pragma once
+
+void installCockpitCameraSeams();
