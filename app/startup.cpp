@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/cameraseams.h"
 #include "app/loadingscreen.h"
 #include "app/modelseams.h"
 #include "app/partmakers.h"
@@ -147,6 +148,7 @@ void startUp(int, char**) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
     installModelSeams();
+    installExteriorCameraSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
     // the model tools ask the content tools.

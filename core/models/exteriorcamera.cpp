@@ -210,12 +210,6 @@ void CDemoCam::update(CWorldObject* target) {
     CSpotCam::update(target);
 }
 
-void CDemoCam::assign(const CCamera& other) {
-    if (&other == this) return;
-    CSpotCam::assign(other);
-    if (const auto* demo = dynamic_cast<const CDemoCam*>(&other)) timer_ = demo->timer_;
-}
-
 // ---- observer ----
 
 void CObserverCam::update(CWorldObject* target) {

@@ -143,7 +143,6 @@ public:
     CDemoCam() : CSpotCam(makeTag("demo")) {}
     void update(CWorldObject* target) override;
     CCamera* duplicate() override { return copyOf<CDemoCam>(); }
-    void assign(const CCamera& other) override;
     std::int32_t placementTimer() const { return timer_; }
 
 private:
