@@ -6,6 +6,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
+#include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
@@ -60,14 +61,14 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(wobj, "chan", "CChain"),
     PENDING(wobj, "brck", "CBrick"),
     // came (8)
-    PENDING(came, "spot", "CSpotCam"),  // an exterior camera given the camera tag spot
+    {category::came, makeTag("spot"), "CSpotCam", &newObject<CSpotCam>},
     {category::came, makeTag("cock"), "CCockpitCam", &newObject<CCockpitCam>},
-    PENDING(came, "obsv", "CObserverCam"),  // an exterior camera given the camera tag obsv
-    PENDING(came, "flyb", "CFlyByCam"),
-    PENDING(came, "edit", "CEditorCam"),
-    PENDING(came, "demo", "CDemoCam"),
-    PENDING(came, "towr", "CTowerCam"),  // an exterior camera given the camera tag towr
-    PENDING(came, "chas", "CChaseCam"),  // an exterior camera given the camera tag chas
+    {category::came, makeTag("obsv"), "CObserverCam", &newObject<CObserverCam>},
+    {category::came, makeTag("flyb"), "CFlyByCam", &newObject<CFlyByCam>},
+    {category::came, makeTag("edit"), "CEditorCam", &newObject<CEditorCam>},
+    {category::came, makeTag("demo"), "CDemoCam", &newObject<CDemoCam>},
+    {category::came, makeTag("towr"), "CTowerCam", &newObject<CTowerCam>},
+    {category::came, makeTag("chas"), "CChaseCam", &newObject<CChaseCam>},
     // gage (138)
     PENDING(gage, "bgge", "CBitmapGauge"),
     PENDING(gage, "need", "CNeedleGauge"),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
 #include "app/loadingscreen.h"
 #include "app/modelseams.h"
@@ -150,6 +151,7 @@ void startUp(int, char**) {
     });
     installModelSeams();
     installCockpitCameraSeams();
+    installExteriorCameraSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
     // the model tools ask the content tools.

@@ -591,4 +591,58 @@ void CCameraManager::writeBody(CStream& stream) {
     }
 }
 
-void CChaseCamData::readFrom(CStream& stream, int) { stream.skipObject(); }
+int CChaseCamData::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("filt"):
+            stream.readVector(filterRates);
+            return kHandled;
+        case makeTag("gain"):
+            stream.readVector(gain);
+            return kHandled;
+        case makeTag("limt"):
+            stream.readVector(limit);
+            return kHandled;
+        case makeTag("wash"):
+            stream.readVector(washout);
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+namespace {
+
+// A first-order lag: toward the input by dt x rate of the difference; at once when the rate
+// is none or the step is longer than the lag.
+double lag(double value, double input, double rate, double dt) {
+    if (!(rate > 0.0) || rate * dt >= 1.0) return input;
+    return value + dt * rate * (input - value);
+}
+
+}  // namespace
+
+void CChaseCamData::step(double dt) {
+    constexpr double g = 32.174;
+    const double h = heading;
+    const double lateral = std::cos(h + kCameraPi / 2) * acceleration.z + std::sin(h + kCameraPi / 2) * acceleration.x;
+    const double vertical = acceleration.y;
+    const double longitudinal = std::cos(h) * acceleration.z + std::sin(h) * acceleration.x;
+    filtered.x = lag(filtered.x, lateral, filterRates.x, dt);
+    filtered.y = lag(filtered.y, vertical, filterRates.y, dt);
+    filtered.z = lag(filtered.z, longitudinal, filterRates.z, dt);
+
+    offset.y -= filtered.y / g * gain.y * dt;
+    offset.z += filtered.x / g * gain.z * dt;
+    offset.x += filtered.z / g * gain.x * dt;
+    offset.y -= dt * washout.y * offset.y;
+    offset.z -= dt * washout.z * offset.z;
+    offset.x -= dt * washout.x * offset.x;
+
+    // A negative limit from the data bounds the same band (clamp needs low <= high).
+    offset.y = std::clamp(offset.y, -std::fabs(limit.y), std::fabs(limit.y));
+    offset.z = std::clamp(offset.z, -std::fabs(limit.z), std::fabs(limit.z));
+    if (offset.x < minimumDistance)
+        offset.x = minimumDistance;
+    else if (offset.x > limit.x)
+        offset.x = limit.x;
+}

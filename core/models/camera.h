@@ -191,12 +191,6 @@ public:
     CDLLCamera(std::uint32_t type, bool interior) : CCamera(type, interior) {}
 };
 
-// The welcome scene's camera: an exterior view that cycling through the cameras never reaches.
-class CIntroCam : public CCamera {
-public:
-    int isCyclable() const override { return 0; }
-};
-
 // Every camera made through CreateCamera; not owning.
 std::vector<CCamera*>& cameraList();
 CCamera* findCameraByType(std::uint32_t type);
@@ -339,9 +333,24 @@ private:
     StringSB fileName_;
 };
 
-// The chase camera's settings of a simulated object.
+// The chase camera's spring of a simulated object: its settings from the object's data and
+// the state the chase camera moves each step. Offsets: x extra distance (ft), y pitch and z
+// heading (degrees).
 class CChaseCamData : public CStreamableObject {
 public:
-    void readFrom(CStream& stream, int callHooks) override;
+    int handleTag(const char* tagText, CStream& stream) override;
     CChaseCamData* clone() const { return new CChaseCamData(*this); }
+    // One step of dt seconds: the acceleration input, seen from the heading, swings the offsets;
+    // the washout brings them back.
+    void step(double dt);
+
+    SVector offset;
+    SVector gain{100.0, 10.0, 50.0};
+    SVector limit{1000.0, 60.0, 180.0};
+    SVector washout{0.1, 0.1, 0.1};
+    SVector acceleration;  // ft/s², world axes
+    SVector filtered;      // lateral, vertical, longitudinal
+    SVector filterRates{1.0, 1.0, 1.0};
+    float heading = 0.0f;          // radians
+    float minimumDistance = 0.0f;  // ft
 };

@@ -13,6 +13,7 @@
 #include "core/base/stream.h"
 #include "core/math/matrix.h"
 #include "core/models/cameratypes.h"
+#include "core/models/exteriorcamera.h"
 #include "core/models/testing/model_testing.h"
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"

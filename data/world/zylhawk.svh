@@ -38,4 +38,15 @@ N461ZH
 -1.52
 <CEIL> -- service ceiling (ft) --
 14000.0
+<chas> -- Chase Camera Spring --
+<bgno> ========== BEGIN OBJECT ==========
+<gain> -- gain: distance, pitch, heading --
+100.0,10.0,50.0
+<limt> -- limits: distance (ft), pitch, heading (deg) --
+1000.0,60.0,180.0
+<wash> -- washout per second --
+0.1,0.1,0.1
+<filt> -- acceleration filter rates --
+1.0,1.0,1.0
+<endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
