@@ -562,8 +562,10 @@ void CParticleGenerator::keepEmittingAt(const SPosition& at) {
     ageTimer_ = 0;
 }
 
+// A stop time at the age ends the emission; a negative one (no positive time to stop at yet)
+// does too, since only zero means never.
 void CParticleGenerator::stopEmitting() {
-    if (stopTime_ == 0 || ageTimer_ < stopTime_) stopTime_ = ageTimer_ > 0 ? ageTimer_ : 1;
+    if (stopTime_ == 0 || ageTimer_ < stopTime_) stopTime_ = ageTimer_ > 0 ? ageTimer_ : -1;
 }
 
 // ---- visual effects

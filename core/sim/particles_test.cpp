@@ -472,6 +472,7 @@ TEST_F(ParticleEffects, OneGeneratorFollowsAKeyUntilItGoes) {
     EXPECT_EQ(owned().size(), 2u);
 
     // Stopped, it makes nothing more and goes once its particles are gone.
+    EXPECT_EQ(showParticleEffect(&skid, 1, moved, 1), g);  // its age starts again
     EXPECT_EQ(showParticleEffect(&skid, 1, at, 0), nullptr);
     const int held = g->particleCount();
     g->simulate();
