@@ -13,6 +13,8 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/airportdraw.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/tiling.h"
 #include "core/weather/effectspawn.h"
 #include "engine/mini3d.h"
 #include "engine/mini3d_points.h"
@@ -271,7 +273,7 @@ protected:
     struct SList {
         std::vector<SLitVertex> vertices;
         int flags;
-        float eyeNorth;  // the eye in the list's frame
+        float eye[3];  // the eye in the list's frame
     };
     static std::vector<SList>& lists() {
         static std::vector<SList> recorded;
@@ -282,7 +284,8 @@ protected:
         return bound;
     }
     static void record(SLitVertex* v, int n, const std::uint16_t*, int, int flags) {
-        lists().push_back({std::vector<SLitVertex>(v, v + n), flags, CMini3D::currentMatrix->eye[2]});
+        const float* e = CMini3D::currentMatrix->eye;
+        lists().push_back({std::vector<SLitVertex>(v, v + n), flags, {e[0], e[1], e[2]}});
     }
     static void* bind(STextureRef& ref, int) {
         textures().emplace_back(ref.name);
@@ -317,11 +320,13 @@ protected:
         const SLitVertex& b = list.vertices[1];
         return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
     }
-    static double north(const SList& list) {
-        double z = 0;
-        for (const SLitVertex& v : list.vertices) z += v.z;
-        return z / 4 - list.eyeNorth;
+    // The square's centre from the eye, feet east, up and north.
+    static SVector fromEye(const SList& list) {
+        SVector c{};
+        for (const SLitVertex& v : list.vertices) c = c + SVector{v.x, v.y, v.z} * 0.25;
+        return c - SVector{list.eye[0], list.eye[1], list.eye[2]};
     }
+    static double north(const SList& list) { return fromEye(list).z; }
 
     const SPosition eye = makePosition(47.0 * 3600, 8.0 * 3600, 1000.0);
     ScopedDrawState draw_;
@@ -497,6 +502,41 @@ TEST_F(ParticleEffects, AGeneratorNobodyTakesGoesBackToItsPool) {
     std::vector<int> keys(kParticleGeneratorPoolSize + 1);
     for (int i = 0; i < kParticleGeneratorPoolSize; ++i) ASSERT_NE(showParticleEffect(&keys[i], 2, at, 1), nullptr);
     EXPECT_EQ(showParticleEffect(&keys.back(), 2, at, 1), nullptr) << "a full pool shows nothing";
+}
+
+TEST_F(ParticleDrawing, OnTheGlobesListEachParticleDrawsWhereItIs) {
+    CGlobe world;
+    world.setViewPosition(eye);
+    world.drawDistance = 100 * 5280.0f;
+    world.fogStart = 100 * 5280.0f;
+    world.fogEnd = 101 * 5280.0f;
+    world.eyeVector = SVector{0, 0, 0};
+    for (SLoadedTileRecord& r : world.current) r = SLoadedTileRecord{};
+    world.current[0].column = halfGlobeTileX(eye);
+    world.current[0].row = detailTileZ(eye) / 32;
+    CGlobe* savedGlobe = globe;
+    globe = &world;
+    SParticleDescriptor d = longLived();
+    d.positionMethod = 2;
+    d.sphereRadius = 40;
+    Generator g = makeGenerator(50.0, 0, d);
+    g->keepEmittingAt(addVector(eye, SVector{30, 5, 400}));
+    frameStep = kStep100ms;
+    g->simulate();
+    ASSERT_EQ(g->particleCount(), 5);
+    g->submitForDrawing();
+    EXPECT_EQ(world.displayList.count, 1);
+    world.sortDisplayList();
+    world.drawDisplayList();
+    globe = savedGlobe;
+    ASSERT_EQ(lists().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const SVector want = world.eyeRelative(g->particles()[i]->position());
+        const SVector got = fromEye(lists()[i]);
+        EXPECT_LT((got - want).length(), 0.05) << i;
+        EXPECT_GT(subtractPosition(g->particles()[i]->position(), g->position()).length(), 1.0)
+            << "apart from the origin";
+    }
 }
 
 TEST_F(Particles, CloneCopiesParticlesIntoThePools) {
