@@ -20,6 +20,8 @@
 #include "core/base/podset.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airvehicle.h"
+#include "core/flight/wheel.h"
+#include "core/flight/wheeleffects.h"
 #include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/cursor.h"
@@ -31,6 +33,7 @@
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
+#include "core/sim/particles.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
@@ -161,6 +164,7 @@ void startUp(int, char**) {
     setModelTools(&shapeTools);
     setSimpleModelWarning(showDesignerWarning);
     setMeshStatusHandler(showDesignerStatus);
+    setVisualEffectHook(showWheelEffect);
 
     step("loadRenderSettings", [] { loadRenderSettings(); });
     step("initTimer", [] { initTimer(); });
@@ -378,4 +382,6 @@ void shutDown() {
     setModelTools(nullptr);
     setSimpleModelWarning(nullptr);
     setMeshStatusHandler(nullptr);
+    setVisualEffectHook(nullptr);
+    resetParticleEffects();
 }

@@ -1,7 +1,9 @@
 // Particles per frame: 50 generators holding 1 and 10 particles each (50 and 500 live), every
-// generator's `simulate` and `drawDetail` once a frame. The cost per particle must stay flat:
-// "ratio" is the time per particle at 500 over that at 50 (at most 1.2), and "allocations"
-// counts what the frames allocated (0). Beside it a plain loop moving 500 points is the baseline.
+// generator's `simulate` and `drawDetail` once a frame, drawn through the 3D pipeline into a
+// renderer that only counts its lists. The cost per particle must stay flat: "ratio" is the
+// time per particle at 500 over that at 50 (at most 1.2), "allocations" counts what the frames
+// allocated (0) and "lists_per_particle" what reached the renderer (1). Beside it a plain loop
+// moving 500 points is the baseline.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +15,10 @@
 #include "core/base/framestep.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/airportdraw.h"
 #include "core/sim/particles.h"
+#include "engine/mini3d.h"
+#include "engine/renderer.h"
 
 namespace {
 
@@ -24,18 +29,53 @@ double nsSince(Clock::time_point start) {
 
 constexpr int kGenerators = 50;
 
+long long listsDrawn = 0;
+void countList(SLitVertex*, int, const std::uint16_t*, int, int) { ++listsDrawn; }
+
+// A 640 x 480 view looking north from 2,000 ft south of the generators, a renderer that
+// counts; put back when the field goes.
+class CountingView {
+public:
+    explicit CountingView(const SPosition& target)
+        : entries_(rendererEntries), active_(rendererActive), origin_(runwayViewOrigin) {
+        rendererEntries = {};
+        rendererEntries.APIDLLpolyListD3DL = &countList;
+        rendererActive = 1;
+        CMini3D::resetState();
+        CMini3D::setViewport(0, 0, 639, 479);
+        CMini3D::setProjectionScale(1);
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(identity, angles);
+        runwayViewOrigin = addVector(target, SVector{0, 0, -2000});
+    }
+    ~CountingView() {
+        rendererEntries = entries_;
+        rendererActive = active_;
+        runwayViewOrigin = origin_;
+        CMini3D::resetState();
+    }
+    CountingView(const CountingView&) = delete;
+    CountingView& operator=(const CountingView&) = delete;
+
+private:
+    SRendererEntries entries_;
+    int active_;
+    SPosition origin_;
+};
+
 class Field {
 public:
-    explicit Field(int perGenerator) {
+    explicit Field(int perGenerator) : view_(where()) {
         registry_.registerClass(category::ptcl, makeTag("ptcl"), &newObject<CParticle>);
         gZylInstance = &registry_;
         SParticleDescriptor d;
         d.positionMethod = 2;
         d.sphereRadius = 10.0;
-        d.speed = 5.0;
+        d.speed = 0.0;  // still: every particle stays in view for the whole run
         d.lifespan = 1e6;
         SParticleEmitterSetup setup;
-        setup.position = makePosition(47.0 * 3600, 8.0 * 3600, 1000.0);
+        setup.position = where();
         setup.lifespan = 1e6;
         setup.rate = 1000.0;
         setup.maximumParticles = perGenerator;
@@ -58,6 +98,8 @@ public:
     int live() const { return particlesInUse(); }
 
 private:
+    static SPosition where() { return makePosition(47.0 * 3600, 8.0 * 3600, 1000.0); }
+    CountingView view_;
     CZylInstance registry_;
     CParticleGenerator* generators_[kGenerators] = {};
 };
@@ -65,6 +107,7 @@ private:
 void BM_ParticlesFrame(benchmark::State& state) {
     double small = 0, large = 0;
     long long allocations = 0;
+    listsDrawn = 0;
     auto few = std::make_unique<Field>(1);
     if (few->live() != kGenerators) state.SkipWithError("the small field is not full");
     for (auto _ : state) {
@@ -89,6 +132,7 @@ void BM_ParticlesFrame(benchmark::State& state) {
     state.counters["ns_per_particle_500"] = large / n / 500.0;
     state.counters["ratio"] = (large / 500.0) / (small / 50.0);
     state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["lists_per_particle"] = static_cast<double>(listsDrawn) / (n * 550.0);
 }
 BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "core/base/testing/streamtext.h"
+#include "core/flight/wheeleffects.h"
 #include "core/math/intersect.h"
 #include "core/math/simutil.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/particles.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/contact_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
+#include "core/weather/effectspawn.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
@@ -725,6 +728,40 @@ TEST_F(WheelDamageTest, TouchdownPlaysOncePerTouchdownAndRollDustFollowsTheWheel
         EXPECT_EQ(effects.countOf(1), puffs[i]) << i;
     }
     EXPECT_EQ(sounds.countOf("rumble.wav"), 0);  // roll sounds are listed, not played
+}
+
+TEST_F(WheelDamageTest, EffectsShowAsOneGeneratorPerRecordAtItsWheel) {
+    load(tricycle("<vfx_>\nTouchdown Concrete Smoke\nRoll All Dust\n<endf>\n"));
+    static std::vector<CWorldObject*> made;
+    made.clear();
+    const ParticleEffectOwner previousOwner = setParticleEffectOwner([](CWorldObject* g) {
+        made.push_back(g);
+        return true;
+    });
+    const VisualEffectHook previousHook = setVisualEffectHook(&showWheelEffect);
+    const int savedSwitch = disableVisualFx;
+    disableVisualFx = 0;
+    ground.altitude = 4.2;
+    for (int i = 0; i < 3; ++i) {
+        setStep(2300.0);
+        manager->bodyVelocity = manager->worldVelocity = SVector(0.0, 0.0, 80.0);
+        manager->computeForces();
+        manager->animate(1.0 / 60.0);
+    }
+    // Both mains touched down and roll on: a smoke and a dust generator each, kept going.
+    ASSERT_EQ(made.size(), 4u);
+    // Touchdown smoke at the contact points, roll dust half a foot lower.
+    std::vector<double> altitudes;
+    for (CWorldObject* g : made) altitudes.push_back(g->position().altitude);
+    std::sort(altitudes.begin(), altitudes.end());
+    EXPECT_NEAR(altitudes[1] - altitudes[0], 0.0, 1e-9);
+    EXPECT_NEAR(altitudes[3] - altitudes[2], 0.0, 1e-9);
+    EXPECT_NEAR(altitudes[2] - altitudes[0], 0.5, 1e-9);
+    for (CWorldObject* g : made) delete g;
+    setVisualEffectHook(previousHook);
+    setParticleEffectOwner(previousOwner);
+    disableVisualFx = savedSwitch;
+    resetParticleEffects();
 }
 
 TEST_F(WheelDamageTest, SoundAndEffectLines) {

@@ -7,7 +7,11 @@
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/airportdraw.h"
+#include "core/sim/situation.h"
+#include "core/weather/effectspawn.h"
 #include "engine/framebuffer.h"
+#include "engine/mini3d_points.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 
@@ -251,7 +255,29 @@ void CParticle::simulate() {
     move();
 }
 
-void CParticle::drawDetail() {}
+// Sizes are in the 3D layer's model units, 1/256 ft.
+void CParticle::drawDetail() {
+    placeModelOrigin(position_);
+    const float edge = static_cast<float>(size_) / 256.0f;
+    if (!facet_ || (luminous_ && mini3DRowsSpanned(edge) < 2)) {
+        drawMini3DPoint(mini3DPaletteColour(colourIndex_));
+        return;
+    }
+    drawFacet(edge);
+}
+
+// A luminous particle keeps its colour through the haze: it is drawn without fog.
+void CParticle::drawFacet(float edge) {
+    drawMini3DFacingSquare(edge, mini3DPaletteColour(colourIndex_), nullptr, luminous_);
+}
+
+void CFacetEffect::drawFacet(float edge) {
+    // A fresh reference each draw: the cache finds the texture by its name. The texture
+    // stands in for the colour, shown as it is.
+    STextureRef ref;
+    std::strncpy(ref.name, texture_.text(), sizeof ref.name - 1);
+    drawMini3DFacingSquare(edge, 0xFFFFFFFFu, &ref, luminous_);
+}
 
 // ---- generators
 
@@ -528,6 +554,147 @@ void CParticleGenerator::initParticle() {
     } else {
         particle->clearFacet();
     }
+}
+
+void CParticleGenerator::keepEmittingAt(const SPosition& at) {
+    position_ = at;
+    descriptor_.origin = at;
+    ageTimer_ = 0;
+}
+
+// A stop time at the age ends the emission; a negative one (no positive time to stop at yet)
+// does too, since only zero means never.
+void CParticleGenerator::stopEmitting() {
+    if (stopTime_ == 0 || ageTimer_ < stopTime_) stopTime_ = ageTimer_ > 0 ? ageTimer_ : -1;
+}
+
+// ---- visual effects
+
+namespace {
+
+struct SEffectRecipe {
+    SParticleDescriptor descriptor;
+    SParticleEmitterSetup setup;
+};
+
+// Speeds are in the descriptor's unit, 1/256 ft/s.
+SEffectRecipe recipe(int kind) {
+    SEffectRecipe r;
+    SParticleDescriptor& d = r.descriptor;
+    d.velocityMethod = 2;
+    d.coneAxis = {0, 1, 0};
+    switch (kind) {
+        case 1:  // a grey puff rising slowly
+            d.positionMethod = 2;
+            d.sphereRadius = 1.5;
+            d.coneSpread = 0.6;
+            d.speed = 4.0 / 256;
+            d.speedSpread = 2.0 / 256;
+            d.lifespan = 1.2;
+            d.lifespanSpread = 0.8;
+            d.facet = 1;
+            d.red = 200, d.green = 200, d.blue = 190;
+            r.setup = {{}, 0.5, 0.3, 30.0, 15};
+            break;
+        case 2:  // bright sparks thrown up and out
+            d.coneSpread = 1.2;
+            d.speed = 25.0 / 256;
+            d.speedSpread = 10.0 / 256;
+            d.lifespan = 0.35;
+            d.lifespanSpread = 0.3;
+            d.luminous = 1;
+            d.red = 255, d.green = 200, d.blue = 80;
+            r.setup = {{}, 0.3, 0.2, 60.0, 12};
+            break;
+        default:  // 3: white water thrown up
+            d.positionMethod = 2;
+            d.sphereRadius = 1.0;
+            d.coneSpread = 0.8;
+            d.speed = 12.0 / 256;
+            d.speedSpread = 6.0 / 256;
+            d.lifespan = 0.7;
+            d.lifespanSpread = 0.4;
+            d.facet = 1;
+            d.red = 215, d.green = 225, d.blue = 240;
+            r.setup = {{}, 0.4, 0.25, 40.0, 15};
+            break;
+    }
+    return r;
+}
+
+// The generator each key started last, known by its pool slot and serial.
+struct SEffectSlot {
+    const void* key = nullptr;
+    int kind = 0;
+    CParticleGenerator* generator = nullptr;
+    std::uint32_t serial = 0;
+};
+constexpr int kEffectSlots = kParticleGeneratorPoolSize;
+SEffectSlot effectSlots[kEffectSlots];
+
+// Still in its pool slot, the same object, and not on its way out.
+bool stillLive(const SEffectSlot& slot) {
+    if (!slot.generator) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(slot.generator);
+    const auto offset = bytes - &generatorPool.slots[0][0];
+    if (offset < 0 || offset >= static_cast<std::ptrdiff_t>(sizeof generatorPool.slots)) return false;
+    if (!generatorPool.used[offset / sizeof(CParticleGenerator)]) return false;
+    return slot.generator->serial() == slot.serial && slot.generator->deleteMark() == 0;
+}
+
+bool giveToSituation(CWorldObject* generator) {
+    if (!situation) return false;
+    situation->addObject(generator);
+    return true;
+}
+ParticleEffectOwner effectOwner = &giveToSituation;
+
+}  // namespace
+
+ParticleEffectOwner setParticleEffectOwner(ParticleEffectOwner owner) {
+    const ParticleEffectOwner previous = effectOwner;
+    effectOwner = owner ? owner : &giveToSituation;
+    return previous;
+}
+
+void resetParticleEffects() {
+    for (SEffectSlot& slot : effectSlots) slot = SEffectSlot{};
+}
+
+CParticleGenerator* showParticleEffect(const void* key, int kind, const SPosition& at, int on) {
+    SEffectSlot* mine = nullptr;
+    for (SEffectSlot& slot : effectSlots)
+        if (slot.key == key && slot.kind == kind && key) mine = &slot;
+    if (mine && !stillLive(*mine)) {
+        *mine = SEffectSlot{};
+        mine = nullptr;
+    }
+    if (!on) {
+        if (mine) mine->generator->stopEmitting();
+        return nullptr;
+    }
+    if (kind < 1 || kind > 3 || disableVisualFx) return nullptr;
+    if (mine) {
+        mine->generator->keepEmittingAt(at);
+        return mine->generator;
+    }
+    auto* generator = new (std::nothrow) CParticleGenerator;
+    if (!generator) return nullptr;
+    SEffectRecipe r = recipe(kind);
+    r.setup.position = at;
+    generator->start(r.setup, r.descriptor);
+    if (!effectOwner(generator)) {
+        delete generator;
+        return nullptr;
+    }
+    // A free slot, else one whose generator has gone.
+    if (key)
+        for (SEffectSlot& slot : effectSlots)
+            if (!slot.key || !stillLive(slot)) {
+                slot = {key, kind, generator, generator->serial()};
+                break;
+            }
+    return generator;
 }
 
 void CFacetEffectGenerator::initParticle() {

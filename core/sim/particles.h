@@ -83,6 +83,9 @@ public:
     std::uint8_t colourIndex() const { return colourIndex_; }
 
 protected:
+    // The square of a facet particle, edge in feet: flat in its colour.
+    virtual void drawFacet(float edge);
+
     SVector velocity_{};
     std::int32_t age_ = 0;
     std::int32_t lifetime_ = 0;  // 0: unlimited
@@ -105,6 +108,9 @@ public:
     const StringSB& texture() const { return texture_; }
 
 protected:
+    // Textured with its texture instead.
+    void drawFacet(float edge) override;
+
     StringSB texture_;
 };
 
@@ -125,6 +131,12 @@ public:
     CWorldObject* clone() override;
     void drawDetail() override;
     void simulate() override;
+
+    // Effects that follow a moving point: the origin moves there and the emission window
+    // starts again; the particles already made stay where they are.
+    void keepEmittingAt(const SPosition& at);
+    // Ends the emission now; the generator goes once its particles are gone.
+    void stopEmitting();
 
     std::int32_t particleCount() const { return count_; }
     const std::vector<CParticle*>& particles() const { return particles_; }
@@ -175,3 +187,17 @@ void resetFacetEffects();
 void resetFacetEffectGenerators();
 // Objects in use in each pool (particles, generators, facet effects, facet generators).
 int particlesInUse();
+
+// Visual effects shown as particles, by kind: 1 smoke or dust, 2 sparks, 3 splash. With `on`,
+// starts a generator for the effect at the position and hands it to the world; while the
+// generator the same key started last for the kind still lives, that one moves there and
+// keeps emitting instead. Without `on` that generator stops emitting. Returns the generator;
+// null for other kinds, with no world to take it, with the visual effects switched off or a
+// full pool.
+CParticleGenerator* showParticleEffect(const void* key, int kind, const SPosition& at, int on);
+// What takes a new effect generator into the world; by default the situation's addObject
+// (none without a situation). Returns the previous one; null restores the default.
+using ParticleEffectOwner = bool (*)(CWorldObject* generator);
+ParticleEffectOwner setParticleEffectOwner(ParticleEffectOwner owner);
+// Forgets every key (a new situation).
+void resetParticleEffects();

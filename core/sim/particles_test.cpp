@@ -6,11 +6,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/airportdraw.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/tiling.h"
+#include "core/weather/effectspawn.h"
+#include "engine/mini3d.h"
+#include "engine/mini3d_points.h"
+#include "engine/testing/draw_state.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -257,6 +265,278 @@ TEST_F(Particles, FacetGeneratorGivesItsTexture) {
     delete base;  // back to the facet generators' pool
     EXPECT_EQ(particlesInUse(), 0);
     EXPECT_NE(new (std::nothrow) CFacetEffectGenerator, nullptr);
+}
+
+// Drawing: a 640 x 480 view looking north from `eye`, the renderer's lit lists recorded.
+class ParticleDrawing : public Particles {
+protected:
+    struct SList {
+        std::vector<SLitVertex> vertices;
+        int flags;
+        float eye[3];  // the eye in the list's frame
+    };
+    static std::vector<SList>& lists() {
+        static std::vector<SList> recorded;
+        return recorded;
+    }
+    static std::vector<std::string>& textures() {
+        static std::vector<std::string> bound;
+        return bound;
+    }
+    static void record(SLitVertex* v, int n, const std::uint16_t*, int, int flags) {
+        const float* e = CMini3D::currentMatrix->eye;
+        lists().push_back({std::vector<SLitVertex>(v, v + n), flags, {e[0], e[1], e[2]}});
+    }
+    static void* bind(STextureRef& ref, int) {
+        textures().emplace_back(ref.name);
+        return nullptr;
+    }
+    void SetUp() override {
+        Particles::SetUp();
+        lists().clear();
+        textures().clear();
+        rendererEntries.APIDLLpolyListD3DL = &record;
+        rendererActive = 1;
+        static const STextureCache cache = {&bind, [](STextureRef&, const void*, int, int, const void*) {},
+                                            [](STextureRef&, const void*, int, int) {},
+                                            [](STextureRef&) { return false; }};
+        setTextureCache(&cache);
+        savedOrigin_ = runwayViewOrigin;
+        runwayViewOrigin = eye;
+        CMini3D::setViewport(0, 0, 639, 479);
+        CMini3D::setProjectionScale(1);
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(identity, angles);
+        for (int i = 0; i < 3; ++i) vgaPalette[i] = 0;
+    }
+    void TearDown() override {
+        runwayViewOrigin = savedOrigin_;
+        Particles::TearDown();
+    }
+    // The edge of the recorded square, feet, and its centre's distance north of the eye.
+    static double edge(const SList& list) {
+        const SLitVertex& a = list.vertices[0];
+        const SLitVertex& b = list.vertices[1];
+        return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+    }
+    // The square's centre from the eye, feet east, up and north.
+    static SVector fromEye(const SList& list) {
+        SVector c{};
+        for (const SLitVertex& v : list.vertices) c = c + SVector{v.x, v.y, v.z} * 0.25;
+        return c - SVector{list.eye[0], list.eye[1], list.eye[2]};
+    }
+    static double north(const SList& list) { return fromEye(list).z; }
+
+    const SPosition eye = makePosition(47.0 * 3600, 8.0 * 3600, 1000.0);
+    ScopedDrawState draw_;
+    SPosition savedOrigin_{};
+};
+
+TEST_F(ParticleDrawing, PointOrSquareBySizeOnScreen) {
+    struct Case {
+        bool facet, luminous;
+        double ahead;
+        bool point;
+    };
+    // A foot projects to 3.2 rows at 100 ft and to 0.16 at 2,000 ft.
+    const Case cases[] = {
+        {false, false, 100, true},  {false, true, 100, true}, {true, false, 100, false},
+        {true, false, 2000, false}, {true, true, 100, false}, {true, true, 2000, true},
+    };
+    for (const Case& c : cases) {
+        lists().clear();
+        CParticle* p = new (std::nothrow) CParticle;
+        p->setPosition(addVector(eye, SVector{0, 0, c.ahead}));
+        p->setColour(255, 255, 255);
+        if (c.facet) p->setFacet(999);
+        if (c.luminous) p->setLuminous();
+        CMini3D::fogEnabled = 1;
+        p->drawDetail();
+        delete p;
+        ASSERT_EQ(lists().size(), 1u);
+        const SList& list = lists()[0];
+        EXPECT_NEAR(north(list), c.ahead, 1e-3) << "at the particle's own position";
+        EXPECT_EQ(list.flags & 0x01, 0) << "flat";
+        EXPECT_EQ(list.vertices[0].diffuse, mini3DPaletteColour(quickMap[32767]));
+        // A point is two pixels across (feet per pixel: depth over 319.3); a square one foot.
+        const double expected = c.point ? 2 * c.ahead / (239.5 * 640.0 / 480.0) : 1.0;
+        EXPECT_NEAR(edge(list), expected, 1e-3) << c.facet << c.luminous << c.ahead;
+        // A luminous square glows through the haze.
+        const bool fogged = c.point || !c.luminous;
+        EXPECT_EQ((list.flags & 0x08) != 0, fogged) << c.facet << c.luminous << c.ahead;
+    }
+    EXPECT_TRUE(textures().empty());
+}
+
+TEST_F(ParticleDrawing, GeneratorDrawsEveryParticleAndFacetsTheirTexture) {
+    SParticleDescriptor d = longLived();
+    std::strcpy(d.type, "fcte");
+    d.facet = 1;
+    d.positionMethod = 2;
+    d.sphereRadius = 20;
+    auto* g = new (std::nothrow) CFacetEffectGenerator;
+    SParticleEmitterSetup setup;
+    setup.position = addVector(eye, SVector{0, 0, 300});
+    setup.rate = 30.0;
+    setup.lifespan = 10.0;
+    g->start(setup, d, "smoke.raw");
+    frameStep = kStep100ms;
+    g->simulate();
+    ASSERT_EQ(g->particleCount(), 3);
+    g->drawDetail();
+    ASSERT_EQ(lists().size(), 3u);
+    EXPECT_EQ(textures(), (std::vector<std::string>{"smoke.raw", "smoke.raw", "smoke.raw"}));
+    for (int i = 0; i < 3; ++i) {
+        const SList& list = lists()[i];
+        EXPECT_EQ(list.flags & 0x01, 0x01) << "textured";
+        EXPECT_EQ(list.vertices[0].diffuse, 0xFFFFFFFFu) << "the texture as it is";
+        EXPECT_NEAR(edge(list), 1.0, 1e-3);
+        // Each at its own particle, in list order.
+        const SVector at = subtractPosition(g->particles()[i]->position(), eye);
+        EXPECT_NEAR(north(list), at.z, 1e-2);
+    }
+    CParticleGenerator* base = g;
+    delete base;
+}
+
+// Visual effects: generators handed to a recording owner instead of the situation.
+class ParticleEffects : public Particles {
+protected:
+    static std::vector<CWorldObject*>& owned() {
+        static std::vector<CWorldObject*> generators;
+        return generators;
+    }
+    static bool own(CWorldObject* generator) {
+        owned().push_back(generator);
+        return true;
+    }
+    void SetUp() override {
+        Particles::SetUp();
+        owned().clear();
+        resetParticleEffects();
+        previousOwner_ = setParticleEffectOwner(&own);
+        savedSwitch_ = disableVisualFx;
+        disableVisualFx = 0;
+    }
+    void TearDown() override {
+        for (CWorldObject* g : owned()) delete g;
+        owned().clear();
+        setParticleEffectOwner(previousOwner_);
+        disableVisualFx = savedSwitch_;
+        resetParticleEffects();
+        Particles::TearDown();
+    }
+    const SPosition at = makePosition(47.0 * 3600, 8.0 * 3600, 1000.0);
+    ParticleEffectOwner previousOwner_ = nullptr;
+    int savedSwitch_ = 0;
+};
+
+TEST_F(ParticleEffects, EachKindEmitsItsOwnParticlesAtThePoint) {
+    struct Case {
+        int kind;
+        bool facet, luminous;
+    };
+    const Case cases[] = {{1, true, false}, {2, false, true}, {3, true, false}};
+    for (const Case& c : cases) {
+        int key = 0;
+        CParticleGenerator* g = showParticleEffect(&key, c.kind, at, 1);
+        ASSERT_NE(g, nullptr) << c.kind;
+        ASSERT_EQ(owned().back(), g);
+        EXPECT_LT(subtractPosition(g->position(), at).length(), 1e-6);
+        frameStep = kStep100ms;
+        g->simulate();
+        ASSERT_GT(g->particleCount(), 0) << c.kind;
+        for (CParticle* p : g->particles()) {
+            EXPECT_EQ(p->facet(), c.facet) << c.kind;
+            EXPECT_EQ(p->luminous(), c.luminous) << c.kind;
+            EXPECT_LT(subtractPosition(p->position(), at).length(), 3.0) << c.kind;
+            EXPECT_GT(p->velocity().y, 0) << "thrown upward: " << c.kind;
+        }
+    }
+    int key = 0;
+    for (int kind : {0, 4, -1}) EXPECT_EQ(showParticleEffect(&key, kind, at, 1), nullptr);
+    disableVisualFx = 1;
+    EXPECT_EQ(showParticleEffect(&key, 1, at, 1), nullptr);
+    EXPECT_EQ(owned().size(), 3u);
+}
+
+TEST_F(ParticleEffects, OneGeneratorFollowsAKeyUntilItGoes) {
+    int skid = 0, touchdown = 0;
+    CParticleGenerator* g = showParticleEffect(&skid, 1, at, 1);
+    ASSERT_NE(g, nullptr);
+    frameStep = kStep100ms;
+    for (int i = 0; i < 10; ++i) g->simulate();  // 1 s: past its emission window
+    const SPosition moved = addVector(at, SVector{0, 0, 80});
+    EXPECT_EQ(showParticleEffect(&skid, 1, moved, 1), g) << "the same generator, moved";
+    EXPECT_LT(subtractPosition(g->position(), moved).length(), 1e-6);
+    const int before = g->particleCount();
+    g->simulate();
+    EXPECT_GT(g->particleCount(), before) << "emitting again";
+    EXPECT_NE(showParticleEffect(&touchdown, 1, at, 1), g) << "another key, another generator";
+    EXPECT_EQ(owned().size(), 2u);
+
+    // Stopped, it makes nothing more and goes once its particles are gone.
+    EXPECT_EQ(showParticleEffect(&skid, 1, moved, 1), g);  // its age starts again
+    EXPECT_EQ(showParticleEffect(&skid, 1, at, 0), nullptr);
+    const int held = g->particleCount();
+    g->simulate();
+    EXPECT_LE(g->particleCount(), held);
+    for (int i = 0; i < 100 && !g->deleteMark(); ++i) g->simulate();
+    ASSERT_TRUE(g->deleteMark());
+    // Marked for deletion it is not taken again; deleted, its slot may be, by another.
+    CParticleGenerator* next = showParticleEffect(&skid, 1, at, 1);
+    EXPECT_NE(next, g);
+    ASSERT_NE(next, nullptr);
+    std::erase(owned(), g);
+    delete g;
+    EXPECT_EQ(showParticleEffect(&skid, 1, at, 1), next);
+}
+
+TEST_F(ParticleEffects, AGeneratorNobodyTakesGoesBackToItsPool) {
+    setParticleEffectOwner([](CWorldObject*) { return false; });
+    int key = 0;
+    EXPECT_EQ(showParticleEffect(&key, 2, at, 1), nullptr);
+    // The whole pool is still there to take.
+    setParticleEffectOwner(&own);
+    std::vector<int> keys(kParticleGeneratorPoolSize + 1);
+    for (int i = 0; i < kParticleGeneratorPoolSize; ++i) ASSERT_NE(showParticleEffect(&keys[i], 2, at, 1), nullptr);
+    EXPECT_EQ(showParticleEffect(&keys.back(), 2, at, 1), nullptr) << "a full pool shows nothing";
+}
+
+TEST_F(ParticleDrawing, OnTheGlobesListEachParticleDrawsWhereItIs) {
+    CGlobe world;
+    world.setViewPosition(eye);
+    world.drawDistance = 100 * 5280.0f;
+    world.fogStart = 100 * 5280.0f;
+    world.fogEnd = 101 * 5280.0f;
+    world.eyeVector = SVector{0, 0, 0};
+    for (SLoadedTileRecord& r : world.current) r = SLoadedTileRecord{};
+    world.current[0].column = halfGlobeTileX(eye);
+    world.current[0].row = detailTileZ(eye) / 32;
+    CGlobe* savedGlobe = globe;
+    globe = &world;
+    SParticleDescriptor d = longLived();
+    d.positionMethod = 2;
+    d.sphereRadius = 40;
+    Generator g = makeGenerator(50.0, 0, d);
+    g->keepEmittingAt(addVector(eye, SVector{30, 5, 400}));
+    frameStep = kStep100ms;
+    g->simulate();
+    ASSERT_EQ(g->particleCount(), 5);
+    g->submitForDrawing();
+    EXPECT_EQ(world.displayList.count, 1);
+    world.sortDisplayList();
+    world.drawDisplayList();
+    globe = savedGlobe;
+    ASSERT_EQ(lists().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const SVector want = world.eyeRelative(g->particles()[i]->position());
+        const SVector got = fromEye(lists()[i]);
+        EXPECT_LT((got - want).length(), 0.05) << i;
+        EXPECT_GT(subtractPosition(g->particles()[i]->position(), g->position()).length(), 1.0)
+            << "apart from the origin";
+    }
 }
 
 TEST_F(Particles, CloneCopiesParticlesIntoThePools) {
