@@ -2,17 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/base/podset.h"
 #include "core/base/stream.h"
+#include "core/base/testing/podset_fixture.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/sceneryfile.h"
+#include "core/terrain/tiling.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
+#include "support/tag.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -126,6 +136,429 @@ TEST(SceneryFiles, ASaveBrokenOffKeepsTheOldFile) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator("DATA/D003004")) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the scenery manager's objects ----
+
+// A world object as the scenery files see it: a position, gestalt bits and a label.
+CSceneryManager* savingManager = nullptr;
+
+class TestObject : public CStreamableObject {
+public:
+    int handleTag(const char* tagText, CStream& stream) override {
+        switch (makeTag(tagText)) {
+            case makeTag("posi"):
+                stream.readPositionParts(position.latitude, position.longitude.value, position.altitude);
+                return kHandled;
+            case makeTag("flag"): {
+                std::int32_t bits = 0;
+                stream.readLong(bits);
+                gestalt = static_cast<std::uint32_t>(bits);
+                return kHandled;
+            }
+            case makeTag("labl"):
+                stream.readString(label);
+                return kHandled;
+            default:
+                return CStreamableObject::handleTag(tagText, stream);
+        }
+    }
+    void writeBody(CStream& stream) override {
+        savingSeen = savingManager ? savingManager->saving : -1;
+        stream.writeTag("posi", "---- position ----");
+        stream.writePositionParts(position.latitude, position.longitude.value, position.altitude);
+        stream.writeTag("flag", "---- gestalt flags ----");
+        stream.writeLong(static_cast<std::int32_t>(gestalt & 0xFFFFFF));
+        stream.writeTag("labl", "---- label ----");
+        stream.writeString(label);
+        if (failWrite) throw std::runtime_error("object failed");
+    }
+
+    SPosition position;
+    std::uint32_t gestalt = 0;
+    StringSB label;
+    StringSB sceneryFile;
+    int prepared = 0;
+    int savingSeen = -1;
+    bool failWrite = false;
+};
+
+TestObject& asTest(CStreamableObject& object) { return static_cast<TestObject&>(object); }
+
+// The situation's side: the list of all objects (owned here), the removed ones kept while
+// the editor is open, and what was asked of it.
+class TestWorld : public CSceneryWorld {
+public:
+    ~TestWorld() override {
+        for (TestObject* o : all) delete o;
+        for (TestObject* o : removed) delete o;
+    }
+    bool isWorldObject(CStreamableObject& object) override { return dynamic_cast<TestObject*>(&object) != nullptr; }
+    void prepare(CStreamableObject& object) override { ++asTest(object).prepared; }
+    void getPosition(CStreamableObject& object, SPosition& out) override { out = asTest(object).position; }
+    std::uint32_t gestalt(CStreamableObject& object) override { return asTest(object).gestalt; }
+    void setGestalt(CStreamableObject& object, std::uint32_t bits) override { asTest(object).gestalt |= bits; }
+    const StringSB& sceneryFileName(CStreamableObject& object) override { return asTest(object).sceneryFile; }
+    void setSceneryFileName(CStreamableObject& object, const char* name) override { asTest(object).sceneryFile = name; }
+    std::uint32_t classTag(CStreamableObject&) override { return makeTag("tobj"); }
+    void allObjects(std::vector<CStreamableObject*>& out) override { out.assign(all.begin(), all.end()); }
+    void removedObjects(std::vector<CStreamableObject*>& out) override { out.assign(removed.begin(), removed.end()); }
+    void addObject(CStreamableObject& object) override { all.push_back(&asTest(object)); }
+    void appendObject(CStreamableObject& object) override { all.push_back(&asTest(object)); }
+    void removeObject(CStreamableObject& object) override {
+        all.erase(std::find(all.begin(), all.end(), &object));
+        removed.push_back(&asTest(object));
+    }
+    void purgeRemovedObjects() override {
+        for (TestObject* o : removed) delete o;
+        removed.clear();
+        ++purges;
+    }
+    bool sceneryEditorOpen() override { return editorOpen; }
+    void showLoadingStatus(const char* text) override { status = text; }
+
+    TestObject* place(const SPosition& at, std::uint32_t bits, const char* label, const char* file = "") {
+        auto* o = new TestObject;
+        o->position = at;
+        o->gestalt = bits;
+        o->label = label;
+        o->sceneryFile = file;
+        all.push_back(o);
+        return o;
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (const TestObject* o : all) out.emplace_back(o->label.text());
+        return out;
+    }
+
+    std::vector<TestObject*> all;
+    std::vector<TestObject*> removed;
+    bool editorOpen = false;
+    int purges = 0;
+    std::string status;
+};
+
+// The middle of a half tile.
+SPosition inHalfTile(int column, int row) {
+    const SPosition a = CGlobe::halfGlobeTileCorner(column, row);
+    const SPosition b = CGlobe::halfGlobeTileCorner(column + 1, row + 1);
+    return makePosition((a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2, 100);
+}
+
+int releasedColumn = -1, releasedRow = -1;
+
+// A fresh folder, a class registry that makes `tobj`, the test world and a manager.
+class SceneryObjects : public PodSetTest {
+protected:
+    void SetUp() override {
+        previousInstance = gZylInstance;
+        gZylInstance = &instance;
+        instance.registerClass(category::wobj, makeTag("tobj"), &newObject<TestObject>);
+        setSceneryWorld(&world);
+        savingManager = &manager;
+        for (int c : {6, 7})
+            for (int r : {8, 9}) {
+                ASSERT_EQ(halfGlobeTileX(inHalfTile(c, r)), c);
+                ASSERT_EQ(halfGlobeTileZ(inHalfTile(c, r)), r);
+            }
+    }
+    void TearDown() override {
+        savingManager = nullptr;
+        setSceneryWorld(nullptr);
+        gZylInstance = previousInstance;
+        setHalfTileReleaseHandler(nullptr);
+    }
+    // Mounts a pod of the members, found by the file lookup before the disk.
+    void mountPod(const std::vector<podtesting::Member>& members) {
+        writePod("s.pod", members);
+        char error[256];
+        ASSERT_EQ(pods.mount("s.pod", error), 1) << error;
+        installFileLookupOrder();
+    }
+
+    CZylInstance instance;
+    CZylInstance* previousInstance = nullptr;
+    TestWorld world;
+    CSceneryManager manager;
+};
+
+// A file of the tile folder (3, 4) as the tests write it.
+void writeFile(const char* diskPath, const std::string& text) {
+    const std::filesystem::path folder = std::filesystem::path(diskPath).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    std::ofstream(diskPath, std::ios::binary) << text;
+}
+
+TEST_F(SceneryObjects, TwoObjectsRoundTripThroughTheirTileFileByteForByte) {
+    world.place(inHalfTile(6, 9), 0x100, "tower");
+    world.place(inHalfTile(6, 9), 0x4000, "hangar");
+    world.place(inHalfTile(6, 9), 0, "not scenery");
+    manager.saveAll();
+    EXPECT_EQ(manager.saving, 0);
+    EXPECT_EQ(world.all[0]->savingSeen, 1);
+    EXPECT_EQ(world.all[2]->savingSeen, -1);
+    EXPECT_STREQ(world.all[1]->sceneryFile.text(), "DATA\\D003004\\SCENERYA.S01");
+    EXPECT_EQ(world.all[1]->gestalt, 0x4100u);
+    const std::string first = readAll("DATA/D003004/SCENERYA.S01");
+    ASSERT_NE(first.find("hangar"), std::string::npos);
+    EXPECT_EQ(first.find("not scenery"), std::string::npos);
+    EXPECT_EQ(first.find("\r\n"), first.find('\n') - 1);  // text written with CR LF
+
+    // A fresh world loads the file back through the half tile's folder and saves it again.
+    TestWorld again;
+    setSceneryWorld(&again);
+    manager.loadTileFolder("DATA\\d003004", 6, 9);
+    EXPECT_EQ(again.labels(), (std::vector<std::string>{"tower", "hangar"}));
+    for (const TestObject* o : again.all) {
+        EXPECT_STREQ(o->sceneryFile.text(), "DATA\\D003004\\SCENERYA.S01");
+        EXPECT_EQ(o->prepared, 1);
+    }
+    EXPECT_EQ(manager.loadedCount(), 0);
+    EXPECT_EQ(manager.defaultModelPlacements, 0);
+    EXPECT_EQ(again.status, "Loading Ground Scenery & Models...");
+    manager.saveAll();
+    EXPECT_EQ(readAll("DATA/D003004/SCENERYA.S01"), first);
+    // The manager's own stream form holds the same entries.
+    manager.loadFile("DATA\\D003004\\SCENERYA.S01");
+    ASSERT_EQ(manager.loadedCount(), 2);
+    EXPECT_EQ(asTest(*manager.loadedObject(1)).label, "hangar");
+    EXPECT_EQ(manager.loadedObject(2), nullptr);
+    EXPECT_EQ(manager.loadedObject(-1), nullptr);
+    CMemoryStream out(1u << 16, "levl", 1, CStream::kTextMode);
+    manager.writeTo(out, "========== BEGIN SCENERY ==========", "========== END SCENERY ==========");
+    std::string text(out.getData(), out.tell());
+    std::string expected = first;
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_EQ(text, expected);
+    manager.clearLoaded();
+    EXPECT_EQ(manager.loadedCount(), 0);
+}
+
+TEST_F(SceneryObjects, ABrokenFileIsRefusedWholeWithTheStreamsMessage) {
+    world.place(inHalfTile(6, 9), 0x100, "tower");
+    world.place(inHalfTile(6, 9), 0x100, "hangar");
+    manager.saveAll();
+    const std::string whole = readAll("DATA/D003004/SCENERYA.S01");
+    const std::size_t secondObject = whole.find("<wobj>", whole.find("<wobj>") + 1);
+    const std::size_t lastEnd = whole.rfind("<endo>");
+    ASSERT_NE(secondObject, std::string::npos);
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"cut before its last tag", whole.substr(0, lastEnd)},
+        {"cut inside its second object", whole.substr(0, secondObject + 20)},
+        {"cut inside a value", whole.substr(0, whole.find("hangar") - 2)},
+        {"no frame at all", "plain text\r\nwithout tags\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile("DATA/D003004/SCENERYB.S01", c.text);
+        EXPECT_FATAL(manager.loadFile("DATA\\D003004\\SCENERYB.S01"),
+                     "Stream corrupt. Cannot process next tag line [File].");
+        EXPECT_EQ(manager.loadedCount(), 0) << c.what;
+        EXPECT_EQ(manager.currentFileName().length(), 0) << c.what;
+    }
+    // Objects loaded before stay when a later file is refused.
+    manager.loadFile("DATA\\D003004\\SCENERYA.S01");
+    EXPECT_FATAL(manager.loadFile("DATA\\D003004\\SCENERYB.S01"),
+                 "Stream corrupt. Cannot process next tag line [File].");
+    EXPECT_EQ(manager.loadedCount(), 2);
+    manager.clearLoaded();
+}
+
+TEST_F(SceneryObjects, UnknownClassesAreSkippedAndMissingFilesPassedOverQuietly) {
+    writeFile("town.scn",
+              "<bgno>\r\n<wobj>\r\nzzzz\r\n<bgno>\r\n<labl>\r\nlost\r\n<bgno>\r\n<endo>\r\n<endo>\r\n"
+              "<wobj>\r\ntobj\r\n<bgno>\r\n<labl>\r\nkept\r\n<endo>\r\n<endo>\r\n");
+    writeFile("town.xyz", "<bgno>\r\n<wobj>\r\ntobj\r\n<bgno>\r\n<labl>\r\nother\r\n<endo>\r\n<endo>\r\n");
+    const struct {
+        const char* name;
+        const char* label;
+    } cases[] = {{"town", "kept"}, {"TOWN.XYZ", "other"}, {"missing", nullptr}, {"town.", nullptr}};
+    for (const auto& c : cases) {
+        manager.loadFile(c.name);
+        if (c.label) {
+            ASSERT_EQ(manager.loadedCount(), 1) << c.name;
+            EXPECT_EQ(asTest(*manager.loadedObject(0)).label, c.label);
+        } else {
+            EXPECT_EQ(manager.loadedCount(), 0) << c.name;
+        }
+        manager.clearLoaded();
+    }
+    // Without a world nothing a file holds is taken.
+    setSceneryWorld(nullptr);
+    manager.loadFile("town");
+    EXPECT_EQ(manager.loadedCount(), 0);
+}
+
+TEST_F(SceneryObjects, AHalfTileLoadsEveryFileOfItsParitiesAndKeepsOnlyItsOwnObjects) {
+    // Files of (6, 9) with letters A and B, one of (7, 9), one inside a pod.
+    TestWorld writer;
+    setSceneryWorld(&writer);
+    writer.place(inHalfTile(6, 9), 0x100, "a-here", "DATA\\D003004\\SCENERYA.S01");
+    writer.place(inHalfTile(7, 9), 0x100, "a-elsewhere", "DATA\\D003004\\SCENERYA.S01");
+    writer.place(inHalfTile(6, 9), 0x100, "b-here", "DATA\\D003004\\SCENERYB.S01");
+    writer.place(inHalfTile(7, 9), 0x100, "other-tile", "DATA\\D003004\\SCENERYA.S11");
+    manager.saveAll();
+    setSceneryWorld(&world);
+    mountPod({{"DATA\\D003004\\SCENERYC.S01", readAll("DATA/D003004/SCENERYB.S01")},
+              {"DATA\\D003004\\DEEPER\\SCENERYD.S01", readAll("DATA/D003004/SCENERYB.S01")}});
+
+    manager.loadTileFolder("DATA\\d003004", 6, 9);
+    ASSERT_EQ(world.labels(), (std::vector<std::string>{"a-here", "b-here", "b-here"}));
+    EXPECT_STREQ(world.all[2]->sceneryFile.text(), "DATA\\D003004\\SCENERYC.S01");
+    EXPECT_EQ(manager.loadedCount(), 0);
+    EXPECT_EQ(manager.defaultModelPlacements, 0);
+
+    // A half tile without any file gets the default models instead.
+    manager.loadTileFolder("DATA\\d003004", 6, 8);
+    manager.loadTileFolder("DATA\\d009009", 18, 18);
+    EXPECT_EQ(manager.defaultModelPlacements, 2);
+    EXPECT_EQ(world.all.size(), 3u);
+}
+
+TEST_F(SceneryObjects, NewFilesTakeLetterBWhenAPodHoldsAAndPodFilesAreNeverWritten) {
+    mountPod({{"DATA\\D003004\\SCENERYA.S01", "<bgno>\r\n<endo>\r\n"}});
+    TestObject* fresh = world.place(inHalfTile(6, 9), 0x4000, "new");
+    TestObject* inPod = world.place(inHalfTile(6, 9), 0x100, "from pod", "DATA\\D003004\\SCENERYA.S01");
+    TestObject* onDisk = world.place(inHalfTile(7, 9), 0x100, "new east");
+    writeFile("DATA/D003004/SCENERYA.S11", "old");
+    manager.saveAll();
+    EXPECT_STREQ(fresh->sceneryFile.text(), "DATA\\D003004\\SCENERYB.S01");
+    EXPECT_STREQ(inPod->sceneryFile.text(), "DATA\\D003004\\SCENERYA.S01");
+    // Letter A on disk only is reused.
+    EXPECT_STREQ(onDisk->sceneryFile.text(), "DATA\\D003004\\SCENERYA.S11");
+    EXPECT_NE(readAll("DATA/D003004/SCENERYB.S01").find("new"), std::string::npos);
+    EXPECT_NE(readAll("DATA/D003004/SCENERYA.S11").find("new east"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("DATA/D003004/SCENERYA.S01"));
+
+    // saveArea passes over an object whose file lies in a pod: nothing about it changes.
+    TestObject* alsoInPod = world.place(inHalfTile(6, 9), 0x4000, "pod area", "DATA\\D003004\\SCENERYA.S01");
+    manager.saveArea(6, 9);
+    EXPECT_EQ(alsoInPod->gestalt, 0x4000u);
+    EXPECT_FALSE(std::filesystem::exists("DATA/D003004/SCENERYA.S01"));
+}
+
+TEST_F(SceneryObjects, SaveAreaWritesOnlyTheFilesOfItsHalfTile) {
+    TestObject* here = world.place(inHalfTile(6, 9), 0x100, "here");
+    TestObject* east = world.place(inHalfTile(7, 9), 0x100, "east");
+    // An object of another half tile that belongs to this half tile's file goes with it.
+    TestObject* moved = world.place(inHalfTile(7, 8), 0x100, "moved", "DATA\\D003004\\SCENERYA.S01");
+    manager.saveArea(6, 9);
+    EXPECT_STREQ(here->sceneryFile.text(), "DATA\\D003004\\SCENERYA.S01");
+    EXPECT_EQ(east->sceneryFile.length(), 0);
+    EXPECT_STREQ(moved->sceneryFile.text(), "DATA\\D003004\\SCENERYA.S01");
+    const std::string text = readAll("DATA/D003004/SCENERYA.S01");
+    EXPECT_NE(text.find("here"), std::string::npos);
+    EXPECT_NE(text.find("moved"), std::string::npos);
+    EXPECT_EQ(text.find("east"), std::string::npos);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("DATA")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(SceneryObjects, AFailedWriteLeavesTheOldFileAsItWas) {
+    writeFile("DATA/D003004/SCENERYA.S01", "old scenery");
+    writeFile("DATA/D003004/SCENERYA.S11", "old east");
+    world.place(inHalfTile(6, 9), 0x100, "here", "DATA\\D003004\\SCENERYA.S01");
+    world.place(inHalfTile(7, 9), 0x100, "east", "DATA\\D003004\\SCENERYA.S11")->failWrite = true;
+    // A file nobody may write: the save cannot open it, and the old file stays.
+    std::filesystem::permissions("DATA/D003004/SCENERYA.S01", std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::others_read);
+    // An object that fails while writing itself: its file is neither deleted nor cut.
+    EXPECT_THROW(manager.saveAll(), std::runtime_error);
+    EXPECT_EQ(manager.saving, 0);
+    EXPECT_EQ(readAll("DATA/D003004/SCENERYA.S01"), "old scenery");
+    EXPECT_EQ(readAll("DATA/D003004/SCENERYA.S11"), "old east");
+}
+
+TEST_F(SceneryObjects, RemovingTheLastObjectOfAFileDeletesItAtTheNextSave) {
+    world.editorOpen = true;
+    TestObject* lone = world.place(inHalfTile(6, 9), 0x100, "lone");
+    TestObject* pair1 = world.place(inHalfTile(7, 9), 0x100, "pair 1");
+    world.place(inHalfTile(7, 9), 0x100, "pair 2");
+    manager.saveAll();
+    ASSERT_TRUE(std::filesystem::exists("DATA/D003004/SCENERYA.S01"));
+    world.removeObject(*lone);
+    world.removeObject(*pair1);
+    manager.saveAll();
+    EXPECT_FALSE(std::filesystem::exists("DATA/D003004/SCENERYA.S01"));
+    EXPECT_EQ(readAll("DATA/D003004/SCENERYA.S11").find("pair 1"), std::string::npos);
+    EXPECT_NE(readAll("DATA/D003004/SCENERYA.S11").find("pair 2"), std::string::npos);
+    EXPECT_TRUE(world.removed.empty());
+    EXPECT_EQ(world.purges, 2);
+}
+
+TEST_F(SceneryObjects, UnloadingAHalfTileRemovesItsSceneryAndWhatIsNotKept) {
+    setHalfTileReleaseHandler([](int column, int row) {
+        releasedColumn = column;
+        releasedRow = row;
+    });
+    const struct {
+        std::uint32_t gestalt;
+        bool removed;
+    } cases[] = {
+        {0, true},          {0x100, true},      {0x4000, true},      {0x40000000, false},
+        {0x40000100, true}, {0x40004000, true}, {0x40000010, false},
+    };
+    std::vector<TestObject*> placed;
+    for (const auto& c : cases) placed.push_back(world.place(inHalfTile(6, 9), c.gestalt, "x"));
+    TestObject* elsewhere = world.place(inHalfTile(7, 9), 0x100, "elsewhere");
+    manager.unloadTile(6, 9);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const bool gone = std::find(world.removed.begin(), world.removed.end(), placed[i]) != world.removed.end();
+        EXPECT_EQ(gone, cases[i].removed) << std::hex << cases[i].gestalt;
+    }
+    EXPECT_NE(std::find(world.all.begin(), world.all.end(), elsewhere), world.all.end());
+    EXPECT_EQ(releasedColumn, 6);
+    EXPECT_EQ(releasedRow, 9);
+    EXPECT_EQ(manager.tileUnloads, 1);
+    EXPECT_FALSE(std::filesystem::exists("DATA"));
+
+    // With the scenery editor open the half tile is saved first.
+    world.editorOpen = true;
+    world.place(inHalfTile(7, 9), 0x100, "edited");
+    manager.unloadTile(7, 9);
+    EXPECT_NE(readAll("DATA/D003004/SCENERYA.S11").find("edited"), std::string::npos);
+}
+
+TEST_F(SceneryObjects, PluginObjectsWaitForTheNextStepAndLeaveByRectangle) {
+    auto* dropped = new TestObject;
+    dropped->position = inHalfTile(6, 9);
+    manager.addPluginObject(dropped);
+    EXPECT_EQ(dropped->gestalt, 0x100100u);
+    EXPECT_TRUE(world.all.empty());
+    manager.update();
+    ASSERT_EQ(world.all.size(), 1u);
+    EXPECT_EQ(manager.pendingCount(), 0);
+    world.place(inHalfTile(6, 9), 0x100, "scenery only");
+    world.place(inHalfTile(7, 9), 0x100100, "plug-in elsewhere");
+    const SPosition lowerLeft = CGlobe::halfGlobeTileCorner(6, 9);
+    const SPosition upperRight = CGlobe::halfGlobeTileCorner(7, 10);
+    EXPECT_EQ(manager.countObjectsIn(lowerLeft, upperRight), 2);
+    manager.removePluginObjectsIn(lowerLeft, upperRight);
+    EXPECT_EQ(world.labels(), (std::vector<std::string>{"scenery only", "plug-in elsewhere"}));
+    setSceneryWorld(nullptr);
+    EXPECT_EQ(manager.countObjectsIn(lowerLeft, upperRight), 0);
+}
+
+TEST_F(SceneryObjects, LoadedObjectsGoIntoTheWorldOrAreDeletedByAReset) {
+    world.place(inHalfTile(6, 9), 0x100, "tower");
+    manager.saveAll();
+    manager.loadFileIntoWorld("DATA\\D003004\\SCENERYA.S01");
+    EXPECT_EQ(world.labels(), (std::vector<std::string>{"tower", "tower"}));
+    EXPECT_EQ(world.all[1]->prepared, 1);
+    EXPECT_EQ(manager.loadedCount(), 0);
+    manager.loadFile("DATA\\D003004\\SCENERYA.S01");
+    manager.reset();
+    EXPECT_EQ(manager.loadedCount(), 0);
+    EXPECT_EQ(manager.resets(), 1u);
 }
 
 }  // namespace
