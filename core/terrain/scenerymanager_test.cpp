@@ -17,6 +17,7 @@
 #include "core/object/zylinstance.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/testing/scenery_world.h"
 #include "core/terrain/tiling.h"
 #include "engine/testing/podbuilder.h"
 #include "platform/testing/temp_folder.h"
@@ -144,104 +145,9 @@ namespace {
 
 // ---- the scenery manager's objects ----
 
-// A world object as the scenery files see it: a position, gestalt bits and a label.
-CSceneryManager* savingManager = nullptr;
-
-class TestObject : public CStreamableObject {
-public:
-    int handleTag(const char* tagText, CStream& stream) override {
-        switch (makeTag(tagText)) {
-            case makeTag("posi"):
-                stream.readPositionParts(position.latitude, position.longitude.value, position.altitude);
-                return kHandled;
-            case makeTag("flag"): {
-                std::int32_t bits = 0;
-                stream.readLong(bits);
-                gestalt = static_cast<std::uint32_t>(bits);
-                return kHandled;
-            }
-            case makeTag("labl"):
-                stream.readString(label);
-                return kHandled;
-            default:
-                return CStreamableObject::handleTag(tagText, stream);
-        }
-    }
-    void writeBody(CStream& stream) override {
-        savingSeen = savingManager ? savingManager->saving : -1;
-        stream.writeTag("posi", "---- position ----");
-        stream.writePositionParts(position.latitude, position.longitude.value, position.altitude);
-        stream.writeTag("flag", "---- gestalt flags ----");
-        stream.writeLong(static_cast<std::int32_t>(gestalt & 0xFFFFFF));
-        stream.writeTag("labl", "---- label ----");
-        stream.writeString(label);
-        if (failWrite) throw std::runtime_error("object failed");
-    }
-
-    SPosition position;
-    std::uint32_t gestalt = 0;
-    StringSB label;
-    StringSB sceneryFile;
-    int prepared = 0;
-    int savingSeen = -1;
-    bool failWrite = false;
-};
-
-TestObject& asTest(CStreamableObject& object) { return static_cast<TestObject&>(object); }
-
-// The situation's side: the list of all objects (owned here), the removed ones kept while
-// the editor is open, and what was asked of it.
-class TestWorld : public CSceneryWorld {
-public:
-    ~TestWorld() override {
-        for (TestObject* o : all) delete o;
-        for (TestObject* o : removed) delete o;
-    }
-    bool isWorldObject(CStreamableObject& object) override { return dynamic_cast<TestObject*>(&object) != nullptr; }
-    void prepare(CStreamableObject& object) override { ++asTest(object).prepared; }
-    void getPosition(CStreamableObject& object, SPosition& out) override { out = asTest(object).position; }
-    std::uint32_t gestalt(CStreamableObject& object) override { return asTest(object).gestalt; }
-    void setGestalt(CStreamableObject& object, std::uint32_t bits) override { asTest(object).gestalt |= bits; }
-    const StringSB& sceneryFileName(CStreamableObject& object) override { return asTest(object).sceneryFile; }
-    void setSceneryFileName(CStreamableObject& object, const char* name) override { asTest(object).sceneryFile = name; }
-    std::uint32_t classTag(CStreamableObject&) override { return makeTag("tobj"); }
-    void allObjects(std::vector<CStreamableObject*>& out) override { out.assign(all.begin(), all.end()); }
-    void removedObjects(std::vector<CStreamableObject*>& out) override { out.assign(removed.begin(), removed.end()); }
-    void addObject(CStreamableObject& object) override { all.push_back(&asTest(object)); }
-    void appendObject(CStreamableObject& object) override { all.push_back(&asTest(object)); }
-    void removeObject(CStreamableObject& object) override {
-        all.erase(std::find(all.begin(), all.end(), &object));
-        removed.push_back(&asTest(object));
-    }
-    void purgeRemovedObjects() override {
-        for (TestObject* o : removed) delete o;
-        removed.clear();
-        ++purges;
-    }
-    bool sceneryEditorOpen() override { return editorOpen; }
-    void showLoadingStatus(const char* text) override { status = text; }
-
-    TestObject* place(const SPosition& at, std::uint32_t bits, const char* label, const char* file = "") {
-        auto* o = new TestObject;
-        o->position = at;
-        o->gestalt = bits;
-        o->label = label;
-        o->sceneryFile = file;
-        all.push_back(o);
-        return o;
-    }
-    std::vector<std::string> labels() const {
-        std::vector<std::string> out;
-        for (const TestObject* o : all) out.emplace_back(o->label.text());
-        return out;
-    }
-
-    std::vector<TestObject*> all;
-    std::vector<TestObject*> removed;
-    bool editorOpen = false;
-    int purges = 0;
-    std::string status;
-};
+using scenerytesting::asTest;
+using scenerytesting::TestObject;
+using scenerytesting::TestWorld;
 
 // The middle of a half tile.
 SPosition inHalfTile(int column, int row) {
@@ -260,7 +166,7 @@ protected:
         gZylInstance = &instance;
         instance.registerClass(category::wobj, makeTag("tobj"), &newObject<TestObject>);
         setSceneryWorld(&world);
-        savingManager = &manager;
+        scenerytesting::savingManager = &manager;
         for (int c : {6, 7})
             for (int r : {8, 9}) {
                 ASSERT_EQ(halfGlobeTileX(inHalfTile(c, r)), c);
@@ -268,7 +174,7 @@ protected:
             }
     }
     void TearDown() override {
-        savingManager = nullptr;
+        scenerytesting::savingManager = nullptr;
         setSceneryWorld(nullptr);
         gZylInstance = previousInstance;
         setHalfTileReleaseHandler(nullptr);

@@ -1,0 +1,99 @@
+// The scenery manager over the running situation: scenery files of model objects saved,
+// loaded into the situation by half tile and taken out again when the half tile leaves.
+#include "core/sim/sceneryworld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/input/testing/input_testing.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/sim/frameservices.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/terrain/sceneryfile.h"
+#include "core/terrain/tiling.h"
+#include "platform/paths.h"
+#include "platform/testing/temp_folder.h"
+#include "support/tag.h"
+#include "wincore/testing/joystick_manager.h"
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SceneryWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setFrameServices(&services);
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+        ASSERT_NE(currentSceneryManager, nullptr);
+        gZylInstance->registerClass(category::wobj, makeTag("mobj"), &newObject<CModelObject>);
+        setSceneryWorld(&situationSceneryWorld());
+    }
+    void TearDown() override {
+        setSceneryWorld(nullptr);
+        stopSituation();
+        setFrameServices(nullptr);
+    }
+
+    ScopedJoystickManager joysticks_;
+    ScopedKeyManager keys_;
+    ScopedControlState controls_;
+    ScopedWindowState window_;
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+    CFrameServices services;
+};
+
+TEST_F(SceneryWorldTest, AModelObjectGoesThroughItsHalfTilesFileAndLeavesWithTheHalfTile) {
+    // On the ground (elevation 0 here, without terrain), where loading places scenery.
+    auto* tower = new CModelObject;
+    readFromText(*tower, "<bgno>\n<geop>\n37 37'07.00\"N\n122 22'30.00\"W\n0\n<name>\nWater tower\n<endo>\n");
+    tower->setGestalt(gestalt::scenery);
+    situation->addObject(tower);
+    const int halfX = halfGlobeTileX(tower->position());
+    const int halfZ = halfGlobeTileZ(tower->position());
+    char name[64];
+    sceneryTileFileName(halfX, halfZ, 'A', name);
+
+    currentSceneryManager->saveAll();
+    EXPECT_STREQ(tower->sceneryFileName().text(), name);
+    std::string disk;
+    ASSERT_TRUE(platform::resolvePath(name, disk));
+    const std::string saved = readFile(disk);
+    EXPECT_NE(saved.find("mobj"), std::string::npos);
+    EXPECT_NE(saved.find("Water tower"), std::string::npos);
+
+    // The object leaves with its half tile, and comes back from its file with it.
+    currentSceneryManager->unloadTile(halfX, halfZ);
+    EXPECT_FALSE(situation->containsObject(tower));
+    situation->deleteQueuedObjects(true);
+    char tileFolder[32];
+    globeTileFolder(halfX / 2, halfZ / 2, tileFolder);
+    currentSceneryManager->loadTileFolder(tileFolder, halfX, halfZ);
+    ASSERT_EQ(situation->allObjects->count(), 1u);
+    auto* back = dynamic_cast<CModelObject*>(situation->allObjects->at(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->getName().text(), "Water tower");
+    EXPECT_STREQ(back->sceneryFileName().text(), name);
+    EXPECT_TRUE(back->testGestalt(gestalt::scenery));
+    EXPECT_EQ(currentSceneryManager->loadedCount(), 0);
+
+    // Saved again, the file is the same.
+    currentSceneryManager->saveAll();
+    EXPECT_EQ(readFile(disk), saved);
+}
+
+}  // namespace
