@@ -96,4 +96,23 @@ TEST_F(SceneryWorldTest, AModelObjectGoesThroughItsHalfTilesFileAndLeavesWithThe
     EXPECT_EQ(readFile(disk), saved);
 }
 
+TEST_F(SceneryWorldTest, EachObjectReadFromASituationFileMountsTheAreasAroundIt) {
+    // Areas without pods: mounting only marks them.
+    auto* around = new CSceneryFile(nullptr, "SCENERY\\BAY.SCF");
+    around->loadLowerLeft = makePosition(37 * 3600.0, -123 * 3600.0, 0);
+    around->loadUpperRight = makePosition(38 * 3600.0, -122 * 3600.0, 0);
+    auto* far = new CSceneryFile(nullptr, "SCENERY\\ALPS.SCF");
+    far->loadLowerLeft = makePosition(45 * 3600.0, 6 * 3600.0, 0);
+    far->loadUpperRight = makePosition(47 * 3600.0, 10 * 3600.0, 0);
+    currentSceneryManager->addSceneryFile(around);
+    currentSceneryManager->addSceneryFile(far);
+    std::filesystem::create_directories("world");
+    std::ofstream("world/bay.sit", std::ios::binary)
+        << "<bgno>\r\n<wobj>\r\nmobj\r\n<bgno>\r\n<geop>\r\n37 37'07.00\"N\r\n122 22'30.00\"W\r\n0\r\n"
+           "<endo>\r\n<endo>\r\n";
+    situation->loadSituationFile("bay", nullptr);
+    EXPECT_TRUE(around->isMounted());
+    EXPECT_FALSE(far->isMounted());
+}
+
 }  // namespace
