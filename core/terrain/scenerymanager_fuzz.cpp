@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the scenery manager as a half tile's scenery file, read the way
 // the globe has it read: the tile folder listed, each file loaded and its objects kept or
-// deleted by half tile. A file that breaks off is refused whole; what was taken is saved,
-// read back and must come back as many objects.
+// deleted by half tile. A file that breaks off is refused whole; a file of scenery objects
+// is saved, read back and must give as many objects as were kept.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,15 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const scenerytesting::TestObject* object : world.all)
         check(object->sceneryFile == "DATA\\D003004\\SCENERYA.S01");
 
-    // What was kept is written back whole and reads back as many objects.
-    const std::size_t kept = world.all.size();
+    // A file that any scenery object kept names is written again with every object kept (all
+    // of them belong to it) and reads back as many.
+    bool scenery = false;
+    for (const scenerytesting::TestObject* object : world.all) scenery = scenery || (object->gestalt & 0x4100) != 0;
     manager.saveAll();
     check(manager.saving == 0);
-    if (kept > 0) {
+    if (scenery) {
         const int fatalAgain = fuzztesting::fatalReports;
         manager.loadFile("DATA\\D003004\\SCENERYA.S01");
         check(fuzztesting::fatalReports == fatalAgain);
-        check(static_cast<std::size_t>(manager.loadedCount()) == kept);
+        check(static_cast<std::size_t>(manager.loadedCount()) == world.all.size());
         manager.clearLoaded();
     }
     setSceneryWorld(nullptr);
