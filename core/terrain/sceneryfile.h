@@ -110,9 +110,18 @@ public:
     // The airports, navaids, default models and traffic of a half tile: placed and spawned
     // by later work; so far nothing is placed.
     virtual void settleNavObjects(int, int) {}
+    virtual void settleAirportsInArea(int, int) {}
+    virtual void settleNavaidsInArea(int, int) {}
     virtual void placeDefaultModels(int, int) { ++defaultModelPlacements; }
     virtual void populateTraffic(int, int) {}
     virtual void releaseTrafficInArea(int, int) {}
+    // Traffic vehicles (world objects of the layers above): there is no pool yet, so none
+    // is found, spawned or started.
+    virtual void spawnTrafficAt(const SPosition&, const char*) {}
+    virtual void startTrafficFlight(CStreamableObject*, CStreamableObject*, CStreamableObject*, int) {}
+    virtual CStreamableObject* findIdleVehicle(const char*) { return nullptr; }
+    virtual void returnVehicle(CStreamableObject*) {}
+    virtual void activateVehicle(CStreamableObject*) {}
     virtual void returnAllTraffic() {}
     virtual int idleVehicleCount() const { return 0; }
     virtual int activeVehicleCount() const { return 0; }
