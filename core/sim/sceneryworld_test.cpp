@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,26 @@ TEST_F(SceneryWorldTest, EachObjectReadFromASituationFileMountsTheAreasAroundIt)
     situation->loadSituationFile("bay", nullptr);
     EXPECT_TRUE(around->isMounted());
     EXPECT_FALSE(far->isMounted());
+}
+
+TEST(SceneryWorld, ModelObjectsWriteTheirModelManagersOnlyIntoSceneryFiles) {
+    ScopedTempCurrentFolder here;
+    CModelObject tower;
+    tower.loadModel("ctower.bin", makeTag("comp"), 0, -3);
+    ASSERT_NE(tower.dayModelManager(), nullptr);
+    CSceneryManager manager;
+    CSceneryManager* saved = currentSceneryManager;
+    currentSceneryManager = &manager;
+    const std::string situationForm = bodyText(tower, "levl");
+    manager.saving = 1;
+    const std::string sceneryForm = bodyText(tower, "levl");
+    manager.saving = 0;
+    currentSceneryManager = saved;
+    EXPECT_EQ(situationForm.find("<kmmd>"), std::string::npos);
+    EXPECT_EQ(situationForm.find("<mmgr>"), std::string::npos);
+    const std::size_t managerAt = std::min(sceneryForm.find("<kmmd>"), sceneryForm.find("<mmgr>"));
+    ASSERT_NE(managerAt, std::string::npos) << sceneryForm;
+    EXPECT_LT(managerAt, sceneryForm.find("<iang>"));
 }
 
 }  // namespace
