@@ -13,6 +13,7 @@
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiling.h"
 #include "engine/filefuncs.h"
+#include "engine/podfile.h"
 #include "platform/atomicfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -108,15 +109,44 @@ bool listHolds(const StringList& names, const StringSB& name) {
     return false;
 }
 
-// The name part of a pod member or disk file: after the last '\'.
-const char* namePart(const char* path) {
-    const char* slash = std::strrchr(path, '\\');
-    return slash ? slash + 1 : path;
-}
-
 void addOnce(StringList& names, const char* name) {
     StringSB text(name);
     if (!listHolds(names, text)) names.append(new StringSB(text));
+}
+
+int lowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Compares the first n characters (all of them when n is negative) without regard to case,
+// as pod members are sorted.
+int compareLower(const char* a, const char* b, long n = -1) {
+    for (; n != 0; ++a, ++b, --n) {
+        const int ca = lowerAscii(static_cast<unsigned char>(*a));
+        const int cb = lowerAscii(static_cast<unsigned char>(*b));
+        if (ca != cb || ca == 0) return ca - cb;
+    }
+    return 0;
+}
+
+// The names of the members of the folder itself (not of folders below it) ending in
+// ".s<x><z>". Members are sorted without regard to case, so the folder's members are one
+// run found by a binary search: a pod of many members costs a few probes.
+void addPodMembers(const CPod& pods, const char* folder, int halfX, int halfZ, StringList& names) {
+    const std::string prefix = std::string(folder) + "\\";
+    char extension[8];
+    std::snprintf(extension, sizeof extension, ".s%1d%1d", halfX & 1, halfZ & 1);
+    for (int p = 0; p < pods.podCount(); ++p) {
+        const std::vector<SPodEntry>& entries = pods.podAt(p)->entries;
+        auto at = std::lower_bound(
+            entries.begin(), entries.end(), prefix,
+            [](const SPodEntry& e, const std::string& key) { return compareLower(e.name, key.c_str()) < 0; });
+        for (; at != entries.end() && compareLower(at->name, prefix.c_str(), static_cast<long>(prefix.size())) == 0;
+             ++at) {
+            const char* file = at->name + prefix.size();
+            const std::size_t length = std::strlen(file);
+            if (std::strchr(file, '\\') || length < 4 || compareLower(file + length - 4, extension) != 0) continue;
+            if (std::strlen(at->name) < sizeof(SFileInfo::name)) addOnce(names, file);
+        }
+    }
 }
 
 // The saving flag is cleared however a save ends.
@@ -252,15 +282,7 @@ void CSceneryManager::loadTileFolder(const char* folder, int halfX, int halfZ) {
     std::snprintf(pattern, sizeof pattern, "%s\\*.s%1d%1d", base, halfX & 1, halfZ & 1);
     StringList names;
     // Pod members first, then disk files; a name only once, A before B.
-    if (podSet) {
-        SPodFindRecord record;
-        const std::size_t folderLength = std::strlen(base) + 1;
-        for (bool found = podSet->findFirst(pattern, record); found; found = podSet->findNext(record)) {
-            // Members of the folder itself, not of folders below it.
-            if (std::strlen(record.info.name) > folderLength && !std::strchr(record.info.name + folderLength, '\\'))
-                addOnce(names, namePart(record.info.name));
-        }
-    }
+    if (podSet) addPodMembers(*podSet, base, halfX, halfZ, names);
     CFileFinder finder;
     for (bool found = finder.start(pattern); found; found = finder.open())
         if (!(finder.attributes & kFileFolder)) addOnce(names, finder.foundName);

@@ -312,12 +312,21 @@ TEST_F(SceneryObjects, AHalfTileLoadsEveryFileOfItsParitiesAndKeepsOnlyItsOwnObj
     writer.place(inHalfTile(7, 9), 0x100, "other-tile", "DATA\\D003004\\SCENERYA.S11");
     manager.saveAll();
     setSceneryWorld(&world);
-    mountPod({{"DATA\\D003004\\SCENERYC.S01", readAll("DATA/D003004/SCENERYB.S01")},
-              {"DATA\\D003004\\DEEPER\\SCENERYD.S01", readAll("DATA/D003004/SCENERYB.S01")}});
+    // In the pod: two files of the folder (one named in lower case) among members of other
+    // folders, of a folder below it and of the other parities.
+    const std::string b = readAll("DATA/D003004/SCENERYB.S01");
+    std::vector<podtesting::Member> members = {{"DATA\\D003004\\SCENERYC.S01", b},
+                                               {"data\\d003004\\town.s01", b},
+                                               {"DATA\\D003004\\DEEPER\\SCENERYD.S01", b},
+                                               {"DATA\\D003004\\SCENERYE.S11", b},
+                                               {"DATA\\D0030040\\SCENERYF.S01", b}};
+    for (int i = 0; i < 200; ++i) members.push_back({"DATA\\D" + std::to_string(100000 + i) + "\\X.S01", b});
+    mountPod(members);
 
     manager.loadTileFolder("DATA\\d003004", 6, 9);
-    ASSERT_EQ(world.labels(), (std::vector<std::string>{"a-here", "b-here", "b-here"}));
+    ASSERT_EQ(world.labels(), (std::vector<std::string>{"a-here", "b-here", "b-here", "b-here"}));
     EXPECT_STREQ(world.all[2]->sceneryFile.text(), "DATA\\D003004\\SCENERYC.S01");
+    EXPECT_STREQ(world.all[3]->sceneryFile.text(), "DATA\\D003004\\TOWN.S01");
     EXPECT_EQ(manager.loadedCount(), 0);
     EXPECT_EQ(manager.defaultModelPlacements, 0);
 
@@ -325,7 +334,7 @@ TEST_F(SceneryObjects, AHalfTileLoadsEveryFileOfItsParitiesAndKeepsOnlyItsOwnObj
     manager.loadTileFolder("DATA\\d003004", 6, 8);
     manager.loadTileFolder("DATA\\d009009", 18, 18);
     EXPECT_EQ(manager.defaultModelPlacements, 2);
-    EXPECT_EQ(world.all.size(), 3u);
+    EXPECT_EQ(world.all.size(), 4u);
 }
 
 TEST_F(SceneryObjects, NewFilesTakeLetterBWhenAPodHoldsAAndPodFilesAreNeverWritten) {
