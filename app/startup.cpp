@@ -34,6 +34,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/particles.h"
+#include "core/sim/sceneryworld.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/models/cameratypes.h"
@@ -146,6 +147,7 @@ void startUp(int, char**) {
         gDBCache->loadAround(user ? user->position() : eye);
     });
     setHalfTileReleaseHandler(releaseNavigationHalfTile);
+    setSceneryWorld(&situationSceneryWorld());
     setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
         return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
     });

@@ -8,6 +8,7 @@
 #include "core/models/modelmanager.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/sceneryfile.h"
 #include "engine/mini3d.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -225,8 +226,12 @@ void CModelObject::writeBody(CStream& stream) {
             stream.writeTag("stat", "---- static data file ----");
             stream.writeString(staticFile_);
         }
-        // Model managers and the shadow only while the scenery manager writes its files,
-        // which comes with the scenery manager.
+        // Model managers only while the scenery manager writes its files (the shadow comes
+        // with the terrain's shadows).
+        if (currentSceneryManager && currentSceneryManager->saving) {
+            writeManager(stream, dayManager_, "kmmd", "mmgr", "---- model manager ----");
+            writeManager(stream, nightManager_, "kmmn", "nmgr", "---- night model manager ----");
+        }
         if (gestalt_ & gestalt::user) stream.writeTag("user", "---- default user vehicle ----");
         stream.writeTag("iang", "---- inertial angular position ----");
         stream.writeVector(angularPosition_);

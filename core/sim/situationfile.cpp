@@ -13,6 +13,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/sceneryfile.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
 #include "platform/paths.h"
@@ -87,7 +88,8 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             object->readFrom(stream, 1);
             made.release();
             addObject(object);
-            // The scenery pods around the user vehicle come with the scenery manager.
+            // The scenery areas around each object read have their pods mounted.
+            if (currentSceneryManager) currentSceneryManager->UpdateSceneryPods(object->position());
             return kHandled;
         }
         case makeTag("slew"):

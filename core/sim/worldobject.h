@@ -148,6 +148,9 @@ public:
 
     const StringSB& identifier() const { return identifier_; }
     void setIdentifier(const char* text) { identifier_ = text; }
+    // The upper-cased name of the scenery file the object belongs to; empty for none.
+    const StringSB& sceneryFileName() const { return sceneryFile_; }
+    void setSceneryFileName(const char* name) { sceneryFile_ = name; }
     const char* typeText() const { return type_; }
     std::uint32_t typeTag() const;
     const SPosition& position() const { return position_; }
@@ -167,6 +170,7 @@ protected:
     void setType(const char* fourCharacters);
 
     StringSB identifier_;
+    StringSB sceneryFile_;
     char type_[5] = {'w', 'o', 'b', 'j', 0};
     SPosition position_;
     std::uint32_t serial_ = 0;

@@ -10,7 +10,6 @@
 CSceneryManager* currentSceneryManager = nullptr;
 
 namespace {
-HalfTileReleaseHandler halfTileReleaseHandler = nullptr;
 NavigationLoadingQuery navigationLoading = nullptr;
 }  // namespace
 
@@ -28,13 +27,6 @@ void CSceneryManager::UpdateSceneryPods(const SPosition& position) {
         else
             area->dismount();
     }
-}
-
-void setHalfTileReleaseHandler(HalfTileReleaseHandler handler) { halfTileReleaseHandler = handler; }
-
-void CSceneryManager::unloadTile(int column, int row) {
-    ++tileUnloads;
-    if (halfTileReleaseHandler) halfTileReleaseHandler(column, row);
 }
 
 namespace {
@@ -109,11 +101,6 @@ void CSceneryFile::dismount() {
 bool CSceneryFile::containsLoadPoint(const SPosition& p) const { return inside(p, loadLowerLeft, loadUpperRight); }
 
 bool CSceneryFile::containsAreaPoint(const SPosition& p) const { return inside(p, areaLowerLeft, areaUpperRight); }
-
-CSceneryManager::~CSceneryManager() {
-    for (std::uint32_t i = 1; i <= areas.count(); ++i) delete areas.at(i);
-    areas.removeAll();
-}
 
 void CSceneryManager::addSceneryFile(CSceneryFile* area) {
     if (area) areas.append(area);

@@ -38,45 +38,101 @@ public:
     using DSTypedList::DSTypedList;
 };
 
-class CSceneryManager {
+// The objects a scenery file holds are world objects of the layers above; the manager keeps
+// them through their stream base and reaches what it needs of them through the scenery
+// world (scenerymanager.h).
+class CSceneryObjectList : public DSTypedList<CStreamableObject> {
+public:
+    CSceneryObjectList() : DSTypedList(true) {}  // never deletes its objects
+};
+
+class CSceneryManager : public CStreamableObject {
 public:
     CSceneryManager() = default;
     CSceneryManager(const CSceneryManager&) = delete;
     CSceneryManager& operator=(const CSceneryManager&) = delete;
-    virtual ~CSceneryManager();  // deletes every scenery area
+    // Deletes every scenery area; loaded and pending objects are not deleted.
+    ~CSceneryManager() override;
+
+    // The scenery object file: `wobj` entries make objects through the class registry.
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+
+    // Reads one scenery object file (".scn" added to a name without a dot) into the loaded
+    // objects and prepares them. A file that does not open is passed over quietly.
+    virtual void loadFile(const char* name);
+    // Returns all traffic, then deletes every loaded object.
+    virtual void clearLoaded();
+    virtual void returnAllTrafficSlot() { returnAllTraffic(); }
+    // loadFile; the objects of the half tile go to the situation, the others are deleted.
+    virtual void loadAreaFile(const char* name, int halfX, int halfZ);
+    // loadFile; every object goes onto the situation's list of all objects.
+    virtual void loadFileIntoWorld(const char* name);
+    // Writes the scenery files of the half tile's objects (each file whole), or of every
+    // scenery object. Files inside pods are never written.
+    virtual void saveArea(int halfX, int halfZ);
+    virtual void saveAll();
+    // The loaded object at the 0-based index; null past the end.
+    virtual CStreamableObject* loadedObject(int index) const;
+    virtual int loadedCount() const { return static_cast<int>(loaded.count()); }
 
     // Takes the area; the manager deletes it at the end.
     virtual void addSceneryFile(CSceneryFile* area);
 
-    // The flight's life: start, reset before a flight, the update once a frame. So far every
-    // detail level is shown.
+    // The flight's life: start, reset before a flight (the loaded objects go), the update
+    // once a step (the pending plug-in objects join the world).
     virtual void start() { started_ = true; }
-    virtual void reset() { ++resets_; }
-    virtual void update() {}
+    virtual void reset() {
+        ++resets_;
+        clearLoaded();
+    }
+    virtual void update() { addPendingObjects(); }
     // True when the scenery detail level is at least the level.
     virtual bool acceptsDetailLevel(std::int32_t level) const;
 
-    // What the globe tells the manager of its tiles. So far they are only counted.
-    // A half-tile left the globe's window: its navigation objects leave the world (the
-    // handler's work) and are shown again when the half-tile comes back.
+    // What the globe tells the manager of its tiles.
+    // A half-tile left the globe's window: its scenery objects leave the world, and its
+    // navigation objects (the handler's work) are shown again when the half-tile comes back.
     virtual void unloadTile(int column, int row);
     virtual void setPendingTileCount(int count) {
         if (count >= 0) pendingTiles = count;
     }
-    virtual void loadTileFolder(const char*, int, int) { ++tileFolderLoads; }
-    virtual void addTileNavigationScenery(int, int) { ++navigationSceneryLoads; }
+    // Loads every scenery file of the half tile in the globe tile's folder; the default
+    // models when it has none.
+    virtual void loadTileFolder(const char* folder, int halfX, int halfZ);
+    virtual void addTileNavigationScenery(int halfX, int halfZ) {
+        ++navigationSceneryLoads;
+        settleNavObjects(halfX, halfZ);
+    }
     // Mounts the areas whose load rectangle holds the position and dismounts the others;
     // nothing while the navigation data is loading cells.
     virtual void UpdateSceneryPods(const SPosition& position);
     // The airports, navaids, default models and traffic of a half tile: placed and spawned
     // by later work; so far nothing is placed.
     virtual void settleNavObjects(int, int) {}
-    virtual void placeDefaultModels(int, int) {}
+    virtual void settleAirportsInArea(int, int) {}
+    virtual void settleNavaidsInArea(int, int) {}
+    virtual void placeDefaultModels(int, int) { ++defaultModelPlacements; }
     virtual void populateTraffic(int, int) {}
     virtual void releaseTrafficInArea(int, int) {}
+    // Traffic vehicles (world objects of the layers above): there is no pool yet, so none
+    // is found, spawned or started.
+    virtual void spawnTrafficAt(const SPosition&, const char*) {}
+    virtual void startTrafficFlight(CStreamableObject*, CStreamableObject*, CStreamableObject*, int) {}
+    virtual CStreamableObject* findIdleVehicle(const char*) { return nullptr; }
+    virtual void returnVehicle(CStreamableObject*) {}
+    virtual void activateVehicle(CStreamableObject*) {}
     virtual void returnAllTraffic() {}
     virtual int idleVehicleCount() const { return 0; }
     virtual int activeVehicleCount() const { return 0; }
+    // Objects handed over by plug-ins wait here for the next step.
+    void addPluginObject(CStreamableObject* object);
+    virtual void addPendingObjects();
+    int pendingCount() const { return static_cast<int>(pending.count()); }
+    // The plug-in objects inside the rectangle leave the world (deleted).
+    void removePluginObjectsIn(const SPosition& lowerLeft, const SPosition& upperRight);
+    // The situation's objects inside the rectangle.
+    int countObjectsIn(const SPosition& lowerLeft, const SPosition& upperRight) const;
     // Scenery around a position: idle until the scenery loading joins.
     virtual void loadAround(const SPosition&) {}
     // The navigation data of a half-tile was loaded (or shown again) or dropped. So far they
@@ -89,13 +145,25 @@ public:
     int pendingTiles = 2;
     int tileFolderLoads = 0;
     int navigationSceneryLoads = 0;
+    int defaultModelPlacements = 0;
     int podUpdates = 0;
+    // 1 while saveArea or saveAll writes: model objects write their scenery form.
+    std::int32_t saving = 0;
 
     const CSceneryFileList& sceneryAreas() const { return areas; }
+    const StringSB& currentFileName() const { return currentFile; }
     bool started() const { return started_; }
     std::uint32_t resets() const { return resets_; }
 
 private:
+    // Writes the files of the collected names and deletes those whose last object was
+    // removed (with areaOnly, of the removed objects of the half tile alone).
+    void saveNames(const StringList& names, bool areaOnly, int halfX, int halfZ);
+
+    CSceneryObjectList loaded;
+    CSceneryObjectList pending;
+    StringSB currentFile;
+    bool endSeen_ = false;
     CSceneryFileList areas{true};
     bool started_ = false;
     std::uint32_t resets_ = 0;

@@ -14,7 +14,14 @@ int bandCache = 0;
 constexpr double kCircumferenceFeet = 131241600.0;
 constexpr double kTurnArcsec = 1296000.0;
 
-inline int truncateToInt(double value) { return static_cast<int>(value); }
+// Toward zero; a value no int holds (a position read from a file may be anything) saturates,
+// NaN gives 0.
+inline int truncateToInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
 
 inline void ensureBands() {
     if (!bandsBuilt) buildLatitudeBands();

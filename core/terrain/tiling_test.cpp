@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/terrain/region.h"
@@ -57,6 +58,23 @@ TEST(Tiling, EveryDetailRowMiddleRoundTrips) {
         ASSERT_EQ(halfGlobeTileZ(at(mid, 0)), r / 32);
     }
     EXPECT_DOUBLE_EQ(detailRowLatitude(16384), latitudeBandEdges[128]);
+}
+
+TEST(Tiling, LongitudesNoIntHoldsSaturate) {
+    // Positions read from files may hold anything: a longitude past any int's range counts
+    // as the largest or smallest int, NaN as 0.
+    const struct {
+        double longitude;
+        int halfX, detailX;
+    } cases[] = {{std::nan(""), 0, 0}, {1e300, 511, 16383}, {-1e300, 0, 0}};
+    for (const auto& c : cases) {
+        SPosition p = at(0.0, 0.0);
+        p.longitude.value = c.longitude;
+        EXPECT_EQ(halfGlobeTileX(p), c.halfX) << c.longitude;
+        EXPECT_EQ(detailTileX(p), c.detailX) << c.longitude;
+        p.latitude = c.longitude;
+        halfGlobeTileZ(p);  // defined for any latitude
+    }
 }
 
 TEST(Tiling, FolderAndBaseNames) {
