@@ -1,5 +1,6 @@
 // The default flight seen in the program's real window through the transforming renderer: the
-// situation's 3D frame read back from the renderer's back buffer.
+// situation's 3D frame read back from the renderer's back buffer, at the first placement and
+// after the scripted take-off and 30 s of climb, at fixed 1/60 s frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,9 +13,16 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/takeoff_script.h"
 #include "core/base/framestep.h"
+#include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
+#include "core/input/controls.h"
+#include "core/input/joycontrol.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
@@ -26,6 +34,11 @@
 #include "wincore/winmain.h"
 
 namespace {
+
+constexpr std::int32_t kFixedStep = 65536 / 60;
+constexpr double kFieldAltitude = 1479.66;  // XZVA's plateau under runway 24
+constexpr int kClimbFrames = 30 * 60;
+constexpr int kFramesPerDrawing = 15;
 
 int failures = 0;
 int frame = 0;
@@ -45,7 +58,7 @@ struct SFrame {
 
 // The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened).
 SFrame drawnFrame() {
-    frameStep = 65536 / 60;
+    frameStep = kFixedStep;
     situation->draw3D();
     SFrame f;
     if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
@@ -85,6 +98,13 @@ bool rowsAre(const SFrame& f, int from, int to, bool wantSky) {
     return true;
 }
 
+int differingAtCentre(const SFrame& a, const SFrame& b) {
+    int differing = 0;
+    for (int y = a.height / 2 - 16; y < a.height / 2 + 16; ++y)
+        for (int x = a.width / 2 - 16; x < a.width / 2 + 16; ++x) differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
 // The frame's three promises: sky at the top, never at the bottom, and the airplane at the centre.
 void checkView(const char* when) {
     const SFrame with = drawnFrame();
@@ -94,21 +114,97 @@ void checkView(const char* when) {
     what = std::string(when) + ": the bottom rows are never the sky colour";
     check(rowsAre(with, with.height - 8, with.height, false), what.c_str());
 
-    // The same frame with the airplane moved out of sight.
+    // The same frame with the airplane left out of the drawing (the camera stays with it).
     CVehicle* plane = userVehicle();
     if (!plane) return check(false, "a user vehicle flies");
-    const SPosition there = plane->position();
-    SPosition away = there;
-    away.altitude += 1.0e6;
-    plane->setPosition(away);
+    plane->clearGestalt(gestalt::visible);
     const SFrame without = drawnFrame();
-    plane->setPosition(there);
-    int differing = 0;
-    for (int y = with.height / 2 - 16; y < with.height / 2 + 16; ++y)
-        for (int x = with.width / 2 - 16; x < with.width / 2 + 16; ++x) differing += with.at(x, y) != without.at(x, y);
+    plane->setGestalt(gestalt::visible);
     what = std::string(when) + ": the airplane shows at the centre";
-    check(differing > 32, what.c_str());
+    check(without.width == with.width && differingAtCentre(with, without) > 32, what.c_str());
 }
+
+// The take-off as a pilot flies it, one step a frame: parking brake and master on, the key
+// held at START, then BOTH until the engine runs, full throttle, brake off, the pitch script.
+struct STakeoff {
+    enum Phase { kParked, kStarting, kCatching, kRolling, kDone } phase = kParked;
+    int phaseFrames = 0;
+    int liftOffFrame = -1;
+    SPosition start;
+    CTakeoffScript script;
+    CAirplane* plane = nullptr;
+
+    void next(Phase p) {
+        phase = p;
+        phaseFrames = 0;
+    }
+    void beforeFrame() {
+        ++phaseFrames;
+        auto* engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+        if (!engines || !controlEventManager) {
+            check(false, "the airplane has its engines and the program its controls");
+            next(kDone);
+            quitRequested = 1;
+            return;
+        }
+        switch (phase) {
+            case kParked:
+                if (!script.wheels->isParkingBrakeSet()) CTakeoffScript::pressKey(*controlEventManager, "abrk");
+                check(script.wheels->isParkingBrakeSet(), "the parking brake key sets the brake");
+                script.setSwitch("mstr", "st8t", 1);
+                script.fly(0.0, 0.0);
+                next(kStarting);
+                break;
+            case kStarting:
+                script.setSwitch("ignS", "igns", 4);
+                script.fly(0.0, 0.0);
+                if (phaseFrames == 180) {
+                    script.setSwitch("ignS", "igns", 3);
+                    next(kCatching);
+                }
+                break;
+            case kCatching:
+                script.fly(0.0, 0.0);
+                if (engines->getEngineStatus(1) == CEngine::RUNNING) {
+                    CTakeoffScript::pressKey(*controlEventManager, "amat");
+                    CTakeoffScript::pressKey(*controlEventManager, "abrk");
+                    check(!script.wheels->isParkingBrakeSet(), "the parking brake key lets the brake off");
+                    script.attach(plane, kFieldAltitude);
+                    next(kRolling);
+                } else if (phaseFrames > 600) {
+                    check(false, "the engine runs");
+                    next(kDone);
+                    quitRequested = 1;
+                }
+                break;
+            case kRolling:
+                if (phaseFrames > 1) script.afterFrame();
+                if (liftOffFrame < 0 && script.liftOff > 0.0) liftOffFrame = frame;
+                if (liftOffFrame >= 0 && frame - liftOffFrame >= kClimbFrames) {
+                    checkView("after the take-off and 30 s of climb");
+                    const double moved = subtractPosition(plane->position(), start).length();
+                    std::printf("lift-off after %.0f ft; moved %.0f ft, %.0f ft above the field\n", script.liftOff,
+                                moved, plane->position().altitude - kFieldAltitude);
+                    check(moved > 1000.0, "the airplane has moved over 1,000 ft");
+                    next(kDone);
+                    quitRequested = 1;
+                    break;
+                }
+                if (phaseFrames > 60 * 120) {
+                    check(false, "the airplane lifts off and climbs for 30 s within two minutes");
+                    next(kDone);
+                    quitRequested = 1;
+                    break;
+                }
+                script.climbControls();
+                break;
+            case kDone:
+                break;
+        }
+    }
+};
+
+STakeoff* takeoff = nullptr;
 
 void onShell(const char* what) {
     const std::string event = what;
@@ -123,11 +219,32 @@ void onShell(const char* what) {
     }
     if (event != "frame") return;
     ++frame;
+    frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame
     if (flightFrame >= 0 && frame == flightFrame + 3) {
         checkView("at the first placement");
-        quitRequested = 1;
+        takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!takeoff->plane) {
+            check(false, "the user vehicle is an airplane");
+            quitRequested = 1;
+            return;
+        }
+        takeoff->script.attach(takeoff->plane, kFieldAltitude);
+        takeoff->start = takeoff->plane->position();
     }
-    if (frame > 200) {
+    if (takeoff->plane && takeoff->phase != STakeoff::kDone) {
+        takeoff->beforeFrame();
+        // Between drawn frames the flight runs frames of its own without drawing, so the
+        // take-off and climb cost seconds, not minutes.
+        for (int k = 1; k < kFramesPerDrawing && takeoff->phase != STakeoff::kDone && !quitRequested; ++k) {
+            ++frame;
+            situation->step();
+            if (globe) globe->update();
+            situation->simulate();
+            frameStep = kFixedStep;
+            takeoff->beforeFrame();
+        }
+    }
+    if (flightFrame < 0 && frame > 200) {
         check(false, "the flight starts");
         quitRequested = 1;
     }
@@ -140,20 +257,33 @@ int flyAndLook() {
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The renderer library draws through GL into an X window; the other tests' dummy video
+    // has none.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     if (!platform::initVideo()) return 100;
     mainWindow = platform::createWindow("Zylvane", windowProc);
     if (!mainWindow) return 101;
     platform::showWindow(mainWindow);
     appActive = 1;
     appInactive = 0;
+    STakeoff flight;
+    takeoff = &flight;
     startUp(0, nullptr);
+    // The stick, plugged in after start-up has looked for the host's devices, is mapped by
+    // its axes' roles as the program maps the devices it finds.
+    flight.script.plugInJoystick();
+    if (!flight.script.pitchAxis || !flight.script.rudderAxis || !currentJoystickControl) return 102;
+    currentJoystickControl->makeDefaultAxes();
+    if (aircraftAxes.element(1) != flight.script.pitchAxis) return 103;
     setShellTrace(onShell);
     shellLoop();
     shutDown();
+    if (flight.phase != STakeoff::kDone) check(false, "the take-off ran to its end");
     return failures;
 }
 
-TEST(FlightViewWindow, SkyAboveGroundBelowAndTheAirplaneInTheMiddle) {
+TEST(FlightViewWindow, SkyAboveGroundBelowAndTheAirplaneInTheMiddleFromStartToClimb) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyAndLook()), ::testing::ExitedWithCode(0), "");

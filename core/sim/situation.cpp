@@ -436,6 +436,7 @@ void setCameraView() {
 void CSituation::draw3D() {
     runningPass();
     CMini3D::beginScene();
+    CMini3D::clearZBuffer();  // the last frame's depths would hide this one
     setCameraView();
     submitVisibleObjects();
     if (scene) scene->draw();
