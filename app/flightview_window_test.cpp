@@ -59,7 +59,13 @@ struct SFrame {
 // The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened).
 SFrame drawnFrame() {
     frameStep = kFixedStep;
-    situation->draw3D();
+    // As the frame's step does: a display list that lives for one drawing. Drawn twice: the
+    // first drawing after the test shows or hides an object sometimes reads back without the
+    // objects (not seen in the program's own frames, which each follow a step).
+    for (int k = 0; k < 2; ++k) {
+        if (globe) globe->clearDisplayList();
+        situation->draw3D();
+    }
     SFrame f;
     if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
     f.width = xSize;
@@ -122,6 +128,31 @@ void checkView(const char* when) {
     plane->setGestalt(gestalt::visible);
     what = std::string(when) + ": the airplane shows at the centre";
     check(without.width == with.width && differingAtCentre(with, without) > 32, what.c_str());
+}
+
+// Airports in or out of the drawing.
+void showAirports(bool show) {
+    CWorldObjectIter walker(situation->airportObjects);
+    while (CWorldObject* airport = walker.getItem(true)) {
+        if (show)
+            airport->setGestalt(gestalt::visible);
+        else
+            airport->clearGestalt(gestalt::visible);
+    }
+}
+
+// At the start the airplane stands on XZVA's runway: its pavement shows round it, in the
+// lower half of the frame, where the frame without airports has terrain.
+void checkPavement() {
+    const SFrame with = drawnFrame();
+    showAirports(false);
+    const SFrame without = drawnFrame();
+    showAirports(true);
+    if (with.width < 64 || without.width != with.width) return check(false, "the renderer's frame can be read back");
+    int differing = 0;
+    for (int y = with.height / 2; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) differing += with.at(x, y) != without.at(x, y);
+    check(differing > with.width * with.height / 20, "at the start: XZVA's pavement shows round the airplane");
 }
 
 // The take-off as a pilot flies it, one step a frame: parking brake and master on, the key
@@ -222,6 +253,7 @@ void onShell(const char* what) {
     frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame
     if (flightFrame >= 0 && frame == flightFrame + 3) {
         checkView("at the first placement");
+        checkPavement();
         takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
         if (!takeoff->plane) {
             check(false, "the user vehicle is an airplane");
@@ -252,7 +284,7 @@ void onShell(const char* what) {
 
 int flyAndLook() {
     TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/terrain/globeraster.h"
+#include "core/terrain/groundgrid.h"
 #include "core/terrain/halftile.h"
+#include "engine/mini3d.h"
 #include "engine/texturergb.h"
 #include "support/filelookup.h"
 
@@ -70,6 +72,25 @@ void pasteCell(const char* name, std::uint32_t* out, int stride) {
 }
 
 }  // namespace
+
+bool buildBaseGroundTexture(const STileTextureRequest& request, STextureRef& entry) {
+    const int code = textureSizeCode(request.textureSize);
+    if (code < 0) return false;
+    char name[64], act[64];
+    const unsigned type = request.typeCode >> 24 & 0xFF;
+    const int a = request.rowDigit & 3, b = request.columnDigit & 3;
+    const char letter = request.kind == 2 ? 'D' : 'N';
+    std::snprintf(name, sizeof name, "system\\globe\\%.2X%d%d%d%c.RAW", type, b, 3 - a, code, letter);
+    std::snprintf(act, sizeof act, "system\\globe\\%.2X%d%d%d%c.ACT", type, b, 3 - a, code, letter);
+    const std::int32_t edge = request.textureSize;
+    if (getFileSize("", name) != edge * edge || getFileSize("", act) < 768) return false;
+    CTextureRGB art;
+    art.format = 0;  // kept indexed: the cache takes indices and palette
+    art.loadRaw(name, 0);
+    if (!art.indices || !art.palette || art.width != edge) return false;
+    CMini3D::updateTextureImage(entry, art.indices, edge, edge, art.palette);
+    return true;
+}
 
 void clearGroundTextureAtlas() {
     for (SAtlas& a : atlases) a = SAtlas{};

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "core/terrain/groundgrid.h"
 #include "core/terrain/halftile.h"
+#include "engine/pipeline_seams.h"
+#include "engine/texturecache.h"
 #include "engine/texturergb.h"
 #include "platform/testing/temp_folder.h"
 
@@ -76,6 +80,38 @@ TEST_F(FullTexture, MissingGroundArtGivesAPlainTextureInsteadOfStopping) {
     tile.composeTexture(texture);
     ASSERT_NE(texture.pixels32, nullptr);
     for (int k = 0; k < 512 * 512; k += 997) EXPECT_EQ(texture.pixels32[k], 0xFF808080u);
+}
+
+// A ground-type tile's day texture at 128 texels: its base type's art for its sub-block,
+// "system\globe\<type><b><3 - a>4D.RAW", handed to the texture cache under the tile's name.
+TEST_F(FullTexture, AGroundTypeTileShowsItsBaseTypesArt) {
+    std::filesystem::create_directories("system/globe");
+    std::ofstream("system/globe/05214D.RAW", std::ios::binary) << std::string(128 * 128, '\x07');
+    std::string palette(768, '\0');
+    palette[7 * 3] = static_cast<char>(0x7C);
+    std::ofstream("system/globe/05214D.ACT", std::ios::binary) << palette;
+    initTexture(16);
+    setTextureCache(&textureCacheEntries());
+    STextureRef entry{};
+    std::snprintf(entry.name, sizeof entry.name, "%s",
+                  "0505000021"
+                  "4D");
+    // Sub-block row a = 2, column b = 2 (the name's digits); the top byte is the base type.
+    const STileTextureRequest request{0x05050000u, 2, 2, nullptr, 128, 2, 0};
+    const bool built = buildBaseGroundTexture(request, entry);
+    const int cached = isTextureCached(entry);
+    const int slot = gTextureCache ? gTextureCache->find(entry) : -1;
+    const bool art = slot >= 0 && gTextureCache->slots[slot].pixels && gTextureCache->slots[slot].pixels[0] == 7 &&
+                     gTextureCache->slots[slot].palette[21] == 0x7C;
+    STextureRef missing{};
+    std::snprintf(missing.name, sizeof missing.name, "%s", "0C0C0C0C004D");
+    const bool none = buildBaseGroundTexture({0x0C0C0C0Cu, 0, 0, nullptr, 128, 2, 0}, missing);
+    setTextureCache(nullptr);
+    shutdownTexture();
+    EXPECT_TRUE(built);
+    EXPECT_EQ(cached, 1);
+    EXPECT_TRUE(art);
+    EXPECT_FALSE(none);  // no art for water here: nothing built, nothing stops
 }
 
 }  // namespace
