@@ -3,6 +3,8 @@
 // after the scripted take-off and 30 s of climb, at fixed 1/60 s frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +21,14 @@
 #include "core/flight/wheel.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
+#include "core/models/camera.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
@@ -43,6 +47,8 @@ constexpr int kFramesPerDrawing = 15;
 int failures = 0;
 int frame = 0;
 int flightFrame = -1;
+// What the flight is for: the take-off and climb, or the views down XZVA's runway 24 final.
+enum class EFlight { climb, approach } flightKind = EFlight::climb;
 
 void check(bool ok, const char* what) {
     if (ok) return;
@@ -155,6 +161,115 @@ void checkPavement() {
     check(differing > with.width * with.height / 20, "at the start: XZVA's pavement shows round the airplane");
 }
 
+// A camera the test places itself: the situation leaves a camera of a family's type alone.
+class CTestCamera : public CCamera {
+public:
+    CTestCamera() : CCamera(makeTag("test"), false) {}
+};
+
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+constexpr double kRunway24 = 242.0 * kDegreesToRadians;  // true headings of XZVA's runways
+constexpr double kRunway15 = 150.0 * kDegreesToRadians;
+
+// A point of a runway's frame: along the runway from its threshold and to the right of it.
+SPosition onRunway(const SPosition& threshold, double heading, double along, double right) {
+    const double east = std::sin(heading) * along + std::cos(heading) * right;
+    const double north = std::cos(heading) * along - std::sin(heading) * right;
+    return addVector(threshold, SVector(east, 0.0, north));
+}
+
+struct SBox {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    bool contains(int x, int y, float margin) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+};
+
+// Where a strip of ground along a runway projects from the eye, on the screen; false when a
+// corner lies behind the eye or off the frame.
+bool projectStrip(const SPosition& eye, const SPosition& threshold, double heading, double from, double to,
+                  double halfWidth, SBox& box) {
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    for (double along : {from, to})
+        for (double right : {-halfWidth, halfWidth}) {
+            const SVector d = subtractPosition(onRunway(threshold, heading, along, right), eye);
+            const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
+            SClipVertex v;
+            CMini3D::transformToEye(p, v);
+            if (v.z <= 0) return false;
+            const float sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
+            const float sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
+            box.left = std::min(box.left, sx);
+            box.right = std::max(box.right, sx);
+            box.top = std::min(box.top, sy);
+            box.bottom = std::max(box.bottom, sy);
+        }
+    return box.left >= 0 && box.right < xSize && box.top >= 0 && box.bottom < ySize;
+}
+
+int brightness(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}); }
+
+// 3 nm out on the XZVA 24 final, 1,000 ft above the field, looking down the approach at the
+// threshold: by night the lights, by day the pavement and markings show where the runway
+// projects (what differs from the same view with the airports left out).
+void checkFinal() {
+    CVehicle* plane = userVehicle();
+    if (!plane) return check(false, "a user vehicle flies");
+    SPosition threshold = plane->position();  // the flight starts on runway 24's threshold
+    threshold.altitude = 1480.0;
+    // Runway 06/24 (7,200 by 150 ft, code 10 approach lights on 24) and 15/33 (4,600 by 100 ft)
+    // cross at their middles, the airport's reference point.
+    const SPosition reference = onRunway(threshold, kRunway24, 3600.0, 0.0);
+    const double out = 18228.0, height = 1000.0;
+    SPosition eye = onRunway(threshold, kRunway24, -out, 0.0);
+    eye.altitude += height;
+    plane->clearGestalt(gestalt::visible);
+    CTestCamera camera;
+    CCamera* previous = CCamera::currentCamera;
+    CCamera::currentCamera = &camera;
+    camera.setEyePosition(eye);
+    const double pitch = -std::atan(height / out);
+    auto look = [&](bool airports, bool night) {
+        camera.setView(pitch, 0.0, kRunway24);
+        showAirports(airports);
+        situation->dayPhase = night ? 3 : 1;
+        globeFrame.dayPhase = situation->dayPhase;
+        return drawnFrame();
+    };
+    for (const bool night : {true, false}) {
+        const SFrame with = look(true, night), without = look(false, night);
+        SBox runway24, runway15;
+        const bool inView = projectStrip(eye, threshold, kRunway24, -3100.0, 7200.0, 95.0, runway24) &&
+                            projectStrip(eye, reference, kRunway15, -2500.0, 2500.0, 70.0, runway15);
+        check(inView, "the runways project inside the frame");
+        if (!inView || with.width < 64 || without.width != with.width) break;
+        int shown = 0, outside = 0, nearest = 0, farthest = with.height;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                const std::uint32_t a = with.at(x, y), b = without.at(x, y);
+                // By night a light is much brighter than what it covers; by day anything drawn counts.
+                const bool drawn = night ? brightness(a) > brightness(b) + 64 : a != b;
+                if (!drawn) continue;
+                ++shown;
+                if (!runway24.contains(x, y, 4.0f) && !runway15.contains(x, y, 4.0f)) ++outside;
+                if (!runway24.contains(x, y, 4.0f)) continue;
+                nearest = std::max(nearest, y);
+                farthest = std::min(farthest, y);
+            }
+        std::fprintf(stderr, "%s: %d pixels, %d outside the runways; runway 24 %.0f-%.0f x %.0f-%.0f\n",
+                     night ? "night" : "day", shown, outside, runway24.left, runway24.right, runway24.top,
+                     runway24.bottom);
+        check(shown > 20, night ? "at night the approach and runway lights show" : "by day the runway shows");
+        check(outside == 0, "only where the runways and their approach lights project");
+        check(nearest - farthest > (runway24.bottom - runway24.top) / 2, "from 24's approach to its far end");
+    }
+    showAirports(true);
+    situation->dayPhase = 1;
+    globeFrame.dayPhase = 1;
+    CCamera::currentCamera = previous;
+    plane->setGestalt(gestalt::visible);
+}
+
 // The take-off as a pilot flies it, one step a frame: parking brake and master on, the key
 // held at START, then BOTH until the engine runs, full throttle, brake off, the pitch script.
 struct STakeoff {
@@ -251,6 +366,11 @@ void onShell(const char* what) {
     if (event != "frame") return;
     ++frame;
     frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame
+    if (flightFrame >= 0 && frame == flightFrame + 3 && flightKind == EFlight::approach) {
+        checkFinal();
+        quitRequested = 1;
+        return;
+    }
     if (flightFrame >= 0 && frame == flightFrame + 3) {
         checkView("at the first placement");
         checkPavement();
@@ -311,7 +431,7 @@ int flyAndLook() {
     setShellTrace(onShell);
     shellLoop();
     shutDown();
-    if (flight.phase != STakeoff::kDone) check(false, "the take-off ran to its end");
+    if (flightKind == EFlight::climb && flight.phase != STakeoff::kDone) check(false, "the take-off ran to its end");
     return failures;
 }
 
@@ -319,6 +439,17 @@ TEST(FlightViewWindow, SkyAboveGroundBelowAndTheAirplaneInTheMiddleFromStartToCl
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyAndLook()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FlightViewWindow, OnTheXZVA24FinalLightsByNightAndPavementByDayShowWhereTheRunwayProjects) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            flightKind = EFlight::approach;
+            std::_Exit(flyAndLook());
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
