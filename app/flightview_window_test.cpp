@@ -65,13 +65,9 @@ struct SFrame {
 // The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened).
 SFrame drawnFrame() {
     frameStep = kFixedStep;
-    // As the frame's step does: a display list that lives for one drawing. Drawn twice: the
-    // first drawing after the test shows or hides an object sometimes reads back without the
-    // objects (not seen in the program's own frames, which each follow a step).
-    for (int k = 0; k < 2; ++k) {
-        if (globe) globe->clearDisplayList();
-        situation->draw3D();
-    }
+    // As the frame's step does: a display list that lives for one drawing.
+    if (globe) globe->clearDisplayList();
+    situation->draw3D();
     SFrame f;
     if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
     f.width = xSize;

@@ -422,6 +422,8 @@ void setCameraView() {
     CMini3D::setDepthRange(0.5f, 1000000.0f);
     CMini3D::setViewport(0.0f, 0.0f, static_cast<float>(xSize), static_cast<float>(ySize));
     CMini3D::setEyePosition(0.0, 0.0, 0.0);
+    // The objects' view tests start from the eye, not from where the last frame drew last.
+    CMini3D::translateTo(0.0, 0.0, 0.0);
     CCamera* camera = CCamera::currentCamera;
     CWorldObject* viewed = camera && camera->target() ? camera->target() : gCameraObject;
     if (!camera || typeid(*camera) != typeid(CCamera) || !viewed) return;
