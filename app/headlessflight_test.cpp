@@ -9,6 +9,7 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "app/testing/takeoff_script.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
@@ -28,14 +29,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kFpsPerKnot = 1.689;
-constexpr double kDegrees = 57.29577951308232;
-
-// The pilot's joystick: the stick's pitch axis and the rudder pedals.
-class CScriptInterface : public Joystick::CJoyInterface {
-public:
-    CScriptInterface() : CJoyInterface("Script") {}
-};
 
 class HeadlessFlight : public ::testing::Test {
 protected:
@@ -54,7 +47,7 @@ protected:
         platform::seedRandom(1);
         previousEvents_ = eventManager;
         eventManager = &events_;
-        plugInJoystick();
+        script.plugInJoystick();
         installVehicleParts();
         installRegistrations();
         previousFrameStep_ = frameStep;
@@ -66,6 +59,7 @@ protected:
         ASSERT_NE(plane, nullptr);
         wheels = dynamic_cast<CWheelManager*>(plane->wheelManager());
         engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+        script.attach(plane, 0.0);
         ASSERT_NE(wheels, nullptr);
         ASSERT_NE(engines, nullptr);
         // The runway: flat concrete at 0 ft, the wheels just clear of it.
@@ -86,42 +80,11 @@ protected:
         groundAxes.clearElements();
     }
 
-    // The joystick is plugged in before the flight starts; the situation's start makes the
-    // program's controls, whose joystick control maps the device's axes by their roles.
-    void plugInJoystick() {
-        auto* face = new CScriptInterface;  // the joystick manager deletes it with its device
-        Joystick::joystickManager->addInterface(face);
-        auto* device = new Joystick::SDevice;
-        device->setName("Stick");
-        for (std::int32_t role : {Joystick::kRoleY, Joystick::kRoleRudder}) device->addAxis(new Joystick::SAxis(role));
-        face->addDevice(device);
-        device->open();
-        pitchAxis_ = Joystick::joystickManager->axisAt(0);
-        rudderAxis_ = Joystick::joystickManager->axisAt(1);
-    }
-    // A stick position as the device reports it over its full range, 0 to 65535.
-    static std::int32_t rawAxis(double value) {
-        const double v = std::fmax(-1.0, std::fmin(1.0, value));
-        return static_cast<std::int32_t>(std::lround((v + 1.0) * 0.5 * 65535.0));
-    }
-    // A key pressed on the keyboard: its code from the key sets, through the control events.
-    int pressKey(const char* id) {
-        const CZylKey* key = keyManager->findKey(makeTag(id));
-        return key ? controlEvents_.dispatchKey(key->code(), 0) : 0;
-    }
-
-    // A setd to a subsystem through the vehicle, as a panel switch sends it.
+    int pressKey(const char* id) { return CTakeoffScript::pressKey(controlEvents_, id); }
     void setSwitch(const char* unit, const char* dataTag, std::int32_t value) {
-        EventMessage m(plane);
-        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-        m.setIntValue(value);
-        m.send(kMessageSetData, makeTag(unit), 0);
+        script.setSwitch(unit, dataTag, value);
     }
-    // The stick's pitch and the rudder pedals, -1 to 1, as the joystick gives them.
-    void fly(double pitch, double rudder) {
-        pitchAxis_->update(rawAxis(pitch));
-        rudderAxis_->update(rawAxis(rudder));
-    }
+    void fly(double pitch, double rudder) { script.fly(pitch, rudder); }
     // One frame as the program runs it: controls, then the step with its before and after
     // work (the systems' update, the key's spring, the wheels' and engines' post-step).
     void frame() {
@@ -130,21 +93,9 @@ protected:
         plane->simulateFrameFor(kFrame);
         plane->afterSimulate();
     }
-    double knots() const { return plane->calibratedAirspeed(plane->airVelocityBody().length()) / kFpsPerKnot; }
-    // Pitch and bank in degrees from the body axes.
-    double pitchDegrees() const {
-        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
-        return std::atan2(f.y, std::hypot(f.x, f.z)) * kDegrees;
-    }
-    double bankDegrees() const {
-        const SVector r = plane->orientation().transform(SVector(1.0, 0.0, 0.0));
-        return std::asin(std::fmax(-1.0, std::fmin(1.0, r.y))) * kDegrees;
-    }
-    int touching() const {
-        int n = 0;
-        for (int i = 1; i <= wheels->wheelCount(); ++i) n += wheels->getWheel(i)->contactCount > 0 ? 1 : 0;
-        return n;
-    }
+    double pitchDegrees() const { return script.pitchDegrees(); }
+    double bankDegrees() const { return script.bankDegrees(); }
+    int touching() const { return script.touching(); }
     bool finite() const {
         const SVector& v = plane->velocityWorld();
         const SVector& w = plane->angularVelocity();
@@ -157,14 +108,13 @@ protected:
     CAirplane* plane = nullptr;
     CWheelManager* wheels = nullptr;
     CEngineManager* engines = nullptr;
-    Joystick::SAxis* pitchAxis_ = nullptr;
-    Joystick::SAxis* rudderAxis_ = nullptr;
+    CTakeoffScript script;
 };
 
 TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
-    ASSERT_EQ(aircraftAxes.element(1), pitchAxis_);
-    ASSERT_EQ(aircraftAxes.element(2), rudderAxis_);
+    ASSERT_EQ(aircraftAxes.element(1), script.pitchAxis);
+    ASSERT_EQ(aircraftAxes.element(2), script.rudderAxis);
     // The parking brake key sets the brake.
     ASSERT_FALSE(wheels->isParkingBrakeSet());
     EXPECT_EQ(pressKey("abrk"), 1);
@@ -210,44 +160,17 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_EQ(pressKey("abrk"), 1);  // and the same key lets it off
     ASSERT_FALSE(wheels->isParkingBrakeSet());
     // The script: rotate at 55 KIAS towards 8 degrees, then trade pitch for speed to hold 74.
-    double roll = 0.0;
-    double liftOff = -1.0;
-    double lastPitch = pitchDegrees();
-    double target = 0.0;
-    bool rotating = false;
-    double speedError = 0.0;
+    script.attach(plane, 0.0);
     int climbStart = -1;
     double climbAltitude = 0.0;
     double worstSpeedError = 0.0;
-    const SVector heading = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
     for (int i = 0; i < 60 * 150; ++i) {
-        const double kias = knots();
-        const double pitch = pitchDegrees();
-        const double rate = (pitch - lastPitch) / kFrame;
-        lastPitch = pitch;
-        if (kias > 55.0) rotating = true;
-        if (rotating) {
-            speedError += (kias - 74.0) * kFrame * (liftOff > 0.0 ? 1.0 : 0.0);
-            target =
-                liftOff > 0.0 ? std::fmax(0.0, std::fmin(15.0, 10.0 + 1.0 * (kias - 74.0) + 0.2 * speedError)) : 8.0;
-            // Close to the runway the nose stays up while the speed builds.
-            if (plane->position().altitude < 50.0) target = std::fmax(target, 6.0);
-        }
-        const double gain = liftOff > 0.0 ? 0.25 : 0.1;
-        double stick = rotating ? gain * (target - pitch) - 0.08 * rate : 0.0;
-        // The pedals keep the runway heading.
-        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
-        const double drift = heading.x * f.z - heading.z * f.x;
-        const double pedals = std::fmax(-1.0, std::fmin(1.0, 8.0 * drift));
-        fly(std::fmax(-1.0, std::fmin(1.0, stick)), pedals);
+        const double kias = script.knots();
+        script.climbControls();
         frame();
         ASSERT_TRUE(finite()) << "frame " << i;
-        const SVector& v = plane->velocityWorld();
-        if (liftOff < 0.0) {
-            roll += std::hypot(v.x, v.z) * kFrame;
-            if (touching() == 0) liftOff = roll;
-        }
-        if (climbStart < 0 && liftOff > 0.0 && plane->position().altitude > 200.0) {
+        script.afterFrame();
+        if (climbStart < 0 && script.liftOff > 0.0 && plane->position().altitude > 200.0) {
             climbStart = i;
             climbAltitude = plane->position().altitude;
         }
@@ -255,6 +178,7 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
             worstSpeedError = std::fmax(worstSpeedError, std::fabs(kias - 74.0));
         if (climbStart >= 0 && i - climbStart == 3600) break;
     }
+    const double liftOff = script.liftOff;
     std::printf("lift-off after %.0f ft; climb %.0f ft/min; worst speed error %.1f kt\n", liftOff,
                 plane->position().altitude - climbAltitude, worstSpeedError);
     EXPECT_GE(liftOff, 800.0);

@@ -27,15 +27,23 @@ protected:
         const fs::path built = ZYL_PROGRAM_DIR;
         for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
             fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
-        std::error_code linked;
-        fs::create_hard_link(built / "zyl2", program, linked);
-        if (linked) fs::copy_file(built / "zyl2", program);
+        for (const char* file : {"zyl2", "qeldx8tl.so", "qeldx8.so"}) {
+            std::error_code linked;
+            fs::create_hard_link(built / file, folder / file, linked);
+            if (linked) fs::copy_file(built / file, folder / file);
+        }
     }
 
-    pid_t start() const {
+    // Headless, or in a window of the X display where the renderer library draws.
+    pid_t start(bool window = false) const {
         const pid_t pid = fork();
         if (pid == 0) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_VIDEODRIVER", window ? "x11" : "dummy", 1);
+            if (window) {
+                setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+                // The GL driver's allocations outlive the renderer library it unloads at exit.
+                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            }
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("ZYL_FRAME_LOG", frameLog.c_str(), 1);  // the frame count, written at the end
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -125,6 +133,21 @@ TEST_F(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     EXPECT_EQ(user, "user");
     EXPECT_EQ(type, "plan");
     EXPECT_EQ(mode, "physics");
+}
+
+TEST_F(Program, FliesInAWindowOfTheDisplayAndEndsInOrder) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    const pid_t pid = start(true);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid, std::chrono::seconds(4)), -1);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+    std::ifstream report(frameLog);
+    std::string word;
+    int frames = 0;
+    report >> word >> frames;
+    EXPECT_EQ(word, "frames");
+    EXPECT_GE(frames, 2);
 }
 
 TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {

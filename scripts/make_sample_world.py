@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample world into a program folder: the elevation quad round the sample
 airports ("data/160.qtr" and the empty "data/000.qtr"), the tile-type image
-("data/tileType.img", sparse), the world tile list, the blend masks and the day ground
-textures of the three tile types the image uses.
+("data/tileType.img", sparse), the world tile list, the blend masks, the day ground
+textures of the three tile types the image uses and the day texture files of the cells of
+type 0 only.
 
 Everything comes from hashed integers and + - * / sqrt on doubles, so every machine writes
 the same bytes.
@@ -186,6 +187,9 @@ def main():
                     f.write(struct.pack('<3i', 2, 0, edge * edge))
 
     write_ground_textures(masks)
+    art = os.path.join(root, 'art')
+    os.makedirs(art, exist_ok=True)
+    write_day_textures(art)
 
 
 # Day ground art per tile type: a colour and how far the noise strays from it.
@@ -235,6 +239,19 @@ def write_ground_textures(folder):
         base = os.path.join(folder, '%sFF1' % name)
         write_same([base + '.RAW'], pixels)
         write_same([base + '.ACT'], palette)
+
+
+
+def write_day_textures(folder):
+    """The cells whose four corners are all type 0 name their day textures as files:
+    "00000000<r><c><s>.RAW" with its ".ACT" for row and column 0 to 3 at 128 (s 4) and 256
+    (s 5) pixels, the lowland art of type 0."""
+    for edge, code in ((128, 4), (256, 5)):
+        pixels, palette = ground_texture(0, edge)
+        bases = [os.path.join(folder, '00000000%d%d%d' % (row, column, code)) for row in range(4)
+                 for column in range(4)]
+        write_same([base + '.RAW' for base in bases], pixels)
+        write_same([base + '.ACT' for base in bases], palette)
 
 
 if __name__ == '__main__':

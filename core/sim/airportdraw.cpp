@@ -243,6 +243,8 @@ void CRunway::drawBaseEnd(int pass) {
         if (pass == 1) {
             drawEndLightSystems(base, recip);
         } else {
+            // White again: after the base end's flush the light textures are bound.
+            CMini3D::useTexture(runwaydraw::texture("white.raw"), 0);
             runwaydraw::clearMeshList();
             addEndMarkings(base, recip);
             runwaydraw::drawMeshList();
@@ -275,6 +277,8 @@ void CRunway::drawReciprocalEnd(int pass) {
         if (pass == 1) {
             drawEndLightSystems(recip, base);
         } else {
+            // White again: after the base end's flush the light textures are bound.
+            CMini3D::useTexture(runwaydraw::texture("white.raw"), 0);
             runwaydraw::clearMeshList();
             addEndMarkings(recip, base);
             runwaydraw::drawMeshList();

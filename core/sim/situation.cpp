@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <typeinfo>
 
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
@@ -10,6 +11,7 @@
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
 #include "core/math/intersect.h"
+#include "core/models/camera.h"
 #include "core/models/cameratypes.h"
 #include "core/models/globalmodels.h"
 #include "core/navdb/navdata.h"
@@ -31,6 +33,8 @@
 #include "core/terrain/tiledata.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "engine/texturecache.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
@@ -411,11 +415,36 @@ void CSituation::pollMouse() {
     } while (mouseDevice->nextEvent(x, y, buttons));
 }
 
+namespace {
+
+// The view over the whole screen, the eye at the origin (everything is drawn relative to it).
+// The camera families place their eye and set the view as they update; a plain camera of a type
+// no family makes yet looks north at its target from 60 ft south at the same height.
+void setCameraView() {
+    CMini3D::setDepthRange(0.5f, 1000000.0f);
+    CMini3D::setViewport(0.0f, 0.0f, static_cast<float>(xSize), static_cast<float>(ySize));
+    CMini3D::setEyePosition(0.0, 0.0, 0.0);
+    // The objects' view tests start from the eye, not from where the last frame drew last.
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    CCamera* camera = CCamera::currentCamera;
+    CWorldObject* viewed = camera && camera->target() ? camera->target() : gCameraObject;
+    if (!camera || typeid(*camera) != typeid(CCamera) || !viewed) return;
+    SPosition target;
+    viewed->getPosition(target);
+    camera->setEyePosition(addVector(target, SVector{0.0, 0.0, -60.0}));
+    camera->setView(0.0, 0.0, 0.0);
+}
+
+}  // namespace
+
 void CSituation::draw3D() {
-    // The view object is ready when there is none; drawing comes with the view.
     runningPass();
+    CMini3D::beginScene();
+    CMini3D::clearZBuffer();  // the last frame's depths would hide this one
+    setCameraView();
     submitVisibleObjects();
     if (scene) scene->draw();
+    CMini3D::endScene();
     if (isRunning()) updateGlobalModels();
 }
 

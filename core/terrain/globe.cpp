@@ -29,6 +29,7 @@ inline int signed9(int v) { return ((v & 511) ^ 256) - 256; }
 
 CGlobe::CGlobe() {
     buildLatitudeBands();
+    clearGroundTextureAtlas();
     setDimension(4);
     desiredMinPossibleVisibility = 100.0f;
     eyePosition = makePosition(118500.0, 946656.0, 8000.0);

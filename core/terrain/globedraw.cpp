@@ -10,6 +10,7 @@
 #include "core/terrain/halftile.h"
 #include "core/terrain/terrainmesh.h"
 #include "engine/mini3d.h"
+#include "engine/texturergb.h"
 
 SGlobeFrame globeFrame;
 int waterFrame = 0;
@@ -211,8 +212,18 @@ void drawFar(CHalfGlobeTile& tile) {
     CMini3D::setZBufferMode(kZTestWrite);
     CMini3D::enableFog();
     CMini3D::enableBlending();
-    // The full texture when the tile names one; until composing joins, the plain one.
-    CMini3D::useTexture(tile.fullTexture.name[0] ? tile.fullTexture : whiteTexture(), 0);
+    // The full texture file by its list entry; else the composed one, made on first use.
+    if (tile.gridTextureIndex >= 0) {
+        tile.textureList.useTexture(tile.gridTextureIndex);
+    } else if (!tile.fullTexture.name[0]) {
+        CMini3D::useTexture(whiteTexture(), 0);
+    } else if (CMini3D::isTextureLoaded(tile.fullTexture)) {
+        CMini3D::useTexture(tile.fullTexture, 0);
+    } else {
+        CTextureRGB composed;
+        tile.composeTexture(composed);
+        CMini3D::updateTextureImageBGRA(tile.fullTexture, composed.pixels32, composed.width, composed.height);
+    }
     forFlagged(tile, 0, 0, tile.dimension(), tile.dimension(), [](CSuperTile& st, int, int) { drawFar(st); });
 }
 

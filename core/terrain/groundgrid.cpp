@@ -405,11 +405,11 @@ bool CGroundGrid::prepareTileTexture(int column, int row, int textureSize, int k
     copyName(entry, generated);
     if (isResident(entry) || std::strchr(generated, '.')) {
         CMini3D::useTexture(entry, 0);
-    } else if (tileTextureBuilder) {
+    } else {
         auto digit = [&base](int at) { return static_cast<int>(std::strlen(base)) > at ? base[at] - '0' : 0; };
         const STileTextureRequest request{
             t, digit(8), digit(9), area, textureSize, kind, tileTextureVariant(column, row)};
-        tileTextureBuilder(request, entry);
+        (tileTextureBuilder ? tileTextureBuilder : buildBaseGroundTexture)(request, entry);
     }
     copyName(entry, base);
     return true;

@@ -69,7 +69,11 @@ struct STileTextureRequest {
     int variant;
 };
 using TileTextureBuilder = bool (*)(const STileTextureRequest& request, STextureRef& entry);
-void setTileTextureBuilder(TileTextureBuilder builder);  // null: nothing is built
+void setTileTextureBuilder(TileTextureBuilder builder);  // null: the base type's texture
+// Until the blending joins: the tile's base ground type (the code's top byte) alone, from
+// "system\globe\<type><b><3 - a><size code><D or N>.RAW"; false, binding nothing, when that
+// art is missing.
+bool buildBaseGroundTexture(const STileTextureRequest& request, STextureRef& entry);
 
 extern int gGroundGridCount;
 

@@ -7,6 +7,7 @@
 
 class CRawImageFile;
 class CGlobeRawImage;
+class CTextureRGB;
 
 class CSuperTile : public CGroundGrid {
 public:
@@ -47,6 +48,9 @@ public:
     void writeBody(CStream& stream) override;
     CGroundGrid* newGrid() override { return new CSuperTile; }
     virtual void setTextureInset();
+    // The far texture of a tile without a full texture file: 512 x 512 ARGB from the world
+    // tile-type image, each cell's ground type at 16 x 16 texels.
+    void composeTexture(CTextureRGB& destination) const;
     // Drawing slots, filled by the terrain drawing.
     virtual void preloadTextures(int, int, int, int) {}
 
@@ -74,6 +78,9 @@ private:
 
 // Size of a square 8-bit texture file told by its byte count; -1 for any other count.
 int textureEdgeFromFileSize(long bytes);
+
+// Forgets the 16-texel ground-type art that composed textures read (a new globe reads it again).
+void clearGroundTextureAtlas();
 
 // The world tile-type image ("data\tileType.img", one byte a detail cell); not open when
 // the file is missing, and then every cell reads 0.

@@ -1,0 +1,451 @@
+// The default flight seen in the program's real window through the transforming renderer: the
+// situation's 3D frame read back from the renderer's back buffer, at the first placement and
+// after the scripted take-off and 30 s of climb, at fixed 1/60 s frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/takeoff_script.h"
+#include "core/base/framestep.h"
+#include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
+#include "core/input/controls.h"
+#include "core/input/joycontrol.h"
+#include "core/models/camera.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/globedraw.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
+#include "engine/renderer.h"
+#include "platform/testing/sdl_input.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/window.h"
+#include "support/tag.h"
+#include "ui/windows/shellwindows.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+constexpr std::int32_t kFixedStep = 65536 / 60;
+constexpr double kFieldAltitude = 1479.66;  // XZVA's plateau under runway 24
+constexpr int kClimbFrames = 30 * 60;
+constexpr int kFramesPerDrawing = 15;
+
+int failures = 0;
+int frame = 0;
+int flightFrame = -1;
+// What the flight is for: the take-off and climb, or the views down XZVA's runway 24 final.
+enum class EFlight { climb, approach } flightKind = EFlight::climb;
+
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "failed at frame %d: %s\n", frame, what);
+    ++failures;
+}
+
+struct SFrame {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened).
+SFrame drawnFrame() {
+    frameStep = kFixedStep;
+    // As the frame's step does: a display list that lives for one drawing.
+    if (globe) globe->clearDisplayList();
+    situation->draw3D();
+    SFrame f;
+    if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
+    f.width = xSize;
+    f.height = ySize;
+    f.rgb.resize(static_cast<std::size_t>(xSize) * ySize);
+    for (int y = 0; y < ySize; ++y)
+        for (int x = 0; x < xSize; ++x) {
+            std::uint32_t p = 0;
+            if (bitsPerPixel == 16) {
+                std::uint16_t v;
+                std::memcpy(&v, rowTable[y] + x * 2, 2);
+                p = (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
+            } else {
+                std::memcpy(&p, rowTable[y] + x * 4, 4);
+            }
+            f.rgb[static_cast<std::size_t>(y) * xSize + x] = p & 0xFFFFFF;
+        }
+    rendererEntries.APIDLLunlockFrame(0);
+    return f;
+}
+
+bool isSky(std::uint32_t p) {
+    const std::uint8_t* c = globeFrame.fogColor;
+    for (int k = 0; k < 3; ++k) {
+        const int channel = static_cast<int>(p >> (16 - 8 * k) & 0xFF);
+        if (std::abs(channel - c[k]) > 8) return false;
+    }
+    return true;
+}
+
+// Rows [from, to) are all sky (want true) or hold no sky pixel at all (want false).
+bool rowsAre(const SFrame& f, int from, int to, bool wantSky) {
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (isSky(f.at(x, y)) != wantSky) return false;
+    return true;
+}
+
+int differingAtCentre(const SFrame& a, const SFrame& b) {
+    int differing = 0;
+    for (int y = a.height / 2 - 16; y < a.height / 2 + 16; ++y)
+        for (int x = a.width / 2 - 16; x < a.width / 2 + 16; ++x) differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
+// The frame's three promises: sky at the top, never at the bottom, and the airplane at the centre.
+void checkView(const char* when) {
+    const SFrame with = drawnFrame();
+    if (with.width < 64 || with.height < 64) return check(false, "the renderer's frame can be read back");
+    std::string what = std::string(when) + ": the top rows are the sky colour";
+    check(rowsAre(with, 0, 8, true), what.c_str());
+    what = std::string(when) + ": the bottom rows are never the sky colour";
+    check(rowsAre(with, with.height - 8, with.height, false), what.c_str());
+
+    // The same frame with the airplane left out of the drawing (the camera stays with it).
+    CVehicle* plane = userVehicle();
+    if (!plane) return check(false, "a user vehicle flies");
+    plane->clearGestalt(gestalt::visible);
+    const SFrame without = drawnFrame();
+    plane->setGestalt(gestalt::visible);
+    what = std::string(when) + ": the airplane shows at the centre";
+    check(without.width == with.width && differingAtCentre(with, without) > 32, what.c_str());
+}
+
+// Airports in or out of the drawing.
+void showAirports(bool show) {
+    CWorldObjectIter walker(situation->airportObjects);
+    while (CWorldObject* airport = walker.getItem(true)) {
+        if (show)
+            airport->setGestalt(gestalt::visible);
+        else
+            airport->clearGestalt(gestalt::visible);
+    }
+}
+
+// At the start the airplane stands on XZVA's runway: its pavement shows round it, in the
+// lower half of the frame, where the frame without airports has terrain.
+void checkPavement() {
+    const SFrame with = drawnFrame();
+    showAirports(false);
+    const SFrame without = drawnFrame();
+    showAirports(true);
+    if (with.width < 64 || without.width != with.width) return check(false, "the renderer's frame can be read back");
+    int differing = 0;
+    for (int y = with.height / 2; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) differing += with.at(x, y) != without.at(x, y);
+    check(differing > with.width * with.height / 20, "at the start: XZVA's pavement shows round the airplane");
+}
+
+// A camera the test places itself: the situation leaves a camera of a family's type alone.
+class CTestCamera : public CCamera {
+public:
+    CTestCamera() : CCamera(makeTag("test"), false) {}
+};
+
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+constexpr double kRunway24 = 242.0 * kDegreesToRadians;  // true headings of XZVA's runways
+constexpr double kRunway15 = 150.0 * kDegreesToRadians;
+
+// A point of a runway's frame: along the runway from its threshold and to the right of it.
+SPosition onRunway(const SPosition& threshold, double heading, double along, double right) {
+    const double east = std::sin(heading) * along + std::cos(heading) * right;
+    const double north = std::cos(heading) * along - std::sin(heading) * right;
+    return addVector(threshold, SVector(east, 0.0, north));
+}
+
+struct SBox {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    bool contains(int x, int y, float margin) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+};
+
+// Where a strip of ground along a runway projects from the eye, on the screen; false when a
+// corner lies behind the eye or off the frame.
+bool projectStrip(const SPosition& eye, const SPosition& threshold, double heading, double from, double to,
+                  double halfWidth, SBox& box) {
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    for (double along : {from, to})
+        for (double right : {-halfWidth, halfWidth}) {
+            const SVector d = subtractPosition(onRunway(threshold, heading, along, right), eye);
+            const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
+            SClipVertex v;
+            CMini3D::transformToEye(p, v);
+            if (v.z <= 0) return false;
+            const float sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
+            const float sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
+            box.left = std::min(box.left, sx);
+            box.right = std::max(box.right, sx);
+            box.top = std::min(box.top, sy);
+            box.bottom = std::max(box.bottom, sy);
+        }
+    return box.left >= 0 && box.right < xSize && box.top >= 0 && box.bottom < ySize;
+}
+
+int brightness(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}); }
+
+// 3 nm out on the XZVA 24 final, 1,000 ft above the field, looking down the approach at the
+// threshold: by night the lights, by day the pavement and markings show where the runway
+// projects (what differs from the same view with the airports left out).
+void checkFinal() {
+    CVehicle* plane = userVehicle();
+    if (!plane) return check(false, "a user vehicle flies");
+    SPosition threshold = plane->position();  // the flight starts on runway 24's threshold
+    threshold.altitude = 1480.0;
+    // Runway 06/24 (7,200 by 150 ft, code 10 approach lights on 24) and 15/33 (4,600 by 100 ft)
+    // cross at their middles, the airport's reference point.
+    const SPosition reference = onRunway(threshold, kRunway24, 3600.0, 0.0);
+    const double out = 18228.0, height = 1000.0;
+    SPosition eye = onRunway(threshold, kRunway24, -out, 0.0);
+    eye.altitude += height;
+    plane->clearGestalt(gestalt::visible);
+    CTestCamera camera;
+    CCamera* previous = CCamera::currentCamera;
+    CCamera::currentCamera = &camera;
+    camera.setEyePosition(eye);
+    const double pitch = -std::atan(height / out);
+    auto look = [&](bool airports, bool night) {
+        camera.setView(pitch, 0.0, kRunway24);
+        showAirports(airports);
+        situation->dayPhase = night ? 3 : 1;
+        globeFrame.dayPhase = situation->dayPhase;
+        return drawnFrame();
+    };
+    for (const bool night : {true, false}) {
+        const SFrame with = look(true, night), without = look(false, night);
+        SBox runway24, runway15;
+        const bool inView = projectStrip(eye, threshold, kRunway24, -3100.0, 7200.0, 95.0, runway24) &&
+                            projectStrip(eye, reference, kRunway15, -2500.0, 2500.0, 70.0, runway15);
+        check(inView, "the runways project inside the frame");
+        if (!inView || with.width < 64 || without.width != with.width) break;
+        int shown = 0, outside = 0, nearest = 0, farthest = with.height;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                const std::uint32_t a = with.at(x, y), b = without.at(x, y);
+                // By night a light is much brighter than what it covers; by day anything drawn counts.
+                const bool drawn = night ? brightness(a) > brightness(b) + 64 : a != b;
+                if (!drawn) continue;
+                ++shown;
+                if (!runway24.contains(x, y, 4.0f) && !runway15.contains(x, y, 4.0f)) ++outside;
+                if (!runway24.contains(x, y, 4.0f)) continue;
+                nearest = std::max(nearest, y);
+                farthest = std::min(farthest, y);
+            }
+        std::fprintf(stderr, "%s: %d pixels, %d outside the runways; runway 24 %.0f-%.0f x %.0f-%.0f\n",
+                     night ? "night" : "day", shown, outside, runway24.left, runway24.right, runway24.top,
+                     runway24.bottom);
+        check(shown > 20, night ? "at night the approach and runway lights show" : "by day the runway shows");
+        check(outside == 0, "only where the runways and their approach lights project");
+        check(nearest - farthest > (runway24.bottom - runway24.top) / 2, "from 24's approach to its far end");
+    }
+    showAirports(true);
+    situation->dayPhase = 1;
+    globeFrame.dayPhase = 1;
+    CCamera::currentCamera = previous;
+    plane->setGestalt(gestalt::visible);
+}
+
+// The take-off as a pilot flies it, one step a frame: parking brake and master on, the key
+// held at START, then BOTH until the engine runs, full throttle, brake off, the pitch script.
+struct STakeoff {
+    enum Phase { kParked, kStarting, kCatching, kRolling, kDone } phase = kParked;
+    int phaseFrames = 0;
+    int liftOffFrame = -1;
+    SPosition start;
+    CTakeoffScript script;
+    CAirplane* plane = nullptr;
+
+    void next(Phase p) {
+        phase = p;
+        phaseFrames = 0;
+    }
+    void beforeFrame() {
+        ++phaseFrames;
+        auto* engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+        if (!engines || !controlEventManager) {
+            check(false, "the airplane has its engines and the program its controls");
+            next(kDone);
+            quitRequested = 1;
+            return;
+        }
+        switch (phase) {
+            case kParked:
+                if (!script.wheels->isParkingBrakeSet()) CTakeoffScript::pressKey(*controlEventManager, "abrk");
+                check(script.wheels->isParkingBrakeSet(), "the parking brake key sets the brake");
+                script.setSwitch("mstr", "st8t", 1);
+                script.fly(0.0, 0.0);
+                next(kStarting);
+                break;
+            case kStarting:
+                script.setSwitch("ignS", "igns", 4);
+                script.fly(0.0, 0.0);
+                if (phaseFrames == 180) {
+                    script.setSwitch("ignS", "igns", 3);
+                    next(kCatching);
+                }
+                break;
+            case kCatching:
+                script.fly(0.0, 0.0);
+                if (engines->getEngineStatus(1) == CEngine::RUNNING) {
+                    CTakeoffScript::pressKey(*controlEventManager, "amat");
+                    CTakeoffScript::pressKey(*controlEventManager, "abrk");
+                    check(!script.wheels->isParkingBrakeSet(), "the parking brake key lets the brake off");
+                    script.attach(plane, kFieldAltitude);
+                    next(kRolling);
+                } else if (phaseFrames > 600) {
+                    check(false, "the engine runs");
+                    next(kDone);
+                    quitRequested = 1;
+                }
+                break;
+            case kRolling:
+                if (phaseFrames > 1) script.afterFrame();
+                if (liftOffFrame < 0 && script.liftOff > 0.0) liftOffFrame = frame;
+                if (liftOffFrame >= 0 && frame - liftOffFrame >= kClimbFrames) {
+                    checkView("after the take-off and 30 s of climb");
+                    const double moved = subtractPosition(plane->position(), start).length();
+                    std::printf("lift-off after %.0f ft; moved %.0f ft, %.0f ft above the field\n", script.liftOff,
+                                moved, plane->position().altitude - kFieldAltitude);
+                    check(moved > 1000.0, "the airplane has moved over 1,000 ft");
+                    next(kDone);
+                    quitRequested = 1;
+                    break;
+                }
+                if (phaseFrames > 60 * 120) {
+                    check(false, "the airplane lifts off and climbs for 30 s within two minutes");
+                    next(kDone);
+                    quitRequested = 1;
+                    break;
+                }
+                script.climbControls();
+                break;
+            case kDone:
+                break;
+        }
+    }
+};
+
+STakeoff* takeoff = nullptr;
+
+void onShell(const char* what) {
+    const std::string event = what;
+    if (event == "flight" && flightFrame < 0) flightFrame = frame;
+    if (event == "intro" && desktop) {
+        CUIIntroDialog probe;
+        centerWindow(desktop, &probe);
+        if (const CComponent* fly = probe.findChild(makeTag("defa")))
+            platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
+        else
+            check(false, "the intro has its Fly Now button");
+    }
+    if (event != "frame") return;
+    ++frame;
+    frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame
+    if (flightFrame >= 0 && frame == flightFrame + 3 && flightKind == EFlight::approach) {
+        checkFinal();
+        quitRequested = 1;
+        return;
+    }
+    if (flightFrame >= 0 && frame == flightFrame + 3) {
+        checkView("at the first placement");
+        checkPavement();
+        takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!takeoff->plane) {
+            check(false, "the user vehicle is an airplane");
+            quitRequested = 1;
+            return;
+        }
+        takeoff->script.attach(takeoff->plane, kFieldAltitude);
+        takeoff->start = takeoff->plane->position();
+    }
+    if (takeoff->plane && takeoff->phase != STakeoff::kDone) {
+        takeoff->beforeFrame();
+        // Between drawn frames the flight runs frames of its own without drawing, so the
+        // take-off and climb cost seconds, not minutes.
+        for (int k = 1; k < kFramesPerDrawing && takeoff->phase != STakeoff::kDone && !quitRequested; ++k) {
+            ++frame;
+            situation->step();
+            if (globe) globe->update();
+            situation->simulate();
+            frameStep = kFixedStep;
+            takeoff->beforeFrame();
+        }
+    }
+    if (flightFrame < 0 && frame > 200) {
+        check(false, "the flight starts");
+        quitRequested = 1;
+    }
+}
+
+int flyAndLook() {
+    TempFolder folder;
+    for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
+        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
+                              std::filesystem::copy_options::recursive);
+    ScopedCurrentFolder inFolder(folder.path());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The renderer library draws through GL into an X window; the other tests' dummy video
+    // has none.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (!platform::initVideo()) return 100;
+    mainWindow = platform::createWindow("Zylvane", windowProc);
+    if (!mainWindow) return 101;
+    platform::showWindow(mainWindow);
+    appActive = 1;
+    appInactive = 0;
+    STakeoff flight;
+    takeoff = &flight;
+    startUp(0, nullptr);
+    // The stick, plugged in after start-up has looked for the host's devices, is mapped by
+    // its axes' roles as the program maps the devices it finds.
+    flight.script.plugInJoystick();
+    if (!flight.script.pitchAxis || !flight.script.rudderAxis || !currentJoystickControl) return 102;
+    currentJoystickControl->makeDefaultAxes();
+    if (aircraftAxes.element(1) != flight.script.pitchAxis) return 103;
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    if (flightKind == EFlight::climb && flight.phase != STakeoff::kDone) check(false, "the take-off ran to its end");
+    return failures;
+}
+
+TEST(FlightViewWindow, SkyAboveGroundBelowAndTheAirplaneInTheMiddleFromStartToClimb) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyAndLook()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FlightViewWindow, OnTheXZVA24FinalLightsByNightAndPavementByDayShowWhereTheRunwayProjects) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            flightKind = EFlight::approach;
+            std::_Exit(flyAndLook());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "app/testing/takeoff_script.h"
+
+#include <cmath>
+
+#include "core/flight/airplane.h"
+#include "core/flight/wheel.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
+#include "core/object/eventmsg.h"
+#include "support/tag.h"
+#include "wincore/joystick.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFpsPerKnot = 1.689;
+constexpr double kDegrees = 57.29577951308232;
+
+class CScriptInterface : public Joystick::CJoyInterface {
+public:
+    CScriptInterface() : CJoyInterface("Script") {}
+};
+
+// A stick position as the device reports it over its full range, 0 to 65535.
+std::int32_t rawAxis(double value) {
+    const double v = std::fmax(-1.0, std::fmin(1.0, value));
+    return static_cast<std::int32_t>(std::lround((v + 1.0) * 0.5 * 65535.0));
+}
+
+}  // namespace
+
+void CTakeoffScript::plugInJoystick() {
+    auto* face = new CScriptInterface;  // the joystick manager deletes it with its device
+    Joystick::joystickManager->addInterface(face);
+    auto* device = new Joystick::SDevice;
+    device->setName("Stick");
+    for (std::int32_t role : {Joystick::kRoleY, Joystick::kRoleRudder}) device->addAxis(new Joystick::SAxis(role));
+    face->addDevice(device);
+    device->open();
+    pitchAxis = Joystick::joystickManager->axisAt(0);
+    rudderAxis = Joystick::joystickManager->axisAt(1);
+}
+
+void CTakeoffScript::attach(CAirplane* p, double fieldAltitude) {
+    plane = p;
+    field_ = fieldAltitude;
+    wheels = plane ? dynamic_cast<CWheelManager*>(plane->wheelManager()) : nullptr;
+    if (!plane) return;
+    heading_ = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+    lastPitch_ = pitchDegrees();
+}
+
+int CTakeoffScript::pressKey(CControlEventManager& events, const char* id) {
+    const CZylKey* key = keyManager->findKey(makeTag(id));
+    return key ? events.dispatchKey(key->code(), 0) : 0;
+}
+
+void CTakeoffScript::setSwitch(const char* unit, const char* dataTag, std::int32_t value) {
+    EventMessage m(plane);
+    m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    m.setIntValue(value);
+    m.send(kMessageSetData, makeTag(unit), 0);
+}
+
+void CTakeoffScript::fly(double pitch, double rudder) {
+    pitchAxis->update(rawAxis(pitch));
+    rudderAxis->update(rawAxis(rudder));
+}
+
+void CTakeoffScript::climbControls() {
+    const double kias = knots();
+    const double pitch = pitchDegrees();
+    const double rate = (pitch - lastPitch_) / kFrame;
+    lastPitch_ = pitch;
+    if (kias > 55.0) rotating = true;
+    double target = 0.0;
+    if (rotating) {
+        speedError += (kias - 74.0) * kFrame * (liftOff > 0.0 ? 1.0 : 0.0);
+        target = liftOff > 0.0 ? std::fmax(0.0, std::fmin(15.0, 10.0 + 1.0 * (kias - 74.0) + 0.2 * speedError)) : 8.0;
+        // Close to the runway the nose stays up while the speed builds.
+        if (plane->position().altitude - field_ < 50.0) target = std::fmax(target, 6.0);
+    }
+    const double gain = liftOff > 0.0 ? 0.25 : 0.1;
+    const double stick = rotating ? gain * (target - pitch) - 0.08 * rate : 0.0;
+    const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+    const double drift = heading_.x * f.z - heading_.z * f.x;
+    fly(std::fmax(-1.0, std::fmin(1.0, stick)), std::fmax(-1.0, std::fmin(1.0, 8.0 * drift)));
+}
+
+void CTakeoffScript::afterFrame() {
+    if (liftOff >= 0.0) return;
+    const SVector& v = plane->velocityWorld();
+    roll += std::hypot(v.x, v.z) * kFrame;
+    if (touching() == 0) liftOff = roll;
+}
+
+double CTakeoffScript::knots() const {
+    return plane->calibratedAirspeed(plane->airVelocityBody().length()) / kFpsPerKnot;
+}
+
+double CTakeoffScript::pitchDegrees() const {
+    const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+    return std::atan2(f.y, std::hypot(f.x, f.z)) * kDegrees;
+}
+
+double CTakeoffScript::bankDegrees() const {
+    const SVector r = plane->orientation().transform(SVector(1.0, 0.0, 0.0));
+    return std::asin(std::fmax(-1.0, std::fmin(1.0, r.y))) * kDegrees;
+}
+
+int CTakeoffScript::touching() const {
+    int n = 0;
+    for (int i = 1; i <= wheels->wheelCount(); ++i) n += wheels->getWheel(i)->contactCount > 0 ? 1 : 0;
+    return n;
+}

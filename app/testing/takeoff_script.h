@@ -1,0 +1,58 @@
+// The sample airplane's scripted take-off, shared by the flight tests: a joystick of the
+// test's own (the stick's pitch axis and the rudder pedals), the program's keys and panel
+// switches, and the pitch script that rotates at 55 KIAS and trades pitch for speed to hold
+// 74 KIAS in the climb while the pedals keep the runway heading.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/vector.h"
+
+class CAirplane;
+class CControlEventManager;
+class CWheelManager;
+namespace Joystick {
+struct SAxis;
+}
+
+class CTakeoffScript {
+public:
+    // Plugs the script's stick into the joystick manager: before the flight starts, so the
+    // program's joystick control maps its axes by their roles.
+    void plugInJoystick();
+    // The airplane to fly from a runway at that altitude; the runway heading is the one it
+    // has now.
+    void attach(CAirplane* plane, double fieldAltitude);
+
+    // A key pressed on the keyboard: its code from the key sets, through the control events.
+    static int pressKey(CControlEventManager& events, const char* id);
+    // A setd to a subsystem through the vehicle, as a panel switch sends it.
+    void setSwitch(const char* unit, const char* dataTag, std::int32_t value);
+    // The stick's pitch and the rudder pedals, -1 to 1, as the joystick gives them.
+    void fly(double pitch, double rudder);
+
+    // Before a frame of the take-off: the stick from the pitch script, the pedals on the heading.
+    void climbControls();
+    // After that frame: the ground roll and the lift-off.
+    void afterFrame();
+
+    double knots() const;
+    double pitchDegrees() const;
+    double bankDegrees() const;
+    int touching() const;
+
+    Joystick::SAxis* pitchAxis = nullptr;
+    Joystick::SAxis* rudderAxis = nullptr;
+    CAirplane* plane = nullptr;
+    CWheelManager* wheels = nullptr;
+    double roll = 0.0;      // ground roll in feet until lift-off
+    double liftOff = -1.0;  // the roll at lift-off; negative while a wheel touches
+    double speedError = 0.0;
+    double worstSpeedError = 0.0;  // once the script tracks it (set climbing)
+    bool rotating = false;
+
+private:
+    double field_ = 0.0;
+    double lastPitch_ = 0.0;
+    SVector heading_;
+};
