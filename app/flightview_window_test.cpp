@@ -238,6 +238,7 @@ void checkFinal() {
         const bool inView = projectStrip(eye, threshold, kRunway24, -3100.0, 7200.0, 95.0, runway24) &&
                             projectStrip(eye, reference, kRunway15, -2500.0, 2500.0, 70.0, runway15);
         check(inView, "the runways project inside the frame");
+        check(with.width >= 64 && without.width == with.width, "the renderer's frame can be read back");
         if (!inView || with.width < 64 || without.width != with.width) break;
         int shown = 0, outside = 0, nearest = 0, farthest = with.height;
         for (int y = 0; y < with.height; ++y)

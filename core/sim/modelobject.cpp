@@ -509,7 +509,8 @@ bool CModelObject::setControlsActive(int flag) {
 }
 
 void CModelObject::updateCamera() {
-    if (cameraManager_ && cameraManager_->currentCamera()) cameraManager_->currentCamera()->update();
+    // The camera follows this object: a camera made before the object was placed has no target yet.
+    if (cameraManager_ && cameraManager_->currentCamera()) cameraManager_->updateCurrentCamera(this);
 }
 
 void CModelObject::updateCameraTarget() {

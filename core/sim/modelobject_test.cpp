@@ -90,6 +90,20 @@ TEST(ModelObject, ViewModeWorksOnlyWithCameras) {
     EXPECT_TRUE(o.isCameraOutside());
 }
 
+TEST(ModelObject, ItsCameraFollowsItFromTheFirstUpdate) {
+    // The cameras are made before the object is placed; each step's update names the object.
+    CCamera* const before = CCamera::currentCamera;
+    CModelObject o;
+    o.reduceToAnimated();
+    o.getCameraManager()->prepareCameras();
+    ASSERT_NE(o.currentCamera(), nullptr);
+    EXPECT_EQ(o.currentCamera()->target(), nullptr);
+    o.updateCamera();
+    EXPECT_EQ(o.currentCamera()->target(), &o);
+    EXPECT_EQ(CCamera::currentCamera, o.currentCamera());
+    CCamera::currentCamera = before;
+}
+
 TEST(ModelObject, ReadsItsTags) {
     CModelObject o;
     readFromText(o,
