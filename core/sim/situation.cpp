@@ -35,6 +35,7 @@
 #include "core/weather/weather.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
 #include "engine/texturecache.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
@@ -448,7 +449,15 @@ void CSituation::draw3D() {
     if (isRunning()) updateGlobalModels();
 }
 
-void CSituation::draw2D() {}
+// The overlay's camera part: the user object's current camera draws over the frame (the
+// cockpit camera's arrows toward the neighbouring panels). Locking the frame reads it back, so
+// views from outside, which draw nothing over it, leave it alone.
+void CSituation::draw2D() {
+    if (!gCurrentObject || !isModelObject(gCurrentObject)) return;
+    CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
+    CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
+    if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
+}
 
 void CSituation::submitVisibleObjects() {
     CWorldObjectIter walker(&visibleObjects());

@@ -13,7 +13,9 @@
 #include "core/base/framestep.h"
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
+#include "core/models/camera.h"
 #include "core/sim/frameservices.h"
+#include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
@@ -524,3 +526,33 @@ TEST_F(SituationFrameTest, ObjectsAreFoundByIdentifierAndName) {
 }
 
 }  // namespace
+
+namespace {
+
+class OverlayCounter : public CCamera {
+public:
+    int isInteriorView() const override { return interior; }
+    void drawOverlay() override { ++overlays; }
+    int interior = 1;
+    int overlays = 0;
+};
+
+}  // namespace
+
+TEST_F(SituationFrameTest, TheUserObjectsCurrentCameraDrawsItsOverlayInTheTwoDimensionalPass) {
+    CModelObject user;
+    user.reduceToAnimated();
+    auto* camera = new OverlayCounter;
+    user.getCameraManager()->releaseAll();
+    user.getCameraManager()->addCamera(camera);
+    user.getCameraManager()->prepareCameras();
+    ASSERT_EQ(user.getCameraManager()->currentCamera(), camera);
+    situation->draw2D();
+    EXPECT_EQ(camera->overlays, 0);  // not the user's object
+    gCurrentObject = &user;
+    situation->draw2D();
+    camera->interior = 0;  // a view from outside draws nothing over the frame
+    situation->draw2D();
+    gCurrentObject = nullptr;
+    EXPECT_EQ(camera->overlays, 1);
+}
