@@ -16,59 +16,24 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
-#include "platform/system.h"
-#include "platform/window.h"
+#include "plugins/renderer/testing/bound_renderer.h"
 
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-platform::LResult quietProc(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
-
-void* glWindow() {
-    static void* window = [] {
-        if (!std::getenv("DISPLAY") || !platform::initVideo()) return static_cast<void*>(nullptr);
-        platform::WindowHandle handle = platform::createWindow("particle pixels", quietProc);
-        return handle ? platform::glWindow(handle) : nullptr;
-    }();
-    return window;
-}
-
 class ParticlePixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!glWindow()) GTEST_SKIP() << "no GL display";
-        saved_ = rendererSettings();
-        savedName_ = rendererDllName();
+        if (!renderer_testing::sharedGLWindow()) GTEST_SKIP() << "no GL display";
         std::memcpy(savedQuickMap_, quickMap, sizeof quickMap);
         savedOrigin_ = runwayViewOrigin;
-        setRendererSettings({&useDirect3D_, &card_, &filter_, &dither_, &agp_, ""});
-        setRendererDllName("qeldx8tl.dll");
-        std::filesystem::create_directories("system");
-        std::ofstream("system/render.ini", std::ios::binary)
-            << "[Graphics]\nwindowMode=1\nuseFixedFunctionPipe=0\nkMaxVertexD3DTL=10000\nkMaxIndex=10000\n"
-               "kMaxVertexDX8L=10000\nopaqueBlack=0\ncubeMapCount=0\nrenderTextureSize=256\n"
-               "[Textures]\nmaxTextures32=4\nmaxTextures32_565=4\nmaxTextures64=2\nmaxTextures256=2\n"
-               "maxTextures256_565=2\n";
-        ASSERT_EQ(initRenderer(glWindow()), 1);
-        software_.assign(kWidth * kHeight, 0);
-        for (int y = 0; y < kHeight; ++y) rowTable[y] = reinterpret_cast<std::uint8_t*>(&software_[y * kWidth]);
-        xSize = kWidth;
-        ySize = kHeight;
-        bitsPerPixel = 32;
-        ASSERT_EQ(setRendererVideoMode(kWidth, kHeight, 32), 1);
-        bound_ = true;
+        ASSERT_TRUE(renderer_.bind(kWidth, kHeight));
     }
     void TearDown() override {
         std::memcpy(quickMap, savedQuickMap_, sizeof quickMap);
         runwayViewOrigin = savedOrigin_;
         resetParticles();
-        if (!bound_) return;
-        rendererFrameLocked = 0;
-        rendererRestoreVideoMode();
-        unloadRendererDll();
-        setRendererSettings(saved_);
-        setRendererDllName(savedName_.c_str());
     }
     std::uint32_t pixel(int x, int y) {
         std::uint32_t p;
@@ -99,13 +64,9 @@ protected:
     }
 
     ScopedDrawState draw_;
-    SRendererSettings saved_{};
-    std::string savedName_;
     std::uint8_t savedQuickMap_[32768];
     SPosition savedOrigin_{};
-    int useDirect3D_ = 1, card_ = 0, filter_ = 0, dither_ = 0, agp_ = 0;
-    bool bound_ = false;
-    std::vector<std::uint32_t> software_;
+    renderer_testing::BoundRenderer renderer_;
 };
 
 TEST_F(ParticlePixels, ASquareAndAPointShowInTheirColoursWhereTheyProject) {

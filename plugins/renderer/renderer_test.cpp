@@ -24,22 +24,13 @@
 #include "platform/window.h"
 #include "ui/toolkit/menubar.h"
 #include "wincore/video.h"
+#include "plugins/renderer/testing/bound_renderer.h"
 
 namespace {
 
 constexpr int kSize = 64;
 
-platform::LResult quietProc(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
-
-// One window for the whole program: a GL context on it comes and goes with each mode.
-void* sharedGLWindow() {
-    static void* window = [] {
-        if (!std::getenv("DISPLAY") || !platform::initVideo()) return static_cast<void*>(nullptr);
-        platform::WindowHandle handle = platform::createWindow("renderer test", quietProc);
-        return handle ? platform::glWindow(handle) : nullptr;
-    }();
-    return window;
-}
+using renderer_testing::sharedGLWindow;
 
 // The library keeps the values it read as the defaults of its next reading, so every key a
 // test may change is written each time.
