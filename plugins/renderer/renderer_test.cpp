@@ -22,9 +22,9 @@
 #include "engine/texturecache.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "plugins/renderer/testing/bound_renderer.h"
 #include "ui/toolkit/menubar.h"
 #include "wincore/video.h"
-#include "plugins/renderer/testing/bound_renderer.h"
 
 namespace {
 
