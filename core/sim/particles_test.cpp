@@ -470,9 +470,15 @@ TEST_F(ParticleEffects, OneGeneratorFollowsAKeyUntilItGoes) {
     const SPosition moved = addVector(at, SVector{0, 0, 80});
     EXPECT_EQ(showParticleEffect(&skid, 1, moved, 1), g) << "the same generator, moved";
     EXPECT_LT(subtractPosition(g->position(), moved).length(), 1e-6);
-    const int before = g->particleCount();
+    // Older particles may die in the same step (random lifespans): look for new ones where it went.
+    const auto nearMoved = [&] {
+        int n = 0;
+        for (CParticle* p : g->particles()) n += subtractPosition(p->position(), moved).length() < 3.0;
+        return n;
+    };
+    ASSERT_EQ(nearMoved(), 0);
     g->simulate();
-    EXPECT_GT(g->particleCount(), before) << "emitting again";
+    EXPECT_GT(nearMoved(), 0) << "emitting again";
     EXPECT_NE(showParticleEffect(&touchdown, 1, at, 1), g) << "another key, another generator";
     EXPECT_EQ(owned().size(), 2u);
 
