@@ -15,6 +15,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/intro_click.h"
 #include "app/testing/takeoff_script.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
@@ -352,14 +353,7 @@ STakeoff* takeoff = nullptr;
 void onShell(const char* what) {
     const std::string event = what;
     if (event == "flight" && flightFrame < 0) flightFrame = frame;
-    if (event == "intro" && desktop) {
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        if (const CComponent* fly = probe.findChild(makeTag("defa")))
-            platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
-        else
-            check(false, "the intro has its Fly Now button");
-    }
+    if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
     if (event != "frame") return;
     ++frame;
     frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame

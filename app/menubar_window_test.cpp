@@ -12,6 +12,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/intro_click.h"
 #include "app/uimenu.h"
 #include "core/object/alerthook.h"
 #include "core/sim/situation.h"
@@ -119,16 +120,7 @@ void onShell(const char* what) {
         ++flights;
         if (flights == 2) frameOfSecondFlight = frame;
     }
-    if (event == "intro" && desktop) {
-        // The intro about to open waits for a button: its "Fly Now", where the same window
-        // made now lies, is clicked once the dialog reads the input.
-        CUIIntroDialog probe;
-        centerWindow(desktop, &probe);
-        if (const CComponent* fly = probe.findChild(makeTag("defa")))
-            platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
-        else
-            check(false, "the intro has its Fly Now button");
-    }
+    if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
     if (event != "frame") return;
     ++frame;
     CUIMenu* bar = currentMenuBar;
