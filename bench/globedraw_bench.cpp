@@ -8,18 +8,15 @@
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/raster_world.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
-#include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
-#include "platform/random.h"
-#include "platform/testing/temp_folder.h"
 
 namespace {
 
-using namespace rastertesting;
 using Clock = std::chrono::steady_clock;
 double nsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
@@ -32,23 +29,6 @@ void countList(SLitVertex*, int n, const std::uint16_t*, int triangles, int) {
     verticesSent += n;
 }
 
-// Quad 0 of rough terrain (four raw leaves), made current.
-class RasterWorld {
-public:
-    RasterWorld() : here_(folder_.path()) {
-        platform::seedRandom(24);
-        std::vector<std::uint8_t> data;
-        for (int i = 0; i < 512 * 512; ++i) put16(data, 200 + platform::nextRandom() % 1000);
-        Node root{0, 0, {1, 2, 3, 4}};
-        std::vector<Node> nodes{root};
-        for (int k = 0; k < 4; ++k) nodes.push_back(Node{1 | 2, 0, {}, k * 256 * 256 * 2});
-        writeBytes("data/000.qtr", quadFile(512, 512, nodes, data));
-    }
-
-private:
-    TempFolder folder_;
-    ScopedCurrentFolder here_;
-};
 
 void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     RasterWorld world;

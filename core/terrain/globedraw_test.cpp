@@ -152,11 +152,7 @@ class LoadedTerrainDrawTest : public GlobeDrawTest {
 protected:
     void SetUp() override {
         GlobeDrawTest::SetUp();
-        std::vector<std::uint8_t> data;
-        for (int i = 0; i < 512 * 512; ++i) rastertesting::put16(data, 200 + (i * 7919) % 1000);
-        std::vector<rastertesting::Node> nodes{rastertesting::Node{0, 0, {1, 2, 3, 4}}};
-        for (int k = 0; k < 4; ++k) nodes.push_back(rastertesting::Node{1 | 2, 0, {}, k * 256 * 256 * 2});
-        rastertesting::writeBytes("data/000.qtr", rastertesting::quadFile(512, 512, nodes, data));
+        rastertesting::writeQuadZeroOfLeaves([](int i) { return 200 + (i * 7919) % 1000; });
         previousGlobe = globe;
         world = std::make_unique<CGlobe>();
         globe = world.get();

@@ -60,4 +60,15 @@ inline std::vector<std::uint8_t> quadFile(int width, int height, const std::vect
     return out;
 }
 
+// Quad 0 as "data/000.qtr": a root over four raw leaves of 256 x 256 heights, each height the
+// function of its index in the 512 x 512 block.
+template <typename Height>
+void writeQuadZeroOfLeaves(Height height) {
+    std::vector<std::uint8_t> data;
+    for (int i = 0; i < 512 * 512; ++i) put16(data, height(i));
+    std::vector<Node> nodes{Node{0, 0, {1, 2, 3, 4}}};
+    for (int k = 0; k < 4; ++k) nodes.push_back(Node{1 | 2, 0, {}, k * 256 * 256 * 2});
+    writeBytes("data/000.qtr", quadFile(512, 512, nodes, data));
+}
+
 }  // namespace rastertesting
