@@ -156,6 +156,8 @@ public:
 
     // ---- software vertex path (vertexpath.cpp) ----
     static int transformToEye(const float* position, SClipVertex& out);
+    // A point already in eye space projected to the screen, with its clip codes.
+    static int projectEyeSpace(float x, float y, float z, SClipVertex& out);
     static void computeVertexColor(const SVertex& v, float* out);
     static float fogFactor(float z);
     static void drawClipVertexList(SClipVertex* list, int n, const std::uint16_t* indices, int triangles, int outcodes);

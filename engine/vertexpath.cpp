@@ -200,6 +200,10 @@ int CMini3D::transformToEye(const float* position, SClipVertex& out) {
     const float x = dx * r[0] + dy * r[3] + dz * r[6];
     const float y = dx * r[1] + dy * r[4] + dz * r[7];
     const float z = dx * r[2] + dy * r[5] + dz * r[8];
+    return projectEyeSpace(x, y, z, out);
+}
+
+int CMini3D::projectEyeSpace(float x, float y, float z, SClipVertex& out) {
     out.x = x;
     out.y = y;
     out.z = z;

@@ -233,43 +233,8 @@ void SLightBatch::addSprite(const double position[3], const SClipVertex& project
 // ---- walk ----
 
 int projectEyePoint(const double eye[3], SClipVertex& out) {
-    const float x = static_cast<float>(eye[0]), y = static_cast<float>(eye[1]), z = static_cast<float>(eye[2]);
-    out.x = x;
-    out.y = y;
-    out.z = z;
-    int code = 0;
-    if (CMini3D::orthographic) {
-        const float hw = CMini3D::viewportHalfWidth, hh = -CMini3D::viewportNegHalfHeight;
-        if (x > hw) code |= 1;
-        if (x < -hw) code |= 2;
-        if (y > hh) code |= 4;
-        if (y < -hh) code |= 8;
-        if (z >= 1) {
-            if (!code) {
-                out.rhw = 1 / z;
-                out.sx = CMini3D::viewportCenterX + x;
-                out.sy = CMini3D::viewportCenterY - y;
-            }
-        } else {
-            code |= 0x10;
-        }
-    } else {
-        if (x > z) code |= 1;
-        if (x < -z) code |= 2;
-        if (y > z) code |= 4;
-        if (y < -z) code |= 8;
-        if (z > 0) {
-            if (!code) {
-                out.rhw = 1 / z;
-                out.sx = x * out.rhw * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
-                out.sy = y * out.rhw * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
-            }
-        } else {
-            code |= 0x10;
-        }
-    }
-    out.outcode = code;
-    return code;
+    return CMini3D::projectEyeSpace(static_cast<float>(eye[0]), static_cast<float>(eye[1]), static_cast<float>(eye[2]),
+                                    out);
 }
 
 void SLightLineDuvudo::start(float x1, float y1, float z1, float x2, float y2, float z2, float spacing) {
