@@ -7,33 +7,12 @@
 #include <string>
 
 #include "core/base/stream.h"
+#include "core/flight/testing/flat_ground.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
-
-class LevelGround : public CWheelVehicle {
-public:
-    SPosition pointPosition(const SVector& arm) override {
-        SPosition p;
-        p.altitude = altitude + arm.y;
-        return p;
-    }
-    SVector toWorld(const SVector& body) override { return body; }
-    SVector toBody(const SVector& world) override { return world; }
-    void groundAt(const SPosition&, double& height, SVector& normal) override {
-        height = 0.0;
-        normal = SVector(0.0, 1.0, 0.0);
-    }
-    bool isAnimated() override { return false; }
-    double heightAboveGround() override { return altitude; }
-    int subStepCount() override { return 1; }
-    SVector inertialBodyVelocity() override { return SVector(); }
-    double airDensity() override { return 0.002377; }
-    void raise(double feet) override { altitude += feet; }
-    double altitude = 0.0;
-};
 
 template <class T>
 void readSample(T& part, const char* name, const TempFolder& folder) {
@@ -65,7 +44,8 @@ TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
     if (std::fabs(offset.x) < 0.1) offset.x = 0.0;  // as the vehicle keeps its CG on the centre line
     const SVector cg = SVector(0.0, 0.4, -0.3) + offset;
 
-    LevelGround ground;
+    FlatGround ground;
+    ground.subSteps = 1;
     CWheelManager wheels(&ground);
     readSample(wheels, "zylhawk.whl", folder);
     ASSERT_EQ(wheels.wheelCount(), 3);

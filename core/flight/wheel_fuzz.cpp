@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/flight/testing/flat_ground.h"
 #include "core/flight/wheel.h"
 #include "core/object/alerthook.h"
 #include "platform/testing/fuzz_folder.h"
@@ -37,30 +38,6 @@ const bool installed = [] {
     return true;
 }();
 
-class Flat : public CWheelVehicle {
-public:
-    SPosition pointPosition(const SVector& arm) override {
-        SPosition p;
-        p.altitude = altitude + arm.y;
-        return p;
-    }
-    SVector toWorld(const SVector& body) override { return body; }
-    SVector toBody(const SVector& world) override { return world; }
-    void groundAt(const SPosition&, double& height, SVector& normal) override {
-        height = 0.0;
-        normal = SVector(0.0, 1.0, 0.0);
-    }
-    bool isAnimated() override { return false; }
-    double heightAboveGround() override { return altitude; }
-    int subStepCount() override { return 2; }
-    SVector inertialBodyVelocity() override { return SVector(0.0, 0.0, 50.0); }
-    double airDensity() override { return 0.002377; }
-    void raise(double feet) override {
-        if (feet < 100.0) altitude += feet;
-    }
-    double altitude = 3.0;
-};
-
 void read(CWheelManager& manager, const std::vector<char>& text, const char* type) {
     std::vector<char> bytes = text;
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), type, 1, CStream::kTextMode);
@@ -73,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)installed;
     const std::vector<char> bytes(data, data + size);
     try {
-        Flat ground;
+        FlatGround ground;
+        ground.altitude = 3.0;
+        ground.velocity = SVector(0.0, 0.0, 50.0);
+        ground.subSteps = 2;
+        ground.largestRaise = 100.0;
         CWheelManager manager(&ground);
         read(manager, bytes, "sveh");
         manager.prepare();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/testing/streamtext.h"
+#include "core/flight/testing/flat_ground.h"
 #include "core/flight/wheeleffects.h"
 #include "core/math/intersect.h"
 #include "core/math/simutil.h"
@@ -27,32 +28,6 @@
 #include "support/testing/fatal_testing.h"
 
 namespace {
-
-// A level vehicle over flat ground at 0 ft: body and world axes agree and the CG sits at
-// `altitude`.
-class FlatGround : public CWheelVehicle {
-public:
-    SPosition pointPosition(const SVector& arm) override {
-        SPosition p;
-        p.altitude = altitude + arm.y;
-        return p;
-    }
-    SVector toWorld(const SVector& body) override { return body; }
-    SVector toBody(const SVector& world) override { return world; }
-    void groundAt(const SPosition&, double& height, SVector& normal) override {
-        height = 0.0;
-        normal = SVector(0.0, 1.0, 0.0);
-    }
-    bool isAnimated() override { return false; }
-    double heightAboveGround() override { return altitude; }
-    int subStepCount() override { return 4; }
-    SVector inertialBodyVelocity() override { return velocity; }
-    double airDensity() override { return 0.002377; }
-    void raise(double feet) override { altitude += feet; }
-
-    double altitude = 0.0;
-    SVector velocity;
-};
 
 std::string wheelEntry(const char* signature, const char* name, const std::string& body) {
     return std::string("<susp>\n") + signature + " " + name + "\n<bgno>\n" + body + "<endo>\n";
