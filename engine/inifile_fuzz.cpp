@@ -20,14 +20,12 @@
 #include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 #include "engine/inifile.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 void check(bool condition) {
     if (!condition) std::abort();

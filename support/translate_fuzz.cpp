@@ -16,15 +16,13 @@
 
 #include "support/gtfo.h"
 #include "platform/codepage.h"
+#include "support/testing/fuzz_testing.h"
 #include "support/translate.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 std::filesystem::path workFolder;
 

@@ -25,14 +25,12 @@
 #include "engine/testing/podbuilder.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 void check(bool condition) {
     if (!condition) std::abort();

@@ -30,14 +30,12 @@
 #include "engine/testing/podbuilder.h"
 #include "support/charstream.h"
 #include "support/stringsb.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 [[noreturn]] void fail(const char* what, const std::string& expected, const std::string& got) {
     std::fprintf(stderr, "%s differs:\nexpected %s\ngot      %s\n", what, expected.c_str(), got.c_str());

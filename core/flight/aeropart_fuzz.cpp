@@ -12,14 +12,13 @@
 #include "core/models/modelmanager.h"
 #include "core/object/alerthook.h"
 #include "support/gtfo.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
 void quietAlert(const char*) {}
 
 class AnyModel : public CModelManager, public CArticulatedPartAccess, public CKeyframeAccess {

@@ -14,14 +14,13 @@
 #include "core/object/alerthook.h"
 #include "core/sim/vehicle.h"
 #include "support/gtfo.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
 void quietAlert(const char*) {}
 
 const bool installed = [] {

@@ -10,14 +10,12 @@
 #include "core/input/cursor.h"
 #include "support/gtfo.h"
 #include "core/base/stream.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 }  // namespace
 

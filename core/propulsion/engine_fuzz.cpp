@@ -11,14 +11,12 @@
 #include "core/base/stream.h"
 #include "core/propulsion/pistonengine.h"
 #include "support/gtfo.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 const bool installed = [] {
     setFatalHandler(&throwFatal);

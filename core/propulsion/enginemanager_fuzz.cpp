@@ -16,14 +16,13 @@
 #include "core/propulsion/pistonengine.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
 void quietAlert(const char*) {}
 
 // Every axis present, so the automatic sets are built and applied.

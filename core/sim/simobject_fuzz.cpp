@@ -15,14 +15,12 @@
 #include "core/sim/simobject.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
+#include "support/testing/fuzz_testing.h"
 
 namespace {
 
-struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
+using fuzztesting::Fatal;
+using fuzztesting::throwFatal;
 
 void readAndRewrite(std::vector<char>& bytes, int mode, const char* purpose) {
     try {

@@ -3,6 +3,7 @@
 // end cleanly past a fatal report, so nothing they built leaks through an unwound stack.
 #pragma once
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
@@ -10,6 +11,13 @@
 namespace fuzztesting {
 
 inline int fatalReports = 0;
+
+// A fatal report thrown: the reader's stack unwinds to the target, which ends that input.
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline void throwFatal(const char* message, const char*, int) { throw Fatal(message); }
 
 inline void countFatal(const char*, const char*, int) {
     ++fatalReports;
