@@ -147,17 +147,26 @@ TEST(ModelSeams, ACamerasOwnKeysReachItOnlyWhileItIsTheActiveCamera) {
 
 namespace {
 
-TEST(ModelSeams, TheRunCommandsAirplaneLoadsItsModelThroughItsDetailFile) {
-    ScopedTempCurrentFolder folder;
-    ScopedKeyManager keys;
-    ScopedJoystickManager joysticks;
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
-    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
-    installRegistrations();
-    startSituation();
-    ASSERT_NE(situation, nullptr);
-    startQuickFlight();
+// The run command's quick flight of the sample airplane, from the program folder's data.
+class SampleQuickFlight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
+        installRegistrations();
+        startSituation();
+        ASSERT_NE(situation, nullptr);
+        startQuickFlight();
+    }
+    void TearDown() override { stopSituation(); }
+
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+};
+
+TEST_F(SampleQuickFlight, TheRunCommandsAirplaneLoadsItsModelThroughItsDetailFile) {
     CVehicle* user = userVehicle();
     ASSERT_NE(user, nullptr);
     CModelManager* manager = user->dayModelManager();
@@ -169,7 +178,6 @@ TEST(ModelSeams, TheRunCommandsAirplaneLoadsItsModelThroughItsDetailFile) {
     ASSERT_NE(model->aircraft(), nullptr);
     EXPECT_EQ(model->aircraft()->partCount(), 16);
     EXPECT_EQ(manager->getRadius(), 36);  // the wing's span
-    stopSituation();
 }
 
 // A camera that holds the listener still, as the fly-by camera does.
@@ -179,17 +187,7 @@ public:
     int isListenerStationary() const override { return 1; }
 };
 
-TEST(ModelSeams, TheViewOfTheCameraObjectPlacesTheListenerAndTheGlobesViewer) {
-    ScopedTempCurrentFolder folder;
-    ScopedKeyManager keys;
-    ScopedJoystickManager joysticks;
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
-    fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
-    installRegistrations();
-    startSituation();
-    ASSERT_NE(situation, nullptr);
-    startQuickFlight();
+TEST_F(SampleQuickFlight, TheViewOfTheCameraObjectPlacesTheListenerAndTheGlobesViewer) {
     auto* user = dynamic_cast<CSimulatedObject*>(userVehicle());
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(gCameraObject, user);
@@ -231,7 +229,7 @@ TEST(ModelSeams, TheViewOfTheCameraObjectPlacesTheListenerAndTheGlobesViewer) {
     EXPECT_EQ(events.pending().back().text, "Spot Camera");
     EXPECT_EQ(events.pending().back().flags, 2);
     eventManager = previousEvents;
-    stopSituation();
+    stopSituation();  // before the cameras and seams of this test go
 }
 
 }  // namespace
