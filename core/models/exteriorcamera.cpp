@@ -100,6 +100,15 @@ void CExteriorCam::assign(const CCamera& other) {
     if (const auto* exterior = dynamic_cast<const CExteriorCam*>(&other)) placement_ = exterior->placement_;
 }
 
+// The base update, the target described, and a new target fitted into the view.
+bool CExteriorCam::beginFittedUpdate(CWorldObject* target, SCameraTarget& t) {
+    CWorldObject* previous = target_;
+    CCamera::update(target);
+    if (!describeTarget(target, t)) return false;
+    if (target != previous) fitRadius(t.radius);
+    return true;
+}
+
 bool CExteriorCam::describeTarget(CWorldObject* target, SCameraTarget& out) {
     return target && services.describe && services.describe(target, out);
 }
@@ -177,11 +186,8 @@ void CExteriorCam::zoomOut() { setZoom(zoomOutStep(getZoom(), getMaxZoom())); }
 // ---- spot and demo ----
 
 void CSpotCam::update(CWorldObject* target) {
-    CWorldObject* previous = target_;
-    CCamera::update(target);
     SCameraTarget t;
-    if (!describeTarget(target, t)) return;
-    if (target != previous) fitRadius(t.radius);
+    if (!beginFittedUpdate(target, t)) return;
     if (needsPlacement_) {
         needsPlacement_ = 0;
         fitRadius(t.radius);
@@ -213,11 +219,8 @@ void CDemoCam::update(CWorldObject* target) {
 // ---- observer ----
 
 void CObserverCam::update(CWorldObject* target) {
-    CWorldObject* previous = target_;
-    CCamera::update(target);
     SCameraTarget t;
-    if (!describeTarget(target, t)) return;
-    if (target != previous) fitRadius(t.radius);
+    if (!beginFittedUpdate(target, t)) return;
     if (needsPlacement_) {
         needsPlacement_ = 0;
         fitRadius(t.radius);
@@ -232,11 +235,8 @@ void CObserverCam::update(CWorldObject* target) {
 // ---- chase ----
 
 void CChaseCam::update(CWorldObject* target) {
-    CWorldObject* previous = target_;
-    CCamera::update(target);
     SCameraTarget t;
-    if (!describeTarget(target, t)) return;
-    if (target != previous) fitRadius(t.radius);
+    if (!beginFittedUpdate(target, t)) return;
     CChaseCamData* spring = (t.gestalt & 0x40000000u) ? t.chase : nullptr;
     if (needsPlacement_) {
         needsPlacement_ = 0;

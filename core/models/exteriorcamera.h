@@ -102,6 +102,7 @@ public:
 protected:
     // The target as the services describe it; false without either.
     static bool describeTarget(CWorldObject* target, SCameraTarget& out);
+    bool beginFittedUpdate(CWorldObject* target, SCameraTarget& t);
     // The fitted radius for a target of that bounding radius at this camera's zoom.
     void fitRadius(double boundingRadius);
     // The eye: the target's position moved back along the placement.
