@@ -324,8 +324,9 @@ TEST_F(CockpitTest, BindsSeventeenKeysAcknowledgingAllButTheScrollsAndFindsThePa
         {"ckpu", true},  {"ckpd", true},  {"ckhm", true}, {"chpu", true}, {"chpd", true}};
     ASSERT_EQ(camera.keyBindings().size(), kExpected.size());
     for (const auto& [tag, acknowledge] : kExpected) {
+        const std::uint32_t wanted = makeTag(tag);
         const auto found = std::find_if(camera.keyBindings().begin(), camera.keyBindings().end(),
-                                        [&](const CCamera::SKeyBinding& b) { return b.tag == makeTag(tag); });
+                                        [wanted](const CCamera::SKeyBinding& b) { return b.tag == wanted; });
         ASSERT_NE(found, camera.keyBindings().end()) << tag;
         EXPECT_EQ(found->acknowledge, acknowledge) << tag;
     }
