@@ -25,7 +25,10 @@ namespace {
 long long draws = 0;
 long long binds = 0;
 
-void countDraw(SVertex*, int, const std::uint16_t*, int, int) { ++draws; }
+int countDraw(const SVertex*, int, const std::uint16_t*, int, int) {
+    ++draws;
+    return 0;
+}
 void* countBind(STextureRef&, int) {
     ++binds;
     return nullptr;

@@ -44,7 +44,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kModelFrame = 1.0 / 60.0;
 
 double since(Clock::time_point begin) { return std::chrono::duration<double, std::nano>(Clock::now() - begin).count(); }
 
@@ -111,7 +111,7 @@ public:
 template <class Object>
 void frame(Object& object) {
     object.preSimulatePhysics();
-    object.simulateFrameFor(kFrame);
+    object.simulateFrameFor(kModelFrame);
     object.postSimulatePhysics();
 }
 

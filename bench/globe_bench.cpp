@@ -22,10 +22,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double nsSince(Clock::time_point start) {
+double globeNsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
-
 
 // The half tile of quad 0 (detail rows 15872 and up, columns 0..511).
 constexpr int kHalfColumn = 3, kHalfRow = 500;
@@ -39,7 +38,7 @@ double readTrnBytes(const char* path, int rounds) {
         }
         ::close(fd);
     }
-    return nsSince(start) / rounds;
+    return globeNsSince(start) / rounds;
 }
 
 void BM_HalfTileLoad(benchmark::State& state) {
@@ -63,7 +62,7 @@ void BM_HalfTileLoad(benchmark::State& state) {
     const double perTile = [&] {
         const auto start = Clock::now();
         for (int i = 0; i < 20; ++i) delete CHalfGlobeTile::Load(0, 0, kHalfColumn, kHalfRow, kind);
-        return nsSince(start) / 20;
+        return globeNsSince(start) / 20;
     }();
     state.counters["ms_per_tile"] = perTile / 1e6;
     if (fromTrn) {
@@ -87,10 +86,10 @@ void BM_RefreshCrossing(benchmark::State& state) {
         };
         auto start = Clock::now();
         g.setViewPosition(eye(kHalfColumn, kHalfRow));
-        const double first = nsSince(start);
+        const double first = globeNsSince(start);
         start = Clock::now();
         g.setViewPosition(eye(kHalfColumn + 1, kHalfRow));
-        const double crossing = nsSince(start);
+        const double crossing = globeNsSince(start);
         ratio = crossing / first;
         state.counters["first_block_ms"] = first / 1e6;
         state.counters["crossing_ms"] = crossing / 1e6;
@@ -114,10 +113,10 @@ void BM_ElevationWindow(benchmark::State& state) {
         CPackedDEMDatabase cold(4);
         cold.loadRegion(96, 100, 130, 134, image);
     }
-    const double coldNs = nsSince(start) / 20;
+    const double coldNs = globeNsSince(start) / 20;
     const auto warmStart = Clock::now();
     for (int i = 0; i < 2000; ++i) resident.loadRegion(96, 100, 130, 134, image);
-    state.counters["ratio"] = (nsSince(warmStart) / 2000) / coldNs;
+    state.counters["ratio"] = (globeNsSince(warmStart) / 2000) / coldNs;
 }
 BENCHMARK(BM_ElevationWindow)->Apply(fixedIterations);
 
@@ -131,10 +130,10 @@ void BM_AltitudeCacheHit(benchmark::State& state) {
     const int rounds = 2000;
     auto start = Clock::now();
     for (int i = 0; i < rounds; ++i) cache.get(kHalfColumn, kHalfRow);
-    const double hit = nsSince(start) / rounds;
+    const double hit = globeNsSince(start) / rounds;
     start = Clock::now();
     for (int i = 0; i < rounds; ++i) cache.get(i % 16, kHalfRow - (i / 16) % 8);  // 128 tiles: always a miss
-    const double miss = nsSince(start) / rounds;
+    const double miss = globeNsSince(start) / rounds;
     state.counters["ratio"] = hit / miss;
 }
 BENCHMARK(BM_AltitudeCacheHit)->Apply(fixedIterations);

@@ -18,17 +18,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double nsSince(Clock::time_point start) {
+double globeDrawNsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
 long long drawCalls = 0, trianglesSent = 0, verticesSent = 0;
-void countList(SLitVertex*, int n, const std::uint16_t*, int triangles, int) {
+int countList(const SLitVertex*, int n, const std::uint16_t*, int triangles, int) {
     ++drawCalls;
     trianglesSent += triangles;
     verticesSent += n;
+    return 0;
 }
-
 
 void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     RasterWorld world;
@@ -56,7 +56,7 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
     for (auto _ : state) {
         auto start = Clock::now();
         g.draw();
-        frameNs += nsSince(start);
+        frameNs += globeDrawNsSince(start);
         ++frames;
         state.PauseTiming();
         if (plain.size() < static_cast<std::size_t>(verticesSent / frames + 1))
@@ -66,7 +66,7 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
         float sum = 0;
         for (const SLitVertex& v : plain) sum += v.x + v.y + v.z;
         benchmark::DoNotOptimize(sum);
-        loopNs += nsSince(start);
+        loopNs += globeDrawNsSince(start);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;

@@ -29,14 +29,14 @@ struct Panel {
         setBitmapPalette(palette.data());
     }
 };
-Panel& panel() {
+Panel& packedPanel() {
     static Panel p;
     return p;
 }
 
 void BM_PanelDraw(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
-    Panel& p = panel();
+    Panel& p = packedPanel();
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * bits / 8);
     mapFrameBuffer(frame.data(), kWidth, kHeight, bits, kWidth * bits / 8);
     for (auto _ : state) {
@@ -50,7 +50,7 @@ BENCHMARK(BM_PanelDraw)->Arg(16)->Arg(32)->Apply(fixedIterations);
 
 void BM_BaselineRowExpand(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
-    Panel& p = panel();
+    Panel& p = packedPanel();
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * bits / 8);
     const BlitRoutine expand = bits == 16 ? expand8to16 : expand8to32;
     for (auto _ : state) {

@@ -30,7 +30,10 @@ double nsSince(Clock::time_point start) {
 constexpr int kGenerators = 50;
 
 long long listsDrawn = 0;
-void countList(SLitVertex*, int, const std::uint16_t*, int, int) { ++listsDrawn; }
+int countList(const SLitVertex*, int, const std::uint16_t*, int, int) {
+    ++listsDrawn;
+    return 0;
+}
 
 // A 640 x 480 view looking north from 2,000 ft south of the generators, a renderer that
 // counts; put back when the field goes.

@@ -26,7 +26,7 @@ int useDirect3D = 1, card = 0, filter = 1, dither = 0, agp = 0;
 std::vector<std::uint32_t> software;
 int modeWidth = 0, modeHeight = 0;
 
-using PolyList = int (*)(SVertex*, int, const std::uint16_t*, int, int);
+using PolyList = int (*)(const SVertex*, int, const std::uint16_t*, int, int);
 PolyList directPolyList = nullptr;
 
 // Binds qeldx8tl to a window at this size once per size; false when there is no GL display.

@@ -28,8 +28,11 @@ namespace {
 
 int spritesThisFrame = 0;
 
-void nullLitList(SLitVertex*, int n, const std::uint16_t*, int, int) { spritesThisFrame += n / 4; }
-void nullList(SVertex*, int, const std::uint16_t*, int, int) {}
+int nullLitList(const SLitVertex*, int n, const std::uint16_t*, int, int) {
+    spritesThisFrame += n / 4;
+    return 0;
+}
+int nullList(const SVertex*, int, const std::uint16_t*, int, int) { return 0; }
 
 void setUpPipeline() {
     static bool done = false;

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // One program folder for the whole run, with a full zyl.ini as the program writes it.
-struct Folder {
-    Folder() {
+struct SettingsFolder {
+    SettingsFolder() {
         fs::create_directories(folder.path() + "/system");
         fs::current_path(folder.path());
         saveGlobalSettings();
@@ -44,8 +44,8 @@ struct Folder {
     std::string changed;  // every value different
 };
 
-Folder& folder() {
-    static Folder f;
+SettingsFolder& folder() {
+    static SettingsFolder f;
     return f;
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-struct QuietServices : CFrameServices {
+struct QuietFileServices : CFrameServices {
     void present() override {}
     void pumpMessages() override {}
 };
@@ -34,9 +34,9 @@ struct Mover : CSimulatedObject {
 };
 
 // A situation in a fresh folder holding n moving simulated objects.
-class World {
+class FileWorld {
 public:
-    explicit World(int n) : current_(folder_.path()) {
+    explicit FileWorld(int n) : current_(folder_.path()) {
         std::filesystem::create_directories(std::filesystem::path(folder_.path()) / "world");
         setFrameServices(&services_);
         startSituation();
@@ -51,12 +51,12 @@ public:
         }
         situation->saveSituation("bench");
     }
-    ~World() {
+    ~FileWorld() {
         stopSituation();
         setFrameServices(nullptr);
     }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    FileWorld(const FileWorld&) = delete;
+    FileWorld& operator=(const FileWorld&) = delete;
 
     void loadAndSave() {
         situation->resetWorld(true);
@@ -85,11 +85,11 @@ public:
 private:
     TempFolder folder_;
     ScopedCurrentFolder current_;
-    QuietServices services_;
+    QuietFileServices services_;
 };
 
 void BM_SituationLoadSave(benchmark::State& state) {
-    World world(static_cast<int>(state.range(0)));
+    FileWorld world(static_cast<int>(state.range(0)));
     for (auto _ : state) world.loadAndSave();
     const double baseline = world.timeRead(200);
     state.counters["ns_read_baseline"] = baseline;
@@ -103,15 +103,15 @@ void BM_SituationLoadSaveFlatness(benchmark::State& state) {
     for (auto _ : state) {
         double empty = 0.0, hundred = 0.0, thousand = 0.0, readThousand = 0.0;
         {
-            World world(0);
+            FileWorld world(0);
             empty = world.time(20);
         }
         {
-            World world(100);
+            FileWorld world(100);
             hundred = world.time(20);
         }
         {
-            World world(1000);
+            FileWorld world(1000);
             thousand = world.time(5);
             readThousand = world.timeRead(50);
         }

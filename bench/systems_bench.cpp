@@ -28,8 +28,8 @@
 namespace {
 
 // A vehicle with its systems read from a description, connected and given one update.
-struct World {
-    explicit World(const std::string& entries) {
+struct SystemsWorld {
+    explicit SystemsWorld(const std::string& entries) {
         installRegistrations();
         registry = std::make_unique<CZylInstance>();
         previous = gZylInstance;
@@ -42,7 +42,7 @@ struct World {
         systems.connectAll();
         systems.update();
     }
-    ~World() {
+    ~SystemsWorld() {
         vehicle.removeReceiver(&systems);
         gZylInstance = previous;
     }
@@ -88,7 +88,7 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_PlainLoop)->Arg(300)->Apply(fixedIterations);
 
 void BM_SystemsUpdate(benchmark::State& state) {
-    World world(idleDependents(static_cast<int>(state.range(0))));
+    SystemsWorld world(idleDependents(static_cast<int>(state.range(0))));
     const long long before = allocationCount.load();
     for (auto _ : state) {
         world.systems.update();
@@ -104,7 +104,7 @@ BENCHMARK(BM_SystemsUpdate)->Arg(300)->Apply(fixedIterations);
 // offers it to each in turn: routed anew on every send, or by request to the kept responder.
 void getd(benchmark::State& state, bool kept) {
     const int n = static_cast<int>(state.range(0));
-    World world(idleDependents(n));
+    SystemsWorld world(idleDependents(n));
     CEventHandler gauge;
     gauge.addReceiver(&world.systems);
     EventMessage message(&gauge);
@@ -145,7 +145,7 @@ void BM_SampleUpdate(benchmark::State& state) {
         state.SkipWithError("the sample world/zylhawk.amp is missing");
         return;
     }
-    World world(entries);
+    SystemsWorld world(entries);
     EventMessage master = addressed("mstr", "st8t");
     master.setIntValue(1);
     world.systems.receiveMessage(kMessageSetData, master.group, master);

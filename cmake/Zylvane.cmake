@@ -7,6 +7,11 @@
 # DEPS are the libraries the folder's code really includes from; they must lie below it
 # (ARCHITECTURE.md; scripts/check_layers.py enforces it). Helpers for tests live in a
 # testing/ folder beside the code and are compiled into the test program only.
+#
+# With ZYL_UNITY a target's sources compile in batches and every target reuses one of three
+# precompiled headers (the standard library for the libraries; that and GoogleTest for the
+# test programs; the standard library for the other programs). A name local to one source
+# file must then differ from the local names of the other sources of its folder.
 function(zyl_library)
   cmake_parse_arguments(Z "" "NAME" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -30,6 +35,9 @@ function(zyl_library)
   add_library(${Z_NAME} STATIC ${_src})
   target_include_directories(${Z_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${Z_NAME} PUBLIC ${Z_DEPS})
+  if(ZYL_UNITY)
+    target_precompile_headers(${Z_NAME} REUSE_FROM zyl_library_pch)
+  endif()
   if(ZYL_FUZZ)
     # libFuzzer targets: <name>_fuzz.cpp beside the code they drive
     file(GLOB _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
@@ -38,7 +46,7 @@ function(zyl_library)
       add_executable(${_fname} ${f})
       target_link_libraries(${_fname} PRIVATE ${Z_NAME} ${Z_TEST_DEPS})
       target_link_options(${_fname} PRIVATE -fsanitize=fuzzer)
-      zyl_program_flags(${_fname})
+      zyl_program(${_fname} zyl_program_pch)
       set_target_properties(${_fname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
       add_dependencies(fuzz_targets ${_fname})
     endforeach()
@@ -49,40 +57,71 @@ function(zyl_library)
     set(_t ${Z_NAME}_test)
     add_executable(${_t} ${_tests} ${_helpers})
     target_link_libraries(${_t} PRIVATE ${Z_NAME} ${Z_TEST_DEPS} zyl_test_main GTest::gtest GTest::gmock)
-    target_compile_definitions(${_t} PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}")
-    target_precompile_headers(${_t} REUSE_FROM zyl_test_pch)
-    zyl_program_flags(${_t})
+    zyl_program(${_t} zyl_test_pch)
     set_target_properties(${_t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${_t} COMMAND ${_t} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_tests_properties(${_t} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
 
-# Shared by every test program: GoogleTest's headers compiled once, and the test main.
-function(zyl_test_support)
-  # a program like the test programs, so the precompiled header is built with their flags
-  set(_pch_src ${CMAKE_BINARY_DIR}/zyl_test_pch.cpp)
-  file(WRITE ${_pch_src} "int main() { return 0; }\n")
-  add_executable(zyl_test_pch ${_pch_src})
-  set_target_properties(zyl_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
-  target_compile_definitions(zyl_test_pch PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}")
-  target_link_libraries(zyl_test_pch PRIVATE zyl_platform GTest::gtest GTest::gmock)
-  target_precompile_headers(zyl_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  zyl_program_flags(zyl_test_pch)
-  # one main for every test program: it runs the tests in a temporary folder of their own
-  add_library(zyl_test_main OBJECT ${CMAKE_SOURCE_DIR}/platform/testing/test_main.cpp)
-  target_include_directories(zyl_test_main PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(zyl_test_main PUBLIC GTest::gtest)
-  zyl_program_flags(zyl_test_main)
-endfunction()
-
 # ZYL_PROGRAM_FLAGS: compile options for the code of the test, benchmark and fuzz programs
 # themselves (not the libraries they test). The check build compiles them without
 # optimisation: their own code is thin and their optimised instrumented build is costly.
 set(ZYL_PROGRAM_FLAGS "" CACHE STRING "Compile options for test, benchmark and fuzz program sources")
-function(zyl_program_flags target)
+
+# What every test, benchmark and fuzz program is compiled with, so that all of them can share
+# a precompiled header: the program flags, and where the program folder and the source tree's
+# sample data lie.
+function(zyl_program target pch)
   if(ZYL_PROGRAM_FLAGS)
     separate_arguments(_flags UNIX_COMMAND "${ZYL_PROGRAM_FLAGS}")
     target_compile_options(${target} PRIVATE ${_flags})
   endif()
+  target_compile_definitions(${target} PRIVATE ZYL_PROGRAM_DIR="${ZYL_PROGRAM_DIR}"
+    ZYL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZYL_SOURCE_DATA="${CMAKE_SOURCE_DIR}/data")
+  if(pch AND (ZYL_UNITY OR pch STREQUAL "zyl_test_pch"))
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
+# The standard headers most sources include, precompiled once for all of them.
+set(ZYL_STD_HEADERS <algorithm> <array> <atomic> <cctype> <cerrno> <charconv> <chrono> <climits>
+  <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <filesystem>
+  <fstream> <functional> <iterator> <limits> <map> <memory> <mutex> <new> <optional> <set>
+  <sstream> <stdexcept> <string> <string_view> <system_error> <utility> <vector>)
+
+# The precompiled headers: built by targets of their own, with the flags of the targets that
+# reuse them.
+function(zyl_precompiled_headers)
+  if(ZYL_UNITY)
+    set(_lib_src ${CMAKE_BINARY_DIR}/zyl_library_pch.cpp)
+    file(WRITE ${_lib_src} "")
+    add_library(zyl_library_pch STATIC ${_lib_src})
+    target_precompile_headers(zyl_library_pch PRIVATE ${ZYL_STD_HEADERS})
+
+    set(_prog_src ${CMAKE_BINARY_DIR}/zyl_program_pch.cpp)
+    file(WRITE ${_prog_src} "int main() { return 0; }\n")
+    add_executable(zyl_program_pch ${_prog_src})
+    set_target_properties(zyl_program_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+    target_precompile_headers(zyl_program_pch PRIVATE ${ZYL_STD_HEADERS})
+    zyl_program(zyl_program_pch "")
+  endif()
+  if(ZYL_TESTS)
+    set(_pch_src ${CMAKE_BINARY_DIR}/zyl_test_pch.cpp)
+    file(WRITE ${_pch_src} "int main() { return 0; }\n")
+    add_executable(zyl_test_pch ${_pch_src})
+    set_target_properties(zyl_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+    target_link_libraries(zyl_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(zyl_test_pch PRIVATE ${ZYL_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    zyl_program(zyl_test_pch "")
+  endif()
+endfunction()
+
+# Shared by every test program: the test main.
+function(zyl_test_support)
+  # one main for every test program: it runs the tests in a temporary folder of their own
+  add_library(zyl_test_main OBJECT ${CMAKE_SOURCE_DIR}/platform/testing/test_main.cpp)
+  target_include_directories(zyl_test_main PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(zyl_test_main PUBLIC GTest::gtest)
+  zyl_program(zyl_test_main "")
 endfunction()

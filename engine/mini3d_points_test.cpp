@@ -22,9 +22,10 @@ struct SLitList {
 std::vector<SLitList> lists;
 std::vector<std::string> boundTextures;
 
-void recordList(SLitVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) {
+int recordList(const SLitVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) {
     lists.push_back(
         {std::vector<SLitVertex>(v, v + n), std::vector<std::uint16_t>(indices, indices + triangles * 3), flags});
+    return 0;
 }
 void* recordTexture(STextureRef& ref, int) {
     boundTextures.emplace_back(ref.name);

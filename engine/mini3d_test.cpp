@@ -320,8 +320,8 @@ TEST(Pipeline, ViewportForwardsUnlessDrawingIntoMemory) {
     ScopedDrawState state;
     static int viewports, resets;
     viewports = resets = 0;
-    rendererEntries.APIDLLsetViewport = [](float, float, float, float, float, float) { ++viewports; };
-    rendererEntries.APIDLLresetDynamicLight = [] { ++resets; };
+    rendererEntries.APIDLLsetViewport = [](float, float, float, float, float, float) { return ++viewports; };
+    rendererEntries.APIDLLresetDynamicLight = [] { return ++resets; };
     rendererActive = 1;
     CMini3D::setViewport(10, 20, 109, 69);
     EXPECT_FLOAT_EQ(CMini3D::viewportHalfWidth, 49.5f);

@@ -13,7 +13,7 @@
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> smallPbm() {
                                       0, 0, 1, 0, 4, 0, 0, 0,   // row 1, first run
                                       3, 0, 2, 0, 5, 6, 0, 0};  // row 1, second run
     std::vector<std::uint8_t> out;
-    for (std::uint32_t v : {kPbmMagic, 5u, 2u, 0u, 0u, 4u, 1u, 0u, 8u, 24u}) put32(out, v);
+    for (std::uint32_t v : {kPbmMagic, 5u, 2u, 0u, 0u, 4u, 1u, 0u, 8u, 24u}) appendLe32(out, v);
     out.insert(out.end(), runs.begin(), runs.end());
     return out;
 }
@@ -113,8 +113,8 @@ std::vector<std::uint8_t> packed(const std::vector<std::vector<std::uint8_t>>& r
     std::vector<std::uint8_t> out;
     for (std::uint32_t v : {kPbmMagic, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 0u, 0u,
                             static_cast<std::uint32_t>(w - 1), static_cast<std::uint32_t>(h - 1)})
-        put32(out, v);
-    for (int r = 0; r <= h; ++r) put32(out, b.rowOffset[r]);
+        appendLe32(out, v);
+    for (int r = 0; r <= h; ++r) appendLe32(out, b.rowOffset[r]);
     out.insert(out.end(), b.runData, b.runData + b.rowOffset[h]);
     return out;
 }
@@ -178,8 +178,8 @@ TEST(PackedBitmap, FileErrorsAreFatalWithTheirMessages) {
     CPackedBitmapSet set;
     EXPECT_FATAL(set.load("none.pbg", 1, 1), "Unable to open PBG file none.pbg");
     std::vector<std::uint8_t> pbg;
-    put32(pbg, kPbgMagic);
-    put32(pbg, 1000000);  // far more frames than the file holds
+    appendLe32(pbg, kPbgMagic);
+    appendLe32(pbg, 1000000);  // far more frames than the file holds
     pbg.insert(pbg.end(), good.begin(), good.end());
     writeFile("art/many.pbg", pbg);
     EXPECT_FATAL(set.load("many.pbg", 1, 1), "Corrupt data detected reading PBG.");
@@ -191,8 +191,8 @@ TEST(PackedBitmapSet, AStepKeepsTheFirstOfEachGroupAndTheSetsPalette) {
     ScopedCurrentFolder here{folder.path()};
     std::filesystem::create_directories("art");
     std::vector<std::uint8_t> pbg;
-    put32(pbg, kPbgMagic);
-    put32(pbg, 6);
+    appendLe32(pbg, kPbgMagic);
+    appendLe32(pbg, 6);
     for (std::uint8_t i = 1; i <= 6; ++i) {
         const auto frame = packed({std::vector<std::uint8_t>(i == 5 ? 3 : 2, i), {i, 0}});
         pbg.insert(pbg.end(), frame.begin(), frame.end());

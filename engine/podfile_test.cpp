@@ -189,7 +189,7 @@ TEST(PodRead, NamesDifferingOnlyInCaseSortTogether) {
 }
 
 // Archives altered after building, with the reason each must give.
-struct Damage {
+struct PodDamage {
     const char* label;
     Bytes bytes;
     bool epd;
@@ -233,7 +233,7 @@ TEST(PodRead, DamagedArchivesAreRefused) {
     const Bytes pod3 = buildPod3(twoMembers());
     const Bytes epd = buildEpd(oneMember());
     const std::uint32_t pod3Directory = get32(pod3, 264);
-    const Damage cases[] = {
+    const PodDamage cases[] = {
         // the name table of POD2 runs from the directory to the first member's data
         {"POD2 name table of 0", withWord(buildPod2(oneMember()), 96 + 8, 96 + 20), false, kCorrupt},
         {"POD2 name table below the count", withWord(pod2, 96 + 8, 96 + 40 + 1), false, kCorrupt},
@@ -282,7 +282,7 @@ TEST(PodRead, DamagedArchivesAreRefused) {
         {"EPD count 10000000", withWord(epd, 260, 10000000), true, kCorrupt},
         {"EPD short header", cut(epd, 271), true, kIo},
     };
-    for (const Damage& d : cases) {
+    for (const PodDamage& d : cases) {
         MemoryPod m(d.bytes, d.epd);
         if (!d.error) {
             EXPECT_EQ(m.result, 1) << d.label << ": " << m.error;

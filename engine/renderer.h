@@ -66,34 +66,37 @@ struct SRendererEntries {
     int (*APIDLLlockFrameX)() = nullptr;
     int (*APIDLLunlockFrameX)() = nullptr;
     int (*APIDLLtoggleX)() = nullptr;
-    void (*APIDLLsetViewport)(float left, float top, float right, float bottom, float nearZ, float farZ) = nullptr;
-    void (*APIDLLsetLightConstants)(float diffuse, float specular, float power, float alpha) = nullptr;
-    void (*APIDLLsetLightVector)(const float* direction, float intensity) = nullptr;
-    void (*APIDLLsetAmbientLight)(float level) = nullptr;
-    void (*APIDLLsetLightColor)(float red, float green, float blue) = nullptr;
-    void (*APIDLLsetTransform)(const float* matrix, float scaleX, float scaleY, int orthographic, const float* light,
-                               const float* eye) = nullptr;
+    int (*APIDLLsetViewport)(float left, float top, float right, float bottom, float nearZ, float farZ) = nullptr;
+    int (*APIDLLsetLightConstants)(float diffuse, float specular, float power, float alpha) = nullptr;
+    int (*APIDLLsetLightVector)(const float* direction, float intensity) = nullptr;
+    int (*APIDLLsetAmbientLight)(float level) = nullptr;
+    int (*APIDLLsetLightColor)(float red, float green, float blue) = nullptr;
+    int (*APIDLLsetTransform)(const float* matrix, float scaleX, float scaleY, int orthographic, const float* light,
+                              const float* eye) = nullptr;
     int (*APIDLLsetTransformW2L)(const float* matrix, int value) = nullptr;
-    void (*APIDLLsetTransformO2W)(const float* matrix) = nullptr;
-    void (*APIDLLpolyList)(SVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
+    int (*APIDLLsetTransformO2W)(const float* matrix) = nullptr;
+    int (*APIDLLpolyList)(const SVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
     void (*APIDLLpolyListL)(SColorVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
-    void (*APIDLLpolyListD3DL)(SLitVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
-    int (*APIDLLpolyListD3DL2)(const void* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
+    int (*APIDLLpolyListD3DL)(const SLitVertex* v, int n, const std::uint16_t* indices, int triangles,
+                              int flags) = nullptr;
+    int (*APIDLLpolyListD3DL2)(const std::uint8_t* v, int n, const std::uint16_t* indices, int triangles,
+                               int flags) = nullptr;
     void (*APIDLLpolyListD3DTL)(SD3DTLVertex* v, int n, const std::uint16_t* indices, int triangles,
                                 int flags) = nullptr;
-    void (*APIDLLpolyListTL)(SClipVertex* v, int n, const std::uint16_t* indices, int triangles, int flags) = nullptr;
+    int (*APIDLLpolyListTL)(const SClipVertex* v, int n, const std::uint16_t* indices, int triangles,
+                            int flags) = nullptr;
     int (*APIDLLdotListD3DL)(SLitVertex* v, int n, int flags) = nullptr;
-    int (*APIDLLdotListD3DTL)(SD3DTLVertex* v, int n, int flags) = nullptr;
+    int (*APIDLLdotListD3DTL)(const SD3DTLVertex* v, int n, int flags) = nullptr;
     void (*APIDLLlineListD3DL)(SLitVertex* v, int n, int flags) = nullptr;
-    void (*APIDLLlineListD3DTL)(SD3DTLVertex* v, int n, int flags) = nullptr;
+    int (*APIDLLlineListD3DTL)(const SD3DTLVertex* v, int n, int flags) = nullptr;
     int (*APIDLLgetTextureHandle)() = nullptr;
     int (*APIDLLselectTextureByHandle)(int handle, int slot) = nullptr;
     int (*APIDLLresetTextureCache)() = nullptr;
     int (*APIDLLenableCulling)(int mode) = nullptr;
-    void (*APIDLLenableClipping)(int on) = nullptr;
-    void (*APIDLLsetTextureClamp)(int uClamp, int vClamp, int stage) = nullptr;
-    void (*APIDLLsetFog)(float red, float green, float blue, float start, float end) = nullptr;
-    void (*APIDLLresetDynamicLight)() = nullptr;
+    int (*APIDLLenableClipping)(int on) = nullptr;
+    int (*APIDLLsetTextureClamp)(int uClamp, int vClamp, int stage) = nullptr;
+    int (*APIDLLsetFog)(float red, float green, float blue, float start, float end) = nullptr;
+    int (*APIDLLresetDynamicLight)() = nullptr;
     int (*APIDLLaddDynamicLight)(const float* matrix, float range, std::uint32_t colour3, std::uint32_t colour2,
                                  std::uint32_t colour1) = nullptr;
     int (*APIDLLdynamicLightHint)(const std::uint8_t* on) = nullptr;
@@ -110,9 +113,9 @@ struct SRendererEntries {
     int (*APIDLLselectRenderTexture)(int index) = nullptr;
     int (*APIDLLallocOptimizedMesh)(int vertexCount, int kind, int userWord, int withBasis) = nullptr;
     int (*APIDLLfreeOptimizedMesh)(int handle) = nullptr;
-    void (*APIDLLrenderOptimizedMesh)(void** mesh, std::uint32_t* uploadState, SVertex* v, int n,
-                                      const std::uint16_t* indices, int triangles, SUVBasisVectors* basis,
-                                      int flags) = nullptr;
+    int (*APIDLLrenderOptimizedMesh)(void** mesh, std::uint32_t* uploadState, const SVertex* v, int n,
+                                     const std::uint16_t* indices, int triangles, const SUVBasisVectors* basis,
+                                     int flags) = nullptr;
     int (*APIDLLsetAlphaRef)(int reference) = nullptr;
     int (*APIDLLsetStencilEnable)(int on) = nullptr;
     int (*APIDLLsetStencilPass)(int mode) = nullptr;

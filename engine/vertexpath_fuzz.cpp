@@ -18,11 +18,12 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-void takeList(SClipVertex* v, int n, const std::uint16_t* indices, int triangles, int) {
+int takeList(const SClipVertex* v, int n, const std::uint16_t* indices, int triangles, int) {
     check(n >= 0 && triangles >= 0);
     for (int i = 0; i < triangles * 3; ++i) check(indices[i] < n);
     const bool inWork = v >= CMini3D::workVertexList && v < CMini3D::workVertexList + kMini3DVertexCount;
     if (inWork) check(v - CMini3D::workVertexList + n <= kMini3DVertexCount);
+    return 0;
 }
 
 struct Reader {

@@ -30,12 +30,12 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldProfileAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+        if (foldProfileAscii(a[i]) != foldProfileAscii(b[i])) return false;
     return true;
 }
 
@@ -193,7 +193,7 @@ private:
     // section names).
     static std::uint64_t hashName(std::string_view name, std::size_t seed) {
         std::uint64_t h = 14695981039346656037ull ^ seed;
-        for (char c : name) h = (h ^ static_cast<unsigned char>(foldAscii(c))) * 1099511628211ull;
+        for (char c : name) h = (h ^ static_cast<unsigned char>(foldProfileAscii(c))) * 1099511628211ull;
         return h ^ (h >> 29);
     }
 

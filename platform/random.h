@@ -9,5 +9,7 @@ constexpr int randMax = 0x7FFF;
 
 void seedRandom(std::uint32_t seed);
 int nextRandom();  // 0..randMax
+// The next value as a fraction 0..1, both ends included.
+inline double nextRandomUnit() { return static_cast<double>(nextRandom()) / randMax; }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isFormatSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int digitValue(int c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -29,7 +29,7 @@ public:
     }
     int skipWhite() {
         int c = peek();
-        while (isSpace(c)) {
+        while (isFormatSpace(c)) {
             take();
             c = peek();
         }
@@ -100,8 +100,8 @@ int vscanStream(CInStream& in, const char* format, std::va_list args) {
 
     const char* f = format;
     while (*f) {
-        if (isSpace(static_cast<unsigned char>(*f))) {
-            while (isSpace(static_cast<unsigned char>(*f))) ++f;
+        if (isFormatSpace(static_cast<unsigned char>(*f))) {
+            while (isFormatSpace(static_cast<unsigned char>(*f))) ++f;
             if (s.skipWhite() == -2) {
                 result = -1;
                 goto done;
@@ -188,7 +188,7 @@ int vscanStream(CInStream& in, const char* format, std::va_list args) {
                         goto done;
                     }
                 } else {
-                    for (int c = 0; c < 256; ++c) set.member[c] = !isSpace(c);
+                    for (int c = 0; c < 256; ++c) set.member[c] = !isFormatSpace(c);
                     if (s.skipWhite() == -2) {
                         result = -1;
                         goto done;

@@ -28,7 +28,7 @@ int mouseButtons = 0;
 namespace {
 
 constexpr int kMaxHooks = 3;
-MessageHook hooks[kMaxHooks];
+MessageHook messageHooks[kMaxHooks];
 int hookCount = 0;
 
 constexpr int kRingSize = 20;
@@ -100,7 +100,7 @@ platform::LResult windowProc(platform::WindowHandle window, std::uint32_t messag
     if (window != mainWindow) return platform::defaultWindowProc(window, message, first, second);
 
     for (int i = 0; i < hookCount; ++i)
-        if (hooks[i](window, message, first, second)) return 0;
+        if (messageHooks[i](window, message, first, second)) return 0;
 
     switch (message) {
         case msg::destroy:
@@ -180,14 +180,14 @@ void addWindowsMessageHook(MessageHook hook) {
         GTFO("addWindowsMessageHook - too many!");
         return;
     }
-    hooks[hookCount++] = hook;
+    messageHooks[hookCount++] = hook;
 }
 
 bool removeWindowsMessageHook(MessageHook hook) {
     for (int i = 0; i < hookCount; ++i) {
-        if (hooks[i] != hook) continue;
-        for (int j = i + 1; j < hookCount; ++j) hooks[j - 1] = hooks[j];
-        hooks[--hookCount] = nullptr;
+        if (messageHooks[i] != hook) continue;
+        for (int j = i + 1; j < hookCount; ++j) messageHooks[j - 1] = messageHooks[j];
+        messageHooks[--hookCount] = nullptr;
         return true;
     }
     return false;
@@ -195,7 +195,7 @@ bool removeWindowsMessageHook(MessageHook hook) {
 
 bool isWindowsMessageHookInstalled(MessageHook hook) {
     for (int i = 0; i < hookCount; ++i)
-        if (hooks[i] == hook) return true;
+        if (messageHooks[i] == hook) return true;
     return false;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/base/qeltime.h"
@@ -99,6 +100,9 @@ public:
 
     bool isText() const { return mode == kTextMode; }
     const char* getTag() const { return tag; }
+    // Whether the caller tag is these four characters: "sveh" for a vehicle's own files,
+    // "levl" for a situation, "hist" for a history.
+    bool callerIs(const char* four) const { return std::strncmp(tag, four, 4) == 0; }
     const char* getLineBuffer() const { return lineBuffer; }
     int getIndentLevel() const { return indentLevel; }
 

@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kTenDegrees = 10.0 * 3.1415926535898 / 180.0;
 
-SVector cross(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 void decay(float& value, float rate, float dt) {
     if (rate <= 0.0f || rate * dt >= 1.0f)
         value = 0.0f;
@@ -210,7 +206,7 @@ void CAeroBaseManager::debugInfo(CDebugTextTarget& sink, int index) {
 void CAeroBaseManager::updateAirflow(float dt) {
     vehicleAngleOfAttack = static_cast<float>(fullAtan2(-velocity.y, velocity.z));
     for (CAeroBase* e : elements) {
-        e->localAirflow = e->orientationMatrix.transformTransposed(velocity + cross(angularRate, e->cgOffset));
+        e->localAirflow = e->orientationMatrix.transformTransposed(velocity + crossProduct(angularRate, e->cgOffset));
         e->updateAngleOfAttack(dt);
     }
 }

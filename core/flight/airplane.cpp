@@ -69,7 +69,7 @@ void CAirplane::readTable(CTable*& slot, CStream& stream) {
 
 int CAirplane::handleTag(const char* tagText, CStream& stream) {
     const std::uint32_t tag = makeTag(tagText);
-    if (makeTag(stream.getTag()) == makeTag("hist")) {
+    if (stream.callerIs("hist")) {
         switch (tag) {
             case makeTag("aExp"):
             case makeTag("eExp"):

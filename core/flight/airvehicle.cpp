@@ -30,13 +30,9 @@ const SAirVehicleSettings kDefaults{&defaultLimitAirspeed, &defaultEnableIcingMe
                                     &defaultRudderSteer, &defaultAileronSteer};
 const SAirVehicleSettings* boundSettings = &kDefaults;
 
-double unitRandom() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
-
 void postEvent(const char* text, std::int32_t flags, void* object, const char* code) {
     postFlightEvent(translateText(text), flags, object, makeTag(code), 5);
 }
-
-bool isDescription(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
 
 }  // namespace
 
@@ -95,7 +91,7 @@ int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(turbulencePeriod_);
             return kHandled;
         case makeTag("wing"): {
-            if (!isDescription(stream)) gtfo("%s", "Invalid stream for Wings");
+            if (!stream.callerIs("sveh")) gtfo("%s", "Invalid stream for Wings");
             auto* model = new (std::nothrow) CAeroCenterManager;
             if (!model) gtfo("%s", "AirVehicle: Unable to allocate AeroCenterManager");
             setAeroModel(model);
@@ -103,7 +99,7 @@ int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("wngs"):
-            if (isDescription(stream)) {
+            if (stream.callerIs("sveh")) {
                 auto* model = new (std::nothrow) CWingSectionManager;
                 if (!model) gtfo("%s", "AirVehicle: Unable to allocate WingSectionManager");
                 setAeroModel(model);
@@ -114,7 +110,7 @@ int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
                 stream.skipObject();
             return kHandled;
         case makeTag("aprt"): {
-            if (!isDescription(stream)) gtfo("%s", "Invalid stream for Wing Parts");
+            if (!stream.callerIs("sveh")) gtfo("%s", "Invalid stream for Wing Parts");
             auto* parts = new (std::nothrow) CAeroPartManager;
             if (!parts) gtfo("%s", "AirVehicle: Unable to allocate AeroPartManager");
             delete aeroParts_;
@@ -123,7 +119,7 @@ int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("cMix"):
-            if (isDescription(stream)) {
+            if (stream.callerIs("sveh")) {
                 auto* mixer = new (std::nothrow) CControlMixerManager;
                 if (!mixer) gtfo("%s", "AirVehicle: Unable to allocate ControlMixerManager");
                 delete controlMixer_;
@@ -369,11 +365,11 @@ void CAirVehicle::stepTurbulence() {
     } else if (turbulenceTimer_ >= 0.0f) {
         aeroModel_->stepTurbulence(0.0f, turbulenceDecay_, dt);
     } else {
-        double gust = (unitRandom() * 2.0 - 1.0) * turbulenceAmplitude_;
+        double gust = (platform::nextRandomUnit() * 2.0 - 1.0) * turbulenceAmplitude_;
         if (airspeed_ < 67.56) gust *= airspeed_ / 67.56;
         turbulenceGust_ = static_cast<float>(gust);
         aeroModel_->stepTurbulence(turbulenceGust_, turbulenceDecay_, dt);
-        turbulenceTimer_ = static_cast<float>(unitRandom() * turbulencePeriod_);
+        turbulenceTimer_ = static_cast<float>(platform::nextRandomUnit() * turbulencePeriod_);
     }
 }
 

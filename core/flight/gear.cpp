@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kPi = 3.1415926535898;
-constexpr const char* kAxisWords[4] = {"", "LATERAL", "VERTICAL", "LONGITUDINAL"};
+constexpr const char* kGearAxisWords[4] = {"", "LATERAL", "VERTICAL", "LONGITUDINAL"};
 constexpr double kAutoGearHeight = 200.0;  // ft
 
 double& component(SVector& v, int axis) { return axis == 1 ? v.x : (axis == 2 ? v.y : v.z); }
@@ -58,7 +58,7 @@ int CMovePart::handleTag(const char* tagText, CStream& stream) {
             StringSB word;
             stream.readString(word);
             for (int i = 1; i <= 3; ++i)
-                if (std::strcmp(word.text(), kAxisWords[i]) == 0) axis = i;
+                if (std::strcmp(word.text(), kGearAxisWords[i]) == 0) axis = i;
             return kHandled;
         }
         case makeTag("tim0"):
@@ -97,7 +97,7 @@ void CMovePart::writeBody(CStream& stream) {
         stream.writeString(name);
     }
     stream.writeTag("axis", "-- Rotation Axis --");
-    stream.writeLine(kAxisWords[axis >= 1 && axis <= 3 ? axis : 3]);
+    stream.writeLine(kGearAxisWords[axis >= 1 && axis <= 3 ? axis : 3]);
     stream.writeTag("tim0", "-- Begin Time --");
     stream.writeFloat(beginTime);
     stream.writeTag("tim1", "-- End Time --");

@@ -248,12 +248,12 @@ TEST(Gear, WithNoDeployTimeTheTwoHundredFootRuleEndsTheMove) {
     }
 }
 
-class ScopedEvents {
+class ScopedGearEvents {
 public:
-    ScopedEvents() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedEvents() { eventManager = previous_; }
-    ScopedEvents(const ScopedEvents&) = delete;
-    ScopedEvents& operator=(const ScopedEvents&) = delete;
+    ScopedGearEvents() : previous_(eventManager) { eventManager = &events; }
+    ~ScopedGearEvents() { eventManager = previous_; }
+    ScopedGearEvents(const ScopedGearEvents&) = delete;
+    ScopedGearEvents& operator=(const ScopedGearEvents&) = delete;
     CEventManager events;
 
 private:
@@ -274,7 +274,7 @@ TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
         {CGear::kExtending, CGear::kRetracted, 111.0, "Exceeded Maximum Gear Extending Airspeed (110)"},
     };
     for (const Case& c : cases) {
-        ScopedEvents events;
+        ScopedGearEvents events;
         GearRig rig;
         rig.setSpeed(c.knots * 1.689);
         CGearManager gear;

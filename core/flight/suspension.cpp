@@ -31,10 +31,6 @@ constexpr double kKnotsToFps = 1.689;
 constexpr double kDeepPenetration = 0.05;  // ft
 constexpr int kContactWrap = 32768;
 
-SVector crossOf(const SVector& a, const SVector& b) {
-    return SVector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 SVector unitOrZero(const SVector& v) {
     const double l = v.length();
     return l > 0.0 ? v * (1.0 / l) : SVector();
@@ -322,7 +318,7 @@ void CSuspension::computeDrag(SVector& outForce, SVector& outMoment) const {
     if (!(a2 > 1.0)) return;
     const double rho = vehicle->localWeather() ? vehicle->localWeather()->density() : 0.002377;
     outForce = a * (-(a2 * rho * 0.5 * dragArea) / std::sqrt(a2));
-    outMoment = crossOf(surface->getCentre(), outForce);
+    outMoment = crossProduct(surface->getCentre(), outForce);
 }
 
 double CSuspension::corneringGrip() const {
@@ -359,7 +355,7 @@ int CSuspension::computeForces() {
         const SVector vt = v.removeComponent(nb);
         groundSpeed = vt.length();
         const SVector t = unitOrZero(vt);
-        const SVector lateral = unitOrZero(crossOf(nb, t));
+        const SVector lateral = unitOrZero(crossProduct(nb, t));
         SVector db = o.rotateByOrientationTransposed(d);
         if (-db.y >= 2.0 * maxCompression) {
             x = 2.0 * maxCompression;
@@ -412,7 +408,7 @@ int CSuspension::computeForces() {
             }
             contactPoint.y += x;
             force = brakeForce + rollingForce + sideForce + springForce;
-            moment = crossOf(contactPoint, force);
+            moment = crossProduct(contactPoint, force);
             const double offset = contactPoint.y - attachPoint.y;
             surface->raiseRegion(offset - surfaceOffset);
             surfaceOffset = offset;
@@ -819,7 +815,7 @@ void CSuspensionManager::sumDrag(SVector& f, SVector& m, int aboutCg) const {
         f = f + fd;
         m = m + md;
     }
-    if (aboutCg && vehicle) m = m + crossOf(f, vehicle->getCGDesign() + vehicle->cgOffset());
+    if (aboutCg && vehicle) m = m + crossProduct(f, vehicle->getCGDesign() + vehicle->cgOffset());
 }
 
 int CSuspensionManager::computeForces(CBoundingSurfaceManager&) {
@@ -849,7 +845,7 @@ int CSuspensionManager::computeForces(CBoundingSurfaceManager&) {
         if (g.x != 0.0 || g.y != 0.0 || g.z != 0.0) o.velocityWorld_ = o.velocityWorld_ - g;
     }
     groundForce.clearSmall(0.0001);
-    groundMoment = groundMoment + crossOf(groundForce, o.cgDesign_);
+    groundMoment = groundMoment + crossProduct(groundForce, o.cgDesign_);
     groundMoment.clearSmall(0.0001);
     const double dt = o.subStep_;
     if (contactCount == getCount() && o.velocityBody_.length() < 1.0 && dt > 0.0) {
@@ -902,7 +898,7 @@ void CSuspensionManager::settleOnGround() {
     const SVector nb = o.rotateByOrientationTransposed(normal);
     if ((o.airspeed_ < 67.56 || forceSettle) && getCount() >= 3) {
         const SVector p1 = struts_[0]->attachPoint, p2 = struts_[1]->attachPoint, p3 = struts_[2]->attachPoint;
-        SVector m = crossOf(p1 - p2, p2 - p3);
+        SVector m = crossProduct(p1 - p2, p2 - p3);
         if (m.y < 0.0) m = m * -1.0;
         m = unitOrZero(m);
         const SVector current = o.getAngularPosition();

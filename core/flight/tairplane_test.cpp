@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr double kDeg = 3.1415926535898 / 180.0;
+constexpr double kTableDeg = 3.1415926535898 / 180.0;
 
 // A table airplane whose motion the test sets.
-class Rig : public TAirplane {
+class TableRig : public TAirplane {
 public:
     bool onGround = false;
     bool isOnGround() const override { return onGround; }
@@ -42,16 +42,16 @@ TEST(TableAirplane, AirDataClampsTheGroundAngleAndDividesSideslipByAtLeastTen) {
         bool ground;
         double alpha, beta;
     };
-    const double s25 = std::sin(25.0 * kDeg), c25 = std::cos(25.0 * kDeg);
+    const double s25 = std::sin(25.0 * kTableDeg), c25 = std::cos(25.0 * kTableDeg);
     const Case cases[] = {
-        {SVector(0.0, -100.0 * s25, 100.0 * c25), true, 19.0 * kDeg, 0.0},
-        {SVector(0.0, -100.0 * s25, 100.0 * c25), false, 25.0 * kDeg, 0.0},
+        {SVector(0.0, -100.0 * s25, 100.0 * c25), true, 19.0 * kTableDeg, 0.0},
+        {SVector(0.0, -100.0 * s25, 100.0 * c25), false, 25.0 * kTableDeg, 0.0},
         {SVector(3.0, 0.0, 4.0), false, 0.0, 3.0 / 10.0},  // 5 ft/s: divided by 10, not 5
         {SVector(30.0, 0.0, 40.0), false, 0.0, 30.0 / 50.0},
         {SVector(0.5, 0.0, 0.5), false, 0.0, 0.0},  // below 1 ft/s everything is 0
     };
     for (const Case& c : cases) {
-        Rig plane;
+        TableRig plane;
         plane.onGround = c.ground;
         plane.setAir(c.air);
         plane.updateAirData();
@@ -61,7 +61,7 @@ TEST(TableAirplane, AirDataClampsTheGroundAngleAndDividesSideslipByAtLeastTen) {
 }
 
 TEST(TableAirplane, RatesFollowTheAccelerationOverTheSquaredSpeedAtLeast100) {
-    Rig plane;
+    TableRig plane;
     plane.setAir(SVector(2.0, -1.0, 5.0));
     plane.setAcceleration(SVector(1.0, 3.0, 2.0));
     plane.updateAirData();
@@ -70,7 +70,7 @@ TEST(TableAirplane, RatesFollowTheAccelerationOverTheSquaredSpeedAtLeast100) {
 }
 
 TEST(TableAirplane, TheTermsSumWithTheirSignsAndNoMomentsAtRest) {
-    Rig plane;
+    TableRig plane;
     readFromText(plane, unitTerms());
     plane.Prepare();
     plane.setAir(SVector(0.0, 0.0, 0.0));
@@ -97,8 +97,8 @@ TEST(TableAirplane, TheTermsSumWithTheirSignsAndNoMomentsAtRest) {
 }
 
 TEST(TableAirplane, WindForcesTurnIntoBodyAxesByTheAngleOfAttack) {
-    Rig plane;
-    const double s = std::sin(10.0 * kDeg), c = std::cos(10.0 * kDeg);
+    TableRig plane;
+    const double s = std::sin(10.0 * kTableDeg), c = std::cos(10.0 * kTableDeg);
     plane.setAir(SVector(0.0, -100.0 * s, 100.0 * c));
     plane.updateAirData();
     const SVector body = plane.rotateToBody(SVector(0.0, 1.0, 0.0));
@@ -109,16 +109,16 @@ TEST(TableAirplane, WindForcesTurnIntoBodyAxesByTheAngleOfAttack) {
 }
 
 TEST(TableAirplane, TheStallAngleIsWrittenOnlyWhenGiven) {
-    Rig plain;
-    EXPECT_NEAR(plain.getStallAoa(), 20.0 * kDeg, 1e-12);
+    TableRig plain;
+    EXPECT_NEAR(plain.getStallAoa(), 20.0 * kTableDeg, 1e-12);
     EXPECT_EQ(writeToText(plain).find("<saoa>"), std::string::npos);
-    Rig given;
+    TableRig given;
     readFromText(given, "<bgno>\n<saoa>\n16\n<endo>\n");
     const std::string text = writeToText(given);
     EXPECT_NE(text.find("<saoa>"), std::string::npos);
-    Rig again;
+    TableRig again;
     readFromText(again, text);
-    EXPECT_NEAR(again.getStallAoa(), 16.0 * kDeg, 1e-9);
+    EXPECT_NEAR(again.getStallAoa(), 16.0 * kTableDeg, 1e-9);
     EXPECT_NE(text.find("<004a> - clu -"), std::string::npos) << text;
     EXPECT_EQ(text.find("<005a>"), std::string::npos);
 }

@@ -12,9 +12,6 @@ namespace {
 
 constexpr double kSlugsPerPound = 0.031080997078386276;  // 1 / 32.174
 
-bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 bool anySet(const SVector& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; }
 
 // Limits below 0 become 0, crossed limits are swapped, and with an upper limit the load is
@@ -82,7 +79,7 @@ int CVariableLoad::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CVariableLoad::writeBody(CStream& stream) {
-    if (isSituation(stream)) writeLoad(stream, load);
+    if (stream.callerIs("levl")) writeLoad(stream, load);
 }
 
 int CVariableLoad::afterRead() {
@@ -148,8 +145,8 @@ int CVariableLoadSection::handleTag(const char* tagText, CStream& stream) {
 void CVariableLoadSection::readFinished() { normalise(load, lowerLimit, upperLimit); }
 
 void CVariableLoadSection::writeBody(CStream& stream) {
-    if (isSituation(stream)) writeLoad(stream, load);
-    if (!isVehicleFile(stream)) return;
+    if (stream.callerIs("levl")) writeLoad(stream, load);
+    if (!stream.callerIs("sveh")) return;
     if (name.length() != 0) {
         stream.writeTag("name", "-- name of section --");
         stream.writeString(name);

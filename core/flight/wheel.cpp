@@ -80,11 +80,11 @@ void CWheelSound::resume() {
 
 namespace {
 
-constexpr double kPi = 3.1415926535898;
+constexpr double kWheelPi = 3.1415926535898;
 constexpr double kGravityFt = 32.174;
 constexpr double kKnotsPerFps = 0.5920663;
 constexpr double kFpsPerKnot = 1.689;
-constexpr double kMaxSlip = 5.0 * kPi / 180.0;
+constexpr double kMaxSlip = 5.0 * kWheelPi / 180.0;
 
 const char* const kSurfaceNames[kSurfaceCount] = {"Concrete", "Asphalt", "Turf",    "Dirt",   "Gravel",
                                                   "Metal",    "Sand",    "Wood",    "Water",  "Mats",
@@ -101,10 +101,6 @@ void seedDefaults(SFriction* dynamic, SFriction* rolling, SFriction* stat) {
         stat[i] = {kFrictionDefaults[i][1], 0};
         rolling[i] = {kFrictionDefaults[i][2], 0};
     }
-}
-
-SVector cross(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 // Words split at white space and commas.
@@ -138,7 +134,7 @@ bool sameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 double clampTo(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
 
-bool isSituation(const CStream& stream) {
+bool isStateStream(const CStream& stream) {
     const std::uint32_t tag = makeTag(stream.getTag());
     return tag == makeTag("hist") || tag == makeTag("levl");
 }
@@ -159,7 +155,7 @@ SFriction* frictionTable(const std::string& type, SFriction* dynamic, SFriction*
 }
 
 // The slot owns the new table before it reads, so a read ended by a fatal report frees it.
-void readTable(CTable*& slot, CStream& stream) {
+void readWheelTable(CTable*& slot, CStream& stream) {
     delete slot;
     slot = new (std::nothrow) CTable;
     if (!slot) {
@@ -308,7 +304,7 @@ int CWheel::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         case makeTag("mStr"):
             stream.readFloat(f);
-            maxSteer = static_cast<float>(f * kPi / 180.0);
+            maxSteer = static_cast<float>(f * kWheelPi / 180.0);
             return kHandled;
         case makeTag("ster"):
             stream.readInt(i);
@@ -409,10 +405,10 @@ int CWheel::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(bendRate);
             return kHandled;
         case makeTag("ntwt"):
-            readTable(longWear, stream);
+            readWheelTable(longWear, stream);
             return kHandled;
         case makeTag("ltwt"):
-            readTable(latWear, stream);
+            readWheelTable(latWear, stream);
             return kHandled;
         case makeTag("spnr"):
             for (float& r : spinRates) stream.readFloat(r);
@@ -615,8 +611,8 @@ void CWheel::prepare() {
 }
 
 void CWheel::sizeSpring() {
-    const double f = std::sqrt(kGravityFt / ((2.0 * kPi) * (2.0 * kPi) * maxCompression));
-    const double omega = 2.0 * kPi * f;
+    const double f = std::sqrt(kGravityFt / ((2.0 * kWheelPi) * (2.0 * kWheelPi) * maxCompression));
+    const double omega = 2.0 * kWheelPi * f;
     const double m = (manager ? manager->ratedMass() : 0.0f) * loadShare;
     if (!(m > 0.0)) {
         GTFO("Wheel: Rated Mass is zero");
@@ -651,7 +647,7 @@ double CWheel::waveHeight() const {
     else if (manager->vehicle())
         d = manager->vehicle()->toWorld(SVector(0.0, 0.0, 1.0));
     const double phase = w.speed > 0.0f ? d.dot(mountPosition) / w.speed : 0.0;
-    const double angle = w.period > 0.0f ? (phase + w.timer) * 2.0 * kPi / w.period : 0.0;
+    const double angle = w.period > 0.0f ? (phase + w.timer) * 2.0 * kWheelPi / w.period : 0.0;
     return (std::cos(angle) * w.height + w.height) * 0.5;
 }
 
@@ -676,12 +672,12 @@ void CWheel::computeFriction() {
     const bool blown = isBlown();
     const double n = strutVector.length();
     const SVector omega = manager ? manager->angularVelocity : SVector();
-    SVector v = cross(omega, arm) + (manager ? manager->bodyVelocity : SVector());
+    SVector v = crossProduct(omega, arm) + (manager ? manager->bodyVelocity : SVector());
     v.y += 0.5;
     const SVector t = v - bodyNormal * v.dot(bodyNormal);
     slidingSpeed = static_cast<float>(t.length());
     const SVector tHat = slidingSpeed > 0.0f ? t * (1.0 / slidingSpeed) : SVector();
-    SVector lHat = cross(bodyNormal, tHat);
+    SVector lHat = crossProduct(bodyNormal, tHat);
     const double lLength = lHat.length();
     lHat = lLength > 0.0 ? lHat * (1.0 / lLength) : SVector();
 
@@ -771,7 +767,7 @@ bool CWheel::contactWheel() {
             computeStrut(step);
             computeFriction();
             force = brakeForce + rollingForce + lateralForce + strutVector;
-            moment = cross(arm, force);
+            moment = crossProduct(arm, force);
             if ((!manager || !(manager->settleTimer() > 0.0f)) && !vehicle->isAnimated()) checkDamage(step);
         }
         if (incompatibleNow()) compatibility[surface()].sinkTimer += static_cast<float>(step);
@@ -822,7 +818,7 @@ bool CWheel::contactBumper() {
     }
     brakeForce = lateralForce = SVector();
     force = brakeForce + rollingForce + lateralForce + strutVector;
-    moment = cross(arm, force);
+    moment = crossProduct(arm, force);
     if (incompatibleNow() && manager) compatibility[s].sinkTimer += static_cast<float>(manager->step);
     contactCount = contactCount > 0 ? contactCount : 1;
     return true;
@@ -886,7 +882,7 @@ int CWheel::gearDrag(SVector& dragForce, SVector& dragMoment) {
     const double density = vehicle->airDensity();
     dragForce = v * (-(density * q * 0.5 * dragArea) / std::sqrt(q));
     const SVector a(mountPosition.x, gearRatio() * mountPosition.y, mountPosition.z);
-    dragMoment = cross(a, dragForce);
+    dragMoment = crossProduct(a, dragForce);
     return 1;
 }
 
@@ -1284,10 +1280,10 @@ void CWheelManager::readSavedWheel(const char* signatureWord, const char* wheelN
 int CWheelManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("btbl"):
-            readTable(brakeTable_, stream);
+            readWheelTable(brakeTable_, stream);
             return kHandled;
         case makeTag("stbl"):
-            readTable(steeringTable_, stream);
+            readWheelTable(steeringTable_, stream);
             return kHandled;
         case makeTag("file"):
             readIncludedFile(*this, stream, fileName_, fileDepth_);
@@ -1332,7 +1328,7 @@ int CWheelManager::handleTag(const char* tagText, CStream& stream) {
                 wheel->name = wheelName.c_str();
                 addWheel(wheel);
                 wheel->readFrom(stream, 1);
-            } else if (isSituation(stream)) {
+            } else if (isStateStream(stream)) {
                 readSavedWheel(signatureWord.c_str(), wheelName.c_str(), stream);
             } else {
                 stream.skipObject();

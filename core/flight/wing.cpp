@@ -22,10 +22,6 @@ const int kOn = 1;
 const SWingSettings kDefaults{&kOn, &kOn, &kOn};
 const SWingSettings* boundSettings = &kDefaults;
 
-SVector cross(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 float foldAngle(float a) {
     if (a > kHalfPi) return static_cast<float>(kPi - a);
     if (a < -kHalfPi) return static_cast<float>(-a - kPi);
@@ -309,7 +305,7 @@ bool CAeroBase::computeBaseForces(float rho, float& qS) {
     dragForce = qS * dragCoef;
     pitchMoment = span > 0.0f ? qS * momentCoef * area / span : 0.0f;
     force = forceCoefficientVector() * qS;
-    moment = cross(cgOffset, force);
+    moment = crossProduct(cgOffset, force);
     moment = moment + orientationMatrix.transform(SVector(pitchMoment, 0.0, 0.0));
     return true;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.1415926535898 / 180.0;
+constexpr double kWingDeg = 3.1415926535898 / 180.0;
 
 // The sample's mixer channels, each with a raw value (degrees) and a normalised one.
 class FakeMixer : public CControlMixerLink {
@@ -69,8 +69,9 @@ TEST(AeroElement, AnglesFoldBeyondNinetyDegreesAndTheMomentIsNegated) {
         double angle, lift, moment;
     } cases[] = {{100, 80, -80}, {-100, -80, 80}, {30, 30, -30}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(e->liftCoefficientAt(static_cast<float>(c.angle * kDeg)), c.lift * kDeg, 1e-5) << c.angle;
-        EXPECT_NEAR(e->momentCoefficientAt(static_cast<float>(c.angle * kDeg)), c.moment * kDeg, 1e-5) << c.angle;
+        EXPECT_NEAR(e->liftCoefficientAt(static_cast<float>(c.angle * kWingDeg)), c.lift * kWingDeg, 1e-5) << c.angle;
+        EXPECT_NEAR(e->momentCoefficientAt(static_cast<float>(c.angle * kWingDeg)), c.moment * kWingDeg, 1e-5)
+            << c.angle;
     }
 }
 
@@ -145,7 +146,7 @@ TEST_F(WingSectionTest, AFlapDeflectsByItsChannelInDegreesAndReversesInReversedF
     s->angleOfAttack = 0.0f;
     s->computeCoefficients(100.0f, 0.0f, 100.0f);
     EXPECT_NEAR(s->flap->deltaLift, 0.349, 5e-4);
-    s->angleOfAttack = static_cast<float>(100 * kDeg);
+    s->angleOfAttack = static_cast<float>(100 * kWingDeg);
     s->computeCoefficients(100.0f, 0.0f, 100.0f);
     EXPECT_NEAR(s->flap->deltaLift, -0.349, 5e-4);
     EXPECT_EQ(s->flap->reverseOnce, 0) << "the reading consumed the flag";
@@ -159,7 +160,7 @@ TEST_F(WingSectionTest, TrimTiltsTheSectionByItsPosition) {
         mixer.set("ElevatorTrim", 0.0f, position);
         s->angleOfAttack = 0.0f;
         s->computeCoefficients(100.0f, 0.0f, 100.0f);
-        EXPECT_NEAR(s->liftCoefficient(), tilt * kDeg, 1e-6) << position;
+        EXPECT_NEAR(s->liftCoefficient(), tilt * kWingDeg, 1e-6) << position;
     }
 }
 
@@ -178,7 +179,7 @@ TEST_F(WingSectionTest, StalledSpoilerAndUnboundSurfacesAddOnlyWhatTheyMay) {
     s->angleOfAttack = 0.5f;  // above the stall angle
     s->computeCoefficients(100.0f, 0.0f, 100.0f);
     EXPECT_NEAR(s->liftCoefficient(), 0.5, 1e-6);
-    EXPECT_NEAR(s->momentCoefficient(), -0.5 + 10 * kDeg, 1e-6);
+    EXPECT_NEAR(s->momentCoefficient(), -0.5 + 10 * kWingDeg, 1e-6);
     EXPECT_NEAR(s->dragCoefficient(), 0.05, 1e-6);
 }
 
@@ -198,9 +199,9 @@ TEST(AeroManager, GroundEffectOfTheManagerFollowsTheVehicleAngle) {
     CWingSectionManager m;
     m.groundEffectHeight = 20.0f;
     m.groundEffectGain = 0.5f;
-    m.vehicleAngleOfAttack = static_cast<float>(5 * kDeg);
+    m.vehicleAngleOfAttack = static_cast<float>(5 * kWingDeg);
     EXPECT_NEAR(m.groundEffectFactor(10.0f), 0.0625, 1e-6);
-    m.vehicleAngleOfAttack = static_cast<float>(-2 * kDeg);
+    m.vehicleAngleOfAttack = static_cast<float>(-2 * kWingDeg);
     EXPECT_EQ(m.groundEffectFactor(10.0f), 0.0f);
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t id(const char* text) { return makeTag(text); }
-
 // A command target that logs what reaches it.
 struct CTarget : CEventHandler {
     explicit CTarget(const char* name) : name(name) {}
@@ -56,7 +54,7 @@ TEST_F(ControlTest, EqualPrioritiesAskTheLaterManagerFirst) {
     CControlManager a(1), b(1), low(0), high(2);
     a.setTarget(&first);
     b.setTarget(&second);
-    for (CControlManager* m : {&a, &b, &low, &high}) m->bind(id("paus"), record);
+    for (CControlManager* m : {&a, &b, &low, &high}) m->bind(makeTag("paus"), record);
     low.setActive(&low);
     a.setActive(&a);
     high.setActive(&high);
@@ -78,8 +76,8 @@ TEST_F(ControlTest, ClearingHandledPassesTheKeyOn) {
     CControlManager a(1), b(5);
     a.setTarget(&first);
     b.setTarget(&second);
-    a.bind(id("paus"), record);
-    b.bind(id("paus"), record);
+    a.bind(makeTag("paus"), record);
+    b.bind(makeTag("paus"), record);
     a.setActive(&a);
     b.setActive(&b);
     passOn = true;
@@ -117,7 +115,7 @@ TEST_F(ControlTest, ClassKeysMatchByCharacterAndModifiers) {
     for (const Case& c : cases) {
         CControlManager m(1);
         m.setTarget(&first);
-        ASSERT_NE(m.bindNewKey(id("TYPE"), record, c.mask), nullptr);
+        ASSERT_NE(m.bindNewKey(makeTag("TYPE"), record, c.mask), nullptr);
         m.setActive(&m);
         calls.clear();
         EXPECT_EQ(events.dispatchKey(c.code, c.ch), c.match ? 1 : 0) << std::hex << c.mask << " " << c.code;
@@ -128,7 +126,7 @@ TEST_F(ControlTest, ClassKeysMatchByCharacterAndModifiers) {
 TEST_F(ControlTest, DigitKeyTakesSevenWithItsCharacter) {
     CControlManager m(1);
     m.setTarget(&first);
-    CZylKey* key = m.bindNewKey(id("1234"), record, 8);
+    CZylKey* key = m.bindNewKey(makeTag("1234"), record, 8);
     ASSERT_NE(key, nullptr);
     EXPECT_FALSE(key->inSet());
     EXPECT_EQ(key->matchMask(), 8u);
@@ -139,43 +137,43 @@ TEST_F(ControlTest, DigitKeyTakesSevenWithItsCharacter) {
 
 TEST_F(ControlTest, BindingAKnownIdTwiceKeepsOneBinding) {
     CControlManager m(1);
-    CControlEvent* once = m.bind(id("paus"), record);
+    CControlEvent* once = m.bind(makeTag("paus"), record);
     ASSERT_NE(once, nullptr);
-    EXPECT_EQ(m.bind(id("paus"), record), once);
+    EXPECT_EQ(m.bind(makeTag("paus"), record), once);
     EXPECT_EQ(m.events().count(), 1u);
-    EXPECT_EQ(m.findEvent(keyManager->findKey(id("paus"))), once);
-    EXPECT_EQ(m.findEventById(id("paus")), once);
+    EXPECT_EQ(m.findEvent(keyManager->findKey(makeTag("paus"))), once);
+    EXPECT_EQ(m.findEventById(makeTag("paus")), once);
     // bindNewKey of a known ID binds nothing and answers with the set's key.
-    EXPECT_EQ(m.bindNewKey(id("paus"), record, 8), keyManager->findKey(id("paus")));
+    EXPECT_EQ(m.bindNewKey(makeTag("paus"), record, 8), keyManager->findKey(makeTag("paus")));
     EXPECT_EQ(m.events().count(), 1u);
 }
 
 TEST_F(ControlTest, AnUnknownIdIsBoundWithoutAKeyAndMatchesOnlyCodeZero) {
     CControlManager m(1);
     m.setTarget(&first);
-    CControlEvent* event = m.bind(id("nope"), record);
+    CControlEvent* event = m.bind(makeTag("nope"), record);
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->key, nullptr);
     EXPECT_EQ(m.findEvent(nullptr), nullptr);
-    EXPECT_EQ(m.findEventById(id("nope")), nullptr);
+    EXPECT_EQ(m.findEventById(makeTag("nope")), nullptr);
     m.setActive(&m);
     EXPECT_EQ(events.dispatchKey(0x19, 'p'), 0);
-    EXPECT_EQ(events.dispatchKeyId(id("nope")), 0);
+    EXPECT_EQ(events.dispatchKeyId(makeTag("nope")), 0);
     EXPECT_EQ(events.dispatchKey(0, 0), 1);
 }
 
 TEST_F(ControlTest, CallbackFormsFollowTheBinding) {
     CControlManager m(1);
     m.setTarget(&first);
-    m.bindSdkKey(id("plgk"), record, 7);  // unknown to the key manager: an SDK key of its own
-    m.bind(id("paus"), nullptr);          // no callback: the target's command
-    m.bind(id("mute"), record);
+    m.bindSdkKey(makeTag("plgk"), record, 7);  // unknown to the key manager: an SDK key of its own
+    m.bind(makeTag("paus"), nullptr);          // no callback: the target's command
+    m.bind(makeTag("mute"), record);
     m.setActive(&m);
 
-    const CControlEvent* sdk = m.findEventById(id("plgk"));
+    const CControlEvent* sdk = m.findEventById(makeTag("plgk"));
     ASSERT_NE(sdk, nullptr);
     EXPECT_EQ(sdk->key->name(), "SDK Key");
-    EXPECT_EQ(events.dispatchKeyId(id("plgk")), 1);
+    EXPECT_EQ(events.dispatchKeyId(makeTag("plgk")), 1);
     EXPECT_EQ(events.dispatchKey(0x19, 'p'), 1);
     EXPECT_EQ(events.dispatchKey(0x10032, 0), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 0 0 key plgk value 7", "first 65586 0"}));
@@ -192,12 +190,12 @@ TEST_F(ControlTest, KeyIdsMatchByIdOrTheAnyIdMask) {
     CControlManager m(1), all(0);
     m.setTarget(&first);
     all.setTarget(&second);
-    m.bind(id("mike"), record);
-    all.bindNewKey(id("ANYK"), record, keyclass::anyKeyId);
+    m.bind(makeTag("mike"), record);
+    all.bindNewKey(makeTag("ANYK"), record, keyclass::anyKeyId);
     m.setActive(&m);
     all.setActive(&all);
-    EXPECT_EQ(events.dispatchKeyId(id("mike")), 1);
-    EXPECT_EQ(events.dispatchKeyId(id("agtg")), 1);
+    EXPECT_EQ(events.dispatchKeyId(makeTag("mike")), 1);
+    EXPECT_EQ(events.dispatchKeyId(makeTag("agtg")), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 0 0", "second 0 0"}));
 }
 
@@ -205,25 +203,25 @@ TEST_F(ControlTest, SendKeyIdRunsOnlyTheFirstBinding) {
     CControlManager a(1), b(1);
     a.setTarget(&first);
     b.setTarget(&second);
-    a.bind(id("aeng"), record);
-    b.bind(id("aeng"), record);
+    a.bind(makeTag("aeng"), record);
+    b.bind(makeTag("aeng"), record);
     a.setActive(&a);
     b.setActive(&b);
     passOn = true;
     EXPECT_EQ(events.sendKeyId("aeng"), 1);
     EXPECT_EQ(calls, std::vector<std::string>{"second 0 0"});
-    EXPECT_EQ(events.sendKeyId(id("none")), 0);
+    EXPECT_EQ(events.sendKeyId(makeTag("none")), 0);
 }
 
 TEST_F(ControlTest, AssignGivesEachManagerItsOwnKeys) {
     auto* source = new CControlManager(1);
     source->setTarget(&first);
-    CZylKey* own = source->bindNewKey(id("1234"), record, 8);
-    source->bind(id("paus"), record);
+    CZylKey* own = source->bindNewKey(makeTag("1234"), record, 8);
+    source->bind(makeTag("paus"), record);
 
     auto* copy = new CControlManager(1);
     copy->setTarget(&second);
-    copy->bind(id("mute"), record);
+    copy->bind(makeTag("mute"), record);
     copy->assign(*source);
     copy->assign(*copy);  // nothing
     ASSERT_EQ(copy->events().count(), 2u);
@@ -231,7 +229,7 @@ TEST_F(ControlTest, AssignGivesEachManagerItsOwnKeys) {
     EXPECT_NE(copied, own);
     EXPECT_STREQ(copied->id(), "1234");
     EXPECT_EQ(copied->matchMask(), 8u);
-    EXPECT_EQ(copy->events().at(2)->key, keyManager->findKey(id("paus")));  // set keys are shared
+    EXPECT_EQ(copy->events().at(2)->key, keyManager->findKey(makeTag("paus")));  // set keys are shared
     EXPECT_EQ(copy->events().at(1)->target, &second);
 
     delete source;  // the copy's key must outlive the source
@@ -243,20 +241,20 @@ TEST_F(ControlTest, AssignGivesEachManagerItsOwnKeys) {
 
 TEST_F(ControlTest, UnbindRemovesOneBinding) {
     CControlManager m(1);
-    m.bind(id("paus"), record);
-    m.bindSdkKey(id("plgk"), record, 1);
-    m.bind(id("mute"), record);
-    EXPECT_EQ(m.unbind(id("paus")), 0);
-    EXPECT_EQ(m.unbind(id("plgk")), 0);  // a key of the binding's own
+    m.bind(makeTag("paus"), record);
+    m.bindSdkKey(makeTag("plgk"), record, 1);
+    m.bind(makeTag("mute"), record);
+    EXPECT_EQ(m.unbind(makeTag("paus")), 0);
+    EXPECT_EQ(m.unbind(makeTag("plgk")), 0);  // a key of the binding's own
     ASSERT_EQ(m.events().count(), 1u);
     EXPECT_STREQ(m.events().at(1)->key->id(), "mute");
-    m.unbind(id("none"));
+    m.unbind(makeTag("none"));
     EXPECT_EQ(m.events().count(), 1u);
 }
 
 TEST_F(ControlTest, UnbindAllDetachesUntilDeactivated) {
     CControlManager m(1);
-    m.bind(id("paus"), record);
+    m.bind(makeTag("paus"), record);
     m.setActive(&m);
     m.unbindAll();
     EXPECT_EQ(m.events().count(), 0u);
@@ -280,11 +278,11 @@ int deleteOwnManager(CEventHandler*, SCallbackItem*, std::intptr_t) {
 TEST_F(ControlTest, ACallbackMayDeleteItsOwnManager) {
     CControlManager after(0);
     after.setTarget(&second);
-    after.bind(id("esc "), record);
+    after.bind(makeTag("esc "), record);
     after.setActive(&after);
     doomed = new CControlManager(1);
     doomed->setTarget(&first);
-    doomed->bind(id("esc "), deleteOwnManager);
+    doomed->bind(makeTag("esc "), deleteOwnManager);
     doomed->setActive(doomed);
     EXPECT_EQ(events.dispatchKey(0x01, 27), 1);
     EXPECT_EQ(doomed, nullptr);
@@ -298,7 +296,7 @@ TEST(ControlEventManagerLifetimeTest, AttachedManagersAreNotDeletedWithTheList) 
     ScopedControlState controls;
     keyManager->buildDefaultSets();
     CControlManager m(1);
-    m.bind(id("paus"), record);
+    m.bind(makeTag("paus"), record);
     {
         CControlEventManager events;
         m.setActive(&m);
@@ -377,29 +375,29 @@ TEST_F(ControlTest, QuestionsGoToTheControlsInOrder) {
     auto* b = new CFakeControl("ctlb", {}, 5, 0);
     events.addControl(a);
     events.addControl(b);
-    const CZylKey* paus = keyManager->findKey(id("paus"));
+    const CZylKey* paus = keyManager->findKey(makeTag("paus"));
     b->downKey = paus;
-    b->downCommand = id("mike");
+    b->downCommand = makeTag("mike");
 
     CControl* found = a;
     EXPECT_EQ(events.findControlForKey(paus, &found), 2);
     EXPECT_EQ(found, b);
-    EXPECT_EQ(events.findControlForCommand(id("mike"), &found), 3);
+    EXPECT_EQ(events.findControlForCommand(makeTag("mike"), &found), 3);
     EXPECT_EQ(found, b);
-    EXPECT_EQ(events.findControlForCommand(id("paus"), &found), 0);
+    EXPECT_EQ(events.findControlForCommand(makeTag("paus"), &found), 0);
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(events.isKeyDown(nullptr), 0);
     EXPECT_EQ(events.getButtonCount(), 7);
     EXPECT_EQ(events.getButtonState(1), 1);
     EXPECT_EQ(events.getButtonState(3), 3);
     EXPECT_EQ(events.getButtonState(5), -1);
-    EXPECT_EQ(events.getButtonName(id("mike")), "ctlb");
-    EXPECT_EQ(events.getButtonName(id("paus")), "");
+    EXPECT_EQ(events.getButtonName(makeTag("mike")), "ctlb");
+    EXPECT_EQ(events.getButtonName(makeTag("paus")), "");
 
     CControlManager m(1);
-    m.releaseKey(id("mike"));
-    EXPECT_EQ(a->released, std::vector<std::uint32_t>{id("mike")});
-    EXPECT_EQ(b->released, std::vector<std::uint32_t>{id("mike")});
+    m.releaseKey(makeTag("mike"));
+    EXPECT_EQ(a->released, std::vector<std::uint32_t>{makeTag("mike")});
+    EXPECT_EQ(b->released, std::vector<std::uint32_t>{makeTag("mike")});
 
     events.removeControl(a);
     EXPECT_EQ(events.controls().count(), 1u);

@@ -29,9 +29,9 @@ int hear(CEventHandler*, SCallbackItem*, std::intptr_t) {
     return 1;
 }
 
-std::vector<std::uint32_t> offered;
+std::vector<std::uint32_t> offeredKeys;
 std::uint32_t interceptCode = 0;
-void pressed(std::uint32_t code, std::uint32_t modifiers) { offered.push_back(modifiers << 16 | code); }
+void pressed(std::uint32_t code, std::uint32_t modifiers) { offeredKeys.push_back(modifiers << 16 | code); }
 int intercept(std::uint32_t code, std::uint32_t) { return code == interceptCode ? 1 : 0; }
 
 // The keyboard hook, the window's globals and the input singletons are the test's own and
@@ -48,7 +48,7 @@ protected:
         events.createControls();  // installs the keyboard hook
         keyQueue.count = 0;
         heard.clear();
-        offered.clear();
+        offeredKeys.clear();
         interceptCode = 0;
         setDllKeyHooks(pressed, intercept);
         target.setTarget(&handler);
@@ -199,7 +199,7 @@ TEST_F(KeyboardTest, PlugInsSeeEveryPressAndMayKeepIt) {
     press(0x1E);
     release(0x1E);
     keyboard().poll();
-    EXPECT_EQ(offered, (std::vector<std::uint32_t>{0x40019, 0x4001E}));
+    EXPECT_EQ(offeredKeys, (std::vector<std::uint32_t>{0x40019, 0x4001E}));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].code, 0x4001Eu);
 }

@@ -4,13 +4,9 @@
 
 #include <cmath>
 
-namespace {
+#include "core/math/testing/vector_testing.h"
 
-void expectVector(const SVector& v, double x, double y, double z, double tol = 1e-12) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
+namespace {
 
 SAffineTransform translationOnly(double x, double y, double z) {
     SAffineTransform t;

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "core/math/cellrecord.h"
+#include "core/math/testing/vector_testing.h"
 
 namespace {
-
-void expectVector(const SVector& v, double x, double y, double z, double tol = 1e-12) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
 
 TEST(SegmentPlane, ToleranceAtTheEnds) {
     const SVector n(0, 1, 0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kUnitsNaN = std::numeric_limits<double>::quiet_NaN();
 const double kPi = 4.0 * std::atan(1.0);
 
 struct ConstantCase {
@@ -72,17 +72,17 @@ TEST(Units, HeaderPiIsTheShortLiteral) {
 TEST(Units, SafeSqrtIsZeroOutsideItsDomain) {
     EXPECT_EQ(safeSqrt(-1.0), 0.0);
     EXPECT_EQ(safeSqrt(0.0), 0.0);
-    EXPECT_EQ(safeSqrt(kNaN), 0.0);
+    EXPECT_EQ(safeSqrt(kUnitsNaN), 0.0);
     EXPECT_EQ(safeSqrt(9.0), 3.0);
 }
 
 TEST(Units, ArcFunctionsClampAndSendNaNToTheLowEnd) {
     EXPECT_EQ(safeAsin(1.0000001), kPi / 2);
     EXPECT_EQ(safeAsin(-3.0), -kPi / 2);
-    EXPECT_EQ(safeAsin(kNaN), -kPi / 2);
+    EXPECT_EQ(safeAsin(kUnitsNaN), -kPi / 2);
     EXPECT_EQ(safeAcos(-2.0), kPi);
     EXPECT_EQ(safeAcos(2.0), 0.0);
-    EXPECT_EQ(safeAcos(kNaN), kPi);
+    EXPECT_EQ(safeAcos(kUnitsNaN), kPi);
     EXPECT_DOUBLE_EQ(safeAcos(0.5), std::acos(0.5));
 }
 
@@ -90,7 +90,7 @@ TEST(Units, FullAtan2PinsTheAxisCases) {
     struct Case {
         double y, x, expected;
     } cases[] = {
-        {0.0, -1.0, kPi},    {0.0, kNaN, kPi},      {0.0, 0.0, 0.0},     {0.0, 2.0, 0.0},
+        {0.0, -1.0, kPi},    {0.0, kUnitsNaN, kPi}, {0.0, 0.0, 0.0},     {0.0, 2.0, 0.0},
         {5.0, 0.0, kPi / 2}, {-3.0, 0.0, -kPi / 2}, {1.0, 1.0, kPi / 4}, {-1.0, -1.0, -3 * kPi / 4},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(fullAtan2(c.y, c.x), c.expected) << c.y << ", " << c.x;
@@ -102,7 +102,7 @@ TEST(Units, TruncationSaturatesInsteadOfOverflowing) {
     EXPECT_EQ(truncToInt32(-1.9), -1);
     EXPECT_EQ(truncToInt32(1e12), 2147483647);
     EXPECT_EQ(truncToInt32(-1e12), -2147483647 - 1);
-    EXPECT_EQ(truncToInt32(kNaN), 0);
+    EXPECT_EQ(truncToInt32(kUnitsNaN), 0);
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ struct SVector {
     void setFromFixed(const std::int32_t in[3]);
 };
 
+// The cross product a × b.
+inline SVector crossProduct(const SVector& a, const SVector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 inline constexpr SVector ZERO_VECTOR{};
 
 // The pitch and heading that point the forward axis along a direction; bank 0.

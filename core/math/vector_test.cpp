@@ -6,14 +6,9 @@
 
 #include "core/math/matrix.h"
 #include "core/math/polar.h"
+#include "core/math/testing/vector_testing.h"
 
 namespace {
-
-void expectVector(const SVector& v, double x, double y, double z, double tol = 1e-12) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
 
 TEST(Vector, LayoutIsThreePackedDoubles) {
     static_assert(sizeof(SVector) == 24);

@@ -11,7 +11,7 @@
 
 namespace {
 
-SExteriorCameraServices services;
+SExteriorCameraServices exteriorServices;
 
 constexpr double kDegrees = kCameraPi / 180.0;  // one degree in radians
 constexpr double kFeetPerMile = 6076.0;         // the tower's nautical mile
@@ -19,10 +19,10 @@ constexpr double kFeetPerMile = 6076.0;         // the tower's nautical mile
 double secondsOfStep() { return frameStep / 65536.0; }
 
 double groundUnder(const SPosition& position) {
-    return services.groundElevation ? services.groundElevation(position) : groundAltitudeAt(position);
+    return exteriorServices.groundElevation ? exteriorServices.groundElevation(position) : groundAltitudeAt(position);
 }
 
-bool simulationRunning() { return services.simulationRunning && services.simulationRunning(); }
+bool simulationRunning() { return exteriorServices.simulationRunning && exteriorServices.simulationRunning(); }
 
 SVector scaledTo(const SVector& v, double length) {
     const double now = v.length();
@@ -33,12 +33,12 @@ SVector scaledTo(const SVector& v, double length) {
 }  // namespace
 
 SExteriorCameraServices setExteriorCameraServices(const SExteriorCameraServices& next) {
-    const SExteriorCameraServices previous = services;
-    services = next;
+    const SExteriorCameraServices previous = exteriorServices;
+    exteriorServices = next;
     return previous;
 }
 
-const SExteriorCameraServices& exteriorCameraServices() { return services; }
+const SExteriorCameraServices& exteriorCameraServices() { return exteriorServices; }
 
 std::int32_t spotCamCyclable = 1;
 std::int32_t flyByCamCyclable = 1;
@@ -91,7 +91,7 @@ void CExteriorCam::saveUserView(CCameraPos& record) {
 void CExteriorCam::restoreUserView(const CCameraPos& record) {
     if (record.type != getType() || !record.defined) return;
     placement_ = record.polar;
-    if (services.refreshViews) services.refreshViews();
+    if (exteriorServices.refreshViews) exteriorServices.refreshViews();
 }
 
 void CExteriorCam::assign(const CCamera& other) {
@@ -110,7 +110,7 @@ bool CExteriorCam::beginFittedUpdate(CWorldObject* target, SCameraTarget& t) {
 }
 
 bool CExteriorCam::describeTarget(CWorldObject* target, SCameraTarget& out) {
-    return target && services.describe && services.describe(target, out);
+    return target && exteriorServices.describe && exteriorServices.describe(target, out);
 }
 
 void CExteriorCam::fitToTarget(CWorldObject* target) {
@@ -349,27 +349,27 @@ void CTowerCam::placeAtFallback(const SPosition& target) {
 
 void CTowerCam::placeOnTower(const SPosition& target) {
     SPosition reference;
-    CAirport* airport = services.nearestAirport ? services.nearestAirport(target, reference) : nullptr;
+    CAirport* airport = exteriorServices.nearestAirport ? exteriorServices.nearestAirport(target, reference) : nullptr;
     if (!airport) {
         placeAtFallback(target);
         return;
     }
     eye_ = reference;
     std::vector<STowerObject> towers;
-    if (services.towerObjects) services.towerObjects(towers);
+    if (exteriorServices.towerObjects) exteriorServices.towerObjects(towers);
     const STowerObject* best = nullptr;
     double bestDistance = 0.0;
     for (const STowerObject& tower : towers) {
         // The north-south distance from the reference point, in whole feet.
         const double northSouth = std::fabs(std::trunc(subtractPosition(tower.position, reference).z));
-        const bool inside = services.insideAirport && services.insideAirport(airport, tower.position);
+        const bool inside = exteriorServices.insideAirport && exteriorServices.insideAirport(airport, tower.position);
         if (!inside && !(northSouth < kFeetPerMile)) continue;
         if (!best || northSouth < bestDistance) {
             best = &tower;
             bestDistance = northSouth;
         }
     }
-    if (services.releaseAirport) services.releaseAirport(airport);
+    if (exteriorServices.releaseAirport) exteriorServices.releaseAirport(airport);
     if (!best) {
         placeAtFallback(target);
         return;

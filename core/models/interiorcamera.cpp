@@ -13,9 +13,9 @@
 
 namespace {
 
-SCockpitCameraServices services;
+SCockpitCameraServices cockpitServices;
 
-constexpr double kDegreesToRadians = kCameraPi / 180.0;
+constexpr double kCockpitDegreesToRadians = kCameraPi / 180.0;
 constexpr std::uint32_t kNone = makeTag("NONE");
 constexpr std::uint32_t kFront = makeTag("frnt");
 constexpr const char* kArrowFile = "eyearrow.pbg";
@@ -28,12 +28,12 @@ CCockpitCam& cockpit(CCamera& camera) { return static_cast<CCockpitCam&>(camera)
 }  // namespace
 
 SCockpitCameraServices setCockpitCameraServices(const SCockpitCameraServices& next) {
-    const SCockpitCameraServices previous = services;
-    services = next;
+    const SCockpitCameraServices previous = cockpitServices;
+    cockpitServices = next;
     return previous;
 }
 
-const SCockpitCameraServices& cockpitCameraServices() { return services; }
+const SCockpitCameraServices& cockpitCameraServices() { return cockpitServices; }
 
 // ---- the interior camera ----
 
@@ -180,7 +180,7 @@ void CCockpitCam::selectPanel(std::uint32_t panelId) {
     seatHeading = entry->eyeHeading;
     if (!manager_) return;
     manager_->showPanel(panelId, 1);
-    if (services.refreshViews) services.refreshViews();
+    if (cockpitServices.refreshViews) cockpitServices.refreshViews();
 }
 
 void CCockpitCam::selectMainPanel() {
@@ -248,8 +248,8 @@ namespace {
 
 void stepUserPitch(CCockpitPanelEntry* entry, double degrees) {
     if (!entry) return;
-    constexpr double kLimit = 45.0 * kDegreesToRadians;
-    entry->userPitch = std::clamp(entry->userPitch + degrees * kDegreesToRadians, -kLimit, kLimit);
+    constexpr double kLimit = 45.0 * kCockpitDegreesToRadians;
+    entry->userPitch = std::clamp(entry->userPitch + degrees * kCockpitDegreesToRadians, -kLimit, kLimit);
     if (entry->isMain()) CCockpitPanelEntry::lastMainUserPitch = static_cast<float>(entry->userPitch);
 }
 
@@ -264,7 +264,7 @@ void CCockpitCam::update(CWorldObject* target) {
     CCamera::update(target);
     double pitch = 0.0, bank = 0.0, heading = 0.0;
     const SVector seat{seatPosition.x + lateral, seatPosition.y, seatPosition.z};
-    if (services.placement) services.placement(target, seat, eye_, pitch, bank, heading);
+    if (cockpitServices.placement) cockpitServices.placement(target, seat, eye_, pitch, bank, heading);
     const double lookPitch = seatPitch + (current_ ? current_->userPitch : 0.0);
     setViewOffsets(radiansTo16(lookPitch), radiansTo16(seatHeading), false);
     setView(pitch, bank, heading);
@@ -323,7 +323,7 @@ void CCockpitCam::bindKeys() {
     bindKey(
         makeTag("chpd"), [](CCamera& c) { cockpit(c).headPitchDown(); }, true);
     panLeftBound_ = true;
-    panLeftKey_ = services.boundKeyCode ? services.boundKeyCode(makeTag("cplf")) : 0;
+    panLeftKey_ = cockpitServices.boundKeyCode ? cockpitServices.boundKeyCode(makeTag("cplf")) : 0;
 }
 
 void CCockpitCam::unbindKeys() {
@@ -338,18 +338,18 @@ void CCockpitCam::unbindKeys() {
 void CCockpitCam::drawOverlay() {
     const CPackedBitmapSet& set = arrows();
     if (set.count <= 0 || !current_) return;
-    if (!services.mainViewNormal || !services.mainViewNormal()) return;
-    if (!services.isCurrentObject || !services.isCurrentObject(target_)) return;
-    if (!services.isViewCamera || !services.isViewCamera(this)) return;
+    if (!cockpitServices.mainViewNormal || !cockpitServices.mainViewNormal()) return;
+    if (!cockpitServices.isCurrentObject || !cockpitServices.isCurrentObject(target_)) return;
+    if (!cockpitServices.isViewCamera || !cockpitServices.isViewCamera(this)) return;
     if (!panLeftBound_ || panLeftKey_ == 0) return;
-    const std::uint32_t held = services.heldModifiers ? services.heldModifiers() : 0;
+    const std::uint32_t held = cockpitServices.heldModifiers ? cockpitServices.heldModifiers() : 0;
     if ((panLeftKey_ & kArrowModifiers & held) == 0) return;
 
     const std::int32_t keptClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
     setClipWindow(0, 0, xSize - 1, ySize - 1);
     arrowTimer -= frameStep;
     if (arrowTimer < 0) {
-        if (services.drawArrows && services.drawArrows()) {
+        if (cockpitServices.drawArrows && cockpitServices.drawArrows()) {
             arrowsShown = !arrowsShown;
             arrowTimer = arrowsShown ? 0x4000 : 0x2000;
         } else {
@@ -405,7 +405,7 @@ void CCockpitCam::restoreUserView(const CCameraPos& record) {
     seatHeading = record.head.eyeHeading;
     seatPosition = record.head.eyePosition;
     if (manager_) manager_->setScrollOffsets(record.head.scrollX, record.head.scrollY);
-    if (services.refreshViews) services.refreshViews();
+    if (cockpitServices.refreshViews) cockpitServices.refreshViews();
 }
 
 int CCockpitCam::widthIndex() {

@@ -57,10 +57,6 @@ bool expect(const char*& at, char c) {
     return true;
 }
 
-SVector cross(const SVector& a, const SVector& b) {
-    return SVector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 SVector normalised(const SVector& v) {
     const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > 0.0 ? SVector{v.x / length, v.y / length, v.z / length} : v;
@@ -142,8 +138,8 @@ bool readKfmFile(CStream& stream, const char* path, SKfmModel& model) {
         const SVector& p0 = model.positions[face.vertex[0]];
         const SVector& p1 = model.positions[face.vertex[1]];
         const SVector& p2 = model.positions[face.vertex[2]];
-        face.normal = normalised(
-            cross(SVector{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, SVector{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}));
+        face.normal = normalised(crossProduct(SVector{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z},
+                                              SVector{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}));
         model.faces.push_back(face);
     }
     if (repeated && (!in.skip(1) || !in.skip(faces))) return false;

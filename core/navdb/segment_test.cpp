@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSegmentPi = 3.14159265358979323846;
 
-SPosition at(double latitudeDegrees, double longitudeDegrees, double altitude = 0.0) {
+SPosition positionAt(double latitudeDegrees, double longitudeDegrees, double altitude = 0.0) {
     return makePosition(latitudeDegrees * 3600.0, longitudeDegrees * 3600.0, altitude);
 }
 
@@ -43,21 +43,21 @@ struct ScopedDrawer {
 
 TEST(Segment, CourseIsWrappedWhenBuiltAndWholeTurnsAfterReadingWithTheSameAnswers) {
     // A leg to the south-west: course about -135 degrees as built, 225 after reading.
-    CSegment built(at(47, 8, 1000), at(46.9, 7.85, 2000));
+    CSegment built(positionAt(47, 8, 1000), positionAt(46.9, 7.85, 2000));
     EXPECT_LT(built.polar.heading, 0.0);
-    EXPECT_GE(built.polar.heading, -kPi);
+    EXPECT_GE(built.polar.heading, -kSegmentPi);
     CSegment read;
     readFromText(read, writeToText(built, "levl"), "levl");
-    EXPECT_GT(read.polar.heading, kPi);
-    EXPECT_NEAR(read.polar.heading, built.polar.heading + 2 * kPi, 1e-9);
-    const SPosition p = at(47.05, 7.9, 1500);
+    EXPECT_GT(read.polar.heading, kSegmentPi);
+    EXPECT_NEAR(read.polar.heading, built.polar.heading + 2 * kSegmentPi, 1e-9);
+    const SPosition p = positionAt(47.05, 7.9, 1500);
     EXPECT_NEAR(read.absCrossTrackDistance(p), built.absCrossTrackDistance(p), 1e-6);
     EXPECT_NEAR(read.crossTrackDistance(p), built.crossTrackDistance(p), 1e-6);
     EXPECT_NEAR(read.verticalDeviation(p), built.verticalDeviation(p), 1e-6);
 }
 
 TEST(Segment, RangeSquaredIsWrittenAsItsRootAndReadBackSquared) {
-    CSegment segment(at(47, 8), at(47.1, 8));
+    CSegment segment(positionAt(47, 8), positionAt(47.1, 8));
     segment.previousValue = 10000.0;
     segment.frequency = 110.3;
     const std::string text = writeToText(segment, "levl");
@@ -73,17 +73,17 @@ TEST(Segment, RangeSquaredIsWrittenAsItsRootAndReadBackSquared) {
 
 TEST(Segment, MovingAwayStoresFirstAndComparesAfter) {
     // Target range 500 ft: first 400 ft from the far end, then 300 ft.
-    const SPosition far = at(47, 8);
-    CSegment segment(at(46.9, 8), far);
+    const SPosition far = positionAt(47, 8);
+    CSegment segment(positionAt(46.9, 8), far);
     segment.targetRange = 500.0;
     SPosition p;
-    p.setFromCourseDistance(far, 400.0, kPi);
+    p.setFromCourseDistance(far, 400.0, kSegmentPi);
     EXPECT_EQ(segment.rangeErrorGrowing(p, 1), 0);
     EXPECT_NEAR(segment.previousValue, 100.0 * 100.0, 1.0);
-    p.setFromCourseDistance(far, 300.0, kPi);
+    p.setFromCourseDistance(far, 300.0, kSegmentPi);
     EXPECT_EQ(segment.rangeErrorGrowing(p, 1), 1);
     EXPECT_NEAR(segment.previousValue, 200.0 * 200.0, 2.0);
-    p.setFromCourseDistance(far, 350.0, kPi);
+    p.setFromCourseDistance(far, 350.0, kSegmentPi);
     EXPECT_EQ(segment.rangeErrorGrowing(p, 1), 0);
 }
 
@@ -97,8 +97,8 @@ TEST(Segment, ArrowsByLength) {
         ArrowRecorder recorder;
         ScopedDrawer scope(&recorder);
         SPosition far;
-        far.setFromCourseDistance(at(47, 8), c.length, kPi / 2);
-        CSegment segment(at(47, 8), far);
+        far.setFromCourseDistance(positionAt(47, 8), c.length, kSegmentPi / 2);
+        CSegment segment(positionAt(47, 8), far);
         segment.polar.radius = c.length;  // exactly, for the arrow count
         segment.drawArrows();
         ASSERT_EQ(recorder.tips.size(), c.tips.size());
@@ -106,28 +106,29 @@ TEST(Segment, ArrowsByLength) {
         EXPECT_EQ(recorder.polygons, 2 * static_cast<int>(c.tips.size()));
         EXPECT_EQ(recorder.pushes, recorder.pops);
         if (recorder.pushes) {
-            EXPECT_NEAR(recorder.heading, kPi / 2, 1e-6);
+            EXPECT_NEAR(recorder.heading, kSegmentPi / 2, 1e-6);
         }
     }
 }
 
 TEST(Segment, FlatDistanceIgnoresTheMeridiansMeeting) {
-    CSegment equator(at(0, 8), at(0, 9));
-    CSegment north(at(60, 8), at(60, 9));
-    EXPECT_DOUBLE_EQ(equator.flatDistanceToEnd(at(0, 8.5), 1), north.flatDistanceToEnd(at(60, 8.5), 1));
-    EXPECT_NEAR(equator.flatDistanceToEnd(at(0, 8.5), 1), 1800.0 * 364560.0 / 3600.0, 1e-6);
+    CSegment equator(positionAt(0, 8), positionAt(0, 9));
+    CSegment north(positionAt(60, 8), positionAt(60, 9));
+    EXPECT_DOUBLE_EQ(equator.flatDistanceToEnd(positionAt(0, 8.5), 1), north.flatDistanceToEnd(positionAt(60, 8.5), 1));
+    EXPECT_NEAR(equator.flatDistanceToEnd(positionAt(0, 8.5), 1), 1800.0 * 364560.0 / 3600.0, 1e-6);
 }
 
 TEST(Segment, LegsIntersectWhereTheirGreatCirclesMeet) {
-    CSegment northbound(at(0, 0), at(2, 0));
-    CSegment eastbound(at(1, -1), at(1, 1));
+    CSegment northbound(positionAt(0, 0), positionAt(2, 0));
+    CSegment eastbound(positionAt(1, -1), positionAt(1, 1));
     SPosition crossing;
     northbound.intersect(crossing, eastbound);
     // The circle through 1 N 1 W and 1 N 1 E bulges north: its vertex is at 0 E.
-    EXPECT_NEAR(crossing.latitude, std::atan(std::tan(kPi / 180) / std::cos(kPi / 180)) * 180 / kPi * 3600, 0.01);
+    EXPECT_NEAR(crossing.latitude,
+                std::atan(std::tan(kSegmentPi / 180) / std::cos(kSegmentPi / 180)) * 180 / kSegmentPi * 3600, 0.01);
     EXPECT_NEAR(crossing.longitude.value, 0.0, 0.5);
     SPosition none;
-    CSegment alongside(at(1, 0), at(3, 0));  // one great circle
+    CSegment alongside(positionAt(1, 0), positionAt(3, 0));  // one great circle
     northbound.intersect(none, alongside);
     EXPECT_FALSE(none.isSet());
     // The eastbound leg reversed points west: still the same meeting point.
@@ -138,9 +139,9 @@ TEST(Segment, LegsIntersectWhereTheirGreatCirclesMeet) {
 
 TEST(SegmentManager, WritesOnlyIntoSituationsAndKeepsItsCursor) {
     CSegmentManager manager;
-    manager.appendCopy(CSegment(at(47, 8), at(47.1, 8)));
-    manager.appendCopyAsCurrent(CSegment(at(47.1, 8), at(47.1, 8.2)));
-    manager.appendCopy(CSegment(at(47.1, 8.2), at(47, 8.2)));
+    manager.appendCopy(CSegment(positionAt(47, 8), positionAt(47.1, 8)));
+    manager.appendCopyAsCurrent(CSegment(positionAt(47.1, 8), positionAt(47.1, 8.2)));
+    manager.appendCopy(CSegment(positionAt(47.1, 8.2), positionAt(47, 8.2)));
     EXPECT_EQ(manager.position(), 2u);
     EXPECT_EQ(writeToText(manager, "sveh"), "");
     const std::string text = writeToText(manager, "levl");
@@ -154,19 +155,19 @@ TEST(SegmentManager, WritesOnlyIntoSituationsAndKeepsItsCursor) {
 TEST(SegmentManager, CursorTurnsAndTypes) {
     CSegmentManager manager;
     EXPECT_EQ(manager.currentType(), 8);
-    manager.appendCopy(CSegment(at(47, 8), at(47.1, 8)));      // north
-    manager.appendCopy(CSegment(at(47.1, 8), at(47.1, 8.2)));  // east
+    manager.appendCopy(CSegment(positionAt(47, 8), positionAt(47.1, 8)));      // north
+    manager.appendCopy(CSegment(positionAt(47.1, 8), positionAt(47.1, 8.2)));  // east
     EXPECT_EQ(manager.next(), 1);
     EXPECT_EQ(manager.next(), 1);
     EXPECT_EQ(manager.next(), 0);
     EXPECT_EQ(manager.previous(), 1);
     EXPECT_EQ(manager.previous(), 0);
     manager.computeTurnToNext();
-    EXPECT_NEAR(manager.currentTurnAngle(), kPi / 2, 0.01);
+    EXPECT_NEAR(manager.currentTurnAngle(), kSegmentPi / 2, 0.01);
     manager.setCurrentType(7);
     EXPECT_EQ(manager.currentType(), 7);
-    EXPECT_EQ(manager.isWithinCurrent(at(47.05, 8)), 1);
-    EXPECT_EQ(manager.isWithinCurrent(at(47.15, 8)), 0);  // beyond the far end
+    EXPECT_EQ(manager.isWithinCurrent(positionAt(47.05, 8)), 1);
+    EXPECT_EQ(manager.isWithinCurrent(positionAt(47.15, 8)), 0);  // beyond the far end
     std::unique_ptr<CSegmentManager> copy(manager.clone());
     EXPECT_EQ(copy->position(), 1u);
     EXPECT_NE(copy->current(), manager.current());

@@ -32,10 +32,6 @@ constexpr const char* kGovernorModeNames[8] = {"NONE", "FUELFLOW", "N1", "N2", "
 int includeDepth = 0;
 constexpr int kMaxIncludeDepth = 8;
 
-bool isStreamType(CStream& stream, const char* type) {
-    return stream.getTag() && std::strncmp(stream.getTag(), type, 4) == 0;
-}
-
 CKeyedPartManager* partsFor(CKeyedPartManager*& parts) {
     if (!parts) parts = new (std::nothrow) CKeyedPartManager;
     if (!parts) GTFO_AT("core\\simengn", 520, "Unable to allocate Part Manager");
@@ -87,7 +83,7 @@ void CEngine::readGovernor(int mode, CStream& stream) {
     CFuelGovernor*& g = governors[mode - 1];
     // Saved state names only the governed values: it is read into the governor the
     // description made, which keeps its tables, gains and limits.
-    if (g && (isStreamType(stream, "levl") || isStreamType(stream, "hist"))) {
+    if (g && (stream.callerIs("levl") || stream.callerIs("hist"))) {
         g->readFrom(stream, 1);
         return;
     }
@@ -310,7 +306,7 @@ int CEngine::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CEngine::writeBody(CStream& stream) {
-    if (isStreamType(stream, "hist")) {
+    if (stream.callerIs("hist")) {
         stream.writeTag("dmge", "-- Engine Damage --");
         wear.writeTo(stream, nullptr, nullptr);
         if (propeller && propeller->damage.enabled && propeller->damage.ratedLife.hours() > 0.0) {
@@ -319,7 +315,7 @@ void CEngine::writeBody(CStream& stream) {
         }
         return;
     }
-    if (!isStreamType(stream, "levl")) return;
+    if (!stream.callerIs("levl")) return;
     if (rpm != 0.0f) {
         stream.writeTag("drpm", "-- current rpm --");
         stream.writeFloat(rpm);

@@ -29,8 +29,8 @@ constexpr double kBladeReturnRate = 0.17453292519943334;  // 10 x pi/180 degrees
 constexpr int kMaxSweepTrials = 1000;
 constexpr int kMaxSweepLines = 2000;
 // Description files may name further files; a file naming itself stops here.
-int includeDepth = 0;
-constexpr int kMaxIncludeDepth = 8;
+int propellerIncludeDepth = 0;
+constexpr int kMaxPropellerIncludeDepth = 8;
 
 void replaceTable(CTable*& table, CStream& stream) {
     delete table;
@@ -45,10 +45,6 @@ void replaceTable(CTable*& table, CStream& stream) {
 CTable* cloneOf(const CTable* table) { return table ? table->clone() : nullptr; }
 
 double clampDouble(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-bool isStreamType(CStream& stream, const char* type) {
-    return stream.getTag() && std::strncmp(stream.getTag(), type, 4) == 0;
-}
 
 }  // namespace
 
@@ -81,12 +77,12 @@ void CPropeller::readSweep(SPropSweep*& sweep, CStream& stream, bool pitch) {
 void CPropeller::readFile(CStream& stream) {
     stream.readString(fileName);
     // A name from data stays inside the program folder.
-    if (!platform::isSafeRelativePath(fileName.text()) || includeDepth >= kMaxIncludeDepth) return;
+    if (!platform::isSafeRelativePath(fileName.text()) || propellerIncludeDepth >= kMaxPropellerIncludeDepth) return;
     CPodFileStream file("world", fileName.text(), "rb", "sveh", CStream::kTextMode);
     if (!file.isOpen()) return;
-    ++includeDepth;
+    ++propellerIncludeDepth;
     readFrom(file, 1);
-    --includeDepth;
+    --propellerIncludeDepth;
 }
 
 int CPropeller::handleTag(const char* tagText, CStream& stream) {
@@ -232,7 +228,7 @@ int CPropeller::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CPropeller::writeBody(CStream& stream) {
-    if (!isStreamType(stream, "hist")) return;
+    if (!stream.callerIs("hist")) return;
     stream.writeTag("dmge", "-- Prop Damage --");
     damage.writeTo(stream, nullptr, nullptr);
 }

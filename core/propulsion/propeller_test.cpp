@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class KeyframedModels : public CModelManager {
+class PropellerKeyframedModels : public CModelManager {
 public:
     bool isKeyframed() const override { return true; }
 };
@@ -177,7 +177,7 @@ TEST(Propeller, BladeLimitsReadInRadiansOrDegrees) {
 }
 
 TEST(Propeller, BlurAlphaFadesBetweenHalfAndFullBlurRate) {
-    KeyframedModels models;
+    PropellerKeyframedModels models;
     const float cases[][2] = {{200.0f, 1.0f - 200.0f / 270.0f * 0.5f}, {100.0f, 1.0f}, {300.0f, 0.0f}};
     for (const auto& c : cases) {
         auto p = flatPropeller();
@@ -306,7 +306,7 @@ private:
 TEST(PropellerDisc, SetsUpFromTheModelAndRegistersItsDrawing) {
     RecordingDraw draw;
     ScopedDraw bound(&draw);
-    KeyframedModels models;
+    PropellerKeyframedModels models;
     auto p = flatPropeller();
     readFromText(*p, "<bgno>\n<prtR>\nblade\n<prtB>\ndisc,missing\n<endo>\n");
     p->bindModelManager(&models);
@@ -331,7 +331,7 @@ TEST(PropellerDisc, SetsUpFromTheModelAndRegistersItsDrawing) {
 TEST(PropellerDisc, SweepsEachBladeInSegmentsWithTheBlurAlpha) {
     RecordingDraw draw;
     ScopedDraw bound(&draw);
-    KeyframedModels models;
+    PropellerKeyframedModels models;
     auto p = flatPropeller();
     readFromText(*p, "<bgno>\n<prtR>\nblade\n<prtB>\ndisc\n<endo>\n");
     p->bindModelManager(&models);
@@ -363,7 +363,7 @@ TEST(PropellerDisc, SweepsEachBladeInSegmentsWithTheBlurAlpha) {
 }
 
 TEST(PropellerDisc, NothingWithoutServicesOrBlurParts) {
-    KeyframedModels models;
+    PropellerKeyframedModels models;
     auto p = flatPropeller();
     readFromText(*p, "<bgno>\n<prtB>\ndisc\n<endo>\n");
     p->bindModelManager(&models);

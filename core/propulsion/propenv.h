@@ -39,10 +39,6 @@ inline int truncSaturatedInt(double v) {
     return static_cast<int>(v);
 }
 
-inline SVector crossProduct(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // The vehicle as its engines see it. Body axes: x right, y up, z forward.
 class CEngineVehicle {
 public:

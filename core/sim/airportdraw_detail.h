@@ -8,6 +8,10 @@ class CRunway;
 
 namespace runwaydraw {
 
+// The light colours' palette indices, and degrees in a radian.
+constexpr int kRed = 249, kGreen = 250, kYellow = 251, kWhite = 255;
+constexpr double kDegrees = 57.29577951308232;
+
 struct SEye {
     float x, y, z;
 };

@@ -11,11 +11,13 @@
 #include "core/sim/airportdraw_detail.h"
 
 using runwaydraw::eye;
+using runwaydraw::kDegrees;
+using runwaydraw::kGreen;
+using runwaydraw::kRed;
+using runwaydraw::kWhite;
+using runwaydraw::kYellow;
 
 namespace {
-
-constexpr int kRed = 249, kGreen = 250, kYellow = 251, kWhite = 255;
-constexpr double kDegrees = 180.0 / M_PI;
 
 // The last end identifier phase; one for the whole program.
 int lastIdentifierPhase = 0;

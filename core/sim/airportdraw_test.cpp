@@ -520,8 +520,9 @@ struct LampRecorder {
         if (bound == "vasibox.raw") units.emplace_back();
         return &ref;
     }
-    static void list(SLitVertex*, int, const std::uint16_t*, int, int) {
+    static int list(const SLitVertex*, int, const std::uint16_t*, int, int) {
         if (bound != "vasibox.raw" && !units.empty()) units.back().push_back(bound);
+        return 0;
     }
 };
 
@@ -560,9 +561,10 @@ TEST_F(RunwayDrawTest, VasiTwelveStepsApartByTheBoxOnTheLeftOnly) {
     xs.clear();
     static const STextureCache cache = {&LampRecorder::use, nullptr, nullptr, nullptr};
     setTextureCache(&cache);
-    rendererEntries.APIDLLpolyListD3DL = [](SLitVertex*, int n, const std::uint16_t*, int, int) {
+    rendererEntries.APIDLLpolyListD3DL = [](const SLitVertex*, int n, const std::uint16_t*, int, int) {
         if (LampRecorder::bound == "vasibox.raw" && n == 8)  // the body of a unit near enough to show
             xs.push_back(CMini3D::matrixStack[CMini3D::matrixDepth - 1].eye[0] - CMini3D::currentMatrix->eye[0]);
+        return 0;
     };
     rendererActive = 1;
     view(0, 100, 0, Look::alongZ, 1);

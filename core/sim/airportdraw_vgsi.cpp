@@ -13,11 +13,13 @@
 #include "support/gtfo.h"
 
 using runwaydraw::eye;
+using runwaydraw::kDegrees;
+using runwaydraw::kGreen;
+using runwaydraw::kRed;
+using runwaydraw::kWhite;
+using runwaydraw::kYellow;
 
 namespace {
-
-constexpr int kRed = 249, kGreen = 250, kYellow = 251, kWhite = 255;
-constexpr double kDegrees = 180.0 / M_PI;
 
 // The pulsating indicator's timer and phase; one for the whole program.
 std::int32_t pulseTimer = 0;

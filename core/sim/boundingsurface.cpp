@@ -116,10 +116,6 @@ std::uint64_t bitsDiffer(const SVector& a, const SVector& b) {
            (std::bit_cast<std::uint64_t>(a.z) ^ std::bit_cast<std::uint64_t>(b.z));
 }
 
-SVector cross(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 SVector withLength(SVector v, double length) {
     v.setLength(length);
     return v;
@@ -191,7 +187,7 @@ struct FrictionPass {
         arm = u;
     }
     f.force = f.force + force;
-    SVector moment = cross(location, arm);
+    SVector moment = crossProduct(location, arm);
     if (f.dt > 0.0 && moment.length() > f.momentLimit) moment.setLength(f.momentLimit);
     f.moment = f.moment + moment;
     return 1;
@@ -228,7 +224,7 @@ void CBoundingSurface::computeNormal() {
     const SVector& a = vertices[0]->location;
     const SVector& b = vertices[1]->location;
     const SVector& c = vertices[2]->location;
-    normal = cross(b - a, c - b).normalized();
+    normal = crossProduct(b - a, c - b).normalized();
 }
 
 double CBoundingSurface::slidingFriction(int groundType) const {
@@ -611,7 +607,7 @@ void CBoundingSurfaceManager::applySupportPlane() {
         int k = 0;
         for (int q = 0; q < 4; ++q)
             if (!(mask & (1 << q))) corners[k++] = &quadrants_[q]->location;
-        supportNormal_ = cross(*corners[1] - *corners[0], *corners[2] - *corners[1]).normalized();
+        supportNormal_ = crossProduct(*corners[1] - *corners[0], *corners[2] - *corners[1]).normalized();
         for (SContactProbe& p : probes_) applyProbe(p);
         return;
     }
@@ -622,7 +618,7 @@ void CBoundingSurfaceManager::applyProbe(SContactProbe& probe) {
     CSimulatedObject& o = *owner_;
     const SVector& n = bodyNormal_;
     probe.height = probe.position.removeComponent(supportNormal_).dot(n);
-    const SVector v = cross(o.angularVelocity_, probe.position) + o.airVelocityBody_;
+    const SVector v = crossProduct(o.angularVelocity_, probe.position) + o.airVelocityBody_;
     const double normal = -(probe.height + clearance_) * k_ - v.dot(n) * c_;
     if (normal < 0.0) {
         probe.force = 0.0;
@@ -631,7 +627,7 @@ void CBoundingSurfaceManager::applyProbe(SContactProbe& probe) {
     probe.force = normal / 4.0;
     const SVector force = n * probe.force;
     o.forceTotal_ = o.forceTotal_ + force;
-    o.momentTotal_ = o.momentTotal_ + cross(probe.position, force);
+    o.momentTotal_ = o.momentTotal_ + crossProduct(probe.position, force);
 }
 
 void CBoundingSurfaceManager::applyFriction() {
@@ -668,13 +664,13 @@ void CBoundingSurfaceManager::applyFriction() {
             if (surface->facing >= kFlatFacing) {
                 // a flat face is one contact, at its centre and moving with the ground speed
                 const SVector centre = surface->getCentre();
-                count += frictionAt(f, centre, cross(spin, centre) + groundVelocity, *surface, true);
+                count += frictionAt(f, centre, crossProduct(spin, centre) + groundVelocity, *surface, true);
                 // the count read once: a stamp is not the face's
                 for (int rest = v + 1, end = surface->vertexCount; rest < end; ++rest)
                     if (CScrapePoint* r = surface->vertices[rest]) r->passStamp = pass;
                 break;
             }
-            count += frictionAt(f, p->location, cross(spin, p->location) + airVelocity, *surface, false);
+            count += frictionAt(f, p->location, crossProduct(spin, p->location) + airVelocity, *surface, false);
         }
     }
     frictionForce_ = f.force;
@@ -684,7 +680,7 @@ void CBoundingSurfaceManager::applyFriction() {
     const SVector force = frictionForce_ * (1.0 / count);
     const SVector moment = frictionMoment_ * (1.0 / count);
     o.forceTotal_ = o.forceTotal_ + force;
-    o.momentTotal_ = o.momentTotal_ + moment - cross(o.cgOffset_, force);
+    o.momentTotal_ = o.momentTotal_ + moment - crossProduct(o.cgOffset_, force);
 }
 
 // ---- ground placement ----

@@ -20,8 +20,6 @@ constexpr double kSlack = 1e-6;
 
 bool indexOn = true;
 
-bool isModel(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
-
 // Normal positions only: a wild longitude or a non-finite one goes to the walked objects.
 bool isIndexable(const SPosition& p) {
     return std::isfinite(p.latitude) && std::isfinite(p.longitude.value) && std::fabs(p.latitude) < kTurn &&
@@ -100,7 +98,7 @@ void CObjectIndex::rebuild(const CWorldObjectList& list, std::int32_t frame) {
     while (CWorldObject* object = walker.getItem(true)) {
         const auto ordinal = static_cast<std::uint32_t>(objects_.size());
         objects_.push_back(object);
-        if (!isModel(object)) continue;  // never tested
+        if (!object->isModelObject()) continue;  // never tested
         const double radius = object->getRadius();
         const SPosition& at = object->position();
         if (object->movesBySimulation() || !isIndexable(at) || !(radius <= kLargeRadius)) {

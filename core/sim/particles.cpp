@@ -67,8 +67,7 @@ TPool<CFacetEffect, kFacetEffectPoolSize> facetPool;
 TPool<CParticleGenerator, kParticleGeneratorPoolSize> generatorPool;
 TPool<CFacetEffectGenerator, kFacetEffectGeneratorPoolSize> facetGeneratorPool;
 
-double unitRandom() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
-double spreadTerm(double spread) { return (unitRandom() - 0.5) * spread; }
+double spreadTerm(double spread) { return (platform::nextRandomUnit() - 0.5) * spread; }
 
 // Values from data may be out of range or not numbers: they saturate instead of overflowing.
 std::int32_t toInt32(double value) {
@@ -81,10 +80,6 @@ std::int32_t toInt32(double value) {
 // Timers wrap as the 32-bit counters they are rather than overflow.
 std::int32_t addWrapping(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-SVector cross(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 }  // namespace
@@ -397,7 +392,7 @@ int CParticleGenerator::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CParticleGenerator::writeBody(CStream& stream) {
-    if (makeTag(stream.getTag()) == makeTag("levl")) {
+    if (stream.callerIs("levl")) {
         stream.writeTag("vel_", "---- velocity ----");
         stream.writeVector(velocity_);
         stream.writeTag("crte", "---- creation rate ----");
@@ -477,15 +472,17 @@ void CParticleGenerator::initParticle() {
         case 1:
             break;
         case 2: {
-            direction = {unitRandom() - 0.5, unitRandom() - 0.5, unitRandom() - 0.5};
+            direction = {platform::nextRandomUnit() - 0.5, platform::nextRandomUnit() - 0.5,
+                         platform::nextRandomUnit() - 0.5};
             direction.normalize();
-            const double distance = (unitRandom() + 0.5) * d.sphereRadius;
+            const double distance = (platform::nextRandomUnit() + 0.5) * d.sphereRadius;
             at = addVector(d.origin, direction * distance);
             break;
         }
         case 3: {
             const SVector& n = d.circleNormal;
-            SVector p{unitRandom() - 0.5, unitRandom() - 0.5, unitRandom() - 0.5};
+            SVector p{platform::nextRandomUnit() - 0.5, platform::nextRandomUnit() - 0.5,
+                      platform::nextRandomUnit() - 0.5};
             if (n.x != 0.0) {
                 p.x = -(n.z * p.z + n.y * p.y) / n.x;
             } else if (n.y != 0.0) {
@@ -496,12 +493,12 @@ void CParticleGenerator::initParticle() {
                 GTFO("nonzero normal needed for SetParticlePositionsCircle");
                 return;
             }
-            const SVector q = cross(n, p);
-            const double c1 = unitRandom() - 0.5;
-            const double c2 = unitRandom() - 0.5;
+            const SVector q = crossProduct(n, p);
+            const double c1 = platform::nextRandomUnit() - 0.5;
+            const double c2 = platform::nextRandomUnit() - 0.5;
             direction = p * c1 + q * c2;
             direction.normalize();
-            const double distance = (unitRandom() + 0.5) * d.circleRadius * 0.5;
+            const double distance = (platform::nextRandomUnit() + 0.5) * d.circleRadius * 0.5;
             at = addVector(d.origin, direction * distance);
             break;
         }
@@ -529,7 +526,7 @@ void CParticleGenerator::initParticle() {
                 SVector dir{};
                 if (std::sqrt(a.x * a.x + a.z * a.z) == 0.0) {
                     const double e = spreadTerm(d.coneSpread);
-                    const double b = (unitRandom() - 0.5) * 6.283;
+                    const double b = (platform::nextRandomUnit() - 0.5) * 6.283;
                     const double sign = a.y < 0.0 ? -1.0 : 1.0;
                     dir = {std::sin(e) * std::sin(b), sign * std::cos(e), std::sin(e) * std::cos(b)};
                 } else {

@@ -283,9 +283,10 @@ protected:
         static std::vector<std::string> bound;
         return bound;
     }
-    static void record(SLitVertex* v, int n, const std::uint16_t*, int, int flags) {
+    static int record(const SLitVertex* v, int n, const std::uint16_t*, int, int flags) {
         const float* e = CMini3D::currentMatrix->eye;
         lists().push_back({std::vector<SLitVertex>(v, v + n), flags, {e[0], e[1], e[2]}});
+        return 0;
     }
     static void* bind(STextureRef& ref, int) {
         textures().emplace_back(ref.name);

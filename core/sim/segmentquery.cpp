@@ -21,8 +21,6 @@ constexpr int kTerrain = 1;
 constexpr int kPlainObjects = 2;
 constexpr int kMarkedObjects = 4;
 
-bool isModel(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
-
 bool testTerrain(const SPosition& from, const SPosition& to, SSegmentHit& hit) {
     if (!globe) return false;
     const double before = hit.nearest;
@@ -46,7 +44,7 @@ struct SOrigin {
 // One object's exact test when its sphere, grown by the segment's length, holds the start.
 bool testObject(CWorldObject* object, const SOrigin& origin, const SPosition& to, double length, int kinds,
                 SSegmentHit& hit) {
-    if (!isModel(object)) return false;
+    if (!object->isModelObject()) return false;
     const int kind = object->testGestalt(gestalt::hitKind4) ? kMarkedObjects : kPlainObjects;
     if (!(kinds & kind)) return false;
     const double reach = object->getRadius() + length;
@@ -135,7 +133,7 @@ bool CSituation::intersectSegment(const SPosition& from, const SPosition& to, in
 }
 
 CWorldObjectList* CSituation::nearListOf(CWorldObject* object) {
-    if (!object || object != gCurrentObject || !modelObjectCache || !isModel(object)) return nullptr;
+    if (!object || object != gCurrentObject || !modelObjectCache || !object->isModelObject()) return nullptr;
     return modelObjectCache->entryFor(static_cast<CModelObject*>(object));
 }
 
@@ -144,7 +142,7 @@ bool CSituation::isInsideObjectSphere(const SPosition& position, CWorldObject* o
     if (!list) return false;
     CWorldObjectIter walker(list);
     while (CWorldObject* other = walker.getItem(true)) {
-        if (!isModel(other) || !other->testGestalt(gestalt::hitKind4)) continue;
+        if (!other->isModelObject() || !other->testGestalt(gestalt::hitKind4)) continue;
         const double r = other->getRadius();
         if (subtractPosition(other->position(), position).lengthSquared() < r * r) return true;
     }
@@ -157,11 +155,11 @@ void CSituation::checkDuplicateIds() {
     if (!allObjects) return;
     CWorldObjectIter outer(allObjects);
     while (CWorldObject* a = outer.getItem(true)) {
-        if (!isModel(a)) continue;
+        if (!a->isModelObject()) continue;
         const StringSB id = static_cast<CModelObject*>(a)->getObjectId();
         CWorldObjectIter inner(allObjects);
         while (CWorldObject* b = inner.getItem(true)) {
-            if (b == a || !isModel(b)) continue;
+            if (b == a || !b->isModelObject()) continue;
             if (static_cast<CModelObject*>(b)->getObjectId() == id) GTFO("%s", "Duplicate ID");
         }
     }

@@ -32,10 +32,6 @@ WarpReportSink warpSink = nullptr;
 double zeroSmall(double v) { return std::fabs(v) <= kThreshold ? 0.0 : v; }
 SVector zeroSmall(const SVector& v) { return {zeroSmall(v.x), zeroSmall(v.y), zeroSmall(v.z)}; }
 
-SVector crossProduct(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // (pitch, heading, bank) of a body-to-world matrix.
 SVector anglesOf(const SMatrix3x3& matrix) {
     SVector angles;
@@ -56,7 +52,7 @@ bool querySegment(const SPosition& from, const SPosition& to, int mask, CWorldOb
     return globe && globe->intersectSegment(from, to, hit);
 }
 
-void fatal(int line, const char* text) { GTFO_AT("complexo", line, "%s", text); }
+void motionFatal(int line, const char* text) { GTFO_AT("complexo", line, "%s", text); }
 
 }  // namespace
 
@@ -374,9 +370,9 @@ void CSimulatedObject::updateGroundContact() {
     }
     // Truncated arc-seconds: beyond +-324,000 (or not a number) is no latitude.
     const double latitude = cgPosition_.latitude;
-    if (!(latitude > -324001.0 && latitude < 324001.0)) fatal(__LINE__, "SimObject: invalid latitude");
+    if (!(latitude > -324001.0 && latitude < 324001.0)) motionFatal(__LINE__, "SimObject: invalid latitude");
     const double longitude = cgPosition_.longitude;
-    if (!(longitude > -1.0 && longitude < 1296001.0)) fatal(__LINE__, "SimObject: invalid longitude");
+    if (!(longitude > -1.0 && longitude < 1296001.0)) motionFatal(__LINE__, "SimObject: invalid longitude");
     if (!cgPosition_.isNear(position_, s)) {
         SPosition same;
         copyPosition(same, position_);

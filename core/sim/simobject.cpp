@@ -23,7 +23,7 @@ namespace {
 // Child angles are in units of 65,536 to the turn.
 constexpr double kRadiansPerAngleUnit = 9.587379924285613e-05;
 
-void fatal(int line, const char* text) { GTFO_AT("complexo", line, "%s", text); }
+void simObjectFatal(int line, const char* text) { GTFO_AT("complexo", line, "%s", text); }
 
 // The child's offset and angles as a rotation and a translation into the parent's axes.
 void childTransform(const double angles[3], const double offset[3], SMatrix3x3& rotation, SVector& shift) {
@@ -127,7 +127,7 @@ int CSimulatedObject::handleTag(const char* tagText, CStream& stream) {
         case makeTag("imbl"): {
             double value = 0.0;
             stream.readDouble(value);
-            if (cgLimitsGiven_) fatal(0, "Icompatible definition of CG");
+            if (cgLimitsGiven_) simObjectFatal(0, "Icompatible definition of CG");
             cgLimits_.x = value;
             return kHandled;
         }
@@ -494,7 +494,7 @@ void CSimulatedObject::massPass() {
 }
 
 void CSimulatedObject::checkMass() {
-    if (!(emptyMass_ > 0.0)) fatal(0, "emptyMass of ComplexObject not positive");
+    if (!(emptyMass_ > 0.0)) simObjectFatal(0, "emptyMass of ComplexObject not positive");
 }
 
 int CSimulatedObject::size() {

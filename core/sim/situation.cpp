@@ -78,8 +78,6 @@ constexpr std::int32_t kMouseIdleTime = 0x50000;  // 5 s
 constexpr float kDegreesPerRadian = 57.2957763671875f;  // exactly a float, multiplied in double
 constexpr float kTenth = 0.1f;  // 0.10000000149011612
 
-bool isModelObject(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
-
 }  // namespace
 
 void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
@@ -267,7 +265,7 @@ void CSituation::runFrame() {
     situationState = 2;
     step();
     if (globe) globe->update();
-    if (gCameraObject && isModelObject(gCameraObject)) static_cast<CModelObject*>(gCameraObject)->updateCamera();
+    if (gCameraObject && gCameraObject->isModelObject()) static_cast<CModelObject*>(gCameraObject)->updateCamera();
     if (isSceneryEditorActive()) services.updateSceneryEditor();
 
     CEditorBase* editor = CEditorBase::top();
@@ -360,7 +358,7 @@ void CSituation::step() {
 
 void CSituation::processControls() {
     if (controlEventManager) controlEventManager->pollControls();
-    if (isRunning() && gCurrentObject && isModelObject(gCurrentObject)) {
+    if (isRunning() && gCurrentObject && gCurrentObject->isModelObject()) {
         auto* user = static_cast<CModelObject*>(gCurrentObject);
         user->updateCamera();
         user->readControls();
@@ -453,7 +451,7 @@ void CSituation::draw3D() {
 // cockpit camera's arrows toward the neighbouring panels). Locking the frame reads it back, so
 // views from outside, which draw nothing over it, leave it alone.
 void CSituation::draw2D() {
-    if (!gCurrentObject || !isModelObject(gCurrentObject)) return;
+    if (!gCurrentObject || !gCurrentObject->isModelObject()) return;
     CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
     CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
     if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
@@ -511,7 +509,7 @@ void CSituation::simulateObjects() {
             object->simulate();
             object->afterSimulate();
             if (object->deleteMark()) anyDeleted = true;
-        } else if (object == gCurrentObject && isModelObject(object)) {
+        } else if (object == gCurrentObject && object->isModelObject()) {
             auto* model = static_cast<CModelObject*>(object);
             model->updateCamera();
             model->updateCameraTarget();
@@ -715,7 +713,7 @@ bool CSituation::containsObject(CWorldObject* object) const { return object && a
 CModelObject* CSituation::findObjectById(const char* text) const {
     for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
         CWorldObject* object = allObjects->at(i);
-        if (isModelObject(object) && object->identifier().compareText(text, true) == 0)
+        if (object->isModelObject() && object->identifier().compareText(text, true) == 0)
             return static_cast<CModelObject*>(object);
     }
     return nullptr;
@@ -724,7 +722,7 @@ CModelObject* CSituation::findObjectById(const char* text) const {
 CModelObject* CSituation::findObjectByName(const char* text) const {
     for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
         CWorldObject* object = allObjects->at(i);
-        if (!isModelObject(object)) continue;
+        if (!object->isModelObject()) continue;
         auto* model = static_cast<CModelObject*>(object);
         if (model->getName().compareText(text, true) == 0) return model;
     }
@@ -752,7 +750,7 @@ CWorldObject* CSituation::previousObject(CWorldObject* object) const {
 CModelObject* CSituation::firstSelectable() const {
     for (std::uint32_t i = 1; i <= allObjects->count(); ++i) {
         CWorldObject* object = allObjects->at(i);
-        if (object->testGestalt(gestalt::selectable) && isModelObject(object))
+        if (object->testGestalt(gestalt::selectable) && object->isModelObject())
             return static_cast<CModelObject*>(object);
     }
     return nullptr;

@@ -25,7 +25,7 @@ CWorldObjectList* loadingObjects = nullptr;
 
 namespace {
 
-void fatal(int line, const char* text) { GTFO_AT("situation", line, "%s", text); }
+void situationFatal(int line, const char* text) { GTFO_AT("situation", line, "%s", text); }
 
 void status(const char* text) { frameServices().loadingStatus(translateText(text)); }
 
@@ -35,8 +35,6 @@ bool isBareName(const char* text) {
     if (std::strpbrk(text, "\\/:")) return false;
     return std::strcmp(text, ".") != 0 && std::strcmp(text, "..") != 0;
 }
-
-bool isModelObject(const CWorldObject* object) { return object->testGestalt(gestalt::modelObject) != 0; }
 
 }  // namespace
 
@@ -174,7 +172,7 @@ void CSituation::loadSituationFile(const char* name, const SPosition* position) 
 void CSituation::LoadSituation(CFileStream& stream) {
     LoadSituationPrefix(1, 0);
     if (!stream.isOpen()) {
-        fatal(__LINE__, "Unable to load situation file.");
+        situationFatal(__LINE__, "Unable to load situation file.");
         return;
     }
     readFrom(stream, 1);
@@ -207,7 +205,7 @@ void CSituation::Prepare() {
             object->Prepare();
             object->setStateBits(CWorldObject::kStatePrepared);
         }
-        if (isModelObject(object)) assignId(object);
+        if (object->isModelObject()) assignId(object);
     }
     CModelObject* user = getDefaultUserObject();
     if (user) {
@@ -245,7 +243,7 @@ void CSituation::saveSituation(const char* name) {
     fileName = situationFilePath(name);
     CPodFileStream stream("world", fileName.text(), "wt", "levl", CStream::kTextMode);
     if (!stream.isOpen()) {
-        fatal(__LINE__, "Unable to write world sit");
+        situationFatal(__LINE__, "Unable to write world sit");
         return;
     }
     writeTo(stream, nullptr, nullptr);

@@ -28,7 +28,7 @@ struct ScriptServices : CFrameServices {
     void pluginsStartSituation() override { ++starts; }
 };
 
-std::string readFile(const std::filesystem::path& path) {
+std::string readSituationText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -97,7 +97,7 @@ TEST_F(SituationFileTest, SavesOnlyWhatItReadsBackAndSavesTheSameAgain) {
     situation->skyTexture = "night";
     situation->saveSituation("first");
     EXPECT_STREQ(situation->getFileName().text(), "world\\first.sit");
-    const std::string first = readFile(std::filesystem::path(folder.path()) / "world" / "first.sit");
+    const std::string first = readSituationText(std::filesystem::path(folder.path()) / "world" / "first.sit");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.rfind("<bgno>", 0), 0u);
     EXPECT_LT(first.find("<desc>"), first.find("<vers>"));
@@ -118,7 +118,7 @@ TEST_F(SituationFileTest, SavesOnlyWhatItReadsBackAndSavesTheSameAgain) {
     // Settings the file does not hold keep the values the situation had.
     EXPECT_EQ(situation->getSlewRate(), 3.0f);
     situation->saveSituation("world\\second.sit");
-    EXPECT_EQ(readFile(std::filesystem::path(folder.path()) / "world" / "second.sit"), first);
+    EXPECT_EQ(readSituationText(std::filesystem::path(folder.path()) / "world" / "second.sit"), first);
 }
 
 TEST_F(SituationFileTest, EveryHundredthOfASecondReadsBackToItsDigits) {
@@ -159,7 +159,7 @@ TEST_F(SituationFileTest, KeepsASafeWeatherFileAndWritesItInPlaceOfTheWeather) {
     situation->loadSituationFile("obs", nullptr);
     EXPECT_STREQ(situation->weatherFile.text(), "weather\\today.txt");
     situation->saveSituation("obs2");
-    const std::string text = readFile(std::filesystem::path(folder.path()) / "world" / "obs2.sit");
+    const std::string text = readSituationText(std::filesystem::path(folder.path()) / "world" / "obs2.sit");
     EXPECT_EQ(count(text, "<wtrf>"), 1);
     EXPECT_EQ(count(text, "<wthr>"), 0);
 }

@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-void fatal(int line, const char* format, const char* argument = nullptr) {
+void vehicleFatal(int line, const char* format, const char* argument = nullptr) {
     if (argument)
         GTFO_AT("vehobj", line, format, argument);
     else
@@ -243,7 +243,7 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
             CPodFileStream file("", name.text(), "rb", "none", CStream::kTextMode);
             if (!file.isOpen()) {
                 delete plan;
-                fatal(__LINE__, "Can't open flight plan file %s", name.text());
+                vehicleFatal(__LINE__, "Can't open flight plan file %s", name.text());
                 return kHandled;
             }
             plan->readFrom(file, 1);
@@ -264,7 +264,7 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
         }
         case makeTag("ltmn"):
             if (lightManager_) {
-                fatal(__LINE__, "Already have vehicle light manager for this plane");
+                vehicleFatal(__LINE__, "Already have vehicle light manager for this plane");
                 stream.skipObject();
                 return kHandled;
             }
@@ -459,7 +459,7 @@ void CVehicle::writeBody(CStream& stream) {
             stream.writeTag("_NFO", "-- Vehicle Info File --");
             stream.writeString(vehicleInfo_->getPartName(1));
         } else if (staticFile_.length() == 0) {
-            fatal(__LINE__, "An NFO or SVH file must exist");
+            vehicleFatal(__LINE__, "An NFO or SVH file must exist");
         }
     }
     CSimulatedObject::writeBody(stream);

@@ -17,7 +17,7 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text) {
+void writeInfoFile(const std::string& path, const std::string& text) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary) << text;
@@ -132,8 +132,9 @@ TEST(VehicleInfo, SameFileIgnoresFoldersAndCase) {
 TEST(VehicleInfo, CreatesItsVehicleFromTheParts) {
     ScopedTempCurrentFolder folder;
     ScopedVehicleRegistry registry;
-    writeFile("world/hawk.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nhawk.nfo\n<_SVH>\nhawk.svh\n<_ENG>\nnone.eng\n<endo>\n");
-    writeFile("world/hawk.svh", "<bgno>\n<acid>\nN123ZY\n<maxM>\n71.5\n<emas>\n45.4\n<endo>\n");
+    writeInfoFile("world/hawk.nfo",
+                  "<bgno>\n<sign>\nplan\n<_NFO>\nhawk.nfo\n<_SVH>\nhawk.svh\n<_ENG>\nnone.eng\n<endo>\n");
+    writeInfoFile("world/hawk.svh", "<bgno>\n<acid>\nN123ZY\n<maxM>\n71.5\n<emas>\n45.4\n<endo>\n");
 
     CVehicleInfo info;
     info.setPartFileName("hawk.nfo", 1);
@@ -156,7 +157,7 @@ TEST(VehicleInfo, CreatesItsVehicleFromTheParts) {
 TEST(VehicleInfo, WithoutPartOneTheVehicleIsKeptButLoadsNothing) {
     ScopedTempCurrentFolder folder;
     ScopedVehicleRegistry registry;
-    writeFile("world/hawk.svh", "<bgno>\n<acid>\nN1\n<endo>\n");
+    writeInfoFile("world/hawk.svh", "<bgno>\n<acid>\nN1\n<endo>\n");
     CVehicleInfo info;
     readInfo(info, "<bgno>\n<sign>\nplan\n<_SVH>\nhawk.svh\n<endo>\n");
     EXPECT_EQ(info.createVehicle(false), 0);

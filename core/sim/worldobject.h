@@ -120,6 +120,8 @@ public:
     virtual std::uint32_t testStateBits(std::uint32_t mask) const { return stateBits_ & mask; }
     virtual void reduceToAnimated() {}
     virtual std::uint32_t testGestalt(std::uint32_t mask) const { return gestalt_ & mask; }
+    // A model object (CModelObject and what derives from it).
+    bool isModelObject() const { return testGestalt(gestalt::modelObject) != 0; }
     virtual void setGestalt(std::uint32_t bits) { gestalt_ |= bits; }
     // True when every one of the bits is set after the toggle.
     virtual bool toggleGestalt(std::uint32_t bits);

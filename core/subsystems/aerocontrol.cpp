@@ -37,9 +37,6 @@ ZYL_RECORD(CCollectiveTrimControl, "tCol", kAeroTrimControlRecord)
 
 namespace {
 
-bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 double clampTo(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
 
 // A failure share read from outside stays 0..100: above 100 the surface would move against
@@ -110,19 +107,9 @@ void CAeroControlBase::fullNegative() { moveUnlessLockedOut(-1.0); }
 
 void CAeroControlBase::announceComputerPilot() { announceAiPilot(owner_); }
 
-namespace {
-
-// The addressing every control shares: group, hardware and unit.
-bool addressed(CSubsystem& s, EventMessage& message) {
-    return message.group == s.unitId() && message.matchAddressPart(kAddressHardware, s.getHardware()) &&
-           message.matchAddressPart(kAddressUnit, s.unitNumber());
-}
-
-}  // namespace
-
 int CAeroControlBase::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
-    if (!addressed(*this, message)) return 0;
+    if (!isAddressedBy(message)) return 0;
     const bool set = id == kMessageSetData;
     switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
         case makeTag("unit"):
@@ -225,7 +212,7 @@ int CAeroControl::handleTag(const char* tagText, CStream& stream) {
 void CAeroControl::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
     // A written description keeps the control's travel, key step and response curve.
-    if (isVehicleFile(stream)) {
+    if (stream.callerIs("sveh")) {
         if (scale_ != 1.0f) {
             stream.writeTag("scal", "-- Max Deflection --");
             stream.writeFloat(scale_);
@@ -239,7 +226,7 @@ void CAeroControl::writeBody(CStream& stream) {
             stream.writeFloat(blend_);
         }
     }
-    if (!isSituation(stream)) return;
+    if (!stream.callerIs("levl")) return;
     if (desired_ != 0.0f) {
         stream.writeTag("posn", "-- Desired Deflection (nd) --");
         stream.writeFloat(desired_);
@@ -365,7 +352,7 @@ int CRudderControl::handleTag(const char* tagText, CStream& stream) {
 
 void CRudderControl::writeBody(CStream& stream) {
     CAeroControl::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (groundGain_ != 1.0f) {
         stream.writeTag("gndG", "-- Rudder Slave Ground Gain --");
         stream.writeFloat(groundGain_);
@@ -425,11 +412,11 @@ int CAeroTrimControl::handleTag(const char* tagText, CStream& stream) {
 
 void CAeroTrimControl::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (isSituation(stream) && position_ != 0.0f) {
+    if (stream.callerIs("levl") && position_ != 0.0f) {
         stream.writeTag("posn", "-- Desired Deflection (nd) --");
         stream.writeFloat(position_);
     }
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (scale_ != 1.0f) {
         stream.writeTag("scal", "-- Max Deflection --");
         stream.writeFloat(scale_);

@@ -44,7 +44,7 @@ void CAnnouncer::writeEntry(CStream& stream) {
 }
 
 void CAnnouncer::writeBody(CStream& stream) {
-    if (makeTag(stream.getTag()) == makeTag("sveh") && message_ && tag_) writeEntry(stream);
+    if (stream.callerIs("sveh") && message_ && tag_) writeEntry(stream);
 }
 
 void CAnnouncer::getClassTag(char (&out)[5]) const { tagToString(makeTag("anne"), out); }

@@ -16,13 +16,6 @@ const SClassInfo CFrequencyMeter::classRecord("CFrequencyMeter", makeTag("freq")
                                               &newObjectAs<CSubsystem, CFrequencyMeter>, &CCircuitMonitor::classRecord,
                                               0);
 
-namespace {
-
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-
-}  // namespace
-
 CCircuitMonitor::CCircuitMonitor(std::uint32_t classTag) : CDependent(classTag) { hardware_ = hardware::GAUGE; }
 
 CCircuitMonitor::~CCircuitMonitor() {
@@ -62,11 +55,11 @@ void CCircuitMonitor::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
     // The watched subsystem is written in vehicle files too, so a written description reads
     // back to the same meter.
-    if ((isSituation(stream) || isVehicleFile(stream)) && monitorMessage_) {
+    if ((stream.callerIs("levl") || stream.callerIs("sveh")) && monitorMessage_) {
         stream.writeTag("mMon", "-- Monitor System --");
         writeMessageObject(stream, monitorMessage_);
     }
-    if (isVehicleFile(stream) && polynomial_) {
+    if (stream.callerIs("sveh") && polynomial_) {
         stream.writeTag("cvrt", "-- Conversion Polynomial --");
         polynomial_->writeTo(stream, nullptr, nullptr);
     }
@@ -133,7 +126,7 @@ int CAmmeter::handleTag(const char* tagText, CStream& stream) {
 
 void CAmmeter::writeBody(CStream& stream) {
     CCircuitMonitor::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (mode_ == kLoadMeter) stream.writeTag("lodm", "-- Use as Load Meter --");
     if (mode_ == kChargeMeter) stream.writeTag("chrg", "-- Use as Charge Meter --");
 }
@@ -172,7 +165,7 @@ int CVoltmeter::handleTag(const char* tagText, CStream& stream) {
 
 void CVoltmeter::writeBody(CStream& stream) {
     CCircuitMonitor::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("lowV", "-- Low Valtage Limit --");
     stream.writeInt(lowLimit_);
 }

@@ -46,12 +46,6 @@ private:
     std::vector<std::unique_ptr<SetControl>> controls_;
 };
 
-void readText(CStreamableObject& object, const std::string& text) {
-    std::string copy = text;
-    CMemoryStream in(copy.data(), static_cast<std::uint32_t>(copy.size()), "sveh", 0, CStream::kTextMode);
-    object.readFrom(in, 1);
-}
-
 int sendInt(CEventHandler& to, std::uint32_t id, std::uint32_t unit, const char* dataTag, std::int32_t value,
             std::int32_t& answer) {
     EventMessage m(&to);

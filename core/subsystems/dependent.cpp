@@ -20,9 +20,6 @@ namespace {
 
 constexpr std::uint32_t kRefresh = makeTag("refr");
 
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-
 struct SWireKindTag {
     std::uint32_t tag;
     std::int32_t kind;
@@ -68,7 +65,7 @@ int CWireInfo::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CWireInfo::writeBody(CStream& stream) {
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (independentId) {
         stream.writeTag("wrId", "-- Tag of Independent System --");
         char text[5];
@@ -251,19 +248,19 @@ int CDependent::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("annS"):
-            if (isVehicleFile(stream)) {
+            if (stream.callerIs("sveh")) {
                 delete stateAnnouncer_;
                 stateAnnouncer_ = new CAnnouncer;
             }
             return kHandled;
         case makeTag("annA"):
-            if (isVehicleFile(stream)) {
+            if (stream.callerIs("sveh")) {
                 delete activityAnnouncer_;
                 activityAnnouncer_ = new CAnnouncer;
             }
             return kHandled;
         case makeTag("wire"):
-            if (isVehicleFile(stream)) {
+            if (stream.callerIs("sveh")) {
                 auto wire = std::make_unique<CWireInfo>();
                 wire->readFrom(stream, 1);
                 addWire(wire.release());
@@ -295,7 +292,7 @@ void CDependent::addWireByKind(CStream& stream, std::int32_t kind) {
 }
 
 void CDependent::writeBody(CStream& stream) {
-    if (isSituation(stream)) {
+    if (stream.callerIs("levl")) {
         if (indication_ != 0.0f) {
             stream.writeTag("Indn", "-- gage indication --");
             stream.writeFloat(indication_);
@@ -306,7 +303,7 @@ void CDependent::writeBody(CStream& stream) {
         }
         return;
     }
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     writeIdentity(stream);
     if (supplyVoltage_ > 0.0f) {
         stream.writeTag("volt", "-- Voltage Supply (volts) --");

@@ -29,8 +29,6 @@ const SClassInfo CPerformanceReserve::classRecord("CPerformanceReserve", makeTag
 
 namespace {
 
-bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 const char* const kStateWords[] = {"OFF", "RUNNING", "STOPPING", "STARTING", "MOTORING"};
 
 template <class T>
@@ -58,7 +56,7 @@ int CEngineStatus::handleTag(const char* tagText, CStream& stream) {
 
 void CEngineStatus::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (!isDescription(stream) || watchedState < 1 || watchedState > 5) return;
+    if (!stream.callerIs("sveh") || watchedState < 1 || watchedState > 5) return;
     stream.writeTag("mode", "-- Engine State Watch (OFF|RUNNING|STOPPING|STARTING|MOTORING) --");
     stream.writeString(StringSB(kStateWords[watchedState - 1]));
 }
@@ -103,7 +101,7 @@ int CThrustReverseControl::handleTag(const char* tagText, CStream& stream) {
 
 void CThrustReverseControl::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("posn", "-- Desired Deflection (nd) --");
     stream.writeFloat(desiredDeflection);
     if (deploymentPeriod > 0.0f) {
@@ -160,7 +158,7 @@ int CPropellerDeice::handleTag(const char* tagText, CStream& stream) {
 
 void CPropellerDeice::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (hasEngineArray) {
         stream.writeTag("aray", "-- Engine Number Array");
         stream.writeInt(static_cast<std::int32_t>(engineArray.size()));
@@ -202,7 +200,7 @@ int CTwinEngineMonitor::handleTag(const char* tagText, CStream& stream) {
 
 void CTwinEngineMonitor::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("lEng", "-- Left Engine Number --");
     stream.writeInt(leftEngine);
     stream.writeTag("rEng", "-- Right Engine Number --");
@@ -228,7 +226,7 @@ int CSynchrophaser::handleTag(const char* tagText, CStream& stream) {
 
 void CSynchrophaser::writeBody(CStream& stream) {
     CTwinEngineMonitor::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("spin", "-- Spin Rate Limit --");
     stream.writeFloat(spinRateLimit);
 }

@@ -31,10 +31,7 @@ ZYL_RECORD(CThrottleControl, "THRO", kThrottleControlBaseRecord)
 
 namespace {
 
-bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
-double clampTo(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
+double clampSetting(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
 
 template <class T>
 T* copyLever(const T& source) {
@@ -89,7 +86,7 @@ int CEngineControl::handleTag(const char* tagText, CStream& stream) {
 
 void CEngineControl::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (isSituation(stream) && userLockout_) stream.writeTag("lock", "-- Lockout User --");
+    if (stream.callerIs("levl") && userLockout_) stream.writeTag("lock", "-- Lockout User --");
 }
 
 int CEngineControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
@@ -181,7 +178,7 @@ void CMixtureControl::prepareMessages() {
 }
 
 void CMixtureControl::applyMixture(double v) {
-    v = clampTo(v, 0.0, 1.0);
+    v = clampSetting(v, 0.0, 1.0);
     if (getMixture() != v) setMixture(v);
 }
 
@@ -255,7 +252,7 @@ int CIdleControl::handleTag(const char* tagText, CStream& stream) {
 
 void CIdleControl::writeBody(CStream& stream) {
     CEngineControl::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (igniterRpm_ > 0.0f) {
         stream.writeTag("Arpm", "-- Enable Igniter when RPM exceeds thsi value --");
         stream.writeFloat(igniterRpm_);
@@ -336,7 +333,7 @@ int CPropellerControl::handleTag(const char* tagText, CStream& stream) {
 
 void CPropellerControl::writeBody(CStream& stream) {
     CEngineControl::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (minGovernedRpm_ != 0.0f) {
         stream.writeTag("minr", "-- Min Governed RPM --");
         stream.writeFloat(minGovernedRpm_);
@@ -352,7 +349,7 @@ void CPropellerControl::writeBody(CStream& stream) {
     }
 }
 
-void CPropellerControl::setLever(double v) { lever_ = static_cast<float>(clampTo(v, 0.0, 1.0)); }
+void CPropellerControl::setLever(double v) { lever_ = static_cast<float>(clampSetting(v, 0.0, 1.0)); }
 
 double CPropellerControl::governedRpm() const {
     return std::trunc(minGovernedRpm_ + (maxGovernedRpm_ - minGovernedRpm_) * static_cast<double>(lever_));
@@ -369,7 +366,7 @@ void CPropellerControl::poll(float& elapsed) {
         setFeather(0);
         target = governedRpm();
     }
-    const double e = clampTo(target - getRpm(), -maxRpmError_, maxRpmError_);
+    const double e = clampSetting(target - getRpm(), -maxRpmError_, maxRpmError_);
     setBladeControl(getBladeControl() - e * governorGain_ * elapsed);
 }
 

@@ -27,8 +27,6 @@ constexpr double kFeetPerSecondPerKnot = 1.689;
 // More entries than any lever has detents; a larger count in a file is cut here.
 constexpr std::int32_t kMaxArray = 256;
 
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 template <class T, class Read>
 void readArray(CStream& stream, std::vector<T>& out, Read read) {
     std::int32_t count = 0;
@@ -51,11 +49,6 @@ void writeIntArray(CStream& stream, const char* tag, const char* comment, const 
     stream.writeTag(tag, comment);
     stream.writeInt(static_cast<std::int32_t>(values.size()));
     for (std::int32_t v : values) stream.writeInt(v);
-}
-
-bool addressed(CSubsystem& s, EventMessage& message) {
-    return message.group == s.unitId() && message.matchAddressPart(kAddressHardware, s.getHardware()) &&
-           message.matchAddressPart(kAddressUnit, s.unitNumber());
 }
 
 double indicatedKnots(CSimulatedObject* owner) {
@@ -119,7 +112,7 @@ int CFlapControl::handleTag(const char* tagText, CStream& stream) {
 
 void CFlapControl::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (!detents_.empty()) writeIntArray(stream, "flpP", "-- Flap Detents Array --", detents_);
     // Written too, so that a written description keeps its speed limits.
     if (!speedLimits_.empty()) writeIntArray(stream, "flpS", "-- Flap Speed Limits Array (kts) --", speedLimits_);
@@ -191,7 +184,7 @@ void CFlapControl::connect() {
 
 int CFlapControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
-    if (!addressed(*this, message)) return 0;
+    if (!isAddressedBy(message)) return 0;
     const bool angle = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)) == makeTag("angl");
     if (id == kMessageGetData) {
         if (angle)
@@ -239,7 +232,7 @@ int CHighLiftControl::handleTag(const char* tagText, CStream& stream) {
 
 void CHighLiftControl::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isVehicleFile(stream) || angles_.empty()) return;
+    if (!stream.callerIs("sveh") || angles_.empty()) return;
     stream.writeTag("hldP", "-- Hilift Device positions array --");
     stream.writeInt(static_cast<std::int32_t>(angles_.size()));
     for (float v : angles_) stream.writeFloat(v);
@@ -280,7 +273,7 @@ void CHighLiftControl::connect() {
 
 int CHighLiftControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
-    if (!addressed(*this, message)) return 0;
+    if (!isAddressedBy(message)) return 0;
     if (id == kMessageGetData)
         message.replyInt(this, selected_);
     else
@@ -324,7 +317,7 @@ void CFlapGage::poll(float& elapsed) {
 }
 
 int CFlapGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
-    if (id == kMessageGetData && addressed(*this, message)) {
+    if (id == kMessageGetData && isAddressedBy(message)) {
         message.replyDouble(this, indication_);
         return 1;
     }

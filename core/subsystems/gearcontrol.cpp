@@ -12,9 +12,7 @@
 const SClassInfo CGearControl::classRecord("CGearControl", makeTag("gear"), &newObjectAs<CSubsystem, CGearControl>,
                                            &CEngineSubsystem::classRecord, 0);
 
-namespace {
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-}  // namespace
+namespace {}  // namespace
 
 CGearControl::CGearControl() : CEngineSubsystem(makeTag("gear")) { hardware_ = hardware::OTHER; }
 
@@ -59,7 +57,7 @@ int CGearControl::handleTag(const char* tagText, CStream& stream) {
 
 void CGearControl::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (!isVehicleFile(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (autoControl_) stream.writeTag("auto", "-- Auto Control Enable --");
     if (hydraulic_) stream.writeTag("hydr", "-- Hydraulically Actuated --");
     if (groundLock_) stream.writeTag("lock", "-- Mechanical Lock on Ground --");

@@ -19,8 +19,6 @@ const SClassInfo CGenericIndicator::classRecord("CGenericIndicator", makeTag("ge
 
 namespace {
 
-bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 void copyTagText(char (&to)[5], const char (&from)[5]) { std::memcpy(to, from, sizeof to); }
 
 }  // namespace
@@ -69,7 +67,7 @@ int CGenericBase::handleTag(const char* tagText, CStream& stream) {
 
 void CGenericBase::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     for (const EventMessage* m : pollMessages) {
         stream.writeTag("mVal", nullptr);
         writeMessageObject(stream, m);
@@ -103,7 +101,7 @@ int CGenericMonitor::handleTag(const char* tagText, CStream& stream) {
 
 void CGenericMonitor::writeBody(CStream& stream) {
     CGenericBase::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("hiLm", "-- High Limit --");
     stream.writeFloat(highLimit);
     stream.writeTag("loLm", "-- Low Limit --");
@@ -158,7 +156,7 @@ int CGenericIndicator::handleTag(const char* tagText, CStream& stream) {
 
 void CGenericIndicator::writeBody(CStream& stream) {
     CGenericBase::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (polynomial) {
         stream.writeTag("cvrt", "-- Conversion Polynomial --");
         polynomial->writeTo(stream, nullptr, nullptr);

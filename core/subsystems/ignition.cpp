@@ -26,9 +26,6 @@ namespace {
 
 constexpr float kFallBackSeconds = 0.5f;
 
-bool isSituation(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-bool isVehicleFile(const CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 void listOnce(CAnnouncement& owner, CAnnouncer& announcer) {
     for (CAnnouncer* own : owner.announcers())
         if (own == &announcer) return;
@@ -90,7 +87,7 @@ int CRotoryIgnitionSwitch::handleTag(const char* tagText, CStream& stream) {
 
 void CRotoryIgnitionSwitch::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (isSituation(stream) && position_ != kOff) {
+    if (stream.callerIs("levl") && position_ != kOff) {
         stream.writeTag("igns", "-- Ignition Switch (OFF|LEFT|RIGHT|BOTH|START) --");
         stream.writeInt(position_);
     }
@@ -177,7 +174,7 @@ int CStarterControl::handleTag(const char* tagText, CStream& stream) {
 
 void CStarterControl::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
-    if (isVehicleFile(stream) && manual_) stream.writeTag("manl", "-- Auto Terminate Disabled --");
+    if (stream.callerIs("sveh") && manual_) stream.writeTag("manl", "-- Auto Terminate Disabled --");
 }
 
 void CStarterControl::prepareMessages() {

@@ -21,8 +21,6 @@ const SClassInfo CDigitalClockOATSystem::classRecord("CDigitalClockOATSystem", m
 
 namespace {
 
-bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 void writeMessage(CStream& stream, const char* tag, const char* comment, const EventMessage* message) {
     if (!message) return;
     stream.writeTag(tag, comment);
@@ -87,7 +85,7 @@ int CContactor::handleTag(const char* tagText, CStream& stream) {
 
 void CContactor::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     writeMessage(stream, "clos", "-- Closer Message Data --", closer);
     writeMessage(stream, "open", "-- Opener Message Data --", opener);
     writeMessage(stream, "rset", "-- Reseter Message Data --", reseter);
@@ -135,7 +133,7 @@ int CEngineMonitor::handleTag(const char* tagText, CStream& stream) {
 
 void CEngineMonitor::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     for (int i = 0; i < kWatches; ++i) {
         if (enabled[i]) stream.writeTag(kWatchTable[i].flag, kWatchTable[i].flagComment);
         writeMessage(stream, kWatchTable[i].system, kWatchTable[i].systemComment, systems[i]);
@@ -180,7 +178,7 @@ int CTemperatureAirSpeedDisplay::handleTag(const char* tagText, CStream& stream)
 
 void CTemperatureAirSpeedDisplay::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("mode", "-- Mode --");
     stream.writeInt(mode);
     writeMessage(stream, "mSPD", "-- Airspeed System --", airspeedSystem);
@@ -223,7 +221,7 @@ int CDigitalClockOATSystem::handleTag(const char* tagText, CStream& stream) {
 
 void CDigitalClockOATSystem::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("ftim", "-- Flight Timer --");
     stream.writeFloat(flightTimer);
     stream.writeTag("falm", "-- Flight Alarm --");

@@ -26,8 +26,6 @@ const SClassInfo CLightSettingState::classRecord("CLightSettingState", makeTag("
 
 namespace {
 
-bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 template <class T>
 T* copyOf(const T& source) {
     auto* copy = new T;
@@ -55,7 +53,7 @@ int CFlasher::handleTag(const char* tagText, CStream& stream) {
 
 void CFlasher::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream) || interval <= 0.0f) return;
+    if (!stream.callerIs("sveh") || interval <= 0.0f) return;
     stream.writeTag("time", "-- Flash Interval (sec) --");
     stream.writeFloat(interval);
 }
@@ -85,7 +83,7 @@ int CExteriorLight::handleTag(const char* tagText, CStream& stream) {
 
 void CExteriorLight::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream) || bulbId[0] == 0) return;
+    if (!stream.callerIs("sveh") || bulbId[0] == 0) return;
     stream.writeTag("LMid", "-- Light Manager Bulb Id --");
     stream.writeString(StringSB(bulbId));
 }
@@ -126,7 +124,7 @@ int CGearLight::handleTag(const char* tagText, CStream& stream) {
 
 void CGearLight::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (gearNumber > 0) {
         stream.writeTag("gNum", "-- Gear Number --");
         stream.writeInt(gearNumber);
@@ -173,7 +171,7 @@ int CAnnunciatorLight::handleTag(const char* tagText, CStream& stream) {
 
 void CAnnunciatorLight::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     const struct {
         const char* tag;
         const char* comment;
@@ -215,7 +213,7 @@ int CAnnunciator::handleTag(const char* tagText, CStream& stream) {
 
 void CAnnunciator::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("info", "-- Announcer Info --");
     request.writeTo(stream, nullptr, nullptr);
 }
@@ -247,7 +245,7 @@ int CLightSettingState::handleTag(const char* tagText, CStream& stream) {
 
 void CLightSettingState::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (on) stream.writeTag("stat", "---- light ON ----");
     stream.writeTag("levl", "---- light level ----");
     stream.writeFloat(level);

@@ -25,8 +25,6 @@ namespace {
 
 constexpr float kFpsPerKnot = 1.689f;
 
-bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-
 template <class T>
 T* copyBase(const T& source) {
     auto* copy = new T;
@@ -77,7 +75,7 @@ int CGearWarning::handleTag(const char* tagText, CStream& stream) {
 
 void CGearWarning::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (lowThrottle > 0.0f) writeFloat(stream, "_tla", "-- Low Throttle Limit (%) --", lowThrottle);
     if (lowAltitude > 0.0f) writeFloat(stream, "rAlt", "-- Low Altitude Limit (ft) --", lowAltitude);
     if (flapAngle > 0.0f) writeFloat(stream, "flap", "-- Flap Angle Limit (deg) --", flapAngle);
@@ -119,7 +117,7 @@ int CStallWarning::handleTag(const char* tagText, CStream& stream) {
 
 void CStallWarning::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     if (wingName.length() != 0) {
         stream.writeTag("wing", "-- Wing Name --");
         stream.writeString(wingName);
@@ -177,7 +175,7 @@ int CFastSlowMeter::handleTag(const char* tagText, CStream& stream) {
 
 void CFastSlowMeter::writeBody(CStream& stream) {
     CStallWarning::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     writeFloat(stream, "spdR", "-- Speed Ratio --", speedRatio);
     writeFloat(stream, "outL", "-- Outer Speed Limit (KIAS) --", outerLimit / kFpsPerKnot);
     writeFloat(stream, "inrL", "-- Inner Speed Limit (KIAS) --", innerLimit / kFpsPerKnot);
@@ -220,7 +218,7 @@ int CAltitudeMonitor::handleTag(const char* tagText, CStream& stream) {
 
 void CAltitudeMonitor::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     stream.writeTag("aLim", "-- Altitude Limit (ft) --");
     stream.writeInt(limit);
     stream.writeTag("mode", "-- Altitude Mode (AGL|MSL) --");
@@ -255,7 +253,7 @@ int CSpeedMonitor::handleTag(const char* tagText, CStream& stream) {
 
 void CSpeedMonitor::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     writeFloat(stream, "sLim", "-- Altitude Limit (kts) --", limit / kFpsPerKnot);
     stream.writeTag("mode", "-- Speed Mode (KIAS|KTAS) --");
     stream.writeString(StringSB(mode ? "KTAS" : "KIAS"));

@@ -12,13 +12,6 @@ const SClassInfo CSwitchSet::classRecord("CSwitchSet", makeTag("swst"), &newObje
 const SClassInfo CIndicatorSet::classRecord("CIndicatorSet", makeTag("inds"), &newObjectAs<CSubsystem, CIndicatorSet>,
                                             &CSubsystemSet::classRecord, 0);
 
-namespace {
-
-bool isDescription(CStream& stream) { return makeTag(stream.getTag()) == makeTag("sveh"); }
-bool isSituation(CStream& stream) { return makeTag(stream.getTag()) == makeTag("levl"); }
-
-}  // namespace
-
 // ---- subsystem set ----
 
 CSubsystemSet::CSubsystemSet(std::uint32_t classTag) : CDependent(classTag) {}
@@ -73,11 +66,11 @@ int CSubsystemSet::handleTag(const char* tagText, CStream& stream) {
 
 void CSubsystemSet::writeBody(CStream& stream) {
     CDependent::writeBody(stream);
-    if (isSituation(stream) && index > 0) {
+    if (stream.callerIs("levl") && index > 0) {
         stream.writeTag("andx", "-- Active System --");
         stream.writeInt(index);
     }
-    if (!isDescription(stream)) return;
+    if (!stream.callerIs("sveh")) return;
     for (const EventMessage* m : members_) {
         stream.writeTag("smsg", "-- Subsystem Message Data --");
         writeMessageObject(stream, m);
@@ -116,7 +109,7 @@ int CSwitchSet::handleTag(const char* tagText, CStream& stream) {
 void CSwitchSet::writeBody(CStream& stream) {
     CSubsystemSet::writeBody(stream);
     // The on and off values are not written: a saved set keeps the ones its description gives.
-    if (isDescription(stream) && sync) stream.writeTag("sync", "-- Sync Switch States --");
+    if (stream.callerIs("sveh") && sync) stream.writeTag("sync", "-- Sync Switch States --");
 }
 
 CSwitchSet* CSwitchSet::clone() const {
@@ -140,7 +133,7 @@ int CIndicatorSet::handleTag(const char* tagText, CStream& stream) {
 
 void CIndicatorSet::writeBody(CStream& stream) {
     CSubsystemSet::writeBody(stream);
-    if (!isDescription(stream) || scale == 1.0f) return;
+    if (!stream.callerIs("sveh") || scale == 1.0f) return;
     stream.writeTag("scal", "-- Alternate Indication Scale --");
     stream.writeFloat(scale);
 }

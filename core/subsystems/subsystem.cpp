@@ -122,11 +122,11 @@ int CSubsystem::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CSubsystem::writeBody(CStream& stream) {
-    if (makeTag(stream.getTag()) == makeTag("levl") && indication_ != 0.0f) {
+    if (stream.callerIs("levl") && indication_ != 0.0f) {
         stream.writeTag("Indn", "-- gage indication --");
         stream.writeFloat(indication_);
     }
-    if (makeTag(stream.getTag()) == makeTag("sveh")) writeIdentity(stream);
+    if (stream.callerIs("sveh")) writeIdentity(stream);
 }
 
 void CSubsystem::writeIdentity(CStream& stream) {
@@ -185,6 +185,11 @@ void CSubsystem::addHelpLines(StringList& lines) const {
 }
 
 void CSubsystem::classSignature(char (&out)[5]) const { tagToString(classTag_, out); }
+
+bool CSubsystem::isAddressedBy(EventMessage& message) const {
+    return message.group == unitId() && message.matchAddressPart(kAddressHardware, getHardware()) &&
+           message.matchAddressPart(kAddressUnit, unitNumber());
+}
 
 void CSubsystem::getUnitIdText(char (&out)[5]) const { tagToString(unitId_, out); }
 

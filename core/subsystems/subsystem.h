@@ -135,6 +135,8 @@ public:
     std::uint32_t classTag() const { return classTag_; }
     std::uint32_t typeTag() const { return typeTag_; }
     std::uint32_t unitId() const { return unitId_; }
+    // Whether a message is addressed here: to the unit id, this hardware and this unit.
+    bool isAddressedBy(EventMessage& message) const;
     void setUnitId(std::uint32_t tag) { unitId_ = tag; }
     void getUnitIdText(char (&out)[5]) const;
     std::int32_t unitNumber() const { return unitNumber_; }

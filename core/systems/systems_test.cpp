@@ -37,7 +37,7 @@ private:
 };
 
 // One subsystem entry of a vehicle description.
-std::string entry(const char* classTag, const char* uniqueId, const std::string& body) {
+std::string systemsEntry(const char* classTag, const char* uniqueId, const std::string& body) {
     return std::string("<subs>\n") + classTag + " " + uniqueId + "\n<bgno>\n" + body + "<endo>\n";
 }
 
@@ -72,8 +72,8 @@ protected:
     CSystems systems;
 };
 
-const std::string kMaster = entry("dpnd", "m", "<unId>\nmstr\n<hwId>\nSWITCH\n");
-const std::string kBus = entry("dpnd", "b", "<unId>\nbus1\n<hwId>\nBUS\n");
+const std::string kMaster = systemsEntry("dpnd", "m", "<unId>\nmstr\n<hwId>\nSWITCH\n");
+const std::string kSystemsBus = systemsEntry("dpnd", "b", "<unId>\nbus1\n<hwId>\nBUS\n");
 
 TEST_F(SystemsTest, GatesCombineTheWiredNodes) {
     struct Case {
@@ -94,7 +94,7 @@ TEST_F(SystemsTest, GatesCombineTheWiredNodes) {
     };
     for (const Case& c : cases) {
         systems.releaseSubsystems();
-        load(kMaster + kBus + entry("dpnd", "l", std::string("<unId>\nlite\n<hwId>\nLIGHT\n") + c.light));
+        load(kMaster + kSystemsBus + systemsEntry("dpnd", "l", std::string("<unId>\nlite\n<hwId>\nLIGHT\n") + c.light));
         setState("mstr", c.master);
         setState("bus1", c.bus);
         EXPECT_EQ(node("lite")->isActive(), c.active) << c.light << " master " << c.master << " bus " << c.bus;
@@ -102,15 +102,15 @@ TEST_F(SystemsTest, GatesCombineTheWiredNodes) {
 }
 
 TEST_F(SystemsTest, AnExcludedWireStillLinksTheNodes) {
-    load(kMaster + kBus + entry("dpnd", "l", "<unId>\nlite\n<swch>\n:mstr\n<eBus>\nbus1\n"));
+    load(kMaster + kSystemsBus + systemsEntry("dpnd", "l", "<unId>\nlite\n<swch>\n:mstr\n<eBus>\nbus1\n"));
     const auto& below = node("mstr")->dependents();
     ASSERT_EQ(below.size(), 1u);
     EXPECT_EQ(below[0], node("lite"));
 }
 
 TEST_F(SystemsTest, SwitchStatePublishesAnnouncesAndRunsDown) {
-    load(entry("dpnd", "m", "<unId>\nmstr\n<hwId>\nSWITCH\n<st8t>\n1\n<annS>\n") +
-         entry("dpnd", "l", "<unId>\nlite\n<swch>\nmstr\n"));
+    load(systemsEntry("dpnd", "m", "<unId>\nmstr\n<hwId>\nSWITCH\n<st8t>\n1\n<annS>\n") +
+         systemsEntry("dpnd", "l", "<unId>\nlite\n<swch>\nmstr\n"));
     CDependent* master = node("mstr");
     ASSERT_EQ(master->getState(), 1);
     ASSERT_EQ(node("lite")->isActive(), 1);
@@ -122,12 +122,12 @@ TEST_F(SystemsTest, SwitchStatePublishesAnnouncesAndRunsDown) {
 }
 
 TEST_F(SystemsTest, LoadReachedTwiceCountsOnceAndVoltageArrivesInWholeVolts) {
-    load(entry("dpnd", "r", "<unId>\nroot\n<volt>\n27.8\n<load>\n1\n") +
-         entry("dpnd", "b", "<unId>\nbus1\n<eBus>\nroot\n<load>\n2\n") +
-         entry("dpnd", "a", "<unId>\nnodA\n<eBus>\nbus1\n<load>\n3\n") +
-         entry("dpnd", "c", "<unId>\nnodB\n<eBus>\nbus1\n<load>\n4\n") +
-         entry("dpnd", "d", "<unId>\nnodC\n<eBus>\nnodA\n<eBus>\nnodB\n<load>\n5\n") +
-         entry("dpnd", "e", "<unId>\noffn\n<eBus>\nbus1\n<st8t>\n0\n<load>\n100\n"));
+    load(systemsEntry("dpnd", "r", "<unId>\nroot\n<volt>\n27.8\n<load>\n1\n") +
+         systemsEntry("dpnd", "b", "<unId>\nbus1\n<eBus>\nroot\n<load>\n2\n") +
+         systemsEntry("dpnd", "a", "<unId>\nnodA\n<eBus>\nbus1\n<load>\n3\n") +
+         systemsEntry("dpnd", "c", "<unId>\nnodB\n<eBus>\nbus1\n<load>\n4\n") +
+         systemsEntry("dpnd", "d", "<unId>\nnodC\n<eBus>\nnodA\n<eBus>\nnodB\n<load>\n5\n") +
+         systemsEntry("dpnd", "e", "<unId>\noffn\n<eBus>\nbus1\n<st8t>\n0\n<load>\n100\n"));
     systems.update();
     EXPECT_EQ(node("root")->getDependentLoad(), 15.0f);
     for (const char* id : {"root", "bus1", "nodA", "nodB", "nodC"}) EXPECT_EQ(node(id)->getVoltage(), 27.0f) << id;
@@ -135,20 +135,21 @@ TEST_F(SystemsTest, LoadReachedTwiceCountsOnceAndVoltageArrivesInWholeVolts) {
 }
 
 TEST_F(SystemsTest, BatteryIndexIsTheLastBattery) {
-    load(kBus);
+    load(kSystemsBus);
     EXPECT_EQ(systems.batteryIndex(), 1);
     systems.releaseSubsystems();
-    load(entry("batt", "1", "") + kBus + entry("batt", "2", "<unId>\nbat2\n") + kMaster);
+    load(systemsEntry("batt", "1", "") + kSystemsBus + systemsEntry("batt", "2", "<unId>\nbat2\n") + kMaster);
     EXPECT_EQ(systems.batteryIndex(), 3);
 }
 
 TEST_F(SystemsTest, SavedSituationMatchesEntriesByUniqueId) {
-    load(entry("dpnd", "same", "<unId>\nfrst\n<hwId>\nSWITCH\n") +
-         entry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") + entry("batt", "bat", ""));
+    load(systemsEntry("dpnd", "same", "<unId>\nfrst\n<hwId>\nSWITCH\n") +
+         systemsEntry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") + systemsEntry("batt", "bat", ""));
     ScopedAlerts alerts;
     readText(systems,
-             "<bgno>\n" + entry("dpnd", "gone", "<st8t>\n1\n<bgno>\n<endo>\n") + entry("dpnd", "same", "<st8t>\n1\n") +
-                 entry("batt", "bat", "<chrg>\n0.5\n") + "<endo>\n",
+             "<bgno>\n" + systemsEntry("dpnd", "gone", "<st8t>\n1\n<bgno>\n<endo>\n") +
+                 systemsEntry("dpnd", "same", "<st8t>\n1\n") + systemsEntry("batt", "bat", "<chrg>\n0.5\n") +
+                 "<endo>\n",
              "levl");
     EXPECT_EQ(node("frst")->getState(), 1);
     EXPECT_EQ(node("scnd")->getState(), 0);
@@ -158,11 +159,12 @@ TEST_F(SystemsTest, SavedSituationMatchesEntriesByUniqueId) {
 }
 
 TEST_F(SystemsTest, ADuplicateIdOfAnotherClassIsRefusedAndReadingGoesOn) {
-    load(entry("batt", "same", "") + entry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") +
-         entry("dpnd", "next", "<unId>\nnext\n<hwId>\nSWITCH\n"));
+    load(systemsEntry("batt", "same", "") + systemsEntry("dpnd", "same", "<unId>\nscnd\n<hwId>\nSWITCH\n") +
+         systemsEntry("dpnd", "next", "<unId>\nnext\n<hwId>\nSWITCH\n"));
     ScopedAlerts alerts;
     readText(systems,
-             "<bgno>\n" + entry("dpnd", "same", "<st8t>\n1\n") + entry("dpnd", "next", "<st8t>\n1\n") + "<endo>\n",
+             "<bgno>\n" + systemsEntry("dpnd", "same", "<st8t>\n1\n") + systemsEntry("dpnd", "next", "<st8t>\n1\n") +
+                 "<endo>\n",
              "levl");
     ASSERT_EQ(alerts.texts.size(), 1u);
     EXPECT_EQ(alerts.texts[0], "Unable to match Subsystem (batt)\nSaved Game may be invalid.\nDuplicate Unique Id.");
@@ -171,7 +173,7 @@ TEST_F(SystemsTest, ADuplicateIdOfAnotherClassIsRefusedAndReadingGoesOn) {
 }
 
 TEST_F(SystemsTest, SavingAndReadingBackRestoresStatesAndCharge) {
-    const std::string description = entry("batt", "bat", "") + kMaster + kBus;
+    const std::string description = systemsEntry("batt", "bat", "") + kMaster + kSystemsBus;
     load(description);
     setState("mstr", 1);
     dynamic_cast<CBattery*>(node("batt"))->setCharge(0.25f);
@@ -189,7 +191,7 @@ TEST_F(SystemsTest, SavingAndReadingBackRestoresStatesAndCharge) {
 }
 
 TEST_F(SystemsTest, ElecMessages) {
-    load(kBus);
+    load(kSystemsBus);
     EventMessage watch = addressed("elec", "mEng");
     watch.setIntValue(0);
     EXPECT_EQ(systems.receiveMessage(kMessageSetData, watch.group, watch), 1);
@@ -215,7 +217,7 @@ TEST_F(SystemsTest, ElecMessages) {
 }
 
 TEST_F(SystemsTest, UpdatePollsByPeriodAndForcePassByFlag) {
-    load(entry("dpnd", "a", "<unId>\nslow\n<updt>\n0.25\n"));
+    load(systemsEntry("dpnd", "a", "<unId>\nslow\n<updt>\n0.25\n"));
     link.step = 0.1;
     CSubsystem* slow = systems.subsystems()[0];
     // The countdown starts full: the first update fires, then every third 0.1 s step.
@@ -240,7 +242,7 @@ void writeWorldFile(const char* name, const std::string& text) {
 TEST_F(SystemsTest, FileDescriptionsThatIncludeThemselvesAreReadOnce) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
-    writeWorldFile("a.amp", "<bgno>\n<dbug>\n" + kBus + "<file>\nb.amp\n<endo>\n");
+    writeWorldFile("a.amp", "<bgno>\n<dbug>\n" + kSystemsBus + "<file>\nb.amp\n<endo>\n");
     writeWorldFile("b.amp", "<bgno>\n" + kMaster + "<file>\nA.AMP\n<endo>\n");
     load("<file>\na.amp\n");
     ASSERT_EQ(systems.subsystems().size(), 2u);
@@ -257,7 +259,7 @@ TEST_F(SystemsTest, FileNamesStayInTheProgramFolder) {
     const std::filesystem::path root(folder.path());
     std::filesystem::create_directories(root / "inner" / "world");
     ScopedCurrentFolder here((root / "inner").string());
-    std::ofstream(root / "inner" / "outside.amp", std::ios::binary) << "<bgno>\n" + kBus + "<endo>\n";
+    std::ofstream(root / "inner" / "outside.amp", std::ios::binary) << "<bgno>\n" + kSystemsBus + "<endo>\n";
     load("<file>\n..\\outside.amp\n");
     EXPECT_TRUE(systems.subsystems().empty());
 }
@@ -274,8 +276,8 @@ std::string fileText(const char* name) {
 TEST_F(SystemsTest, TellWritesTheAnnouncersAndDbugLogsUnansweredWires) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
-    load("<dbug>\n<tell>\n" + entry("dpnd", "m", "<unId>\nmstr\n<annS>\n<annA>\n") +
-         entry("dpnd", "l", "<unId>\nlite\n<eBus>\nnone\n"));
+    load("<dbug>\n<tell>\n" + systemsEntry("dpnd", "m", "<unId>\nmstr\n<annS>\n<annA>\n") +
+         systemsEntry("dpnd", "l", "<unId>\nlite\n<eBus>\nnone\n"));
     const std::string announcements = fileText("announce.svh");
     EXPECT_NE(announcements.find("<anId> -- Announciator Info --\r\nst8t\r\n"), std::string::npos) << announcements;
     EXPECT_NE(announcements.find("actv"), std::string::npos) << announcements;
@@ -303,7 +305,7 @@ TEST_F(SystemsTest, TheVehicleBuildsItsSystemsFromItsDescriptionAndRestoresThemF
     ASSERT_EQ(built->subsystems().size(), 1u);
     built->connectAll();
 
-    std::string saved = "<bgno>\n" + entry("dpnd", "m", "<st8t>\n1\n") + "<endo>\n";
+    std::string saved = "<bgno>\n" + systemsEntry("dpnd", "m", "<st8t>\n1\n") + "<endo>\n";
     CMemoryStream situation(saved.data(), static_cast<std::uint32_t>(saved.size()), "levl", 0, CStream::kTextMode);
     EXPECT_EQ(CSystems::readForVehicle(built, &plane, makeTag("plan"), situation), built);
     EXPECT_EQ(built->subsystems()[0]->getState(), 1);

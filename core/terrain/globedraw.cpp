@@ -56,7 +56,7 @@ SVector vertexFromEye(const CGroundGrid& grid, int c, int r, double altitude) {
     return globe ? globe->eyeRelative(p) : SVector{};
 }
 
-int clipCodeOf(const SVector& d) {
+int globeClipCodeOf(const SVector& d) {
     const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
     return CMini3D::clipCodes(p);
 }
@@ -79,7 +79,7 @@ void cullRegion(CHalfGlobeTile& tile, int w, int s, int e, int n, double x0, dou
     for (int k = 0; k < 4; ++k)
         for (const double altitude : {low, high}) {
             const SVector d = vertexFromEye(tile, cs[k], rs[k], altitude);
-            const int code = clipCodeOf(d);
+            const int code = globeClipCodeOf(d);
             shared &= code;
             any |= code;
             if (d.x < x0 || d.x > x1 || d.z < z0 || d.z > z1) inside = false;

@@ -18,9 +18,10 @@ namespace {
 
 // The lit lists drawn, copied while the pipeline hands them over.
 std::vector<std::vector<SLitVertex>> litLists;
-void copyLitList(SLitVertex* v, int n, const std::uint16_t* i, int t, int f) {
+int copyLitList(const SLitVertex* v, int n, const std::uint16_t* i, int t, int f) {
     FakeRenderer::record("polyListD3DL", v, n, i, t, f);
     litLists.emplace_back(v, v + n);
+    return 0;
 }
 
 // A globe without tiles, the eye at 5,000 ft, drawn through the recording renderer.

@@ -13,10 +13,6 @@
 
 namespace {
 
-SVector cross(const SVector& a, const SVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 SVector unit(const SVector& v) {
     const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > 0.0 ? v * (1.0 / length) : SVector{0.0, 1.0, 0.0};
@@ -64,7 +60,7 @@ SVector& cellNormalAt(SVector& out, const SPosition& p, const SPosition& sw, con
         b = 1.0 - fx > fz ? &sw : &ne;
         c = &nw;
     }
-    SVector n = cross(subtractPosition(*b, *a), subtractPosition(*c, *a));
+    SVector n = crossProduct(subtractPosition(*b, *a), subtractPosition(*c, *a));
     if (n.y < 0.0) n = n * -1.0;
     out = unit(n);
     return out;
@@ -164,7 +160,7 @@ SVector trianglePlaneNormal(const SPosition& a, const SPosition& b, const SPosit
         v.y = to.altitude - a.altitude;
         return v;
     };
-    return unit(cross(edge(b), edge(c)));
+    return unit(crossProduct(edge(b), edge(c)));
 }
 
 // The plane of a cell's first (0) or second (1) triangle.

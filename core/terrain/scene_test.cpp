@@ -15,10 +15,11 @@ namespace {
 
 std::vector<std::string> order;
 
-void litList(SLitVertex* v, int n, const std::uint16_t*, int t, int) {
+int litList(const SLitVertex* v, int n, const std::uint16_t*, int t, int) {
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d %08X", n, t, n ? v[0].diffuse : 0u);
     order.push_back(text);
+    return 0;
 }
 
 TEST(Scene, DrawsBackdropGroundPlaneTerrainThenLateItems) {

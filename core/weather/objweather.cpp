@@ -6,12 +6,6 @@
 #include "core/weather/weather.h"
 #include "platform/random.h"
 
-namespace {
-
-double randomUnit() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
-
-}  // namespace
-
 static_assert(sizeof(std::int32_t) + sizeof(SWeatherUpdateSlot) * CObjectWeatherData::kSlots <= 64,
               "the update's fields fill one cache line");
 
@@ -102,7 +96,7 @@ SVector CObjectWeatherData::computeWindVector(const SPosition& at, const CObject
         sum = sum * (1.0 / weights);
         gust /= weights;
     }
-    const double r1 = randomUnit(), r2 = randomUnit(), r3 = randomUnit();
+    const double r1 = platform::nextRandomUnit(), r2 = platform::nextRandomUnit(), r3 = platform::nextRandomUnit();
     double share;
     if (r1 < 0.5)
         share = r1 * gust;

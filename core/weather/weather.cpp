@@ -23,7 +23,6 @@ std::uint32_t weatherSerials = 0;
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
-double randomUnit() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
 std::int32_t truncate(double v) { return static_cast<std::int32_t>(v); }
 
 // The blend value of an intensity code.
@@ -115,8 +114,8 @@ void CWeather::seedClimate(CWeatherObservation& o, double monthFactor) {
     const double phi = o.position.latitude / 3600.0;
     const double season = monthFactor * 40.0 + 10.0;
     const double latitudeFactor = 1.0 - std::fabs(std::sin(phi / kDegreesPerRadian)) * std::fabs(phi / 90.0);
-    const double temperature = latitudeFactor * season - 10.0 + (randomUnit() - 0.5) * 5.0;
-    const double dewPoint = temperature - randomUnit() * 10.0;
+    const double temperature = latitudeFactor * season - 10.0 + (platform::nextRandomUnit() - 0.5) * 5.0;
+    const double dewPoint = temperature - platform::nextRandomUnit() * 10.0;
     CWeatherStatus climate;
     climate.temperature = truncate(temperature);
     climate.dewPoint = truncate(dewPoint);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kMile = 5280.0;
+constexpr double kWeatherMile = 5280.0;
 
 // Airports of a fake table, put back afterwards.
 struct ScopedAirports {
@@ -25,7 +25,7 @@ struct ScopedAirports {
 // A reported observation the test adds at a distance (miles) north of a place.
 CWeatherObservation* report(CWeather& w, const SPosition& from, double miles) {
     auto* o = new CWeatherObservation;
-    o->position = addVector(from, SVector{0.0, 0.0, miles * kMile});
+    o->position = addVector(from, SVector{0.0, 0.0, miles * kWeatherMile});
     o->position.altitude = 0;
     o->positionKnown = true;
     o->statusKnown = true;
@@ -41,7 +41,7 @@ TEST(Weather, AFreshWeatherIsTheGridAndTheAirportsWithClimate) {
     w.observationTree.collectWithinRadius(list, makePosition(85 * 3600.0, 355 * 3600.0, 0), 0.0f);
     EXPECT_EQ(list.size(), 1u);
     list.clear();
-    w.observationTree.collectWithinRadius(list, makePosition(90 * 3600.0, 0, 0), 300 * kMile);
+    w.observationTree.collectWithinRadius(list, makePosition(90 * 3600.0, 0, 0), 300 * kWeatherMile);
     EXPECT_TRUE(list.empty());
     // No date: the month factor is 1, so at the equator 37.5 to 42.5 C before truncation.
     list.clear();
@@ -73,8 +73,8 @@ TEST(Weather, BlendsTheNearestReportsByInverseDistance) {
     EXPECT_STREQ(out.stationId, "");
 
     CWeatherObservationList pair{near, far};
-    near->distance = 10 * kMile;
-    far->distance = 30 * kMile;
+    near->distance = 10 * kWeatherMile;
+    far->distance = 30 * kWeatherMile;
     float weights[2];
     CWeather::weigh(pair, weights);
     EXPECT_NEAR(weights[0], 0.75f, 1e-6);
@@ -107,7 +107,7 @@ TEST(Weather, EditsAroundAPosition) {
     CWeatherStatus storm;
     storm.temperature = -20;
     storm.phenomena = 0x4008;
-    EXPECT_TRUE(w.setWeatherAround(storm, pole, 5 * kMile, 5 * kMile, 5, true));
+    EXPECT_TRUE(w.setWeatherAround(storm, pole, 5 * kWeatherMile, 5 * kWeatherMile, 5, true));
     CWeatherObservationList made;
     w.observationTree.collectWithinRadius(made, pole, 0.0f);
     ASSERT_EQ(made.size(), 5u);
@@ -126,14 +126,14 @@ TEST(Weather, EditsAroundAPosition) {
     overcast.setCloudCover(0, 5);
     overcast.setCloudBase(0, 800);
     const float outer = static_cast<float>(greatCircleDistance(centre, ring->position));
-    EXPECT_TRUE(w.setWeatherAround(overcast, centre, 5 * kMile, outer, 2, false));
+    EXPECT_TRUE(w.setWeatherAround(overcast, centre, 5 * kWeatherMile, outer, 2, false));
     EXPECT_EQ(inner->status.temperature, 0);
     EXPECT_EQ(ring->status.temperature, 25);
     EXPECT_EQ(ring->status.getCloudCover(0), 5);
     EXPECT_EQ(ring->status.getCloudBase(0), 800.0f);
     // Equal radii change only the inner ones.
     ring->status.temperature = 25;
-    EXPECT_TRUE(w.setWeatherAround(storm, centre, 5 * kMile, 5 * kMile, 1, false));
+    EXPECT_TRUE(w.setWeatherAround(storm, centre, 5 * kWeatherMile, 5 * kWeatherMile, 1, false));
     EXPECT_EQ(inner->status.temperature, -20);
     EXPECT_EQ(ring->status.temperature, 25);
 }

@@ -16,8 +16,7 @@ int windDefaultHeading = 0;
 
 namespace {
 
-double randomUnit() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
-std::int32_t truncate(double v) { return static_cast<std::int32_t>(v); }
+std::int32_t truncateStatus(double v) { return static_cast<std::int32_t>(v); }
 
 bool startsWith(const char* text, const char* prefix) { return strncasecmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -67,8 +66,8 @@ void CWeatherStatus::setWindSpeed(std::int32_t speed, bool rebuildAloft) {
     // Speed and heading only grow with height, 0 to 12 a layer.
     std::int32_t s = windSpeed, h = windHeading;
     for (SWindsAloftLayer& layer : windsAloft) {
-        s = truncate(s + randomUnit() * 12);
-        h = truncate(h + randomUnit() * 12);
+        s = truncateStatus(s + platform::nextRandomUnit() * 12);
+        h = truncateStatus(h + platform::nextRandomUnit() * 12);
         if (h > 360) h -= 360;
         layer = {true, h, s, 0};
     }
@@ -80,8 +79,8 @@ void CWeatherStatus::setWindAloftSpeed(int n, std::int32_t speed, bool rebuildOt
     if (!rebuildOthers) return;
     std::int32_t s = speed, h = windsAloft[n].heading;
     for (int k = n - 1; k >= -1; --k) {
-        s = truncate(s - randomUnit() * 6);
-        h = truncate(h - randomUnit() * 6);
+        s = truncateStatus(s - platform::nextRandomUnit() * 6);
+        h = truncateStatus(h - platform::nextRandomUnit() * 6);
         if (s < 0) s = 0;
         if (h < 0) h += 360;
         if (k >= 0) {
@@ -94,8 +93,8 @@ void CWeatherStatus::setWindAloftSpeed(int n, std::int32_t speed, bool rebuildOt
     s = speed;
     h = windsAloft[n].heading;
     for (int k = n + 1; k < kWindsAloftLayers; ++k) {
-        s = truncate(s + randomUnit() * 6);
-        h = truncate(h + randomUnit() * 6);
+        s = truncateStatus(s + platform::nextRandomUnit() * 6);
+        h = truncateStatus(h + platform::nextRandomUnit() * 6);
         if (s < 0) s = 0;
         if (h > 360) h -= 360;
         windsAloft[k] = {true, h, s, 0};
@@ -176,8 +175,8 @@ void CWeatherStatus::setFromMetar(const SDecodedMetar& r) {
     if (strcasecmp(units, "KMH") == 0) factor = 0.5400034560221186;
     if (strcasecmp(units, "MPS") == 0) factor = 1.944012441679627;
     if (factor != 0.0) {
-        windGust = truncate(windGust * factor);
-        windSpeed = truncate(windSpeed * factor);
+        windGust = truncateStatus(windGust * factor);
+        windSpeed = truncateStatus(windSpeed * factor);
     }
     for (SWindsAloftLayer& layer : windsAloft) layer = {windVaries, windHeading, windSpeed, windGust};
     if (r.visibilityMetres != SDecodedMetar::kMissingFloat)

@@ -40,20 +40,25 @@ struct FakeRenderer {
         list.flags = flags;
         list.vertices = v;
         if (indices) list.indices.assign(indices, indices + triangles * 3);
-        if constexpr (std::is_same_v<V, SClipVertex>) list.clipVertices.assign(v, v + n);
+        if constexpr (std::is_same_v<std::remove_const_t<V>, SClipVertex>) list.clipVertices.assign(v, v + n);
         lists.push_back(std::move(list));
         calls.push_back(entry);
     }
 
-    static void polyList(SVertex* v, int n, const std::uint16_t* i, int t, int f) { record("polyList", v, n, i, t, f); }
+    static int polyList(const SVertex* v, int n, const std::uint16_t* i, int t, int f) {
+        record("polyList", v, n, i, t, f);
+        return 0;
+    }
     static void polyListL(SColorVertex* v, int n, const std::uint16_t* i, int t, int f) {
         record("polyListL", v, n, i, t, f);
     }
-    static void polyListD3DL(SLitVertex* v, int n, const std::uint16_t* i, int t, int f) {
+    static int polyListD3DL(const SLitVertex* v, int n, const std::uint16_t* i, int t, int f) {
         record("polyListD3DL", v, n, i, t, f);
+        return 0;
     }
-    static void polyListTL(SClipVertex* v, int n, const std::uint16_t* i, int t, int f) {
+    static int polyListTL(const SClipVertex* v, int n, const std::uint16_t* i, int t, int f) {
         record("polyListTL", v, n, i, t, f);
+        return 0;
     }
     static int drawPolygon(SPolygonVertex* v, int n, int) {
         polygon.assign(v, v + n);
@@ -64,12 +69,19 @@ struct FakeRenderer {
         calls.push_back("clear");
         return 1;
     }
-    static void setFog(float, float, float, float, float) { calls.push_back("setFog"); }
-    static void setLightConstants(float, float, float, float a) {
+    static int setFog(float, float, float, float, float) {
+        calls.push_back("setFog");
+        return 0;
+    }
+    static int setLightConstants(float, float, float, float a) {
         lastAlpha = a;
         calls.push_back("setLightConstants");
+        return 0;
     }
-    static void setLightColor(float, float, float) { calls.push_back("setLightColor"); }
+    static int setLightColor(float, float, float) {
+        calls.push_back("setLightColor");
+        return 0;
+    }
     static int setMultiTextureBlend(int) {
         calls.push_back("setMultiTextureBlend");
         return blendAnswer;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
+constexpr int kParticleFrameWidth = 160, kParticleFrameHeight = 120;
 
 class ParticlePixels : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         if (!renderer_testing::sharedGLWindow()) GTEST_SKIP() << "no GL display";
         std::memcpy(savedQuickMap_, quickMap, sizeof quickMap);
         savedOrigin_ = runwayViewOrigin;
-        ASSERT_TRUE(renderer_.bind(kWidth, kHeight));
+        ASSERT_TRUE(renderer_.bind(kParticleFrameWidth, kParticleFrameHeight));
     }
     void TearDown() override {
         std::memcpy(quickMap, savedQuickMap_, sizeof quickMap);
@@ -72,7 +72,7 @@ protected:
 TEST_F(ParticlePixels, ASquareAndAPointShowInTheirColoursWhereTheyProject) {
     runwayViewOrigin = makePosition(47.0 * 3600, 8.0 * 3600, 1000.0);
     CMini3D::setDepthRange(1, 60000);
-    CMini3D::setViewport(0, 0, kWidth - 1, kHeight - 1);
+    CMini3D::setViewport(0, 0, kParticleFrameWidth - 1, kParticleFrameHeight - 1);
     CMini3D::setProjectionScale(1);
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const float angles[3] = {0, 0, 0};
@@ -102,8 +102,8 @@ TEST_F(ParticlePixels, ASquareAndAPointShowInTheirColoursWhereTheyProject) {
     EXPECT_EQ(pixel(sx + 8, sy), 0u);
     // The point covers a pixel next to where it projects, and nothing around that.
     int red = 0, elsewhere = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kParticleFrameHeight; ++y)
+        for (int x = 0; x < kParticleFrameWidth; ++x) {
             if (pixel(x, y) != 0xFF0000u) continue;
             if (std::abs(x - px) <= 1 && std::abs(y - py) <= 1)
                 ++red;

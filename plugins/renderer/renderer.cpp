@@ -3,6 +3,8 @@
 // it the reduced one for which the host transforms and lights. Direct3D's conventions are
 // kept at the interface: 0..1 depth, y down with pixel centres on integers, windings named
 // on that screen, ARGB colour words, and the Direct3D result codes in failure reports.
+#include "engine/renderer.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/vertex.h"
@@ -1671,17 +1674,19 @@ RENDERER_EXPORT int APIDLLlineListD3DTL(const SD3DTLVertex* v, int count, int fl
 RENDERER_EXPORT int APIDLLsetMipMapLevel(int) { return 1; }
 RENDERER_EXPORT int APIDLLGetDisplayContext() { return 0; }
 RENDERER_EXPORT int APIDLLReleaseDisplayContext() { return 0; }
+// The host calls these through pointers of its own types: the stubs have the same ones.
+struct SPolygonVertex;
+RENDERER_EXPORT int APIDLLdrawPolygon(SPolygonVertex*, int, int) { return 0; }
+RENDERER_EXPORT int APIDLLdrawPolygon2(SPolygonVertex**, int, int) { return 0; }
+RENDERER_EXPORT int APIDLLsetFogColor(int, int, int) { return 0; }
+RENDERER_EXPORT int APIDLLclearZBox(int, int, int, int) { return 0; }
 #define ZYL_STUB(name) \
     RENDERER_EXPORT int name() { return 0; }
-ZYL_STUB(APIDLLdrawPolygon)
-ZYL_STUB(APIDLLdrawPolygon2)
 ZYL_STUB(APIDLLaddParticle)
 ZYL_STUB(APIDLLflushParticleList)
 ZYL_STUB(APIDLLadd3dLine)
 ZYL_STUB(APIDLLflushLineList)
-ZYL_STUB(APIDLLsetFogColor)
 ZYL_STUB(APIDLLsync)
-ZYL_STUB(APIDLLclearZBox)
 ZYL_STUB(APIDLLmasterZBuffer)
 ZYL_STUB(APIDLLrestoreZBuffer)
 ZYL_STUB(APIDLLdrawPolyList)
@@ -1700,4 +1705,102 @@ ZYL_STUB(APIDLLtoggleX)
 #ifdef ZYL_RENDERER_TL
 ZYL_STUB(APIDLLdrawPixels)
 #include "plugins/renderer/transform_light.inc"
+#endif
+
+// Each entry has exactly the type the host binds it as: a call through a pointer of another
+// type is undefined, however alike the two look.
+#define ZYL_HOST_TYPE(name) \
+    static_assert(std::is_same_v<decltype(&name), decltype(SRendererEntries::name)>, #name " is not the host's type");
+ZYL_HOST_TYPE(APIDLLGetDisplayContext)
+ZYL_HOST_TYPE(APIDLLReleaseDisplayContext)
+ZYL_HOST_TYPE(APIDLLadd3dLine)
+ZYL_HOST_TYPE(APIDLLaddParticle)
+ZYL_HOST_TYPE(APIDLLbeginCubeMapRender)
+ZYL_HOST_TYPE(APIDLLbeginRenderToTexture)
+ZYL_HOST_TYPE(APIDLLbeginScene)
+ZYL_HOST_TYPE(APIDLLbuildCardList)
+ZYL_HOST_TYPE(APIDLLclear)
+ZYL_HOST_TYPE(APIDLLclearZBox)
+ZYL_HOST_TYPE(APIDLLclearZBuffer)
+ZYL_HOST_TYPE(APIDLLdotListD3DTL)
+ZYL_HOST_TYPE(APIDLLdrawPolyList)
+ZYL_HOST_TYPE(APIDLLdrawPolyList2)
+ZYL_HOST_TYPE(APIDLLdrawPolyList3)
+ZYL_HOST_TYPE(APIDLLdrawPolygon)
+ZYL_HOST_TYPE(APIDLLdrawPolygon2)
+ZYL_HOST_TYPE(APIDLLenableCulling)
+ZYL_HOST_TYPE(APIDLLendCubeMapRender)
+ZYL_HOST_TYPE(APIDLLendRenderToTexture)
+ZYL_HOST_TYPE(APIDLLendScene)
+ZYL_HOST_TYPE(APIDLLflushLineList)
+ZYL_HOST_TYPE(APIDLLflushParticleList)
+ZYL_HOST_TYPE(APIDLLgetTextureInfo)
+ZYL_HOST_TYPE(APIDLLgetVideoMemory)
+ZYL_HOST_TYPE(APIDLLinit)
+ZYL_HOST_TYPE(APIDLLkill)
+ZYL_HOST_TYPE(APIDLLlineListD3DTL)
+ZYL_HOST_TYPE(APIDLLlockFrame)
+ZYL_HOST_TYPE(APIDLLlockFrameX)
+ZYL_HOST_TYPE(APIDLLlockHoldBuffer)
+ZYL_HOST_TYPE(APIDLLlockTexture)
+ZYL_HOST_TYPE(APIDLLmasterZBuffer)
+ZYL_HOST_TYPE(APIDLLpolyListTL)
+ZYL_HOST_TYPE(APIDLLresetTextureCache)
+ZYL_HOST_TYPE(APIDLLrestoreVideoMode)
+ZYL_HOST_TYPE(APIDLLrestoreVideoModeX)
+ZYL_HOST_TYPE(APIDLLrestoreZBuffer)
+ZYL_HOST_TYPE(APIDLLselectCard)
+ZYL_HOST_TYPE(APIDLLselectCubeTexture)
+ZYL_HOST_TYPE(APIDLLselectRenderTexture)
+ZYL_HOST_TYPE(APIDLLselectTexture)
+ZYL_HOST_TYPE(APIDLLselectTextureBGRA)
+ZYL_HOST_TYPE(APIDLLsetAlphaRef)
+ZYL_HOST_TYPE(APIDLLsetColorTable16)
+ZYL_HOST_TYPE(APIDLLsetDestBlend)
+ZYL_HOST_TYPE(APIDLLsetFog)
+ZYL_HOST_TYPE(APIDLLsetFogColor)
+ZYL_HOST_TYPE(APIDLLsetMipMapLevel)
+ZYL_HOST_TYPE(APIDLLsetMultiTextureBlend)
+ZYL_HOST_TYPE(APIDLLsetSrcBlend)
+ZYL_HOST_TYPE(APIDLLsetTextureClamp)
+ZYL_HOST_TYPE(APIDLLsetVideoMode)
+ZYL_HOST_TYPE(APIDLLsetVideoMode2)
+ZYL_HOST_TYPE(APIDLLsetVideoModeX)
+ZYL_HOST_TYPE(APIDLLsync)
+ZYL_HOST_TYPE(APIDLLtoggle)
+ZYL_HOST_TYPE(APIDLLtoggleX)
+ZYL_HOST_TYPE(APIDLLunlockFrame)
+ZYL_HOST_TYPE(APIDLLunlockFrameX)
+ZYL_HOST_TYPE(APIDLLunlockHoldBuffer)
+ZYL_HOST_TYPE(APIDLLunlockTexture)
+ZYL_HOST_TYPE(APIDLLupdateTexture)
+ZYL_HOST_TYPE(APIDLLupdateTextureBGRA)
+ZYL_HOST_TYPE(APIDLLvideoRestore)
+ZYL_HOST_TYPE(APIDLLvideoSave)
+#ifdef ZYL_RENDERER_TL
+ZYL_HOST_TYPE(APIDLLaddDynamicLight)
+ZYL_HOST_TYPE(APIDLLallocOptimizedMesh)
+ZYL_HOST_TYPE(APIDLLdrawPixels)
+ZYL_HOST_TYPE(APIDLLdynamicLightHint)
+ZYL_HOST_TYPE(APIDLLenableClipping)
+ZYL_HOST_TYPE(APIDLLenableLighting)
+ZYL_HOST_TYPE(APIDLLfreeOptimizedMesh)
+ZYL_HOST_TYPE(APIDLLgetTextureHandle)
+ZYL_HOST_TYPE(APIDLLpolyList)
+ZYL_HOST_TYPE(APIDLLpolyListD3DL)
+ZYL_HOST_TYPE(APIDLLpolyListD3DL2)
+ZYL_HOST_TYPE(APIDLLrenderOptimizedMesh)
+ZYL_HOST_TYPE(APIDLLresetDynamicLight)
+ZYL_HOST_TYPE(APIDLLselectTextureByHandle)
+ZYL_HOST_TYPE(APIDLLsetAmbientLight)
+ZYL_HOST_TYPE(APIDLLsetLightColor)
+ZYL_HOST_TYPE(APIDLLsetLightConstants)
+ZYL_HOST_TYPE(APIDLLsetLightVector)
+ZYL_HOST_TYPE(APIDLLsetStencilEnable)
+ZYL_HOST_TYPE(APIDLLsetStencilFunc)
+ZYL_HOST_TYPE(APIDLLsetStencilPass)
+ZYL_HOST_TYPE(APIDLLsetTransform)
+ZYL_HOST_TYPE(APIDLLsetTransformO2W)
+ZYL_HOST_TYPE(APIDLLsetTransformW2L)
+ZYL_HOST_TYPE(APIDLLsetViewport)
 #endif

@@ -115,7 +115,7 @@ protected:
             v[i].alpha = alpha;
         }
         const std::uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-        using TL = int (*)(SClipVertex*, int, const std::uint16_t*, int, int);
+        using TL = int (*)(const SClipVertex*, int, const std::uint16_t*, int, int);
         // The host's table ignores this entry's result; the library's own symbol gives it.
         auto entry = reinterpret_cast<TL>(platform::getProcAddress(rendererLibrary, "APIDLLpolyListTL"));
         return entry(v, 4, idx, 2, flags);
@@ -496,7 +496,7 @@ TEST_P(FixedPipeline, ZeroLightDirectionLightsAlongX) {
     const std::uint16_t cw[3] = {0, 2, 1};
     rendererClear();
     ASSERT_EQ(rendererBeginScene(), 1);
-    using List = int (*)(SVertex*, int, const std::uint16_t*, int, int);
+    using List = int (*)(const SVertex*, int, const std::uint16_t*, int, int);
     reinterpret_cast<List>(platform::getProcAddress(rendererLibrary, "APIDLLpolyList"))(v, 3, cw, 1, 0x01);
     rendererEndScene();
     const std::uint32_t p = pixel(32, 36);

@@ -23,7 +23,7 @@ constexpr int kTitleGap = 10;
 constexpr int kTitleStart = 5;
 constexpr int kBarHeight = 15;  // the bar's height without a theme piece to give it
 
-constexpr int kKeyEscape = 1, kKeyEnter = 28, kKeySpace = 57, kKeyUp = 72, kKeyDown = 80;
+constexpr int kMenuKeyEscape = 1, kMenuKeyEnter = 28, kKeySpace = 57, kKeyUp = 72, kKeyDown = 80;
 
 void line(int x1, int y1, int x2, int y2, const SColour& colour) {
     colorIndex = static_cast<std::uint32_t>(colour.index());
@@ -264,14 +264,14 @@ int CComponentMenu::keyNotice(SKeyNotice& notice) {
     if (!notice.down || notice.target != this || notice.handled) return 0;
     switch (notice.key) {
         case kKeySpace:
-        case kKeyEnter:
+        case kMenuKeyEnter:
             if (const SItem* hot = itemAt(hotIndex)) {
                 hotIndex = -1;
                 chooseItem(hot->id);
                 return 1;
             }
             return 0;
-        case kKeyEscape:
+        case kMenuKeyEscape:
             hotIndex = -1;
             show(false, 0);
             return 1;

@@ -12,7 +12,7 @@
 namespace {
 
 // Records what the list reports to the container it lies in.
-struct Recorder : CEventNotice {
+struct TableRecorder : CEventNotice {
     int eventNotice(CComponent*, std::uint32_t event, std::intptr_t data) override {
         heard.emplace_back(event, static_cast<int>(data));
         return 1;
@@ -45,7 +45,7 @@ protected:
     }
 
     ScopedUiFrame frame_{320, 200};
-    Recorder recorder_;
+    TableRecorder recorder_;
     CContainer holder_;
     CTableList* list_ = nullptr;  // the holder's child
 };

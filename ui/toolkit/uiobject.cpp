@@ -34,7 +34,7 @@ bool sameName(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
-constexpr int kLineHeight = kGlyphRows;
+constexpr int kObjectLineHeight = kGlyphRows;
 
 void copyName(char (&to)[64], const char* from) {
     std::strncpy(to, from ? from : "", sizeof to - 1);
@@ -48,7 +48,7 @@ void drawLines(const char* text, int x, int y, int colour) {
         if (*p == '\n' || *p == 0) {
             drawStringRun(line.c_str(), x, y, colour);
             line.clear();
-            y += kLineHeight + 1;
+            y += kObjectLineHeight + 1;
             if (*p == 0) return;
         } else if (*p != '\r') {
             line += *p;
@@ -181,7 +181,7 @@ CZylLabel::CZylLabel(CContainer* parent) : CZylUIObject(static_cast<CComponent&>
     drawsBackground = false;
     addTo(parent, makeTag("?lbl"));
     setText("Label");
-    setSize(textWidth("Label"), kLineHeight);
+    setSize(textWidth("Label"), kObjectLineHeight);
     centerWindow(parent, this);
 }
 
@@ -265,7 +265,8 @@ void CZylButton::draw() {
     const SColour face = pressed ? SColour{128, 128, 128} : SColour{192, 192, 192};
     drawFramedRect(left + 1, top + 1, right - 1, bottom - 1, face.index(), SColour{0, 0, 0}.index());
     const SColour ink = isEnabled() ? SColour{0, 0, 0} : SColour{128, 128, 128};
-    drawStringRun(getText(), left + (width - textWidth(getText())) / 2, top + (height - kLineHeight) / 2, ink.index());
+    drawStringRun(getText(), left + (width - textWidth(getText())) / 2, top + (height - kObjectLineHeight) / 2,
+                  ink.index());
 }
 
 int CZylButton::mouseNotice(SMouseNotice& event) {

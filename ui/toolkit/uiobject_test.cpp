@@ -13,7 +13,7 @@
 
 namespace {
 
-void writeTemplate(const char* name, const std::string& text) {
+void writeObjectTemplate(const char* name, const std::string& text) {
     std::filesystem::create_directories("UI/Templates");
     std::ofstream(std::string("UI/Templates/") + name, std::ios::binary) << text;
 }
@@ -62,14 +62,14 @@ TEST(UIObject, ReadsTheSharedTags) {
 
 TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
     ScopedDesktop screen(320, 200);
-    writeTemplate("panel.win",
-                  "<bgno>\n<text>\nPanel\n<size>\n100\n60\n"
-                  "<labl>\n<bgno>\n<ID  >\nname\n<text>\nA label\n<endo>\n"
-                  "<grpb>\n"
-                  "<slid>\n<bgno>\n<ID  >\nslid\n<curv>\n0.5\n<endo>\n"
-                  "<butn>\n<bgno>\n<ID  >\ngogo\n<ok  >\n1\n<rate>\n0.25\n<stat>\nup\n<endo>\n"
-                  "<mbar>\n<bgno>\n<menu>\nfile\nFile\n<item>\nopen\nOpen\n<endo>\n"
-                  "<endo>\n");
+    writeObjectTemplate("panel.win",
+                        "<bgno>\n<text>\nPanel\n<size>\n100\n60\n"
+                        "<labl>\n<bgno>\n<ID  >\nname\n<text>\nA label\n<endo>\n"
+                        "<grpb>\n"
+                        "<slid>\n<bgno>\n<ID  >\nslid\n<curv>\n0.5\n<endo>\n"
+                        "<butn>\n<bgno>\n<ID  >\ngogo\n<ok  >\n1\n<rate>\n0.25\n<stat>\nup\n<endo>\n"
+                        "<mbar>\n<bgno>\n<menu>\nfile\nFile\n<item>\nopen\nOpen\n<endo>\n"
+                        "<endo>\n");
     CZylWindow window("panel.win");
     EXPECT_STREQ(window.getTemplateName(), "panel.win");
     EXPECT_STREQ(window.getText(), "Panel");
@@ -89,8 +89,8 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
 
 TEST(UIObject, ANamedTemplateAppliesInPlaceAndATemplateNamingItselfEnds) {
     ScopedDesktop screen(320, 200);
-    writeTemplate("size.win", "<bgno>\n<size>\n30\n40\n<text>\nInner\n<endo>\n");
-    writeTemplate("loop.win", "<bgno>\n<file>\nloop.win\n<text>\nLooped\n<endo>\n");
+    writeObjectTemplate("size.win", "<bgno>\n<size>\n30\n40\n<text>\nInner\n<endo>\n");
+    writeObjectTemplate("loop.win", "<bgno>\n<file>\nloop.win\n<text>\nLooped\n<endo>\n");
     CZylWindow window(nullptr);
     readInto(window, "<bgno>\n<text>\nOuter\n<file>\nsize.win\n<file>\nmissing.win\n<endo>\n");
     EXPECT_STREQ(window.getText(), "Inner") << "the named template's tags come after the earlier ones";

@@ -3,6 +3,9 @@
 // through zylStubState. Built once whole and once without APIDLLsync.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#include "engine/renderer.h"
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -62,16 +65,24 @@ STUB_EXPORT int APIDLLunlockFrame(int) {
     for (int y = 0; y < 8; ++y) state.scanLines[y] = state.savedRows[y];
     return 1;
 }
-STUB_EXPORT int APIDLLselectTexture() { return 1; }
-STUB_EXPORT int APIDLLupdateTexture() { return 1; }
-STUB_EXPORT int APIDLLsetMipMapLevel() { return 1; }
-STUB_EXPORT int APIDLLdrawPolygon(void*, int count, int flags) {
+STUB_EXPORT int APIDLLselectTexture(const void*, int, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                                    int) {
+    return 1;
+}
+STUB_EXPORT int APIDLLupdateTexture(const void*, int, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                                    int) {
+    return 1;
+}
+STUB_EXPORT int APIDLLsetMipMapLevel(int) { return 1; }
+STUB_EXPORT int APIDLLdrawPolygon(SPolygonVertex*, int count, int flags) {
     ++state.polygons;
     state.lastPolygonCount = count;
     state.lastPolygonFlags = flags;
     return 1;
 }
-STUB_EXPORT int APIDLLdrawPolygon2(void* v, int count, int flags) { return APIDLLdrawPolygon(v, count, flags); }
+STUB_EXPORT int APIDLLdrawPolygon2(SPolygonVertex**, int count, int flags) {
+    return APIDLLdrawPolygon(nullptr, count, flags);
+}
 STUB_EXPORT int APIDLLaddParticle() { return 0; }
 STUB_EXPORT int APIDLLflushParticleList() { return 0; }
 STUB_EXPORT int APIDLLadd3dLine() { return 0; }
@@ -119,3 +130,42 @@ STUB_EXPORT int APIDLLbuildCardList(int* count, const char**, const char**, std:
     return 1;
 }
 STUB_EXPORT int APIDLLgetTextureInfo(int edge) { return edge == 256 ? 7 : 0; }
+
+// Each entry has exactly the type the host binds it as.
+#define ZYL_HOST_TYPE(name) \
+    static_assert(std::is_same_v<decltype(&name), decltype(SRendererEntries::name)>, #name " is not the host's type");
+ZYL_HOST_TYPE(APIDLLGetDisplayContext)
+ZYL_HOST_TYPE(APIDLLReleaseDisplayContext)
+ZYL_HOST_TYPE(APIDLLadd3dLine)
+ZYL_HOST_TYPE(APIDLLaddParticle)
+ZYL_HOST_TYPE(APIDLLbeginScene)
+ZYL_HOST_TYPE(APIDLLbuildCardList)
+ZYL_HOST_TYPE(APIDLLclear)
+ZYL_HOST_TYPE(APIDLLclearZBox)
+ZYL_HOST_TYPE(APIDLLclearZBuffer)
+ZYL_HOST_TYPE(APIDLLdrawPolygon)
+ZYL_HOST_TYPE(APIDLLdrawPolygon2)
+ZYL_HOST_TYPE(APIDLLendScene)
+ZYL_HOST_TYPE(APIDLLflushLineList)
+ZYL_HOST_TYPE(APIDLLflushParticleList)
+ZYL_HOST_TYPE(APIDLLgetTextureInfo)
+ZYL_HOST_TYPE(APIDLLgetVideoMemory)
+ZYL_HOST_TYPE(APIDLLinit)
+ZYL_HOST_TYPE(APIDLLkill)
+ZYL_HOST_TYPE(APIDLLlockFrame)
+ZYL_HOST_TYPE(APIDLLmasterZBuffer)
+ZYL_HOST_TYPE(APIDLLrestoreVideoMode)
+ZYL_HOST_TYPE(APIDLLrestoreZBuffer)
+ZYL_HOST_TYPE(APIDLLselectCard)
+ZYL_HOST_TYPE(APIDLLselectTexture)
+ZYL_HOST_TYPE(APIDLLsetColorTable16)
+ZYL_HOST_TYPE(APIDLLsetFogColor)
+ZYL_HOST_TYPE(APIDLLsetMipMapLevel)
+ZYL_HOST_TYPE(APIDLLsetVideoMode)
+ZYL_HOST_TYPE(APIDLLsetVideoMode2)
+#ifndef STUB_WITHOUT_SYNC
+ZYL_HOST_TYPE(APIDLLsync)
+#endif
+ZYL_HOST_TYPE(APIDLLtoggle)
+ZYL_HOST_TYPE(APIDLLunlockFrame)
+ZYL_HOST_TYPE(APIDLLupdateTexture)
