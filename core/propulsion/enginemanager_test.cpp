@@ -15,6 +15,8 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/vehicle.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -323,6 +325,35 @@ TEST_F(EngineManagerTest, ControlSetAndDescriptionFilesStayInTheProgramFolderAnd
     manager.rebuildControlSets();
     ASSERT_EQ(manager.controlSets.size(), 1u);
     EXPECT_EQ(manager.controlSets[0]->axis, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine manager as the program's part maker makes it.
+CVehiclePart* makeEngineManager(std::uint32_t tag, CVehicle& vehicle) {
+    return tag == makeTag("engm") ? new CEngineManager(&vehicle) : nullptr;
+}
+
+// An engine file without an engine leaves the vehicle without an engine manager, so it
+// reports no engine running and every engine state as off.
+TEST_F(EngineManagerTest, AVehicleKeepsItsEngineManagerOnlyWithAnEngine) {
+    std::filesystem::create_directories("world");
+    std::ofstream("world/none.eng", std::ios::binary) << "<bgno>\n<endo>\n";
+    std::ofstream("world/one.eng", std::ios::binary) << "<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n";
+    ScopedVehiclePartMaker maker(&makeEngineManager);
+
+    CVehicle engineless;
+    EXPECT_EQ(engineless.loadPartFile(2, "none.eng"), 1);
+    EXPECT_EQ(engineless.engineManager(), nullptr);
+    EXPECT_EQ(engineless.allEnginesRunning(), 0);
+    for (int n : {0, 1, 3}) EXPECT_EQ(engineless.engineState(n), 1) << n;
+
+    CVehicle single;
+    EXPECT_EQ(single.loadPartFile(2, "one.eng"), 1);
+    ASSERT_NE(single.engineManager(), nullptr);
+    EXPECT_EQ(single.engineManager()->engineCount(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehicleparts.h"
 #include "support/tag.h"
@@ -69,15 +70,9 @@ private:
 
 CVehiclePart* makeFakePart(std::uint32_t tag, CVehicle&) { return new FakePart(tag); }
 
-class ScopedPartMaker {
+class ScopedPartMaker : public ScopedVehiclePartMaker {
 public:
-    ScopedPartMaker() : previous_(setVehiclePartMaker(makeFakePart)) {}
-    ~ScopedPartMaker() { setVehiclePartMaker(previous_); }
-    ScopedPartMaker(const ScopedPartMaker&) = delete;
-    ScopedPartMaker& operator=(const ScopedPartMaker&) = delete;
-
-private:
-    VehiclePartMaker previous_;
+    ScopedPartMaker() : ScopedVehiclePartMaker(makeFakePart) {}
 };
 
 // Counts the aircraft ids it reads, to see how often its files were read.
