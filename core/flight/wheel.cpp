@@ -1695,6 +1695,17 @@ void CWheelManager::setSurfaceCondition(int c) {
     for (CWheel* w : wheelDynamics_) w->condition = factor;
 }
 
+double CWheelManager::steerFrictionFactor() const {
+    const int s = surface_ >= 0 && surface_ < kSurfaceCount ? surface_ : 0;
+    for (const CWheel* w : wheelDynamics_) {
+        if (w->steerMode == 0) continue;
+        double friction = w->dynamicFriction[s].value;
+        if (!ignoreSlickness) friction *= w->condition;
+        return friction * w->lateralSlope * w->loadShare * w->maxSteer;
+    }
+    return 0.0;
+}
+
 bool CWheelManager::isAnyRetractable() const {
     for (const auto& w : wheels_)
         if (w->transitTime > 0.0f) return true;

@@ -318,6 +318,10 @@ public:
     CWheel* getWheel(int i) const { return isValidWheel(i) ? wheels_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
     void setSurface(int i);
     void setSurfaceCondition(int c);
+    // The grip of the first wheel-dynamic wheel that steers, for the vehicle's minimum turn
+    // radius; 0 when no wheel steers.
+    double steerFrictionFactor() const;
+    double steeringGrip() const override { return steerFrictionFactor(); }
     bool isAnyRetractable() const;
     bool isCompatibleWith(int i) const;
     bool isAnyWorn() const;
