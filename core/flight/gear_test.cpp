@@ -318,6 +318,32 @@ TEST(GearFile, AWrittenDescriptionKeepsLimitsAndWindowsAndASavedStateSkipsUnknow
     EXPECT_NE(saved.find("<stat>"), std::string::npos) << saved;
 }
 
+// The seconds a retracted gear takes to come down, in the rig's half-second steps.
+double deploySeconds(CGearManager& gear, GearRig& rig) {
+    gear.setVehicle(&rig);
+    gear.start();
+    gear.retractAtOnce();
+    gear.start();
+    gear.extendAll();
+    int steps = 0;
+    while (!gear.allExtended() && steps < 100) {
+        gear.update();
+        ++steps;
+    }
+    return steps * rig.subStep();
+}
+
+TEST(GearFile, AWrittenDescriptionDeploysInTheSameTime) {
+    GearRig rig;
+    CGearManager gear;
+    readFromText(gear, kGear);
+    CGearManager copy;
+    readFromText(copy, writeToText(gear));
+    EXPECT_FLOAT_EQ(copy.totalTime, 4.0f);
+    EXPECT_DOUBLE_EQ(deploySeconds(gear, rig), 4.0);
+    EXPECT_DOUBLE_EQ(deploySeconds(copy, rig), 4.0);
+}
+
 }  // namespace
 
 namespace {
