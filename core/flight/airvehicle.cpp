@@ -32,7 +32,7 @@ const SAirVehicleSettings* boundSettings = &kDefaults;
 
 double unitRandom() { return static_cast<double>(platform::nextRandom()) / platform::randMax; }
 
-void postEvent(const char* text, std::int32_t flags, void* object, const char* code) {
+void postEvent(const char* text, std::int32_t flags, CWorldObject* object, const char* code) {
     postFlightEvent(translateText(text), flags, object, makeTag(code), 5);
 }
 

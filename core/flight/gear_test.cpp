@@ -6,12 +6,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeropart.h"
 #include "core/flight/airplane.h"
 #include "core/models/modelmanager.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -248,18 +249,6 @@ TEST(Gear, WithNoDeployTimeTheTwoHundredFootRuleEndsTheMove) {
     }
 }
 
-class ScopedEvents {
-public:
-    ScopedEvents() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedEvents() { eventManager = previous_; }
-    ScopedEvents(const ScopedEvents&) = delete;
-    ScopedEvents& operator=(const ScopedEvents&) = delete;
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
-};
-
 TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
     struct Case {
         int first, second;
@@ -274,7 +263,7 @@ TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
         {CGear::kExtending, CGear::kRetracted, 111.0, "Exceeded Maximum Gear Extending Airspeed (110)"},
     };
     for (const Case& c : cases) {
-        ScopedEvents events;
+        ScopedFlightEvents events;
         GearRig rig;
         rig.setSpeed(c.knots * 1.689);
         CGearManager gear;
@@ -285,12 +274,11 @@ TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
         gear.checkSpeedLimits();
         SCOPED_TRACE(c.knots);
         if (!c.text) {
-            EXPECT_TRUE(events.events.pending().empty());
+            EXPECT_TRUE(events.kept().empty());
             continue;
         }
-        ASSERT_EQ(events.events.pending().size(), 1u);
-        EXPECT_EQ(events.events.pending()[0].text, c.text);
-        EXPECT_EQ(events.events.pending()[0].code, makeTag("gSpd"));
+        EXPECT_EQ(events.texts(), (std::vector<std::string>{c.text}));
+        EXPECT_EQ(events.count("gSpd"), 1);
     }
 }
 

@@ -15,11 +15,11 @@
 #include "core/math/simutil.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/contact_testing.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
 #include "core/weather/effectspawn.h"
@@ -926,15 +926,12 @@ TEST_F(WheelWorldTest, AnObjectAlongTheFramesPathCrashesTheVehicle) {
     EXPECT_TRUE(manager_->checkObstacle(1.0 / 60.0, at, SVector(0.0, 0.0, 0.5)));
     EXPECT_FALSE(manager_->checkObstacle(1.0 / 60.0, at, SVector()));
     // The vehicle's frame runs the test with its own position and motion.
-    CEventManager events;
-    CEventManager* previous = eventManager;
-    eventManager = &events;
-    vehicle_.setVelocityWorld(SVector(0.0, 0.0, 120.0));
-    manager_->postStep(1.0 / 60.0);
-    eventManager = previous;
-    bool crashed = false;
-    for (const CEventManager::Event& e : events.pending()) crashed = crashed || e.code == makeTag("fatl");
-    EXPECT_TRUE(crashed);
+    {
+        ScopedFlightEvents events;
+        vehicle_.setVelocityWorld(SVector(0.0, 0.0, 120.0));
+        manager_->postStep(1.0 / 60.0);
+        EXPECT_EQ(events.count("fatl"), 1);
+    }
     world_.allObjects->remove(wall);
     delete wall;
     // Objects of the second kind are not obstacles.

@@ -14,7 +14,7 @@
 #include "core/object/alerthook.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
@@ -77,16 +77,6 @@ public:
 private:
     CZylInstance registry_;
     CZylInstance* previous_;
-};
-
-class ScopedEventManager {
-public:
-    ScopedEventManager() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedEventManager() { eventManager = previous_; }
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
 };
 
 std::vector<std::string> alerts;
@@ -229,15 +219,12 @@ TEST_F(EngineManagerTest, HeldThrottleKeyStepsAboutEightTimesASecond) {
 
 TEST_F(EngineManagerTest, SelectionWalksTheEnginesAndReturnsToAll) {
     makeEngines({-5.0, 5.0});
-    ScopedEventManager events;
+    ScopedFlightEvents events;
     manager.selectNextEngine();
     manager.selectNextEngine();
     manager.throttleFull();  // only the selected engine's lever
     manager.selectNextEngine();
-    ASSERT_EQ(events.events.pending().size(), 3u);
-    EXPECT_EQ(events.events.pending()[0].text, "Engine 1");
-    EXPECT_EQ(events.events.pending()[1].text, "Engine 2");
-    EXPECT_EQ(events.events.pending()[2].text, "All Engines");
+    EXPECT_EQ(events.texts(), (std::vector<std::string>{"Engine 1", "Engine 2", "All Engines"}));
     EXPECT_EQ(manager.focusedEngine, nullptr);
 }
 
@@ -257,11 +244,10 @@ TEST_F(EngineManagerTest, ReversersStopAtTheFirstRefusal) {
     counting[1].refuse = true;
     for (int i = 0; i < 3; ++i)
         manager.engines[static_cast<std::size_t>(i)]->attachControl(&counting[static_cast<std::size_t>(i)]);
-    ScopedEventManager events;
+    ScopedFlightEvents events;
     manager.toggleThrustReversers();
     EXPECT_EQ(asked, 2);
-    ASSERT_EQ(events.events.pending().size(), 1u);
-    EXPECT_EQ(events.events.pending()[0].text, "Must be on the ground to deploy Thrust Reversers");
+    EXPECT_EQ(events.texts(), (std::vector<std::string>{"Must be on the ground to deploy Thrust Reversers"}));
 }
 
 TEST_F(EngineManagerTest, ACopyHasItsOwnEnginesAndTheSameFocus) {
