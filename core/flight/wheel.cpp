@@ -65,7 +65,11 @@ void CWheelSound::play(int on) {
     stop();
     playing = 1;
     if (!engine || name.isEmpty()) return;
-    handle = engine->createSound(name.text(), vehicle, looping ? 1 : 0, 1);
+    // As every sound-handle record starts its sound: the engine makes it with flags 3 and
+    // starts it (last flag 0), then it is made non-positional. Whether it loops is the
+    // sample's own (its loop file), so a touchdown or a blowout plays once.
+    handle = engine->createSound(name.text(), vehicle, 3, 0);
+    if (handle != 0) engine->setSoundFlags(handle, 31);
 }
 
 void CWheelSound::stop() {

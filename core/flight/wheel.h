@@ -62,7 +62,8 @@ public:
 };
 
 // A wheel sound: a file played for the vehicle through the flight sound engine's handles.
-// Skid, scrape and roll sounds loop; touchdown and blowout play once.
+// Skid, scrape and roll sounds loop, so a resume restarts them; touchdown and blowout play
+// once.
 class CWheelSound {
 public:
     CWheelSound(const char* file, void* owner, bool loops) : name(file), vehicle(owner), looping(loops) {}
