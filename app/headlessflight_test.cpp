@@ -18,8 +18,8 @@
 #include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
-#include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "platform/random.h"
@@ -36,8 +36,7 @@ protected:
     ScopedKeyManager keys_{true};
     ScopedControlState controlState_;
     CControlEventManager controlEvents_;
-    CEventManager events_;
-    CEventManager* previousEvents_ = nullptr;
+    ScopedFlightEvents events_;
     std::int32_t previousFrameStep_ = 0;
 
     void SetUp() override {
@@ -45,8 +44,6 @@ protected:
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         platform::seedRandom(1);
-        previousEvents_ = eventManager;
-        eventManager = &events_;
         script.plugInJoystick();
         installVehicleParts();
         installRegistrations();
@@ -73,7 +70,6 @@ protected:
     void TearDown() override {
         stopSituation();
         removeVehicleParts();
-        eventManager = previousEvents_;
         frameStep = previousFrameStep_;
         aircraftAxes.clearElements();
         helicopterAxes.clearElements();
@@ -188,7 +184,7 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_GE(climb, 600.0);
     EXPECT_LE(climb, 800.0);
     EXPECT_LE(worstSpeedError, 3.0);
-    for (const CEventManager::Event& e : events_.pending()) EXPECT_NE(e.code, makeTag("_nan")) << e.text;
+    EXPECT_EQ(events_.count("_nan"), 0);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
-#include "core/sim/flightevents.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
@@ -221,14 +221,14 @@ TEST_F(SampleQuickFlight, TheViewOfTheCameraObjectPlacesTheListenerAndTheGlobesV
     other.setView(0.0, 0.0, 0.0);
     EXPECT_EQ(situation->getListenerPosition().altitude, eye.altitude);
 
-    CEventManager events;
-    CEventManager* const previousEvents = eventManager;
-    eventManager = &events;
-    CCamera::announceName("Spot Camera");
-    ASSERT_EQ(events.pending().size(), 1u);
-    EXPECT_EQ(events.pending().back().text, "Spot Camera");
-    EXPECT_EQ(events.pending().back().flags, 2);
-    eventManager = previousEvents;
+    {
+        ScopedFlightEvents events;
+        CCamera::announceName("Spot Camera");
+        ASSERT_EQ(events.kept().size(), 1u);
+        EXPECT_STREQ(events.kept().back()->text.text(), "Spot Camera");
+        EXPECT_EQ(events.kept().back()->flags, 2);
+        EXPECT_EQ(events.kept().back()->countdown, 5 << 16);  // shown for 5 s
+    }
     stopSituation();  // before the cameras and seams of this test go
 }
 

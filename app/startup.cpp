@@ -200,6 +200,10 @@ void startUp(int, char**) {
     });
     step("createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
+        // A destroyed vehicle's event brings up the damage report.
+        setDamageReportOpener([] {
+            if (currentMenuBar) showWindowOnce("CUIDamageReport", makeTag("ouch"));
+        });
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
         new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
     });
@@ -368,6 +372,7 @@ void shutDown() {
         deferredTaskManager = nullptr;
         delete eventManager;
         eventManager = nullptr;
+        setDamageReportOpener(nullptr);
         delete runwaySurfaceList;
         runwaySurfaceList = nullptr;
     });

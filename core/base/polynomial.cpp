@@ -17,7 +17,7 @@ CPolynomial::CPolynomial(const StringList& words) {
 void CPolynomial::setFromWords(const StringList& words) {
     const std::uint32_t count = words.count();
     if (count > static_cast<std::uint32_t>(kMaxCoefficients)) {
-        GTFO_AT("core\\polynom", 61, "Polynomial: Order given exceeds Max Order");
+        GTFO_AT("core\\polynom", 61, "Polynomial: Specification exceeds Max Order");
         return;
     }
     for (std::uint32_t i = 1; i <= count; ++i) coefficients[i - 1] = std::strtod(words.at(i)->text(), nullptr);

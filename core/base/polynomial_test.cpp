@@ -36,7 +36,7 @@ TEST(Polynomial, ElevenCoefficientsAreFatal) {
         readFromText(p, "<bgno>\n<coef>\n1 2 3 4 5 6 7 8 9 10 11\n<endo>\n");
         FAIL() << "no fatal error";
     } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "Polynomial: Order given exceeds Max Order");
+        EXPECT_STREQ(e.what(), "Polynomial: Specification exceeds Max Order");
     }
 }
 

@@ -49,7 +49,7 @@ TEST(Table, BadLinesAndStreamsEndingInsideABlockAreFatal) {
     EXPECT_EQ(fatalOf("<fmt1>\n5\n<endf>\n"), "Table: Format 1 invalid");
     EXPECT_EQ(fatalOf("<fmt1>\n0 0\n\n<endf>\n"), "Table: Format 1 invalid");
     EXPECT_EQ(fatalOf("<fmt3>\n5\n<endf>\n"), "Table: Format 3 invalid");
-    EXPECT_EQ(fatalOf("<fmt3>\n0 1 2 3 4 5 6 7 8 9 10 11\n<endf>\n"), "Polynomial: Order given exceeds Max Order");
+    EXPECT_EQ(fatalOf("<fmt3>\n0 1 2 3 4 5 6 7 8 9 10 11\n<endf>\n"), "Polynomial: Specification exceeds Max Order");
     ScopedFatalCatcher fatal;
     for (const char* text : {"<bgno>\n<fmt1>\n0 0\n1 1\n", "<bgno>\n<fmt3>\n0 1 2\n"}) {
         CTable t;

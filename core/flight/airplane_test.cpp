@@ -20,7 +20,7 @@
 #include "core/input/mixer.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/monitors.h"
 #include "support/tag.h"
@@ -80,23 +80,6 @@ public:
     ScopedWingDamage& operator=(const ScopedWingDamage&) = delete;
 };
 
-class ScopedEvents {
-public:
-    ScopedEvents() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedEvents() { eventManager = previous_; }
-    ScopedEvents(const ScopedEvents&) = delete;
-    ScopedEvents& operator=(const ScopedEvents&) = delete;
-    bool has(const char* code) const {
-        for (const auto& e : events.pending())
-            if (e.code == makeTag(code)) return true;
-        return false;
-    }
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
-};
-
 TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecimal) {
     struct Case {
         double speedOverLimit;  // multiple of 1.1 x Vne
@@ -111,7 +94,7 @@ TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecim
         {1.5, 7.96, "fLft"},     // the first decimal, not a rounding
     };
     for (const Case& c : cases) {
-        ScopedEvents events;
+        ScopedFlightEvents events;
         TestPlane plane;
         readFromText(plane, "<bgno>\n<Vne >\n100\n<endo>\n");
         ASSERT_NEAR(plane.neverExceedSpeed(), 168.9, 1e-4);
@@ -124,12 +107,12 @@ TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecim
         if (!c.failed) {
             EXPECT_EQ(plane.failedWing(), 0u);
             EXPECT_DOUBLE_EQ(plane.airVelocityBody().z, limit);
-            EXPECT_TRUE(events.events.pending().empty());
+            EXPECT_TRUE(events.kept().empty());
             continue;
         }
         EXPECT_EQ(plane.failedWing(), makeTag(c.failed));
         EXPECT_NEAR(plane.airVelocityBody().length(), limit, 1e-9) << "cut to the limit";
-        EXPECT_TRUE(events.has(c.failed));
+        EXPECT_TRUE(events.count(c.failed) > 0);
         // A second overspeed keeps the wing that failed.
         plane.height = c.height + 0.1;
         plane.setAirBody(SVector(0.0, 0.0, limit * 2.0));
@@ -141,12 +124,12 @@ TEST(AirVehicle, OnlyASpeedAboveTheLimitIsCutAndFailsAWingByTheHeightsFirstDecim
 }
 
 TEST(AirVehicle, WithoutAnAeroModelOverspeedOnlyPostsTheEventAndWithoutVneNothingLimits) {
-    ScopedEvents events;
+    ScopedFlightEvents events;
     TestPlane plane;
     readFromText(plane, "<bgno>\n<048a>\n100\n<endo>\n");
     plane.setAirBody(SVector(0.0, 0.0, 500.0));
     plane.airStep();
-    EXPECT_TRUE(events.has("mSpd"));
+    EXPECT_TRUE(events.count("mSpd") > 0);
     EXPECT_EQ(plane.failedWing(), 0u);
 
     TestPlane noLimit;
@@ -200,7 +183,7 @@ TEST(AirVehicle, LoadFactorDamagesOnlyBeyondANonZeroLimit) {
     };
     ScopedWingDamage damage;
     for (const Case& c : cases) {
-        ScopedEvents events;
+        ScopedFlightEvents events;
         TestPlane plane;
         char text[96];
         std::snprintf(text, sizeof text, "<bgno>\n<posG>\n%g\n<negG>\n%g\n<endo>\n", c.positive, c.negative);
@@ -216,10 +199,10 @@ TEST(AirVehicle, LoadFactorDamagesOnlyBeyondANonZeroLimit) {
         plane.airStep();
         SCOPED_TRACE(c.n);
         if (c.event) {
-            EXPECT_TRUE(events.has(c.event));
+            EXPECT_TRUE(events.count(c.event) > 0);
             EXPECT_GT(wings->totalDamage(), 0.0);
         } else {
-            EXPECT_TRUE(events.events.pending().empty());
+            EXPECT_TRUE(events.kept().empty());
             EXPECT_EQ(wings->totalDamage(), 0.0);
         }
     }
@@ -249,7 +232,7 @@ TEST(AirVehicle, IceGrowsAtItsRateAndTheModelSeesItsCurve) {
 
 TEST(AirVehicle, IcingFeedsTheModelItsCurveAndWarnsByTenths) {
     // Ice only grows with an icing report; without one it melts, ten times faster de-iced.
-    ScopedEvents events;
+    ScopedFlightEvents events;
     TestPlane plane;
     readFromText(plane, "<bgno>\n<iceR>\n0.1\n<endo>\n");
     auto* wings = new CWingSectionManager;
@@ -259,7 +242,7 @@ TEST(AirVehicle, IcingFeedsTheModelItsCurveAndWarnsByTenths) {
     plane.updateIcing();
     EXPECT_NEAR(plane.iceAccumulation(), 0.45f, 1e-6);
     EXPECT_EQ(plane.iceWarningValue(), 40);
-    EXPECT_TRUE(events.has("iceW"));
+    EXPECT_TRUE(events.count("iceW") > 0);
     plane.setDeiceOn(1);
     plane.updateIcing();
     EXPECT_NEAR(plane.iceAccumulation(), 0.0f, 1e-6) << "de-icing melts at ten times the rate";

@@ -30,7 +30,7 @@ const SAirVehicleSettings kDefaults{&defaultLimitAirspeed, &defaultEnableIcingMe
                                     &defaultRudderSteer, &defaultAileronSteer};
 const SAirVehicleSettings* boundSettings = &kDefaults;
 
-void postEvent(const char* text, std::int32_t flags, void* object, const char* code) {
+void postEvent(const char* text, std::int32_t flags, CWorldObject* object, const char* code) {
     postFlightEvent(translateText(text), flags, object, makeTag(code), 5);
 }
 

@@ -383,11 +383,13 @@ int CGearManager::handleTag(const char* tagText, CStream& stream) {
 
 void CGearManager::writeBody(CStream& stream) {
     const std::uint32_t caller = makeTag(stream.getTag());
+    if (caller != makeTag("levl") && caller != makeTag("sveh")) return;
+    // A written description keeps its deploy time too, or its copy would deploy at once.
+    if (totalTime > 0.0f) {
+        stream.writeTag("time", "-- Total Gear Deploy Time (sec) --");
+        stream.writeFloat(totalTime);
+    }
     if (caller == makeTag("levl")) {
-        if (totalTime > 0.0f) {
-            stream.writeTag("time", "-- Total Gear Deploy Time (sec) --");
-            stream.writeFloat(totalTime);
-        }
         for (std::size_t i = 0; i < gears.size(); ++i) {
             stream.writeTag("gear", "-- a landing gear piece --");
             stream.writeCode("gear");
@@ -396,7 +398,6 @@ void CGearManager::writeBody(CStream& stream) {
         }
         return;
     }
-    if (caller != makeTag("sveh")) return;
     // The speed limits are written too, so a written description keeps them.
     if (maxExtendedSpeed || maxExtendingSpeed || maxRetractingSpeed) {
         stream.writeTag("gSpd", "-- Gear speed limits: extended, extending, retracting (kts) --");

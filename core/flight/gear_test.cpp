@@ -6,12 +6,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/base/testing/streamtext.h"
 #include "core/flight/aeropart.h"
 #include "core/flight/airplane.h"
 #include "core/models/modelmanager.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -248,18 +249,6 @@ TEST(Gear, WithNoDeployTimeTheTwoHundredFootRuleEndsTheMove) {
     }
 }
 
-class ScopedGearEvents {
-public:
-    ScopedGearEvents() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedGearEvents() { eventManager = previous_; }
-    ScopedGearEvents(const ScopedGearEvents&) = delete;
-    ScopedGearEvents& operator=(const ScopedGearEvents&) = delete;
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
-};
-
 TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
     struct Case {
         int first, second;
@@ -274,7 +263,7 @@ TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
         {CGear::kExtending, CGear::kRetracted, 111.0, "Exceeded Maximum Gear Extending Airspeed (110)"},
     };
     for (const Case& c : cases) {
-        ScopedGearEvents events;
+        ScopedFlightEvents events;
         GearRig rig;
         rig.setSpeed(c.knots * 1.689);
         CGearManager gear;
@@ -285,12 +274,11 @@ TEST(Gear, SpeedWarningsReadTheFirstLegOnly) {
         gear.checkSpeedLimits();
         SCOPED_TRACE(c.knots);
         if (!c.text) {
-            EXPECT_TRUE(events.events.pending().empty());
+            EXPECT_TRUE(events.kept().empty());
             continue;
         }
-        ASSERT_EQ(events.events.pending().size(), 1u);
-        EXPECT_EQ(events.events.pending()[0].text, c.text);
-        EXPECT_EQ(events.events.pending()[0].code, makeTag("gSpd"));
+        EXPECT_EQ(events.texts(), (std::vector<std::string>{c.text}));
+        EXPECT_EQ(events.count("gSpd"), 1);
     }
 }
 
@@ -316,6 +304,32 @@ TEST(GearFile, AWrittenDescriptionKeepsLimitsAndWindowsAndASavedStateSkipsUnknow
     EXPECT_EQ(again.gearState(2), CGear::kRetracted);
     const std::string saved = writeToText(again, "levl");
     EXPECT_NE(saved.find("<stat>"), std::string::npos) << saved;
+}
+
+// The seconds a retracted gear takes to come down, in the rig's half-second steps.
+double deploySeconds(CGearManager& gear, GearRig& rig) {
+    gear.setVehicle(&rig);
+    gear.start();
+    gear.retractAtOnce();
+    gear.start();
+    gear.extendAll();
+    int steps = 0;
+    while (!gear.allExtended() && steps < 100) {
+        gear.update();
+        ++steps;
+    }
+    return steps * rig.subStep();
+}
+
+TEST(GearFile, AWrittenDescriptionDeploysInTheSameTime) {
+    GearRig rig;
+    CGearManager gear;
+    readFromText(gear, kGear);
+    CGearManager copy;
+    readFromText(copy, writeToText(gear));
+    EXPECT_FLOAT_EQ(copy.totalTime, 4.0f);
+    EXPECT_DOUBLE_EQ(deploySeconds(gear, rig), 4.0);
+    EXPECT_DOUBLE_EQ(deploySeconds(copy, rig), 4.0);
 }
 
 }  // namespace

@@ -10,15 +10,23 @@
 #include "core/flight/testing/flat_ground.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
+#include "core/sim/testing/contact_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/vehicle.h"
 #include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 
 namespace {
 
-template <class T>
-void readSample(T& part, const char* name, const TempFolder& folder) {
+void copySample(const char* name, const TempFolder& folder) {
     std::filesystem::create_directories(folder / "world");
     std::filesystem::copy_file(std::string(ZYL_SOURCE_DATA) + "/world/" + name, folder / ("world/" + std::string(name)),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+template <class T>
+void readSample(T& part, const char* name, const TempFolder& folder) {
+    copySample(name, folder);
     CPodFileStream file("world", name, "rb", "sveh", CStream::kTextMode);
     ASSERT_TRUE(file.isOpen()) << name;
     part.readFrom(file, 1);
@@ -66,6 +74,63 @@ TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
     // Pitch and roll moments about the CG vanish: it stands level.
     EXPECT_LT(std::fabs(wheels.moment.x), 20.0);
     EXPECT_LT(std::fabs(wheels.moment.z), 1.0);
+}
+
+// The wheels and the payload as the program's part maker makes them.
+CVehiclePart* makeGroundPart(std::uint32_t tag, CVehicle&) {
+    if (tag == makeTag("whem")) return new CWheelManager;
+    if (tag == makeTag("vLdm")) return new CVariableLoadManager;
+    return nullptr;
+}
+
+// The trainer turns on its nose wheel: the grip is the nose wheel's dynamic friction times its
+// lateral slope (0.2 rad in degrees), its 10 degrees of steering and its share of the loaded
+// weight, and the minimum turn radius is v^2 / (grip x g).
+TEST(SampleGround, TheTrainersTurnRadiusComesFromItsNoseWheelsGrip) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    for (const char* name : {"zylhawk.svh", "zylhawk.vld", "zylhawk.whl"}) copySample(name, folder);
+    ScopedVehiclePartMaker maker(&makeGroundPart);
+    CVehicle trainer;
+    {
+        CPodFileStream file("world", "zylhawk.svh", "rb", "sveh", CStream::kTextMode);
+        ASSERT_TRUE(file.isOpen());
+        trainer.readFrom(file, 1);
+    }
+    ASSERT_EQ(trainer.loadPartFile(18, "zylhawk.vld"), 1);
+    ASSERT_EQ(trainer.loadPartFile(21, "zylhawk.whl"), 1);
+    auto* wheels = dynamic_cast<CWheelManager*>(trainer.wheelManager());
+    ASSERT_NE(wheels, nullptr);
+    trainer.Prepare();
+    trainer.setPhysicsMode();
+    trainer.setAirVelocityBody(SVector(0.0, 0.0, 30.0));
+
+    // The payload's 688 lb.ft aft of the design CG over 2,300 lb put the CG 0.6 ft aft; the
+    // nose wheel 4.6 ft ahead and the mains 1.6 ft aft give the nose a sixth of the weight.
+    const double noseShare = (-0.3 - 688.0 / 2300.0 + 1.6) / 6.2;
+    const double concreteGrip = 0.5 * (0.2 * 57.29577951308232) * (10.0 * 3.14159265358979 / 180.0) * noseShare;
+    EXPECT_NEAR(concreteGrip, 0.161, 0.001);
+
+    struct Case {
+        const char* surface;
+        int condition;
+        int ignoreCondition;
+        double factor;  // of the grip on dry concrete
+    } cases[] = {
+        {"Concrete", 0, 0, 1.0},    // dry
+        {"Ice", 0, 0, 0.1},         // 0.05 against 0.5
+        {"Concrete", 5, 0, 0.1},    // a slick runway
+        {"Concrete", 5, 1, 1.0},    // unless slickness is ignored
+        {"Turf", 2, 0, 0.6 * 0.9},  // 0.3 against 0.5, a wet runway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surface + std::to_string(c.condition));
+        wheels->setSurface(surfaceIndex(c.surface));
+        wheels->setSurfaceCondition(c.condition);
+        ScopedContactSettings settings(objectCollisions, c.ignoreCondition);
+        const double grip = concreteGrip * c.factor;
+        EXPECT_NEAR(trainer.minimumTurnRadius(), 30.0 * 30.0 / (grip * 32.174), 1e-4 * 900.0 / (grip * 32.174));
+    }
 }
 
 }  // namespace

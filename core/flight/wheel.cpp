@@ -65,7 +65,11 @@ void CWheelSound::play(int on) {
     stop();
     playing = 1;
     if (!engine || name.isEmpty()) return;
-    handle = engine->createSound(name.text(), vehicle, looping ? 1 : 0, 1);
+    // As every sound-handle record starts its sound: the engine makes it with flags 3 and
+    // starts it (last flag 0), then it is made non-positional. Whether it loops is the
+    // sample's own (its loop file), so a touchdown or a blowout plays once.
+    handle = engine->createSound(name.text(), vehicle, 3, 0);
+    if (handle != 0) engine->setSoundFlags(handle, 31);
 }
 
 void CWheelSound::stop() {
@@ -1689,6 +1693,17 @@ void CWheelManager::setSurfaceCondition(int c) {
     static const float kFactors[] = {1.0f, 0.95f, 0.9f, 0.8f, 0.5f, 0.1f};
     const float factor = c >= 1 && c <= 5 ? kFactors[c] : 1.0f;
     for (CWheel* w : wheelDynamics_) w->condition = factor;
+}
+
+double CWheelManager::steerFrictionFactor() const {
+    const int s = surface_ >= 0 && surface_ < kSurfaceCount ? surface_ : 0;
+    for (const CWheel* w : wheelDynamics_) {
+        if (w->steerMode == 0) continue;
+        double friction = w->dynamicFriction[s].value;
+        if (!ignoreSlickness) friction *= w->condition;
+        return friction * w->lateralSlope * w->loadShare * w->maxSteer;
+    }
+    return 0.0;
 }
 
 bool CWheelManager::isAnyRetractable() const {

@@ -62,7 +62,8 @@ public:
 };
 
 // A wheel sound: a file played for the vehicle through the flight sound engine's handles.
-// Skid, scrape and roll sounds loop; touchdown and blowout play once.
+// Skid, scrape and roll sounds loop, so a resume restarts them; touchdown and blowout play
+// once.
 class CWheelSound {
 public:
     CWheelSound(const char* file, void* owner, bool loops) : name(file), vehicle(owner), looping(loops) {}
@@ -318,6 +319,10 @@ public:
     CWheel* getWheel(int i) const { return isValidWheel(i) ? wheels_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
     void setSurface(int i);
     void setSurfaceCondition(int c);
+    // The grip of the first wheel-dynamic wheel that steers, for the vehicle's minimum turn
+    // radius; 0 when no wheel steers.
+    double steerFrictionFactor() const;
+    double steeringGrip() const override { return steerFrictionFactor(); }
     bool isAnyRetractable() const;
     bool isCompatibleWith(int i) const;
     bool isAnyWorn() const;

@@ -15,11 +15,11 @@
 #include "core/math/simutil.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/contact_testing.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
 #include "core/weather/effectspawn.h"
@@ -59,19 +59,25 @@ protected:
     std::unique_ptr<CWheelManager> manager;
 };
 
-// Records the sounds the wheels start and stop; a handle plays until it is released.
+// Records the sounds the wheels start and stop; a looping sample plays until it is released,
+// any other has ended by the time anyone asks. As in the engine, a sample loops by its own
+// loop file, here by its name.
 class RecordingSounds : public CSoundHandleEngine {
 public:
     RecordingSounds() : previous_(soundHandleEngine()) { setSoundHandleEngine(this); }
     ~RecordingSounds() override { setSoundHandleEngine(previous_); }
-    std::int32_t createSound(const char* name, void*, int flags, int) override {
+    std::int32_t createSound(const char* name, void*, int flags, int start) override {
         started.push_back(name);
         playing.push_back(true);
-        loops.push_back((flags & 1) != 0);
+        loops.push_back(std::find(loopFiles.begin(), loopFiles.end(), name) != loopFiles.end());
+        createFlags.push_back(flags);
+        startFlags.push_back(start);
+        voiceFlags.push_back(0);
         return static_cast<std::int32_t>(playing.size());
     }
-    void setSoundFlags(std::int32_t, std::int32_t) override {}
-    // A sound that does not loop has ended by the time anyone asks.
+    void setSoundFlags(std::int32_t handle, std::int32_t flags) override {
+        voiceFlags[static_cast<std::size_t>(handle - 1)] = flags;
+    }
     int soundStatus(std::int32_t handle) override {
         const std::size_t i = static_cast<std::size_t>(handle - 1);
         return playing[i] && loops[i] ? 1 : 0;
@@ -86,9 +92,11 @@ public:
         return false;
     }
 
+    std::vector<std::string> loopFiles{"grass.wav", "squeal.wav", "scrape.wav"};
     std::vector<std::string> started;
     std::vector<bool> playing;
     std::vector<bool> loops;
+    std::vector<int> createFlags, startFlags, voiceFlags;
 
 private:
     CSoundHandleEngine* previous_;
@@ -705,6 +713,25 @@ TEST_F(WheelDamageTest, TouchdownPlaysOncePerTouchdownAndRollDustFollowsTheWheel
     EXPECT_EQ(sounds.countOf("rumble.wav"), 0);  // roll sounds are listed, not played
 }
 
+// Every wheel sound starts as the sound-handle records start theirs: the engine makes it with
+// flags 3 and starts it, then it is made non-positional. A pause and resume restarts the skid
+// loop that was playing, not the touchdown that has played.
+TEST_F(WheelDamageTest, WheelSoundsStartLikeEverySoundHandleAndOnlyLoopsResume) {
+    load(tricycle("<sfx_>\nTouchdown All chirp.wav\nSkid All grass.wav\n<endf>\n"));
+    CWheel* w = left();
+    w->sounds[CWheel::kTouchdown][0]->play(1);
+    w->sounds[CWheel::kSkid][0]->play(1);
+    ASSERT_EQ(sounds.started, (std::vector<std::string>{"chirp.wav", "grass.wav"}));
+    EXPECT_EQ(sounds.createFlags, (std::vector<int>{3, 3}));
+    EXPECT_EQ(sounds.startFlags, (std::vector<int>{0, 0})) << "the engine starts them";
+    EXPECT_EQ(sounds.voiceFlags, (std::vector<int>{31, 31}));
+    manager->stopSounds();
+    manager->resumeSounds();
+    EXPECT_EQ(sounds.countOf("chirp.wav"), 1);
+    EXPECT_EQ(sounds.countOf("grass.wav"), 2);
+    EXPECT_TRUE(sounds.isPlaying("grass.wav"));
+}
+
 TEST_F(WheelDamageTest, EffectsShowAsOneGeneratorPerRecordAtItsWheel) {
     load(tricycle("<vfx_>\nTouchdown Concrete Smoke\nRoll All Dust\n<endf>\n"));
     static std::vector<CWorldObject*> made;
@@ -926,15 +953,12 @@ TEST_F(WheelWorldTest, AnObjectAlongTheFramesPathCrashesTheVehicle) {
     EXPECT_TRUE(manager_->checkObstacle(1.0 / 60.0, at, SVector(0.0, 0.0, 0.5)));
     EXPECT_FALSE(manager_->checkObstacle(1.0 / 60.0, at, SVector()));
     // The vehicle's frame runs the test with its own position and motion.
-    CEventManager events;
-    CEventManager* previous = eventManager;
-    eventManager = &events;
-    vehicle_.setVelocityWorld(SVector(0.0, 0.0, 120.0));
-    manager_->postStep(1.0 / 60.0);
-    eventManager = previous;
-    bool crashed = false;
-    for (const CEventManager::Event& e : events.pending()) crashed = crashed || e.code == makeTag("fatl");
-    EXPECT_TRUE(crashed);
+    {
+        ScopedFlightEvents events;
+        vehicle_.setVelocityWorld(SVector(0.0, 0.0, 120.0));
+        manager_->postStep(1.0 / 60.0);
+        EXPECT_EQ(events.count("fatl"), 1);
+    }
     world_.allObjects->remove(wall);
     delete wall;
     // Objects of the second kind are not obstacles.

@@ -11,7 +11,7 @@
 #include "core/propulsion/pistonengine.h"
 #include "core/propulsion/propeller.h"
 #include "core/propulsion/testing/fakevehicle.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "core/weather/contrail.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
@@ -193,9 +193,7 @@ public:
 };
 
 TEST(Engine, RandomIgnitionFailureGrowsWithWear) {
-    CEventManager events;
-    CEventManager* previous = eventManager;
-    eventManager = &events;
+    ScopedFlightEvents events;
     platform::seedRandom(12345);
     double failures[2] = {0, 0};
     const int checks = 4000;
@@ -211,11 +209,10 @@ TEST(Engine, RandomIgnitionFailureGrowsWithWear) {
     }
     EXPECT_NEAR(failures[0] / checks, 0.5 / 11.0, 0.015);
     EXPECT_NEAR(failures[1] / checks, 0.5, 0.04);
-    ASSERT_FALSE(events.pending().empty());
-    EXPECT_EQ(events.pending()[0].text, "Random Ignition Failure");
-    EXPECT_EQ(events.pending()[0].flags, 2);
-    EXPECT_EQ(events.pending()[0].priority, 5);
-    eventManager = previous;
+    ASSERT_FALSE(events.kept().empty());
+    EXPECT_STREQ(events.kept()[0]->text.text(), "Random Ignition Failure");
+    EXPECT_EQ(events.kept()[0]->flags, 2);
+    EXPECT_EQ(events.kept()[0]->countdown, 5 << 16);  // shown for 5 s
 }
 
 TEST(Engine, HistoryWritesTheEngineAndARatedPropellersWear) {

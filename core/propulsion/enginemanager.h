@@ -59,6 +59,8 @@ public:
 
     // The vehicle part.
     void setVehicle(CVehicle* vehicle) override;
+    // A vehicle keeps its engine manager only when it has an engine.
+    bool isKept() const override { return !engines.empty(); }
     CVehiclePart* clone() const override;
     void prepare() override;
     void activate(bool on) override;

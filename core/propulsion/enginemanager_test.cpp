@@ -14,7 +14,9 @@
 #include "core/object/alerthook.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/vehicle.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -75,16 +77,6 @@ public:
 private:
     CZylInstance registry_;
     CZylInstance* previous_;
-};
-
-class ScopedEventManager {
-public:
-    ScopedEventManager() : previous_(eventManager) { eventManager = &events; }
-    ~ScopedEventManager() { eventManager = previous_; }
-    CEventManager events;
-
-private:
-    CEventManager* previous_;
 };
 
 std::vector<std::string> alerts;
@@ -227,15 +219,12 @@ TEST_F(EngineManagerTest, HeldThrottleKeyStepsAboutEightTimesASecond) {
 
 TEST_F(EngineManagerTest, SelectionWalksTheEnginesAndReturnsToAll) {
     makeEngines({-5.0, 5.0});
-    ScopedEventManager events;
+    ScopedFlightEvents events;
     manager.selectNextEngine();
     manager.selectNextEngine();
     manager.throttleFull();  // only the selected engine's lever
     manager.selectNextEngine();
-    ASSERT_EQ(events.events.pending().size(), 3u);
-    EXPECT_EQ(events.events.pending()[0].text, "Engine 1");
-    EXPECT_EQ(events.events.pending()[1].text, "Engine 2");
-    EXPECT_EQ(events.events.pending()[2].text, "All Engines");
+    EXPECT_EQ(events.texts(), (std::vector<std::string>{"Engine 1", "Engine 2", "All Engines"}));
     EXPECT_EQ(manager.focusedEngine, nullptr);
 }
 
@@ -255,11 +244,10 @@ TEST_F(EngineManagerTest, ReversersStopAtTheFirstRefusal) {
     counting[1].refuse = true;
     for (int i = 0; i < 3; ++i)
         manager.engines[static_cast<std::size_t>(i)]->attachControl(&counting[static_cast<std::size_t>(i)]);
-    ScopedEventManager events;
+    ScopedFlightEvents events;
     manager.toggleThrustReversers();
     EXPECT_EQ(asked, 2);
-    ASSERT_EQ(events.events.pending().size(), 1u);
-    EXPECT_EQ(events.events.pending()[0].text, "Must be on the ground to deploy Thrust Reversers");
+    EXPECT_EQ(events.texts(), (std::vector<std::string>{"Must be on the ground to deploy Thrust Reversers"}));
 }
 
 TEST_F(EngineManagerTest, ACopyHasItsOwnEnginesAndTheSameFocus) {
@@ -323,6 +311,35 @@ TEST_F(EngineManagerTest, ControlSetAndDescriptionFilesStayInTheProgramFolderAnd
     manager.rebuildControlSets();
     ASSERT_EQ(manager.controlSets.size(), 1u);
     EXPECT_EQ(manager.controlSets[0]->axis, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine manager as the program's part maker makes it.
+CVehiclePart* makeEngineManager(std::uint32_t tag, CVehicle& vehicle) {
+    return tag == makeTag("engm") ? new CEngineManager(&vehicle) : nullptr;
+}
+
+// An engine file without an engine leaves the vehicle without an engine manager, so it
+// reports no engine running and every engine state as off.
+TEST_F(EngineManagerTest, AVehicleKeepsItsEngineManagerOnlyWithAnEngine) {
+    std::filesystem::create_directories("world");
+    std::ofstream("world/none.eng", std::ios::binary) << "<bgno>\n<endo>\n";
+    std::ofstream("world/one.eng", std::ios::binary) << "<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n";
+    ScopedVehiclePartMaker maker(&makeEngineManager);
+
+    CVehicle engineless;
+    EXPECT_EQ(engineless.loadPartFile(2, "none.eng"), 1);
+    EXPECT_EQ(engineless.engineManager(), nullptr);
+    EXPECT_EQ(engineless.allEnginesRunning(), 0);
+    for (int n : {0, 1, 3}) EXPECT_EQ(engineless.engineState(n), 1) << n;
+
+    CVehicle single;
+    EXPECT_EQ(single.loadPartFile(2, "one.eng"), 1);
+    ASSERT_NE(single.engineManager(), nullptr);
+    EXPECT_EQ(single.engineManager()->engineCount(), 1);
 }
 
 }  // namespace

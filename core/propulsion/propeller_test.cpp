@@ -12,7 +12,7 @@
 #include "core/models/keyedparts.h"
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
-#include "core/sim/flightevents.h"
+#include "core/sim/testing/flightevents_testing.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -102,22 +102,18 @@ TEST(Propeller, IceDragSteps) {
 TEST(Propeller, IceAccretesAndDeIceShedsTenTimesFaster) {
     ScopedSettings settings;
     settings.install();
-    CEventManager events;
-    CEventManager* previous = eventManager;
-    eventManager = &events;
+    ScopedFlightEvents events;
     CPropeller p;
     p.iceRate = 0.01;
     p.stepTime = 1.0;
     p.icingConditions = 1;
     for (int i = 0; i < 20; ++i) p.stepIce();
     EXPECT_NEAR(p.ice, 0.2, 1e-9);
-    ASSERT_FALSE(events.pending().empty());
-    EXPECT_EQ(events.pending().back().text, "Warning: Propeller ice accumulation 10%");
-    EXPECT_EQ(events.pending().size(), 1u);  // the 20% warning waits while the 10% one is pending
+    EXPECT_EQ(events.texts(), (std::vector<std::string>{"Warning: Propeller ice accumulation 10%"}))
+        << "the 20% warning waits while the 10% one is kept";
     p.deIceOn = 1;
     p.stepIce();
     EXPECT_NEAR(p.ice, 0.1, 1e-9);
-    eventManager = previous;
 }
 
 TEST(Propeller, FeatheringAndTheBladesReturnAreRateLimited) {

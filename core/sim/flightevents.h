@@ -1,35 +1,142 @@
-// The flight event manager as the simulation's parts post to it: a text with its kind
-// (flags), an object, a four-character code and a priority. An event whose code is still
-// pending is not posted again. The log-book windows show and clear the events; until they
-// exist the manager only keeps them.
+// Flight events: the short notices the simulation tells the user or keeps in the log book
+// (camera changes, warnings, damage, take-offs and landings). Each is a CEvent with a text, a
+// four-character id, flag bits, an optional vehicle, a display time and information items
+// that stamp the moment. The one CEventManager writes the events marked for the log book,
+// keeps the others for their display time and refuses an id while an event of that id is
+// kept. It runs as a deferred task after every frame while it holds events.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-class CEventManager {
+#include "core/base/deferred.h"
+#include "support/dslist.h"
+#include "support/stringsb.h"
+
+class CWorldObject;
+
+// One information item of an event: a tag, a number, a caption and a text, and a list of
+// numbers.
+class CEventInfo {
 public:
-    struct Event {
-        std::string text;
-        std::int32_t flags;
-        void* object;
-        std::uint32_t code;
-        std::int32_t priority;
+    CEventInfo(std::uint32_t tag, const char* text, const char* label = "", std::int32_t value = 0);
+    void addInt(std::int32_t number);
+
+    std::uint32_t tag;
+    std::int32_t value;
+    StringSB label;
+    StringSB text;
+    std::vector<std::int32_t> numbers;  // grows by ten places at a time
+};
+
+// Owns its items.
+class CEventInfoList : public DSTypedList<CEventInfo> {
+public:
+    using DSTypedList::DSTypedList;
+};
+
+class CEvent {
+public:
+    // The flag bits the posters choose; kLogged is the manager's own.
+    enum Flags : std::int32_t {
+        kLog = 1,           // write to the active log book
+        kShow = 2,          // show on the status line while kept
+        kResetVehicle = 4,  // reset the event's vehicle when the manager runs
+        kLogged = 8,        // written to the log book
+        kWarningMark = 0x20000,
+        kRed = 0x40000,    // the status line draws it red
+        kEmpty = 0x80000,  // build nothing: no text, no stamps, not valid
     };
 
-    virtual ~CEventManager() = default;
-    // False when an event of that (non-zero) code is still pending.
-    virtual bool postEvent(const char* text, std::int32_t flags, void* object, std::uint32_t code,
-                           std::int32_t priority);
-    virtual void clearEvent(std::uint32_t code);  // the code's event is no longer pending
-    const std::vector<Event>& pending() const { return events; }
+    // Stamps the computer's and the situation's time and the vehicle; the display time is in
+    // whole seconds.
+    CEvent(const char* text, std::int32_t flags, CWorldObject* vehicle, std::uint32_t id, std::int32_t seconds);
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    // Takes the item.
+    void addInfo(CEventInfo* info);
+    // The first item with the tag, none when absent.
+    CEventInfo* findInfo(std::uint32_t tag) const;
+    StringSB getText() const { return text; }
+
+    std::int32_t created = 0;    // clock ticks when built
+    std::int32_t countdown = 0;  // display time left, 1/65,536 s
+    CWorldObject* vehicle = nullptr;
+    std::uint8_t valid = 0;
+    std::uint8_t queued = 0;
+    std::int32_t flags = 0;
+    std::uint32_t id = 0;
+    StringSB text;
+    CEventInfoList infos;
 
 private:
-    std::vector<Event> events;
+    void stampTimes();
+    void stampVehicle();
+    void removeFirstInfo(std::uint32_t tag);
+};
+
+// Owns its events.
+class CEventList : public DSTypedList<CEvent> {
+public:
+    using DSTypedList::DSTypedList;
+};
+
+class CEventIter : public DSTypedIter<CEvent> {
+public:
+    using DSTypedIter::DSTypedIter;
+};
+
+// Where the events marked for the log book are written: the active log book.
+class CEventLogBook {
+public:
+    virtual ~CEventLogBook() = default;
+    virtual void recordEvent(CEvent& event) = 0;
+};
+
+class CEventManager : public CDeferredTask {
+public:
+    CEventManager();
+    // Deletes the kept events; the global pointer forgets it.
+    ~CEventManager() override;
+    CEventManager(const CEventManager&) = delete;
+    CEventManager& operator=(const CEventManager&) = delete;
+
+    // The manager outlives its turns as a task: start-up owns it.
+    void dispose() override {}
+    // Counts the kept events down by the frame step and deletes those that have run out;
+    // false once none is left.
+    bool run() override;
+    // The log book the events marked for it go to; none is ignored. Without one they count
+    // as written.
+    virtual void setLogBook(CEventLogBook* logBook);
+    // Builds the event and adds it; none when an event of the same (non-zero) id is kept, or
+    // when the event was written and finished at once.
+    virtual CEvent* postEvent(const char* text, std::int32_t flags, CWorldObject* vehicle, std::uint32_t id,
+                              std::int32_t seconds);
+    // Takes the event: writes it to the log book when marked, then keeps it for its display
+    // time, or deletes it when nothing more is to be done with it.
+    virtual void addEvent(CEvent* event);
+
+    // The kept events, oldest first.
+    const CEventList& queue() const { return queue_; }
+    bool isRegistered() const { return registered_ != 0; }
+
+private:
+    CEventList queue_;
+    std::uint8_t registered_ = 0;
+    CEventLogBook* logBook_ = nullptr;
 };
 
 // The program's flight event manager; null while there is none (posts then go nowhere).
 extern CEventManager* eventManager;
 // Posts through the program's manager when there is one.
-void postFlightEvent(const char* text, std::int32_t flags, void* object, std::uint32_t code, std::int32_t priority);
+void postFlightEvent(const char* text, std::int32_t flags, CWorldObject* vehicle, std::uint32_t id,
+                     std::int32_t seconds);
+// Hands the event to the program's manager, or deletes it when there is none.
+void addFlightEvent(CEvent* event);
+
+// What a post of the id 'fatl' (the vehicle destroyed) asks of the menu bar: to show the
+// damage report. Returns the previous one; none asks nothing.
+using DamageReportOpener = void (*)();
+DamageReportOpener setDamageReportOpener(DamageReportOpener opener);

@@ -127,7 +127,7 @@ int CSimulatedObject::handleTag(const char* tagText, CStream& stream) {
         case makeTag("imbl"): {
             double value = 0.0;
             stream.readDouble(value);
-            if (cgLimitsGiven_) simObjectFatal(0, "Icompatible definition of CG");
+            if (cgLimitsGiven_) simObjectFatal(0, "Icompatible Specification of CG");
             cgLimits_.x = value;
             return kHandled;
         }

@@ -112,7 +112,7 @@ TEST(SimulatedObject, CentreOfGravityLimits) {
     CSimulatedObject o;
     readFromText(o, "<bgno>\n<imbl>\n0.5\n<mxCG>\n1,2,3\n<endo>\n", "sveh");
     EXPECT_EQ(o.cgLimits().x, 1.0);
-    EXPECT_FATAL(readFromText(o, "<bgno>\n<imbl>\n0.5\n<endo>\n", "sveh"), "Icompatible definition of CG");
+    EXPECT_FATAL(readFromText(o, "<bgno>\n<imbl>\n0.5\n<endo>\n", "sveh"), "Icompatible Specification of CG");
     EXPECT_FATAL(o.checkMass(), "emptyMass of ComplexObject not positive");
 }
 

@@ -968,10 +968,14 @@ void CVehicle::updateFlightProgress() {
     const double height = position_.altitude - groundHeight_;
     const std::int32_t airborne = height > 100.0 ? 1 : 0;
     const std::int32_t onGround = height < 100.0 ? 1 : 0;
+    // A log-only record without text: the airport's name goes into its 'Anam' item.
     auto logAirport = [this](std::uint32_t kind) {
         if (!nearestAirportFinder) return;
         StringSB name;
-        if (nearestAirportFinder(cgPosition_, name)) postFlightEvent(name.text(), 1, this, kind, 0);
+        if (!nearestAirportFinder(cgPosition_, name)) return;
+        auto* event = new CEvent("", CEvent::kLog, this, kind, 0);
+        event->addInfo(new CEventInfo(makeTag("Anam"), name.text()));
+        addFlightEvent(event);
     };
     if (lastAirborne_ == 0 && airborne) logAirport(makeTag("Ltof"));
     lastAirborne_ = airborne;

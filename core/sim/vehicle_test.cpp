@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehicleparts.h"
 #include "support/tag.h"
@@ -69,15 +71,9 @@ private:
 
 CVehiclePart* makeFakePart(std::uint32_t tag, CVehicle&) { return new FakePart(tag); }
 
-class ScopedPartMaker {
+class ScopedPartMaker : public ScopedVehiclePartMaker {
 public:
-    ScopedPartMaker() : previous_(setVehiclePartMaker(makeFakePart)) {}
-    ~ScopedPartMaker() { setVehiclePartMaker(previous_); }
-    ScopedPartMaker(const ScopedPartMaker&) = delete;
-    ScopedPartMaker& operator=(const ScopedPartMaker&) = delete;
-
-private:
-    VehiclePartMaker previous_;
+    ScopedPartMaker() : ScopedVehiclePartMaker(makeFakePart) {}
 };
 
 // Counts the aircraft ids it reads, to see how often its files were read.
@@ -318,7 +314,7 @@ TEST(VehicleStep, HeldAtTheAltitudeLimitWithOneEvent) {
         }
     }
     EXPECT_EQ(events.count("mAlt"), 1);
-    EXPECT_EQ(events.events.pending().size(), 1u);
+    EXPECT_EQ(events.kept().size(), 1u);
 }
 
 bool findTestField(const SPosition&, StringSB& name) {
@@ -326,27 +322,34 @@ bool findTestField(const SPosition&, StringSB& name) {
     return true;
 }
 
-TEST(VehicleStep, NoTakeOffOrLandingInTheFirstFrame) {
+// Take-offs and landings are log-only records without text, the airport in their 'Anam' item;
+// they are written at once and keep nothing, so every take-off and landing is logged.
+TEST(VehicleStep, TakeOffsAndLandingsAreLoggedWithTheAirportAfterTheFirstFrame) {
     ScopedFlightEvents events;
     const NearestAirportFinder previous = setNearestAirportFinder(findTestField);
     for (double altitude : {0.0, 5000.0}) {
         CVehicle vehicle("plan");
         vehicle.setPosition(makePosition(180000.0, 360000.0, altitude));
         vehicle.updateFlightProgress();
-        EXPECT_EQ(events.events.pending().size(), 0u) << altitude;
+        EXPECT_TRUE(events.logBook.events.empty()) << altitude;
     }
     CVehicle vehicle("plan");
-    vehicle.setPosition(makePosition(180000.0, 360000.0, 5000.0));
-    vehicle.updateFlightProgress();
-    vehicle.setPosition(makePosition(180000.0, 360000.0, 20.0));
-    vehicle.updateFlightProgress();
-    EXPECT_EQ(events.count("Llnd"), 1);
-    vehicle.setPosition(makePosition(180000.0, 360000.0, 500.0));
-    vehicle.updateFlightProgress();
-    EXPECT_EQ(events.count("Ltof"), 1);
-    ASSERT_EQ(events.events.pending().size(), 2u);
-    EXPECT_EQ(events.events.pending()[0].text, "Zyl Field");
+    for (double altitude : {5000.0, 20.0, 500.0, 20.0, 500.0}) {
+        vehicle.setPosition(makePosition(180000.0, 360000.0, altitude));
+        vehicle.updateFlightProgress();
+    }
     setNearestAirportFinder(previous);
+    EXPECT_EQ(events.logBook.count("Llnd"), 2);
+    EXPECT_EQ(events.logBook.count("Ltof"), 2);
+    EXPECT_TRUE(events.kept().empty());
+    for (const SLoggedEvent& e : events.logBook.events) {
+        EXPECT_EQ(e.text, "");
+        EXPECT_EQ(e.flags, 1);
+        const auto airport = std::find_if(e.infos.begin(), e.infos.end(),
+                                          [](const auto& info) { return info.first == makeTag("Anam"); });
+        ASSERT_NE(airport, e.infos.end());
+        EXPECT_EQ(airport->second, "Zyl Field");
+    }
 }
 
 TEST(VehicleStep, TurnRadiusWithoutWheelsOrStruts) {

@@ -6,6 +6,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/simobject.h"
 #include "core/subsystems/vehiclelink.h"
 #include "support/tag.h"
 #include "support/translate.h"

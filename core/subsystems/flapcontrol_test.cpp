@@ -75,15 +75,12 @@ TEST_F(FlapTest, SpeedLimitsWarnAboveThemAndAreWritten) {
     };
     const Case cases[] = {{0, 300.0, 0}, {1, 100.0, 0}, {1, 101.5, 1}};
     for (const Case& c : cases) {
-        events.events.clearEvent(makeTag("fSpd"));
+        events.expireAll();
         flaps.setDetent(c.detent);
         vehicle.setAirVelocityBody(SVector(0.0, 0.0, c.knots * 1.689));
         float step = 0.1f;
         flaps.poll(step);
-        int pending = 0;
-        for (const auto& e : events.events.pending())
-            if (e.code == makeTag("fSpd")) ++pending;
-        EXPECT_EQ(pending > 0 ? 1 : 0, c.warnings) << c.detent << " " << c.knots;
+        EXPECT_EQ(events.count("fSpd"), c.warnings) << c.detent << " " << c.knots;
     }
     const std::string text = bodyText(flaps);
     EXPECT_NE(text.find("<flpP>"), std::string::npos);
