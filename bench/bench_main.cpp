@@ -1,5 +1,7 @@
 // The benchmark program's main: the benchmarks run in a fresh folder of their own (also
 // $TMPDIR), removed afterwards, so the files they write never land where it was started.
+// Each benchmark family is written to run in a process of its own: pick one with
+// --benchmark_filter (scripts/bench_smoke.sh runs each family so).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,20 +13,31 @@
 
 #include "platform/testing/temp_folder.h"
 
+namespace {
+
+std::string folder;
+
+// Registered before any benchmark runs, so it runs after the destructors of what they made.
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    testfolders::removeTree(folder);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    const std::string folder = testfolders::makeUniqueFolder("zyl_bench.");
+    folder = testfolders::makeUniqueFolder("zyl_bench.");
     if (folder.empty() || chdir(folder.c_str()) != 0) {
         std::perror("cannot make the benchmark folder");
         return 1;
     }
     setenv("TMPDIR", folder.c_str(), 1);
+    std::atexit(removeFolder);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    testfolders::removeTree(folder);
     return 0;
 }

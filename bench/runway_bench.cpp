@@ -34,24 +34,35 @@ int nullLitList(const SLitVertex*, int n, const std::uint16_t*, int, int) {
 }
 int nullList(const SVertex*, int, const std::uint16_t*, int, int) { return 0; }
 
-void setUpPipeline() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    CMini3D::resetState();
-    createLightLists();
-    createRunwayDrawing();
-    rendererEntries = {};
-    rendererEntries.APIDLLpolyListD3DL = &nullLitList;
-    rendererEntries.APIDLLpolyList = &nullList;
-    rendererActive = 1;
-    CMini3D::setViewport(0, 0, 639, 479);
-    CMini3D::setProjectionScale(1);
-    CMini3D::fogStart = 1e6f;
-    CMini3D::fogEnd = 2e6f;
-    CMini3D::ambientLight = 0.2f;
-    projScaleX = 319 << 16;
-}
+// The pipeline as the program draws runways, for the length of one benchmark: made, then put
+// back as it was found, so the benchmarks that run after it in the program see none of it.
+class ScopedRunwayPipeline {
+public:
+    ScopedRunwayPipeline() {
+        CMini3D::resetState();
+        createLightLists();
+        createRunwayDrawing();
+        rendererEntries = {};
+        rendererEntries.APIDLLpolyListD3DL = &nullLitList;
+        rendererEntries.APIDLLpolyList = &nullList;
+        rendererActive = 1;
+        CMini3D::setViewport(0, 0, 639, 479);
+        CMini3D::setProjectionScale(1);
+        CMini3D::fogStart = 1e6f;
+        CMini3D::fogEnd = 2e6f;
+        CMini3D::ambientLight = 0.2f;
+        projScaleX = 319 << 16;
+    }
+    ~ScopedRunwayPipeline() {
+        rendererActive = 0;
+        rendererEntries = {};
+        freeRunwayDrawing();
+        freeLightLists();
+        CMini3D::resetState();
+    }
+    ScopedRunwayPipeline(const ScopedRunwayPipeline&) = delete;
+    ScopedRunwayPipeline& operator=(const ScopedRunwayPipeline&) = delete;
+};
 
 void lookFrom(float x, float y, float z) {
     const float pitch = 0.05f;  // a little down
@@ -105,7 +116,7 @@ struct SAirportScene {
 };
 
 void BM_AirportFrame(benchmark::State& state) {
-    setUpPipeline();
+    ScopedRunwayPipeline pipeline;
     SAirportScene scene;
     lookFrom(-1200, 950, -18228);
     scene.drawFrame();  // the lists reach their size
@@ -146,7 +157,7 @@ void BM_AirportFrame(benchmark::State& state) {
 BENCHMARK(BM_AirportFrame)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
 void BM_ProjectBaseline(benchmark::State& state) {
-    setUpPipeline();
+    ScopedRunwayPipeline pipeline;
     lookFrom(-1200, 950, -18228);
     const int points = static_cast<int>(state.range(0));
     std::vector<float> xyz(static_cast<std::size_t>(points) * 3);
@@ -165,7 +176,6 @@ BENCHMARK(BM_ProjectBaseline)->Arg(4000)->Unit(benchmark::kMicrosecond)->Apply(f
 
 // A line of 1,000 green lights seen from the side, so none merge.
 void lineView() {
-    setUpPipeline();
     const float m[9] = {0, 0, 1, 0, 1, 0, -1, 0, 0};  // looking along +x
     const float angles[3] = {0, 0, 0};
     CMini3D::setViewRotation(m, angles);
@@ -174,6 +184,7 @@ void lineView() {
 }
 
 void BM_LightLine(benchmark::State& state) {
+    ScopedRunwayPipeline pipeline;
     lineView();
     CRunway owner(nullptr);
     CLightLine line(&owner, 0, 0, 0, 9990, 10);  // 1,000 positions
@@ -189,6 +200,7 @@ void BM_LightLine(benchmark::State& state) {
 BENCHMARK(BM_LightLine)->Apply(fixedIterations);
 
 void BM_LightLineBaseline(benchmark::State& state) {
+    ScopedRunwayPipeline pipeline;
     lineView();
     float xyz[3] = {0, 0, 0};
     for (auto _ : state) {
