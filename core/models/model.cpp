@@ -34,7 +34,7 @@ CModel::~CModel() {
 }
 
 void CModel::release() {
-    if (isShared() && --references_ > 0) return;
+    if (--references_ > 0) return;
     delete this;
 }
 
@@ -69,8 +69,7 @@ void CModel::collectFileNames(StringList& list) {
 }
 
 void CModel::registerModel(const char* fileName) {
-    // The name holds at most 63 characters.
-    name_ = StringSB::initPrefix(StringSB(fileName ? fileName : ""), 63);
+    name_ = StringSB::initPrefix(StringSB(fileName ? fileName : ""), kNameLength);
     if (!globalModelList().contains(this)) globalModelList().append(this);
 }
 
@@ -111,12 +110,12 @@ CModel* createModelByTag(const char* fileName, std::uint32_t classTag) {
     return model;
 }
 
-CModel* createModelByExtension(const char* fileName) {
-    if (!fileName || !*fileName) return nullptr;
+std::uint32_t modelClassByExtension(const char* fileName) {
+    if (!fileName || !*fileName) return 0;
     const char* dot = std::strchr(fileName, '.');
     if (!dot) {
         GTFO("model filename (%s) needs an extension", fileName);
-        return nullptr;
+        return 0;
     }
     static const struct {
         const char* extension;
@@ -127,9 +126,14 @@ CModel* createModelByExtension(const char* fileName) {
                   {".bsp", makeTag("bspm")},
                   {".acm", makeTag("keyf")}};
     for (const auto& kind : kKinds)
-        if (strcasecmp(dot, kind.extension) == 0) return createModelByTag(fileName, kind.tag);
+        if (strcasecmp(dot, kind.extension) == 0) return kind.tag;
     GTFO("unknown model extension (%s)", fileName);
-    return nullptr;
+    return 0;
+}
+
+CModel* createModelByExtension(const char* fileName) {
+    const std::uint32_t classTag = modelClassByExtension(fileName);
+    return classTag ? createModelByTag(fileName, classTag) : nullptr;
 }
 
 // ---- the multi-part model wrapper ----

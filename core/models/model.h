@@ -33,13 +33,17 @@ using ModelDrawCallback = void (*)(void* argument);
 
 class CModel : public CStreamableObject {
 public:
+    // The most characters of a file name the model keeps as its name.
+    static constexpr int kNameLength = 63;
+
     CModel() = default;
     CModel(const CModel&) = delete;
     CModel& operator=(const CModel&) = delete;
     // Out of the global model list.
     ~CModel() override;
 
-    // Shared: one reference less, deleted at none; otherwise deleted at once.
+    // One reference less, deleted at none. A model that is not shared has one reference per
+    // entry of its holder that names its file (one, unless a manager's entries repeat a file).
     virtual void release();
     virtual void load(const char* fileName) = 0;
     virtual void draw() = 0;
@@ -138,6 +142,9 @@ CModelList& globalModelList();
 // The model of a file by its extension, from the first dot: .bin and .smf make `3dmd`, .arm
 // `artc`, .bsp `bspm`, .acm `keyf`. None for a null or empty name.
 CModel* createModelByExtension(const char* fileName);
+// The class tag createModelByExtension makes a file's model as; 0 for a null or empty name, and
+// 0 after the fatal report of a name without an extension or with an unknown one.
+std::uint32_t modelClassByExtension(const char* fileName);
 CModel* createModelByTag(const char* fileName, std::uint32_t classTag);
 // The first registered model of that name, letter case aside.
 CModel* findModel(const char* fileName);

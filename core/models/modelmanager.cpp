@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/base/stream.h"
 #include "core/math/xform.h"
@@ -26,6 +27,13 @@ std::uint32_t shadowCounter = 0;
 std::vector<StringSB>& filesBeingRead() {
     static std::vector<StringSB> files;
     return files;
+}
+
+// A model stands for the files of its registered name, which keeps the first
+// CModel::kNameLength characters of a file name: a longer name repeated still finds its model.
+bool modelNamesFile(const CModel* model, const char* file) {
+    const char* name = model->name();
+    return strncasecmp(name, file, CModel::kNameLength) == 0 && std::strlen(name) == strnlen(file, CModel::kNameLength);
 }
 
 }  // namespace
@@ -65,10 +73,55 @@ void CModelManager::makeCurrent(CModelManagerInfo* entry) {
     currentModel_ = entry ? entry->model : nullptr;
 }
 
+CModelManagerInfo* CModelManager::entryHolding(const CModel* model) const {
+    if (!model) return nullptr;
+    for (CModelManagerInfo* entry : entries_)
+        if (entry->model == model) return entry;
+    return nullptr;
+}
+
+// Levels and variants that name one file share one model (counted once per entry), also where
+// the class does not share models between objects: the part keys and frames reach every entry
+// alike, so one copy per file carries them all, and a description cannot load a file once per
+// line.
+CModel* CModelManager::heldModel(const char* file, std::uint32_t classTag) const {
+    if (!classTag || !file) return nullptr;
+    if (shadow_ && shadowClass_ == classTag && modelNamesFile(shadow_, file)) return shadow_;
+    // From the last entry back: a repeated file is most often the one just read.
+    for (auto at = entries_.rbegin(); at != entries_.rend(); ++at) {
+        const CModelManagerInfo* entry = *at;
+        if (entry->model && entry->classTag == classTag && modelNamesFile(entry->model, file)) return entry->model;
+    }
+    return nullptr;
+}
+
+CModel* CModelManager::makeModel(const char* file, std::uint32_t classTag) {
+    if (CModel* held = heldModel(file, classTag)) {
+        held->addReference();
+        return held;
+    }
+    return createModelByTag(file, classTag);
+}
+
+CModelManagerInfo* CModelManager::noteClass(CModelManagerInfo* entry, CModel* model, std::uint32_t classTag) {
+    if (entry)
+        entry->classTag = classTag;
+    else if (model && model == shadow_)
+        shadowClass_ = classTag;
+    return entry;
+}
+
+bool CModelManager::roomForEntry() {
+    if (++entriesRead_ <= kMaxEntries) return true;
+    GTFO("Too many model entries in model manager.  Max is %u", static_cast<unsigned>(kMaxEntries));
+    return false;
+}
+
 void CModelManager::takeIn(CModelManagerInfo* entry) {
     if (entry->code == kShadow) {
         if (shadow_) shadow_->release();
         shadow_ = entry->model;
+        shadowClass_ = 0;  // a model handed in; the maker notes its class after
         if (shadow_) shadow_->setDayFlag(dayFlagValue_);
         delete entry;
         dropTextureCache();
@@ -92,21 +145,22 @@ void CMovingModelManager::takeIn(CModelManagerInfo* entry) {
 
 CModelManagerInfo* CModelManager::addEntryOfClass(const char* file, std::uint32_t code, std::uint32_t classTag,
                                                   std::int32_t pixels) {
-    CModel* model = createModelByTag(file, classTag);
-    return model ? insertEntry(file, model, code, pixels) : nullptr;
+    CModel* model = makeModel(file, classTag);
+    return model ? noteClass(insertEntry(file, model, code, pixels), model, classTag) : nullptr;
 }
 
 CModelManagerInfo* CModelManager::addEntry(const char* file, std::uint32_t code, std::int32_t pixels) {
-    if (!file || !*file) return nullptr;
-    CModel* model = createModelByExtension(file);
-    return model ? insertEntry(file, model, code, pixels) : nullptr;
+    const std::uint32_t classTag = modelClassByExtension(file);
+    CModel* model = classTag ? makeModel(file, classTag) : nullptr;
+    return model ? noteClass(insertEntry(file, model, code, pixels), model, classTag) : nullptr;
 }
 
 CModelManagerInfo* CModelManager::addDistanceEntry(const char* file, std::uint32_t code, float nearDistance,
                                                    float farDistance) {
-    if (!file || !*file) return nullptr;
-    CModel* model = createModelByExtension(file);
-    return model ? insertDistanceEntry(file, model, code, nearDistance, farDistance) : nullptr;
+    const std::uint32_t classTag = modelClassByExtension(file);
+    CModel* model = classTag ? makeModel(file, classTag) : nullptr;
+    return model ? noteClass(insertDistanceEntry(file, model, code, nearDistance, farDistance), model, classTag)
+                 : nullptr;
 }
 
 CModelManagerInfo* CModelManager::insertEntry(const char* file, CModel* model, std::uint32_t code,
@@ -114,7 +168,7 @@ CModelManagerInfo* CModelManager::insertEntry(const char* file, CModel* model, s
     CModelManagerInfo* entry = newEntry(file, model, code);
     entry->pixels = pixels;
     takeIn(entry);
-    return entry;
+    return code == kShadow ? nullptr : entry;  // a shadow entry is gone into the shadow model
 }
 
 CModelManagerInfo* CModelManager::insertDistanceEntry(const char* file, CModel* model, std::uint32_t code,
@@ -123,23 +177,33 @@ CModelManagerInfo* CModelManager::insertDistanceEntry(const char* file, CModel* 
     entry->nearDistance = nearDistance;
     entry->farDistance = farDistance;
     takeIn(entry);
-    return entry;
+    return code == kShadow ? nullptr : entry;
 }
 
 void CModelManager::removeEntry(std::uint32_t code) {
     for (auto at = entries_.begin(); at != entries_.end(); ++at) {
         CModelManagerInfo* entry = *at;
         if (entry->code != code) continue;
-        if (currentEntry_ == entry) currentEntry_ = nullptr;
-        if (entry->model) {
-            if (currentModel_ == entry->model) currentModel_ = nullptr;
-            entry->model->release();
-        }
         entries_.erase(at);
+        // The current model stays while another entry holds it.
+        if (currentModel_ && currentModel_ == entry->model) {
+            if (CModelManagerInfo* holder = entryHolding(currentModel_)) {
+                if (currentEntry_ == entry) currentEntry_ = holder;
+            } else {
+                currentModel_ = nullptr;
+            }
+        }
+        if (currentEntry_ == entry) currentEntry_ = nullptr;
+        if (entry->model) entry->model->release();
         delete entry;
         dropTextureCache();
         return;
     }
+}
+
+void CMovingModelManager::removeEntry(std::uint32_t code) {
+    CModelManager::removeEntry(code);
+    if (!entryHolding(simulationModel_)) simulationModel_ = nullptr;
 }
 
 void CModelManager::setCurrentModel(CModel* model) {
@@ -252,8 +316,15 @@ void CModelManager::clear() {
     dropTextureCache();
     if (shadow_) shadow_->release();
     shadow_ = nullptr;
+    shadowClass_ = 0;
     currentModel_ = nullptr;
     currentEntry_ = nullptr;
+    entriesRead_ = 0;
+}
+
+void CMovingModelManager::clear() {
+    CModelManager::clear();
+    simulationModel_ = nullptr;
 }
 
 std::uint32_t CModelManager::getTextureCount() {
@@ -350,19 +421,40 @@ void CModelManager::collectEntryFileNames(StringList& list) {
 void CModelManager::copyFrom(const CModelManager& other) {
     if (&other == this) return;
     clear();
+    // Entries that share a model share its copy.
+    std::vector<std::pair<const CModel*, CModel*>> copies;
+    auto copyOf = [&copies](CModel* model) -> CModel* {
+        if (!model) return nullptr;
+        for (const auto& [from, to] : copies)
+            if (from == model) {
+                to->addReference();
+                return to;
+            }
+        CModel* to = model->clone();
+        copies.emplace_back(model, to);
+        return to;
+    };
+    // The entry whose model is current: entries sharing that model are not all current.
+    const CModelManagerInfo* currentFrom = other.currentEntry_ && other.currentEntry_->model == other.currentModel_
+                                               ? other.currentEntry_
+                                               : other.entryHolding(other.currentModel_);
     for (const CModelManagerInfo* from : other.entries_) {
-        CModelManagerInfo* copy = newEntry(from->fileName, from->model ? from->model->clone() : nullptr, from->code);
+        CModelManagerInfo* copy = newEntry(from->fileName, copyOf(from->model), from->code);
         copy->pixels = from->pixels;
         copy->nearDistance = from->nearDistance;
         copy->farDistance = from->farDistance;
         copy->index = from->index;
-        if (other.currentModel_ && other.currentModel_ == from->model) {
+        copy->classTag = from->classTag;
+        if (from == currentFrom) {
             makeCurrent(copy);
             currentCode_ = copy->code;
         }
         takeIn(copy);
     }
-    if (other.shadow_) shadow_ = other.shadow_->clone();
+    if (other.shadow_) {
+        shadow_ = copyOf(other.shadow_);
+        shadowClass_ = other.shadowClass_;
+    }
     lastPixels_ = other.lastPixels_;
     lastBand_ = other.lastBand_;
     dayFlagValue_ = other.dayFlagValue_;
@@ -422,6 +514,7 @@ int CModelManager::handleTag(const char* tagText, CStream& stream) {
         case makeTag("shad"): {
             const std::uint32_t code = stream.readCode();
             stream.readString(file);
+            if (!roomForEntry()) return kHandled;
             addEntry(file.text(), code, 0);
             return kHandled;
         }
@@ -429,6 +522,7 @@ int CModelManager::handleTag(const char* tagText, CStream& stream) {
             const std::uint32_t code = stream.readCode();
             stream.readString(file);
             stream.readInt(pixels);
+            if (!roomForEntry()) return kHandled;
             addEntry(file.text(), code, pixels);
             if (swapMode_ == 0) swapMode_ = 1;
             return kHandled;
@@ -439,6 +533,7 @@ int CModelManager::handleTag(const char* tagText, CStream& stream) {
             float nearDistance = 0.0f, farDistance = 0.0f;
             stream.readFloat(nearDistance);
             stream.readFloat(farDistance);
+            if (!roomForEntry()) return kHandled;
             addDistanceEntry(file.text(), code, nearDistance, farDistance);
             if (swapMode_ == 0) swapMode_ = 2;
             return kHandled;
@@ -448,6 +543,7 @@ int CModelManager::handleTag(const char* tagText, CStream& stream) {
             stream.readString(file);
             stream.readInt(pixels);
             const std::uint32_t classTag = stream.readCode();
+            if (!roomForEntry()) return kHandled;
             addEntryOfClass(file.text(), code, classTag, pixels);
             return kHandled;
         }
@@ -527,11 +623,13 @@ int CModelManager::loadModel(const char* file, std::uint32_t tag, std::int32_t i
         }
         std::snprintf(entry->fileName, sizeof entry->fileName, "%s", file);
         entry->model = model;
+        entry->classTag = 0;
         entry->pixels = parameter;
         if (model) model->setDayFlag(dayFlagValue_);
         dropTextureCache();
     } else {
         entry = insertEntry(file, model, tag, parameter);
+        if (!entry) return 1;  // the file became the shadow model
         entry->index = index;
     }
     makeCurrent(entry);
@@ -568,7 +666,7 @@ void CModelManager::getExtent(double out[3]) const {
 // ---- the keyframe forwarders ----
 
 void CKeyframeModelManager::addDrawCallback(void (*function)(void*), void* argument) {
-    forEachModel([&](CModel* m) { m->addDrawCallback(function, argument); });
+    forEachDistinctModel([&](CModel* m) { m->addDrawCallback(function, argument); });
 }
 void CKeyframeModelManager::removeDrawCallback(void (*function)(void*), void* argument) {
     forEachModel([&](CModel* m) { m->removeDrawCallback(function, argument); });

@@ -34,6 +34,8 @@ public:
     float nearDistance = 0.0f;
     float farDistance = 0.0f;
     std::int32_t index = 0;  // the model object's own numbering of its variants
+    // The class the manager made the model as from the file; 0 for a model handed in.
+    std::uint32_t classTag = 0;
 };
 
 // What the managers ask of the objects above them; every answer is false until the program
@@ -49,6 +51,11 @@ SModelManagerServices setModelManagerServices(const SModelManagerServices& servi
 
 class CModelManager : public CStreamableObject {
 public:
+    // The most entries (shadow entries too) a description may make, far above any real
+    // object's levels and variants; one more stops the program with
+    // "Too many model entries in model manager.  Max is 4096".
+    static constexpr std::uint32_t kMaxEntries = 4096;
+
     CModelManager();
     ~CModelManager() override;
     CModelManager(const CModelManager&) = delete;
@@ -66,6 +73,7 @@ public:
     virtual CModelManagerInfo* addEntry(const char* file, std::uint32_t code, std::int32_t pixels);
     virtual CModelManagerInfo* addDistanceEntry(const char* file, std::uint32_t code, float nearDistance,
                                                 float farDistance);
+    // The new entry; none when it became the shadow model.
     virtual CModelManagerInfo* insertEntry(const char* file, CModel* model, std::uint32_t code, std::int32_t pixels);
     virtual CModelManagerInfo* insertDistanceEntry(const char* file, CModel* model, std::uint32_t code,
                                                    float nearDistance, float farDistance);
@@ -140,6 +148,8 @@ protected:
     virtual void takeIn(CModelManagerInfo* entry);
     CModelManagerInfo* newEntry(const char* file, CModel* model, std::uint32_t code) const;
     void dropTextureCache();
+    // The first entry that holds the model, or none.
+    CModelManagerInfo* entryHolding(const CModel* model) const;
 
     char shadowImage_[64] = {};
     std::vector<CModelManagerInfo*> entries_;
@@ -154,9 +164,19 @@ protected:
     int dayFlagValue_ = 1;
     StringSB descriptionFile_;
     void* operation43_ = reinterpret_cast<void*>(1);
+    std::uint32_t shadowClass_ = 0;  // as an entry's class tag
+    std::uint32_t entriesRead_ = 0;  // entry tags read from descriptions since the last clear
 
 private:
     void makeCurrent(CModelManagerInfo* entry);
+    // The model of a file for a new entry: the one this manager already holds for that file
+    // and class, with one more reference, else a model made through the factory.
+    CModel* makeModel(const char* file, std::uint32_t classTag);
+    CModel* heldModel(const char* file, std::uint32_t classTag) const;
+    // Counts an entry tag of a description; false (after the fatal report) past the limit.
+    bool roomForEntry();
+    // Records the class of the model a new entry (or the shadow) was made with.
+    CModelManagerInfo* noteClass(CModelManagerInfo* entry, CModel* model, std::uint32_t classTag);
 };
 
 // A manager with a simulation model: the model of the simulation code ('comp') that the
@@ -165,6 +185,9 @@ class CMovingModelManager : public CModelManager {
 public:
     CModelManager* clone() const override;
     void copyFrom(const CModelManager& other) override;
+    // The simulation model goes with the last entry that holds it.
+    void removeEntry(std::uint32_t code) override;
+    void clear() override;
     CModel* simulationModel() const { return simulationModel_; }
     std::uint32_t simulationCode() const { return simulationCode_; }
 
@@ -215,6 +238,17 @@ private:
     void forEachModel(Call call) const {
         for (const CModelManagerInfo* entry : entries_)
             if (entry->model) call(entry->model);
+    }
+    // Each model once, where entries share one.
+    template <class Call>
+    void forEachDistinctModel(Call call) const {
+        std::vector<CModel*> done;
+        forEachModel([&](CModel* m) {
+            for (const CModel* seen : done)
+                if (seen == m) return;
+            done.push_back(m);
+            call(m);
+        });
     }
 };
 

@@ -1,7 +1,11 @@
 #include "core/models/modelmanager.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,6 +17,37 @@
 #include "support/testing/fatal_testing.h"
 
 namespace {
+
+std::string sourceFile(const char* path) {
+    std::ifstream in(std::string(ZYL_SOURCE_DIR "/") + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A description of `count` 'modl' entries naming `file` (entry i names file i when `file` is
+// a printf format).
+std::string modelEntries(int count, const char* file, const char* code = "comp") {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char name[256];
+        std::snprintf(name, sizeof name, file, i);
+        text += std::string("<modl>\n") + code + "\n" + name + "\n";
+    }
+    return text;
+}
+
+void readDescription(CModelManager& manager, const std::string& body) {
+    std::string text = "<bgno>\n" + body + "<endo>\n";
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    manager.readFrom(in, 1);
+}
+
+// The registered models of that name, letter case aside.
+int modelsNamed(const char* file) {
+    int count = 0;
+    for (std::size_t i = 0; i < globalModelList().count(); ++i)
+        if (strcasecmp(globalModelList().at(i)->name(), file) == 0) ++count;
+    return count;
+}
 
 constexpr std::uint32_t kComp = makeTag("comp");
 
@@ -249,6 +284,152 @@ TEST(ModelManager, EntriesByTagAndIndex) {
     std::unique_ptr<CModelManager> copy(m.clone());
     EXPECT_TRUE(copy->isKeyframed());
     EXPECT_STREQ(copy->entryFile(makeTag("comp"), 0)->text(), "lod1.bin");
+}
+
+// The trainer's keyframe model in a folder of the test's own, made by the program's class.
+class TrainerModelFiles : public ::testing::Test {
+protected:
+    TrainerModelFiles() : current_(folder_.path()) {
+        folder_.write("models/zylhawk.acm", sourceFile("data/models/zylhawk.acm"));
+        registry_.add(category::modl, makeTag("keyf"), &newObject<CKeyframeModel>);
+    }
+    TempFolder folder_;
+    ScopedCurrentFolder current_;
+    ScopedModelRegistry registry_;
+};
+
+TEST_F(TrainerModelFiles, EntriesNamingOneFileLoadItOnceAndCountEachUser) {
+    CKeyframeModel* model = nullptr;
+    {
+        CKeyframeModelManager manager;
+        readDescription(manager, modelEntries(20, "zylhawk.acm") + modelEntries(20, "ZYLHAWK.ACM", "lod1") +
+                                     "<shad>\nshdw\nZylhawk.acm\n");
+        ASSERT_EQ(manager.getEntryCount(), 40u);
+        EXPECT_EQ(modelsNamed("zylhawk.acm"), 1);
+        model = dynamic_cast<CKeyframeModel*>(findModel("zylhawk.acm"));
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->referenceCount(), 41);  // forty entries and the shadow
+        for (std::uint32_t i = 0; i < manager.getEntryCount(); ++i) EXPECT_EQ(manager.entry(i)->model, model);
+        EXPECT_EQ(manager.getShadowModel(), model);
+        EXPECT_EQ(manager.simulationModel(), model);
+
+        manager.removeEntry(makeTag("lod1"));
+        EXPECT_EQ(model->referenceCount(), 40);
+        EXPECT_TRUE(globalModelList().contains(model));
+    }
+    EXPECT_EQ(modelsNamed("zylhawk.acm"), 0);  // the last user gave it back
+}
+
+TEST_F(TrainerModelFiles, EachManagerKeysItsOwnCopyAndACopyKeepsTheSharing) {
+    CKeyframeModelManager first, second;
+    readDescription(first, modelEntries(3, "zylhawk.acm"));
+    readDescription(second, modelEntries(3, "zylhawk.acm"));
+    CModel* mine = first.getCurrentModel();
+    CModel* theirs = second.getCurrentModel();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_NE(mine, theirs);  // two airplanes of one type move their parts apart
+    EXPECT_EQ(mine->referenceCount(), 3);
+    first.setPartKey("Elevator", 1.0f, 1.0f);
+    second.setPartKey("Elevator", 1.0f, 0.0f);
+    float visibility = 0, key = 0;
+    first.getPartState("Elevator", visibility, key, kComp);
+    EXPECT_EQ(key, 1.0f);
+
+    std::unique_ptr<CModelManager> copy(first.clone());
+    CModel* copied = copy->getCurrentModel();
+    EXPECT_NE(copied, mine);
+    EXPECT_EQ(copied->referenceCount(), 3);
+    for (std::uint32_t i = 0; i < copy->getEntryCount(); ++i) EXPECT_EQ(copy->entry(i)->model, copied);
+    EXPECT_EQ(modelsNamed("zylhawk.acm"), 3);
+}
+
+// A model counting the draw callbacks it is given.
+class CallbackCounter : public TestModel {
+public:
+    void addDrawCallback(ModelDrawCallback, void*) override { ++callbacks; }
+    int callbacks = 0;
+};
+
+TEST(ModelManager, ADrawCallbackReachesAModelSharedByEntriesOnce) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<CallbackCounter>);
+    CKeyframeModelManager manager;
+    readDescription(manager, modelEntries(3, "plane.acm") + modelEntries(1, "other.acm", "lod1"));
+    manager.addDrawCallback([](void*) {}, nullptr);
+    auto* shared = dynamic_cast<CallbackCounter*>(manager.getModelByCode(kComp));
+    auto* other = dynamic_cast<CallbackCounter*>(manager.getModelByCode(makeTag("lod1")));
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(shared->callbacks, 1);
+    EXPECT_EQ(other->callbacks, 1);
+}
+
+TEST(ModelManager, RemovingAnEntryKeepsTheModelsOtherEntriesStillHold) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<TestModel>);
+    CKeyframeModelManager manager;
+    readDescription(manager, modelEntries(1, "plane.acm") + modelEntries(1, "plane.acm", "lod1"));
+    CModel* model = manager.getCurrentModel();
+    ASSERT_NE(model, nullptr);
+    manager.selectByCode(makeTag("lod1"));
+    manager.removeEntry(kComp);
+    EXPECT_EQ(manager.getCurrentModel(), model);
+    EXPECT_EQ(manager.simulationModel(), model);
+    EXPECT_STREQ(manager.currentModelName()->text(), "plane.acm");
+    manager.removeEntry(makeTag("lod1"));
+    EXPECT_EQ(manager.getCurrentModel(), nullptr);
+    EXPECT_EQ(manager.simulationModel(), nullptr);  // not the freed model
+    EXPECT_EQ(modelsNamed("plane.acm"), 0);
+}
+
+TEST(ModelManager, ADescriptionMakesAtMostItsLimitOfEntries) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<TestModel>);
+    const int limit = static_cast<int>(CModelManager::kMaxEntries);
+    const struct {
+        int entries;
+        const char* file;
+        bool refused;
+    } kCases[] = {
+        {limit, "m%d.acm", false},
+        {limit + 1, "m%d.acm", true},
+        {100000, "zylhawk.acm", true},  // 2.4 MB naming one file
+        {100000, "m%d.acm", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.entries);
+        SCOPED_TRACE(c.file);
+        ScopedFatalCatcher fatal;
+        CKeyframeModelManager manager;
+        try {
+            readDescription(manager, modelEntries(c.entries, c.file));
+            EXPECT_FALSE(c.refused);
+        } catch (const FatalError& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_STREQ(e.what(), "Too many model entries in model manager.  Max is 4096");
+        }
+        EXPECT_EQ(manager.getEntryCount(), static_cast<std::uint32_t>(limit));
+        EXPECT_LE(globalModelList().count(), static_cast<std::size_t>(limit));
+    }
+}
+
+TEST(ModelManager, EntriesRepeatingANameLongerThanAModelKeepsShareItsModel) {
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<TestModel>);
+    const std::string name = std::string(70, 'p') + ".acm";
+    CKeyframeModelManager manager;
+    readDescription(manager, modelEntries(5, name.c_str()));
+    ASSERT_EQ(manager.getEntryCount(), 5u);
+    for (std::uint32_t i = 0; i < manager.getEntryCount(); ++i)
+        EXPECT_EQ(manager.entry(i)->model, manager.entry(0)->model);
+    EXPECT_EQ(manager.entry(0)->model->referenceCount(), 5);
+}
+
+TEST(ModelManager, AShadowLoadedIntoANumberedEntryLeavesNoEntryBehind) {
+    CKeyframeModelManager manager;
+    EXPECT_EQ(manager.loadModel("shadow.bin", makeTag("shdw"), 0, 0), 1);
+    EXPECT_EQ(manager.modelCount(), 0u);
+    EXPECT_EQ(manager.currentModelName(), nullptr);
 }
 
 }  // namespace
