@@ -13,15 +13,11 @@
 #include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "support/gtfo.h"
+#include "support/ownedfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // One line of the file: its text without the line end, and the line end as it was (LF,
 // CR LF or nothing on a last line), so lines we do not touch are written back unchanged.
@@ -81,7 +77,7 @@ bool matchKey(const std::string& text, const std::string& key, std::string& valu
     return true;
 }
 
-File openForReading(const char* path) { return File(platform::openResolved(path, "rb")); }
+OwnedFile openForReading(const char* path) { return OwnedFile(platform::openResolved(path, "rb")); }
 
 bool writeLines(std::FILE* f, const std::vector<Line>& lines) {
     for (const Line& line : lines) {
@@ -141,7 +137,7 @@ int readProfileString(const char* section, const char* key, const char* defaultV
                       const char* path) {
     if (!buffer || size <= 0) return 0;
     std::memset(buffer, 0, static_cast<std::size_t>(size));
-    if (File f = openForReading(path)) {
+    if (OwnedFile f = openForReading(path)) {
         const std::string wantedSection = orEmpty(section);
         const std::string wantedKey = orEmpty(key);
         Line line;
@@ -173,7 +169,7 @@ int writeProfileString(const char* section, const char* key, const char* value, 
     std::error_code ec;
     const bool existed = fs::exists(disk, ec);
     if (existed) {
-        File in{std::fopen(disk.c_str(), "rb")};
+        OwnedFile in{std::fopen(disk.c_str(), "rb")};
         if (!in) return 0;  // present but unreadable: rewriting it would lose its contents
         Line line;
         while (readLine(in.get(), line)) lines.push_back(line);

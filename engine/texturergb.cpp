@@ -11,6 +11,7 @@
 #include "support/charstream.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
+#include "support/ownedfile.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ std::string withExtension(const char* name, const char* extension) {
 std::uint16_t to565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return static_cast<std::uint16_t>((r / 8) << 11 | (g / 4) << 5 | (b / 8));
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
@@ -277,7 +271,7 @@ void CTextureRGB::loadRaw(const char* name, int newBorder) {
 }
 
 void CTextureRGB::loadTGA(const char* path) {
-    File f(platform::openResolved(path, "rb"));
+    OwnedFile f(platform::openResolved(path, "rb"));
     if (!f) {
         GTFO("Can't open file %s\n", path);
         return;
@@ -336,7 +330,7 @@ void CTextureRGB::loadTGA(const char* path) {
 }
 
 void CTextureRGB::writeTGA(const char* path, int bitsPerPixel) {
-    File f(platform::openResolved(path, "wb"));
+    OwnedFile f(platform::openResolved(path, "wb"));
     if (!f) {
         GTFO("Can't open file %s for writing.\n", path);
         return;
@@ -366,7 +360,7 @@ void CTextureRGB::writeTGA(const char* path, int bitsPerPixel) {
 }
 
 void CTextureRGB::writeOpacity(const char* path) {
-    File f(platform::openResolved(path, "wb"));
+    OwnedFile f(platform::openResolved(path, "wb"));
     if (!f) {
         GTFO("Can't open file %s for writing.\n", path);
         return;
@@ -380,13 +374,13 @@ void CTextureRGB::save(const char* path, int) {
     // A 32-bit texture needs the palette builder, which has not joined: nothing is written.
     if (format != 0 || !indices || !palette) return;
     const std::string raw = withExtension(path, ".raw"), act = withExtension(path, ".act");
-    File r(platform::openResolved(raw.c_str(), "wb"));
+    OwnedFile r(platform::openResolved(raw.c_str(), "wb"));
     if (!r) {
         GTFO("Can't open file %s for writing.\n", raw.c_str());
         return;
     }
     std::fwrite(indices, 1, area(width, height), r.get());
-    File a(platform::openResolved(act.c_str(), "wb"));
+    OwnedFile a(platform::openResolved(act.c_str(), "wb"));
     if (!a) {
         GTFO("Can't open file %s for writing.\n", act.c_str());
         return;

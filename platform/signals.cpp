@@ -32,7 +32,7 @@ constexpr std::uintptr_t kGuardRegion = 1024 * 1024;
 
 std::atomic<FaultTranslator> translator{nullptr};
 struct sigaction previousActions[kFaultSignalCount];
-bool installed = false;
+bool signalsInstalled = false;
 void* alternateStack = nullptr;
 std::uintptr_t stackLow = 0;  // lowest address of the installing thread's stack
 
@@ -121,7 +121,7 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverf
 
 void installFaultTranslator(FaultTranslator handler) {
     translator.store(handler);
-    if (installed) return;
+    if (signalsInstalled) return;
     recordStackBounds();
     if (!alternateStack) {
         void* memory = mmap(nullptr, kAlternateStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -138,15 +138,15 @@ void installFaultTranslator(FaultTranslator handler) {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kFaultSignalCount; ++i) sigaction(kFaultSignals[i], &action, &previousActions[i]);
-    installed = true;
+    signalsInstalled = true;
 }
 
 void removeFaultTranslator() {
     // May run inside the fault handler: only signal-safe calls here.
     translator.store(nullptr);
-    if (!installed) return;
+    if (!signalsInstalled) return;
     for (int i = 0; i < kFaultSignalCount; ++i) sigaction(kFaultSignals[i], &previousActions[i], nullptr);
-    installed = false;
+    signalsInstalled = false;
 }
 
 void installTerminationHandlers() {

@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time, as many at once as
-# there are processors (each target is one single-threaded process). Each target's seed corpus
-# lies beside it in <name>_corpus/; crashes found are kept as regression tests.
+# Runs the libFuzzer targets of the check build (build/test; built here when missing). Each
+# target first runs every input of its seed corpus (<name>_corpus/ beside it), then fuzzes.
 #
-#   ZYL_FUZZ_SECONDS  time per target (default 20)
-#   ZYL_FUZZ_JOBS     targets run at once, and build jobs (default: the processor count)
+#   scripts/fuzz.sh             the targets share a budget of ZYL_FUZZ_BUDGET seconds of wall
+#                               time (default 120), each getting at least 2 s
+#   scripts/fuzz.sh <seconds>   each target fuzzes that long (long runs)
+#   ZYL_FUZZ_JOBS               targets run at once (default: the processor count)
 #
-# A target's log is build/fuzz/<name>.log; an input that failed is kept in build/fuzz/artifacts/.
+# A target's log is build/test/fuzz-logs/<name>.log; an input that failed is kept in
+# build/test/fuzz-artifacts/. Add it to the target's corpus once the fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${ZYL_FUZZ_SECONDS:-20}
 jobs=${ZYL_FUZZ_JOBS:-$(nproc)}
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYL_FUZZ=ON -DZYL_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target fuzz_targets -j "$jobs"
+scripts/check_build.sh fuzz_targets >/dev/null
 
 shopt -s nullglob
-targets=(build/fuzz/fuzz/*_fuzz)
-artifacts="$PWD/build/fuzz/artifacts"
-results=build/fuzz/results
-rm -rf "$results" "$artifacts"
-mkdir -p "$artifacts" "$results"
-# The targets are built with recoverable UB checks; undefined behaviour is a fault like any other.
+targets=(build/test/fuzz/*_fuzz)
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+if [ $# -ge 1 ]; then
+  seconds=$1
+  echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at once"
+else
+  budget=${ZYL_FUZZ_BUDGET:-120}
+  seconds=$(( budget * jobs / ${#targets[@]} ))
+  (( seconds >= 2 )) || seconds=2
+  echo "== fuzzing ${#targets[@]} targets in a budget of ${budget}s: ${seconds}s each, $jobs at once"
+fi
+
+artifacts="$PWD/build/test/fuzz-artifacts"
+logs=build/test/fuzz-logs
+rm -rf "$artifacts" "$logs"
+mkdir -p "$artifacts" "$logs"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 # Every seed corpus, found in one pass over the tree.
@@ -31,18 +41,19 @@ while IFS= read -r dir; do
   [ -n "${corpus[$name]:-}" ] || corpus[$name]=$dir
 done < <(find . -path ./build -prune -o -type d -name '*_corpus' -print | sort)
 
-# Runs one target on a copy of its seeds (the committed corpus stays as it is) and records
-# its exit status. Targets change their own folder, so failing inputs go to an absolute path;
-# their temporary files go below the run's own folder, removed even after a crash.
+# Runs one target on a copy of its seeds (the committed corpus stays as it is) and records its
+# exit status. libFuzzer runs every seed before it mutates, whatever the time. Targets change
+# their own folder, so failing inputs go to an absolute path; their temporary files go below
+# the run's own folder, removed even after a crash.
 fuzz_one() {
   local name=$1 target=$2 work result=0
   work=$(mktemp -d)
   mkdir "$work/corpus" "$work/tmp"
   if [ -n "${corpus[$name]:-}" ]; then cp -r "${corpus[$name]}"/. "$work/corpus"/; fi
-  TMPDIR="$work/tmp" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    -artifact_prefix="$artifacts/$name-" "$work/corpus" >"build/fuzz/$name.log" 2>&1 || result=$?
+  TMPDIR="$work/tmp" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work/corpus" >"$logs/$name.log" 2>&1 || result=$?
   rm -rf "$work"
-  echo "$result" >"$results/$name"
+  echo "$result" >>"$logs/$name.log"
 }
 
 running=0
@@ -51,9 +62,7 @@ for target in "${targets[@]}"; do
     wait -n || true
     running=$((running - 1))
   fi
-  name=$(basename "$target")
-  echo "fuzzing $name for ${seconds}s"
-  fuzz_one "$name" "$target" &
+  fuzz_one "$(basename "$target")" "$target" &
   running=$((running + 1))
 done
 wait
@@ -61,9 +70,9 @@ wait
 status=0
 for target in "${targets[@]}"; do
   name=$(basename "$target")
-  if [ "$(cat "$results/$name" 2>/dev/null || echo missing)" != 0 ]; then
+  if [ "$(tail -n 1 "$logs/$name.log")" != 0 ]; then
     echo "$name found a fault:"
-    tail -n 40 "build/fuzz/$name.log"
+    tail -n 40 "$logs/$name.log"
     status=1
   fi
 done

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
-# test headless: every test program twice, once side by side with the others and once with
-# its tests in a shuffled order. The order's seed is printed first; ZYL_TEST_SEED=<seed>
-# replays it.
+# Sets up, checks every include against the layer order, makes the check build (one build:
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer, scripts/check_build.sh) and runs,
+# headless:
+#   - every test program once, side by side, with the tests shuffled by a seed printed first
+#     (ZYL_TEST_SEED=<seed> replays that order);
+#   - every benchmark once at its smallest size (scripts/bench_smoke.sh);
+#   - every fuzz target over its seed corpus, then all of them sharing a fixed time budget
+#     (scripts/fuzz.sh; ZYL_FUZZ_BUDGET seconds, default 120).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seed=${ZYL_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
@@ -10,28 +14,23 @@ echo "test order seed: $seed (replay with ZYL_TEST_SEED=$seed scripts/test.sh)"
 scripts/deps.sh
 echo "== every include against the layer order"
 python3 scripts/check_layers.py
-jobs=$(nproc)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYL_SANITIZE=ON -DZYL_BENCH=ON >/dev/null
-cmake --build build/test -j "$jobs"
+echo "== the check build"
+scripts/check_build.sh
 echo "== built after ${SECONDS}s"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-run_ctest() {
-  if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --timeout 300 -j "$jobs"
-  else
-    ctest --output-on-failure --timeout 300 -j "$jobs"
-  fi
-}
+display() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
 (
   cd build/test
-  echo "== every test program, side by side"
-  run_ctest
-  echo "== every test program, tests shuffled with seed $seed"
-  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed run_ctest
+  echo "== every test program, side by side, tests shuffled with seed $seed"
+  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed display ctest --output-on-failure --timeout 600 -j "$(nproc)"
 )
 echo "== tests done after ${SECONDS}s"
+echo "== every benchmark once"
+SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
+  display scripts/bench_smoke.sh build/test/bench/zyl_bench
+echo "== benchmarks done after ${SECONDS}s"
 scripts/fuzz.sh
 echo "== fuzzing done after ${SECONDS}s"

@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/gtfo.h"
-#include "support/filelookup.h"
 #include "platform/codepage.h"
+#include "support/filelookup.h"
+#include "support/gtfo.h"
+#include "support/ownedfile.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
 };
 using OwnedText = std::unique_ptr<char, FreeDeleter>;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 struct Table {
     std::vector<std::pair<OwnedText, OwnedText>> pairs;  // file order, owning
@@ -324,7 +321,7 @@ void loadMessageFile(const char* path) {
     if (!path) return;
     const std::int32_t size = getFileSize("", path);
     if (size <= 0) return;
-    std::unique_ptr<std::FILE, FileCloser> file(openFileInFolder("", path, "rt"));
+    OwnedFile file(openFileInFolder("", path, "rt"));
     if (!file) return;
 
     Reader in(file.get(), size);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kScriptFrame = 1.0 / 60.0;
 constexpr double kFpsPerKnot = 1.689;
 constexpr double kDegrees = 57.29577951308232;
 
@@ -70,12 +70,12 @@ void CTakeoffScript::fly(double pitch, double rudder) {
 void CTakeoffScript::climbControls() {
     const double kias = knots();
     const double pitch = pitchDegrees();
-    const double rate = (pitch - lastPitch_) / kFrame;
+    const double rate = (pitch - lastPitch_) / kScriptFrame;
     lastPitch_ = pitch;
     if (kias > 55.0) rotating = true;
     double target = 0.0;
     if (rotating) {
-        speedError += (kias - 74.0) * kFrame * (liftOff > 0.0 ? 1.0 : 0.0);
+        speedError += (kias - 74.0) * kScriptFrame * (liftOff > 0.0 ? 1.0 : 0.0);
         target = liftOff > 0.0 ? std::fmax(0.0, std::fmin(15.0, 10.0 + 1.0 * (kias - 74.0) + 0.2 * speedError)) : 8.0;
         // Close to the runway the nose stays up while the speed builds.
         if (plane->position().altitude - field_ < 50.0) target = std::fmax(target, 6.0);
@@ -90,7 +90,7 @@ void CTakeoffScript::climbControls() {
 void CTakeoffScript::afterFrame() {
     if (liftOff >= 0.0) return;
     const SVector& v = plane->velocityWorld();
-    roll += std::hypot(v.x, v.z) * kFrame;
+    roll += std::hypot(v.x, v.z) * kScriptFrame;
     if (touching() == 0) liftOff = roll;
 }
 

@@ -13,18 +13,18 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535898;
-constexpr double kHalfPi = kPi / 2.0;
-constexpr double kDegree = kPi / 180.0;
-constexpr double kKnotsPerFps = 0.5920663114268798;
+constexpr double kWingPi = 3.1415926535898;
+constexpr double kHalfPi = kWingPi / 2.0;
+constexpr double kDegree = kWingPi / 180.0;
+constexpr double kWingKnotsPerFps = 0.5920663114268798;
 
 const int kOn = 1;
-const SWingSettings kDefaults{&kOn, &kOn, &kOn};
-const SWingSettings* boundSettings = &kDefaults;
+const SWingSettings kWingDefaults{&kOn, &kOn, &kOn};
+const SWingSettings* boundWingSettings = &kWingDefaults;
 
 float foldAngle(float a) {
-    if (a > kHalfPi) return static_cast<float>(kPi - a);
-    if (a < -kHalfPi) return static_cast<float>(-a - kPi);
+    if (a > kHalfPi) return static_cast<float>(kWingPi - a);
+    if (a < -kHalfPi) return static_cast<float>(-a - kWingPi);
     return a;
 }
 
@@ -42,8 +42,8 @@ void readNestedTable(CTable*& table, CStream& stream) {
 
 }  // namespace
 
-void bindWingSettings(const SWingSettings* settings) { boundSettings = settings ? settings : &kDefaults; }
-const SWingSettings& wingSettings() { return *boundSettings; }
+void bindWingSettings(const SWingSettings* settings) { boundWingSettings = settings ? settings : &kWingDefaults; }
+const SWingSettings& wingSettings() { return *boundWingSettings; }
 
 // ---- the base ----
 
@@ -401,7 +401,7 @@ void CAeroCenter::computeCoefficients(float h, float machNumber, float eas) {
         float dl = flapLift.evaluate(d, 1.0f);
         const float dd = flapDrag.evaluate(d, 1.0f);
         momentCoef += flapMoment.evaluate(d, 1.0f);
-        if (flapSpeedTable) dl = static_cast<float>(dl * flapSpeedTable->lookup(eas * kKnotsPerFps));
+        if (flapSpeedTable) dl = static_cast<float>(dl * flapSpeedTable->lookup(eas * kWingKnotsPerFps));
         if (inWindow) liftCoef += dl;
         dragCoef += std::fmax(dd, 0.0f);
         flapDeflection = d;
@@ -620,7 +620,7 @@ void CWingSection::computeCoefficients(float h, float machNumber, float eas) {
             s->deltaDrag = s->drag.evaluate(d, 1.0f);
             s->deltaMoment = s->moment.evaluate(d, 1.0f);
             if (s->speedTable)
-                s->deltaLift = static_cast<float>(s->deltaLift * s->speedTable->lookup(eas * kKnotsPerFps));
+                s->deltaLift = static_cast<float>(s->deltaLift * s->speedTable->lookup(eas * kWingKnotsPerFps));
         }
         momentCoef += s->deltaMoment;
         if (inWindow) liftCoef += s->deltaLift;

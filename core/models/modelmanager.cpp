@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint32_t kComp = makeTag("comp");
 constexpr std::uint32_t kShadow = makeTag("shdw");
 
-SModelManagerServices services;
+SModelManagerServices managerServices;
 std::uint32_t shadowCounter = 0;
 
 // The description files being read, so that a file naming itself (or one that names it) is
@@ -39,8 +39,8 @@ bool modelNamesFile(const CModel* model, const char* file) {
 }  // namespace
 
 SModelManagerServices setModelManagerServices(const SModelManagerServices& next) {
-    const SModelManagerServices previous = services;
-    services = next;
+    const SModelManagerServices previous = managerServices;
+    managerServices = next;
     return previous;
 }
 
@@ -260,7 +260,7 @@ int CModelManager::selectByPixels(std::int32_t pixels) {
     std::int32_t top = 0;
     for (const CModelManagerInfo* entry : entries_)
         if (entry->code == currentCode_ && entry->pixels > top) top = entry->pixels;
-    const bool keepDetail = services.keepsDetail && services.keepsDetail(this);
+    const bool keepDetail = managerServices.keepsDetail && managerServices.keepsDetail(this);
     CModelManagerInfo* chosen = nullptr;
     std::int64_t best = 10000000;
     for (CModelManagerInfo* entry : entries_) {
@@ -357,7 +357,7 @@ void CModelManager::draw() {
         GTFO("no current model to draw");
         return;
     }
-    if (services.suppressesExterior && services.suppressesExterior(this)) currentModel_->suppressExterior(1);
+    if (managerServices.suppressesExterior && managerServices.suppressesExterior(this)) currentModel_->suppressExterior(1);
     currentModel_->draw();
 }
 

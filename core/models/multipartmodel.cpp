@@ -22,7 +22,7 @@ namespace {
 
 const char* const kClassNames[4] = {"OPAQUEL", "OPAQUE", "TRANSPL", "TRANSP"};
 
-bool nextTextLine(CStream& stream, char* line, std::uint32_t size) {
+bool multipartNextTextLine(CStream& stream, char* line, std::uint32_t size) {
     if (!stream.nextLine(line, size - 1)) return false;
     line[std::strcspn(line, "\r\n")] = 0;
     return true;
@@ -144,21 +144,21 @@ void C3DModel::load(const char* path) {
 void C3DModel::read(CStream& stream) {
     freeParts();
     char line[CStream::kLineBufferSize];
-    nextTextLine(stream, line, sizeof line);  // "C3DModel"
+    multipartNextTextLine(stream, line, sizeof line);  // "C3DModel"
     int version = 0, count = 0;
-    if (nextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d", &version);
-    if (nextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d", &count);
+    if (multipartNextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d", &version);
+    if (multipartNextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d", &count);
     int detail = 0;
     float size = 50.0f;
-    if (version >= 4 && nextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d,%f", &detail, &size);
+    if (version >= 4 && multipartNextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d,%f", &detail, &size);
     detailSwitch_ = detail;
     switchSize_ = size;
     allocMemory(count);
     for (int i = 0; i < count_; ++i) {
-        nextTextLine(stream, line, sizeof line);
+        multipartNextTextLine(stream, line, sizeof line);
         setPartName(i, line);
         int enabled = 1;
-        if (version >= 2 && nextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d", &enabled);
+        if (version >= 2 && multipartNextTextLine(stream, line, sizeof line)) std::sscanf(line, "%d", &enabled);
         enabled_[i] = enabled ? 1 : 0;
         parts_[i]->load(stream);
     }

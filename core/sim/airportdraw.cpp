@@ -40,11 +40,11 @@ void defaultPlacer(const SPosition& origin) {
 }
 
 constexpr int kMaxTextures = 64;
-struct STextureSlot {
+struct SRunwayTextureSlot {
     char name[64];
     STextureRef ref;
 };
-STextureSlot textureSlots[kMaxTextures];
+SRunwayTextureSlot textureSlots[kMaxTextures];
 int textureSlotCount = 0;
 STextureRef spareTexture;
 
@@ -87,7 +87,7 @@ STextureRef& texture(const char* name) {
         if (std::strcmp(textureSlots[i].name, name) == 0) return textureSlots[i].ref;
     STextureRef* ref = &spareTexture;
     if (textureSlotCount < kMaxTextures) {
-        STextureSlot& slot = textureSlots[textureSlotCount++];
+        SRunwayTextureSlot& slot = textureSlots[textureSlotCount++];
         std::strncpy(slot.name, name, sizeof slot.name - 1);
         ref = &slot.ref;
     }

@@ -23,7 +23,7 @@ void navHalfTile(const SPosition& position, int& column, int& row) {
 
 namespace {
 
-constexpr double kDegToRad = M_PI / 180.0;
+constexpr double kNavDegToRad = M_PI / 180.0;
 
 bool globeHolds(int column, int row) { return globe && globe->isLoadedHalfTile(column, row); }
 
@@ -343,8 +343,8 @@ void CNavDataManager::dropFarCells() {
     if (!globe) return;
     SPosition cornerNW, cornerSE;
     const double feet = static_cast<double>(radiusNm) * 6076.0;
-    cornerNW.setFromCourseDistance(lastPosition, feet, 315.0 * kDegToRad);
-    cornerSE.setFromCourseDistance(lastPosition, feet, 135.0 * kDegToRad);
+    cornerNW.setFromCourseDistance(lastPosition, feet, 315.0 * kNavDegToRad);
+    cornerSE.setFromCourseDistance(lastPosition, feet, 135.0 * kNavDegToRad);
     clampToGlobe(cornerNW);
     clampToGlobe(cornerSE);
     int westColumn, northRow, eastColumn, southRow;

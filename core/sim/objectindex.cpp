@@ -36,11 +36,11 @@ std::int64_t row(double latitude) {
     return static_cast<std::int64_t>(std::floor(latitude / CObjectIndex::kCellArcsec));
 }
 
-constexpr std::int64_t kColumns = static_cast<std::int64_t>(kTurn / CObjectIndex::kCellArcsec);
+constexpr std::int64_t kIndexColumns = static_cast<std::int64_t>(kTurn / CObjectIndex::kCellArcsec);
 
 std::int64_t column(double longitude) {
     const auto c = static_cast<std::int64_t>(std::floor(positiveLongitude(longitude) / CObjectIndex::kCellArcsec));
-    return c >= kColumns ? kColumns - 1 : c;
+    return c >= kIndexColumns ? kIndexColumns - 1 : c;
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ bool CObjectIndex::candidates(const SPosition& from, double length, std::vector<
     if (!cellKeys_.empty()) {
         for (std::int64_t r = row0; r <= row1; ++r)
             for (std::int64_t c = column0; c <= column1; ++c) {
-                const std::int64_t key = cellKey(r, (c % kColumns + kColumns) % kColumns);
+                const std::int64_t key = cellKey(r, (c % kIndexColumns + kIndexColumns) % kIndexColumns);
                 const auto found = std::lower_bound(cellKeys_.begin(), cellKeys_.end(), key);
                 if (found == cellKeys_.end() || *found != key) continue;
                 const auto cell = static_cast<std::size_t>(found - cellKeys_.begin());

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kFeetPerArcsec = 6076.0 / 60.0;
 
-SPosition north(double feet, double altitude = 0.0) {
+SPosition northOf(double feet, double altitude = 0.0) {
     SPosition p;
     p.latitude = feet / kFeetPerArcsec;
     p.altitude = altitude;
@@ -31,7 +31,7 @@ class Target : public CModelObject {
 public:
     Target(double northFeet, double radius, std::uint32_t extraBits = 0) : radius_(radius) {
         setGestalt(gestalt::modelObject | extraBits);
-        setPosition(north(northFeet));
+        setPosition(northOf(northFeet));
     }
     double getRadius() override { return radius_; }
     void setRadius(double r) { radius_ = r; }
@@ -80,7 +80,7 @@ TEST_F(SegmentQuery, ThePreTestMeasuresFromTheStartByRadiusPlusLength) {
         clearSegmentHit(hit);
         Target* target = add(c.at, c.radius);
         target->t = -1.0;
-        world.intersectSegment(north(0.0), north(100.0), 2, hit, nullptr, 0);
+        world.intersectSegment(northOf(0.0), northOf(100.0), 2, hit, nullptr, 0);
         EXPECT_EQ(target->tests, c.tested ? 1 : 0) << c.at << " " << c.radius;
         world.allObjects->remove(target);
         delete target;
@@ -120,24 +120,24 @@ TEST_F(SegmentQuery, KindsChooseObjectsByGestaltBit2048AndTheNearestHitWins) {
     Target* marked = add(60.0, 30.0, gestalt::hitKind4);
     plain->t = 0.6;
     marked->t = 0.4;
-    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 2, hit, nullptr, 0));
+    EXPECT_TRUE(world.intersectSegment(northOf(0.0), northOf(100.0), 2, hit, nullptr, 0));
     EXPECT_EQ(plain->tests, 1);
     EXPECT_EQ(marked->tests, 0) << "kind 2 never tests an object with bit 2048";
     EXPECT_EQ(hit.object, plain);
 
     clearSegmentHit(hit);
-    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 6, hit, nullptr, 0));
+    EXPECT_TRUE(world.intersectSegment(northOf(0.0), northOf(100.0), 6, hit, nullptr, 0));
     EXPECT_EQ(hit.object, marked);
     EXPECT_DOUBLE_EQ(hit.nearest, 0.4);
 
     // An excluded object without the near-only flag: every other object is tested.
     clearSegmentHit(hit);
-    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 6, hit, marked, 0));
+    EXPECT_TRUE(world.intersectSegment(northOf(0.0), northOf(100.0), 6, hit, marked, 0));
     EXPECT_EQ(hit.object, plain);
     // With the near-only flag, an object that is not the user's has no near list.
     clearSegmentHit(hit);
-    EXPECT_FALSE(world.intersectSegment(north(0.0), north(100.0), 6, hit, marked, 1));
-    EXPECT_FALSE(world.intersectSegmentList(north(0.0), north(100.0), 6, nullptr, hit));
+    EXPECT_FALSE(world.intersectSegment(northOf(0.0), northOf(100.0), 6, hit, marked, 1));
+    EXPECT_FALSE(world.intersectSegmentList(northOf(0.0), northOf(100.0), 6, nullptr, hit));
 }
 
 TEST_F(SegmentQuery, SphereContainmentAndTheNearOnlyWalkUseTheUsersNearList) {
@@ -149,11 +149,11 @@ TEST_F(SegmentQuery, SphereContainmentAndTheNearOnlyWalkUseTheUsersNearList) {
     Target* far = add(50000.0, 50.0, gestalt::proximity | gestalt::hitKind4);
     for (Target* t : {user, marked, plain, far}) visibleObjects().append(t);
     gCurrentObject = user;
-    EXPECT_TRUE(world.isInsideObjectSphere(north(120.0), user));
-    EXPECT_FALSE(world.isInsideObjectSphere(north(200.0), user));
-    EXPECT_FALSE(world.isInsideObjectSphere(north(50000.0), user)) << "a far object is not on the near list";
-    EXPECT_FALSE(world.isInsideObjectSphere(north(120.0), plain)) << "only the user has a near list";
-    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 6, hit, user, 1));
+    EXPECT_TRUE(world.isInsideObjectSphere(northOf(120.0), user));
+    EXPECT_FALSE(world.isInsideObjectSphere(northOf(200.0), user));
+    EXPECT_FALSE(world.isInsideObjectSphere(northOf(50000.0), user)) << "a far object is not on the near list";
+    EXPECT_FALSE(world.isInsideObjectSphere(northOf(120.0), plain)) << "only the user has a near list";
+    EXPECT_TRUE(world.intersectSegment(northOf(0.0), northOf(100.0), 6, hit, user, 1));
     EXPECT_EQ(marked->tests, 1);
     EXPECT_EQ(plain->tests, 1);
     EXPECT_EQ(far->tests, 0);
@@ -231,18 +231,18 @@ TEST_F(SegmentQuery, TheIndexAnswersExactlyAsThePlainWalkOnRandomWorlds) {
             std::uint32_t bits = unit(random) < 0.3 ? gestalt::hitKind4 : 0;
             if (unit(random) < 0.05) bits |= gestalt::simulated;
             Target* t = add(0.0, radius, bits);
-            const double north = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
+            const double northOf = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
             const double east = (unit(random) - 0.5) * 2.0 * c.spreadFeet / kFeetPerArcsec;
-            t->setPosition(makePosition(c.latitude + north, c.longitude + east, (unit(random) - 0.5) * 200.0));
+            t->setPosition(makePosition(c.latitude + northOf, c.longitude + east, (unit(random) - 0.5) * 200.0));
             // A few distances repeat, so the first object tested must win a tie.
             t->t = unit(random) < 0.2 ? -1.0 : std::floor(unit(random) * 4.0) / 4.0;
             targets.push_back(t);
         }
     for (int query = 0; query < 400; ++query) {
         const Cluster& c = clusters[query % 4];
-        const double north = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
+        const double northOf = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
         const double east = (unit(random) - 0.5) * 2.2 * c.spreadFeet / kFeetPerArcsec;
-        const SPosition from = makePosition(c.latitude + north, c.longitude + east, (unit(random) - 0.5) * 100.0);
+        const SPosition from = makePosition(c.latitude + northOf, c.longitude + east, (unit(random) - 0.5) * 100.0);
         const double reach = query % 7 == 0 ? 3000.0 : 200.0;
         const SPosition to = makePosition(from.latitude + (unit(random) - 0.5) * reach / kFeetPerArcsec,
                                           from.longitude.value + (unit(random) - 0.5) * reach / kFeetPerArcsec,
@@ -271,9 +271,9 @@ TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) 
     ScopedObjectIndex setting(true);
     Target* moved = add(50000.0, 30.0);
     add(60000.0, 30.0);
-    const SPosition from = north(0.0), to = north(100.0);
+    const SPosition from = northOf(0.0), to = northOf(100.0);
     EXPECT_FALSE(askSettled(world, from, to, hit));
-    moved->setPosition(north(50.0));
+    moved->setPosition(northOf(50.0));
     clearSegmentHit(hit);
     EXPECT_TRUE(world.intersectSegment(from, to, 2, hit, nullptr, 0)) << "at once";
     EXPECT_TRUE(askSettled(world, from, to, hit));
@@ -289,7 +289,7 @@ TEST_F(SegmentQuery, TheIndexFollowsObjectsPlacedAddedAndRemovedBetweenQueries) 
 
     world.allObjects->remove(added);
     delete added;
-    moved->setPosition(north(70000.0));
+    moved->setPosition(northOf(70000.0));
     clearSegmentHit(hit);
     EXPECT_FALSE(world.intersectSegment(from, to, 2, hit, nullptr, 0)) << "at once";
     EXPECT_FALSE(askSettled(world, from, to, hit));
@@ -302,7 +302,7 @@ TEST_F(SegmentQuery, TheIndexReadsGrownRadiiInTheNextFrame) {
     ScopedObjectIndex setting(true);
     const double start = 15.0 * kFeetPerArcsec;
     Target* grows = add(start + 2026.0, 30.0);
-    const SPosition from = north(start), to = north(start + 100.0);
+    const SPosition from = northOf(start), to = northOf(start + 100.0);
     EXPECT_FALSE(askSettled(world, from, to, hit));
     grows->setRadius(1990.0);
     ++world.frameCount;
@@ -320,7 +320,7 @@ TEST_F(SegmentQuery, AnObjectAskingTheWorldInsideItsTestLeavesTheOuterWalkWhole)
         int intersectSegment(const SPosition& from, const SPosition& to, SSegmentHit& hit) override {
             SSegmentHit inner;
             clearSegmentHit(inner);
-            world.intersectSegment(north(5000.0), north(5100.0), 2, inner, this, 0);
+            world.intersectSegment(northOf(5000.0), northOf(5100.0), 2, inner, this, 0);
             return Target::intersectSegment(from, to, hit);
         }
         CSituation& world;
@@ -331,10 +331,10 @@ TEST_F(SegmentQuery, AnObjectAskingTheWorldInsideItsTestLeavesTheOuterWalkWhole)
     std::vector<Target*> near;
     for (int i = 0; i < 5; ++i) near.push_back(add(20.0 + i, 30.0));
     for (int i = 0; i < 5; ++i) add(5050.0 + i, 30.0);
-    askSettled(world, north(0.0), north(100.0), hit);
+    askSettled(world, northOf(0.0), northOf(100.0), hit);
     for (Target* t : near) t->tests = 0;
     clearSegmentHit(hit);
-    EXPECT_TRUE(world.intersectSegment(north(0.0), north(100.0), 2, hit, nullptr, 0));
+    EXPECT_TRUE(world.intersectSegment(northOf(0.0), northOf(100.0), 2, hit, nullptr, 0));
     for (Target* t : near) EXPECT_EQ(t->tests, 1);
 }
 

@@ -25,7 +25,7 @@ int CVehicle::PartLoad::depth_ = 0;
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kVehicleDegreesPerRadian = 57.29577951308232;
 
 void vehicleFatal(int line, const char* format, const char* argument = nullptr) {
     if (argument)
@@ -903,7 +903,7 @@ void CVehicle::liftForRepair() {
 }
 
 void CVehicle::repair() {
-    const double slope = std::acos(std::fmax(-1.0, std::fmin(1.0, groundNormal_.y))) * kDegreesPerRadian;
+    const double slope = std::acos(std::fmax(-1.0, std::fmin(1.0, groundNormal_.y))) * kVehicleDegreesPerRadian;
     const bool mustLift =
         (wheelManager_ && !wheelManager_->acceptsGroundType(groundType_)) || (groundNormal_.y <= 0.99 && slope < 85.0);
     if (!frozen_) {
@@ -922,7 +922,7 @@ void CVehicle::repair() {
 
 void CVehicle::updateMagneticVariation() { magneticVariation_ = cgPosition_.magneticVariation(); }
 
-double CVehicle::trueHeading() const { return angularPosition_.y * kDegreesPerRadian; }
+double CVehicle::trueHeading() const { return angularPosition_.y * kVehicleDegreesPerRadian; }
 double CVehicle::magneticHeading() const { return wrap360(trueHeading() - magneticVariation_); }
 double CVehicle::trueToMagnetic(double degrees) const { return wrap360(degrees - magneticVariation_); }
 double CVehicle::magneticToTrue(double degrees) const { return wrap360(degrees + magneticVariation_); }
@@ -947,7 +947,7 @@ double CVehicle::calibratedAirspeed(double trueSpeed) const {
 
 double CVehicle::headwindComponent(double headingDegrees) const {
     if (!(windSpeed_ > 0.0)) return 0.0;
-    const double h = headingDegrees / kDegreesPerRadian;
+    const double h = headingDegrees / kVehicleDegreesPerRadian;
     return -(windTerm_.x * std::sin(h) + windTerm_.z * std::cos(h));
 }
 

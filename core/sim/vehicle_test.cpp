@@ -29,7 +29,7 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text) {
+void writeVehicleFile(const std::string& path, const std::string& text) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary) << text;
@@ -124,7 +124,7 @@ TEST(Vehicle, FreshVehicle) {
 TEST(Vehicle, PartIndicesWithoutAPartChangeNothing) {
     ScopedTempCurrentFolder folder;
     ScopedPartMaker maker;
-    writeFile("world/tags.txt", "<bgno>\n<acid>\nN9\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<endo>\n");
+    writeVehicleFile("world/tags.txt", "<bgno>\n<acid>\nN9\n<engm>\n<bgno>\n<ngin>\n2\n<endo>\n<endo>\n");
     CountingVehicle vehicle;
     for (int index : {1, 3, 26, 27}) {
         EXPECT_EQ(vehicle.loadPartFile(index, "tags.txt"), 1) << index;
@@ -143,7 +143,7 @@ TEST(Vehicle, PartIndicesWithoutAPartChangeNothing) {
 
 TEST(Vehicle, PartFileNamesStayInTheProgramFolder) {
     ScopedTempCurrentFolder folder;
-    writeFile("outside.txt", "<bgno>\n<acid>\nN9\n<endo>\n");
+    writeVehicleFile("outside.txt", "<bgno>\n<acid>\nN9\n<endo>\n");
     CountingVehicle vehicle;
     EXPECT_EQ(vehicle.loadPartFile(8, "..\\outside.txt"), 0);
     EXPECT_EQ(vehicle.loadPartFile(8, "/etc/hostname"), 0);
@@ -153,8 +153,8 @@ TEST(Vehicle, PartFileNamesStayInTheProgramFolder) {
 TEST(Vehicle, AnEngineFileWithoutEnginesLeavesNoManager) {
     ScopedTempCurrentFolder folder;
     ScopedPartMaker maker;
-    writeFile("world/none.eng", "<bgno>\n<endo>\n");
-    writeFile("world/two.eng", "<bgno>\n<ngin>\n2\n<ngin>\n1\n<endo>\n");
+    writeVehicleFile("world/none.eng", "<bgno>\n<endo>\n");
+    writeVehicleFile("world/two.eng", "<bgno>\n<ngin>\n2\n<ngin>\n1\n<endo>\n");
     CVehicle vehicle("plan");
     EXPECT_EQ(vehicle.loadPartFile(2, "none.eng"), 1);
     EXPECT_EQ(vehicle.engineManager(), nullptr);
@@ -171,7 +171,7 @@ TEST(Vehicle, AnEngineFileWithoutEnginesLeavesNoManager) {
 TEST(Vehicle, SystemsFromTheirPartFileTakeTheVehiclesType) {
     ScopedTempCurrentFolder folder;
     ScopedPartMaker maker;
-    writeFile("world/hawk.amp", "<bgno>\n<endo>\n");
+    writeVehicleFile("world/hawk.amp", "<bgno>\n<endo>\n");
     CVehicle vehicle("plan");
     ASSERT_EQ(vehicle.loadPartFile(4, "hawk.amp"), 1);
     ASSERT_NE(vehicle.systems(), nullptr);
@@ -465,12 +465,12 @@ protected:
     ScopedKeyManager keys_;
     ScopedJoystickManager joysticks_;
     void SetUp() override {
-        writeFile("world/hawk.nfo",
+        writeVehicleFile("world/hawk.nfo",
                   "<bgno>\n<sign>\nplan\n<_NFO>\nhawk.nfo\n<_LOD>\nhawk.lod\n<_PIT>\nhawk.pit\n<endo>\n");
         // both name the description again
-        writeFile("world/hawk.lod", "<acid>\nN1\n<_NFO>\nhawk.nfo\n<endo>\n");
-        writeFile("world/hawk.pit", "<acid>\nN2\n<_NFO>\nHAWK.NFO\n<endo>\n");
-        writeFile("world/sub/other.nfo", "<bgno>\n<sign>\nheli\n<_NFO>\nother.nfo\n<endo>\n");
+        writeVehicleFile("world/hawk.lod", "<acid>\nN1\n<_NFO>\nhawk.nfo\n<endo>\n");
+        writeVehicleFile("world/hawk.pit", "<acid>\nN2\n<_NFO>\nHAWK.NFO\n<endo>\n");
+        writeVehicleFile("world/sub/other.nfo", "<bgno>\n<sign>\nheli\n<_NFO>\nother.nfo\n<endo>\n");
         startSituation();
         ASSERT_NE(situation, nullptr);
     }
@@ -502,8 +502,8 @@ TEST_F(VehicleSituationTest, PartFilesNamingTheDescriptionLoadItOnce) {
 TEST_F(VehicleSituationTest, ASituationLevelDescriptionLinksItsVehicleToTheCatalogue) {
     gZylInstance->registerClass(
         category::wobj, makeTag("plan"), +[]() -> CStreamableObject* { return new CVehicle("plan"); });
-    writeFile("world/late.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nlate.nfo\n<_SVH>\nlate.svh\n<endo>\n");
-    writeFile("world/late.svh", "<bgno>\n<acid>\nN77\n<endo>\n");
+    writeVehicleFile("world/late.nfo", "<bgno>\n<sign>\nplan\n<_NFO>\nlate.nfo\n<_SVH>\nlate.svh\n<endo>\n");
+    writeVehicleFile("world/late.svh", "<bgno>\n<acid>\nN77\n<endo>\n");
     const std::uint32_t listed = situation->vehicleInfos->count();
     std::string text = "<bgno>\n<_NFO>\nlate.nfo\n<_NFO>\n..\\outside.nfo\n<endo>\n";
     CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "levl", 0, CStream::kTextMode);

@@ -34,7 +34,7 @@ const SClassInfo CSubsystem::classRecord("CSubsystem", makeTag("subs"), nullptr,
 namespace {
 
 constexpr std::uint32_t kChange = makeTag("chan");
-constexpr std::uint32_t kRefresh = makeTag("refr");
+constexpr std::uint32_t kSubsystemRefresh = makeTag("refr");
 
 void writeLog(std::FILE* log, const char* format, const char* text) {
     if (log) std::fprintf(log, format, text);
@@ -224,7 +224,7 @@ void CSubsystem::requestPointer(std::uint32_t group, void*& pointer, std::int32_
     EventMessage message(this);
     message.setVoidValue(pointer);
     message.setAddressPart(kAddressHardware, hardware);
-    message.send(kRefresh, group, 0);
+    message.send(kSubsystemRefresh, group, 0);
     pointer = message.value.pointer();
     if (!pointer) {
         char text[5];
@@ -237,7 +237,7 @@ void CSubsystem::requestIntPointer(std::uint32_t group, std::int32_t*& pointer, 
     EventMessage message(this);
     message.setIntPointer(pointer);
     message.setAddressPart(kAddressHardware, hardware);
-    message.send(kRefresh, group, 0);
+    message.send(kSubsystemRefresh, group, 0);
     pointer = static_cast<std::int32_t*>(message.value.pointer());
     if (!pointer) {
         char text[5];
@@ -250,7 +250,7 @@ void CSubsystem::requestRealPointer(std::uint32_t group, double*& pointer, std::
     EventMessage message(this);
     message.setRealPointer(pointer);
     message.setAddressPart(kAddressHardware, hardware);
-    message.send(kRefresh, group, 0);
+    message.send(kSubsystemRefresh, group, 0);
     pointer = static_cast<double*>(message.value.pointer());
     if (!pointer) {
         char text[5];
@@ -443,7 +443,7 @@ CEventHandler* CSubsystem::findResponder(std::uint32_t unitIdTag, std::int32_t h
     message.setAddressPart(kAddressHardware, hardware);
     message.setAddressPart(kAddressUnit, unit);
     message.send(kMessageGetData, unitIdTag, 0);
-    if (!message.responder) message.send(kRefresh, unitIdTag, 0);
+    if (!message.responder) message.send(kSubsystemRefresh, unitIdTag, 0);
     return message.responder;
 }
 

@@ -21,7 +21,7 @@ constexpr float kMeshLifetime = 5.0f;
 
 LengthRampFunction lengthRampFunction = nullptr;
 
-SListPlace placeOf(const SPosition& p) { return {p.latitude, p.longitude.value, p.altitude}; }
+SListPlace meshPlaceOf(const SPosition& p) { return {p.latitude, p.longitude.value, p.altitude}; }
 
 // One side of a cell, walked from corner a to corner b (so the triangles from the centre wind
 // clockwise): its edge vertices k = 1..7 in that order, their lattice tags and where they sit
@@ -59,7 +59,7 @@ SListPlace sideVertex(Side side, const CGroundGrid& neighbour, int k) {
             neighbour.getVertexPosition(n, along, p);
             break;
     }
-    return placeOf(p);
+    return meshPlaceOf(p);
 }
 
 // The finest stitch a level allows: 8, 4, 2, or 1 for a single triangle.
@@ -130,10 +130,10 @@ void CSuperTile::stitchCell(int column, int row, const CGroundGrid* north, const
 
 void CSuperTile::buildCellMesh(int column, int row, const SPosition& southWest, const SPosition& southEast,
                                const SPosition& northEast, const SPosition& northWest, STriangleList& mesh) {
-    const int sw = mesh.addVertexWithId(placeOf(southWest), 0);
-    const int se = mesh.addVertexWithId(placeOf(southEast), 8);
-    const int ne = mesh.addVertexWithId(placeOf(northEast), 80);
-    const int nw = mesh.addVertexWithId(placeOf(northWest), 72);
+    const int sw = mesh.addVertexWithId(meshPlaceOf(southWest), 0);
+    const int se = mesh.addVertexWithId(meshPlaceOf(southEast), 8);
+    const int ne = mesh.addVertexWithId(meshPlaceOf(northEast), 80);
+    const int nw = mesh.addVertexWithId(meshPlaceOf(northWest), 72);
     stitchCell(column, row, neighbourCell(column, row + 1), neighbourCell(column, row - 1),
                neighbourCell(column + 1, row), neighbourCell(column - 1, row), sw, se, nw, ne, mesh);
 }
@@ -170,7 +170,7 @@ void CSuperTile::buildFarMesh() {
     farMesh.reset();
     for (std::uint32_t i = 0; i < vertices_; ++i) {
         const int at = farMesh.addVertex(renderVertices_[i]);
-        farMesh.places[at] = placeOf(vertexPositions_[i]);
+        farMesh.places[at] = meshPlaceOf(vertexPositions_[i]);
         farMesh.tags[at] = -1;
     }
     for (int r = 0; r < n_; ++r)

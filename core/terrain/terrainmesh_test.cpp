@@ -33,11 +33,11 @@ struct SuperBlock {
     void place() { super->setCorners(makePosition(36000, 7200, 0), makePosition(36400, 7600, 0)); }
 };
 
-std::vector<int> triangle(const STriangleList& list, int t) {
+std::vector<int> meshTriangle(const STriangleList& list, int t) {
     return {list.indices[3 * t], list.indices[3 * t + 1], list.indices[3 * t + 2]};
 }
 
-double winding(const STriangleList& list, int t) {
+double meshWinding(const STriangleList& list, int t) {
     const SListPlace& a = list.places[list.indices[3 * t]];
     const SListPlace& b = list.places[list.indices[3 * t + 1]];
     const SListPlace& c = list.places[list.indices[3 * t + 2]];
@@ -52,11 +52,11 @@ TEST(TerrainMesh, WithoutChildrenTwoTrianglesACellOnAlternatingDiagonals) {
     const STriangleList& far = b.super->farMesh;
     ASSERT_EQ(far.vertexCount, 25);
     ASSERT_EQ(far.triangleCount, 32);
-    EXPECT_EQ(triangle(far, 0), (std::vector<int>{0, 5, 6}));  // cell (0, 0)
-    EXPECT_EQ(triangle(far, 1), (std::vector<int>{0, 6, 1}));
-    EXPECT_EQ(triangle(far, 2), (std::vector<int>{1, 6, 2}));  // cell (1, 0)
-    EXPECT_EQ(triangle(far, 3), (std::vector<int>{6, 7, 2}));
-    for (int t = 0; t < 32; ++t) EXPECT_LT(winding(far, t), 0.0) << t;
+    EXPECT_EQ(meshTriangle(far, 0), (std::vector<int>{0, 5, 6}));  // cell (0, 0)
+    EXPECT_EQ(meshTriangle(far, 1), (std::vector<int>{0, 6, 1}));
+    EXPECT_EQ(meshTriangle(far, 2), (std::vector<int>{1, 6, 2}));  // cell (1, 0)
+    EXPECT_EQ(meshTriangle(far, 3), (std::vector<int>{6, 7, 2}));
+    for (int t = 0; t < 32; ++t) EXPECT_LT(meshWinding(far, t), 0.0) << t;
     STriangleList* near = b.super->cellMesh(1, 2, 0.0f);
     ASSERT_EQ(near->vertexCount, 4);
     EXPECT_EQ(near->triangleCount, 2);
@@ -76,7 +76,7 @@ TEST(TerrainMesh, CellsStitchToTheLevelTheirNeighboursAreDrawnAt) {
         SCOPED_TRACE(c.level);
         ASSERT_EQ(mesh->vertexCount, c.vertices);
         ASSERT_EQ(mesh->triangleCount, c.triangles);
-        for (int t = 0; t < mesh->triangleCount; ++t) EXPECT_LT(winding(*mesh, t), 0.0) << t;
+        for (int t = 0; t < mesh->triangleCount; ++t) EXPECT_LT(meshWinding(*mesh, t), 0.0) << t;
         // The east side's vertices are the neighbour's west column, tagged on this cell's lattice.
         for (int i = 5; i < mesh->vertexCount; ++i) {
             const int tag = mesh->tags[i];

@@ -16,7 +16,7 @@ constexpr double kTurnArcsec = 1296000.0;
 
 // Toward zero; a value no int holds (a position read from a file may be anything) saturates,
 // NaN gives 0.
-inline int truncateToInt(double value) {
+inline int tilingTruncateToInt(double value) {
     if (!(value == value)) return 0;
     if (value >= 2147483647.0) return 2147483647;
     if (value <= -2147483648.0) return -2147483647 - 1;
@@ -68,11 +68,11 @@ void buildLatitudeBands() {
     bandsBuilt = true;
 }
 
-int globeTileX(const SPosition& p) { return truncateToInt(p.longitude.value * 256.0 / kTurnArcsec) & 255; }
+int globeTileX(const SPosition& p) { return tilingTruncateToInt(p.longitude.value * 256.0 / kTurnArcsec) & 255; }
 
-int detailTileX(const SPosition& p) { return truncateToInt(p.longitude.value / kTurnArcsec * 16384.0) & 16383; }
+int detailTileX(const SPosition& p) { return tilingTruncateToInt(p.longitude.value / kTurnArcsec * 16384.0) & 16383; }
 
-int halfGlobeTileX(const SPosition& p) { return (truncateToInt(p.longitude.value / kTurnArcsec * 16384.0) >> 5) & 511; }
+int halfGlobeTileX(const SPosition& p) { return (tilingTruncateToInt(p.longitude.value / kTurnArcsec * 16384.0) >> 5) & 511; }
 
 int globeTileZ(const SPosition& p) {
     ensureBands();
@@ -83,7 +83,7 @@ int detailTileZ(const SPosition& p) {
     ensureBands();
     const int band = bandOf(p.latitude);
     const int g = rowOfBand(p.latitude, band);
-    return truncateToInt(64.0 * g + 64.0 * bandFraction(p.latitude, band));
+    return tilingTruncateToInt(64.0 * g + 64.0 * bandFraction(p.latitude, band));
 }
 
 int halfGlobeTileZ(const SPosition& p) { return detailTileZ(p) / 32; }
