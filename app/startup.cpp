@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string_view>
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
@@ -59,6 +61,7 @@
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
+#include "platform/atomicfile.h"
 #include "core/object/alerthook.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/ramps.h"
@@ -258,22 +261,36 @@ constexpr std::uint32_t kRightDoubleClick = 0x0206;
 constexpr std::uint32_t kMiddleDoubleClick = 0x0209;
 
 // For headless runs: the number of frames of the flight and what it flew (the vehicles, the
-// user vehicle's type and mode), written at its end to the file that ZYL_FRAME_LOG names.
+// user vehicle's type and mode), written to the file that ZYL_FRAME_LOG names as the flight
+// goes and at its end. The file is replaced whole, so a watcher never reads half of it.
 void reportFrames(std::int32_t frames) {
     const char* path = std::getenv("ZYL_FRAME_LOG");
     if (!path || !*path) return;
-    if (std::FILE* file = std::fopen(path, "w")) {
-        std::fprintf(file, "frames %d\n", static_cast<int>(frames));
-        int vehicles = 0;
-        if (situation && situation->allObjects) {
-            CWorldObjectIter walker(situation->allObjects);
-            while (CWorldObject* object = walker.getItem(true)) vehicles += dynamic_cast<CVehicle*>(object) ? 1 : 0;
-        }
-        std::fprintf(file, "vehicles %d\n", vehicles);
-        if (const CVehicle* user = userVehicle())
-            std::fprintf(file, "user %s %s\n", user->typeText(), user->isPhysicsMode() ? "physics" : "animated");
-        std::fclose(file);
+    int vehicles = 0;
+    if (situation && situation->allObjects) {
+        CWorldObjectIter walker(situation->allObjects);
+        while (CWorldObject* object = walker.getItem(true)) vehicles += dynamic_cast<CVehicle*>(object) ? 1 : 0;
     }
+    char text[256];
+    int length = std::snprintf(text, sizeof text, "frames %d\nvehicles %d\n", static_cast<int>(frames), vehicles);
+    if (const CVehicle* user = userVehicle())
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "user %.32s %s\n",
+                                user->typeText(), user->isPhysicsMode() ? "physics" : "animated");
+    platform::replaceFile(path, std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// While the flight runs the frame log is written again each time the count of frames reaches
+// a power of two: a watcher sees the frames come without a write every frame.
+ShellTrace frameLogChainedTrace = nullptr;
+std::int32_t framesLogged = 0;
+
+void logFramesAsTheyCome(const char* what) {
+    if (frameLogChainedTrace) frameLogChainedTrace(what);
+    if (!situation || std::strcmp(what, "frame") != 0) return;
+    const std::int32_t frames = situation->frameCount;
+    if (frames <= framesLogged || (frames & (frames - 1)) != 0) return;
+    framesLogged = frames;
+    reportFrames(frames);
 }
 
 }  // namespace
@@ -328,7 +345,11 @@ void shellLoop() {
         hooked = true;
     }
     // The shell runs the flights until quit is requested; their frame count is reported.
+    const char* frameLog = std::getenv("ZYL_FRAME_LOG");
+    const bool logging = frameLog && *frameLog;
+    if (logging) frameLogChainedTrace = setShellTrace(logFramesAsTheyCome);
     runShell();
+    if (logging) setShellTrace(frameLogChainedTrace);
     if (situation) reportFrames(situation->frameCount);
 }
 
