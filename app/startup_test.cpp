@@ -133,6 +133,9 @@ int startUpAndShutDown() {
     shutDown();
     check(currentMouseDevice == nullptr, "no device after shut-down");
     check(CMini3D::vertexBuffer == nullptr, "the pipeline's buffer freed");
+    // Without a display the software frame buffer drew; the renderer the user chose stays.
+    check(folder.read("system/zyl.ini").find("useDirect3D=1\r\n") != std::string::npos,
+          "a run without a display leaves useDirect3D=1");
     return failures;
 }
 

@@ -445,7 +445,10 @@ CVideoRenderer& libraryVideoRenderer() { return libraryRenderer; }
 
 bool startRendererVideo(int width, int height, int bits) {
     if (!*settings.useDirect3D) return false;
+    // Without a window that carries GL (a run without a display) there is nothing to bind the
+    // library to: the software frame buffer draws, and the user's choice of renderer stays.
     void* window = platform::glWindow(mainWindow);
+    if (!window) return false;
     if (!initRenderer(window)) {
         unloadRendererDll();
         return false;
