@@ -58,6 +58,7 @@
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
+#include "ui/windows/shellwindows.h"
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
@@ -195,6 +196,7 @@ void startUp(int, char**) {
     step("installFileLookupOrder", [] {
         installFileLookupOrder();
         setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
+        setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
     });
     step("readLanguageList", [] { readLanguageList(); });
     step("initDesktopInput", [] {
@@ -405,6 +407,7 @@ void shutDown() {
         delete controlEventManager;
         controlEventManager = nullptr;
     });
+    setVideoModeSettings({});
     removeVehicleParts();
     setPackedBitmapServices(nullptr);
     setModelTools(nullptr);

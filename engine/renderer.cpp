@@ -425,6 +425,8 @@ public:
     }
     void present() override { rendererPresent(0); }
     bool setVideoMode(int width, int height, int bits) override { return setRendererVideoMode(width, height, bits); }
+    // The library's device goes before the software frame buffer presents into the window.
+    void restoreDesktopMode() override { rendererRestoreVideoMode(); }
     bool isOpenGL() const override { return true; }
     // The library frees its device resources on deactivation and makes them again after.
     bool saveVideo() override { return rendererEntries.APIDLLvideoSave && rendererEntries.APIDLLvideoSave() != 0; }
