@@ -63,6 +63,7 @@
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
 #include "platform/atomicfile.h"
+#include "platform/system.h"
 #include "core/object/alerthook.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/ramps.h"
@@ -90,9 +91,59 @@ bool situationDate(CQelTime& date) {
 
 StartupTrace startupTrace = nullptr;
 
-// Runs one step of the phases, telling the trace its name first.
+// Start-up's steps in their order. Shut-down undoes only those that ran: a start ended early
+// writes no settings or cameras it never read.
+enum EStartStep : int {
+    kRenderSettingsStep,
+    kTimerStep,
+    kCpuStep,
+    kPodSetStep,
+    kPathJoinerStep,
+    kGlobalSettingsStep,
+    kLookupOrderStep,
+    kLanguagesStep,
+    kDesktopInputStep,
+    kManagersStep,
+    kSinCosStep,
+    k2dStep,
+    kUserCamerasStep,
+    kPipelineStep,
+    kTextureStep,
+    kModelBufferStep,
+    kUIFontsStep,
+    kLoadingScreenStep,
+    kJoysticksStep,
+    kSoundStep,
+    kSituationStep,
+    kNetworkStep,
+    kTitleStep,
+    kStartStepCount
+};
+int startStepsDone = 0;
+
+bool startStepRan(EStartStep which) { return startStepsDone > which; }
+
+// SIGINT or SIGTERM (or the window closed) during start-up ends it at once, the orderly way:
+// the steps left are skipped and the shell does not run.
+bool startUpStopped() {
+    if (platform::terminationRequested()) quitRequested = 1;
+    return quitRequested != 0;
+}
+
+// Runs a start-up step, telling the trace its name first, unless start-up has stopped.
 template <class Step>
-void step(const char* name, Step&& run) {
+void startStep(EStartStep which, const char* name, Step&& run) {
+    if (startStepsDone != which || startUpStopped()) return;
+    if (startupTrace) startupTrace(name);
+    run();
+    startStepsDone = which + 1;
+}
+
+// Runs a shut-down step, telling the trace its name first, when the start-up step whose work
+// it undoes has run.
+template <class Step>
+void stopStep(EStartStep undoes, const char* name, Step&& run) {
+    if (!startStepRan(undoes)) return;
     if (startupTrace) startupTrace(name);
     run();
 }
@@ -172,12 +223,12 @@ void startUp(int, char**) {
     setMeshStatusHandler(showDesignerStatus);
     setVisualEffectHook(showWheelEffect);
 
-    step("loadRenderSettings", [] { loadRenderSettings(); });
-    step("initTimer", [] { initTimer(); });
-    step("identifyCpu", [] { identifyCpu(); });
-    step("mountStartupPodSet", [] { mountStartupPodSet(); });
-    step("setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
-    step("loadGlobalSettings", [] {
+    startStep(kRenderSettingsStep, "loadRenderSettings", [] { loadRenderSettings(); });
+    startStep(kTimerStep, "initTimer", [] { initTimer(); });
+    startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
+    startStep(kPodSetStep, "mountStartupPodSet", [] { mountStartupPodSet(); });
+    startStep(kPathJoinerStep, "setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
+    startStep(kGlobalSettingsStep, "loadGlobalSettings", [] {
         loadGlobalSettings();
         globeSettings =
             SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
@@ -193,17 +244,17 @@ void startUp(int, char**) {
         bindAirVehicleSettings(&air);
         setAeroManagerFinder(&airVehicleAeroModel);
     });
-    step("installFileLookupOrder", [] {
+    startStep(kLookupOrderStep, "installFileLookupOrder", [] {
         installFileLookupOrder();
         setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
         setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
     });
-    step("readLanguageList", [] { readLanguageList(); });
-    step("initDesktopInput", [] {
+    startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
+    startStep(kDesktopInputStep, "initDesktopInput", [] {
         initDesktopInput();
         setWindowSettingsAccess(readIniInt, writeIniInt);
     });
-    step("createManagers", [] {
+    startStep(kManagersStep, "createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
         // A destroyed vehicle's event brings up the damage report.
         setDamageReportOpener([] {
@@ -212,47 +263,47 @@ void startUp(int, char**) {
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
         new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
     });
-    step("buildSinCosTables", [] { buildSinCosTables(); });
-    step("init2d", [] {
+    startStep(kSinCosStep, "buildSinCosTables", [] { buildSinCosTables(); });
+    startStep(k2dStep, "init2d", [] {
         init2d();
         setKeyboardFlush(flushKeyboard);
     });
-    step("loadUserCameras", [] { loadUserCameras(); });
-    step("CMini3D::init", [] {
+    startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
+    startStep(kPipelineStep, "CMini3D::init", [] {
         CMini3D::init();
         createLightLists();  // the runway lights and markings draw through these
         createRunwayDrawing();
     });
-    step("initTexture", [] {
+    startStep(kTextureStep, "initTexture", [] {
         setTextureCacheSetting(&textureCacheSize);
         setTextureImageReader(readTextureImage);
         setTextureFileLister(listImageFiles);
         initTexture(textureCacheSize);
         setTextureCache(&textureCacheEntries());
     });
-    step("allocModelWorkBuffer", [] {
+    startStep(kModelBufferStep, "allocModelWorkBuffer", [] {
         allocModelWorkBuffer(5000);
         allocFrameScratchList();
     });
-    step("loadUIFonts", [] { loadUIFonts(); });
-    step("showLoadingScreen", [] {
+    startStep(kUIFontsStep, "loadUIFonts", [] { loadUIFonts(); });
+    startStep(kLoadingScreenStep, "showLoadingScreen", [] {
         showLoadingScreen();
         showTitleText(1);
     });
-    step("startJoysticks", [] { startJoysticks(); });
-    step("startSoundEngine", [] {
+    startStep(kJoysticksStep, "startJoysticks", [] { startJoysticks(); });
+    startStep(kSoundStep, "startSoundEngine", [] {
         currentSoundEngine = gFlightSoundEngine;
         if (currentSoundEngine) currentSoundEngine->start(6291456);
     });
-    step("startSituation", [] {
+    startStep(kSituationStep, "startSituation", [] {
         startSituation();
         // What the situation makes of the mouse when it is built, until it does so itself:
         // its pointer cursors and the mouse device.
         loadPointerCursors();
         prepareMouseInput();
     });
-    step("startNetworkClient", [] { startNetworkClient(); });
-    step("showTitleText", [] { showTitleText(1); });
+    startStep(kNetworkStep, "startNetworkClient", [] { startNetworkClient(); });
+    startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
 
 namespace {
@@ -340,6 +391,8 @@ int shellMouseHook(platform::WindowHandle, std::uint32_t message, platform::WPar
 }
 
 void shellLoop() {
+    // A start-up that was ended early leaves nothing for the shell: shut-down follows.
+    if (startStepsDone < kStartStepCount) return;
     // The hook stays for the whole run, as the window procedure never drops one.
     static bool hooked = false;
     if (!hooked) {
@@ -356,57 +409,58 @@ void shellLoop() {
 }
 
 void shutDown() {
-    step("saveGlobalSettings", [] { saveGlobalSettings(); });
-    step("resetSoundEngine", [] {
+    stopStep(kGlobalSettingsStep, "saveGlobalSettings", [] { saveGlobalSettings(); });
+    stopStep(kSoundStep, "resetSoundEngine", [] {
         if (currentSoundEngine) currentSoundEngine->reset();
     });
-    step("stopNetworkClient", [] { stopNetworkClient(); });
-    step("stopSituation", [] {
+    stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
+    stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
         releaseMouseInput();  // the device ends with the situation
     });
-    step("stopSoundEngine", [] {
+    stopStep(kSoundStep, "stopSoundEngine", [] {
         if (currentSoundEngine) currentSoundEngine->stop();
         currentSoundEngine = nullptr;
     });
-    step("stopJoysticks", [] { Joystick::joystickManager->stop(); });
-    step("unloadUIFonts", [] {
-        unloadUIFonts();
+    stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
+    stopStep(kDesktopInputStep, "unloadUIFonts", [] {
+        if (startStepRan(kUIFontsStep)) unloadUIFonts();
         deleteDesktop();  // with the windows still open
         setWindowSettingsAccess(nullptr, nullptr);
     });
-    step("freeModelWorkBuffer", [] {
+    stopStep(kModelBufferStep, "freeModelWorkBuffer", [] {
         freeFrameScratchList();
         freeModelWorkBuffer();
     });
-    step("CMini3D::free", [] {
+    stopStep(kPipelineStep, "CMini3D::free", [] {
         freeRunwayDrawing();
         freeLightLists();
         CMini3D::free();
     });
-    step("shutdownTexture", [] {
+    stopStep(kTextureStep, "shutdownTexture", [] {
         setTextureCache(nullptr);
         shutdownTexture();
     });
-    step("saveUserCameras", [] { saveUserCameras(); });
-    step("shutdown2d", [] { shutdown2d(); });
-    step("deleteManagers", [] {
+    stopStep(kUserCamerasStep, "saveUserCameras", [] { saveUserCameras(); });
+    stopStep(k2dStep, "shutdown2d", [] { shutdown2d(); });
+    stopStep(kManagersStep, "deleteManagers", [] {
         delete deferredTaskManager;
         deferredTaskManager = nullptr;
         delete eventManager;
         eventManager = nullptr;
         setDamageReportOpener(nullptr);
-        delete runwaySurfaceList;
-        runwaySurfaceList = nullptr;
     });
-    step("dismountPodSet", [] { dismountPodSet(); });
-    step("disableMmx", [] { disableMmx(); });
-    step("endTimerPeriod", [] { endTimerPeriod(); });
-    step("freeLoadingScreen", [] { freeLoadingScreen(); });
-    step("deleteControlEventManager", [] {
+    stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
+    stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });
+    stopStep(kTimerStep, "endTimerPeriod", [] { endTimerPeriod(); });
+    stopStep(kLoadingScreenStep, "freeLoadingScreen", [] { freeLoadingScreen(); });
+    stopStep(kManagersStep, "deleteControlEventManager", [] {
         delete controlEventManager;
         controlEventManager = nullptr;
     });
+    startStepsDone = 0;
+    delete runwaySurfaceList;
+    runwaySurfaceList = nullptr;
     setVideoModeSettings({});
     removeVehicleParts();
     setPackedBitmapServices(nullptr);
