@@ -31,6 +31,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
+#include "platform/glcontext.h"
 #include "platform/testing/sdl_input.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/window.h"
@@ -131,6 +132,15 @@ void checkView(const char* when) {
     plane->setGestalt(gestalt::visible);
     what = std::string(when) + ": the airplane shows at the centre";
     check(without.width == with.width && differingAtCentre(with, without) > 32, what.c_str());
+}
+
+// The sample settings ask for 1024 x 768: the window and the frame the renderer draws are that
+// size.
+void checkVideoMode() {
+    int width = 0, height = 0;
+    if (void* window = platform::glWindow(mainWindow)) platform::glDrawableSize(window, width, height);
+    check(width == 1024 && height == 768, "the window is 1024 x 768, as the settings ask");
+    check(xSize == 1024 && ySize == 768 && rendererActive, "the renderer draws a frame of 1024 x 768");
 }
 
 // Airports in or out of the drawing.
@@ -241,6 +251,8 @@ void checkFinal() {
         check(inView, "the runways project inside the frame");
         check(with.width >= 64 && without.width == with.width, "the renderer's frame can be read back");
         if (!inView || with.width < 64 || without.width != with.width) break;
+        // Four pixels of a 640-pixel-wide frame, in the frame's own pixels.
+        const float margin = 4.0f * static_cast<float>(with.width) / 640.0f;
         int shown = 0, outside = 0, nearest = 0, farthest = with.height;
         for (int y = 0; y < with.height; ++y)
             for (int x = 0; x < with.width; ++x) {
@@ -249,8 +261,8 @@ void checkFinal() {
                 const bool drawn = night ? brightness(a) > brightness(b) + 64 : a != b;
                 if (!drawn) continue;
                 ++shown;
-                if (!runway24.contains(x, y, 4.0f) && !runway15.contains(x, y, 4.0f)) ++outside;
-                if (!runway24.contains(x, y, 4.0f)) continue;
+                if (!runway24.contains(x, y, margin) && !runway15.contains(x, y, margin)) ++outside;
+                if (!runway24.contains(x, y, margin)) continue;
                 nearest = std::max(nearest, y);
                 farthest = std::min(farthest, y);
             }
@@ -357,6 +369,7 @@ void onShell(const char* what) {
     if (event != "frame") return;
     ++frame;
     frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame
+    if (flightFrame >= 0 && frame == flightFrame + 3) checkVideoMode();
     if (flightFrame >= 0 && frame == flightFrame + 3 && flightKind == EFlight::approach) {
         checkFinal();
         quitRequested = 1;

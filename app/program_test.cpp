@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,10 +67,37 @@ protected:
         return pid;
     }
 
+    // The frames the running program has reported so far (0 before its first report).
+    int framesReported() const {
+        std::ifstream report(frameLog);
+        std::string word;
+        int frames = 0;
+        report >> word >> frames;
+        return word == "frames" ? frames : 0;
+    }
+
+    // Waits until the program reports that many frames; false when it ends or the limit passes
+    // first (it is then left to the caller, unreaped).
+    bool waitForFrames(pid_t pid, int frames, std::chrono::seconds limit) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (framesReported() >= frames) return true;
+            siginfo_t ended{};
+            if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
+                return framesReported() >= frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     TempFolder folder;
     const std::string program = folder / "zyl2";
     const std::string frameLog = folder / "frames.txt";
 };
+
+// Long enough for a cold start of the sanitizer build on a busy machine: only a failing run
+// waits this long.
+constexpr std::chrono::seconds kFramesLimit{120};
 
 // Whether the process has its instance lock file open: the first thing it does after taking
 // over the termination signals, long before its window exists.
@@ -108,16 +136,15 @@ int endOrKill(pid_t pid, std::chrono::milliseconds limit) {
 TEST_F(Program, RunsAsOneInstanceAndEndsInOrderOnSigterm) {
     const pid_t first = start();
     ASSERT_GT(first, 0);
-    // Still running after a while: it pumps an empty frame loop headless.
-    EXPECT_EQ(waitFor(first, std::chrono::milliseconds(1500)), -1);
+    // It flies: the headless frame loop reports its frames while it runs.
+    EXPECT_TRUE(waitForFrames(first, 2, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
 
     const pid_t second = start();
-    EXPECT_EQ(endOrKill(second, std::chrono::seconds(10)), 1);
+    EXPECT_EQ(endOrKill(second, std::chrono::seconds(20)), 1);
 
-    // Let it fly a little, then end it: it ends the flight in order and reports its frames.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Ended while it flies: it ends the flight in order and reports its frames.
     kill(first, SIGTERM);
-    EXPECT_EQ(endOrKill(first, std::chrono::seconds(10)), 0);
+    EXPECT_EQ(endOrKill(first, std::chrono::seconds(20)), 0);
     std::ifstream report(frameLog);
     std::string word;
     int frames = 0;
@@ -139,15 +166,12 @@ TEST_F(Program, FliesInAWindowOfTheDisplayAndEndsInOrder) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     const pid_t pid = start(true);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitFor(pid, std::chrono::seconds(4)), -1);
+    // Software GL with a cold shader cache may take long for its first frames: they are
+    // waited for, not a time.
+    EXPECT_TRUE(waitForFrames(pid, 2, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
     kill(pid, SIGTERM);
     EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
-    std::ifstream report(frameLog);
-    std::string word;
-    int frames = 0;
-    report >> word >> frames;
-    EXPECT_EQ(word, "frames");
-    EXPECT_GE(frames, 2);
+    EXPECT_GE(framesReported(), 2);
 }
 
 TEST_F(Program, ASigtermEarlyInStartUpEndsInOrder) {

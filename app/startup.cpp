@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string_view>
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
@@ -56,9 +58,12 @@
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
+#include "ui/windows/shellwindows.h"
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/texturecache.h"
+#include "platform/atomicfile.h"
+#include "platform/system.h"
 #include "core/object/alerthook.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/ramps.h"
@@ -86,9 +91,59 @@ bool situationDate(CQelTime& date) {
 
 StartupTrace startupTrace = nullptr;
 
-// Runs one step of the phases, telling the trace its name first.
+// Start-up's steps in their order. Shut-down undoes only those that ran: a start ended early
+// writes no settings or cameras it never read.
+enum EStartStep : int {
+    kRenderSettingsStep,
+    kTimerStep,
+    kCpuStep,
+    kPodSetStep,
+    kPathJoinerStep,
+    kGlobalSettingsStep,
+    kLookupOrderStep,
+    kLanguagesStep,
+    kDesktopInputStep,
+    kManagersStep,
+    kSinCosStep,
+    k2dStep,
+    kUserCamerasStep,
+    kPipelineStep,
+    kTextureStep,
+    kModelBufferStep,
+    kUIFontsStep,
+    kLoadingScreenStep,
+    kJoysticksStep,
+    kSoundStep,
+    kSituationStep,
+    kNetworkStep,
+    kTitleStep,
+    kStartStepCount
+};
+int startStepsDone = 0;
+
+bool startStepRan(EStartStep which) { return startStepsDone > which; }
+
+// SIGINT or SIGTERM (or the window closed) during start-up ends it at once, the orderly way:
+// the steps left are skipped and the shell does not run.
+bool startUpStopped() {
+    if (platform::terminationRequested()) quitRequested = 1;
+    return quitRequested != 0;
+}
+
+// Runs a start-up step, telling the trace its name first, unless start-up has stopped.
 template <class Step>
-void step(const char* name, Step&& run) {
+void startStep(EStartStep which, const char* name, Step&& run) {
+    if (startStepsDone != which || startUpStopped()) return;
+    if (startupTrace) startupTrace(name);
+    run();
+    startStepsDone = which + 1;
+}
+
+// Runs a shut-down step, telling the trace its name first, when the start-up step whose work
+// it undoes has run.
+template <class Step>
+void stopStep(EStartStep undoes, const char* name, Step&& run) {
+    if (!startStepRan(undoes)) return;
     if (startupTrace) startupTrace(name);
     run();
 }
@@ -168,12 +223,12 @@ void startUp(int, char**) {
     setMeshStatusHandler(showDesignerStatus);
     setVisualEffectHook(showWheelEffect);
 
-    step("loadRenderSettings", [] { loadRenderSettings(); });
-    step("initTimer", [] { initTimer(); });
-    step("identifyCpu", [] { identifyCpu(); });
-    step("mountStartupPodSet", [] { mountStartupPodSet(); });
-    step("setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
-    step("loadGlobalSettings", [] {
+    startStep(kRenderSettingsStep, "loadRenderSettings", [] { loadRenderSettings(); });
+    startStep(kTimerStep, "initTimer", [] { initTimer(); });
+    startStep(kCpuStep, "identifyCpu", [] { identifyCpu(); });
+    startStep(kPodSetStep, "mountStartupPodSet", [] { mountStartupPodSet(); });
+    startStep(kPathJoinerStep, "setPathJoiner", [] { setPathJoiner(joinPathKeepingFolders); });
+    startStep(kGlobalSettingsStep, "loadGlobalSettings", [] {
         loadGlobalSettings();
         globeSettings =
             SGlobeSettings{highDetailRadius, medDetailRadius, maxUserVisibility, animateWater, enableNightLights};
@@ -189,16 +244,17 @@ void startUp(int, char**) {
         bindAirVehicleSettings(&air);
         setAeroManagerFinder(&airVehicleAeroModel);
     });
-    step("installFileLookupOrder", [] {
+    startStep(kLookupOrderStep, "installFileLookupOrder", [] {
         installFileLookupOrder();
         setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
+        setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
     });
-    step("readLanguageList", [] { readLanguageList(); });
-    step("initDesktopInput", [] {
+    startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
+    startStep(kDesktopInputStep, "initDesktopInput", [] {
         initDesktopInput();
         setWindowSettingsAccess(readIniInt, writeIniInt);
     });
-    step("createManagers", [] {
+    startStep(kManagersStep, "createManagers", [] {
         eventManager = new (std::nothrow) CEventManager;
         // A destroyed vehicle's event brings up the damage report.
         setDamageReportOpener([] {
@@ -207,47 +263,47 @@ void startUp(int, char**) {
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
         new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
     });
-    step("buildSinCosTables", [] { buildSinCosTables(); });
-    step("init2d", [] {
+    startStep(kSinCosStep, "buildSinCosTables", [] { buildSinCosTables(); });
+    startStep(k2dStep, "init2d", [] {
         init2d();
         setKeyboardFlush(flushKeyboard);
     });
-    step("loadUserCameras", [] { loadUserCameras(); });
-    step("CMini3D::init", [] {
+    startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
+    startStep(kPipelineStep, "CMini3D::init", [] {
         CMini3D::init();
         createLightLists();  // the runway lights and markings draw through these
         createRunwayDrawing();
     });
-    step("initTexture", [] {
+    startStep(kTextureStep, "initTexture", [] {
         setTextureCacheSetting(&textureCacheSize);
         setTextureImageReader(readTextureImage);
         setTextureFileLister(listImageFiles);
         initTexture(textureCacheSize);
         setTextureCache(&textureCacheEntries());
     });
-    step("allocModelWorkBuffer", [] {
+    startStep(kModelBufferStep, "allocModelWorkBuffer", [] {
         allocModelWorkBuffer(5000);
         allocFrameScratchList();
     });
-    step("loadUIFonts", [] { loadUIFonts(); });
-    step("showLoadingScreen", [] {
+    startStep(kUIFontsStep, "loadUIFonts", [] { loadUIFonts(); });
+    startStep(kLoadingScreenStep, "showLoadingScreen", [] {
         showLoadingScreen();
         showTitleText(1);
     });
-    step("startJoysticks", [] { startJoysticks(); });
-    step("startSoundEngine", [] {
+    startStep(kJoysticksStep, "startJoysticks", [] { startJoysticks(); });
+    startStep(kSoundStep, "startSoundEngine", [] {
         currentSoundEngine = gFlightSoundEngine;
         if (currentSoundEngine) currentSoundEngine->start(6291456);
     });
-    step("startSituation", [] {
+    startStep(kSituationStep, "startSituation", [] {
         startSituation();
         // What the situation makes of the mouse when it is built, until it does so itself:
         // its pointer cursors and the mouse device.
         loadPointerCursors();
         prepareMouseInput();
     });
-    step("startNetworkClient", [] { startNetworkClient(); });
-    step("showTitleText", [] { showTitleText(1); });
+    startStep(kNetworkStep, "startNetworkClient", [] { startNetworkClient(); });
+    startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });
 }
 
 namespace {
@@ -258,22 +314,36 @@ constexpr std::uint32_t kRightDoubleClick = 0x0206;
 constexpr std::uint32_t kMiddleDoubleClick = 0x0209;
 
 // For headless runs: the number of frames of the flight and what it flew (the vehicles, the
-// user vehicle's type and mode), written at its end to the file that ZYL_FRAME_LOG names.
+// user vehicle's type and mode), written to the file that ZYL_FRAME_LOG names as the flight
+// goes and at its end. The file is replaced whole, so a watcher never reads half of it.
 void reportFrames(std::int32_t frames) {
     const char* path = std::getenv("ZYL_FRAME_LOG");
     if (!path || !*path) return;
-    if (std::FILE* file = std::fopen(path, "w")) {
-        std::fprintf(file, "frames %d\n", static_cast<int>(frames));
-        int vehicles = 0;
-        if (situation && situation->allObjects) {
-            CWorldObjectIter walker(situation->allObjects);
-            while (CWorldObject* object = walker.getItem(true)) vehicles += dynamic_cast<CVehicle*>(object) ? 1 : 0;
-        }
-        std::fprintf(file, "vehicles %d\n", vehicles);
-        if (const CVehicle* user = userVehicle())
-            std::fprintf(file, "user %s %s\n", user->typeText(), user->isPhysicsMode() ? "physics" : "animated");
-        std::fclose(file);
+    int vehicles = 0;
+    if (situation && situation->allObjects) {
+        CWorldObjectIter walker(situation->allObjects);
+        while (CWorldObject* object = walker.getItem(true)) vehicles += dynamic_cast<CVehicle*>(object) ? 1 : 0;
     }
+    char text[256];
+    int length = std::snprintf(text, sizeof text, "frames %d\nvehicles %d\n", static_cast<int>(frames), vehicles);
+    if (const CVehicle* user = userVehicle())
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "user %.32s %s\n",
+                                user->typeText(), user->isPhysicsMode() ? "physics" : "animated");
+    platform::replaceFile(path, std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// While the flight runs the frame log is written again each time the count of frames reaches
+// a power of two: a watcher sees the frames come without a write every frame.
+ShellTrace frameLogChainedTrace = nullptr;
+std::int32_t framesLogged = 0;
+
+void logFramesAsTheyCome(const char* what) {
+    if (frameLogChainedTrace) frameLogChainedTrace(what);
+    if (!situation || std::strcmp(what, "frame") != 0) return;
+    const std::int32_t frames = situation->frameCount;
+    if (frames <= framesLogged || (frames & (frames - 1)) != 0) return;
+    framesLogged = frames;
+    reportFrames(frames);
 }
 
 }  // namespace
@@ -321,6 +391,8 @@ int shellMouseHook(platform::WindowHandle, std::uint32_t message, platform::WPar
 }
 
 void shellLoop() {
+    // A start-up that was ended early leaves nothing for the shell: shut-down follows.
+    if (startStepsDone < kStartStepCount) return;
     // The hook stays for the whole run, as the window procedure never drops one.
     static bool hooked = false;
     if (!hooked) {
@@ -328,62 +400,68 @@ void shellLoop() {
         hooked = true;
     }
     // The shell runs the flights until quit is requested; their frame count is reported.
+    const char* frameLog = std::getenv("ZYL_FRAME_LOG");
+    const bool logging = frameLog && *frameLog;
+    if (logging) frameLogChainedTrace = setShellTrace(logFramesAsTheyCome);
     runShell();
+    if (logging) setShellTrace(frameLogChainedTrace);
     if (situation) reportFrames(situation->frameCount);
 }
 
 void shutDown() {
-    step("saveGlobalSettings", [] { saveGlobalSettings(); });
-    step("resetSoundEngine", [] {
+    stopStep(kGlobalSettingsStep, "saveGlobalSettings", [] { saveGlobalSettings(); });
+    stopStep(kSoundStep, "resetSoundEngine", [] {
         if (currentSoundEngine) currentSoundEngine->reset();
     });
-    step("stopNetworkClient", [] { stopNetworkClient(); });
-    step("stopSituation", [] {
+    stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
+    stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
         releaseMouseInput();  // the device ends with the situation
     });
-    step("stopSoundEngine", [] {
+    stopStep(kSoundStep, "stopSoundEngine", [] {
         if (currentSoundEngine) currentSoundEngine->stop();
         currentSoundEngine = nullptr;
     });
-    step("stopJoysticks", [] { Joystick::joystickManager->stop(); });
-    step("unloadUIFonts", [] {
-        unloadUIFonts();
+    stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
+    stopStep(kDesktopInputStep, "unloadUIFonts", [] {
+        if (startStepRan(kUIFontsStep)) unloadUIFonts();
         deleteDesktop();  // with the windows still open
         setWindowSettingsAccess(nullptr, nullptr);
     });
-    step("freeModelWorkBuffer", [] {
+    stopStep(kModelBufferStep, "freeModelWorkBuffer", [] {
         freeFrameScratchList();
         freeModelWorkBuffer();
     });
-    step("CMini3D::free", [] {
+    stopStep(kPipelineStep, "CMini3D::free", [] {
         freeRunwayDrawing();
         freeLightLists();
         CMini3D::free();
     });
-    step("shutdownTexture", [] {
+    stopStep(kTextureStep, "shutdownTexture", [] {
         setTextureCache(nullptr);
         shutdownTexture();
     });
-    step("saveUserCameras", [] { saveUserCameras(); });
-    step("shutdown2d", [] { shutdown2d(); });
-    step("deleteManagers", [] {
+    stopStep(kUserCamerasStep, "saveUserCameras", [] { saveUserCameras(); });
+    stopStep(k2dStep, "shutdown2d", [] { shutdown2d(); });
+    stopStep(kManagersStep, "deleteManagers", [] {
         delete deferredTaskManager;
         deferredTaskManager = nullptr;
         delete eventManager;
         eventManager = nullptr;
         setDamageReportOpener(nullptr);
-        delete runwaySurfaceList;
-        runwaySurfaceList = nullptr;
     });
-    step("dismountPodSet", [] { dismountPodSet(); });
-    step("disableMmx", [] { disableMmx(); });
-    step("endTimerPeriod", [] { endTimerPeriod(); });
-    step("freeLoadingScreen", [] { freeLoadingScreen(); });
-    step("deleteControlEventManager", [] {
+    stopStep(kPodSetStep, "dismountPodSet", [] { dismountPodSet(); });
+    stopStep(kCpuStep, "disableMmx", [] { disableMmx(); });
+    stopStep(kTimerStep, "endTimerPeriod", [] { endTimerPeriod(); });
+    stopStep(kLoadingScreenStep, "freeLoadingScreen", [] { freeLoadingScreen(); });
+    stopStep(kManagersStep, "deleteControlEventManager", [] {
         delete controlEventManager;
         controlEventManager = nullptr;
     });
+    startStepsDone = 0;
+    delete runwaySurfaceList;
+    runwaySurfaceList = nullptr;
+    setVideoModeSettings({});
     removeVehicleParts();
     setPackedBitmapServices(nullptr);
     setModelTools(nullptr);

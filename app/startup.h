@@ -8,6 +8,8 @@
 class CSoundEngine;
 struct SPosition;
 
+// Start-up stops before its next step once SIGINT or SIGTERM came (or the window was closed);
+// the shell loop then does nothing and shut-down undoes only the steps that ran.
 void startUp(int argc, char** argv);
 void shellLoop();
 void shutDown();

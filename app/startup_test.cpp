@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/testing/program_data_testing.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/sound/soundengine.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
+#include "platform/system.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "wincore/video.h"
@@ -133,6 +136,9 @@ int startUpAndShutDown() {
     shutDown();
     check(currentMouseDevice == nullptr, "no device after shut-down");
     check(CMini3D::vertexBuffer == nullptr, "the pipeline's buffer freed");
+    // Without a display the software frame buffer drew; the renderer the user chose stays.
+    check(folder.read("system/zyl.ini").find("useDirect3D=1\r\n") != std::string::npos,
+          "a run without a display leaves useDirect3D=1");
     return failures;
 }
 
@@ -206,6 +212,102 @@ int startUpAndShutDownInOrder() {
 TEST(StartUp, RunsEveryStepOfBothPhasesInOrderAndQuittingWritesTheSettings) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(startUpAndShutDownInOrder()), ::testing::ExitedWithCode(0), "");
+}
+
+// A termination signal that comes during a start-up step, and what the phases then run.
+struct SInterruptedStart {
+    int signal;
+    const char* duringStep;
+    std::vector<std::string> steps;  // of start-up, then of shut-down
+    const char* nightScalarAfter;    // lightScalarNight in zyl.ini after the run (150 reads as 100)
+};
+
+const SInterruptedStart* interruption = nullptr;
+
+// The phases as the entry point runs them, with the signal raised during the step; the number
+// of checks that failed.
+int startUpInterrupted() {
+    TempFolder folder;
+    ScopedCurrentFolder inFolder(folder.path());
+    copyProgramFolders({"data", "system", "art", "world", "UI", "models"});
+    std::string settings = folder.read("system/zyl.ini");
+    const std::string sample = "lightScalarNight=25\r\n";
+    if (settings.find(sample) == std::string::npos) return 100;
+    settings.replace(settings.find(sample), sample.size(), "lightScalarNight=150\r\n");
+    folder.write("system/zyl.ini", settings);
+    folder.write("system/camera.sav", "");  // no camera of the user's yet: nothing to read
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    appActive = 1;
+    appInactive = 0;
+    platform::installTerminationHandlers();
+    steps.clear();
+    setStartupTrace([](const char* name) {
+        steps.emplace_back(name);
+        if (steps.back() == interruption->duringStep) raise(interruption->signal);
+    });
+    startUp(0, nullptr);
+    int failures = 0;
+    auto check = [&failures](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            ++failures;
+        }
+    };
+    check(quitRequested == 1, "the signal asks to quit");
+    quitRequested = 1;  // a signal not heeded must not leave the shell flying
+    shellLoop();
+    shutDown();
+    setStartupTrace(nullptr);
+    if (steps != interruption->steps) {
+        std::fprintf(stderr, "steps differ:");
+        for (const std::string& name : steps) std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        ++failures;
+    }
+    const std::string night = std::string("lightScalarNight=") + interruption->nightScalarAfter + "\r\n";
+    check(folder.read("system/zyl.ini").find(night) != std::string::npos, night.c_str());
+    check(folder.read("system/camera.sav").empty(), "cameras never loaded are not written");
+    return failures;
+}
+
+TEST(StartUp, ATerminationSignalEndsItAfterTheStepAndShutDownUndoesOnlyWhatRan) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const SInterruptedStart cases[] = {
+        // Before the settings are read: nothing of the user's is written.
+        {SIGTERM,
+         "setPathJoiner",
+         {"loadRenderSettings", "initTimer", "identifyCpu", "mountStartupPodSet", "setPathJoiner", "dismountPodSet",
+          "disableMmx", "endTimerPeriod"},
+         "150"},
+        // Once the screen is open: the settings read are written back, the cameras stay unread.
+        {SIGINT,
+         "init2d",
+         {"loadRenderSettings",
+          "initTimer",
+          "identifyCpu",
+          "mountStartupPodSet",
+          "setPathJoiner",
+          "loadGlobalSettings",
+          "installFileLookupOrder",
+          "readLanguageList",
+          "initDesktopInput",
+          "createManagers",
+          "buildSinCosTables",
+          "init2d",
+          "saveGlobalSettings",
+          "unloadUIFonts",
+          "shutdown2d",
+          "deleteManagers",
+          "dismountPodSet",
+          "disableMmx",
+          "endTimerPeriod",
+          "deleteControlEventManager"},
+         "100"},
+    };
+    for (const SInterruptedStart& c : cases) {
+        interruption = &c;
+        EXPECT_EXIT(std::_Exit(startUpInterrupted()), ::testing::ExitedWithCode(0), "") << c.duringStep;
+    }
 }
 
 }  // namespace

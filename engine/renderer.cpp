@@ -425,6 +425,8 @@ public:
     }
     void present() override { rendererPresent(0); }
     bool setVideoMode(int width, int height, int bits) override { return setRendererVideoMode(width, height, bits); }
+    // The library's device goes before the software frame buffer presents into the window.
+    void restoreDesktopMode() override { rendererRestoreVideoMode(); }
     bool isOpenGL() const override { return true; }
     // The library frees its device resources on deactivation and makes them again after.
     bool saveVideo() override { return rendererEntries.APIDLLvideoSave && rendererEntries.APIDLLvideoSave() != 0; }
@@ -445,7 +447,10 @@ CVideoRenderer& libraryVideoRenderer() { return libraryRenderer; }
 
 bool startRendererVideo(int width, int height, int bits) {
     if (!*settings.useDirect3D) return false;
+    // Without a window that carries GL (a run without a display) there is nothing to bind the
+    // library to: the software frame buffer draws, and the user's choice of renderer stays.
     void* window = platform::glWindow(mainWindow);
+    if (!window) return false;
     if (!initRenderer(window)) {
         unloadRendererDll();
         return false;

@@ -127,15 +127,33 @@ void setThreadPriority(ThreadPriority p) {
 
 // ---- libraries ----
 
-void* loadLibrary(const char* name) {
-    if (!name || !*name) return nullptr;
+namespace {
+
+// "<name>.so" for the library name, a ".dll" ending replaced.
+std::string sharedObjectName(const char* name) {
     std::string file = name;
     if (file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".dll") == 0) file.resize(file.size() - 4);
     if (file.size() < 3 || file.compare(file.size() - 3, 3, ".so") != 0) file += ".so";
+    return file;
+}
+
+}  // namespace
+
+void* loadLibrary(const char* name) {
+    if (!name || !*name) return nullptr;
     std::string disk;
-    if (!resolvePath(file.c_str(), disk, programFolder())) return nullptr;
+    if (!resolvePath(sharedObjectName(name).c_str(), disk, programFolder())) return nullptr;
     if (access(disk.c_str(), R_OK) != 0) return nullptr;
     return dlopen(disk.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+std::string libraryFileName(const char* name) {
+    if (!name || !*name) return {};
+    const std::string file = sharedObjectName(name);
+    std::string disk;
+    if (!resolvePath(file.c_str(), disk, programFolder())) return file;
+    const std::size_t slash = disk.find_last_of('/');
+    return slash == std::string::npos ? disk : disk.substr(slash + 1);
 }
 
 void freeLibrary(void* module) {

@@ -44,6 +44,9 @@ void setThreadPriority(ThreadPriority p);  // best effort; an unprivileged raise
 // Loads "<name>.so" from the program folder (a ".dll" ending is replaced), matching the
 // name case-insensitively. Null when absent or when it does not load.
 void* loadLibrary(const char* name);
+// The file name loadLibrary opens for the name, as the disk spells it when it is there (so
+// "qeldx8tl.dll" gives "qeldx8tl.so"); empty for no name.
+std::string libraryFileName(const char* name);
 void freeLibrary(void* module);
 void* getProcAddress(void* module, const char* exportName);
 

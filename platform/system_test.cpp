@@ -70,6 +70,17 @@ TEST(Libraries, AbsentOrUnsafeNamesLoadNothing) {
     EXPECT_EQ(platform::getProcAddress(nullptr, "x"), nullptr);
 }
 
+TEST(Libraries, TheFileNameIsTheSharedObjectTheLoadOpens) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    for (const Case& c : {Case{"qeldx8tl.dll", "qeldx8tl.so"}, Case{"NoSuchRenderer.DLL", "NoSuchRenderer.so"},
+                          Case{"plain", "plain.so"}, Case{"already.so", "already.so"}, Case{"", ""}})
+        EXPECT_EQ(platform::libraryFileName(c.name), c.file) << c.name;
+    EXPECT_EQ(platform::libraryFileName(nullptr), "");
+}
+
 TEST(MessageBox, WithoutADisplayWritesToStandardErrorAndTakesTheFirstButton) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(

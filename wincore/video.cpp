@@ -27,6 +27,10 @@ public:
     void present(const std::uint32_t* pixels, int width, int height, int pitchBytes) override {
         if (mainWindow) platform::presentFrame(mainWindow, pixels, width, height, pitchBytes);
     }
+    // The window carries one drawer at a time.
+    void yieldToRenderer() override {
+        if (mainWindow) platform::dropPresenter(mainWindow);
+    }
 };
 
 CHostDisplay hostDisplay;
@@ -381,7 +385,17 @@ void forceAccelerationBitDepth() {
     }
     if (hooks.clearScreen) hooks.clearScreen();
     releaseDirectDraw();
+    display->yieldToRenderer();
     setRendererModeOrFallBack();
+}
+
+int leaveAcceleration() {
+    if (!rendererActive()) return 0;
+    renderer->restoreDesktopMode();
+    renderer->setState(true, false);
+    releaseDirectDraw();
+    video.directDrawMade = true;
+    return setScreenResolution(screenWidth, screenHeight, screenBitsPerPixel);
 }
 
 void saveVideo() {

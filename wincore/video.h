@@ -52,6 +52,9 @@ public:
     }
     // Shows a 32-bit XRGB picture of the display's size.
     virtual void present(const std::uint32_t* pixels, int width, int height, int pitchBytes) = 0;
+    // The renderer library is about to draw into the window: the display's own presenting
+    // lets go of it until its next present.
+    virtual void yieldToRenderer() {}
 };
 // Null puts back the host display.
 void setVideoDisplay(CVideoDisplay* display);
@@ -105,6 +108,10 @@ void setVideoColorTable();
 // Presents the frame and pumps the messages.
 void showScreen();
 void forceAccelerationBitDepth();
+// The return from acceleration: the renderer gives the display back and the software frame
+// buffer takes over at the current size and depth. Returns setScreenResolution's result, 0
+// when no renderer was active.
+int leaveAcceleration();
 // Hands the display back while the program is inactive, and takes it again.
 void saveVideo();
 void videoRestore();

@@ -7,42 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "wincore/testing/fake_video.h"
 #include "wincore/testing/video_state.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
 
 namespace {
-
-// A display that shows only the modes its rule allows and keeps the last picture.
-class CFakeDisplay : public CVideoDisplay {
-public:
-    std::function<bool(int, int, int)> accepts = [](int, int, int) { return true; };
-    std::function<bool(int, bool)> chainAccepts = [](int, bool) { return true; };
-    std::vector<std::string> calls;
-    std::vector<std::uint32_t> picture;
-    int width = 0, height = 0, presents = 0;
-
-    bool setMode(int w, int h, int bits) override {
-        calls.push_back("mode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bits));
-        return accepts(w, h, bits);
-    }
-    void restoreMode() override { calls.push_back("restore"); }
-    bool createFlipChain(int backBuffers, bool videoMemory) override {
-        calls.push_back("chain " + std::to_string(backBuffers) + (videoMemory ? " video" : " system"));
-        return chainAccepts(backBuffers, videoMemory);
-    }
-    void present(const std::uint32_t* pixels, int w, int h, int pitchBytes) override {
-        ++presents;
-        width = w;
-        height = h;
-        picture.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&picture[static_cast<std::size_t>(y) * w],
-                        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes,
-                        static_cast<std::size_t>(w) * 4);
-    }
-    std::uint32_t at(int x, int y) const { return picture.at(static_cast<std::size_t>(y) * width + x); }
-};
 
 // What the 2D layer is told.
 struct SHookLog {
@@ -304,37 +274,6 @@ TEST_F(VideoTest, NothingIsPresentedWhileInactive) {
     EXPECT_EQ(display_.presents, before + 1);
 }
 
-// A renderer whose answers the test sets and whose calls it records.
-class CFakeRenderer : public CVideoRenderer {
-public:
-    bool bound_ = true, active_ = false, acceptsMode = true, hasEntries = false, openGL = false;
-    std::vector<std::string> calls;
-    bool bound() const override { return bound_; }
-    bool active() const override { return active_; }
-    void setState(bool b, bool a) override {
-        bound_ = b;
-        active_ = a;
-        calls.push_back(std::string("state ") + (b ? "bound" : "unbound") + (a ? " active" : " inactive"));
-    }
-    void present() override { calls.push_back("present"); }
-    bool setVideoMode(int w, int h, int bits) override {
-        calls.push_back("mode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bits));
-        if (acceptsMode) active_ = true;
-        return acceptsMode;
-    }
-    bool saveVideo() override {
-        calls.push_back("save");
-        return hasEntries;
-    }
-    bool restoreVideo() override {
-        calls.push_back("restore");
-        return hasEntries;
-    }
-    bool isOpenGL() const override { return openGL; }
-    void restoreDesktopMode() override { calls.push_back("desktop"); }
-    void reloadTextures() override { calls.push_back("textures"); }
-};
-
 TEST_F(VideoTest, AccelerationAtEightBitsSwitchesToSixteenAndTheRendererTakesOver) {
     CFakeRenderer renderer;
     setVideoRenderer(&renderer);
@@ -347,10 +286,33 @@ TEST_F(VideoTest, AccelerationAtEightBitsSwitchesToSixteenAndTheRendererTakesOve
         "66 Press any key to continue."};
     EXPECT_EQ(hookLog.lines, lines);
     EXPECT_EQ(renderer.calls, std::vector<std::string>{"mode 640x480x16"});
-    EXPECT_EQ(display_.calls.back(), "restore");  // the display's mode given back first
+    // The display's mode given back and its presenting let go before the renderer takes over.
+    ASSERT_GE(display_.calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(display_.calls.end() - 2, display_.calls.end()),
+              (std::vector<std::string>{"restore", "yield"}));
     // The renderer presents from now on.
     showScreen();
     EXPECT_EQ(renderer.calls.back(), "present");
+}
+
+TEST_F(VideoTest, LeavingAccelerationGivesTheScreenBackToTheSoftwareFrameBuffer) {
+    CFakeRenderer renderer;
+    setVideoRenderer(&renderer);
+    ASSERT_EQ(setScreenResolution(800, 600, 32), 1);
+    EXPECT_EQ(leaveAcceleration(), 0) << "no renderer draws yet";
+    EXPECT_TRUE(renderer.calls.empty());
+    forceAccelerationBitDepth();
+    renderer.calls.clear();
+    display_.calls.clear();
+    const int presents = display_.presents;
+
+    EXPECT_EQ(leaveAcceleration(), 1);
+    EXPECT_EQ(renderer.calls, (std::vector<std::string>{"desktop", "state bound inactive"}));
+    EXPECT_EQ(display_.calls, (std::vector<std::string>{"mode 800x600x32", "chain 2 video"}));
+    EXPECT_EQ(display_.presents, presents + 3) << "the chain blanked";
+    showScreen();
+    EXPECT_EQ(display_.presents, presents + 4) << "the software frame buffer presents";
+    EXPECT_EQ(renderer.calls.size(), 2u);
 }
 
 TEST_F(VideoTest, ARefusingRendererLeavesTheSoftwareFrameBuffer) {

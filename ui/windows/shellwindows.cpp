@@ -7,26 +7,37 @@
 #include <ctime>
 
 #include "core/base/podset.h"
+#include "core/input/mouse.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/system.h"
 #include "support/tag.h"
 #include "support/translate.h"
 #include "ui/toolkit/tablelist.h"
+#include "wincore/video.h"
 
 int graphicsAccepted = 0;
 
 namespace {
 
-// The mode the program runs in, as "640x480x16".
+SVideoModeSettings videoModeSettings;
+
+bool haveVideoModeSettings() { return videoModeSettings.width && videoModeSettings.height && videoModeSettings.bits; }
+
+// The video mode the settings ask for, as "1024x768x32" (the mode in force until start-up
+// points at the settings), and the renderer library's file name or "Software".
 void fillModeText(CContainer& window) {
+    const bool settings = haveVideoModeSettings();
     char mode[48];
-    std::snprintf(mode, sizeof mode, "%dx%dx%d", static_cast<int>(xSize), static_cast<int>(ySize),
-                  static_cast<int>(bitsPerPixel));
+    std::snprintf(mode, sizeof mode, "%dx%dx%d", settings ? *videoModeSettings.width : static_cast<int>(xSize),
+                  settings ? *videoModeSettings.height : static_cast<int>(ySize),
+                  settings ? *videoModeSettings.bits : static_cast<int>(bitsPerPixel));
     window.setChildText(makeTag("resb"), mode);
-    window.setChildText(makeTag("rend"), rendererLoaded ? rendererDllName() : "Software");
+    window.setChildText(makeTag("rend"),
+                        rendererLoaded ? platform::libraryFileName(rendererDllName()).c_str() : "Software");
 }
 
 bool lessNoCase(const std::string& a, const std::string& b) {
@@ -187,4 +198,18 @@ void CUIGraphics::quit() {
     closed = 1;
 }
 
-void applyGraphicsChoice() { graphicsAccepted = 0; }
+void setVideoModeSettings(const SVideoModeSettings& settings) { videoModeSettings = settings; }
+
+void applyGraphicsChoice() {
+    graphicsAccepted = 0;
+    if (!haveVideoModeSettings()) return;
+    const int width = *videoModeSettings.width, height = *videoModeSettings.height, bits = *videoModeSettings.bits;
+    if (width == screenWidth && height == screenHeight && bits == screenBitsPerPixel) return;
+    // The renderer library hands the screen back for the change and takes it again after.
+    const int previousWidth = screenWidth, previousHeight = screenHeight, previousBits = screenBitsPerPixel;
+    const bool accelerated = leaveAcceleration() != 0;
+    if (!setScreenResolution(width, height, bits)) setScreenResolution(previousWidth, previousHeight, previousBits);
+    if (accelerated) forceAccelerationBitDepth();
+    if (desktop) desktop->setBounds(0, 0, xSize, ySize);
+    if (situation) prepareMouseInput();
+}

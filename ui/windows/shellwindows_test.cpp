@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/framebuffer.h"
+#include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "wincore/testing/fake_video.h"
+#include "wincore/testing/video_state.h"
+#include "wincore/testing/window_state.h"
 
 namespace {
 
@@ -77,6 +82,67 @@ TEST_F(ShellWindowsTest, TheGraphicsOptionsCloseWithOkOrQuit) {
         EXPECT_EQ(window.closed, 1) << c.button;
         EXPECT_EQ(graphicsAccepted, c.accepted) << c.button;
     }
+}
+
+TEST_F(ShellWindowsTest, TheDialogsShowTheSettingsModeAndTheRenderersFileName) {
+    int width = 1024, height = 768, bits = 32;
+    setVideoModeSettings({&width, &height, &bits});
+    const std::string savedName = rendererDllName();
+    const int savedLoaded = rendererLoaded;
+    setRendererDllName("qeldx8tl.dll");
+    rendererLoaded = 1;
+    {
+        CUIIntroDialog intro;
+        EXPECT_STREQ(intro.findChild(makeTag("resb"))->getText(), "1024x768x32");
+        EXPECT_STREQ(intro.findChild(makeTag("rend"))->getText(), "qeldx8tl.so");
+        CUIGraphics graphics;
+        EXPECT_STREQ(graphics.findChild(makeTag("rend"))->getText(), "qeldx8tl.so");
+    }
+    rendererLoaded = savedLoaded;
+    setRendererDllName(savedName.c_str());
+    setVideoModeSettings({});
+}
+
+// The shell applies the settings' video mode before a flight: a renderer that draws hands the
+// screen back for the change and takes it again at the new size, and the desktop follows.
+TEST_F(ShellWindowsTest, TheSettingsVideoModeIsSetWithTheRendererAndTheDesktopFollows) {
+    ScopedWindowState windowState;
+    appActive = 1;
+    appInactive = 0;
+    CFakeDisplay display;
+    CFakeRenderer renderer;
+    ScopedVideoState video;
+    installScreenHooks();
+    setVideoDisplay(&display);
+    initVideoMemory();
+    ASSERT_EQ(setScreenResolution(640, 480, 32), 1);
+    setVideoRenderer(&renderer);
+    renderer.active_ = true;  // as start-up leaves a renderer library that binds
+
+    int width = 1024, height = 768, bits = 32;
+    setVideoModeSettings({&width, &height, &bits});
+    applyGraphicsChoice();
+    EXPECT_EQ(renderer.calls, (std::vector<std::string>{"desktop", "state bound inactive", "mode 1024x768x32"}));
+    EXPECT_EQ(display.width, 1024) << "the software frame buffer blanked the new mode";
+    EXPECT_EQ(xSize, 1024);
+    EXPECT_EQ(ySize, 768);
+    EXPECT_EQ(desktop->width, 1024);
+    EXPECT_EQ(desktop->height, 768);
+    EXPECT_TRUE(renderer.active());
+
+    renderer.calls.clear();
+    applyGraphicsChoice();
+    EXPECT_TRUE(renderer.calls.empty()) << "the mode in force is left alone";
+
+    // A mode the display cannot show leaves the one in force.
+    display.accepts = [](int w, int, int) { return w <= 1024; };
+    width = 4096;
+    height = 1024;
+    applyGraphicsChoice();
+    EXPECT_EQ(renderer.calls.back(), "mode 1024x768x32");
+    EXPECT_EQ(xSize, 1024);
+    EXPECT_EQ(desktop->width, 1024);
+    setVideoModeSettings({});
 }
 
 // The situations of the world folder fill the table; choosing one names its file and lets the
