@@ -4,7 +4,7 @@
 // the ground query and the integration once a sub-step, so the long frame costs about seven
 // short ones. A counting operator new shows that no frame allocates.
 //
-// scripts/callgrind.sh build/rel/bench/simmotion_bench 'BM_SimulateFrame/7/' gives the
+// scripts/callgrind.sh build/rel/bench/zyl_bench 'BM_SimulateFrame/7/' gives the
 // instructions of a 0.25 s frame; divide by 7 for a sub-step.
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // stay at or below 1.2. Every frame after the first allocates nothing: a counting operator
 // new counts the allocationCount of the timed frames.
 //
-// scripts/callgrind.sh build/rel/bench/situation_bench 'BM_RunFrame/1000/' gives the
+// scripts/callgrind.sh build/rel/bench/zyl_bench 'BM_RunFrame/1000/' gives the
 // instructions of one frame.
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // sample trainer's network. A counting operator new reports the allocationCount of the timed
 // calls (update, forcePass, subStep and message answers allocate nothing).
 //
-//   scripts/callgrind.sh build/rel/bench/systems_bench 'BM_SystemsUpdate/300/'
+//   scripts/callgrind.sh build/rel/bench/zyl_bench 'BM_SystemsUpdate/300/'
 #include <benchmark/benchmark.h>
 
 #include <atomic>

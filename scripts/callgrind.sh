@@ -6,10 +6,10 @@
 #
 #   scripts/callgrind.sh <bench program> <benchmark filter> [low count] [high count]
 #
-# e.g. scripts/callgrind.sh build/rel/bench/situation_bench 'BM_RunFrame/1000/'
+# e.g. scripts/callgrind.sh build/rel/bench/zyl_bench 'BM_RunFrame/1000/'
 # With a fixed count a benchmark's name ends in "/iterations:<n>", so end a filter with '/'
 # rather than '$'. The filter must name exactly one benchmark.
-# Build the bench in Release (-DCMAKE_BUILD_TYPE=Release -DZYL_BENCH=ON -DZYL_TESTS=OFF).
+# Build the benchmarks in Release (-DCMAKE_BUILD_TYPE=Release -DZYL_BENCH=ON -DZYL_TESTS=OFF).
 #
 # ZYL_CALLGRIND_PARTS="name ..." also prints each part's share of an iteration: the inclusive
 # instructions of the functions whose names contain the word, per iteration, e.g.

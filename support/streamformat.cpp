@@ -400,7 +400,10 @@ int vprintStream(COutStream& out, const char* format, std::va_list args) {
                 ++p;
                 if (*p == '*') {
                     const int precision = va_arg(ap, int);
-                    if (precision >= 0) piece += "." + std::to_string(precision);
+                    if (precision >= 0) {
+                        piece += '.';
+                        piece += std::to_string(precision);
+                    }
                     ++p;
                 } else {
                     piece += '.';

@@ -688,12 +688,12 @@ void keepSharedNames(StringList& list) {
 
 void findArtFile(const char* name, StringList& list) {
     const std::string upper = upperCased(name);
-    list.append(new StringSB(upper.find("ART\\") != std::string::npos ? upper.c_str() : ("art\\" + upper).c_str()));
+    list.append(new StringSB(std::strstr(upper.c_str(), "ART\\") ? upper.c_str() : ("art\\" + upper).c_str()));
     const std::string base = withoutExtension(upper);
     for (const char* extension : {"ACT", "AAI", "OPA"}) {
         const std::string companion = base + "." + extension;
         // a name that holds folders is looked up as it is, else in "art"
-        const std::string path = companion.find('\\') != std::string::npos ? companion : "art\\" + companion;
+        const std::string path = std::strchr(companion.c_str(), '\\') ? companion : "art\\" + companion;
         if (existsForReading("", path)) list.append(new StringSB(path.c_str()));
     }
 }

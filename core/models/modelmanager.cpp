@@ -57,7 +57,7 @@ CModelManager::~CModelManager() { clear(); }
 
 CModelManagerInfo* CModelManager::newEntry(const char* file, CModel* model, std::uint32_t code) const {
     auto* entry = new CModelManagerInfo;
-    std::snprintf(entry->fileName, sizeof entry->fileName, "%s", file ? file : "");
+    std::snprintf(entry->fileName, sizeof entry->fileName, "%.15s", file ? file : "");
     entry->model = model;
     entry->code = code;
     return entry;
@@ -621,7 +621,7 @@ int CModelManager::loadModel(const char* file, std::uint32_t tag, std::int32_t i
             if (currentModel_ == entry->model) currentModel_ = nullptr;
             entry->model->release();
         }
-        std::snprintf(entry->fileName, sizeof entry->fileName, "%s", file);
+        std::snprintf(entry->fileName, sizeof entry->fileName, "%.15s", file);
         entry->model = model;
         entry->classTag = 0;
         entry->pixels = parameter;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/framestep.h"
@@ -98,7 +99,7 @@ int SParticleDescriptor::handleTag(const char* tagText, CStream& stream) {
             StringSB text;
             stream.readString(text);
             std::memset(type, 0, sizeof type);
-            std::strncpy(type, text.text(), 4);
+            std::snprintf(type, sizeof type, "%.4s", text.text());
             return kHandled;
         }
         case makeTag("posm"):

@@ -1,5 +1,6 @@
 #include "core/subsystems/generic.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -144,7 +145,7 @@ int CGenericIndicator::handleTag(const char* tagText, CStream& stream) {
         case makeTag("alia"):
             stream.readString(word);
             std::memset(alias, 0, sizeof alias);
-            std::strncpy(alias, word.text(), 4);
+            std::snprintf(alias, sizeof alias, "%.4s", word.text());
             return kHandled;
         case makeTag("offV"):
             stream.readFloat(offset);

@@ -1,5 +1,6 @@
 #include "core/subsystems/lights.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/stream.h"
@@ -77,7 +78,7 @@ int CExteriorLight::handleTag(const char* tagText, CStream& stream) {
     StringSB word;
     stream.readString(word);
     std::memset(bulbId, 0, sizeof bulbId);
-    std::strncpy(bulbId, word.text(), 4);
+    std::snprintf(bulbId, sizeof bulbId, "%.4s", word.text());
     return kHandled;
 }
 
