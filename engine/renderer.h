@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/vertex.h"
 
@@ -123,6 +124,11 @@ struct SRendererEntries {
     int (*APIDLLsetSrcBlend)(int mode) = nullptr;
     int (*APIDLLsetDestBlend)(int mode) = nullptr;
 };
+
+// For a renderer library: stops its build unless the entry it defines has exactly the type the
+// host binds it as (a call through a pointer of another type is undefined, however alike).
+#define ZYL_CHECK_RENDERER_ENTRY(name) \
+    static_assert(std::is_same_v<decltype(&name), decltype(SRendererEntries::name)>, #name " is not the host's type");
 
 constexpr int kRendererEntryCount = 99;
 constexpr int kRendererRequiredCount = 33;
