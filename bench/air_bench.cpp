@@ -7,7 +7,7 @@
 
 #include "core/weather/air.h"
 
-namespace {
+namespace air_bench {
 
 double powLoopPerCall() {
     constexpr int kCalls = 200000;
@@ -47,4 +47,4 @@ void BM_PowLoopBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PowLoopBaseline);
 
-}  // namespace
+}  // namespace air_bench

@@ -20,7 +20,7 @@
 #include "engine/pipeline_seams.h"
 #include "engine/renderer.h"
 
-namespace {
+namespace aircraftdraw_bench {
 
 long long draws = 0;
 long long binds = 0;
@@ -88,4 +88,4 @@ void BM_AircraftModelDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_AircraftModelDraw)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace aircraftdraw_bench

@@ -21,7 +21,7 @@
 #include "platform/testing/temp_folder.h"
 #include "ui/windows/quickflight.h"
 
-namespace {
+namespace airplane_bench {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -128,4 +128,4 @@ BENCHMARK(BM_AirplaneClimb)->Apply(fixedIterations);
 BENCHMARK(BM_AirplaneGroundRollNoObjects)->Apply(fixedIterations);
 BENCHMARK(BM_AirplaneClimbNoObjects)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace airplane_bench

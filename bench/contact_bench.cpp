@@ -15,7 +15,7 @@
 #include "core/sim/boundingsurface.h"
 #include "core/sim/simobject.h"
 
-namespace {
+namespace contact_bench {
 
 constexpr int kBodies = 100;
 constexpr int kRegions = 50;
@@ -182,4 +182,4 @@ void BM_PlainLowestCornerBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLowestCornerBaseline)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace contact_bench

@@ -10,7 +10,7 @@
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
-namespace {
+namespace containers_bench {
 
 void* word(intptr_t n) { return reinterpret_cast<void*>(n); }
 
@@ -97,4 +97,4 @@ void BM_FillPlaceholders(benchmark::State& state) {
 }
 BENCHMARK(BM_FillPlaceholders);
 
-}  // namespace
+}  // namespace containers_bench

@@ -10,7 +10,7 @@
 #include "engine/crc.h"
 #include "platform/random.h"
 
-namespace {
+namespace crc_bench {
 
 constexpr std::size_t kBytes = 64u << 20;
 
@@ -59,4 +59,4 @@ void BM_UpdateCRC(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateCRC)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace crc_bench

@@ -23,7 +23,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
-namespace {
+namespace detailfile_bench {
 
 std::string trainerFile(const char* path) {
     std::ifstream in(std::string(ZYL_SOURCE_DATA "/") + path, std::ios::binary);
@@ -108,4 +108,4 @@ void BM_TrainerDetailFileRepeated(benchmark::State& state) {
 }
 BENCHMARK(BM_TrainerDetailFileRepeated)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace detailfile_bench

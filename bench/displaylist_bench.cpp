@@ -14,7 +14,7 @@
 #include "engine/mini3d.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace displaylist_bench {
 
 using Clock = std::chrono::steady_clock;
 double nsSince(Clock::time_point start) {
@@ -89,4 +89,4 @@ void BM_DisplayListBaselineLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_DisplayListBaselineLoop)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace displaylist_bench

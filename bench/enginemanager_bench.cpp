@@ -16,7 +16,7 @@
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
 
-namespace {
+namespace enginemanager_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,4 +102,4 @@ void BM_EngineModelStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineModelStep)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace enginemanager_bench

@@ -8,7 +8,7 @@
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 
-namespace {
+namespace events_bench {
 
 class Subsystem : public CEventHandler {
 public:
@@ -57,4 +57,4 @@ void BM_RequestWithRememberedResponder(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestWithRememberedResponder);
 
-}  // namespace
+}  // namespace events_bench

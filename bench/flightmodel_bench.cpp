@@ -41,7 +41,7 @@
 #include "core/sim/situation.h"
 #include "platform/random.h"
 
-namespace {
+namespace flightmodel_bench {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kModelFrame = 1.0 / 60.0;
@@ -358,4 +358,4 @@ void BM_IntersectSegment(benchmark::State& state) {
 }
 BENCHMARK(BM_IntersectSegment)->ArgsProduct({{0, 1000, 10000}, {0, 1, 2, 3}})->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace flightmodel_bench

@@ -19,7 +19,7 @@
 #include "core/terrain/halftile.h"
 #include "core/terrain/tiling.h"
 
-namespace {
+namespace globe_bench {
 
 using Clock = std::chrono::steady_clock;
 double globeNsSince(Clock::time_point start) {
@@ -138,4 +138,4 @@ void BM_AltitudeCacheHit(benchmark::State& state) {
 }
 BENCHMARK(BM_AltitudeCacheHit)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace globe_bench

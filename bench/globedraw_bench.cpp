@@ -15,7 +15,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 
-namespace {
+namespace globedraw_bench {
 
 using Clock = std::chrono::steady_clock;
 double globeDrawNsSince(Clock::time_point start) {
@@ -81,4 +81,4 @@ void BM_GlobeDrawAt60Miles(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobeDrawAt60Miles)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace globedraw_bench

@@ -15,7 +15,7 @@
 #include "engine/renderer.h"
 #include "platform/random.h"
 
-namespace {
+namespace graphics_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -176,4 +176,4 @@ void BM_BuildQuickMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildQuickMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace graphics_bench

@@ -8,7 +8,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 
-namespace {
+namespace keys_bench {
 
 void BM_BuildDefaultSets(benchmark::State& state) {
     for (auto _ : state) {
@@ -47,4 +47,4 @@ void BM_DispatchThroughManagers(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchThroughManagers)->Arg(10)->Arg(100);
 
-}  // namespace
+}  // namespace keys_bench

@@ -11,7 +11,7 @@
 #include "core/math/quaternion.h"
 #include "platform/random.h"
 
-namespace {
+namespace math_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -156,4 +156,4 @@ void BM_SegmentAgainst10000Triangles(benchmark::State& state) {
 }
 BENCHMARK(BM_SegmentAgainst10000Triangles);
 
-}  // namespace
+}  // namespace math_bench

@@ -14,7 +14,7 @@
 #include "core/models/modelmanager.h"
 #include "support/tag.h"
 
-namespace {
+namespace modelmanager_bench {
 
 class BenchModel : public CModel {
 public:
@@ -113,4 +113,4 @@ void BM_PlainLoopBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopBaseline)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace modelmanager_bench

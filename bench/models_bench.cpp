@@ -16,7 +16,7 @@
 #include "fixed_iterations.h"
 #include "support/charstream.h"
 
-namespace {
+namespace models_bench {
 
 // A record of a 50 x 50 grid of vertices with as many frames as reach the size.
 std::string record(std::size_t bytes) {
@@ -146,4 +146,4 @@ void BM_WeldVertices(benchmark::State& state) {
 }
 BENCHMARK(BM_WeldVertices)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace models_bench

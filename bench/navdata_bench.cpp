@@ -31,7 +31,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/filelookup.h"
 
-namespace {
+namespace navdata_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -296,4 +296,4 @@ void BM_FlightPlanSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_FlightPlanSequence)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace navdata_bench

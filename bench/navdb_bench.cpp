@@ -26,7 +26,7 @@
 #include "support/filelookup.h"
 #include "support/tag.h"
 
-namespace {
+namespace navdb_bench {
 
 constexpr std::uint32_t kAirport = makeTag("aprt");
 
@@ -188,4 +188,4 @@ void BM_MagneticBaselineLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_MagneticBaselineLoop)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace navdb_bench

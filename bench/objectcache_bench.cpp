@@ -16,7 +16,7 @@
 #include "core/sim/objectcache.h"
 #include "platform/random.h"
 
-namespace {
+namespace objectcache_bench {
 
 constexpr int kObjects = 1000;
 constexpr int kOwners = 64;
@@ -112,4 +112,4 @@ void BM_NearTestLoopBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_NearTestLoopBaseline)->Arg(60)->Arg(4)->ArgName("frames_per_s");
 
-}  // namespace
+}  // namespace objectcache_bench

@@ -10,7 +10,7 @@
 #include "engine/packedbitmap.h"
 #include "fixed_iterations.h"
 
-namespace {
+namespace packedbitmap_bench {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
@@ -63,4 +63,4 @@ void BM_BaselineRowExpand(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineRowExpand)->Arg(16)->Arg(32)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace packedbitmap_bench

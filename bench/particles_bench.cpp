@@ -20,7 +20,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 
-namespace {
+namespace particles_bench {
 
 using Clock = std::chrono::steady_clock;
 double nsSince(Clock::time_point start) {
@@ -149,4 +149,4 @@ void BM_ParticlesBaselineLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesBaselineLoop)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace particles_bench

@@ -23,7 +23,7 @@
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 
-namespace {
+namespace pod_bench {
 
 using namespace podtesting;
 
@@ -123,14 +123,14 @@ void BM_CalculateCrcOfFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateCrcOfFile)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace pod_bench
 
 // ---- reading pod members ----
 // Members of 4 KB, 64 KB and 1 MB read whole through CPodFileStream and CInStreamFile, each
 // with a "ratio" counter: the time to open, read() and close the same bytes stored as a file
 // of their own (run beside each member read, so both meet the same load on the machine),
 // over the time of the member read; "best_ratio" the same for the fastest run of each.
-namespace {
+namespace pod_bench {
 
 constexpr int kMembersPerSize = 4;
 constexpr std::int32_t kMemberSizes[] = {4 << 10, 64 << 10, 1 << 20};
@@ -272,4 +272,4 @@ void BM_ReadMemberThroughInStreamFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMemberThroughInStreamFile)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 
-}  // namespace
+}  // namespace pod_bench

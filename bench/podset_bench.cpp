@@ -18,7 +18,7 @@
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace podset_bench {
 
 using namespace podtesting;
 
@@ -222,4 +222,4 @@ void BM_LookupInNoPod(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupInNoPod)->Arg(0)->Arg(1)->ArgName("folders_on_disk");
 
-}  // namespace
+}  // namespace podset_bench

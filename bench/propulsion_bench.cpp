@@ -22,7 +22,7 @@
 #include "core/weather/air.h"
 #include "platform/random.h"
 
-namespace {
+namespace propulsion_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -145,4 +145,4 @@ void BM_PistonEngineStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PistonEngineStep)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace propulsion_bench

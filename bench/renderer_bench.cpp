@@ -18,7 +18,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 
-namespace {
+namespace renderer_bench {
 
 platform::LResult quiet(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) { return 0; }
 
@@ -249,4 +249,4 @@ void BM_FrameCopy1024(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy1024)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace renderer_bench

@@ -24,7 +24,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 
-namespace {
+namespace runway_bench {
 
 int spritesThisFrame = 0;
 
@@ -217,4 +217,4 @@ void BM_LightLineBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_LightLineBaseline)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace runway_bench

@@ -26,7 +26,7 @@
 #include "support/filelookup.h"
 #include "support/tag.h"
 
-namespace {
+namespace scenery_bench {
 
 using scenerytesting::TestWorld;
 
@@ -129,4 +129,4 @@ void BM_HalfTileFileRead(benchmark::State& state) {
 }
 BENCHMARK(BM_HalfTileFileRead)->Arg(100)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace scenery_bench

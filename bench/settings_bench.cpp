@@ -18,7 +18,7 @@
 #include "engine/inifile.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace settings_bench {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -176,4 +176,4 @@ void BM_SaveKeyFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveKeyFile)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace settings_bench

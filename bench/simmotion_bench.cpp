@@ -19,7 +19,7 @@
 #include "core/sim/simobject.h"
 
 
-namespace {
+namespace simmotion_bench {
 
 // A two-ton body in level flight east at 150 ft/s (round and round the earth), turning gently.
 class Body : public CSimulatedObject {
@@ -85,4 +85,4 @@ void BM_SimulateFrameRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateFrameRatio)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace simmotion_bench

@@ -22,7 +22,7 @@
 #include "platform/testing/temp_folder.h"
 
 
-namespace {
+namespace situation_bench {
 
 // Nothing above the simulation: no screen to present, no messages to pump.
 struct QuietServices : CFrameServices {
@@ -126,4 +126,4 @@ void BM_RunFrameFlatness(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFrameFlatness)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace situation_bench

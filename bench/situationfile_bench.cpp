@@ -21,7 +21,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
-namespace {
+namespace situationfile_bench {
 
 struct QuietFileServices : CFrameServices {
     void present() override {}
@@ -124,4 +124,4 @@ void BM_SituationLoadSaveFlatness(benchmark::State& state) {
 }
 BENCHMARK(BM_SituationLoadSaveFlatness)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace situationfile_bench

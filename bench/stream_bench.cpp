@@ -25,7 +25,7 @@
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
-namespace {
+namespace stream_bench {
 
 class Record : public CStreamableObject {
 public:
@@ -320,8 +320,8 @@ void BM_ReadTaggedText17MBFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTaggedText17MBFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1);
 
-}  // namespace
-
 BENCHMARK(writeMemory)->Arg(CStream::kTextMode)->Arg(CStream::kBinaryMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(readMemory)->Arg(CStream::kTextMode)->Arg(CStream::kBinaryMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeAndReadFile)->Arg(CStream::kTextMode)->Arg(CStream::kBinaryMode)->Unit(benchmark::kMillisecond);
+
+}  // namespace stream_bench

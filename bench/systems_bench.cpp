@@ -25,7 +25,7 @@
 #include "core/systems/systems.h"
 
 
-namespace {
+namespace systems_bench {
 
 // A vehicle with its systems read from a description, connected and given one update.
 struct SystemsWorld {
@@ -160,4 +160,4 @@ void BM_SampleUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleUpdate)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace systems_bench

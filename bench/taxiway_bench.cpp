@@ -13,7 +13,7 @@
 #include "bench/fixed_iterations.h"
 #include "core/airport/taxiway.h"
 
-namespace {
+namespace taxiway_bench {
 
 constexpr int kColumns = 15, kRows = 20;
 
@@ -93,4 +93,4 @@ void BM_FindTaxiPath300(benchmark::State& state) {
 }
 BENCHMARK(BM_FindTaxiPath300)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace taxiway_bench

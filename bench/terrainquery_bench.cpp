@@ -29,7 +29,7 @@
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace terrainquery_bench {
 
 using namespace rastertesting;
 
@@ -290,4 +290,4 @@ void BM_PreparedVertex(benchmark::State& state) {
 }
 BENCHMARK(BM_PreparedVertex)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace terrainquery_bench

@@ -18,7 +18,7 @@
 #include "fixed_iterations.h"
 #include "support/filelookup.h"
 
-namespace {
+namespace texture_bench {
 
 long long lookups = 0;
 int countingHook(SFileInfo&) {
@@ -101,4 +101,4 @@ void BM_BaselineNameSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineNameSearch)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace texture_bench

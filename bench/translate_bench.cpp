@@ -11,7 +11,7 @@
 
 #include "support/translate.h"
 
-namespace {
+namespace translate_bench {
 
 namespace fs = std::filesystem;
 
@@ -84,4 +84,4 @@ void BM_TranslateText(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateText);
 
-}  // namespace
+}  // namespace translate_bench

@@ -18,7 +18,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 
-namespace {
+namespace vehicle_bench {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -92,4 +92,4 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace vehicle_bench

@@ -14,7 +14,7 @@
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
-namespace {
+namespace video_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,4 +68,4 @@ BENCHMARK(BM_ShowScreen)
     ->ArgsProduct({{1920}, {1080}, {8, 16, 32}})
     ->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace video_bench

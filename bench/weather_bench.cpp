@@ -17,7 +17,7 @@
 #include "core/weather/weather.h"
 #include "platform/random.h"
 
-namespace {
+namespace weather_bench {
 
 using Clock = std::chrono::steady_clock;
 double nsSince(Clock::time_point start) {
@@ -156,4 +156,4 @@ void BM_RecordStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordStep)->Arg(0)->Arg(1)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace weather_bench

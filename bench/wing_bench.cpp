@@ -19,7 +19,7 @@
 #include "core/base/stream.h"
 #include "core/flight/aeromanager.h"
 
-namespace {
+namespace wing_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -99,9 +99,9 @@ void BM_WingStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WingStep)->Arg(6)->Arg(20)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace wing_bench
 
-namespace {
+namespace wing_bench {
 
 // The baseline loop alone: its instructions are part of BM_WingStep's count at a fixed
 // iteration count, so the wing step's own count is the difference.
@@ -111,4 +111,4 @@ void BM_WingBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_WingBaseline)->Arg(6)->Arg(20)->Apply(fixedIterations);
 
-}  // namespace
+}  // namespace wing_bench
