@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/intro_click.h"
+#include "app/testing/program_window.h"
 #include "app/testing/takeoff_script.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
@@ -33,15 +31,17 @@
 #include "engine/renderer.h"
 #include "platform/glcontext.h"
 #include "platform/testing/sdl_input.h"
-#include "platform/testing/temp_folder.h"
 #include "platform/window.h"
-#include "support/tag.h"
 #include "ui/windows/shellwindows.h"
 #include "wincore/winmain.h"
 
 namespace {
 
-constexpr std::int32_t kFixedStep = 65536 / 60;
+using program_window::drawnFrame;
+using program_window::kFixedStep;
+using program_window::SFrame;
+using program_window::showAirports;
+
 constexpr double kFieldAltitude = 1479.66;  // XZVA's plateau under runway 24
 constexpr int kClimbFrames = 30 * 60;
 constexpr int kFramesPerDrawing = 15;
@@ -56,39 +56,6 @@ void check(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "failed at frame %d: %s\n", frame, what);
     ++failures;
-}
-
-struct SFrame {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> rgb;
-    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened).
-SFrame drawnFrame() {
-    frameStep = kFixedStep;
-    // As the frame's step does: a display list that lives for one drawing.
-    if (globe) globe->clearDisplayList();
-    situation->draw3D();
-    SFrame f;
-    if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
-    f.width = xSize;
-    f.height = ySize;
-    f.rgb.resize(static_cast<std::size_t>(xSize) * ySize);
-    for (int y = 0; y < ySize; ++y)
-        for (int x = 0; x < xSize; ++x) {
-            std::uint32_t p = 0;
-            if (bitsPerPixel == 16) {
-                std::uint16_t v;
-                std::memcpy(&v, rowTable[y] + x * 2, 2);
-                p = (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
-            } else {
-                std::memcpy(&p, rowTable[y] + x * 4, 4);
-            }
-            f.rgb[static_cast<std::size_t>(y) * xSize + x] = p & 0xFFFFFF;
-        }
-    rendererEntries.APIDLLunlockFrame(0);
-    return f;
 }
 
 bool isSky(std::uint32_t p) {
@@ -143,17 +110,6 @@ void checkVideoMode() {
     check(xSize == 1024 && ySize == 768 && rendererActive, "the renderer draws a frame of 1024 x 768");
 }
 
-// Airports in or out of the drawing.
-void showAirports(bool show) {
-    CWorldObjectIter walker(situation->airportObjects);
-    while (CWorldObject* airport = walker.getItem(true)) {
-        if (show)
-            airport->setGestalt(gestalt::visible);
-        else
-            airport->clearGestalt(gestalt::visible);
-    }
-}
-
 // At the start the airplane stands on XZVA's runway: its pavement shows round it, in the
 // lower half of the frame, where the frame without airports has terrain.
 void checkPavement() {
@@ -167,12 +123,6 @@ void checkPavement() {
         for (int x = 0; x < with.width; ++x) differing += with.at(x, y) != without.at(x, y);
     check(differing > with.width * with.height / 20, "at the start: XZVA's pavement shows round the airplane");
 }
-
-// A camera the test places itself: the situation leaves a camera of a family's type alone.
-class CTestCamera : public CCamera {
-public:
-    CTestCamera() : CCamera(makeTag("test"), false) {}
-};
 
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 constexpr double kRunway24 = 242.0 * kDegreesToRadians;  // true headings of XZVA's runways
@@ -231,7 +181,7 @@ void checkFinal() {
     SPosition eye = onRunway(threshold, kRunway24, -out, 0.0);
     eye.altitude += height;
     plane->clearGestalt(gestalt::visible);
-    CTestCamera camera;
+    program_window::CTestCamera camera;
     CCamera* previous = CCamera::currentCamera;
     CCamera::currentCamera = &camera;
     camera.setEyePosition(eye);
@@ -407,22 +357,8 @@ void onShell(const char* what) {
 }
 
 int flyAndLook() {
-    TempFolder folder;
-    for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
-        std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
-                              std::filesystem::copy_options::recursive);
-    ScopedCurrentFolder inFolder(folder.path());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The renderer library draws through GL into an X window; the other tests' dummy video
-    // has none.
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    if (!platform::initVideo()) return 100;
-    mainWindow = platform::createWindow("Zylvane", windowProc);
-    if (!mainWindow) return 101;
-    platform::showWindow(mainWindow);
-    appActive = 1;
-    appInactive = 0;
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    if (const int failed = program_window::openProgramWindow()) return failed;
     STakeoff flight;
     takeoff = &flight;
     startUp(0, nullptr);

@@ -1,0 +1,111 @@
+// The window tests' program: a copy of the built program's folders as the current folder,
+// its real window on the X display drawn by the transforming renderer through Mesa's software
+// GL, and the situation's 3D frame read back from the renderer's back buffer.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/base/framestep.h"
+#include "core/models/camera.h"
+#include "core/sim/situation.h"
+#include "core/terrain/globe.h"
+#include "engine/framebuffer.h"
+#include "engine/renderer.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/window.h"
+#include "support/tag.h"
+#include "wincore/winmain.h"
+
+namespace program_window {
+
+constexpr std::int32_t kFixedStep = 65536 / 60;
+
+// The program's folders copied into a temporary folder, which is current while this lives.
+class CProgramFolder {
+public:
+    explicit CProgramFolder(std::initializer_list<const char*> folders) {
+        for (const char* sub : folders)
+            std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder_ / sub,
+                                  std::filesystem::copy_options::recursive);
+    }
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder current_{folder_.path()};
+};
+
+// SDL on X11 with software GL, the program's window made, shown and active: 0, or the code the
+// test's child process exits with.
+inline int openProgramWindow() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The renderer library draws through GL into an X window; the other tests' dummy video
+    // has none.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (!platform::initVideo()) return 100;
+    mainWindow = platform::createWindow("Zylvane", windowProc);
+    if (!mainWindow) return 101;
+    platform::showWindow(mainWindow);
+    appActive = 1;
+    appInactive = 0;
+    return 0;
+}
+
+struct SFrame {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened); empty
+// when the renderer's frame cannot be read.
+inline SFrame drawnFrame() {
+    frameStep = kFixedStep;
+    // As the frame's step does: a display list that lives for one drawing.
+    if (globe) globe->clearDisplayList();
+    situation->draw3D();
+    SFrame f;
+    if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
+    f.width = xSize;
+    f.height = ySize;
+    f.rgb.resize(static_cast<std::size_t>(xSize) * ySize);
+    for (int y = 0; y < ySize; ++y)
+        for (int x = 0; x < xSize; ++x) {
+            std::uint32_t p = 0;
+            if (bitsPerPixel == 16) {
+                std::uint16_t v;
+                std::memcpy(&v, rowTable[y] + x * 2, 2);
+                p = (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
+            } else {
+                std::memcpy(&p, rowTable[y] + x * 4, 4);
+            }
+            f.rgb[static_cast<std::size_t>(y) * xSize + x] = p & 0xFFFFFF;
+        }
+    rendererEntries.APIDLLunlockFrame(0);
+    return f;
+}
+
+// Airports in or out of the drawing.
+inline void showAirports(bool show) {
+    CWorldObjectIter walker(situation->airportObjects);
+    while (CWorldObject* airport = walker.getItem(true)) {
+        if (show)
+            airport->setGestalt(gestalt::visible);
+        else
+            airport->clearGestalt(gestalt::visible);
+    }
+}
+
+// A camera the test places itself: the situation leaves a camera of a family's type alone.
+class CTestCamera : public CCamera {
+public:
+    CTestCamera() : CCamera(makeTag("test"), false) {}
+};
+
+}  // namespace program_window
