@@ -886,7 +886,11 @@ void halve(const std::uint32_t* in, int edge, std::uint32_t* out) {
 }
 
 void writeLevel(const STexture& t, int level, const std::uint32_t* texels, int edge) {
+    // Writing needs the texture bound, on unit 0. The stage cache then forgets what unit 0
+    // holds: a draw wanting the texture it held before would skip the bind and draw this one.
+    glActiveTexture_(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.name);
+    r.stageTexture[0] = ~0u;
     static std::vector<std::uint16_t> packed;
     if (!t.alpha || r.bits == 16) {
         packed.resize(static_cast<std::size_t>(edge) * edge);

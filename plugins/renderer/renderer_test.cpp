@@ -50,6 +50,17 @@ void writeRenderIni(const std::string& extra) {
         << "maxTextures256=2\nmaxTextures256_565=2\n";
 }
 
+// A 32-pixel texture of one colour: art\<stem>.raw, every pixel index 255, and its palette.
+void writeSolidArt(const char* stem, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    std::filesystem::create_directories("art");
+    std::string palette(768, '\0');
+    palette[255 * 3] = static_cast<char>(red);
+    palette[255 * 3 + 1] = static_cast<char>(green);
+    palette[255 * 3 + 2] = static_cast<char>(blue);
+    std::ofstream(std::string("art/") + stem + ".raw", std::ios::binary) << std::string(32 * 32, '\xFF');
+    std::ofstream(std::string("art/") + stem + ".act", std::ios::binary) << palette;
+}
+
 struct SRect {
     float left, top, right, bottom;
 };
@@ -220,10 +231,7 @@ TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
     for (const char* file : {"white.raw", "white.act"})
         std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "art" / file, std::string("art/") + file,
                                    std::filesystem::copy_options::overwrite_existing);
-    std::string bluePalette(768, '\0');
-    bluePalette[255 * 3 + 2] = static_cast<char>(255);
-    std::ofstream("art/blue.raw", std::ios::binary) << std::string(32 * 32, '\xFF');
-    std::ofstream("art/blue.act", std::ios::binary) << bluePalette;
+    writeSolidArt("blue", 0, 0, 255);
     const struct {
         const char* stem;
         std::uint32_t seen;
@@ -239,6 +247,33 @@ TEST_P(Renderer, TexturesBoundThroughTheCacheColourTheQuad) {
         rendererEndScene();
         EXPECT_EQ(pixel(16, 16), c.seen) << c.stem;
         EXPECT_EQ(pixel(30, 30), 0u) << c.stem;
+    }
+    shutdownTexture();
+}
+
+// A texture drawn, another one loaded (its pixels go up to the device) but not drawn, and the
+// first bound again: the draw shows the first texture, whichever stage the other was bound on.
+// By day the runway binds its light textures this way between two draws of its markings.
+TEST_P(Renderer, ATextureBoundAgainAfterAnotherWasLoadedDrawsItsOwnPixels) {
+    writeSolidArt("red", 255, 0, 0);
+    writeSolidArt("green", 0, 255, 0);
+    initTexture(8);
+    STextureRef drawn, loaded;
+    std::strcpy(drawn.name, "red.raw");
+    std::strcpy(loaded.name, "green.raw");
+    for (const int stage : {0, 1}) {
+        SCOPED_TRACE(stage);
+        flushTextureCache();
+        rendererClear();
+        ASSERT_EQ(rendererBeginScene(), 1);
+        useTextureRef(drawn, 0);
+        drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 1);
+        useTextureRef(loaded, stage);
+        useTextureRef(drawn, 0);
+        drawRect({16, 0, 32, 16}, 1, 1, 1, 1, 1);
+        rendererEndScene();
+        EXPECT_EQ(pixel(8, 8), 0xFF0000u);
+        EXPECT_EQ(pixel(24, 8), 0xFF0000u) << "red drawn again after green was loaded";
     }
     shutdownTexture();
 }
