@@ -960,7 +960,36 @@ void recordName(const void* record, std::uint32_t& id, char name[64]) {
     name[n] = '\0';
 }
 
-int selectInPool(SPool& pool, std::uint32_t id, const char* name, const std::uint32_t* image, int s, bool update) {
+// A host texture as a select or update hands it over: 32-bit texels, or palette indices with
+// their palette and opacity map. The 32-bit texels an upload needs are made only then.
+struct SHostImage {
+    const std::uint32_t* texels = nullptr;
+    const std::uint8_t* pixels = nullptr;
+    const std::uint8_t* palette = nullptr;
+    const std::uint8_t* opacity = nullptr;
+
+    // s × s texels, alpha in the top byte, then red, green, blue. Indexed pixels are expanded
+    // through the palette into the work buffer; without pixels or palette it holds transparent
+    // black.
+    const std::uint32_t* argb(int s) const {
+        if (texels) return texels;
+        r.work.assign(static_cast<std::size_t>(s) * s, 0);
+        if (!pixels || !palette) return r.work.data();
+        for (std::size_t i = 0; i < r.work.size(); ++i) {
+            const std::uint8_t* c = palette + pixels[i] * 3;
+            std::uint32_t a = 255;
+            if (opacity)
+                a = opacity[i];
+            else if (!c[0] && !c[1] && !c[2] && !r.settings.opaqueBlack)
+                a = 0;
+            r.work[i] =
+                (a << 24) | (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[2];
+        }
+        return r.work.data();
+    }
+};
+
+int selectInPool(SPool& pool, std::uint32_t id, const char* name, const SHostImage& image, int s, bool update) {
     if (pool.capacity == 0)
         fatal("Can't select texture %s, because you did not allocate any %dx%d %s textures in render.ini", name,
               pool.edge, pool.edge, pool.alpha ? "8888" : "565");
@@ -971,12 +1000,12 @@ int selectInPool(SPool& pool, std::uint32_t id, const char* name, const std::uin
     for (int i = 0; hit < 0 && i < pool.used; ++i)
         if (pool.entries[i].used && strcasecmp(pool.entries[i].name, name) == 0) hit = i;
     if (hit >= 0) {
-        if (update) upload(r.textures[pool.entries[hit].texture], image, s);
+        if (update) upload(r.textures[pool.entries[hit].texture], image.argb(s), s);
         return pool.entries[hit].texture;
     }
     const int entry = pool.used < pool.capacity ? pool.used++ : platform::nextRandom() % pool.capacity;
     pool.hash[id % 4096] = static_cast<std::uint16_t>(entry);
-    upload(r.textures[pool.entries[entry].texture], image, s);
+    upload(r.textures[pool.entries[entry].texture], image.argb(s), s);
     std::memcpy(pool.entries[entry].name, name, 64);
     pool.entries[entry].used = 1;
     return pool.entries[entry].texture;
@@ -988,7 +1017,7 @@ void bindSlot(int slot, GLuint texture, GLenum target) {
     r.selectedTarget[slot] = target;
 }
 
-int selectImage(const void* record, const std::uint32_t* image, bool hasAlpha, int slot, bool update) {
+int selectImage(const void* record, const SHostImage& image, bool hasAlpha, int slot, bool update) {
     if (!r.haveDevice) return 0;
     const int s = hostTextureEdge();
     int handle = 0;
@@ -1006,25 +1035,6 @@ int selectImage(const void* record, const std::uint32_t* image, bool hasAlpha, i
     bindSlot(slot, handle < static_cast<int>(r.textures.size()) ? r.textures[handle].name : 0, GL_TEXTURE_2D);
     bindTarget();
     return 1;
-}
-
-int selectIndexed(const void* record, const std::uint8_t* pixels, const std::uint8_t* palette,
-                  const std::uint8_t* opacity, int slot, bool update) {
-    const int s = hostTextureEdge();
-    if (s > 0 && s <= 1024 && pixels && palette) {
-        r.work.resize(static_cast<std::size_t>(s) * s);
-        for (std::size_t i = 0; i < r.work.size(); ++i) {
-            const std::uint8_t* c = palette + pixels[i] * 3;
-            std::uint32_t a = 255;
-            if (opacity)
-                a = opacity[i];
-            else if (!c[0] && !c[1] && !c[2] && !r.settings.opaqueBlack)
-                a = 0;
-            r.work[i] =
-                (a << 24) | (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[2];
-        }
-    }
-    return selectImage(record, r.work.data(), opacity != nullptr, slot, update);
 }
 
 // ---- shader programs ----
@@ -1418,19 +1428,19 @@ RENDERER_EXPORT int APIDLLbuildCardList(int* count, const char** names, const ch
 
 RENDERER_EXPORT int APIDLLselectTexture(const void* record, int, const std::uint8_t* pixels,
                                         const std::uint8_t* palette, const std::uint8_t* opacity, int slot) {
-    return selectIndexed(record, pixels, palette, opacity, slot, false);
+    return selectImage(record, {nullptr, pixels, palette, opacity}, opacity != nullptr, slot, false);
 }
 RENDERER_EXPORT int APIDLLupdateTexture(const void* record, int, const std::uint8_t* pixels,
                                         const std::uint8_t* palette, const std::uint8_t* opacity, int slot) {
-    return selectIndexed(record, pixels, palette, opacity, slot, true);
+    return selectImage(record, {nullptr, pixels, palette, opacity}, opacity != nullptr, slot, true);
 }
 RENDERER_EXPORT int APIDLLselectTextureBGRA(const void* record, int, const std::uint32_t* pixels, int hasAlpha,
                                             int slot) {
-    return selectImage(record, pixels, hasAlpha != 0, slot, false);
+    return selectImage(record, {pixels}, hasAlpha != 0, slot, false);
 }
 RENDERER_EXPORT int APIDLLupdateTextureBGRA(const void* record, int, const std::uint32_t* pixels, int hasAlpha,
                                             int slot) {
-    return selectImage(record, pixels, hasAlpha != 0, slot, true);
+    return selectImage(record, {pixels}, hasAlpha != 0, slot, true);
 }
 
 RENDERER_EXPORT int APIDLLresetTextureCache() {

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -276,6 +277,60 @@ TEST_P(Renderer, ATextureBoundAgainAfterAnotherWasLoadedDrawsItsOwnPixels) {
         EXPECT_EQ(pixel(24, 8), 0xFF0000u) << "red drawn again after green was loaded";
     }
     shutdownTexture();
+}
+
+// A select that finds its texture in the pool reads none of the pixels handed with it: only an
+// upload needs them (expanding every select's palette texture took a fifth of a frame).
+TEST_P(Renderer, ASelectThatFindsItsTextureReadsNoneOfItsPixels) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<std::uint8_t> pixels(32 * 32, 1);
+    std::uint8_t palette[768] = {};
+    palette[3] = 200;
+    std::uint8_t record[80] = {};
+    std::memcpy(record + 8, "kept.raw", 9);
+    textureEdge = 32;
+    ASSERT_EQ(rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, nullptr, 0), 1);
+    // A page no one may read: reading it ends the process.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    const auto* unreadable = static_cast<const std::uint8_t*>(page);
+    EXPECT_EXIT(
+        {
+            rendererEntries.APIDLLselectTexture(record, 0, unreadable, unreadable, nullptr, 0);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    munmap(page, 4096);
+    textureEdge = 0;
+}
+
+// The texture in the pool is drawn after a select of new pixels under its name, replaced by
+// an update.
+TEST_P(Renderer, AnUpdateReplacesThePooledPixelsASelectKeepsThem) {
+    const struct {
+        bool update;
+        std::uint32_t seen;
+    } cases[] = {{false, 0xFF0000u}, {true, 0x00FF00u}};
+    std::vector<std::uint8_t> pixels(32 * 32, 1);
+    std::uint8_t red[768] = {}, green[768] = {};
+    red[3] = 255;
+    green[4] = 255;
+    std::uint8_t record[80] = {};
+    std::memcpy(record + 8, "swapped.raw", 12);
+    textureEdge = 32;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.update ? "update" : "select");
+        rendererEntries.APIDLLresetTextureCache();
+        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), red, nullptr, 0);
+        auto entry = c.update ? rendererEntries.APIDLLupdateTexture : rendererEntries.APIDLLselectTexture;
+        entry(record, 0, pixels.data(), green, nullptr, 0);
+        rendererClear();
+        ASSERT_EQ(rendererBeginScene(), 1);
+        drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 1);
+        rendererEndScene();
+        EXPECT_EQ(pixel(8, 8), c.seen);
+    }
+    textureEdge = 0;
 }
 
 TEST_P(Renderer, PreTransformedListInBumpBlendIsRefused) {
