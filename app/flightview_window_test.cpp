@@ -12,7 +12,6 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
-#include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
 #include "app/testing/takeoff_script.h"
 #include "core/base/framestep.h"
@@ -46,17 +45,12 @@ constexpr double kFieldAltitude = 1479.66;  // XZVA's plateau under runway 24
 constexpr int kClimbFrames = 30 * 60;
 constexpr int kFramesPerDrawing = 15;
 
-int failures = 0;
-int frame = 0;
-int flightFrame = -1;
+program_window::SWindowRun run;
+int& frame = run.frame;
 // What the flight is for: the take-off and climb, or the views down XZVA's runway 24 final.
 enum class EFlight { climb, approach } flightKind = EFlight::climb;
 
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "failed at frame %d: %s\n", frame, what);
-    ++failures;
-}
+void check(bool ok, const char* what) { run.check(ok, what); }
 
 bool isSky(std::uint32_t p) {
     const std::uint8_t* c = globeFrame.fogColor;
@@ -313,12 +307,8 @@ struct STakeoff {
 STakeoff* takeoff = nullptr;
 
 void onShell(const char* what) {
-    const std::string event = what;
-    if (event == "flight" && flightFrame < 0) flightFrame = frame;
-    if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
-    if (event != "frame") return;
-    ++frame;
-    frameStep = kFixedStep;  // the coming frame's step: the fixed 1/60 s frame
+    if (!run.followShell(what)) return;
+    const int flightFrame = run.flightFrame;
     if (flightFrame >= 0 && frame == flightFrame + 3) checkVideoMode();
     if (flightFrame >= 0 && frame == flightFrame + 3 && flightKind == EFlight::approach) {
         checkFinal();
@@ -372,7 +362,7 @@ int flyAndLook() {
     shellLoop();
     shutDown();
     if (flightKind == EFlight::climb && flight.phase != STakeoff::kDone) check(false, "the take-off ran to its end");
-    return failures;
+    return run.failures;
 }
 
 TEST(FlightViewWindow, SkyAboveGroundBelowAndTheAirplaneInTheMiddleFromStartToClimb) {

@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/intro_click.h"
+#include "app/testing/program_window.h"
 #include "app/uimenu.h"
 #include "core/object/alerthook.h"
 #include "core/sim/situation.h"
@@ -239,12 +240,7 @@ int flyWithTheMenuBar() {
     ScopedCurrentFolder inFolder(folder.path());
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!platform::initVideo()) return 100;
-    mainWindow = platform::createWindow("Zylvane", windowProc);
-    if (!mainWindow) return 101;
-    platform::showWindow(mainWindow);
-    appActive = 1;
-    appInactive = 0;
+    if (const int failed = program_window::openMainWindow()) return failed;
 
     startUp(0, nullptr);
     setShellTrace(onShell);

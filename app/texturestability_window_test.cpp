@@ -12,7 +12,6 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
-#include "app/testing/intro_click.h"
 #include "app/testing/program_window.h"
 #include "app/testing/takeoff_script.h"
 #include "app/uimenu.h"
@@ -30,15 +29,9 @@ constexpr int kCameraChanges = 6;
 constexpr int kFramesPerStep = 3;  // frames drawn between two steps, so the input is pumped
 constexpr int kDrawingsAgain = 8;
 
-int failures = 0;
-int frame = 0;
-int flightFrame = -1;
+program_window::SWindowRun run;
 
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "failed at frame %d: %s\n", frame, what);
-    ++failures;
-}
+void check(bool ok, const char* what) { run.check(ok, what); }
 
 // The start frame: from 30 ft above the airplane on runway 24's threshold, down the runway,
 // the airplane left out; with or without the airports.
@@ -100,20 +93,15 @@ bool menuOpen() {
 int step = 0;
 
 void onShell(const char* what) {
-    const std::string event = what;
-    if (event == "flight" && flightFrame < 0) flightFrame = frame;
-    if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
-    if (event != "frame") return;
-    ++frame;
-    frameStep = program_window::kFixedStep;
-    if (flightFrame < 0) {
-        if (frame > 200) {
+    if (!run.followShell(what)) return;
+    if (run.flightFrame < 0) {
+        if (run.frame > 200) {
             check(false, "the flight starts");
             quitRequested = 1;
         }
         return;
     }
-    const int n = frame - flightFrame;
+    const int n = run.frame - run.flightFrame;
     if (n == 3) {
         startEye = userVehicle()->position();
         startEye.altitude += 30.0;
@@ -147,7 +135,7 @@ int changeCamerasAndLook() {
     shellLoop();
     shutDown();
     check(step > kCameraChanges + 2, "the script ran to its end");
-    return failures;
+    return run.failures;
 }
 
 TEST(TextureStabilityWindow, RunwayPixelsAreTheSameAfterSixCameraChangesAndAMenu) {

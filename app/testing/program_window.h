@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/intro_click.h"
 #include "core/base/framestep.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
@@ -40,14 +42,9 @@ private:
     ScopedCurrentFolder current_{folder_.path()};
 };
 
-// SDL on X11 with software GL, the program's window made, shown and active: 0, or the code the
-// test's child process exits with.
-inline int openProgramWindow() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The renderer library draws through GL into an X window; the other tests' dummy video
-    // has none.
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+// The program's window made, shown and active: 0, or the code the test's child process exits
+// with.
+inline int openMainWindow() {
     if (!platform::initVideo()) return 100;
     mainWindow = platform::createWindow("Zylvane", windowProc);
     if (!mainWindow) return 101;
@@ -56,6 +53,41 @@ inline int openProgramWindow() {
     appInactive = 0;
     return 0;
 }
+
+// The same on X11 with software GL, for the renderer library.
+inline int openProgramWindow() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The renderer library draws through GL into an X window; the other tests' dummy video
+    // has none.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    return openMainWindow();
+}
+
+// A window test's run as its child process keeps it: the frames, the frame its flight began
+// at and the failures, each reported with the frame it was seen at.
+struct SWindowRun {
+    int frame = 0;
+    int flightFrame = -1;
+    int failures = 0;
+
+    void check(bool ok, const char* what) {
+        if (ok) return;
+        std::fprintf(stderr, "failed at frame %d: %s\n", frame, what);
+        ++failures;
+    }
+    // Follows the shell's trace: the intro's Fly Now clicked, the flight's first frame noted.
+    // True for a frame, counted and given the fixed 1/60 s step.
+    bool followShell(const char* what) {
+        const std::string event = what;
+        if (event == "flight" && flightFrame < 0) flightFrame = frame;
+        if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
+        if (event != "frame") return false;
+        ++frame;
+        frameStep = kFixedStep;  // the coming frame's step
+        return true;
+    }
+};
 
 struct SFrame {
     int width = 0, height = 0;

@@ -62,6 +62,22 @@ void writeSolidArt(const char* stem, std::uint8_t red, std::uint8_t green, std::
     std::ofstream(std::string("art/") + stem + ".act", std::ios::binary) << palette;
 }
 
+// The host's record of a texture reference: the name from its third word on.
+struct STextureRecord {
+    explicit STextureRecord(const char* name) { std::snprintf(reinterpret_cast<char*>(bytes + 8), 64, "%s", name); }
+    std::uint8_t bytes[80] = {};
+};
+
+// An indexed texture of that edge, every pixel palette entry 1, handed to the renderer under the
+// name on stage 0: a select, or an update.
+int sendIndexedTexture(const char* name, int edge, const std::uint8_t* palette, bool update = false) {
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(edge) * edge, 1);
+    const STextureRecord record(name);
+    textureEdge = edge;
+    auto entry = update ? rendererEntries.APIDLLupdateTexture : rendererEntries.APIDLLselectTexture;
+    return entry(record.bytes, 0, pixels.data(), palette, nullptr, 0);
+}
+
 struct SRect {
     float left, top, right, bottom;
 };
@@ -213,13 +229,9 @@ TEST_P(Renderer, TextureQueriesAndHalfSizeUpload) {
     EXPECT_EQ(rendererGetTextureInfo(256), 4);
     EXPECT_EQ(rendererGetTextureInfo(64), 2);
     EXPECT_EQ(rendererGetTextureInfo(128), 0);
-    std::vector<std::uint8_t> pixels(256 * 256, 1);
     std::uint8_t palette[768] = {};
     palette[3] = 200;
-    std::uint8_t record[80] = {};
-    std::memcpy(record + 8, "sky.raw", 8);
-    textureEdge = 256;
-    ASSERT_EQ(rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, nullptr, 0), 1);
+    ASSERT_EQ(sendIndexedTexture("sky.raw", 256, palette), 1);
     GLint width = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 128) << "without the AGP flag a texture is kept at half size";
@@ -283,20 +295,17 @@ TEST_P(Renderer, ATextureBoundAgainAfterAnotherWasLoadedDrawsItsOwnPixels) {
 // upload needs them (expanding every select's palette texture took a fifth of a frame).
 TEST_P(Renderer, ASelectThatFindsItsTextureReadsNoneOfItsPixels) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::vector<std::uint8_t> pixels(32 * 32, 1);
     std::uint8_t palette[768] = {};
     palette[3] = 200;
-    std::uint8_t record[80] = {};
-    std::memcpy(record + 8, "kept.raw", 9);
-    textureEdge = 32;
-    ASSERT_EQ(rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), palette, nullptr, 0), 1);
+    ASSERT_EQ(sendIndexedTexture("kept.raw", 32, palette), 1);
     // A page no one may read: reading it ends the process.
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(page, MAP_FAILED);
     const auto* unreadable = static_cast<const std::uint8_t*>(page);
+    const STextureRecord record("kept.raw");
     EXPECT_EXIT(
         {
-            rendererEntries.APIDLLselectTexture(record, 0, unreadable, unreadable, nullptr, 0);
+            rendererEntries.APIDLLselectTexture(record.bytes, 0, unreadable, unreadable, nullptr, 0);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -311,19 +320,14 @@ TEST_P(Renderer, AnUpdateReplacesThePooledPixelsASelectKeepsThem) {
         bool update;
         std::uint32_t seen;
     } cases[] = {{false, 0xFF0000u}, {true, 0x00FF00u}};
-    std::vector<std::uint8_t> pixels(32 * 32, 1);
     std::uint8_t red[768] = {}, green[768] = {};
     red[3] = 255;
     green[4] = 255;
-    std::uint8_t record[80] = {};
-    std::memcpy(record + 8, "swapped.raw", 12);
-    textureEdge = 32;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.update ? "update" : "select");
         rendererEntries.APIDLLresetTextureCache();
-        rendererEntries.APIDLLselectTexture(record, 0, pixels.data(), red, nullptr, 0);
-        auto entry = c.update ? rendererEntries.APIDLLupdateTexture : rendererEntries.APIDLLselectTexture;
-        entry(record, 0, pixels.data(), green, nullptr, 0);
+        sendIndexedTexture("swapped.raw", 32, red);
+        sendIndexedTexture("swapped.raw", 32, green, c.update);
         rendererClear();
         ASSERT_EQ(rendererBeginScene(), 1);
         drawRect({0, 0, 16, 16}, 1, 1, 1, 1, 1);
