@@ -1,6 +1,7 @@
 #include "engine/framebuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 #include "wincore/testing/video_state.h"
@@ -273,6 +275,26 @@ TEST(QuickMap, NamesWithoutADotAndMissingPalettesStop) {
     ScopedCurrentFolder here(folder.path());
     EXPECT_FATAL(loadQuickMap("vga"), "hose!");
     EXPECT_FATAL(loadVgaPalette("none.act"), "Unable to open VGA palette");
+}
+
+// A FIFO where the palette should be is no palette: it is missing, and the open does not
+// wait for a writer that never comes.
+TEST(QuickMap, AFifoStandingForThePaletteIsNotFound) {
+    ScopedDrawState state;
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    std::filesystem::create_directories(folder / "art");
+    ASSERT_EQ(mkfifo((folder / "art/vga.act").c_str(), 0644), 0);
+    const int palette = childprocess::runWithin(std::chrono::seconds(20), [] {
+        ScopedFatalCatcher fatal;
+        try {
+            loadVgaPalette("vga.act");
+        } catch (const FatalError& e) {
+            return std::string(e.what()) == "Unable to open VGA palette" ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(palette, 1) << (palette < 0 ? "the open did not return" : "no fatal report of the palette");
 }
 
 TEST(Reciprocals, TruncatedQuotients) {
