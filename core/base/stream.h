@@ -98,6 +98,12 @@ public:
     int readVectorParts(double& x, double& y, double& z);
     int readPositionParts(double& latitude, double& longitude, double& altitude);
 
+    // The name of the file the stream's bytes come from, as the program asked for it
+    // ("System\camera.sav"); empty when they come from no file the stream knows. A fatal
+    // report about the stream names it.
+    void setFileName(const char* name) { fileName = name ? name : ""; }
+    const char* getFileName() const { return fileName.c_str(); }
+
     bool isText() const { return mode == kTextMode; }
     const char* getTag() const { return tag; }
     // Whether the caller tag is these four characters: "sveh" for a vehicle's own files,
@@ -119,6 +125,12 @@ protected:
     std::int32_t mode = kBinaryMode;
     std::int32_t indentLevel = 0;
     char lineBuffer[kLineBufferSize] = {};
+    std::string fileName;
+
+private:
+    // Where a fatal report says the stream stands: the file's name and, in text, the line at
+    // its position; the type name when it has no name.
+    void describePlace(char* out, std::size_t size);
 };
 
 class CMemoryStream : public CStream {
@@ -128,7 +140,7 @@ public:
     // An owned, zeroed buffer (length 0 when it cannot be allocated).
     CMemoryStream(std::uint32_t size, const char* tag, int pretty, int mode);
     // An owned copy of the source's whole content, ended by a NUL; in text mode without
-    // its CRs. The source's position is kept.
+    // its CRs. The source's position is kept, and its file name carried over.
     CMemoryStream(CStream& source, const char* tag, int pretty, int mode);
     ~CMemoryStream() override;
 
@@ -144,6 +156,9 @@ public:
 
     virtual char* getData();
     virtual void assignCopy(const CMemoryStream& other);
+
+    // The LFs among the first `count` bytes (no further than the data goes).
+    std::uint32_t countLineEnds(std::uint32_t count) const;
 
 private:
     void put(const void* bytes, std::uint32_t count);
@@ -180,6 +195,10 @@ public:
     virtual int isOpen();
     // The file stands where the stream's reads and writes have brought it.
     virtual std::FILE* getFile();
+
+    // The LFs among the stream's first `count` bytes, read again from the file; false when
+    // it cannot be read again (a pipe, a file only written).
+    bool countLineEnds(std::uint32_t count, std::uint32_t& lineEnds);
 
 protected:
     CFileStream(const char* tag, int pretty, int mode);  // for subclasses that open their own file

@@ -103,14 +103,63 @@ TEST_F(TaggedStream, MissingEndTagIsFatal) {
     TagRecorder a;
     EXPECT_FATAL(a.readFrom(memory.stream, 0), "Stream corrupt. Cannot process next tag line [Memory].");
 
-    TempFile file(folder, "missing_end.txt", "<bgno>\r\n");
-    CFileStream fileStream("", file.name.c_str(), "rt", nullptr, 0, kText);
+    std::FILE* handle = std::tmpfile();
+    ASSERT_NE(handle, nullptr);
+    std::fputs("<bgno>\r\n", handle);
+    std::rewind(handle);
+    CFileStream fileStream(handle, nullptr, 0, kText);
     TagRecorder b;
     EXPECT_FATAL(b.readFrom(fileStream, 0), "Stream corrupt. Cannot process next tag line [File].");
+    fileStream.close();
+    std::fclose(handle);
 
     CCountingStream counting(nullptr, 0, kText);
     TagRecorder c;
     EXPECT_FATAL(c.readFrom(counting, 0), "Stream corrupt. Cannot process next tag line [Generic].");
+}
+
+// A broken file is named in the fatal report with the line where a tag line was missing,
+// whichever stream reads it; a stream of no file keeps its type's name.
+TEST_F(TaggedStream, AStreamCutShortIsReportedWithItsFileAndLine) {
+    const std::string cut = "<bgno>\r\n\t<valu>\r\n\t1\r\n";
+    folder.write("System/camera.sav", cut);
+    folder.write("World/plane.dat", "<bgno>\n<valu>\n");
+    const std::string binary("<bgno>\0<valu>\0\1\0\0\0", 18);
+    folder.write("System/binary.key", binary);
+    const std::string expected = "Stream corrupt. Cannot process next tag line [";
+    {
+        CPodFileStream stream("System", "camera.sav", "r", "none", kText);
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(stream, 1), expected + "System\\camera.sav, line 4].");
+    }
+    {
+        CFileStream stream("world", "PLANE.DAT", "rt", nullptr, 0, kText);
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(stream, 1), expected + "world\\PLANE.DAT, line 3].");
+    }
+    {
+        CPodFileStream stream("", "system\\binary.key", "rb", "none", kBinary);
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(stream, 1), expected + "system\\binary.key].");
+    }
+    {
+        // a copy in memory carries the name; so does a copy of that copy
+        CPodFileStream file("System", "camera.sav", "rb", "none", kText);
+        CMemoryStream memory(file, "none", 1, kText);
+        CMemoryStream again(1, "none", 1, kText);
+        again.assignCopy(memory);
+        for (CMemoryStream* stream : {&memory, &again}) {
+            stream->rewind();
+            TagRecorder object;
+            EXPECT_FATAL(object.readFrom(*stream, 1), expected + "System\\camera.sav, line 4].");
+        }
+    }
+    {
+        TextStream memory(cut);
+        memory.stream.setFileName("data\\given.txt");
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(memory.stream, 1), expected + "data\\given.txt, line 4].");
+    }
 }
 
 TEST_F(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
