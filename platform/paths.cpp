@@ -448,4 +448,12 @@ std::FILE* openResolved(const char* path, const char* mode) {
     return openDataFile(disk, mode);
 }
 
+bool replacesInsideFolder(const std::string& diskPath) {
+    std::string real;
+    if (realPath(diskPath, real)) return insideCurrentFolder(real);
+    const std::size_t slash = diskPath.rfind('/');
+    return realPath(slash == std::string::npos ? std::string(".") : diskPath.substr(0, slash), real) &&
+           insideCurrentFolder(real);
+}
+
 }  // namespace platform

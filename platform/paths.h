@@ -41,4 +41,9 @@ std::FILE* openDataFile(const std::string& diskPath, const char* mode);
 // unsafe path or when it does not open.
 std::FILE* openResolved(const char* path, const char* mode);
 
+// For a writer that replaces the file at a disk path the resolver gave: true when the
+// file, or where it is missing its folder, lies inside the program folder once the links
+// on the way are followed.
+bool replacesInsideFolder(const std::string& diskPath);
+
 }  // namespace platform

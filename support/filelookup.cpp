@@ -100,13 +100,21 @@ std::int32_t getFileSize(const char* folder, const char* name) {
     return getFileInfo(info) ? info.size : -1;
 }
 
+bool diskPathForWriting(const char* folder, const char* name, std::string& disk) {
+    char joined[256];
+    disk.clear();
+    if (!joinPath(folder, name, joined)) return false;
+    createFolderLevels(folder);
+    return platform::resolvePath(joined, disk) && platform::replacesInsideFolder(disk);
+}
+
 std::FILE* openFileInFolder(const char* folder, const char* name, const char* mode) {
     SFileInfo info{};
     if (!mode || !joinPath(folder, name, info.name)) return nullptr;
     std::string disk;
     if (writesFile(mode)) {
-        if (createsFile(mode)) createFolderLevels(folder);
-        if (!platform::resolvePath(info.name, disk)) return nullptr;
+        if (createsFile(mode) ? !diskPathForWriting(folder, name, disk) : !platform::resolvePath(info.name, disk))
+            return nullptr;
         std::FILE* file = platform::openDataFile(disk, mode);
         return std::strpbrk(mode, "bB") ? file : platform::openTextForWriting(file, mode);
     }

@@ -18,6 +18,7 @@
 #include "core/base/numtext.h"
 #include "core/math/position.h"
 #include "core/base/streamable.h"
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "core/math/vector.h"
@@ -94,13 +95,14 @@ bool startsWithFramedTag(const char* line, const char* tagText) {
     return std::strncmp(line, framed, 6) == 0;
 }
 
-// Builds the path of a file stream and the open mode given to the C library.
-void fileStreamPath(const char* folder, const char* name, char (&path)[256]) {
+// Builds the path of a file stream and the open mode given to the C library. False when
+// the path was cut to fit.
+bool fileStreamPath(const char* folder, const char* name, char (&path)[256]) {
     if (!name) name = "";
-    if (!folder || !*folder || std::strchr(name, '\\'))
-        std::snprintf(path, sizeof path, "%s", name);
-    else
-        std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+    const int n = !folder || !*folder || std::strchr(name, '\\')
+                      ? std::snprintf(path, sizeof path, "%s", name)
+                      : std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+    return n >= 0 && n < static_cast<int>(sizeof path);
 }
 
 // At most nine characters; a mode that reads has every 't' turned into 'b' so that the line
@@ -1328,6 +1330,35 @@ int CPodFileStream::atEndOfFile() { return position >= memberSize || CFileStream
 std::uint32_t CPodFileStream::readLimit() const {
     const std::uint32_t size = length > memberSize ? length : memberSize;
     return position < size ? size - position : 0;
+}
+
+// ---- CReplacingFileStream ----
+
+CReplacingFileStream::CReplacingFileStream(const char* folder, const char* name, const char* openMode,
+                                           const char* tagText, int prettyFlag, int streamMode)
+    : CFileStream(tagText, prettyFlag, streamMode) {
+    char path[256];
+    char modeCopy[10];
+    const bool whole = fileStreamPath(folder, name, path);
+    fileStreamMode(openMode, modeCopy);
+    fileName = path;
+    // A path cut short would name another file; a link out of the program folder leads to
+    // a file that is not the program's.
+    std::string disk;
+    if (!whole || !platform::resolvePath(path, disk) || !platform::replacesInsideFolder(disk)) return;
+    replacement = std::make_unique<platform::AtomicFile>(disk);
+    if (replacement->isOpen()) setFile(replacement->file(), false, writesText(modeCopy));
+}
+
+CReplacingFileStream::~CReplacingFileStream() {
+    // The temporary file goes with the replacement; the stream must not touch it after.
+    detachFile();
+}
+
+bool CReplacingFileStream::commit() {
+    if (!file) return false;
+    detachFile();
+    return replacement->commit();
 }
 
 // ---- CCountingStream ----

@@ -5,15 +5,20 @@
 //
 // CStream keeps the format; the subclasses move bytes: CMemoryStream (a buffer),
 // CFileStream (a FILE), CPodFileStream (a file found through the file lookup, possibly a
-// member of a pod archive) and CCountingStream (counts what would be written).
+// member of a pod archive), CReplacingFileStream (a file replaced whole) and
+// CCountingStream (counts what would be written).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/base/qeltime.h"
 
+namespace platform {
+class AtomicFile;
+}
 class CStreamableObject;
 class StringSB;
 struct SVector;
@@ -285,6 +290,24 @@ private:
     // An archive handle opened for reading goes back to the handle cache on close.
     std::string archivePath;
     std::string archiveFolder;
+};
+
+// A file written whole or not at all. The stream writes a temporary file beside the file it
+// names (folder and name joined as CFileStream joins them), which `commit` puts in the
+// file's place. Until then, and for good when a write fails, the process is killed or the
+// stream is dropped without a commit, the old file stays as it was.
+class CReplacingFileStream : public CFileStream {
+public:
+    // openMode: "w" or "wt" writes text with CR LF line ends, "wb" the bytes as given.
+    CReplacingFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int pretty,
+                         int mode);
+    ~CReplacingFileStream() override;
+
+    // Closes the stream; true when every byte reached the disk and replaced the file.
+    bool commit();
+
+private:
+    std::unique_ptr<platform::AtomicFile> replacement;
 };
 
 class CCountingStream : public CStream {

@@ -3,12 +3,18 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace childprocess {
 
@@ -71,6 +77,29 @@ inline void killWriterAtVariedMoments(int rounds, const std::function<void(unsig
         check(round);
         if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+// Kills a writer of one file at varied moments (as above): after every kill the file must
+// hold one of the contents its writer writes, whole.
+inline void expectWholeAfterKills(const std::string& path, int rounds, const std::function<void(unsigned)>& write,
+                                  const std::vector<std::string>& wholes) {
+    killWriterAtVariedMoments(rounds, write, [&](int round) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_NE(std::find(wholes.begin(), wholes.end(), now), wholes.end())
+            << "round " << round << " left " << path << " with " << now.size() << " bytes";
+    });
+}
+
+// Runs the work in a child as runWithin does, on a disk that is all but full: no file may
+// grow past `bytes`, and a write that would fails (the process is not stopped for it).
+inline int runOnAFullDisk(std::size_t bytes, const std::function<int()>& work) {
+    return runWithin(std::chrono::seconds(60), [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return work();
+    });
 }
 
 }  // namespace childprocess
