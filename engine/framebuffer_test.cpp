@@ -297,6 +297,38 @@ TEST(QuickMap, AFifoStandingForThePaletteIsNotFound) {
     EXPECT_EQ(palette, 1) << (palette < 0 ? "the open did not return" : "no fatal report of the palette");
 }
 
+// The map is written whole or not at all: a disk without room for it is reported and leaves
+// no part of a map for the next start to read; a FIFO standing in its place is replaced.
+TEST(QuickMap, AMapIsWrittenWholeOrNotAtAll) {
+    ScopedDrawState state;
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    writePalette(folder.path());
+    const int onAFullDisk = childprocess::runOnAFullDisk(1000, [] {
+        ScopedFatalCatcher fatal;
+        loadVgaPalette("vga.act");
+        try {
+            loadQuickMap("vga.map");
+        } catch (const FatalError& e) {
+            return std::string(e.what()) == "Unable to write quick map!" ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(onAFullDisk, 1) << "the failed write is reported";
+    EXPECT_FALSE(std::filesystem::exists(folder / "fog/vga.map"));
+
+    std::filesystem::create_directories(folder / "fog");
+    ASSERT_EQ(mkfifo((folder / "fog/vga.map").c_str(), 0644), 0);
+    const int overAFifo = childprocess::runWithin(std::chrono::seconds(60), [] {
+        loadVgaPalette("vga.act");
+        loadQuickMap("vga.map");
+        return 1;
+    });
+    EXPECT_EQ(overAFifo, 1) << (overAFifo < 0 ? "the map's open did not return" : "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "fog/vga.map"));
+    EXPECT_EQ(folder.read("fog/vga.map").size(), 32768u);
+}
+
 TEST(Reciprocals, TruncatedQuotients) {
     buildReciprocalTable();
     EXPECT_EQ(reciprocalTable[0], 0xFFFFFFFFu);
