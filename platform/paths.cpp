@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -338,12 +340,38 @@ bool insideCurrentFolder(const std::string& real) {
     return inside;
 }
 
-// The open file is a data file: regular, and where the links on its way lead, inside the
-// current folder. Its real path comes from the open descriptor itself, so a link changed
-// between the resolution and the open cannot lead elsewhere.
-bool isDataFile(int fd, const std::string& diskPath) {
+// Opens the path with every step of its resolution kept inside the current folder: a link
+// that leads out (or an absolute one) fails with EXDEV. ENOSYS where the kernel cannot.
+int openBeneath(const std::string& path, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.mode = (flags & O_CREAT) ? 0666 : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+}
+
+// Opens the path; `beneath` tells whether the kernel kept the resolution inside the
+// current folder. Where it could not tell (a link that leads out, an absolute link, an old
+// kernel), the file is opened as written and its place is for the caller to check.
+int openDataPath(const std::string& path, int flags, bool& beneath) {
+    const int fd = openBeneath(path, flags);
+    beneath = fd >= 0;
+    if (fd >= 0 || (errno != EXDEV && errno != ENOSYS && errno != EPERM)) return fd;
+    // Nothing is created where the folder lies outside.
+    if ((flags & O_CREAT) && !replacesInsideFolder(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return open(path.c_str(), flags, 0666);
+}
+
+// The open file is a data file: regular, and where it was not opened beneath the current
+// folder, inside it once the links on its way are followed. Its real path comes from the
+// open descriptor itself, so a link changed since cannot lead elsewhere.
+bool isDataFile(int fd, const std::string& diskPath, bool beneath) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (beneath) return true;
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     std::string real(PATH_MAX, '\0');
@@ -417,23 +445,24 @@ std::FILE* openDataFile(const std::string& diskPath, const char* mode) {
     // then refused with the rest.
     int flags = (update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (mode[0] == 'a') flags |= O_APPEND;
-    int fd = open(diskPath.c_str(), flags);
+    bool beneath = false;
+    int fd = openDataPath(diskPath, flags, beneath);
     bool created = false;
     if (fd < 0 && errno == ENOENT && mode[0] != 'r') {
-        fd = open(diskPath.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        fd = openDataPath(diskPath, flags | O_CREAT | O_EXCL, beneath);
         created = fd >= 0;
     }
     if (fd < 0) return nullptr;
-    if (!isDataFile(fd, diskPath)) {
+    if (!isDataFile(fd, diskPath, beneath)) {
         close(fd);
         if (created) unlink(diskPath.c_str());
         errno = ENOENT;
         return nullptr;
     }
-    // Cut only once it is known to be a data file.
+    // Cut only once it is known to be a data file. Its O_NONBLOCK may stay: a regular
+    // file's reads and writes never wait on it.
     const bool cut = mode[0] == 'w' && !created && ftruncate(fd, 0) != 0;
-    const int now = fcntl(fd, F_GETFL);
-    std::FILE* file = cut || now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, mode);
+    std::FILE* file = cut ? nullptr : fdopen(fd, mode);
     if (!file) {
         const int error = errno;
         close(fd);
