@@ -89,7 +89,9 @@ TEST_F(QuickFlight, TheTrainerStandsAtZylvaneValleyWithItsPlanToKestrelRidge) {
     EXPECT_LT(greatCircleDistance(user->position(), plan->getFirstWaypoint()->position), 4000.0);
 }
 
-// The sample world's terrain files, linked (read only) before the globe opens them.
+// The sample world's terrain files, linked (read only) before the globe opens them: hard
+// links, as a data file reached through a symbolic link out of the program folder is not
+// opened; copies where the folders lie on different disks.
 class QuickFlightOnTheSampleWorld : public QuickFlight {
 protected:
     void SetUp() override {
@@ -97,8 +99,11 @@ protected:
         const fs::path world = fs::path(ZYL_PROGRAM_DIR) / "data";
         if (!fs::exists(world / "160.qtr")) GTEST_SKIP() << "no sample world";
         fs::create_directory("data");
-        for (const char* name : {"160.qtr", "000.qtr", "tileType.img", "gentiles.txt"})
-            fs::create_symlink(world / name, fs::path("data") / name);
+        for (const char* name : {"160.qtr", "000.qtr", "tileType.img", "gentiles.txt"}) {
+            std::error_code linked;
+            fs::create_hard_link(world / name, fs::path("data") / name, linked);
+            if (linked) fs::copy_file(world / name, fs::path("data") / name);
+        }
         QuickFlight::SetUp();
     }
 };

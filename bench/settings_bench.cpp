@@ -15,6 +15,7 @@
 
 #include "core/input/keys.h"
 #include "app/settings.h"
+#include "bench/seconds_per_call.h"
 #include "engine/inifile.h"
 #include "platform/testing/temp_folder.h"
 
@@ -73,17 +74,6 @@ void durableReplace(const char* name, const std::string& bytes) {
     fsync(fd);
     close(fd);
     rename(temporary.c_str(), name);
-}
-
-// Seconds per call of `work`, the fastest of a few batches, so a stray delay counts less.
-double secondsPerCall(const std::function<void()>& work, int calls) {
-    double best = 1e30;
-    for (int batch = 0; batch < 5; ++batch) {
-        const auto start = Clock::now();
-        for (int i = 0; i < calls; ++i) work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / calls);
-    }
-    return best;
 }
 
 // Runs the benchmark loop timing only `work`, then reports the ratio to the baseline.

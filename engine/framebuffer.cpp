@@ -3,11 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/renderer.h"
 #include "engine/text2d.h"
+#include "platform/atomicfile.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -159,10 +163,12 @@ void loadQuickMap(const char* name) {
         }
     }
     buildQuickMap();
-    COutStreamFile out;
-    if (!out.open("fog", mapName, "wb")) GTFO("Unable to write quick map!");
-    out.write(quickMap, sizeof quickMap);
-    out.close();
+    // Replaced whole: a map cut short (a kill, a full disk) would be read at every later
+    // start as it was left.
+    std::string disk;
+    const std::string_view bytes(reinterpret_cast<const char*>(quickMap), sizeof quickMap);
+    if (!diskPathForWriting("fog", mapName, disk) || !platform::replaceFile(disk, bytes))
+        GTFO("Unable to write quick map!");
 }
 
 int nearestPaletteIndex(int r, int g, int b, int first, int last) {

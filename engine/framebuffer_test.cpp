@@ -1,6 +1,7 @@
 #include "engine/framebuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 #include "wincore/testing/video_state.h"
@@ -273,6 +275,58 @@ TEST(QuickMap, NamesWithoutADotAndMissingPalettesStop) {
     ScopedCurrentFolder here(folder.path());
     EXPECT_FATAL(loadQuickMap("vga"), "hose!");
     EXPECT_FATAL(loadVgaPalette("none.act"), "Unable to open VGA palette");
+}
+
+// A FIFO where the palette should be is no palette: it is missing, and the open does not
+// wait for a writer that never comes.
+TEST(QuickMap, AFifoStandingForThePaletteIsNotFound) {
+    ScopedDrawState state;
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    std::filesystem::create_directories(folder / "art");
+    ASSERT_EQ(mkfifo((folder / "art/vga.act").c_str(), 0644), 0);
+    const int palette = childprocess::runWithin(std::chrono::seconds(20), [] {
+        ScopedFatalCatcher fatal;
+        try {
+            loadVgaPalette("vga.act");
+        } catch (const FatalError& e) {
+            return std::string(e.what()) == "Unable to open VGA palette" ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(palette, 1) << (palette < 0 ? "the open did not return" : "no fatal report of the palette");
+}
+
+// The map is written whole or not at all: a disk without room for it is reported and leaves
+// no part of a map for the next start to read; a FIFO standing in its place is replaced.
+TEST(QuickMap, AMapIsWrittenWholeOrNotAtAll) {
+    ScopedDrawState state;
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    writePalette(folder.path());
+    const int onAFullDisk = childprocess::runOnAFullDisk(1000, [] {
+        ScopedFatalCatcher fatal;
+        loadVgaPalette("vga.act");
+        try {
+            loadQuickMap("vga.map");
+        } catch (const FatalError& e) {
+            return std::string(e.what()) == "Unable to write quick map!" ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(onAFullDisk, 1) << "the failed write is reported";
+    EXPECT_FALSE(std::filesystem::exists(folder / "fog/vga.map"));
+
+    std::filesystem::create_directories(folder / "fog");
+    ASSERT_EQ(mkfifo((folder / "fog/vga.map").c_str(), 0644), 0);
+    const int overAFifo = childprocess::runWithin(std::chrono::seconds(60), [] {
+        loadVgaPalette("vga.act");
+        loadQuickMap("vga.map");
+        return 1;
+    });
+    EXPECT_EQ(overAFifo, 1) << (overAFifo < 0 ? "the map's open did not return" : "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "fog/vga.map"));
+    EXPECT_EQ(folder.read("fog/vga.map").size(), 32768u);
 }
 
 TEST(Reciprocals, TruncatedQuotients) {

@@ -1,7 +1,6 @@
 #include "platform/atomicfile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -133,18 +132,8 @@ TEST(AtomicFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     const std::string first(20000, 'a');
     const std::string second(30000, 'b');
     ASSERT_TRUE(platform::replaceFile(path, first));
-    for (int round = 0; round < 60; ++round) {
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            for (unsigned i = 0;; ++i) platform::replaceFile(path, i % 2 ? first : second);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(150 * (round % 13)));
-        kill(writer, SIGKILL);
-        waitpid(writer, nullptr, 0);
-        const std::string now = folder.read("zyl.ini");
-        ASSERT_TRUE(now == first || now == second) << "a file of " << now.size() << " bytes after round " << round;
-    }
+    childprocess::expectWholeAfterKills(path, 60, [&](unsigned i) { platform::replaceFile(path, i % 2 ? first : second); },
+                                        {first, second});
     ASSERT_TRUE(platform::replaceFile(path, first));
     EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"zyl.ini"}) << "temporary files left behind";
 }

@@ -16,6 +16,7 @@ namespace {
 
 void fill(const struct stat& st, FileStatus& out) {
     out.isFolder = S_ISDIR(st.st_mode);
+    out.isFile = S_ISREG(st.st_mode);
     out.readOnly = (st.st_mode & S_IWUSR) == 0;
     out.size = static_cast<std::int64_t>(st.st_size);
     out.modificationTime = static_cast<std::int64_t>(st.st_mtime);
@@ -142,7 +143,10 @@ bool realPath(const std::string& diskPath, std::string& out) {
 }
 
 std::FILE* openTextForWriting(const std::string& diskPath, const char* mode) {
-    std::FILE* file = std::fopen(diskPath.c_str(), mode);
+    return openTextForWriting(std::fopen(diskPath.c_str(), mode), mode);
+}
+
+std::FILE* openTextForWriting(std::FILE* file, const char* mode) {
     if (!file) return nullptr;
     auto* text = new TextFile{file, fileno(file)};
     const cookie_io_functions_t functions = {textRead, textWrite, textSeek, textClose};

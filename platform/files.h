@@ -11,6 +11,7 @@ namespace platform {
 
 struct FileStatus {
     bool isFolder = false;
+    bool isFile = false;    // a regular file: no folder, FIFO, device or socket
     bool readOnly = false;  // the owner may not write it
     bool isLink = false;    // a symbolic link; the other fields describe what it points to
     std::int64_t size = 0;
@@ -47,5 +48,8 @@ bool realPath(const std::string& diskPath, std::string& out);
 // every write reaches it at once, so ftell and the file's length agree at any time. Null
 // when the file does not open.
 std::FILE* openTextForWriting(const std::string& diskPath, const char* mode);
+// The same over a file already open with that mode, which it takes over (closed when the
+// wrapping fails); null for a null file.
+std::FILE* openTextForWriting(std::FILE* file, const char* mode);
 
 }  // namespace platform

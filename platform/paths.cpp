@@ -2,12 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -118,15 +125,20 @@ bool isAtOrBelow(const std::string& path, const std::string& key) {
 
 class ListingCache {
 public:
+    ListingCache() { pthread_atfork(nullptr, nullptr, [] { forkedChild_ = true; }); }
+
     // Resolves the components below `root` ("" for the current folder). `allFound` tells
-    // whether every component was there.
-    std::string resolve(const std::vector<std::string_view>& parts, std::string result, bool& allFound) {
+    // whether every component was there; `viaLink`, whether a component may be a link.
+    std::string resolve(const std::vector<std::string_view>& parts, std::string result, bool& allFound,
+                        bool& viaLink) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (forkedChild_) leaveParentsWatches();
         const bool relative = result.empty();
         if (relative) checkCurrentFolder();
         readEvents();
         bool searching = true;  // false once a component is missing: nothing below it exists
         bool watchable = relative;
+        viaLink = false;
         for (std::string_view part : parts) {
             std::string next = joined(result, part);
             if (searching) {
@@ -134,12 +146,16 @@ public:
                 if (listing && listing->readable) {
                     if (const ListedEntry* match = listing->find(part)) {
                         next = joined(result, match->name);
-                        if (match->isLink) watchable = false;
+                        if (match->isLink) {
+                            watchable = false;
+                            viaLink = true;
+                        }
                     } else {
                         searching = false;
                     }
                 } else if (exists(next)) {
                     watchable = false;  // a folder that cannot be listed is only entered as written
+                    viaLink = true;     // and what is in it is not known
                 } else {
                     searching = false;
                 }
@@ -284,6 +300,19 @@ private:
         listings_.clear();
     }
 
+    // A forked child shares the parent's inotify instance: events it read would be lost to
+    // the parent. It forgets the parent's listings (without touching its watches) and makes
+    // an instance of its own.
+    void leaveParentsWatches() {
+        forkedChild_ = false;
+        if (notify_ >= 0) close(notify_);
+        notify_ = -2;
+        keysByWatch_.clear();
+        listings_.clear();
+        hasRoot_ = false;
+    }
+
+    static inline bool forkedChild_ = false;
     std::mutex mutex_;
     int notify_ = -2;  // the inotify instance; -2 before it is made, -1 when it cannot be
     bool hasRoot_ = false;
@@ -296,6 +325,63 @@ private:
 ListingCache& listingCache() {
     static ListingCache* cache = new ListingCache;  // never destroyed: resolutions may run at exit
     return *cache;
+}
+
+// ---- data files ----
+
+// The real path lies in the current folder's real path or below it.
+bool insideCurrentFolder(const std::string& real) {
+    char* here = getcwd(nullptr, 0);
+    if (!here) return false;
+    const std::string_view folder(here);
+    const bool inside = folder == "/" || (real.compare(0, folder.size(), folder) == 0 &&
+                                          (real.size() == folder.size() || real[folder.size()] == '/'));
+    std::free(here);
+    return inside;
+}
+
+// Opens the path with every step of its resolution kept inside the current folder: a link
+// that leads out (or an absolute one) fails with EXDEV. ENOSYS where the kernel cannot.
+int openBeneath(const std::string& path, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.mode = (flags & O_CREAT) ? 0666 : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+}
+
+// Opens the path; `beneath` tells whether the kernel kept the resolution inside the
+// current folder. Where it could not tell (a link that leads out, an absolute link, an old
+// kernel), the file is opened as written and its place is for the caller to check.
+int openDataPath(const std::string& path, int flags, bool& beneath) {
+    const int fd = openBeneath(path, flags);
+    beneath = fd >= 0;
+    if (fd >= 0 || (errno != EXDEV && errno != ENOSYS && errno != EPERM)) return fd;
+    // Nothing is created where the folder lies outside.
+    if ((flags & O_CREAT) && !replacesInsideFolder(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return open(path.c_str(), flags, 0666);
+}
+
+// The open file is a data file: regular, and where it was not opened beneath the current
+// folder, inside it once the links on its way are followed. Its real path comes from the
+// open descriptor itself, so a link changed since cannot lead elsewhere.
+bool isDataFile(int fd, const std::string& diskPath, bool beneath) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (beneath) return true;
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::string real(PATH_MAX, '\0');
+    const ssize_t n = readlink(link, real.data(), real.size());
+    if (n > 0 && static_cast<std::size_t>(n) < real.size()) {
+        real.resize(static_cast<std::size_t>(n));
+    } else if (!realPath(diskPath, real)) {
+        return false;
+    }
+    return insideCurrentFolder(real);
 }
 
 std::string baseFolder(const std::string& base) {
@@ -326,7 +412,8 @@ bool resolvePath(const char* path, std::string& out, const std::string& base) {
     }
 
     bool allFound = false;
-    std::string result = listingCache().resolve(parts, root, allFound);
+    bool viaLink = false;
+    std::string result = listingCache().resolve(parts, root, allFound, viaLink);
     out = result.empty() ? std::string(".") : std::move(result);
     return true;
 }
@@ -341,14 +428,61 @@ bool findFile(const char* path, std::string& out, FileStatus& status) {
     }
     // The kept listings answer without touching the disk when a component is missing.
     bool allFound = false;
-    out = listingCache().resolve(parts, std::string(), allFound);
-    return allFound && fileStatus(out, status);
+    bool viaLink = false;
+    out = listingCache().resolve(parts, std::string(), allFound, viaLink);
+    if (!allFound || !fileStatus(out, status) || !(status.isFile || status.isFolder)) return false;
+    std::string real;
+    return !viaLink || (realPath(out, real) && insideCurrentFolder(real));
+}
+
+std::FILE* openDataFile(const std::string& diskPath, const char* mode) {
+    if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool update = std::strchr(mode, '+') != nullptr;
+    // Never blocking: a FIFO opens at once (or refuses a writer without a reader) and is
+    // then refused with the rest.
+    int flags = (update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (mode[0] == 'a') flags |= O_APPEND;
+    bool beneath = false;
+    int fd = openDataPath(diskPath, flags, beneath);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT && mode[0] != 'r') {
+        fd = openDataPath(diskPath, flags | O_CREAT | O_EXCL, beneath);
+        created = fd >= 0;
+    }
+    if (fd < 0) return nullptr;
+    if (!isDataFile(fd, diskPath, beneath)) {
+        close(fd);
+        if (created) unlink(diskPath.c_str());
+        errno = ENOENT;
+        return nullptr;
+    }
+    // Cut only once it is known to be a data file. Its O_NONBLOCK may stay: a regular
+    // file's reads and writes never wait on it.
+    const bool cut = mode[0] == 'w' && !created && ftruncate(fd, 0) != 0;
+    std::FILE* file = cut ? nullptr : fdopen(fd, mode);
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return file;
 }
 
 std::FILE* openResolved(const char* path, const char* mode) {
     std::string disk;
     if (!path || !resolvePath(path, disk)) return nullptr;
-    return std::fopen(disk.c_str(), mode);
+    return openDataFile(disk, mode);
+}
+
+bool replacesInsideFolder(const std::string& diskPath) {
+    std::string real;
+    if (realPath(diskPath, real)) return insideCurrentFolder(real);
+    const std::size_t slash = diskPath.rfind('/');
+    return realPath(slash == std::string::npos ? std::string(".") : diskPath.substr(0, slash), real) &&
+           insideCurrentFolder(real);
 }
 
 }  // namespace platform

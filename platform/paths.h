@@ -21,14 +21,29 @@ bool isSafeRelativePath(const char* path);
 // `out` empty) for an unsafe path.
 bool resolvePath(const char* path, std::string& out, const std::string& base = {});
 
+// Data files are regular files inside the program folder (the current one): a FIFO or a
+// device where a data file should be would stop its reader or never end, and a symbolic
+// link is followed only where it stays inside the folder, as the folder listings do. What
+// breaks the rule is not found.
+
 // Resolves the path against the current folder as resolvePath does and gives the status of
-// what it names. False when the path is unsafe or names nothing on disk. Folder listings
-// are kept between calls and read again once a folder changes, so a file added or removed
-// on disk is seen at once.
+// what it names, a data file or a folder. False when the path is unsafe or names nothing on
+// disk that the rule above lets through. Folder listings are kept between calls and read
+// again once a folder changes, so a file added or removed on disk is seen at once.
 bool findFile(const char* path, std::string& out, FileStatus& status);
 
-// Resolves the path as resolvePath does and opens it with fopen's mode; null for a null or
+// Opens a disk path the resolver gave with fopen's mode ('r', 'w' or 'a', then '+', 'b',
+// 't'), as a data file only: null, with errno ENOENT, for anything else. The open never
+// waits for a peer, and a file that is refused is neither created nor cut.
+std::FILE* openDataFile(const std::string& diskPath, const char* mode);
+
+// Resolves the path as resolvePath does and opens it with openDataFile; null for a null or
 // unsafe path or when it does not open.
 std::FILE* openResolved(const char* path, const char* mode);
+
+// For a writer that replaces the file at a disk path the resolver gave: true when the
+// file, or where it is missing its folder, lies inside the program folder once the links
+// on the way are followed.
+bool replacesInsideFolder(const std::string& diskPath);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -167,6 +168,20 @@ TEST_F(KeptListings, FoldersReachedThroughALinkOrAFixedBaseAreCheckedToo) {
     EXPECT_EQ(resolved("REAL\\C.TXT", folder.path()), folder / "real/c.txt");
 }
 
+// A forked child reads the folders' changes for itself: the parent still sees them after.
+TEST_F(KeptListings, AForkedChildLeavesTheParentItsChanges) {
+    folder.write("Data/old.txt", "x");
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "(none)");
+    folder.write("Data/new.txt", "x");
+    const int child = childprocess::runWithin(std::chrono::seconds(20), [] {
+        return found("DATA\\NEW.TXT") == "Data/new.txt" ? 1 : 0;
+    });
+    EXPECT_EQ(child, 1);
+    EXPECT_EQ(found("DATA\\NEW.TXT"), "Data/new.txt");
+    folder.write("Data/newer.txt", "x");
+    EXPECT_EQ(found("DATA\\NEWER.TXT"), "Data/newer.txt");
+}
+
 TEST_F(KeptListings, AnotherCurrentFolderHasListingsOfItsOwn) {
     TempFolder other;
     folder.write("Data/File.txt", "1");
@@ -196,6 +211,67 @@ TEST_F(KeptListings, FindFileGivesTheStatusAndNothingForFoldersParentsOrUnsafePa
     EXPECT_FALSE(platform::findFile(nullptr, out, status));
     std::filesystem::create_symlink("nowhere", folder / "dangling");
     EXPECT_FALSE(platform::findFile("DANGLING", out, status));
+}
+
+// ---- data files ----
+
+// What stands where a data file is looked for, and whether the lookup and the open take it.
+TEST(DataFiles, OnlyRegularFilesInsideTheProgramFolderAreFoundOrOpened) {
+    TempFolder outside;
+    outside.write("secret.txt", "outside");
+    outside.write("far/f.txt", "outside");
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+    folder.write("art/vga.act", "palette");
+    folder.write("real/f.txt", "inside");
+    ASSERT_EQ(mkfifo((folder / "art/pipe.act").c_str(), 0644), 0);
+    namespace fs = std::filesystem;
+    fs::create_symlink("../real/f.txt", folder / "art/inner.act");
+    fs::create_directory_symlink("real", folder / "Linked");
+    fs::create_symlink(outside / "secret.txt", folder / "art/outer.act");
+    fs::create_symlink("../../" + fs::path(outside.path()).filename().string() + "/secret.txt",
+                       folder / "art/relative.act");
+    fs::create_directory_symlink(outside / "far", folder / "Far");
+    fs::create_symlink("/dev/zero", folder / "art/zero.act");
+    struct Case {
+        const char* path;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"ART\\VGA.ACT", true},   {"art\\inner.act", true},     {"linked\\F.TXT", true},
+        {"art\\pipe.act", false}, {"art\\outer.act", false},    {"art\\relative.act", false},
+        {"far\\f.txt", false},    {"art\\zero.act", false},     {"art", false},
+    };
+    for (const Case& c : cases) {
+        // A FIFO or a device must not stop the open: it runs where a hang can be ended.
+        const int result = childprocess::runWithin(std::chrono::seconds(20), [&] {
+            std::string disk;
+            platform::FileStatus status;
+            const bool found = platform::findFile(c.path, disk, status) && !status.isFolder;
+            std::FILE* file = platform::openResolved(c.path, "rb");
+            const bool opened = file != nullptr;
+            if (file) std::fclose(file);
+            return (found ? 1 : 0) | (opened ? 2 : 0);
+        });
+        EXPECT_EQ(result, c.taken ? 3 : 0) << c.path << (result < 0 ? ": the open did not return" : "");
+    }
+    // Writers are held to the same rule: nothing is written through the link that leads out
+    // or into the FIFO, and a refused file is not cut.
+    for (const char* path : {"art\\outer.act", "art\\pipe.act", "far\\new.txt"}) {
+        const int result = childprocess::runWithin(std::chrono::seconds(20), [&] {
+            std::FILE* file = platform::openResolved(path, "wb");
+            if (file) std::fclose(file);
+            return file ? 1 : 0;
+        });
+        EXPECT_EQ(result, 0) << path;
+    }
+    EXPECT_EQ(outside.read("secret.txt"), "outside");
+    EXPECT_FALSE(fs::exists(outside / "far/new.txt"));
+    std::FILE* file = platform::openResolved("art\\inner.act", "ab");
+    ASSERT_NE(file, nullptr);
+    std::fputs("+", file);
+    std::fclose(file);
+    EXPECT_EQ(folder.read("real/f.txt"), "inside+");
 }
 
 }  // namespace

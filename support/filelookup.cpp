@@ -84,7 +84,7 @@ int getFileInfo(SFileInfo& info) {
 int diskFileInfoHook(SFileInfo& info) {
     std::string disk;
     platform::FileStatus status;
-    if (!platform::findFile(info.name, disk, status) || status.isFolder) return 0;
+    if (!platform::findFile(info.name, disk, status) || !status.isFile) return 0;
     copyCut(info.path, info.name);
     info.offset = 0;
     info.size = static_cast<std::int32_t>(status.size);
@@ -100,15 +100,23 @@ std::int32_t getFileSize(const char* folder, const char* name) {
     return getFileInfo(info) ? info.size : -1;
 }
 
+bool diskPathForWriting(const char* folder, const char* name, std::string& disk) {
+    char joined[256];
+    disk.clear();
+    if (!joinPath(folder, name, joined)) return false;
+    createFolderLevels(folder);
+    return platform::resolvePath(joined, disk) && platform::replacesInsideFolder(disk);
+}
+
 std::FILE* openFileInFolder(const char* folder, const char* name, const char* mode) {
     SFileInfo info{};
     if (!mode || !joinPath(folder, name, info.name)) return nullptr;
     std::string disk;
     if (writesFile(mode)) {
-        if (createsFile(mode)) createFolderLevels(folder);
-        if (!platform::resolvePath(info.name, disk)) return nullptr;
-        if (std::strpbrk(mode, "bB")) return std::fopen(disk.c_str(), mode);
-        return platform::openTextForWriting(disk, mode);
+        if (createsFile(mode) ? !diskPathForWriting(folder, name, disk) : !platform::resolvePath(info.name, disk))
+            return nullptr;
+        std::FILE* file = platform::openDataFile(disk, mode);
+        return std::strpbrk(mode, "bB") ? file : platform::openTextForWriting(file, mode);
     }
     if (!getFileInfo(info)) return nullptr;
     std::FILE* file = platform::openResolved(info.path, mode);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct SFileInfo {
     char name[256];        // the path asked for (folder and name joined)
@@ -36,6 +37,9 @@ std::int32_t getFileSize(const char* folder, const char* name);  // -1 when not 
 // A mode that writes ('w', 'a' or '+') opens the disk file, never a pod member; 'w' and 'a'
 // create the folder first. Without 'b', text is written with CR LF line ends.
 std::FILE* openFileInFolder(const char* folder, const char* name, const char* mode);
+// The disk path such a write of folder\name goes to, the folder made first; false when the
+// path is unsafe or too long, or leads out of the program folder.
+bool diskPathForWriting(const char* folder, const char* name, std::string& disk);
 int fileExists(const char* folder, const char* name);
 std::FILE* openPodFileStream(const char* folder, const char* name, const char* mode);
 void closePodFileStream(std::FILE* file);

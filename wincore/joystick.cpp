@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/atomicfile.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
 
@@ -857,10 +858,13 @@ void CManager::writeSlot(std::FILE* file, const SElement* element) const {
     writeLine(file, "  Element: %s", elementName ? elementName : undefined);
 }
 
-void CManager::writeFile() {
-    if (!loaded) return;
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file) return;
+bool CManager::writeFile() {
+    if (!loaded) return false;
+    // Replaced whole: written at every start and stop, and a file cut short would lose the
+    // calibration.
+    platform::AtomicFile out(fileName);
+    std::FILE* file = out.file();
+    if (!file) return false;
     writeLine(file, "Begin Controller Settings");
     writeLine(file, "Version: %d", kVersion);
     for (CJoyInterface* i = interfaces; i; i = i->next) {
@@ -893,7 +897,7 @@ void CManager::writeFile() {
     }
     writeLine(file, "End Compatibility Settings");
     writeLine(file, "End Controller Settings");
-    std::fclose(file);
+    return out.commit();
 }
 
 // kind: 0 axis, 1 hat, 2 button

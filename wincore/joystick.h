@@ -242,7 +242,9 @@ public:
     void setGameSettings(CGameSettings* settings);
     void clearGameSettings(CGameSettings* settings);
 
-    void writeFile();
+    // False when nothing was written: the settings were never loaded, or the file could not
+    // be written whole (the old one is kept).
+    bool writeFile();
     bool readFile();
     void writeDump(const char* dumpName);
 

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 
@@ -398,6 +400,28 @@ TEST_F(JoystickManagerTest, TheSettingsFileRestoresCalibrationAndCompatibility) 
     EXPECT_EQ(x->swap, 1);
     EXPECT_EQ(manager.compatButtons[0], manager.buttonAt(2));
     EXPECT_EQ(manager.compatAxes[0], x);
+}
+
+// The settings are written at every start and stop: a kill at any moment of the write, or
+// a disk without room, leaves a whole file, the old or the new.
+TEST_F(JoystickManagerTest, TheSettingsFileIsNeverLeftCutShort) {
+    SAxis* x = manager.axisAt(0);
+    manager.loaded = 1;
+    std::vector<std::string> wholes;
+    for (int min : {1200, 7}) {
+        x->setMin(min);
+        ASSERT_TRUE(manager.writeFile());
+        wholes.push_back(slurp(path()));
+    }
+    childprocess::expectWholeAfterKills(path(), 30, [&](unsigned i) {
+        x->setMin(i % 2 ? 1200 : 7);
+        manager.writeFile();
+    }, wholes);
+
+    const std::string old = slurp(path());
+    x->setMin(4444);
+    EXPECT_EQ(childprocess::runOnAFullDisk(old.size() / 2, [&] { return manager.writeFile() ? 1 : 0; }), 0);
+    EXPECT_EQ(slurp(path()), old);
 }
 
 TEST_F(JoystickManagerTest, ReadsLfOnlyFilesAndKeepsTheLastCharacterOfEveryLine) {

@@ -1,5 +1,6 @@
 #include "core/base/stream.h"
 
+#include <algorithm>
 #include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +18,7 @@
 #include "core/base/numtext.h"
 #include "core/math/position.h"
 #include "core/base/streamable.h"
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "core/math/vector.h"
@@ -93,13 +95,14 @@ bool startsWithFramedTag(const char* line, const char* tagText) {
     return std::strncmp(line, framed, 6) == 0;
 }
 
-// Builds the path of a file stream and the open mode given to the C library.
-void fileStreamPath(const char* folder, const char* name, char (&path)[256]) {
+// Builds the path of a file stream and the open mode given to the C library. False when
+// the path was cut to fit.
+bool fileStreamPath(const char* folder, const char* name, char (&path)[256]) {
     if (!name) name = "";
-    if (!folder || !*folder || std::strchr(name, '\\'))
-        std::snprintf(path, sizeof path, "%s", name);
-    else
-        std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+    const int n = !folder || !*folder || std::strchr(name, '\\')
+                      ? std::snprintf(path, sizeof path, "%s", name)
+                      : std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+    return n >= 0 && n < static_cast<int>(sizeof path);
 }
 
 // At most nine characters; a mode that reads has every 't' turned into 'b' so that the line
@@ -463,9 +466,33 @@ int CStream::readInt(std::int32_t& value) {
     return 1;
 }
 
+void CStream::describePlace(char* out, std::size_t size) {
+    if (fileName.empty()) {
+        std::snprintf(out, size, "%s", getTypeName());
+        return;
+    }
+    // The line the next tag line was looked for on: one after the line ends passed.
+    std::uint32_t lineEnds = 0;
+    bool counted = false;
+    if (isText()) {
+        if (auto* memory = dynamic_cast<CMemoryStream*>(this)) {
+            lineEnds = memory->countLineEnds(position);
+            counted = true;
+        } else if (auto* file = dynamic_cast<CFileStream*>(this)) {
+            counted = file->countLineEnds(position, lineEnds);
+        }
+    }
+    if (counted)
+        std::snprintf(out, size, "%s, line %u", fileName.c_str(), lineEnds + 1);
+    else
+        std::snprintf(out, size, "%s", fileName.c_str());
+}
+
 int CStream::readTag(CStreamableObject& object) {
     if (!nextLine(lineBuffer, kMaxLine)) {
-        GTFO_AT("streamio", 826, "Stream corrupt. Cannot process next tag line [%s].", getTypeName());
+        char place[320];
+        describePlace(place, sizeof place);
+        GTFO_AT("streamio", 826, "Stream corrupt. Cannot process next tag line [%s].", place);
         return 2;  // ends the reader's loop should the program go on
     }
     // "<", four characters (none the line's end) and ">".
@@ -568,6 +595,7 @@ CMemoryStream::CMemoryStream(CStream& source, const char* tagText, int prettyFla
     std::memset(data + kept, 0, sourceLength + 1 - kept);
     length = kept + 1;
     source.seek(saved);
+    fileName = source.getFileName();
 }
 
 CMemoryStream::~CMemoryStream() { release(); }
@@ -580,9 +608,16 @@ void CMemoryStream::release() {
 
 char* CMemoryStream::getData() { return data; }
 
+std::uint32_t CMemoryStream::countLineEnds(std::uint32_t count) const {
+    if (!data) return 0;
+    const std::uint32_t n = count < length ? count : length;
+    return static_cast<std::uint32_t>(std::count(data, data + n, '\n'));
+}
+
 void CMemoryStream::assignCopy(const CMemoryStream& other) {
     if (&other == this) return;
     assign(other);
+    fileName = other.fileName;
     release();
     data = new (std::nothrow) char[other.length == 0 ? 1 : other.length]();
     if (!data) {
@@ -810,6 +845,7 @@ CFileStream::CFileStream(const char* folder, const char* name, const char* openM
     char modeCopy[10];
     fileStreamPath(folder, name, path);
     fileStreamMode(openMode, modeCopy);
+    fileName = path;
     // A disk file, never a pod member: offsets count from the file's first byte.
     std::FILE* handle = platform::openResolved(path, modeCopy);
     setFile(handle, true, writesText(modeCopy), false, readsOnly(modeCopy));
@@ -857,6 +893,20 @@ int CFileStream::isOpen() { return file != nullptr; }
 std::FILE* CFileStream::getFile() {
     syncFile();
     return file;
+}
+
+bool CFileStream::countLineEnds(std::uint32_t count, std::uint32_t& lineEnds) {
+    lineEnds = 0;
+    if (!file || !readAhead) return false;
+    char block[4096];
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t want = count - done < sizeof block ? count - done : sizeof block;
+        const std::int64_t got = platform::readFileAt(file, fileBase + done, block, want);
+        if (got <= 0) return false;
+        lineEnds += static_cast<std::uint32_t>(std::count(block, block + got, '\n'));
+        done += static_cast<std::uint32_t>(got);
+    }
+    return true;
 }
 
 int CFileStream::atEndOfFile() { return file ? endSeen : 1; }
@@ -1190,6 +1240,9 @@ CPodFileStream::CPodFileStream(const char* folder, const char* name, const char*
     : CFileStream(tagText, 1, streamMode) {
     char modeCopy[10];
     fileStreamMode(openMode, modeCopy);
+    char path[256];
+    fileStreamPath(folder, name, path);
+    fileName = path;
     if (readsOnly(modeCopy)) {
         openForReading(folder, name, modeCopy);
         return;
@@ -1277,6 +1330,35 @@ int CPodFileStream::atEndOfFile() { return position >= memberSize || CFileStream
 std::uint32_t CPodFileStream::readLimit() const {
     const std::uint32_t size = length > memberSize ? length : memberSize;
     return position < size ? size - position : 0;
+}
+
+// ---- CReplacingFileStream ----
+
+CReplacingFileStream::CReplacingFileStream(const char* folder, const char* name, const char* openMode,
+                                           const char* tagText, int prettyFlag, int streamMode)
+    : CFileStream(tagText, prettyFlag, streamMode) {
+    char path[256];
+    char modeCopy[10];
+    const bool whole = fileStreamPath(folder, name, path);
+    fileStreamMode(openMode, modeCopy);
+    fileName = path;
+    // A path cut short would name another file; a link out of the program folder leads to
+    // a file that is not the program's.
+    std::string disk;
+    if (!whole || !platform::resolvePath(path, disk) || !platform::replacesInsideFolder(disk)) return;
+    replacement = std::make_unique<platform::AtomicFile>(disk);
+    if (replacement->isOpen()) setFile(replacement->file(), false, writesText(modeCopy));
+}
+
+CReplacingFileStream::~CReplacingFileStream() {
+    // The temporary file goes with the replacement; the stream must not touch it after.
+    detachFile();
+}
+
+bool CReplacingFileStream::commit() {
+    if (!file) return false;
+    detachFile();
+    return replacement->commit();
 }
 
 // ---- CCountingStream ----

@@ -5,15 +5,20 @@
 //
 // CStream keeps the format; the subclasses move bytes: CMemoryStream (a buffer),
 // CFileStream (a FILE), CPodFileStream (a file found through the file lookup, possibly a
-// member of a pod archive) and CCountingStream (counts what would be written).
+// member of a pod archive), CReplacingFileStream (a file replaced whole) and
+// CCountingStream (counts what would be written).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/base/qeltime.h"
 
+namespace platform {
+class AtomicFile;
+}
 class CStreamableObject;
 class StringSB;
 struct SVector;
@@ -98,6 +103,12 @@ public:
     int readVectorParts(double& x, double& y, double& z);
     int readPositionParts(double& latitude, double& longitude, double& altitude);
 
+    // The name of the file the stream's bytes come from, as the program asked for it
+    // ("System\camera.sav"); empty when they come from no file the stream knows. A fatal
+    // report about the stream names it.
+    void setFileName(const char* name) { fileName = name ? name : ""; }
+    const char* getFileName() const { return fileName.c_str(); }
+
     bool isText() const { return mode == kTextMode; }
     const char* getTag() const { return tag; }
     // Whether the caller tag is these four characters: "sveh" for a vehicle's own files,
@@ -119,6 +130,12 @@ protected:
     std::int32_t mode = kBinaryMode;
     std::int32_t indentLevel = 0;
     char lineBuffer[kLineBufferSize] = {};
+    std::string fileName;
+
+private:
+    // Where a fatal report says the stream stands: the file's name and, in text, the line at
+    // its position; the type name when it has no name.
+    void describePlace(char* out, std::size_t size);
 };
 
 class CMemoryStream : public CStream {
@@ -128,7 +145,7 @@ public:
     // An owned, zeroed buffer (length 0 when it cannot be allocated).
     CMemoryStream(std::uint32_t size, const char* tag, int pretty, int mode);
     // An owned copy of the source's whole content, ended by a NUL; in text mode without
-    // its CRs. The source's position is kept.
+    // its CRs. The source's position is kept, and its file name carried over.
     CMemoryStream(CStream& source, const char* tag, int pretty, int mode);
     ~CMemoryStream() override;
 
@@ -144,6 +161,9 @@ public:
 
     virtual char* getData();
     virtual void assignCopy(const CMemoryStream& other);
+
+    // The LFs among the first `count` bytes (no further than the data goes).
+    std::uint32_t countLineEnds(std::uint32_t count) const;
 
 private:
     void put(const void* bytes, std::uint32_t count);
@@ -180,6 +200,10 @@ public:
     virtual int isOpen();
     // The file stands where the stream's reads and writes have brought it.
     virtual std::FILE* getFile();
+
+    // The LFs among the stream's first `count` bytes, read again from the file; false when
+    // it cannot be read again (a pipe, a file only written).
+    bool countLineEnds(std::uint32_t count, std::uint32_t& lineEnds);
 
 protected:
     CFileStream(const char* tag, int pretty, int mode);  // for subclasses that open their own file
@@ -266,6 +290,24 @@ private:
     // An archive handle opened for reading goes back to the handle cache on close.
     std::string archivePath;
     std::string archiveFolder;
+};
+
+// A file written whole or not at all. The stream writes a temporary file beside the file it
+// names (folder and name joined as CFileStream joins them), which `commit` puts in the
+// file's place. Until then, and for good when a write fails, the process is killed or the
+// stream is dropped without a commit, the old file stays as it was.
+class CReplacingFileStream : public CFileStream {
+public:
+    // openMode: "w" or "wt" writes text with CR LF line ends, "wb" the bytes as given.
+    CReplacingFileStream(const char* folder, const char* name, const char* openMode, const char* tag, int pretty,
+                         int mode);
+    ~CReplacingFileStream() override;
+
+    // Closes the stream; true when every byte reached the disk and replaced the file.
+    bool commit();
+
+private:
+    std::unique_ptr<platform::AtomicFile> replacement;
 };
 
 class CCountingStream : public CStream {

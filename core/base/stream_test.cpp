@@ -1,10 +1,13 @@
 #include "core/base/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,14 +106,63 @@ TEST_F(TaggedStream, MissingEndTagIsFatal) {
     TagRecorder a;
     EXPECT_FATAL(a.readFrom(memory.stream, 0), "Stream corrupt. Cannot process next tag line [Memory].");
 
-    TempFile file(folder, "missing_end.txt", "<bgno>\r\n");
-    CFileStream fileStream("", file.name.c_str(), "rt", nullptr, 0, kText);
+    std::FILE* handle = std::tmpfile();
+    ASSERT_NE(handle, nullptr);
+    std::fputs("<bgno>\r\n", handle);
+    std::rewind(handle);
+    CFileStream fileStream(handle, nullptr, 0, kText);
     TagRecorder b;
     EXPECT_FATAL(b.readFrom(fileStream, 0), "Stream corrupt. Cannot process next tag line [File].");
+    fileStream.close();
+    std::fclose(handle);
 
     CCountingStream counting(nullptr, 0, kText);
     TagRecorder c;
     EXPECT_FATAL(c.readFrom(counting, 0), "Stream corrupt. Cannot process next tag line [Generic].");
+}
+
+// A broken file is named in the fatal report with the line where a tag line was missing,
+// whichever stream reads it; a stream of no file keeps its type's name.
+TEST_F(TaggedStream, AStreamCutShortIsReportedWithItsFileAndLine) {
+    const std::string cut = "<bgno>\r\n\t<valu>\r\n\t1\r\n";
+    folder.write("System/camera.sav", cut);
+    folder.write("World/plane.dat", "<bgno>\n<valu>\n");
+    const std::string binary("<bgno>\0<valu>\0\1\0\0\0", 18);
+    folder.write("System/binary.key", binary);
+    const std::string expected = "Stream corrupt. Cannot process next tag line [";
+    {
+        CPodFileStream stream("System", "camera.sav", "r", "none", kText);
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(stream, 1), expected + "System\\camera.sav, line 4].");
+    }
+    {
+        CFileStream stream("world", "PLANE.DAT", "rt", nullptr, 0, kText);
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(stream, 1), expected + "world\\PLANE.DAT, line 3].");
+    }
+    {
+        CPodFileStream stream("", "system\\binary.key", "rb", "none", kBinary);
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(stream, 1), expected + "system\\binary.key].");
+    }
+    {
+        // a copy in memory carries the name; so does a copy of that copy
+        CPodFileStream file("System", "camera.sav", "rb", "none", kText);
+        CMemoryStream memory(file, "none", 1, kText);
+        CMemoryStream again(1, "none", 1, kText);
+        again.assignCopy(memory);
+        for (CMemoryStream* stream : {&memory, &again}) {
+            stream->rewind();
+            TagRecorder object;
+            EXPECT_FATAL(object.readFrom(*stream, 1), expected + "System\\camera.sav, line 4].");
+        }
+    }
+    {
+        TextStream memory(cut);
+        memory.stream.setFileName("data\\given.txt");
+        TagRecorder object;
+        EXPECT_FATAL(object.readFrom(memory.stream, 1), expected + "data\\given.txt, line 4].");
+    }
 }
 
 TEST_F(TaggedStream, CrLfAndLfFilesGiveTheSameLinesAndPositions) {
@@ -747,6 +799,47 @@ TEST_F(TaggedStream, TextFloatsNarrowAsTheHardwareRounds) {
         EXPECT_EQ(s.stream.readFloat(value), 1);
         EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+// A replacing stream changes its file only on the commit, and only a data file of the
+// program folder: through a link that stays inside, never through one that leads out.
+TEST_F(TaggedStream, AReplacingStreamChangesTheFileOnlyWhenCommitted) {
+    namespace fs = std::filesystem;
+    TempFolder outside;
+    outside.write("target.sav", "outside");
+    folder.write("System/camera.sav", "old");
+    folder.write("real.sav", "real");
+    fs::create_symlink("../real.sav", folder / "System/inner.sav");
+    fs::create_symlink(outside / "target.sav", folder / "System/outer.sav");
+    ASSERT_EQ(mkfifo((folder / "System/pipe.sav").c_str(), 0644), 0);
+    auto write = [](const char* name, const char* mode, bool commit) {
+        CReplacingFileStream stream("system", name, mode, "none", 1, kText);
+        if (!stream.isOpen()) return std::string("(not open)");
+        stream.writeTag("bgno", nullptr);
+        stream.writeLine("line");
+        if (commit) return std::string(stream.commit() ? "committed" : "(failed)");
+        return std::string("dropped");
+    };
+    EXPECT_EQ(write("camera.sav", "w", false), "dropped");
+    EXPECT_EQ(folder.read("System/camera.sav"), "old");
+    EXPECT_EQ(write("CAMERA.SAV", "w", true), "committed");
+    EXPECT_EQ(folder.read("System/camera.sav"), "<bgno>\r\nline\r\n");
+    EXPECT_EQ(write("camera.sav", "wb", true), "committed");
+    EXPECT_EQ(folder.read("System/camera.sav"), "<bgno>\nline\n");
+
+    EXPECT_EQ(write("inner.sav", "w", true), "committed");
+    EXPECT_TRUE(fs::is_symlink(folder / "System/inner.sav"));
+    EXPECT_EQ(folder.read("real.sav"), "<bgno>\r\nline\r\n");
+    EXPECT_EQ(write("outer.sav", "w", true), "(not open)");
+    EXPECT_EQ(outside.read("target.sav"), "outside");
+    EXPECT_EQ(write("pipe.sav", "w", true), "committed");
+    EXPECT_TRUE(fs::is_regular_file(folder / "System/pipe.sav"));
+    EXPECT_EQ(write(std::string(300, 'n').c_str(), "w", true), "(not open)");
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "System")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"camera.sav", "inner.sav", "outer.sav", "pipe.sav"}));
 }
 
 TEST_F(TaggedStream, FileThatCannotBeOpened) {

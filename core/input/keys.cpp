@@ -6,9 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include "platform/atomicfile.h"
 #include "platform/keynames.h"
-#include "platform/paths.h"
 #include "support/translate.h"
 #include "wincore/winmain.h"
 
@@ -340,15 +338,10 @@ void CZylKeyManager::save(const char* fileName) {
     if (fileName) fileName_ = fileName;
     // Written whole or not at all: a save cut short must not leave a key file that makes
     // every later start fail.
-    std::string disk;
-    if (!platform::resolvePath(fileName_.text(), disk)) return;
-    platform::AtomicFile out(disk);
-    if (!out.isOpen()) return;
-    {
-        CFileStream stream(out.file(), "none", 1, CStream::kTextMode);
-        writeTo(stream, nullptr, nullptr);
-    }
-    out.commit();
+    CReplacingFileStream stream("", fileName_.text(), "w", "none", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return;
+    writeTo(stream, nullptr, nullptr);
+    stream.commit();
 }
 
 void CZylKeyManager::buildDefaultSets() {

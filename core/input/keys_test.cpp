@@ -1,18 +1,14 @@
 #include "core/input/keys.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "core/input/builtinkeys.h"
 #include "support/testing/fatal_testing.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
@@ -433,18 +429,10 @@ TEST_F(KeyFileTest, ASaveKilledAtAnyMomentLeavesAWholeKeyFile) {
     CZylKeyManager manager;
     manager.buildDefaultSets();
     manager.save("keyfiles\\default.key");
-    for (int round = 0; round < 30; ++round) {
-        const pid_t saver = fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            for (std::uint32_t code = 1;; ++code) {
-                manager.rebindKeyId("paus", code & 0xFF, 0);
-                manager.save(nullptr);
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 9)));
-        kill(saver, SIGKILL);
-        waitpid(saver, nullptr, 0);
+    childprocess::killWriterAtVariedMoments(30, [&](unsigned i) {
+        manager.rebindKeyId("paus", (i + 1) & 0xFF, 0);
+        manager.save(nullptr);
+    }, [](int round) {
         ScopedFatalCatcher fatal;  // a cut file ends in the stream's fatal error
         CZylKeyManager reread;
         try {
@@ -453,7 +441,7 @@ TEST_F(KeyFileTest, ASaveKilledAtAnyMomentLeavesAWholeKeyFile) {
             FAIL() << "round " << round << ": the key file was cut: " << e.what();
         }
         ASSERT_EQ(totalKeys(reread), 327) << "round " << round;
-    }
+    });
     manager.save(nullptr);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("keyfiles")) ++files;

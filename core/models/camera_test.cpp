@@ -1,9 +1,11 @@
 #include "core/models/camera.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "core/models/exteriorcamera.h"
 #include "core/models/testing/model_testing.h"
 #include "engine/mini3d.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -452,19 +455,32 @@ TEST(CameraTypeFile, AMissingFileGivesTheFiveDefaults) {
     EXPECT_STREQ(types.at(3).name, "Fly-By Camera");
 }
 
-TEST(UserCameraFile, EightFramesAreWrittenAndDefinedRecordsComeBack) {
+// A folder of its own, with its "system" folder; the eight user cameras are left undefined.
+class UserCameraFile : public ::testing::Test {
+protected:
+    UserCameraFile() { std::filesystem::create_directories(folder / "system"); }
+    ~UserCameraFile() override {
+        for (int i = 0; i < 8; ++i) userCamera(i) = CCameraPos();
+    }
+    // The user camera at the index, defined with the type.
+    static CCameraPos& defineCamera(int index, const char* type) {
+        CCameraPos& record = userCamera(index);
+        record.defined = 1;
+        record.type = makeTag(type);
+        return record;
+    }
     TempFolder folder;
-    ScopedCurrentFolder current(folder.path());
-    std::filesystem::create_directories(folder / "system");
+    ScopedCurrentFolder current{folder.path()};
+};
+
+TEST_F(UserCameraFile, EightFramesAreWrittenAndDefinedRecordsComeBack) {
     saveUserCameras();
     const std::string empty = folder.read("system/camera.sav");
     EXPECT_NE(empty.find("========== User Defined Camera #8 =========="), std::string::npos);
     EXPECT_NE(empty.find("========== End Camera #1 =========="), std::string::npos);
     EXPECT_EQ(empty.find("<defn>"), std::string::npos);
 
-    CCameraPos& record = userCamera(4);
-    record.defined = 1;
-    record.type = makeTag("spot");
+    CCameraPos& record = defineCamera(4, "spot");
     record.polar.radius = 120.5;
     record.polar.heading = 1.25;
     saveUserCameras();
@@ -484,13 +500,8 @@ TEST(UserCameraFile, EightFramesAreWrittenAndDefinedRecordsComeBack) {
     EXPECT_EQ(userCamera(4).defined, 0);
 }
 
-TEST(UserCameraFile, TheHeadPositionComesBackWithItsPanelAndOnlyTheOffsetsGiven) {
-    TempFolder folder;
-    ScopedCurrentFolder current(folder.path());
-    std::filesystem::create_directories(folder / "system");
-    CCameraPos& record = userCamera(6);
-    record.defined = 1;
-    record.type = makeTag("cock");
+TEST_F(UserCameraFile, TheHeadPositionComesBackWithItsPanelAndOnlyTheOffsetsGiven) {
+    CCameraPos& record = defineCamera(6, "cock");
     CCockpitPanelEntry& head = record.head;
     head.panelId = makeTag("MAIN");
     head.neighbours[0] = makeTag("LEFT");
@@ -537,7 +548,48 @@ TEST(UserCameraFile, TheHeadPositionComesBackWithItsPanelAndOnlyTheOffsetsGiven)
     EXPECT_EQ(back.scrollFactorY[2], 1.5);
     EXPECT_EQ(back.use3DModel, 1);
     EXPECT_TRUE(back.isMain());
+}
+
+// The file written at every shut-down: a kill at any moment of the save leaves it whole, the
+// old or the new, and every later start reads it.
+TEST_F(UserCameraFile, AKillAtAnyMomentOfTheSaveLeavesTheOldOrTheNewFileWhole) {
+    CCameraPos& record = defineCamera(2, "spot");
+    std::vector<std::string> wholes;
+    for (double radius : {250.0, 90.5}) {
+        record.polar.radius = radius;
+        ASSERT_TRUE(saveUserCameras());
+        wholes.push_back(folder.read("system/camera.sav"));
+    }
+    childprocess::expectWholeAfterKills(folder / "system/camera.sav", 50, [&](unsigned i) {
+        record.polar.radius = i % 2 ? 250.0 : 90.5;
+        saveUserCameras();
+    }, wholes);
     record = CCameraPos();
+    {
+        ScopedFatalCatcher fatal;
+        loadUserCameras();
+    }
+    EXPECT_EQ(userCamera(2).defined, 1);
+    // The next save clears what the killed ones left beside the file.
+    EXPECT_TRUE(saveUserCameras());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "system"),
+                            std::filesystem::directory_iterator()), 1)
+        << "temporary files of killed saves were left";
+}
+
+// A save that cannot be written says so and leaves the old file as it was.
+TEST_F(UserCameraFile, ASaveThatCannotBeWrittenKeepsTheOldFile) {
+    CCameraPos& record = defineCamera(5, "chas");
+    ASSERT_TRUE(saveUserCameras());
+    const std::string old = folder.read("system/camera.sav");
+    record.polar.radius = 3000;
+    const int onAFullDisk = childprocess::runOnAFullDisk(old.size() / 2, [] { return saveUserCameras() ? 1 : 0; });
+    EXPECT_EQ(onAFullDisk, 0);
+    EXPECT_EQ(folder.read("system/camera.sav"), old);
+
+    ASSERT_EQ(chmod((folder / "system/camera.sav").c_str(), 0444), 0);
+    EXPECT_FALSE(saveUserCameras());
+    EXPECT_EQ(folder.read("system/camera.sav"), old);
 }
 
 struct AnnounceLog {

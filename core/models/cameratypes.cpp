@@ -247,13 +247,16 @@ void loadUserCameras() {
     for (int i = 0; i < 8 && !stream.atEnd(); ++i) userCamera(i).readFrom(stream, 1);
 }
 
-void saveUserCameras() {
-    CFileStream stream("System", "camera.sav", "w", "none", 1, CStream::kTextMode);
-    if (!stream.isOpen()) return;
+bool saveUserCameras() {
+    // Written at every shut-down, and a file cut short would stop every later start: it is
+    // replaced whole or left as it was.
+    CReplacingFileStream stream("System", "camera.sav", "w", "none", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return false;
     for (int n = 1; n <= 8; ++n) {
         char begin[64], end[64];
         std::snprintf(begin, sizeof begin, "========== User Defined Camera #%d ==========", n);
         std::snprintf(end, sizeof end, "========== End Camera #%d ==========", n);
         userCamera(n - 1).writeTo(stream, begin, end);
     }
+    return stream.commit();
 }

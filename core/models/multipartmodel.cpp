@@ -178,13 +178,17 @@ void C3DModel::write(CStream& stream) {
 }
 
 void C3DModel::save(const char* path) {
-    CFileStream stream("models", path, "w", "none", 0, CStream::kTextMode);
+    // Replaced whole: a model file cut short would not load.
+    CReplacingFileStream stream("models", path, "w", "none", 0, CStream::kTextMode);
     if (!stream.isOpen()) {
         GTFO("C3DModel::save - Unable to write %s", path);
         return;
     }
     write(stream);
-    stream.close();
+    if (!stream.commit()) {
+        GTFO("C3DModel::save - Unable to write %s", path);
+        return;
+    }
     checkTextures(path);
 }
 

@@ -16,6 +16,7 @@
 #include "core/models/simplepart.h"
 #include "core/models/testing/fake_model_tools.h"
 #include "engine/mini3d.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -289,6 +290,35 @@ TEST_F(MultiPartModel, SavedFilesReadBackTheSame) {
     EXPECT_EQ(back.switchSize(), 75.0f);
     EXPECT_EQ(static_cast<TestMesh*>(back.part(1))->texture, "TGLASS.RAW");
     EXPECT_TRUE(back.part(1)->isTransparent());
+}
+
+// A save killed at any moment, or one the disk has no room for, leaves a whole file: the
+// old one or the new.
+TEST_F(MultiPartModel, ASaveCutShortLeavesTheOldOrTheNewFileWhole) {
+    C3DModel models[2];
+    read(models[0], file({"HULL", "TGLASS"}));
+    read(models[1], file({"HULL", "WING", "TAIL"}, "1,30"));
+    std::filesystem::create_directories(folder / "models");
+    std::vector<std::string> wholes;
+    for (C3DModel& model : models) {
+        model.save("kept.smf");
+        wholes.push_back(folder.read("models/kept.smf"));
+    }
+    childprocess::expectWholeAfterKills(folder / "models/kept.smf", 30,
+                                        [&](unsigned i) { models[i % 2].save("kept.smf"); }, wholes);
+
+    const std::string old = folder.read("models/kept.smf");
+    const int onAFullDisk = childprocess::runOnAFullDisk(old.size() / 2, [&] {
+        ScopedFatalCatcher fatal;
+        try {
+            models[old == wholes[0] ? 1 : 0].save("kept.smf");
+        } catch (const FatalError& e) {
+            return std::string(e.what()) == "C3DModel::save - Unable to write kept.smf" ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(onAFullDisk, 1) << "the failed save is reported";
+    EXPECT_EQ(folder.read("models/kept.smf"), old);
 }
 
 TEST_F(MultiPartModel, TheExtensionChoosesTheReader) {

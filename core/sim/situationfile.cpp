@@ -241,10 +241,12 @@ void CSituation::Prepare() {
 
 void CSituation::saveSituation(const char* name) {
     fileName = situationFilePath(name);
-    CPodFileStream stream("world", fileName.text(), "wt", "levl", CStream::kTextMode);
+    // Replaced whole: a save cut short (a kill, a full disk) keeps the situation saved before.
+    CReplacingFileStream stream("world", fileName.text(), "wt", "levl", 1, CStream::kTextMode);
     if (!stream.isOpen()) {
         situationFatal(__LINE__, "Unable to write world sit");
         return;
     }
     writeTo(stream, nullptr, nullptr);
+    if (!stream.commit()) situationFatal(__LINE__, "Unable to write world sit");
 }

@@ -14,6 +14,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -169,6 +170,37 @@ TEST_F(SituationFileTest, AnEmptyNameStillEntersTheFlight) {
     EXPECT_STREQ(situation->getFileName().text(), "");
     EXPECT_EQ(situation->loaded, 1);
     EXPECT_EQ(gCurrentObject, nullptr);
+}
+
+// A save killed at any moment, or one the disk has no room for, leaves the situation saved
+// before whole; the failed save is reported.
+TEST_F(SituationFileTest, ASaveCutShortLeavesTheOldOrTheNewFileWhole) {
+    addMover("37 37'10.33\"N", 120.0);
+    const auto path = std::filesystem::path(folder.path()) / "world" / "kept.sit";
+    std::vector<std::string> wholes;
+    for (const char* description : {"Morning hop", "Evening hop over the ridge"}) {
+        situation->setDescription(description);
+        situation->saveSituation("kept");
+        wholes.push_back(readSituationText(path));
+    }
+    childprocess::expectWholeAfterKills(path, 30, [&](unsigned i) {
+        situation->setDescription(i % 2 ? "Morning hop" : "Evening hop over the ridge");
+        situation->saveSituation("kept");
+    }, wholes);
+
+    const std::string old = readSituationText(path);
+    situation->setDescription("Night flight");
+    const int onAFullDisk = childprocess::runOnAFullDisk(old.size() / 2, [&] {
+        ScopedFatalCatcher catcher;
+        try {
+            situation->saveSituation("kept");
+        } catch (const FatalError& e) {
+            return std::string(e.what()) == "Unable to write world sit" ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(onAFullDisk, 1) << "the failed save is reported";
+    EXPECT_EQ(readSituationText(path), old);
 }
 
 TEST_F(SituationFileTest, AMissingFileIsFatal) {

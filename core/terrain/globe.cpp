@@ -335,7 +335,8 @@ void CGlobe::stitchEdges() {
         }
 }
 
-void CGlobe::writeTrnFiles() {
+bool CGlobe::writeTrnFiles() {
+    bool allWritten = true;
     for (int k = 0; k < 16; ++k) {
         auto* t = static_cast<CHalfGlobeTile*>(child(k / 4, k % 4));
         if (!t) continue;
@@ -343,11 +344,17 @@ void CGlobe::writeTrnFiles() {
         t->folderName(folder);
         char name[16];
         std::snprintf(name, sizeof name, "g%d%d.trn", t->halfColumn & 1, t->halfRow & 1);
-        CFileStream stream(folder, name, "w", "none", 1, CStream::kTextMode);
-        if (!stream.isOpen()) continue;
+        // Replaced whole: a tile file cut short would load as a broken tile.
+        CReplacingFileStream stream(folder, name, "w", "none", 1, CStream::kTextMode);
+        if (!stream.isOpen()) {
+            allWritten = false;
+            continue;
+        }
         t->writeTo(stream, nullptr, nullptr);
+        allWritten = stream.commit() && allWritten;
         t->setTextureInset();
     }
+    return allWritten;
 }
 
 void setNavigationAreaLoader(NavigationAreaLoader loader) { navigationAreaLoader = loader; }

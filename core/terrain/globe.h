@@ -90,7 +90,9 @@ public:
     bool keepOffPoles(SPosition& position) const;
     void cacheSceneryTextures();
     void stitchEdges();
-    void writeTrnFiles();
+    // Each loaded half tile to its ".trn" file, each file replaced whole; false when one
+    // could not be written (it keeps its old contents).
+    bool writeTrnFiles();
     // The files a situation needs for the terrain: "test64.raw" and "data\gentiles.txt".
     static void addDependencies(StringList& files);
 

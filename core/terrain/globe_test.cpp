@@ -16,6 +16,7 @@
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/filelookup.h"
 #include "support/testing/fatal_testing.h"
@@ -277,6 +278,42 @@ TEST(HalfGlobeTile, WrittenTrnFilesReloadEqualWithoutTheTypFile) {
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->vertexAltitude(1, 1), 5.0);
     EXPECT_STRCASEEQ(back->child(0, 0)->getTextureName(0, 0, 2), "DATA\\d020150\\rock.raw");
+}
+
+// A tile file written while the editor is killed, or on a full disk, stays whole: the old
+// file or the new.
+TEST(HalfGlobeTile, TrnFilesCutShortLeaveTheOldOrTheNewFileWhole) {
+    ScopedFatalCatcher catcher;
+    writeFileSet("type:0: 0,0\n");
+    CGlobe g;
+    g.clearStateFlags(32);
+    int kind = -1;
+    CHalfGlobeTile* t = CHalfGlobeTile::Load(0, 0, 40, 300, kind);
+    ASSERT_NE(t, nullptr);
+    g.setChild(0, 0, t);
+    const char* trn = "DATA/d020150/g00.trn";
+    auto readTrn = [&] {
+        std::FILE* f = std::fopen(trn, "rb");
+        std::string bytes;
+        for (int c; f && (c = std::fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+        if (f) std::fclose(f);
+        return bytes;
+    };
+    std::vector<std::string> wholes;
+    for (float altitude : {1234.5f, 77.0f}) {
+        t->child(3, 4)->setVertexAltitude(1, 2, altitude);
+        ASSERT_TRUE(g.writeTrnFiles());
+        wholes.push_back(readTrn());
+    }
+    childprocess::expectWholeAfterKills(trn, 30, [&](unsigned i) {
+        t->child(3, 4)->setVertexAltitude(1, 2, i % 2 ? 1234.5f : 77.0f);
+        g.writeTrnFiles();
+    }, wholes);
+
+    const std::string old = readTrn();
+    t->child(3, 4)->setVertexAltitude(1, 2, 5.0f);
+    EXPECT_EQ(childprocess::runOnAFullDisk(old.size() / 2, [&] { return g.writeTrnFiles() ? 1 : 0; }), 0);
+    EXPECT_EQ(readTrn(), old);
 }
 
 TEST(GlobeRaster, TextureNameAndWrappedPixels) {

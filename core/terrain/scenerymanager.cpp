@@ -14,7 +14,6 @@
 #include "core/terrain/tiling.h"
 #include "engine/filefuncs.h"
 #include "engine/podfile.h"
-#include "platform/atomicfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/stringsb.h"
@@ -61,17 +60,14 @@ bool writeSceneryObjectFile(const char* path, const std::function<void(CStream&)
     makeFoldersOf(disk);
     // The old file stays until the new one is complete: a save that cannot be finished
     // loses nothing.
-    platform::AtomicFile out(disk);
-    if (!out.isOpen()) return false;
-    {
-        CFileStream stream(out.file(), "levl", 1, CStream::kTextMode);
-        stream.writeTag("bgno", "========== BEGIN SCENERY ==========");
-        stream.indent();
-        body(stream);
-        stream.outdent();
-        stream.writeTag("endo", "========== END SCENERY ==========");
-    }
-    return out.commit();
+    CReplacingFileStream stream("", path, "w", "levl", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return false;
+    stream.writeTag("bgno", "========== BEGIN SCENERY ==========");
+    stream.indent();
+    body(stream);
+    stream.outdent();
+    stream.writeTag("endo", "========== END SCENERY ==========");
+    return stream.commit();
 }
 
 // ---- the world ----

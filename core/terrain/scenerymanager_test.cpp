@@ -262,17 +262,20 @@ TEST_F(SceneryObjects, ABrokenFileIsRefusedWholeWithTheStreamsMessage) {
         {"cut inside a value", whole.substr(0, whole.find("hangar") - 2)},
         {"no frame at all", "plain text\r\nwithout tags\r\n"},
     };
+    // The report names the file and the line where the reading stopped.
+    auto brokenAt = [](const std::string& text) {
+        return "Stream corrupt. Cannot process next tag line [DATA\\D003004\\SCENERYB.S01, line " +
+               std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + "].";
+    };
     for (const auto& c : cases) {
         writeFile("DATA/D003004/SCENERYB.S01", c.text);
-        EXPECT_FATAL(manager.loadFile("DATA\\D003004\\SCENERYB.S01"),
-                     "Stream corrupt. Cannot process next tag line [File].");
+        EXPECT_FATAL(manager.loadFile("DATA\\D003004\\SCENERYB.S01"), brokenAt(c.text));
         EXPECT_EQ(manager.loadedCount(), 0) << c.what;
         EXPECT_EQ(manager.currentFileName().length(), 0) << c.what;
     }
     // Objects loaded before stay when a later file is refused.
     manager.loadFile("DATA\\D003004\\SCENERYA.S01");
-    EXPECT_FATAL(manager.loadFile("DATA\\D003004\\SCENERYB.S01"),
-                 "Stream corrupt. Cannot process next tag line [File].");
+    EXPECT_FATAL(manager.loadFile("DATA\\D003004\\SCENERYB.S01"), brokenAt(cases[3].text));
     EXPECT_EQ(manager.loadedCount(), 2);
     manager.clearLoaded();
 }
