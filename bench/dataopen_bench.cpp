@@ -12,7 +12,7 @@
 #include "platform/paths.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace dataopen_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,4 +42,4 @@ void BM_OpenDataFileThroughTheResolver(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDataFileThroughTheResolver)->Arg(0)->Arg(1)->ArgName("other_case");
 
-}  // namespace
+}  // namespace dataopen_bench

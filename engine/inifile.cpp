@@ -169,7 +169,7 @@ int writeProfileString(const char* section, const char* key, const char* value, 
     std::error_code ec;
     const bool existed = fs::exists(disk, ec);
     if (existed) {
-        OwnedFile in{std::fopen(disk.c_str(), "rb")};
+        OwnedFile in{platform::openDataFile(disk, "rb")};
         if (!in) return 0;  // present but unreadable: rewriting it would lose its contents
         Line line;
         while (readLine(in.get(), line)) lines.push_back(line);

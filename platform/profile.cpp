@@ -291,13 +291,16 @@ enum class ReadResult { ok, missing, failed };
 ReadResult readFile(const std::string& path, std::string& text, Identity& identity) {
     text.clear();
     identity = {};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits for a writer: a pipe or device standing for the file is refused, unread.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
     struct stat st {};
-    if (fstat(fd, &st) == 0) {
-        identity = identityOf(st);
-        if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ReadResult::failed;
     }
+    identity = identityOf(st);
+    if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[8192];
     for (;;) {
         const ssize_t n = read(fd, chunk, sizeof chunk);

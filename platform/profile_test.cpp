@@ -272,6 +272,17 @@ TEST_F(Profile, AReadOnlyFileKeepsItsContents) {
     EXPECT_EQ(contents(), "[A]\r\nk=1\r\n");
 }
 
+TEST_F(Profile, APipeStandingForTheFileIsNeitherReadNorReplaced) {
+    ASSERT_EQ(mkfifo((folder / "system/zyl.ini").c_str(), 0644), 0);
+    char buffer[16] = {};
+    EXPECT_EQ(platform::getPrivateProfileString("A", "k", "none", buffer, sizeof buffer, kFile), 4u);
+    EXPECT_STREQ(buffer, "none");
+    EXPECT_FALSE(platform::writePrivateProfileString("A", "k", "2", kFile));
+    struct stat st {};
+    ASSERT_EQ(stat((folder / "system/zyl.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(Profile, AnUnchangedValueLeavesTheFileUntouched) {
     give("[A]\nk =  same \n");
     struct stat before {};

@@ -12,6 +12,7 @@
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/subsystems/mixersubsystem.h"
+#include "core/subsystems/testing/subsystem_testing.h"
 #include "support/tag.h"
 
 namespace {
