@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "engine/filefuncs.h"
+#include "platform/testing/fuzz_folder.h"
 
 namespace {
 
 void check(bool condition) {
     if (!condition) std::abort();
 }
-
-std::string folder;
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -60,20 +59,13 @@ void touch(const char* path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char made[] = "/tmp/zyl_filefuncs_fuzz_XXXXXX";
-    if (!mkdtemp(made)) std::abort();
-    folder = made;
-    std::filesystem::current_path(folder);
+    fuzztesting::enterFreshFolder("filefuncs_fuzz");
     std::filesystem::create_directories("art/Sub");
     touch("art/a.pbm");
     touch("art/B.RAW");
     touch("art/noext");
     touch("art/Sub/c.pbm");
     touch("top.txt");
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
     return 0;
 }
 

@@ -36,7 +36,7 @@ bool plainName(const std::string& text) { return text.find_first_of(std::string(
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterFreshFolder("inifile_fuzz", true);
+    fuzztesting::enterFreshFolder("inifile_fuzz");
     // The fatal report goes to "gtfo.txt": a folder of that name keeps it from being written.
     mkdir("gtfo.txt", 0755);
     setFatalHandler(&throwFatal);

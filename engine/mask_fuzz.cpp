@@ -8,7 +8,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("mask_fuzz", true);
+    fuzztesting::enterWorkFolder("mask_fuzz");
     return 0;
 }
 

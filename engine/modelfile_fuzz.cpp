@@ -10,7 +10,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("modelfile_fuzz", true);
+    fuzztesting::enterWorkFolder("modelfile_fuzz");
     std::filesystem::create_directory("models");
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("packedbitmapset_fuzz", true);
+    fuzztesting::enterWorkFolder("packedbitmapset_fuzz");
     std::filesystem::create_directory("art");
     return 0;
 }

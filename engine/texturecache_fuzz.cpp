@@ -21,7 +21,7 @@ void writeFile(const char* path, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("texturecache_fuzz", true);
+    fuzztesting::enterWorkFolder("texturecache_fuzz");
     std::filesystem::create_directory("art");
     initTexture(2);
     return 0;

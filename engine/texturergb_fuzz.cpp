@@ -9,7 +9,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("texturergb_fuzz", true);
+    fuzztesting::enterWorkFolder("texturergb_fuzz");
     return 0;
 }
 

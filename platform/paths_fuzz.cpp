@@ -18,6 +18,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/testing/fuzz_folder.h"
 
 namespace {
 
@@ -93,10 +94,8 @@ const char* const kFolders[] = {"Data", "data/Sub", "MIX", "Link", "."};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/zyl_paths_fuzz_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    base = folder;
-    std::filesystem::current_path(base);
+    fuzztesting::enterFreshFolder("paths_fuzz");
+    base = fuzztesting::workFolder;
     std::filesystem::create_directories("Data/Sub");
     std::filesystem::create_directories("data/Sub");
     std::filesystem::create_directories("MIX/deep/er");
@@ -107,10 +106,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     touch("plain");
     std::filesystem::create_directory_symlink("MIX", "Link");
     std::filesystem::create_symlink("nowhere", "dangling");
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
-    });
     return 0;
 }
 

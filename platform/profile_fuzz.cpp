@@ -55,7 +55,7 @@ struct Write {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterFreshFolder("profile_fuzz", true);
+    fuzztesting::enterFreshFolder("profile_fuzz");
     return 0;
 }
 

@@ -15,6 +15,7 @@
 
 #include "support/filelookup.h"
 #include "support/charstream.h"
+#include "platform/testing/fuzz_folder.h"
 
 namespace {
 
@@ -182,10 +183,7 @@ void write(const char* name, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::error_code error;
-    const auto folder = std::filesystem::temp_directory_path(error) / "zylvane_charstream_fuzz";
-    std::filesystem::create_directories(folder, error);
-    std::filesystem::current_path(folder, error);
+    fuzztesting::enterFreshFolder("charstream_fuzz");
     return 0;
 }
 

@@ -24,13 +24,6 @@ namespace {
 using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
-std::filesystem::path workFolder;
-
-void removeWorkFolder() {
-    std::error_code ignored;
-    if (!workFolder.empty()) std::filesystem::remove_all(workFolder, ignored);
-}
-
 // The texts between quotes, with the loader's escapes undone (a rough reading: an escaped
 // quote ends a text here, and double-byte characters are not looked at).
 std::vector<std::string> quotedTexts(const std::uint8_t* data, std::size_t size) {
@@ -92,15 +85,7 @@ void checkLookupOrder(const std::vector<std::string>& texts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A folder of this process's own. The fatal report appends to "gtfo.txt" in the current
-    // folder: a folder by that name keeps it from being written.
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "zylvane_translate_fuzz_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 0;
-    workFolder = pattern;
-    std::atexit(removeWorkFolder);
-    std::filesystem::create_directories(workFolder / "gtfo.txt", error);
-    std::filesystem::current_path(workFolder, error);
+    fuzztesting::enterWorkFolder("translate_fuzz");
     setFatalHandler(&throwFatal);
     return 0;
 }

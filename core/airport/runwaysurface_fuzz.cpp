@@ -10,7 +10,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool entered = (fuzztesting::enterWorkFolder("runwaysurface", true), true);
+    static bool entered = (fuzztesting::enterWorkFolder("runwaysurface"), true);
     (void)entered;
     std::vector<char> bytes(data, data + size);
     bytes.push_back(0);

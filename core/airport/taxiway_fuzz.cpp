@@ -9,7 +9,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool entered = (fuzztesting::enterWorkFolder("taxiway", true), true);
+    static bool entered = (fuzztesting::enterWorkFolder("taxiway"), true);
     (void)entered;
     if (size == 0) return 0;
     const int mode = (data[0] & 1) ? CStream::kTextMode : CStream::kBinaryMode;

@@ -74,10 +74,9 @@ std::string lookedUp(CZylPod& pods, const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char base[] = "/tmp/zyl_podset_fuzz_XXXXXX";
-    if (!mkdtemp(base)) std::abort();
-    const std::string outside = std::string(base) + "/outside";
-    programRoot = std::string(base) + "/program";
+    fuzztesting::enterFreshFolder("podset_fuzz");
+    const std::string outside = fuzztesting::workFolder + "/outside";
+    programRoot = fuzztesting::workFolder + "/program";
     writePod(outside + "/out.pod", {{"secret.txt", "outside"}});
     std::filesystem::create_directories(programRoot + "/system");
     std::filesystem::current_path(programRoot);
@@ -91,10 +90,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directory_symlink(outside, "AUTOMOUNT/out");
     std::filesystem::create_symlink(outside + "/out.pod", "AUTOMOUNT/out.pod");
     std::filesystem::create_symlink("../outside/out.pod", "linked.pod");
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(programRoot).parent_path(), ignored);
-    });
     // the fatal report cannot be written where its file's name is a folder
     std::filesystem::create_directories("gtfo.txt");
     setFatalHandler(&throwFatal);

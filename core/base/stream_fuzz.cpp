@@ -282,19 +282,12 @@ const std::string kNeighbour = "<bgno>\r\n<int_>\r\n77\r\n<endo>\r\n";
 
 struct Fixture {
     Fixture() {
-        // The fatal report appends to "gtfo.txt" in the current folder. Run where that name is
-        // a folder, so the report cannot be written: neither the tree nor the disk fills up.
-        std::error_code error;
-        folder = std::filesystem::temp_directory_path(error) / "zylvane_stream_fuzz";
-        std::filesystem::remove(folder / "gtfo.txt", error);
-        std::filesystem::create_directories(folder / "gtfo.txt", error);
-        std::filesystem::current_path(folder, error);
+        fuzztesting::enterWorkFolder("stream_fuzz");
         setFatalHandler(&throwFatal);
         podSet = &pods;
         addGetFileInfoHook(podFileInfoHook);
         addGetFileInfoHook(diskFileInfoHook);
     }
-    std::filesystem::path folder;
     CZylPod pods;
 };
 

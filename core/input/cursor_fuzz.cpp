@@ -20,14 +20,9 @@ using fuzztesting::throwFatal;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The cursor file goes to "data" of a folder of its own. The fatal report appends to
-    // "gtfo.txt" there, which is a folder, so the report cannot be written.
-    std::error_code error;
-    const auto folder = std::filesystem::temp_directory_path(error) / "zylvane_cursor_fuzz";
-    std::filesystem::remove(folder / "gtfo.txt", error);
-    std::filesystem::create_directories(folder / "gtfo.txt", error);
-    std::filesystem::create_directories(folder / "data", error);
-    std::filesystem::current_path(folder, error);
+    // The cursor file goes to "data" of a folder of its own.
+    fuzztesting::enterWorkFolder("cursor_fuzz");
+    std::filesystem::create_directories("data");
     setFatalHandler(&throwFatal);
     return 0;
 }

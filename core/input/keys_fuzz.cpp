@@ -66,7 +66,7 @@ void checkSame(const CZylKeyManager& a, const CZylKeyManager& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterFreshFolder("keys_fuzz", true);
+    fuzztesting::enterFreshFolder("keys_fuzz");
     mkdir("system", 0755);
     mkdir("gtfo.txt", 0755);  // keeps the fatal report from being written
     setFatalHandler(&throwFatal);

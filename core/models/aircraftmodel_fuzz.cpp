@@ -29,7 +29,7 @@ CPartMesh* makeMesh() { return new LineMesh; }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("aircraftmodel", true);
+    fuzztesting::enterWorkFolder("aircraftmodel");
     setPartMeshMaker(&makeMesh);
     return 0;
 }

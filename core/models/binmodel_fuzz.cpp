@@ -10,7 +10,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("binmodel", true);
+    fuzztesting::enterWorkFolder("binmodel");
     return 0;
 }
 

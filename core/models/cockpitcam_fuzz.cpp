@@ -9,7 +9,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("cockpitcam", true);
+    fuzztesting::enterWorkFolder("cockpitcam");
     return 0;
 }
 

@@ -14,7 +14,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("exteriorcamera", true);
+    fuzztesting::enterWorkFolder("exteriorcamera");
     static CZylInstance registry;
     registry.registerClass(category::came, makeTag("spot"), &newObject<CSpotCam>);
     registry.registerClass(category::came, makeTag("demo"), &newObject<CDemoCam>);

@@ -8,7 +8,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("kfmfile", true);
+    fuzztesting::enterWorkFolder("kfmfile");
     return 0;
 }
 

@@ -31,7 +31,7 @@ void writeFuzzFile(const char* path, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("modelmanager", true);
+    fuzztesting::enterWorkFolder("modelmanager");
     writeFuzzFile("models/plane.acm", "CAircraftModel\n1\n0\n");
     writeFuzzFile("models/glider.acm", "CAircraftModel\n1\n0\n");
     writeFuzzFile("models/hut.smf", "C3DModel\n4\n0\n0,50\n");

@@ -10,7 +10,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("multipartmodel", true);
+    fuzztesting::enterWorkFolder("multipartmodel");
     return 0;
 }
 

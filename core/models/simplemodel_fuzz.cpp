@@ -12,7 +12,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("simplemodel_fuzz", true);
+    fuzztesting::enterWorkFolder("simplemodel_fuzz");
     return 0;
 }
 

@@ -21,7 +21,7 @@ void put(const char* name, const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool entered =
-        (fuzztesting::enterFreshFolder("database", true), std::filesystem::create_directory("database"), true);
+        (fuzztesting::enterFreshFolder("database"), std::filesystem::create_directory("database"), true);
     (void)entered;
     const std::string all(reinterpret_cast<const char*>(data), size);
     const std::string mark = "\n----\n";

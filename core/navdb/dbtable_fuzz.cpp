@@ -8,7 +8,7 @@
 #include "platform/testing/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool entered = (fuzztesting::enterFreshFolder("dbtable", true), true);
+    static bool entered = (fuzztesting::enterFreshFolder("dbtable"), true);
     (void)entered;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::map<std::string, std::vector<DBRecord>> records;

@@ -13,7 +13,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool entered = (fuzztesting::enterWorkFolder("flightplan", true), true);
+    static bool entered = (fuzztesting::enterWorkFolder("flightplan"), true);
     (void)entered;
     static CZylInstance* registry = [] {
         auto* r = new CZylInstance;

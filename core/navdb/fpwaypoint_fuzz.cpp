@@ -31,7 +31,7 @@ void readAndRewrite(std::vector<char>& bytes, int mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool entered = (fuzztesting::enterWorkFolder("fpwaypoint", true), true);
+    static bool entered = (fuzztesting::enterWorkFolder("fpwaypoint"), true);
     (void)entered;
     if (size == 0) return 0;
     const int mode = (data[0] & 1) ? CStream::kTextMode : CStream::kBinaryMode;

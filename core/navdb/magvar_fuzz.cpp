@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool entered =
-        (fuzztesting::enterFreshFolder("magvar", true), std::filesystem::create_directory("DATA"), true);
+        (fuzztesting::enterFreshFolder("magvar"), std::filesystem::create_directory("DATA"), true);
     (void)entered;
     std::FILE* f = std::fopen("DATA/MAGVAR.DAT", "wb");
     if (!f) return 0;

@@ -64,7 +64,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("boundingsurface", true);
+    fuzztesting::enterWorkFolder("boundingsurface");
     return 0;
 }
 

@@ -13,7 +13,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("particles_fuzz", true);
+    fuzztesting::enterWorkFolder("particles_fuzz");
     static CZylInstance registry;
     registry.registerClass(category::ptcl, makeTag("ptcl"), &newObject<CParticle>);
     registry.registerClass(category::ptcl, makeTag("fcte"), &newObject<CFacetEffect>);

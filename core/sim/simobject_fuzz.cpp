@@ -50,14 +50,9 @@ void readAndRewrite(std::vector<char>& bytes, int mode, const char* purpose) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Runs where "gtfo.txt" is a folder, so the fatal report cannot be written, and where a
-    // "world" folder holds nothing a `stat` tag could name.
-    std::error_code error;
-    const auto folder = std::filesystem::temp_directory_path(error) / "zylvane_simobject_fuzz";
-    std::filesystem::remove(folder / "gtfo.txt", error);
-    std::filesystem::create_directories(folder / "gtfo.txt", error);
-    std::filesystem::create_directories(folder / "world", error);
-    std::filesystem::current_path(folder, error);
+    // A "world" folder that holds nothing a `stat` tag could name.
+    fuzztesting::enterWorkFolder("simobject_fuzz");
+    std::filesystem::create_directories("world");
     setFatalHandler(&throwFatal);
     gZylInstance = new CZylInstance;
     gZylInstance->registerClass(category::wobj, makeTag("comp"), &newObject<CSimulatedObject>);

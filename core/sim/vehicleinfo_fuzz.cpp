@@ -58,7 +58,7 @@ void readVehicle(std::vector<char>& bytes, int mode, const char* purpose) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("vehicleinfo", true);
+    fuzztesting::enterWorkFolder("vehicleinfo");
     return 0;
 }
 

@@ -22,7 +22,7 @@ void writeFile(const char* path, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("halftile_fuzz", true);
+    fuzztesting::enterWorkFolder("halftile_fuzz");
     std::filesystem::create_directories("DATA/d020150");
     return 0;
 }

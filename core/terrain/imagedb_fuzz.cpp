@@ -9,7 +9,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("imagedb_fuzz", true);
+    fuzztesting::enterWorkFolder("imagedb_fuzz");
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("imagefile_fuzz", true);
+    fuzztesting::enterWorkFolder("imagefile_fuzz");
     std::filesystem::create_directory("art");
     return 0;
 }

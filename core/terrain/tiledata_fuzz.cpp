@@ -10,7 +10,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("tiledata_fuzz", true);
+    fuzztesting::enterWorkFolder("tiledata_fuzz");
     std::filesystem::create_directory("data");
     return 0;
 }

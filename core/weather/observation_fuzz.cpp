@@ -11,7 +11,7 @@
 #include "support/testing/fuzz_testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterWorkFolder("observation_fuzz", true);
+    fuzztesting::enterWorkFolder("observation_fuzz");
     return 0;
 }
 

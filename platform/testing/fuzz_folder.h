@@ -15,18 +15,22 @@ inline void removeWorkFolder() {
     if (!workFolder.empty()) std::filesystem::remove_all(workFolder, ignored);
 }
 
-// A fresh folder in the temporary folder ($TMPDIR, else /tmp), or in memory (/dev/shm) when
-// asked and there is one, so that flushing each written file to disk costs nothing.
-inline void enterFreshFolder(const char* label, bool inMemory = false) {
+// A fresh folder in memory (/dev/shm) when there is one, else in the temporary folder
+// ($TMPDIR, else /tmp). Targets write files for every input: on a disk file system
+// rewriting a file flushes it, which costs a millisecond or more each time.
+inline void enterFreshFolder(const char* label) {
     std::error_code error;
     std::string base = std::filesystem::temp_directory_path(error).string();
     if (error || base.empty()) base = "/tmp";
-    if (inMemory && std::filesystem::is_directory("/dev/shm", error)) base = "/dev/shm";
-    std::string name = base + "/zyl_" + label + "_XXXXXX";
-    if (!mkdtemp(name.data())) std::abort();
-    workFolder = name;
-    std::atexit(removeWorkFolder);
-    std::filesystem::current_path(workFolder);
+    for (const std::string& where : {std::string("/dev/shm"), base}) {
+        std::string name = where + "/zyl_" + label + "_XXXXXX";
+        if (!mkdtemp(name.data())) continue;
+        workFolder = name;
+        std::atexit(removeWorkFolder);
+        std::filesystem::current_path(workFolder);
+        return;
+    }
+    std::abort();
 }
 
 }  // namespace fuzztesting

@@ -24,11 +24,11 @@ inline void countFatal(const char*, const char*, int) {
     resetGtfoForTests();
 }
 
-// Makes a fresh folder in the temporary folder ($TMPDIR, else /tmp) current and takes over
-// gtfo. "gtfo.txt" is made a folder so the fatal report cannot be appended: neither the run
-// nor the disk fills up with it.
-inline void enterWorkFolder(const char* label, bool inMemory = false) {
-    enterFreshFolder(label, inMemory);
+// Makes a fresh folder current (in memory where there is one) and takes over gtfo.
+// "gtfo.txt" is made a folder so the fatal report cannot be appended: neither the run nor
+// the disk fills up with it.
+inline void enterWorkFolder(const char* label) {
+    enterFreshFolder(label);
     std::filesystem::create_directory("gtfo.txt");
     setFatalHandler(&countFatal);
 }
