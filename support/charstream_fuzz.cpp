@@ -4,6 +4,7 @@
 // a memory stream and over a file stream of the same bytes (as a file of its own in both
 // modes, and as a member of an archive with other bytes around it), and must agree; a text-
 // mode file reads its CR LF and CR as one LF.
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,26 +25,25 @@ namespace {
     std::abort();
 }
 
-// FNV-1a: what a scan assigned, in short.
-std::string hash(const void* data, std::size_t size) {
-    std::uint64_t h = 14695981039346656037u;
+// FNV-1a, carried from one piece to the next: what a scan assigned, in short.
+std::uint64_t hash(std::uint64_t h, const void* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211u;
-    return std::to_string(h);
+    return h;
 }
 
-std::string hex(const void* data, std::size_t size) {
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto b = static_cast<const unsigned char*>(data)[i];
-        out += "0123456789abcdef"[b >> 4];
-        out += "0123456789abcdef"[b & 15];
-    }
-    return out;
+// Appends to the log as printf writes (the logs are long: no temporary strings).
+[[gnu::format(printf, 2, 3)]] void note(std::string& log, const char* format, ...) {
+    char text[96];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n > 0) log.append(text, static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1);
 }
 
 // One scan with the format `which` picks; what it assigned and, with `positions`, where the
 // stream stands (a text-mode file counts its CRs, a memory copy of its text does not).
-std::string scanOnce(CInStream& in, int which, bool positions) {
+void scanOnce(CInStream& in, int which, bool positions, std::string& log) {
     int a[4] = {};
     short h = 0;
     std::int32_t l = 0;
@@ -104,54 +104,70 @@ std::string scanOnce(CInStream& in, int which, bool positions) {
             result = scanStream(in, "v %Lf %Lf %*s %63s", &d[0], &d[1], s[0]);
             break;
     }
-    const std::string values = hex(a, sizeof a) + hex(&h, sizeof h) + hex(&l, sizeof l) + hex(d, sizeof d) +
-                               hex(f, sizeof f) + hex(s, sizeof s) + hex(c, sizeof c) + hex(&p, sizeof p);
-    return std::to_string(result) + ":" + hash(values.data(), values.size()) +
-           (positions ? ":" + std::to_string(n) + "@" + std::to_string(in.tell()) : std::string());
+    std::uint64_t values = 14695981039346656037u;
+    values = hash(values, a, sizeof a);
+    values = hash(values, &h, sizeof h);
+    values = hash(values, &l, sizeof l);
+    values = hash(values, d, sizeof d);
+    values = hash(values, f, sizeof f);
+    values = hash(values, s, sizeof s);
+    values = hash(values, c, sizeof c);
+    values = hash(values, &p, sizeof p);
+    if (positions)
+        note(log, "%d:%llu:%d@%d ", result, static_cast<unsigned long long>(values), n, in.tell());
+    else
+        note(log, "%d:%llu ", result, static_cast<unsigned long long>(values));
 }
 
-// Scans until the stream stops giving values, then lines and spaces.
-std::string scanAll(CInStream& in, int which, bool positions = true) {
-    std::string log;
+// Scans until the stream stops giving values, then lines and spaces; the log in `log`.
+const std::string& scanAll(CInStream& in, int which, std::string& log, bool positions = true) {
+    log.clear();
     for (int i = 0; i < 64; ++i) {
         const std::int32_t before = in.tell();
-        log += scanOnce(in, which, positions) + " ";
+        scanOnce(in, which, positions, log);
         if (in.tell() == before && in.getc() < 0) break;  // nothing taken: step on, or stop at the end
     }
     in.seek(0, 0);
     char line[40];
     for (int i = 0; i < 1024; ++i) {
         const int kept = readLine(in, line, which % 3 == 0 ? 4 : static_cast<int>(sizeof line));
-        log += std::to_string(kept) + line + "|";
+        note(log, "%d%s|", kept, line);
         if (kept < 0) break;
-        if (i % 5 == 4) log += std::to_string(skipLines(in, 2)) + std::to_string(skipSpaces(in));
+        if (i % 5 == 4) {
+            const int skipped = skipLines(in, 2);
+            note(log, "%d%d", skipped, skipSpaces(in));
+        }
     }
-    return positions ? log + "@" + std::to_string(in.tell()) : log;
+    if (positions) note(log, "@%d", in.tell());
+    return log;
 }
 
 // Raw reads in pieces the input chooses, with seeks among them: what each gave must be the
 // source's bytes where the stream stood.
-std::string readPieces(CInStream& in, const std::string& source, const std::uint8_t* plan, std::size_t planSize) {
-    std::string log;
+const std::string& readPieces(CInStream& in, const std::string& source, const std::uint8_t* plan,
+                              std::size_t planSize, std::string& log) {
+    log.clear();
     static std::vector<char> buffer(70000);
     for (std::size_t i = 0; i + 1 < planSize && i < 32; i += 2) {
         const std::int32_t count = (plan[i] << 8 | plan[i + 1]) % 9000 + (plan[i] > 250 ? 60000 : 0);
-        if (plan[i] % 7 == 0) log += "s" + std::to_string(in.seek(count % 5000 - 100, plan[i + 1] % 3));
+        if (plan[i] % 7 == 0) note(log, "s%d", in.seek(count % 5000 - 100, plan[i + 1] % 3));
         const std::int32_t at = in.tell();
         const std::int32_t got = in.read(buffer.data(), count);
         if (got > 0 && (at < 0 || static_cast<std::size_t>(at) + static_cast<std::size_t>(got) > source.size() ||
                         std::memcmp(buffer.data(), source.data() + at, static_cast<std::size_t>(got)) != 0))
             fail("read bytes", "the source's", "others");
-        log += std::to_string(got) + "@" + std::to_string(in.tell()) + " ";
+        note(log, "%d@%d ", got, in.tell());
         const int c = in.getc();
-        log += std::to_string(c) + std::to_string(in.peek()) + std::to_string(in.ungetc(c)) + " ";
+        const int next = in.peek();
+        note(log, "%d%d%d ", c, next, in.ungetc(c));
     }
-    return log + std::to_string(in.atEnd());
+    note(log, "%d", in.atEnd());
+    return log;
 }
 
 // The bytes as a text-mode file reads them: CR LF and CR each one LF.
-std::string textOf(const std::string& bytes) {
-    std::string out;
+void textOf(const std::string& bytes, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r') {
             out += bytes[i];
@@ -160,14 +176,18 @@ std::string textOf(const std::string& bytes) {
         out += '\n';
         if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     }
-    return out;
 }
 
-std::string drain(CInStream& in) {
-    std::string out;
+const std::string& drain(CInStream& in, std::string& out) {
+    out.clear();
     for (int c = in.getc(); c >= 0; c = in.getc()) out += static_cast<char>(c);
     return out;
 }
+
+// The logs, kept from one input to the next so that their storage is made once.
+struct Logs {
+    std::string text, expectedScan, expectedTextScan, expectedPieces, got;
+};
 
 void compare(const char* what, const std::string& expected, const std::string& got) {
     if (expected != got) fail(what, expected, got);
@@ -192,7 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int which = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const auto length = static_cast<std::int32_t>(bytes.size());
-    const std::string text = textOf(bytes);
+    static Logs logs;
+    const std::string& text = logs.text;
+    textOf(bytes, logs.text);
 
     write("bytes.txt", bytes);
     // An archive: the member's bytes between others that must never be read.
@@ -209,26 +231,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CInStreamMemory memoryText;
     memoryText.attach(text.data(), static_cast<std::int32_t>(text.size()));
 
-    const std::string expectedScan = scanAll(memory, which);
-    const std::string expectedTextScan = scanAll(memoryText, which, false);
+    const std::string& expectedScan = scanAll(memory, which, logs.expectedScan);
+    const std::string& expectedTextScan = scanAll(memoryText, which, logs.expectedTextScan, false);
     memory.seek(0, 0);
-    const std::string expectedPieces = readPieces(memory, bytes, data, size);
+    const std::string& expectedPieces = readPieces(memory, bytes, data, size, logs.expectedPieces);
 
+    std::string& got = logs.got;
     for (int kept = 0; kept < 2; ++kept) {  // the second time through kept archive handles
         CInStreamFile file;
         if (!file.openPath("bytes.txt", 1)) return 0;
-        compare("file scan", expectedScan, scanAll(file, which));
+        compare("file scan", expectedScan, scanAll(file, which, got));
         CInStreamFile textFile;
         textFile.openPath("bytes.txt", 0);
-        compare("text file", text, drain(textFile));
+        compare("text file", text, drain(textFile, got));
         CInStreamFile inArchive;
         inArchive.openInfo(member, 1);
-        compare("member scan", expectedScan, scanAll(inArchive, which));
+        compare("member scan", expectedScan, scanAll(inArchive, which, got));
         inArchive.seek(0, 0);
-        compare("member pieces", expectedPieces, readPieces(inArchive, bytes, data, size));
+        compare("member pieces", expectedPieces, readPieces(inArchive, bytes, data, size, got));
         CInStreamFile textMember;
         textMember.openInfo(member, 0);
-        compare("member text scan", expectedTextScan, scanAll(textMember, which, false));
+        compare("member text scan", expectedTextScan, scanAll(textMember, which, got, false));
     }
     closeCachedFileHandles();
     return 0;
