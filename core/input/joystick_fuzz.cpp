@@ -4,6 +4,7 @@
 // hardware: two hand-built interfaces of one name stand in for the device driver. Whatever
 // is read is driven with raw values, written out and read back, which must give the same
 // mappings and calibrations.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,8 @@ Joystick::SDevice* makeDevice(const char* deviceName, std::initializer_list<SAxi
 Joystick::CJoyInterface* sticks = nullptr;
 Joystick::CJoyInterface* pedals = nullptr;
 CJoystickControl* control = nullptr;
+// Every element of the devices freshDevices made (reading a file only calibrates them).
+std::vector<Joystick::SElement*> elements;
 
 void freshDevices() {
     for (Joystick::CJoyInterface* face : {sticks, pedals}) face->stop();
@@ -73,22 +76,15 @@ void freshDevices() {
         for (Joystick::SDevice* d = face->devices; d; d = d->next) d->open();
     joystickManager->clearCompatibility();
     joystickManager->refreshCompatibility();
-}
-
-std::vector<Joystick::SElement*> allElements() {
-    std::vector<Joystick::SElement*> out;
+    elements.clear();
     for (Joystick::CJoyInterface* face : {sticks, pedals})
         for (Joystick::SDevice* d = face->devices; d; d = d->next)
             for (Joystick::SElement* list : {d->axes, d->hats, d->buttons})
-                for (Joystick::SElement* e = list; e; e = e->next) out.push_back(e);
-    return out;
+                for (Joystick::SElement* e = list; e; e = e->next) elements.push_back(e);
 }
 
 bool known(const Joystick::SElement* e) {
-    if (!e) return true;
-    for (Joystick::SElement* x : allElements())
-        if (x == e) return true;
-    return false;
+    return !e || std::find(elements.begin(), elements.end(), e) != elements.end();
 }
 
 struct SState {
@@ -108,7 +104,7 @@ SState snapshot() {
         for (int i = 0; i < set->count(); ++i) s.mapped.push_back(set->element(i));
     for (std::uint32_t i = 1; i <= control->buttonMaps.count(); ++i)
         s.buttons.emplace_back(control->buttonMaps.at(i)->id, control->buttonMaps.at(i)->element);
-    for (Joystick::SElement* e : allElements()) {
+    for (Joystick::SElement* e : elements) {
         s.calibration.insert(s.calibration.end(), {e->min, e->max, e->center});
         if (auto* a = dynamic_cast<Joystick::SAxis*>(e))
             s.calibration.insert(s.calibration.end(), {a->minZone, a->maxZone, a->swap});
@@ -132,7 +128,7 @@ void drive() {
     static const std::int32_t kAxisValues[] = {0, 1, 16384, 32767, 32768, 65535};
     static const std::int32_t kHatValues[] = {-1, 0, 45, 90, 180, 315, 359};
     for (std::size_t step = 0; step < std::size(kAxisValues); ++step) {
-        for (Joystick::SElement* e : allElements()) {
+        for (Joystick::SElement* e : elements) {
             if (dynamic_cast<Joystick::SAxis*>(e))
                 e->update(kAxisValues[step]);
             else if (dynamic_cast<Joystick::SHat*>(e))

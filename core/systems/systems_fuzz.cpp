@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the systems container as a vehicle's subsystem description: it is
 // read, connected and updated, written as a description and as a saved situation, and the
 // saved situation is read back. Every subsystem class built so far is registered.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/base/stream.h"
 #include "core/object/zylinstance.h"
@@ -53,15 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         systems.forcePass();
         systems.subStep();
     }
+    // The writes go to one zeroed buffer made once (a fresh one for each write cost more
+    // than the rest of the input), zeroed again as far as each write reached.
+    static std::vector<char> buffer(1u << 18);
     {
-        CMemoryStream description(1u << 18, "sveh", 1, CStream::kTextMode);
+        CMemoryStream description(buffer.data(), static_cast<std::uint32_t>(buffer.size()), "sveh", 1,
+                                  CStream::kTextMode);
         systems.writeTo(description, nullptr, nullptr);
+        std::fill_n(buffer.begin(), description.tell(), 0);
     }
     std::string saved;
     {
-        CMemoryStream situation(1u << 18, "levl", 1, CStream::kTextMode);
+        CMemoryStream situation(buffer.data(), static_cast<std::uint32_t>(buffer.size()), "levl", 1,
+                                CStream::kTextMode);
         systems.writeTo(situation, nullptr, nullptr);
         saved.assign(situation.getData(), situation.tell());
+        std::fill_n(buffer.begin(), situation.tell(), 0);
     }
     {
         CMemoryStream in(saved.data(), static_cast<std::uint32_t>(saved.size()), "levl", 0, CStream::kTextMode);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the half globe tile reader as a tile's ".trn" file, or, split at
 // the first byte 0xFF, as its ".typ" and ".ref" files with a fixed ".alt", ".al2" and ".tex".
+// The fixed files are written once; each input first removes the files the one before wrote.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,12 +25,19 @@ void writeFile(const char* path, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("halftile_fuzz");
     std::filesystem::create_directories("DATA/d020150");
+    // Read only when there is no ".trn".
+    static const std::uint8_t alt[33 * 33 * 4] = {};
+    writeFile("DATA/d020150/g00.alt", alt, sizeof alt);
+    static const char al2[] = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n";
+    writeFile("DATA/d020150/g00.al2", reinterpret_cast<const std::uint8_t*>(al2), sizeof al2 - 1);
+    static const char tex[] = "2\nwtsea\nrock.raw\n";
+    writeFile("DATA/d020150/g00.tex", reinterpret_cast<const std::uint8_t*>(tex), sizeof tex - 1);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::filesystem::remove_all("DATA/d020150");
-    std::filesystem::create_directories("DATA/d020150");
+    for (const char* made : {"DATA/d020150/g00.trn", "DATA/d020150/g00.typ", "DATA/d020150/g00.ref"})
+        std::remove(made);
     if (size > 0 && data[0] == 'T') {
         writeFile("DATA/d020150/g00.trn", data + 1, size - 1);
     } else {
@@ -37,12 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t typSize = split ? static_cast<std::size_t>(split - data) : size;
         writeFile("DATA/d020150/g00.typ", data, typSize);
         if (split) writeFile("DATA/d020150/g00.ref", split + 1, size - typSize - 1);
-        static const std::uint8_t alt[33 * 33 * 4] = {};
-        writeFile("DATA/d020150/g00.alt", alt, sizeof alt);
-        static const char al2[] = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n";
-        writeFile("DATA/d020150/g00.al2", reinterpret_cast<const std::uint8_t*>(al2), sizeof al2 - 1);
-        static const char tex[] = "2\nwtsea\nrock.raw\n";
-        writeFile("DATA/d020150/g00.tex", reinterpret_cast<const std::uint8_t*>(tex), sizeof tex - 1);
     }
     int kind = -1;
     CHalfGlobeTile* tile = CHalfGlobeTile::Load(0, 0, 40, 300, kind);
