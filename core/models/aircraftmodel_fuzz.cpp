@@ -2,7 +2,6 @@
 // the part records cost one line each; the reader ends cleanly past a fatal report.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "core/base/stream.h"
@@ -37,7 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> bytes(data, data + size);
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kTextMode);
-    auto model = std::make_unique<CAircraftModel>();
+    static fuzztesting::KeptStorage<CAircraftModel> storage;
+    CAircraftModel* model = &storage.make();
     model->read(stream);
     // Every part's chain of parents ends at a root, so these end.
     std::vector<int> below;
@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (below.size() > static_cast<std::size_t>(model->partCount() * model->partCount())) __builtin_trap();
     model->draw();
+    storage.clear();
     return 0;
 }

@@ -3,7 +3,9 @@
 // end cleanly past a fatal report, so nothing they built leaks through an unwound stack.
 #pragma once
 #include <filesystem>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
@@ -32,5 +34,37 @@ inline void enterWorkFolder(const char* label) {
     std::filesystem::create_directory("gtfo.txt");
     setFatalHandler(&countFatal);
 }
+
+// Storage for one large object, allocated once for the run; each input makes a fresh object
+// in it, initialised as `new T(args...)` would. Under the address sanitizer a large block is
+// mapped for each allocation and unmapped when its quarantine ends, which costs far more
+// than the input's own work.
+template <class T>
+class KeptStorage {
+public:
+    KeptStorage() = default;
+    KeptStorage(const KeptStorage&) = delete;
+    KeptStorage& operator=(const KeptStorage&) = delete;
+    ~KeptStorage() {
+        clear();
+        ::operator delete(storage_, std::align_val_t{alignof(T)});
+    }
+
+    // The object made before, if any, is destroyed first.
+    template <class... Args>
+    T& make(Args&&... args) {
+        clear();
+        object_ = new (storage_) T(std::forward<Args>(args)...);
+        return *object_;
+    }
+    void clear() {
+        if (object_) object_->~T();
+        object_ = nullptr;
+    }
+
+private:
+    void* storage_ = ::operator new(sizeof(T), std::align_val_t{alignof(T)});
+    T* object_ = nullptr;
+};
 
 }  // namespace fuzztesting
