@@ -20,6 +20,7 @@ using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("table_fuzz");
     setFatalHandler(&throwFatal);
     return true;
 }();

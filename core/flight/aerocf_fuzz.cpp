@@ -18,6 +18,7 @@ using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("aerocf_fuzz");
     setFatalHandler(&throwFatal);
     return true;
 }();

@@ -40,6 +40,7 @@ public:
 };
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("aeromanager_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;

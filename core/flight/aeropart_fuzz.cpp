@@ -37,6 +37,7 @@ public:
 };
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("aeropart_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;

@@ -21,6 +21,7 @@ using fuzztesting::throwFatal;
 void quietAlert(const char*) {}
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("gear_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;

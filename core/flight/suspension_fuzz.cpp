@@ -24,6 +24,7 @@ using fuzztesting::throwFatal;
 void quietAlert(const char*) {}
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("suspension_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;

@@ -17,6 +17,7 @@ using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("variableload_fuzz");
     setFatalHandler(&throwFatal);
     return true;
 }();

@@ -31,7 +31,7 @@ public:
 
 const bool installed = [] {
     // A description may ask for the wheels' debug files: they go in a folder of the run's own.
-    fuzztesting::enterFreshFolder("wheel_fuzz");
+    fuzztesting::enterWorkFolder("wheel_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     return true;

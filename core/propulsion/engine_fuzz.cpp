@@ -19,6 +19,7 @@ using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("engine_fuzz");
     setFatalHandler(&throwFatal);
     return true;
 }();

@@ -38,6 +38,7 @@ public:
 CZylInstance registry;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("enginemanager_fuzz");
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     registry.registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);

@@ -18,6 +18,7 @@ using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("catalogue_fuzz");
     setFatalHandler(&throwFatal);
     return true;
 }();

@@ -22,6 +22,7 @@ using fuzztesting::Fatal;
 using fuzztesting::throwFatal;
 
 const bool installed = [] {
+    fuzztesting::enterWorkFolder("controls_fuzz");
     setFatalHandler(&throwFatal);
     return true;
 }();
