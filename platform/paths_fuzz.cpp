@@ -1,8 +1,9 @@
 // Feeds arbitrary Windows-style paths to the resolver, in a folder of mixed-case names,
 // names equal but for case, links and a file standing where a folder is looked for. The
-// first byte may add or remove a file first, so kept listings must follow the disk. Each
-// path, cut from the rest at NUL bytes, must resolve as a plain walk of the disk resolves
-// it, never to a path outside the folder, and findFile must agree with what is there.
+// first byte may add or remove a file first, so kept listings must follow the disk; the
+// entry is put back as it was afterwards. Each path, cut from the rest at NUL bytes, must
+// resolve as a plain walk of the disk resolves it, never to a path outside the folder, and
+// findFile must agree with what is there.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,35 @@ void touch(const std::string& path) {
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
 }
 
+// An entry as it stood before an input changed it, so that it can be put back: the next
+// input starts from the same folder.
+struct SavedEntry {
+    explicit SavedEntry(const std::string& at) : path(at), existed(lstat(at.c_str(), &status) == 0) {
+        if (existed && S_ISLNK(status.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
+            if (n >= 0) link.assign(target, static_cast<std::size_t>(n));
+        }
+    }
+    void restore() const {
+        struct stat now {};
+        const bool exists = lstat(path.c_str(), &now) == 0;
+        if (exists && !existed)
+            std::remove(path.c_str());
+        else if (!exists && existed && S_ISLNK(status.st_mode))
+            check(symlink(link.c_str(), path.c_str()) == 0);
+        else if (!exists && existed && S_ISDIR(status.st_mode))
+            check(mkdir(path.c_str(), 0700) == 0);
+        else if (!exists && existed)
+            touch(path);
+    }
+
+    std::string path;
+    struct stat status {};
+    bool existed;
+    std::string link;
+};
+
 const char* const kFolders[] = {"Data", "data/Sub", "MIX", "Link", "."};
 
 }  // namespace
@@ -121,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (name.empty()) name = "n";
     const std::string file = join(kFolders[(op >> 2) % 5], name);
+    const SavedEntry saved(file);
     if (op & 1) touch(file);
     if (op & 2) std::remove(file.c_str());
 
@@ -153,5 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(absolute == plainResolve(path.c_str(), base, allFound));
         check(absolute.compare(0, base.size(), base) == 0);
     }
+    saved.restore();
     return 0;
 }
