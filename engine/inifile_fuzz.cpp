@@ -2,10 +2,6 @@
 // "[section]" line and "key=value" line of it is read back through readProfileString and
 // CIniFile's typed reads, then values are written into sections of the file and must read
 // back as written.
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 #include "engine/inifile.h"
 #include "support/testing/fuzz_testing.h"
@@ -36,9 +31,7 @@ bool plainName(const std::string& text) { return text.find_first_of(std::string(
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterFreshFolder("inifile_fuzz");
-    // The fatal report goes to "gtfo.txt": a folder of that name keeps it from being written.
-    mkdir("gtfo.txt", 0755);
+    fuzztesting::enterWorkFolder("inifile_fuzz");
     setFatalHandler(&throwFatal);
     return 0;
 }

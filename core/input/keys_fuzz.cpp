@@ -15,7 +15,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/testing/fuzz_folder.h"
 #include "support/gtfo.h"
 #include "core/input/keys.h"
 #include "support/testing/fuzz_testing.h"
@@ -66,9 +65,8 @@ void checkSame(const CZylKeyManager& a, const CZylKeyManager& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzztesting::enterFreshFolder("keys_fuzz");
+    fuzztesting::enterWorkFolder("keys_fuzz");
     mkdir("system", 0755);
-    mkdir("gtfo.txt", 0755);  // keeps the fatal report from being written
     setFatalHandler(&throwFatal);
     return 0;
 }
