@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,6 @@
 #include "support/testing/fuzz_testing.h"
 
 namespace {
-
-using fuzztesting::Fatal;
-using fuzztesting::throwFatal;
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -92,7 +88,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_symlink("../outside/out.pod", "linked.pod");
     // the fatal report cannot be written where its file's name is a folder
     std::filesystem::create_directories("gtfo.txt");
-    setFatalHandler(&throwFatal);
+    // The start-up goes on past a fatal report (a required pod missing): thrown through it,
+    // the report left the list it was reading open, a file for every such input.
+    setFatalHandler(&fuzztesting::countFatal);
     return 0;
 }
 
@@ -126,13 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CZylPod pods;
     CZylPod* saved = podSet;
     podSet = &pods;
-    try {
-        mountStartupPodSet();
-    } catch (const Fatal&) {
-        resetGtfoForTests();
-        removeGetFileInfoHook(diskFileInfoHook);
-        removeGetFileInfoHook(podFileInfoHook);
-    }
+    mountStartupPodSet();
     check(pods.podCount() <= kMaxMountedPods);
     std::vector<std::string> names(lines.begin(), lines.end());
     for (const char* name : {"shared.txt", "SHARED.TXT", "a\\one.txt", "b.txt", "secret.txt", "e.txt"})
