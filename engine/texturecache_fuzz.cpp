@@ -61,5 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (s.pixels32) sum += s.pixels32[n - 1];
         if (sum == 0xFFFFFFFFu) std::abort();
     }
+    // The texture goes with its input (kept, it looked to the leak check like memory lost).
+    flushTextureCache();
     return 0;
 }

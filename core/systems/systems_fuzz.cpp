@@ -39,12 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CTestEngineManager engines{2};
     link.engines = &engines;
     link.step = 0.25;
-    // Nothing the last input's subsystems did to the engines or told the link is kept.
-    engines.engines.clear();
-    engines.engines.resize(2);
-    engines.criticalRunning = false;
-    link.associated.clear();
-    link.sounds.clear();
 
     std::string text(reinterpret_cast<const char*>(data), size);
     CTestVehicle vehicle;
@@ -83,5 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         systems.readFrom(in, 1);
     }
     vehicle.removeReceiver(&systems);
+    // Nothing this input's subsystems did to the engines or told the link is kept.
+    engines.engines.clear();
+    engines.engines.resize(2);
+    engines.criticalRunning = false;
+    link.associated.clear();
+    link.sounds.clear();
     return 0;
 }
