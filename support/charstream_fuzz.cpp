@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/filelookup.h"
@@ -25,9 +26,16 @@ namespace {
     std::abort();
 }
 
-// FNV-1a, carried from one piece to the next: what a scan assigned, in short.
+// FNV-1a over eight bytes at a time, carried from one piece to the next: what a scan
+// assigned, in short.
 std::uint64_t hash(std::uint64_t h, const void* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211u;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (std::uint64_t word; i + sizeof word <= size; i += sizeof word) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        h = (h ^ word) * 1099511628211u;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211u;
     return h;
 }
 
@@ -180,7 +188,13 @@ void textOf(const std::string& bytes, std::string& out) {
 
 const std::string& drain(CInStream& in, std::string& out) {
     out.clear();
-    for (int c = in.getc(); c >= 0; c = in.getc()) out += static_cast<char>(c);
+    char chunk[4096];
+    std::size_t n = 0;
+    for (int c = in.getc(); c >= 0; c = in.getc()) {
+        chunk[n++] = static_cast<char>(c);
+        if (n == sizeof chunk) out.append(chunk, std::exchange(n, 0));
+    }
+    out.append(chunk, n);
     return out;
 }
 
