@@ -293,9 +293,12 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+// A file of its own, unnamed as tmpfile's is, but in the work folder: tmpfile's folder is
+// on disk, where making and dropping a file for every input costs more than the input.
 std::FILE* fileOf(const std::vector<char>& bytes) {
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = std::fopen("unnamed.bin", "w+b");
     if (!file) return nullptr;
+    std::remove("unnamed.bin");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     return file;
