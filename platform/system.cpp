@@ -10,12 +10,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -204,7 +206,18 @@ bool debuggerPresent() {
 }
 
 void debugOutput(const char* text) {
-    if (text && debuggerPresent()) std::fputs(text, stderr);
+    // Asking the kernel costs a file read, and reports can come by the thousand: the answer
+    // is kept for a second, so a debugger attached meanwhile hears within a second.
+    static std::atomic<std::int64_t> askedAt{std::numeric_limits<std::int64_t>::min() / 2};
+    static std::atomic<bool> attached{false};
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (now - askedAt.load(std::memory_order_relaxed) >= 1000) {
+        attached.store(debuggerPresent(), std::memory_order_relaxed);
+        askedAt.store(now, std::memory_order_relaxed);
+    }
+    if (text && attached.load(std::memory_order_relaxed)) std::fputs(text, stderr);
 }
 
 void debugBreak() { raise(SIGTRAP); }

@@ -47,7 +47,8 @@ done < <(find . -path ./build -prune -o -type d -name '*_corpus' -print | sort)
 # the run's own folder, removed even after a crash.
 fuzz_one() {
   local name=$1 target=$2 work result=0
-  work=$(mktemp -d)
+  # in memory where there is such a folder: targets rewrite files for every input
+  work=$(mktemp -d -p "$(if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else echo "${TMPDIR:-/tmp}"; fi)")
   mkdir "$work/corpus" "$work/tmp"
   if [ -n "${corpus[$name]:-}" ]; then cp -r "${corpus[$name]}"/. "$work/corpus"/; fi
   TMPDIR="$work/tmp" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
