@@ -21,7 +21,7 @@ public:
         airspeed_ = v.length();
     }
     void setRates(const SVector& w) { angularVelocity_ = w; }
-    void setAcceleration(const SVector& a) { accelerationBody_ = a; }
+    void setAcceleration(const SVector& a) override { accelerationBody_ = a; }
 };
 
 // Every term a slope of 1, so each coefficient is its argument (times its scale).

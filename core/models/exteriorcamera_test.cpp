@@ -664,7 +664,8 @@ TEST_F(ExteriorCameras, DuplicatesAreCopiesOfTheirFamilyExceptTheSharedOnes) {
             continue;
         }
         ASSERT_NE(copy, camera.get());
-        EXPECT_EQ(typeid(*copy), typeid(*camera));
+        const CExteriorCam& original = *camera;
+        EXPECT_EQ(typeid(*copy), typeid(original));
         EXPECT_EQ(copy->getType(), makeTag(c.type));
         auto* exterior = dynamic_cast<CExteriorCam*>(copy);
         ASSERT_NE(exterior, nullptr);

@@ -129,7 +129,8 @@ TEST(Air, CopyKeepsItsOwnAltitude) {
     c.setAltitude(100.0);
     c = a;
     EXPECT_EQ(c.getAltitude(), 100.0);
-    c = c;
+    CAir& same = c;  // self-assignment, through a reference so the compiler lets it be
+    c = same;
     EXPECT_EQ(c.getPressure(), a.getPressure());
     std::unique_ptr<CAir> d(a.clone());
     EXPECT_EQ(d->getDensity(), a.getDensity());
