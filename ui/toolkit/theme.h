@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/toolkit/component.h"
+struct SColour;
+class CPackedBitmapSet;
 
 class COptions {
 public:

@@ -1,0 +1,78 @@
+// A rectangular window onto the frame buffer: its local origin on the screen, its size and
+// the screen rectangle it may touch. Every operation takes local coordinates, adds the
+// origin, clips to the surface's rectangle and writes straight into the frame's rows. The
+// colour, shading and font are one state shared by every surface (one frame, one thread).
+#pragma once
+#include <cstdint>
+
+class CBitFont;
+class CPackedBitmap;
+
+class CDrawSurface {
+public:
+    // The screen from its top-left corner, one less than the screen in each direction.
+    CDrawSurface();
+    CDrawSurface(int x, int y, int width, int height, const CDrawSurface* parent);
+    virtual ~CDrawSurface() = default;
+
+    // Places the surface at (x, y) inside the parent (on the screen without one), clipped to
+    // the parent's clip and to the screen. Width and height are kept as given.
+    void setViewport(int x, int y, int width, int height, const CDrawSurface* parent);
+
+    // ---- the shared colour and font ----
+    // Ends shading. 8 bpp through the quick map; another depth than 8, 16, 32 is fatal.
+    static void setColor(int red, int green, int blue);
+    // A palette index; a negative −n darkens what later fills and plots cover by n steps.
+    static void setColor(int index);
+    static void setBlack();
+    static void setWhite();
+    // Null selects the 2D layer's built-in small font.
+    static void setFont(CBitFont* font);
+    static CBitFont* font();
+    static std::uint8_t colorIndex();
+    static std::uint32_t currentPixel();
+    static bool shading();
+
+    // ---- drawing (local, rectangles include both corners) ----
+    void plot(int x, int y) const;
+    void drawLine(int x1, int y1, int x2, int y2) const;
+    void hLine(int x1, int y, int x2) const;
+    void vLine(int x, int y1, int y2) const;
+    void drawRect(int x1, int y1, int x2, int y2) const;
+    void drawFrame() const;
+    void fillRect(int x1, int y1, int x2, int y2) const;
+    void clear() const;
+    void drawCircle(int cx, int cy, int radius) const;
+    void drawBitmap(int x, int y, const CPackedBitmap* bitmap) const;
+
+    // ---- text in the current colour and font ----
+    // Types: 0 left at x1, 1 right-aligned at x1, 2 centred on x1, 3 left and 4 centred on
+    // x1 with y1 the middle, 5 centred between x1 and x2, 6 left and 7 centred between x1
+    // and x2, vertically centred between y1 and y2. Other types draw nothing.
+    void drawTextAligned(const char* text, int x1, int x2, int y1, int y2, int type) const;
+    void drawText(int x, int y, const char* text) const;
+    void drawTextLeft(const char* text, int x, int y) const;
+    void drawTextRight(int x, int y, const char* text) const;
+    void drawTextCentered(int x, int y, const char* text) const;
+    void drawTextLeftMiddle(int x, int y, const char* text) const;
+    void drawTextCenteredXY(int x, int y, const char* text) const;
+    void drawTextInBox(const char* text) const;
+    void drawTextF(int x, int y, const char* format, ...) const __attribute__((format(printf, 4, 5)));
+    void drawTextRightF(int x, int y, const char* format, ...) const __attribute__((format(printf, 4, 5)));
+    void drawTextCenteredXYF(int x, int y, const char* format, ...) const
+        __attribute__((format(printf, 4, 5)));
+    static int textWidth(const char* text);
+    static int fontHeight();
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    std::int32_t clipLeft = 0;
+    std::int32_t clipTop = 0;
+    std::int32_t clipRight = -1;
+    std::int32_t clipBottom = -1;
+};
+
+// Part of the older surface interface that some callers use: setColor by palette index.
+inline void setDrawColorIndex(int index) { CDrawSurface::setColor(index); }
