@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "support/testing/fuzz_testing.h"
+#include "ui/toolkit/component.h"
 #include "ui/toolkit/theme.h"
 
 namespace {
