@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/testing/pbm_files.h"
+#include "support/filelookup.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -302,6 +304,67 @@ TEST_F(ThemeTest, StartUpFindsThemesInBothFolders) {
     EXPECT_EQ(themeManager->themes.size(), 2u);
     EXPECT_NE(themeManager->findWidget("B", themeManager->findTheme(makeTag("defa"))), nullptr);
     EXPECT_NE(themeManager->findWidget("A", themeManager->findTheme(1)), nullptr) << "the first file found takes id 1";
+}
+
+// The program's own theme, read from the data folder as start-up reads it.
+TEST_F(ThemeTest, TheSampleThemeGivesTheToolkitsWidgetsTheirLook) {
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    loadThemes();
+    ASSERT_NE(themeManager, nullptr);
+    CThemeManager::SThemeEntry* theme = themeManager->findTheme(CThemeManager::kDefaultTheme);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_TRUE(theme->displayName.has_value());
+    EXPECT_EQ(windowLayoutStyle, 2);
+    std::vector<std::vector<int>> plainColours;
+    for (const char* name : {"WindowMenuBar", "Menu", "Window", "List"}) {
+        const CWidgetData* w = themeManager->findWidget(name, theme);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->getOption("IGNORE_BITMAP_BACKGROUND", nullptr)) << name;
+        const CWidgetData::SColourEntry* back = w->findColour("BACK");
+        ASSERT_NE(back, nullptr) << name;
+        const std::vector<int> rgb = {back->r, back->g, back->b};
+        EXPECT_NE(rgb, (std::vector<int>{0, 0, 0})) << name;
+        EXPECT_NE(rgb, (std::vector<int>{255, 255, 255})) << name;
+        for (const auto& other : plainColours) EXPECT_NE(rgb, other) << name << " shares its colour";
+        plainColours.push_back(rgb);
+        EXPECT_TRUE(w->findBitmap("TOP") && w->findBitmap("BOTTOM")) << name << " has a frame of bitmaps";
+        EXPECT_FALSE(w->getOption("IGNORE_BITMAP_BORDER", nullptr)) << name;
+    }
+    for (const char* name : {"Button", "Label", "Picture", "WindowTitle"}) {
+        const CWidgetData* w = themeManager->findWidget(name, theme);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->findBitmap("BACK") || w->findColour("BACK")) << name << " has a background";
+    }
+    const CWidgetData::SBitmapEntry* button = themeManager->findWidget("Button", theme)->findBitmap("BACK");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->frames.count, 3) << "normal, pressed, disabled";
+    for (const CWidgetData& w : theme->widgets)
+        for (const CWidgetData::SBitmapEntry& b : w.bitmaps)
+            for (int i = 0; i < b.frames.count; ++i)
+                EXPECT_FALSE(b.frames.frames[i].isEmpty()) << w.name << " " << b.name << " frame " << i;
+    SColour list{1, 1, 1};
+    EXPECT_TRUE(themeColour("List", "TEXT", list));
+}
+
+TEST_F(ThemeTest, TheResizeCursorsAreWhiteArrowsOutlinedInBlack) {
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const char* name :
+         {"UI\\Cursors\\cursor_resize.PBM", "UI\\Cursors\\cursor_resizeX.PBM", "UI\\Cursors\\cursor_resizeY.PBM"}) {
+        ASSERT_TRUE(fileExists("", name)) << name;
+        CPackedBitmap cursor;
+        cursor.loadPBM(name);
+        ASSERT_FALSE(cursor.isEmpty()) << name;
+        ASSERT_NE(cursor.palette, nullptr) << name << " has its palette";
+        EXPECT_EQ(cursor.getPixel(cursor.width / 2, cursor.height / 2), 255) << name << ": white in the middle";
+        std::set<int> inks;
+        for (int y = 0; y < cursor.height; ++y)
+            for (int x = 0; x < cursor.width; ++x) inks.insert(cursor.getPixel(x, y));
+        EXPECT_EQ(inks, (std::set<int>{-1, 0, 255})) << name << ": transparent around black and white";
+        EXPECT_EQ(cursor.palette[255 * 3], 255);
+        EXPECT_EQ(cursor.palette[0], 0);
+    }
 }
 
 }  // namespace
