@@ -500,39 +500,33 @@ void CDrawSurface::drawTextCenteredXY(int x, int y, const char* text) const { dr
 void CDrawSurface::drawTextInBox(const char* text) const { drawTextAligned(text, 0, width - 1, 0, height - 1, 7); }
 
 namespace {
-// printf-style text into the 4096 bytes the formatting forms draw from.
-struct SSurfaceText {
-    char text[4096];
-};
-SSurfaceText formatSurfaceText(const char* format, va_list args) {
-    SSurfaceText out{};
-    if (format) std::vsnprintf(out.text, sizeof out.text, format, args);
-    return out;
+// printf-style text into the 4096 bytes the formatting forms draw from, drawn at one point.
+void drawFormattedText(const CDrawSurface& surface, int x, int y, int type, const char* format, va_list args) {
+    char text[4096] = "";
+    if (format) std::vsnprintf(text, sizeof text, format, args);
+    surface.drawTextAligned(text, x, x, y, y, type);
 }
 }  // namespace
 
 void CDrawSurface::drawTextF(int x, int y, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    const SSurfaceText t = formatSurfaceText(format, args);
+    drawFormattedText(*this, x, y, 0, format, args);
     va_end(args);
-    drawTextAligned(t.text, x, x, y, y, 0);
 }
 
 void CDrawSurface::drawTextRightF(int x, int y, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    const SSurfaceText t = formatSurfaceText(format, args);
+    drawFormattedText(*this, x, y, 1, format, args);
     va_end(args);
-    drawTextAligned(t.text, x, x, y, y, 1);
 }
 
 void CDrawSurface::drawTextCenteredXYF(int x, int y, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    const SSurfaceText t = formatSurfaceText(format, args);
+    drawFormattedText(*this, x, y, 4, format, args);
     va_end(args);
-    drawTextAligned(t.text, x, x, y, y, 4);
 }
 
 int CDrawSurface::textWidth(const char* text) {

@@ -42,6 +42,16 @@ protected:
     static void piece(const char* name, const Rows& rows) {
         pbmfiles::writePbm(std::string("UI/Themes/p/") + name, rows);
     }
+    // Four 3 x 2 corners of the indices 11 (top left), 12, 13 and 14 (bottom right); the
+    // theme lines that name them.
+    static std::string cornerPieces() {
+        piece("tl.PBM", pbmfiles::solid(3, 2, 11));
+        piece("tr.PBM", pbmfiles::solid(3, 2, 12));
+        piece("bl.PBM", pbmfiles::solid(3, 2, 13));
+        piece("br.PBM", pbmfiles::solid(3, 2, 14));
+        return "BITMAP TOPLEFT UI\\Themes\\p\\tl.PBM\nBITMAP TOPRIGHT UI\\Themes\\p\\tr.PBM\n"
+               "BITMAP BOTLEFT UI\\Themes\\p\\bl.PBM\nBITMAP BOTRIGHT UI\\Themes\\p\\br.PBM\n";
+    }
     static void pieces(const char* name, const std::vector<Rows>& frames) {
         pbmfiles::writePbg(std::string("UI/Themes/p/") + name, frames);
     }
@@ -176,17 +186,12 @@ TEST_F(ArtworkTest, NineSliceFramesReadBackPixelExact) {
     piece("bottom.PBM", patterned(4, 2, 30, 4, 1));
     piece("left.PBM", patterned(2, 3, 40, 1, 3));
     piece("right.PBM", patterned(2, 3, 50, 1, 3));
-    piece("tl.PBM", pbmfiles::solid(3, 2, 11));
-    piece("tr.PBM", pbmfiles::solid(3, 2, 12));
-    piece("bl.PBM", pbmfiles::solid(3, 2, 13));
-    piece("br.PBM", pbmfiles::solid(3, 2, 14));
     readTheme(
         "WIDGET Frame\n"
         "BITMAP BACK UI\\Themes\\p\\back.PBM\nBITMAP TOP UI\\Themes\\p\\top.PBM\n"
         "BITMAP BOTTOM UI\\Themes\\p\\bottom.PBM\nBITMAP LEFT UI\\Themes\\p\\left.PBM\n"
-        "BITMAP RIGHT UI\\Themes\\p\\right.PBM\nBITMAP TOPLEFT UI\\Themes\\p\\tl.PBM\n"
-        "BITMAP TOPRIGHT UI\\Themes\\p\\tr.PBM\nBITMAP BOTLEFT UI\\Themes\\p\\bl.PBM\n"
-        "BITMAP BOTRIGHT UI\\Themes\\p\\br.PBM\n");
+        "BITMAP RIGHT UI\\Themes\\p\\right.PBM\n" +
+        cornerPieces());
     ScopedDrawState state;
     MappedFrame frame(40, 30, 8);
     CArtwork art;
@@ -220,13 +225,7 @@ TEST_F(ArtworkTest, NineSliceFramesReadBackPixelExact) {
 }
 
 TEST_F(ArtworkTest, CornersStandWhereTheirArgumentsPutThem) {
-    piece("tl.PBM", pbmfiles::solid(3, 2, 11));
-    piece("tr.PBM", pbmfiles::solid(3, 2, 12));
-    piece("bl.PBM", pbmfiles::solid(3, 2, 13));
-    piece("br.PBM", pbmfiles::solid(3, 2, 14));
-    readTheme(
-        "WIDGET C\nBITMAP TOPLEFT UI\\Themes\\p\\tl.PBM\nBITMAP TOPRIGHT UI\\Themes\\p\\tr.PBM\n"
-        "BITMAP BOTLEFT UI\\Themes\\p\\bl.PBM\nBITMAP BOTRIGHT UI\\Themes\\p\\br.PBM\n");
+    readTheme("WIDGET C\n" + cornerPieces());
     ScopedDrawState state;
     MappedFrame frame(40, 30, 8);
     CArtwork art;
