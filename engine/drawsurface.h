@@ -76,6 +76,8 @@ public:
 
 // Part of the older surface interface that some callers use: setColor by palette index.
 inline void setDrawColorIndex(int index) { CDrawSurface::setColor(index); }
+// And the text font of the surface text calls by that interface's name.
+inline void setDrawFont(CBitFont* font) { CDrawSurface::setFont(font); }
 
 // Sets the 2D layer's clip window for the life of the object and puts the previous window
 // (and the projection made from it) back afterwards.
