@@ -25,13 +25,13 @@ struct SSurfaceInk {
 };
 SSurfaceInk surfaceInk;
 
-bool knownDepth() { return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 32; }
+bool surfaceDepthKnown() { return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 32; }
 
-const SChannelLayout& depthChannels() { return bitsPerPixel == 16 ? displayChannels16 : displayChannels32; }
+const SChannelLayout& surfaceChannels() { return bitsPerPixel == 16 ? displayChannels16 : displayChannels32; }
 
 // A colour in the frame's 16- or 32-bit form: 16 bits divide each channel down to its field.
 std::uint32_t surfacePixelOf(int red, int green, int blue) {
-    const SChannelLayout& c = depthChannels();
+    const SChannelLayout& c = surfaceChannels();
     if (bitsPerPixel == 16) {
         auto term = [](int value, int loss, int shift) {
             return static_cast<std::uint32_t>(((value >> loss) << shift) & 0xFFFF);
@@ -43,7 +43,7 @@ std::uint32_t surfacePixelOf(int red, int green, int blue) {
            (static_cast<std::uint32_t>(red) << c.redShift);
 }
 
-void inkFromPalette(int index) {
+void surfaceInkFromPalette(int index) {
     surfaceInk.index = static_cast<std::uint8_t>(index);
     if (bitsPerPixel == 8) {
         surfaceInk.pixel = surfaceInk.index;
@@ -60,12 +60,12 @@ struct SSurfaceBox {
     bool empty() const { return left > right || top > bottom; }
 };
 
-SSurfaceBox writableBox(const CDrawSurface& s) {
+SSurfaceBox surfaceWritableBox(const CDrawSurface& s) {
     return {std::max(s.clipLeft, 0), std::max(s.clipTop, 0), std::min(s.clipRight, xSize - 1),
             std::min(s.clipBottom, std::min(ySize, kMaxRows) - 1)};
 }
 
-std::uint32_t darkened(std::uint32_t p) { return (p >> surfaceInk.shadeShift) & surfaceInk.shadeMask; }
+std::uint32_t surfaceDarkened(std::uint32_t p) { return (p >> surfaceInk.shadeShift) & surfaceInk.shadeMask; }
 
 // One pixel at a screen point already inside the writable box.
 void writeSurfacePixel(int x, int y) {
@@ -78,14 +78,14 @@ void writeSurfacePixel(int x, int y) {
         case 16: {
             std::uint16_t p;
             std::memcpy(&p, row + 2 * static_cast<std::ptrdiff_t>(x), 2);
-            p = static_cast<std::uint16_t>(surfaceInk.shading ? darkened(p) : surfaceInk.pixel);
+            p = static_cast<std::uint16_t>(surfaceInk.shading ? surfaceDarkened(p) : surfaceInk.pixel);
             std::memcpy(row + 2 * static_cast<std::ptrdiff_t>(x), &p, 2);
             return;
         }
         case 32: {
             std::uint32_t p;
             std::memcpy(&p, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
-            p = surfaceInk.shading ? darkened(p) : surfaceInk.pixel;
+            p = surfaceInk.shading ? surfaceDarkened(p) : surfaceInk.pixel;
             std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(x), &p, 4);
             return;
         }
@@ -118,7 +118,7 @@ void writeSurfaceRun(int x1, int y, int x2) {
             auto shadeOne = [&] {
                 std::uint16_t v;
                 std::memcpy(&v, p, 2);
-                v = static_cast<std::uint16_t>(darkened(v));
+                v = static_cast<std::uint16_t>(surfaceDarkened(v));
                 std::memcpy(p, &v, 2);
                 p += 2;
                 --count;
@@ -139,7 +139,7 @@ void writeSurfaceRun(int x1, int y, int x2) {
                 std::uint32_t v = surfaceInk.pixel;
                 if (surfaceInk.shading) {
                     std::memcpy(&v, p, 4);
-                    v = darkened(v);
+                    v = surfaceDarkened(v);
                 }
                 std::memcpy(p, &v, 4);
             }
@@ -150,8 +150,8 @@ void writeSurfaceRun(int x1, int y, int x2) {
     }
 }
 
-bool checkRunDepth() {
-    if (knownDepth()) return true;
+bool surfaceRunDepthOk() {
+    if (surfaceDepthKnown()) return true;
     GTFO("Invalid bitsPerPixel!");
     return false;
 }
@@ -248,7 +248,7 @@ void CDrawSurface::setViewport(int x, int y, int w, int h, const CDrawSurface* p
 // ---- the shared colour and font ----
 
 void CDrawSurface::setColor(int red, int green, int blue) {
-    if (!knownDepth()) {
+    if (!surfaceDepthKnown()) {
         GTFO("Invalid bitsPerPixel in CDrawSurface::setColor");
         return;
     }
@@ -262,25 +262,25 @@ void CDrawSurface::setColor(int red, int green, int blue) {
 }
 
 void CDrawSurface::setColor(int index) {
-    if (!knownDepth()) {
+    if (!surfaceDepthKnown()) {
         GTFO("Invalid bitsPerPixel in CDrawSurface::setColor");
         return;
     }
     if (index >= 0) {
         surfaceInk.shading = false;
-        inkFromPalette(index & 0xFF);
+        surfaceInkFromPalette(index & 0xFF);
         return;
     }
     // -n darkens by n steps; a shift past the pixel's width would darken nothing more.
     const int steps = index < -31 ? 31 : -index;
-    const SChannelLayout& c = depthChannels();
+    const SChannelLayout& c = surfaceChannels();
     auto field = [&](int loss, int shift) { return static_cast<std::uint32_t>((255 >> loss) >> steps) << shift; };
     surfaceInk.shading = true;
     surfaceInk.shadeShift = steps;
     surfaceInk.shadeMask =
         field(c.redLoss, c.redShift) | field(c.greenLoss, c.greenShift) | field(c.blueLoss, c.blueShift);
     surfaceInk.shadeMaskPair = (surfaceInk.shadeMask & 0xFFFF) * 0x10001u;
-    inkFromPalette(0);
+    surfaceInkFromPalette(0);
 }
 
 void CDrawSurface::setBlack() { setColor(0, 0, 0); }
@@ -294,19 +294,19 @@ bool CDrawSurface::shading() { return surfaceInk.shading; }
 // ---- drawing ----
 
 void CDrawSurface::plot(int x, int y) const {
-    const SSurfaceBox box = writableBox(*this);
+    const SSurfaceBox box = surfaceWritableBox(*this);
     const std::int64_t sx = static_cast<std::int64_t>(x) + originX, sy = static_cast<std::int64_t>(y) + originY;
     if (sx < box.left || sx > box.right || sy < box.top || sy > box.bottom) return;
     writeSurfacePixel(static_cast<int>(sx), static_cast<int>(sy));
 }
 
 void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
-    const SSurfaceBox box = writableBox(*this);
+    const SSurfaceBox box = surfaceWritableBox(*this);
     if (box.empty()) return;
     std::int64_t xa = static_cast<std::int64_t>(x1) + originX, ya = static_cast<std::int64_t>(y1) + originY;
     std::int64_t xb = static_cast<std::int64_t>(x2) + originX, yb = static_cast<std::int64_t>(y2) + originY;
     if (!clipSurfaceLine(xa, ya, xb, yb, box)) return;
-    if (!checkRunDepth()) return;
+    if (!surfaceRunDepthOk()) return;
     // Both ends lie inside the box now, so every point between them does too.
     if (yb < ya) {
         std::swap(xa, xb);
@@ -345,12 +345,12 @@ void CDrawSurface::hLine(int x1, int y, int x2) const { fillRect(x1, y, x2, y); 
 
 void CDrawSurface::vLine(int x, int y1, int y2) const {
     if (y1 > y2) return;
-    const SSurfaceBox box = writableBox(*this);
+    const SSurfaceBox box = surfaceWritableBox(*this);
     const std::int64_t sx = static_cast<std::int64_t>(x) + originX;
     if (sx < box.left || sx > box.right) return;
     const auto top = static_cast<int>(std::max<std::int64_t>(static_cast<std::int64_t>(y1) + originY, box.top));
     const auto bottom = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y2) + originY, box.bottom));
-    if (top > bottom || !checkRunDepth()) return;
+    if (top > bottom || !surfaceRunDepthOk()) return;
     for (int y = top; y <= bottom; ++y) writeSurfacePixel(static_cast<int>(sx), y);
 }
 
@@ -365,14 +365,14 @@ void CDrawSurface::drawFrame() const { drawRect(0, 0, width - 1, height - 1); }
 
 void CDrawSurface::fillRect(int x1, int y1, int x2, int y2) const {
     if (x1 > x2 || y1 > y2) return;
-    const SSurfaceBox box = writableBox(*this);
+    const SSurfaceBox box = surfaceWritableBox(*this);
     auto within = [](std::int64_t v, int low, int high) {
         return static_cast<int>(std::max<std::int64_t>(low, std::min<std::int64_t>(v, high)));
     };
     const std::int64_t left = static_cast<std::int64_t>(x1) + originX, right = static_cast<std::int64_t>(x2) + originX;
     const std::int64_t top = static_cast<std::int64_t>(y1) + originY, bottom = static_cast<std::int64_t>(y2) + originY;
     if (right < box.left || left > box.right || bottom < box.top || top > box.bottom || box.empty()) return;
-    if (!checkRunDepth()) return;
+    if (!surfaceRunDepthOk()) return;
     const int l = within(left, box.left, box.right), r = within(right, box.left, box.right);
     const int t = within(top, box.top, box.bottom), b = within(bottom, box.top, box.bottom);
     for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
@@ -382,7 +382,7 @@ void CDrawSurface::clear() const { fillRect(0, 0, width - 1, height - 1); }
 
 void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
     if (radius < 1) return;
-    const SSurfaceBox box = writableBox(*this);
+    const SSurfaceBox box = surfaceWritableBox(*this);
     const std::int64_t sx = static_cast<std::int64_t>(cx) + originX, sy = static_cast<std::int64_t>(cy) + originY;
     if (sx + radius < box.left || sx - radius > box.right || sy + radius < box.top || sy - radius > box.bottom) return;
     auto point = [&](std::int64_t px, std::int64_t py) {
@@ -501,7 +501,7 @@ void CDrawSurface::drawTextInBox(const char* text) const { drawTextAligned(text,
 
 namespace {
 // printf-style text into the 4096 bytes the formatting forms draw from, drawn at one point.
-void drawFormattedText(const CDrawSurface& surface, int x, int y, int type, const char* format, va_list args) {
+void drawSurfaceFormattedText(const CDrawSurface& surface, int x, int y, int type, const char* format, va_list args) {
     char text[4096] = "";
     if (format) std::vsnprintf(text, sizeof text, format, args);
     surface.drawTextAligned(text, x, x, y, y, type);
@@ -511,21 +511,21 @@ void drawFormattedText(const CDrawSurface& surface, int x, int y, int type, cons
 void CDrawSurface::drawTextF(int x, int y, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    drawFormattedText(*this, x, y, 0, format, args);
+    drawSurfaceFormattedText(*this, x, y, 0, format, args);
     va_end(args);
 }
 
 void CDrawSurface::drawTextRightF(int x, int y, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    drawFormattedText(*this, x, y, 1, format, args);
+    drawSurfaceFormattedText(*this, x, y, 1, format, args);
     va_end(args);
 }
 
 void CDrawSurface::drawTextCenteredXYF(int x, int y, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    drawFormattedText(*this, x, y, 4, format, args);
+    drawSurfaceFormattedText(*this, x, y, 4, format, args);
     va_end(args);
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr const char* kPieceNames[CArtwork::kPieceCount] = {"BACK",  "ALTBACK", "TOP",      "BOTTOM",  "LEFT",
-                                                            "RIGHT", "TOPLEFT", "TOPRIGHT", "BOTLEFT", "BOTRIGHT"};
+constexpr const char* kArtworkPieceNames[CArtwork::kPieceCount] = {
+    "BACK", "ALTBACK", "TOP", "BOTTOM", "LEFT", "RIGHT", "TOPLEFT", "TOPRIGHT", "BOTLEFT", "BOTRIGHT"};
 
 // The frame of a set an artwork draws: frame `number`, or the first frame when the set has
 // no such frame; null for no set or an empty one.
@@ -20,8 +20,8 @@ const CPackedBitmap* artworkFrameOf(const CPackedBitmapSet* set, int number) {
     return number >= 0 && number < set->count ? &set->frames[number] : &set->frames[0];
 }
 
-int frameWidth(const CPackedBitmap* f) { return f ? f->width : 0; }
-int frameHeight(const CPackedBitmap* f) { return f ? f->height : 0; }
+int artworkPieceWidth(const CPackedBitmap* f) { return f ? f->width : 0; }
+int artworkPieceHeight(const CPackedBitmap* f) { return f ? f->height : 0; }
 
 // An option that switches something on: present means on, a value is read as an integer.
 bool artworkSwitch(const CArtwork& art, const char* key) {
@@ -131,7 +131,7 @@ void CArtwork::listOptions(COptions::SOptionList& out) const {
 void CArtwork::clearPieces() { std::fill(std::begin(pieces), std::end(pieces), nullptr); }
 
 void CArtwork::loadPieces() {
-    for (int i = 0; i < kPieceCount; ++i) pieces[i] = bitmap(kPieceNames[i]);
+    for (int i = 0; i < kPieceCount; ++i) pieces[i] = bitmap(kArtworkPieceNames[i]);
     if (const CWidgetData::SColourEntry* back = colour("BACK")) {
         backColour[0] = back->r;
         backColour[1] = back->g;
@@ -172,8 +172,8 @@ void CArtwork::drawBackground(const CDrawSurface* surface, int left, int top, in
     }
     const CPackedBitmap* back = artworkFrameOf(pieces[kBack], frame);
     if (!back) return;
-    const int middleLeft = left + frameWidth(artworkFrameOf(pieces[kLeft], frame));
-    const int middleRight = right - frameWidth(artworkFrameOf(pieces[kRight], frame));
+    const int middleLeft = left + artworkPieceWidth(artworkFrameOf(pieces[kLeft], frame));
+    const int middleRight = right - artworkPieceWidth(artworkFrameOf(pieces[kRight], frame));
     if (!cut) {
         tile(middleLeft, top, middleRight, bottom, back, surface);
         return;
@@ -195,7 +195,7 @@ void CArtwork::drawBorder(const CDrawSurface* surface, int left, int top, int ri
     }
     // A strip is its piece's height, or the bottom argument when that is given and smaller.
     auto stripHeight = [&](const CPackedBitmap* f) {
-        const int h = frameHeight(f);
+        const int h = artworkPieceHeight(f);
         return bottom != 0 && bottom < h ? bottom : h;
     };
     if (const CPackedBitmap* f = artworkFrameOf(pieces[kTop], frame))
