@@ -276,6 +276,13 @@ bool CBitFont::loadFont(const char* fntName) {
     enterFontTable(this);
     shadowX = offsetX;
     shadowY = offsetY;
+    // A glyph marked for the space at another width would be drawn across its neighbours'
+    // pixels, or past the bitmap's end: the space is then a blank of its width.
+    if (glyphs[32] && glyphWidths[32] != spaceWidth) {
+        glyphs[32] = nullptr;
+        glyphHeights[32] = 0;
+        glyphBitmaps[32] = 0;
+    }
     glyphWidths[32] = spaceWidth;
     return true;
 }

@@ -353,6 +353,31 @@ TEST(BitFont, CodesBelowZeroGetNoGlyph) {
     EXPECT_EQ(font.glyphs[1], nullptr);
 }
 
+TEST(BitFont, ASpaceGlyphOfAnotherWidthThanTheSpaceIsNotDrawn) {
+    // The space's run is one pixel at the end of its row: drawn three wide it would take
+    // the marker pixels of the next row.
+    const Picture picture{{
+        "...M",
+        "...#",
+        "MMMM",
+    }};
+    const struct {
+        int space;
+        std::size_t lit;
+    } cases[] = {{3, 0}, {1, 1}};
+    ScopedDrawState state;
+    FontFolder files;
+    for (const auto& c : cases) {
+        files.writeFont("space", picture, 32, 126, c.space);
+        CBitFont font;
+        ASSERT_TRUE(font.loadFont("space.fnt"));
+        MappedFrame frame(8, 4, 8);
+        EXPECT_EQ(font.drawChar(' ', 1, 0, 9, -1), c.space + 1);
+        EXPECT_EQ(frame.lit().size(), c.lit) << c.space;
+        EXPECT_EQ(font.textWidth(" "), c.space);
+    }
+}
+
 TEST(BitFont, MeasuresWidthsAndHeightsOfLines) {
     FontFolder files;
     CBitFont font;  // A is 3 x 3, B 2 x 2, the space 3 wide; line height 3, spacing 1 and 2
