@@ -158,7 +158,9 @@ private:
 bool isWrapBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Writes the opaque pixels of a glyph's rectangle: one value for all of them, or each
-// pixel's own entry of the bitmap's table (its index itself at 8 bits per pixel).
+// pixel's own entry of the bitmap's table (its index itself at 8 bits per pixel). Every
+// pixel of the rectangle is stored, the background ones unchanged: a choice of value
+// instead of a branch that ink and background make unpredictable.
 template <class Pixel, bool kOwnColours>
 void blitFontGlyph(const std::uint8_t* source, std::ptrdiff_t stride, int left, int top, int columns, int rows,
                    int transparent, Pixel value, const std::uint32_t* table) {
@@ -169,11 +171,9 @@ void blitFontGlyph(const std::uint8_t* source, std::ptrdiff_t stride, int left, 
         const std::uint8_t* in = source + r * stride;
         for (int c = 0; c < columns; ++c) {
             const int index = in[c];
-            if (index == transparent) continue;
-            if constexpr (kOwnColours)
-                out[c] = table ? static_cast<Pixel>(table[index]) : static_cast<Pixel>(index);
-            else
-                out[c] = value;
+            Pixel ink = value;
+            if constexpr (kOwnColours) ink = table ? static_cast<Pixel>(table[index]) : static_cast<Pixel>(index);
+            out[c] = index == transparent ? out[c] : ink;
         }
     }
 }
