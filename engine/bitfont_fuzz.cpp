@@ -20,13 +20,6 @@ namespace {
 constexpr int kFrameWidth = 40, kFrameHeight = 24;
 constexpr int kClipLeft = 3, kClipTop = 2, kClipRight = 36, kClipBottom = 20;
 
-void writeArtFile(const char* path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -40,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int control = data[0];
     std::size_t at = 2;
     const std::size_t fntBytes = data[1] < size - at ? data[1] : size - at;
-    writeArtFile("art/f.fnt", data + at, fntBytes);
+    fuzztesting::writeWholeFile("art/f.fnt", data + at, fntBytes);
     at += fntBytes;
     std::size_t rawBytes = 0;
     if (size - at >= 2) {
@@ -48,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 2;
         if (rawBytes > size - at) rawBytes = size - at;
     }
-    writeArtFile("art/f.raw", data + at, rawBytes);
+    fuzztesting::writeWholeFile("art/f.raw", data + at, rawBytes);
     at += rawBytes;
-    writeArtFile("art/f.act", data + at, size - at);
+    fuzztesting::writeWholeFile("art/f.act", data + at, size - at);
 
     static fuzztesting::KeptStorage<CBitFont> storage;
     CBitFont& font = storage.make();

@@ -20,13 +20,6 @@
 
 namespace {
 
-void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(name, "wb");
-    if (!f) std::abort();
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !ok) std::abort();
-}
-
 // The frame every input draws into, mapped for the whole run.
 MappedFrame* themeFuzzFrame = nullptr;
 
@@ -36,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("theme_fuzz");
     std::filesystem::create_directories("UI/Themes");
     const char more[] = "WIDGET List\nCOLOR TEXT 1 2 3 0\nBITMAP LEFT UI\\Themes\\b.PBG\nWIDGETEND\n";
-    writeFile("UI/Themes/more.sch", reinterpret_cast<const std::uint8_t*>(more), sizeof more - 1);
+    fuzztesting::writeWholeFile("UI/Themes/more.sch", reinterpret_cast<const std::uint8_t*>(more), sizeof more - 1);
     pbmfiles::writePbm("UI/Themes/a.PBM", {{1, 2, -1, 3}, {4, 5, 6, 7}, {-1, -1, 8, 9}});
     pbmfiles::writePbg("UI/Themes/b.PBG", {pbmfiles::solid(2, 5, 10), pbmfiles::solid(2, 5, 11)});
     themeFuzzFrame = new MappedFrame(48, 32, 32);
@@ -45,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
-    writeFile("UI/Themes/fuzz.sch", data, size);
+    fuzztesting::writeWholeFile("UI/Themes/fuzz.sch", data, size);
     loadThemes();
     SColour colour;
     themeColour("List", "TEXT", colour);
