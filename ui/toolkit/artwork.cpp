@@ -189,8 +189,10 @@ void CArtwork::drawBorder(const CDrawSurface* surface, int left, int top, int ri
     if (right == 0) right = surface->width;
     if (bottom == 0) bottom = surface->height;
     if (ignoreBitmapBorder) {
+        // Right and bottom are extents, as for the pieces: the outline's far sides lie on the
+        // last column and row, not one past them where the clip would drop them.
         CDrawSurface::setColor(borderColour[0], borderColour[1], borderColour[2]);
-        surface->drawRect(left, top, left + right, top + bottom);
+        surface->drawRect(left, top, left + right - 1, top + bottom - 1);
         return;
     }
     // A strip is its piece's height, or the bottom argument when that is given and smaller.

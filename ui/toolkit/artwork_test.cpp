@@ -278,11 +278,11 @@ TEST_F(ArtworkTest, PlainColoursFillAroundTheNewestCutoutAndOutlineTheBorder) {
         }
     std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
     art.drawBorder(&surface, 0, 0, 0, 0);
-    // The outline runs from (0, 0) to (width, height): its far sides lie just outside.
+    // All four sides lie on the surface's edge pixels.
     const auto lit = frame.lit();
-    EXPECT_EQ(lit.size(), 19u);
+    EXPECT_EQ(lit.size(), 36u);
     for (auto [x, y] : lit) {
-        EXPECT_TRUE(x == 5 || y == 5) << x << "," << y;
+        EXPECT_TRUE(x == 5 || y == 5 || x == 14 || y == 14) << x << "," << y;
         EXPECT_EQ(frame.pixel(x, y), 0x0000FFu);
     }
 }
