@@ -47,6 +47,10 @@ std::uint32_t codePointOf(unsigned char c) {
     return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
 }
 
+// Glyphs hinted and rasterised for one bit a pixel, as the system draws text without font
+// smoothing: a thin stem keeps its pixels where a grey rendering cut at half would drop it.
+constexpr FT_Int32 kOneBitLoad = FT_LOAD_TARGET_MONO;
+
 }  // namespace
 
 FontFace* openFont(const char* faceName, int pixelHeight) {
@@ -89,7 +93,7 @@ bool measureText(FontFace* face, const char* text, int& width, int& height) {
     if (!face || !text) return false;
     long advance = 0;
     for (const char* p = text; *p; ++p) {
-        if (FT_Load_Char(face->face, codePointOf(static_cast<unsigned char>(*p)), FT_LOAD_DEFAULT) != 0) continue;
+        if (FT_Load_Char(face->face, codePointOf(static_cast<unsigned char>(*p)), kOneBitLoad) != 0) continue;
         advance += face->face->glyph->advance.x;
     }
     width = static_cast<int>((advance + 63) >> 6);
@@ -101,9 +105,14 @@ bool renderText(FontFace* face, const char* text, std::uint8_t* coverage, int wi
     if (!face || !text || !coverage || width <= 0 || height <= 0 || pitch < width) return false;
     long penX = 0;  // 26.6
     for (const char* p = text; *p; ++p) {
-        if (FT_Load_Char(face->face, codePointOf(static_cast<unsigned char>(*p)), FT_LOAD_RENDER) != 0) continue;
+        if (FT_Load_Char(face->face, codePointOf(static_cast<unsigned char>(*p)), kOneBitLoad | FT_LOAD_RENDER) != 0)
+            continue;
         const FT_GlyphSlot g = face->face->glyph;
         const FT_Bitmap& b = g->bitmap;
+        if (b.pixel_mode != FT_PIXEL_MODE_MONO) {
+            penX += g->advance.x;
+            continue;
+        }
         const int left = static_cast<int>(penX >> 6) + g->bitmap_left;
         const int top = face->ascent - g->bitmap_top;
         for (unsigned row = 0; row < b.rows; ++row) {
@@ -113,8 +122,7 @@ bool renderText(FontFace* face, const char* text, std::uint8_t* coverage, int wi
             for (unsigned col = 0; col < b.width; ++col) {
                 const int x = left + static_cast<int>(col);
                 if (x < 0 || x >= width) continue;
-                std::uint8_t& out = coverage[static_cast<std::ptrdiff_t>(y) * pitch + x];
-                if (src[col] > out) out = src[col];
+                if ((src[col / 8] >> (7 - col % 8)) & 1) coverage[static_cast<std::ptrdiff_t>(y) * pitch + x] = 255;
             }
         }
         penX += g->advance.x;

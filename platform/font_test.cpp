@@ -23,9 +23,13 @@ TEST(Fonts, FacesMeasureAndDrawWindows1252Text) {
 
     std::vector<std::uint8_t> bitmap(64 * 24, 0);
     ASSERT_TRUE(platform::renderText(sans, "\x80", bitmap.data(), 64, 24, 64));  // the euro sign
-    int inked = 0;
-    for (std::uint8_t v : bitmap) inked += v > 128;
+    int inked = 0, grey = 0;
+    for (std::uint8_t v : bitmap) {
+        inked += v == 255;
+        grey += v != 0 && v != 255;
+    }
     EXPECT_GT(inked, 10);
+    EXPECT_EQ(grey, 0) << "one bit a pixel, no smoothing";
     // Cut at the bitmap's edge, never past it.
     std::vector<std::uint8_t> small(4 * 4 + 4, 0);
     ASSERT_TRUE(platform::renderText(sans, "WWWW", small.data(), 4, 4, 4));

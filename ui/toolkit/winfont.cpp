@@ -9,9 +9,33 @@
 
 namespace {
 
-// The key colour of the surface: magenta in the frame's depth.
-constexpr std::uint16_t kKey16 = 0x7C1F;
-constexpr std::uint32_t kKey32 = 0x00FF00FFu;
+// The surface's background, never copied: magenta in the surface's depth.
+constexpr std::uint16_t kWinFontKey16 = 0x7C1F;
+constexpr std::uint32_t kWinFontKey32 = 0x00FF00FFu;
+
+// The surface is always as wide as the screen and this high.
+constexpr int kWinFontSurfaceHeight = 100;
+
+void putSurfacePixel(std::uint8_t* at, int bytes, bool inked) {
+    if (bytes == 2) {
+        const std::uint16_t v = inked ? 0 : kWinFontKey16;
+        std::memcpy(at, &v, 2);
+    } else {
+        const std::uint32_t v = inked ? 0 : kWinFontKey32;
+        std::memcpy(at, &v, 4);
+    }
+}
+
+bool isSurfaceKey(const std::uint8_t* at, int bytes) {
+    if (bytes == 2) {
+        std::uint16_t v;
+        std::memcpy(&v, at, 2);
+        return v == kWinFontKey16;
+    }
+    std::uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v == kWinFontKey32;
+}
 
 }  // namespace
 
@@ -34,7 +58,9 @@ bool CWinFont::ensureSurface(int width, int height) {
         return true;
     releaseSurface();
     if (!font || width <= 0 || height <= 0 || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
-    surface.assign(static_cast<std::size_t>(width) * height * (bitsPerPixel / 8), 0);
+    const int bytes = bitsPerPixel / 8;
+    surface.resize(static_cast<std::size_t>(width) * height * bytes);
+    for (std::size_t i = 0; i < surface.size(); i += bytes) putSurfacePixel(&surface[i], bytes, false);
     surfaceWidth = width;
     surfaceHeight = height;
     surfaceDepth = bitsPerPixel;
@@ -42,13 +68,13 @@ bool CWinFont::ensureSurface(int width, int height) {
 }
 
 int CWinFont::textWidth(const char* t) {
-    if (!ensureSurface(xSize, 100)) return 0;
+    if (!ensureSurface(xSize, kWinFontSurfaceHeight)) return 0;
     int width = 0, height = 0;
     return platform::measureText(font, t, width, height) ? width : 0;
 }
 
 int CWinFont::textHeight(const char* t) {
-    if (!ensureSurface(xSize, 100)) return 0;
+    if (!ensureSurface(xSize, kWinFontSurfaceHeight)) return 0;
     int width = 0, height = 0;
     if (!platform::measureText(font, t, width, height)) height = 0;
     return height + bottomMargin + topMargin;
@@ -57,45 +83,41 @@ int CWinFont::textHeight(const char* t) {
 int CWinFont::isLeadByte(char c) { return platform::isSystemLeadByte(static_cast<unsigned char>(c)) ? 1 : 0; }
 
 int CWinFont::drawText(const char* t, int x, int y, std::uint32_t pixel, std::int32_t) {
-    if (!t || !ensureSurface(xSize, 100)) return 0;
+    if (!t || !ensureSurface(xSize, kWinFontSurfaceHeight)) return 0;
     std::strncpy(text, t, sizeof text - 1);
     text[sizeof text - 1] = 0;
     textWidthValue = textWidth(text);
     textHeightValue = textHeight(text);
-    // Black text on the key colour: a pixel is inked where the glyph covers at least half.
-    const int w = surfaceWidth, h = surfaceHeight;
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h, 0);
-    platform::renderText(font, text, coverage.data(), w, h, w);
     const int bytes = surfaceDepth / 8;
-    for (int i = 0; i < w * h; ++i) {
-        const bool ink = coverage[i] >= 128;
-        if (bytes == 2) {
-            const std::uint16_t v = ink ? 0 : kKey16;
-            std::memcpy(&surface[static_cast<std::size_t>(i) * 2], &v, 2);
-        } else {
-            const std::uint32_t v = ink ? 0 : kKey32;
-            std::memcpy(&surface[static_cast<std::size_t>(i) * 4], &v, 4);
+
+    // Black text, opaque on the key colour, over the text's own box at the surface's corner;
+    // the rows below it (the margins) keep the key colour they were made with.
+    const int boxWidth = std::min(textWidthValue, surfaceWidth);
+    const int boxHeight = std::min(textHeightValue - topMargin - bottomMargin, surfaceHeight);
+    if (boxWidth > 0 && boxHeight > 0) {
+        ink_.assign(static_cast<std::size_t>(boxWidth) * boxHeight, 0);
+        platform::renderText(font, text, ink_.data(), boxWidth, boxHeight, boxWidth);
+        for (int r = 0; r < boxHeight; ++r) {
+            std::uint8_t* row = surface.data() + static_cast<std::ptrdiff_t>(r) * surfaceWidth * bytes;
+            const std::uint8_t* inkRow = ink_.data() + static_cast<std::ptrdiff_t>(r) * boxWidth;
+            for (int c = 0; c < boxWidth; ++c) putSurfacePixel(row + c * bytes, bytes, inkRow[c] != 0);
         }
     }
+
+    // Every surface pixel that is not the key lands in the pixel value, inside the screen.
     const int columns = std::min({textWidthValue, surfaceWidth, xSize - x});
     const int rows = std::min({textHeightValue, surfaceHeight, ySize - y});
     for (int r = 0; r < rows; ++r) {
         const int row = y + topMargin + r;
         if (row < 0 || row >= ySize || row >= kMaxRows) continue;
-        const std::uint8_t* src = surface.data() + static_cast<std::ptrdiff_t>(r) * w * bytes;
+        const std::uint8_t* src = surface.data() + static_cast<std::ptrdiff_t>(r) * surfaceWidth * bytes;
         std::uint8_t* dst = rowTable[row];
-        for (int c = 0; c < columns; ++c) {
-            if (x + c < 0) continue;
+        for (int c = std::max(0, -x); c < columns; ++c) {
+            if (isSurfaceKey(src + c * bytes, bytes)) continue;
             if (bytes == 2) {
-                std::uint16_t v;
-                std::memcpy(&v, src + c * 2, 2);
-                if (v == kKey16) continue;
                 const auto p = static_cast<std::uint16_t>(pixel);
                 std::memcpy(dst + static_cast<std::ptrdiff_t>(x + c) * 2, &p, 2);
             } else {
-                std::uint32_t v;
-                std::memcpy(&v, src + c * 4, 4);
-                if (v == kKey32) continue;
                 std::memcpy(dst + static_cast<std::ptrdiff_t>(x + c) * 4, &pixel, 4);
             }
         }

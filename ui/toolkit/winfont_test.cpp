@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/testing/draw_state.h"
 
 namespace {
@@ -43,19 +46,58 @@ TEST(WinFont, DrawsTheTextsInkInItsColourAndLeavesTheRest) {
     }
 }
 
-TEST(WinFont, TextIsCutAtTheScreensRightAndBottomEdgesAndLeftOfIt) {
-    ScopedDrawState state;
-    MappedFrame frame(40, 30, 32);
-    CWinFont font("Arial", 20, 0, 0);
-    const int height = font.textHeight("WWWWWW");
-    ASSERT_GT(height, 10);
-    font.drawText("WWWWWW", 20, 30 - height / 2, 0xFFFFFFu, 0);  // past the right and bottom
-    font.drawText("WWWWWW", -15, 0, 0xFFFFFFu, 0);               // starts left of the screen
-    const SInk ink = inkOf(frame, 40, 30, 0xFFFFFFu);
-    EXPECT_GT(ink.count, 0);
-    EXPECT_EQ(ink.left, 0);
-    EXPECT_LE(ink.right, 39);
-    EXPECT_LE(ink.bottom, 29);
+// The frame's buffer is larger than the screen: 16 spare pixels after each row and 20 spare
+// rows below the last, where text that was not cut would land.
+TEST(WinFont, TextIsCutAtTheScreensLastRowAndRightEdgeAndLeftOfIt) {
+    constexpr int kWidth = 60, kHeight = 30, kRows = 50, kSpare = 16;
+    struct Case {
+        const char* what;
+        int x, yFromBottom;  // yFromBottom: the text's top as rows above the bottom edge
+        bool reachesRight, reachesBottom, reachesLeft;
+    } cases[] = {
+        {"past the right edge", 35, 25, true, false, false},
+        {"past the last row", 2, 6, false, true, false},
+        {"past both", 40, 5, true, true, false},
+        {"left of the screen", -12, 25, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedDrawState state;
+        MappedFrame frame(kWidth, kRows, 32, kSpare * 4);
+        ySize = kHeight;
+        CWinFont font("Arial", 20, 0, 0);
+        ASSERT_GT(font.textHeight("WWWW"), 12);
+        font.drawText("WWWW", c.x, kHeight - c.yFromBottom, 0xFFFFFFu, 0);
+        const SInk ink = inkOf(frame, kWidth, kHeight, 0xFFFFFFu);
+        ASSERT_GT(ink.count, 0);
+        if (c.reachesRight) EXPECT_GE(ink.right, kWidth - 4);
+        if (c.reachesBottom) EXPECT_EQ(ink.bottom, kHeight - 1);
+        if (c.reachesLeft) EXPECT_LE(ink.left, 2);
+        // Nothing in the spare columns or rows.
+        const std::vector<std::uint8_t>& bytes = frame.bytes();
+        const std::size_t stride = (kWidth + kSpare) * 4;
+        int spareInked = 0;
+        for (int y = 0; y < kRows; ++y)
+            for (std::size_t i = y < kHeight ? kWidth * 4 : 0; i < stride; ++i) spareInked += bytes[y * stride + i] != 0;
+        EXPECT_EQ(spareInked, 0);
+    }
+}
+
+// Glyphs are one bit a pixel: thin stems and dots at small sizes keep their pixels.
+TEST(WinFont, ThinStrokesAtSmallSizesAreInked) {
+    for (int size : {7, 8}) {
+        for (const char* text : {"i", "l", "|", "."}) {
+            SCOPED_TRACE(std::to_string(size) + " " + text);
+            ScopedDrawState state;
+            MappedFrame frame(40, 30, 32);
+            CWinFont font("Arial", size, 0, 0);
+            font.drawText(text, 5, 5, 0xFFFFFFu, 0);
+            const SInk ink = inkOf(frame, 40, 30, 0xFFFFFFu);
+            EXPECT_GT(ink.count, 0);
+            EXPECT_GE(ink.top, 5);
+            EXPECT_LT(ink.bottom, 5 + font.textHeight(text));
+        }
+    }
 }
 
 TEST(WinFont, MarginsAddToTheHeightAndMoveTheRows) {
