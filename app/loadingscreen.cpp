@@ -1,9 +1,9 @@
 #include "app/loadingscreen.h"
 
 #include "app/settings.h"
+#include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
-#include "engine/osfont.h"
 #include "engine/packedbitmap.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
@@ -27,9 +27,10 @@ void showTitleText(int present) {
     CMini3D::clearFrame();
     if (loadingScreen && loadingScreen->width <= xSize && loadingScreen->height <= ySize)
         loadingScreen->draw(xSize / 2 - loadingScreen->width / 2, ySize / 2 - loadingScreen->height / 2);
-    if (uiFont) {
-        auto centred = [](const char* text, int y, int colour, int shift) {
-            uiFont->drawText(text, xSize / 2 - uiFont->textWidth(text) / 2 + shift, y, osFontPixel(colour), 0);
+    // The title text is in the set's tall font: its 24-pixel line and shadow fill rows 28 to 53.
+    if (CBitFont* font = uiFontTall) {
+        auto centred = [font](const char* text, int y, int colour, int shift) {
+            font->drawText(text, xSize / 2 - font->textWidth(text) / 2 + shift, y, colour, -1);
         };
         if (quitRequested) {
             centred(translateText("You are cleared for departure..."), ySize - 25, 255, 0);

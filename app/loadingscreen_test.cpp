@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "app/settings.h"
-#include "engine/osfont.h"
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
 #include "ui/toolkit/uifonts.h"
@@ -19,9 +18,10 @@ class LoadingScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::error_code ignored;
-        std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI", "UI",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                              ignored);
+        for (const char* folder : {"UI", "art"})
+            std::filesystem::copy(
+                std::filesystem::path(ZYL_PROGRAM_DIR) / folder, folder,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ignored);
     }
     void TearDown() override {
         freeLoadingScreen();
@@ -57,10 +57,12 @@ TEST_F(LoadingScreenTest, TheVersionLineAndTheHintAreWrittenInWhite) {
     std::memset(vgaPalette + 3 * 255, 255, 3);
     quitRequested = 0;
     askUserForGraphicSettings = 0;
+    setColorTable16();
     loadUIFonts();
-    if (!uiFont) GTEST_SKIP() << "no host font";
+    ASSERT_NE(uiFontTall, nullptr);
     showTitleText(0);
-    const std::uint32_t white = osFontPixel(255);
+    const std::uint32_t white = colorTable32[255];
+    ASSERT_NE(white, 0u);
     auto inkIn = [&](int top, int bottom) {
         int ink = 0;
         for (int y = top; y < bottom; ++y)

@@ -20,6 +20,7 @@
 #include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
+#include "ui/toolkit/uifonts.h"
 #include "wincore/winmain.h"
 
 char settingsFileName[256] = ".\\system\\zyl.ini";
@@ -739,6 +740,8 @@ void loadGlobalSettings() {
     if (CVehicle* vehicle = userVehicle()) vehicle->applyOptions();
 
     for (const Setting& s : kLastSettings) readSetting(s);
+    // The fonts' host-font overrides, for the UI fonts loaded next.
+    if (uiFontManager) uiFontManager->readOverrides(settingsFileName);
 }
 
 void saveGlobalSettings() {

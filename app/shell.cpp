@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/uifonts.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "wincore/clock.h"
@@ -190,6 +191,7 @@ std::uint32_t runIntro() {
         delete dialog;
     }
     applyGraphicsChoice();
+    remapUIFonts();  // the fonts' own colours at the new depth
     introFlag = 0;
     return choice;
 }
@@ -199,6 +201,7 @@ void runFlight(bool load, bool defaultStart) {
     for (;;) {
         freeLoadingScreen();
         applyGraphicsChoice();
+        remapUIFonts();
         auto* menuBar = new CUIMenu;
         menuBar->show(0);
         if (load) {

@@ -8,11 +8,16 @@
 
 #include "app/loadingscreen.h"
 #include "app/settings.h"
+#include "engine/bitfont.h"
 #include "engine/packedbitmap.h"
+#include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/uifonts.h"
 #include "ui/windows/shellwindows.h"
+#include "wincore/testing/fake_video.h"
+#include "wincore/testing/video_state.h"
 #include "wincore/testing/window_state.h"
 #include "wincore/winmain.h"
 
@@ -169,6 +174,36 @@ TEST_F(ShellTest, ReturningFromAFlightShowsTheIntroAgain) {
     runShell();
     EXPECT_EQ(events, (Events{"choice defa", "flight", "frame", "frame", "endFlight", "intro", "choice quit",
                               "endFlight", "leaving"}));
+}
+
+// The settings' video mode at another depth: the UI fonts' own colours follow it.
+TEST_F(ShellTest, AVideoModeOfAnotherDepthRemapsTheUIFonts) {
+    std::error_code ignored;
+    std::filesystem::copy(std::filesystem::path(ZYL_PROGRAM_DIR) / "art", "art",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                          ignored);
+    ScopedDrawState draw;
+    CFakeDisplay display;
+    ScopedVideoState video;
+    installScreenHooks();
+    setVideoDisplay(&display);
+    initVideoMemory();
+    ASSERT_EQ(setScreenResolution(640, 480, 32), 1);
+    loadUIFonts();
+    int width = 640, height = 480, bits = 16;
+    setVideoModeSettings({&width, &height, &bits});
+    askUserForGraphicSettings = 0;
+    showIntroDialog = 1;
+    introAnswers = {makeTag("quit")};
+    runShell();
+    EXPECT_EQ(bitsPerPixel, 16);
+    for (const CBitFont* font : uiFontObjects().fonts) {
+        int wide = 0;
+        for (std::uint32_t value : font->bitmapPixelTables[0]) wide += value > 0xFFFF;
+        EXPECT_EQ(wide, 0) << font->fontFileName;
+    }
+    setVideoModeSettings({});
+    unloadUIFonts();
 }
 
 TEST_F(ShellTest, ToolsAndUnknownChoicesComeBackToTheIntro) {

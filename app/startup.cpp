@@ -243,6 +243,8 @@ void startUp(int, char**) {
                                              &aileronSteer};
         bindAirVehicleSettings(&air);
         setAeroManagerFinder(&airVehicleAeroModel);
+        static const SUISettings ui{&useOSCursors, &useOSWindows};
+        bindUISettings(&ui);
     });
     startStep(kLookupOrderStep, "installFileLookupOrder", [] {
         installFileLookupOrder();

@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/fatal.h"
 #include "app/testing/program_data_testing.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/sound/soundengine.h"
+#include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "platform/system.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "ui/toolkit/uifonts.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 
@@ -104,6 +107,12 @@ int startUpAndShutDown() {
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
+    // The user's font override and a UI switch.
+    std::string settings = folder.read("system/zyl.ini");
+    settings.replace(settings.find("[UI]\r\n"), 6, "[UI]\r\nuseOSWindows=1\r\n");
+    folder.write("system/zyl.ini", settings +
+                                       "[Fonts]\r\nFontOverrideID1=smal\r\nFontOverrideName1=Arial\r\n"
+                                       "FontOverrideSize1=13\r\n");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     check(currentMouseDevice == nullptr, "no device before start-up");
     // Presents pump the messages, which wait for the window's first activation.
@@ -127,6 +136,13 @@ int startUpAndShutDown() {
     }
     check(cursorManager->findCursor("mphand.csr") == cursorManager->cursors.at(4), "one object per cursor");
     check(prepareMouseInput() == mouse, "one device");
+    // The thirteen fonts of the set, the user's override on the first 'smal' object.
+    int fonts = 0;
+    for (const CBitFont* font : uiFontObjects().fonts) fonts += font && font->bitmapCount == 1;
+    check(fonts == 13, "thirteen UI fonts loaded");
+    check(uiFontSmal && uiFontSmal->osFont && !uiFontEsml->osFont, "the override's host font on 'smal'");
+    check(gEdFont == uiFontMo12, "the editor font");
+    check(*uiSettings().useOSWindows == 1 && *uiSettings().useOSCursors == 0, "the UI switches bound");
 
     quitRequested = 1;  // the shell only installs its hook
     shellLoop();
@@ -135,6 +151,7 @@ int startUpAndShutDown() {
 
     shutDown();
     check(currentMouseDevice == nullptr, "no device after shut-down");
+    check(uiFontSmal == nullptr && fontCount == 0, "the fonts freed");
     check(CMini3D::vertexBuffer == nullptr, "the pipeline's buffer freed");
     // Without a display the software frame buffer drew; the renderer the user chose stays.
     check(folder.read("system/zyl.ini").find("useDirect3D=1\r\n") != std::string::npos,
@@ -146,6 +163,25 @@ int startUpAndShutDown() {
 TEST(StartUp, MakesTheMouseDeviceAndThePointerCursorsAndShutDownEndsTheDevice) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(startUpAndShutDown()), ::testing::ExitedWithCode(0), "");
+}
+
+// A start-up whose program folder lacks the small font's bitmap.
+void startUpWithoutTheSmallFontsBitmap() {
+    TempFolder folder;
+    ScopedCurrentFolder inFolder(folder.path());
+    copyProgramFolders({"data", "system", "art", "world", "UI", "models"});
+    std::filesystem::remove(folder / "art/ftasci10.raw");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    appActive = 1;
+    appInactive = 0;
+    installFatalHandler();
+    startUp(0, nullptr);
+}
+
+TEST(StartUp, WithoutAFontsBitmapItStopsAtTheFonts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startUpWithoutTheSmallFontsBitmap(), ::testing::ExitedWithCode(1),
+                "Invalid font file size \\(FTASCI10\\.RAW\\)\\.");
 }
 
 // Every step of both phases in order, the flight sound engine driven between them.

@@ -78,7 +78,8 @@ TEST(WinFont, TextIsCutAtTheScreensLastRowAndRightEdgeAndLeftOfIt) {
         const std::size_t stride = (kWidth + kSpare) * 4;
         int spareInked = 0;
         for (int y = 0; y < kRows; ++y)
-            for (std::size_t i = y < kHeight ? kWidth * 4 : 0; i < stride; ++i) spareInked += bytes[y * stride + i] != 0;
+            for (std::size_t i = y < kHeight ? kWidth * 4 : 0; i < stride; ++i)
+                spareInked += bytes[y * stride + i] != 0;
         EXPECT_EQ(spareInked, 0);
     }
 }
