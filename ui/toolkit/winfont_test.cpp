@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/testing/draw_state.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -120,6 +121,25 @@ TEST(WinFont, WithoutASurfaceNothingIsDrawnOrMeasured) {
     EXPECT_EQ(font.textHeight("abc"), 0);
     font.drawText("abc", 0, 0, 7, 0);
     EXPECT_EQ(inkOf(frame, 40, 30, 7).count, 0);
+}
+
+TEST(WinFont, LeadBytesFollowTheSystemsCodePage) {
+    struct Case {
+        int codePage;
+        const char* leads;  // for the bytes 0x41, 0x80, 0x81, 0x9F, 0xA0, 0xDF, 0xE0, 0xFC, 0xFD, 0xFE, 0xFF
+    } cases[] = {
+        {1252, "..........."}, {932, "..XX..XX..."}, {936, "..XXXXXXXX."}, {949, "..XXXXXXXX."}, {950, "..XXXXXXXX."},
+    };
+    const unsigned char bytes[] = {0x41, 0x80, 0x81, 0x9F, 0xA0, 0xDF, 0xE0, 0xFC, 0xFD, 0xFE, 0xFF};
+    const int saved = platform::systemCodePage();
+    CWinFont font("Arial", 12, 0, 0);
+    for (const Case& c : cases) {
+        platform::setSystemCodePage(c.codePage);
+        std::string leads;
+        for (unsigned char b : bytes) leads += font.isLeadByte(static_cast<char>(b)) ? 'X' : '.';
+        EXPECT_EQ(leads, c.leads) << c.codePage;
+    }
+    platform::setSystemCodePage(saved);
 }
 
 TEST(WinFont, QueuedTextsAreDrawnAtTheFlush) {
