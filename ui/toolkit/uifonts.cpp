@@ -86,6 +86,15 @@ void loadUIFontObject(CBitFont& font, const SUIFontSlot& s) {
     if (s.partialClipping) font.partialClipping = 1;
 }
 
+void releaseUIFontSet() {
+    gEdFont = nullptr;
+    for (CBitFont*& shared : uiFontButnShared) shared = nullptr;
+    for (const SUIFontSlot& s : kUIFontSlots) {
+        delete *s.slot;  // with its host font
+        *s.slot = nullptr;
+    }
+}
+
 }  // namespace
 
 SUIFontObjects uiFontObjects() {
@@ -101,7 +110,7 @@ CBitFont* uiFontOfTag(std::uint32_t tag) {
 }
 
 void loadUIFonts() {
-    unloadUIFonts();
+    releaseUIFontSet();
     for (const SUIFontSlot& s : kUIFontSlots) *s.slot = new CBitFont;
     for (CBitFont*& shared : uiFontButnShared) shared = uiFontButn;
     for (const SUIFontSlot& s : kUIFontSlots) loadUIFontObject(**s.slot, s);
@@ -123,12 +132,7 @@ void loadUIFonts() {
 
 void unloadUIFonts() {
     unloadThemes();
-    gEdFont = nullptr;
-    for (CBitFont*& shared : uiFontButnShared) shared = nullptr;
-    for (const SUIFontSlot& s : kUIFontSlots) {
-        delete *s.slot;  // with its host font
-        *s.slot = nullptr;
-    }
+    releaseUIFontSet();
 }
 
 void remapUIFonts() {

@@ -63,9 +63,10 @@ CBitFont* uiFontOfTag(std::uint32_t tag);
 // Loads the set from the "art" folder (a font whose description is missing is made from its
 // bitmap with built-in values), attaches a host font to each of the nine first objects that
 // has an override, points gEdFont at the 'mo12' font, then loads the themes. A set loaded
-// before is unloaded first. A missing or damaged bitmap is fatal.
+// before is released first (the themes stay). A missing or damaged bitmap is fatal.
 void loadUIFonts();
-// Deletes every object of the set once (with its host font) and clears the slots.
+// Unloads the themes, deletes every object of the set once (with its host font) and clears
+// the slots.
 void unloadUIFonts();
 // Remaps every object's pixel tables to the frame buffer's depth; call after it changed.
 void remapUIFonts();
