@@ -23,7 +23,7 @@ SafePtr<CComponent> lastClickComponent;
 std::int32_t clickCount = 0;
 std::uint8_t keyboardToUi = 1, mouseToUi = 1;
 CComponent* hookComponent = nullptr;
-bool hookContinue = false;
+bool hookContinue = true;
 int redrawDepth = 0, nestedRedrawDepth = 0;
 
 namespace {
@@ -89,15 +89,7 @@ CComponent::~CComponent() {
         up->removeChild(this);
     }
     toolTips.remove(this);
-    if (attachments) {
-        CAttachmentList* const list = attachments;
-        attachments = nullptr;
-        while (CAttachment* attachment = list->first()) {
-            list->remove(attachment);
-            attachment->release();
-        }
-        delete list;
-    }
+    CComponent::removeAllAttachments();
     if (hookComponent == this) hookContinue = false;
     for (CComponentGuard* guard = componentGuards; guard; guard = guard->outer)
         if (guard->component == this) guard->alive = false;
@@ -112,23 +104,27 @@ void CComponent::runHooked(Before before, Own own, After after, bool onlyVisible
     CComponent* const saved = hookComponent;
     hookComponent = this;
     hookContinue = true;
+    if (!attachments || attachments->count() == 0) {
+        if (!onlyVisible || visible) own();
+        hookComponent = saved;
+        return;
+    }
     CComponentGuard guard(this);
+    // One walker for both rounds: it follows removals from the list and outlives the list.
+    CAttachmentIter walker(attachments);
     bool agreed = true;
-    if (attachments) {
-        CAttachmentIter walker(attachments);
-        while (hookContinue && guard.alive) {
-            CAttachment* attachment = walker.getItem(true);
-            if (!attachment) break;
-            if (!before(attachment)) {
-                agreed = false;
-                break;
-            }
+    while (hookContinue && guard.alive) {
+        CAttachment* attachment = walker.getItem(true);
+        if (!attachment) break;
+        if (!before(attachment)) {
+            agreed = false;
+            break;
         }
     }
     if (agreed && hookContinue && guard.alive) {
         if (!onlyVisible || visible) own();
-        if (hookContinue && guard.alive && attachments) {
-            CAttachmentIter walker(attachments);
+        if (guard.alive && walker.list() == attachments) {
+            walker.toStart();
             while (hookContinue && guard.alive) {
                 CAttachment* attachment = walker.getItem(true);
                 if (!attachment) break;
@@ -922,7 +918,6 @@ void CDesktop::dispatchMouse(SMouseNotice& mouse) {
                 if (holder && holder->childAt(0) != c) holder->bringToFront(window);
                 break;
             }
-            if (!c->parent) break;
         }
     }
     CContainer::dispatchMouse(mouse);
