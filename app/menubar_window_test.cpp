@@ -269,9 +269,7 @@ int flyWithTheMenuBar() {
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (const int failed = program_window::openMainWindow()) return failed;
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
 
     startUp(0, nullptr);
     setShellTrace(onShell);
