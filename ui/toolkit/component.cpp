@@ -1075,8 +1075,7 @@ int desktopMessageHook(platform::WindowHandle, std::uint32_t message, platform::
         if (!keyboardToUi) return 0;
         SKeyNotice key;
         keyStep(root, message, first, bits, key);
-        // A key a component acted on is no command as well.
-        return key.kind == kKeyDown && key.handled ? 1 : 0;
+        return 0;
     }
     const SButtonMessage* button = nullptr;
     for (const SButtonMessage& b : kButtonMessages)

@@ -380,8 +380,8 @@ extern int redrawDepth, nestedRedrawDepth;
 // The desktop of the run; null outside initDesktopInput .. deleteDesktop.
 extern CDesktop* desktop;
 void deleteDesktop();
-// The window-message hook that feeds the desktop; always lets the message go on, except a
-// key a component acted on.
+// The window-message hook that feeds the desktop; it always lets the message go on to the
+// window procedure (0).
 int desktopMessageHook(platform::WindowHandle window, std::uint32_t message, platform::WParam first,
                        platform::LParam second);
 // The seconds of the notices' time stamps: the clock's ticks / 18 / 65536.

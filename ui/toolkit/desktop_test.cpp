@@ -246,15 +246,15 @@ TEST_F(DesktopTest, KeysGoToTheFocusAndTheKeypadWithNumLockIsTold) {
 TEST_F(DesktopTest, AKeyOneComponentActedOnStillTravelsButIsMarkedHandled) {
     b_->takeFocus(b_);
     a_->takesKeys = b_->takesKeys = true;
-    EXPECT_EQ(uitesting::key(57), 1) << "a key a component acted on goes no further than the desktop";
+    EXPECT_EQ(uitesting::key(57), 0) << "the message goes on to the window procedure all the same";
     // Front first: B was added last.
     ASSERT_EQ(b_->keys.size(), 1u);
     ASSERT_EQ(a_->keys.size(), 1u);
     EXPECT_EQ(b_->keys[0].handled, 0);
     EXPECT_EQ(a_->keys[0].handled, 1) << "the later one sees it handled";
     keyboardFocus = nullptr;
-    EXPECT_EQ(uitesting::key(57), 0) << "without a focus no one takes it";
-    EXPECT_EQ(a_->keys.back().target, nullptr);
+    uitesting::key(57);
+    EXPECT_EQ(a_->keys.back().target, nullptr) << "without a focus the notice is no one's";
 
     keyboardToUi = 0;
     a_->keys.clear();

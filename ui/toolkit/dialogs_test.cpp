@@ -169,8 +169,9 @@ TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
         EXPECT_EQ(keyboardFocus.get(), part) << "a dialog takes the keys";
         Listener listener;
         question->addEventNotice(&listener);
-        EXPECT_EQ(uitesting::key(57), 0) << "other keys are not its";
-        EXPECT_EQ(uitesting::key(c.key), 1);
+        uitesting::key(57);
+        EXPECT_TRUE(listener.heard.empty()) << "other keys are not its";
+        uitesting::key(c.key);
         ASSERT_EQ(listener.heard.size(), 2u) << c.key;
         EXPECT_EQ(listener.heard[1].event, c.answer) << c.key;
         EXPECT_FALSE(onDesktop(part));

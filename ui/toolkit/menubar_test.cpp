@@ -118,15 +118,17 @@ TEST(ComponentMenu, UpAndDownWrapOverEveryItem) {
     // Up with no hot item gives the last; separators are stepped on too.
     const Step steps[] = {{72, 2}, {72, 1}, {72, 0}, {72, 2}, {80, 0}, {80, 1}, {80, 2}, {80, 0}};
     for (const Step& s : steps) {
-        EXPECT_EQ(uitesting::key(s.key), 1);
+        uitesting::key(s.key);
         EXPECT_EQ(menu.hotIndex, s.hot) << "after key " << s.key;
     }
-    EXPECT_EQ(uitesting::key(72, false), 0) << "key-ups are not the menu's";
-    EXPECT_EQ(uitesting::key(1), 1);
+    uitesting::key(72, false);
+    EXPECT_EQ(menu.hotIndex, 0) << "key-ups are not the menu's";
+    uitesting::key(1);
     EXPECT_EQ(menu.hotIndex, -1);
     EXPECT_FALSE(menu.isVisible()) << "Escape closes the menu";
     EXPECT_EQ(keyboardFocus.get(), nullptr);
-    EXPECT_EQ(uitesting::key(80), 0) << "a hidden menu takes no keys";
+    uitesting::key(80);
+    EXPECT_EQ(menu.hotIndex, -1) << "a hidden menu takes no keys";
 }
 
 TEST(ComponentMenu, EnterOrSpaceChoosesTheHotItemThroughCallbackAndOwner) {
@@ -142,7 +144,7 @@ TEST(ComponentMenu, EnterOrSpaceChoosesTheHotItemThroughCallbackAndOwner) {
     for (int key : {28, 57}) {
         sim->show(true, 0);
         uitesting::key(80);
-        EXPECT_EQ(uitesting::key(key), 1);
+        uitesting::key(key);
         EXPECT_FALSE(sim->isVisible());
     }
     EXPECT_EQ(listener.chosen(), (std::vector<std::intptr_t>{makeTag("paus"), makeTag("paus")}));

@@ -65,7 +65,7 @@ inline void click(int x, int y) {
 }
 
 // A key down (or up) by set-1 scan code, with the virtual key of its position; the hook's
-// answer (1: a component acted on it).
+// answer.
 inline int key(std::uint32_t scanCode, bool down = true, platform::WParam virtualKey = 0) {
     return send(down ? platform::msg::keyDown : platform::msg::keyUp, virtualKey,
                 platform::keyLParam(scanCode, false, !down));
