@@ -28,7 +28,7 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 // The BACK colour of the default theme's widget, as 0xRRGGBB; false when the theme has none.
 bool themeBack(const char* widgetName, std::uint32_t& rgb) {
     if (!themeManager) return false;
-    const CWidgetData* widget = themeManager->findWidget(makeTag("defa"), widgetName);
+    const CWidgetData* widget = themeManager->findWidget(widgetName, themeManager->findTheme(makeTag("defa")));
     const CWidgetData::SColourEntry* back = widget ? widget->findColour("BACK") : nullptr;
     if (!back) return false;
     const auto channel = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };

@@ -11,15 +11,6 @@
 #include "engine/texturecache.h"
 #include "support/testing/fuzz_testing.h"
 
-namespace {
-void writeFile(const char* path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("texturecache_fuzz");
     std::filesystem::create_directory("art");
@@ -43,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     std::memset(big, 0, sizeof big);
     std::memcpy(big, rest, restBytes < sizeof big ? restBytes : sizeof big);
-    writeFile("art/f.raw", big, rawBytes < sizeof big ? rawBytes : sizeof big);
+    fuzztesting::writeWholeFile("art/f.raw", big, rawBytes < sizeof big ? rawBytes : sizeof big);
     std::filesystem::remove("art/f.act");
     std::filesystem::remove("art/f.opa");
-    if (which & 1) writeFile("art/f.act", big, actBytes);
-    if (which & 2) writeFile("art/f.opa", big, opaBytes);
+    if (which & 1) fuzztesting::writeWholeFile("art/f.act", big, actBytes);
+    if (which & 2) fuzztesting::writeWholeFile("art/f.opa", big, opaBytes);
     flushTextureCache();
     const int slot = gTextureCache->load("f.raw");
     if (slot >= 0) {

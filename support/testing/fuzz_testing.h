@@ -2,6 +2,10 @@
 // that returns, as gtfo does when a debugger lets the program go on. Readers are written to
 // end cleanly past a fatal report, so nothing they built leaks through an unwound stack.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -33,6 +37,14 @@ inline void enterWorkFolder(const char* label) {
     enterFreshFolder(label);
     std::filesystem::create_directory("gtfo.txt");
     setFatalHandler(&countFatal);
+}
+
+// Writes a fixture or an input as a whole file; the run stops when the work folder refuses it.
+inline void writeWholeFile(const char* path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) std::abort();
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !ok) std::abort();
 }
 
 // Storage for one large object, allocated once for the run; each input makes a fresh object

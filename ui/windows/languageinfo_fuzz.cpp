@@ -17,25 +17,18 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(name, "wb");
-    if (!f) std::abort();
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("languageinfo_fuzz");
     std::filesystem::create_directories("data");
-    writeFile("data/Deutsch.msg", reinterpret_cast<const std::uint8_t*>("messages"), 8);
+    fuzztesting::writeWholeFile("data/Deutsch.msg", reinterpret_cast<const std::uint8_t*>("messages"), 8);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
-    writeFile("data/Languages.dat", data, size);
+    fuzztesting::writeWholeFile("data/Languages.dat", data, size);
     CLanguageInfo list;
     for (std::uint32_t i = 1; i <= list.languages.count(); ++i) {
         const SLanguageInfo& language = *list.languages.at(i);
