@@ -53,21 +53,56 @@ std::uint32_t shown(int r, int g, int b) {
     return (static_cast<std::uint32_t>(vgaPalette[i * 3]) << 16) | (vgaPalette[i * 3 + 1] << 8) | vgaPalette[i * 3 + 2];
 }
 
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = platform::testing::firstWindowId();
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
 // The centre of item `row` of menu `menu`, which opens under its title (the template's menus
-// have no separators).
+// have no separators): the pointer moves there, then clicks.
 void clickItem(const CUIMenu& bar, int menu, int row) {
-    platform::testing::pushClick(bar.titleLeft(menu) + 20, bar.height + row * kGlyphRows + kGlyphRows / 2);
+    const int x = bar.titleLeft(menu) + 20, y = bar.height + row * kGlyphRows + kGlyphRows / 2;
+    pushMotion(x, y);
+    platform::testing::pushClick(x, y);
 }
 
 void clickTitle(const CUIMenu& bar, int menu) { platform::testing::pushClick(bar.titleLeft(menu) + 2, 5); }
 
-void clickChild(const CContainer& window, const char* id) {
-    if (const CComponent* c = window.findChild(makeTag(id)))
+void clickChild(CContainer& window, const char* id) {
+    if (const CComponent* c = window.findById(makeTag(id)))
         platform::testing::pushClick(c->absX() + c->width / 2, c->absY() + c->height / 2);
 }
 
+// Pixels of a span of rows in the colour: text drawn there.
+int pixelsOf(int left, int right, int top, int bottom, std::uint32_t rgb) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) count += presentedPixel(x, y) == rgb;
+    return count;
+}
+
+std::vector<std::uint32_t> beforeCursor;  // the top rows as they were before the pointer came
+int beforeWidth = 0;
+
+void keepTopRows(int rows) {
+    int height = 0;
+    beforeCursor.clear();
+    if (!platform::readPresentedFrame(mainWindow, beforeCursor, beforeWidth, height)) return;
+    beforeCursor.resize(static_cast<std::size_t>(std::min(rows, height)) * beforeWidth);
+}
+
+std::uint32_t pixelBefore(int x, int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * beforeWidth + x;
+    return at < beforeCursor.size() ? beforeCursor[at] & 0xFFFFFF : 0xDEAD;
+}
+
 // How many of the selection cursor's pixels, placed with its hot spot (4, 4) at the point, show
-// in something other than the bar's grey; `inBar` counts those that fall on the bar.
+// something else than the frame did before the pointer came; `inBar` counts those that fall on
+// the bar.
 int cursorPixelsShown(int x, int y, int barHeight, int& inBar) {
     std::ifstream in("UI/Cursors/cursor_select.PBM", std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -80,18 +115,9 @@ int cursorPixelsShown(int x, int y, int barHeight, int& inBar) {
             const int px = x - 4 + column, py = y - 4 + row;
             if (image.getPixel(column, row) < 0 || px < 0 || py < 0 || py >= barHeight) continue;
             ++inBar;
-            shownCount += presentedPixel(px, py) != shown(128, 128, 128);
+            shownCount += presentedPixel(px, py) != pixelBefore(px, py);
         }
     return shownCount;
-}
-
-void pushMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = platform::testing::firstWindowId();
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
 }
 
 // Where the alert was when its title was pressed for dragging.
@@ -127,16 +153,22 @@ void onShell(const char* what) {
     CUIMenu* bar = currentMenuBar;
     if (!bar) return;
     switch (frame) {
-        case 3:
+        case 3: {
             check(bar->isShown(), "the bar is shown for the flight");
-            check(presentedPixel(639, 0) == shown(128, 128, 128), "the bar's grey across the top");
+            const SColour& ink = bar->textColour;
+            check(pixelsOf(bar->titleLeft(0), bar->titleLeft(0) + bar->titleWidth(0), 0, bar->height,
+                           shown(ink.r, ink.g, ink.b)) > 5,
+                  "the bar's first title is drawn");
             clickTitle(*bar, 0);
             break;
+        }
         case 6: {
             const CComponentMenu* menu = bar->menuAt(0);
             check(bar->openMenu == menu && menu->isVisible(), "a click on the title opens its menu");
-            check(presentedPixel(menu->absX() + menu->width - 2, menu->absY() + 1) == shown(64, 64, 64),
-                  "the menu is drawn");
+            const SColour& ink = menu->textColour;
+            check(pixelsOf(menu->absX() + 11, menu->absX() + menu->width, menu->absY(), menu->absY() + kGlyphRows,
+                           shown(ink.r, ink.g, ink.b)) > 5,
+                  "the menu's first item is drawn");
             clickItem(*bar, 0, 4);  // Quit
             break;
         }
@@ -152,9 +184,7 @@ void onShell(const char* what) {
             break;
         case 12:
             check(questionsOpen() == 1, "quit twice gives one question");
-            check(bar->quitDialog && desktop->children().size() > 0 &&
-                      std::find(desktop->children().begin(), desktop->children().end(), bar->quitDialog) !=
-                          desktop->children().end(),
+            check(bar->quitDialog && desktop->hasChild(bar->quitDialog.get()),
                   "the question stays on the desktop");
             if (bar->quitDialog) clickChild(*bar->quitDialog, "canc");
             break;
@@ -185,13 +215,14 @@ void onShell(const char* what) {
             check(bar->findItem(makeTag("paus")) && !bar->findItem(makeTag("paus"))->checked, "unchecked");
             check(bar->isShown(), "Enter chose the item and was no command of its own");
             showAlert("Unable to match engines\nSave Game Invalid");
+            keepTopRows(bar->height);
             platform::testing::pushClick(600, 4);  // the bar's empty end: the pointer rests there
             break;
         case 30: {
             int inBar = 0;
             const int drawn = cursorPixelsShown(600, 4, bar->height, inBar);
             check(inBar > 0 && drawn * 2 > inBar, "the selection cursor is drawn at the pointer");
-            check(presentedPixel(560, 2) == shown(128, 128, 128), "and nowhere else on the bar");
+            check(presentedPixel(560, 2) == pixelBefore(560, 2), "and nowhere else on the bar");
             check(openAlertWindow() != nullptr, "a report opens an alert window");
             if (CAlert* alert = openAlertWindow()) {
                 // Its title bar drags it.
@@ -238,9 +269,7 @@ int flyWithTheMenuBar() {
         std::filesystem::copy(std::string(ZYL_PROGRAM_DIR) + "/" + sub, folder / sub,
                               std::filesystem::copy_options::recursive);
     ScopedCurrentFolder inFolder(folder.path());
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (const int failed = program_window::openMainWindow()) return failed;
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
 
     startUp(0, nullptr);
     setShellTrace(onShell);

@@ -332,7 +332,7 @@ void runShell() {
 
     trace("leaving");
     firstRun = 0;
-    if (desktop) desktop->hookEnabled = false;  // nothing answers input while leaving
+    if (desktop) desktop->inputActive = 0;  // nothing answers input while leaving
     notifyProgramEnd();
     showLoadingScreen();
     showTitleText(1);

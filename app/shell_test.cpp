@@ -218,9 +218,9 @@ TEST_F(ShellTest, ToolsAndUnknownChoicesComeBackToTheIntro) {
     std::vector<std::string> alerts;
     for (CComponent* child : desktop->children())
         if (auto* alert = dynamic_cast<CAlert*>(child))
-            alerts.push_back(alert->findChild(makeTag("mesg")) ? alert->findChild(makeTag("mesg"))->getText() : "");
+            alerts.push_back(textOf(alert->findById(makeTag("mesg"))));
     EXPECT_EQ(alerts, (std::vector<std::string>{". . . . Network Test Complete.", "Unknown Choice"}));
-    EXPECT_FALSE(desktop->hookEnabled) << "input is off while leaving";
+    EXPECT_FALSE(desktop->inputActive) << "input is off while leaving";
 }
 
 TEST_F(ShellTest, TheSituationPathIsCutToItsBuffer) {

@@ -164,7 +164,7 @@ void forgetWindow(CComponent* window) {
 CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
     for (auto& [name, window] : openWindows())
         if (name == className && window->id == tag) {
-            window->bringToFront();
+            if (CContainer* holder = window->getParent()) holder->bringToFront(window);
             return window;
         }
     for (const SCreator& entry : creators())
@@ -195,17 +195,17 @@ CUIMenu::CUIMenu() : CZylMenuBar(nullptr) {
     }
     controls->setActive(this);
     currentMenuBar = this;
-    if (desktop) desktop->addNoticeListener(this);
+    if (desktop) desktop->addEventNotice(this);
     checkItem(makeTag("mute"), gSoundEngine->isMuted() != 0);
     if (situation) checkItem(makeTag("paus"), situation->isPaused());
 }
 
 CUIMenu::~CUIMenu() {
     delete controls;
-    if (desktop) desktop->removeNoticeListener(this);
+    if (desktop) desktop->removeEventNotice(this);
     // The bar's users test the pointer between flights.
     if (currentMenuBar == this) currentMenuBar = nullptr;
-    if (quitDialog) quitDialog->removeNoticeListener(this);
+    if (quitDialog) quitDialog->removeEventNotice(this);
 }
 
 void CUIMenu::show(int flag) { setVisible(!useOSMenus && flag != 0); }
@@ -217,12 +217,12 @@ CComponent* CUIMenu::menuCommand() {
 
 CComponent* CUIMenu::quitCommand() {
     if (quitDialog) {
-        quitDialog->bringToFront();
-        return quitDialog;
+        if (CContainer* holder = quitDialog->getParent()) holder->bringToFront(quitDialog.get());
+        return quitDialog.get();
     }
     quitDialog = new COKCancel(translateText("Are you sure you want to quit Zylvane?"), false);
-    quitDialog->addNoticeListener(this);
-    return quitDialog;
+    quitDialog->addEventNotice(this);
+    return quitDialog.get();
 }
 
 CComponent* CUIMenu::welcome() { return showWindowOnce("CUIWelcome", makeTag("hwdy")); }
@@ -235,9 +235,9 @@ int CUIMenu::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t 
         } else if (keyManager && keyManager->findKey(id) && controlEventManager) {
             controlEventManager->sendKeyId(id);
         }
-    } else if (event == kNoticeDialogCancel && source == quitDialog) {
+    } else if (event == kNoticeDialogCancel && source == quitDialog.get()) {
         quitDialog = nullptr;
-    } else if (event == kNoticeDialogOk && source == quitDialog) {
+    } else if (event == kNoticeDialogOk && source == quitDialog.get()) {
         quitDialog = nullptr;
         quitRequested = 1;
     }

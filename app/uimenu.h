@@ -4,12 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "core/object/eventhdl.h"
+#include "support/safeptr.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/menubar.h"
 
 class CControlManager;
 
-class CUIMenu : public CZylMenuBar, public CEventNotice {
+// Also the target of its key bindings.
+class CUIMenu : public CZylMenuBar, public CEventNotice, public CEventHandler {
 public:
     // On the desktop, which tells it the choices of its menus.
     CUIMenu();
@@ -27,7 +30,7 @@ public:
     virtual CComponent* welcome();
 
     CControlManager* controls = nullptr;
-    COKCancel* quitDialog = nullptr;
+    SafePtr<COKCancel> quitDialog;  // null once it is gone, whoever deleted it
 };
 
 // The menu bar most recently built; null once it is destroyed.

@@ -53,7 +53,7 @@ bool inFront(const CComponent* component) {
 // Something else comes in front of the windows.
 void raiseAnother(CComponent& other) {
     other.addTo(nullptr, 0);
-    other.bringToFront();
+    desktop->bringToFront(&other);
 }
 
 class MenuBarTest : public ::testing::Test {
@@ -103,7 +103,7 @@ TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(inFront(window)) << "found and brought forward, not made again";
     // The key of the ID runs the same binding as the item.
-    other.bringToFront();
+    desktop->bringToFront(&other);
     EXPECT_EQ(controlEventManager->sendKeyId("keys"), 1);
     EXPECT_EQ(windowsMade, 1);
     EXPECT_TRUE(inFront(window));
@@ -118,8 +118,8 @@ TEST_F(MenuBarTest, QuitTwiceGivesOneQuestionAndItsAnswerDecides) {
     bar.chooseItem(makeTag("quit"));
     ASSERT_NE(bar.quitDialog, nullptr);
     COKCancel* question = bar.quitDialog;
-    ASSERT_NE(question->findChild(makeTag("mesg")), nullptr);
-    EXPECT_STREQ(question->findChild(makeTag("mesg"))->getText(), "Are you sure you want to quit Zylvane?");
+    ASSERT_NE(question->findById(makeTag("mesg")), nullptr);
+    EXPECT_EQ(textOf(question->findById(makeTag("mesg"))), "Are you sure you want to quit Zylvane?");
     raiseAnother(other);
     bar.chooseItem(makeTag("quit"));
     EXPECT_EQ(questionsOpen(), 1);

@@ -561,6 +561,8 @@ LResult defaultWindowProc(WindowHandle window, std::uint32_t message, WParam, LP
     return 0;
 }
 
+bool numLockOn() { return (SDL_GetModState() & KMOD_NUM) != 0; }
+
 bool setCursorPosition(WindowHandle window, int x, int y) {
     if (!isLive(window)) return false;
     if (window->renderer && window->texture) {

@@ -65,6 +65,9 @@ void postQuitMessage(int exitCode);
 // everything else is ignored.
 LResult defaultWindowProc(WindowHandle window, std::uint32_t message, WParam first, LParam second);
 
+// Whether Num Lock is on, as the keyboard last reported it.
+bool numLockOn();
+
 // Moves the cursor inside the window; returns true on success.
 bool setCursorPosition(WindowHandle window, int x, int y);
 

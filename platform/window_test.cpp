@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/testing/key_state.h"
 
 namespace {
 
@@ -122,6 +123,18 @@ TEST(ScanCodes, NoTwoKeysShareACodeAndUnknownKeysAreRefused) {
 }
 
 // ---- text ----
+
+TEST(KeyState, NumLockFollowsTheKeyboardsState) {
+    for (bool on : {true, false, true}) {
+        platform::testing::ScopedNumLock numLock(on);
+        EXPECT_EQ(platform::numLockOn(), on);
+    }
+    {
+        platform::testing::ScopedNumLock numLock(true);
+        SDL_SetModState(static_cast<SDL_Keymod>(KMOD_NUM | KMOD_LSHIFT));
+        EXPECT_TRUE(platform::numLockOn()) << "other modifiers held change nothing";
+    }
+}
 
 TEST(Windows1252, MapsCodePointsOfTheCodePage) {
     const std::pair<std::uint32_t, unsigned> cases[] = {

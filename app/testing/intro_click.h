@@ -11,7 +11,7 @@
 inline bool clickIntroFlyNow() {
     CUIIntroDialog probe;
     centerWindow(desktop, &probe);
-    const CComponent* fly = probe.findChild(makeTag("defa"));
+    const CComponent* fly = probe.findById(makeTag("defa"));
     if (!fly) return false;
     platform::testing::pushClick(fly->absX() + fly->width / 2, fly->absY() + fly->height / 2);
     return true;

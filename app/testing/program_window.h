@@ -54,6 +54,13 @@ inline int openMainWindow() {
     return 0;
 }
 
+// The same drawn by the software frame: the dummy video driver when there is no display.
+inline int openSoftwareWindow() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return openMainWindow();
+}
+
 // The same on X11 with software GL, for the renderer library.
 inline int openProgramWindow() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -78,7 +78,8 @@ protected:
 
 TEST_F(DesktopCursorTest, TheCursorIsDrawnAtThePointerWhileTheMouseDeviceShowsIt) {
     ASSERT_GT(opaquePixels(), 10);
-    ASSERT_TRUE(desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 4, 4));
+    desktop->cursor.setDefault();
+    ASSERT_TRUE(desktop->cursor.hasImage());
     PlainMouse mouse;
     struct Case {
         bool show;
@@ -107,16 +108,19 @@ TEST_F(DesktopCursorTest, TheCursorIsDrawnAtThePointerWhileTheMouseDeviceShowsIt
 }
 
 TEST_F(DesktopCursorTest, AnImageTheDeviceNamesReplacesTheCursorOnceItLoads) {
-    ASSERT_TRUE(desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 4, 4));
+    desktop->cursor.setDefault();
+    ASSERT_TRUE(desktop->cursor.hasImage());
     PlainMouse mouse;
     mouse.showCursor();
+    redraw(100, 50);
+    EXPECT_EQ(imagePixelsAt(96, 46), opaquePixels()) << "the selection cursor at its hot spot (4, 4)";
     CMouseCursor missing("none.csr");
     missing.imageName = "missing.pbm";
     missing.hotX = 0;
     missing.hotY = 0;
     mouse.setCursor(&missing);
     redraw(100, 50);
-    EXPECT_EQ(imagePixelsAt(96, 46), opaquePixels()) << "a missing image keeps the one shown";
+    EXPECT_EQ(imagePixelsAt(96, 46), 0) << "an image that does not load leaves no cursor";
 
     CMouseCursor other("none.csr");
     other.imageName = "other.pbm";

@@ -12,14 +12,15 @@ constexpr const char* kIconFiles[] = {"ui\\icons\\StopIcon.pbm", "ui\\icons\\War
 
 CDialog::CDialog(const char* templateName) : CZylWindow(templateName) {
     centerWindow(desktop, this);
-    if (desktop) desktop->setFocus(this);
+    takeFocus(this);
 }
 
 namespace {
 
 // The first shown, enabled button inside the container that the key activates.
 CZylButton* buttonFor(const CContainer& container, bool enter) {
-    for (CComponent* child : container.children()) {
+    for (std::uint32_t i = 1; i <= container.childList.count(); ++i) {
+        CComponent* child = container.childList.at(i);
         if (!child->isVisible() || !child->isEnabled()) continue;
         if (auto* button = dynamic_cast<CZylButton*>(child);
             button && (enter ? button->enterActivates : button->escapeActivates))
@@ -30,17 +31,17 @@ CZylButton* buttonFor(const CContainer& container, bool enter) {
     return nullptr;
 }
 
-constexpr int kKeyEscape = 1, kKeyEnter = 28;
+constexpr int kDialogKeyEscape = 1, kDialogKeyEnter = 28;
 
 }  // namespace
 
-int CDialog::keyNotice(SKeyNotice& key) {
-    if (!key.down || key.handled || (key.key != kKeyEnter && key.key != kKeyEscape)) return 0;
-    CZylButton* button = buttonFor(*this, key.key == kKeyEnter);
-    if (!button) return 0;
-    key.handled = true;
+void CDialog::keyNotice(SKeyNotice& key) {
+    if (key.kind != kKeyDown || key.handled || !key.target || !isOrContains(key.target)) return;
+    if (key.keyCode != kDialogKeyEnter && key.keyCode != kDialogKeyEscape) return;
+    CZylButton* button = buttonFor(*this, key.keyCode == kDialogKeyEnter);
+    if (!button) return;
+    key.handled = 1;
     eventNotice(button, kNoticeAction, 0);  // may delete the dialog
-    return 1;
 }
 
 int CDialog::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t) {
@@ -61,12 +62,12 @@ void CDialog::end(std::uint32_t controlId) {
     if (!handled && autoDelete) delete this;
 }
 
-void CDialog::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+int CDialog::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     if (event == kNoticeAction && source != this && isOrContains(source)) {
         eventNotice(source, event, data);  // may delete the dialog
-        return;
+        return 1;
     }
-    CContainer::notice(source, event, data);
+    return CContainer::notice(source, event, data);
 }
 
 CAlert::CAlert(const char* message, int buttonMode, bool persistent) : CDialog("alert.win") {
@@ -83,7 +84,7 @@ CAlert::CAlert(const char* templateName, bool persistent, const char* message) :
 
 void CAlert::setIcon(int index) {
     if (index < 0 || index > 2) return;
-    if (auto* picture = dynamic_cast<CZylPicture*>(findChild(makeTag("icon"))))
+    if (auto* picture = dynamic_cast<CZylPicture*>(findById(makeTag("icon"))))
         picture->setPictureFile(kIconFiles[index]);
 }
 

@@ -15,12 +15,12 @@ public:
 
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // A control's 'actn' ends the dialog here instead of travelling on.
-    void notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    int notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // Ends the dialog as the control of the id acting would; the dialog may be gone after.
     void end(std::uint32_t controlId);
-    // Enter presses the shown, enabled button that Enter activates, Escape the one Escape
-    // does; 1 when one acted.
-    int keyNotice(SKeyNotice& notice) override;
+    // A key down for the dialog or a control in it: Enter presses the shown, enabled button
+    // that Enter activates, Escape the one Escape does; the key is then handled.
+    void keyNotice(SKeyNotice& key) override;
 
     std::uint8_t handled = 0;
     std::uint32_t resultId = 0;

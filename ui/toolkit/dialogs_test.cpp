@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/testing/ui_input.h"
 
 namespace {
 
@@ -56,14 +57,10 @@ public:
     CDialog* dialog = nullptr;
 };
 
+// The component part is taken while the dialog lives: it may be gone when this is asked.
 bool onDesktop(const CComponent* component) { return desktop->hasChild(component); }
 
-void clickOn(const CComponent& c) {
-    const int x = c.absX() + c.width / 2, y = c.absY() + c.height / 2;
-    desktop->mouseEvent(kMouseMove, x, y, 1);
-    desktop->mouseEvent(kMouseDown, x, y, 1);
-    desktop->mouseEvent(kMouseUp, x, y, 1);
-}
+void clickOn(const CComponent& c) { uitesting::click(c.absX() + c.width / 2, c.absY() + c.height / 2); }
 
 TEST(Dialog, TheActingControlDecidesTheNoticesAndTheEnd) {
     ScopedDesktop screen(320, 200);
@@ -85,15 +82,16 @@ TEST(Dialog, TheActingControlDecidesTheNoticesAndTheEnd) {
     };
     for (const Case& c : cases) {
         auto* dialog = new CAlert("alert.win", c.persistent, "Message");
+        const CComponent* const part = dialog;
         Listener listener;
         listener.handle = c.handle;
         listener.dialog = dialog;
-        dialog->addNoticeListener(&listener);
-        const CComponent* button = dialog->findChild(makeTag(c.control));
+        dialog->addEventNotice(&listener);
+        const CComponent* button = dialog->findById(makeTag(c.control));
         ASSERT_NE(button, nullptr) << c.control;
         clickOn(*button);
         EXPECT_EQ(listener.heard, c.heard) << c.control << (c.persistent ? " persistent" : "");
-        EXPECT_EQ(onDesktop(dialog), c.alive) << c.control;
+        EXPECT_EQ(onDesktop(part), c.alive) << c.control;
         if (c.alive) {
             EXPECT_EQ(dialog->resultId, makeTag(c.control));
             delete dialog;
@@ -106,11 +104,11 @@ TEST(Dialog, AnActionFromOutsideOrAnotherNoticeDoesNotEndIt) {
     writeDialogTemplates();
     auto* dialog = new CAlert("alert.win", false, "Message");
     Listener listener;
-    dialog->addNoticeListener(&listener);
+    dialog->addEventNotice(&listener);
     CComponent stranger;
     stranger.id = makeTag("butn");
     EXPECT_EQ(dialog->eventNotice(&stranger, kNoticeAction, 0), 1);
-    EXPECT_EQ(dialog->eventNotice(dialog->findChild(makeTag("butn")), kNoticeSelect, 0), 1);
+    EXPECT_EQ(dialog->eventNotice(dialog->findById(makeTag("butn")), kNoticeSelect, 0), 1);
     EXPECT_TRUE(listener.heard.empty());
     EXPECT_TRUE(onDesktop(dialog));
     delete dialog;
@@ -126,18 +124,18 @@ TEST(Alert, ShowsItsMessageAndItsButtonAsTheModeSays) {
     };
     for (const Case& c : {Case{0, "OK", true}, Case{1, "Cancel", true}, Case{2, "OK", false}}) {
         CAlert alert("Engines\nInvalid", c.mode, true);
-        EXPECT_STREQ(alert.getText(), "Alert") << "from alert.win";
-        EXPECT_STREQ(alert.findChild(makeTag("mesg"))->getText(), "Engines\nInvalid");
-        EXPECT_STREQ(alert.findChild(makeTag("butn"))->getText(), c.buttonText) << c.mode;
-        EXPECT_EQ(alert.findChild(makeTag("butn"))->isVisible(), c.buttonShown) << c.mode;
+        EXPECT_EQ(textOf(&alert), "Alert") << "from alert.win";
+        EXPECT_EQ(textOf(alert.findById(makeTag("mesg"))), "Engines\nInvalid");
+        EXPECT_EQ(textOf(alert.findById(makeTag("butn"))), c.buttonText) << c.mode;
+        EXPECT_EQ(alert.findById(makeTag("butn"))->isVisible(), c.buttonShown) << c.mode;
     }
     CAlert alert("Text", 0, true);
     for (int index : {-1, 3}) {
         alert.setIcon(index);
-        EXPECT_STREQ(static_cast<CZylPicture*>(alert.findChild(makeTag("icon")))->pictureFile, "") << index;
+        EXPECT_STREQ(dynamic_cast<CZylPicture*>(alert.findById(makeTag("icon")))->pictureFile, "") << index;
     }
     alert.setIcon(1);
-    EXPECT_STREQ(static_cast<CZylPicture*>(alert.findChild(makeTag("icon")))->pictureFile, "ui\\icons\\WarnIcon.pbm");
+    EXPECT_STREQ(dynamic_cast<CZylPicture*>(alert.findById(makeTag("icon")))->pictureFile, "ui\\icons\\WarnIcon.pbm");
 }
 
 TEST(OKCancel, TheFlagPicksTheTemplateAndTheButtonsCanBeRenamed) {
@@ -145,14 +143,14 @@ TEST(OKCancel, TheFlagPicksTheTemplateAndTheButtonsCanBeRenamed) {
     writeDialogTemplates();
     COKCancel yesNo("Sure?", true);
     COKCancel okCancel("Sure?", false);
-    EXPECT_STREQ(yesNo.getText(), "Yes or no");
-    EXPECT_STREQ(okCancel.getText(), "OK or not");
-    EXPECT_STREQ(static_cast<CZylPicture*>(yesNo.findChild(makeTag("icon")))->pictureFile, "ui\\icons\\NoteIcon.pbm");
+    EXPECT_EQ(textOf(&yesNo), "Yes or no");
+    EXPECT_EQ(textOf(&okCancel), "OK or not");
+    EXPECT_STREQ(dynamic_cast<CZylPicture*>(yesNo.findById(makeTag("icon")))->pictureFile, "ui\\icons\\NoteIcon.pbm");
     okCancel.setButtonTexts(nullptr, "Never");
-    EXPECT_STREQ(okCancel.findChild(makeTag("butn"))->getText(), "OK");
-    EXPECT_STREQ(okCancel.findChild(makeTag("canc"))->getText(), "Never");
+    EXPECT_EQ(textOf(okCancel.findById(makeTag("butn"))), "OK");
+    EXPECT_EQ(textOf(okCancel.findById(makeTag("canc"))), "Never");
     okCancel.setButtonTexts("Always", "Never");
-    EXPECT_STREQ(okCancel.findChild(makeTag("butn"))->getText(), "Always");
+    EXPECT_EQ(textOf(okCancel.findById(makeTag("butn"))), "Always");
 }
 
 TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
@@ -167,15 +165,17 @@ TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
     };
     for (const Case& c : {Case{28, kNoticeDialogOk}, Case{1, kNoticeDialogCancel}}) {
         auto* question = new COKCancel("Sure?", false);
-        EXPECT_EQ(desktop->focus(), question) << "a dialog takes the keys";
+        const CComponent* const part = question;
+        EXPECT_EQ(keyboardFocus.get(), part) << "a dialog takes the keys";
         Listener listener;
-        question->addNoticeListener(&listener);
-        EXPECT_EQ(desktop->keyEvent(true, 57), 0) << "other keys are not its";
-        EXPECT_EQ(desktop->keyEvent(true, c.key), 1);
+        question->addEventNotice(&listener);
+        uitesting::key(57);
+        EXPECT_TRUE(listener.heard.empty()) << "other keys are not its";
+        uitesting::key(c.key);
         ASSERT_EQ(listener.heard.size(), 2u) << c.key;
         EXPECT_EQ(listener.heard[1].event, c.answer) << c.key;
-        EXPECT_FALSE(onDesktop(question));
-        EXPECT_EQ(desktop->focus(), nullptr) << "the focus went with it";
+        EXPECT_FALSE(onDesktop(part));
+        EXPECT_EQ(keyboardFocus.get(), nullptr) << "the focus went with it";
     }
 }
 
@@ -184,15 +184,16 @@ TEST(OKCancel, WithoutItsTemplateItStillAnswers) {
     std::filesystem::remove_all("UI/Templates");
     for (bool confirm : {true, false}) {
         auto* question = new COKCancel("Sure?", false);
+        const CComponent* const part = question;
         Listener listener;
-        question->addNoticeListener(&listener);
+        question->addEventNotice(&listener);
         if (confirm)
             question->ok();
         else
             question->cancel();
         ASSERT_EQ(listener.heard.size(), 2u);
         EXPECT_EQ(listener.heard[1].event, confirm ? kNoticeDialogOk : kNoticeDialogCancel);
-        EXPECT_FALSE(onDesktop(question));
+        EXPECT_FALSE(onDesktop(part));
     }
 }
 
@@ -208,13 +209,12 @@ TEST(Alert, TheReportOpensOneOnTheDesktopWhichItsButtonCloses) {
     frame.clear();
     desktop->drawAll();
     EXPECT_EQ(frame.pixel(alert->absX() + 150, alert->absY() + 3), kInkNavy) << "the title bar";
-    EXPECT_EQ(frame.pixel(alert->absX(), alert->absY() + 40), kInkBlack) << "the frame";
-    EXPECT_EQ(frame.pixel(alert->absX() + 5, alert->absY() + 40), kInkLight) << "the face";
+    EXPECT_EQ(frame.pixel(alert->absX() + alert->width, alert->absY() + 3), kInkOther) << "inside the window only";
     bool ink = false;  // the message's two lines
     for (int y = 15; y < 15 + 2 * (kGlyphRows + 1); ++y)
         for (int x = 10; x < 60; ++x) ink |= frame.pixel(alert->absX() + x, alert->absY() + y) == kInkBlack;
     EXPECT_TRUE(ink);
-    clickOn(*alert->findChild(makeTag("butn")));
+    clickOn(*alert->findById(makeTag("butn")));
     EXPECT_TRUE(desktop->children().empty()) << "closed and deleted";
 }
 

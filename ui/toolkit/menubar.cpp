@@ -23,11 +23,11 @@ constexpr int kTitleGap = 10;
 constexpr int kTitleStart = 5;
 constexpr int kBarHeight = 15;  // the bar's height without a theme piece to give it
 
-constexpr int kMenuKeyEscape = 1, kMenuKeyEnter = 28, kKeySpace = 57, kKeyUp = 72, kKeyDown = 80;
+constexpr int kMenuKeyEscape = 1, kMenuKeyEnter = 28, kMenuKeySpace = 57, kMenuKeyUp = 72, kMenuKeyDown = 80;
 
 void line(int x1, int y1, int x2, int y2, const SColour& colour) {
     colorIndex = static_cast<std::uint32_t>(colour.index());
-    drawLine(x1, y1, x2, y2);
+    ::drawLine(x1, y1, x2, y2);
 }
 
 }  // namespace
@@ -37,12 +37,13 @@ void line(int x1, int y1, int x2, int y2, const SColour& colour) {
 CComponentMenu::SItem::~SItem() { delete submenu; }
 
 CComponentMenu::CComponentMenu(std::int32_t menuId, const char* menuTitle, CComponent* menuOwner) : owner_(menuOwner) {
-    layer = kMenuLayer;
-    background = SColour{64, 64, 64};
+    setLayer(kMenuLayer);
+    backColour[0] = backColour[1] = backColour[2] = 64;
     if (menuTitle) {
         std::strncpy(title, menuTitle, sizeof title - 1);
         title[sizeof title - 1] = 0;
     }
+    applyTheme("Menu", kCurrentTheme);
     addTo(nullptr, static_cast<std::uint32_t>(menuId));
     updateClip();
 }
@@ -51,7 +52,7 @@ CComponentMenu::~CComponentMenu() {
     if (holder_) {
         for (auto& item : holder_->items)
             if (item->submenu == this) item->submenu = nullptr;
-    } else if (auto* bar = dynamic_cast<CMenuBar*>(owner_)) {
+    } else if (auto* bar = dynamic_cast<CMenuBar*>(owner_.get())) {
         bar->menuGone(this);
     }
     // The submenus go with their items and tell no one.
@@ -158,15 +159,16 @@ CComponentMenu::SItem* CComponentMenu::itemAt(std::int32_t index) const {
     return items[static_cast<std::size_t>(index)].get();
 }
 
-void CComponentMenu::show(bool visible, float time) {
-    setVisible(visible);
+void CComponentMenu::show(bool flag, float time) {
+    CComponentGuard guard(this);
+    setVisible(flag);
+    if (!guard.alive) return;
     openTime = time;
-    // A shown menu takes the keys.
-    if (desktop) {
-        if (visible)
-            desktop->setFocus(this);
-        else if (desktop->focus() == this)
-            desktop->setFocus(nullptr);
+    if (flag) {
+        takeFocus(this);
+    } else if (keyboardFocus.get() == this) {
+        focusLostHooked();
+        if (guard.alive && keyboardFocus.get() == this) keyboardFocus = nullptr;
     }
 }
 
@@ -184,10 +186,16 @@ void CComponentMenu::measure(int& measuredWidth, int& measuredHeight) const {
     }
 }
 
-void CComponentMenu::updateClip() { measure(width, height); }
+void CComponentMenu::updateClip() {
+    CContainer::updateClip();
+    measure(width, height);
+    CComponent::updateClip();
+}
 
 void CComponentMenu::draw() {
     CComponent::draw();
+    const CClipToSurface clip(*this);
+    if (clip.empty) return;
     const int ox = absX(), oy = absY();
     const int left = 1, right = width - 1;
     int e = 0;
@@ -200,7 +208,7 @@ void CComponentMenu::draw() {
             continue;
         }
         const bool hot = i == hotIndex;
-        if (hot) fillRect(ox + left, oy + e, ox + right, oy + e + kLineHeight, hiliteColour.index());
+        if (hot) ::fillRect(ox + left, oy + e, ox + right, oy + e + kLineHeight, hiliteColour.index());
         const SColour& ink = !item.enabled ? greyTextColour : hot ? hiliteTextColour : textColour;
         drawStringRun(item.text.get(), ox + 11, oy + e, ink.index());
         const int t = e + kLineHeight / 2, u = t + 1;
@@ -218,81 +226,76 @@ void CComponentMenu::draw() {
     }
 }
 
-int CComponentMenu::mouseNotice(SMouseNotice& notice) {
-    if (notice.target != this) {
-        if (notice.kind == kMouseDown && isVisible() && !(notice.target == owner_ && notice.time == openTime))
+void CComponentMenu::mouseNotice(SMouseNotice& mouse) {
+    // The point lies in the desktop's coordinates, as the menu's own position does.
+    if (mouse.target != this) {
+        if (mouse.isButtonDown() && isVisible() && !(mouse.target == owner_.get() && mouse.time == openTime))
             show(false, 0);
-        return 0;
+        return;
     }
-    switch (notice.kind) {
-        case kMouseMove:
-        case kMouseEnter: {
-            hotIndex = -1;
-            const int ox = absX(), oy = absY();
-            if (notice.x < ox || notice.x > ox + width || notice.y < oy || notice.y >= oy + height) return 1;
-            int e = oy;
-            for (std::int32_t i = 0; i < itemCount(); ++i) {
-                const SItem& item = *items[static_cast<std::size_t>(i)];
-                if (!item.shown) continue;
-                const int rowHeight = item.text ? kLineHeight : kSeparatorHeight;
-                if (item.text && item.enabled && notice.y >= e && notice.y < e + rowHeight) {
-                    hotIndex = i;
-                    break;
-                }
-                e += rowHeight;
+    if (mouse.isMove() || mouse.isEnter()) {
+        hotIndex = -1;
+        if (mouse.x < x || mouse.x > x + width || mouse.y < y || mouse.y >= y + height) return;
+        int e = y;
+        for (std::int32_t i = 0; i < itemCount(); ++i) {
+            const SItem& item = *items[static_cast<std::size_t>(i)];
+            if (!item.shown) continue;
+            const int rowHeight = item.text ? kLineHeight : kSeparatorHeight;
+            if (item.text && item.enabled && mouse.y >= e && mouse.y < e + rowHeight) {
+                hotIndex = i;
+                break;
             }
-            return 1;
+            e += rowHeight;
         }
-        case kMouseLeave:
-            hotIndex = -1;
-            return 1;
-        case kMouseDown:
-        case kMouseUp: {
-            const SItem* hot = itemAt(hotIndex);
-            hotIndex = -1;
-            if (hot)
-                chooseItem(hot->id);  // the owner may delete this menu
-            else
-                show(false, 0);
-            return 1;
-        }
+    } else if (mouse.isLeave()) {
+        hotIndex = -1;
+    } else if (mouse.isButtonDown() || mouse.isButtonUp()) {
+        const SItem* hot = itemAt(hotIndex);
+        hotIndex = -1;
+        if (hot)
+            chooseItem(hot->id);  // the owner may delete this menu
+        else
+            show(false, 0);
     }
-    return 0;
 }
 
-int CComponentMenu::keyNotice(SKeyNotice& notice) {
-    if (!notice.down || notice.target != this || notice.handled) return 0;
-    switch (notice.key) {
-        case kKeySpace:
+void CComponentMenu::keyNotice(SKeyNotice& key) {
+    if (key.kind != kKeyDown || key.target != this || key.handled) return;
+    switch (key.keyCode) {
+        case kMenuKeySpace:
         case kMenuKeyEnter:
             if (const SItem* hot = itemAt(hotIndex)) {
+                key.handled = 1;
                 hotIndex = -1;
-                chooseItem(hot->id);
-                return 1;
+                chooseItem(hot->id);  // may delete the menu
             }
-            return 0;
+            return;
         case kMenuKeyEscape:
+            key.handled = 1;
             hotIndex = -1;
             show(false, 0);
-            return 1;
-        case kKeyUp:
+            return;
+        case kMenuKeyUp:
+            key.handled = 1;
             if (--hotIndex < 0) hotIndex = itemCount() - 1;
-            return 1;
-        case kKeyDown:
+            return;
+        case kMenuKeyDown:
+            key.handled = 1;
             if (++hotIndex >= itemCount()) hotIndex = 0;
-            return 1;
+            return;
         default:
-            return 0;
+            return;
     }
 }
 
 // ---- menu bar ----
 
 CMenuBar::CMenuBar() {
-    background = SColour{128, 128, 128};
-    anchor = 0x13;
-    layer = kMenuLayer;
-    height = kBarHeight;
+    backColour[0] = backColour[1] = backColour[2] = 128;
+    anchors = 0x13;
+    setLayer(kMenuLayer);
+    setSize(-1, kBarHeight);
+    applyTheme("WindowMenuBar", kCurrentTheme);
 }
 
 CMenuBar::~CMenuBar() { deleteAllMenus(); }
@@ -399,45 +402,48 @@ int CMenuBar::titleWidth(int menu) const { return textSpan(menus[static_cast<std
 
 void CMenuBar::draw() {
     CComponent::draw();
+    const CClipToSurface clip(*this);
+    if (clip.empty) return;
     const int ox = absX(), oy = absY();
     const int top = height / 2 - kLineHeight / 2;
     int left = kTitleStart;
     for (CComponentMenu* menu : menus) {
         const int tw = textSpan(menu->menuTitle());
         const bool open = tracking != 0 && menu == openMenu;
-        if (open) fillRect(ox + left, oy + top, ox + left + tw, oy + top + kLineHeight, hiliteColour.index());
+        if (open) ::fillRect(ox + left, oy + top, ox + left + tw, oy + top + kLineHeight, hiliteColour.index());
         drawStringRun(menu->menuTitle(), ox + left, oy + top, (open ? hiliteTextColour : textColour).index());
         left += tw + kTitleGap;
     }
 }
 
-int CMenuBar::mouseNotice(SMouseNotice& notice) {
+void CMenuBar::mouseNotice(SMouseNotice& mouse) {
     if (tracking != 0) {
-        if (notice.kind == kMouseDown) {
+        if (mouse.isButtonDown()) {
             tracking = 0;
-            return 0;
+            return;
         }
-        if (notice.kind == kMouseUp) {
+        if (mouse.isButtonUp()) {
             if (tracking == 1) {
                 tracking = 2;
             } else if (tracking == 3) {
                 tracking = 0;
                 if (openMenu) openMenu->show(false, 0);
             }
-            return 0;
+            return;
         }
-        if (notice.kind != kMouseMove || notice.target != this) return 0;
+        if (!mouse.isMove() || mouse.target != this) return;
     } else {
-        if (notice.target != this) return 0;
-        if (notice.kind == kMouseDown) {
+        if (mouse.target != this) return;
+        if (mouse.isButtonDown()) {
             tracking = 1;
             pressTime = readTicks();
             heldTicks = 0;
-        } else if (notice.kind != kMouseMove) {
-            return 0;
+        } else if (!mouse.isMove()) {
+            return;
         }
     }
-    const int at = notice.x - absX();
+    // The point lies in the parent's coordinates, as the bar's own position does.
+    const int at = mouse.x - x;
     int left = kTitleStart;
     CComponentMenu* found = nullptr;
     int foundLeft = 0;
@@ -450,13 +456,13 @@ int CMenuBar::mouseNotice(SMouseNotice& notice) {
         }
         left += tw + kTitleGap;
     }
-    if (!found) return 1;
-    if (found == openMenu && found->isVisible()) return 1;
+    if (!found) return;
+    if (found == openMenu && found->isVisible()) return;
     if (openMenu && tracking != 0) openMenu->show(false, 0);
     openMenu = found;
-    found->setPosition((parent_ ? parent_->absX() : 0) + foundLeft, absY() + height);
-    if (tracking != 0) found->show(true, notice.time);
-    return 1;
+    const int parentLeft = parent && static_cast<CComponent*>(parent) != this ? parent->absX() : 0;
+    found->setPosition(parentLeft + foundLeft, absY() + height);
+    if (tracking != 0) found->show(true, mouse.time);
 }
 
 void CMenuBar::idle() {

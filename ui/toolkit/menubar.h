@@ -34,7 +34,7 @@ public:
         ItemCallback callback = nullptr;
     };
 
-    // Made on the desktop under the menu id, in front of the windows.
+    // Made on the desktop under the menu id, in front of the windows, with the theme's "Menu".
     CComponentMenu(std::int32_t menuId, const char* menuTitle, CComponent* menuOwner);
     ~CComponentMenu() override;
 
@@ -51,15 +51,16 @@ public:
     // buffer is given (cut to the buffer's size).
     virtual bool getItemText(std::int32_t itemId, bool deep, char* buffer, std::size_t size) const;
     virtual SItem* itemAt(std::int32_t index) const;
-    virtual void show(bool visible, float time);
+    // A shown menu takes the keys.
+    virtual void show(bool flag, float time);
     virtual void measure(int& measuredWidth, int& measuredHeight) const;
     SItem* findItem(std::int32_t itemId, bool deep) const;
 
     void draw() override;
-    int mouseNotice(SMouseNotice& notice) override;
-    int keyNotice(SKeyNotice& notice) override;
-    // Resizes to what the items measure.
-    void updateClip();
+    void mouseNotice(SMouseNotice& mouse) override;
+    void keyNotice(SKeyNotice& key) override;
+    // Resizes to what the items measure (no 'size' notice).
+    void updateClip() override;
 
     const char* menuTitle() const { return title; }
     CComponent* owner() const { return owner_; }
@@ -77,16 +78,17 @@ public:
 
 private:
     std::vector<std::unique_ptr<SItem>> items;
-    CComponent* owner_;
+    SafePtr<CComponent> owner_;
     CComponentMenu* holder_ = nullptr;  // the menu whose item owns this one as its submenu
     char title[64] = {};
 };
 
-class CMenuBar : public CComponent {
+class CMenuBar : public virtual CComponent {
 public:
     static constexpr int kMaxMenus = 16;
     static constexpr std::uint32_t kHoldTicks = 5898240;  // 5 s of the clock
 
+    // In front of the windows along its parent's top, with the theme's "WindowMenuBar".
     CMenuBar();
     ~CMenuBar() override;
 
@@ -111,9 +113,10 @@ public:
     // The item of the id in the bar's menus, submenus included; null when none has it.
     CComponentMenu::SItem* findItem(std::uint32_t itemId) const;
 
+    // Spans the new parent along its top.
     void setParent(CContainer* container) override;
     void draw() override;
-    int mouseNotice(SMouseNotice& notice) override;
+    void mouseNotice(SMouseNotice& mouse) override;
     void idle() override;
 
     // A title's span, for callers and tests.

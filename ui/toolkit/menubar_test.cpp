@@ -8,6 +8,7 @@
 
 #include "core/base/stream.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/testing/ui_input.h"
 
 namespace {
 
@@ -49,12 +50,33 @@ void fill(CMenuBar& bar) {
     sim->setItemEnabled(makeTag("off "), false);
 }
 
-int mouse(EMouseKind kind, int x, int y, float time = 1.0f) { return desktop->mouseEvent(kind, x, y, time); }
-void click(int x, int y, float time = 1.0f) {
-    mouse(kMouseMove, x, y, time);
-    mouse(kMouseDown, x, y, time);
-    mouse(kMouseUp, x, y, time);
+// Each step of the user's a second after the last.
+uitesting::ScopedTestClock* menuClock = nullptr;
+void later() {
+    if (menuClock) menuClock->advance(1.0);
 }
+void moveTo(int x, int y) {
+    later();
+    uitesting::move(x, y);
+}
+void pressAt(int x, int y) {
+    later();
+    uitesting::press(x, y);
+}
+void releaseAt(int x, int y) {
+    later();
+    uitesting::release(x, y);
+}
+void click(int x, int y) {
+    moveTo(x, y);
+    pressAt(x, y);
+    releaseAt(x, y);
+}
+struct MenuClock {
+    MenuClock() { menuClock = &clock; }
+    ~MenuClock() { menuClock = nullptr; }
+    uitesting::ScopedTestClock clock;
+};
 // The middle of a row that starts e pixels below the top of the menu.
 int rowY(const CComponentMenu& menu, int e) { return menu.absY() + e + L / 2; }
 
@@ -88,7 +110,7 @@ TEST(ComponentMenu, UpAndDownWrapOverEveryItem) {
     menu.addItem(nullptr, 0, 255);
     menu.addItem("C", 3, 255);
     menu.show(true, 0);
-    ASSERT_EQ(desktop->focus(), &menu) << "a shown menu takes the keys";
+    ASSERT_EQ(keyboardFocus.get(), &menu) << "a shown menu takes the keys";
     struct Step {
         int key;
         int hot;
@@ -96,21 +118,23 @@ TEST(ComponentMenu, UpAndDownWrapOverEveryItem) {
     // Up with no hot item gives the last; separators are stepped on too.
     const Step steps[] = {{72, 2}, {72, 1}, {72, 0}, {72, 2}, {80, 0}, {80, 1}, {80, 2}, {80, 0}};
     for (const Step& s : steps) {
-        EXPECT_EQ(desktop->keyEvent(true, s.key), 1);
+        uitesting::key(s.key);
         EXPECT_EQ(menu.hotIndex, s.hot) << "after key " << s.key;
     }
-    EXPECT_EQ(desktop->keyEvent(false, 72), 0) << "key-ups are not the menu's";
-    EXPECT_EQ(desktop->keyEvent(true, 1), 1);
+    uitesting::key(72, false);
+    EXPECT_EQ(menu.hotIndex, 0) << "key-ups are not the menu's";
+    uitesting::key(1);
     EXPECT_EQ(menu.hotIndex, -1);
     EXPECT_FALSE(menu.isVisible()) << "Escape closes the menu";
-    EXPECT_EQ(desktop->focus(), nullptr);
-    EXPECT_EQ(desktop->keyEvent(true, 80), 0) << "a hidden menu takes no keys";
+    EXPECT_EQ(keyboardFocus.get(), nullptr);
+    uitesting::key(80);
+    EXPECT_EQ(menu.hotIndex, -1) << "a hidden menu takes no keys";
 }
 
 TEST(ComponentMenu, EnterOrSpaceChoosesTheHotItemThroughCallbackAndOwner) {
     ScopedDesktop screen(320, 200);
     Recorder listener;
-    desktop->addNoticeListener(&listener);
+    desktop->addEventNotice(&listener);
     CMenuBar bar;
     bar.addTo(nullptr, makeTag("bar "));
     fill(bar);
@@ -119,8 +143,8 @@ TEST(ComponentMenu, EnterOrSpaceChoosesTheHotItemThroughCallbackAndOwner) {
     CComponentMenu* sim = bar.findMenu(makeTag("simu"));
     for (int key : {28, 57}) {
         sim->show(true, 0);
-        desktop->keyEvent(true, 80);
-        EXPECT_EQ(desktop->keyEvent(true, key), 1);
+        uitesting::key(80);
+        uitesting::key(key);
         EXPECT_FALSE(sim->isVisible());
     }
     EXPECT_EQ(listener.chosen(), (std::vector<std::intptr_t>{makeTag("paus"), makeTag("paus")}));
@@ -135,13 +159,14 @@ TEST(ComponentMenu, EnterOrSpaceChoosesTheHotItemThroughCallbackAndOwner) {
         EXPECT_FALSE(sim->isVisible());
     }
     EXPECT_EQ(listener.notices.size(), 2u);
-    desktop->removeNoticeListener(&listener);
+    desktop->removeEventNotice(&listener);
 }
 
 TEST(MenuBar, APressOnATitleOpensItsMenuAndAClickOnAnItemChoosesIt) {
     ScopedDesktop screen(320, 200);
+    MenuClock clock;
     Recorder listener;
-    desktop->addNoticeListener(&listener);
+    desktop->addEventNotice(&listener);
     CMenuBar bar;
     bar.addTo(nullptr, makeTag("bar "));
     EXPECT_EQ(bar.width, 320) << "the bar spans its parent";
@@ -150,19 +175,19 @@ TEST(MenuBar, APressOnATitleOpensItsMenuAndAClickOnAnItemChoosesIt) {
     CComponentMenu* sim = bar.findMenu(makeTag("simu"));
     const int simX = bar.titleLeft(1) + 2;
 
-    mouse(kMouseMove, simX, 5);
+    moveTo(simX, 5);
     EXPECT_EQ(bar.openMenu, sim) << "moving over a title picks the menu";
     EXPECT_FALSE(sim->isVisible()) << "but does not open it";
-    mouse(kMouseDown, simX, 5, 2.0f);
+    pressAt(simX, 5);
     EXPECT_EQ(bar.tracking, 1);
     EXPECT_TRUE(sim->isVisible()) << "the press that opened it does not close it";
     EXPECT_EQ(sim->absX(), bar.titleLeft(1));
     EXPECT_EQ(sim->absY(), bar.height);
-    mouse(kMouseUp, simX, 5, 2.0f);
+    releaseAt(simX, 5);
     EXPECT_EQ(bar.tracking, 2) << "released within 5 s: open for a click";
 
     // Moving over another title while tracking switches menus.
-    mouse(kMouseMove, bar.titleLeft(0) + 2, 5);
+    moveTo(bar.titleLeft(0) + 2, 5);
     EXPECT_EQ(bar.openMenu, file);
     EXPECT_FALSE(sim->isVisible());
     EXPECT_TRUE(file->isVisible());
@@ -175,22 +200,28 @@ TEST(MenuBar, APressOnATitleOpensItsMenuAndAClickOnAnItemChoosesIt) {
     EXPECT_EQ(bar.tracking, 0) << "the closed menu ends the tracking";
 
     // The separator's row chooses nothing; a disabled item is never hot.
-    mouse(kMouseDown, bar.titleLeft(0) + 2, 5, 3.0f);
-    mouse(kMouseUp, bar.titleLeft(0) + 2, 5, 3.0f);
+    pressAt(bar.titleLeft(0) + 2, 5);
+    releaseAt(bar.titleLeft(0) + 2, 5);
     click(file->absX() + 20, file->absY() + L + 2);
     EXPECT_FALSE(file->isVisible());
-    mouse(kMouseDown, simX, 5, 4.0f);
-    mouse(kMouseUp, simX, 5, 4.0f);
+    pressAt(simX, 5);
+    releaseAt(simX, 5);
     click(sim->absX() + 20, rowY(*sim, L));
     EXPECT_EQ(listener.notices.size(), 1u);
 
-    // A press outside closes an open menu.
-    mouse(kMouseDown, simX, 5, 5.0f);
-    mouse(kMouseUp, simX, 5, 5.0f);
+    // A press outside closes an open menu, and so does a later press on its own title.
+    pressAt(simX, 5);
+    releaseAt(simX, 5);
     ASSERT_TRUE(sim->isVisible());
     click(300, 150);
     EXPECT_FALSE(sim->isVisible());
-    desktop->removeNoticeListener(&listener);
+    pressAt(simX, 5);
+    releaseAt(simX, 5);
+    ASSERT_TRUE(sim->isVisible());
+    pressAt(simX, 5);
+    EXPECT_FALSE(sim->isVisible());
+    EXPECT_EQ(bar.tracking, 0);
+    desktop->removeEventNotice(&listener);
 }
 
 TEST(MenuBar, AReleaseAfterHoldingFiveSecondsClosesTheMenu) {
@@ -198,14 +229,15 @@ TEST(MenuBar, AReleaseAfterHoldingFiveSecondsClosesTheMenu) {
     CMenuBar bar;
     bar.addTo(nullptr, 1);
     fill(bar);
-    mouse(kMouseDown, bar.titleLeft(0) + 2, 5);
+    uitesting::ScopedTestClock clock;
+    uitesting::press(bar.titleLeft(0) + 2, 5);
     bar.idle();
     EXPECT_EQ(bar.tracking, 1);
     bar.heldTicks = CMenuBar::kHoldTicks - 1;
     bar.pressTime -= 1;  // the clock moved on at least one tick
     bar.idle();
     EXPECT_EQ(bar.tracking, 3);
-    mouse(kMouseUp, bar.titleLeft(0) + 2, 5);
+    uitesting::release(bar.titleLeft(0) + 2, 5);
     EXPECT_EQ(bar.tracking, 0);
     EXPECT_FALSE(bar.findMenu(makeTag("file"))->isVisible());
 }
@@ -230,8 +262,8 @@ TEST(MenuBar, ChecksAndEnablesItemsInSubmenusAndDrawsTheirMarks) {
     EXPECT_STREQ(text, "De") << "cut to the buffer";
     EXPECT_FALSE(sim->getItemText(makeTag("deep"), false, nullptr, 0)) << "not in the menu itself";
 
-    mouse(kMouseDown, bar.titleLeft(1) + 2, 5);
-    mouse(kMouseMove, sim->absX() + 20, rowY(*sim, 0));
+    uitesting::press(bar.titleLeft(1) + 2, 5);
+    uitesting::move(sim->absX() + 20, rowY(*sim, 0));
     ASSERT_EQ(sim->hotIndex, 0);
     frame.clear();
     desktop->drawAll();
@@ -241,14 +273,15 @@ TEST(MenuBar, ChecksAndEnablesItemsInSubmenusAndDrawsTheirMarks) {
         int px, py;
         std::uint32_t ink;
     };
+    // No theme is loaded: the faces (the artwork) show nothing.
     const Probe probes[] = {
-        {"the bar's grey", 199, 0, kInkGrey},
+        {"no face for the bar", 199, 0, kInkOther},
         {"the open title's highlight", bar.titleLeft(1) + bar.titleWidth(1), 2, kInkBlack},
         {"the hot row", x + sim->width - 2, y + 1, kInkNavy},
         {"the check mark's first line", x + 2, t, kInkBlack},
         {"the check mark's second line", x + 7, t - 3, kInkBlack},
         {"the submenu's triangle", x + sim->width - 4, t, kInkBlack},
-        {"the menu's background under the disabled row", x + sim->width - 2, y + L + 1, kInkDark},
+        {"no face under the disabled row", x + sim->width - 2, y + L + 1, kInkOther},
         {"nothing right of the menu", x + sim->width + 1, y + 1, kInkOther},
     };
     for (const Probe& p : probes) EXPECT_EQ(frame.pixel(p.px, p.py), p.ink) << p.what;
@@ -257,10 +290,17 @@ TEST(MenuBar, ChecksAndEnablesItemsInSubmenusAndDrawsTheirMarks) {
         for (int py = y + L; py < y + 2 * L; ++py) grey |= frame.pixel(px, py) == kInkGrey;
     EXPECT_TRUE(grey);
 
+    const auto titleInk = [&] {
+        int ink = 0;  // "File", in the bar's text colour
+        for (int px = bar.titleLeft(0); px < bar.titleLeft(0) + bar.titleWidth(0); ++px)
+            for (int py = 0; py < bar.height; ++py) ink += frame.pixel(px, py) == kInkBlack;
+        return ink;
+    };
+    EXPECT_GT(titleInk(), 5) << "the bar's titles";
     bar.setVisible(false);
     frame.clear();
     desktop->drawAll();
-    EXPECT_EQ(frame.pixel(199, 0), kInkOther) << "a hidden bar draws nothing";
+    EXPECT_EQ(titleInk(), 0) << "a hidden bar draws nothing";
 }
 
 TEST(MenuBar, TheBarOwnsItsMenusAndForgetsOnesDeletedElsewhere) {

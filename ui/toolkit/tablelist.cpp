@@ -9,7 +9,8 @@
 
 CTableList::CTableList() {
     id = makeTag("****");
-    background = SColour{255, 255, 255};
+    backColour[0] = backColour[1] = backColour[2] = 255;
+    applyTheme("List", kCurrentTheme);
 }
 
 void CTableList::layoutColumns() {
@@ -114,15 +115,14 @@ int CTableList::rowHeight(const SRow& row) const {
     return row.height >= 0 ? row.height : std::max(defaultRowHeight, -row.height);
 }
 
-int CTableList::rowAt(int screenX, int screenY) const {
-    if (!containsPoint(screenX, screenY)) return -1;
+int CTableList::rowAt(int localX, int localY) const {
+    if (!containsPoint(localX, localY)) return -1;
     // A row holds the points t < y <= t + h, so a click on the line between two rows takes
     // the upper one.
-    const int y = screenY - absY();
     int t = 0;
     for (int r = 0; r < rowCount() && t < height; ++r) {
         const int h = rowHeight(rows_[static_cast<std::size_t>(r)]);
-        if (y > t && y <= t + h) return r;
+        if (localY > t && localY <= t + h) return r;
         t += h;
     }
     return -1;
@@ -135,54 +135,56 @@ void CTableList::setSize(int newWidth, int newHeight) {
 
 void CTableList::draw() {
     CComponent::draw();
+    const CClipToSurface clip(*this);
+    if (clip.empty) return;
     const int left = absX(), top = absY(), bottom = top + height;
-    const int keepLeft = clipLeft, keepTop = clipTop, keepRight = clipRight, keepBottom = clipBottom;
-    int y = top;
+    const int keepLeft = ::clipLeft, keepTop = ::clipTop, keepRight = ::clipRight, keepBottom = ::clipBottom;
+    int cellY = top;
     for (const SRow& row : rows_) {
-        if (y >= bottom) break;
+        if (cellY >= bottom) break;
         const int h = rowHeight(row);
-        int x = left;
+        int cellX = left;
         for (int c = 0; c < columnCount(); ++c) {
             const int w = drawnWidth(c);
             // Each cell is cut to its own box inside the list's clip.
-            const int x1 = std::max(keepLeft, x), y1 = std::max(keepTop, y);
-            const int x2 = std::min({keepRight, x + w - 1, left + width - 1});
-            const int y2 = std::min({keepBottom, y + h - 1, bottom - 1});
+            const int x1 = std::max(keepLeft, cellX), y1 = std::max(keepTop, cellY);
+            const int x2 = std::min({keepRight, cellX + w - 1, left + width - 1});
+            const int y2 = std::min({keepBottom, cellY + h - 1, bottom - 1});
             if (x1 <= x2 && y1 <= y2) {
                 setClipWindow(x1, y1, x2, y2);
                 SColour ink = textColour;
                 if (row.selected && columns_[static_cast<std::size_t>(c)].highlight) {
-                    fillRect(x + 1, y, x + w, y + h, highlightColour.index());
+                    ::fillRect(cellX + 1, cellY, cellX + w, cellY + h, highlightColour.index());
                     ink = selectedTextColour;
                 }
                 const char* text = static_cast<std::size_t>(c) < row.cells.size()
                                        ? row.cells[static_cast<std::size_t>(c)].c_str()
                                        : "";
-                drawStringRun(text, x + columns_[static_cast<std::size_t>(c)].textOffset, y + (h - kGlyphRows) / 2,
+                drawStringRun(text, cellX + columns_[static_cast<std::size_t>(c)].textOffset, cellY + (h - kGlyphRows) / 2,
                               ink.index());
             }
-            x += w;
+            cellX += w;
         }
-        y += h;
+        cellY += h;
     }
     setClipWindow(keepLeft, keepTop, keepRight, keepBottom);
 }
 
-int CTableList::mouseNotice(SMouseNotice& event) {
-    if (event.target != this || !isEnabled() || event.kind != kMouseDown) return 0;
-    const int row = rowAt(event.x, event.y);
-    const bool twice = row >= 0 && row == lastClickRow_ && lastClickTime_ >= 0 && event.time - lastClickTime_ >= 0 &&
-                       event.time - lastClickTime_ < kDoubleClickSeconds;
+void CTableList::mouseNotice(SMouseNotice& mouse) {
+    if (mouse.target != this || !isEnabled() || !mouse.isButtonDown()) return;
+    // The point lies in the parent's coordinates.
+    const int row = rowAt(mouse.x - x, mouse.y - y);
+    const bool twice = row >= 0 && row == lastClickRow_ && lastClickTime_ >= 0 && mouse.time - lastClickTime_ >= 0 &&
+                       mouse.time - lastClickTime_ < kDoubleClickSeconds;
     if (twice) {
         lastClickRow_ = -1;
         lastClickTime_ = -1.0f;
         notice(this, kNoticeAction, 0);  // may delete the list
-        return 1;
+        return;
     }
     lastClickRow_ = row;
-    lastClickTime_ = event.time;
+    lastClickTime_ = mouse.time;
     selectRow(row, false, false);  // may delete the list
-    return 1;
 }
 
 // ---- streamed list ----

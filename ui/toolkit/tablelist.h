@@ -10,6 +10,7 @@
 
 class CTableList : public CContainer {
 public:
+    // With the theme's "List".
     CTableList();
 
     // Columns of a negative width share the free width, each at least -width pixels.
@@ -36,12 +37,12 @@ public:
     // The cell's text; empty for a missing row, column or cell.
     const char* getCellText(int row, int column) const;
 
-    // The row under the screen point, -1 when none.
-    int rowAt(int screenX, int screenY) const;
+    // The row under the point of the list's own coordinates, -1 when none.
+    int rowAt(int localX, int localY) const;
 
     void setSize(int newWidth, int newHeight) override;
     void draw() override;
-    int mouseNotice(SMouseNotice& notice) override;
+    void mouseNotice(SMouseNotice& mouse) override;
 
     SColour textColour{0, 0, 0};
     SColour selectedTextColour{255, 255, 255};

@@ -8,13 +8,14 @@
 
 #include "core/base/stream.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/testing/ui_input.h"
 
 namespace {
 
-// Records what the list reports to the container it lies in.
+// Records the choices the list reports to the container it lies in.
 struct TableRecorder : CEventNotice {
     int eventNotice(CComponent*, std::uint32_t event, std::intptr_t data) override {
-        heard.emplace_back(event, static_cast<int>(data));
+        if (event == kNoticeSelect || event == kNoticeAction) heard.emplace_back(event, static_cast<int>(data));
         return 1;
     }
     std::vector<std::pair<std::uint32_t, int>> heard;
@@ -25,8 +26,7 @@ protected:
     TableListTest() {
         holder_.addTo(nullptr, makeTag("hold"));
         holder_.setSize(320, 200);
-        holder_.drawsBackground = false;
-        holder_.addNoticeListener(&recorder_);
+        holder_.addEventNotice(&recorder_);
         list_ = new CTableList;
         list_->addTo(&holder_, makeTag("sits"));
         list_->setPosition(10, 20);
@@ -37,14 +37,17 @@ protected:
             list_->setCellText(r, 0, ("row" + std::to_string(r)).c_str());
         }
     }
-    ~TableListTest() override { holder_.removeNoticeListener(&recorder_); }
+    ~TableListTest() override { holder_.removeEventNotice(&recorder_); }
 
-    void press(int localY, float time) {
-        desktop->mouseEvent(kMouseDown, list_->absX() + 20, list_->absY() + localY, time);
-        desktop->mouseEvent(kMouseUp, list_->absX() + 20, list_->absY() + localY, time);
+    // A press and release on the list, `after` seconds after the last.
+    void press(int localY, double after) {
+        clock_.advance(after);
+        uitesting::press(list_->absX() + 20, list_->absY() + localY);
+        uitesting::release(list_->absX() + 20, list_->absY() + localY);
     }
 
     ScopedUiFrame frame_{320, 200};
+    uitesting::ScopedTestClock clock_;
     TableRecorder recorder_;
     CContainer holder_;
     CTableList* list_ = nullptr;  // the holder's child
@@ -78,7 +81,7 @@ TEST_F(TableListTest, AClickSelectsTheRowUnderItAndReportsIt) {
     // Rows hold t < y <= t + 12: the line between two rows belongs to the upper one.
     for (const Case& c : {Case{1, 0}, Case{12, 0}, Case{13, 1}, Case{36, 2}, Case{37, -1}, Case{0, -1}}) {
         recorder_.heard.clear();
-        press(c.localY, 10.0f * static_cast<float>(c.localY));  // far apart: no double clicks
+        press(c.localY, 10);  // far apart: no double clicks
         EXPECT_EQ(list_->selectedRow(0), c.row) << "y " << c.localY;
         EXPECT_EQ(list_->selectionCount(), c.row < 0 ? 0 : 1) << "y " << c.localY;
         ASSERT_EQ(recorder_.heard.size(), 1u) << "y " << c.localY;
@@ -95,12 +98,12 @@ TEST_F(TableListTest, TwoQuickClicksOnARowAreItsAction) {
     for (const Case& c : {Case{0.4f, 5, true}, Case{0.6f, 5, false}, Case{0.1f, 17, false}}) {
         recorder_.heard.clear();
         list_->clearSelection();
-        press(5, 100.0f);
-        press(c.secondRowY, 100.0f + c.gap);
+        press(5, 100);
+        press(c.secondRowY, c.gap);
         const bool acted = recorder_.heard.back() == std::make_pair(kNoticeAction, 0);
         EXPECT_EQ(acted, c.action) << c.gap << " s, y " << c.secondRowY;
         EXPECT_EQ(list_->selectedRow(0), c.secondRowY / 12) << "the action keeps the selection";
-        press(5, 500.0f);  // the next case starts from a lone click
+        press(5, 100);  // the next case starts from a lone click
     }
 }
 
@@ -129,8 +132,9 @@ TEST_F(TableListTest, TheSelectedRowIsDrawnHighlightedInsideItsCell) {
     desktop->drawAll();
     const int left = list_->absX(), top = list_->absY();
     EXPECT_EQ(frame_.pixel(left + 150, top + 18), kInkNavy) << "the selected row's fill";
-    EXPECT_EQ(frame_.pixel(left + 150, top + 6), kInkWhite) << "another row shows the list's face";
-    EXPECT_EQ(frame_.pixel(left + 150, top + 40), kInkWhite) << "below the rows";
+    // Without a theme the list has no face of its own.
+    EXPECT_EQ(frame_.pixel(left + 150, top + 6), kInkOther) << "another row";
+    EXPECT_EQ(frame_.pixel(left + 150, top + 40), kInkOther) << "below the rows";
     int ink = 0;
     for (int x = left + 5; x < left + 40; ++x)
         for (int y = top + 12; y < top + 24; ++y) ink += frame_.pixel(x, y) == kInkWhite;
@@ -148,7 +152,7 @@ TEST(TableList, ATemplateListTakesItsSettings) {
     std::vector<char> bytes(text.begin(), text.end());
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
     reader.readFrom(stream, 1);
-    auto* list = dynamic_cast<CTableList*>(window.findChild(makeTag("sits")));
+    auto* list = dynamic_cast<CTableList*>(window.findById(makeTag("sits")));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->x, 4);
     EXPECT_EQ(list->width, 300);
@@ -156,7 +160,7 @@ TEST(TableList, ATemplateListTakesItsSettings) {
     EXPECT_TRUE(list->multipleSelection);
     EXPECT_FALSE(list->showTitles);
     EXPECT_TRUE(list->autoWidth);
-    auto* plain = dynamic_cast<CTableList*>(window.findChild(makeTag("?lis")));
+    auto* plain = dynamic_cast<CTableList*>(window.findById(makeTag("?lis")));
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->autoWidth);
     EXPECT_EQ(plain->autoColumnWidth, 70);

@@ -74,12 +74,15 @@ int CZylUIObject::handleTag(const char* tagText, CStream& stream) {
             self_.setId(idFromLine(text.text()));
             return kHandled;
         case makeTag("back"):
-        case makeTag("psiz"):  // sizes come from theme art, which does not exist yet
             stream.readString(text);
+            return kHandled;
+        case makeTag("psiz"):
+            stream.readString(text);
+            self_.setSizeFromArtwork(text.text());
             return kHandled;
         case makeTag("bind"):
             stream.readLong(a);
-            self_.anchor = static_cast<std::uint32_t>(a);
+            self_.setAnchors(static_cast<std::uint32_t>(a));
             return kHandled;
         case makeTag("enab"):
             stream.readInt(a);
@@ -110,10 +113,12 @@ int CZylUIObject::handleTag(const char* tagText, CStream& stream) {
             stream.readString(text);
             self_.setText(translateText(text.text()));
             return kHandled;
-        case makeTag("widg"):
+        case makeTag("widg"): {
             stream.readString(text);
-            stream.readCode();
+            const std::uint32_t themeId = stream.readCode();
+            self_.applyTheme(text.text(), themeId);
             return kHandled;
+        }
         default:
             return CStreamableObject::handleTag(tagText, stream);
     }
@@ -175,18 +180,26 @@ int CZylStreamContainer::handleTag(const char* tagText, CStream& stream) {
     return kHandled;
 }
 
+const char* CComponentText::get(char* buffer, std::size_t size) const {
+    if (!buffer || size == 0) return buffer;
+    const std::size_t length = std::min(value_.size(), size - 1);
+    std::memcpy(buffer, value_.data(), length);
+    buffer[length] = 0;
+    return buffer;
+}
+
 // ---- label ----
 
 CZylLabel::CZylLabel(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    drawsBackground = false;
+    applyTheme("Label", kCurrentTheme);
     addTo(parent, makeTag("?lbl"));
     setText("Label");
-    setSize(textWidth("Label"), kObjectLineHeight);
+    setSize(::textWidth("Label"), kObjectLineHeight);
     centerWindow(parent, this);
 }
 
 CZylLabel::CZylLabel(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    drawsBackground = false;
+    applyTheme("Label", kCurrentTheme);
     addTo(parent, makeTag("?lbl"));
     readFrom(stream, 1);
 }
@@ -210,11 +223,16 @@ int CZylLabel::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CZylLabel::draw() { drawLines(getText(), absX(), absY(), textColour.index()); }
+void CZylLabel::draw() {
+    CComponent::draw();
+    const CClipToSurface clip(*this);
+    if (!clip.empty) drawLines(text(), absX(), absY(), textColour.index());
+}
 
 // ---- button ----
 
 CZylButton::CZylButton(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+    applyTheme("Button", kCurrentTheme);
     addTo(parent, makeTag("?btn"));
     setText("Button");
     setSize(60, 17);
@@ -222,6 +240,7 @@ CZylButton::CZylButton(CContainer* parent) : CZylUIObject(static_cast<CComponent
 }
 
 CZylButton::CZylButton(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+    applyTheme("Button", kCurrentTheme);
     addTo(parent, makeTag("?btn"));
     setSize(60, 17);
     readFrom(stream, 1);
@@ -261,41 +280,37 @@ int CZylButton::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CZylButton::draw() {
-    const int left = absX(), top = absY(), right = left + width - 1, bottom = top + height - 1;
-    const SColour face = pressed ? SColour{128, 128, 128} : SColour{192, 192, 192};
-    drawFramedRect(left + 1, top + 1, right - 1, bottom - 1, face.index(), SColour{0, 0, 0}.index());
+    CComponent::draw();
+    const CClipToSurface clip(*this);
+    if (clip.empty) return;
     const SColour ink = isEnabled() ? SColour{0, 0, 0} : SColour{128, 128, 128};
-    drawStringRun(getText(), left + (width - textWidth(getText())) / 2, top + (height - kObjectLineHeight) / 2,
+    drawStringRun(text(), absX() + (width - ::textWidth(text())) / 2, absY() + (height - kObjectLineHeight) / 2,
                   ink.index());
 }
 
-int CZylButton::mouseNotice(SMouseNotice& event) {
-    if (event.target != this || !isEnabled()) {
-        if (event.kind == kMouseUp || event.kind == kMouseLeave) pressed = false;
-        return 0;
+void CZylButton::mouseNotice(SMouseNotice& mouse) {
+    if (mouse.target != this) {
+        if (mouse.isButtonUp()) pressed = false;
+        return;
     }
-    if (event.kind == kMouseDown) {
+    if (mouse.isLeftDown()) {
         pressed = true;
-        return 1;
-    }
-    if (event.kind == kMouseUp && pressed) {
+    } else if (mouse.isLeftUp() && pressed) {
         pressed = false;
         notice(this, kNoticeAction, static_cast<std::intptr_t>(id));  // may delete the button
-        return 1;
     }
-    return 0;
 }
 
 // ---- picture ----
 
 CZylPicture::CZylPicture(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    drawsBackground = false;
+    applyTheme("Picture", kCurrentTheme);
     addTo(parent, makeTag("?pic"));
     centerWindow(parent, this);
 }
 
 CZylPicture::CZylPicture(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    drawsBackground = false;
+    applyTheme("Picture", kCurrentTheme);
     addTo(parent, makeTag("?pic"));
     readFrom(stream, 1);
 }
@@ -342,20 +357,21 @@ void setWindowSettingsAccess(SettingsIntReader reader, SettingsIntWriter writer)
 
 void notifyProgramEnd() {
     if (!desktop) return;
-    const std::vector<CComponent*> now = desktop->children();
-    for (CComponent* child : now)
-        if (auto* window = dynamic_cast<CZylWindow*>(child); window && desktop->hasChild(window))
-            window->programEnding();
+    CComponentIter walker(&desktop->childList);
+    while (CComponent* child = walker.getItem(true))
+        if (auto* window = dynamic_cast<CZylWindow*>(child)) window->programEnding();
 }
 
 CZylWindow::CZylWindow(const char* templateName)
     : CZylStreamContainer(static_cast<CComponent&>(*this), static_cast<CContainer*>(this)) {
+    applyTheme("Window", kCurrentTheme);
     addTo(nullptr, id);
     if (templateName) loadTemplateNamed(templateName, true);
 }
 
 CZylWindow::CZylWindow(CStream& stream)
     : CZylStreamContainer(static_cast<CComponent&>(*this), static_cast<CContainer*>(this)) {
+    applyTheme("Window", kCurrentTheme);
     addTo(nullptr, id);
     readFrom(stream, 1);
 }
@@ -363,16 +379,19 @@ CZylWindow::CZylWindow(CStream& stream)
 CZylWindow::~CZylWindow() {
     savePlacement();
     // The children go before the window's own parts.
-    while (!children_.empty()) delete children_.front();
+    while (CComponent* child = childList.last()) {
+        if (static_cast<CComponent*>(child->parent) != static_cast<CComponent*>(this)) childList.remove(child);
+        delete child;
+    }
 }
 
 void CZylWindow::draw() {
-    const int left = absX(), top = absY(), right = left + width - 1, bottom = top + height - 1;
-    drawFramedRect(left + 1, top + 1, right - 1, bottom - 1, background.index(), SColour{0, 0, 0}.index());
-    fillRect(left + 1, top + 1, right - 1, top + kTitleHeight - 1, titleColour.index());
-    drawStringRun(getText(), left + 4, top + 1, titleTextColour.index());
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if ((*it)->isVisible()) (*it)->draw();
+    CComponent::draw();
+    const CClipToSurface clip(*this);
+    if (clip.empty) return;
+    const int left = absX(), top = absY(), right = left + width - 1;
+    ::fillRect(left + 1, top + 1, right - 1, top + kTitleHeight - 1, titleColour.index());
+    drawStringRun(text(), left + 4, top + 1, titleTextColour.index());
 }
 
 int CZylWindow::handleTag(const char* tagText, CStream& stream) {
@@ -414,7 +433,7 @@ void CZylWindow::restorePlacement() {
         settingsReader("Windows", keyY, &storedY);
     }
     const int screenW = desktop ? desktop->width : xSize, screenH = desktop ? desktop->height : ySize;
-    const int parentW = parent_ ? parent_->width : screenW, parentH = parent_ ? parent_->height : screenH;
+    const int parentW = parent ? parent->width : screenW, parentH = parent ? parent->height : screenH;
     bool fromSettings = storedX != -1 && storedY != -1;
     int px = x, py = y;
     for (int pass = 0; pass < 2; ++pass) {
@@ -439,11 +458,11 @@ void CZylWindow::restorePlacement() {
         for (bool again = true; again && shifts < 100;) {
             again = false;
             if (!desktop) break;
-            for (CComponent* child : desktop->children()) {
-                auto* other = dynamic_cast<CZylWindow*>(child);
+            for (std::uint32_t i = 1; i <= desktop->childList.count(); ++i) {
+                auto* other = dynamic_cast<CZylWindow*>(desktop->childList.at(i));
                 if (!other || other == this || other->id != id) continue;
                 uniqueId = false;
-                if (other->absX() == px && other->absY() == py) {
+                if (other->x == px && other->y == py) {
                     px += kTitleHeight;
                     py += kTitleHeight;
                     if (px > screenW - kTitleHeight) px = 0;
@@ -469,35 +488,32 @@ void CZylWindow::savePlacement() {
     if (!placementChanged || noSave || !settingsWriter) return;
     char keyX[16], keyY[16];
     if (!placementKey(id, 'X', keyX) || !placementKey(id, 'Y', keyY)) return;
-    const int left = absX(), top = absY();
+    const int left = x, top = y;
     settingsWriter("Windows", keyX, &left);
     settingsWriter("Windows", keyY, &top);
     placementChanged = false;
 }
 
-int CZylWindow::mouseNotice(SMouseNotice& notice) {
-    // A press on a window brings it forward; one on its title starts dragging it, held inside
-    // the parent.
-    if (notice.kind == kMouseDown && isOrContains(notice.target)) {
-        CComponent::bringToFront();
-        if (notice.target == this && movable && notice.y < absY() + kTitleHeight) {
-            dragging_ = true;
-            pressX_ = notice.x;
-            pressY_ = notice.y;
-            pressLeft_ = x;
-            pressTop_ = y;
-            return 1;
-        }
+void CZylWindow::mouseNotice(SMouseNotice& mouse) {
+    // The notice's point lies in the parent's coordinates, as the window's own position does.
+    if (mouse.isLeftDown() && mouse.target == this && movable && mouse.y < y + kTitleHeight) {
+        dragging_ = true;
+        pressX_ = mouse.x;
+        pressY_ = mouse.y;
+        pressLeft_ = x;
+        pressTop_ = y;
+        return;
     }
-    if (dragging_ && notice.kind == kMouseUp) dragging_ = false;
-    if (dragging_ && notice.kind == kMouseMove) {
-        int px = notice.x, py = notice.y;
-        if (parent_) {
-            px = std::clamp(px, parent_->absX(), parent_->absX() + std::max(0, parent_->width - 1));
-            py = std::clamp(py, parent_->absY(), parent_->absY() + std::max(0, parent_->height - 1));
+    if (dragging_ && mouse.isButtonUp()) {
+        dragging_ = false;
+        return;
+    }
+    if (dragging_ && mouse.isLeftDrag() && mouse.target == this) {
+        int px = mouse.x, py = mouse.y;
+        if (parent && static_cast<CComponent*>(parent) != this) {
+            px = std::clamp(px, 0, std::max(0, parent->width - 1));
+            py = std::clamp(py, 0, std::max(0, parent->height - 1));
         }
         setPosition(px + pressLeft_ - pressX_, py + pressTop_ - pressY_);
-        return 1;
     }
-    return CContainer::mouseNotice(notice);
 }

@@ -3,7 +3,9 @@
 // tags every component shares; `CZylStreamContainer` also makes the children its tags name;
 // `CZylWindow` is a window on the desktop made from a template.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/base/streamable.h"
 #include "ui/toolkit/component.h"
@@ -56,6 +58,18 @@ private:
     char templateName[64] = {};
 };
 
+// The text a component keeps for setText and getText.
+class CComponentText {
+public:
+    void set(const char* text) { value_ = text ? text : ""; }
+    // Cut to the buffer; answers the buffer.
+    const char* get(char* buffer, std::size_t size) const;
+    const char* text() const { return value_.c_str(); }
+
+private:
+    std::string value_;
+};
+
 // A text on one or more lines ('\n' breaks them), black on the window.
 class CZylLabel : public CComponent, public CZylUIObject {
 public:
@@ -64,9 +78,15 @@ public:
     std::uint32_t typeTag() const override { return makeTag("labl"); }
     int handleTag(const char* tagText, CStream& stream) override;
     void draw() override;
+    void setText(const char* text) override { text_.set(text); }
+    const char* getText(char* buffer, std::size_t size) const override { return text_.get(buffer, size); }
+    const char* text() const { return text_.text(); }
 
     std::uint32_t align = 0x11;
     SColour textColour{0, 0, 0};
+
+private:
+    CComponentText text_;
 };
 
 // A push button: a press and a release on it report `actn` with its id.
@@ -77,14 +97,20 @@ public:
     std::uint32_t typeTag() const override { return makeTag("butn"); }
     int handleTag(const char* tagText, CStream& stream) override;
     void draw() override;
-    int mouseNotice(SMouseNotice& notice) override;
+    void mouseNotice(SMouseNotice& mouse) override;
+    void setText(const char* text) override { text_.set(text); }
+    const char* getText(char* buffer, std::size_t size) const override { return text_.get(buffer, size); }
+    const char* text() const { return text_.text(); }
 
     bool pressed = false;
     bool enterActivates = false;
     bool escapeActivates = false;
+
+private:
+    CComponentText text_;
 };
 
-// A picture by file name; drawn as its frame until pictures join.
+// A picture by file name; drawn as its artwork until pictures join.
 class CZylPicture : public CComponent, public CZylUIObject {
 public:
     explicit CZylPicture(CContainer* parent);
@@ -92,7 +118,6 @@ public:
     std::uint32_t typeTag() const override { return makeTag("pict"); }
     int handleTag(const char* tagText, CStream& stream) override;
     void setPictureFile(const char* name);
-    void draw() override {}
 
     char pictureFile[64] = {};
 };
@@ -120,9 +145,14 @@ public:
     // 'move', 'save' and 'ipos'; others as the stream container's.
     int handleTag(const char* tagText, CStream& stream) override;
     void readFinished() override { restorePlacement(); }
+    // The artwork, then the title bar.
     void draw() override;
-    int mouseNotice(SMouseNotice& notice) override;
+    // A press on the title bar starts dragging the window, held inside its parent.
+    void mouseNotice(SMouseNotice& mouse) override;
     void setPosition(int newX, int newY) override;
+    void setText(const char* text) override { title_.set(text); }
+    const char* getText(char* buffer, std::size_t size) const override { return title_.get(buffer, size); }
+    const char* text() const { return title_.text(); }
 
     // Places the window from its stored keys, else by its placement modes, shifted off any
     // window with its id at the very same place.
@@ -144,6 +174,7 @@ public:
     SColour titleTextColour{255, 255, 255};
 
 private:
+    CComponentText title_;
     bool applyingPlacement_ = false;
     bool dragging_ = false;
     int pressX_ = 0, pressY_ = 0, pressLeft_ = 0, pressTop_ = 0;

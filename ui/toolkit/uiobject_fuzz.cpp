@@ -12,6 +12,7 @@
 #include "core/object/alerthook.h"
 #include "engine/framebuffer.h"
 #include "support/testing/fuzz_testing.h"
+#include "platform/messages.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/menubar.h"
 
@@ -48,16 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* dialog = new CAlert("fuzz.win", true, "Message");
     dialog->setIcon(1);
     desktop->drawAll();
+    namespace msg = platform::msg;
     for (int y = 5; y < 120; y += 20)
         for (int x = 5; x < 160; x += 30) {
-            desktop->mouseEvent(kMouseMove, x, y, 1);
-            desktop->mouseEvent(kMouseDown, x, y, 1);
-            desktop->mouseEvent(kMouseUp, x, y, 1);
-            desktop->keyEvent(true, 80);
-            desktop->keyEvent(true, 28);
+            const platform::LParam at = platform::mouseLParam(x, y);
+            desktopMessageHook(nullptr, msg::mouseMove, 0, at);
+            desktopMessageHook(nullptr, msg::leftButtonDown, 0, at);
+            desktopMessageHook(nullptr, msg::leftButtonUp, 0, at);
+            desktopMessageHook(nullptr, msg::keyDown, 0, platform::keyLParam(80, false, false));
+            desktopMessageHook(nullptr, msg::keyDown, 0, platform::keyLParam(28, false, false));
         }
     // A button may have ended the dialog already; what is left goes with the desktop's children.
-    while (!desktop->children().empty()) delete desktop->children().front();
+    while (CComponent* child = desktop->childAt(0)) delete child;
     if (currentTemplateObject) std::abort();
     return 0;
 }

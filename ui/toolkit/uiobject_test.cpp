@@ -32,14 +32,14 @@ TEST(UIObject, ReadsTheSharedTags) {
         int x, y, width, height;
         bool shown, enabled;
         const char* text;
-        std::uint32_t anchor;
+        std::uint32_t anchors;
     };
     const Case cases[] = {
         {"<ID  >\nmesg\n<loc >\n3\n4\n<size>\n50\n12\n<text>\nHello\n", makeTag("mesg"), 3, 4, 50, 12, true, true,
-         "Hello", 0},
+         "Hello", 0x11},
         {"<ID  >\nabcdef\n<show>\n0\n<enab>\n0\n<bind>\n19\n", makeTag("abcd"), 0, 0, 0, 0, false, false, "", 19},
         {"<ID  >\n42\n<back>\nignored\n<psiz>\nBIG\n<font>\nsmal\n<widg>\nLabel\n****\n<zzzz>\n7\n<text>\nAfter\n", 42,
-         0, 0, 0, 0, true, true, "After", 0},
+         0, 0, 0, 0, true, true, "After", 0x11},
     };
     for (const Case& c : cases) {
         CZylLabel label(nullptr);
@@ -52,11 +52,11 @@ TEST(UIObject, ReadsTheSharedTags) {
             EXPECT_EQ(label.height, c.height) << c.tags;
         }
         if (*c.text) {
-            EXPECT_STREQ(label.getText(), c.text) << c.tags;
+            EXPECT_EQ(textOf(&label), c.text) << c.tags;
         }
         EXPECT_EQ(label.isVisible(), c.shown) << c.tags;
         EXPECT_EQ(label.isEnabled(), c.enabled) << c.tags;
-        EXPECT_EQ(label.anchor, c.anchor) << c.tags;
+        EXPECT_EQ(label.anchors, c.anchors) << c.tags;
     }
 }
 
@@ -72,15 +72,15 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
                         "<endo>\n");
     CZylWindow window("panel.win");
     EXPECT_STREQ(window.getTemplateName(), "panel.win");
-    EXPECT_STREQ(window.getText(), "Panel");
+    EXPECT_EQ(textOf(&window), "Panel");
     EXPECT_EQ(window.getParent(), desktop);
-    ASSERT_NE(window.findChild(makeTag("name")), nullptr);
-    EXPECT_STREQ(window.findChild(makeTag("name"))->getText(), "A label");
-    EXPECT_EQ(window.findChild(makeTag("slid")), nullptr) << "the slider joins later";
-    auto* button = dynamic_cast<CZylButton*>(window.findChild(makeTag("gogo")));
+    ASSERT_NE(window.findById(makeTag("name")), nullptr);
+    EXPECT_EQ(textOf(window.findById(makeTag("name"))), "A label");
+    EXPECT_EQ(window.findById(makeTag("slid")), nullptr) << "the slider joins later";
+    auto* button = dynamic_cast<CZylButton*>(window.findById(makeTag("gogo")));
     ASSERT_NE(button, nullptr) << "the slider's body was skipped whole";
     EXPECT_TRUE(button->enterActivates);
-    auto* bar = dynamic_cast<CZylMenuBar*>(window.findChild(makeTag("?mbr")));
+    auto* bar = dynamic_cast<CZylMenuBar*>(window.findById(makeTag("?mbr")));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->width, 100) << "a bar spans its window";
     EXPECT_NE(bar->findItem(makeTag("open")), nullptr);
@@ -93,13 +93,13 @@ TEST(UIObject, ANamedTemplateAppliesInPlaceAndATemplateNamingItselfEnds) {
     writeObjectTemplate("loop.win", "<bgno>\n<file>\nloop.win\n<text>\nLooped\n<endo>\n");
     CZylWindow window(nullptr);
     readInto(window, "<bgno>\n<text>\nOuter\n<file>\nsize.win\n<file>\nmissing.win\n<endo>\n");
-    EXPECT_STREQ(window.getText(), "Inner") << "the named template's tags come after the earlier ones";
+    EXPECT_EQ(textOf(&window), "Inner") << "the named template's tags come after the earlier ones";
     EXPECT_EQ(window.width, 30);
     EXPECT_STREQ(window.getTemplateName(), "missing.win") << "the last name is remembered";
     EXPECT_EQ(currentTemplateObject, nullptr);
 
     CZylWindow looped("loop.win");
-    EXPECT_STREQ(looped.getText(), "Looped");
+    EXPECT_EQ(textOf(&looped), "Looped");
     EXPECT_EQ(currentTemplateObject, nullptr);
 }
 
@@ -128,19 +128,19 @@ TEST(Desktop, NoticesClimbThroughTheListenersOfEveryContainer) {
     } inner, outer;
     CZylWindow window(nullptr);
     CZylLabel label(&window);
-    window.addNoticeListener(&inner);
-    window.addNoticeListener(&inner);  // once only
-    desktop->addNoticeListener(&outer);
+    EXPECT_TRUE(window.addEventNotice(&inner));
+    EXPECT_FALSE(window.addEventNotice(&inner)) << "once only";
+    desktop->addEventNotice(&outer);
     label.setVisible(false);
     label.setVisible(false);  // no change, no notice
     const std::vector<std::pair<CComponent*, std::uint32_t>> expected{{&label, kNoticeHide}};
     EXPECT_EQ(inner.heard, expected);
     EXPECT_EQ(outer.heard, expected);
-    window.removeNoticeListener(&inner);
+    window.removeEventNotice(&inner);
     label.setVisible(true);
     EXPECT_EQ(inner.heard.size(), 1u);
     EXPECT_EQ(outer.heard.size(), 2u);
-    desktop->removeNoticeListener(&outer);
+    desktop->removeEventNotice(&outer);
 }
 
 TEST(Desktop, BringsAComponentToTheFrontOfItsLayerAndHitsTheFrontOne) {
@@ -152,13 +152,13 @@ TEST(Desktop, BringsAComponentToTheFrontOfItsLayerAndHitsTheFrontOne) {
         c->addTo(nullptr, 0);
     }
     EXPECT_EQ(desktop->children(), (std::vector<CComponent*>{&menu, &front, &back}));
-    back.bringToFront();
+    desktop->bringToFront(&back);
     EXPECT_EQ(desktop->children(), (std::vector<CComponent*>{&menu, &back, &front})) << "menus stay in front";
     EXPECT_EQ(desktop->componentAtPoint(10, 10), &menu);
     menu.setVisible(false);
     EXPECT_EQ(desktop->componentAtPoint(10, 10), &back);
-    EXPECT_EQ(desktop->componentAtPoint(100, 100), desktop);
-    EXPECT_EQ(desktop->componentAtPoint(400, 10), nullptr);
+    EXPECT_EQ(desktop->componentAtPoint(100, 100), desktop) << "under no child";
+    EXPECT_EQ(desktop->childAtPoint(100, 100), nullptr);
 }
 
 TEST(Desktop, TemplateNumbersOutsideTheScreensRangeAreHeldToIt) {
@@ -167,25 +167,41 @@ TEST(Desktop, TemplateNumbersOutsideTheScreensRangeAreHeldToIt) {
     readInto(window, "<bgno>\n<loc >\n2147483647\n-2147483648\n<size>\n2147483647\n-5\n<endo>\n");
     EXPECT_EQ(window.x, CComponent::kMaxExtent);
     EXPECT_EQ(window.y, -CComponent::kMaxExtent);
-    EXPECT_EQ(window.width, CComponent::kMaxExtent);
-    EXPECT_EQ(window.height, 0);
-    EXPECT_FALSE(window.containsPoint(CComponent::kMaxExtent + 1, 0));
+    EXPECT_EQ(window.width, 1599) << "a window is held to its largest size";
+    EXPECT_EQ(window.height, 10) << "and its least";
+    EXPECT_EQ(window.absX(), CComponent::kMaxExtent);
     EXPECT_EQ(desktop->componentAtPoint(319, 199), desktop);
+    CZylLabel label(nullptr);
+    readInto(label, "<bgno>\n<size>\n2147483647\n-5\n<endo>\n");
+    EXPECT_EQ(label.width, CComponent::kMaxExtent);
+    EXPECT_EQ(label.height, 0);
 }
 
-TEST(Desktop, TheSelectionCursorLoadsFromItsFileAndAMissingOneKeepsNone) {
+TEST(Desktop, TheSelectionCursorLoadsFromItsFileOnceAndAMissingOneLeavesNone) {
     ScopedDesktop screen(320, 200);
+    SCursorSpec& cursor = desktop->cursor;
+    const char* const select = "UI\\Cursors\\cursor_select.PBM";
     std::filesystem::remove_all("UI/Cursors");
-    EXPECT_FALSE(desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 0, 0));
-    EXPECT_FALSE(desktop->cursorLoaded());
+    cursor.set(select, 0, 0);
+    EXPECT_FALSE(cursor.hasImage());
+    EXPECT_STREQ(cursor.name, "");
     std::filesystem::create_directories("UI/Cursors");
     std::ofstream("UI/Cursors/cursor_select.PBM", std::ios::binary) << "not a picture";
-    EXPECT_FALSE(desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 0, 0));
-    EXPECT_FALSE(desktop->cursorLoaded());
+    cursor.set(select, 0, 0);
+    EXPECT_FALSE(cursor.hasImage());
     std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "UI" / "Cursors" / "cursor_select.PBM",
                                "UI/Cursors/cursor_select.PBM", std::filesystem::copy_options::overwrite_existing);
-    EXPECT_TRUE(desktop->loadCursor("UI\\Cursors\\cursor_select.PBM", 0, 0));
-    EXPECT_TRUE(desktop->cursorLoaded());
+    cursor.setDefault();
+    EXPECT_TRUE(cursor.hasImage());
+    EXPECT_STREQ(cursor.name, select);
+    EXPECT_EQ(cursor.hotX, 4);
+    std::ofstream("UI/Cursors/cursor_select.PBM", std::ios::binary) << "not a picture";
+    cursor.set(select, 9, 9);
+    EXPECT_TRUE(cursor.hasImage()) << "the image loaded under that name is not read again";
+    EXPECT_EQ(cursor.hotX, 9);
+    cursor.set("UI\\Cursors\\missing.PBM", 1, 1);
+    EXPECT_FALSE(cursor.hasImage()) << "a file that does not load leaves no image";
+    EXPECT_STREQ(cursor.name, select) << "and the name as it was";
 }
 
 }  // namespace

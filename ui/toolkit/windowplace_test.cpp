@@ -8,6 +8,7 @@
 
 #include "core/base/stream.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/testing/ui_input.h"
 #include "ui/toolkit/uiobject.h"
 
 namespace {
@@ -62,12 +63,12 @@ TEST_F(WindowPlaceTest, TheTitleBarDragsTheWindowHeldInsideTheScreen) {
     };
     for (const Case& c : cases) {
         auto window = windowFrom(std::string("<loc >\n20\n30\n") + c.tags);
-        desktop->mouseEvent(kMouseDown, 100, 30 + c.pressY, 1);
-        desktop->mouseEvent(kMouseMove, c.toX, c.toY + c.pressY, 1);
-        desktop->mouseEvent(kMouseUp, c.toX, c.toY + c.pressY, 1);
+        uitesting::press(100, 30 + c.pressY);
+        uitesting::move(c.toX, c.toY + c.pressY);
+        uitesting::release(c.toX, c.toY + c.pressY);
         EXPECT_EQ(window->x, c.endX) << c.tags << c.toX;
         EXPECT_EQ(window->y, c.endY) << c.tags << c.toX;
-        desktop->mouseEvent(kMouseMove, 10, 10, 2);
+        uitesting::move(10, 10);
         EXPECT_EQ(window->x, c.endX) << "the release ends the drag";
     }
 }

@@ -132,7 +132,7 @@ CUIIntroDialog::CUIIntroDialog() : CZylWindow("introd.win") {
 }
 
 void CUIIntroDialog::updateLoadButton() {
-    CComponent* load = findChild(makeTag("load"));
+    CComponent* load = findById(makeTag("load"));
     if (!load) return;
     char path[256];
     selectedPath(path, sizeof path);
@@ -150,15 +150,17 @@ void CUIIntroDialog::updateLoadButton() {
 
 void CUIIntroDialog::idle() { CZylWindow::idle(); }
 
-CTableList* CUIIntroDialog::situationTable() const { return dynamic_cast<CTableList*>(findChild(makeTag("sits"))); }
+CTableList* CUIIntroDialog::situationTable() const {
+    return dynamic_cast<CTableList*>(const_cast<CUIIntroDialog*>(this)->findById(makeTag("sits")));
+}
 
-void CUIIntroDialog::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+int CUIIntroDialog::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     if (event == kNoticeSelect && source != this && isOrContains(source)) updateLoadButton();
     if (event == kNoticeAction && source != this && isOrContains(source)) {
         choice = source->id;
-        return;
+        return 1;
     }
-    CZylWindow::notice(source, event, data);
+    return CZylWindow::notice(source, event, data);
 }
 
 void CUIIntroDialog::selectedPath(char* path, std::size_t size) const {
@@ -179,13 +181,13 @@ CUIGraphics::CUIGraphics() : CZylWindow("Graphics.win") { fillModeText(*this); }
 
 void CUIGraphics::idle() { CZylWindow::idle(); }
 
-void CUIGraphics::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+int CUIGraphics::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     if (event == kNoticeAction && source != this && isOrContains(source)) {
         if (source->id == makeTag("butn")) ok();
         if (source->id == makeTag("quit")) quit();
-        return;
+        return 1;
     }
-    CZylWindow::notice(source, event, data);
+    return CZylWindow::notice(source, event, data);
 }
 
 void CUIGraphics::ok() {

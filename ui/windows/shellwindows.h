@@ -24,7 +24,7 @@ public:
 
     // One idle step of the dialog; the choice stays 0 until the user acts.
     void idle() override;
-    void notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    int notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // The selected situation's file name, empty when no row is selected; always terminated
     // and cut to the buffer.
     virtual void selectedPath(char* path, std::size_t size) const;
@@ -47,7 +47,7 @@ public:
     CUIGraphics();
 
     void idle() override;
-    void notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    int notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // The user's buttons.
     void ok();
     void quit();

@@ -12,6 +12,7 @@
 #include "engine/testing/draw_state.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/testing/ui_input.h"
 #include "wincore/testing/fake_video.h"
 #include "wincore/testing/video_state.h"
 #include "wincore/testing/window_state.h"
@@ -31,12 +32,12 @@ protected:
     }
     ~ShellWindowsTest() override { graphicsAccepted = accepted_; }
 
-    static void click(const CContainer& window, const char* id) {
-        const CComponent* c = window.findChild(makeTag(id));
+    static void click(CContainer& window, const char* id) {
+        const CComponent* c = window.findById(makeTag(id));
         ASSERT_NE(c, nullptr) << id;
         const int x = c->absX() + c->width / 2, y = c->absY() + c->height / 2;
-        desktop->mouseEvent(kMouseDown, x, y, 1);
-        desktop->mouseEvent(kMouseUp, x, y, 1);
+        uitesting::press(x, y);
+        uitesting::release(x, y);
     }
 
     ScopedDrawState state_;
@@ -53,10 +54,10 @@ TEST_F(ShellWindowsTest, TheIntroShowsTheModeAndRendererAndAButtonIsItsChoice) {
     };
     for (const Field& f : {Field{"resb", "640x480x16"}, Field{"rend", "Software"}, Field{"card", "primary"},
                            Field{"agps", "Off"}, Field{"load", "Load Situation"}}) {
-        ASSERT_NE(intro.findChild(makeTag(f.id)), nullptr) << f.id;
-        EXPECT_STREQ(intro.findChild(makeTag(f.id))->getText(), f.text) << f.id;
+        ASSERT_NE(intro.findById(makeTag(f.id)), nullptr) << f.id;
+        EXPECT_EQ(textOf(intro.findById(makeTag(f.id))), f.text) << f.id;
     }
-    EXPECT_FALSE(intro.findChild(makeTag("load"))->isEnabled()) << "nothing to load or resume";
+    EXPECT_FALSE(intro.findById(makeTag("load"))->isEnabled()) << "nothing to load or resume";
     click(intro, "load");
     EXPECT_EQ(intro.choice, 0u) << "a disabled button does not act";
     for (const char* id : {"gchg", "quit", "defa"}) {
@@ -75,7 +76,7 @@ TEST_F(ShellWindowsTest, TheGraphicsOptionsCloseWithOkOrQuit) {
     for (const Case& c : {Case{"butn", 1}, Case{"quit", 0}}) {
         graphicsAccepted = 1 - c.accepted;
         CUIGraphics window;
-        EXPECT_STREQ(window.findChild(makeTag("resb"))->getText(), "640x480x16");
+        EXPECT_EQ(textOf(window.findById(makeTag("resb"))), "640x480x16");
         window.idle();
         EXPECT_EQ(window.closed, 0) << "it waits for the user";
         click(window, c.button);
@@ -93,10 +94,10 @@ TEST_F(ShellWindowsTest, TheDialogsShowTheSettingsModeAndTheRenderersFileName) {
     rendererLoaded = 1;
     {
         CUIIntroDialog intro;
-        EXPECT_STREQ(intro.findChild(makeTag("resb"))->getText(), "1024x768x32");
-        EXPECT_STREQ(intro.findChild(makeTag("rend"))->getText(), "qeldx8tl.so");
+        EXPECT_EQ(textOf(intro.findById(makeTag("resb"))), "1024x768x32");
+        EXPECT_EQ(textOf(intro.findById(makeTag("rend"))), "qeldx8tl.so");
         CUIGraphics graphics;
-        EXPECT_STREQ(graphics.findChild(makeTag("rend"))->getText(), "qeldx8tl.so");
+        EXPECT_EQ(textOf(graphics.findById(makeTag("rend"))), "qeldx8tl.so");
     }
     rendererLoaded = savedLoaded;
     setRendererDllName(savedName.c_str());
@@ -172,7 +173,7 @@ TEST_F(ShellWindowsTest, TheIntroListsTheWorldSituationsAndLoadsTheChosenOne) {
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_STREQ(table->getCellText(1, 0), "Beta");
     EXPECT_STREQ(table->getCellText(1, 1), "SIT");
-    CComponent* load = intro.findChild(makeTag("load"));
+    CComponent* load = intro.findById(makeTag("load"));
     EXPECT_FALSE(load->isEnabled()) << "no row chosen, nothing loaded";
     char path[16] = "junk";
     intro.selectedPath(path, sizeof path);
@@ -180,8 +181,9 @@ TEST_F(ShellWindowsTest, TheIntroListsTheWorldSituationsAndLoadsTheChosenOne) {
 
     // A click on the second row chooses it.
     const int x = table->absX() + 20, y = table->absY() + 18;
-    desktop->mouseEvent(kMouseDown, x, y, 10);
-    desktop->mouseEvent(kMouseUp, x, y, 10);
+    uitesting::ScopedTestClock clock;
+    uitesting::press(x, y);
+    uitesting::release(x, y);
     EXPECT_EQ(intro.choice, 0u) << "choosing a row is not an answer";
     intro.selectedPath(path, sizeof path);
     EXPECT_STREQ(path, "Beta.SIT");
@@ -189,15 +191,17 @@ TEST_F(ShellWindowsTest, TheIntroListsTheWorldSituationsAndLoadsTheChosenOne) {
     intro.selectedPath(tiny, sizeof tiny);
     EXPECT_STREQ(tiny, "") << "a name cut short would name another file";
     EXPECT_TRUE(load->isEnabled());
-    EXPECT_STREQ(load->getText(), "Load Situation");
+    EXPECT_EQ(textOf(load), "Load Situation");
     click(intro, "load");
     EXPECT_EQ(intro.choice, makeTag("load"));
 
     // A double click on a row is the table's answer.
     intro.choice = 0;
-    desktop->mouseEvent(kMouseDown, x, y - 12, 20);
-    desktop->mouseEvent(kMouseUp, x, y - 12, 20);
-    desktop->mouseEvent(kMouseDown, x, y - 12, 20.2f);
+    clock.advance(10);
+    uitesting::press(x, y - 12);
+    uitesting::release(x, y - 12);
+    clock.advance(0.2);
+    uitesting::press(x, y - 12);
     EXPECT_EQ(intro.choice, makeTag("sits"));
     intro.selectedPath(path, sizeof path);
     EXPECT_STREQ(path, "alpha.sit");

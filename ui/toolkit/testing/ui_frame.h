@@ -2,6 +2,7 @@
 // colours exactly, so drawn pixels read back as the colours meant. Everything is put back.
 #pragma once
 #include <cstring>
+#include <string>
 
 #include "engine/testing/draw_state.h"
 #include "ui/toolkit/component.h"
@@ -9,21 +10,40 @@
 // Palette entries of the test palette.
 enum ETestInk { kInkBlack = 0, kInkGrey = 1, kInkLight = 2, kInkDark = 3, kInkNavy = 4, kInkWhite = 5, kInkOther = 6 };
 
+// The component's text, as getText gives it.
+inline std::string textOf(const CComponent* component) {
+    char text[512];
+    if (!component || !component->getText(text, sizeof text)) return std::string();
+    return text;
+}
+
+// A desktop of its own, with the input layer's click state of its own.
 class ScopedDesktop {
 public:
-    ScopedDesktop(int width, int height) : previous_(desktop) {
+    ScopedDesktop(int width, int height)
+        : previous_(desktop), clickTime_(lastClickTime), clicks_(clickCount), keyboard_(keyboardToUi), mouse_(mouseToUi) {
+        lastClickTime = 0;
+        clickCount = 0;
+        lastClickComponent = nullptr;
+        keyboardToUi = mouseToUi = 1;
         desktop = new CDesktop;
         desktop->setBounds(0, 0, width, height);
     }
     ~ScopedDesktop() {
         delete desktop;
         desktop = previous_;
+        lastClickTime = clickTime_;
+        clickCount = clicks_;
+        keyboardToUi = keyboard_;
+        mouseToUi = mouse_;
     }
     ScopedDesktop(const ScopedDesktop&) = delete;
     ScopedDesktop& operator=(const ScopedDesktop&) = delete;
 
 private:
     CDesktop* previous_;
+    std::int32_t clickTime_, clicks_;
+    std::uint8_t keyboard_, mouse_;
 };
 
 class ScopedUiFrame {
