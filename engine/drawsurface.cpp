@@ -1,14 +1,228 @@
 #include "engine/drawsurface.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
+#include "engine/bitfont.h"
 #include "engine/framebuffer.h"
+#include "engine/packedbitmap.h"
+#include "engine/text2d.h"
+#include "support/gtfo.h"
+
+namespace {
+
+// The colour state every surface shares: one frame buffer, one thread.
+struct SSurfaceInk {
+    std::uint8_t index = 0;           // palette index: 8 bpp, the small font
+    std::uint32_t pixel = 0;          // the colour in the frame's pixel form
+    bool shading = false;             // darken what is there instead of writing
+    int shadeShift = 0;               // bits each channel moves right when darkening
+    std::uint32_t shadeMask = 0;      // the channels' fields after the shift
+    std::uint32_t shadeMaskPair = 0;  // the 16-bit mask in both halves, for two pixels at once
+    CBitFont* font = nullptr;
+};
+SSurfaceInk surfaceInk;
+
+bool surfaceDepthKnown() { return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 32; }
+
+const SChannelLayout& surfaceChannels() { return bitsPerPixel == 16 ? displayChannels16 : displayChannels32; }
+
+// A colour in the frame's 16- or 32-bit form: 16 bits divide each channel down to its field.
+std::uint32_t surfacePixelOf(int red, int green, int blue) {
+    const SChannelLayout& c = surfaceChannels();
+    if (bitsPerPixel == 16) {
+        auto term = [](int value, int loss, int shift) {
+            return static_cast<std::uint32_t>(((value >> loss) << shift) & 0xFFFF);
+        };
+        return term(blue, c.blueLoss, c.blueShift) | term(green, c.greenLoss, c.greenShift) |
+               term(red, c.redLoss, c.redShift);
+    }
+    return (static_cast<std::uint32_t>(blue) << c.blueShift) | (static_cast<std::uint32_t>(green) << c.greenShift) |
+           (static_cast<std::uint32_t>(red) << c.redShift);
+}
+
+void surfaceInkFromPalette(int index) {
+    surfaceInk.index = static_cast<std::uint8_t>(index);
+    if (bitsPerPixel == 8) {
+        surfaceInk.pixel = surfaceInk.index;
+        return;
+    }
+    const std::uint8_t* rgb = vgaPalette + 3 * surfaceInk.index;
+    surfaceInk.pixel = surfacePixelOf(rgb[0], rgb[1], rgb[2]);
+}
+
+// The rectangle a surface may write: its clip, and never beyond the frame mapped now (a
+// surface set up for a larger screen must not write past a smaller one).
+struct SSurfaceBox {
+    int left, top, right, bottom;
+    bool empty() const { return left > right || top > bottom; }
+};
+
+SSurfaceBox surfaceWritableBox(const CDrawSurface& s) {
+    return {std::max(s.clipLeft, 0), std::max(s.clipTop, 0), std::min(s.clipRight, xSize - 1),
+            std::min(s.clipBottom, std::min(ySize, kMaxRows) - 1)};
+}
+
+std::uint32_t surfaceDarkened(std::uint32_t p) { return (p >> surfaceInk.shadeShift) & surfaceInk.shadeMask; }
+
+// One pixel at a screen point already inside the writable box.
+void writeSurfacePixel(int x, int y) {
+    std::uint8_t* row = rowTable[y];
+    if (!row) return;
+    switch (bitsPerPixel) {
+        case 8:
+            if (!surfaceInk.shading) row[x] = surfaceInk.index;
+            return;
+        case 16: {
+            std::uint16_t p;
+            std::memcpy(&p, row + 2 * static_cast<std::ptrdiff_t>(x), 2);
+            p = static_cast<std::uint16_t>(surfaceInk.shading ? surfaceDarkened(p) : surfaceInk.pixel);
+            std::memcpy(row + 2 * static_cast<std::ptrdiff_t>(x), &p, 2);
+            return;
+        }
+        case 32: {
+            std::uint32_t p;
+            std::memcpy(&p, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
+            p = surfaceInk.shading ? surfaceDarkened(p) : surfaceInk.pixel;
+            std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(x), &p, 4);
+            return;
+        }
+        default:
+            GTFO("Invalid bitsPerPixel!");
+    }
+}
+
+// A run x1..x2 of a screen row, already clipped.
+void writeSurfaceRun(int x1, int y, int x2) {
+    std::uint8_t* row = rowTable[y];
+    if (!row || x2 < x1) return;
+    int count = x2 - x1 + 1;
+    switch (bitsPerPixel) {
+        case 8: {
+            if (surfaceInk.shading) return;
+            std::uint8_t* p = row + x1;
+            const std::uint32_t quad = surfaceInk.index * 0x01010101u;
+            for (; count >= 4; count -= 4, p += 4) std::memcpy(p, &quad, 4);
+            for (; count > 0; --count) *p++ = surfaceInk.index;
+            return;
+        }
+        case 16: {
+            std::uint8_t* p = row + 2 * static_cast<std::ptrdiff_t>(x1);
+            if (!surfaceInk.shading) {
+                const auto pixel = static_cast<std::uint16_t>(surfaceInk.pixel);
+                for (; count > 0; --count, p += 2) std::memcpy(p, &pixel, 2);
+                return;
+            }
+            auto shadeOne = [&] {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                v = static_cast<std::uint16_t>(surfaceDarkened(v));
+                std::memcpy(p, &v, 2);
+                p += 2;
+                --count;
+            };
+            if (x1 & 1) shadeOne();
+            for (; count >= 2; count -= 2, p += 4) {
+                std::uint32_t pair;
+                std::memcpy(&pair, p, 4);
+                pair = (pair >> surfaceInk.shadeShift) & surfaceInk.shadeMaskPair;
+                std::memcpy(p, &pair, 4);
+            }
+            if (count) shadeOne();
+            return;
+        }
+        case 32: {
+            std::uint8_t* p = row + 4 * static_cast<std::ptrdiff_t>(x1);
+            for (; count > 0; --count, p += 4) {
+                std::uint32_t v = surfaceInk.pixel;
+                if (surfaceInk.shading) {
+                    std::memcpy(&v, p, 4);
+                    v = surfaceDarkened(v);
+                }
+                std::memcpy(p, &v, 4);
+            }
+            return;
+        }
+        default:
+            GTFO("Invalid bitsPerPixel!");
+    }
+}
+
+bool surfaceRunDepthOk() {
+    if (surfaceDepthKnown()) return true;
+    GTFO("Invalid bitsPerPixel!");
+    return false;
+}
+
+// Outcode bits of the line clipping: 1 below, 2 above, 4 right, 8 left.
+int surfaceOutcode(std::int64_t x, std::int64_t y, const SSurfaceBox& box) {
+    int code = 0;
+    if (y > box.bottom) code |= 1;
+    if (y < box.top) code |= 2;
+    if (x > box.right) code |= 4;
+    if (x < box.left) code |= 8;
+    return code;
+}
+
+// The surviving segment of a line, in screen pixels; false when nothing is left.
+bool clipSurfaceLine(std::int64_t& xa, std::int64_t& ya, std::int64_t& xb, std::int64_t& yb, const SSurfaceBox& box) {
+    int codeA = surfaceOutcode(xa, ya, box);
+    int codeB = surfaceOutcode(xb, yb, box);
+    for (int pass = 0; pass < 100; ++pass) {
+        if ((codeA | codeB) == 0) return true;
+        if (codeA & codeB) return false;
+        const bool first = codeA != 0;
+        const int code = first ? codeA : codeB;
+        std::int64_t nx, ny;
+        if (code & 3) {
+            ny = (code & 1) ? box.bottom : box.top;
+            const std::int64_t t = ((ny - ya) * 65536) / (yb - ya);
+            nx = xa + (((xb - xa) * t) >> 16);
+        } else {
+            nx = (code & 4) ? box.right : box.left;
+            const std::int64_t t = ((nx - xa) * 65536) / (xb - xa);
+            ny = ya + (((yb - ya) * t) >> 16);
+        }
+        if (first) {
+            xa = nx;
+            ya = ny;
+            codeA = surfaceOutcode(xa, ya, box);
+        } else {
+            xb = nx;
+            yb = ny;
+            codeB = surfaceOutcode(xb, yb, box);
+        }
+    }
+    GTFO("2d line clipping exceeded max iterations");
+    return false;
+}
+
+}  // namespace
+
+CClipWindowScope::CClipWindowScope(int left, int top, int right, int bottom)
+    : saved_{clipLeft, clipTop, clipRight, clipBottom, clipWidth, clipHeight},
+      projection_{projScaleX, projScaleY, projCenterX, projCenterY} {
+    setClipWindow(left, top, right, bottom);
+}
+
+CClipWindowScope::~CClipWindowScope() {
+    clipLeft = saved_[0];
+    clipTop = saved_[1];
+    clipRight = saved_[2];
+    clipBottom = saved_[3];
+    clipWidth = saved_[4];
+    clipHeight = saved_[5];
+    projScaleX = projection_[0];
+    projScaleY = projection_[1];
+    projCenterX = projection_[2];
+    projCenterY = projection_[3];
+}
 
 CDrawSurface::CDrawSurface() { setViewport(0, 0, xSize - 1, ySize - 1, nullptr); }
 
-CDrawSurface::CDrawSurface(int x, int y, int w, int h, const CDrawSurface* parent) {
-    setViewport(x, y, w, h, parent);
-}
+CDrawSurface::CDrawSurface(int x, int y, int w, int h, const CDrawSurface* parent) { setViewport(x, y, w, h, parent); }
 
 void CDrawSurface::setViewport(int x, int y, int w, int h, const CDrawSurface* parent) {
     width = w;
@@ -31,37 +245,294 @@ void CDrawSurface::setViewport(int x, int y, int w, int h, const CDrawSurface* p
     clipBottom = std::min(clipBottom, ySize - 1);
 }
 
-// Drawing comes with the surface's own change; until then these draw nothing.
-void CDrawSurface::setColor(int, int, int) {}
-void CDrawSurface::setColor(int) {}
-void CDrawSurface::setBlack() {}
-void CDrawSurface::setWhite() {}
-static CBitFont* gSurfaceFont = nullptr;
-void CDrawSurface::setFont(CBitFont* f) { gSurfaceFont = f; }
-CBitFont* CDrawSurface::font() { return gSurfaceFont; }
-std::uint8_t CDrawSurface::colorIndex() { return 0; }
-std::uint32_t CDrawSurface::currentPixel() { return 0; }
-bool CDrawSurface::shading() { return false; }
-void CDrawSurface::plot(int, int) const {}
-void CDrawSurface::drawLine(int, int, int, int) const {}
-void CDrawSurface::hLine(int, int, int) const {}
-void CDrawSurface::vLine(int, int, int) const {}
-void CDrawSurface::drawRect(int, int, int, int) const {}
-void CDrawSurface::drawFrame() const {}
-void CDrawSurface::fillRect(int, int, int, int) const {}
-void CDrawSurface::clear() const {}
-void CDrawSurface::drawCircle(int, int, int) const {}
-void CDrawSurface::drawBitmap(int, int, const CPackedBitmap*) const {}
-void CDrawSurface::drawTextAligned(const char*, int, int, int, int, int) const {}
-void CDrawSurface::drawText(int, int, const char*) const {}
-void CDrawSurface::drawTextLeft(const char*, int, int) const {}
-void CDrawSurface::drawTextRight(int, int, const char*) const {}
-void CDrawSurface::drawTextCentered(int, int, const char*) const {}
-void CDrawSurface::drawTextLeftMiddle(int, int, const char*) const {}
-void CDrawSurface::drawTextCenteredXY(int, int, const char*) const {}
-void CDrawSurface::drawTextInBox(const char*) const {}
-void CDrawSurface::drawTextF(int, int, const char*, ...) const {}
-void CDrawSurface::drawTextRightF(int, int, const char*, ...) const {}
-void CDrawSurface::drawTextCenteredXYF(int, int, const char*, ...) const {}
-int CDrawSurface::textWidth(const char*) { return 0; }
-int CDrawSurface::fontHeight() { return 11; }
+// ---- the shared colour and font ----
+
+void CDrawSurface::setColor(int red, int green, int blue) {
+    if (!surfaceDepthKnown()) {
+        GTFO("Invalid bitsPerPixel in CDrawSurface::setColor");
+        return;
+    }
+    // Channels outside 0..255 are held there: the quick map has no entries beyond.
+    red = std::clamp(red, 0, 255);
+    green = std::clamp(green, 0, 255);
+    blue = std::clamp(blue, 0, 255);
+    surfaceInk.shading = false;
+    surfaceInk.index = quickMap[(red / 8) * 1024 + (green / 8) * 32 + blue / 8];
+    surfaceInk.pixel = bitsPerPixel == 8 ? surfaceInk.index : surfacePixelOf(red, green, blue);
+}
+
+void CDrawSurface::setColor(int index) {
+    if (!surfaceDepthKnown()) {
+        GTFO("Invalid bitsPerPixel in CDrawSurface::setColor");
+        return;
+    }
+    if (index >= 0) {
+        surfaceInk.shading = false;
+        surfaceInkFromPalette(index & 0xFF);
+        return;
+    }
+    // -n darkens by n steps; a shift past the pixel's width would darken nothing more.
+    const int steps = index < -31 ? 31 : -index;
+    const SChannelLayout& c = surfaceChannels();
+    auto field = [&](int loss, int shift) { return static_cast<std::uint32_t>((255 >> loss) >> steps) << shift; };
+    surfaceInk.shading = true;
+    surfaceInk.shadeShift = steps;
+    surfaceInk.shadeMask =
+        field(c.redLoss, c.redShift) | field(c.greenLoss, c.greenShift) | field(c.blueLoss, c.blueShift);
+    surfaceInk.shadeMaskPair = (surfaceInk.shadeMask & 0xFFFF) * 0x10001u;
+    surfaceInkFromPalette(0);
+}
+
+void CDrawSurface::setBlack() { setColor(0, 0, 0); }
+void CDrawSurface::setWhite() { setColor(255, 255, 255); }
+void CDrawSurface::setFont(CBitFont* f) { surfaceInk.font = f; }
+CBitFont* CDrawSurface::font() { return surfaceInk.font; }
+std::uint8_t CDrawSurface::colorIndex() { return surfaceInk.index; }
+std::uint32_t CDrawSurface::currentPixel() { return surfaceInk.pixel; }
+bool CDrawSurface::shading() { return surfaceInk.shading; }
+
+// ---- drawing ----
+
+void CDrawSurface::plot(int x, int y) const {
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    const std::int64_t sx = static_cast<std::int64_t>(x) + originX, sy = static_cast<std::int64_t>(y) + originY;
+    if (sx < box.left || sx > box.right || sy < box.top || sy > box.bottom) return;
+    writeSurfacePixel(static_cast<int>(sx), static_cast<int>(sy));
+}
+
+void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    if (box.empty()) return;
+    std::int64_t xa = static_cast<std::int64_t>(x1) + originX, ya = static_cast<std::int64_t>(y1) + originY;
+    std::int64_t xb = static_cast<std::int64_t>(x2) + originX, yb = static_cast<std::int64_t>(y2) + originY;
+    if (!clipSurfaceLine(xa, ya, xb, yb, box)) return;
+    if (!surfaceRunDepthOk()) return;
+    // Both ends lie inside the box now, so every point between them does too.
+    if (yb < ya) {
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+    }
+    auto x = static_cast<int>(xa), y = static_cast<int>(ya);
+    const int dx = static_cast<int>(xb - xa), dy = static_cast<int>(yb - ya);
+    const int step = dx < 0 ? -1 : 1;
+    const int adx = dx < 0 ? -dx : dx;
+    if (adx > dy) {
+        int e = 2 * dy - adx;
+        for (int i = 0; i <= adx; ++i) {
+            writeSurfacePixel(x, y);
+            if (e > 0) {
+                ++y;
+                e -= adx;
+            }
+            x += step;
+            e += dy;
+        }
+    } else {
+        int e = 2 * adx - dy;
+        for (int i = 0; i <= dy; ++i) {
+            writeSurfacePixel(x, y);
+            if (e > 0) {
+                x += step;
+                e -= dy;
+            }
+            ++y;
+            e += adx;
+        }
+    }
+}
+
+void CDrawSurface::hLine(int x1, int y, int x2) const { fillRect(x1, y, x2, y); }
+
+void CDrawSurface::vLine(int x, int y1, int y2) const {
+    if (y1 > y2) return;
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    const std::int64_t sx = static_cast<std::int64_t>(x) + originX;
+    if (sx < box.left || sx > box.right) return;
+    const auto top = static_cast<int>(std::max<std::int64_t>(static_cast<std::int64_t>(y1) + originY, box.top));
+    const auto bottom = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y2) + originY, box.bottom));
+    if (top > bottom || !surfaceRunDepthOk()) return;
+    for (int y = top; y <= bottom; ++y) writeSurfacePixel(static_cast<int>(sx), y);
+}
+
+void CDrawSurface::drawRect(int x1, int y1, int x2, int y2) const {
+    hLine(x1, y1, x2);
+    hLine(x1, y2, x2);
+    vLine(x1, y1, y2);
+    vLine(x2, y1, y2);
+}
+
+void CDrawSurface::drawFrame() const { drawRect(0, 0, width - 1, height - 1); }
+
+void CDrawSurface::fillRect(int x1, int y1, int x2, int y2) const {
+    if (x1 > x2 || y1 > y2) return;
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    auto within = [](std::int64_t v, int low, int high) {
+        return static_cast<int>(std::max<std::int64_t>(low, std::min<std::int64_t>(v, high)));
+    };
+    const std::int64_t left = static_cast<std::int64_t>(x1) + originX, right = static_cast<std::int64_t>(x2) + originX;
+    const std::int64_t top = static_cast<std::int64_t>(y1) + originY, bottom = static_cast<std::int64_t>(y2) + originY;
+    if (right < box.left || left > box.right || bottom < box.top || top > box.bottom || box.empty()) return;
+    if (!surfaceRunDepthOk()) return;
+    const int l = within(left, box.left, box.right), r = within(right, box.left, box.right);
+    const int t = within(top, box.top, box.bottom), b = within(bottom, box.top, box.bottom);
+    for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
+}
+
+void CDrawSurface::clear() const { fillRect(0, 0, width - 1, height - 1); }
+
+void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
+    if (radius < 1) return;
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    const std::int64_t sx = static_cast<std::int64_t>(cx) + originX, sy = static_cast<std::int64_t>(cy) + originY;
+    if (sx + radius < box.left || sx - radius > box.right || sy + radius < box.top || sy - radius > box.bottom) return;
+    auto point = [&](std::int64_t px, std::int64_t py) {
+        if (px >= box.left && px <= box.right && py >= box.top && py <= box.bottom)
+            writeSurfacePixel(static_cast<int>(px), static_cast<int>(py));
+    };
+    std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
+    for (;;) {
+        point(sx + x, sy + y);
+        point(sx - x, sy + y);
+        point(sx + x, sy - y);
+        point(sx - x, sy - y);
+        point(sx + y, sy + x);
+        point(sx - y, sy + x);
+        point(sx + y, sy - x);
+        point(sx - y, sy - x);
+        if (x >= y) break;
+        if (d < 0) {
+            d += 2 * x + 3;
+        } else {
+            d += 2 * (x - y) + 5;
+            --y;
+        }
+        ++x;
+    }
+}
+
+void CDrawSurface::drawBitmap(int x, int y, const CPackedBitmap* bitmap) const {
+    if (!bitmap) return;
+    bitmap->drawInRect(originX + x, originY + y, clipLeft, clipTop, clipRight, clipBottom);
+}
+
+// ---- text ----
+
+void CDrawSurface::drawTextAligned(const char* text, int x1, int x2, int y1, int y2, int type) const {
+    if (!text || type < 0 || type > 7) return;
+    x1 += originX;
+    x2 += originX;
+    y1 += originY;
+    const CClipWindowScope clip(clipLeft, clipTop, clipRight, clipBottom);
+    CBitFont* f = surfaceInk.font;
+    if (f) {
+        const std::uint32_t savedPixel = fontRawTextPixel();
+        setFontTextPixel(surfaceInk.pixel);
+        const int h = f->lineHeight;
+        const int middle = (y1 + y2 + originY - h + 1) / 2;
+        switch (type) {
+            case 0:
+                f->drawTextLeft(x1, y1, -3, -1, text);
+                break;
+            case 1:
+                f->drawTextRight(x1, y1, -3, -1, text);
+                break;
+            case 2:
+                f->drawTextCenteredAt(x1, y1, -3, -1, text);
+                break;
+            case 3:
+                f->drawTextLeft(x1, y1 - h / 2, -3, -1, text);
+                break;
+            case 4:
+                f->drawTextCenteredAt(x1, y1 - h / 2, -3, -1, text);
+                break;
+            case 5:
+                f->drawTextCentered(x1, x2, y1, -3, -1, text);
+                break;
+            case 6:
+                f->drawTextLeft(x1, middle, -3, -1, text);
+                break;
+            default:
+                f->drawTextCentered(x1, x2, middle, -3, -1, text);
+                break;
+        }
+        setFontTextPixel(savedPixel);
+        return;
+    }
+    // The 2D layer's small font in the current colour index: 11-pixel lines centred as 10.
+    const int savedColour = getTextColor();
+    setTextColor(surfaceInk.index);
+    const int middle = (y1 + y2 + originY - 10) / 2;
+    switch (type) {
+        case 0:
+            drawString(text, x1, y1);
+            break;
+        case 1:
+            drawStringRight(text, x1, y1);
+            break;
+        case 2:
+            drawStringCentered(text, x1, y1);
+            break;
+        case 3:
+            drawString(text, x1, y1 - 5);
+            break;
+        case 4:
+            drawStringCentered(text, x1, y1 - 5);
+            break;
+        case 5:
+            drawStringCenteredIn(text, x1, x2, y1);
+            break;
+        case 6:
+            drawString(text, x1, middle);
+            break;
+        default:
+            drawStringCenteredIn(text, x1, x2, middle);
+            break;
+    }
+    setTextColor(savedColour);
+}
+
+void CDrawSurface::drawText(int x, int y, const char* text) const { drawTextAligned(text, x, x, y, y, 0); }
+void CDrawSurface::drawTextLeft(const char* text, int x, int y) const { drawTextAligned(text, x, x, y, y, 0); }
+void CDrawSurface::drawTextRight(int x, int y, const char* text) const { drawTextAligned(text, x, x, y, y, 1); }
+void CDrawSurface::drawTextCentered(int x, int y, const char* text) const { drawTextAligned(text, x, x, y, y, 2); }
+void CDrawSurface::drawTextLeftMiddle(int x, int y, const char* text) const { drawTextAligned(text, x, x, y, y, 3); }
+void CDrawSurface::drawTextCenteredXY(int x, int y, const char* text) const { drawTextAligned(text, x, x, y, y, 4); }
+void CDrawSurface::drawTextInBox(const char* text) const { drawTextAligned(text, 0, width - 1, 0, height - 1, 7); }
+
+namespace {
+// printf-style text into the 4096 bytes the formatting forms draw from, drawn at one point.
+void drawSurfaceFormattedText(const CDrawSurface& surface, int x, int y, int type, const char* format, va_list args) {
+    char text[4096] = "";
+    if (format) std::vsnprintf(text, sizeof text, format, args);
+    surface.drawTextAligned(text, x, x, y, y, type);
+}
+}  // namespace
+
+void CDrawSurface::drawTextF(int x, int y, const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    drawSurfaceFormattedText(*this, x, y, 0, format, args);
+    va_end(args);
+}
+
+void CDrawSurface::drawTextRightF(int x, int y, const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    drawSurfaceFormattedText(*this, x, y, 1, format, args);
+    va_end(args);
+}
+
+void CDrawSurface::drawTextCenteredXYF(int x, int y, const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    drawSurfaceFormattedText(*this, x, y, 4, format, args);
+    va_end(args);
+}
+
+int CDrawSurface::textWidth(const char* text) {
+    if (!text) return 0;
+    if (surfaceInk.font) return surfaceInk.font->textWidth(text);
+    return ::textWidth(text) - 1;
+}
+
+int CDrawSurface::fontHeight() { return surfaceInk.font ? surfaceInk.font->lineHeight : 11; }

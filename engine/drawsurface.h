@@ -59,8 +59,8 @@ public:
     void drawTextInBox(const char* text) const;
     void drawTextF(int x, int y, const char* format, ...) const __attribute__((format(printf, 4, 5)));
     void drawTextRightF(int x, int y, const char* format, ...) const __attribute__((format(printf, 4, 5)));
-    void drawTextCenteredXYF(int x, int y, const char* format, ...) const
-        __attribute__((format(printf, 4, 5)));
+    void drawTextCenteredXYF(int x, int y, const char* format, ...) const __attribute__((format(printf, 4, 5)));
+    // Without a font: the small font's width less one, and a line height of 11.
     static int textWidth(const char* text);
     static int fontHeight();
 
@@ -76,3 +76,19 @@ public:
 
 // Part of the older surface interface that some callers use: setColor by palette index.
 inline void setDrawColorIndex(int index) { CDrawSurface::setColor(index); }
+// And the text font of the surface text calls by that interface's name.
+inline void setDrawFont(CBitFont* font) { CDrawSurface::setFont(font); }
+
+// Sets the 2D layer's clip window for the life of the object and puts the previous window
+// (and the projection made from it) back afterwards.
+class CClipWindowScope {
+public:
+    CClipWindowScope(int left, int top, int right, int bottom);
+    ~CClipWindowScope();
+    CClipWindowScope(const CClipWindowScope&) = delete;
+    CClipWindowScope& operator=(const CClipWindowScope&) = delete;
+
+private:
+    std::int32_t saved_[6];
+    std::int32_t projection_[4];
+};

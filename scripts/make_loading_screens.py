@@ -7,7 +7,8 @@ entries 0 and 255, as in the program's palette), its hot spot at the tip (0, 0),
 around it. And the cockpit camera's arrows data/art/eyearrow.pbg with its .ACT: four frames
 pointing up, down, right and left, yellow outlined in black, transparent around them."""
 import os
-import struct
+
+from packed_bitmaps import pack, pack_set
 
 WIDTH, HEIGHT = 320, 200
 HORIZON = 120
@@ -36,13 +37,7 @@ def picture():
             if (y // 6) % 2 == 0:
                 row[WIDTH // 2 - 1] = row[WIDTH // 2] = 255
         rows.append(row)
-    table, runs = [], b""
-    for row in rows:
-        table.append(len(runs))
-        runs += struct.pack("<HH", 0, WIDTH) + bytes(row) + b"\0" * ((-WIDTH) % 4)
-    table.append(len(runs))
-    header = struct.pack("<7I", 0x1A4D4250, WIDTH, HEIGHT, 0, 0, WIDTH - 1, HEIGHT - 1)
-    return header + struct.pack("<%dI" % len(table), *table) + runs
+    return pack(rows)
 
 
 # The arrow: '#' outline, '.' fill, ' ' transparent.
@@ -68,48 +63,12 @@ ARROW = [
 
 
 def cursor():
-    width, height = max(len(r) for r in ARROW), len(ARROW)
-    table, runs = [], b""
-    for text in ARROW:
-        table.append(len(runs))
-        x = 0
-        while x < len(text):
-            if text[x] == " ":
-                x += 1
-                continue
-            start = x
-            while x < len(text) and text[x] != " ":
-                x += 1
-            pixels = bytes(0 if c == "#" else 255 for c in text[start:x])
-            runs += struct.pack("<HH", start, x - start) + pixels + b"\0" * ((-(x - start)) % 4)
-    table.append(len(runs))
-    header = struct.pack("<7I", 0x1A4D4250, width, height, 0, 0, width - 1, height - 1)
-    return header + struct.pack("<%dI" % len(table), *table) + runs
+    return pack([[None if c == " " else 0 if c == "#" else 255 for c in text] for text in ARROW])
 
 
 def cursor_palette():
     entries = [(0, 0, 0)] + [(128, 128, 128)] * 254 + [(255, 255, 255)]
     return b"".join(bytes(e) for e in entries)
-
-
-def pack(rows):
-    """A PBM record of rows of palette indices, None for a transparent pixel."""
-    width, height = max(len(r) for r in rows), len(rows)
-    table, runs = [], b""
-    for row in rows:
-        table.append(len(runs))
-        x = 0
-        while x < len(row):
-            if row[x] is None:
-                x += 1
-                continue
-            start = x
-            while x < len(row) and row[x] is not None:
-                x += 1
-            runs += struct.pack("<HH", start, x - start) + bytes(row[start:x]) + b"\0" * ((-(x - start)) % 4)
-    table.append(len(runs))
-    header = struct.pack("<7I", 0x1A4D4250, width, height, 0, 0, width - 1, height - 1)
-    return header + struct.pack("<%dI" % len(table), *table) + runs
 
 
 EYE_ARROW = 16  # each arrow is 16 x 16 pixels
@@ -140,7 +99,7 @@ def eye_arrows():
         lambda x, y: up(y, x),
     ]
     frames = [[[shape(x, y) for x in range(n)] for y in range(n)] for shape in shapes]
-    return struct.pack("<2I", 0x1A474250, len(frames)) + b"".join(pack(f) for f in frames)
+    return pack_set(frames)
 
 
 def eye_arrow_palette():

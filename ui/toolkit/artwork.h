@@ -15,7 +15,19 @@ class CPackedBitmapSet;
 class CArtwork {
 public:
     // Piece order of `pieces`.
-    enum EPiece { kBack, kAltBack, kTop, kBottom, kLeft, kRight, kTopLeft, kTopRight, kBotLeft, kBotRight, kPieceCount };
+    enum EPiece {
+        kBack,
+        kAltBack,
+        kTop,
+        kBottom,
+        kLeft,
+        kRight,
+        kTopLeft,
+        kTopRight,
+        kBotLeft,
+        kBotRight,
+        kPieceCount
+    };
     struct SCutout {
         std::uint32_t id = 0;
         int left = 0, top = 0, right = 0, bottom = 0;
@@ -51,16 +63,19 @@ public:
     virtual void drawBorder(const CDrawSurface* surface, int left, int top, int right, int bottom);
     virtual void listSizes(std::vector<const CWidgetData::SSizeEntry*>& out) const;
     virtual void listColours(std::vector<const CWidgetData::SColourEntry*>& out) const;
-    virtual void listOptions(std::vector<std::string>& out) const;
-    virtual void tile(int left, int top, int right, int bottom, const CPackedBitmap* frame, const CDrawSurface* surface);
+    virtual void listOptions(COptions::SOptionList& out) const;
+    // Repeats the frame over left..right x top..bottom of the surface; a frame without pixels
+    // (no width or height) tiles nothing.
+    virtual void tile(int left, int top, int right, int bottom, const CPackedBitmap* frame,
+                      const CDrawSurface* surface);
     virtual void clearPieces();
     virtual void loadPieces();
     virtual SCutout* findCutout(std::uint32_t cutoutId);
 
     std::int32_t frame = 0;
-    CWidgetData* ownData = nullptr;         // owned
-    CWidgetData* themeData = nullptr;       // the theme manager's
-    std::vector<SCutout> cutouts;           // newest first
+    CWidgetData* ownData = nullptr;    // owned: made by the first setBitmap, freed with the artwork
+    CWidgetData* themeData = nullptr;  // the theme manager's
+    std::vector<SCutout> cutouts;      // newest first
     std::uint8_t drawBackgroundOn = 1;
     std::uint8_t ignoreBitmapBackground = 0;
     std::uint8_t drawBorderOn = 1;

@@ -1,140 +1,224 @@
 #include "ui/toolkit/theme.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <string>
 
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "ui/toolkit/component.h"
 
 int windowLayoutStyle = 0;
 CThemeManager* themeManager = nullptr;
 
 namespace {
 
-constexpr std::uint32_t kAnyTheme = makeTag("----");
-constexpr std::uint32_t kDefaultTheme = makeTag("defa");
 constexpr std::uint32_t kLargestThemeFile = 1u << 20;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isThemeSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSpace(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !isSpace(text[i])) ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+// Reads the words and numbers of a value one after the other, as a scanf of "%s %d %d" does:
+// a number that is not there ends the reading, and the numbers not read stay 0.
+class CThemeValueReader {
+public:
+    explicit CThemeValueReader(const char* text) : at_(text ? text : "") {}
+
+    bool word(std::string& out) {
+        skipSpace();
+        const char* start = at_;
+        while (*at_ && !isThemeSpace(*at_)) ++at_;
+        out.assign(start, static_cast<std::size_t>(at_ - start));
+        return !out.empty();
     }
-    return out;
-}
+    // Held to the int range; false (nothing read) when no digits come.
+    bool number(int& out) {
+        if (failed_) return false;
+        skipSpace();
+        const char* p = at_;
+        if (*p == '+' || *p == '-') ++p;
+        if (!std::isdigit(static_cast<unsigned char>(*p))) {
+            failed_ = true;
+            return false;
+        }
+        char* end = nullptr;
+        const long long v = std::strtoll(at_, &end, 10);
+        at_ = end;
+        out = static_cast<int>(std::clamp<long long>(v, -2147483647LL - 1, 2147483647LL));
+        return true;
+    }
 
-// A leading integer as the C library reads one; 0 for none, held to the int range.
-int number(const std::vector<std::string>& w, std::size_t at) {
-    if (at >= w.size()) return 0;
-    const long long v = std::strtoll(w[at].c_str(), nullptr, 10);
-    return static_cast<int>(std::max<long long>(-2147483647LL - 1, std::min<long long>(v, 2147483647LL)));
-}
+private:
+    void skipSpace() {
+        while (*at_ && isThemeSpace(*at_)) ++at_;
+    }
+    const char* at_;
+    bool failed_ = false;
+};
 
-// Four characters as a tag; a shorter text leaves zero bytes.
-std::uint32_t tagOf(const std::string& text) {
+// Four characters as a big-endian tag; a shorter text is padded with zero bytes.
+std::uint32_t themeTagOf(const std::string& text) {
     std::uint32_t tag = 0;
     for (std::size_t i = 0; i < 4; ++i) tag = (tag << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     return tag;
 }
 
+bool sameThemeName(const std::string& name, const char* other) { return other && name == other; }
+
 }  // namespace
 
-const std::string* COptions::getOption(const std::string& keyword) const {
-    auto it = options_.find(keyword);
-    return it == options_.end() ? nullptr : &it->second;
+// ---- options ----
+
+void COptions::setOption(const char* key, const char* value) {
+    if (!key) return;
+    auto it = std::find_if(options.begin(), options.end(), [&](const SOption& o) { return o.key == key; });
+    if (it == options.end()) {
+        options.push_front(SOption{key, std::nullopt});
+        it = options.begin();
+    }
+    if (value && *value)
+        it->value = value;
+    else
+        it->value.reset();
 }
 
-void CWidgetData::setOption(const std::string& keyword, const std::string& value) {
-    const std::vector<std::string> w = words(value);
-    if (keyword == "BITMAP") {
-        if (w.empty()) return;
-        const std::string file = w.size() > 1 ? w[1] : std::string();
-        for (auto& piece : bitmaps)
-            if (piece.first == w[0]) {
-                piece.second = file;
-                return;
-            }
-        bitmaps.insert(bitmaps.begin(), {w[0], file});
-    } else if (keyword == "COLOR") {
-        if (w.empty()) return;
-        colours.insert(colours.begin(), SColourEntry{w[0], number(w, 1), number(w, 2), number(w, 3), number(w, 4)});
-    } else if (keyword == "SIZE") {
-        if (w.empty()) return;
-        sizes.insert(sizes.begin(), SSizeEntry{w[0], number(w, 1), number(w, 2)});
+bool COptions::getOption(const char* key, const std::string** value) const {
+    if (value) *value = nullptr;
+    if (!key) return false;
+    for (const SOption& o : options) {
+        if (o.key != key) continue;
+        if (value && o.value) *value = &*o.value;
+        return true;
+    }
+    return false;
+}
+
+void COptions::listOptions(SOptionList& out) const {
+    for (const SOption& o : options) {
+        const bool listed = std::any_of(out.begin(), out.end(), [&](const SOption* x) { return x->key == o.key; });
+        if (!listed) out.push_back(&o);
+    }
+}
+
+// ---- widget data ----
+
+CWidgetData::CWidgetData(const char* widgetName, std::uint32_t theme)
+    : name(widgetName ? widgetName : ""), themeId(theme) {}
+
+void CWidgetData::setOption(const char* keyword, const char* value) {
+    if (!keyword) return;
+    CThemeValueReader reader(value);
+    std::string word;
+    if (std::strcmp(keyword, "BITMAP") == 0) {
+        std::string file;
+        // A piece without a file names nothing to load.
+        if (reader.word(word) && reader.word(file)) setBitmap(word.c_str(), file.c_str());
+    } else if (std::strcmp(keyword, "COLOR") == 0) {
+        if (!reader.word(word)) return;
+        SColourEntry entry;
+        entry.name = word.substr(0, kColourNameLength);
+        for (int* v : {&entry.r, &entry.g, &entry.b, &entry.fourth}) reader.number(*v);
+        colours.push_front(entry);
+    } else if (std::strcmp(keyword, "SIZE") == 0) {
+        if (!reader.word(word)) return;
+        SSizeEntry entry;
+        entry.name = word.substr(0, kSizeNameLength);
+        for (int* v : {&entry.width, &entry.height}) reader.number(*v);
+        sizes.push_front(entry);
     } else {
         COptions::setOption(keyword, value);
     }
 }
 
-const CWidgetData::SColourEntry* CWidgetData::findColour(const std::string& colourName) const {
+void CWidgetData::setBitmap(const char* pieceName, const char* fileName) {
+    if (SBitmapEntry* entry = findBitmap(pieceName))
+        loadBitmap(entry, fileName);
+    else
+        addBitmap(pieceName, fileName);
+}
+
+const CWidgetData::SColourEntry* CWidgetData::findColour(const char* colourName) const {
+    if (!colourName) return colours.empty() ? nullptr : &colours.front();
     for (const SColourEntry& c : colours)
         if (c.name == colourName) return &c;
     return nullptr;
 }
 
-const CWidgetData::SSizeEntry* CWidgetData::findSize(const std::string& sizeName) const {
+void CWidgetData::listColours(SColourList& out) const {
+    for (const SColourEntry& c : colours) {
+        const bool listed =
+            std::any_of(out.begin(), out.end(), [&](const SColourEntry* x) { return x->name == c.name; });
+        if (!listed) out.push_back(&c);
+    }
+}
+
+const CWidgetData::SSizeEntry* CWidgetData::findSize(const char* sizeName) const {
+    if (!sizeName) return sizes.empty() ? nullptr : &sizes.front();
     for (const SSizeEntry& s : sizes)
         if (s.name == sizeName) return &s;
     return nullptr;
 }
 
-const std::string* CWidgetData::findBitmap(const std::string& pieceName) const {
-    for (const auto& piece : bitmaps)
-        if (piece.first == pieceName) return &piece.second;
+void CWidgetData::listSizes(SSizeList& out) const {
+    for (const SSizeEntry& s : sizes) {
+        const bool listed = std::any_of(out.begin(), out.end(), [&](const SSizeEntry* x) { return x->name == s.name; });
+        if (!listed) out.push_back(&s);
+    }
+}
+
+CWidgetData::SBitmapEntry* CWidgetData::addBitmap(const char* pieceName, const char* fileName) {
+    bitmaps.emplace_front();
+    SBitmapEntry& entry = bitmaps.front();
+    entry.name = pieceName ? pieceName : "";
+    loadBitmap(&entry, fileName);
+    return &entry;
+}
+
+CWidgetData::SBitmapEntry* CWidgetData::findBitmap(const char* pieceName) const {
+    for (const SBitmapEntry& b : bitmaps)
+        if (sameThemeName(b.name, pieceName)) return const_cast<SBitmapEntry*>(&b);
     return nullptr;
 }
 
-CWidgetData* CThemeManager::SThemeEntry::findWidget(const std::string& widgetName) const {
-    for (const auto& w : widgets)
-        if (w->name == widgetName) return w.get();
-    return nullptr;
+bool CWidgetData::loadBitmap(SBitmapEntry* entry, const char* fileName) {
+    if (!entry) return false;
+    const char* file = fileName ? fileName : "";
+    const std::size_t n = std::strlen(file);
+    if (n >= 4 && strcasecmp(file + n - 4, ".PBG") == 0) {
+        entry->frames.load(file, 1, 1);
+        return true;
+    }
+    // One picture as a set of one frame. The name is the set's pattern: a '%' in it is
+    // written doubled so it stays a character.
+    std::string pattern;
+    for (const char* p = file; *p; ++p) pattern += *p == '%' ? "%%" : std::string(1, *p);
+    entry->frames.loadNumbered(pattern.c_str(), 0, 0);
+    return true;
 }
 
-CThemeManager::SThemeEntry* CThemeManager::findTheme(std::uint32_t themeId) const {
-    for (const auto& t : themes)
-        if (t->id == themeId) return t.get();
-    return nullptr;
+bool CWidgetData::removeBitmap(SBitmapEntry* entry) {
+    bitmaps.remove_if([&](const SBitmapEntry& b) { return &b == entry; });
+    return true;
 }
 
-CWidgetData* CThemeManager::findWidget(std::uint32_t themeId, const char* widgetName) const {
-    const SThemeEntry* theme = findTheme(themeId);
-    return theme && widgetName ? theme->findWidget(widgetName) : nullptr;
-}
-
-CThemeManager::SThemeEntry* CThemeManager::entryFor(std::uint32_t themeId, const char* fileName) {
-    if (themeId != kAnyTheme)
-        if (SThemeEntry* found = findTheme(themeId)) return found;
-    auto entry = std::make_unique<SThemeEntry>();
-    entry->id = themeId;
-    entry->fileName = fileName ? fileName : "";
-    themes.insert(themes.begin(), std::move(entry));
-    return themes.front().get();
-}
+// ---- the theme manager ----
 
 bool CThemeManager::load(const char* fileName, std::uint32_t themeId) {
-    SThemeEntry* entry = entryFor(themeId, fileName);
-    return loadFile(fileName, entry, 0);
-}
-
-void CThemeManager::loadText(const char* text, std::size_t size, const char* fileName, std::uint32_t themeId) {
-    SThemeEntry* entry = entryFor(themeId, fileName);
-    readLines(text, size, entry, 0);
-}
-
-bool CThemeManager::loadFile(const char* fileName, SThemeEntry*& entry, int depth) {
-    if (!fileName || depth > kMaxIncludeDepth) return false;
+    if (!fileName) return false;
+    SThemeEntry* entry = themeId == kAnyTheme ? nullptr : findTheme(themeId);
+    if (!entry) {
+        themes.emplace_front();
+        entry = &themes.front();
+        entry->id = themeId;
+        entry->fileName = fileName;
+    }
+    // Files that include each other end where one is already being read, or deep enough.
+    if (static_cast<int>(reading_.size()) > kMaxIncludeDepth) return false;
     for (const std::string& open : reading_)
         if (strcasecmp(open.c_str(), fileName) == 0) return false;
     const char* slash = std::strrchr(fileName, '\\');
@@ -148,62 +232,114 @@ bool CThemeManager::loadFile(const char* fileName, SThemeEntry*& entry, int dept
     std::uint32_t count = length;
     if (length) stream.readBytes(bytes.data(), count);
     reading_.emplace_back(fileName);
-    readLines(bytes.data(), count, entry, depth);
+    readLines(bytes.data(), count, entry);
     reading_.pop_back();
     return true;
 }
 
-void CThemeManager::readLines(const char* text, std::size_t size, SThemeEntry*& entry, int depth) {
-    CWidgetData* widget = nullptr;
+void CThemeManager::readLines(const char* text, std::size_t size, SThemeEntry* entry) {
+    CWidgetData* current = nullptr;
     std::size_t at = 0;
     while (at < size) {
         std::size_t end = at;
         while (end < size && text[end] != '\n') ++end;
-        // Lines longer than the reader's line are cut; the rest of the line is dropped.
+        // A line longer than the reader's is cut; the rest of it is dropped.
         std::string line(text + at, std::min(end - at, kMaxLine));
         at = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         std::size_t k = 0;
-        while (k < line.size() && !isSpace(line[k])) ++k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
         const std::string keyword = line.substr(0, k);
-        while (k < line.size() && isSpace(line[k])) ++k;
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
         const std::string value = line.substr(k);
         if (keyword.empty() || keyword.compare(0, 2, "//") == 0) continue;
         if (keyword == "THEMENAME") {
             entry->displayName = value;
-            entry->named = true;
         } else if (keyword == "THEMEID") {
-            entry->id = tagOf(value);
+            entry->id = themeTagOf(value);
+            // Widgets read before the id belong to the same theme.
+            for (CWidgetData& w : entry->widgets) w.themeId = entry->id;
         } else if (keyword == "WINDOWLAYOUT") {
             if (value == "MACOS") windowLayoutStyle = 0;
             if (value == "AQUA") windowLayoutStyle = 1;
             if (value == "WIN32") windowLayoutStyle = 2;
         } else if (keyword == "WIDGET") {
-            widget = entry->findWidget(value);
-            if (!widget) {
-                entry->widgets.insert(entry->widgets.begin(), std::make_unique<CWidgetData>());
-                widget = entry->widgets.front().get();
-                widget->name = value;
-            }
+            current = widget(value.c_str(), entry);
         } else if (keyword == "WIDGETEND") {
-            widget = nullptr;
+            current = nullptr;
         } else if (keyword == "INCLUDE") {
-            SThemeEntry* inner = entryFor(entry->id, value.c_str());
-            loadFile(value.c_str(), inner, depth + 1);
+            load(value.c_str(), entry->id);
         } else if (keyword == "THEMEFILE") {
-            const std::vector<std::string> w = words(value);
-            if (w.size() < 3) continue;
-            const std::uint32_t id =
-                w[0].size() <= 4 ? tagOf(w[0]) : static_cast<std::uint32_t>(std::strtoul(w[0].c_str(), nullptr, 10));
-            altFiles.insert(altFiles.begin(), SAltFile{w[2], w[1], id});
+            CThemeValueReader reader(value.c_str());
+            std::string id, file, display;
+            if (!reader.word(id) || !reader.word(file) || !reader.word(display)) continue;
+            const std::uint32_t themeId =
+                id.size() <= 4 ? themeTagOf(id) : static_cast<std::uint32_t>(std::strtoul(id.c_str(), nullptr, 10));
+            addThemeFile(themeId, file.c_str(), display.c_str());
         } else if (keyword == "END") {
             return;
-        } else if (widget) {
-            widget->setOption(keyword, value);
+        } else if (current) {
+            current->setOption(keyword.c_str(), value.c_str());
         } else {
-            setOption(keyword, value);
+            setOption(keyword.c_str(), value.c_str());
         }
     }
+}
+
+void CThemeManager::listWidgets(SWidgetList& out, std::uint32_t themeId) {
+    SThemeEntry* entry = findTheme(themeId);
+    if (!entry) return;
+    for (CWidgetData& w : entry->widgets) {
+        const bool listed =
+            std::any_of(out.begin(), out.end(), [&](const CWidgetData* x) { return x->name == w.name; });
+        if (!listed) out.push_back(&w);
+    }
+}
+
+void CThemeManager::listThemes(SThemeList& out, bool onlyWithFiles) {
+    for (SThemeEntry& t : themes) {
+        if (std::find(out.begin(), out.end(), &t) != out.end()) continue;
+        const bool hasFile =
+            std::any_of(altFiles.begin(), altFiles.end(), [&](const SAltFile& f) { return f.themeId == t.id; });
+        if (!onlyWithFiles || hasFile) out.push_back(&t);
+    }
+}
+
+void CThemeManager::listThemeFiles(SAltFilesList& out, std::uint32_t themeId) const {
+    for (const SAltFile& f : altFiles)
+        if ((themeId == kAnyTheme || f.themeId == themeId) && std::find(out.begin(), out.end(), &f) == out.end())
+            out.push_back(&f);
+}
+
+bool CThemeManager::loadThemeFile(const SAltFile* file) { return file && load(file->fileName.c_str(), file->themeId); }
+
+CThemeManager::SThemeEntry* CThemeManager::findTheme(std::uint32_t themeId) {
+    for (SThemeEntry& t : themes)
+        if (t.id == themeId) return &t;
+    return nullptr;
+}
+
+void CThemeManager::addThemeFile(std::uint32_t themeId, const char* fileName, const char* displayName) {
+    altFiles.push_front(SAltFile{displayName ? displayName : "", fileName ? fileName : "", themeId});
+}
+
+CWidgetData* CThemeManager::widget(const char* widgetName, SThemeEntry* entry) {
+    if (!entry) return nullptr;
+    if (CWidgetData* found = findWidget(widgetName, entry)) return found;
+    entry->widgets.emplace_front(widgetName, entry->id);
+    return &entry->widgets.front();
+}
+
+CWidgetData* CThemeManager::findWidget(const char* widgetName, SThemeEntry* entry) {
+    if (!entry) return nullptr;
+    for (CWidgetData& w : entry->widgets)
+        if (sameThemeName(w.name, widgetName)) return &w;
+    return nullptr;
+}
+
+bool CThemeManager::removeWidget(CWidgetData* data, SThemeEntry* entry) {
+    if (entry) entry->widgets.remove_if([&](const CWidgetData& w) { return &w == data; });
+    return true;
 }
 
 void loadThemes() {
@@ -236,7 +372,8 @@ void unloadThemes() {
 
 bool themeColour(const char* widgetName, const char* colourName, SColour& colour) {
     if (!themeManager || !colourName) return false;
-    const CWidgetData* widget = themeManager->findWidget(kDefaultTheme, widgetName);
+    CThemeManager::SThemeEntry* theme = themeManager->findTheme(CThemeManager::kDefaultTheme);
+    const CWidgetData* widget = themeManager->findWidget(widgetName, theme);
     const CWidgetData::SColourEntry* entry = widget ? widget->findColour(colourName) : nullptr;
     if (!entry) return false;
     auto channel = [](int v) { return std::max(0, std::min(v, 255)); };

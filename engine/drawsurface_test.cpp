@@ -1,0 +1,391 @@
+#include "engine/drawsurface.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/packedbitmap.h"
+#include "engine/testing/draw_state.h"
+#include "support/testing/fatal_testing.h"
+
+namespace {
+
+using LitSet = std::set<std::pair<int, int>>;
+
+LitSet litSetOf(const MappedFrame& frame) {
+    const auto lit = frame.lit();
+    return LitSet(lit.begin(), lit.end());
+}
+
+// The lit pixels' bounding box: left, top, right, bottom; all -1 when nothing is lit.
+struct InkBox {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    bool operator==(const InkBox&) const = default;
+};
+InkBox inkBoxOf(const MappedFrame& frame) {
+    InkBox box;
+    bool any = false;
+    for (auto [x, y] : frame.lit()) {
+        if (!any) box = {x, y, x, y};
+        any = true;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+    return box;
+}
+std::ostream& operator<<(std::ostream& out, const InkBox& b) {
+    return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
+}
+
+// A palette whose entry i is (i, i, i) except those given, so indices read back plainly.
+void paletteOfGreys() {
+    for (int i = 0; i < 256; ++i)
+        vgaPalette[3 * i] = vgaPalette[3 * i + 1] = vgaPalette[3 * i + 2] = static_cast<std::uint8_t>(i);
+    setColorTable16();
+}
+
+TEST(DrawSurface, TheWholeScreenSurfaceStopsOneShortOfTheScreen) {
+    ScopedDrawState state;
+    MappedFrame frame(640, 480, 8);
+    const CDrawSurface screen;
+    EXPECT_EQ(screen.width, 639);
+    EXPECT_EQ(screen.height, 479);
+    EXPECT_EQ(screen.originX, 0);
+    EXPECT_EQ(screen.originY, 0);
+    EXPECT_EQ(screen.clipRight, 638);
+    EXPECT_EQ(screen.clipBottom, 478);
+    CDrawSurface::setColor(7);
+    screen.clear();
+    EXPECT_EQ(frame.pixel(638, 478), 7u);
+    EXPECT_EQ(frame.pixel(639, 0), 0u) << "the screen's last column is never written";
+    EXPECT_EQ(frame.pixel(0, 479), 0u) << "nor its last row";
+}
+
+TEST(DrawSurface, AChildIsPlacedInItsParentAndClippedByItAndTheScreen) {
+    ScopedDrawState state;
+    MappedFrame frame(320, 200, 8);
+    struct Case {
+        const char* what;
+        int px, py, pw, ph;  // parent on the screen
+        int x, y, w, h;      // child in the parent
+        int originX, originY, left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"inside", 100, 50, 80, 60, 10, 10, 20, 15, 110, 60, 110, 60, 129, 74},
+        {"past the parent's far edges", 100, 50, 80, 60, 70, 50, 40, 40, 170, 100, 170, 100, 179, 109},
+        {"before the parent's near edges", 100, 50, 80, 60, -5, -8, 20, 20, 95, 42, 100, 50, 114, 61},
+        {"past the screen", 300, 190, 80, 60, 10, 5, 30, 30, 310, 195, 310, 195, 319, 199},
+        {"before the screen", -40, -30, 80, 60, 0, 0, 50, 50, -40, -30, 0, 0, 9, 19},
+    };
+    for (const Case& c : cases) {
+        const CDrawSurface parent(c.px, c.py, c.pw, c.ph, nullptr);
+        const CDrawSurface child(c.x, c.y, c.w, c.h, &parent);
+        EXPECT_EQ(child.width, c.w) << c.what;
+        EXPECT_EQ(child.height, c.h) << c.what;
+        EXPECT_EQ(child.originX, c.originX) << c.what;
+        EXPECT_EQ(child.originY, c.originY) << c.what;
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+        CDrawSurface::setColor(9);
+        child.fillRect(-1000, -1000, 1000, 1000);
+        EXPECT_EQ(inkBoxOf(frame), (InkBox{c.left, c.top, c.right, c.bottom})) << c.what;
+    }
+}
+
+TEST(DrawSurface, NegativeColoursDarkenWhatFillsCoverAtSixteenAndThirtyTwoBitsOnly) {
+    struct Case {
+        int bits, index;
+        std::uint32_t before, after;
+    };
+    const Case cases[] = {
+        {32, -1, 0x00FF8040, 0x007F4020},
+        {32, -2, 0x00FF8040, 0x003F2010},
+        {16, -1, 0xFFFF, 0x7BEF},  // 31,63,31 -> 15,31,15
+        {16, -2, 0xF7DE, 0x39E7},  // 30,62,30 -> 7,15,7
+        {8, -1, 0x66, 0x66},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(16, 6, c.bits);
+        paletteOfGreys();
+        const CDrawSurface surface(0, 0, 16, 6, nullptr);
+        if (c.bits == 32) {
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 16; ++x) std::memcpy(frame.bytes().data() + 4 * (y * 16 + x), &c.before, 4);
+        } else if (c.bits == 16) {
+            const auto v = static_cast<std::uint16_t>(c.before);
+            for (int i = 0; i < 16 * 6; ++i) std::memcpy(frame.bytes().data() + 2 * i, &v, 2);
+        } else {
+            std::fill(frame.bytes().begin(), frame.bytes().end(), static_cast<std::uint8_t>(c.before));
+        }
+        CDrawSurface::setColor(c.index);
+        EXPECT_TRUE(CDrawSurface::shading());
+        // Odd start and odd length: the lone pixels before and after the pairs at 16 bits.
+        surface.fillRect(3, 1, 12, 3);
+        surface.plot(0, 5);
+        surface.vLine(15, 4, 5);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const bool covered =
+                    (x >= 3 && x <= 12 && y >= 1 && y <= 3) || (x == 0 && y == 5) || (x == 15 && y >= 4);
+                EXPECT_EQ(frame.pixel(x, y), covered ? c.after : c.before)
+                    << c.bits << " bits, colour " << c.index << " at " << x << "," << y;
+            }
+        }
+        CDrawSurface::setColor(1);
+        EXPECT_FALSE(CDrawSurface::shading()) << "a colour ends the darkening";
+    }
+}
+
+TEST(DrawSurface, ColoursTakeTheFramesPixelForm) {
+    struct Case {
+        int bits;
+        std::uint32_t white, red;
+    };
+    const Case cases[] = {{32, 0xFFFFFF, 0xFF0000}, {16, 0xFFFF, 0xF800}};
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(4, 4, c.bits);
+        CDrawSurface::setWhite();
+        EXPECT_EQ(CDrawSurface::currentPixel(), c.white);
+        CDrawSurface::setColor(255, 0, 0);
+        EXPECT_EQ(CDrawSurface::currentPixel(), c.red);
+        CDrawSurface::setBlack();
+        EXPECT_EQ(CDrawSurface::currentPixel(), 0u);
+    }
+    ScopedDrawState state;
+    MappedFrame frame(4, 4, 8);
+    std::uint8_t savedMap[32768];
+    std::memcpy(savedMap, quickMap, sizeof savedMap);
+    quickMap[(200 / 8) * 1024 + (100 / 8) * 32 + 50 / 8] = 77;
+    CDrawSurface::setColor(200, 100, 50);
+    EXPECT_EQ(CDrawSurface::currentPixel(), 77u) << "8 bits through the quick map";
+    EXPECT_EQ(CDrawSurface::colorIndex(), 77);
+    std::memcpy(quickMap, savedMap, sizeof savedMap);
+}
+
+TEST(DrawSurface, AnUnknownDepthIsFatal) {
+    struct Case {
+        const char* message;
+        void (*draw)(const CDrawSurface&);
+    };
+    const Case cases[] = {
+        {"Invalid bitsPerPixel in CDrawSurface::setColor",
+         [](const CDrawSurface&) { CDrawSurface::setColor(1, 2, 3); }},
+        {"Invalid bitsPerPixel in CDrawSurface::setColor", [](const CDrawSurface&) { CDrawSurface::setColor(-1); }},
+        {"Invalid bitsPerPixel!", [](const CDrawSurface& s) { s.fillRect(0, 0, 1, 1); }},
+        {"Invalid bitsPerPixel!", [](const CDrawSurface& s) { s.plot(1, 1); }},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(4, 4, 8);
+        const CDrawSurface surface(0, 0, 4, 4, nullptr);
+        CDrawSurface::setColor(3);
+        ScopedFatalCatcher fatal;
+        bitsPerPixel = 24;
+        try {
+            c.draw(surface);
+            ADD_FAILURE() << "no fatal report: " << c.message;
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        bitsPerPixel = 8;
+    }
+}
+
+TEST(DrawSurface, LinesAreClippedAndWalkedToTheirExactEnds) {
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2;
+        LitSet expected;
+    };
+    const Case cases[] = {
+        {"x-major",
+         0,
+         0,
+         10,
+         9,
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 8}, {10, 9}}},
+        {"the same line drawn backwards",
+         10,
+         9,
+         0,
+         0,
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 8}, {10, 9}}},
+        {"y-major leaning left", 3, 0, 1, 4, {{3, 0}, {3, 1}, {2, 2}, {2, 3}, {1, 4}}},
+        {"one point", 4, 4, 4, 4, {{4, 4}}},
+        // Moved onto the left edge at (0, 7), then onto the bottom edge at (2, 11), truncating.
+        {"clipped at two edges", -5, 0, 5, 15, {{0, 7}, {0, 8}, {1, 9}, {1, 10}, {2, 11}}},
+        {"wholly beside the surface", -5, 0, -1, 9, {}},
+        {"across a corner outside", -3, 2, 2, -3, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(24, 24, 8);
+        const CDrawSurface surface(5, 5, 12, 12, nullptr);
+        CDrawSurface::setColor(1);
+        surface.drawLine(c.x1, c.y1, c.x2, c.y2);
+        LitSet expected;
+        for (auto [x, y] : c.expected) expected.insert({x + 5, y + 5});
+        EXPECT_EQ(litSetOf(frame), expected) << c.what;
+    }
+}
+
+TEST(DrawSurface, OutlinesRunsAndCircles) {
+    struct Case {
+        const char* what;
+        void (*draw)(const CDrawSurface&);
+        LitSet expected;
+    };
+    const Case cases[] = {
+        {"rectangle",
+         [](const CDrawSurface& s) { s.drawRect(1, 1, 3, 2); },
+         {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+        {"frame",
+         [](const CDrawSurface& s) { s.drawFrame(); },
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {3, 0},
+          {4, 0},
+          {5, 0},
+          {0, 1},
+          {5, 1},
+          {0, 2},
+          {5, 2},
+          {0, 3},
+          {5, 3},
+          {0, 4},
+          {1, 4},
+          {2, 4},
+          {3, 4},
+          {4, 4},
+          {5, 4}}},
+        {"reversed runs draw nothing",
+         [](const CDrawSurface& s) {
+             s.hLine(3, 1, 2);
+             s.vLine(1, 3, 2);
+             s.fillRect(2, 2, 1, 3);
+         },
+         {}},
+        {"circle of radius 2",
+         [](const CDrawSurface& s) { s.drawCircle(3, 2, 2); },
+         {{3, 0}, {3, 4}, {1, 2}, {5, 2}, {2, 0}, {4, 0}, {2, 4}, {4, 4}, {1, 1}, {5, 1}, {1, 3}, {5, 3}}},
+        {"circle of radius 0", [](const CDrawSurface& s) { s.drawCircle(3, 2, 0); }, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(6, 5, 8);
+        const CDrawSurface surface(0, 0, 6, 5, nullptr);
+        CDrawSurface::setColor(1);
+        c.draw(surface);
+        EXPECT_EQ(litSetOf(frame), c.expected) << c.what;
+    }
+}
+
+TEST(DrawSurface, PointsACircleMeetsTwiceAreDarkenedTwice) {
+    ScopedDrawState state;
+    MappedFrame frame(5, 5, 32);
+    const CDrawSurface surface(0, 0, 5, 5, nullptr);
+    const std::uint32_t grey = 0x00808080;
+    for (int i = 0; i < 25; ++i) std::memcpy(frame.bytes().data() + 4 * i, &grey, 4);
+    CDrawSurface::setColor(-1);
+    surface.drawCircle(2, 2, 1);
+    EXPECT_EQ(frame.pixel(3, 2), 0x00080808u) << "each point of a circle of radius 1 is met four times";
+    EXPECT_EQ(frame.pixel(2, 2), grey);
+    CDrawSurface::setColor(-1);
+    surface.drawRect(0, 0, 4, 4);
+    EXPECT_EQ(frame.pixel(0, 0), 0x00202020u) << "the outline's corners belong to two sides";
+    EXPECT_EQ(frame.pixel(2, 0), 0x00404040u);
+}
+
+TEST(DrawSurface, BitmapsAreClippedToTheSurface) {
+    ScopedDrawState state;
+    MappedFrame frame(16, 16, 8);
+    setClipWindow(-1, -1, 16, 16);
+    std::vector<std::uint8_t> pixels(4 * 4, 5);
+    CPackedBitmap bitmap;
+    bitmap.load(pixels.data(), 4, 4, -1, 0);
+    const CDrawSurface surface(4, 4, 6, 6, nullptr);
+    surface.drawBitmap(4, -2, &bitmap);
+    surface.drawBitmap(0, 0, nullptr);
+    EXPECT_EQ(inkBoxOf(frame), (InkBox{8, 4, 9, 5}));
+}
+
+// Text in the small font: the glyph H is 6 wide with ink in its first and last columns and
+// in rows 2 to 8 of its 11; its width with spacing is 7.
+TEST(DrawSurface, TextTypesPlaceTheSmallFont) {
+    struct Case {
+        int type;
+        InkBox ink;
+    };
+    // Surface origin (20, 10); x1 = 50, x2 = 90, y1 = 20, y2 = 40 (screen 70, 110, 30, 50).
+    const Case cases[] = {
+        {0, {70, 32, 75, 38}},
+        {1, {65, 32, 70, 38}},
+        {2, {67, 32, 72, 38}},
+        {3, {70, 27, 75, 33}},
+        {4, {67, 27, 72, 33}},
+        {5, {87, 32, 92, 38}},
+        {6, {70, 37, 75, 43}},
+        {7, {87, 37, 92, 43}},
+        {8, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(160, 80, 8);
+        setClipWindow(0, 0, 159, 79);
+        setTextColor(248);
+        CDrawSurface::setFont(nullptr);
+        const CDrawSurface surface(20, 10, 120, 60, nullptr);
+        CDrawSurface::setColor(9);
+        surface.drawTextAligned("H", 50, 90, 20, 40, c.type);
+        EXPECT_EQ(inkBoxOf(frame), c.ink) << "type " << c.type;
+        if (c.type == 0) EXPECT_EQ(frame.pixel(70, 32), 9u) << "in the current colour index";
+        EXPECT_EQ(getTextColor(), 248) << "the text colour is put back";
+        EXPECT_EQ(::clipRight, 159) << "the clip window is put back";
+    }
+}
+
+TEST(DrawSurface, TextShorthandsAndFormatsUseTheirTypes) {
+    struct Case {
+        const char* what;
+        void (*draw)(const CDrawSurface&);
+        InkBox ink;
+    };
+    // Surface origin (10, 10), 40 x 30; "H" drawn at local (20, 10) = screen (30, 20).
+    const Case cases[] = {
+        {"drawText", [](const CDrawSurface& s) { s.drawText(20, 10, "H"); }, {30, 22, 35, 28}},
+        {"drawTextLeft", [](const CDrawSurface& s) { s.drawTextLeft("H", 20, 10); }, {30, 22, 35, 28}},
+        {"drawTextRight", [](const CDrawSurface& s) { s.drawTextRight(20, 10, "H"); }, {25, 22, 30, 28}},
+        {"drawTextCentered", [](const CDrawSurface& s) { s.drawTextCentered(20, 10, "H"); }, {27, 22, 32, 28}},
+        {"drawTextLeftMiddle", [](const CDrawSurface& s) { s.drawTextLeftMiddle(20, 10, "H"); }, {30, 17, 35, 23}},
+        {"drawTextCenteredXY", [](const CDrawSurface& s) { s.drawTextCenteredXY(20, 10, "H"); }, {27, 17, 32, 23}},
+        // Centred over x 0..39 and y 0..29: (10 + 49 - 7 + 2) / 2 = 27; (10 + 29 + 10 - 10) / 2 = 19.
+        {"drawTextInBox", [](const CDrawSurface& s) { s.drawTextInBox("H"); }, {27, 21, 32, 27}},
+        {"drawTextF", [](const CDrawSurface& s) { s.drawTextF(20, 10, "%c", 'H'); }, {30, 22, 35, 28}},
+        {"drawTextRightF", [](const CDrawSurface& s) { s.drawTextRightF(20, 10, "%s", "H"); }, {25, 22, 30, 28}},
+        {"drawTextCenteredXYF",
+         [](const CDrawSurface& s) { s.drawTextCenteredXYF(20, 10, "%c", 'H'); },
+         {27, 17, 32, 23}},
+        {"a glyph across the surface's edge", [](const CDrawSurface& s) { s.drawText(36, 10, "H"); }, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(80, 60, 8);
+        CDrawSurface::setFont(nullptr);
+        const CDrawSurface surface(10, 10, 40, 30, nullptr);
+        CDrawSurface::setColor(4);
+        c.draw(surface);
+        EXPECT_EQ(inkBoxOf(frame), c.ink) << c.what;
+    }
+}
+
+TEST(DrawSurface, TextMeasuresWithoutAFont) {
+    CDrawSurface::setFont(nullptr);
+    EXPECT_EQ(CDrawSurface::textWidth("HH"), 13) << "two glyphs of 6 with one column between";
+    EXPECT_EQ(CDrawSurface::fontHeight(), 11);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Writes the art of the default theme (data/UI/Themes/default.sch names it) into
+data/UI/Themes/Default/, each picture with its .ACT palette, and the desktop's resize cursors
+data/UI/Cursors/cursor_resize.PBM, cursor_resizeX.PBM and cursor_resizeY.PBM.
+
+The theme is flat grey-blue with bevelled edges. Frames are cut from one drawn rectangle:
+its four corners, the one-pixel strips between them (tiled along the edges) and, where a
+widget has one, its middle. Multi-frame pieces (.PBG) hold a widget's states: buttons 0
+normal, 1 pressed, 2 disabled; the window title 0 without and 1 with the focus."""
+import os
+
+from packed_bitmaps import pack, pack_set, palette, write
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "data", "UI")
+ART = os.path.join(DATA, "Themes", "Default")
+
+# The theme's palette: the indices every piece draws with.
+INK = {
+    "black": (0, (0, 0, 0)),
+    "dark": (1, (52, 56, 66)),
+    "shadow": (2, (112, 118, 132)),
+    "face": (3, (198, 202, 212)),
+    "light": (4, (234, 236, 242)),
+    "pressed": (5, (168, 174, 188)),
+    "flat": (6, (214, 216, 222)),
+    "glyph": (7, (40, 44, 52)),
+    "greyglyph": (8, (150, 154, 164)),
+    "close": (9, (196, 70, 60)),
+    "checker1": (10, (72, 76, 86)),
+    "checker2": (11, (96, 100, 112)),
+    "etch": (12, (168, 176, 160)),
+    "etchlight": (13, (236, 240, 230)),
+    "white": (255, (255, 255, 255)),
+}
+# Title bar gradients, top to bottom: 18 entries from 20 (without focus) and 40 (with it).
+TITLE_HEIGHT = 18
+TITLE_IDLE, TITLE_FOCUS = 20, 40
+
+
+def ink(name):
+    return INK[name][0]
+
+
+def theme_palette():
+    entries = [(0, 0, 0)] * 256
+    for index, rgb in INK.values():
+        entries[index] = rgb
+    for i in range(TITLE_HEIGHT):
+        t = i / (TITLE_HEIGHT - 1)
+        entries[TITLE_IDLE + i] = tuple(int(a + (b - a) * t) for a, b in zip((150, 156, 172), (112, 118, 134)))
+        entries[TITLE_FOCUS + i] = tuple(int(a + (b - a) * t) for a, b in zip((78, 120, 196), (34, 70, 148)))
+    return palette(entries)
+
+
+def bevel(width, height, rings):
+    """A rectangle of rings from the outside in; each ring is (top-left ink, bottom-right
+    ink). The inside of the last ring is left None (the widget's background shows)."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = min(x, y, width - 1 - x, height - 1 - y)
+            if d >= len(rings):
+                row.append(None)
+                continue
+            top_left = (y == d and x < width - 1 - d) or (x == d and y < height - 1 - d)
+            row.append(rings[d][0 if top_left else 1])
+        rows.append(row)
+    return rows
+
+
+def cut(rows, left, top, right, bottom):
+    return [row[left:right] for row in rows[top:bottom]]
+
+
+def frame_pieces(rings):
+    """The eight border pieces of a frame of len(rings) pixels: name -> rows."""
+    n = len(rings)
+    size = 2 * n + 1
+    whole = bevel(size, size, rings)
+    return {
+        "TOPLEFT": cut(whole, 0, 0, n, n),
+        "TOPRIGHT": cut(whole, n + 1, 0, size, n),
+        "BOTLEFT": cut(whole, 0, n + 1, n, size),
+        "BOTRIGHT": cut(whole, n + 1, n + 1, size, size),
+        "TOP": cut(whole, n, 0, n + 1, n),
+        "BOTTOM": cut(whole, n, n + 1, n + 1, size),
+        "LEFT": cut(whole, 0, n, n, n + 1),
+        "RIGHT": cut(whole, n + 1, n, size, n + 1),
+    }
+
+
+RAISED = [("dark", "dark"), ("light", "shadow"), ("face", "face"), ("face", "shadow")]
+SUNKEN = [("shadow", "light"), ("dark", "face")]
+MENU = [("face", "dark"), ("light", "shadow")]
+ETCHED = [("etch", "etchlight")]
+
+
+def inked(rows):
+    return [[None if c is None else ink(c) for c in row] for row in rows]
+
+
+def button_column(height, state):
+    """One column of a push button's face: a bevel at the top and bottom, by state."""
+    top, face, bottom = {0: ("light", "face", "shadow"), 1: ("shadow", "pressed", "light"),
+                         2: ("flat", "flat", "flat")}[state]
+    return ["dark"] + [top] + [face] * (height - 4) + [bottom] + ["dark"]
+
+
+def button_cap(height, state, right):
+    """The end of a push button, three columns: its edge, its side's bevel and the face."""
+    face = button_column(height, state)
+    lit, shade = {0: ("light", "shadow"), 1: ("shadow", "light"), 2: ("flat", "flat")}[state]
+    side = ["dark"] + [shade if right else lit] * (height - 2) + ["dark"]
+    edge = [None] + ["dark"] * (height - 2) + [None]
+    columns = [face, side, edge] if right else [edge, side, face]
+    return [[columns[x][y] for x in range(3)] for y in range(height)]
+
+
+def title_button(glyph, state):
+    """A 14 x 14 title button with its glyph: '#' ink, the rest the button's face."""
+    size = 14
+    rings = [("dark", "dark"), ("light", "shadow")] if state != 1 else [("dark", "dark"), ("shadow", "light")]
+    rows = bevel(size, size, rings)
+    face = "pressed" if state == 1 else "flat" if state == 2 else "face"
+    mark = "greyglyph" if state == 2 else ("close" if glyph == CLOSE else "glyph")
+    for y in range(2, size - 2):
+        for x in range(2, size - 2):
+            rows[y][x] = mark if glyph[y - 2][x - 2] == "#" else face
+    return rows
+
+
+CLOSE = [
+    "..........",
+    ".##....##.",
+    "..##..##..",
+    "...####...",
+    "....##....",
+    "...####...",
+    "..##..##..",
+    ".##....##.",
+    "..........",
+    "..........",
+]
+MINIMIZE = ["." * 10] * 7 + [".########.", ".########.", "." * 10]
+ZOOM = [
+    "..........",
+    ".########.",
+    ".########.",
+    ".#......#.",
+    ".#......#.",
+    ".#......#.",
+    ".#......#.",
+    ".########.",
+    "..........",
+    "..........",
+]
+
+
+def title_piece(width, focus, edge):
+    """A strip of the window title, `width` columns; `edge` 'left' or 'right' darkens that side."""
+    first = TITLE_FOCUS if focus else TITLE_IDLE
+    rows = [[first + y] * width for y in range(TITLE_HEIGHT)]
+    for y in range(TITLE_HEIGHT):
+        if edge == "left":
+            rows[y][0] = ink("light")
+        elif edge == "right":
+            rows[y][-1] = ink("dark")
+    return rows
+
+
+def checker(size, square):
+    return [["checker1" if (x // square + y // square) % 2 == 0 else "checker2" for x in range(size)]
+            for y in range(size)]
+
+
+def write_piece(name, data, act):
+    write(os.path.join(ART, name), data)
+    write(os.path.join(ART, os.path.splitext(name)[0] + ".ACT"), act)
+
+
+def theme_art():
+    act = theme_palette()
+    frames = {"win": RAISED, "list": SUNKEN, "menu": MENU, "label": ETCHED}
+    for prefix, rings in frames.items():
+        for piece, rows in frame_pieces(rings).items():
+            write_piece("%s_%s.PBM" % (prefix, piece.lower()), pack(inked(rows)), act)
+    # The menu bar: a light line above, a shadow and a dark line below.
+    write_piece("bar_top.PBM", pack(inked([["light"]])), act)
+    write_piece("bar_bottom.PBM", pack(inked([["shadow"], ["dark"]])), act)
+    # Push buttons, 20 high: a face to tile and two caps, three states each.
+    height = 20
+    write_piece("btn_back.PBG", pack_set([inked([[c] for c in button_column(height, s)]) for s in range(3)]), act)
+    write_piece("btn_left.PBG", pack_set([inked(button_cap(height, s, False)) for s in range(3)]), act)
+    write_piece("btn_right.PBG", pack_set([inked(button_cap(height, s, True)) for s in range(3)]), act)
+    # The window title: without and with the focus.
+    for name, width, edge in (("title_back", 1, None), ("title_left", 4, "left"), ("title_right", 4, "right")):
+        write_piece(name + ".PBG", pack_set([title_piece(width, focus, edge) for focus in (False, True)]), act)
+    for name, glyph in (("close", CLOSE), ("minimize", MINIMIZE), ("zoom", ZOOM)):
+        write_piece(name + ".PBG", pack_set([inked(title_button(glyph, s)) for s in range(3)]), act)
+    # A picture without its own image shows a checker board.
+    write_piece("pict_back.PBM", pack(inked(checker(8, 4))), act)
+
+
+def double_arrow(width, height, inside):
+    """A cursor shape: black on its edge, white inside, transparent around it."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            if not inside(x, y):
+                row.append(None)
+                continue
+            edge = any(not (0 <= x + dx < width and 0 <= y + dy < height) or not inside(x + dx, y + dy)
+                       for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            row.append(0 if edge else 255)
+        rows.append(row)
+    return rows
+
+
+def horizontal(x, y):
+    """A left-right double arrow, 21 x 11: heads of six columns, a shaft three rows high."""
+    d = abs(y - 5)
+    return (x <= 5 and d <= x) or (x >= 15 and d <= 20 - x) or (5 < x < 15 and d <= 1)
+
+
+def diagonal(x, y):
+    """A double arrow from the top-left to the bottom-right corner, 15 x 15."""
+    return x + y <= 6 or (14 - x) + (14 - y) <= 6 or abs(x - y) <= 1
+
+
+def cursors():
+    act = palette([(0, 0, 0)] + [(128, 128, 128)] * 254 + [(255, 255, 255)])
+    shapes = {
+        "cursor_resize": double_arrow(15, 15, diagonal),
+        "cursor_resizeX": double_arrow(21, 11, horizontal),
+        "cursor_resizeY": double_arrow(11, 21, lambda x, y: horizontal(y, x)),
+    }
+    folder = os.path.join(DATA, "Cursors")
+    for name, rows in shapes.items():
+        write(os.path.join(folder, name + ".PBM"), pack(rows))
+        write(os.path.join(folder, name + ".ACT"), act)
+
+
+def main():
+    theme_art()
+    cursors()
+
+
+if __name__ == "__main__":
+    main()
