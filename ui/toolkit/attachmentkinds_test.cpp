@@ -356,41 +356,24 @@ InkMap outlineOf(int w, int h, std::uint32_t ink) {
 TEST(AttachmentKindsDrawing, BordersOutlineTheComponentInTheirColour) {
     struct Case {
         const char* what;
-        CAttachment* (*make)();
+        bool resize;
+        int enabled, drawGrip;
         bool drawn;
         std::uint32_t ink;
     };
     const Case cases[] = {
-        {"border", []() -> CAttachment* { return new CBorderAttachment(0, 0, 128); }, true, kNavyPixel},
-        {"border switched off",
-         []() -> CAttachment* {
-             auto* a = new CBorderAttachment(0, 0, 128);
-             a->enabled = 0;
-             return a;
-         },
-         false, 0},
-        {"resize", []() -> CAttachment* { return new CResizeAttachment; }, true, kGreyPixel},
-        {"resize without grip",
-         []() -> CAttachment* {
-             auto* a = new CResizeAttachment;
-             a->drawGrip = 0;
-             return a;
-         },
-         false, 0},
-        {"resize switched off",
-         []() -> CAttachment* {
-             auto* a = new CResizeAttachment;
-             a->enabled = 0;
-             return a;
-         },
-         false, 0},
+        {"border", false, 1, 1, true, kNavyPixel},     {"border switched off", false, 0, 1, false, 0},
+        {"resize", true, 1, 1, true, kGreyPixel},      {"resize without grip", true, 1, 0, false, 0},
+        {"resize switched off", true, 0, 1, false, 0},
     };
     for (const Case& c : cases) {
         TrueColourScene scene;
         auto* piece = placeIn<Piece>(desktop, 20, 30, 12, 9);
-        CAttachment* attachment = c.make();
-        piece->addAttachment(attachment);
-        attachment->release();
+        CBorderAttachment* border = c.resize ? new CResizeAttachment : new CBorderAttachment(0, 0, 128);
+        border->enabled = c.enabled;
+        if (c.resize) static_cast<CResizeAttachment*>(border)->drawGrip = c.drawGrip;
+        piece->addAttachment(border);
+        border->release();
         piece->redraw();
         EXPECT_EQ(scene.inkOver(*piece), c.drawn ? outlineOf(12, 9, c.ink) : InkMap{}) << c.what;
     }
