@@ -21,7 +21,7 @@ namespace attachmentkinds_test {
 
 // Draws nothing of its own and notes the presses, drags and releases addressed to it that
 // its own handling sees.
-class Piece : public CComponent {
+class Tile : public CComponent {
 public:
     void draw() override {}
     void mouseNotice(SMouseNotice& mouse) override {
@@ -105,16 +105,16 @@ TEST_F(AttachmentKindsTest, GripBandsAreATenthOfTheSizeHeldToTwoToSixteenAndShow
         {100, 50, 3, 96, 47, kResizeYCursorFile},
         {100, 50, 3, 96, 46, none},
     };
-    auto* piece = placeIn<Piece>(window, 11, 13, 10, 10);  // on the screen at (21, 23)
-    auto* resize = attach(piece, new CResizeAttachment);
+    auto* tile = placeIn<Tile>(window, 11, 13, 10, 10);  // on the screen at (21, 23)
+    auto* resize = attach(tile, new CResizeAttachment);
     for (const Case& c : cases) {
         for (int enabled : {1, 0}) {
-            piece->setSize(c.w, c.h);
+            tile->setSize(c.w, c.h);
             resize->gripSize = c.gripSize;
             resize->enabled = enabled;
             desktop->pointerX = 21 + c.localX;
             desktop->pointerY = 23 + c.localY;
-            piece->updateCursor();
+            tile->updateCursor();
             const bool resizing = c.cursor != none;
             EXPECT_STREQ(desktop->cursor.name, c.cursor) << c.w << "x" << c.h << " at " << c.localX << "," << c.localY;
             EXPECT_EQ(desktop->cursor.hotX, resizing ? 9 : 4);
@@ -127,11 +127,11 @@ TEST_F(AttachmentKindsTest, GripBandsAreATenthOfTheSizeHeldToTwoToSixteenAndShow
 TEST_F(AttachmentKindsTest, AResizeFollowsThePointerWithTheFarEdgesAndStopsAtFour) {
     struct Case {
         const char* what;
-        int pressX, pressY;  // in the piece
+        int pressX, pressY;  // in the tile
         int toX, toY;        // on the screen
         int w, h;
     };
-    // The piece lies on the screen at (30, 40), 100 x 50: its bands are 10 and 5 deep.
+    // The tile lies on the screen at (30, 40), 100 x 50: its bands are 10 and 5 deep.
     const Case cases[] = {
         {"right band", 95, 20, 160, 75, 130, 50},
         {"bottom band", 50, 47, 100, 120, 100, 80},
@@ -141,21 +141,21 @@ TEST_F(AttachmentKindsTest, AResizeFollowsThePointerWithTheFarEdgesAndStopsAtFou
         {"outside the bands", 89, 44, 160, 120, 100, 50},
     };
     for (const Case& c : cases) {
-        auto* piece = placeIn<Piece>(window, 20, 30, 100, 50);
-        attach(piece, new CResizeAttachment);
+        auto* tile = placeIn<Tile>(window, 20, 30, 100, 50);
+        attach(tile, new CResizeAttachment);
         uitesting::move(30 + c.pressX, 40 + c.pressY);
         uitesting::press(30 + c.pressX, 40 + c.pressY);
         uitesting::move(c.toX - 7, c.toY + 3);
         uitesting::move(c.toX, c.toY);
-        EXPECT_EQ(piece->width, c.w) << c.what;
-        EXPECT_EQ(piece->height, c.h) << c.what;
+        EXPECT_EQ(tile->width, c.w) << c.what;
+        EXPECT_EQ(tile->height, c.h) << c.what;
         uitesting::release(c.toX, c.toY);
         uitesting::move(c.toX + 30, c.toY + 20);
-        EXPECT_EQ(piece->width, c.w) << c.what << ": the release ends it";
-        EXPECT_EQ(piece->height, c.h) << c.what << ": the release ends it";
-        EXPECT_EQ(piece->x, 20) << c.what;
-        EXPECT_EQ(piece->y, 30) << c.what;
-        delete piece;
+        EXPECT_EQ(tile->width, c.w) << c.what << ": the release ends it";
+        EXPECT_EQ(tile->height, c.h) << c.what << ": the release ends it";
+        EXPECT_EQ(tile->x, 20) << c.what;
+        EXPECT_EQ(tile->y, 30) << c.what;
+        delete tile;
     }
 }
 
@@ -176,20 +176,20 @@ TEST_F(AttachmentKindsTest, ThePressAndTheDragsNeverReachTheComponentTheReleaseD
     };
     for (const Case& c : cases) {
         // On the screen at (30, 40), 40 x 30: the press lies in the corner's bands.
-        auto* piece = placeIn<Piece>(window, 20, 30, 40, 30);
+        auto* tile = placeIn<Tile>(window, 20, 30, 40, 30);
         CAttachment* attachment = c.resize ? static_cast<CAttachment*>(new CResizeAttachment) : new CDragAttachment;
-        attach(piece, attachment)->enabled = c.enabled;
+        attach(tile, attachment)->enabled = c.enabled;
         uitesting::move(68, 68);
         uitesting::press(68, 68);
         uitesting::move(70, 70);
         uitesting::move(71, 72);
-        uitesting::release(65, 65);  // over the piece however it moved or grew
-        EXPECT_EQ(piece->seen, c.seen) << c.what;
-        EXPECT_EQ(piece->x, c.x) << c.what;
-        EXPECT_EQ(piece->y, c.y) << c.what;
-        EXPECT_EQ(piece->width, c.w) << c.what;
-        EXPECT_EQ(piece->height, c.h) << c.what;
-        delete piece;
+        uitesting::release(65, 65);  // over the tile however it moved or grew
+        EXPECT_EQ(tile->seen, c.seen) << c.what;
+        EXPECT_EQ(tile->x, c.x) << c.what;
+        EXPECT_EQ(tile->y, c.y) << c.what;
+        EXPECT_EQ(tile->width, c.w) << c.what;
+        EXPECT_EQ(tile->height, c.h) << c.what;
+        delete tile;
     }
 }
 
@@ -199,49 +199,49 @@ TEST_F(AttachmentKindsTest, ADragMovesTheComponentFromTheFirstPixelAndTheDropBri
     };
     const Case cases[] = {{1, 0}, {0, -1}, {17, 9}, {-12, -20}};
     for (const Case& c : cases) {
-        auto* piece = placeIn<Piece>(window, 20, 30, 40, 30);  // on the screen at (30, 40)
-        attach(piece, new CDragAttachment);
-        auto* front = placeIn<Piece>(window, 150, 100, 10, 10);
+        auto* tile = placeIn<Tile>(window, 20, 30, 40, 30);  // on the screen at (30, 40)
+        attach(tile, new CDragAttachment);
+        auto* front = placeIn<Tile>(window, 150, 100, 10, 10);
         ASSERT_EQ(window->childAt(0), front);
         uitesting::move(35, 46);
         uitesting::press(35, 46);
         uitesting::move(35 + c.dx, 46 + c.dy);
-        EXPECT_EQ(piece->x, 20 + c.dx) << c.dx << "," << c.dy << ": no threshold";
-        EXPECT_EQ(piece->y, 30 + c.dy) << c.dx << "," << c.dy;
-        EXPECT_EQ(window->childAt(1), piece) << "moved, not yet dropped";
+        EXPECT_EQ(tile->x, 20 + c.dx) << c.dx << "," << c.dy << ": no threshold";
+        EXPECT_EQ(tile->y, 30 + c.dy) << c.dx << "," << c.dy;
+        EXPECT_EQ(window->childAt(1), tile) << "moved, not yet dropped";
         uitesting::release(35 + c.dx, 46 + c.dy);
-        EXPECT_EQ(piece->parent, window);
-        EXPECT_EQ(piece->x, 20 + c.dx) << c.dx << "," << c.dy;
-        EXPECT_EQ(piece->y, 30 + c.dy) << c.dx << "," << c.dy;
-        EXPECT_EQ(window->childAt(0), piece) << "dropped in front";
-        delete piece;
+        EXPECT_EQ(tile->parent, window);
+        EXPECT_EQ(tile->x, 20 + c.dx) << c.dx << "," << c.dy;
+        EXPECT_EQ(tile->y, 30 + c.dy) << c.dx << "," << c.dy;
+        EXPECT_EQ(window->childAt(0), tile) << "dropped in front";
+        delete tile;
         delete front;
     }
 }
 
 TEST_F(AttachmentKindsTest, ADragOverAnotherContainerMovesItThereAtOnceKeepingItsPlaceOnTheScreen) {
     // However the desktop orders them, a move into the other window happens while the button
-    // is held, and the piece keeps its grab under the pointer.
+    // is held, and the tile keeps its grab under the pointer.
     window->setVisible(false);
     for (bool otherInFront : {false, true}) {
         auto* first = placeIn<Holder>(desktop, 0, 0, 100, 100);
         auto* other = placeIn<Holder>(desktop, 150, 20, 100, 100);
         desktop->bringToFront(otherInFront ? other : first);
-        auto* piece = placeIn<Piece>(first, 10, 10, 20, 20);
-        attach(piece, new CDragAttachment);
+        auto* tile = placeIn<Tile>(first, 10, 10, 20, 20);
+        attach(tile, new CDragAttachment);
         uitesting::move(15, 15);
         uitesting::press(15, 15);
-        uitesting::move(170, 40);  // the piece's corner now lies over the other window
+        uitesting::move(170, 40);  // the tile's corner now lies over the other window
         uitesting::move(171, 41);
-        EXPECT_EQ(piece->parent, other) << "in front: " << otherInFront;
-        EXPECT_EQ(piece->absX(), 166) << "in front: " << otherInFront;
-        EXPECT_EQ(piece->absY(), 36) << "in front: " << otherInFront;
-        EXPECT_EQ(piece->x, 16);
-        EXPECT_EQ(piece->y, 16);
+        EXPECT_EQ(tile->parent, other) << "in front: " << otherInFront;
+        EXPECT_EQ(tile->absX(), 166) << "in front: " << otherInFront;
+        EXPECT_EQ(tile->absY(), 36) << "in front: " << otherInFront;
+        EXPECT_EQ(tile->x, 16);
+        EXPECT_EQ(tile->y, 16);
         uitesting::release(171, 41);
-        EXPECT_EQ(piece->parent, other);
-        EXPECT_EQ(piece->absX(), 166);
-        EXPECT_EQ(piece->absY(), 36);
+        EXPECT_EQ(tile->parent, other);
+        EXPECT_EQ(tile->absX(), 166);
+        EXPECT_EQ(tile->absY(), 36);
         EXPECT_TRUE(first->children().empty());
         delete first;
         delete other;
@@ -279,24 +279,24 @@ TEST_F(AttachmentKindsTest, ADragOrDropNeverPutsAContainerInsideItself) {
 }
 
 TEST_F(AttachmentKindsTest, AComponentDroppedOnTheBareDesktopGoesAtTheNextFrame) {
-    auto* piece = placeIn<Piece>(window, 20, 30, 40, 30);  // on the screen at (30, 40)
-    attach(piece, new CDragAttachment);
-    SafePtr<CComponent> watched(piece);
+    auto* tile = placeIn<Tile>(window, 20, 30, 40, 30);  // on the screen at (30, 40)
+    attach(tile, new CDragAttachment);
+    SafePtr<CComponent> watched(tile);
     uitesting::move(35, 45);
     uitesting::press(35, 45);
     uitesting::move(255, 175);
     uitesting::move(265, 165);  // its corner at (260, 160), past the window
-    EXPECT_EQ(piece->parent, window) << "the bare desktop takes nothing in while dragging";
+    EXPECT_EQ(tile->parent, window) << "the bare desktop takes nothing in while dragging";
     uitesting::release(265, 165);
-    ASSERT_EQ(watched.get(), piece) << "not inside the release's dispatch";
+    ASSERT_EQ(watched.get(), tile) << "not inside the release's dispatch";
     nextFrame.tasks.runTasks();
     EXPECT_EQ(watched.get(), nullptr);
     EXPECT_TRUE(window->children().empty());
 }
 
 TEST_F(AttachmentKindsTest, ASharedDragAttachmentFollowsOneDragAtATime) {
-    auto* first = placeIn<Piece>(window, 20, 30, 40, 30);    // on the screen at (30, 40)
-    auto* second = placeIn<Piece>(window, 100, 30, 40, 30);  // at (110, 40)
+    auto* first = placeIn<Tile>(window, 20, 30, 40, 30);    // on the screen at (30, 40)
+    auto* second = placeIn<Tile>(window, 100, 30, 40, 30);  // at (110, 40)
     auto* drag = new CDragAttachment;
     first->addAttachment(drag);
     second->addAttachment(drag);
@@ -368,14 +368,14 @@ TEST(AttachmentKindsDrawing, BordersOutlineTheComponentInTheirColour) {
     };
     for (const Case& c : cases) {
         TrueColourScene scene;
-        auto* piece = placeIn<Piece>(desktop, 20, 30, 12, 9);
+        auto* tile = placeIn<Tile>(desktop, 20, 30, 12, 9);
         CBorderAttachment* border = c.resize ? new CResizeAttachment : new CBorderAttachment(0, 0, 128);
         border->enabled = c.enabled;
         if (c.resize) static_cast<CResizeAttachment*>(border)->drawGrip = c.drawGrip;
-        piece->addAttachment(border);
+        tile->addAttachment(border);
         border->release();
-        piece->redraw();
-        EXPECT_EQ(scene.inkOver(*piece), c.drawn ? outlineOf(12, 9, c.ink) : InkMap{}) << c.what;
+        tile->redraw();
+        EXPECT_EQ(scene.inkOver(*tile), c.drawn ? outlineOf(12, 9, c.ink) : InkMap{}) << c.what;
     }
 }
 
@@ -383,9 +383,9 @@ TEST(AttachmentKindsDrawing, GripMarksShowWhileFocusedAndTurnTheFrameBlackForGoo
     TrueColourScene scene;
     const int w = 20, h = 16;
     auto* holder = placeIn<Holder>(desktop, 10, 10, 40, 30);
-    auto* piece = placeIn<Piece>(holder, 5, 4, w, h);
+    auto* tile = placeIn<Tile>(holder, 5, 4, w, h);
     auto* resize = new CResizeAttachment;
-    piece->addAttachment(resize);
+    tile->addAttachment(resize);
     resize->release();
     // The middle of the bottom edge, the middle of the right edge, the corner (whose last
     // column lies outside the component).
@@ -408,15 +408,15 @@ TEST(AttachmentKindsDrawing, GripMarksShowWhileFocusedAndTurnTheFrameBlackForGoo
     };
     for (const Step& s : steps) {
         if (s.focused)
-            piece->takeFocus(piece);
+            tile->takeFocus(tile);
         else
             holder->takeFocus(holder);
         scene.wipe();
-        piece->redraw();
+        tile->redraw();
         InkMap expected = outlineOf(w, h, s.outline);
         if (s.marked)
             for (auto at : marks) expected[at] = s.marks;
-        EXPECT_EQ(scene.inkOver(*piece), expected) << s.what;
+        EXPECT_EQ(scene.inkOver(*tile), expected) << s.what;
     }
 }
 
@@ -440,20 +440,20 @@ TEST(AttachmentKindsDrawing, DarkeningDarkensWhatTheComponentDrew) {
     };
     for (const Case& c : cases) {
         TrueColourScene scene;
-        auto* piece = placeIn<Piece>(desktop, 8, 8, 10, 10);
+        auto* tile = placeIn<Tile>(desktop, 8, 8, 10, 10);
         auto* darken = c.drag ? new CDragAttachment : new CDarkenAttachment;
         darken->shift = c.shift;
         darken->enabled = c.enabled;
         if (c.drag) static_cast<CDragAttachment*>(darken)->darkenDragged = c.darkenDragged;
-        piece->addAttachment(darken);
+        tile->addAttachment(darken);
         darken->release();
         if (c.pressed) uitesting::press(12, 12);
-        piece->redraw();
+        tile->redraw();
         InkMap expected;
         if (c.inside != untouched)
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 10; ++x) expected[{x, y}] = c.inside;
-        EXPECT_EQ(scene.inkOver(*piece), expected) << c.what;
+        EXPECT_EQ(scene.inkOver(*tile), expected) << c.what;
     }
 }
 
