@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/bitfont.h"
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
+#include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -387,5 +391,161 @@ TEST(DrawSurface, TextMeasuresWithoutAFont) {
     EXPECT_EQ(CDrawSurface::textWidth("HH"), 13) << "two glyphs of 6 with one column between";
     EXPECT_EQ(CDrawSurface::fontHeight(), 11);
 }
+
+namespace surfacefont {
+
+// A bitmap font of two solid glyphs, 'A' 3 x 5 and 'B' 2 x 3, in its own folder: "AB" is 6
+// wide (one column between), its lines 5 high. Its ink is palette entry 100 and its shadow
+// offsets 1, 1, neither of which text drawn by a surface may show. While it lives it is the
+// surfaces' font; the font and the raw text pixel are put back afterwards.
+class BlockFont {
+public:
+    BlockFont() : here_(folder_.path()), surfaceFont_(CDrawSurface::font()), rawPixel_(fontRawTextPixel()) {
+        const char* rows[] = {
+            "MMM.MM..", "###.##..", "###.##..", "###.##..", "###.....", "###.....", "MMMMMMMM",
+        };
+        std::string raw;
+        for (const char* row : rows)
+            for (const char* c = row; *c; ++c) raw += static_cast<char>(*c == 'M' ? 2 : *c == '#' ? 100 : 255);
+        folder_.write("art/blocks.raw", raw);
+        folder_.write("art/blocks.act", std::string(768, '\x40'));
+        folder_.write("art/blocks.fnt",
+                      "Font bitmap\r\nblocks.raw\r\nBitmap width, height\r\n8,7\r\nFirst, last character\r\n65,66\r\n"
+                      "Transparent colour index\r\n255\r\nSpace width\r\n3\r\nShadow offset x, y\r\n1,1\r\n");
+        loaded = font.loadFont("blocks.fnt");
+        CDrawSurface::setFont(&font);
+    }
+    ~BlockFont() {
+        CDrawSurface::setFont(surfaceFont_);
+        setFontTextPixel(rawPixel_);
+    }
+    BlockFont(const BlockFont&) = delete;
+    BlockFont& operator=(const BlockFont&) = delete;
+
+    CBitFont font;
+    bool loaded = false;
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_;
+    CBitFont* surfaceFont_;
+    std::uint32_t rawPixel_;
+};
+
+// The frame is mapped first: a font loads its colours for the frame's depth.
+TEST(DrawSurfaceBitmapFont, TextTypesPlaceItByItsWidthAndLineHeight) {
+    struct Case {
+        int type;
+        InkBox ink;
+    };
+    // Surface origin (20, 10); x1 = 50, x2 = 90, y1 = 20, y2 = 40 (screen 70, 110, 30, 50).
+    const Case cases[] = {
+        {0, {70, 30, 75, 34}},
+        {1, {65, 30, 70, 34}},  // ends on x1
+        {2, {67, 30, 72, 34}},
+        {3, {70, 28, 75, 32}},  // half a line up
+        {4, {67, 28, 72, 32}},
+        {5, {87, 30, 92, 34}},
+        {6, {70, 38, 75, 42}},  // lines 30 to 50, text 38 to 42
+        {7, {87, 38, 92, 42}},
+        {8, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(160, 80, 8);
+        BlockFont blocks;
+        ASSERT_TRUE(blocks.loaded);
+        setClipWindow(0, 0, 159, 79);
+        const CDrawSurface surface(20, 10, 120, 60, nullptr);
+        CDrawSurface::setColor(9);
+        surface.drawTextAligned("AB", 50, 90, 20, 40, c.type);
+        EXPECT_EQ(inkBoxOf(frame), c.ink) << "type " << c.type;
+        EXPECT_EQ(::clipRight, 159) << "the clip window is put back";
+    }
+}
+
+TEST(DrawSurfaceBitmapFont, TheBoxAndTheSurfacesEdgeHoldForItsText) {
+    struct Case {
+        const char* what;
+        void (*draw)(const CDrawSurface&);
+        InkBox ink;
+    };
+    // Surface origin (10, 10), 40 x 30, clipped at column 49.
+    const Case cases[] = {
+        // Centred over x 0..39 and y 0..29: (10 + 49 - 6 + 1) / 2 = 27; (10 + 29 + 10 - 5 + 1) / 2 = 22.
+        {"drawTextInBox", [](const CDrawSurface& s) { s.drawTextInBox("AB"); }, {27, 22, 32, 26}},
+        {"drawTextLeftMiddle", [](const CDrawSurface& s) { s.drawTextLeftMiddle(20, 10, "AB"); }, {30, 18, 35, 22}},
+        {"drawTextRightF", [](const CDrawSurface& s) { s.drawTextRightF(20, 10, "%c%c", 'A', 'B'); }, {25, 20, 30, 24}},
+        // A at columns 46..48 fits; B at 50..51 lies past the edge and is left out whole.
+        {"across the right edge", [](const CDrawSurface& s) { s.drawText(36, 10, "AB"); }, {46, 20, 48, 24}},
+        {"across the top edge", [](const CDrawSurface& s) { s.drawText(5, -1, "AB"); }, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(80, 60, 8);
+        BlockFont blocks;
+        ASSERT_TRUE(blocks.loaded);
+        const CDrawSurface surface(10, 10, 40, 30, nullptr);
+        CDrawSurface::setColor(4);
+        c.draw(surface);
+        EXPECT_EQ(inkBoxOf(frame), c.ink) << c.what;
+    }
+}
+
+TEST(DrawSurfaceBitmapFont, ItsTextTakesTheCurrentPixelAtEveryDepthAndLeavesTheRawTextPixel) {
+    struct Case {
+        int bits;
+        void (*colour)();
+        std::uint32_t pixel;
+    };
+    const Case cases[] = {
+        {8, [] { CDrawSurface::setColor(9); }, 9},
+        {16, [] { CDrawSurface::setColor(200, 100, 50); }, 0xCB26},  // 25, 25, 6 in 5, 6, 5 bits
+        {32, [] { CDrawSurface::setColor(200, 100, 50); }, 0x00C86432},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(24, 12, c.bits);
+        BlockFont blocks;
+        ASSERT_TRUE(blocks.loaded);
+        setFontTextPixel(0x5A5A);
+        c.colour();
+        // Every byte 0x11 beforehand: a pixel written in any colour, 0 among them, shows.
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0x11);
+        const std::uint32_t before = frame.pixel(0, 0);
+        const CDrawSurface surface(2, 3, 20, 8, nullptr);
+        surface.drawText(1, 1, "AB");
+        // A's 15 pixels and B's 6, all in the current colour: neither the glyphs' own colour
+        // nor a shadow.
+        std::map<std::uint32_t, int> inks;
+        InkBox box{99, 99, -1, -1};
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (const std::uint32_t p = frame.pixel(x, y); p != before) {
+                    ++inks[p];
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                           std::max(box.bottom, y)};
+                }
+        EXPECT_EQ(inks, (std::map<std::uint32_t, int>{{c.pixel, 21}})) << c.bits << " bits";
+        EXPECT_EQ(box, (InkBox{3, 4, 8, 8})) << c.bits << " bits";
+        EXPECT_EQ(fontRawTextPixel(), 0x5A5Au) << c.bits << " bits: the raw text pixel is put back";
+    }
+}
+
+TEST(DrawSurfaceBitmapFont, TextMeasuresWithTheFont) {
+    ScopedDrawState state;
+    MappedFrame frame(8, 8, 8);
+    BlockFont blocks;
+    ASSERT_TRUE(blocks.loaded);
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {{"AB", 6}, {"A B", 10}, {"B\nAB", 6}, {"BB\nB", 5}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(CDrawSurface::textWidth(c.text), c.width) << c.text;
+    EXPECT_EQ(CDrawSurface::fontHeight(), 5) << "the tallest glyph";
+}
+
+}  // namespace surfacefont
 
 }  // namespace
