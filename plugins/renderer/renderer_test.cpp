@@ -1055,7 +1055,7 @@ TEST_P(Renderer, MenuBarDrawsIntoTheLockedFrameOverTheScene) {
     clipWidth = clipHeight = kSize;
     CMenuBar bar;
     bar.addMenu(1, "Fly");
-    bar.width = kSize;
+    bar.setSize(kSize, bar.height);
     const int barRows = bar.height;
 
     // The bar as the software frame gets it, then a software frame without it.
@@ -1077,9 +1077,12 @@ TEST_P(Renderer, MenuBarDrawsIntoTheLockedFrameOverTheScene) {
     rendererPresent(0);
 
     const std::vector<std::uint32_t> frame = lockedFrame(kSize, kSize);
+    // Without a theme the bar draws only its text; the scene shows between the letters.
     for (int y = 0; y < barRows; ++y)
-        for (int x = 0; x < kSize; ++x)
-            ASSERT_EQ(frame[y * kSize + x], expected[y * kSize + x]) << "bar pixel " << x << ", " << y;
+        for (int x = 0; x < kSize; ++x) {
+            const std::uint32_t want = expected[y * kSize + x] == 0x00FF00u ? 0x0000FFu : expected[y * kSize + x];
+            ASSERT_EQ(frame[y * kSize + x], want) << "bar pixel " << x << ", " << y;
+        }
     EXPECT_EQ(frame[40 * kSize + 32], 0x0000FFu) << "the scene under the bar, not the software frame";
 }
 
