@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "ui/toolkit/component.h"
+#include "ui/toolkit/fonttable.h"
 
 int windowLayoutStyle = 0;
 CThemeManager* themeManager = nullptr;
@@ -343,6 +344,7 @@ bool CThemeManager::removeWidget(CWidgetData* data, SThemeEntry* entry) {
 }
 
 void loadThemes() {
+    buildUIFontTable();
     if (!themeManager) themeManager = new CThemeManager;
     std::uint32_t provisional = 1;
     if (podSet) {

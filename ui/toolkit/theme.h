@@ -142,7 +142,9 @@ private:
 extern int windowLayoutStyle;
 // Null outside loadThemes .. unloadThemes.
 extern CThemeManager* themeManager;
-// Loads every "UI\Themes\*.sch" of the pods, then of the disk, then every "Themes\*.sch".
+// Builds the toolkit font table from the UI font set, then loads every "UI\Themes\*.sch" of the
+// pods, then of the disk, then every "Themes\*.sch". The desktop keeps building key notices:
+// dialogs and open menus still take their keys from them.
 void loadThemes();
 void unloadThemes();
 // The colour of the widget in the default theme; false (the colour untouched) when no

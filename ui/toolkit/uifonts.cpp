@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "support/tag.h"
 #include "support/translate.h"
+#include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/theme.h"
 #include "ui/toolkit/winfont.h"
 
@@ -87,6 +88,7 @@ void loadUIFontObject(CBitFont& font, const SUIFontSlot& s) {
 }
 
 void releaseUIFontSet() {
+    clearUIFontTable();  // its records point at the fonts going now
     gEdFont = nullptr;
     for (CBitFont*& shared : uiFontButnShared) shared = nullptr;
     for (const SUIFontSlot& s : kUIFontSlots) {
@@ -127,7 +129,11 @@ void loadUIFonts() {
         }
     }
     gEdFont = uiFontMo12;
-    if (!themeManager) loadThemes();
+    // Themes loaded before stay; the font table follows the new fonts either way.
+    if (themeManager)
+        buildUIFontTable();
+    else
+        loadThemes();
 }
 
 void unloadUIFonts() {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/stream.h"
@@ -13,6 +15,7 @@
 #include "engine/text2d.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
+#include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
 
@@ -93,7 +96,7 @@ int CZylUIObject::handleTag(const char* tagText, CStream& stream) {
             loadTemplate(text.text());
             return kHandled;
         case makeTag("font"):
-            stream.readCode();  // the font table joins with the bitmap fonts
+            self_.setFont(findUIFontByTag(stream.readCode()));
             return kHandled;
         case makeTag("loc "):
             stream.readInt(a);
@@ -140,9 +143,141 @@ void CZylUIObject::loadTemplate(const char* name) {
     currentTemplateObject = previous;
 }
 
+void CZylUIObject::readFinished() {
+    if (!self_.getFont()) self_.setFont(defaultUIFont());
+}
+
+void CZylUIObject::writeBody(CStream& stream) {
+    char code[5];
+    stream.writeTag("ID  ", nullptr);
+    // Numbers below 1000 as their decimal text; a negative one only while that text is short
+    // enough to read back as a number (four characters read as a tag).
+    const auto signedId = static_cast<std::int32_t>(self_.id);
+    if (signedId < 1000 && signedId > -100) {
+        std::snprintf(code, sizeof code, "%d", static_cast<int>(signedId));
+        stream.writeLine(code);
+    } else {
+        tagToString(self_.id, code);
+        stream.writeCode(code);
+    }
+    stream.writeTag("bind", nullptr);
+    stream.writeLong(static_cast<std::int32_t>(self_.getAnchors()));
+    std::uint32_t themeId = 0;
+    const char* widget = self_.getTheme(&themeId);
+    stream.writeTag("widg", nullptr);
+    stream.writeLine(widget ? widget : "");
+    tagToString(widget ? themeId : 0, code);
+    stream.writeCode(code);
+    char text[CStream::kLineBufferSize] = {};
+    self_.getText(text, sizeof text);
+    if (*text) {
+        stream.writeTag("text", nullptr);
+        stream.writeLine(text);
+    }
+    stream.writeTag("loc ", nullptr);
+    stream.writeInt(self_.x);
+    stream.writeInt(self_.y);
+    stream.writeTag("size", nullptr);
+    stream.writeInt(self_.width);
+    stream.writeInt(self_.height);
+    if (const char* sizeName = self_.sizeNameForCurrentSize()) {
+        stream.writeTag("psiz", nullptr);
+        stream.writeLine(sizeName);
+    }
+    stream.writeTag("enab", nullptr);
+    stream.writeInt(self_.isEnabled() ? 1 : 0);
+    stream.writeTag("show", nullptr);
+    stream.writeInt(self_.isVisible() ? 1 : 0);
+    stream.writeTag("font", nullptr);
+    stream.writeCode(uiFontTag(self_.getFont(), code));
+}
+
+CZylUIObject* CZylUIObject::findUIObject(std::uint32_t findId) const {
+    return dynamic_cast<CZylUIObject*>(self_.findById(findId));
+}
+
+// ---- the classes templates make ----
+
+namespace {
+
+template <class T>
+CZylUIObject* makeUIObject(CStream& stream, CContainer* container) {
+    return new (std::nothrow) T(stream, container);
+}
+
+CZylUIObject* makeTemplateWindow(CStream& stream, CContainer*) { return new (std::nothrow) CZylWindow(stream); }
+
+std::vector<std::pair<std::uint32_t, UIObjectCreator>>& uiObjectClasses() {
+    static std::vector<std::pair<std::uint32_t, UIObjectCreator>> classes{
+        {makeTag("labl"), &makeUIObject<CZylLabel>},   {makeTag("butn"), &makeUIObject<CZylButton>},
+        {makeTag("pict"), &makeUIObject<CZylPicture>}, {makeTag("mbar"), &makeUIObject<CZylMenuBar>},
+        {makeTag("list"), &makeUIObject<CZylList>},    {makeTag("fwin"), &makeTemplateWindow},
+    };
+    return classes;
+}
+
+}  // namespace
+
+UIObjectCreator registerUIObjectClass(std::uint32_t tag, UIObjectCreator creator) {
+    auto& classes = uiObjectClasses();
+    for (auto it = classes.begin(); it != classes.end(); ++it) {
+        if (it->first != tag) continue;
+        const UIObjectCreator previous = it->second;
+        if (creator)
+            it->second = creator;
+        else
+            classes.erase(it);
+        return previous;
+    }
+    if (creator) classes.emplace_back(tag, creator);
+    return nullptr;
+}
+
+UIObjectCreator findUIObjectClass(std::uint32_t tag) {
+    for (const auto& [classTag, creator] : uiObjectClasses())
+        if (classTag == tag) return creator;
+    return nullptr;
+}
+
 // ---- stream container ----
 
-void CZylStreamContainer::setTemplateName(const char* name) { copyName(templateName, name); }
+void CZylStreamContainer::setTemplateName(const char* name) {
+    if (name && std::strlen(name) >= sizeof templateName) name = nullptr;
+    copyName(templateName, name);
+}
+
+void CZylStreamContainer::writeBody(CStream& stream) {
+    writeOwnTags(stream);
+    writeChildren(stream);
+}
+
+void CZylStreamContainer::writeChildren(CStream& stream) {
+    if (!childContainer) return;
+    const void* lastGroup = nullptr;
+    bool radioWritten = false;
+    int position = 0;
+    char tag[5];
+    for (CComponent* child = childContainer->lastChild(position); child;
+         child = childContainer->previousChild(position)) {
+        auto* object = dynamic_cast<CZylUIObject*>(child);
+        if (!object || object == this) continue;
+        const std::uint32_t type = object->typeTag();
+        if (type == makeTag("radb")) {
+            if (radioWritten && object->radioGroupOf() != lastGroup) stream.writeTag("grpb", nullptr);
+            lastGroup = object->radioGroupOf();
+            radioWritten = true;
+        }
+        tagToString(type, tag);
+        stream.writeTag(tag, nullptr);
+        object->writeTo(stream, nullptr, nullptr);
+    }
+}
+
+void CZylStreamContainer::saveTemplate() {
+    if (!*templateName) return;
+    CFileStream stream("UI\\Templates", templateName, "wt", nullptr, 1, CStream::kTextMode);
+    if (stream.isOpen()) writeTo(stream, nullptr, nullptr);
+}
 
 void CZylStreamContainer::loadTemplateNamed(const char* name, bool remember) {
     if (!name || !*name) return;
@@ -151,32 +286,14 @@ void CZylStreamContainer::loadTemplateNamed(const char* name, bool remember) {
 }
 
 int CZylStreamContainer::handleTag(const char* tagText, CStream& stream) {
-    CZylUIObject* child = nullptr;
-    switch (makeTag(tagText)) {
-        case makeTag("labl"):
-            child = new CZylLabel(stream, childContainer);
-            break;
-        case makeTag("butn"):
-            child = new CZylButton(stream, childContainer);
-            break;
-        case makeTag("pict"):
-            child = new CZylPicture(stream, childContainer);
-            break;
-        case makeTag("mbar"):
-            child = new CZylMenuBar(stream, childContainer);
-            break;
-        case makeTag("list"):
-            child = new CZylList(stream, childContainer);
-            break;
-        case makeTag("fwin"):
-            child = new CZylWindow(stream);
-            break;
-        case makeTag("grpb"):
-            return kHandled;
-        default:
-            return CZylUIObject::handleTag(tagText, stream);
+    const std::uint32_t tag = makeTag(tagText);
+    if (tag == makeTag("grpb")) {
+        if (childContainer) childContainer->endRadioGroup();
+        return kHandled;
     }
-    childCreated(child);
+    const UIObjectCreator creator = findUIObjectClass(tag);
+    if (!creator) return CZylUIObject::handleTag(tagText, stream);
+    if (CZylUIObject* child = creator(stream, childContainer)) childCreated(child);
     return kHandled;
 }
 
@@ -202,6 +319,12 @@ CZylLabel::CZylLabel(CStream& stream, CContainer* parent) : CZylUIObject(static_
     applyTheme("Label", kCurrentTheme);
     addTo(parent, makeTag("?lbl"));
     readFrom(stream, 1);
+}
+
+void CZylLabel::writeBody(CStream& stream) {
+    CZylUIObject::writeBody(stream);
+    stream.writeTag("just", nullptr);
+    stream.writeInt(static_cast<std::int32_t>(align));
 }
 
 int CZylLabel::handleTag(const char* tagText, CStream& stream) {
@@ -244,6 +367,14 @@ CZylButton::CZylButton(CStream& stream, CContainer* parent) : CZylUIObject(stati
     addTo(parent, makeTag("?btn"));
     setSize(60, 17);
     readFrom(stream, 1);
+}
+
+void CZylButton::writeBody(CStream& stream) {
+    CZylUIObject::writeBody(stream);
+    stream.writeTag("canc", nullptr);
+    stream.writeInt(escapeActivates ? 1 : 0);
+    stream.writeTag("ok  ", nullptr);
+    stream.writeInt(enterActivates ? 1 : 0);
 }
 
 int CZylButton::handleTag(const char* tagText, CStream& stream) {
@@ -323,6 +454,13 @@ int CZylPicture::handleTag(const char* tagText, CStream& stream) {
         return kHandled;
     }
     return CZylUIObject::handleTag(tagText, stream);
+}
+
+void CZylPicture::writeBody(CStream& stream) {
+    CZylUIObject::writeBody(stream);
+    if (!*pictureFile) return;
+    stream.writeTag("pfil", nullptr);
+    stream.writeLine(pictureFile);
 }
 
 void CZylPicture::setPictureFile(const char* name) { copyName(pictureFile, name); }
@@ -417,6 +555,21 @@ int CZylWindow::handleTag(const char* tagText, CStream& stream) {
         default:
             return CZylStreamContainer::handleTag(tagText, stream);
     }
+}
+
+void CZylWindow::readFinished() {
+    CZylStreamContainer::readFinished();
+    restorePlacement();
+}
+
+void CZylWindow::writeOwnTags(CStream& stream) {
+    CZylStreamContainer::writeOwnTags(stream);
+    stream.writeTag("move", nullptr);
+    stream.writeInt(movable ? 1 : 0);
+    stream.writeTag("save", nullptr);
+    stream.writeInt(noSave ? 0 : 1);
+    stream.writeTag("ipos", nullptr);
+    for (const int value : {horizontalPlacement, xOffset, verticalPlacement, yOffset}) stream.writeInt(value);
 }
 
 void CZylWindow::setPosition(int newX, int newY) {

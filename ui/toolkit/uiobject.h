@@ -19,10 +19,20 @@ public:
     // 'ID  ', 'back', 'bind', 'enab', 'file', 'font', 'loc ', 'psiz', 'show', 'size', 'text',
     // 'widg'; others go to the base.
     int handleTag(const char* tagText, CStream& stream) override;
+    // A component left without a font takes the font table's default.
+    void readFinished() override;
+    // The tags handleTag reads, as it reads them back.
+    void writeBody(CStream& stream) override;
     // Applies the template's tags to this object; a template that does not open changes
     // nothing, nor does one already being read further out (a template naming itself).
     virtual void loadTemplate(const char* name);
+    // The tag under which a container writes the object as its child.
     virtual std::uint32_t typeTag() const { return makeTag("gobj"); }
+    // The group of a radio button; null for every other object.
+    virtual const void* radioGroupOf() const { return nullptr; }
+    // The UI object of the component with that id in this one's tree; null when there is
+    // none or it is a plain component.
+    CZylUIObject* findUIObject(std::uint32_t findId) const;
     CComponent& uiComponent() const { return self_; }
 
     // Templates naming other templates stop at this depth.
@@ -38,24 +48,44 @@ extern CComponent* currentTemplateObject;
 // An id line: four or more characters give the tag of the first four, fewer a decimal number.
 std::uint32_t idFromLine(const char* line);
 
+// The classes templates make by their tags. A creator makes the object in the container from
+// the stream, which holds its body; null when it made none. Registering a tag again replaces
+// its creator (null removes it); the previous one is answered so that it can be put back.
+using UIObjectCreator = CZylUIObject* (*)(CStream& stream, CContainer* container);
+UIObjectCreator registerUIObjectClass(std::uint32_t tag, UIObjectCreator creator);
+UIObjectCreator findUIObjectClass(std::uint32_t tag);
+
 class CZylStreamContainer : public CZylUIObject {
 public:
+    // Names longer than this are not kept: saving must never go to another file than the one read.
+    static constexpr std::size_t kTemplateNameSize = 64;
+
     CZylStreamContainer(CComponent& self, CContainer* children) : CZylUIObject(self), childContainer(children) {}
 
-    // Makes the child a class tag names (its body follows in the stream); 'grpb' makes none.
-    // Classes not built yet are skipped with their bodies.
+    // Makes the child whose class the tag names (its body follows in the stream); 'grpb' ends
+    // the container's radio group. Tags of no class go to the UI object.
     int handleTag(const char* tagText, CStream& stream) override;
+    // Own tags, then the children.
+    void writeBody(CStream& stream) override;
     void loadTemplate(const char* name) override { loadTemplateNamed(name, true); }
     void loadTemplateNamed(const char* name, bool remember);
     virtual void childCreated(CZylUIObject*) {}
+    virtual void writeOwnTags(CStream& stream) { CZylUIObject::writeBody(stream); }
+    // Every child that is a UI object, last to first, so that reading them back (each in
+    // front of the ones before) gives the same order; a 'grpb' line between radio buttons of
+    // different groups.
+    virtual void writeChildren(CStream& stream);
+    // Writes the object to its template in "UI\Templates"; nothing without a name.
+    virtual void saveTemplate();
 
     const char* getTemplateName() const { return templateName; }
+    // A name that does not fit leaves none.
     void setTemplateName(const char* name);
 
     CContainer* childContainer;
 
 private:
-    char templateName[64] = {};
+    char templateName[kTemplateNameSize] = {};
 };
 
 // The text a component keeps for setText and getText.
@@ -77,6 +107,7 @@ public:
     CZylLabel(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("labl"); }
     int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
     void draw() override;
     void setText(const char* text) override { text_.set(text); }
     const char* getText(char* buffer, std::size_t size) const override { return text_.get(buffer, size); }
@@ -96,6 +127,7 @@ public:
     CZylButton(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("butn"); }
     int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
     void draw() override;
     void mouseNotice(SMouseNotice& mouse) override;
     void setText(const char* text) override { text_.set(text); }
@@ -117,6 +149,7 @@ public:
     CZylPicture(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("pict"); }
     int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
     void setPictureFile(const char* name);
 
     char pictureFile[64] = {};
@@ -144,7 +177,8 @@ public:
     std::uint32_t typeTag() const override { return makeTag("fwin"); }
     // 'move', 'save' and 'ipos'; others as the stream container's.
     int handleTag(const char* tagText, CStream& stream) override;
-    void readFinished() override { restorePlacement(); }
+    void readFinished() override;
+    void writeOwnTags(CStream& stream) override;
     // The artwork, then the title bar.
     void draw() override;
     // A press on the title bar starts dragging the window, held inside its parent.

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the window template reader as "UI\Templates\fuzz.win", read the way
 // a window reads its template: through the file lookup in text mode, children and nested
 // templates included (one more template exists, "menu.win"). The window is then drawn into a
-// small frame, clicked, and deleted with everything it made.
+// small frame, written back and the written text read again (what is written must read), then
+// clicked and deleted with everything it made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/base/stream.h"
 #include "core/object/alerthook.h"
 #include "engine/framebuffer.h"
 #include "support/testing/fuzz_testing.h"
@@ -49,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* dialog = new CAlert("fuzz.win", true, "Message");
     dialog->setIcon(1);
     desktop->drawAll();
+    {
+        CMemoryStream written(1u << 20, nullptr, 1, CStream::kTextMode);
+        dialog->writeTo(written, nullptr, nullptr);
+        written.rewind();
+        auto* again = new CZylWindow(nullptr);
+        again->readFrom(written, 1);
+        delete again;
+    }
     namespace msg = platform::msg;
     for (int y = 5; y < 120; y += 20)
         for (int x = 5; x < 160; x += 30) {

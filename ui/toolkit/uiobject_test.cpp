@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "engine/bitfont.h"
+#include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/menubar.h"
+#include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
@@ -23,6 +26,91 @@ void readInto(CZylUIObject& object, const std::string& text) {
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
     object.readFrom(stream, 1);
 }
+
+
+// What the object writes, as text.
+std::string writtenText(CZylUIObject& object) {
+    CMemoryStream stream(1u << 20, nullptr, 1, CStream::kTextMode);
+    object.writeTo(stream, nullptr, nullptr);
+    const std::uint32_t length = stream.tell();
+    stream.rewind();
+    std::string text(length, '\0');
+    std::uint32_t count = length;
+    stream.readBytes(text.data(), count);
+    text.resize(count);
+    return text;
+}
+
+// The lines that follow the first line "<tag>" of the text (indentation dropped).
+std::vector<std::string> linesAfterTag(const std::string& text, const char* tag, std::size_t count) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    bool found = false;
+    while (at < text.size() && lines.size() < count) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        line.erase(0, line.find_first_not_of('\t'));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (found) lines.push_back(line);
+        if (!found && line == std::string("<") + tag + ">") found = true;
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The font set's slots pointing at fonts of the test's own, the table built over them.
+class ScopedFontSlots {
+public:
+    ScopedFontSlots() {
+        for (std::size_t i = 0; i < std::size(slots_); ++i) {
+            kept_[i] = *slots_[i];
+            *slots_[i] = &fonts_[i];
+        }
+        buildUIFontTable();
+    }
+    ~ScopedFontSlots() {
+        clearUIFontTable();
+        for (std::size_t i = 0; i < std::size(slots_); ++i) *slots_[i] = kept_[i];
+    }
+    ScopedFontSlots(const ScopedFontSlots&) = delete;
+    ScopedFontSlots& operator=(const ScopedFontSlots&) = delete;
+
+private:
+    CBitFont** slots_[13] = {&uiFontSmal, &uiFontMono, &uiFontMo12, &uiFontDigi, &uiFontDg13,
+                             &uiFontMicr, &uiFontTiny, &uiFontTall, &uiFontEsml, &uiFontEmic,
+                             &uiFontEtin, &uiFontEtlt, &uiFontButn};
+    CBitFont* kept_[13] = {};
+    CBitFont fonts_[13];
+};
+
+// A radio button for the tests: it joins its container's current group, or starts one.
+class TestRadio : public CComponent, public CZylUIObject {
+public:
+    TestRadio(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
+        group = parent->getRadioGroup();  // adding a child ends the group
+        addTo(parent, makeTag("?rad"));
+        parent->setRadioGroup(group = group ? group : this);
+        readFrom(stream, 1);
+    }
+    std::uint32_t typeTag() const override { return makeTag("radb"); }
+    const void* radioGroupOf() const override { return group; }
+    void* group = nullptr;
+
+    static CZylUIObject* make(CStream& stream, CContainer* parent) { return new TestRadio(stream, parent); }
+};
+
+class ScopedUIClass {
+public:
+    ScopedUIClass(std::uint32_t tag, UIObjectCreator creator) : tag_(tag), previous_(registerUIObjectClass(tag, creator)) {}
+    ~ScopedUIClass() { registerUIObjectClass(tag_, previous_); }
+    ScopedUIClass(const ScopedUIClass&) = delete;
+    ScopedUIClass& operator=(const ScopedUIClass&) = delete;
+
+private:
+    std::uint32_t tag_;
+    UIObjectCreator previous_;
+};
 
 TEST(UIObject, ReadsTheSharedTags) {
     ScopedDesktop screen(320, 200);
@@ -115,6 +203,163 @@ TEST(UIObject, CentresInTheParentNeverAboveOrLeftOfIt) {
         EXPECT_EQ(component.x, c.x) << c.w << "x" << c.h;
         EXPECT_EQ(component.y, c.y) << c.w << "x" << c.h;
     }
+}
+
+
+TEST(UIObject, IdsShorterThanFourCharactersAreNumbersAndOnlyNumbersBelowAThousandAreWrittenAsText) {
+    ScopedDesktop screen(320, 200);
+    struct Case {
+        const char* line;
+        std::uint32_t id;
+    };
+    for (const Case& c : {Case{"ok", 0}, Case{"12", 12}, Case{"okay", makeTag("okay")}, Case{"okay then", makeTag("okay")}}) {
+        CZylLabel label(nullptr);
+        readInto(label, std::string("<bgno>\n<ID  >\n") + c.line + "\n<endo>\n");
+        EXPECT_EQ(label.id, c.id) << c.line;
+    }
+    struct Written {
+        std::uint32_t id;
+        const char* line;
+    };
+    // 1000 as a code: its first byte is zero, which ends a code's text.
+    for (const Written& w : {Written{999, "999"}, Written{1000, ""}, Written{makeTag("okay"), "okay"}, Written{0, "0"},
+                             Written{static_cast<std::uint32_t>(-5), "-5"}, Written{0xE9E9E9E9u, "\xE9\xE9\xE9\xE9"}}) {
+        CZylLabel label(nullptr);
+        label.id = w.id;
+        const std::string text = writtenText(label);
+        const std::vector<std::string> lines = linesAfterTag(text, "ID  ", 1);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_EQ(lines[0], w.line) << w.id;
+        CZylLabel back(nullptr);
+        readInto(back, text);
+        if (w.id != 1000) {
+            EXPECT_EQ(back.id, w.id) << w.line;
+        }
+    }
+}
+
+TEST(UIObject, RadioButtonsKeepTheirGroupsThroughAWriteAndARead) {
+    ScopedDesktop screen(320, 200);
+    ScopedUIClass radio(makeTag("radb"), &TestRadio::make);
+    const std::string groups =
+        "<bgno>\n<size>\n100\n80\n<radb>\n<bgno>\n<ID  >\nrad1\n<endo>\n<radb>\n<bgno>\n<ID  >\nrad2\n<endo>\n"
+        "<grpb>\n<radb>\n<bgno>\n<ID  >\nrad3\n<endo>\n<endo>\n";
+    auto groupsOf = [](CZylWindow& window) {
+        auto* a = dynamic_cast<TestRadio*>(window.findById(makeTag("rad1")));
+        auto* b = dynamic_cast<TestRadio*>(window.findById(makeTag("rad2")));
+        auto* c = dynamic_cast<TestRadio*>(window.findById(makeTag("rad3")));
+        EXPECT_TRUE(a && b && c);
+        return a && b && c && a->group == b->group && b->group != c->group;
+    };
+    std::string text;
+    {
+        CZylWindow first(nullptr);
+        readInto(first, groups);
+        EXPECT_TRUE(groupsOf(first));
+        text = writtenText(first);
+    }
+    std::size_t grpb = 0;
+    for (std::size_t at = text.find("<grpb>"); at != std::string::npos; at = text.find("<grpb>", at + 1)) ++grpb;
+    EXPECT_EQ(grpb, 1u) << text;
+    const std::size_t r2 = text.find("rad2"), between = text.find("<grpb>"), r3 = text.find("rad3");
+    EXPECT_TRUE(r2 < between && between < r3) << "written in the order read:\n" << text;
+    CZylWindow second(nullptr);
+    readInto(second, text);
+    EXPECT_TRUE(groupsOf(second));
+    EXPECT_EQ(writtenText(second), text);
+}
+
+TEST(UIObject, PlainComponentsAreNotWrittenAndChildrenKeepTheirOrder) {
+    ScopedDesktop screen(320, 200);
+    CZylWindow window(nullptr);
+    readInto(window,
+             "<bgno>\n<labl>\n<bgno>\n<ID  >\nuno1\n<endo>\n<butn>\n<bgno>\n<ID  >\ndos2\n<endo>\n"
+             "<pict>\n<bgno>\n<ID  >\nthre\n<pfil>\nsun.pbm\n<endo>\n<endo>\n");
+    auto* plain = new CComponent;
+    plain->addTo(&window, makeTag("plai"));
+    const std::string text = writtenText(window);
+    EXPECT_EQ(text.find("plai"), std::string::npos);
+    const std::size_t one = text.find("uno1"), two = text.find("dos2"), three = text.find("thre");
+    EXPECT_TRUE(one < two && two < three) << text;
+    CZylWindow back(nullptr);
+    readInto(back, text);
+    std::vector<std::uint32_t> ids;
+    for (CComponent* c : back.children()) ids.push_back(c->id);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{makeTag("thre"), makeTag("dos2"), makeTag("uno1")}));
+    EXPECT_STREQ(dynamic_cast<CZylPicture*>(back.findById(makeTag("thre")))->pictureFile, "sun.pbm");
+}
+
+TEST(UIObject, FontsAreNamedByTheTableAndUnknownOnesFallBackToTheDefault) {
+    ScopedDesktop screen(320, 200);
+    ScopedFontSlots fonts;
+    struct Case {
+        const char* code;
+        CBitFont* font;
+        const char* written;
+    };
+    for (const Case& c : {Case{"mono", uiFontMono, "mono"}, Case{"Etlt", uiFontEtlt, "Etlt"},
+                          Case{"MONO", uiFontSmal, "deff"}, Case{"", uiFontSmal, "deff"}}) {
+        CZylLabel label(nullptr);
+        readInto(label, std::string("<bgno>\n<font>\n") + c.code + "\n<endo>\n");
+        EXPECT_EQ(label.getFont(), c.font) << c.code;
+        EXPECT_EQ(linesAfterTag(writtenText(label), "font", 1), std::vector<std::string>{c.written}) << c.code;
+    }
+    CZylLabel stranger(nullptr);
+    CBitFont notInTable;
+    stranger.setFont(&notInTable);
+    const std::string text = writtenText(stranger);
+    EXPECT_EQ(linesAfterTag(text, "font", 1), std::vector<std::string>{""});
+    CZylLabel back(nullptr);
+    readInto(back, text);
+    EXPECT_EQ(back.getFont(), uiFontSmal);
+}
+
+TEST(UIObject, AWindowIsSavedToTheTemplateItWasReadFromAndALongNameIsNotCut) {
+    ScopedDesktop screen(320, 200);
+    const std::string longName = std::string(70, 'w') + ".win";
+    for (const std::string& name : {std::string("saved.win"), longName}) {
+        writeObjectTemplate(name.c_str(), "<bgno>\n<ID  >\nsavd\n<text>\nKept\n<size>\n120\n80\n<endo>\n");
+        {
+            CZylWindow window(name.c_str());
+            EXPECT_EQ(textOf(&window), "Kept") << name;
+            window.setText("Changed");
+            window.saveTemplate();
+        }
+        CZylWindow reread(name.c_str());
+        const bool fits = name.size() < CZylStreamContainer::kTemplateNameSize;
+        EXPECT_EQ(textOf(&reread), fits ? "Changed" : "Kept") << name;
+        EXPECT_STREQ(reread.getTemplateName(), fits ? name.c_str() : "") << "never a name cut short";
+        if (!fits) EXPECT_FALSE(std::filesystem::exists("UI/Templates/" + name.substr(0, 63)));
+    }
+}
+
+// The program's own templates: read, written and read again, they give the same tree.
+TEST(UIObject, EveryTemplateOfTheProgramReadsBackAsWritten) {
+    ScopedDesktop screen(640, 480);
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI" / "Templates", "UI/Templates",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    int templates = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ZYL_SOURCE_DATA) / "UI" / "Templates")) {
+        const std::string name = entry.path().filename().string();
+        // The menu bar's template holds the bar alone, not a window; its menus are not written yet.
+        if (entry.path().extension() != ".win" || name == "MenuBar.win") continue;
+        ++templates;
+        std::string first, second;
+        std::size_t firstChildren = 0;
+        {
+            CZylWindow window(name.c_str());
+            first = writtenText(window);
+            firstChildren = window.children().size();
+        }
+        {
+            CZylWindow window(nullptr);
+            readInto(window, first);
+            second = writtenText(window);
+            EXPECT_EQ(window.children().size(), firstChildren) << name;
+        }
+        EXPECT_EQ(first, second) << name;
+    }
+    EXPECT_GT(templates, 0);
 }
 
 TEST(Desktop, NoticesClimbThroughTheListenersOfEveryContainer) {
