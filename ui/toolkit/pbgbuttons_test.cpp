@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/labels.h"
 #include "ui/toolkit/testing/ui_input.h"
 #include "ui/toolkit/testing/widget_theme.h"
 
@@ -307,6 +309,37 @@ TEST_F(PBGButtonsTest, ARadioButtonInNoGroupTogglesLikeACheckBox) {
         states.push_back(radio->getValue());
     }
     EXPECT_EQ(states, (std::vector<int>{0, 1}));
+}
+
+// The program's own theme gives each of these widgets its art.
+TEST(PBGButtonsSampleTheme, TheDefaultThemeHasEveryFrameOfItsButtonsAndBoxes) {
+    ScopedWidgetTheme theme("");
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(theme.load("UI\\Themes\\default.sch"));
+    struct Case {
+        const char* widget;
+        const char* piece;
+        int frames;
+    };
+    const Case cases[] = {
+        {"Button", "BACK", 3}, {"Button", "LEFT", 3},        {"DefaultButton", "BACK", 3},
+        {"DefaultButton", "RIGHT", 3}, {"CheckBox", "BACK", 9}, {"RadioButton", "BACK", 9},
+        {"Line", "TOP", 1},    {"Line", "LEFT", 1},         {"Box", "TOPLEFT", 1},
+    };
+    for (const Case& c : cases) {
+        CComponent component;
+        component.applyTheme(c.widget, CThemeManager::kDefaultTheme);
+        const CPackedBitmapSet* set = component.bitmap(c.piece);
+        ASSERT_NE(set, nullptr) << c.widget << " " << c.piece;
+        EXPECT_EQ(set->count, c.frames) << c.widget << " " << c.piece;
+        for (int i = 0; i < set->count; ++i) EXPECT_FALSE(set->frames[i].isEmpty()) << c.widget << " frame " << i;
+    }
+    CPBGButton plain("Button"), enter("DefaultButton");
+    EXPECT_EQ(plain.artHeight, enter.artHeight) << "a default button stands in for a push button";
+    CGroupBox group;
+    EXPECT_NE(group.themeData, nullptr);
+    EXPECT_NE(group.borderColour[0] + group.borderColour[1] + group.borderColour[2], 0);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ public:
     ScopedWidgetTheme& operator=(const ScopedWidgetTheme&) = delete;
 
     // Reads the theme text after the pieces were written.
-    bool load() { return themes_.load("UI\\Themes\\test.sch", CThemeManager::kDefaultTheme); }
+    bool load(const char* themeFile = "UI\\Themes\\test.sch") {
+        return themes_.load(themeFile, CThemeManager::kDefaultTheme);
+    }
     // A piece "UI\Themes\p\<name>" of frames of one index each.
     static std::string piece(const char* name, int width, int height, const std::vector<int>& frameIndices) {
         std::vector<pbmfiles::Rows> frames;
