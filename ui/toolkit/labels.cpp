@@ -27,11 +27,6 @@ void copyThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[
 
 void useColour(const std::int32_t (&c)[3]) { CDrawSurface::setColor(c[0], c[1], c[2]); }
 
-const CPackedBitmap* labelsFrameOf(const CPackedBitmapSet* set, int number) {
-    if (!set || set->count < 1 || !set->frames) return nullptr;
-    return number >= 0 && number < set->count ? &set->frames[number] : &set->frames[0];
-}
-
 int labelsWidthOf(const CPackedBitmap* f) { return f ? f->width : 0; }
 int labelsHeightOf(const CPackedBitmap* f) { return f ? f->height : 0; }
 
@@ -73,6 +68,11 @@ private:
 };
 
 }  // namespace
+
+const CPackedBitmap* widgetPieceFrame(const CPackedBitmapSet* set, int number) {
+    if (!set || set->count < 1 || !set->frames) return nullptr;
+    return number >= 0 && number < set->count ? &set->frames[number] : &set->frames[0];
+}
 
 const char* copyWidgetText(const char* text, char* buffer, std::size_t size) {
     if (!buffer || size == 0) return nullptr;
@@ -261,7 +261,7 @@ void CLine::draw() {
     };
     if (direction < 0 || direction > 3) return;
     const SDirection& d = table[direction];
-    if (const CPackedBitmap* middle = d.middle >= 0 ? labelsFrameOf(pieces[d.middle], frame) : nullptr) {
+    if (const CPackedBitmap* middle = d.middle >= 0 ? widgetPieceFrame(pieces[d.middle], frame) : nullptr) {
         if (direction == 0)
             tile(0, 0, w, middle->height, middle, this);
         else
@@ -269,8 +269,8 @@ void CLine::draw() {
     } else {
         for (int k = 0; k < thickness; ++k) drawLine(d.sx + k * d.dx, d.sy + k * d.dy, d.ex + k * d.dx, d.ey + k * d.dy);
     }
-    if (const CPackedBitmap* f = labelsFrameOf(pieces[d.startPiece], frame)) drawBitmap(d.sx, d.sy, f);
-    if (const CPackedBitmap* f = labelsFrameOf(pieces[d.endPiece], frame)) drawBitmap(d.ex, d.ey, f);
+    if (const CPackedBitmap* f = widgetPieceFrame(pieces[d.startPiece], frame)) drawBitmap(d.sx, d.sy, f);
+    if (const CPackedBitmap* f = widgetPieceFrame(pieces[d.endPiece], frame)) drawBitmap(d.ex, d.ey, f);
 }
 
 void CLine::setParent(CContainer* container) {
@@ -344,7 +344,7 @@ void CPicture::clearPieces() {
 
 void CPicture::loadPieces() {
     CComponent::loadPieces();
-    if (!ownsImage) bitmap = labelsFrameOf(pieces[kBack], frame);
+    if (!ownsImage) bitmap = widgetPieceFrame(pieces[kBack], frame);
 }
 
 // ---- CGroupBox ----
@@ -358,14 +358,14 @@ void CGroupBox::setSize(int newWidth, int newHeight) { CComponent::setSize(newWi
 void CGroupBox::draw() {
     const int lineHeight = fontHeight();
     const int titleWidth = title[0] ? textWidth(title) : 0;
-    if (pieces[kTop] && labelsFrameOf(pieces[kTop], frame)) {
+    if (pieces[kTop] && widgetPieceFrame(pieces[kTop], frame)) {
         drawBackground(this, 0, lineHeight / 2, 0, 0);
         drawBorder(this, 0, lineHeight / 2, 0, 0);
         if (!title[0]) return;
-        const CPackedBitmap* corner = labelsFrameOf(pieces[kTopLeft], frame);
-        const int x0 = corner ? corner->width : labelsWidthOf(labelsFrameOf(pieces[kLeft], frame));
-        const CPackedBitmap* backdrop = labelsFrameOf(pieces[kAltBack], frame);
-        if (!backdrop) backdrop = labelsFrameOf(pieces[kBack], frame);
+        const CPackedBitmap* corner = widgetPieceFrame(pieces[kTopLeft], frame);
+        const int x0 = corner ? corner->width : labelsWidthOf(widgetPieceFrame(pieces[kLeft], frame));
+        const CPackedBitmap* backdrop = widgetPieceFrame(pieces[kAltBack], frame);
+        if (!backdrop) backdrop = widgetPieceFrame(pieces[kBack], frame);
         if (backdrop)
             tile(x0 + 5, lineHeight / 2, titleWidth + x0 + 15, lineHeight / 2 + labelsHeightOf(backdrop), backdrop, this);
         useColour(textColour);
@@ -427,9 +427,9 @@ void CBorderArea::measureLabel() {
 void CBorderArea::draw() {
     drawArtwork(this);
     const int w = width;
-    const int leftWidth = labelsWidthOf(labelsFrameOf(pieces[kLeft], frame));
-    const int rightWidth = labelsWidthOf(labelsFrameOf(pieces[kRight], frame));
-    if (const CPackedBitmap* strip = labelsFrameOf(pieces[kAltBack], frame)) {
+    const int leftWidth = labelsWidthOf(widgetPieceFrame(pieces[kLeft], frame));
+    const int rightWidth = labelsWidthOf(widgetPieceFrame(pieces[kRight], frame));
+    if (const CPackedBitmap* strip = widgetPieceFrame(pieces[kAltBack], frame)) {
         int atX = 0;
         if (labelAlign == 4)
             atX = w / 2 - labelWidth / 2;
