@@ -17,7 +17,7 @@
 
 namespace {
 
-void copyThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[3]) {
+void labelsThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[3]) {
     if (const CWidgetData::SColourEntry* c = art.colour(name)) {
         out[0] = c->r;
         out[1] = c->g;
@@ -25,7 +25,7 @@ void copyThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[
     }
 }
 
-void useColour(const std::int32_t (&c)[3]) { CDrawSurface::setColor(c[0], c[1], c[2]); }
+void labelsUseColour(const std::int32_t (&c)[3]) { CDrawSurface::setColor(c[0], c[1], c[2]); }
 
 int labelsWidthOf(const CPackedBitmap* f) { return f ? f->width : 0; }
 int labelsHeightOf(const CPackedBitmap* f) { return f ? f->height : 0; }
@@ -173,10 +173,10 @@ void CLabel::wrapText() {
 
 void CLabel::drawTextAt(const char* line, int atY, int atX) {
     if (useShadow) {
-        useColour(shadowColour);
+        labelsUseColour(shadowColour);
         drawText(atX + 1, atY + 1, line);
     }
-    useColour(textColour);
+    labelsUseColour(textColour);
     drawText(atX, atY, line);
 }
 
@@ -229,8 +229,8 @@ void CLabel::setFont(CBitFont* textFont) {
 
 void CLabel::loadPieces() {
     CComponent::loadPieces();
-    copyThemeColour(*this, "TEXT", textColour);
-    copyThemeColour(*this, "SHADOW", shadowColour);
+    labelsThemeColour(*this, "TEXT", textColour);
+    labelsThemeColour(*this, "SHADOW", shadowColour);
     const std::string* value = nullptr;
     if (!option("USESHADOW", &value))
         useShadow = 0;
@@ -368,7 +368,7 @@ void CGroupBox::draw() {
         if (!backdrop) backdrop = widgetPieceFrame(pieces[kBack], frame);
         if (backdrop)
             tile(x0 + 5, lineHeight / 2, titleWidth + x0 + 15, lineHeight / 2 + labelsHeightOf(backdrop), backdrop, this);
-        useColour(textColour);
+        labelsUseColour(textColour);
         drawText(x0 + 10, 0, title);
         return;
     }
@@ -385,7 +385,7 @@ void CGroupBox::draw() {
     }
     drawLine(0, g, 5, g);
     drawLine(w - 1, g, titleWidth + 10, g);
-    useColour(textColour);
+    labelsUseColour(textColour);
     drawText(10, 0, title);
 }
 
@@ -395,7 +395,7 @@ void CGroupBox::setText(const char* newText) { setTitle(newText); }
 
 void CGroupBox::loadPieces() {
     CContainer::loadPieces();
-    copyThemeColour(*this, "TEXT", textColour);
+    labelsThemeColour(*this, "TEXT", textColour);
 }
 
 // ---- CBorderArea ----
@@ -448,7 +448,7 @@ void CBorderArea::draw() {
         atX = leftWidth + 5;
     else if (labelAlign == 2)
         atX = w - textWidth(label) - 5 - rightWidth;
-    useColour(textColour);
+    labelsUseColour(textColour);
     drawText(atX, atY, label);
 }
 
@@ -459,5 +459,5 @@ void CBorderArea::setFont(CBitFont* textFont) {
 
 void CBorderArea::loadPieces() {
     CContainer::loadPieces();
-    copyThemeColour(*this, "TEXT", textColour);
+    labelsThemeColour(*this, "TEXT", textColour);
 }
