@@ -101,21 +101,77 @@ def inked(rows):
     return [[None if c is None else ink(c) for c in row] for row in rows]
 
 
-def button_column(height, state):
-    """One column of a push button's face: a bevel at the top and bottom, by state."""
+def button_column(height, state, ring=1):
+    """One column of a push button's face: a bevel at the top and bottom, by state, inside
+    `ring` dark rows (the default button has two)."""
     top, face, bottom = {0: ("light", "face", "shadow"), 1: ("shadow", "pressed", "light"),
                          2: ("flat", "flat", "flat")}[state]
-    return ["dark"] + [top] + [face] * (height - 4) + [bottom] + ["dark"]
+    return ["dark"] * ring + [top] + [face] * (height - 2 - 2 * ring) + [bottom] + ["dark"] * ring
 
 
-def button_cap(height, state, right):
-    """The end of a push button, three columns: its edge, its side's bevel and the face."""
-    face = button_column(height, state)
+def button_cap(height, state, right, ring=1):
+    """The end of a push button: its edge, `ring` - 1 more dark columns, its side's bevel and
+    the face."""
+    face = button_column(height, state, ring)
     lit, shade = {0: ("light", "shadow"), 1: ("shadow", "light"), 2: ("flat", "flat")}[state]
-    side = ["dark"] + [shade if right else lit] * (height - 2) + ["dark"]
+    side = ["dark"] * ring + [shade if right else lit] * (height - 2 * ring) + ["dark"] * ring
     edge = [None] + ["dark"] * (height - 2) + [None]
-    columns = [face, side, edge] if right else [edge, side, face]
-    return [[columns[x][y] for x in range(3)] for y in range(height)]
+    inner = [["dark"] * height for _ in range(ring - 1)]
+    columns = [edge] + inner + [side, face]
+    if right:
+        columns.reverse()
+    return [[columns[x][y] for x in range(len(columns))] for y in range(height)]
+
+
+# Check box and radio button marks, 7 x 7 inside the box: '#' the mark.
+CHECK_MARK = [
+    "......#",
+    ".....##",
+    "#...##.",
+    "##.##..",
+    ".###...",
+    "..#....",
+    ".......",
+]
+THIRD_MARK = ["......."] * 2 + [".#####."] * 3 + ["......."] * 2
+RADIO_DOT = [
+    ".......",
+    "..###..",
+    ".#####.",
+    ".#####.",
+    ".#####.",
+    "..###..",
+    ".......",
+]
+NO_MARK = ["......."] * 7
+
+
+def mark_box(state, look, round_box):
+    """A 13 x 13 check box (or, round, a radio button) of frame 3 * look + state: look 0
+    normal, 1 pressed with the pointer over it, 2 disabled; state 0 unchecked, 1 checked,
+    2 third state."""
+    size = 13
+    face = {0: "light", 1: "pressed", 2: "flat"}[look]
+    mark_ink = "greyglyph" if look == 2 else "glyph"
+    mark = [NO_MARK, RADIO_DOT if round_box else CHECK_MARK, THIRD_MARK][state]
+    rows = bevel(size, size, SUNKEN)
+    for y in range(2, size - 2):
+        for x in range(2, size - 2):
+            inside = 0 <= y - 3 < 7 and 0 <= x - 3 < 7 and mark[y - 3][x - 3] == "#"
+            rows[y][x] = mark_ink if inside else face
+    if round_box:
+        # Cut the corners round: transparent outside the circle, its edge the bevel's.
+        c = (size - 1) / 2
+        for y in range(size):
+            for x in range(size):
+                d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+                if d > c + 0.5:
+                    rows[y][x] = None
+                elif d > c - 0.7:
+                    rows[y][x] = "shadow" if x + y < size - 1 else "light"
+                elif d > c - 1.7:
+                    rows[y][x] = "dark" if x + y < size - 1 else "face"
+    return rows
 
 
 def title_button(glyph, state):
@@ -194,6 +250,18 @@ def theme_art():
     write_piece("btn_back.PBG", pack_set([inked([[c] for c in button_column(height, s)]) for s in range(3)]), act)
     write_piece("btn_left.PBG", pack_set([inked(button_cap(height, s, False)) for s in range(3)]), act)
     write_piece("btn_right.PBG", pack_set([inked(button_cap(height, s, True)) for s in range(3)]), act)
+    # The default button: the same face inside a second dark ring.
+    write_piece("dbtn_back.PBG", pack_set([inked([[c] for c in button_column(height, s, 2)]) for s in range(3)]), act)
+    write_piece("dbtn_left.PBG", pack_set([inked(button_cap(height, s, False, 2)) for s in range(3)]), act)
+    write_piece("dbtn_right.PBG", pack_set([inked(button_cap(height, s, True, 2)) for s in range(3)]), act)
+    # Check boxes and radio buttons: nine frames, unchecked, checked and third state, each
+    # normal, pressed and disabled.
+    for name, round_box in (("check", False), ("radio", True)):
+        frames = [inked(mark_box(state, look, round_box)) for look in range(3) for state in range(3)]
+        write_piece(name + ".PBG", pack_set(frames), act)
+    # Lines: one etched pixel along the top (or down the left) edge.
+    write_piece("line_top.PBM", pack(inked([["etch"]])), act)
+    write_piece("line_left.PBM", pack(inked([["etch"]])), act)
     # The window title: without and with the focus.
     for name, width, edge in (("title_back", 1, None), ("title_left", 4, "left"), ("title_right", 4, "right")):
         write_piece(name + ".PBG", pack_set([title_piece(width, focus, edge) for focus in (False, True)]), act)

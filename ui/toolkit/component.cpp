@@ -7,6 +7,7 @@
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "platform/window.h"
+#include "ui/toolkit/pbgbuttons.h"
 #include "ui/toolkit/tooltips.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/uiobject.h"
@@ -491,7 +492,11 @@ void CContainer::addChild(CComponent* child) {
     else
         childList.append(child);
     child->setParent(this);
-    radioGroup = nullptr;  // the radio buttons that join a group come with their class
+    // Radio buttons added one after another share a group; any other child ends it.
+    if (auto* radio = dynamic_cast<CPBGRadioButton*>(child))
+        radio->setGroup(containerRadioGroup(this));
+    else
+        radioGroup = nullptr;
     updateClip();
 }
 
