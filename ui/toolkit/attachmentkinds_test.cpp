@@ -162,9 +162,9 @@ TEST_F(AttachmentKindsTest, AResizeFollowsThePointerWithTheFarEdgesAndStopsAtFou
 TEST_F(AttachmentKindsTest, AWindowResizerResizesItsWindowWhateverPartOfItWasPressed) {
     struct Case {
         const char* what;
-        bool onWindow;      // attached to the window itself, else to a part inside it
-        bool windowGone;    // the window it resizes no longer exists
-        int partW, partH;   // the pressed part's size afterwards
+        bool onWindow;     // attached to the window itself, else to a part inside it
+        bool windowGone;   // the window it resizes no longer exists
+        int partW, partH;  // the pressed part's size afterwards
         int windowW, windowH;
     };
     // The window W lies at (10, 10), 200 x 150; the part at (20, 30) in it, 100 x 50.
