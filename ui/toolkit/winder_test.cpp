@@ -41,9 +41,11 @@ public:
 struct ActionLog : CEventNotice {
     int eventNotice(CComponent*, std::uint32_t event, std::intptr_t) override {
         if (event == kNoticeAction) ++actions;
+        if (event == kNoticeClose) ++closes;
         return 1;
     }
     int actions = 0;
+    int closes = 0;
 };
 
 // The window's frame pieces are 4 pixels deep (LEFT 20, TOP 21, BOTTOM 22, RIGHT 23) around a
@@ -145,6 +147,20 @@ TEST_F(WinderTest, ANewWindowIsPlainAndTheBorderAndTitleGrowItByTheirSizes) {
         EXPECT_EQ(plain.width, 200) << c.widget;
         EXPECT_EQ(plain.height, 100) << c.widget;
     }
+}
+
+TEST_F(WinderTest, TheWindowGrowsAndShrinksWithItsFontsLineHeight) {
+    ASSERT_NE(theme_.font.lineHeight, 11) << "the sample font's lines differ from the built-in font's";
+    CWinder window;
+    window.setTitleVisible(true);
+    const int titled = window.height;
+    const int grown = theme_.font.lineHeight - 11;  // from the built-in font's 11
+    window.setFont(&theme_.font);
+    EXPECT_EQ(window.height, titled + grown);
+    EXPECT_EQ(window.titleArea.getFont(), &theme_.font);
+    EXPECT_EQ(window.clientArea.getFont(), &theme_.font);
+    window.setFont(nullptr);
+    EXPECT_EQ(window.height, titled);
 }
 
 TEST_F(WinderTest, ChildrenGoIntoTheClientAreaBelowTheTitleAndInsideTheBorder) {
@@ -305,7 +321,10 @@ TEST_F(WinderTest, NoticesStopAtTheWindowUnlessItPropagatesThem) {
         const std::vector<NotingWinder::SHeard> heard = {{window, kNoticeOpen}, {button, kNoticeAction}};
         EXPECT_EQ(window->heard, heard) << propagate;
         EXPECT_EQ(above.actions, propagate ? 1 : 0);
+        ActionLog own;
+        window->addEventNotice(&own);
         delete window;
+        EXPECT_EQ(own.closes, 1) << "'clos' as the window goes";
     }
 }
 
