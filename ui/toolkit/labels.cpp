@@ -17,7 +17,7 @@
 
 namespace {
 
-void copyThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[3]) {
+void labelsThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[3]) {
     if (const CWidgetData::SColourEntry* c = art.colour(name)) {
         out[0] = c->r;
         out[1] = c->g;
@@ -25,12 +25,7 @@ void copyThemeColour(const CArtwork& art, const char* name, std::int32_t (&out)[
     }
 }
 
-void useColour(const std::int32_t (&c)[3]) { CDrawSurface::setColor(c[0], c[1], c[2]); }
-
-const CPackedBitmap* labelsFrameOf(const CPackedBitmapSet* set, int number) {
-    if (!set || set->count < 1 || !set->frames) return nullptr;
-    return number >= 0 && number < set->count ? &set->frames[number] : &set->frames[0];
-}
+void labelsUseColour(const std::int32_t (&c)[3]) { CDrawSurface::setColor(c[0], c[1], c[2]); }
 
 int labelsWidthOf(const CPackedBitmap* f) { return f ? f->width : 0; }
 int labelsHeightOf(const CPackedBitmap* f) { return f ? f->height : 0; }
@@ -73,6 +68,11 @@ private:
 };
 
 }  // namespace
+
+const CPackedBitmap* widgetPieceFrame(const CPackedBitmapSet* set, int number) {
+    if (!set || set->count < 1 || !set->frames) return nullptr;
+    return number >= 0 && number < set->count ? &set->frames[number] : &set->frames[0];
+}
 
 const char* copyWidgetText(const char* text, char* buffer, std::size_t size) {
     if (!buffer || size == 0) return nullptr;
@@ -173,10 +173,10 @@ void CLabel::wrapText() {
 
 void CLabel::drawTextAt(const char* line, int atY, int atX) {
     if (useShadow) {
-        useColour(shadowColour);
+        labelsUseColour(shadowColour);
         drawText(atX + 1, atY + 1, line);
     }
-    useColour(textColour);
+    labelsUseColour(textColour);
     drawText(atX, atY, line);
 }
 
@@ -229,8 +229,8 @@ void CLabel::setFont(CBitFont* textFont) {
 
 void CLabel::loadPieces() {
     CComponent::loadPieces();
-    copyThemeColour(*this, "TEXT", textColour);
-    copyThemeColour(*this, "SHADOW", shadowColour);
+    labelsThemeColour(*this, "TEXT", textColour);
+    labelsThemeColour(*this, "SHADOW", shadowColour);
     const std::string* value = nullptr;
     if (!option("USESHADOW", &value))
         useShadow = 0;
@@ -261,7 +261,7 @@ void CLine::draw() {
     };
     if (direction < 0 || direction > 3) return;
     const SDirection& d = table[direction];
-    if (const CPackedBitmap* middle = d.middle >= 0 ? labelsFrameOf(pieces[d.middle], frame) : nullptr) {
+    if (const CPackedBitmap* middle = d.middle >= 0 ? widgetPieceFrame(pieces[d.middle], frame) : nullptr) {
         if (direction == 0)
             tile(0, 0, w, middle->height, middle, this);
         else
@@ -269,8 +269,8 @@ void CLine::draw() {
     } else {
         for (int k = 0; k < thickness; ++k) drawLine(d.sx + k * d.dx, d.sy + k * d.dy, d.ex + k * d.dx, d.ey + k * d.dy);
     }
-    if (const CPackedBitmap* f = labelsFrameOf(pieces[d.startPiece], frame)) drawBitmap(d.sx, d.sy, f);
-    if (const CPackedBitmap* f = labelsFrameOf(pieces[d.endPiece], frame)) drawBitmap(d.ex, d.ey, f);
+    if (const CPackedBitmap* f = widgetPieceFrame(pieces[d.startPiece], frame)) drawBitmap(d.sx, d.sy, f);
+    if (const CPackedBitmap* f = widgetPieceFrame(pieces[d.endPiece], frame)) drawBitmap(d.ex, d.ey, f);
 }
 
 void CLine::setParent(CContainer* container) {
@@ -344,7 +344,7 @@ void CPicture::clearPieces() {
 
 void CPicture::loadPieces() {
     CComponent::loadPieces();
-    if (!ownsImage) bitmap = labelsFrameOf(pieces[kBack], frame);
+    if (!ownsImage) bitmap = widgetPieceFrame(pieces[kBack], frame);
 }
 
 // ---- CGroupBox ----
@@ -358,17 +358,17 @@ void CGroupBox::setSize(int newWidth, int newHeight) { CComponent::setSize(newWi
 void CGroupBox::draw() {
     const int lineHeight = fontHeight();
     const int titleWidth = title[0] ? textWidth(title) : 0;
-    if (pieces[kTop] && labelsFrameOf(pieces[kTop], frame)) {
+    if (pieces[kTop] && widgetPieceFrame(pieces[kTop], frame)) {
         drawBackground(this, 0, lineHeight / 2, 0, 0);
         drawBorder(this, 0, lineHeight / 2, 0, 0);
         if (!title[0]) return;
-        const CPackedBitmap* corner = labelsFrameOf(pieces[kTopLeft], frame);
-        const int x0 = corner ? corner->width : labelsWidthOf(labelsFrameOf(pieces[kLeft], frame));
-        const CPackedBitmap* backdrop = labelsFrameOf(pieces[kAltBack], frame);
-        if (!backdrop) backdrop = labelsFrameOf(pieces[kBack], frame);
+        const CPackedBitmap* corner = widgetPieceFrame(pieces[kTopLeft], frame);
+        const int x0 = corner ? corner->width : labelsWidthOf(widgetPieceFrame(pieces[kLeft], frame));
+        const CPackedBitmap* backdrop = widgetPieceFrame(pieces[kAltBack], frame);
+        if (!backdrop) backdrop = widgetPieceFrame(pieces[kBack], frame);
         if (backdrop)
             tile(x0 + 5, lineHeight / 2, titleWidth + x0 + 15, lineHeight / 2 + labelsHeightOf(backdrop), backdrop, this);
-        useColour(textColour);
+        labelsUseColour(textColour);
         drawText(x0 + 10, 0, title);
         return;
     }
@@ -385,7 +385,7 @@ void CGroupBox::draw() {
     }
     drawLine(0, g, 5, g);
     drawLine(w - 1, g, titleWidth + 10, g);
-    useColour(textColour);
+    labelsUseColour(textColour);
     drawText(10, 0, title);
 }
 
@@ -395,7 +395,7 @@ void CGroupBox::setText(const char* newText) { setTitle(newText); }
 
 void CGroupBox::loadPieces() {
     CContainer::loadPieces();
-    copyThemeColour(*this, "TEXT", textColour);
+    labelsThemeColour(*this, "TEXT", textColour);
 }
 
 // ---- CBorderArea ----
@@ -427,9 +427,9 @@ void CBorderArea::measureLabel() {
 void CBorderArea::draw() {
     drawArtwork(this);
     const int w = width;
-    const int leftWidth = labelsWidthOf(labelsFrameOf(pieces[kLeft], frame));
-    const int rightWidth = labelsWidthOf(labelsFrameOf(pieces[kRight], frame));
-    if (const CPackedBitmap* strip = labelsFrameOf(pieces[kAltBack], frame)) {
+    const int leftWidth = labelsWidthOf(widgetPieceFrame(pieces[kLeft], frame));
+    const int rightWidth = labelsWidthOf(widgetPieceFrame(pieces[kRight], frame));
+    if (const CPackedBitmap* strip = widgetPieceFrame(pieces[kAltBack], frame)) {
         int atX = 0;
         if (labelAlign == 4)
             atX = w / 2 - labelWidth / 2;
@@ -448,7 +448,7 @@ void CBorderArea::draw() {
         atX = leftWidth + 5;
     else if (labelAlign == 2)
         atX = w - textWidth(label) - 5 - rightWidth;
-    useColour(textColour);
+    labelsUseColour(textColour);
     drawText(atX, atY, label);
 }
 
@@ -459,5 +459,5 @@ void CBorderArea::setFont(CBitFont* textFont) {
 
 void CBorderArea::loadPieces() {
     CContainer::loadPieces();
-    copyThemeColour(*this, "TEXT", textColour);
+    labelsThemeColour(*this, "TEXT", textColour);
 }

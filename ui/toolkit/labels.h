@@ -140,5 +140,9 @@ private:
     void measureLabel();
 };
 
+// The frame of a piece the artwork draws: frame `number`, the first when the set lacks it;
+// null for no set or an empty one.
+const CPackedBitmap* widgetPieceFrame(const CPackedBitmapSet* set, int number);
+
 // Copies the text into the buffer, cut to its size; null for no buffer.
 const char* copyWidgetText(const char* text, char* buffer, std::size_t size);

@@ -171,4 +171,93 @@ TEST_F(LabelsTest, AGroupBoxTitleKeepsSixtyThreeCharactersAndAnEmptyOneClosesThe
     EXPECT_EQ(static_cast<int>(theme_.pixel(left + 20, top + 15)), back);
 }
 
+// A label that notes where each line goes instead of drawing it.
+class LineNotingLabel : public CLabel {
+public:
+    void drawLineAligned(const char* line, int atY) override { lines.push_back({line, atY}); }
+    std::vector<std::pair<std::string, int>> lines;
+};
+
+TEST_F(LabelsTest, LinesAreDrawnFromTheBreaksInABlockPlacedByTheAlignment) {
+    using Lines = std::vector<std::pair<std::string, int>>;
+    setDrawFont(&theme_.font);
+    const int l = CDrawSurface::fontHeight();
+    struct Case {
+        const char* what;
+        const char* text;
+        std::uint32_t align;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"at the top", "ab\ncd", 1, {{"ab", 0}, {"cd", l}}},
+        {"centred: a block of 2 lines around the middle", "ab\ncd", 0x40, {{"ab", 50 - l}, {"cd", 50}}},
+        {"at the bottom", "ab\ncd", 0x20, {{"ab", 100 - 2 * l}, {"cd", 100 - l}}},
+        {"a line after a lone carriage return starts with it", "ab\rcd", 1, {{"ab", 0}, {"\rcd", l}}},
+        {"a newline and a carriage return end one line", "ab\n\rcd", 1, {{"ab", 0}, {"\rcd", l}}},
+    };
+    for (const Case& c : cases) {
+        LineNotingLabel label;
+        label.setFont(&theme_.font);
+        label.wrap = 1;
+        label.align = c.align;
+        label.setSize(150, 100);
+        label.setLabel(c.text);
+        label.redraw();
+        EXPECT_EQ(label.lines, c.lines) << c.what;
+    }
+}
+
+TEST_F(LabelsTest, ABorderAreaMeasuresItsLabelWithRoomAround) {
+    setDrawFont(&theme_.font);
+    const int fuel = CDrawSurface::textWidth("Fuel");
+    CBorderArea area("Label");
+    area.setFont(&theme_.font);
+    struct Case {
+        const char* label;
+        bool measure;
+        int width;
+    };
+    const Case cases[] = {{"Fuel", true, fuel + 8}, {"", true, 0}, {"Fuel", false, 0}, {nullptr, true, 0}};
+    for (const Case& c : cases) {
+        area.setLabelWidth(0);
+        area.setLabel(c.label, c.measure);
+        EXPECT_EQ(area.labelWidth, c.width) << (c.label ? c.label : "null") << " " << c.measure;
+    }
+    EXPECT_EQ(area.label, nullptr) << "a null or empty text leaves no label";
+    area.setLabel("Fuel", false);
+    area.setFont(&theme_.font);
+    EXPECT_EQ(area.labelWidth, fuel + 8) << "a new font measures the label again";
+}
+
+TEST_F(LabelsTest, ALineWithoutArtIsStrokedAlongItsDirectionAsThickAsSet) {
+    theme_.ink(11, 64, 64, 64);
+    auto* line = new CLine;
+    holder_.addChild(line);
+    line->setSize(10, 10);
+    line->setPosition(20, 20);
+    line->borderColour[0] = line->borderColour[1] = line->borderColour[2] = 64;
+    struct Case {
+        int direction, thickness;
+        std::vector<std::pair<int, int>> inked, clear;
+    };
+    const Case cases[] = {
+        {0, 1, {{0, 0}, {9, 0}}, {{0, 1}}},
+        {1, 2, {{0, 0}, {1, 9}}, {{2, 5}}},
+        {2, 1, {{0, 0}, {5, 5}}, {{0, 5}, {6, 5}}},
+        {3, 1, {{0, 9}, {9, 0}}, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        line->direction = c.direction;
+        line->thickness = c.thickness;
+        theme_.clear();
+        line->redraw();
+        for (auto [x, y] : c.inked)
+            EXPECT_EQ(static_cast<int>(theme_.pixel(line->absX() + x, line->absY() + y)), 11)
+                << c.direction << " at " << x << "," << y;
+        for (auto [x, y] : c.clear)
+            EXPECT_NE(static_cast<int>(theme_.pixel(line->absX() + x, line->absY() + y)), 11)
+                << c.direction << " at " << x << "," << y;
+    }
+}
+
 }  // namespace

@@ -11,11 +11,6 @@
 
 namespace {
 
-const CPackedBitmap* buttonFrameOf(const CPackedBitmapSet* set, int number) {
-    if (!set || set->count < 1 || !set->frames) return nullptr;
-    return number >= 0 && number < set->count ? &set->frames[number] : &set->frames[0];
-}
-
 // A copy of the text, null for null.
 char* buttonTextCopy(const char* text) {
     if (!text) return nullptr;
@@ -193,9 +188,9 @@ void CPBGButton::idle() {
 
 void CPBGButton::loadPieces() {
     CComponent::loadPieces();
-    const CPackedBitmap* back = buttonFrameOf(pieces[kBack], frame);
-    const CPackedBitmap* left = buttonFrameOf(pieces[kLeft], frame);
-    const CPackedBitmap* right = buttonFrameOf(pieces[kRight], frame);
+    const CPackedBitmap* back = widgetPieceFrame(pieces[kBack], frame);
+    const CPackedBitmap* left = widgetPieceFrame(pieces[kLeft], frame);
+    const CPackedBitmap* right = widgetPieceFrame(pieces[kRight], frame);
     const int w = (back ? back->width : 0) + (left ? left->width : 0) + (right ? right->width : 0);
     const int h = right ? right->height : left ? left->height : back ? back->height : 0;
     setArtSize(std::max(w, width), h);
@@ -229,7 +224,7 @@ void CPBGCheckBox::setSize(int newWidth, int newHeight) {
 
 void CPBGCheckBox::draw() {
     frame = !isEnabled() ? 6 + state : pressedInside ? state + 3 : state;
-    const CPackedBitmap* back = buttonFrameOf(pieces[kBack], frame);
+    const CPackedBitmap* back = widgetPieceFrame(pieces[kBack], frame);
     if (back) drawBitmap(0, 0, back);
     if (!label) return;
     setDrawColorIndex(0);
@@ -261,7 +256,7 @@ void CPBGCheckBox::setText(const char* text) { setLabel(text); }
 
 void CPBGCheckBox::loadPieces() {
     CComponent::loadPieces();
-    if (const CPackedBitmap* back = buttonFrameOf(pieces[kBack], frame))
+    if (const CPackedBitmap* back = widgetPieceFrame(pieces[kBack], frame))
         setSize(std::max(width, back->width), back->height);
 }
 
