@@ -252,3 +252,7 @@ void CResizeAttachment::afterDraw(CComponent* component) {
     component->drawLine(w - 4, h - 3, w, h - 3);
     component->drawLine(w - 4, h - 4, w, h - 4);
 }
+
+// ---- CWindowResizeAttachment ----
+
+CComponent* CWindowResizeAttachment::resizeTarget(CComponent*) { return window.get(); }

@@ -100,3 +100,15 @@ public:
 private:
     void stopResizing();
 };
+
+// A window's own resizer: whatever part of the window the press lands on, the whole window
+// follows. The window makes it without grip marks and keeps it enabled while resizable.
+class CWindowResizeAttachment : public CResizeAttachment {
+public:
+    explicit CWindowResizeAttachment(CComponent* resized = nullptr) : window(resized) {}
+
+    // The window; null once the window is gone.
+    CComponent* resizeTarget(CComponent* component) override;
+
+    SafePtr<CComponent> window;
+};

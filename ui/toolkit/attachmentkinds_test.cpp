@@ -159,6 +159,44 @@ TEST_F(AttachmentKindsTest, AResizeFollowsThePointerWithTheFarEdgesAndStopsAtFou
     }
 }
 
+TEST_F(AttachmentKindsTest, AWindowResizerResizesItsWindowWhateverPartOfItWasPressed) {
+    struct Case {
+        const char* what;
+        bool onWindow;     // attached to the window itself, else to a part inside it
+        bool windowGone;   // the window it resizes no longer exists
+        int partW, partH;  // the pressed part's size afterwards
+        int windowW, windowH;
+    };
+    // The window W lies at (10, 10), 200 x 150; the part at (20, 30) in it, 100 x 50.
+    const Case cases[] = {
+        {"the window", true, false, 100, 50, 160, 130},
+        {"a part of it", false, false, 100, 50, 140, 100},  // the far edge is measured from the part
+        {"a part of a window gone", false, true, 100, 50, 200, 150},
+    };
+    for (const Case& c : cases) {
+        window->setSize(200, 150);
+        auto* part = placeIn<Tile>(window, 20, 30, 100, 50);
+        auto* other = placeIn<Holder>(desktop, 0, 0, 10, 10);
+        CComponent* const pressed = c.onWindow ? static_cast<CComponent*>(window) : part;
+        CComponent* const resized = c.windowGone ? other : window;
+        attach(pressed, new CWindowResizeAttachment(resized))->drawGrip = 0;
+        if (c.windowGone) delete other;
+        // The press lies in the bottom-right corner of the pressed component; the pointer
+        // then goes to (170, 140) on the screen.
+        const int atX = pressed->absX() + pressed->width - 1, atY = pressed->absY() + pressed->height - 1;
+        uitesting::move(atX, atY);
+        uitesting::press(atX, atY);
+        uitesting::move(170, 140);
+        uitesting::release(170, 140);
+        EXPECT_EQ(part->width, c.partW) << c.what;
+        EXPECT_EQ(part->height, c.partH) << c.what;
+        EXPECT_EQ(window->width, c.windowW) << c.what;
+        EXPECT_EQ(window->height, c.windowH) << c.what;
+        pressed->removeAllAttachments();
+        delete part;
+    }
+}
+
 TEST_F(AttachmentKindsTest, ThePressAndTheDragsNeverReachTheComponentTheReleaseDoes) {
     struct Case {
         const char* what;

@@ -11,6 +11,7 @@
 #include "ui/toolkit/tooltips.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/uiobject.h"
+#include "ui/toolkit/winder.h"
 #include "wincore/clock.h"
 #include "wincore/winmain.h"
 
@@ -34,6 +35,11 @@ bool sendingWidgetNotice = false;
 
 int clampExtent(int value) { return std::clamp(value, -CComponent::kMaxExtent, CComponent::kMaxExtent); }
 int clampSize(int value) { return std::clamp(value, 0, CComponent::kMaxExtent); }
+
+// A window of either kind: the streamed windows are not yet built on the window chrome.
+bool isDesktopWindow(const CComponent* component) {
+    return dynamic_cast<const CWinder*>(component) || dynamic_cast<const CZylWindow*>(component);
+}
 
 // The 2D layer's clip window, put back when this goes.
 class CSavedClip {
@@ -869,10 +875,13 @@ CDesktop::CDesktop() {
     leftButtonTarget = nullptr;
     middleButtonTarget = nullptr;
     rightButtonTarget = nullptr;
+    windowList = new CWinderList;
 }
 
 CDesktop::~CDesktop() {
     if (desktop == this) desktop = nullptr;
+    delete windowList;
+    windowList = nullptr;
 }
 
 void deleteDesktop() { delete desktop; }
@@ -880,9 +889,8 @@ void deleteDesktop() { delete desktop; }
 void CDesktop::activateNextWindow(CComponent* closing) {
     CComponentIter walker(&childList);
     while (CComponent* child = walker.getItem(true)) {
-        auto* window = dynamic_cast<CZylWindow*>(child);
-        if (!window || child == closing) continue;
-        window->takeFocus(child);
+        if (!isDesktopWindow(child) || child == closing) continue;
+        child->takeFocus(child);
         return;
     }
 }
@@ -918,9 +926,9 @@ void CDesktop::dispatchMouse(SMouseNotice& mouse) {
     if (mouse.isButtonDown()) {
         // The window the press lies in comes to the front (windows are the desktop's children).
         for (CComponent* c = mouse.target; c && c != this; c = c->parent) {
-            if (auto* window = dynamic_cast<CZylWindow*>(c)) {
-                CContainer* const holder = window->parent;
-                if (holder && holder->childAt(0) != c) holder->bringToFront(window);
+            if (isDesktopWindow(c)) {
+                CContainer* const holder = c->parent;
+                if (holder && holder->childAt(0) != c) holder->bringToFront(c);
                 break;
             }
         }
@@ -1069,8 +1077,7 @@ void keyStep(CDesktop& root, std::uint32_t message, platform::WParam first, std:
 
 }  // namespace
 
-int desktopMessageHook(platform::WindowHandle, std::uint32_t message, platform::WParam first,
-                       platform::LParam second) {
+int desktopMessageHook(platform::WindowHandle, std::uint32_t message, platform::WParam first, platform::LParam second) {
     namespace msg = platform::msg;
     if (!desktop || !desktop->inputActive) return 0;
     CDesktop& root = *desktop;

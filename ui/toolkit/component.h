@@ -24,6 +24,7 @@ class CBitFont;
 class CComponent;
 class CContainer;
 class CDesktop;
+class CWinderList;
 
 // An RGB colour, drawn through the nearest entry of the current palette.
 struct SColour {
@@ -348,6 +349,8 @@ public:
     void focusOnClick(CComponent* component, bool give);
 
     SCursorSpec cursor;
+    // Every window, listed by the window itself (see winder.h).
+    CWinderList* windowList = nullptr;
     std::int32_t inputActive = 1;  // the hook acts only while set
     std::uint8_t mouseFlag = 0;
     // The pointer as the last message left it, on the screen.
