@@ -29,7 +29,11 @@ public:
         std::ofstream("UI/Themes/test.sch", std::ios::binary) << "THEMEID defa\n" << themeText;
         themeManager = &themes_;
     }
-    ~ScopedWidgetTheme() { themeManager = previous_; }
+    // A theme file may set the window layout style: it goes back with the theme.
+    ~ScopedWidgetTheme() {
+        themeManager = previous_;
+        windowLayoutStyle = previousLayoutStyle_;
+    }
     ScopedWidgetTheme(const ScopedWidgetTheme&) = delete;
     ScopedWidgetTheme& operator=(const ScopedWidgetTheme&) = delete;
 
@@ -65,4 +69,5 @@ private:
     ScopedUiFrame frame_;
     CThemeManager themes_;
     CThemeManager* previous_ = themeManager;
+    int previousLayoutStyle_ = windowLayoutStyle;
 };
