@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bitfont.h"
+#include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
@@ -29,7 +30,11 @@ public:
         std::ofstream("UI/Themes/test.sch", std::ios::binary) << "THEMEID defa\n" << themeText;
         themeManager = &themes_;
     }
-    ~ScopedWidgetTheme() { themeManager = previous_; }
+    ~ScopedWidgetTheme() {
+        themeManager = previous_;
+        // Text measured after the test must not reach the font that goes with it.
+        if (CDrawSurface::font() == &font) setDrawFont(nullptr);
+    }
     ScopedWidgetTheme(const ScopedWidgetTheme&) = delete;
     ScopedWidgetTheme& operator=(const ScopedWidgetTheme&) = delete;
 
