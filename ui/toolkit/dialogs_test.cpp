@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/stream.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
 
@@ -177,6 +178,30 @@ TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
         EXPECT_FALSE(onDesktop(part));
         EXPECT_EQ(keyboardFocus.get(), nullptr) << "the focus went with it";
     }
+}
+
+TEST(Dialog, ADefaultButtonTakesNoKeyMeantForAnotherWindow) {
+    ScopedDesktop screen(320, 200);
+    CZylWindow holder(nullptr);
+    const std::string text =
+        "<bgno>\n<size>\n100\n60\n<butn>\n<bgno>\n<ID  >\nbutn\n<ok  >\n1\n<canc>\n1\n<endo>\n<endo>\n";
+    std::vector<char> bytes(text.begin(), text.end());
+    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
+    holder.readFrom(stream, 1);
+    ASSERT_NE(holder.findById(makeTag("butn")), nullptr);
+    struct : CEventNotice {
+        int eventNotice(CComponent*, std::uint32_t event, std::intptr_t) override {
+            actions += event == kNoticeAction;
+            return 1;
+        }
+        int actions = 0;
+    } listener;
+    holder.addEventNotice(&listener);
+    CZylWindow other(nullptr);
+    other.takeFocus(&other);
+    for (int key : {28, 1}) uitesting::key(key);
+    EXPECT_EQ(listener.actions, 0) << "the keys were for the other window";
+    holder.removeEventNotice(&listener);
 }
 
 TEST(OKCancel, WithoutItsTemplateItStillAnswers) {
