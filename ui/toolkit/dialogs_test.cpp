@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/stream.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "ui/toolkit/testing/widget_theme.h"
+#include "ui/toolkit/uiobject.h"
 
 namespace {
 
@@ -179,6 +182,30 @@ TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
     }
 }
 
+TEST(Dialog, ADefaultButtonTakesNoKeyMeantForAnotherWindow) {
+    ScopedDesktop screen(320, 200);
+    CZylWindow holder(nullptr);
+    const std::string text =
+        "<bgno>\n<size>\n100\n60\n<butn>\n<bgno>\n<ID  >\nbutn\n<ok  >\n1\n<canc>\n1\n<endo>\n<endo>\n";
+    std::vector<char> bytes(text.begin(), text.end());
+    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
+    holder.readFrom(stream, 1);
+    ASSERT_NE(holder.findById(makeTag("butn")), nullptr);
+    struct : CEventNotice {
+        int eventNotice(CComponent*, std::uint32_t event, std::intptr_t) override {
+            actions += event == kNoticeAction;
+            return 1;
+        }
+        int actions = 0;
+    } listener;
+    holder.addEventNotice(&listener);
+    CZylWindow other(nullptr);
+    other.takeFocus(&other);
+    for (int key : {28, 1}) uitesting::key(key);
+    EXPECT_EQ(listener.actions, 0) << "the keys were for the other window";
+    holder.removeEventNotice(&listener);
+}
+
 TEST(OKCancel, WithoutItsTemplateItStillAnswers) {
     ScopedDesktop screen(320, 200);
     std::filesystem::remove_all("UI/Templates");
@@ -216,6 +243,40 @@ TEST(Alert, TheReportOpensOneOnTheDesktopWhichItsButtonCloses) {
     EXPECT_TRUE(ink);
     clickOn(*alert->findById(makeTag("butn")));
     EXPECT_TRUE(desktop->children().empty()) << "closed and deleted";
+}
+
+TEST(OKCancel, TheQuitQuestionShowsWholeOnTwoLinesOfItsMessage) {
+    ScopedWidgetTheme theme("WIDGET Label\nWIDGETEND\n", 320, 200);
+    ASSERT_TRUE(theme.load());
+    std::filesystem::create_directories("UI/Templates");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_SOURCE_DATA) / "UI" / "Templates" / "OKCancel.win",
+                               "UI/Templates/OKCancel.win");
+    const std::string question = "Are you sure you want to quit Zylvane?";
+    setDrawFont(&theme.font);
+    const int lineHeight = CDrawSurface::fontHeight();
+    ASSERT_GT(CDrawSurface::textWidth(question.c_str()), 190) << "the question does not fit on one line";
+    COKCancel dialog(question.c_str(), false);
+    auto* label = dynamic_cast<CZylLabel*>(dialog.findById(makeTag("mesg")));
+    ASSERT_NE(label, nullptr);
+    label->setFont(&theme.font);
+    ASSERT_EQ(label->lineBreakCount, 1);
+    const std::string first = question.substr(0, label->lineBreaks[0]), second = question.substr(label->lineBreaks[0]);
+    EXPECT_EQ(first + second, question);
+    setDrawFont(&theme.font);
+    EXPECT_LE(CDrawSurface::textWidth(first.c_str()), label->width) << first;
+    EXPECT_LE(CDrawSurface::textWidth(second.c_str()), label->width) << second;
+    EXPECT_LE(2 * lineHeight, label->height);
+
+    theme.clear();
+    desktop->drawAll();
+    auto inkInBand = [&](int top) {
+        for (int y = top; y < top + lineHeight; ++y)
+            for (int x = 0; x < label->width; ++x)
+                if (theme.pixel(label->absX() + x, label->absY() + y) == kInkBlack) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkInBand(0)) << "the first line";
+    EXPECT_TRUE(inkInBand(lineHeight)) << "the second line";
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "engine/bitfont.h"
 #include "engine/framebuffer.h"
+#include "engine/packedbitmap.h"
 #include "engine/text2d.h"
+#include "support/filelookup.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
 #include "ui/toolkit/fonttable.h"
@@ -37,26 +40,9 @@ bool sameName(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
-constexpr int kObjectLineHeight = kGlyphRows;
-
 void copyName(char (&to)[64], const char* from) {
     std::strncpy(to, from ? from : "", sizeof to - 1);
     to[sizeof to - 1] = 0;
-}
-
-// The lines of a text, each drawn from (x, y) down.
-void drawLines(const char* text, int x, int y, int colour) {
-    std::string line;
-    for (const char* p = text;; ++p) {
-        if (*p == '\n' || *p == 0) {
-            drawStringRun(line.c_str(), x, y, colour);
-            line.clear();
-            y += kObjectLineHeight + 1;
-            if (*p == 0) return;
-        } else if (*p != '\r') {
-            line += *p;
-        }
-    }
 }
 
 }  // namespace
@@ -169,7 +155,7 @@ void CZylUIObject::writeBody(CStream& stream) {
     tagToString(widget ? themeId : 0, code);
     stream.writeCode(code);
     char text[CStream::kLineBufferSize] = {};
-    self_.getText(text, sizeof text);
+    if (writesText()) self_.getText(text, sizeof text);
     if (*text) {
         stream.writeTag("text", nullptr);
         stream.writeLine(text);
@@ -307,24 +293,38 @@ const char* CComponentText::get(char* buffer, std::size_t size) const {
 
 // ---- label ----
 
-CZylLabel::CZylLabel(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    applyTheme("Label", kCurrentTheme);
+CZylLabel::CZylLabel(CContainer* parent) : CLabel("Label"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?lbl"));
+    align = 0x11;
+    wrap = 0;
     setText("Label");
-    setSize(::textWidth("Label"), kObjectLineHeight);
+    // Measured in the label's own font; the drawing surface's font is left as it is.
+    const CBitFont* own = getFont();
+    setSize(own ? own->textWidth("Label") : ::textWidth("Label"), own ? own->lineHeight : kGlyphRows);
     centerWindow(parent, this);
 }
 
-CZylLabel::CZylLabel(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    applyTheme("Label", kCurrentTheme);
+CZylLabel::CZylLabel(CStream& stream, CContainer* parent)
+    : CLabel("Label"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?lbl"));
     readFrom(stream, 1);
+}
+
+void CZylLabel::loadTextFile(const char* fileName) {
+    textFileName = fileName ? fileName : "";
+    CLabel::loadTextFile(fileName);
 }
 
 void CZylLabel::writeBody(CStream& stream) {
     CZylUIObject::writeBody(stream);
     stream.writeTag("just", nullptr);
     stream.writeInt(static_cast<std::int32_t>(align));
+    stream.writeTag("wrap", nullptr);
+    stream.writeInt(wrap ? 1 : 0);
+    if (!textFileName.isEmpty()) {
+        stream.writeTag("file", nullptr);
+        stream.writeLine(textFileName.text());
+    }
 }
 
 int CZylLabel::handleTag(const char* tagText, CStream& stream) {
@@ -337,44 +337,50 @@ int CZylLabel::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         case makeTag("wrap"):
             stream.readInt(value);
+            wrap = value != 0 ? 1 : 0;
+            wrapText();
             return kHandled;
-        case makeTag("file"):
-            stream.readString(text);  // label text files join with the label's own reader
+        case makeTag("file"):  // the label's text file, not a template
+            stream.readString(text);
+            loadTextFile(text.text());
             return kHandled;
         default:
             return CZylUIObject::handleTag(tagText, stream);
     }
 }
 
-void CZylLabel::draw() {
-    CComponent::draw();
-    const CClipToSurface clip(*this);
-    if (!clip.empty) drawLines(text(), absX(), absY(), textColour.index());
-}
-
 // ---- button ----
 
-CZylButton::CZylButton(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    applyTheme("Button", kCurrentTheme);
+CZylButton::CZylButton(CContainer* parent) : CPBGButton("Button"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?btn"));
+    setLabelAlign(kButtonLabelCentreX | kButtonLabelCentreY);
     setText("Button");
-    setSize(60, 17);
     centerWindow(parent, this);
 }
 
-CZylButton::CZylButton(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    applyTheme("Button", kCurrentTheme);
+CZylButton::CZylButton(CStream& stream, CContainer* parent)
+    : CPBGButton("Button"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?btn"));
-    setSize(60, 17);
+    setLabelAlign(kButtonLabelCentreX | kButtonLabelCentreY);
     readFrom(stream, 1);
 }
 
 void CZylButton::writeBody(CStream& stream) {
     CZylUIObject::writeBody(stream);
-    stream.writeTag("canc", nullptr);
-    stream.writeInt(escapeActivates ? 1 : 0);
     stream.writeTag("ok  ", nullptr);
     stream.writeInt(enterActivates ? 1 : 0);
+    stream.writeTag("canc", nullptr);
+    stream.writeInt(escapeActivates ? 1 : 0);
+    stream.writeTag("rrpt", nullptr);
+    stream.writeInt(autoRepeat ? 1 : 0);
+    stream.writeTag("rate", nullptr);
+    stream.writeFloat(repeatInterval);
+    stream.writeTag("lsiz", nullptr);
+    stream.writeInt(labelSpaceX);
+    stream.writeInt(labelSpaceY);
+    stream.writeTag("bsiz", nullptr);
+    stream.writeInt(artWidth);
+    stream.writeInt(artHeight);
 }
 
 int CZylButton::handleTag(const char* tagText, CStream& stream) {
@@ -383,24 +389,33 @@ int CZylButton::handleTag(const char* tagText, CStream& stream) {
     StringSB text;
     switch (makeTag(tagText)) {
         case makeTag("bsiz"):
+            stream.readInt(a);
+            stream.readInt(b);
+            setArtSize(a, b);
+            return kHandled;
         case makeTag("lsiz"):
             stream.readInt(a);
             stream.readInt(b);
+            setLabelSpace(a, b);
             return kHandled;
         case makeTag("canc"):
             stream.readInt(a);
-            escapeActivates = a != 0;
+            escapeActivates = a != 0 ? 1 : 0;
             return kHandled;
         case makeTag("ok  "):
             stream.readInt(a);
-            enterActivates = a != 0;
+            setEnterActivates(a != 0);
             return kHandled;
         case makeTag("pres"):
+            stream.readInt(a);
+            return kHandled;
         case makeTag("rrpt"):
             stream.readInt(a);
+            setRepeat(a != 0);
             return kHandled;
         case makeTag("rate"):
             stream.readFloat(rate);
+            setRepeat(rate, autoRepeat != 0);
             return kHandled;
         case makeTag("stat"):
             stream.readString(text);
@@ -410,50 +425,38 @@ int CZylButton::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CZylButton::draw() {
-    CComponent::draw();
-    const CClipToSurface clip(*this);
-    if (clip.empty) return;
-    const SColour ink = isEnabled() ? SColour{0, 0, 0} : SColour{128, 128, 128};
-    drawStringRun(text(), absX() + (width - ::textWidth(text())) / 2, absY() + (height - kObjectLineHeight) / 2,
-                  ink.index());
-}
-
-void CZylButton::mouseNotice(SMouseNotice& mouse) {
-    if (mouse.target != this) {
-        if (mouse.isButtonUp()) pressed = false;
-        return;
-    }
-    if (mouse.isLeftDown()) {
-        pressed = true;
-    } else if (mouse.isLeftUp() && pressed) {
-        pressed = false;
-        notice(this, kNoticeAction, static_cast<std::intptr_t>(id));  // may delete the button
-    }
-}
-
 // ---- picture ----
 
-CZylPicture::CZylPicture(CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    applyTheme("Picture", kCurrentTheme);
+CZylPicture::CZylPicture(CContainer* parent) : CPicture("Picture"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?pic"));
     centerWindow(parent, this);
 }
 
-CZylPicture::CZylPicture(CStream& stream, CContainer* parent) : CZylUIObject(static_cast<CComponent&>(*this)) {
-    applyTheme("Picture", kCurrentTheme);
+CZylPicture::CZylPicture(CStream& stream, CContainer* parent)
+    : CPicture("Picture"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?pic"));
     readFrom(stream, 1);
 }
 
 int CZylPicture::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("pfil")) {
-        StringSB name;
-        stream.readString(name);
-        setPictureFile(name.text());
-        return kHandled;
+    StringSB name;
+    std::int32_t value = 0;
+    switch (makeTag(tagText)) {
+        case makeTag("pfil"):
+        case makeTag("back"):  // the picture's file, not the UI object's ignored 'back'
+            stream.readString(name);
+            setPictureFile(name.text());
+            return kHandled;
+        case makeTag("fram"):
+            stream.readInt(value);
+            setFrame(value);
+            return kHandled;
+        case makeTag("pres"):
+            stream.readInt(value);
+            return kHandled;
+        default:
+            return CZylUIObject::handleTag(tagText, stream);
     }
-    return CZylUIObject::handleTag(tagText, stream);
 }
 
 void CZylPicture::writeBody(CStream& stream) {
@@ -461,9 +464,22 @@ void CZylPicture::writeBody(CStream& stream) {
     if (!*pictureFile) return;
     stream.writeTag("pfil", nullptr);
     stream.writeLine(pictureFile);
+    if (!frames || !frames->frames || !bitmap) return;
+    const std::ptrdiff_t index = bitmap - frames->frames;
+    if (index < 0 || index >= frames->count) return;
+    stream.writeTag("fram", nullptr);
+    stream.writeInt(static_cast<std::int32_t>(index));
 }
 
-void CZylPicture::setPictureFile(const char* name) { copyName(pictureFile, name); }
+void CZylPicture::setPictureFile(const char* name) {
+    copyName(pictureFile, name);
+    // The loaders end the program on a file that does not open: a template or dialog naming a
+    // missing picture keeps the theme's instead.
+    std::FILE* file = *pictureFile ? openPodFileStream("art", pictureFile, "rb") : nullptr;
+    if (!file) return;
+    closePodFileStream(file);
+    load(pictureFile);
+}
 
 // ---- window ----
 

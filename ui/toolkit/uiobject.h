@@ -8,7 +8,10 @@
 #include <string>
 
 #include "core/base/streamable.h"
+#include "support/stringsb.h"
 #include "ui/toolkit/component.h"
+#include "ui/toolkit/labels.h"
+#include "ui/toolkit/pbgbuttons.h"
 
 class CStream;
 
@@ -37,6 +40,10 @@ public:
 
     // Templates naming other templates stop at this depth.
     static constexpr std::size_t kMaxTemplateDepth = 8;
+
+protected:
+    // Whether writeBody writes the component's text as 'text'.
+    virtual bool writesText() const { return true; }
 
 private:
     CComponent& self_;
@@ -100,56 +107,48 @@ private:
     std::string value_;
 };
 
-// A text on one or more lines ('\n' breaks them), black on the window.
-class CZylLabel : public CComponent, public CZylUIObject {
+// A label read from templates: the text wraps at its width when 'wrap' is set; a text read
+// from a file is saved as the file's name.
+class CZylLabel : public CLabel, public CZylUIObject {
 public:
     explicit CZylLabel(CContainer* parent);
     CZylLabel(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("labl"); }
+    // 'file', 'just' and 'wrap'; others as the UI object's.
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
-    void draw() override;
-    void setText(const char* text) override { text_.set(text); }
-    const char* getText(char* buffer, std::size_t size) const override { return text_.get(buffer, size); }
-    const char* text() const { return text_.text(); }
+    // Remembers the name, so that saving writes the name and not the text.
+    void loadTextFile(const char* fileName) override;
 
-    std::uint32_t align = 0x11;
-    SColour textColour{0, 0, 0};
+    StringSB textFileName;
 
-private:
-    CComponentText text_;
+protected:
+    bool writesText() const override { return textFileName.isEmpty(); }
 };
 
-// A push button: a press and a release on it report `actn` with its id.
-class CZylButton : public CComponent, public CZylUIObject {
+// A push button: a click on it reports `actn`. Enter and Escape reach it through its dialog
+// (enterActivates, escapeActivates), never from elsewhere on the desktop.
+class CZylButton : public CPBGButton, public CZylUIObject {
 public:
     explicit CZylButton(CContainer* parent);
     CZylButton(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("butn"); }
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
-    void draw() override;
-    void mouseNotice(SMouseNotice& mouse) override;
-    void setText(const char* text) override { text_.set(text); }
-    const char* getText(char* buffer, std::size_t size) const override { return text_.get(buffer, size); }
-    const char* text() const { return text_.text(); }
-
-    bool pressed = false;
-    bool enterActivates = false;
-    bool escapeActivates = false;
-
-private:
-    CComponentText text_;
+    // Keys on the desktop are meant for the window that has them, which presses its button.
+    void keyNotice(SKeyNotice&) override {}
 };
 
-// A picture by file name; drawn as its artwork until pictures join.
-class CZylPicture : public CComponent, public CZylUIObject {
+// A picture by file name: a ".PBG" set shows one of its frames, any other file one bitmap.
+class CZylPicture : public CPicture, public CZylUIObject {
 public:
     explicit CZylPicture(CContainer* parent);
     CZylPicture(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("pict"); }
+    // 'pfil' or 'back' name the file, 'fram' the frame of a set; 'pres' is read and ignored.
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    // Loads the file; an empty name or a file that does not open keeps the theme's picture.
     void setPictureFile(const char* name);
 
     char pictureFile[64] = {};

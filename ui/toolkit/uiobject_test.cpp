@@ -13,6 +13,7 @@
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/testing/widget_theme.h"
 
 namespace {
 
@@ -330,6 +331,88 @@ TEST(UIObject, AWindowIsSavedToTheTemplateItWasReadFromAndALongNameIsNotCut) {
         EXPECT_EQ(textOf(&reread), fits ? "Changed" : "Kept") << name;
         EXPECT_STREQ(reread.getTemplateName(), fits ? name.c_str() : "") << "never a name cut short";
         if (!fits) EXPECT_FALSE(std::filesystem::exists("UI/Templates/" + name.substr(0, 63)));
+    }
+}
+
+TEST(UIObject, ALabelSavesTheNameOfItsTextFileAndWrapsWhenToldTo) {
+    ScopedDesktop screen(320, 200);
+    std::ofstream("notes.txt", std::ios::binary) << "First line\nSecond line\n";
+    struct Case {
+        const char* tags;
+        const char* text;
+        const char* file;  // null: none written
+        bool wrapped;
+    };
+    const Case cases[] = {
+        {"<file>\nnotes.txt\n<wrap>\n1\n", "First line\nSecond line\n", "notes.txt", true},
+        {"<text>\nJust this\n", "Just this", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        CZylLabel label(nullptr);
+        readInto(label, std::string("<bgno>\n<size>\n200\n40\n") + c.tags + "<endo>\n");
+        EXPECT_EQ(textOf(&label), c.text) << c.tags;
+        EXPECT_EQ(label.wrap != 0, c.wrapped) << c.tags;
+        const std::string written = writtenText(label);
+        EXPECT_EQ(linesAfterTag(written, "wrap", 1), std::vector<std::string>{c.wrapped ? "1" : "0"}) << written;
+        if (c.file) {
+            EXPECT_EQ(linesAfterTag(written, "file", 1), std::vector<std::string>{c.file}) << written;
+            EXPECT_EQ(written.find("<text>"), std::string::npos) << "the name, not the text:\n" << written;
+        } else {
+            EXPECT_EQ(written.find("<file>"), std::string::npos) << written;
+        }
+        CZylLabel back(nullptr);
+        readInto(back, written);
+        EXPECT_EQ(textOf(&back), c.text) << written;
+        EXPECT_EQ(writtenText(back), written);
+    }
+}
+
+TEST(UIObject, AButtonKeepsItsRepeatAndSizesThroughAWriteAndARead) {
+    ScopedDesktop screen(320, 200);
+    struct Case {
+        const char* tags;
+        bool repeat;
+        float interval;
+    };
+    const Case cases[] = {
+        {"<rate>\n0.25\n<rrpt>\n1\n", true, 0.25f},
+        {"<rate>\n0.5\n", false, 0.5f},
+        {"<rrpt>\n1\n<pres>\n1\n", true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CZylButton button(nullptr);
+        readInto(button, std::string("<bgno>\n<size>\n70\n20\n<text>\nGo\n") + c.tags + "<endo>\n");
+        EXPECT_EQ(button.autoRepeat != 0, c.repeat) << c.tags;
+        EXPECT_FLOAT_EQ(button.repeatInterval, c.interval) << c.tags;
+        EXPECT_EQ(button.artWidth, 70) << c.tags;
+        EXPECT_EQ(button.artHeight, 20) << c.tags;
+        const std::string written = writtenText(button);
+        CZylButton back(nullptr);
+        readInto(back, written);
+        EXPECT_EQ(back.autoRepeat, button.autoRepeat) << written;
+        EXPECT_FLOAT_EQ(back.repeatInterval, button.repeatInterval) << written;
+        EXPECT_EQ(back.width, 70) << written;
+        EXPECT_EQ(textOf(&back), "Go") << written;
+        EXPECT_EQ(writtenText(back), written);
+    }
+}
+
+TEST(UIObject, APictureShowsTheFrameItsTemplateNamesAndWritesItBack) {
+    ScopedDesktop screen(320, 200);
+    std::filesystem::create_directories("UI/Themes/p");
+    const std::string set = ScopedWidgetTheme::piece("four.PBG", 3, 2, {11, 12, 13, 14});
+    for (const char* fileTag : {"pfil", "back"}) {
+        CZylPicture picture(nullptr);
+        readInto(picture, std::string("<bgno>\n<") + fileTag + ">\n" + set + "\n<fram>\n3\n<endo>\n");
+        ASSERT_NE(picture.frames, nullptr) << fileTag;
+        ASSERT_GE(picture.frames->count, 4) << fileTag;
+        EXPECT_EQ(picture.bitmap, &picture.frames->frames[3]) << fileTag;
+        const std::string written = writtenText(picture);
+        EXPECT_EQ(linesAfterTag(written, "fram", 1), std::vector<std::string>{"3"}) << written;
+        CZylPicture back(nullptr);
+        readInto(back, written);
+        ASSERT_NE(back.frames, nullptr) << written;
+        EXPECT_EQ(back.bitmap, &back.frames->frames[3]) << written;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bitfont.h"
+#include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
@@ -29,10 +30,12 @@ public:
         std::ofstream("UI/Themes/test.sch", std::ios::binary) << "THEMEID defa\n" << themeText;
         themeManager = &themes_;
     }
-    // A theme file may set the window layout style: it goes back with the theme.
+    // A theme file may set the window layout style: it goes back with the theme. Text
+    // measured after the test must not reach the font that goes with it.
     ~ScopedWidgetTheme() {
         themeManager = previous_;
         windowLayoutStyle = previousLayoutStyle_;
+        if (CDrawSurface::font() == &font) setDrawFont(nullptr);
     }
     ScopedWidgetTheme(const ScopedWidgetTheme&) = delete;
     ScopedWidgetTheme& operator=(const ScopedWidgetTheme&) = delete;
