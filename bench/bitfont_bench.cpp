@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_font.h"
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 
@@ -24,12 +25,7 @@ struct TextFont {
     long long boxPixels = 0;  // width x height of every glyph drawn
 
     TextFont() {
-        // The benchmark runs in a folder of its own: the font is copied there from the data.
-        std::filesystem::create_directories("art");
-        for (const char* name : {"ftasci10.fnt", "ftasci10.raw", "ftasci10.act"})
-            std::filesystem::copy_file(std::filesystem::path(ZYL_SOURCE_DATA) / "art" / name,
-                                       std::filesystem::path("art") / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        copySampleFont("ftasci10");
         font.loadFont("ftasci10.fnt");
         for (int line = 0; line < kLines; ++line) {
             for (int i = 0; i < kColumns; ++i) {

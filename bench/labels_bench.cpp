@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/sample_font.h"
 #include "engine/bitfont.h"
 #include "ui/toolkit/labels.h"
 
@@ -20,11 +21,7 @@ struct WrapFixture {
     CLabel small, large;
 
     WrapFixture() {
-        std::filesystem::create_directories("art");
-        for (const char* name : {"ftasci10.fnt", "ftasci10.raw", "ftasci10.act"})
-            std::filesystem::copy_file(std::filesystem::path(ZYL_SOURCE_DATA) / "art" / name,
-                                       std::filesystem::path("art") / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        copySampleFont("ftasci10");
         font.loadFont("ftasci10.fnt");
         for (CLabel* label : {&small, &large}) {
             label->setFont(&font);
