@@ -419,6 +419,8 @@ TEST(UIObject, APictureShowsTheFrameItsTemplateNamesAndWritesItBack) {
 // The program's own templates: read, written and read again, they give the same tree.
 TEST(UIObject, EveryTemplateOfTheProgramReadsBackAsWritten) {
     ScopedDesktop screen(640, 480);
+    // Whether an earlier test made "UI" or not, the copy needs its parent.
+    std::filesystem::create_directories("UI");
     std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI" / "Templates", "UI/Templates",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     int templates = 0;
