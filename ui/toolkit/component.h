@@ -17,7 +17,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/artwork.h"
 #include "ui/toolkit/attachment.h"
-#include "ui/toolkit/cursorspec.h"
+#include "ui/toolkit/cursorrecord.h"
 #include "ui/toolkit/notices.h"
 
 class CBitFont;

@@ -1,4 +1,4 @@
-#include "ui/toolkit/cursorspec.h"
+#include "ui/toolkit/cursorrecord.h"
 
 #include <cstring>
 #include <string>
