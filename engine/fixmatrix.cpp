@@ -81,13 +81,6 @@ std::int32_t interpolate(const std::int32_t* table, std::int32_t angle) {
     return table[i] + (table[i + 1] - table[i]) * f / 256;
 }
 
-// The nearest count in a 32-bit word, wrapping beyond it (angles wrap at a turn anyway; the
-// model range is 26 bits); what is not a number gives 0.
-std::int32_t toFixedWord(double value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<std::int32_t>(std::llround(std::fmod(value, 4294967296.0)));
-}
-
 void projectFixedVertex(SPolygonVertex& v) {
     const std::int64_t z = nonZeroDivisor(v.z, 1);
     v.rest[0] = static_cast<std::int32_t>(0x7FFFFFFF / z);
@@ -104,6 +97,11 @@ void initSineTables() {
     }
 }
 
+std::int32_t roundToFixedWord(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<std::int32_t>(std::llround(std::fmod(value, 4294967296.0)));
+}
+
 std::int32_t fixedSine(std::int32_t angle) { return interpolate(sineTable, angle); }
 std::int32_t fixedCosine(std::int32_t angle) { return interpolate(cosineTable, angle); }
 
@@ -114,8 +112,10 @@ void setRotation3D(std::int32_t a, std::int32_t b, std::int32_t c) {
     aspectFactor = ySize == 200 ? 0x15555 : ySize == 400 ? 0xAAAA : kFixedOne;
 
     // The pixel shape of the projection folds into the view x column.
-    const std::int64_t shape = static_cast<std::int64_t>(kFixedOne) * projScaleY / nonZeroDivisor(projScaleX, kFixedOne);
-    const auto e = static_cast<std::int32_t>(shape * xSize * -3 / nonZeroDivisor(static_cast<std::int64_t>(ySize) * 4, 1));
+    const std::int64_t shape =
+        static_cast<std::int64_t>(kFixedOne) * projScaleY / nonZeroDivisor(projScaleX, kFixedOne);
+    const auto e =
+        static_cast<std::int32_t>(shape * xSize * -3 / nonZeroDivisor(static_cast<std::int64_t>(ySize) * 4, 1));
     for (int i : {0, 3, 6}) m[i] = mul16(m[i], e);
 
     // The window's shape against a 4:3 window of 640 x 480.
@@ -203,8 +203,9 @@ void pushMatrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t dx,
 void pushMatrixDouble(double a, double b, double c, double dx, double dy, double dz) {
     constexpr double kUnitsPerRadian = 65536.0 / (2.0 * 3.14159265358979323846);
     constexpr double kFeetToModel = 256.0;
-    pushMatrix(toFixedWord(a * kUnitsPerRadian), toFixedWord(b * kUnitsPerRadian), toFixedWord(c * kUnitsPerRadian),
-               toFixedWord(dx * kFeetToModel), toFixedWord(dy * kFeetToModel), toFixedWord(dz * kFeetToModel));
+    pushMatrix(roundToFixedWord(a * kUnitsPerRadian), roundToFixedWord(b * kUnitsPerRadian),
+               roundToFixedWord(c * kUnitsPerRadian), roundToFixedWord(dx * kFeetToModel),
+               roundToFixedWord(dy * kFeetToModel), roundToFixedWord(dz * kFeetToModel));
 }
 
 void popMatrix() {
@@ -270,7 +271,8 @@ void transformPoint(SPolygonVertex& out, const std::int32_t point[3]) {
     std::int32_t v[3];
     for (int k = 0; k < 3; ++k) {
         // The 64-bit sum wraps as the layer's registers do.
-        const std::uint64_t sum = static_cast<std::uint64_t>(d[0] * m[k]) + static_cast<std::uint64_t>(d[1] * m[3 + k]) +
+        const std::uint64_t sum = static_cast<std::uint64_t>(d[0] * m[k]) +
+                                  static_cast<std::uint64_t>(d[1] * m[3 + k]) +
                                   static_cast<std::uint64_t>(d[2] * m[6 + k]);
         v[k] = wrap32(static_cast<std::int64_t>(sum) >> 16);
     }
@@ -298,7 +300,8 @@ int transformVertex(int index, const std::int32_t point[3]) {
 void projectVertex(int index) { projectFixedVertex(vertexList3D[index]); }
 
 void normalizeToFixed(std::int32_t out[3], std::int32_t x, std::int32_t y, std::int32_t z) {
-    const double length = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
+    const double length =
+        std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
     if (length == 0.0) {
         out[0] = out[1] = out[2] = 0;
         return;

@@ -38,6 +38,10 @@ inline std::int32_t mul16(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b) >> 16);
 }
 
+// The nearest whole count in a 32-bit word, wrapping beyond it (angles wrap at a turn, the
+// model range is 26 bits anyway); what is not a number gives 0.
+std::int32_t roundToFixedWord(double value);
+
 void initSineTables();
 // Interpolated 16.16 sine and cosine of an angle in 8.8 turns (65536 a turn).
 std::int32_t fixedSine(std::int32_t angle);

@@ -49,8 +49,8 @@ TEST_F(FixedMatrix, SineAndCosineOfEightEightAngles) {
         std::int32_t angle, sine, cosine;
     };
     for (const Case& c : {Case{0, 0, 65536}, Case{0x4000, sineTable[64], 0}, Case{0xC000, -65536, 0},
-                          Case{0x10000, 0, 65536},   // a whole turn wraps
-                          Case{-0x4000, -65536, 0},  // as does a negative quarter
+                          Case{0x10000, 0, 65536},        // a whole turn wraps
+                          Case{-0x4000, -65536, 0},       // as does a negative quarter
                           Case{0x2080, 46902, 45765}}) {  // half-way between entries 32 and 33
         EXPECT_EQ(fixedSine(c.angle), c.sine) << std::hex << c.angle;
         EXPECT_EQ(fixedCosine(c.angle), c.cosine) << std::hex << c.angle;
@@ -163,9 +163,9 @@ TEST_F(FixedMatrix, APushedFrameTurnsAboutItsOffset) {
         std::int32_t rp[3];  // R p worked out by hand
     };
     const Case cases[] = {
-        {0x4000, 0, 0, {0, 256, 0}, {0, 0, 256}},     {0x4000, 0, 0, {0, 0, 256}, {0, -256, 0}},
-        {0, 0x4000, 0, {256, 0, 0}, {0, 256, 0}},     {0, 0x4000, 0, {0, 256, 0}, {-256, 0, 0}},
-        {0, 0, 0x4000, {256, 0, 0}, {0, 0, -256}},    {0, 0, 0x4000, {0, 0, 256}, {256, 0, 0}},
+        {0x4000, 0, 0, {0, 256, 0}, {0, 0, 256}},  {0x4000, 0, 0, {0, 0, 256}, {0, -256, 0}},
+        {0, 0x4000, 0, {256, 0, 0}, {0, 256, 0}},  {0, 0x4000, 0, {0, 256, 0}, {-256, 0, 0}},
+        {0, 0, 0x4000, {256, 0, 0}, {0, 0, -256}}, {0, 0, 0x4000, {0, 0, 256}, {256, 0, 0}},
     };
     const std::int32_t d[3] = {512, -768, 1024};
     for (const Case& c : cases) {
@@ -271,8 +271,8 @@ TEST_F(FixedMatrix, TransformedPointsProjectOrCarryTheirOutcode) {
         std::uint32_t outcode;  // 0: projected
     };
     const Case cases[] = {
-        {{100, -50, 1000}, 0},         {{2000, 0, 1000}, 1},   {{-2000, 0, 1000}, 2}, {{0, 2000, 1000}, 4},
-        {{0, -2000, 1000}, 8},         {{0, 0, -5}, 0x1F},     {{1000, 1000, 1000}, 0},  // on the pyramid is in
+        {{100, -50, 1000}, 0},        {{2000, 0, 1000}, 1}, {{-2000, 0, 1000}, 2},   {{0, 2000, 1000}, 4},
+        {{0, -2000, 1000}, 8},        {{0, 0, -5}, 0x1F},   {{1000, 1000, 1000}, 0},  // on the pyramid is in
         {{-2000, 2000, 1000}, 2 | 4},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,8 @@ std::int32_t dot16(const std::int32_t a[3], const std::int32_t b[3]) {
 // Ambient plus the diffuse share of what is left, 0..0xFFFF.
 std::int32_t diffuseShade(const std::int32_t n[3], std::int32_t& h) {
     h = dot16(n, lightVector16);
-    const std::int32_t l = static_cast<std::int32_t>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(h), 0, kFullShade));
+    const std::int32_t l =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(h), 0, kFullShade));
     const std::int64_t m = static_cast<std::int64_t>(ambientIntensity) + mul16(kFullShade - ambientIntensity, l);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(m, 0, kFullShade));
 }
@@ -74,7 +75,8 @@ std::int32_t computeVertexIntensity(std::int32_t nx, std::int32_t ny, std::int32
         d = static_cast<std::int32_t>(std::min<std::int64_t>(c, kFullShade));
         for (int i = 0; i < 5; ++i) d = mul16(d, d);  // the 32nd power
     }
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(mul16(d, specularScale)) + mul16(m, diffuseScale)) >> 4) +
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(mul16(d, specularScale)) + mul16(m, diffuseScale)) >>
+                                     4) +
            256;
 }
 

@@ -26,7 +26,7 @@ TEST_F(VertexLight, AmbientAndDiffuse) {
         {"facing away", {0, kOne, 0}, {0, kOne, 0}, 0x8000 / 16 + 256},  // 2304
         {"edge on", {kOne, 0, 0}, {0, -kOne, 0}, 2304},
         {"head on", {0, 0, kOne}, {0, 0, -kOne}, 0xFFFF / 16 + 256},  // 4351
-        {"half the light", {0, 0, kOne}, {0, 0, -0x8000}, 3327},  // half of what ambient leaves
+        {"half the light", {0, 0, kOne}, {0, 0, -0x8000}, 3327},      // half of what ambient leaves
     };
     for (const Case& c : cases) {
         setLightVector16(c.light[0], c.light[1], c.light[2]);
