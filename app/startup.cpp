@@ -61,6 +61,7 @@
 #include "ui/windows/shellwindows.h"
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
+#include "engine/fixmatrix.h"
 #include "engine/texturecache.h"
 #include "platform/atomicfile.h"
 #include "platform/system.h"
@@ -104,7 +105,7 @@ enum EStartStep : int {
     kLanguagesStep,
     kDesktopInputStep,
     kManagersStep,
-    kSinCosStep,
+    kSineTablesStep,
     k2dStep,
     kUserCamerasStep,
     kPipelineStep,
@@ -265,7 +266,7 @@ void startUp(int, char**) {
         deferredTaskManager = new (std::nothrow) CDeferredTaskManager;
         new (std::nothrow) CControlEventManager;  // stores itself in controlEventManager
     });
-    startStep(kSinCosStep, "buildSinCosTables", [] { buildSinCosTables(); });
+    startStep(kSineTablesStep, "initSineTables", [] { initSineTables(); });
     startStep(k2dStep, "init2d", [] {
         init2d();
         setKeyboardFlush(flushKeyboard);

@@ -15,6 +15,7 @@
 #include "core/input/mouse.h"
 #include "core/sound/soundengine.h"
 #include "engine/bitfont.h"
+#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "platform/system.h"
@@ -211,7 +212,7 @@ int startUpAndShutDownInOrder() {
     const std::vector<std::string> startOrder = {"loadRenderSettings",     "initTimer",          "identifyCpu",
                                                  "mountStartupPodSet",     "setPathJoiner",      "loadGlobalSettings",
                                                  "installFileLookupOrder", "readLanguageList",   "initDesktopInput",
-                                                 "createManagers",         "buildSinCosTables",  "init2d",
+                                                 "createManagers",         "initSineTables",     "init2d",
                                                  "loadUserCameras",        "CMini3D::init",      "initTexture",
                                                  "allocModelWorkBuffer",   "loadUIFonts",        "showLoadingScreen",
                                                  "startJoysticks",         "startSoundEngine",   "sound start 6291456",
@@ -220,6 +221,10 @@ int startUpAndShutDownInOrder() {
     if (steps != startOrder) {
         std::fprintf(stderr, "start-up order differs\n");
         for (const std::string& name : steps) std::fprintf(stderr, "  %s\n", name.c_str());
+        ++failures;
+    }
+    if (sineTable[64] != 0x10000 || cosineTable[0] != 0x10000) {
+        std::fprintf(stderr, "the sine tables are not filled\n");
         ++failures;
     }
     steps.clear();
@@ -328,7 +333,7 @@ TEST(StartUp, ATerminationSignalEndsItAfterTheStepAndShutDownUndoesOnlyWhatRan) 
           "readLanguageList",
           "initDesktopInput",
           "createManagers",
-          "buildSinCosTables",
+          "initSineTables",
           "init2d",
           "saveGlobalSettings",
           "unloadUIFonts",

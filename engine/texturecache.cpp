@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -13,17 +12,6 @@
 #include "support/charstream.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
-
-std::int32_t sinTable[kSinTableSize] = {};
-std::int32_t cosTable[kSinTableSize] = {};
-
-void buildSinCosTables() {
-    for (int i = 0; i < kSinTableSize; ++i) {
-        const double angle = 2.0 * 3.14159265358979323846 * i / kSinTableSize;
-        sinTable[i] = static_cast<std::int32_t>(std::lround(std::sin(angle) * 65536.0));
-        cosTable[i] = static_cast<std::int32_t>(std::lround(std::cos(angle) * 65536.0));
-    }
-}
 
 CTextureCache* gTextureCache = nullptr;
 int stageSlots[kTextureStageCount] = {};

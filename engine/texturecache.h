@@ -1,7 +1,6 @@
 // The texture cache: texture names to pixels held in a fixed table of slots, bound on a
 // texture stage of the renderer or published to the software rasteriser. Once every slot of
-// the capacity has been handed out, the least recently bound one is reused. Also the 3D
-// layer's fixed-point sine and cosine tables, made at start-up.
+// the capacity has been handed out, the least recently bound one is reused.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +8,6 @@
 #include <memory>
 
 #include "engine/pipeline_seams.h"
-
-constexpr int kSinTableSize = 4096;  // a full turn
-extern std::int32_t sinTable[kSinTableSize];
-extern std::int32_t cosTable[kSinTableSize];
-// 16.16 values of the sine and cosine of i / 4096 of a turn.
-void buildSinCosTables();
 
 constexpr int kTextureSlotCount = 512;
 constexpr int kTextureStageCount = 8;
