@@ -10,6 +10,7 @@
 #include "core/models/interiorcamera.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -75,6 +76,7 @@ void CCamera::update(CWorldObject* target) {
     viewPitchOffset = 0;
     viewHeadingOffset = 0;
     currentZoom = getZoom();
+    viewZoom = currentZoom;
     currentCamera = this;
 }
 
@@ -122,6 +124,7 @@ void CCamera::setZoom(std::int32_t zoom) {
 
 void CCamera::applyZoom() {
     currentZoom = getZoom();
+    viewZoom = currentZoom;  // the fixed-point layer projects with the same zoom
     if (currentZoom != 0) CMini3D::setProjectionScale(65536.0f / static_cast<float>(currentZoom));
 }
 

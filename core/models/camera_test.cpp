@@ -17,6 +17,7 @@
 #include "core/models/cameratypes.h"
 #include "core/models/exteriorcamera.h"
 #include "core/models/testing/model_testing.h"
+#include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
@@ -113,6 +114,37 @@ TEST(CameraZoom, StepsByQuartersAboveOneSixteenthAndStopsAtTheLimits) {
         SCOPED_TRACE(testing::Message() << c.in << " " << c.from);
         EXPECT_EQ(c.in ? zoomInStep(c.from, c.limit) : zoomOutStep(c.from, c.limit), c.to);
     }
+}
+
+// A camera whose zoom is its own, as the camera families keep theirs.
+class ZoomingCamera : public CCamera {
+public:
+    ZoomingCamera() : CCamera(makeTag("spot")) {}
+    std::int32_t getZoom() const override { return zoom; }
+    void setZoom(std::int32_t z) override {
+        zoom = z;
+        applyZoom();
+    }
+    std::int32_t zoom = 0x10000;
+};
+
+TEST(CameraZoom, TheFixedPointLayerProjectsWithTheCameraZoom) {
+    const std::int32_t savedViewZoom = viewZoom, savedZoom = CCamera::currentZoom;
+    CCamera* const savedCamera = CCamera::currentCamera;
+    {
+        ZoomingCamera camera;
+        camera.setZoom(0x6000);
+        EXPECT_EQ(viewZoom, 0x6000);
+        camera.zoom = 0x9000;
+        viewZoom = 0x10000;  // a 3D window drew in between
+        camera.update(nullptr);
+        EXPECT_EQ(viewZoom, 0x9000);
+        EXPECT_EQ(CCamera::currentZoom, 0x9000);
+    }
+    viewZoom = savedViewZoom;
+    CCamera::currentZoom = savedZoom;
+    CCamera::currentCamera = savedCamera;
+    CMini3D::resetState();
 }
 
 TEST_F(Cameras, RecentringMovesTheOffsetsTowardZeroWithoutCrossing) {

@@ -4,6 +4,7 @@
 
 #include "core/base/stream.h"
 #include "core/math/units_distance.h"
+#include "core/math/viewpoint.h"
 #include "core/terrain/globeraster.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/scenerydetail.h"
@@ -79,6 +80,7 @@ float CGlobe::eyeCellSize() const {
 }
 
 void CGlobe::setViewPosition(const SPosition& position) {
+    SViewPoint::setEye(position);
     copyPosition(eyePosition, position);
     eyeDetailColumn = detailTileX(eyePosition);
     eyeDetailRow = detailTileZ(eyePosition);

@@ -5,6 +5,7 @@
 
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
+#include "engine/drawlast.h"
 #include "engine/mini3d.h"
 
 CScene* scene = nullptr;
@@ -37,9 +38,12 @@ void CScene::draw() {
     const std::uint8_t* c = globeFrame.fogColor;
     if (globe) CMini3D::setFog(c[0], c[1], c[2], globe->fogStart, globe->fogEnd);
     clearToFogColour();
-    if (!globe) return;
-    CMini3D::enableFog();
-    globe->drawGroundPlane();
-    globe->draw();
-    globe->drawLateItems();
+    if (globe) {
+        CMini3D::enableFog();
+        globe->drawGroundPlane();
+        globe->draw();
+        globe->drawLateItems();
+    }
+    // Even with no terrain the queued items go, so the list never outlives its frame.
+    drawLastList.drawAll();
 }
