@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/fixmatrix.h"
+
 using DrawLastCallback = void (*)(void* userData);
 
 class CDrawLastList {
@@ -18,10 +20,8 @@ private:
     struct SItem {
         DrawLastCallback callback;
         void* userData;
-        std::int32_t depth;
-        std::int32_t rotation[9];
-        std::int32_t eyeOffset[3];
-        std::int32_t lightVector[3];
+        std::int32_t depth;  // view z of the model origin when queued
+        SModelTransform16 view;
     };
     // Grows as vehicles queue their lights; most frames hold a handful.
     std::vector<SItem> items_;

@@ -20,12 +20,6 @@ int windowStackDepth = 0;
 SPolygonVertex vertexList3D[kVertexListSize] = {};
 
 namespace {
-struct SMatrixSlot {
-    std::int32_t rotation[9];
-    std::int32_t eye[3];
-    std::int32_t light[3];
-};
-
 struct SWindowSlot {
     std::int32_t eyePosition[3];
     std::int32_t viewAngles[3];
@@ -35,7 +29,7 @@ struct SWindowSlot {
     std::int32_t clip[4];  // left, right, top, bottom
 };
 
-SMatrixSlot matrixSlots[kFixedStackSlots];
+SModelTransform16 matrixSlots[kFixedStackSlots];
 SWindowSlot windowSlots[kFixedStackSlots];
 
 constexpr std::int32_t kFixedOne = 0x10000;
@@ -171,17 +165,26 @@ void setModelOrigin(std::int32_t x, std::int32_t y, std::int32_t z) {
     for (int k = 0; k < 3; ++k) eyeOffset[k] = wrappedDifference26(eyePosition3D[k], modelOrigin3D[k]);
 }
 
+void saveModelTransform(SModelTransform16& out) {
+    std::memcpy(out.rotation, viewMatrix16, sizeof out.rotation);
+    std::memcpy(out.eye, eyeOffset, sizeof out.eye);
+    std::memcpy(out.light, lightVector16, sizeof out.light);
+}
+
+void restoreModelTransform(const SModelTransform16& saved) {
+    std::memcpy(viewMatrix16, saved.rotation, sizeof saved.rotation);
+    std::memcpy(eyeOffset, saved.eye, sizeof saved.eye);
+    std::memcpy(lightVector16, saved.light, sizeof saved.light);
+}
+
 void pushMatrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t dx, std::int32_t dy, std::int32_t dz) {
     // Nine open pushes at most; the tenth stops before it writes past the stack.
     if (matrixStackDepth >= kFixedStackSlots - 1) {
         GTFO("Matrix unbalance");
         return;
     }
-    SMatrixSlot& slot = matrixSlots[matrixStackDepth];
-    std::memcpy(slot.rotation, viewMatrix16, sizeof slot.rotation);
-    std::memcpy(slot.eye, eyeOffset, sizeof slot.eye);
-    std::memcpy(slot.light, lightVector16, sizeof slot.light);
-    ++matrixStackDepth;
+    SModelTransform16& slot = matrixSlots[matrixStackDepth++];
+    saveModelTransform(slot);
 
     const std::int32_t v[3] = {wrap32(static_cast<std::int64_t>(eyeOffset[0]) - dx),
                                wrap32(static_cast<std::int64_t>(eyeOffset[1]) - dy),
@@ -213,10 +216,7 @@ void popMatrix() {
         GTFO("Matrix unbalance2");
         return;
     }
-    const SMatrixSlot& slot = matrixSlots[--matrixStackDepth];
-    std::memcpy(viewMatrix16, slot.rotation, sizeof slot.rotation);
-    std::memcpy(eyeOffset, slot.eye, sizeof slot.eye);
-    std::memcpy(lightVector16, slot.light, sizeof slot.light);
+    restoreModelTransform(matrixSlots[--matrixStackDepth]);
 }
 
 void push3DWindow(int x, int y, int width, int height) {

@@ -24,6 +24,15 @@ extern std::int32_t viewAngles3D[3];  // 8.8 turns
 extern std::int32_t viewZoom;         // 16.16; 0x10000 is 1.0
 extern std::int32_t aspectFactor;     // 16.16, from the frame height
 
+// What a pushed model transform saves, and a put-off drawing keeps.
+struct SModelTransform16 {
+    std::int32_t rotation[9];  // viewMatrix16
+    std::int32_t eye[3];       // eyeOffset
+    std::int32_t light[3];     // lightVector16
+};
+void saveModelTransform(SModelTransform16& out);
+void restoreModelTransform(const SModelTransform16& saved);
+
 constexpr int kFixedStackSlots = 10;
 extern int matrixStackDepth;
 extern int windowStackDepth;

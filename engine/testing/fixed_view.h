@@ -1,7 +1,9 @@
 // Test support: the software 3D layer's fixed-point view, stacks and light are global state;
 // a test starts from their program-start values and puts them back when it ends.
 #pragma once
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "engine/fixmatrix.h"
 #include "engine/vertexlight.h"
@@ -9,44 +11,36 @@
 class ScopedFixedView {
 public:
     ScopedFixedView() {
-        std::memcpy(matrix_, viewMatrix16, sizeof matrix_);
-        std::memcpy(inverse_, inverseViewMatrix16, sizeof inverse_);
-        std::memcpy(eye_, eyeOffset, sizeof eye_);
-        std::memcpy(origin_, modelOrigin3D, sizeof origin_);
-        std::memcpy(light_, lightVector16, sizeof light_);
-        std::memcpy(eyePosition_, eyePosition3D, sizeof eyePosition_);
-        std::memcpy(angles_, viewAngles3D, sizeof angles_);
-        zoom_ = viewZoom;
-        aspect_ = aspectFactor;
-        matrixDepth_ = matrixStackDepth;
-        windowDepth_ = windowStackDepth;
-        ambient_ = ambientIntensity;
-        specular_ = specularEnabled;
+        for (const SBlock& b : blocks()) saved_.insert(saved_.end(), b.where, b.where + b.bytes);
         initSineTables();
         resetFixedViewState();
         resetVertexLightState();
     }
     ~ScopedFixedView() {
-        std::memcpy(viewMatrix16, matrix_, sizeof matrix_);
-        std::memcpy(inverseViewMatrix16, inverse_, sizeof inverse_);
-        std::memcpy(eyeOffset, eye_, sizeof eye_);
-        std::memcpy(modelOrigin3D, origin_, sizeof origin_);
-        std::memcpy(lightVector16, light_, sizeof light_);
-        std::memcpy(eyePosition3D, eyePosition_, sizeof eyePosition_);
-        std::memcpy(viewAngles3D, angles_, sizeof angles_);
-        viewZoom = zoom_;
-        aspectFactor = aspect_;
-        matrixStackDepth = matrixDepth_;
-        windowStackDepth = windowDepth_;
         resetVertexLightState();
-        ambientIntensity = ambient_;
-        specularEnabled = specular_;
+        const unsigned char* from = saved_.data();
+        for (const SBlock& b : blocks()) {
+            std::memcpy(b.where, from, b.bytes);
+            from += b.bytes;
+        }
     }
     ScopedFixedView(const ScopedFixedView&) = delete;
     ScopedFixedView& operator=(const ScopedFixedView&) = delete;
 
 private:
-    std::int32_t matrix_[9], inverse_[9], eye_[3], origin_[3], light_[3], eyePosition_[3], angles_[3];
-    std::int32_t zoom_, aspect_, ambient_, specular_;
-    int matrixDepth_, windowDepth_;
+    struct SBlock {
+        unsigned char* where;
+        std::size_t bytes;
+    };
+    template <typename T>
+    static SBlock block(T& value) {
+        return {reinterpret_cast<unsigned char*>(&value), sizeof value};
+    }
+    static std::vector<SBlock> blocks() {
+        return {block(viewMatrix16),   block(inverseViewMatrix16), block(eyeOffset),        block(modelOrigin3D),
+                block(lightVector16),  block(eyePosition3D),       block(viewAngles3D),     block(viewZoom),
+                block(aspectFactor),   block(matrixStackDepth),    block(windowStackDepth), block(ambientIntensity),
+                block(specularEnabled)};
+    }
+    std::vector<unsigned char> saved_;
 };
