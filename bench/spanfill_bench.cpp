@@ -17,6 +17,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/spanfill.h"
+#include "engine/testing/filler_state.h"
 #include "engine/texturecache.h"
 #include "platform/random.h"
 
@@ -30,19 +31,10 @@ public:
     explicit FillerScene(int bits)
         : pixels_(static_cast<std::size_t>(kWidth) * kHeight * 4),
           depth_(static_cast<std::size_t>(kWidth) * kHeight),
-          texels_(256 * 256),
-          savedPixels_(currentTexturePixels),
-          savedOpacity_(currentTextureOpacity),
-          savedPixels32_(currentTexturePixels32),
-          savedFlags_(renderFlagWord),
-          savedAlpha_(alphaLevel),
-          savedBlend_(destBlendWord),
-          savedShade_(shadeKind) {
+          texels_(256 * 256) {
         std::memcpy(savedDepthRows_, zRowTable, sizeof savedDepthRows_);
-        std::memcpy(savedSizeWords_, textureSizeWords, sizeof savedSizeWords_);
         mapFrameBuffer(pixels_.data(), kWidth, kHeight, bits, 0);
         for (int y = 0; y < kHeight; ++y) zRowTable[y] = depth_.data() + static_cast<std::size_t>(y) * kWidth;
-        buildReciprocalTable();
         platform::seedRandom(9);
         for (auto& t : texels_) t = static_cast<std::uint8_t>(platform::nextRandom());
         for (int i = 0; i < 256; ++i) {
@@ -61,14 +53,6 @@ public:
     ~FillerScene() {
         unmapFrameBuffer();
         std::memcpy(zRowTable, savedDepthRows_, sizeof savedDepthRows_);
-        std::memcpy(textureSizeWords, savedSizeWords_, sizeof savedSizeWords_);
-        currentTexturePixels = savedPixels_;
-        currentTextureOpacity = savedOpacity_;
-        currentTexturePixels32 = savedPixels32_;
-        renderFlagWord = savedFlags_;
-        alphaLevel = savedAlpha_;
-        destBlendWord = savedBlend_;
-        shadeKind = savedShade_;
     }
     FillerScene(const FillerScene&) = delete;
     FillerScene& operator=(const FillerScene&) = delete;
@@ -100,11 +84,7 @@ private:
     std::vector<std::uint32_t> depth_;
     std::vector<std::uint8_t> texels_;
     std::uint32_t* savedDepthRows_[kMaxRows];
-    std::int32_t savedSizeWords_[6];
-    const std::uint8_t* savedPixels_;
-    const std::uint8_t* savedOpacity_;
-    const std::uint32_t* savedPixels32_;
-    std::int32_t savedFlags_, savedAlpha_, savedBlend_, savedShade_;
+    ScopedFillerState saved_;
 };
 
 constexpr std::int32_t kFlatDepthTested = 0x40 | 0x80;

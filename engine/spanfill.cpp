@@ -205,6 +205,16 @@ struct STexels {
     }
 };
 
+// What the flag word asks of a span's pixels that every filler reads the same way.
+struct SSpanMode {
+    std::int32_t flags = renderFlagWord;
+    bool depthTest, depthWrite, textured;
+    SSpanMode(const SSpan& s, const STexels& texels)
+        : depthTest((flags & 0x40) && s.depth),
+          depthWrite((flags & 0x80) && s.depth),
+          textured((flags & 0x01) && texels.bound()) {}
+};
+
 void advance(SSpan& s, int count) {
     for (int k = 1; k < count; ++k) s.value[k] += s.step[k];
 }
@@ -215,13 +225,12 @@ template <class Frame>
 void layerFillerMMX(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
     SSpan s;
     if (!setUpSpan(row, a->value, b->value, kEdgeCount, shadeKind == 5, s)) return;
-    const std::int32_t flags = renderFlagWord;
-    if (flags == 0x80) return writeDepthOnly(s);
+    if (renderFlagWord == 0x80) return writeDepthOnly(s);
     const Frame frame;
     auto* pixels = reinterpret_cast<typename Frame::Word*>(rowTable[row]);
     const STexels texels(false);
-    const bool depthTest = (flags & 0x40) && s.depth, depthWrite = (flags & 0x80) && s.depth;
-    const bool textured = (flags & 0x01) && texels.bound();
+    const SSpanMode mode(s, texels);
+    const auto [flags, depthTest, depthWrite, textured] = mode;
     const bool translucent = (flags & 0x02) || texels.opacity;
     const bool fog = flags & 0x08;
     const std::uint32_t fogColor = CMini3D::softwareFogColor;
@@ -231,7 +240,7 @@ void layerFillerMMX(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
     if (flags & 0x010) spanLight = std::min((faceLight - 256) >> 4, 255) * 128;
     const int lightKind = (flags & 0x200) ? 2 : (flags & 0x004) ? 1 : 0;
     const std::uint32_t alpha = static_cast<std::uint32_t>(std::clamp(alphaLevel, 0, 255)) * 256;
-    const int mode = destBlendWord;
+    const int blendMode = destBlendWord;
     for (int x = s.first; x < s.last; ++x, advance(s, kEdgeCount), floorLight(s)) {
         if (depthTest && asSigned(s.value[kEdgeDepth]) < asSigned(s.depth[x])) continue;
         std::int32_t lr = spanLight, lg = spanLight, lb = spanLight;
@@ -264,7 +273,7 @@ void layerFillerMMX(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
                 w = a >> 8;
                 if (flags & 0x20) d = frame.toColor(pixels[x]);
             }
-            c = blend(lit(c, lb, lg, lr), d, w, mode == 0 ? 0 : 1);
+            c = blend(lit(c, lb, lg, lr), d, w, blendMode == 0 ? 0 : 1);
         } else {
             c = textured ? texels.color(texels.index(s.value[kEdgeU], s.value[kEdgeV])) : flat;
             c = lit(c, lb, lg, lr);
@@ -277,17 +286,16 @@ void layerFillerMMX(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
 
 template <class Frame>
 void layerFillerPlain(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
-    const std::int32_t flags = renderFlagWord;
     // Without the blending unit translucent spans are left out.
-    if ((flags & 0x02) || currentTextureOpacity) return;
+    if ((renderFlagWord & 0x02) || currentTextureOpacity) return;
     SSpan s;
     if (!setUpSpan(row, a->value, b->value, kEdgeDepth + 1, shadeKind == 5, s)) return;
-    if (flags == 0x80) return writeDepthOnly(s);
+    if (renderFlagWord == 0x80) return writeDepthOnly(s);
     const Frame frame;
     auto* pixels = reinterpret_cast<typename Frame::Word*>(rowTable[row]);
     const STexels texels(false);
-    const bool depthTest = (flags & 0x40) && s.depth, depthWrite = (flags & 0x80) && s.depth;
-    const bool textured = (flags & 0x01) && texels.bound();
+    const SSpanMode mode(s, texels);
+    const auto [flags, depthTest, depthWrite, textured] = mode;
     const typename Frame::Word flat = (flags & 0x200) ? frame.fromColor(kWhite) : frame.flat();
     for (int x = s.first; x < s.last; ++x, advance(s, kEdgeDepth + 1)) {
         if (depthTest && asSigned(s.value[kEdgeDepth]) < asSigned(s.depth[x])) continue;
@@ -307,20 +315,19 @@ template <class Frame>
 void vertexColorFiller(int row, const SRasterEdge* a, const SRasterEdge* b) {
     SSpan s;
     if (!setUpSpan(row, a->value, b->value, kRasterEdgeCount, false, s)) return;
-    const std::int32_t flags = renderFlagWord;
-    if (flags == 0x80) return writeDepthOnly(s);
+    if (renderFlagWord == 0x80) return writeDepthOnly(s);
     const Frame frame;
     auto* pixels = reinterpret_cast<typename Frame::Word*>(rowTable[row]);
     const STexels texels(true);
-    const bool depthTest = (flags & 0x40) && s.depth, depthWrite = (flags & 0x80) && s.depth;
-    const bool textured = (flags & 0x01) && texels.bound();
+    const SSpanMode mode(s, texels);
+    const auto [flags, depthTest, depthWrite, textured] = mode;
     const bool white = flags & 0x200;
     const bool fog = flags & 0x08;
     const bool translucent = flags & 0x20;
     const bool textureAlpha = translucent && (texels.opacity || texels.pixels32);
     const std::uint32_t fogColor = CMini3D::softwareFogColor;
     const std::uint32_t flat = colorTable32[colorIndex & 0xFF];
-    const int mode = destBlendWord;
+    const int blendMode = destBlendWord;
     for (int x = s.first; x < s.last; ++x, advance(s, kRasterEdgeCount), floorLight(s)) {
         if (depthTest && asSigned(s.value[kEdgeDepth]) < asSigned(s.depth[x])) continue;
         std::uint32_t c, texelAlpha = 255;
@@ -340,7 +347,7 @@ void vertexColorFiller(int row, const SRasterEdge* a, const SRasterEdge* b) {
         if (translucent) {
             if (!texelAlpha) continue;
             const std::uint32_t w = (texelAlpha * clampWord(s.value[kEdgeAlpha])) >> 16;
-            c = blend(c, frame.toColor(pixels[x]), w, mode);
+            c = blend(c, frame.toColor(pixels[x]), w, blendMode);
         }
         pixels[x] = frame.fromColor(c);
         if (depthWrite) s.depth[x] = s.value[kEdgeDepth];
