@@ -25,9 +25,7 @@ const SObjectTransforms* currentTransforms = &emptyTransforms;
 
 void setTextureCache(const STextureCache* cache) { currentCache = cache ? cache : &emptyCache; }
 const STextureCache& textureCache() { return *currentCache; }
-void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) {
-    currentRasterizer = rasterizer;
-}
+void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) { currentRasterizer = rasterizer; }
 const SSoftwareRasterizer& softwareRasterizer() {
     return currentRasterizer ? *currentRasterizer : softRasterizerEntries();
 }

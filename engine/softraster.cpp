@@ -55,8 +55,8 @@ void resetEdgeTable() {
 }
 
 // The values an edge interpolates, in the fillers' order, with their scales.
-constexpr double kEdgeScales[kRasterEdgeCount] = {65536.0,    65535.0, 16777216.0, 16777216.0, 2147483648.0,
-                                                  65535.0,    65535.0, 65535.0,    65535.0};
+constexpr double kEdgeScales[kRasterEdgeCount] = {65536.0, 65535.0, 16777216.0, 16777216.0, 2147483648.0,
+                                                  65535.0, 65535.0, 65535.0,    65535.0};
 
 void edgeValues(const SClipVertex& p, double* out) {
     out[kEdgeX] = p.sx;
@@ -246,8 +246,7 @@ void rasterizePolygon(const SClipVertex* vertices, int count) {
     fillEdgeTable(vertices, std::min(count, kRasterEdgeLimit));
 }
 
-void drawPolyListToMemory(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices,
-                          int triangles) {
+void drawPolyListToMemory(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices, int triangles) {
     if (n > kMini3DVertexCount) GTFO("CMini3D::polyList - Too many verticies : %d", n);
     if (n <= 0 || triangles <= 0) return;
     const std::size_t stride = strideOf(kind);

@@ -12,8 +12,7 @@
 
 void rasterizeTriangle(const SClipVertex& a, const SClipVertex& b, const SClipVertex& c);
 void rasterizePolygon(const SClipVertex* vertices, int count);
-void drawPolyListToMemory(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices,
-                          int triangles);
+void drawPolyListToMemory(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices, int triangles);
 
 // The rasteriser as the pipeline reaches it: its default.
 const SSoftwareRasterizer& softRasterizerEntries();

@@ -156,8 +156,8 @@ TEST_F(MemoryTarget, APerspectiveListWithAVertexAtDepthOneIsNotDrawn) {
     const std::uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
     for (const float nearest : {1.0f, 1.5f}) {
         std::fill(block_.begin(), block_.end(), 0xFFFFFFFFu);
-        std::vector<SVertex> list = {{-1, 1, 2, 0, 0, 0, 0, 0},        {1, 1, 2, 0, 0, 0, 0, 0},
-                                     {-1, -1, 2, 0, 0, 0, 0, 0},       {0, 0, nearest, 0, 0, 0, 0, 0},
+        std::vector<SVertex> list = {{-1, 1, 2, 0, 0, 0, 0, 0},         {1, 1, 2, 0, 0, 0, 0, 0},
+                                     {-1, -1, 2, 0, 0, 0, 0, 0},        {0, 0, nearest, 0, 0, 0, 0, 0},
                                      {0.1f, 0, nearest, 0, 0, 0, 0, 0}, {0, 0.1f, nearest, 0, 0, 0, 0, 0}};
         CMini3D::beginRenderToMemory(kWidth, kHeight, block_.data(), 0);
         setMini3DCulling(2);

@@ -38,7 +38,8 @@ struct SFrame16 {
     }
     std::uint32_t toColor(Word p) const {
         std::uint32_t c = 0;
-        for (int k = 0; k < 3; ++k) c |= (((static_cast<std::uint32_t>(p) >> shift[k]) & (0xFFu >> loss[k])) << loss[k]) << (8 * k);
+        for (int k = 0; k < 3; ++k)
+            c |= (((static_cast<std::uint32_t>(p) >> shift[k]) & (0xFFu >> loss[k])) << loss[k]) << (8 * k);
         return c;
     }
     Word fromColor(std::uint32_t c) const {
@@ -137,7 +138,8 @@ std::uint32_t litChannel(std::uint32_t c, std::int32_t light) {
 }
 
 std::uint32_t lit(std::uint32_t c, std::int32_t blue, std::int32_t green, std::int32_t red) {
-    return litChannel(byteOf(c, 0), blue) | (litChannel(byteOf(c, 1), green) << 8) | (litChannel(byteOf(c, 2), red) << 16);
+    return litChannel(byteOf(c, 0), blue) | (litChannel(byteOf(c, 1), green) << 8) |
+           (litChannel(byteOf(c, 2), red) << 16);
 }
 
 std::uint32_t fogged(std::uint32_t c, std::uint32_t fogValue, std::uint32_t fogColor) {
@@ -151,7 +153,8 @@ std::uint32_t fogged(std::uint32_t c, std::uint32_t fogValue, std::uint32_t fogC
 template <class Mix>
 std::uint32_t blendChannels(std::uint32_t c, std::uint32_t d, Mix mix) {
     std::uint32_t out = 0;
-    for (int k = 0; k < 3; ++k) out |= (std::min<std::uint32_t>(mix(byteOf(c, k), byteOf(d, k)), 0xFFFF) >> 8) << (8 * k);
+    for (int k = 0; k < 3; ++k)
+        out |= (std::min<std::uint32_t>(mix(byteOf(c, k), byteOf(d, k)), 0xFFFF) >> 8) << (8 * k);
     return out;
 }
 
@@ -354,31 +357,30 @@ void vertexColorFiller(int row, const SRasterEdge* a, const SRasterEdge* b) {
     }
 }
 
+// The 16-bit fillers' frame: one byte a pixel takes palette indices, never two bytes.
+template <class Draw>
+void withSmallFrame(Draw draw) {
+    if (bitsPerPixel == 8)
+        draw(SFrame8{});
+    else
+        draw(SFrame16{});
+}
+
 }  // namespace
 
 void spanMMX32(int row, const SPolygonEdge* a, const SPolygonEdge* b) { layerFillerMMX<SFrame32>(row, a, b); }
 void spanMMX16(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
-    // A frame of one byte a pixel takes palette indices, never two bytes.
-    if (bitsPerPixel == 8)
-        layerFillerMMX<SFrame8>(row, a, b);
-    else
-        layerFillerMMX<SFrame16>(row, a, b);
+    withSmallFrame([&](auto frame) { layerFillerMMX<decltype(frame)>(row, a, b); });
 }
 void spanPlain32(int row, const SPolygonEdge* a, const SPolygonEdge* b) { layerFillerPlain<SFrame32>(row, a, b); }
 void spanPlain16(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
-    if (bitsPerPixel == 8)
-        layerFillerPlain<SFrame8>(row, a, b);
-    else
-        layerFillerPlain<SFrame16>(row, a, b);
+    withSmallFrame([&](auto frame) { layerFillerPlain<decltype(frame)>(row, a, b); });
 }
 void spanVertexColorMMX32(int row, const SRasterEdge* a, const SRasterEdge* b) {
     vertexColorFiller<SFrame32>(row, a, b);
 }
 void spanVertexColorMMX16(int row, const SRasterEdge* a, const SRasterEdge* b) {
-    if (bitsPerPixel == 8)
-        vertexColorFiller<SFrame8>(row, a, b);
-    else
-        vertexColorFiller<SFrame16>(row, a, b);
+    withSmallFrame([&](auto frame) { vertexColorFiller<decltype(frame)>(row, a, b); });
 }
 
 SpanRoutine selectSpanFiller() {
@@ -386,9 +388,7 @@ SpanRoutine selectSpanFiller() {
     return mmxAvailable ? spanMMX16 : spanPlain16;
 }
 
-VertexColorSpan selectVertexColorFiller() {
-    return bitsPerPixel == 32 ? spanVertexColorMMX32 : spanVertexColorMMX16;
-}
+VertexColorSpan selectVertexColorFiller() { return bitsPerPixel == 32 ? spanVertexColorMMX32 : spanVertexColorMMX16; }
 
 void callSpanFiller(int row, const SPolygonEdge* a, const SPolygonEdge* b) {
     if (polygonLayer.span) polygonLayer.span(row, a, b);

@@ -150,12 +150,12 @@ TEST_F(SpanFill, LightScalesEachChannelBySixteenTimesAnEighthOfTheLightWord) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {0x000, 0, 0, 0, 0x00FEFEFE},                // unlit: 255 x 128
-        {0x004, 256 + 2048, 0, 0, 0x007F7F7F},       // intensity
-        {0x004, 256 + 9000, 0, 0, 0x00FEFEFE},       // held to 4095
-        {0x004, 100, 0, 0, 0x00FEFEFE},              // below 256 the difference wraps: full light
-        {0x010, 0, 0, 0, 0x003F3F3F},                // face light 256 + 1024
-        {0x200, 0x8000, 0xFFFF, 0, 0x007FFE00},      // red, green, blue
+        {0x000, 0, 0, 0, 0x00FEFEFE},                    // unlit: 255 x 128
+        {0x004, 256 + 2048, 0, 0, 0x007F7F7F},           // intensity
+        {0x004, 256 + 9000, 0, 0, 0x00FEFEFE},           // held to 4095
+        {0x004, 100, 0, 0, 0x00FEFEFE},                  // below 256 the difference wraps: full light
+        {0x010, 0, 0, 0, 0x003F3F3F},                    // face light 256 + 1024
+        {0x200, 0x8000, 0xFFFF, 0, 0x007FFE00},          // red, green, blue
         {0x200 | 0x004, 0, 0x8000, 0x8000, 0x00007F7F},  // coloured light wins
     };
     faceLight = 256 + 1024;
@@ -367,7 +367,8 @@ TEST_F(SpanFill, VertexColourSpansTakeTexelAlphaAndLeaveFlatColoursUnlit) {
     SRasterEdge a = rasterEdgeAt(0), b = rasterEdgeAt(3 * kOne);
     // u in 8.24 fractions of the texture: one texel is 1 << 18.
     b.value[kEdgeU] = 5 << 18;
-    for (SRasterEdge* e : {&a, &b}) e->value[kEdgeA] = e->value[kEdgeB] = e->value[kEdgeC] = e->value[kEdgeAlpha] = 0xFFFF;
+    for (SRasterEdge* e : {&a, &b})
+        e->value[kEdgeA] = e->value[kEdgeB] = e->value[kEdgeC] = e->value[kEdgeAlpha] = 0xFFFF;
     spanVertexColorMMX32(0, &a, &b);
     EXPECT_EQ(pixel(0), 0x007E7E7Eu);  // 254 x w >> 8, w = (0x80 x 0xFFFF) >> 16 = 127
     EXPECT_EQ(pixel(1), 0u);
@@ -385,8 +386,8 @@ TEST_F(SpanFill, TheFillerFollowsTheProcessorAndTheDepth) {
         int bits, mmx;
         SpanRoutine filler;
     };
-    const Case cases[] = {{32, 1, spanMMX32}, {32, 0, spanPlain32}, {16, 1, spanMMX16}, {16, 0, spanPlain16},
-                          {8, 1, spanMMX16},  {8, 0, spanPlain16}};
+    const Case cases[] = {{32, 1, spanMMX32},   {32, 0, spanPlain32}, {16, 1, spanMMX16},
+                          {16, 0, spanPlain16}, {8, 1, spanMMX16},    {8, 0, spanPlain16}};
     for (const Case& c : cases) {
         bitsPerPixel = c.bits;
         mmxAvailable = c.mmx;

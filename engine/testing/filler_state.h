@@ -60,4 +60,3 @@ private:
     std::uint32_t reciprocals_[1920];
     std::uint8_t quickMap_[32768];
 };
-
