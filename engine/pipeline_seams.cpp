@@ -1,5 +1,7 @@
 #include "engine/pipeline_seams.h"
 
+#include "engine/softraster.h"
+
 std::int32_t viewMatrix16[9] = {};
 std::int32_t inverseViewMatrix16[9] = {};
 float overlayDepth = 3.0f;
@@ -12,11 +14,8 @@ bool nothingLoaded(STextureRef&) { return false; }
 const STextureCache emptyCache = {useNothing, updateNothing, updateNothingBGRA, nothingLoaded};
 const STextureCache* currentCache = &emptyCache;
 
-void noTriangle(const SClipVertex&, const SClipVertex&, const SClipVertex&) {}
-void noPolygon(const SClipVertex*, int) {}
-void noMemoryList(EMemoryList, const void*, int, const std::uint16_t*, int) {}
-const SSoftwareRasterizer emptyRasterizer = {noTriangle, noPolygon, noMemoryList};
-const SSoftwareRasterizer* currentRasterizer = &emptyRasterizer;
+// Null until a caller installs another: the pipeline's own rasteriser.
+const SSoftwareRasterizer* currentRasterizer = nullptr;
 
 void noObjectToWorld(int) {}
 void noProjection(SClipVertex*, int) {}
@@ -26,10 +25,10 @@ const SObjectTransforms* currentTransforms = &emptyTransforms;
 
 void setTextureCache(const STextureCache* cache) { currentCache = cache ? cache : &emptyCache; }
 const STextureCache& textureCache() { return *currentCache; }
-void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) {
-    currentRasterizer = rasterizer ? rasterizer : &emptyRasterizer;
+void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer) { currentRasterizer = rasterizer; }
+const SSoftwareRasterizer& softwareRasterizer() {
+    return currentRasterizer ? *currentRasterizer : softRasterizerEntries();
 }
-const SSoftwareRasterizer& softwareRasterizer() { return *currentRasterizer; }
 void setObjectTransforms(const SObjectTransforms* transforms) {
     currentTransforms = transforms ? transforms : &emptyTransforms;
 }

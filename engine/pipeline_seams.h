@@ -1,7 +1,8 @@
 // What the 3D pipeline reaches of the parts of the graphics core that have not joined yet:
-// the texture cache, the software rasteriser and memory target, the object-to-world and
-// projected-texture transforms, and the fixed-point view words of the software 3D layer.
-// Each is a seam that draws nothing until its owner installs the real thing.
+// the texture cache, the object-to-world and projected-texture transforms, and the
+// fixed-point view words of the software 3D layer. Each is a seam that draws nothing until
+// its owner installs the real thing. The software rasteriser and memory target are a seam
+// too, so tests can watch what reaches them; their default is the pipeline's own.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +35,7 @@ struct SSoftwareRasterizer {
     void (*rasterizeMemoryList)(EMemoryList kind, const void* vertices, int n, const std::uint16_t* indices,
                                 int triangles);
 };
+// Null restores the pipeline's own rasteriser (softraster.h).
 void setSoftwareRasterizer(const SSoftwareRasterizer* rasterizer);
 const SSoftwareRasterizer& softwareRasterizer();
 
