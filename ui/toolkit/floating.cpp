@@ -318,7 +318,7 @@ int popupMenuCommand(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     return 1;
 }
 
-bool isSeparator(const SMenuItem* item) { return item && std::strcmp(item->text.text(), "-") == 0; }
+bool isMenuSeparator(const SMenuItem* item) { return item && std::strcmp(item->text.text(), "-") == 0; }
 
 StringSB keyNameOfCommand(std::uint32_t command) {
     return command && keyManager ? keyManager->keyNameOf(command) : StringSB();
@@ -388,13 +388,13 @@ void CPopupMenu::setItemTicked(int index, bool ticked) {
 
 void CPopupMenu::moveUp() {
     highlighted = std::max(highlighted - 1, 0);
-    if (isSeparator(itemAt(highlighted))) highlighted = highlighted == 0 ? 1 : highlighted - 1;
+    if (isMenuSeparator(itemAt(highlighted))) highlighted = highlighted == 0 ? 1 : highlighted - 1;
 }
 
 void CPopupMenu::moveDown() {
     const int last = static_cast<int>(items.count()) - 1;
     highlighted = std::min(highlighted + 1, last);
-    if (isSeparator(itemAt(highlighted))) highlighted = std::min(highlighted + 1, last);
+    if (isMenuSeparator(itemAt(highlighted))) highlighted = std::min(highlighted + 1, last);
 }
 
 void CPopupMenu::moveLeft() {
@@ -433,7 +433,7 @@ int CPopupMenu::rowAt(int screenX, int screenY) const {
         const int top = y + 4 + static_cast<int>(i - 1) * rows;
         if (screenY < top || screenY > top + rows) continue;
         // A separator or a disabled row is never chosen.
-        if ((item->flags & kMenuItemDisabled) || isSeparator(item)) continue;
+        if ((item->flags & kMenuItemDisabled) || isMenuSeparator(item)) continue;
         return static_cast<int>(i) - 1;
     }
     return -1;
@@ -485,7 +485,7 @@ void CPopupMenu::draw() {
         const SMenuItem* item = items.at(i);
         const int index = static_cast<int>(i) - 1;
         const int rowTop = top + 4 + index * rows;
-        if (isSeparator(item)) {
+        if (isMenuSeparator(item)) {
             const int middle = rowTop + rows / 2;
             CDrawSurface::setColor(96, 96, 96);
             screen.hLine(left + 4, middle, r - 4);
