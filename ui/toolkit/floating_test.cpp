@@ -33,17 +33,6 @@ void writeChrome() {
                                             pbmfiles::solid(kCloseSize, kCloseSize, kClosePressedInk)});
 }
 
-// The pointer where the test puts it.
-class PointerAt : public CMouseInputDevice {
-public:
-    void getState(std::int32_t& outX, std::int32_t& outY, std::int32_t& outButtons) override {
-        outX = x;
-        outY = y;
-        outButtons = buttons;
-    }
-    unsigned doubleClickTime() const override { return 500; }
-};
-
 // A running situation of its own (its clock, its window list, its cursors) over a 320 x 240
 // frame, the built-in key sets (the menu keys among them) and a control event manager that
 // dispatches keys.
@@ -53,7 +42,7 @@ protected:
         writeChrome();
         world_ = new CSituation;
         situation = world_;
-        situation->mouseDevice = new PointerAt;  // the situation deletes it
+        situation->mouseDevice = new TestMouse;  // the situation deletes it
         currentMouseDevice = situation->mouseDevice;
         // After the situation, which then makes no controls of its own.
         events_ = std::make_unique<CControlEventManager>();
