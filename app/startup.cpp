@@ -26,7 +26,6 @@
 #include "core/flight/wheeleffects.h"
 #include "core/flight/wing.h"
 #include "core/input/controls.h"
-#include "core/input/cursor.h"
 #include "core/input/mouse.h"
 #include "core/math/position.h"
 #include "core/navdb/database.h"
@@ -300,9 +299,7 @@ void startUp(int, char**) {
     });
     startStep(kSituationStep, "startSituation", [] {
         startSituation();
-        // What the situation makes of the mouse when it is built, until it does so itself:
-        // its pointer cursors and the mouse device.
-        loadPointerCursors();
+        // The mouse device, until the situation makes its own when it is built.
         prepareMouseInput();
     });
     startStep(kNetworkStep, "startNetworkClient", [] { startNetworkClient(); });

@@ -13,6 +13,7 @@
 #include "app/testing/program_data_testing.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
+#include "core/sim/floatingwindows.h"
 #include "core/sound/soundengine.h"
 #include "engine/bitfont.h"
 #include "engine/fixmatrix.h"
@@ -136,6 +137,10 @@ int startUpAndShutDown() {
               kPointerCursorFiles[i]);
     }
     check(cursorManager->findCursor("mphand.csr") == cursorManager->cursors.at(4), "one object per cursor");
+    // The situation made the floating windows' chrome as it was built.
+    check(floatingWindowImages && !floatingWindowImages->titleBar.isEmpty() &&
+              !floatingWindowImages->sizeBox.isEmpty() && floatingWindowImages->closeBox.count == 2,
+          "the floating windows' chrome");
     check(prepareMouseInput() == mouse, "one device");
     // The thirteen fonts of the set, the user's override on the first 'smal' object.
     int fonts = 0;
@@ -154,6 +159,7 @@ int startUpAndShutDown() {
     check(currentMouseDevice == nullptr, "no device after shut-down");
     check(uiFontSmal == nullptr && fontCount == 0, "the fonts freed");
     check(CMini3D::vertexBuffer == nullptr, "the pipeline's buffer freed");
+    check(floatingWindowImages == nullptr, "the chrome freed with the situation");
     // Without a display the software frame buffer drew; the renderer the user chose stays.
     check(folder.read("system/zyl.ini").find("useDirect3D=1\r\n") != std::string::npos,
           "a run without a display leaves useDirect3D=1");

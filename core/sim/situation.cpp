@@ -8,6 +8,7 @@
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/input/controls.h"
+#include "core/input/cursor.h"
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
 #include "core/math/intersect.h"
@@ -133,9 +134,15 @@ CSituation::CSituation() : skyTexture("SKY") {
 
     loadUserCameras();
     readWorldTiles();
+
+    loadFloatingWindowImages();
+    loadPointerCursors();
+    arrowCursor = cursorManager->findCursor("mparrow.csr");
+    handCursor = cursorManager->findCursor("mphand.csr");
 }
 
 CSituation::~CSituation() {
+    deleteFloatingWindows();
     resetWorld(true);
     clearVehicleInfos();
     frameServices().destroyWorldServices();
@@ -156,6 +163,7 @@ CSituation::~CSituation() {
         delete mouseDevice;
         mouseDevice = nullptr;
     }
+    freeFloatingWindowImages();
     if (situation == this) situation = nullptr;
     delete keyCommands;
     keyCommands = nullptr;
@@ -223,7 +231,10 @@ void CSituation::init() {
     slewObject = new CSlewObject;
 }
 
-void CSituation::listArtFiles(StringList& list) { listRunwayArt(list); }
+void CSituation::listArtFiles(StringList& list) {
+    listFloatingWindowImages(list);
+    listRunwayArt(list);
+}
 
 CMouseInputDevice* CSituation::prepareMouseInput() {
     if (!mouseDevice) {

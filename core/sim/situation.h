@@ -14,12 +14,14 @@
 #include "core/math/vector.h"
 #include "core/object/eventhdl.h"
 #include "core/sim/editorbase.h"
+#include "core/sim/floatingwindows.h"
 #include "core/sim/objectcache.h"
 #include "support/stringsb.h"
 
 class CControlManager;
 class CFileStream;
 class CModelObject;
+class CMouseCursor;
 class CRunway;
 class CMouseInputDevice;
 class CSlewObject;
@@ -214,6 +216,23 @@ public:
     // The mouse device the frame reads, made when there is none; the situation owns it.
     virtual CMouseInputDevice* prepareMouseInput();
 
+    // ---- floating windows, the cursor and the mouse capture (floatingwindows.cpp) ----
+    // Takes the window out of the list and deactivates it; with activateNext the top window
+    // left becomes active.
+    virtual void removeFloatingWindow(CManagedWindow* window, bool activateNext);
+    // Forgets it as the open menu, removes it, then deletes it when it is deleted on close.
+    virtual void closeFloatingWindow(CManagedWindow* window, bool activateNext);
+    // A window that goes away leaves every reference the situation keeps of it.
+    virtual void forgetFloatingWindow(CManagedWindow* window);
+    // Each cursor call is ignored while the capture is held (by anyone but the owner).
+    virtual void setCursor(CMouseCursor* cursor);
+    virtual void setWindowCursor(CMouseCursor* cursor, CEventHandler* owner);
+    virtual void showArrowCursor();
+    // A window or object holds the pointer, or the 3D view holds a press.
+    virtual bool isMouseCaptured() const;
+    // The time counter floating windows tell double presses by, in milliseconds.
+    std::int32_t clockMs() const { return elapsedMs; }
+
     // ---- clocks, day phase and light ----
     virtual void getClocks(SDuration& day, SDuration& night, SDuration& total) const;
     virtual void getTotalClock(SDuration& out) const { out = totalClock; }
@@ -296,6 +315,14 @@ public:
     PendingCall pendingCall = nullptr;
     SModelObjectCache* modelObjectCache = nullptr;
     CControlManager* keyCommands = nullptr;
+    // The floating windows and menus, the last the front-most; references (see
+    // deleteFloatingWindows).
+    DSTypedList<CManagedWindow> floatingWindows{true};
+    CManagedWindow* openMenu = nullptr;
+    // The handler that takes the pointer while a press it accepted is held.
+    CEventHandler* captureTarget = nullptr;
+    CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"
+    CMouseCursor* handCursor = nullptr;   // "mphand.csr"
     std::int32_t sceneryEditorActive = 0;
     StringSB name, fileName, description;
     StringSB weatherFile;
@@ -312,6 +339,11 @@ protected:
     void unlink(CWorldObject* object);
     void createWorldSingletons();
     void deleteWorldSingletons();
+    // The windows still listed go with the situation.
+    void deleteFloatingWindows();
+
+private:
+    std::vector<CManagedWindow*> windowsBeingClosed;
 };
 
 // The objects of the situation being loaded (its object list while a load runs).

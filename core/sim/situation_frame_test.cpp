@@ -376,16 +376,6 @@ TEST_F(SituationFrameTest, TheFrameWorksThroughTheTopEditor) {
 
 // ---- the mouse ----
 
-class TestMouse : public CMouseInputDevice {
-public:
-    void getState(std::int32_t& outX, std::int32_t& outY, std::int32_t& outButtons) override {
-        outX = x;
-        outY = y;
-        outButtons = buttons;
-    }
-    unsigned doubleClickTime() const override { return 500; }
-};
-
 TEST_F(SituationFrameTest, TheCursorHidesAfterFiveSecondsOfRestAndComesBackOnAnyChange) {
     auto* mouse = new TestMouse;  // the situation owns its device
     situation->mouseDevice = mouse;

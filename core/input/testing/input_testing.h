@@ -6,6 +6,7 @@
 #include "core/input/dllkeys.h"
 #include "core/input/keyboard.h"
 #include "core/input/keys.h"
+#include "core/input/mouse.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/testing/window_state.h"
 
@@ -50,4 +51,16 @@ private:
     SKeyQueue queue_ = keyQueue;
     MessageHookRestorer hook_{keyMessageHook};
     ScopedJoystickManager joysticks_;
+};
+
+// A mouse whose pointer and buttons are where the test puts them (x, y, buttons), with a
+// double-click time of 500 ms.
+class TestMouse : public CMouseInputDevice {
+public:
+    void getState(std::int32_t& outX, std::int32_t& outY, std::int32_t& outButtons) override {
+        outX = x;
+        outY = y;
+        outButtons = buttons;
+    }
+    unsigned doubleClickTime() const override { return 500; }
 };

@@ -1,0 +1,55 @@
+// The floating windows of a flight as the situation manages them: the shared chrome images
+// every such window draws with, and the part of a window the situation's window manager
+// reaches. The windows themselves are the toolkit's (ui/toolkit/floating.h), above this
+// layer: they fill the interface below.
+#pragma once
+#include <cstdint>
+
+#include "core/object/eventhdl.h"
+#include "engine/packedbitmap.h"
+
+class StringList;
+
+// What the window manager asks of a floating window or popup menu. A window leaves the
+// situation's list when it is destroyed, so the list never holds a dangling window.
+class CManagedWindow : public CEventHandler {
+public:
+    CManagedWindow() = default;
+    ~CManagedWindow() override;
+
+    virtual bool isActive() const = 0;
+    // A popup menu that goes inactive may close itself through the situation, which deletes
+    // it: the caller touches the window no more after setActive(false).
+    virtual void setActive(bool on) = 0;
+    // True when closing the window through the window manager also deletes it.
+    virtual bool deleteOnClose() = 0;
+    // Region of a screen point: 0 outside, 1 client, 2 title bar, 3 close box, 4 size box,
+    // 5 right edge, 6 left edge, 7 bottom edge.
+    virtual int hitTest(int screenX, int screenY) = 0;
+    // The pointer in screen coordinates. mouseDown sets `capture` to the handler that takes
+    // the pointer until the release (null for none); mouseUp answers the region released on.
+    virtual int mouseDown(int screenX, int screenY, int unused, CEventHandler*& capture) = 0;
+    virtual int mouseDrag(int screenX, int screenY) = 0;
+    virtual int mouseOver(int screenX, int screenY) = 0;
+    virtual int mouseUp(int screenX, int screenY) = 0;
+};
+
+// The title bar, the size box and the close box (frame 0 normal, 1 pressed). An image whose
+// file is missing stays empty and draws nothing.
+struct SFloatingWindowImages {
+    CPackedBitmap titleBar;
+    CPackedBitmap sizeBox;
+    CPackedBitmapSet closeBox;
+};
+
+inline constexpr const char* kTitleBarImage = "titlebar.pbm";
+inline constexpr const char* kSizeBoxImage = "sizebox.pbm";
+inline constexpr const char* kCloseBoxImage = "closebox.pbg";
+
+// Made by loadFloatingWindowImages (the situation does so when it is built), freed by
+// freeFloatingWindowImages; null outside that time.
+extern SFloatingWindowImages* floatingWindowImages;
+void loadFloatingWindowImages();
+void freeFloatingWindowImages();
+// The three images among the art files, for the caller's list.
+void listFloatingWindowImages(StringList& list);
