@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,50 @@ TEST_F(ScrollBarsTest, AScrollAreaShowsThePlaceholderUnderItsArtwork) {
     EXPECT_EQ(theme_.pixel(50 + 1, 60 + 0), 93u) << "the artwork over it";
     EXPECT_EQ(theme_.pixel(50 + 4, 60 + 2), 95u);
     EXPECT_EQ(theme_.pixel(50 + 6, 60 + 2), static_cast<std::uint32_t>(kInkOther));
+    placeholderBitmap.freePackedBitmap();
+}
+
+// The program's own theme gives the bars, sliders and progress bars their frames.
+TEST(ScrollBarsSampleTheme, TheDefaultThemeHasEveryFrameOfTheBarsAndTheirIcon) {
+    ScopedWidgetTheme theme("");
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(theme.load("UI\\Themes\\default.sch"));
+    struct Case {
+        const char* widget;
+        const char* piece;
+        int frames;
+    };
+    const Case cases[] = {
+        {"Scrollbar", "LEFT", 3},   {"Scrollbar", "RIGHT", 3}, {"Scrollbar", "TOP", 3},    {"Scrollbar", "BOTTOM", 3},
+        {"Scrollbar", "HTHUMB", 3}, {"Scrollbar", "VTHUMB", 3}, {"Scrollbar", "BACK", 2},  {"Scrollbar", "ALTBACK", 2},
+        {"Slider", "HTHUMB", 3},    {"Slider", "VTHUMB", 3},   {"Slider", "BACK", 2},      {"Slider", "ALTBACK", 2},
+        {"Slider", "HLTICK", 1},    {"Slider", "HSTICK", 1},   {"Slider", "VLTICK", 1},    {"Slider", "VSTICK", 1},
+        {"Progress", "ALTBACK", 1}, {"Progress", "INDBACK", 4},
+    };
+    for (const Case& c : cases) {
+        CComponent component;
+        component.applyTheme(c.widget, CThemeManager::kDefaultTheme);
+        const CPackedBitmapSet* set = component.bitmap(c.piece);
+        ASSERT_NE(set, nullptr) << c.widget << " " << c.piece;
+        EXPECT_EQ(set->count, c.frames) << c.widget << " " << c.piece;
+    }
+    for (const char* widget : {"ScrollArea", "Gauge", "Marquee", "HorizMarquee"}) {
+        CComponent component;
+        component.applyTheme(widget, CThemeManager::kDefaultTheme);
+        EXPECT_NE(component.themeData, nullptr) << widget;
+    }
+    CScrollBar smallest;
+    smallest.setSize(1, 1);
+    EXPECT_EQ(std::vector<int>({smallest.width, smallest.height}), std::vector<int>({16, 44}))
+        << "two 16-px arrows and a 12-px thumb";
+    CProgressIndicator progress;
+    EXPECT_EQ(progress.frameRate, 10);
+    EXPECT_NE(progress.barFrame, nullptr);
+    placeholderBitmap.freePackedBitmap();
+    CPBGGauge gauge;
+    gauge.redraw();
+    EXPECT_EQ(std::vector<int>({placeholderBitmap.width, placeholderBitmap.height}), std::vector<int>({32, 32}));
     placeholderBitmap.freePackedBitmap();
 }
 
