@@ -314,9 +314,7 @@ TEST_F(PBGButtonsTest, ARadioButtonInNoGroupTogglesLikeACheckBox) {
 // The program's own theme gives each of these widgets its art.
 TEST(PBGButtonsSampleTheme, TheDefaultThemeHasEveryFrameOfItsButtonsAndBoxes) {
     ScopedWidgetTheme theme("");
-    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(theme.load("UI\\Themes\\default.sch"));
+    ASSERT_TRUE(theme.loadProgramTheme());
     struct Case {
         const char* widget;
         const char* piece;
@@ -327,14 +325,7 @@ TEST(PBGButtonsSampleTheme, TheDefaultThemeHasEveryFrameOfItsButtonsAndBoxes) {
         {"DefaultButton", "RIGHT", 3}, {"CheckBox", "BACK", 9}, {"RadioButton", "BACK", 9},
         {"Line", "TOP", 1},    {"Line", "LEFT", 1},         {"Box", "TOPLEFT", 1},
     };
-    for (const Case& c : cases) {
-        CComponent component;
-        component.applyTheme(c.widget, CThemeManager::kDefaultTheme);
-        const CPackedBitmapSet* set = component.bitmap(c.piece);
-        ASSERT_NE(set, nullptr) << c.widget << " " << c.piece;
-        EXPECT_EQ(set->count, c.frames) << c.widget << " " << c.piece;
-        for (int i = 0; i < set->count; ++i) EXPECT_FALSE(set->frames[i].isEmpty()) << c.widget << " frame " << i;
-    }
+    for (const Case& c : cases) EXPECT_EQ(ScopedWidgetTheme::pieceFrames(c.widget, c.piece), c.frames) << c.widget << " " << c.piece;
     CPBGButton plain("Button"), enter("DefaultButton");
     EXPECT_EQ(plain.artHeight, enter.artHeight) << "a default button stands in for a push button";
     CGroupBox group;

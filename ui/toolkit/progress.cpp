@@ -18,7 +18,8 @@ std::int32_t progressNow() { return static_cast<std::int32_t>(readTicks()); }
 
 // Clock ticks between then and now, whichever way the 32-bit clock turned.
 std::int64_t progressTicksSince(std::int32_t then) {
-    const auto gap = static_cast<std::int32_t>(static_cast<std::uint32_t>(progressNow()) - static_cast<std::uint32_t>(then));
+    const auto gap =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(progressNow()) - static_cast<std::uint32_t>(then));
     return std::abs(static_cast<std::int64_t>(gap));
 }
 
@@ -180,7 +181,8 @@ void CProgressIndicator::draw() {
     if (!indeterminate) {
         // An empty range fills nothing.
         const double range = static_cast<double>(maximum) - minimum;
-        const int w = range > 0 ? progressTruncated((static_cast<double>(value) - minimum) / range * (width - 2 * left)) : 0;
+        const int w =
+            range > 0 ? progressTruncated((static_cast<double>(value) - minimum) / range * (width - 2 * left)) : 0;
         if (barFrame) {
             // The tile ends at left + w, where the animation's right edge W - left is at a full bar.
             tile(left, top, left + w, barFrame->height - top, barFrame, this);

@@ -21,12 +21,13 @@ protected:
     static constexpr int kProgressNavy = 20, kProgressWhite = 21;
 
     explicit ProgressTest(const std::string& extra = "")
-        : theme_("WIDGET Marquee\nCOLOR TEXT 0 0 128\nWIDGETEND\n"
-                 "WIDGET HorizMarquee\nCOLOR TEXT 0 0 128\nWIDGETEND\n"
-                 "WIDGET Progress\nIGNORE_BITMAP_BACKGROUND\nCOLOR LINE 0 0 128\nWIDGETEND\n"
-                 "WIDGET Tiled\nIGNORE_BITMAP_BACKGROUND\nBITMAP LEFT UI\\Themes\\p\\pl.PBM\n"
-                 "BITMAP TOP UI\\Themes\\p\\pt.PBM\nBITMAP ALTBACK UI\\Themes\\p\\pa.PBM\nWIDGETEND\n" +
-                 extra) {
+        : theme_(
+              "WIDGET Marquee\nCOLOR TEXT 0 0 128\nWIDGETEND\n"
+              "WIDGET HorizMarquee\nCOLOR TEXT 0 0 128\nWIDGETEND\n"
+              "WIDGET Progress\nIGNORE_BITMAP_BACKGROUND\nCOLOR LINE 0 0 128\nWIDGETEND\n"
+              "WIDGET Tiled\nIGNORE_BITMAP_BACKGROUND\nBITMAP LEFT UI\\Themes\\p\\pl.PBM\n"
+              "BITMAP TOP UI\\Themes\\p\\pt.PBM\nBITMAP ALTBACK UI\\Themes\\p\\pa.PBM\nWIDGETEND\n" +
+              extra) {
         ScopedWidgetTheme::piece("pl.PBM", 4, 1, {110});
         ScopedWidgetTheme::piece("pt.PBM", 1, 2, {111});
         ScopedWidgetTheme::piece("pa.PBM", 3, 12, {112});
@@ -81,7 +82,8 @@ TEST_F(ProgressTest, ADeterminateBarFillsItsShareOfTheWidth) {
         redrawAlone(bar);
         std::vector<int> expected;
         for (int px = 0; px < c.filled; ++px) expected.push_back(10 + px);
-        EXPECT_EQ(columnsOf(kProgressNavy, 20 + 11, 0, 300), expected) << c.minimum << ".." << c.maximum << " at " << c.value;
+        EXPECT_EQ(columnsOf(kProgressNavy, 20 + 11, 0, 300), expected)
+            << c.minimum << ".." << c.maximum << " at " << c.value;
         EXPECT_EQ(static_cast<int>(columnsOf(kProgressWhite, 20 + 6, 0, 300).size()), 100 - c.filled) << "white behind";
         delete bar;
     }
@@ -253,11 +255,13 @@ TEST_F(ProgressTest, AGaugeShowsThePlaceholder) {
 }
 
 // The animation's frame shown at each draw, 0.03 s apart, for a theme's FRAMERATE.
-class ProgressAnimationTest : public ProgressTest, public ::testing::WithParamInterface<std::pair<const char*, std::vector<int>>> {
+class ProgressAnimationTest : public ProgressTest,
+                              public ::testing::WithParamInterface<std::pair<const char*, std::vector<int>>> {
 protected:
     ProgressAnimationTest()
-        : ProgressTest(std::string("WIDGET Animated\nIGNORE_BITMAP_BACKGROUND\nBITMAP INDBACK UI\\Themes\\p\\ia.PBG\n") +
-                       (GetParam().first ? std::string("FRAMERATE ") + GetParam().first + "\n" : "") + "WIDGETEND\n") {}
+        : ProgressTest(
+              std::string("WIDGET Animated\nIGNORE_BITMAP_BACKGROUND\nBITMAP INDBACK UI\\Themes\\p\\ia.PBG\n") +
+              (GetParam().first ? std::string("FRAMERATE ") + GetParam().first + "\n" : "") + "WIDGETEND\n") {}
 };
 
 TEST_P(ProgressAnimationTest, FramesAdvanceAtTheThemesRate) {

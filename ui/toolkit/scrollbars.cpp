@@ -231,7 +231,8 @@ void CSlider::draw() {
     const int half = along / 2;
     // Half the thumb stands outside the slider at either end, over the ticks at the ends: the
     // clip widens along the bar while they are drawn, still inside the parent and the screen.
-    const CDrawSurface* up = parent && static_cast<CComponent*>(parent) != this ? static_cast<CComponent*>(parent) : nullptr;
+    const CDrawSurface* up =
+        parent && static_cast<CComponent*>(parent) != this ? static_cast<CComponent*>(parent) : nullptr;
     const CDrawSurface wide(horizontal ? x - half : x, horizontal ? y : y - half, horizontal ? width + 2 * half : width,
                             horizontal ? height : height + 2 * half, up);
     const int saved[4] = {clipLeft, clipTop, clipRight, clipBottom};

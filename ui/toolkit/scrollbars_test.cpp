@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,13 +37,14 @@ struct ScrollValueProbe : CComponent {
 class ScrollBarsTest : public ::testing::Test {
 protected:
     ScrollBarsTest()
-        : theme_("WIDGET Scrollbar\nBITMAP LEFT UI\\Themes\\p\\l.PBG\nBITMAP RIGHT UI\\Themes\\p\\r.PBG\n"
-                 "BITMAP BACK UI\\Themes\\p\\b.PBG\nBITMAP TOP UI\\Themes\\p\\t.PBG\n"
-                 "BITMAP BOTTOM UI\\Themes\\p\\bo.PBG\nBITMAP ALTBACK UI\\Themes\\p\\ab.PBG\n"
-                 "BITMAP HTHUMB UI\\Themes\\p\\ht.PBG\nBITMAP VTHUMB UI\\Themes\\p\\vt.PBG\nWIDGETEND\n"
-                 "WIDGET Slider\nBITMAP HTHUMB UI\\Themes\\p\\ht.PBG\nBITMAP BACK UI\\Themes\\p\\sb.PBG\n"
-                 "BITMAP HLTICK UI\\Themes\\p\\lt.PBM\nBITMAP HSTICK UI\\Themes\\p\\st.PBM\nWIDGETEND\n"
-                 "WIDGET ScrollArea\nBITMAP LEFT UI\\Themes\\p\\al.PBM\nWIDGETEND\n") {
+        : theme_(
+              "WIDGET Scrollbar\nBITMAP LEFT UI\\Themes\\p\\l.PBG\nBITMAP RIGHT UI\\Themes\\p\\r.PBG\n"
+              "BITMAP BACK UI\\Themes\\p\\b.PBG\nBITMAP TOP UI\\Themes\\p\\t.PBG\n"
+              "BITMAP BOTTOM UI\\Themes\\p\\bo.PBG\nBITMAP ALTBACK UI\\Themes\\p\\ab.PBG\n"
+              "BITMAP HTHUMB UI\\Themes\\p\\ht.PBG\nBITMAP VTHUMB UI\\Themes\\p\\vt.PBG\nWIDGETEND\n"
+              "WIDGET Slider\nBITMAP HTHUMB UI\\Themes\\p\\ht.PBG\nBITMAP BACK UI\\Themes\\p\\sb.PBG\n"
+              "BITMAP HLTICK UI\\Themes\\p\\lt.PBM\nBITMAP HSTICK UI\\Themes\\p\\st.PBM\nWIDGETEND\n"
+              "WIDGET ScrollArea\nBITMAP LEFT UI\\Themes\\p\\al.PBM\nWIDGETEND\n") {
         ScopedWidgetTheme::piece("l.PBG", 16, 16, {60, 61, 62});
         ScopedWidgetTheme::piece("r.PBG", 16, 16, {63, 64, 65});
         ScopedWidgetTheme::piece("b.PBG", 4, 16, {66, 67});
@@ -205,8 +205,8 @@ TEST_F(ScrollBarsTest, ATrackClickPagesOrJumpsAndTheThumbDrags) {
     struct Case {
         const char* what;
         float pageStep;
-        int q;           // along the bar
-        int dragTo;      // -1: no drag
+        int q;       // along the bar
+        int dragTo;  // -1: no drag
         float expected;
     };
     const Case cases[] = {
@@ -362,28 +362,21 @@ TEST_F(ScrollBarsTest, AScrollAreaShowsThePlaceholderUnderItsArtwork) {
 // The program's own theme gives the bars, sliders and progress bars their frames.
 TEST(ScrollBarsSampleTheme, TheDefaultThemeHasEveryFrameOfTheBarsAndTheirIcon) {
     ScopedWidgetTheme theme("");
-    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(theme.load("UI\\Themes\\default.sch"));
+    ASSERT_TRUE(theme.loadProgramTheme());
     struct Case {
         const char* widget;
         const char* piece;
         int frames;
     };
     const Case cases[] = {
-        {"Scrollbar", "LEFT", 3},   {"Scrollbar", "RIGHT", 3}, {"Scrollbar", "TOP", 3},    {"Scrollbar", "BOTTOM", 3},
-        {"Scrollbar", "HTHUMB", 3}, {"Scrollbar", "VTHUMB", 3}, {"Scrollbar", "BACK", 2},  {"Scrollbar", "ALTBACK", 2},
-        {"Slider", "HTHUMB", 3},    {"Slider", "VTHUMB", 3},   {"Slider", "BACK", 2},      {"Slider", "ALTBACK", 2},
-        {"Slider", "HLTICK", 1},    {"Slider", "HSTICK", 1},   {"Slider", "VLTICK", 1},    {"Slider", "VSTICK", 1},
+        {"Scrollbar", "LEFT", 3},   {"Scrollbar", "RIGHT", 3},  {"Scrollbar", "TOP", 3},  {"Scrollbar", "BOTTOM", 3},
+        {"Scrollbar", "HTHUMB", 3}, {"Scrollbar", "VTHUMB", 3}, {"Scrollbar", "BACK", 2}, {"Scrollbar", "ALTBACK", 2},
+        {"Slider", "HTHUMB", 3},    {"Slider", "VTHUMB", 3},    {"Slider", "BACK", 2},    {"Slider", "ALTBACK", 2},
+        {"Slider", "HLTICK", 1},    {"Slider", "HSTICK", 1},    {"Slider", "VLTICK", 1},  {"Slider", "VSTICK", 1},
         {"Progress", "ALTBACK", 1}, {"Progress", "INDBACK", 4},
     };
-    for (const Case& c : cases) {
-        CComponent component;
-        component.applyTheme(c.widget, CThemeManager::kDefaultTheme);
-        const CPackedBitmapSet* set = component.bitmap(c.piece);
-        ASSERT_NE(set, nullptr) << c.widget << " " << c.piece;
-        EXPECT_EQ(set->count, c.frames) << c.widget << " " << c.piece;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ScopedWidgetTheme::pieceFrames(c.widget, c.piece), c.frames) << c.widget << " " << c.piece;
     for (const char* widget : {"ScrollArea", "Gauge", "Marquee", "HorizMarquee"}) {
         CComponent component;
         component.applyTheme(widget, CThemeManager::kDefaultTheme);

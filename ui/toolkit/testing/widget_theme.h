@@ -44,6 +44,23 @@ public:
     bool load(const char* themeFile = "UI\\Themes\\test.sch") {
         return themes_.load(themeFile, CThemeManager::kDefaultTheme);
     }
+    // The program's own theme, its files copied from the project's data as start-up finds them.
+    bool loadProgramTheme() {
+        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        return load("UI\\Themes\\default.sch");
+    }
+    // The frames of a widget's piece in the default theme, when every one holds pixels; -1
+    // without the piece or with an empty frame.
+    static int pieceFrames(const char* widgetName, const char* pieceName) {
+        CComponent component;
+        component.applyTheme(widgetName, CThemeManager::kDefaultTheme);
+        const CPackedBitmapSet* set = component.bitmap(pieceName);
+        if (!set) return -1;
+        for (int i = 0; i < set->count; ++i)
+            if (set->frames[i].isEmpty()) return -1;
+        return set->count;
+    }
     // A piece "UI\Themes\p\<name>" of frames of one index each.
     static std::string piece(const char* name, int width, int height, const std::vector<int>& frameIndices) {
         std::vector<pbmfiles::Rows> frames;
