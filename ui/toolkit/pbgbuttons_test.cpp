@@ -315,17 +315,18 @@ TEST_F(PBGButtonsTest, ARadioButtonInNoGroupTogglesLikeACheckBox) {
 TEST(PBGButtonsSampleTheme, TheDefaultThemeHasEveryFrameOfItsButtonsAndBoxes) {
     ScopedWidgetTheme theme("");
     ASSERT_TRUE(theme.loadProgramTheme());
-    struct Case {
-        const char* widget;
-        const char* piece;
-        int frames;
-    };
-    const Case cases[] = {
-        {"Button", "BACK", 3}, {"Button", "LEFT", 3},        {"DefaultButton", "BACK", 3},
-        {"DefaultButton", "RIGHT", 3}, {"CheckBox", "BACK", 9}, {"RadioButton", "BACK", 9},
-        {"Line", "TOP", 1},    {"Line", "LEFT", 1},         {"Box", "TOPLEFT", 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ScopedWidgetTheme::pieceFrames(c.widget, c.piece), c.frames) << c.widget << " " << c.piece;
+    EXPECT_EQ(ScopedWidgetTheme::piecesLackingFrames({
+                  {"Button", "BACK", 3},
+                  {"Button", "LEFT", 3},
+                  {"DefaultButton", "BACK", 3},
+                  {"DefaultButton", "RIGHT", 3},
+                  {"CheckBox", "BACK", 9},
+                  {"RadioButton", "BACK", 9},
+                  {"Line", "TOP", 1},
+                  {"Line", "LEFT", 1},
+                  {"Box", "TOPLEFT", 1},
+              }),
+              std::vector<std::string>());
     CPBGButton plain("Button"), enter("DefaultButton");
     EXPECT_EQ(plain.artHeight, enter.artHeight) << "a default button stands in for a push button";
     CGroupBox group;

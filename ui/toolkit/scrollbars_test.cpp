@@ -363,20 +363,27 @@ TEST_F(ScrollBarsTest, AScrollAreaShowsThePlaceholderUnderItsArtwork) {
 TEST(ScrollBarsSampleTheme, TheDefaultThemeHasEveryFrameOfTheBarsAndTheirIcon) {
     ScopedWidgetTheme theme("");
     ASSERT_TRUE(theme.loadProgramTheme());
-    struct Case {
-        const char* widget;
-        const char* piece;
-        int frames;
-    };
-    const Case cases[] = {
-        {"Scrollbar", "LEFT", 3},   {"Scrollbar", "RIGHT", 3},  {"Scrollbar", "TOP", 3},  {"Scrollbar", "BOTTOM", 3},
-        {"Scrollbar", "HTHUMB", 3}, {"Scrollbar", "VTHUMB", 3}, {"Scrollbar", "BACK", 2}, {"Scrollbar", "ALTBACK", 2},
-        {"Slider", "HTHUMB", 3},    {"Slider", "VTHUMB", 3},    {"Slider", "BACK", 2},    {"Slider", "ALTBACK", 2},
-        {"Slider", "HLTICK", 1},    {"Slider", "HSTICK", 1},    {"Slider", "VLTICK", 1},  {"Slider", "VSTICK", 1},
-        {"Progress", "ALTBACK", 1}, {"Progress", "INDBACK", 4},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScopedWidgetTheme::pieceFrames(c.widget, c.piece), c.frames) << c.widget << " " << c.piece;
+    EXPECT_EQ(ScopedWidgetTheme::piecesLackingFrames({
+                  {"Scrollbar", "LEFT", 3},
+                  {"Scrollbar", "RIGHT", 3},
+                  {"Scrollbar", "TOP", 3},
+                  {"Scrollbar", "BOTTOM", 3},
+                  {"Scrollbar", "HTHUMB", 3},
+                  {"Scrollbar", "VTHUMB", 3},
+                  {"Scrollbar", "BACK", 2},
+                  {"Scrollbar", "ALTBACK", 2},
+                  {"Slider", "HTHUMB", 3},
+                  {"Slider", "VTHUMB", 3},
+                  {"Slider", "BACK", 2},
+                  {"Slider", "ALTBACK", 2},
+                  {"Slider", "HLTICK", 1},
+                  {"Slider", "HSTICK", 1},
+                  {"Slider", "VLTICK", 1},
+                  {"Slider", "VSTICK", 1},
+                  {"Progress", "ALTBACK", 1},
+                  {"Progress", "INDBACK", 4},
+              }),
+              std::vector<std::string>());
     for (const char* widget : {"ScrollArea", "Gauge", "Marquee", "HorizMarquee"}) {
         CComponent component;
         component.applyTheme(widget, CThemeManager::kDefaultTheme);
