@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the art of the default theme (data/UI/Themes/default.sch names it) into
 data/UI/Themes/Default/, each picture with its .ACT palette, and the desktop's resize cursors
-data/UI/Cursors/cursor_resize.PBM, cursor_resizeX.PBM and cursor_resizeY.PBM.
+data/UI/Cursors/cursor_resize.PBM, cursor_resizeX.PBM and cursor_resizeY.PBM, and the
+placeholder icon data/UI/icons/plachold.pbm.
 
 The theme is flat grey-blue with bevelled edges. Frames are cut from one drawn rectangle:
 its four corners, the one-pixel strips between them (tiled along the edges) and, where a
@@ -311,9 +312,115 @@ def cursors():
         write(os.path.join(folder, name + ".ACT"), act)
 
 
+# ---- Scroll bars, sliders, progress bars and the placeholder icon ----
+
+SCROLL = 16  # the thickness of a scroll bar
+
+
+RIGHT_ARROW = [
+    "........",
+    "...#....",
+    "...##...",
+    "...###..",
+    "...###..",
+    "...##...",
+    "...#....",
+    "........",
+]
+
+
+def arrow_glyph(direction):
+    """The 8 x 8 arrow pointing `direction` ('left', 'right', 'up', 'down'): True where inked."""
+    right = [[c == "#" for c in row] for row in RIGHT_ARROW]
+    left = [row[::-1] for row in right]
+    return {"right": right, "left": left, "down": transposed(right), "up": transposed(left)}[direction]
+
+
+def arrow_button(direction, state):
+    """A 16 x 16 arrow of a scroll bar: 0 raised, 1 held (sunken, the glyph one pixel down and
+    right), 2 disabled (flat, a grey glyph)."""
+    rings = {0: [("dark", "dark"), ("light", "shadow")], 1: [("dark", "dark"), ("shadow", "light")],
+             2: [("shadow", "shadow"), ("flat", "flat")]}[state]
+    rows = bevel(SCROLL, SCROLL, rings)
+    face = {0: "face", 1: "pressed", 2: "flat"}[state]
+    glyph = arrow_glyph(direction)
+    shift = 1 if state == 1 else 0
+    for y in range(2, SCROLL - 2):
+        for x in range(2, SCROLL - 2):
+            gy, gx = y - 4 - shift, x - 4 - shift
+            inked_here = 0 <= gy < 8 and 0 <= gx < 8 and glyph[gy][gx]
+            rows[y][x] = ("greyglyph" if state == 2 else "glyph") if inked_here else face
+    return rows
+
+
+def scroll_track(state, horizontal):
+    """One slice of a scroll bar's track across the bar: dark edges, a sunken middle."""
+    middle = "pressed" if state == 0 else "flat"
+    slice_ = ["shadow"] + [middle] * (SCROLL - 2) + ["light"]
+    return [[c] for c in slice_] if horizontal else [slice_]
+
+
+def raised_block(width, height, state):
+    """A thumb: 0 raised, 1 while dragged (a pressed face), 2 disabled (flat)."""
+    rings = {0: [("dark", "dark"), ("light", "shadow")], 1: [("dark", "dark"), ("light", "shadow")],
+             2: [("shadow", "shadow"), ("flat", "flat")]}[state]
+    rows = bevel(width, height, rings)
+    face = {0: "face", 1: "pressed", 2: "flat"}[state]
+    return [[face if c is None else c for c in row] for row in rows]
+
+
+def transposed(rows):
+    return [list(column) for column in zip(*rows)]
+
+
+def placeholder_icon(size=32):
+    """The icon of a component with nothing of its own to show: a grey card crossed
+    corner to corner."""
+    rows = bevel(size, size, [("dark", "dark"), ("light", "shadow")])
+    for y in range(size):
+        for x in range(size):
+            if rows[y][x] is None:
+                rows[y][x] = "glyph" if abs(x - y) <= 0 or abs(x - (size - 1 - y)) <= 0 else "face"
+    return rows
+
+
+def scroll_art():
+    act = theme_palette()
+    for name, direction in (("sb_left", "left"), ("sb_right", "right"), ("sb_top", "up"), ("sb_bottom", "down")):
+        write_piece(name + ".PBG", pack_set([inked(arrow_button(direction, s)) for s in range(3)]), act)
+    write_piece("sb_hback.PBG", pack_set([inked(scroll_track(s, True)) for s in range(2)]), act)
+    write_piece("sb_vback.PBG", pack_set([inked(scroll_track(s, False)) for s in range(2)]), act)
+    # Thumbs 12 x 12, drawn 2 pixels in from the bar's edge.
+    thumbs = [inked(raised_block(12, 12, s)) for s in range(3)]
+    write_piece("sb_hthumb.PBG", pack_set(thumbs), act)
+    write_piece("sb_vthumb.PBG", pack_set(thumbs), act)
+    # Sliders: a thumb 11 x 16 (16 x 11 upright) over a sunken groove 4 deep, ticks below it.
+    write_piece("sl_hthumb.PBG", pack_set([inked(raised_block(11, 16, s)) for s in range(3)]), act)
+    write_piece("sl_vthumb.PBG", pack_set([inked(transposed(raised_block(11, 16, s))) for s in range(3)]), act)
+    groove = [["shadow", "dark", "pressed", "light"], ["shadow", "flat", "flat", "light"]]
+    write_piece("sl_hback.PBG", pack_set([inked([[c] for c in g]) for g in groove]), act)
+    write_piece("sl_vback.PBG", pack_set([inked([g]) for g in groove]), act)
+    write_piece("sl_hltick.PBM", pack(inked([["glyph"]] * 5)), act)
+    write_piece("sl_hstick.PBM", pack(inked([["shadow"]] * 3)), act)
+    write_piece("sl_vltick.PBM", pack(inked([["glyph"] * 5])), act)
+    write_piece("sl_vstick.PBM", pack(inked([["shadow"] * 3])), act)
+    # Progress bars: a column of the focused title's blue to tile across the filled part,
+    # and four frames of stripes moving right for the bar that shows no value.
+    write_piece("prog_bar.PBM", pack([[TITLE_FOCUS + y] for y in range(SCROLL)]), act)
+    stripes = []
+    for step in range(4):
+        stripes.append([[TITLE_FOCUS + y if (x - step * 4 + y) % 16 < 8 else ink("light") for x in range(16)]
+                        for y in range(SCROLL)])
+    write_piece("prog_anim.PBG", pack_set(stripes), act)
+    icons = os.path.join(DATA, "icons")
+    write(os.path.join(icons, "plachold.pbm"), pack(inked(placeholder_icon())))
+    write(os.path.join(icons, "plachold.ACT"), act)
+
+
 def main():
     theme_art()
     cursors()
+    scroll_art()
 
 
 if __name__ == "__main__":

@@ -314,27 +314,19 @@ TEST_F(PBGButtonsTest, ARadioButtonInNoGroupTogglesLikeACheckBox) {
 // The program's own theme gives each of these widgets its art.
 TEST(PBGButtonsSampleTheme, TheDefaultThemeHasEveryFrameOfItsButtonsAndBoxes) {
     ScopedWidgetTheme theme("");
-    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(theme.load("UI\\Themes\\default.sch"));
-    struct Case {
-        const char* widget;
-        const char* piece;
-        int frames;
-    };
-    const Case cases[] = {
-        {"Button", "BACK", 3}, {"Button", "LEFT", 3},        {"DefaultButton", "BACK", 3},
-        {"DefaultButton", "RIGHT", 3}, {"CheckBox", "BACK", 9}, {"RadioButton", "BACK", 9},
-        {"Line", "TOP", 1},    {"Line", "LEFT", 1},         {"Box", "TOPLEFT", 1},
-    };
-    for (const Case& c : cases) {
-        CComponent component;
-        component.applyTheme(c.widget, CThemeManager::kDefaultTheme);
-        const CPackedBitmapSet* set = component.bitmap(c.piece);
-        ASSERT_NE(set, nullptr) << c.widget << " " << c.piece;
-        EXPECT_EQ(set->count, c.frames) << c.widget << " " << c.piece;
-        for (int i = 0; i < set->count; ++i) EXPECT_FALSE(set->frames[i].isEmpty()) << c.widget << " frame " << i;
-    }
+    ASSERT_TRUE(theme.loadProgramTheme());
+    EXPECT_EQ(ScopedWidgetTheme::piecesLackingFrames({
+                  {"Button", "BACK", 3},
+                  {"Button", "LEFT", 3},
+                  {"DefaultButton", "BACK", 3},
+                  {"DefaultButton", "RIGHT", 3},
+                  {"CheckBox", "BACK", 9},
+                  {"RadioButton", "BACK", 9},
+                  {"Line", "TOP", 1},
+                  {"Line", "LEFT", 1},
+                  {"Box", "TOPLEFT", 1},
+              }),
+              std::vector<std::string>());
     CPBGButton plain("Button"), enter("DefaultButton");
     EXPECT_EQ(plain.artHeight, enter.artHeight) << "a default button stands in for a push button";
     CGroupBox group;

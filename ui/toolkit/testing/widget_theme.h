@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,32 @@ public:
     // Reads the theme text after the pieces were written.
     bool load(const char* themeFile = "UI\\Themes\\test.sch") {
         return themes_.load(themeFile, CThemeManager::kDefaultTheme);
+    }
+    // The program's own theme, its files copied from the project's data as start-up finds them.
+    bool loadProgramTheme() {
+        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        return load("UI\\Themes\\default.sch");
+    }
+    struct SPieceFrames {
+        const char* widget;
+        const char* piece;
+        int frames;
+    };
+    // The pieces of the default theme that lack their number of frames, each holding pixels,
+    // as "widget piece frames-found" (-1 without the piece or with an empty frame).
+    static std::vector<std::string> piecesLackingFrames(std::initializer_list<SPieceFrames> pieces) {
+        std::vector<std::string> lacking;
+        for (const SPieceFrames& p : pieces) {
+            CComponent component;
+            component.applyTheme(p.widget, CThemeManager::kDefaultTheme);
+            const CPackedBitmapSet* set = component.bitmap(p.piece);
+            int frames = set ? set->count : -1;
+            for (int i = 0; set && i < set->count; ++i)
+                if (set->frames[i].isEmpty()) frames = -1;
+            if (frames != p.frames) lacking.push_back(std::string(p.widget) + " " + p.piece + " " + std::to_string(frames));
+        }
+        return lacking;
     }
     // A piece "UI\Themes\p\<name>" of frames of one index each.
     static std::string piece(const char* name, int width, int height, const std::vector<int>& frameIndices) {
