@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "engine/packedbitmap.h"
 #include "core/input/testing/input_testing.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
@@ -369,6 +370,56 @@ TEST(OKCancel, TheQuitQuestionShowsWholeOnTwoLinesOfItsMessage) {
     };
     EXPECT_TRUE(inkInBand(0)) << "the first line";
     EXPECT_TRUE(inkInBand(lineHeight)) << "the second line";
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own template or art, copied into the test's folder.
+void copyProgramData(const char* relative) {
+    const std::filesystem::path to(relative);
+    if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / relative, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(GetText, ThePersistentQuestionOutlivesItsAnswerAndHasNoFieldYet) {
+    ScopedDesktop screen(320, 200);
+    copyProgramData("UI/Templates/GetText.win");
+    auto* question = new CGetText("Name of the flight?", "First");
+    EXPECT_EQ(question->id, makeTag("gtxt")) << "the field's body, of a class not built yet, was skipped whole";
+    EXPECT_EQ(textOf(question->findById(makeTag("mesg"))), "Name of the flight?");
+    Listener listener;
+    question->addEventNotice(&listener);
+    clickOn(*question->findById(makeTag("butn")));
+    EXPECT_EQ(listener.heard, (std::vector<SHeard>{{kNoticeDialog, makeTag("butn")}, {kNoticeDialogOk, 0}}));
+    ASSERT_TRUE(onDesktop(question)) << "persistent: the owner reads the answer";
+    char answer[32] = "stale";
+    question->getText(answer, sizeof answer);
+    EXPECT_STREQ(answer, "");
+    delete question;
+}
+
+TEST(Alert, EachIconIsThePicturesArt) {
+    ScopedDesktop screen(320, 200);
+    copyProgramData("UI/Templates/alert.win");
+    copyProgramData("UI/icons");
+    CAlert alert("Careful", 0, true);
+    auto* icon = dynamic_cast<CZylPicture*>(alert.findById(makeTag("icon")));
+    ASSERT_NE(icon, nullptr);
+    std::vector<int> shown;  // a pixel inside each shape, off its mark
+    for (int index = 0; index < 3; ++index) {
+        alert.setIcon(index);
+        ASSERT_NE(icon->bitmap, nullptr) << index;
+        EXPECT_EQ(icon->bitmap->width, 32) << index;
+        EXPECT_EQ(icon->bitmap->height, 32) << index;
+        shown.push_back(icon->bitmap->getPixel(15, 27));
+        EXPECT_NE(shown.back(), -1) << index << " inside the shape";
+    }
+    EXPECT_NE(shown[0], shown[1]) << "each index its own picture";
+    EXPECT_NE(shown[0], shown[2]);
+    EXPECT_NE(shown[1], shown[2]);
 }
 
 }  // namespace
