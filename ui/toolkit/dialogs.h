@@ -52,7 +52,9 @@ class CGetText : public COKCancel {
 public:
     // The initial text (or none) in the field, which takes the keys.
     CGetText(const char* message, const char* initialText);
-    // The field's text, cut to the buffer; empty without a field.
+    // The field's text, cut to the buffer; empty without a field. (The window's own text,
+    // its title, stays reachable through a const dialog.)
+    using CZylWindow::getText;
     const char* getText(char* buffer, std::size_t size);
 };
 
