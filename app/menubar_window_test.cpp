@@ -53,20 +53,11 @@ std::uint32_t shown(int r, int g, int b) {
     return (static_cast<std::uint32_t>(vgaPalette[i * 3]) << 16) | (vgaPalette[i * 3 + 1] << 8) | vgaPalette[i * 3 + 2];
 }
 
-void pushMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = platform::testing::firstWindowId();
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
 // The centre of item `row` of menu `menu`, which opens under its title (the template's menus
 // have no separators): the pointer moves there, then clicks.
 void clickItem(const CUIMenu& bar, int menu, int row) {
     const int x = bar.titleLeft(menu) + 20, y = bar.height + row * kGlyphRows + kGlyphRows / 2;
-    pushMotion(x, y);
+    platform::testing::pushMotion(x, y);
     platform::testing::pushClick(x, y);
 }
 
@@ -242,7 +233,7 @@ void onShell(const char* what) {
                 alertTop = alert->y;
                 const int grabX = alert->absX() + alert->width / 2, grabY = alert->titleArea.absY() + 5;
                 platform::testing::pushMouseButton(grabX, grabY, true);
-                pushMotion(grabX + 30, grabY + 20);
+                platform::testing::pushMotion(grabX + 30, grabY + 20);
                 platform::testing::pushMouseButton(grabX + 30, grabY + 20, false);
             }
             break;

@@ -67,20 +67,11 @@ int bluishIn(const CComponent& c) {
     return count;
 }
 
-void pushPointer(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = platform::testing::firstWindowId();
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
 // Item `row` of the first menu (Flight), which opens under its title.
 void chooseFlightItem(const CUIMenu& bar, int row) {
     platform::testing::pushClick(bar.titleLeft(0) + 2, 5);
     const int x = bar.titleLeft(0) + 20, y = bar.height + row * kGlyphRows + kGlyphRows / 2;
-    pushPointer(x, y);
+    platform::testing::pushMotion(x, y);
     platform::testing::pushClick(x, y);
 }
 
@@ -115,7 +106,7 @@ void onShell(const char* what) {
             const int grabX = question->titleArea.absX() + question->titleArea.width / 2;
             const int grabY = question->titleArea.absY() + question->titleArea.height / 2;
             platform::testing::pushMouseButton(grabX, grabY, true);
-            pushPointer(grabX + 40, grabY + 30);
+            platform::testing::pushMotion(grabX + 40, grabY + 30);
             platform::testing::pushMouseButton(grabX + 40, grabY + 30, false);
             break;
         }
