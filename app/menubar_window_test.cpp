@@ -53,20 +53,11 @@ std::uint32_t shown(int r, int g, int b) {
     return (static_cast<std::uint32_t>(vgaPalette[i * 3]) << 16) | (vgaPalette[i * 3 + 1] << 8) | vgaPalette[i * 3 + 2];
 }
 
-void pushMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = platform::testing::firstWindowId();
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
 // The centre of item `row` of menu `menu`, which opens under its title (the template's menus
 // have no separators): the pointer moves there, then clicks.
 void clickItem(const CUIMenu& bar, int menu, int row) {
     const int x = bar.titleLeft(menu) + 20, y = bar.height + row * kGlyphRows + kGlyphRows / 2;
-    pushMotion(x, y);
+    platform::testing::pushMotion(x, y);
     platform::testing::pushClick(x, y);
 }
 
@@ -118,6 +109,21 @@ int cursorPixelsShown(int x, int y, int barHeight, int& inBar) {
             shownCount += presentedPixel(px, py) != pixelBefore(px, py);
         }
     return shownCount;
+}
+
+// Most of the window's title shows the theme's focused title art, which is blue.
+bool titleShown(const CWinder& window) {
+    const CComponent& title = window.titleArea;
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!platform::readPresentedFrame(mainWindow, pixels, width, height)) return false;
+    int blue = 0;
+    for (int y = std::max(title.absY(), 0); y < std::min(title.absY() + title.height, height); ++y)
+        for (int x = std::max(title.absX(), 0); x < std::min(title.absX() + title.width, width); ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+            blue += static_cast<int>(p & 0xFF) > static_cast<int>((p >> 16) & 0xFF) + 40;
+        }
+    return blue * 2 > title.width * title.height;
 }
 
 // Where the alert was when its title was pressed for dragging.
@@ -175,10 +181,7 @@ void onShell(const char* what) {
         case 9:
             check(bar->quitDialog != nullptr, "the item ran the quit binding");
             check(!bar->menuAt(0)->isVisible(), "the menu closed");
-            if (bar->quitDialog)
-                check(presentedPixel(bar->quitDialog->absX() + bar->quitDialog->width - 3,
-                                     bar->quitDialog->absY() + 3) == shown(0, 0, 128),
-                      "the question's window is drawn");
+            if (bar->quitDialog) check(titleShown(*bar->quitDialog), "the question's window is drawn");
             clickTitle(*bar, 0);
             clickItem(*bar, 0, 4);
             break;
@@ -228,9 +231,9 @@ void onShell(const char* what) {
                 // Its title bar drags it.
                 alertLeft = alert->x;
                 alertTop = alert->y;
-                const int grabX = alert->absX() + alert->width / 2, grabY = alert->absY() + 5;
+                const int grabX = alert->absX() + alert->width / 2, grabY = alert->titleArea.absY() + 5;
                 platform::testing::pushMouseButton(grabX, grabY, true);
-                pushMotion(grabX + 30, grabY + 20);
+                platform::testing::pushMotion(grabX + 30, grabY + 20);
                 platform::testing::pushMouseButton(grabX + 30, grabY + 20, false);
             }
             break;
@@ -241,8 +244,7 @@ void onShell(const char* what) {
             break;
         case 32:
             if (CAlert* alert = openAlertWindow()) {
-                check(presentedPixel(alert->absX() + alert->width - 3, alert->absY() + 3) == shown(0, 0, 128),
-                      "and is drawn where it went");
+                check(titleShown(*alert), "and is drawn where it went");
                 clickChild(*alert, "butn");
             }
             break;

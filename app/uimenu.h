@@ -11,8 +11,8 @@
 
 class CControlManager;
 
-// Also the target of its key bindings.
-class CUIMenu : public CZylMenuBar, public CEventNotice, public CEventHandler {
+// Also the target of its key bindings (as every UI object is).
+class CUIMenu : public CZylMenuBar, public CEventNotice {
 public:
     // On the desktop, which tells it the choices of its menus.
     CUIMenu();

@@ -425,3 +425,58 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+# The alert icons, 32 x 32, in data/UI/icons (the dialogs name them "ui\icons\<name>.pbm"):
+# a red octagon with a bar for stop, a yellow triangle with "!" for warning, a blue disc with
+# "i" for a note; each shape has a dark edge and is transparent around it.
+ICON_SIZE = 32
+ICON_INKS = {"edge": (1, (24, 24, 28)), "white": (2, (250, 250, 250)), "stop": (3, (200, 40, 36)),
+             "warn": (4, (240, 200, 40)), "note": (5, (52, 96, 200))}
+
+
+def icon_shape(inside, mark, fill):
+    rows = []
+    for y in range(ICON_SIZE):
+        row = []
+        for x in range(ICON_SIZE):
+            if not inside(x, y):
+                row.append(None)
+            elif any(not inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                row.append(ICON_INKS["edge"][0])
+            elif mark(x, y):
+                row.append(ICON_INKS["white" if fill != "warn" else "edge"][0])
+            else:
+                row.append(ICON_INKS[fill][0])
+        rows.append(row)
+    return rows
+
+
+def octagon(x, y):
+    c = (ICON_SIZE - 1) / 2
+    return abs(x - c) <= 15 and abs(y - c) <= 15 and abs(x - c) + abs(y - c) <= 22
+
+
+def triangle(x, y):
+    return 2 <= y <= 29 and abs(x - 15.5) <= (y - 2) * 0.56 + 0.5
+
+
+def disc(x, y):
+    return (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 15 ** 2
+
+
+def alert_icons():
+    act = palette([(0, 0, 0)] + [rgb for _, rgb in sorted(ICON_INKS.values())])
+    folder = os.path.join(DATA, "icons")
+    shapes = {
+        "StopIcon": (octagon, lambda x, y: 7 <= x <= 24 and 13 <= y <= 18, "stop"),
+        "WarnIcon": (triangle, lambda x, y: 14 <= x <= 17 and (10 <= y <= 21 or 24 <= y <= 26), "warn"),
+        "NoteIcon": (disc, lambda x, y: 14 <= x <= 17 and (6 <= y <= 9 or 12 <= y <= 25), "note"),
+    }
+    for name, (inside, mark, fill) in shapes.items():
+        write(os.path.join(folder, name + ".pbm"), pack(icon_shape(inside, mark, fill)))
+        write(os.path.join(folder, name + ".ACT"), act)
+
+
+if __name__ == "__main__":
+    alert_icons()

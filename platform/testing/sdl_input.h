@@ -23,6 +23,15 @@ inline void pushMouseButton(int x, int y, bool down) {
     SDL_PushEvent(&e);
 }
 
+inline void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = firstWindowId();
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
 inline void pushClick(int x, int y) {
     pushMouseButton(x, y, true);
     pushMouseButton(x, y, false);

@@ -36,10 +36,8 @@ bool sendingWidgetNotice = false;
 int clampExtent(int value) { return std::clamp(value, -CComponent::kMaxExtent, CComponent::kMaxExtent); }
 int clampSize(int value) { return std::clamp(value, 0, CComponent::kMaxExtent); }
 
-// A window of either kind: the streamed windows are not yet built on the window chrome.
-bool isDesktopWindow(const CComponent* component) {
-    return dynamic_cast<const CWinder*>(component) || dynamic_cast<const CZylWindow*>(component);
-}
+// The streamed windows are built on the window chrome too.
+bool isDesktopWindow(const CComponent* component) { return dynamic_cast<const CWinder*>(component) != nullptr; }
 
 // The 2D layer's clip window, put back when this goes.
 class CSavedClip {

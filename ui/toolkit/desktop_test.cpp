@@ -169,8 +169,10 @@ TEST_F(DesktopTest, APressInABackWindowBringsItToTheFront) {
     front->setBounds(400, 200, 600, 400);
     Probe* inBack = probeIn(back, "inBack", 10, 20);
     ASSERT_EQ(desktop->childAt(0), front);
-    uitesting::press(320, 130);  // on the back window's probe
-    uitesting::release(320, 130);
+    const int probeX = inBack->absX() + 5, probeY = inBack->absY() + 5;
+    ASSERT_LT(probeX, 400) << "clear of the front window";
+    uitesting::press(probeX, probeY);  // on the back window's probe
+    uitesting::release(probeX, probeY);
     EXPECT_EQ(desktop->childAt(0), back) << "a press on a component inside it";
     EXPECT_EQ(keyboardFocus.get(), inBack);
     uitesting::press(550, 350);

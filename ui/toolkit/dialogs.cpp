@@ -7,79 +7,42 @@
 namespace {
 
 constexpr const char* kIconFiles[] = {"ui\\icons\\StopIcon.pbm", "ui\\icons\\WarnIcon.pbm", "ui\\icons\\NoteIcon.pbm"};
+constexpr int kNoteIcon = 2;
 
 }  // namespace
 
-CDialog::CDialog(const char* templateName) : CZylWindow(templateName) {
-    centerWindow(desktop, this);
-    takeFocus(this);
-}
+CDialog::CDialog(const char* templateName) : CZylWindow(templateName) {}
 
-namespace {
-
-// The first shown, enabled button inside the container that the key activates.
-CZylButton* buttonFor(const CContainer& container, bool enter) {
-    for (std::uint32_t i = 1; i <= container.childList.count(); ++i) {
-        CComponent* child = container.childList.at(i);
-        if (!child->isVisible() || !child->isEnabled()) continue;
-        if (auto* button = dynamic_cast<CZylButton*>(child);
-            button && (enter ? button->enterActivates : button->escapeActivates))
-            return button;
-        if (auto* inner = dynamic_cast<CContainer*>(child))
-            if (CZylButton* found = buttonFor(*inner, enter)) return found;
-    }
-    return nullptr;
-}
-
-constexpr int kDialogKeyEscape = 1, kDialogKeyEnter = 28;
-
-}  // namespace
-
-void CDialog::keyNotice(SKeyNotice& key) {
-    if (key.kind != kKeyDown || key.handled || !key.target || !isOrContains(key.target)) return;
-    if (key.keyCode != kDialogKeyEnter && key.keyCode != kDialogKeyEscape) return;
-    CZylButton* button = buttonFor(*this, key.keyCode == kDialogKeyEnter);
-    if (!button) return;
-    key.handled = 1;
-    eventNotice(button, kNoticeAction, 0);  // may delete the dialog
-}
-
-int CDialog::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t) {
-    if (event != kNoticeAction || !source || !isOrContains(source)) return 1;
-    end(source->id);
+int CDialog::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    if (event != kNoticeAction) return CZylWindow::eventNotice(source, event, data);
+    if (!source || source == this || !isOrContains(source)) return 1;
+    end(source->id);  // may delete the dialog
     return 1;
 }
 
 void CDialog::end(std::uint32_t controlId) {
     resultId = controlId;
     handled = 0;
-    CContainer::notice(this, kNoticeDialog, static_cast<std::intptr_t>(resultId));
-    if (handled) return;
+    SafePtr<CComponent> alive(this);
+    notice(this, kNoticeDialog, static_cast<std::intptr_t>(resultId));
+    if (!alive || handled) return;
     if (resultId == makeTag("butn"))
-        CContainer::notice(this, kNoticeDialogOk, 0);
+        notice(this, kNoticeDialogOk, 0);
     else if (resultId == makeTag("canc"))
-        CContainer::notice(this, kNoticeDialogCancel, 0);
-    if (!handled && autoDelete) delete this;
-}
-
-int CDialog::notice(CComponent* source, std::uint32_t event, std::intptr_t data) {
-    if (event == kNoticeAction && source != this && isOrContains(source)) {
-        eventNotice(source, event, data);  // may delete the dialog
-        return 1;
-    }
-    return CContainer::notice(source, event, data);
+        notice(this, kNoticeDialogCancel, 0);
+    if (alive && !handled && autoDelete) delete this;
 }
 
 CAlert::CAlert(const char* message, int buttonMode, bool persistent) : CDialog("alert.win") {
     setMessage(message);
-    autoDelete = !persistent;
+    setPersistent(persistent);
     if (buttonMode == 1) setChildText(makeTag("butn"), translateText("Cancel"));
     if (buttonMode == 2) showChild(makeTag("butn"), false);
 }
 
 CAlert::CAlert(const char* templateName, bool persistent, const char* message) : CDialog(templateName) {
     setMessage(message);
-    autoDelete = !persistent;
+    setPersistent(persistent);
 }
 
 void CAlert::setIcon(int index) {
@@ -89,17 +52,26 @@ void CAlert::setIcon(int index) {
 }
 
 COKCancel::COKCancel(const char* message, bool yesNo) : CAlert(yesNo ? "YesNo.win" : "OKCancel.win", false, message) {
-    setIcon(2);
+    setIcon(kNoteIcon);
 }
 
 COKCancel::COKCancel(const char* templateName, bool persistent, const char* message)
     : CAlert(templateName, persistent, message) {
-    setIcon(2);
+    setIcon(kNoteIcon);
 }
 
 void COKCancel::setButtonTexts(const char* confirm, const char* cancelText) {
     if (confirm) setChildText(makeTag("butn"), confirm);
     setChildText(makeTag("canc"), cancelText);
+}
+
+CGetText::CGetText(const char* message, const char* initialText) : COKCancel("GetText.win", true, message) {
+    if (initialText) setChildText(makeTag("text"), initialText);
+    takeFocusById(makeTag("text"));
+}
+
+const char* CGetText::getText(char* buffer, std::size_t size) {
+    return getChildText(makeTag("text"), buffer, size);
 }
 
 void openAlert(const char* text) {

@@ -1,30 +1,25 @@
 // Dialogs: windows that end when one of their controls acts. The control ids the code relies
 // on: 'mesg' the message label, 'butn' the confirming button, 'canc' the cancelling one,
-// 'icon' the picture. A dialog tells its listeners 'dlog' with the acting control's id, then
-// 'dlOK' for 'butn' or 'dlCn' for 'canc', and deletes itself unless it is persistent or a
-// listener handled 'dlog'.
+// 'icon' the picture, 'text' the answer's field. A dialog tells its listeners 'dlog' with the
+// acting control's id, then 'dlOK' for 'butn' or 'dlCn' for 'canc', and deletes itself unless
+// it is persistent (auto-delete clear) or a listener handled 'dlog'.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/toolkit/uiobject.h"
 
-class CDialog : public CZylWindow, public CEventNotice {
+class CDialog : public CZylWindow {
 public:
-    // Centred on the screen, with the keys.
     explicit CDialog(const char* templateName);
 
+    // A control's 'actn' inside the dialog ends it; the dialog may be gone after.
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
-    // A control's 'actn' ends the dialog here instead of travelling on.
-    int notice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     // Ends the dialog as the control of the id acting would; the dialog may be gone after.
     void end(std::uint32_t controlId);
-    // A key down for the dialog or a control in it: Enter presses the shown, enabled button
-    // that Enter activates, Escape the one Escape does; the key is then handled.
-    void keyNotice(SKeyNotice& key) override;
 
     std::uint8_t handled = 0;
     std::uint32_t resultId = 0;
-    bool autoDelete = true;
 };
 
 class CAlert : public CDialog {
@@ -33,7 +28,7 @@ public:
     CAlert(const char* message, int buttonMode, bool persistent);
     CAlert(const char* templateName, bool persistent, const char* message);
 
-    void setPersistent(bool flag) { autoDelete = !flag; }
+    void setPersistent(bool flag) { autoDelete = flag ? 0 : 1; }
     void setMessage(const char* message) { setChildText(makeTag("mesg"), message); }
     // 0 stop, 1 warning, 2 note; any other index shows none.
     void setIcon(int index);
@@ -49,6 +44,18 @@ public:
     // What a click on the confirming or cancelling button does.
     void ok() { end(makeTag("butn")); }
     void cancel() { end(makeTag("canc")); }
+};
+
+// A question with a field for the answer ("GetText.win"); persistent, so that its owner reads
+// the answer after 'dlOK' and deletes it.
+class CGetText : public COKCancel {
+public:
+    // The initial text (or none) in the field, which takes the keys.
+    CGetText(const char* message, const char* initialText);
+    // The field's text, cut to the buffer; empty without a field. (The window's own text,
+    // its title, stays reachable through a const dialog.)
+    using CZylWindow::getText;
+    const char* getText(char* buffer, std::size_t size);
 };
 
 // Opens a non-persistent alert with the text: what reports shown to the user go through.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "engine/packedbitmap.h"
+#include "core/input/testing/input_testing.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
 #include "ui/toolkit/testing/widget_theme.h"
@@ -26,8 +28,10 @@ std::string control(const char* type, const char* id, int x, int y, int w, int h
            "\r\n\t<text>\r\n\t" + text + "\r\n<endo>\r\n";
 }
 
+// Centred on the screen, 200 x 80 in all.
 std::string window(const char* title, const std::string& children) {
-    return std::string("<bgno>\r\n<text>\r\n") + title + "\r\n<size>\r\n200\r\n80\r\n" + children + "<endo>\r\n";
+    return std::string("<bgno>\r\n<text>\r\n") + title + "\r\n<size>\r\n200\r\n80\r\n<ipos>\r\n1\r\n0\r\n2\r\n0\r\n" +
+           children + "<endo>\r\n";
 }
 
 // A dialog with a message, an icon and three buttons.
@@ -102,6 +106,31 @@ TEST(Dialog, TheActingControlDecidesTheNoticesAndTheEnd) {
     }
 }
 
+// The close box is a button of the title: its click reaches the dialog as an 'actn' of id 0,
+// then the window's own close handling of the same click runs, unless the dialog is gone.
+TEST(Dialog, TheCloseBoxEndsItWithNoResultAndHidesOrDeletesIt) {
+    ScopedWidgetTheme theme("WIDGET Window\nCLOSE WindowCloseButton\nWIDGETEND\n"
+                            "WIDGET WindowCloseButton\nBITMAP BACK UI\\Themes\\p\\c.PBG\nWIDGETEND\n");
+    ScopedWidgetTheme::piece("c.PBG", 6, 6, {40, 41, 42});
+    ASSERT_TRUE(theme.load());
+    writeDialogTemplates();
+    for (bool persistent : {true, false}) {
+        auto* dialog = new CAlert("alert.win", persistent, "Message");
+        const CComponent* const part = dialog;
+        Listener listener;
+        dialog->addEventNotice(&listener);
+        ASSERT_GT(dialog->closeButton->width, 0);
+        ASSERT_TRUE(dialog->isCloseButtonShown());
+        clickOn(*dialog->closeButton);
+        EXPECT_EQ(listener.heard, (std::vector<SHeard>{{kNoticeDialog, 0}})) << persistent;
+        EXPECT_EQ(onDesktop(part), persistent);
+        if (!persistent) continue;
+        EXPECT_FALSE(dialog->isVisible()) << "hidden";
+        EXPECT_EQ(dialog->resultId, 0u);
+        delete dialog;
+    }
+}
+
 TEST(Dialog, AnActionFromOutsideOrAnotherNoticeDoesNotEndIt) {
     ScopedDesktop screen(320, 200);
     writeDialogTemplates();
@@ -156,40 +185,60 @@ TEST(OKCancel, TheFlagPicksTheTemplateAndTheButtonsCanBeRenamed) {
     EXPECT_EQ(textOf(okCancel.findById(makeTag("butn"))), "Always");
 }
 
-TEST(OKCancel, EnterConfirmsAndEscapeCancelsTheQuestionWithTheKeys) {
-    ScopedDesktop screen(320, 200);
+// The keys reach the dialogs through the key bindings of the focused window alone, as they do
+// once the desktop builds no key notices.
+class DialogKeys : public ::testing::Test {
+protected:
+    DialogKeys() {
+        controlEventManager = &manager_;
+        keyboardToUi = 0;
+    }
+
+    static int press(const char* keyId) {
+        const CZylKey* key = keyManager->findKey(makeTag(keyId));
+        return key ? controlEventManager->dispatchKey(key->code(), 0) : -1;
+    }
+
+    ScopedKeyManager keys_{true};
+    ScopedControlState state_;
+    CControlEventManager manager_;
+    ScopedDesktop screen_{320, 200};
+};
+
+TEST_F(DialogKeys, EnterConfirmsAndEscapeCancelsTheQuestion) {
     writeTemplate("OKCancel.win",
                   window("Keys", control("butn", "butn", 10, 50, 50, 17, "OK") +
                                      "<butn>\r\n<bgno>\r\n<ID  >\r\nbutn\r\n<ok  >\r\n1\r\n<endo>\r\n" +
                                      "<butn>\r\n<bgno>\r\n<ID  >\r\ncanc\r\n<canc>\r\n1\r\n<endo>\r\n"));
     struct Case {
-        int key;
+        const char* key;
         std::uint32_t answer;
     };
-    for (const Case& c : {Case{28, kNoticeDialogOk}, Case{1, kNoticeDialogCancel}}) {
+    for (const Case& c : {Case{"retn", kNoticeDialogOk}, Case{"entr", kNoticeDialogOk}, Case{"esc ", kNoticeDialogCancel}}) {
         auto* question = new COKCancel("Sure?", false);
         const CComponent* const part = question;
         EXPECT_EQ(keyboardFocus.get(), part) << "a dialog takes the keys";
         Listener listener;
         question->addEventNotice(&listener);
-        uitesting::key(57);
+        EXPECT_EQ(press("menu"), 0);
         EXPECT_TRUE(listener.heard.empty()) << "other keys are not its";
-        uitesting::key(c.key);
+        EXPECT_EQ(press(c.key), 1) << c.key;
         ASSERT_EQ(listener.heard.size(), 2u) << c.key;
         EXPECT_EQ(listener.heard[1].event, c.answer) << c.key;
         EXPECT_FALSE(onDesktop(part));
         EXPECT_EQ(keyboardFocus.get(), nullptr) << "the focus went with it";
+        EXPECT_EQ(manager_.managers().count(), 0u) << "its bindings went with it";
     }
 }
 
-TEST(Dialog, ADefaultButtonTakesNoKeyMeantForAnotherWindow) {
-    ScopedDesktop screen(320, 200);
-    CZylWindow holder(nullptr);
-    const std::string text =
-        "<bgno>\n<size>\n100\n60\n<butn>\n<bgno>\n<ID  >\nbutn\n<ok  >\n1\n<canc>\n1\n<endo>\n<endo>\n";
+TEST_F(DialogKeys, EnterPressesTheDefaultButtonOfTheFocusedWindowOnly) {
+    // Two default buttons: the first binding that takes the key ends the search.
+    const std::string text = "<bgno>\n<size>\n100\n60\n"
+                             "<butn>\n<bgno>\n<ID  >\nbutn\n<ok  >\n1\n<canc>\n1\n<endo>\n"
+                             "<butn>\n<bgno>\n<ID  >\nagin\n<ok  >\n1\n<endo>\n<endo>\n";
     std::vector<char> bytes(text.begin(), text.end());
     CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
-    holder.readFrom(stream, 1);
+    CZylWindow holder(stream);
     ASSERT_NE(holder.findById(makeTag("butn")), nullptr);
     struct : CEventNotice {
         int eventNotice(CComponent*, std::uint32_t event, std::intptr_t) override {
@@ -199,11 +248,54 @@ TEST(Dialog, ADefaultButtonTakesNoKeyMeantForAnotherWindow) {
         int actions = 0;
     } listener;
     holder.addEventNotice(&listener);
+    // What the keys do when no window takes them.
+    struct SFallback : CEventHandler {
+        int heard = 0;
+    } fallback;
+    CControlManager below(0);
+    below.setTarget(&fallback);
+    for (const char* id : {"retn", "esc "})
+        below.bind(makeTag(id), [](CEventHandler* target, SCallbackItem*, std::intptr_t) {
+            ++static_cast<SFallback*>(target)->heard;
+            return 1;
+        });
+    below.setActive(&below);
+
     CZylWindow other(nullptr);
-    other.takeFocus(&other);
-    for (int key : {28, 1}) uitesting::key(key);
+    ASSERT_EQ(keyboardFocus.get(), &other);
+    for (const char* key : {"retn", "esc "}) press(key);
     EXPECT_EQ(listener.actions, 0) << "the keys were for the other window";
+    EXPECT_EQ(fallback.heard, 2) << "and went on past it";
+
+    holder.takeFocus(&holder);
+    press("retn");
+    EXPECT_EQ(listener.actions, 1) << "one of the two default buttons";
+    press("esc ");
+    EXPECT_EQ(listener.actions, 2);
+    EXPECT_EQ(fallback.heard, 2) << "taken by the focused window's buttons";
+
+    CComponent* inside = holder.findById(makeTag("agin"));
+    inside->takeFocus(inside);
+    press("retn");
+    EXPECT_EQ(listener.actions, 3) << "the focus on a control inside keeps the window's keys";
     holder.removeEventNotice(&listener);
+    below.setActive(nullptr);
+}
+
+TEST_F(DialogKeys, TheCloseKeyClosesTheFocusedWindowWithoutADialogNotice) {
+    writeDialogTemplates();
+    auto* alert = new CAlert("alert.win", false, "Message");
+    const CComponent* const part = alert;
+    Listener listener;
+    alert->addEventNotice(&listener);
+    CAlert kept("alert.win", true, "Persistent");
+    ASSERT_EQ(keyboardFocus.get(), &kept);
+    EXPECT_EQ(press("clos"), 1);
+    EXPECT_FALSE(kept.isVisible()) << "a persistent one hides";
+    alert->takeFocus(alert);
+    EXPECT_EQ(press("clos"), 1);
+    EXPECT_FALSE(onDesktop(part)) << "an auto-deleting one goes";
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST(OKCancel, WithoutItsTemplateItStillAnswers) {
@@ -235,11 +327,12 @@ TEST(Alert, TheReportOpensOneOnTheDesktopWhichItsButtonCloses) {
     EXPECT_EQ(alert->absY(), 60);
     frame.clear();
     desktop->drawAll();
-    EXPECT_EQ(frame.pixel(alert->absX() + 150, alert->absY() + 3), kInkNavy) << "the title bar";
     EXPECT_EQ(frame.pixel(alert->absX() + alert->width, alert->absY() + 3), kInkOther) << "inside the window only";
+    const CComponent* message = alert->findById(makeTag("mesg"));
+    ASSERT_NE(message, nullptr);
     bool ink = false;  // the message's two lines
-    for (int y = 15; y < 15 + 2 * (kGlyphRows + 1); ++y)
-        for (int x = 10; x < 60; ++x) ink |= frame.pixel(alert->absX() + x, alert->absY() + y) == kInkBlack;
+    for (int y = 0; y < 2 * (kGlyphRows + 1); ++y)
+        for (int x = 0; x < 50; ++x) ink |= frame.pixel(message->absX() + x, message->absY() + y) == kInkBlack;
     EXPECT_TRUE(ink);
     clickOn(*alert->findById(makeTag("butn")));
     EXPECT_TRUE(desktop->children().empty()) << "closed and deleted";
@@ -277,6 +370,56 @@ TEST(OKCancel, TheQuitQuestionShowsWholeOnTwoLinesOfItsMessage) {
     };
     EXPECT_TRUE(inkInBand(0)) << "the first line";
     EXPECT_TRUE(inkInBand(lineHeight)) << "the second line";
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own template or art, copied into the test's folder.
+void copyProgramData(const char* relative) {
+    const std::filesystem::path to(relative);
+    if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / relative, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(GetText, ThePersistentQuestionOutlivesItsAnswerAndHasNoFieldYet) {
+    ScopedDesktop screen(320, 200);
+    copyProgramData("UI/Templates/GetText.win");
+    auto* question = new CGetText("Name of the flight?", "First");
+    EXPECT_EQ(question->id, makeTag("gtxt")) << "the field's body, of a class not built yet, was skipped whole";
+    EXPECT_EQ(textOf(question->findById(makeTag("mesg"))), "Name of the flight?");
+    Listener listener;
+    question->addEventNotice(&listener);
+    clickOn(*question->findById(makeTag("butn")));
+    EXPECT_EQ(listener.heard, (std::vector<SHeard>{{kNoticeDialog, makeTag("butn")}, {kNoticeDialogOk, 0}}));
+    ASSERT_TRUE(onDesktop(question)) << "persistent: the owner reads the answer";
+    char answer[32] = "stale";
+    question->getText(answer, sizeof answer);
+    EXPECT_STREQ(answer, "");
+    delete question;
+}
+
+TEST(Alert, EachIconIsThePicturesArt) {
+    ScopedDesktop screen(320, 200);
+    copyProgramData("UI/Templates/alert.win");
+    copyProgramData("UI/icons");
+    CAlert alert("Careful", 0, true);
+    auto* icon = dynamic_cast<CZylPicture*>(alert.findById(makeTag("icon")));
+    ASSERT_NE(icon, nullptr);
+    std::vector<int> shown;  // a pixel inside each shape, off its mark
+    for (int index = 0; index < 3; ++index) {
+        alert.setIcon(index);
+        ASSERT_NE(icon->bitmap, nullptr) << index;
+        EXPECT_EQ(icon->bitmap->width, 32) << index;
+        EXPECT_EQ(icon->bitmap->height, 32) << index;
+        shown.push_back(icon->bitmap->getPixel(15, 27));
+        EXPECT_NE(shown.back(), -1) << index << " inside the shape";
+    }
+    EXPECT_NE(shown[0], shown[1]) << "each index its own picture";
+    EXPECT_NE(shown[0], shown[2]);
+    EXPECT_NE(shown[1], shown[2]);
 }
 
 }  // namespace

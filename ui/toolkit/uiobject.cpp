@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/input/keys.h"
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
@@ -127,6 +128,50 @@ void CZylUIObject::loadTemplate(const char* name) {
     }
     open.pop_back();
     currentTemplateObject = previous;
+}
+
+CZylUIObject::~CZylUIObject() {
+    if (!controlManager) return;
+    if (keeperComponent_) keeper_->removeControlManager(controlManager);
+    delete controlManager;  // detaches itself
+    controlManager = nullptr;
+}
+
+void CZylUIObject::createControlManager(bool registerIt) {
+    if (!controlManager) controlManager = new CControlManager(1);
+    controlManager->setTarget(this);
+    bindKeys();
+    if (registerIt) addControlManager(controlManager);
+}
+
+CZylStreamContainer* CZylUIObject::enclosingStreamContainer() const {
+    for (CContainer* up = self_.parent; up && static_cast<CComponent*>(up) != desktop;) {
+        if (auto* container = dynamic_cast<CZylStreamContainer*>(static_cast<CComponent*>(up))) return container;
+        CContainer* const next = up->parent;
+        if (next == up) break;
+        up = next;
+    }
+    return nullptr;
+}
+
+void CZylUIObject::addControlManager(CControlManager* manager) {
+    CZylStreamContainer* container = enclosingStreamContainer();
+    if (!container) return;
+    container->addControlManager(manager);
+    if (manager == controlManager) {
+        keeper_ = container;
+        keeperComponent_ = &container->uiComponent();
+    }
+}
+
+void CZylUIObject::activateControls() {
+    if (CZylStreamContainer* container = enclosingStreamContainer()) container->activateControls();
+    if (controlManager) controlManager->setActive(this);
+}
+
+void CZylUIObject::deactivateControls() {
+    if (CZylStreamContainer* container = enclosingStreamContainer()) container->deactivateControls();
+    if (controlManager) controlManager->setActive(nullptr);
 }
 
 void CZylUIObject::readFinished() {
@@ -354,6 +399,7 @@ int CZylLabel::handleTag(const char* tagText, CStream& stream) {
 CZylButton::CZylButton(CContainer* parent) : CPBGButton("Button"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?btn"));
     setLabelAlign(kButtonLabelCentreX | kButtonLabelCentreY);
+    createControlManager(true);
     setText("Button");
     centerWindow(parent, this);
 }
@@ -362,7 +408,51 @@ CZylButton::CZylButton(CStream& stream, CContainer* parent)
     : CPBGButton("Button"), CZylUIObject(static_cast<CComponent&>(*this)) {
     addTo(parent, makeTag("?btn"));
     setLabelAlign(kButtonLabelCentreX | kButtonLabelCentreY);
+    createControlManager(true);
     readFrom(stream, 1);
+}
+
+namespace {
+
+CZylButton* keyButton(CEventHandler* target) { return dynamic_cast<CZylButton*>(target); }
+
+int buttonEnterKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (CZylButton* button = keyButton(target)) button->enterKey();
+    return 1;
+}
+
+int buttonEscapeKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (CZylButton* button = keyButton(target)) button->escapeKey();
+    return 1;
+}
+
+// The key is not this binding's: the control event manager offers it to the next one.
+void passKeyOn() {
+    if (controlEventManager)
+        if (CControlEvent* event = controlEventManager->currentEvent()) event->handled = 0;
+}
+
+}  // namespace
+
+void CZylButton::bindKeys() {
+    if (!keyManager || !controlManager) return;
+    controlManager->bind(makeTag("retn"), buttonEnterKey);
+    controlManager->bind(makeTag("entr"), buttonEnterKey);
+    controlManager->bind(makeTag("esc "), buttonEscapeKey);
+}
+
+void CZylButton::enterKey() {
+    if (enterActivates && isVisible() && isEnabled())
+        notice(this, kNoticeAction, 0);  // may delete the button's window
+    else
+        passKeyOn();
+}
+
+void CZylButton::escapeKey() {
+    if (escapeActivates && isVisible() && isEnabled())
+        notice(this, kNoticeAction, 0);
+    else
+        passKeyOn();
 }
 
 void CZylButton::writeBody(CStream& stream) {
@@ -488,18 +578,34 @@ namespace {
 SettingsIntReader settingsReader = nullptr;
 SettingsIntWriter settingsWriter = nullptr;
 
-// The window's keys, "WindowX_wthr" and its kind; false for a window without an id of its own
-// or one whose id would not make a key of the settings file.
-bool placementKey(std::uint32_t windowId, char axis, char (&key)[16]) {
-    if (windowId == 0 || windowId == makeTag("?win")) return false;
+constexpr std::uint32_t kUnplacedWindowId = makeTag("?win");
+
+// The window's key, "WindowX_wthr" and its kind; false for a window without an id of its own
+// or one whose id or name would not make a key of the settings file.
+bool placementKey(const char* prefix, std::uint32_t windowId, char axis, char (&key)[96]) {
+    if (windowId == 0 || windowId == kUnplacedWindowId) return false;
     char text[5];
     tagToString(windowId, text);
-    for (int i = 0; i < 4; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c <= ' ' || c >= 127 || c == '=' || c == '[' || c == ']' || c == ';') return false;
-    }
-    std::snprintf(key, sizeof key, "Window%c_%s", axis, text);
-    return true;
+    auto fitsKey = [](unsigned char c) { return c > ' ' && c < 127 && c != '=' && c != '[' && c != ']' && c != ';'; };
+    for (int i = 0; i < 4; ++i)
+        if (!fitsKey(static_cast<unsigned char>(text[i]))) return false;
+    for (const char* c = prefix; *c; ++c)
+        if (!fitsKey(static_cast<unsigned char>(*c))) return false;
+    const int length = std::snprintf(key, sizeof key, "%s%c_%s", prefix, axis, text);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof key;
+}
+
+// The main menu bar's height while it shows along the top of the screen; 0 otherwise.
+int shownMenuBarHeight() {
+    if (!desktop) return 0;
+    for (CComponent* child : desktop->children())
+        if (dynamic_cast<CZylMenuBar*>(child) && child->isVisible()) return child->height;
+    return 0;
+}
+
+int closeWindowKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* window = dynamic_cast<CZylWindow*>(target)) window->close();
+    return 1;
 }
 
 }  // namespace
@@ -516,48 +622,77 @@ void notifyProgramEnd() {
         if (auto* window = dynamic_cast<CZylWindow*>(child)) window->programEnding();
 }
 
+CZylWindow::CZylWindow() : CZylStreamContainer(static_cast<CComponent&>(*this), static_cast<CContainer*>(this)) {
+    setUpWindow();
+    takeFocusIfShown();
+}
+
 CZylWindow::CZylWindow(const char* templateName)
     : CZylStreamContainer(static_cast<CComponent&>(*this), static_cast<CContainer*>(this)) {
-    applyTheme("Window", kCurrentTheme);
-    addTo(nullptr, id);
+    setUpWindow();
     if (templateName) loadTemplateNamed(templateName, true);
+    takeFocusIfShown();
 }
 
 CZylWindow::CZylWindow(CStream& stream)
     : CZylStreamContainer(static_cast<CComponent&>(*this), static_cast<CContainer*>(this)) {
-    applyTheme("Window", kCurrentTheme);
-    addTo(nullptr, id);
+    setUpWindow();
     readFrom(stream, 1);
+    takeFocusIfShown();
+}
+
+void CZylWindow::setUpWindow() {
+    addTo(nullptr, kUnplacedWindowId);
+    setBorderVisible(true);
+    setMovable(true);
+    setResizable(true);
+    setTitleVisible(true);
+    showCloseButton(true);
+    showMinimizeButton(false);
+    showZoomButton(false);
+    setFont(defaultUIFont());
+    autoDelete = 1;
+    createControlManager(false);
+}
+
+void CZylWindow::takeFocusIfShown() {
+    if (!desktop || !isEnabled() || !isVisible()) return;
+    // Making a container drops the focus without a word to its holder: the bindings of the
+    // window that had it stop here.
+    for (CComponent* child : desktop->children())
+        if (auto* window = dynamic_cast<CZylWindow*>(child); window && window != this && window->controlsActive_)
+            window->deactivateControls();
+    desktop->focusOnClick(this, false);
+    focusGained();
+    activateControls();
 }
 
 CZylWindow::~CZylWindow() {
     savePlacement();
-    // The children go before the window's own parts.
-    while (CComponent* child = childList.last()) {
-        if (static_cast<CComponent*>(child->parent) != static_cast<CComponent*>(this)) childList.remove(child);
+    deactivateControls();
+    // The controls go before the window's own parts; each takes its bindings out of the list.
+    while (CComponent* child = clientArea.childList.last()) {
+        if (static_cast<CComponent*>(child->parent) != static_cast<CComponent*>(&clientArea))
+            clientArea.childList.remove(child);
         delete child;
     }
-}
-
-void CZylWindow::draw() {
-    CComponent::draw();
-    const CClipToSurface clip(*this);
-    if (clip.empty) return;
-    const int left = absX(), top = absY(), right = left + width - 1;
-    ::fillRect(left + 1, top + 1, right - 1, top + kTitleHeight - 1, titleColour.index());
-    drawStringRun(text(), left + 4, top + 1, titleTextColour.index());
+    controlManagers.removeAll();
 }
 
 int CZylWindow::handleTag(const char* tagText, CStream& stream) {
-    std::int32_t value = 0;
+    std::int32_t value = 0, second = 0;
     switch (makeTag(tagText)) {
-        case makeTag("move"):
+        case makeTag("bord"):
             stream.readInt(value);
-            movable = value != 0;
+            setBorderVisible(value != 0);
             return kHandled;
-        case makeTag("save"):
+        case makeTag("bsiz"):
             stream.readInt(value);
-            noSave = value == 0;
+            computeBorders(std::clamp(value, 0, 255));
+            return kHandled;
+        case makeTag("clos"):
+            stream.readInt(value);
+            showCloseButton(value != 0);
             return kHandled;
         case makeTag("ipos"): {
             std::int32_t v[4] = {};
@@ -568,6 +703,43 @@ int CZylWindow::handleTag(const char* tagText, CStream& stream) {
             yOffset = std::clamp(v[3], -kMaxExtent, kMaxExtent);
             return kHandled;
         }
+        case makeTag("layr"):
+            stream.readInt(value);
+            setLayer(value);
+            return kHandled;
+        case makeTag("mini"):
+            stream.readInt(value);
+            showMinimizeButton(value != 0);
+            return kHandled;
+        case makeTag("move"):
+            stream.readInt(value);
+            setMovable(value != 0);
+            return kHandled;
+        case makeTag("rsiz"):
+            stream.readInt(value);
+            setResizable(value != 0);
+            return kHandled;
+        case makeTag("save"):
+            stream.readInt(value);
+            noSave = value == 0 ? 1 : 0;
+            return kHandled;
+        case makeTag("titl"):
+            stream.readInt(value);
+            setTitleVisible(value != 0);
+            return kHandled;
+        case makeTag("trns"):
+            stream.readInt(value);
+            setTransparent(value != 0);
+            return kHandled;
+        case makeTag("wsiz"):
+            stream.readInt(value);
+            stream.readInt(second);
+            setClientSize(std::clamp(value, 0, kMaxExtent), std::clamp(second, 0, kMaxExtent));
+            return kHandled;
+        case makeTag("zoom"):
+            stream.readInt(value);
+            showZoomButton(value != 0);
+            return kHandled;
         default:
             return CZylStreamContainer::handleTag(tagText, stream);
     }
@@ -575,114 +747,181 @@ int CZylWindow::handleTag(const char* tagText, CStream& stream) {
 
 void CZylWindow::readFinished() {
     CZylStreamContainer::readFinished();
-    restorePlacement();
+    restorePlacement(nullptr);
 }
 
 void CZylWindow::writeOwnTags(CStream& stream) {
     CZylStreamContainer::writeOwnTags(stream);
-    stream.writeTag("move", nullptr);
-    stream.writeInt(movable ? 1 : 0);
-    stream.writeTag("save", nullptr);
-    stream.writeInt(noSave ? 0 : 1);
+    stream.writeTag("wsiz", nullptr);
+    stream.writeInt(clientArea.width);
+    stream.writeInt(clientArea.height);
     stream.writeTag("ipos", nullptr);
     for (const int value : {horizontalPlacement, xOffset, verticalPlacement, yOffset}) stream.writeInt(value);
+    const std::pair<const char*, int> tags[] = {
+        {"clos", isCloseButtonShown()}, {"mini", isMinimizeButtonShown()}, {"zoom", isZoomButtonShown()},
+        {"titl", isTitleVisible()},     {"rsiz", isResizable()},            {"bord", isBorderVisible()},
+        {"bsiz", getBorderSize()},      {"move", isMovable()},              {"layr", layer},
+        {"trns", isTransparent()},      {"save", noSave ? 0 : 1},
+    };
+    for (const auto& [tag, value] : tags) {
+        stream.writeTag(tag, nullptr);
+        stream.writeInt(value);
+    }
+}
+
+void CZylWindow::writeChildren(CStream& stream) {
+    CContainer* const own = childContainer;
+    childContainer = &clientArea;
+    CZylStreamContainer::writeChildren(stream);
+    childContainer = own;
+}
+
+void CZylWindow::bindKeys() {
+    if (controlManager) controlManager->bind(kNoticeClose, closeWindowKey);
+}
+
+void CZylWindow::addControlManager(CControlManager* manager) {
+    if (!manager || controlManagers.findIndex(manager) != 0) return;
+    controlManagers.append(manager);
+    if (controlsActive_) manager->setActive(this);
+}
+
+void CZylWindow::removeControlManager(CControlManager* manager) {
+    if (!manager) return;
+    manager->setActive(nullptr);
+    controlManagers.remove(manager);
+}
+
+void CZylWindow::activateControls() {
+    controlsActive_ = true;
+    if (controlManager) controlManager->setActive(this);
+    for (std::uint32_t i = 1; i <= controlManagers.count(); ++i) controlManagers.at(i)->setActive(this);
+}
+
+void CZylWindow::deactivateControls() {
+    controlsActive_ = false;
+    if (controlManager) controlManager->setActive(nullptr);
+    for (std::uint32_t i = 1; i <= controlManagers.count(); ++i) controlManagers.at(i)->setActive(nullptr);
+}
+
+int CZylWindow::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t) {
+    // The focus moves in two steps, the old holder losing it first: within the window the
+    // bindings go and come back, between windows they follow the focus.
+    if (!source || !isOrContains(source)) return 1;
+    if (event == kNoticeFocus) activateControls();
+    if (event == kNoticeFocusLost) deactivateControls();
+    return 1;
 }
 
 void CZylWindow::setPosition(int newX, int newY) {
-    CContainer::setPosition(newX, newY);
-    if (uniqueId && !applyingPlacement_) placementChanged = true;
+    CWinder::setPosition(newX, newY);
+    if (uniqueId && !applyingPlacement && redrawDepth == 0) placementChanged = 1;
 }
 
-void CZylWindow::restorePlacement() {
-    char keyX[16], keyY[16];
-    const bool keyed = !noSave && placementKey(id, 'X', keyX) && placementKey(id, 'Y', keyY);
-    int storedX = -1, storedY = -1;
+void CZylWindow::setSize(int newWidth, int newHeight) {
+    CWinder::setSize(newWidth, newHeight);
+    if (uniqueId && !applyingPlacement && redrawDepth == 0) placementChanged = 1;
+}
+
+void CZylWindow::close() {
+    if (!isCloseButtonShown()) return;
+    if (closeMode() == 2)
+        delete this;
+    else if (closeMode() == 1)
+        show(false);
+}
+
+void CZylWindow::restorePlacement(const char* name) {
+    if (name) placementName = name;
+    char keyX[96], keyY[96], keyW[96], keyH[96];
+    const char* prefix = placementName.text() ? placementName.text() : "";
+    const bool keyed = !noSave && placementKey(prefix, id, 'X', keyX) && placementKey(prefix, id, 'Y', keyY) &&
+                       placementKey(prefix, id, 'W', keyW) && placementKey(prefix, id, 'H', keyH);
+    int storedX = -1, storedY = -1, storedW = width, storedH = height;
     if (keyed && settingsReader) {
         settingsReader("Windows", keyX, &storedX);
         settingsReader("Windows", keyY, &storedY);
+        if (isResizable()) {
+            settingsReader("Windows", keyW, &storedW);
+            settingsReader("Windows", keyH, &storedH);
+        }
     }
     const int screenW = desktop ? desktop->width : xSize, screenH = desktop ? desktop->height : ySize;
     const int parentW = parent ? parent->width : screenW, parentH = parent ? parent->height : screenH;
-    bool fromSettings = storedX != -1 && storedY != -1;
-    int px = x, py = y;
+    const int titleHeight = isTitleVisible() ? titleArea.height : 0;
+    placementFromSettings = storedX != -1 && storedY != -1 ? 1 : 0;
+    int px = x, py = y, pw = width, ph = height;
     for (int pass = 0; pass < 2; ++pass) {
-        if (fromSettings) {
+        if (placementFromSettings) {
             px = storedX;
             py = storedY;
+            pw = std::clamp(storedW, 0, kMaxExtent);
+            ph = std::clamp(storedH, 0, kMaxExtent);
         } else {
             px = x;
             py = y;
-            if (horizontalPlacement == 1 || horizontalPlacement == 2) px = parentW / 2 - width / 2;
+            pw = width;
+            ph = height;
+            if (horizontalPlacement == 1 || horizontalPlacement == 2) px = parentW / 2 - pw / 2;
             if (horizontalPlacement == 3) px = xOffset;
-            if (horizontalPlacement == 4) px = parentW - xOffset - width;
+            if (horizontalPlacement == 4) px = parentW - xOffset - pw;
             if (verticalPlacement == 1) py = parentH / 6;
-            if (verticalPlacement == 2) py = parentH / 2 - height / 2;
-            if (verticalPlacement == 3) py = yOffset;
-            if (verticalPlacement == 4) py = parentH - yOffset - height;
+            if (verticalPlacement == 2) py = parentH / 2 - ph / 2;
+            if (verticalPlacement == 3) py = yOffset + shownMenuBarHeight();
+            if (verticalPlacement == 4) py = parentH - yOffset - ph;
         }
         // Of several windows with one id only the first keeps its place; a later one never
         // covers another exactly.
-        uniqueId = true;
+        uniqueId = 1;
         int shifts = 0;
-        for (bool again = true; again && shifts < 100;) {
+        for (bool again = desktop != nullptr; again && shifts < 100;) {
             again = false;
-            if (!desktop) break;
-            for (std::uint32_t i = 1; i <= desktop->childList.count(); ++i) {
-                auto* other = dynamic_cast<CZylWindow*>(desktop->childList.at(i));
+            for (CComponent* child : desktop->children()) {
+                auto* other = dynamic_cast<CZylWindow*>(child);
                 if (!other || other == this || other->id != id) continue;
-                uniqueId = false;
+                uniqueId = 0;
                 if (other->x == px && other->y == py) {
-                    px += kTitleHeight;
-                    py += kTitleHeight;
-                    if (px > screenW - kTitleHeight) px = 0;
-                    if (py > screenH - kTitleHeight) py = 0;
+                    px += titleHeight;
+                    py += titleHeight;
+                    if (px > screenW - titleHeight) px = 0;
+                    if (py > screenH - titleHeight) py = 0;
                     ++shifts;
                     again = true;
                     break;
                 }
             }
         }
-        if (pass == 0 && (px > screenW || py > screenH)) {
-            fromSettings = false;  // a place beyond the screen is dropped
+        // A place that shows nothing of the title bar (of the window, without one) on the
+        // screen cannot be dragged back: whichever edge it is past, it is dropped once.
+        const int inset = isBorderVisible() ? leftBorder : 0, top = isBorderVisible() ? topBorder : 0;
+        const int barLeft = px + inset, barRight = px + pw - (isBorderVisible() ? rightBorder : 0);
+        const int barTop = py + top, barBottom = barTop + (titleHeight > 0 ? titleHeight : ph - top);
+        const bool barShows = barRight > 0 && barLeft < screenW && barBottom > 0 && barTop < screenH;
+        if (pass == 0 && !barShows) {
+            placementFromSettings = 0;
             continue;
         }
         break;
     }
-    applyingPlacement_ = true;
+    applyingPlacement = 1;
     setPosition(px, py);
-    applyingPlacement_ = false;
+    if (isResizable()) setSize(pw, ph);
+    applyingPlacement = 0;
 }
 
 void CZylWindow::savePlacement() {
     if (!placementChanged || noSave || !settingsWriter) return;
-    char keyX[16], keyY[16];
-    if (!placementKey(id, 'X', keyX) || !placementKey(id, 'Y', keyY)) return;
-    const int left = x, top = y;
+    char keyX[96], keyY[96], keyW[96], keyH[96];
+    const char* prefix = placementName.text() ? placementName.text() : "";
+    if (!placementKey(prefix, id, 'X', keyX) || !placementKey(prefix, id, 'Y', keyY) ||
+        !placementKey(prefix, id, 'W', keyW) || !placementKey(prefix, id, 'H', keyH))
+        return;
+    const int left = x, top = y, w = width, h = height;
     settingsWriter("Windows", keyX, &left);
     settingsWriter("Windows", keyY, &top);
-    placementChanged = false;
-}
-
-void CZylWindow::mouseNotice(SMouseNotice& mouse) {
-    // The notice's point lies in the parent's coordinates, as the window's own position does.
-    if (mouse.isLeftDown() && mouse.target == this && movable && mouse.y < y + kTitleHeight) {
-        dragging_ = true;
-        pressX_ = mouse.x;
-        pressY_ = mouse.y;
-        pressLeft_ = x;
-        pressTop_ = y;
-        return;
+    if (isResizable()) {
+        settingsWriter("Windows", keyW, &w);
+        settingsWriter("Windows", keyH, &h);
     }
-    if (dragging_ && mouse.isButtonUp()) {
-        dragging_ = false;
-        return;
-    }
-    if (dragging_ && mouse.isLeftDrag() && mouse.target == this) {
-        int px = mouse.x, py = mouse.y;
-        if (parent && static_cast<CComponent*>(parent) != this) {
-            px = std::clamp(px, 0, std::max(0, parent->width - 1));
-            py = std::clamp(py, 0, std::max(0, parent->height - 1));
-        }
-        setPosition(px + pressLeft_ - pressX_, py + pressTop_ - pressY_);
-    }
+    placementChanged = 0;
 }

@@ -8,16 +8,24 @@
 #include <string>
 
 #include "core/base/streamable.h"
+#include "core/input/controls.h"
+#include "core/object/eventhdl.h"
+#include "support/safeptr.h"
 #include "support/stringsb.h"
 #include "ui/toolkit/component.h"
 #include "ui/toolkit/labels.h"
 #include "ui/toolkit/pbgbuttons.h"
+#include "ui/toolkit/winder.h"
 
 class CStream;
+class CZylStreamContainer;
 
-class CZylUIObject : public CStreamableObject {
+// Also the target of its key bindings.
+class CZylUIObject : public CStreamableObject, public CEventHandler {
 public:
     explicit CZylUIObject(CComponent& self) : self_(self) {}
+    // The key bindings go with the object, and out of the window that kept them.
+    ~CZylUIObject() override;
 
     // 'ID  ', 'back', 'bind', 'enab', 'file', 'font', 'loc ', 'psiz', 'show', 'size', 'text',
     // 'widg'; others go to the base.
@@ -38,6 +46,23 @@ public:
     CZylUIObject* findUIObject(std::uint32_t findId) const;
     CComponent& uiComponent() const { return self_; }
 
+    // Makes the object's key-binding group (priority 1, this object the target) once and binds
+    // its keys; registering hands it to the enclosing window, whose focus then makes it live.
+    void createControlManager(bool registerIt);
+    // Binds the object's keys in its control manager.
+    virtual void bindKeys() {}
+    // The nearest enclosing stream container keeps the manager.
+    virtual void addControlManager(CControlManager* manager);
+    // A manager the container kept goes (its object is going).
+    virtual void removeControlManager(CControlManager*) {}
+    // The enclosing container's bindings and this object's own become live, or stop.
+    virtual void activateControls();
+    virtual void deactivateControls();
+    // The stream container around the component; null when there is none below the desktop.
+    CZylStreamContainer* enclosingStreamContainer() const;
+
+    CControlManager* controlManager = nullptr;  // owned
+
     // Templates naming other templates stop at this depth.
     static constexpr std::size_t kMaxTemplateDepth = 8;
 
@@ -47,6 +72,9 @@ protected:
 
 private:
     CComponent& self_;
+    // The container that keeps this object's manager, while both live.
+    CZylStreamContainer* keeper_ = nullptr;
+    SafePtr<CComponent> keeperComponent_;
 };
 
 // The component whose template is being read; null outside loadTemplate.
@@ -126,8 +154,8 @@ protected:
     bool writesText() const override { return textFileName.isEmpty(); }
 };
 
-// A push button: a click on it reports `actn`. Enter and Escape reach it through its dialog
-// (enterActivates, escapeActivates), never from elsewhere on the desktop.
+// A push button: a click on it reports `actn`. Enter and Escape reach it through the key
+// bindings its window keeps live while it has the focus, never from elsewhere on the desktop.
 class CZylButton : public CPBGButton, public CZylUIObject {
 public:
     explicit CZylButton(CContainer* parent);
@@ -137,6 +165,11 @@ public:
     void writeBody(CStream& stream) override;
     // Keys on the desktop are meant for the window that has them, which presses its button.
     void keyNotice(SKeyNotice&) override {}
+    // Return and keypad Enter to enterKey, Escape to escapeKey.
+    void bindKeys() override;
+    // 'actn' when the button answers the key; otherwise the key goes on to other bindings.
+    virtual void enterKey();
+    virtual void escapeKey();
 };
 
 // A picture by file name: a ".PBG" set shows one of its frames, any other file one bitmap.
@@ -160,13 +193,15 @@ using SettingsIntReader = void (*)(const char* section, const char* key, int* va
 using SettingsIntWriter = void (*)(const char* section, const char* key, const int* value);
 void setWindowSettingsAccess(SettingsIntReader reader, SettingsIntWriter writer);
 
-// A window on the desktop, laid out by its template; its title is its text. A window the user
-// moved keeps its place under "Windows" in the settings when it goes (or when the program
-// ends), and the next window with its id opens there; its title bar drags it.
-class CZylWindow : public CContainer, public CZylStreamContainer {
+// A window of the program: the chrome of `CWinder` (theme widget "Window", or the one a
+// 'widg' names) laid out by a template whose controls go into the client area. A window the
+// user moved (or resized) keeps its place under "Windows" in the settings when it goes (or
+// when the program ends), and the next window with its id opens there. Its key bindings, the
+// close key and those of its controls, are live exactly while the focus is inside it.
+class CZylWindow : public CWinder, public CZylStreamContainer {
 public:
-    static constexpr int kTitleHeight = 13;
-
+    // Without a template: windows built by code.
+    CZylWindow();
     // Reads the template (none for a null name) and places the window on the desktop.
     explicit CZylWindow(const char* templateName);
     // A window inside a template ('fwin'): its body follows in the stream.
@@ -174,43 +209,52 @@ public:
     ~CZylWindow() override;
 
     std::uint32_t typeTag() const override { return makeTag("fwin"); }
-    // 'move', 'save' and 'ipos'; others as the stream container's.
+    // The window tags; others as the stream container's.
     int handleTag(const char* tagText, CStream& stream) override;
+    // The default font when none was read, then the placement.
     void readFinished() override;
     void writeOwnTags(CStream& stream) override;
-    // The artwork, then the title bar.
-    void draw() override;
-    // A press on the title bar starts dragging the window, held inside its parent.
-    void mouseNotice(SMouseNotice& mouse) override;
+    // The client area's children.
+    void writeChildren(CStream& stream) override;
+    // The close key closes the window.
+    void bindKeys() override;
+    void addControlManager(CControlManager* manager) override;
+    void removeControlManager(CControlManager* manager) override;
+    void activateControls() override;
+    void deactivateControls() override;
+    // Follows the focus into and out of the window.
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    // The user's moves and resizes mark the placement as changed; placing and drawing do not.
     void setPosition(int newX, int newY) override;
-    void setText(const char* text) override { title_.set(text); }
-    const char* getText(char* buffer, std::size_t size) const override { return title_.get(buffer, size); }
-    const char* text() const { return title_.text(); }
+    void setSize(int newWidth, int newHeight) override;
 
-    // Places the window from its stored keys, else by its placement modes, shifted off any
-    // window with its id at the very same place.
-    virtual void restorePlacement();
+    // Places (and, resizable, sizes) the window from its stored keys, else by its placement
+    // modes, shifted off any window with its id at the very same place. A name replaces the
+    // first part of the keys.
+    virtual void restorePlacement(const char* name = nullptr);
+    // With the close box shown: hides the window (close mode 1) or deletes it (2).
+    virtual void close();
     // Writes the place the user gave it, once it was moved.
     void savePlacement();
     // The program ends: the place is kept while the settings can still take it.
     virtual void programEnding() { savePlacement(); }
+    // Whether the window's bindings are live.
+    bool controlsActive() const { return controlsActive_; }
 
-    bool movable = true;
-    bool noSave = false;
-    int horizontalPlacement = 0, xOffset = 0, verticalPlacement = 0, yOffset = 0;
-    bool uniqueId = false;
-    bool placementChanged = false;
-
-    // The four-character identifier the show-window rule compares.
-    std::uint32_t windowTag = 0;
-    SColour titleColour{0, 0, 128};
-    SColour titleTextColour{255, 255, 255};
+    std::int32_t horizontalPlacement = 0, xOffset = 0, verticalPlacement = 0, yOffset = 0;
+    StringSB placementName{"Window"};
+    std::uint8_t noSave = 0;
+    std::uint8_t applyingPlacement = 0;
+    std::uint8_t uniqueId = 0;
+    std::uint8_t placementChanged = 0;
+    std::uint8_t placementFromSettings = 0;
+    // The key-binding groups of the window's controls; each control owns its own.
+    CControlManagerList controlManagers;
 
 private:
-    CComponentText title_;
-    bool applyingPlacement_ = false;
-    bool dragging_ = false;
-    int pressX_ = 0, pressY_ = 0, pressLeft_ = 0, pressTop_ = 0;
+    void setUpWindow();
+    void takeFocusIfShown();
+    bool controlsActive_ = false;
 };
 
 // Tells every window of the desktop that the program ends.

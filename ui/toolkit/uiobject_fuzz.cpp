@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the window template reader as "UI\Templates\fuzz.win", read the way
 // a window reads its template: through the file lookup in text mode, children and nested
-// templates included (one more template exists, "menu.win"). The window is then drawn into a
-// small frame, written back and the written text read again (what is written must read), then
-// clicked and deleted with everything it made.
+// templates included (one more template exists, "menu.win"), as an alert's and as the text
+// question's ("GetText.win"). The windows are then drawn into a small frame, written back and
+// the written text read again (what is written must read), then clicked, given Enter, Escape
+// and the close key through their key bindings, and deleted with everything they made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
 #include "core/object/alerthook.h"
 #include "engine/framebuffer.h"
 #include "support/testing/fuzz_testing.h"
@@ -42,23 +45,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mapFrameBuffer(frame.data(), 160, 120, 8, 160);
     desktop = new CDesktop;
     desktop->setBounds(0, 0, 160, 120);
+    keyManager->buildDefaultSets();
+    controlEventManager = new CControlEventManager;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
     writeFile("UI/Templates/fuzz.win", data, size);
+    writeFile("UI/Templates/GetText.win", data, size);
     auto* dialog = new CAlert("fuzz.win", true, "Message");
     dialog->setIcon(1);
+    auto* question = new CGetText("Name?", "First");
     desktop->drawAll();
-    {
+    for (CZylWindow* window : {static_cast<CZylWindow*>(dialog), static_cast<CZylWindow*>(question)}) {
         CMemoryStream written(1u << 20, nullptr, 1, CStream::kTextMode);
-        dialog->writeTo(written, nullptr, nullptr);
+        window->writeTo(written, nullptr, nullptr);
         written.rewind();
         auto* again = new CZylWindow(nullptr);
         again->readFrom(written, 1);
         delete again;
     }
+    // The keys go to the focused window's bindings, which may end or close it.
+    for (const char* id : {"retn", "esc ", "clos"})
+        if (const CZylKey* key = keyManager->findKey(makeTag(id))) controlEventManager->dispatchKey(key->code(), 0);
     namespace msg = platform::msg;
     for (int y = 5; y < 120; y += 20)
         for (int x = 5; x < 160; x += 30) {

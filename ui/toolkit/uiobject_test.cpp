@@ -171,19 +171,19 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
     EXPECT_TRUE(button->enterActivates);
     auto* bar = dynamic_cast<CZylMenuBar*>(window.findById(makeTag("?mbr")));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->width, 100) << "a bar spans its window";
+    EXPECT_EQ(bar->width, window.clientArea.width) << "a bar spans its window";
     EXPECT_NE(bar->findItem(makeTag("open")), nullptr);
-    EXPECT_EQ(window.children().size(), 3u);
+    EXPECT_EQ(window.clientArea.children().size(), 3u);
 }
 
 TEST(UIObject, ANamedTemplateAppliesInPlaceAndATemplateNamingItselfEnds) {
     ScopedDesktop screen(320, 200);
-    writeObjectTemplate("size.win", "<bgno>\n<size>\n30\n40\n<text>\nInner\n<endo>\n");
+    writeObjectTemplate("size.win", "<bgno>\n<size>\n130\n40\n<text>\nInner\n<endo>\n");
     writeObjectTemplate("loop.win", "<bgno>\n<file>\nloop.win\n<text>\nLooped\n<endo>\n");
     CZylWindow window(nullptr);
     readInto(window, "<bgno>\n<text>\nOuter\n<file>\nsize.win\n<file>\nmissing.win\n<endo>\n");
     EXPECT_EQ(textOf(&window), "Inner") << "the named template's tags come after the earlier ones";
-    EXPECT_EQ(window.width, 30);
+    EXPECT_EQ(window.width, 130);
     EXPECT_STREQ(window.getTemplateName(), "missing.win") << "the last name is remembered";
     EXPECT_EQ(currentTemplateObject, nullptr);
 
@@ -285,7 +285,7 @@ TEST(UIObject, PlainComponentsAreNotWrittenAndChildrenKeepTheirOrder) {
     CZylWindow back(nullptr);
     readInto(back, text);
     std::vector<std::uint32_t> ids;
-    for (CComponent* c : back.children()) ids.push_back(c->id);
+    for (CComponent* c : back.clientArea.children()) ids.push_back(c->id);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{makeTag("thre"), makeTag("dos2"), makeTag("uno1")}));
     EXPECT_STREQ(dynamic_cast<CZylPicture*>(back.findById(makeTag("thre")))->pictureFile, "sun.pbm");
 }
@@ -434,13 +434,13 @@ TEST(UIObject, EveryTemplateOfTheProgramReadsBackAsWritten) {
         {
             CZylWindow window(name.c_str());
             first = writtenText(window);
-            firstChildren = window.children().size();
+            firstChildren = window.clientArea.children().size();
         }
         {
             CZylWindow window(nullptr);
             readInto(window, first);
             second = writtenText(window);
-            EXPECT_EQ(window.children().size(), firstChildren) << name;
+            EXPECT_EQ(window.clientArea.children().size(), firstChildren) << name;
         }
         EXPECT_EQ(first, second) << name;
     }
@@ -456,7 +456,9 @@ TEST(Desktop, NoticesClimbThroughTheListenersOfEveryContainer) {
         }
         std::vector<std::pair<CComponent*, std::uint32_t>> heard;
     } inner, outer;
-    CZylWindow window(nullptr);
+    // A plain container: a window keeps its notices to its own listeners.
+    CContainer window;
+    window.addTo(nullptr, makeTag("pane"));
     CZylLabel label(&window);
     EXPECT_TRUE(window.addEventNotice(&inner));
     EXPECT_FALSE(window.addEventNotice(&inner)) << "once only";
@@ -498,7 +500,7 @@ TEST(Desktop, TemplateNumbersOutsideTheScreensRangeAreHeldToIt) {
     EXPECT_EQ(window.x, CComponent::kMaxExtent);
     EXPECT_EQ(window.y, -CComponent::kMaxExtent);
     EXPECT_EQ(window.width, 1599) << "a window is held to its largest size";
-    EXPECT_EQ(window.height, 10) << "and its least";
+    EXPECT_EQ(window.height, 20) << "and its least";
     EXPECT_EQ(window.absX(), CComponent::kMaxExtent);
     EXPECT_EQ(desktop->componentAtPoint(319, 199), desktop);
     CZylLabel label(nullptr);

@@ -1,6 +1,7 @@
 // Windows dragged by their title bar, and the place a moved window keeps in the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,25 +52,30 @@ protected:
 TEST_F(WindowPlaceTest, TheTitleBarDragsTheWindowHeldInsideTheScreen) {
     struct Case {
         const char* tags;
-        int pressY;  // below the window's top
-        int toX, toY;
-        int endX, endY;
+        bool onTitle;  // else a press in the client area
+        int toX, toY;  // where the pointer goes, the press point moved by this much
+        bool moves;
     };
     const Case cases[] = {
-        {"", 5, 150, 90, 70, 90},    // moved by the pointer's way
-        {"", 5, 900, -50, 239, -5},  // the pointer held at the last column and the top row
-        {"", 30, 150, 90, 20, 30},   // a press in the body moves nothing
-        {"<move>\n0\n", 5, 150, 90, 20, 30},
+        {"", true, 130, 60, true},     // moved by the pointer's way
+        {"", true, 900, -80, true},    // the pointer held at the last column and the top row
+        {"", false, 130, 60, false},   // a press in the body moves nothing
+        {"<move>\n0\n", true, 130, 60, false},
     };
     for (const Case& c : cases) {
         auto window = windowFrom(std::string("<loc >\n20\n30\n") + c.tags);
-        uitesting::press(100, 30 + c.pressY);
-        uitesting::move(c.toX, c.toY + c.pressY);
-        uitesting::release(c.toX, c.toY + c.pressY);
-        EXPECT_EQ(window->x, c.endX) << c.tags << c.toX;
-        EXPECT_EQ(window->y, c.endY) << c.tags << c.toX;
+        const CComponent& part = c.onTitle ? static_cast<CComponent&>(window->titleArea) : window->clientArea;
+        const int pressX = part.absX() + part.width / 2, pressY = part.absY() + 2;
+        uitesting::press(pressX, pressY);
+        const int pointerX = pressX + c.toX, pointerY = pressY + c.toY;
+        uitesting::move(pointerX, pointerY);
+        uitesting::release(pointerX, pointerY);
+        const int heldX = std::clamp(pointerX, 0, 319), heldY = std::clamp(pointerY, 0, 199);
+        EXPECT_EQ(window->x, c.moves ? 20 + heldX - pressX : 20) << c.tags << c.toX;
+        EXPECT_EQ(window->y, c.moves ? 30 + heldY - pressY : 30) << c.tags << c.toX;
+        const int endX = window->x;
         uitesting::move(10, 10);
-        EXPECT_EQ(window->x, c.endX) << "the release ends the drag";
+        EXPECT_EQ(window->x, endX) << "the release ends the drag";
     }
 }
 
@@ -92,8 +98,9 @@ TEST_F(WindowPlaceTest, AMovedWindowKeepsItsPlaceAndTheNextOneOpensThere) {
 
     // A second window with the id is shifted off the first and never keeps a place.
     auto second = windowFrom("<ID  >\nwthr\n<loc >\n20\n30\n");
-    EXPECT_EQ(second->x, 44 + CZylWindow::kTitleHeight);
-    EXPECT_EQ(second->y, 55 + CZylWindow::kTitleHeight);
+    ASSERT_GT(second->titleArea.height, 0);
+    EXPECT_EQ(second->x, 44 + second->titleArea.height);
+    EXPECT_EQ(second->y, 55 + second->titleArea.height);
     second->setPosition(1, 2);
     second.reset();
     EXPECT_EQ(stored()["Windows/WindowX_wthr"], 44);
@@ -109,6 +116,13 @@ TEST_F(WindowPlaceTest, PlacementModesAndPlacesThatAreNotKept) {
         {"<ID  >\nplac\n<ipos>\n4\n10\n4\n10\n", -1, -1, 320 - 10 - 100, 200 - 10 - 60},
         {"<ID  >\nplac\n<ipos>\n1\n0\n1\n0\n", -1, -1, 110, 33},
         {"<ID  >\nplac\n<ipos>\n3\n7\n2\n0\n", 5000, 20, 7, 70},  // a stored place off the screen
+        // Places that leave nothing of the title bar on the screen, past any edge, fall back;
+        // one that leaves a corner of it is kept.
+        {"<ID  >\nplac\n<ipos>\n3\n7\n2\n0\n", 317, 20, 7, 70},
+        {"<ID  >\nplac\n<ipos>\n3\n7\n2\n0\n", 20, 197, 7, 70},
+        {"<ID  >\nplac\n<ipos>\n3\n7\n2\n0\n", -200, 20, 7, 70},
+        {"<ID  >\nplac\n<ipos>\n3\n7\n2\n0\n", 20, -30, 7, 70},
+        {"<ID  >\nplac\n<ipos>\n3\n7\n2\n0\n", -90, 190, -90, 190},
         {"<ID  >\nplac\n<save>\n0\n<loc >\n3\n4\n", 50, 60, 3, 4},
         {"<loc >\n3\n4\n", 50, 60, 3, 4},  // no id of its own
     };
@@ -128,6 +142,51 @@ TEST_F(WindowPlaceTest, PlacementModesAndPlacesThatAreNotKept) {
                            std::string(c.tags).find("plac") != std::string::npos;
         EXPECT_EQ(stored().size() > before || (keeps && stored()["Windows/WindowX_plac"] == 9), keeps) << c.tags;
     }
+}
+
+TEST_F(WindowPlaceTest, OnlyAResizableWindowKeepsItsSize) {
+    for (bool resizable : {true, false}) {
+        stored() = {{"Windows/WindowX_size", 30}, {"Windows/WindowY_size", 40},
+                     {"Windows/WindowW_size", 150}, {"Windows/WindowH_size", 90}};
+        const std::string tags = std::string("<ID  >\nsize\n<rsiz>\n") + (resizable ? "1" : "0") + "\n";
+        auto window = windowFrom(tags);
+        EXPECT_EQ(window->x, 30) << resizable;
+        EXPECT_EQ(window->y, 40) << resizable;
+        EXPECT_EQ(window->width, resizable ? 150 : 100) << "a stored size of an earlier version is ignored";
+        EXPECT_EQ(window->height, resizable ? 90 : 60);
+        stored().clear();
+        window->setPosition(11, 12);
+        window->setSize(120, 70);
+        window.reset();
+        EXPECT_EQ(stored()["Windows/WindowX_size"], 11);
+        EXPECT_EQ(stored()["Windows/WindowY_size"], 12);
+        EXPECT_EQ(stored().count("Windows/WindowW_size"), resizable ? 1u : 0u);
+        if (resizable) EXPECT_EQ(stored()["Windows/WindowH_size"], 70);
+    }
+}
+
+// Moves the window it lies in whenever it is drawn, as an attachment resizing during a redraw
+// would.
+class CMoverInDrawing : public CComponent {
+public:
+    void draw() override {
+        if (parent && parent->parent) parent->parent->setPosition(parent->parent->x + 1, parent->parent->y);
+    }
+};
+
+TEST_F(WindowPlaceTest, AMoveWhileDrawingIsNoChangeOfPlace) {
+    ScopedUiFrame frame(320, 200);
+    setWindowSettingsAccess(readKey, writeKey);
+    auto window = windowFrom("<ID  >\ndraw\n<loc >\n20\n30\n");
+    auto* mover = new CMoverInDrawing;
+    mover->addTo(window.get(), makeTag("movr"));
+    mover->setBounds(0, 0, 10, 10);
+    ASSERT_EQ(mover->parent, &window->clientArea);
+    desktop->drawAll();
+    EXPECT_EQ(window->x, 21) << "moved by the drawing";
+    EXPECT_FALSE(window->placementChanged);
+    window.reset();
+    EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(WindowPlaceTest, TheProgramsEndKeepsThePlacesOfTheWindowsStillOpen) {
