@@ -208,15 +208,14 @@ void onShell(const char* what) {
         case 24:
             check(situation && situation->isPaused(), "the item paused through the situation's binding");
             check(bar->findItem(makeTag("paus")) && bar->findItem(makeTag("paus"))->checked, "its check follows");
-            // The keys inside an open menu: Down to the first item, Enter chooses it.
+            // Once the themes are loaded no key notice reaches an open menu: it is chosen by the pointer.
             clickTitle(*bar, 2);
-            pressKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
-            pressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+            clickItem(*bar, 2, 0);
             break;
         case 27:
-            check(situation && !situation->isPaused(), "chosen again with the keys it resumes");
+            check(situation && !situation->isPaused(), "chosen again it resumes");
             check(bar->findItem(makeTag("paus")) && !bar->findItem(makeTag("paus"))->checked, "unchecked");
-            check(bar->isShown(), "Enter chose the item and was no command of its own");
+            check(bar->isShown(), "the bar stays");
             showAlert("Unable to match engines\nSave Game Invalid");
             keepTopRows(bar->height);
             platform::testing::pushClick(600, 4);  // the bar's empty end: the pointer rests there

@@ -8,6 +8,7 @@
 #include "ui/toolkit/component.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "ui/toolkit/theme.h"
 #include "ui/toolkit/uiobject.h"
 
 namespace {
@@ -267,6 +268,18 @@ TEST_F(DesktopTest, AKeyOneComponentActedOnStillTravelsButIsMarkedHandled) {
     uitesting::click(20, 20);
     EXPECT_TRUE(seen().empty()) << "input switched off";
     desktop->inputActive = 1;
+}
+
+TEST_F(DesktopTest, OnceTheThemesAreLoadedNoKeyNoticeIsBuilt) {
+    a_->takeFocus(a_);
+    uitesting::key(57);
+    ASSERT_EQ(a_->keys.size(), 1u) << "before the toolkit's start-up keys become notices";
+    loadThemes();
+    a_->keys.clear();
+    uitesting::key(57);
+    uitesting::send(platform::msg::character, 'x', 0);
+    EXPECT_TRUE(a_->keys.empty()) << "typed keys go to the windows' key bindings instead";
+    unloadThemes();
 }
 
 }  // namespace

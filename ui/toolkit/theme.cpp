@@ -365,6 +365,8 @@ void loadThemes() {
             themeManager->load((std::string(folder) + "\\" + e.name).c_str(), provisional++);
         }
     }
+    // From here typed keys reach controls through their windows' key bindings, not key notices.
+    keyboardToUi = 0;
 }
 
 void unloadThemes() {
