@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kOne = 0x10000;
+constexpr std::int32_t kUnitNormal = 0x10000;
 
 class VertexLight : public ::testing::Test {
 protected:
@@ -23,10 +23,10 @@ TEST_F(VertexLight, AmbientAndDiffuse) {
         std::int32_t intensity;
     };
     const Case cases[] = {
-        {"facing away", {0, kOne, 0}, {0, kOne, 0}, 0x8000 / 16 + 256},  // 2304
-        {"edge on", {kOne, 0, 0}, {0, -kOne, 0}, 2304},
-        {"head on", {0, 0, kOne}, {0, 0, -kOne}, 0xFFFF / 16 + 256},  // 4351
-        {"half the light", {0, 0, kOne}, {0, 0, -0x8000}, 3327},      // half of what ambient leaves
+        {"facing away", {0, kUnitNormal, 0}, {0, kUnitNormal, 0}, 0x8000 / 16 + 256},  // 2304
+        {"edge on", {kUnitNormal, 0, 0}, {0, -kUnitNormal, 0}, 2304},
+        {"head on", {0, 0, kUnitNormal}, {0, 0, -kUnitNormal}, 0xFFFF / 16 + 256},  // 4351
+        {"half the light", {0, 0, kUnitNormal}, {0, 0, -0x8000}, 3327},      // half of what ambient leaves
     };
     for (const Case& c : cases) {
         setLightVector16(c.light[0], c.light[1], c.light[2]);
@@ -43,8 +43,8 @@ TEST_F(VertexLight, AmbientIsClampedToAShade) {
         EXPECT_EQ(ambientIntensity, stored) << given;
     }
     setAmbientIntensity(0);
-    setLightVector16(0, kOne, 0);
-    EXPECT_EQ(computeDiffuseIntensity(0, kOne, 0), 256);
+    setLightVector16(0, kUnitNormal, 0);
+    EXPECT_EQ(computeDiffuseIntensity(0, kUnitNormal, 0), 256);
 }
 
 // The light reflected off an upward normal runs along -z by the light's z; the eye straight
@@ -57,25 +57,25 @@ TEST_F(VertexLight, NoHighlightBelowTheThreshold) {
     };
     for (const Case& c : {Case{48000, 256}, Case{48001, 257}}) {
         setLightVector16(0, 44620, c.lightZ);  // from below the surface: no diffuse light
-        EXPECT_EQ(computeVertexIntensity(0, kOne, 0), c.intensity) << c.lightZ;
+        EXPECT_EQ(computeVertexIntensity(0, kUnitNormal, 0), c.intensity) << c.lightZ;
     }
 }
 
 TEST_F(VertexLight, TheHighlightFollowsTheEye) {
-    setLightVector16(0, 0, -kOne);
+    setLightVector16(0, 0, -kUnitNormal);
     eyeOffset[2] = 1000;  // the eye where the light reflects to
-    EXPECT_EQ(computeVertexIntensity(0, 0, kOne), 8445);
-    EXPECT_EQ(computeDiffuseIntensity(0, 0, kOne), 4351);
+    EXPECT_EQ(computeVertexIntensity(0, 0, kUnitNormal), 8445);
+    EXPECT_EQ(computeDiffuseIntensity(0, 0, kUnitNormal), 4351);
     eyeOffset[2] = -1000;  // the eye behind the surface
-    EXPECT_EQ(computeVertexIntensity(0, 0, kOne), 4351);
+    EXPECT_EQ(computeVertexIntensity(0, 0, kUnitNormal), 4351);
     eyeOffset[2] = 1000;
     setSpecularEnabled(0);
-    EXPECT_EQ(computeVertexIntensity(0, 0, kOne), 4351);
+    EXPECT_EQ(computeVertexIntensity(0, 0, kUnitNormal), 4351);
 }
 
 TEST_F(VertexLight, LightVertexStoresTheIntensityInTheVertex) {
-    setLightVector16(0, 0, -kOne);
-    const std::int32_t normal[3] = {0, 0, kOne};
+    setLightVector16(0, 0, -kUnitNormal);
+    const std::int32_t normal[3] = {0, 0, kUnitNormal};
     vertexList3D[12].rest[kPolyA] = 0;
     EXPECT_EQ(lightVertex(12, normal), 4351);  // the eye at the origin sees no highlight
     EXPECT_EQ(vertexList3D[12].rest[kPolyA], 4351);
