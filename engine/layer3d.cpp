@@ -187,11 +187,13 @@ void drawStyledPolygon(int n, const std::int32_t* indices, const std::int32_t pl
     routePolygon(n, indices, style.route);
 }
 
-void drawFace(const std::int32_t* face, std::int32_t flags, int perspective) {
+namespace {
+// drawFace and drawTexturedFace: the face's own flag word on the coloured route.
+void drawFaceRecordColored(const std::int32_t* face, std::int32_t flags, int perspective, bool textured) {
     const std::int32_t* plane = face + 2;
     if (!isPlaneFacingEye(plane)) return;
     std::int32_t indices[kLayerMaxFaceVertices];
-    const int n = gatherFace(face, indices);
+    const int n = textured ? gatherTexturedFace(face, indices) : gatherFace(face, indices);
     SFaceStyle style;
     style.flags = flags;
     style.kind = shadeKindOfFace(flags, perspective);
@@ -199,18 +201,14 @@ void drawFace(const std::int32_t* face, std::int32_t flags, int perspective) {
     style.route = EFaceRoute::colored;
     drawStyledPolygon(n, indices, plane, style);
 }
+}  // namespace
+
+void drawFace(const std::int32_t* face, std::int32_t flags, int perspective) {
+    drawFaceRecordColored(face, flags, perspective, false);
+}
 
 void drawTexturedFace(const std::int32_t* face, std::int32_t flags, int perspective) {
-    const std::int32_t* plane = face + 2;
-    if (!isPlaneFacingEye(plane)) return;
-    std::int32_t indices[kLayerMaxFaceVertices];
-    const int n = gatherTexturedFace(face, indices);
-    SFaceStyle style;
-    style.flags = flags;
-    style.kind = shadeKindOfFace(flags, perspective);
-    style.faceLit = (flags & 0x10) != 0;
-    style.route = EFaceRoute::colored;
-    drawStyledPolygon(n, indices, plane, style);
+    drawFaceRecordColored(face, flags, perspective, true);
 }
 
 void drawPolygon3D(int count, const std::int32_t plane[4], const std::int32_t* indices) {
