@@ -19,6 +19,7 @@
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
 #include "core/base/deferred.h"
+#include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airvehicle.h"
@@ -52,7 +53,9 @@
 #include "core/weather/weather.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
+#include "engine/layer3d.h"
 #include "engine/mini3d.h"
+#include "engine/mrgl.h"
 #include "engine/renderer.h"
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
@@ -273,6 +276,9 @@ void startUp(int, char**) {
     startStep(kUserCamerasStep, "loadUserCameras", [] { loadUserCameras(); });
     startStep(kPipelineStep, "CMini3D::init", [] {
         CMini3D::init();
+        // The fixed-point layer's display lists read the shading setting and the frame's time.
+        setFlatShadeSetting(&flatShadeFlag);
+        setMRGLFrameStepSource(&frameStep);
         createLightLists();  // the runway lights and markings draw through these
         createRunwayDrawing();
     });
@@ -433,6 +439,8 @@ void shutDown() {
         freeModelWorkBuffer();
     });
     stopStep(kPipelineStep, "CMini3D::free", [] {
+        setMRGLFrameStepSource(nullptr);
+        setFlatShadeSetting(nullptr);
         freeRunwayDrawing();
         freeLightLists();
         CMini3D::free();

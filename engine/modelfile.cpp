@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/mrgl.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 
@@ -28,6 +29,10 @@ void releaseBlock(std::int32_t* block) { delete[](block - 1); }
 std::int32_t* loadModel(const char* name, int depth);
 
 std::int32_t* extentsOf(std::int32_t* result, const std::int32_t* block, const char* name, int depth) {
+    if (!block) {  // a list the reader refused
+        GTFO("Invalid model: %s", name);
+        return result;
+    }
     const std::int32_t length = modelBlockLength(block);
     if (block[0] == 32) {
         if (length < 344 || depth >= kMaxModelReferences) {
@@ -128,6 +133,12 @@ std::int32_t* loadModel(const char* name, int depth) {
     if (size < 4 || (block[0] != 20 && block[0] != 32)) {
         releaseBlock(block);
         GTFO("Invalid model: %s", name);
+        return nullptr;
+    }
+    // A display list that drawing could not walk safely is refused here, with the reason
+    // logged, rather than stopping the program when it is drawn.
+    if (block[0] == 20 && !validateMRGL(block, size)) {
+        releaseBlock(block);
         return nullptr;
     }
     return block;

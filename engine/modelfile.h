@@ -7,7 +7,8 @@
 // largest absolute x, y and z.
 enum { kExtentsCount = 13 };
 
-// The whole file as one block of words; fatal on every failure. Free it with freeModelStruct.
+// The whole file as one block of words; fatal on every failure but one: a display list that
+// validateMRGL refuses gives null. Free it with freeModelStruct.
 std::int32_t* loadModelFile(const char* name);
 void freeModelStruct(std::int32_t* block);
 // The byte length of a block from loadModelFile.

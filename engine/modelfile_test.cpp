@@ -102,6 +102,27 @@ TEST_F(ModelFileTest, LoadFailuresStopWithTheirMessages) {
     freeModelStruct(cut);
 }
 
+// Lists that drawing could not walk are refused when read, not when drawn.
+TEST_F(ModelFileTest, DisplayListsThatCannotBeDrawnAreRefusedWhenRead) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> words;
+        bool accepted;
+    } cases[] = {
+        {"fine.bin", {20, 65536, 2, 0, 3, 0, 0, 9, 1, 0, 9, 0, 1, 9, 5, 3, 0, 0, 0, 0, 0, 1, 2, 0}, true},
+        {"cut.bin", {20, 65536, 2, 0, 1000, 1, 2, 3}, false},
+        {"code.bin", {20, 65536, 9, 0, 0, 0}, false},
+        {"index.bin", {20, 65536, 5, 3, 0, 0, 0, 0, 0, 1, 30000, 0}, false},
+        {"frames.bin", {20, 65536, 29, 0, 0, 0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        write(c.name, words(c.words));
+        std::int32_t* block = loadModelFile(c.name);
+        EXPECT_EQ(block != nullptr, c.accepted) << c.name;
+        freeModelStruct(block);
+    }
+}
+
 TEST_F(ModelFileTest, RecordSizesFollowTheirCountWords) {
     struct Case {
         std::vector<std::int32_t> record;

@@ -100,7 +100,7 @@ void scan(const SPolygonVertex* v, int count, bool familyTwo) {
         const std::int32_t topY = word(*p, kPolySy), bottomY = word(*q, kPolySy);
         e.topRow = topY >> 16;
         e.bottomRow = bottomY >> 16;
-        const std::uint32_t height = static_cast<std::uint32_t>(bottomY - topY);
+        const std::uint32_t height = static_cast<std::uint32_t>(bottomY) - static_cast<std::uint32_t>(topY);
         const std::int64_t reciprocal = height >= 0x10000 ? 0xFFFFFFFFu / height : 0;
         const std::int64_t prestep = 0xFFFF - (topY & 0xFFFF);
         for (int k = 0; k < quantities; ++k) {
@@ -132,10 +132,14 @@ void scan(const SPolygonVertex* v, int count, bool familyTwo) {
         if (right < 0) break;
         if (!familyTwo && row > clipBottom) break;
         polygonLayer.span(row, &edges[left], &edges[right]);
-        for (int k = 0; k < quantities; ++k) {
-            edges[left].value[k] += edges[left].step[k];
-            edges[right].value[k] += edges[right].step[k];
-        }
+        // 32-bit steps that wrap, as the layer's registers do.
+        auto stepEdge = [quantities](SPolygonEdge& e) {
+            for (int k = 0; k < quantities; ++k)
+                e.value[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(e.value[k]) +
+                                                       static_cast<std::uint32_t>(e.step[k]));
+        };
+        stepEdge(edges[left]);
+        stepEdge(edges[right]);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/fixmatrix.h"
 #include "engine/vertex.h"
 
 // Word positions in SPolygonVertex::rest.
@@ -27,7 +28,7 @@ struct SPolygonLayerState {
     int drawMode = 4;  // 1 to 6
     int forceSoftware = 0;
     SpanRoutine span = nullptr;
-    SPolygonVertex* vertexList = nullptr;
+    SPolygonVertex* vertexList = vertexList3D;  // the fixed-point layer's list
 };
 extern SPolygonLayerState polygonLayer;
 extern std::int32_t polygonCounter;

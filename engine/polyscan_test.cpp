@@ -106,6 +106,21 @@ TEST_F(PolygonScan, CounterRisesByTrianglesWithRendererAndByOneWithout) {
     EXPECT_EQ(rendererPolygons, 2);
 }
 
+// The edge values wrap in 32 bits as the layer's registers do; stepping past the largest
+// word is no fault.
+TEST_F(PolygonScan, EdgeValuesWrapPastTheLargestWord) {
+    SPolygonVertex tri[3] = {at(10, 0), at(20, 3), at(0, 3)};
+    tri[0].rest[kPolyU] = 0x7FFFFFFF - 10;
+    tri[1].rest[kPolyU] = tri[2].rest[kPolyU] = 0x7FFFFFFF;
+    EXPECT_EQ(drawPolygonVerts(tri, 3), 1);
+    EXPECT_EQ(spans.size(), 3u);
+    // Rows further apart than the largest word holds in 16.16.
+    SPolygonVertex tall[3] = {at(10, -20000), at(20, 20000), at(0, 20000)};
+    spans.clear();
+    EXPECT_EQ(drawPolygonVerts(tall, 3), 1);
+    EXPECT_EQ(spans.size(), 21001u);  // down to the clip window's bottom row, 1000
+}
+
 TEST_F(PolygonScan, ProjectionFillsOnlyUnprojectedVertices) {
     polygonLayer.projectOnDraw = 1;
     projScaleX = projScaleY = 100 << 16;
