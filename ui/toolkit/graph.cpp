@@ -52,9 +52,7 @@ void CTrace::setRange(float xMinimum, float yMinimum, float xMaximum, float yMax
     yRange = yMax - yMin;
 }
 
-bool CTrace::hasRange() const {
-    return xRange != 0 && yRange != 0 && std::isfinite(xRange) && std::isfinite(yRange);
-}
+bool CTrace::hasRange() const { return xRange != 0 && yRange != 0 && std::isfinite(xRange) && std::isfinite(yRange); }
 
 bool CTrace::toScreen(int left, int top, int right, int bottom, const SPoint& point, int& outX, int& outY) const {
     // An empty range maps nothing: there is no place to put the points.

@@ -25,8 +25,7 @@ public:
     virtual bool getPoint(SPoint& out, int index) const;
     // The point's pixel, rounded; true when it lies inside the box. False, without a
     // position, when the trace's range is empty or the point is not a number.
-    virtual bool toScreen(int left, int top, int right, int bottom, const SPoint& point, int& outX,
-                          int& outY) const;
+    virtual bool toScreen(int left, int top, int right, int bottom, const SPoint& point, int& outX, int& outY) const;
 
     void addPoint(float x, float y) { points_.push_back(SPoint{x, y}); }
     void clearPoints() { points_.clear(); }

@@ -61,49 +61,34 @@ CTableList::~CTableList() {
 
 // ---- scroll bars ----
 
-void CTableList::showVerticalScrollBar(bool on) {
-    if (on && !vBar_) {
-        auto* bar = new CScrollBar("Scrollbar");
-        bar->setName("Scrollbar");
-        bar->setAnchors(kAnchorRight | kAnchorTop | kAnchorBottom);
-        bar->setPosition(width - kTableBarThickness, 0);
-        if (hBar_) {
-            bar->setSize(kTableBarThickness, height - kTableBarThickness);
-            hBar_->setSize(width - kTableBarThickness, kTableBarThickness);
-        } else {
-            bar->setSize(kTableBarThickness, height);
-        }
-        addChild(bar);
-        vBar_ = bar;
-    } else if (!on && vBar_) {
-        delete vBar_.get();
-        vBar_ = nullptr;
-        if (hBar_) hBar_->setSize(width, kTableBarThickness);
+void CTableList::showVerticalScrollBar(bool on) { showScrollBar(vBar_, on, true); }
+
+void CTableList::showHorizontalScrollBar(bool on) { showScrollBar(hBar_, on, false); }
+
+void CTableList::showScrollBar(SafePtr<CScrollBar>& bar, bool on, bool vertical) {
+    if (on && !bar) {
+        auto* made = new CScrollBar("Scrollbar");
+        made->setName("Scrollbar");
+        // Along the right edge or the bottom, following them.
+        made->setAnchors(vertical ? kAnchorRight | kAnchorTop | kAnchorBottom
+                                  : kAnchorLeft | kAnchorRight | kAnchorBottom);
+        made->setPosition(vertical ? width - kTableBarThickness : 0, vertical ? 0 : height - kTableBarThickness);
+        if (!vertical) made->pageStep = static_cast<float>(width);
+        bar = made;
+        sizeScrollBars();
+        addChild(made);
+    } else if (!on && bar) {
+        delete bar.get();
+        bar = nullptr;
+        sizeScrollBars();
     }
     updateScrollBars();
 }
 
-void CTableList::showHorizontalScrollBar(bool on) {
-    if (on && !hBar_) {
-        auto* bar = new CScrollBar("Scrollbar");
-        bar->setName("Scrollbar");
-        bar->setAnchors(kAnchorLeft | kAnchorRight | kAnchorBottom);
-        bar->setPosition(0, height - kTableBarThickness);
-        bar->pageStep = static_cast<float>(width);
-        if (vBar_) {
-            bar->setSize(width - kTableBarThickness, kTableBarThickness);
-            vBar_->setSize(kTableBarThickness, height - kTableBarThickness);
-        } else {
-            bar->setSize(width, kTableBarThickness);
-        }
-        addChild(bar);
-        hBar_ = bar;
-    } else if (!on && hBar_) {
-        delete hBar_.get();
-        hBar_ = nullptr;
-        if (vBar_) vBar_->setSize(kTableBarThickness, height);
-    }
-    updateScrollBars();
+void CTableList::sizeScrollBars() {
+    // Each bar leaves the corner to the other.
+    if (CScrollBar* down = vBar_) down->setSize(kTableBarThickness, hBar_ ? height - kTableBarThickness : height);
+    if (CScrollBar* across = hBar_) across->setSize(vBar_ ? width - kTableBarThickness : width, kTableBarThickness);
 }
 
 void CTableList::setVerticalScroll(int value) {
@@ -427,8 +412,7 @@ CTableList::SCell* CTableList::cellWith(int row, int column, bool text, bool ico
     STextPart* oldText = old->textPart(&oldColours);
     SIconPart* oldIcon = old->iconPart();
     if ((!text || oldText) && (!icon || oldIcon) && (!colours || oldColours)) return old;
-    std::unique_ptr<SCell> made =
-        tableCellOfParts(text || oldText, icon || oldIcon, colours || oldColours);
+    std::unique_ptr<SCell> made = tableCellOfParts(text || oldText, icon || oldIcon, colours || oldColours);
     SColourPart* newColours = nullptr;
     STextPart* newText = made->textPart(&newColours);
     if (oldText) *newText = std::move(*oldText);
@@ -564,8 +548,8 @@ void CTableList::draw() {
                     fillRect(x + 1, y, x + w, y + h);
                     ink = &selectedTextColour;
                 }
-                SCell* cellHere = c < static_cast<int>(row.cells.size()) ? row.cells[static_cast<std::size_t>(c)].get()
-                                                                         : nullptr;
+                SCell* cellHere =
+                    c < static_cast<int>(row.cells.size()) ? row.cells[static_cast<std::size_t>(c)].get() : nullptr;
                 int shift = 0;
                 if (const SIconPart* icon = cellHere ? cellHere->iconPart() : nullptr;
                     icon && icon->icon && !icon->icon->isEmpty()) {

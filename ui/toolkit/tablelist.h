@@ -202,6 +202,8 @@ private:
         int height = 0;
         bool selected = false;
     };
+    void showScrollBar(SafePtr<CScrollBar>& bar, bool on, bool vertical);
+    void sizeScrollBars();
     SRow* rowPtr(int row) const;
     SColumn* columnPtr(int column);
     int rowHeight(const SRow& row) const;

@@ -351,11 +351,11 @@ TEST(TableList, MovedRunsGoInFrontOfTheirTarget) {
         const char* columns;
     };
     const Case cases[] = {
-        {3, 1, 2, "03412", "03412"},  {1, 4, 2, "03124", "03124"}, {1, 5, 1, "02341", "02341"},
+        {3, 1, 2, "03412", "03412"}, {1, 4, 2, "03124", "03124"}, {1, 5, 1, "02341", "02341"},
         {1, 2, 1, "01234", "02134"},  // the column just after the run comes in front of it
         {0, 3, 1, "01234", "12034"},  // rows never move from the first
-        {1, 2, 2, "01234", "01234"},  {2, 2, 1, "01234", "01234"}, {1, 3, 0, "01234", "01234"},
-        {4, 0, 9, "40123", "40123"},  {1, 6, 1, "01234", "01234"},
+        {1, 2, 2, "01234", "01234"}, {2, 2, 1, "01234", "01234"}, {1, 3, 0, "01234", "01234"},
+        {4, 0, 9, "40123", "40123"}, {1, 6, 1, "01234", "01234"},
     };
     for (const Case& c : cases) {
         CTableList list;
@@ -363,7 +363,8 @@ TEST(TableList, MovedRunsGoInFrontOfTheirTarget) {
         for (int i = 0; i < 5; ++i) list.addColumn(10, std::to_string(i).c_str());
         for (int r = 0; r < 5; ++r) {
             list.addRow(-1);
-            for (int col = 0; col < 5; ++col) list.setCellText(r, col, (std::to_string(r) + std::to_string(col)).c_str());
+            for (int col = 0; col < 5; ++col)
+                list.setCellText(r, col, (std::to_string(r) + std::to_string(col)).c_str());
         }
         list.selectRow(2, false, false);
         list.moveRows(c.from, c.to, c.count);
@@ -405,7 +406,8 @@ TEST(TableListTheme, RowsStartBelowTheTopBorderAndClicksAboveThemDoNothing) {
     };
     uitesting::ScopedTestClock clock;
     // The band starts at 3 + 1: rows hold 4 < y <= 16 and 16 < y <= 28.
-    for (const Case& c : {Case{3, false, 0}, Case{4, true, -1}, Case{5, true, 0}, Case{16, true, 0}, Case{17, true, 1}}) {
+    for (const Case& c :
+         {Case{3, false, 0}, Case{4, true, -1}, Case{5, true, 0}, Case{16, true, 0}, Case{17, true, 1}}) {
         recorder.heard.clear();
         clock.advance(10);
         uitesting::press(list->absX() + 20, list->absY() + c.y);
