@@ -7,6 +7,7 @@
 #include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "ui/toolkit/component.h"
 
 namespace {
 
@@ -241,4 +242,12 @@ void CArtwork::tile(int left, int top, int right, int bottom, const CPackedBitma
     for (Wide y = firstY; y < bottom && y <= visibleBottom; y += h)
         for (Wide x = firstX; x < right && x <= visibleRight; x += w)
             surface->drawBitmap(static_cast<int>(x), static_cast<int>(y), picture);
+}
+
+bool artworkColour(const CArtwork& art, const char* colourName, SColour& out) {
+    const CWidgetData::SColourEntry* entry = art.colour(colourName);
+    if (!entry) return false;
+    auto channel = [](int v) { return std::clamp(v, 0, 255); };
+    out = SColour{channel(entry->r), channel(entry->g), channel(entry->b)};
+    return true;
 }

@@ -84,3 +84,7 @@ public:
     std::int32_t backColour[3] = {};
     std::int32_t borderColour[3] = {};
 };
+
+// The artwork's colour of the name into `out`, each channel held to 0..255; false (and `out`
+// untouched) when neither its own data nor its theme gives one.
+bool artworkColour(const CArtwork& art, const char* colourName, SColour& out);
