@@ -643,4 +643,28 @@ TEST_F(PopupMenuTest, AMenuThatWouldLeaveTheScreenIsHeldOnItUnlessOSWindowsAreOn
     }
 }
 
+// The program's own theme dresses the menus and the popup menu button.
+TEST(MenuSampleTheme, TheDefaultThemeGivesMenusTheirColoursAndPiecesAndThePopupItsArrow) {
+    ScopedWidgetTheme theme("");
+    ASSERT_TRUE(theme.loadProgramTheme());
+    EXPECT_EQ(ScopedWidgetTheme::piecesLackingFrames({
+                  {"PopupMenu", "BACK", 3},
+                  {"PopupMenu", "LEFT", 3},
+                  {"PopupMenu", "RIGHT", 3},
+                  {"Menu", "TOP", 1},
+                  {"Menu", "BOTTOM", 1},
+              }),
+              std::vector<std::string>());
+    CComponentMenu menu(1, "M", nullptr);
+    SColour line{}, text{};
+    ASSERT_TRUE(themeColour("Menu", "LINE", line));
+    ASSERT_TRUE(themeColour("Menu", "TEXT", text));
+    EXPECT_EQ(menu.lineColour, line);
+    EXPECT_EQ(menu.textColour, text);
+    EXPECT_GT(menu.height, 15) << "TOP and BOTTOM take room";
+    CPBGPopupMenu popup("PopupMenu");
+    EXPECT_EQ(popup.artHeight, 20);
+    EXPECT_NE(popup.getMenu()->themeData, nullptr);
+}
+
 }  // namespace

@@ -154,4 +154,25 @@ TEST_F(TabControlTest, WithoutBUTTONWIDTHButtonsKeepTheirWidthsEvenAfterATheme) 
     EXPECT_EQ(buttonPlaces(*tabs), (std::vector<int>{0, 0, 60, 0, 120, 0})) << "the natural widths are gone";
 }
 
+// The program's own theme gives tabs their frames and options.
+TEST(TabControlSampleTheme, TheDefaultThemeHasTheTabsFramesAndForcesTheirWidth) {
+    ScopedWidgetTheme theme("");
+    ASSERT_TRUE(theme.loadProgramTheme());
+    EXPECT_EQ(ScopedWidgetTheme::piecesLackingFrames({
+                  {"TabButton", "BACK", 3},
+                  {"TabButton", "LEFT", 3},
+                  {"TabButton", "RIGHT", 3},
+                  {"TabControl", "TOP", 1},
+                  {"TabControl", "BOTTOM", 1},
+              }),
+              std::vector<std::string>());
+    CTabControl tabs;
+    tabs.setBounds(0, 0, 300, 200);
+    tabs.addPage(1, "One", false);
+    tabs.addPage(2, "Two", false);
+    EXPECT_EQ((std::vector<int>{tabs.pageAt(1)->button->x, tabs.pageAt(1)->button->width}), (std::vector<int>{82, 80}));
+    EXPECT_EQ(tabs.pageAt(0)->button->height, 20);
+    EXPECT_NE(tabs.pageAt(0)->themeData, nullptr);
+}
+
 }  // namespace
