@@ -214,6 +214,18 @@ void CComponentMenu::measure(int& measuredWidth, int& measuredHeight) const {
     if (menuPiece(*this, kBottom)) measuredHeight += menuPieceHeight(*this, kBottom) + 1;
 }
 
+int CComponentMenu::itemTop(std::int32_t index) const {
+    const SItem* wanted = itemAt(index);
+    if (!wanted || !wanted->shown) return -1;
+    const int lineHeight = menuLineHeight(*this);
+    int e = menuPieceHeight(*this, kTop);
+    for (std::int32_t i = 0; i < index; ++i) {
+        const SItem& item = *items[static_cast<std::size_t>(i)];
+        if (item.shown) e += item.text ? lineHeight : kSeparatorHeight;
+    }
+    return e;
+}
+
 void CComponentMenu::updateClip() {
     CContainer::updateClip();
     measure(width, height);

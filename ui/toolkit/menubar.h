@@ -68,6 +68,8 @@ public:
     // The size follows the font.
     void setFont(CBitFont* textFont) override;
 
+    // The top of the item's row inside the menu, as drawn; -1 for an item that is not shown.
+    int itemTop(std::int32_t index) const;
     const char* menuTitle() const { return title; }
     CComponent* owner() const { return owner_; }
     // The owner is going away: no more `slct` notices.

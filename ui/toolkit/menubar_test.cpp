@@ -436,6 +436,8 @@ TEST(ComponentMenu, MeasuresDrawsAndHitsItsRowsInsideTheThemesPieces) {
     const int x = 40, y = 30, gammaTop = y + 2 + L + 5;
     uitesting::move(x + 20, gammaTop + L / 2);
     EXPECT_EQ(menu.hotIndex, 3) << "the rows start below TOP; the hidden item has none";
+    EXPECT_EQ((std::vector<int>{menu.itemTop(0), menu.itemTop(1), menu.itemTop(3), menu.itemTop(5)}),
+              (std::vector<int>{2, -1, gammaTop - y, -1}));
 
     theme.clear();
     desktop->drawAll();
