@@ -79,6 +79,8 @@ CComponentMenu::~CComponentMenu() {
             if (item->submenu == this) item->submenu = nullptr;
     } else if (auto* bar = dynamic_cast<CMenuBar*>(owner_.get())) {
         bar->menuGone(this);
+    } else if (auto* popup = dynamic_cast<CPBGPopupMenu*>(owner_.get())) {
+        popup->menuGone(this);
     }
     // The submenus go with their items and tell no one.
     const std::vector<std::unique_ptr<SItem>> gone = std::move(items);
@@ -574,6 +576,10 @@ CPBGPopupMenu::~CPBGPopupMenu() {
 std::int32_t CPBGPopupMenu::getSelection(char* buffer, std::size_t size) const {
     if (!menu || !menu->getItemText(selectedId, true, buffer, size)) return 0;
     return selectedId;
+}
+
+void CPBGPopupMenu::menuGone(CComponentMenu* gone) {
+    if (gone == menu) menu = nullptr;
 }
 
 void CPBGPopupMenu::setMenu(CComponentMenu* newMenu) {

@@ -192,6 +192,8 @@ public:
     void loadPieces() override;
 
     CComponentMenu* getMenu() const { return menu; }
+    // Called by its menu when something else deletes it (the desktop, going first).
+    void menuGone(CComponentMenu* gone);
 
     std::int32_t selectedId = -1;
     SColour selectionColour{0, 0, 0};

@@ -618,6 +618,19 @@ TEST_F(PopupMenuTest, APressOpensTheMenuBelowRightAlignedAndAReleaseOnAnItemChoo
     EXPECT_EQ(callbacks.size(), 2u);
 }
 
+TEST_F(PopupMenuTest, TheButtonOutlivesAMenuDeletedWithTheDesktop) {
+    CPBGPopupMenu* p = popup(100, 50);
+    delete p->getMenu();  // as the desktop does with its children when it goes first
+    EXPECT_EQ(p->getMenu(), nullptr);
+    uitesting::press(110, 55);
+    uitesting::release(110, 55);
+    p->setValue(1);
+    EXPECT_EQ(p->getSelection(nullptr, 0), 0);
+    theme_.clear();
+    desktop->drawAll();
+    delete p;
+}
+
 TEST_F(PopupMenuTest, AMenuThatWouldLeaveTheScreenIsHeldOnItUnlessOSWindowsAreOn) {
     struct Case {
         int osWindows;
