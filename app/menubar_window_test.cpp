@@ -53,10 +53,10 @@ std::uint32_t shown(int r, int g, int b) {
     return (static_cast<std::uint32_t>(vgaPalette[i * 3]) << 16) | (vgaPalette[i * 3 + 1] << 8) | vgaPalette[i * 3 + 2];
 }
 
-// The centre of item `row` of menu `menu`, which opens under its title (the template's menus
-// have no separators): the pointer moves there, then clicks.
+// The centre of item `row` of menu `menu`, which opens under its title: the pointer moves
+// there, then clicks.
 void clickItem(const CUIMenu& bar, int menu, int row) {
-    const int x = bar.titleLeft(menu) + 20, y = bar.height + row * kGlyphRows + kGlyphRows / 2;
+    const int x = bar.titleLeft(menu) + 20, y = bar.height + bar.menuAt(menu)->itemTop(row) + kGlyphRows / 2;
     platform::testing::pushMotion(x, y);
     platform::testing::pushClick(x, y);
 }
@@ -172,7 +172,8 @@ void onShell(const char* what) {
             const CComponentMenu* menu = bar->menuAt(0);
             check(bar->openMenu == menu && menu->isVisible(), "a click on the title opens its menu");
             const SColour& ink = menu->textColour;
-            check(pixelsOf(menu->absX() + 11, menu->absX() + menu->width, menu->absY(), menu->absY() + kGlyphRows,
+            const int top = menu->absY() + menu->itemTop(0);
+            check(pixelsOf(menu->absX() + 11, menu->absX() + menu->width, top, top + kGlyphRows,
                            shown(ink.r, ink.g, ink.b)) > 5,
                   "the menu's first item is drawn");
             clickItem(*bar, 0, 4);  // Quit

@@ -417,10 +417,70 @@ def scroll_art():
     write(os.path.join(icons, "plachold.ACT"), act)
 
 
+# ---- Popup menu buttons and tabs ----
+
+DOWN_ARROW = [
+    ".......",
+    "#######",
+    ".#####.",
+    "..###..",
+    "...#...",
+    ".......",
+]
+
+
+def popup_right(height, state):
+    """The right end of a popup menu button: a down arrow on the face, then the push
+    button's right cap."""
+    face = button_column(height, state)
+    glyph = "greyglyph" if state == 2 else "glyph"
+    top = (height - len(DOWN_ARROW)) // 2 + (1 if state == 1 else 0)
+    columns = []
+    for x in range(len(DOWN_ARROW[0]) + 4):
+        column = list(face)
+        gx = x - 2
+        for y in range(height):
+            gy = y - top
+            if 0 <= gx < len(DOWN_ARROW[0]) and 0 <= gy < len(DOWN_ARROW) and DOWN_ARROW[gy][gx] == "#":
+                column[y] = glyph
+        columns.append(column)
+    cap = button_cap(height, state, True)
+    return [[columns[x][y] for x in range(len(columns))] + cap[y] for y in range(height)]
+
+
+def tab_column(height, state):
+    """A column of a tab's face: a dark edge and a light line on top, the face, and at the
+    bottom a shadow line, which the current tab (state 2) leaves open to its page."""
+    face = {0: "face", 1: "pressed", 2: "light"}[state]
+    return ["dark", "light"] + [face] * (height - 3) + ["light" if state == 2 else "shadow"]
+
+
+def tab_cap(height, state, right):
+    """The end of a tab: a corner cut off, a dark edge, a lit (left) or shaded (right) side."""
+    face = tab_column(height, state)
+    bottom = face[-1]
+    edge = [None, None] + ["dark"] * (height - 3) + [bottom]
+    side = [None, "dark"] + ["shadow" if right else "light"] * (height - 3) + [bottom]
+    columns = [edge, side, face]
+    if right:
+        columns.reverse()
+    return [[columns[x][y] for x in range(len(columns))] for y in range(height)]
+
+
+def menu_tab_art():
+    act = theme_palette()
+    height = 20
+    write_piece("pop_right.PBG", pack_set([inked(popup_right(height, s)) for s in range(3)]), act)
+    write_piece("tab_back.PBG", pack_set([inked([[c] for c in tab_column(height, s)]) for s in range(3)]), act)
+    write_piece("tab_left.PBG", pack_set([inked(tab_cap(height, s, False)) for s in range(3)]), act)
+    write_piece("tab_right.PBG", pack_set([inked(tab_cap(height, s, True)) for s in range(3)]), act)
+
+
 def main():
     theme_art()
     cursors()
     scroll_art()
+    menu_tab_art()
 
 
 if __name__ == "__main__":

@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
-#include "engine/text2d.h"
+#include "engine/packedbitmap.h"
+#include "engine/renderer.h"
 #include "support/stringsb.h"
 #include "support/translate.h"
+#include "ui/toolkit/labels.h"
+#include "ui/toolkit/uifonts.h"
 #include "wincore/clock.h"
 
 namespace {
-
-// The UI font's line height and text widths: the built-in font until the UI fonts join.
-constexpr int kLineHeight = kGlyphRows;
-int textSpan(const char* text) { return text ? textWidth(text) : 0; }
 
 constexpr int kMenuLayer = 4;
 constexpr int kSeparatorHeight = 5;
@@ -25,10 +25,35 @@ constexpr int kBarHeight = 15;  // the bar's height without a theme piece to giv
 
 constexpr int kMenuKeyEscape = 1, kMenuKeyEnter = 28, kMenuKeySpace = 57, kMenuKeyUp = 72, kMenuKeyDown = 80;
 
-void line(int x1, int y1, int x2, int y2, const SColour& colour) {
-    colorIndex = static_cast<std::uint32_t>(colour.index());
-    ::drawLine(x1, y1, x2, y2);
+// The component's font selected for measuring and drawing: its line height and text widths.
+int menuLineHeight(const CComponent& c) {
+    setDrawFont(c.font);
+    return CDrawSurface::fontHeight();
 }
+int menuTextWidth(const CComponent& c, const char* text) {
+    setDrawFont(c.font);
+    return text ? CDrawSurface::textWidth(text) : 0;
+}
+
+// The current frame of a piece; null without the piece.
+const CPackedBitmap* menuPiece(const CArtwork& art, CArtwork::EPiece piece) {
+    return widgetPieceFrame(art.pieces[piece], art.frame);
+}
+int menuPieceWidth(const CArtwork& art, CArtwork::EPiece piece) {
+    const CPackedBitmap* f = menuPiece(art, piece);
+    return f ? f->width : 0;
+}
+int menuPieceHeight(const CArtwork& art, CArtwork::EPiece piece) {
+    const CPackedBitmap* f = menuPiece(art, piece);
+    return f ? f->height : 0;
+}
+
+// The theme's colour of that name, when it has one.
+void menuThemeColour(const CArtwork& art, const char* colourName, SColour& into) {
+    if (const CWidgetData::SColourEntry* c = art.colour(colourName)) into = SColour{c->r, c->g, c->b};
+}
+
+void menuInk(const SColour& colour) { CDrawSurface::setColor(colour.index()); }
 
 }  // namespace
 
@@ -54,6 +79,8 @@ CComponentMenu::~CComponentMenu() {
             if (item->submenu == this) item->submenu = nullptr;
     } else if (auto* bar = dynamic_cast<CMenuBar*>(owner_.get())) {
         bar->menuGone(this);
+    } else if (auto* popup = dynamic_cast<CPBGPopupMenu*>(owner_.get())) {
+        popup->menuGone(this);
     }
     // The submenus go with their items and tell no one.
     const std::vector<std::unique_ptr<SItem>> gone = std::move(items);
@@ -173,17 +200,32 @@ void CComponentMenu::show(bool flag, float time) {
 }
 
 void CComponentMenu::measure(int& measuredWidth, int& measuredHeight) const {
+    const int lineHeight = menuLineHeight(*this);
     measuredWidth = 50;
     measuredHeight = items.empty() ? 15 : 0;
     for (const auto& item : items) {
         if (!item->shown) continue;
         if (item->text) {
-            measuredHeight += kLineHeight;
-            measuredWidth = std::max(measuredWidth, textSpan(item->text.get()) + 18);
+            measuredHeight += lineHeight;
+            measuredWidth = std::max(measuredWidth, menuTextWidth(*this, item->text.get()) + 18);
         } else {
             measuredHeight += kSeparatorHeight;
         }
     }
+    if (menuPiece(*this, kTop)) measuredHeight += menuPieceHeight(*this, kTop);
+    if (menuPiece(*this, kBottom)) measuredHeight += menuPieceHeight(*this, kBottom) + 1;
+}
+
+int CComponentMenu::itemTop(std::int32_t index) const {
+    const SItem* wanted = itemAt(index);
+    if (!wanted || !wanted->shown) return -1;
+    const int lineHeight = menuLineHeight(*this);
+    int e = menuPieceHeight(*this, kTop);
+    for (std::int32_t i = 0; i < index; ++i) {
+        const SItem& item = *items[static_cast<std::size_t>(i)];
+        if (item.shown) e += item.text ? lineHeight : kSeparatorHeight;
+    }
+    return e;
 }
 
 void CComponentMenu::updateClip() {
@@ -192,38 +234,57 @@ void CComponentMenu::updateClip() {
     CComponent::updateClip();
 }
 
+void CComponentMenu::setFont(CBitFont* textFont) {
+    CContainer::setFont(textFont);
+    updateClip();
+}
+
+void CComponentMenu::loadPieces() {
+    CContainer::loadPieces();
+    menuThemeColour(*this, "LINE", lineColour);
+    menuThemeColour(*this, "HILITE", hiliteColour);
+    menuThemeColour(*this, "TEXT", textColour);
+    menuThemeColour(*this, "TEXTHILITE", hiliteTextColour);
+    menuThemeColour(*this, "TEXTGREY", greyTextColour);
+    updateClip();  // the pieces take room
+}
+
 void CComponentMenu::draw() {
     CComponent::draw();
-    const CClipToSurface clip(*this);
-    if (clip.empty) return;
-    const int ox = absX(), oy = absY();
-    const int left = 1, right = width - 1;
-    int e = 0;
+    const int lineHeight = menuLineHeight(*this);
+    const int left = menuPiece(*this, kLeft) ? menuPieceWidth(*this, kLeft) : 1;
+    const int right = menuPiece(*this, kRight) ? width - menuPieceWidth(*this, kRight) : width - 1;
+    int e = menuPieceHeight(*this, kTop);
     for (std::int32_t i = 0; i < itemCount(); ++i) {
         const SItem& item = *items[static_cast<std::size_t>(i)];
         if (!item.shown) continue;
         if (!item.text) {
-            line(ox + left, oy + e + 2, ox + right, oy + e + 2, lineColour);
+            menuInk(lineColour);
+            drawLine(left, e + 2, right, e + 2);
             e += kSeparatorHeight;
             continue;
         }
         const bool hot = i == hotIndex;
-        if (hot) ::fillRect(ox + left, oy + e, ox + right, oy + e + kLineHeight, hiliteColour.index());
-        const SColour& ink = !item.enabled ? greyTextColour : hot ? hiliteTextColour : textColour;
-        drawStringRun(item.text.get(), ox + 11, oy + e, ink.index());
-        const int t = e + kLineHeight / 2, u = t + 1;
+        if (hot) {
+            menuInk(hiliteColour);
+            fillRect(left, e, right - 1, e + lineHeight - 1);
+        }
+        menuInk(!item.enabled ? greyTextColour : hot ? hiliteTextColour : textColour);
+        drawText(11, e, item.text.get());
+        const int t = e + lineHeight / 2, u = t + 1;
         if (item.checked) {
-            line(ox + 2, oy + t, ox + 3, oy + u, ink);
-            line(ox + 3, oy + u, ox + 7, oy + t - 3, ink);
+            drawLine(2, t, 3, u);
+            drawLine(3, u, 7, t - 3);
         }
         if (item.submenu) {
             const int a = width - 4;
-            line(ox + a, oy + t - 1, ox + a, oy + u, ink);
-            line(ox + a, oy + u, ox + width - 3, oy + t, ink);
-            line(ox + width - 3, oy + t, ox + a, oy + t - 1, ink);
+            drawLine(a, t - 1, a, u);
+            drawLine(a, u, width - 3, t);
+            drawLine(width - 3, t, a, t - 1);
         }
-        e += kLineHeight;
+        e += lineHeight;
     }
+    rendererSetDirtyRect(absX(), absY(), absX() + width, absY() + height);
 }
 
 void CComponentMenu::mouseNotice(SMouseNotice& mouse) {
@@ -234,13 +295,14 @@ void CComponentMenu::mouseNotice(SMouseNotice& mouse) {
         return;
     }
     if (mouse.isMove() || mouse.isEnter()) {
+        const int lineHeight = menuLineHeight(*this);
         hotIndex = -1;
         if (mouse.x < x || mouse.x > x + width || mouse.y < y || mouse.y >= y + height) return;
-        int e = y;
+        int e = y + menuPieceHeight(*this, kTop);
         for (std::int32_t i = 0; i < itemCount(); ++i) {
             const SItem& item = *items[static_cast<std::size_t>(i)];
             if (!item.shown) continue;
-            const int rowHeight = item.text ? kLineHeight : kSeparatorHeight;
+            const int rowHeight = item.text ? lineHeight : kSeparatorHeight;
             if (item.text && item.enabled && mouse.y >= e && mouse.y < e + rowHeight) {
                 hotIndex = i;
                 break;
@@ -305,9 +367,9 @@ CComponentMenu* CMenuBar::createMenu(std::int32_t menuId, const char* menuTitle)
 }
 
 CComponentMenu* CMenuBar::addMenu(std::int32_t menuId, const char* menuTitle) {
-    if (menuCount() >= kMaxMenus) return nullptr;  // the bar has room for 16
     CComponentMenu* menu = createMenu(menuId, menuTitle);
     menu->show(false, 0);
+    menu->setFont(font);
     menus.push_back(menu);
     return menu;
 }
@@ -398,22 +460,40 @@ int CMenuBar::titleLeft(int menu) const {
     return left;
 }
 
-int CMenuBar::titleWidth(int menu) const { return textSpan(menus[static_cast<std::size_t>(menu)]->menuTitle()); }
+int CMenuBar::titleWidth(int menu) const {
+    return menuTextWidth(*this, menus[static_cast<std::size_t>(menu)]->menuTitle());
+}
+
+void CMenuBar::setSize(int newWidth, int newHeight) {
+    if (menuPiece(*this, kBack)) newHeight = menuPieceHeight(*this, kBack);
+    CComponent::setSize(newWidth, newHeight);
+}
+
+void CMenuBar::loadPieces() {
+    CComponent::loadPieces();
+    if (menuPiece(*this, kBack) && menuPieceHeight(*this, kBack) != height) setSize(width, menuPieceHeight(*this, kBack));
+    menuThemeColour(*this, "TEXT", textColour);
+    menuThemeColour(*this, "TEXTHILITE", hiliteTextColour);
+    menuThemeColour(*this, "HILITE", hiliteColour);
+}
 
 void CMenuBar::draw() {
     CComponent::draw();
-    const CClipToSurface clip(*this);
-    if (clip.empty) return;
-    const int ox = absX(), oy = absY();
-    const int top = height / 2 - kLineHeight / 2;
+    const int lineHeight = menuLineHeight(*this);
+    const int top = height / 2 - lineHeight / 2;
     int left = kTitleStart;
     for (CComponentMenu* menu : menus) {
-        const int tw = textSpan(menu->menuTitle());
+        const int tw = menuTextWidth(*this, menu->menuTitle());
         const bool open = tracking != 0 && menu == openMenu;
-        if (open) ::fillRect(ox + left, oy + top, ox + left + tw, oy + top + kLineHeight, hiliteColour.index());
-        drawStringRun(menu->menuTitle(), ox + left, oy + top, (open ? hiliteTextColour : textColour).index());
+        if (open) {
+            menuInk(hiliteColour);
+            fillRect(left, top, left + tw, top + lineHeight - 1);
+        }
+        menuInk(open ? hiliteTextColour : textColour);
+        drawText(left, top, menu->menuTitle());
         left += tw + kTitleGap;
     }
+    rendererSetDirtyRect(absX(), absY(), absX() + width, absY() + height);
 }
 
 void CMenuBar::mouseNotice(SMouseNotice& mouse) {
@@ -448,7 +528,7 @@ void CMenuBar::mouseNotice(SMouseNotice& mouse) {
     CComponentMenu* found = nullptr;
     int foundLeft = 0;
     for (CComponentMenu* menu : menus) {
-        const int tw = textSpan(menu->menuTitle());
+        const int tw = menuTextWidth(*this, menu->menuTitle());
         if (at >= left && at <= left + tw) {
             found = menu;
             foundLeft = left;
@@ -474,6 +554,109 @@ void CMenuBar::idle() {
         pressTime = now;
         if (heldTicks >= kHoldTicks) tracking = 3;
     }
+}
+
+// ---- popup menu button ----
+
+CPBGPopupMenu::CPBGPopupMenu(const char* widgetName) : CPBGButton("Button") {
+    applyTheme(widgetName, kCurrentTheme);
+    setLabelAlign(0x91);  // above the art, at the left
+    setLabelMargins(2, 0);
+    menu = new CComponentMenu(static_cast<std::int32_t>(id), "", this);
+    menu->show(false, 0);
+    menu->setFont(font);
+}
+
+CPBGPopupMenu::~CPBGPopupMenu() {
+    if (parent) parent->removeEventNotice(this);
+    if (menu) menu->forgetOwner();
+    delete menu;
+}
+
+std::int32_t CPBGPopupMenu::getSelection(char* buffer, std::size_t size) const {
+    if (!menu || !menu->getItemText(selectedId, true, buffer, size)) return 0;
+    return selectedId;
+}
+
+void CPBGPopupMenu::menuGone(CComponentMenu* gone) {
+    if (gone == menu) menu = nullptr;
+}
+
+void CPBGPopupMenu::setMenu(CComponentMenu* newMenu) {
+    if (newMenu == menu) return;
+    if (menu) menu->forgetOwner();
+    delete menu;
+    menu = newMenu;
+}
+
+int CPBGPopupMenu::eventNotice(CComponent* component, std::uint32_t event, std::intptr_t data) {
+    if (event == kNoticeSelect && menu && component == menu) selectedId = static_cast<std::int32_t>(data);
+    return 1;
+}
+
+void CPBGPopupMenu::setId(std::uint32_t newId) {
+    CPBGButton::setId(newId);
+    if (menu) menu->setId(newId);
+}
+
+void CPBGPopupMenu::draw() {
+    CPBGButton::draw();
+    char text[1024];
+    if (!menu || !menu->getItemText(selectedId, true, text, sizeof text)) return;
+    const int lineHeight = menuLineHeight(*this);
+    menuInk(selectionColour);
+    drawText(artX + 10, (height - artY) / 2 + artY - lineHeight / 2, text);
+}
+
+void CPBGPopupMenu::mouseNotice(SMouseNotice& mouse) {
+    const std::int32_t wasPressed = pressed;
+    CPBGButton::mouseNotice(mouse);
+    if (!menu) return;
+    const int* osWindows = uiSettings().useOSWindows;
+    const bool freeWindows = osWindows && *osWindows;
+    if (pressed != wasPressed) {
+        if (pressed) {
+            // Below the button, its right edge at the button's; kept on the screen.
+            int menuX = absX() + width - menu->width, menuY = absY() + height;
+            if (!freeWindows) {
+                if (menuY + menu->height >= ySize) menuY = std::max(0, ySize - menu->height);
+                if (absX() + width >= xSize) menuX = std::max(0, xSize - menu->width);
+            }
+            menu->setPosition(menuX, menuY);
+            if (desktop && menu->getParent() == desktop) desktop->bringToFront(menu);
+        }
+        // Released over an item, the menu in front has chosen it already.
+        menu->show(pressed != 0, mouse.time);
+    }
+    if (menu->isVisible())
+        pointerInside = 1;
+    else if (freeWindows)
+        pointerInside = 0;
+}
+
+void CPBGPopupMenu::setParent(CContainer* container) {
+    if (parent) parent->removeEventNotice(this);
+    CPBGButton::setParent(container);
+    if (container) container->addEventNotice(this);
+}
+
+int CPBGPopupMenu::notice(CComponent* component, std::uint32_t event, std::intptr_t data) {
+    if (component == this && event == kNoticeAction) return 0;
+    return CPBGButton::notice(component, event, data);
+}
+
+void CPBGPopupMenu::setValue(int value) {
+    if (menu) menu->chooseItem(value);
+}
+
+void CPBGPopupMenu::setFont(CBitFont* textFont) {
+    CPBGButton::setFont(textFont);
+    if (menu) menu->setFont(textFont);
+}
+
+void CPBGPopupMenu::loadPieces() {
+    CPBGButton::loadPieces();
+    menuThemeColour(*this, "SELECTION", selectionColour);
 }
 
 // ---- streamed menu bar ----
@@ -518,7 +701,6 @@ int CZylMenuBar::handleTag(const char* tagText, CStream& stream) {
         StringSB id, title;
         stream.readString(id);
         stream.readString(title);
-        // A seventeenth menu has no room: its items are read into nothing.
         currentMenu = addMenu(static_cast<std::int32_t>(idFromLine(id.text())), translateText(title.text()));
         return kHandled;
     }

@@ -1,8 +1,9 @@
 // The toolkit's own menus, drawn inside the program's frame: `CComponentMenu`, a drop-down
 // list of text items (with check marks), separators and submenus that lives on the desktop
 // and is shown and hidden as a whole; `CMenuBar`, a bar of menu titles that opens the menu
-// under a title. A choice runs the item's callback and sends `slct` with the item's id to the
-// menu's owner, which passes it up the tree.
+// under a title; `CPBGPopupMenu`, a push button that opens its menu under itself while held
+// and shows the chosen item's text. A choice runs the item's callback and sends `slct` with
+// the item's id to the menu's owner, which passes it up the tree.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ui/toolkit/component.h"
+#include "ui/toolkit/pbgbuttons.h"
 #include "ui/toolkit/uiobject.h"
 
 class CMenuBar;
@@ -61,7 +63,13 @@ public:
     void keyNotice(SKeyNotice& key) override;
     // Resizes to what the items measure (no 'size' notice).
     void updateClip() override;
+    // The theme's LINE, HILITE, TEXT, TEXTHILITE and TEXTGREY; the size follows the pieces.
+    void loadPieces() override;
+    // The size follows the font.
+    void setFont(CBitFont* textFont) override;
 
+    // The top of the item's row inside the menu, as drawn; -1 for an item that is not shown.
+    int itemTop(std::int32_t index) const;
     const char* menuTitle() const { return title; }
     CComponent* owner() const { return owner_; }
     // The owner is going away: no more `slct` notices.
@@ -85,14 +93,13 @@ private:
 
 class CMenuBar : public virtual CComponent {
 public:
-    static constexpr int kMaxMenus = 16;
     static constexpr std::uint32_t kHoldTicks = 5898240;  // 5 s of the clock
 
     // In front of the windows along its parent's top, with the theme's "WindowMenuBar".
     CMenuBar();
     ~CMenuBar() override;
 
-    // Null when the bar holds 16 menus already.
+    // Hidden, with the bar's font, after the bar's other menus.
     virtual CComponentMenu* addMenu(std::int32_t menuId, const char* menuTitle);
     virtual void removeMenu(CComponentMenu* menu);
     virtual void removeMenuById(std::int32_t menuId);
@@ -115,11 +122,15 @@ public:
 
     // Spans the new parent along its top.
     void setParent(CContainer* container) override;
+    // As high as the theme's BACK piece when there is one.
+    void setSize(int newWidth, int newHeight) override;
     void draw() override;
     void mouseNotice(SMouseNotice& mouse) override;
     void idle() override;
+    // The height of BACK, and the theme's TEXT, TEXTHILITE and HILITE.
+    void loadPieces() override;
 
-    // A title's span, for callers and tests.
+    // A title's span in the bar's font, for callers and tests.
     int titleLeft(int menu) const;
     int titleWidth(int menu) const;
     int menuCount() const { return static_cast<int>(menus.size()); }
@@ -150,6 +161,45 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
 
     CComponentMenu* currentMenu = nullptr;
+};
+
+// A push button that opens its menu below itself, right-aligned, while it is held; releasing
+// over an item chooses it, and the button then shows that item's text. It listens to the
+// notices passing through its parent to learn the menu's choices.
+class CPBGPopupMenu : public CPBGButton, public CEventNotice {
+public:
+    // The button's look from `widgetName`; the menu from the theme's "Menu".
+    explicit CPBGPopupMenu(const char* widgetName);
+    ~CPBGPopupMenu() override;
+
+    // The chosen item's id, its text into the buffer; 0 when the menu has no such item.
+    virtual std::int32_t getSelection(char* buffer, std::size_t size) const;
+    // Deletes the current menu and takes the new one (null leaves none).
+    virtual void setMenu(CComponentMenu* newMenu);
+
+    int eventNotice(CComponent* component, std::uint32_t event, std::intptr_t data) override;
+
+    void setId(std::uint32_t newId) override;
+    void draw() override;
+    void mouseNotice(SMouseNotice& mouse) override;
+    void setParent(CContainer* container) override;
+    // Its own 'actn' goes no further: a choice is told by the menu's 'slct'.
+    int notice(CComponent* component, std::uint32_t event, std::intptr_t data) override;
+    int getValue() const override { return selectedId; }
+    // Chooses the item as a click would.
+    void setValue(int value) override;
+    void setFont(CBitFont* textFont) override;
+    void loadPieces() override;
+
+    CComponentMenu* getMenu() const { return menu; }
+    // Called by its menu when something else deletes it (the desktop, going first).
+    void menuGone(CComponentMenu* gone);
+
+    std::int32_t selectedId = -1;
+    SColour selectionColour{0, 0, 0};
+
+private:
+    CComponentMenu* menu = nullptr;  // owned
 };
 
 // The item tags shared by the menus read from templates: 1 when the tag was one of them.

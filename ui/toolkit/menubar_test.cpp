@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "engine/drawsurface.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "ui/toolkit/testing/widget_theme.h"
+#include "ui/toolkit/uifonts.h"
 
 namespace {
 
@@ -88,7 +91,8 @@ TEST(ComponentMenu, MeasuresItsShownItems) {
         int width, height;
     };
     const std::string forty(8, 'M');  // eight glyphs of the built-in font
-    const int fortyWidth = textWidth(forty.c_str());
+    setDrawFont(nullptr);
+    const int fortyWidth = CDrawSurface::textWidth(forty.c_str());
     const Case cases[] = {
         {"no items", {}, 50, 15},
         {"one text and a separator", {{forty.c_str(), 255}, {nullptr, 255}}, std::max(50, fortyWidth + 18), L + 5},
@@ -317,8 +321,9 @@ TEST(MenuBar, TheBarOwnsItsMenusAndForgetsOnesDeletedElsewhere) {
         delete sim;  // taken off, so the caller's
         delete bar.findMenu(makeTag("file"));
         EXPECT_EQ(bar.menuCount(), 0);
-        for (int i = 0; i < 17; ++i) bar.addMenu(i, "M");
-        EXPECT_EQ(bar.menuCount(), CMenuBar::kMaxMenus) << "room for 16";
+        for (int i = 0; i < 40; ++i) ASSERT_NE(bar.addMenu(i, "M"), nullptr) << i;
+        EXPECT_EQ(bar.menuCount(), 40) << "a bar holds any number of menus";
+        EXPECT_EQ(bar.findMenu(39), bar.menuAt(39));
     }
     EXPECT_EQ(desktop->children().size(), before) << "the bar deleted its menus";
 }
@@ -336,8 +341,8 @@ TEST(ZylMenuBar, ReadsMenusItemsAndSeparatorsFromATemplate) {
     bar.deleteAllMenus();
     bar.readFrom(stream, 1);
     EXPECT_EQ(bar.id, makeTag("main"));
-    ASSERT_EQ(bar.menuCount(), 16) << "the seventeenth menu has no room";
-    EXPECT_EQ(bar.findItem(makeTag("lost")), nullptr) << "nor its items";
+    ASSERT_EQ(bar.menuCount(), 17) << "a seventeenth menu is read like the others";
+    EXPECT_EQ(bar.findItem(makeTag("lost")), bar.menuAt(16)->itemAt(0)) << "with its items";
     CComponentMenu* file = bar.menuAt(0);
     EXPECT_EQ(file->id, makeTag("file"));
     EXPECT_STREQ(file->menuTitle(), "Flight");
@@ -358,6 +363,323 @@ TEST(ZylMenuBar, StartsWithOneMenu) {
     ASSERT_EQ(bar.menuCount(), 1);
     EXPECT_EQ(bar.menuAt(0)->id, makeTag("?mnu"));
     EXPECT_STREQ(bar.menuAt(0)->menuTitle(), "Menu");
+}
+
+// Pieces of known indices around a menu: TOP 2 high, BOTTOM 3, LEFT 4 wide, RIGHT 2; the
+// colours on palette entries of their own; a menu bar as high as its BACK piece.
+constexpr const char* kMenuTheme =
+    "WIDGET Menu\nIGNORE_BITMAP_BACKGROUND\nCOLOR BACK 120 60 10\nCOLOR HILITE 200 30 30\nCOLOR LINE 30 200 30\n"
+    "COLOR TEXT 30 30 200\nCOLOR TEXTHILITE 200 200 30\nCOLOR TEXTGREY 30 200 200\n"
+    "BITMAP TOP UI\\Themes\\p\\mt.PBM\nBITMAP BOTTOM UI\\Themes\\p\\mb.PBM\n"
+    "BITMAP LEFT UI\\Themes\\p\\ml.PBM\nBITMAP RIGHT UI\\Themes\\p\\mr.PBM\nWIDGETEND\n"
+    "WIDGET WindowMenuBar\nCOLOR TEXT 30 30 200\nCOLOR TEXTHILITE 200 200 30\nCOLOR HILITE 200 30 30\n"
+    "BITMAP BACK UI\\Themes\\p\\bb.PBM\nWIDGETEND\n";
+enum EMenuInk { kInkHilite = 20, kInkLine, kInkText, kInkTextHilite, kInkTextGrey, kInkBack, kInkSelection };
+
+void menuInks() {
+    ScopedWidgetTheme::ink(kInkHilite, 200, 30, 30);
+    ScopedWidgetTheme::ink(kInkLine, 30, 200, 30);
+    ScopedWidgetTheme::ink(kInkText, 30, 30, 200);
+    ScopedWidgetTheme::ink(kInkTextHilite, 200, 200, 30);
+    ScopedWidgetTheme::ink(kInkTextGrey, 30, 200, 200);
+    ScopedWidgetTheme::ink(kInkBack, 120, 60, 10);
+    ScopedWidgetTheme::ink(kInkSelection, 200, 30, 200);
+}
+
+// Pixels of the ink in the rectangle.
+int inkIn(const ScopedWidgetTheme& theme, int left, int top, int right, int bottom, std::uint32_t ink) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) count += theme.pixel(x, y) == ink;
+    return count;
+}
+
+TEST(ComponentMenu, MeasuresDrawsAndHitsItsRowsInsideTheThemesPieces) {
+    ScopedWidgetTheme theme(kMenuTheme);
+    ScopedWidgetTheme::piece("mt.PBM", 1, 2, {30});
+    ScopedWidgetTheme::piece("mb.PBM", 1, 3, {31});
+    ScopedWidgetTheme::piece("ml.PBM", 4, 1, {32});
+    ScopedWidgetTheme::piece("mr.PBM", 2, 1, {33});
+    ScopedWidgetTheme::piece("bb.PBM", 1, 18, {34});
+    ASSERT_TRUE(theme.load());
+    menuInks();
+    setDrawFont(nullptr);
+
+    CComponentMenu empty(1, "E", nullptr);
+    EXPECT_EQ(empty.width, 50);
+    EXPECT_EQ(empty.height, 15 + 2 + 3 + 1) << "no items, then TOP and BOTTOM and one more";
+
+    CComponentMenu menu(2, "M", nullptr);
+    const struct {
+        const char* what;
+        const SColour& colour;
+        SColour expected;
+    } colours[] = {
+        {"LINE", menu.lineColour, {30, 200, 30}},          {"HILITE", menu.hiliteColour, {200, 30, 30}},
+        {"TEXT", menu.textColour, {30, 30, 200}},          {"TEXTHILITE", menu.hiliteTextColour, {200, 200, 30}},
+        {"TEXTGREY", menu.greyTextColour, {30, 200, 200}},
+    };
+    for (const auto& c : colours) EXPECT_EQ(c.colour, c.expected) << c.what;
+
+    callbacks.clear();
+    menu.addItem("Alpha", makeTag("alph"), 255);
+    menu.addItem("Hidden", makeTag("hide"), 1);
+    menu.addItem(nullptr, 0, 255);
+    menu.addItem("Gamma", makeTag("gamm"), 255);
+    menu.addItem("Off", makeTag("off "), 255);
+    menu.setItemEnabled(makeTag("off "), false);
+    for (std::uint32_t item : {makeTag("alph"), makeTag("hide"), makeTag("gamm")})
+        menu.setItemCallback(static_cast<std::int32_t>(item), recordCallback);
+    EXPECT_EQ(menu.height, 2 + L + 5 + L + L + 3 + 1) << "the hidden item takes no room";
+    menu.setPosition(40, 30);
+    menu.show(true, 0);
+    const int x = 40, y = 30, gammaTop = y + 2 + L + 5;
+    uitesting::move(x + 20, gammaTop + L / 2);
+    EXPECT_EQ(menu.hotIndex, 3) << "the rows start below TOP; the hidden item has none";
+    EXPECT_EQ((std::vector<int>{menu.itemTop(0), menu.itemTop(1), menu.itemTop(3), menu.itemTop(5)}),
+              (std::vector<int>{2, -1, gammaTop - y, -1}));
+
+    theme.clear();
+    desktop->drawAll();
+    const struct {
+        const char* what;
+        int px, py;
+        std::uint32_t ink;
+    } probes[] = {
+        {"TOP", x + 10, y + 1, 30},
+        {"LEFT", x + 1, y + 5, 32},
+        {"RIGHT", x + menu.width - 1, y + 5, 33},
+        {"BOTTOM", x + 10, y + menu.height - 1, 31},
+        {"the separator in LINE", x + 20, y + 2 + L + 2, kInkLine},
+        {"the hot row in HILITE, from LEFT", x + 4, gammaTop + 1, kInkHilite},
+        {"to RIGHT", x + menu.width - 3, gammaTop + L - 1, kInkHilite},
+        {"a cold row shows BACK", x + menu.width - 3, y + 3, kInkBack},
+    };
+    for (const auto& p : probes) EXPECT_EQ(theme.pixel(p.px, p.py), p.ink) << p.what;
+    const int textRight = x + menu.width - 2;
+    EXPECT_GT(inkIn(theme, x + 11, y + 2, textRight, y + 2 + L, kInkText), 5) << "Alpha in TEXT";
+    EXPECT_GT(inkIn(theme, x + 11, gammaTop, textRight, gammaTop + L, kInkTextHilite), 5) << "Gamma in TEXTHILITE";
+    EXPECT_GT(inkIn(theme, x + 11, gammaTop + L, textRight, gammaTop + 2 * L, kInkTextGrey), 5) << "Off in TEXTGREY";
+
+    uitesting::press(x + 20, gammaTop + L / 2);
+    EXPECT_EQ(callbacks, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, makeTag("gamm")}}));
+    EXPECT_FALSE(menu.isVisible());
+
+    CMenuBar bar;
+    bar.addTo(nullptr, 3);
+    EXPECT_EQ(bar.height, 18) << "as high as its BACK piece";
+    bar.setSize(100, 40);
+    EXPECT_EQ(bar.height, 18);
+    EXPECT_EQ(bar.textColour, (SColour{30, 30, 200}));
+    EXPECT_EQ(bar.hiliteTextColour, (SColour{200, 200, 30}));
+    EXPECT_EQ(bar.hiliteColour, (SColour{200, 30, 30}));
+}
+
+TEST(MenuBar, AReleaseWithinFiveSecondsLeavesTheMenuOpenAndOneAfterClosesIt) {
+    struct Case {
+        double held;
+        int tracking;
+        bool openAfter;
+    };
+    for (const Case& c : {Case{4.9, 1, true}, Case{5.1, 3, false}}) {
+        ScopedDesktop screen(320, 200);
+        uitesting::ScopedTestClock clock;
+        CMenuBar bar;
+        bar.addTo(nullptr, 1);
+        fill(bar);
+        const int titleX = bar.titleLeft(0) + 2;
+        uitesting::press(titleX, 5);
+        for (double t = 0; t < c.held - 1e-9;) {
+            const double step = std::min(0.25, c.held - t);
+            clock.advance(step);
+            t += step;
+            bar.idle();
+        }
+        EXPECT_EQ(bar.tracking, c.tracking) << c.held;
+        uitesting::release(titleX, 5);
+        EXPECT_EQ(bar.findMenu(makeTag("file"))->isVisible(), c.openAfter) << c.held;
+    }
+}
+
+// The UI switches of the settings file, set for a test and put back.
+class ScopedOSWindows {
+public:
+    explicit ScopedOSWindows(int flag) : previous_(&uiSettings()), value_(flag) {
+        settings_ = SUISettings{previous_->useOSCursors, &value_};
+        bindUISettings(&settings_);
+    }
+    ~ScopedOSWindows() { bindUISettings(previous_); }
+    ScopedOSWindows(const ScopedOSWindows&) = delete;
+    ScopedOSWindows& operator=(const ScopedOSWindows&) = delete;
+
+private:
+    const SUISettings* previous_;
+    int value_;
+    SUISettings settings_{};
+};
+
+struct PopupLog : CEventNotice {
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override {
+        if (event == kNoticeSelect || event == kNoticeAction) seen.push_back({source, event, data});
+        return 1;
+    }
+    std::vector<SNoticeRecord> seen;
+};
+
+// A popup menu button of art 60 x 16 (LEFT 4, BACK 52, RIGHT 4) in a container of its own,
+// with two items of the plain menu (the theme has no "Menu": rows from its top, L high).
+class PopupMenuTest : public ::testing::Test {
+protected:
+    PopupMenuTest()
+        : theme_("WIDGET PopupMenu\nCOLOR SELECTION 200 30 200\nBITMAP LEFT UI\\Themes\\p\\l.PBG\n"
+                 "BITMAP BACK UI\\Themes\\p\\b.PBG\nBITMAP RIGHT UI\\Themes\\p\\r.PBG\nWIDGETEND\n") {
+        ScopedWidgetTheme::piece("l.PBG", 4, 16, {40, 41, 42});
+        ScopedWidgetTheme::piece("b.PBG", 52, 16, {43, 44, 45});
+        ScopedWidgetTheme::piece("r.PBG", 4, 16, {46, 47, 48});
+        EXPECT_TRUE(theme_.load());
+        menuInks();
+        setDrawFont(nullptr);
+        holder_.addTo(nullptr, makeTag("hold"));
+        holder_.setBounds(0, 0, 320, 240);
+        holder_.addEventNotice(&log_);
+        callbacks.clear();
+    }
+    ~PopupMenuTest() override { holder_.removeEventNotice(&log_); }
+
+    CPBGPopupMenu* popup(int left, int top) {
+        auto* p = new CPBGPopupMenu("PopupMenu");
+        holder_.addChild(p);
+        p->setId(makeTag("pick"));
+        p->setBounds(left, top, left + 60, top + 16);
+        CComponentMenu* menu = p->getMenu();
+        menu->addItem("One", makeTag("one "), 255);
+        menu->addItem("Two", makeTag("two "), 255);
+        menu->setItemCallback(makeTag("two "), recordCallback);
+        return p;
+    }
+
+    ScopedWidgetTheme theme_;
+    uitesting::ScopedTestClock clock_;
+    CContainer holder_;
+    PopupLog log_;
+};
+
+TEST_F(PopupMenuTest, APressOpensTheMenuBelowRightAlignedAndAReleaseOnAnItemChoosesIt) {
+    CPBGPopupMenu* p = popup(100, 50);
+    EXPECT_EQ(p->width, 60);
+    EXPECT_EQ(p->height, 16);
+    EXPECT_EQ(p->labelAlign, 0x91u);
+    CComponentMenu* menu = p->getMenu();
+    EXPECT_EQ(menu->id, makeTag("pick")) << "the menu takes the button's id";
+    EXPECT_EQ(menu->getParent(), desktop);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(p->getValue(), -1);
+
+    uitesting::move(110, 55);
+    uitesting::press(110, 55);
+    ASSERT_TRUE(menu->isVisible()) << "shown while the button is held";
+    EXPECT_EQ(menu->x, 160 - menu->width) << "its right edge at the button's";
+    EXPECT_EQ(menu->y, 66) << "its top at the button's bottom";
+    EXPECT_EQ(desktop->children().front(), menu) << "in front";
+
+    uitesting::move(menu->x + 10, 66 + L + L / 2);
+    uitesting::release(menu->x + 10, 66 + L + L / 2);
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_EQ(log_.seen.size(), 1u) << "one 'slct', and the button's own 'actn' goes nowhere";
+    EXPECT_EQ(log_.seen[0].source, menu);
+    EXPECT_EQ(log_.seen[0].event, kNoticeSelect);
+    EXPECT_EQ(log_.seen[0].data, makeTag("two "));
+    EXPECT_EQ(callbacks.size(), 1u);
+    EXPECT_EQ(p->getValue(), static_cast<int>(makeTag("two ")));
+    char text[16] = "x";
+    EXPECT_EQ(p->getSelection(text, sizeof text), static_cast<std::int32_t>(makeTag("two ")));
+    EXPECT_STREQ(text, "Two");
+
+    theme_.clear();
+    desktop->drawAll();
+    EXPECT_GT(inkIn(theme_, p->absX() + 10, p->absY(), p->absX() + 60, p->absY() + 16, kInkSelection), 5)
+        << "the button shows the chosen text in SELECTION";
+
+    // A release outside every item closes the menu without a choice.
+    uitesting::press(110, 55);
+    ASSERT_TRUE(menu->isVisible());
+    uitesting::move(10, 200);
+    uitesting::release(10, 200);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(log_.seen.size(), 1u);
+    EXPECT_EQ(p->getValue(), static_cast<int>(makeTag("two ")));
+
+    // setValue chooses as a click does.
+    p->setValue(static_cast<int>(makeTag("one ")));
+    ASSERT_EQ(log_.seen.size(), 2u);
+    EXPECT_EQ(log_.seen[1].data, makeTag("one "));
+    EXPECT_EQ(p->getValue(), static_cast<int>(makeTag("one ")));
+    p->setValue(static_cast<int>(makeTag("two ")));
+    EXPECT_EQ(callbacks.size(), 2u);
+}
+
+TEST_F(PopupMenuTest, TheButtonOutlivesAMenuDeletedWithTheDesktop) {
+    CPBGPopupMenu* p = popup(100, 50);
+    delete p->getMenu();  // as the desktop does with its children when it goes first
+    EXPECT_EQ(p->getMenu(), nullptr);
+    uitesting::press(110, 55);
+    uitesting::release(110, 55);
+    p->setValue(1);
+    EXPECT_EQ(p->getSelection(nullptr, 0), 0);
+    theme_.clear();
+    desktop->drawAll();
+    delete p;
+}
+
+TEST_F(PopupMenuTest, AMenuThatWouldLeaveTheScreenIsHeldOnItUnlessOSWindowsAreOn) {
+    struct Case {
+        int osWindows;
+        int left, top;  // of the button
+        int menuX, menuY;  // -1: the screen's edge less the menu's size
+    };
+    // The screen is 320 x 240; a button at (300, 230) ends past both edges.
+    const Case cases[] = {
+        {0, 100, 50, 160 - 50, 66},
+        {0, 300, 230, -1, -1},
+        {1, 300, 230, 360 - 50, 246},
+    };
+    for (const Case& c : cases) {
+        ScopedOSWindows os(c.osWindows);
+        CPBGPopupMenu* p = popup(c.left, c.top);
+        CComponentMenu* menu = p->getMenu();
+        ASSERT_EQ(menu->width, 50);
+        uitesting::press(c.left + 5, std::min(c.top + 5, 239));
+        ASSERT_TRUE(menu->isVisible()) << c.left;
+        EXPECT_EQ(menu->x, c.menuX < 0 ? 320 - menu->width : c.menuX) << c.left << " " << c.osWindows;
+        EXPECT_EQ(menu->y, c.menuY < 0 ? 240 - menu->height : c.menuY) << c.left << " " << c.osWindows;
+        uitesting::release(0, 0);
+        EXPECT_FALSE(menu->isVisible());
+        delete p;
+    }
+}
+
+// The program's own theme dresses the menus and the popup menu button.
+TEST(MenuSampleTheme, TheDefaultThemeGivesMenusTheirColoursAndPiecesAndThePopupItsArrow) {
+    ScopedWidgetTheme theme("");
+    ASSERT_TRUE(theme.loadProgramTheme());
+    EXPECT_EQ(ScopedWidgetTheme::piecesLackingFrames({
+                  {"PopupMenu", "BACK", 3},
+                  {"PopupMenu", "LEFT", 3},
+                  {"PopupMenu", "RIGHT", 3},
+                  {"Menu", "TOP", 1},
+                  {"Menu", "BOTTOM", 1},
+              }),
+              std::vector<std::string>());
+    CComponentMenu menu(1, "M", nullptr);
+    SColour line{}, text{};
+    ASSERT_TRUE(themeColour("Menu", "LINE", line));
+    ASSERT_TRUE(themeColour("Menu", "TEXT", text));
+    EXPECT_EQ(menu.lineColour, line);
+    EXPECT_EQ(menu.textColour, text);
+    EXPECT_GT(menu.height, 15) << "TOP and BOTTOM take room";
+    CPBGPopupMenu popup("PopupMenu");
+    EXPECT_EQ(popup.artHeight, 20);
+    EXPECT_NE(popup.getMenu()->themeData, nullptr);
 }
 
 }  // namespace
