@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/random_view_list.h"
 #include "engine/blit.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -110,27 +111,14 @@ BENCHMARK(BM_FillRect32)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(
 // 10,000 vertices on the software route (no renderer; the rasteriser seam draws nothing),
 // against a plain loop applying the same 3 x 3 view transform to the same vertices.
 void polyListBench(benchmark::State& state, bool halfOutside) {
-    CMini3D::resetState();
+    lookDownZ();
     CMini3D::setViewport(0, 0, 639, 479);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {};
-    CMini3D::setViewRotation(identity, angles);
-    CMini3D::translateTo(0, 0, 0);
     setMini3DCulling(2);
     rendererActive = 0;
     constexpr int n = kMini3DVertexCount;
-    std::vector<SVertex> vertices(n);
-    platform::seedRandom(5);
-    auto unit = [] { return static_cast<float>(platform::nextRandom()) / 32767.0f; };
-    for (int i = 0; i < n; ++i) {
-        const float z = 10 + 90 * unit();
-        float x = (unit() - 0.5f) * z, y = (unit() - 0.5f) * z;
-        if (halfOutside && (i / 3) % 2) x += 1.2f * z;  // every other triangle crosses the right side
-        vertices[i] = {x, y, z, 0, 0, -1, unit(), unit()};
-    }
-    std::vector<std::uint16_t> indices(n / 3 * 3);
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint16_t>(i);
+    std::vector<SVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    randomViewTriangles(halfOutside, vertices, indices);
     const int triangles = static_cast<int>(indices.size() / 3);
     std::vector<float> plain(n * 3);
     const float* r = CMini3D::currentMatrix->rotation;

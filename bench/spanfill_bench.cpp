@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/random_view_list.h"
 #include "bench/seconds_per_call.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -164,25 +165,13 @@ void BM_SoftwareListPerCoveredPixel(benchmark::State& state) {
     std::memcpy(savedDepthRows, zRowTable, sizeof savedDepthRows);
     const int savedActive = rendererActive;
     rendererActive = 0;
-    CMini3D::resetState();
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {};
-    CMini3D::setViewRotation(identity, angles);
-    CMini3D::translateTo(0, 0, 0);
+    lookDownZ();
     CMini3D::renderFlags = 0x200;  // lit by the vertex colours, depth tested and written
     setMini3DCulling(2);
     buildReciprocalTable();
-    constexpr int n = kMini3DVertexCount;
-    std::vector<SVertex> vertices(n);
-    platform::seedRandom(5);
-    auto unit = [] { return static_cast<float>(platform::nextRandom()) / 32767.0f; };
-    for (int i = 0; i < n; ++i) {
-        const float z = 10 + 90 * unit();
-        vertices[i] = {(unit() - 0.5f) * z, (unit() - 0.5f) * z, z, 0, 0, -1, unit(), unit()};
-    }
-    std::vector<std::uint16_t> indices(n / 3 * 3);
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint16_t>(i);
+    std::vector<SVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    randomViewTriangles(false, vertices, indices);
     SListFrame small(640, 480), large(1280, 1024);
     std::size_t smallCovered = 0, largeCovered = 0;
     // Random triangles across the view overlap a great deal: one call is long enough.
