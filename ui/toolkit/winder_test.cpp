@@ -377,7 +377,7 @@ TEST_F(WinderTest, AResizableWindowResizesByItsFrameAndTheResizerFollowsTheFlag)
 
 // The program's own theme frames a window: its title as high as the title's two-frame LEFT
 // piece, showing the other frame with the focus, and the buttons inside the title.
-TEST(WinderSampleTheme, TheDefaultThemeFramesAWindow) {
+TEST(WinderSampleTheme, TheDefaultThemeFramesAWindowResizableOrNot) {
     struct LayoutStyleKept {
         int saved = windowLayoutStyle;
         ~LayoutStyleKept() { windowLayoutStyle = saved; }
@@ -386,36 +386,41 @@ TEST(WinderSampleTheme, TheDefaultThemeFramesAWindow) {
     std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(theme.load("UI\\Themes\\default.sch"));
-    CWinder window;
-    window.addTo(nullptr, 0);
-    window.setBorderVisible(true);
-    window.setTitleVisible(true);
-    window.setClientSize(200, 100);
-    const CPackedBitmapSet* titleLeft = window.titleArea.bitmap("LEFT");
-    ASSERT_NE(titleLeft, nullptr);
-    EXPECT_EQ(titleLeft->count, 2);
-    const int titleHeight = titleLeft->frames[0].height;
-    EXPECT_EQ(window.height, 100 + window.topBorder + window.bottomBorder + titleHeight);
-    EXPECT_EQ(window.width, 200 + window.leftBorder + window.rightBorder);
-    EXPECT_EQ(window.leftBorder, window.bitmap("LEFT")->frames[0].width);
-    EXPECT_EQ(window.bottomBorder, window.bitmap("BOTTOM")->frames[0].height);
-    for (CPBGButton* b : {window.closeButton, window.minimizeButton, window.zoomButton}) {
-        EXPECT_GT(b->width, 0) << b->getName();
-        EXPECT_TRUE(b->x >= 0 && b->x + b->width <= window.titleArea.width) << b->getName();
-        EXPECT_TRUE(b->y >= 0 && b->y + b->height <= titleHeight) << b->getName();
+    for (const char* widget : {"Window", "WindowNoResize"}) {
+        SCOPED_TRACE(widget);
+        CWinder window(widget);
+        window.addTo(nullptr, 0);
+        window.setBorderVisible(true);
+        window.setTitleVisible(true);
+        window.setClientSize(200, 100);
+        const CPackedBitmapSet* titleLeft = window.titleArea.bitmap("LEFT");
+        ASSERT_NE(titleLeft, nullptr);
+        EXPECT_EQ(titleLeft->count, 2);
+        const int titleHeight = titleLeft->frames[0].height;
+        EXPECT_EQ(window.height, 100 + window.topBorder + window.bottomBorder + titleHeight);
+        EXPECT_EQ(window.width, 200 + window.leftBorder + window.rightBorder);
+        ASSERT_NE(window.bitmap("LEFT"), nullptr) << "the theme has the widget";
+        ASSERT_NE(window.bitmap("BOTTOM"), nullptr);
+        EXPECT_EQ(window.leftBorder, window.bitmap("LEFT")->frames[0].width);
+        EXPECT_EQ(window.bottomBorder, window.bitmap("BOTTOM")->frames[0].height);
+        for (CPBGButton* b : {window.closeButton, window.minimizeButton, window.zoomButton}) {
+            EXPECT_GT(b->width, 0) << b->getName();
+            EXPECT_TRUE(b->x >= 0 && b->x + b->width <= window.titleArea.width) << b->getName();
+            EXPECT_TRUE(b->y >= 0 && b->y + b->height <= titleHeight) << b->getName();
+        }
+        std::vector<std::vector<std::uint32_t>> titlePixels;
+        for (bool focus : {false, true}) {
+            if (focus) window.takeFocus(&window);
+            theme.clear();
+            window.redraw();
+            std::vector<std::uint32_t>& seen = titlePixels.emplace_back();
+            for (int py = 0; py < titleHeight; ++py)
+                for (int px = 0; px < window.titleArea.width; ++px)
+                    seen.push_back(theme.pixel(window.titleArea.absX() + px, window.titleArea.absY() + py));
+            EXPECT_EQ(window.titleArea.frame, focus ? 1 : 0);
+        }
+        EXPECT_NE(titlePixels[0], titlePixels[1]) << "the focused title looks otherwise";
     }
-    std::vector<std::vector<std::uint32_t>> titlePixels;
-    for (bool focus : {false, true}) {
-        if (focus) window.takeFocus(&window);
-        theme.clear();
-        window.redraw();
-        std::vector<std::uint32_t>& seen = titlePixels.emplace_back();
-        for (int py = 0; py < titleHeight; ++py)
-            for (int px = 0; px < window.titleArea.width; ++px)
-                seen.push_back(theme.pixel(window.titleArea.absX() + px, window.titleArea.absY() + py));
-        EXPECT_EQ(window.titleArea.frame, focus ? 1 : 0);
-    }
-    EXPECT_NE(titlePixels[0], titlePixels[1]) << "the focused title looks otherwise";
 }
 
 }  // namespace winder_test
