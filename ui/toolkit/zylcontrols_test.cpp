@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -334,6 +335,29 @@ TEST(ZylControls, TheEditorMakesEachControlWithItsIdAndDefaultSizeCentredInThePa
     const int plain = CPBGCheckBox("CheckBox").width;
     EXPECT_EQ(check.width, plain + uiTextWidth(check, "Check Box") + 10) << "room for its label";
     EXPECT_EQ(textOf(&check), "Check Box");
+}
+
+TEST(ZylControls, ContainersNestedDeeperThanTheLimitAreSkippedWithTheirBodies) {
+    ScopedDesktop screen(320, 200);
+    const int levels = CZylStreamContainer::kMaxNesting + 8;
+    std::string inner = controlBody("labl", "<ID  >\nlast\n");
+    for (int level = levels; level >= 1; --level) {
+        char id[8];
+        std::snprintf(id, sizeof id, "g%03d", level);
+        inner = controlBody("grbx", std::string("<ID  >\n") + id + "\n" + inner);
+    }
+    CZylWindow window(nullptr);
+    readInto(window, "<bgno>\n" + inner + controlBody("labl", "<ID  >\nnext\n") + "<endo>\n");
+    int depth = 0;
+    for (CComponent* at = window.findById(makeTag("g001")); at; ++depth) {
+        char id[8];
+        std::snprintf(id, sizeof id, "g%03d", depth + 2);
+        at = at->findById(makeTag(id));
+    }
+    EXPECT_EQ(depth, CZylStreamContainer::kMaxNesting);
+    EXPECT_EQ(window.findById(makeTag("last")), nullptr);
+    EXPECT_NE(window.findById(makeTag("next")), nullptr) << "the window reads on after the skipped levels";
+    EXPECT_EQ(CZylStreamContainer::nestingDepth(), 0);
 }
 
 }  // namespace
