@@ -1,6 +1,7 @@
 #include "ui/toolkit/menubar.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -693,6 +694,57 @@ int readMenuItemTag(CComponentMenu& menu, const char* tagText, CStream& stream) 
             return 1;
         default:
             return 0;
+    }
+}
+
+namespace {
+
+// A menu's or item's id: a code from 1000 up (as an unsigned number), else its decimal text.
+void writeMenuId(CStream& stream, std::int32_t itemId) {
+    if (static_cast<std::uint32_t>(itemId) >= 1000) {
+        char code[5];
+        tagToString(static_cast<std::uint32_t>(itemId), code);
+        stream.writeCode(code);
+    } else {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(itemId));
+        stream.writeLine(text);
+    }
+}
+
+}  // namespace
+
+void writeMenuItems(const CComponentMenu& menu, CStream& stream) {
+    for (std::int32_t i = 0; i < menu.itemCount(); ++i) {
+        const CComponentMenu::SItem* item = menu.itemAt(i);
+        if (!item) continue;
+        if (!item->text) {
+            if (item->id == 0) {
+                stream.writeTag("sepr", nullptr);
+            } else {
+                stream.writeTag("sepi", nullptr);
+                writeMenuId(stream, item->id);
+            }
+            continue;
+        }
+        if (item->flags == 255) {
+            stream.writeTag("item", nullptr);
+        } else {
+            stream.writeTag("itm?", nullptr);
+            stream.writeInt(item->flags);
+        }
+        writeMenuId(stream, item->id);
+        stream.writeLine(item->text.get());
+    }
+}
+
+void CZylMenuBar::writeBody(CStream& stream) {
+    CZylUIObject::writeBody(stream);
+    for (CComponentMenu* menu : menus) {
+        stream.writeTag("menu", nullptr);
+        writeMenuId(stream, static_cast<std::int32_t>(menu->id));
+        stream.writeLine(menu->menuTitle());
+        writeMenuItems(*menu, stream);
     }
 }
 

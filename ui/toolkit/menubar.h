@@ -159,6 +159,8 @@ public:
     CZylMenuBar(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("mbar"); }
     int handleTag(const char* tagText, CStream& stream) override;
+    // Each menu: 'menu', its id and title, then its items.
+    void writeBody(CStream& stream) override;
 
     CComponentMenu* currentMenu = nullptr;
 };
@@ -204,3 +206,5 @@ private:
 
 // The item tags shared by the menus read from templates: 1 when the tag was one of them.
 int readMenuItemTag(CComponentMenu& menu, const char* tagText, CStream& stream);
+// The menu's items in order, as readMenuItemTag reads them.
+void writeMenuItems(const CComponentMenu& menu, CStream& stream);

@@ -641,8 +641,12 @@ int CZylList::handleTag(const char* tagText, CStream& stream) {
             autoWidth = false;
             return kHandled;
         case makeTag("hscr"):
+            stream.readInt(value);
+            showHorizontalScrollBar(value != 0);
+            return kHandled;
         case makeTag("vscr"):
-            stream.readInt(value);  // scroll bars join with the toolkit's scroll bars
+            stream.readInt(value);
+            showVerticalScrollBar(value != 0);
             return kHandled;
         case makeTag("msel"):
             stream.readInt(value);
@@ -658,5 +662,23 @@ int CZylList::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         default:
             return CZylUIObject::handleTag(tagText, stream);
+    }
+}
+
+void CZylList::writeBody(CStream& stream) {
+    CZylUIObject::writeBody(stream);
+    const std::pair<const char*, int> tags[] = {
+        {"utit", showTitles},
+        {"usrr", reservedFlag},
+        {"msel", multipleSelection},
+        {"vscr", verticalScrollBar() != nullptr},
+        {"hscr", horizontalScrollBar() != nullptr},
+        {"dwid", autoColumnWidth},
+        {"autw", autoWidth},
+        {"dhgt", defaultRowHeight},
+    };
+    for (const auto& [tag, value] : tags) {
+        stream.writeTag(tag, nullptr);
+        stream.writeInt(value);
     }
 }

@@ -236,4 +236,5 @@ public:
     CZylList(CStream& stream, CContainer* parent);
     std::uint32_t typeTag() const override { return makeTag("list"); }
     int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
 };

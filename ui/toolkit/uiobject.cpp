@@ -22,6 +22,7 @@
 #include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
+#include "ui/toolkit/zylcontrols.h"
 
 CComponent* currentTemplateObject = nullptr;
 
@@ -240,9 +241,27 @@ CZylUIObject* makeTemplateWindow(CStream& stream, CContainer*) { return new (std
 
 std::vector<std::pair<std::uint32_t, UIObjectCreator>>& uiObjectClasses() {
     static std::vector<std::pair<std::uint32_t, UIObjectCreator>> classes{
-        {makeTag("labl"), &makeUIObject<CZylLabel>},   {makeTag("butn"), &makeUIObject<CZylButton>},
-        {makeTag("pict"), &makeUIObject<CZylPicture>}, {makeTag("mbar"), &makeUIObject<CZylMenuBar>},
-        {makeTag("list"), &makeUIObject<CZylList>},    {makeTag("fwin"), &makeTemplateWindow},
+        {makeTag("labl"), &makeUIObject<CZylLabel>},
+        {makeTag("butn"), &makeUIObject<CZylButton>},
+        {makeTag("chkb"), &makeUIObject<CZylCheckbox>},
+        {makeTag("radb"), &makeUIObject<CZylRadioButton>},
+        {makeTag("marq"), &makeUIObject<CZylMarquee>},
+        {makeTag("hmrq"), &makeUIObject<CZylHorizMarquee>},
+        {makeTag("line"), &makeUIObject<CZylLine>},
+        {makeTag("boxx"), &makeUIObject<CZylBox>},
+        {makeTag("pict"), &makeUIObject<CZylPicture>},
+        {makeTag("scrb"), &makeUIObject<CZylScrollBar>},
+        {makeTag("gaug"), &makeUIObject<CZylPBGGauge>},
+        {makeTag("prog"), &makeUIObject<CZylProgressIndicator>},
+        {makeTag("popu"), &makeUIObject<CZylPopupMenu>},
+        {makeTag("mbar"), &makeUIObject<CZylMenuBar>},
+        {makeTag("slid"), &makeUIObject<CZylSlider>},
+        {makeTag("scra"), &makeUIObject<CZylScrollArea>},
+        {makeTag("grbx"), &makeUIObject<CZylGroupBox>},
+        {makeTag("list"), &makeUIObject<CZylList>},
+        {makeTag("grph"), &makeUIObject<CZylGraph>},
+        {makeTag("tabs"), &makeUIObject<CZylTabControl>},
+        {makeTag("fwin"), &makeTemplateWindow},
     };
     return classes;
 }
@@ -323,10 +342,19 @@ int CZylStreamContainer::handleTag(const char* tagText, CStream& stream) {
         return kHandled;
     }
     const UIObjectCreator creator = findUIObjectClass(tag);
-    if (!creator) return CZylUIObject::handleTag(tagText, stream);
+    if (!creator || nestingDepth() >= kMaxNesting) return CZylUIObject::handleTag(tagText, stream);
+    SNesting deeper;
     if (CZylUIObject* child = creator(stream, childContainer)) childCreated(child);
     return kHandled;
 }
+
+namespace {
+int streamNestingDepth = 0;
+}  // namespace
+
+int CZylStreamContainer::nestingDepth() { return streamNestingDepth; }
+CZylStreamContainer::SNesting::SNesting() { ++streamNestingDepth; }
+CZylStreamContainer::SNesting::~SNesting() { --streamNestingDepth; }
 
 const char* CComponentText::get(char* buffer, std::size_t size) const {
     if (!buffer || size == 0) return buffer;
@@ -345,7 +373,7 @@ CZylLabel::CZylLabel(CContainer* parent) : CLabel("Label"), CZylUIObject(static_
     setText("Label");
     // Measured in the label's own font; the drawing surface's font is left as it is.
     const CBitFont* own = getFont();
-    setSize(own ? own->textWidth("Label") : ::textWidth("Label"), own ? own->lineHeight : kGlyphRows);
+    setSize(uiTextWidth(*this, "Label"), own ? own->lineHeight : kGlyphRows);
     centerWindow(parent, this);
 }
 
@@ -362,36 +390,50 @@ void CZylLabel::loadTextFile(const char* fileName) {
 
 void CZylLabel::writeBody(CStream& stream) {
     CZylUIObject::writeBody(stream);
+    writeLabelTags(*this, textFileName, stream);
+}
+
+int CZylLabel::handleTag(const char* tagText, CStream& stream) {
+    if (readLabelTag(*this, tagText, stream)) return kHandled;
+    return CZylUIObject::handleTag(tagText, stream);
+}
+
+int readLabelTag(CLabel& label, const char* tagText, CStream& stream) {
+    std::int32_t value = 0;
+    StringSB text;
+    switch (makeTag(tagText)) {
+        case makeTag("just"):
+            stream.readInt(value);
+            label.align = static_cast<std::uint32_t>(value);
+            return 1;
+        case makeTag("wrap"):
+            stream.readInt(value);
+            label.wrap = value != 0 ? 1 : 0;
+            label.wrapText();
+            return 1;
+        case makeTag("file"):  // the label's text file, not a template
+            stream.readString(text);
+            label.loadTextFile(text.text());
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void writeLabelTags(const CLabel& label, const StringSB& textFileName, CStream& stream) {
     stream.writeTag("just", nullptr);
-    stream.writeInt(static_cast<std::int32_t>(align));
+    stream.writeInt(static_cast<std::int32_t>(label.align));
     stream.writeTag("wrap", nullptr);
-    stream.writeInt(wrap ? 1 : 0);
+    stream.writeInt(label.wrap ? 1 : 0);
     if (!textFileName.isEmpty()) {
         stream.writeTag("file", nullptr);
         stream.writeLine(textFileName.text());
     }
 }
 
-int CZylLabel::handleTag(const char* tagText, CStream& stream) {
-    std::int32_t value = 0;
-    StringSB text;
-    switch (makeTag(tagText)) {
-        case makeTag("just"):
-            stream.readInt(value);
-            align = static_cast<std::uint32_t>(value);
-            return kHandled;
-        case makeTag("wrap"):
-            stream.readInt(value);
-            wrap = value != 0 ? 1 : 0;
-            wrapText();
-            return kHandled;
-        case makeTag("file"):  // the label's text file, not a template
-            stream.readString(text);
-            loadTextFile(text.text());
-            return kHandled;
-        default:
-            return CZylUIObject::handleTag(tagText, stream);
-    }
+int uiTextWidth(const CComponent& component, const char* text) {
+    const CBitFont* own = component.getFont();
+    return own ? own->textWidth(text) : ::textWidth(text);
 }
 
 // ---- button ----
@@ -552,7 +594,7 @@ int CZylPicture::handleTag(const char* tagText, CStream& stream) {
 void CZylPicture::writeBody(CStream& stream) {
     CZylUIObject::writeBody(stream);
     if (!*pictureFile) return;
-    stream.writeTag("pfil", nullptr);
+    stream.writeTag("back", nullptr);
     stream.writeLine(pictureFile);
     if (!frames || !frames->frames || !bitmap) return;
     const std::ptrdiff_t index = bitmap - frames->frames;

@@ -119,6 +119,19 @@ public:
 
     CContainer* childContainer;
 
+    // Children nested deeper than this in one template are skipped: each level holds the
+    // reader's frames on the stack.
+    static constexpr int kMaxNesting = 32;
+    // The levels of children being read.
+    static int nestingDepth();
+    // One level deeper while it lives.
+    struct SNesting {
+        SNesting();
+        ~SNesting();
+        SNesting(const SNesting&) = delete;
+        SNesting& operator=(const SNesting&) = delete;
+    };
+
 private:
     char templateName[kTemplateNameSize] = {};
 };
@@ -134,6 +147,14 @@ public:
 private:
     std::string value_;
 };
+
+// The label tags of labels and marquees: 'file' (the label's text file, whose name it keeps),
+// 'just' and 'wrap'; 0 for any other tag.
+int readLabelTag(CLabel& label, const char* tagText, CStream& stream);
+// 'just', 'wrap', then 'file' when the text came from a file.
+void writeLabelTags(const CLabel& label, const StringSB& textFileName, CStream& stream);
+// The text's width in the component's font, or the drawing font's without one.
+int uiTextWidth(const CComponent& component, const char* text);
 
 // A label read from templates: the text wraps at its width when 'wrap' is set; a text read
 // from a file is saved as the file's name.

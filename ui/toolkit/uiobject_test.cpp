@@ -12,53 +12,11 @@
 #include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/toolkit/testing/template_text.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/widget_theme.h"
 
 namespace {
-
-void writeObjectTemplate(const char* name, const std::string& text) {
-    std::filesystem::create_directories("UI/Templates");
-    std::ofstream(std::string("UI/Templates/") + name, std::ios::binary) << text;
-}
-
-void readInto(CZylUIObject& object, const std::string& text) {
-    std::vector<char> bytes(text.begin(), text.end());
-    CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
-    object.readFrom(stream, 1);
-}
-
-
-// What the object writes, as text.
-std::string writtenText(CZylUIObject& object) {
-    CMemoryStream stream(1u << 20, nullptr, 1, CStream::kTextMode);
-    object.writeTo(stream, nullptr, nullptr);
-    const std::uint32_t length = stream.tell();
-    stream.rewind();
-    std::string text(length, '\0');
-    std::uint32_t count = length;
-    stream.readBytes(text.data(), count);
-    text.resize(count);
-    return text;
-}
-
-// The lines that follow the first line "<tag>" of the text (indentation dropped).
-std::vector<std::string> linesAfterTag(const std::string& text, const char* tag, std::size_t count) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    bool found = false;
-    while (at < text.size() && lines.size() < count) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        line.erase(0, line.find_first_not_of('\t'));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (found) lines.push_back(line);
-        if (!found && line == std::string("<") + tag + ">") found = true;
-        at = end + 1;
-    }
-    return lines;
-}
 
 // The font set's slots pointing at fonts of the test's own, the table built over them.
 class ScopedFontSlots {
@@ -151,11 +109,11 @@ TEST(UIObject, ReadsTheSharedTags) {
 
 TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
     ScopedDesktop screen(320, 200);
-    writeObjectTemplate("panel.win",
+    writeTemplateFile("panel.win",
                         "<bgno>\n<text>\nPanel\n<size>\n100\n60\n"
                         "<labl>\n<bgno>\n<ID  >\nname\n<text>\nA label\n<endo>\n"
                         "<grpb>\n"
-                        "<slid>\n<bgno>\n<ID  >\nslid\n<curv>\n0.5\n<endo>\n"
+                        "<canv>\n<bgno>\n<ID  >\ncanv\n<size>\n9\n9\n<endo>\n"
                         "<butn>\n<bgno>\n<ID  >\ngogo\n<ok  >\n1\n<rate>\n0.25\n<stat>\nup\n<endo>\n"
                         "<mbar>\n<bgno>\n<menu>\nfile\nFile\n<item>\nopen\nOpen\n<endo>\n"
                         "<endo>\n");
@@ -165,9 +123,9 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
     EXPECT_EQ(window.getParent(), desktop);
     ASSERT_NE(window.findById(makeTag("name")), nullptr);
     EXPECT_EQ(textOf(window.findById(makeTag("name"))), "A label");
-    EXPECT_EQ(window.findById(makeTag("slid")), nullptr) << "the slider joins later";
+    EXPECT_EQ(window.findById(makeTag("canv")), nullptr) << "canvases are not made from templates";
     auto* button = dynamic_cast<CZylButton*>(window.findById(makeTag("gogo")));
-    ASSERT_NE(button, nullptr) << "the slider's body was skipped whole";
+    ASSERT_NE(button, nullptr) << "the canvas's body was skipped whole";
     EXPECT_TRUE(button->enterActivates);
     auto* bar = dynamic_cast<CZylMenuBar*>(window.findById(makeTag("?mbr")));
     ASSERT_NE(bar, nullptr);
@@ -178,8 +136,8 @@ TEST(UIObject, AWindowMakesItsChildrenAndSkipsClassesNotBuilt) {
 
 TEST(UIObject, ANamedTemplateAppliesInPlaceAndATemplateNamingItselfEnds) {
     ScopedDesktop screen(320, 200);
-    writeObjectTemplate("size.win", "<bgno>\n<size>\n130\n40\n<text>\nInner\n<endo>\n");
-    writeObjectTemplate("loop.win", "<bgno>\n<file>\nloop.win\n<text>\nLooped\n<endo>\n");
+    writeTemplateFile("size.win", "<bgno>\n<size>\n130\n40\n<text>\nInner\n<endo>\n");
+    writeTemplateFile("loop.win", "<bgno>\n<file>\nloop.win\n<text>\nLooped\n<endo>\n");
     CZylWindow window(nullptr);
     readInto(window, "<bgno>\n<text>\nOuter\n<file>\nsize.win\n<file>\nmissing.win\n<endo>\n");
     EXPECT_EQ(textOf(&window), "Inner") << "the named template's tags come after the earlier ones";
@@ -319,7 +277,7 @@ TEST(UIObject, AWindowIsSavedToTheTemplateItWasReadFromAndALongNameIsNotCut) {
     ScopedDesktop screen(320, 200);
     const std::string longName = std::string(70, 'w') + ".win";
     for (const std::string& name : {std::string("saved.win"), longName}) {
-        writeObjectTemplate(name.c_str(), "<bgno>\n<ID  >\nsavd\n<text>\nKept\n<size>\n120\n80\n<endo>\n");
+        writeTemplateFile(name.c_str(), "<bgno>\n<ID  >\nsavd\n<text>\nKept\n<size>\n120\n80\n<endo>\n");
         {
             CZylWindow window(name.c_str());
             EXPECT_EQ(textOf(&window), "Kept") << name;
@@ -409,11 +367,16 @@ TEST(UIObject, APictureShowsTheFrameItsTemplateNamesAndWritesItBack) {
         EXPECT_EQ(picture.bitmap, &picture.frames->frames[3]) << fileTag;
         const std::string written = writtenText(picture);
         EXPECT_EQ(linesAfterTag(written, "fram", 1), std::vector<std::string>{"3"}) << written;
+        EXPECT_EQ(linesAfterTag(written, "back", 1), std::vector<std::string>{set}) << "the file's name:\n" << written;
         CZylPicture back(nullptr);
         readInto(back, written);
         ASSERT_NE(back.frames, nullptr) << written;
         EXPECT_EQ(back.bitmap, &back.frames->frames[3]) << written;
     }
+    CZylPicture themed(nullptr);
+    const std::string none = writtenText(themed);
+    EXPECT_EQ(none.find("<back>"), std::string::npos) << "a theme's picture is not the picture's own:\n" << none;
+    EXPECT_EQ(none.find("<fram>"), std::string::npos) << none;
 }
 
 // The program's own templates: read, written and read again, they give the same tree.
@@ -426,10 +389,22 @@ TEST(UIObject, EveryTemplateOfTheProgramReadsBackAsWritten) {
     int templates = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ZYL_SOURCE_DATA) / "UI" / "Templates")) {
         const std::string name = entry.path().filename().string();
-        // The menu bar's template holds the bar alone, not a window; its menus are not written yet.
-        if (entry.path().extension() != ".win" || name == "MenuBar.win") continue;
+        if (entry.path().extension() != ".win") continue;
         ++templates;
         std::string first, second;
+        // The menu bar's template holds the bar alone, not a window.
+        if (name == "MenuBar.win") {
+            CZylMenuBar bar(nullptr);
+            bar.deleteAllMenus();
+            bar.loadTemplate(name.c_str());
+            EXPECT_GT(bar.menuCount(), 1) << name;
+            first = writtenText(bar);
+            CZylMenuBar back(nullptr);
+            back.deleteAllMenus();
+            readInto(back, first);
+            EXPECT_EQ(firstDifference(writtenText(back), first), "") << name;
+            continue;
+        }
         std::size_t firstChildren = 0;
         {
             CZylWindow window(name.c_str());
