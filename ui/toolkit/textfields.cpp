@@ -17,8 +17,8 @@ namespace {
 
 // Scan codes of the key-down table.
 constexpr int kScanLeftShift = 0x2A, kScanRightShift = 0x36, kScanLeftControl = 0x1D;
-constexpr int kScanEscape = 1, kScanBackspace = 14, kScanTab = 15, kScanEnter = 28, kScanHome = 71,
-              kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDelete = 83;
+constexpr int kScanEscape = 1, kScanBackspace = 14, kScanTab = 15, kScanEnter = 28, kScanHome = 71, kScanLeft = 75,
+              kScanRight = 77, kScanEnd = 79, kScanDelete = 83;
 // Keypad Enter: Enter's scan code with the extended bit.
 constexpr int kScanKeypadEnter = 0x100 | kScanEnter;
 // Half the caret's blink period, in the clock's 1/65536 s after dividing its ticks by 18.
@@ -71,30 +71,21 @@ bool textKeyGoesOn(std::uint32_t code) {
     return scan == kScanEscape || scan == kScanEnter || scan == kScanKeypadEnter;
 }
 
+// Calls `typed` on the field or area the binding is for.
+template <class Typed>
+void onTextTwin(CEventHandler* target, Typed typed) {
+    if (auto* field = dynamic_cast<CZylTextTwin<CTextField>*>(target)) typed(*field);
+    if (auto* area = dynamic_cast<CZylTextTwin<CTextArea>*>(target)) typed(*area);
+}
+
 int fieldCharacterKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
-    if (auto* field = dynamic_cast<CZylTextField*>(target)) field->characterTyped();
-    if (auto* area = dynamic_cast<CZylTextArea*>(target)) area->characterTyped();
+    onTextTwin(target, [](auto& twin) { twin.characterTyped(); });
     return 1;
 }
 
 int fieldOtherKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
-    if (auto* field = dynamic_cast<CZylTextField*>(target)) field->keyTyped();
-    if (auto* area = dynamic_cast<CZylTextArea*>(target)) area->keyTyped();
+    onTextTwin(target, [](auto& twin) { twin.keyTyped(); });
     return 1;
-}
-
-void bindTextKeys(CControlManager* manager) {
-    if (!keyManager || !manager || manager->findEventById(makeTag("TYPE"))) return;
-    manager->bindNewKey(makeTag("TYPE"), fieldCharacterKey, keyclass::printable);
-    manager->bindNewKey(makeTag("TYPE"), fieldOtherKey, keyclass::invert | keyclass::printable);
-}
-
-// Both kinds of field keep to the same key rules.
-void textCharacterTyped(CTextField& field, CZylUIObject& object) {
-    CControlEvent* event = textFieldKey(field, object);
-    if (!event) return;
-    SKeyNotice key = textNotice(field, *event, kKeyCharacter);
-    field.keyNotice(key);
 }
 
 int fieldHeightOfFont(CBitFont* font) {
@@ -103,6 +94,19 @@ int fieldHeightOfFont(CBitFont* font) {
 }
 
 }  // namespace
+
+void bindTextFieldKeys(CControlManager* manager) {
+    if (!keyManager || !manager || manager->findEventById(makeTag("TYPE"))) return;
+    manager->bindNewKey(makeTag("TYPE"), fieldCharacterKey, keyclass::printable);
+    manager->bindNewKey(makeTag("TYPE"), fieldOtherKey, keyclass::invert | keyclass::printable);
+}
+
+void typeTextFieldCharacter(CTextField& field, CZylUIObject& object) {
+    CControlEvent* event = textFieldKey(field, object);
+    if (!event) return;
+    SKeyNotice key = textNotice(field, *event, kKeyCharacter);
+    field.keyNotice(key);
+}
 
 // ---- CTextField ----
 
@@ -409,44 +413,23 @@ void CTextArea::draw() { CTextField::draw(); }
 
 // ---- CZylTextField ----
 
-CZylTextField::CZylTextField(CContainer* parent)
-    : CTextField("TextField"), CZylUIObject(static_cast<CComponent&>(*this)) {
+CZylTextField::CZylTextField(CContainer* parent) : CZylTextTwin("TextField") {
     addTo(parent, makeTag("?edt"));
     setSize(75, fieldHeightOfFont(font) + 2);
     centerWindow(parent, this);
 }
 
-CZylTextField::CZylTextField(CStream& stream, CContainer* parent)
-    : CTextField("TextField"), CZylUIObject(static_cast<CComponent&>(*this)) {
+CZylTextField::CZylTextField(CStream& stream, CContainer* parent) : CZylTextTwin("TextField") {
     addTo(parent, makeTag("?edt"));
     readFrom(stream, 1);
 }
 
 CZylTextField::CZylTextField(int px, int py, int newWidth, int newHeight, CContainer* parent, const char* idText)
-    : CTextField("TextField"), CZylUIObject(static_cast<CComponent&>(*this)) {
+    : CZylTextTwin("TextField") {
     addTo(parent, idText ? idFromLine(idText) : makeTag("?edt"));
     setPosition(px, py);
     setSize(newWidth, newHeight);
 }
-
-void CZylTextField::addTo(CContainer* container, std::uint32_t newId) {
-    CTextField::addTo(container, newId);
-    createControlManager(false);
-}
-
-void CZylTextField::bindKeys() { bindTextKeys(controlManager); }
-
-void CZylTextField::focusGained() {
-    CTextField::focusGained();
-    activateControls();
-}
-
-int CZylTextField::focusLost() {
-    deactivateControls();
-    return CTextField::focusLost();
-}
-
-void CZylTextField::characterTyped() { textCharacterTyped(*this, *this); }
 
 void CZylTextField::keyTyped() {
     CControlEvent* event = textFieldKey(*this, *this);
@@ -491,36 +474,16 @@ void CZylTextField::writeBody(CStream& stream) {
 
 // ---- CZylTextArea ----
 
-CZylTextArea::CZylTextArea(CContainer* parent) : CTextArea("TextArea"), CZylUIObject(static_cast<CComponent&>(*this)) {
+CZylTextArea::CZylTextArea(CContainer* parent) : CZylTextTwin("TextArea") {
     addTo(parent, makeTag("?edt"));
     setSize(75, 4 * fieldHeightOfFont(font) + 8);
     centerWindow(parent, this);
 }
 
-CZylTextArea::CZylTextArea(CStream& stream, CContainer* parent)
-    : CTextArea("TextArea"), CZylUIObject(static_cast<CComponent&>(*this)) {
+CZylTextArea::CZylTextArea(CStream& stream, CContainer* parent) : CZylTextTwin("TextArea") {
     addTo(parent, makeTag("?edt"));
     readFrom(stream, 1);
 }
-
-void CZylTextArea::addTo(CContainer* container, std::uint32_t newId) {
-    CTextArea::addTo(container, newId);
-    createControlManager(false);
-}
-
-void CZylTextArea::bindKeys() { bindTextKeys(controlManager); }
-
-void CZylTextArea::focusGained() {
-    CTextArea::focusGained();
-    activateControls();
-}
-
-int CZylTextArea::focusLost() {
-    deactivateControls();
-    return CTextArea::focusLost();
-}
-
-void CZylTextArea::characterTyped() { textCharacterTyped(*this, *this); }
 
 void CZylTextArea::keyTyped() {
     CControlEvent* event = textFieldKey(*this, *this);

@@ -103,11 +103,43 @@ public:
     void draw() override;
 };
 
+// Both template kinds of field: their key bindings are live while they have the focus, and
+// their text stays out of templates while it shows asterisks.
+void bindTextFieldKeys(CControlManager* manager);
+void typeTextFieldCharacter(CTextField& field, CZylUIObject& object);
+
+template <class Widget>
+class CZylTextTwin : public Widget, public CZylUIObject {
+public:
+    explicit CZylTextTwin(const char* widgetName) : Widget(widgetName), CZylUIObject(static_cast<CComponent&>(*this)) {}
+
+    // Wherever it goes, it has its bindings.
+    void addTo(CContainer* container, std::uint32_t newId) override {
+        Widget::addTo(container, newId);
+        createControlManager(false);
+    }
+    // 'TYPE' twice: printable characters to characterTyped, every other key to keyTyped.
+    void bindKeys() override { bindTextFieldKeys(controlManager); }
+    void focusGained() override {
+        Widget::focusGained();
+        activateControls();
+    }
+    int focusLost() override {
+        deactivateControls();
+        return Widget::focusLost();
+    }
+    // The current key event as a character notice.
+    virtual void characterTyped() { typeTextFieldCharacter(*this, *this); }
+    virtual void keyTyped() = 0;
+
+protected:
+    bool writesText() const override { return this->password == 0; }
+};
+
 // A text field in window templates ('edit'): 'chrs' the length limit, 'numb' numbers only,
-// 'pass' the password flag. Its key bindings are live while it has the focus; Enter, Escape and
-// keypad Enter go on to the window's buttons after the field has seen them. A password field's
-// text is never written to a template.
-class CZylTextField : public CTextField, public CZylUIObject {
+// 'pass' the password flag. Enter, Escape and keypad Enter go on to the window's buttons after
+// the field has seen them.
+class CZylTextField : public CZylTextTwin<CTextField> {
 public:
     explicit CZylTextField(CContainer* parent);
     CZylTextField(CStream& stream, CContainer* parent);
@@ -117,40 +149,20 @@ public:
     std::uint32_t typeTag() const override { return makeTag("edit"); }
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
-    // Wherever it goes, it has its bindings.
-    void addTo(CContainer* container, std::uint32_t newId) override;
-    // 'TYPE' twice: printable characters to characterTyped, every other key to keyTyped.
-    void bindKeys() override;
-    void focusGained() override;
-    int focusLost() override;
-
-    // The current key event as a character notice.
-    virtual void characterTyped();
     // The current key event as a key notice; Escape, Enter and keypad Enter then go on.
-    virtual void keyTyped();
-
-protected:
-    bool writesText() const override { return password == 0; }
+    void keyTyped() override;
 };
 
 // A text area in templates ('txta'), with the UI object's tags only; it keeps neither Enter
-// nor Escape. Its text too stays out of templates while it shows asterisks.
-class CZylTextArea : public CTextArea, public CZylUIObject {
+// nor Escape.
+class CZylTextArea : public CZylTextTwin<CTextArea> {
 public:
     explicit CZylTextArea(CContainer* parent);
     CZylTextArea(CStream& stream, CContainer* parent);
 
     std::uint32_t typeTag() const override { return makeTag("txta"); }
-    void addTo(CContainer* container, std::uint32_t newId) override;
-    void bindKeys() override;
-    void focusGained() override;
-    int focusLost() override;
-    virtual void characterTyped();
     // Escape, Enter and keypad Enter are not the area's: they go on untouched.
-    virtual void keyTyped();
-
-protected:
-    bool writesText() const override { return password == 0; }
+    void keyTyped() override;
 };
 
 // Templates make 'edit' and 'txta' from the start of the program; registering again changes

@@ -91,15 +91,25 @@ TEST_F(TextFieldTest, EditingFollowsTheKeyTable) {
     const Case cases[] = {
         {"a full field ignores typing", "abc", 3, 3, 3, false, 0, 'x', 0, "abc", 3, 3, {}},
         {"typing replaces the selection", "abcd", 1, 3, 256, false, 0, 'x', 0, "axd", 2, 2, {"delt", "delt"}},
-        {"a full numeric field replaces two selected", "1234", 3, 1, 4, true, 0, '9', 0, "194", 2, 2,
-         {"delt", "delt"}},
+        {"a full numeric field replaces two selected", "1234", 3, 1, 4, true, 0, '9', 0, "194", 2, 2, {"delt", "delt"}},
         {"a numeric field refuses letters", "12", 2, 2, 256, true, 0, 'a', 0, "12", 2, 2, {}},
         {"a numeric field takes signs and points", "12", 0, 0, 256, true, 0, '-', 0, "-12", 1, 1, {"delt"}},
         {"Backspace at the start does nothing", "abcd", 0, 0, 256, false, 0, 0, 14, "abcd", 0, 0, {}},
         {"Backspace with a selection deletes only it", "abcd", 0, 2, 256, false, 0, 0, 14, "cd", 0, 0, {"delt"}},
         {"Backspace deletes before the caret", "abcd", 2, 2, 256, false, 0, 0, 14, "acd", 1, 1, {"delt"}},
-        {"Delete at the end does nothing with a selection before it", "abcd", 4, 1, 256, false, 0, 0, 83, "abcd", 4,
-         1, {}},
+        {"Delete at the end does nothing with a selection before it",
+         "abcd",
+         4,
+         1,
+         256,
+         false,
+         0,
+         0,
+         83,
+         "abcd",
+         4,
+         1,
+         {}},
         {"Delete deletes at the caret", "abcd", 1, 1, 256, false, 0, 0, 83, "acd", 1, 1, {"delt"}},
         {"Delete deletes the selection", "abcd", 3, 1, 256, false, 0, 0, 83, "ad", 1, 1, {"delt"}},
         {"Control+Left stops on the space", "ab cd", 5, 5, 256, false, kFieldLeftControl, 0, 75, "ab cd", 2, 2, {}},
@@ -144,7 +154,8 @@ TEST_F(TextFieldTest, TheCaretKeepsToTheFontInsideTheField) {
         bool fontFirst;
         int bottom, caretHeight;
     };
-    for (const Case& c : {Case{14, false, 12, 10}, Case{14, true, 12, 10}, Case{30, false, 14, 12}, Case{30, true, 14, 12}}) {
+    for (const Case& c :
+         {Case{14, false, 12, 10}, Case{14, true, 12, 10}, Case{30, false, 14, 12}, Case{30, true, 14, 12}}) {
         CTextField f;
         if (c.fontFirst) f.setFont(&font);
         f.setSize(100, c.height);
@@ -247,12 +258,10 @@ TEST(TextFieldKeyNotice, AKeypadDigitWithNumLockWaitsForItsCharacter) {
         int caret;
     };
     const Case cases[] = {
-        {kKeyDown, 0x4B, -1, 1, 1, "ab", 1},   // keypad 4 with Num Lock: not Left
-        {kKeyCharacter, -1, '4', 1, 0, "a4b", 2},
-        {kKeyDown, 0x4B, -1, 0, 1, "ab", 0},   // without Num Lock it is Left
-        {kKeyDown, 0x14B, -1, 1, 0, "ab", 0},  // the grey Left: the low byte
-        {kKeyUp, 0x4B, -1, 0, 0, "ab", 1},
-        {kKeyCharacter, -1, 0x07, 0, 0, "ab", 1},
+        {kKeyDown, 0x4B, -1, 1, 1, "ab", 1},  // keypad 4 with Num Lock: not Left
+        {kKeyCharacter, -1, '4', 1, 0, "a4b", 2}, {kKeyDown, 0x4B, -1, 0, 1, "ab", 0},  // without Num Lock it is Left
+        {kKeyDown, 0x14B, -1, 1, 0, "ab", 0},                                           // the grey Left: the low byte
+        {kKeyUp, 0x4B, -1, 0, 0, "ab", 1},        {kKeyCharacter, -1, 0x07, 0, 0, "ab", 1},
     };
     for (const Case& c : cases) {
         CTextField f;
@@ -283,8 +292,8 @@ std::string fieldWindowTemplate(const std::string& controls) {
 }
 
 std::string fieldControlBody(const char* type, const char* id, const char* text, const std::string& more = "") {
-    return std::string("<") + type + ">\n<bgno>\n<ID  >\n" + id + "\n<text>\n" + text + "\n<loc >\n10\n10\n<size>\n100\n16\n" +
-           more + "<endo>\n";
+    return std::string("<") + type + ">\n<bgno>\n<ID  >\n" + id + "\n<text>\n" + text +
+           "\n<loc >\n10\n10\n<size>\n100\n16\n" + more + "<endo>\n";
 }
 
 CZylWindow* fieldWindowFrom(const std::string& text) {
@@ -322,17 +331,13 @@ TEST_F(TextFieldKeys, TheFocusedFieldTypesAndEnterAndEscapeGoOnToTheButtonsPastA
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {"edit", 0x1C, '\r', {"tent", "actn"}},
-        {"edit", 0x11C, '\r', {"tent", "actn"}},
-        {"edit", 0x01, 0x1B, {"actn"}},
-        {"txta", 0x1C, '\r', {"actn"}},
-        {"txta", 0x11C, '\r', {"actn"}},
-        {"txta", 0x01, 0x1B, {"actn"}},
+        {"edit", 0x1C, '\r', {"tent", "actn"}}, {"edit", 0x11C, '\r', {"tent", "actn"}}, {"edit", 0x01, 0x1B, {"actn"}},
+        {"txta", 0x1C, '\r', {"actn"}},         {"txta", 0x11C, '\r', {"actn"}},         {"txta", 0x01, 0x1B, {"actn"}},
     };
     for (const Case& c : cases) {
-        CZylWindow* window = fieldWindowFrom(fieldWindowTemplate(
-            fieldControlBody(c.type, "text", "") + fieldControlBody(c.type, "othr", "") +
-            "<butn>\n<bgno>\n<ID  >\nbutn\n<ok  >\n1\n<canc>\n1\n<endo>\n"));
+        CZylWindow* window = fieldWindowFrom(
+            fieldWindowTemplate(fieldControlBody(c.type, "text", "") + fieldControlBody(c.type, "othr", "") +
+                                "<butn>\n<bgno>\n<ID  >\nbutn\n<ok  >\n1\n<canc>\n1\n<endo>\n"));
         CComponent* typed = window->findById(makeTag("text"));
         CComponent* other = window->findById(makeTag("othr"));
         ASSERT_NE(dynamic_cast<CTextField*>(typed), nullptr) << c.type << ": made from the template";
@@ -424,7 +429,8 @@ TEST_F(TextFieldKeys, TemplatesKeepTheFieldsSettingsButNeverAPasswordsText) {
         EXPECT_EQ(dynamic_cast<CZylUIObject*>(back)->typeTag(), makeTag(c.type));
         delete window;
     }
-    CZylWindow* window = fieldWindowFrom(fieldWindowTemplate(fieldControlBody("edit", "text", "", "<chrs>\n12\n<numb>\n1\n")));
+    CZylWindow* window =
+        fieldWindowFrom(fieldWindowTemplate(fieldControlBody("edit", "text", "", "<chrs>\n12\n<numb>\n1\n")));
     auto* field = dynamic_cast<CTextField*>(window->findById(makeTag("text")));
     EXPECT_EQ(field->maxLength, 12);
     EXPECT_EQ(field->numericOnly, 1);
