@@ -540,3 +540,27 @@ def alert_icons():
 
 if __name__ == "__main__":
     alert_icons()
+
+
+# ---- Text fields and the text cursor ----
+# The fields' frame, data/UI/Themes/Default/edit_*.PBM: a sunken ring of one pixel inside a
+# dark one, as the lists have, so the text drawn from x 2 sits just inside it. The text
+# cursor data/UI/Cursors/cursor_ibeam.PBM: an I-beam 9 x 17 pointing at its middle (4, 8),
+# white outlined in black.
+def ibeam(x, y):
+    """The I-beam, 9 x 17: a serif three rows high across the top and the bottom, a shaft three
+    columns wide between them."""
+    return y <= 2 or y >= 14 or 3 <= x <= 5
+
+
+def text_field_art():
+    act = theme_palette()
+    for piece, rows in frame_pieces([("shadow", "light"), ("dark", "flat")]).items():
+        write_piece("edit_%s.PBM" % piece.lower(), pack(inked(rows)), act)
+    folder = os.path.join(DATA, "Cursors")
+    write(os.path.join(folder, "cursor_ibeam.PBM"), pack(double_arrow(9, 17, ibeam)))
+    write(os.path.join(folder, "cursor_ibeam.ACT"), palette([(0, 0, 0)] + [(128, 128, 128)] * 254 + [(255, 255, 255)]))
+
+
+if __name__ == "__main__":
+    text_field_art()

@@ -384,12 +384,17 @@ void copyProgramData(const char* relative) {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
-TEST(GetText, ThePersistentQuestionOutlivesItsAnswerAndHasNoFieldYet) {
+TEST(GetText, TheQuestionStartsWithItsTextAndTheFocusInItsFieldAndOutlivesItsAnswer) {
     ScopedDesktop screen(320, 200);
     copyProgramData("UI/Templates/GetText.win");
     auto* question = new CGetText("Name of the flight?", "First");
-    EXPECT_EQ(question->id, makeTag("gtxt")) << "the field's body, of a class not built yet, was skipped whole";
+    EXPECT_EQ(question->id, makeTag("gtxt"));
     EXPECT_EQ(textOf(question->findById(makeTag("mesg"))), "Name of the flight?");
+    CComponent* field = question->findById(makeTag("text"));
+    ASSERT_NE(field, nullptr) << "the answer's field";
+    EXPECT_EQ(textOf(field), "First");
+    EXPECT_EQ(keyboardFocus.get(), field);
+    field->setText("Second");
     Listener listener;
     question->addEventNotice(&listener);
     clickOn(*question->findById(makeTag("butn")));
@@ -397,8 +402,10 @@ TEST(GetText, ThePersistentQuestionOutlivesItsAnswerAndHasNoFieldYet) {
     ASSERT_TRUE(onDesktop(question)) << "persistent: the owner reads the answer";
     char answer[32] = "stale";
     question->getText(answer, sizeof answer);
-    EXPECT_STREQ(answer, "");
+    EXPECT_STREQ(answer, "Second");
     delete question;
+    CGetText empty("Name?", nullptr);
+    EXPECT_EQ(textOf(empty.findById(makeTag("text"))), "");
 }
 
 TEST(Alert, EachIconIsThePicturesArt) {
