@@ -419,16 +419,21 @@ void CDrawSurface::drawBitmap(int x, int y, const CPackedBitmap* bitmap) const {
 
 void CDrawSurface::drawTextAligned(const char* text, int x1, int x2, int y1, int y2, int type) const {
     if (!text || type < 0 || type > 7) return;
-    x1 += originX;
-    x2 += originX;
-    y1 += originY;
+    // Sizes come from templates: sums are taken wide and held far off the screen but well inside
+    // the int range, so the text routines' own sums cannot overflow.
+    static constexpr long long kFarOff = 1 << 24;
+    auto held = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarOff, kFarOff)); };
+    const long long bottom = static_cast<long long>(y2) + originY;
+    x1 = held(static_cast<long long>(x1) + originX);
+    x2 = held(static_cast<long long>(x2) + originX);
+    y1 = held(static_cast<long long>(y1) + originY);
     const CClipWindowScope clip(clipLeft, clipTop, clipRight, clipBottom);
     CBitFont* f = surfaceInk.font;
     if (f) {
         const std::uint32_t savedPixel = fontRawTextPixel();
         setFontTextPixel(surfaceInk.pixel);
         const int h = f->lineHeight;
-        const int middle = (y1 + y2 + originY - h + 1) / 2;
+        const int middle = held((y1 + bottom - h + 1) / 2);
         switch (type) {
             case 0:
                 f->drawTextLeft(x1, y1, -3, -1, text);
@@ -461,7 +466,7 @@ void CDrawSurface::drawTextAligned(const char* text, int x1, int x2, int y1, int
     // The 2D layer's small font in the current colour index: 11-pixel lines centred as 10.
     const int savedColour = getTextColor();
     setTextColor(surfaceInk.index);
-    const int middle = (y1 + y2 + originY - 10) / 2;
+    const int middle = held((y1 + bottom - 10) / 2);
     switch (type) {
         case 0:
             drawString(text, x1, y1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -349,6 +350,22 @@ TEST(DrawSurface, TextTypesPlaceTheSmallFont) {
         if (c.type == 0) EXPECT_EQ(frame.pixel(70, 32), 9u) << "in the current colour index";
         EXPECT_EQ(getTextColor(), 248) << "the text colour is put back";
         EXPECT_EQ(::clipRight, 159) << "the clip window is put back";
+    }
+}
+
+// A template can give a control any size: the text's middle of a box reaching the far end of
+// the int range lies far below the frame, and nothing shows.
+TEST(DrawSurface, TextInABoxAsTallAsTheIntRangeDrawsNothing) {
+    const int huge = std::numeric_limits<int>::max() - 20;
+    for (int type = 0; type <= 7; ++type) {
+        ScopedDrawState state;
+        MappedFrame frame(160, 80, 8);
+        setClipWindow(0, 0, 159, 79);
+        CDrawSurface::setFont(nullptr);
+        const CDrawSurface surface(20, 10, 120, 60, nullptr);
+        CDrawSurface::setColor(9);
+        surface.drawTextAligned("H", 50, huge, huge, huge, type);
+        EXPECT_EQ(inkBoxOf(frame), InkBox{}) << "type " << type;
     }
 }
 

@@ -496,20 +496,3 @@ void CZylTextArea::keyTyped() {
     keyNotice(key);
 }
 
-// ---- the template classes ----
-
-namespace {
-
-template <class T>
-CZylUIObject* makeTextFieldObject(CStream& stream, CContainer* container) {
-    return new (std::nothrow) T(stream, container);
-}
-
-[[maybe_unused]] const bool textFieldClassesRegistered = (registerTextFieldClasses(), true);
-
-}  // namespace
-
-void registerTextFieldClasses() {
-    registerUIObjectClass(makeTag("edit"), &makeTextFieldObject<CZylTextField>);
-    registerUIObjectClass(makeTag("txta"), &makeTextFieldObject<CZylTextArea>);
-}

@@ -164,7 +164,3 @@ public:
     // Escape, Enter and keypad Enter are not the area's: they go on untouched.
     void keyTyped() override;
 };
-
-// Templates make 'edit' and 'txta' from the start of the program; registering again changes
-// nothing.
-void registerTextFieldClasses();

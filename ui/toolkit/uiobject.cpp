@@ -22,6 +22,7 @@
 #include "ui/toolkit/fonttable.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
+#include "ui/toolkit/textfields.h"
 #include "ui/toolkit/zylcontrols.h"
 
 CComponent* currentTemplateObject = nullptr;
@@ -261,6 +262,8 @@ std::vector<std::pair<std::uint32_t, UIObjectCreator>>& uiObjectClasses() {
         {makeTag("list"), &makeUIObject<CZylList>},
         {makeTag("grph"), &makeUIObject<CZylGraph>},
         {makeTag("tabs"), &makeUIObject<CZylTabControl>},
+        {makeTag("edit"), &makeUIObject<CZylTextField>},
+        {makeTag("txta"), &makeUIObject<CZylTextArea>},
         {makeTag("fwin"), &makeTemplateWindow},
     };
     return classes;
