@@ -38,6 +38,7 @@ namespace {
 
 using program_window::drawnFrame;
 using program_window::kFixedStep;
+using program_window::rowsAre;
 using program_window::SFrame;
 using program_window::showAirports;
 
@@ -51,23 +52,6 @@ int& frame = run.frame;
 enum class EFlight { climb, approach } flightKind = EFlight::climb;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
-
-bool isSky(std::uint32_t p) {
-    const std::uint8_t* c = globeFrame.fogColor;
-    for (int k = 0; k < 3; ++k) {
-        const int channel = static_cast<int>(p >> (16 - 8 * k) & 0xFF);
-        if (std::abs(channel - c[k]) > 8) return false;
-    }
-    return true;
-}
-
-// Rows [from, to) are all sky (want true) or hold no sky pixel at all (want false).
-bool rowsAre(const SFrame& f, int from, int to, bool wantSky) {
-    for (int y = from; y < to; ++y)
-        for (int x = 0; x < f.width; ++x)
-            if (isSky(f.at(x, y)) != wantSky) return false;
-    return true;
-}
 
 int differingAtCentre(const SFrame& a, const SFrame& b) {
     int differing = 0;

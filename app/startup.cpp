@@ -9,6 +9,7 @@
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
 #include "app/loadingscreen.h"
+#include "app/layerseams.h"
 #include "app/modelseams.h"
 #include "app/partmakers.h"
 #include "app/registrations.h"
@@ -213,6 +214,7 @@ void startUp(int, char**) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
     installModelSeams();
+    installLayerSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     setAlertFunction(openAlert);
@@ -476,5 +478,6 @@ void shutDown() {
     setSimpleModelWarning(nullptr);
     setMeshStatusHandler(nullptr);
     setVisualEffectHook(nullptr);
+    removeLayerSeams();
     resetParticleEffects();
 }

@@ -54,8 +54,12 @@ std::int32_t mixed(std::int32_t a, std::int32_t b, std::int32_t t) {
     return static_cast<std::int32_t>(a + ((static_cast<std::int64_t>(t) * difference) >> 31));
 }
 
+// Null once the pool is spent: the report may return, and the polygon is then dropped.
 SPolygonVertex* newClipVertex() {
-    if (clipPoolUsed >= kClipPoolSize) GTFO("Ran out of clipped verts!");
+    if (clipPoolUsed >= kClipPoolSize) {
+        GTFO("Ran out of clipped verts!");
+        return nullptr;
+    }
     return &clipPool[clipPoolUsed++];
 }
 
@@ -131,7 +135,7 @@ void snapClipped(SPolygonVertex* v, int n) {
     }
 }
 
-// One pass of the plain route: each vertex with its predecessor.
+// One pass of the plain route: each vertex with its predecessor; -1 when the pool ran out.
 int plainPass(SPolygonVertex* const* in, int count, SPolygonVertex** out, EClipPlane plane) {
     int m = 0;
     for (int i = 0; i < count; ++i) {
@@ -142,11 +146,13 @@ int plainPass(SPolygonVertex* const* in, int count, SPolygonVertex** out, EClipP
             out[m++] = p;
         } else if (vIn) {
             SPolygonVertex* made = newClipVertex();
+            if (!made) return -1;
             intersectClipPlane(plane, *v, *p, *made);
             out[m++] = made;
         } else if (pIn) {
             out[m++] = p;
             SPolygonVertex* made = newClipVertex();
+            if (!made) return -1;
             intersectClipPlane(plane, *p, *v, *made);
             out[m++] = made;
         }
@@ -154,7 +160,8 @@ int plainPass(SPolygonVertex* const* in, int count, SPolygonVertex** out, EClipP
     return m;
 }
 
-// One pass of the coloured route: each vertex with its successor, into records.
+// One pass of the coloured route: each vertex with its successor, into records; -1 when the
+// pool ran out.
 int coloredPass(const SPolygonVertex* in, int count, SPolygonVertex* out, EClipPlane plane) {
     int m = 0;
     for (int i = 0; i < count; ++i) {
@@ -164,12 +171,16 @@ int coloredPass(const SPolygonVertex* in, int count, SPolygonVertex* out, EClipP
         if (vIn && qIn) {
             out[m++] = v;
         } else if (qIn) {
-            intersectClipPlane(plane, q, v, *newClipVertex(), true);
-            out[m++] = clipPool[clipPoolUsed - 1];
+            SPolygonVertex* made = newClipVertex();
+            if (!made) return -1;
+            intersectClipPlane(plane, q, v, *made, true);
+            out[m++] = *made;
         } else if (vIn) {
             out[m++] = v;
-            intersectClipPlane(plane, v, q, *newClipVertex(), true);
-            out[m++] = clipPool[clipPoolUsed - 1];
+            SPolygonVertex* made = newClipVertex();
+            if (!made) return -1;
+            intersectClipPlane(plane, v, q, *made, true);
+            out[m++] = *made;
         }
     }
     return m;

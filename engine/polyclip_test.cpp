@@ -101,6 +101,35 @@ TEST_F(PolygonClip, TooManyVerticesAndTooManyCutsAreFatal) {
     EXPECT_FATAL(clipPolygon(16, indices.data()), "Ran out of clipped verts!");
 }
 
+int clipReportsReturned = 0;
+void returnFromClipReport(const char*, const char*, int) {
+    ++clipReportsReturned;
+    resetGtfoForTests();
+}
+
+TEST_F(PolygonClip, WhenTheRanOutReportReturnsThePolygonIsDroppedWithoutWritingPastThePool) {
+    // As when a debugger lets the program go on: neither route may write a thirteenth cut.
+    std::vector<std::int32_t> indices(16);
+    for (int i = 0; i < 16; ++i) {
+        indices[i] = i;
+        put(i, i % 2 ? 200 : 0, i * 4 - 32, 100);
+    }
+    TempFolder reportFolder;  // the reports' gtfo.txt
+    ScopedCurrentFolder inReportFolder(reportFolder.path());
+    const FatalHandler previous = setFatalHandler(&returnFromClipReport);
+    clipReportsReturned = 0;
+    const int plain = clipPolygon(16, indices.data());
+    const int plainCount = clipOutputCount;
+    drawColoredPolygon(16, indices.data());
+    setFatalHandler(previous);
+    resetGtfoForTests();
+    EXPECT_EQ(clipReportsReturned, 2);
+    EXPECT_NE(plain, 0);
+    EXPECT_EQ(plainCount, 0);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(handedOver.empty());
+}
+
 TEST_F(PolygonClip, AVertexOnAPlaneIsReplacedByItsOwnSaturatedIntersection) {
     put(0, 0, 0, 100, 0);
     put(1, 100, 0, 100, 0x10000);  // on x = z: inside by its outcode

@@ -383,7 +383,18 @@ void spanVertexColorMMX16(int row, const SRasterEdge* a, const SRasterEdge* b) {
     withSmallFrame([&](auto frame) { vertexColorFiller<decltype(frame)>(row, a, b); });
 }
 
+namespace {
+SpanRoutine spanFillerOverride = nullptr;
+}  // namespace
+
+SpanRoutine setSpanFillerOverride(SpanRoutine routine) {
+    const SpanRoutine previous = spanFillerOverride;
+    spanFillerOverride = routine;
+    return previous;
+}
+
 SpanRoutine selectSpanFiller() {
+    if (spanFillerOverride) return spanFillerOverride;
     if (bitsPerPixel == 32) return mmxAvailable ? spanMMX32 : spanPlain32;
     return mmxAvailable ? spanMMX16 : spanPlain16;
 }

@@ -33,8 +33,11 @@ void spanPlain16(int row, const SPolygonEdge* a, const SPolygonEdge* b);
 void spanVertexColorMMX32(int row, const SRasterEdge* a, const SRasterEdge* b);
 void spanVertexColorMMX16(int row, const SRasterEdge* a, const SRasterEdge* b);
 
-// The 3D layer's filler for the processor and the frame's depth.
+// The 3D layer's filler for the processor and the frame's depth, or the routine put in its
+// place (benchmarks count rows instead of filling them).
 SpanRoutine selectSpanFiller();
+// Returns the routine it replaces; null gives the fillers back.
+SpanRoutine setSpanFillerOverride(SpanRoutine routine);
 VertexColorSpan selectVertexColorFiller();
 // Calls the polygon layer's current filler (nothing while none is set).
 void callSpanFiller(int row, const SPolygonEdge* a, const SPolygonEdge* b);

@@ -381,6 +381,8 @@ TEST_F(SpanFill, VertexColourSpansTakeTexelAlphaAndLeaveFlatColoursUnlit) {
     EXPECT_EQ(pixel(1), 0x00C0C0C0u);
 }
 
+void spanFillerStandIn(int, const SPolygonEdge*, const SPolygonEdge*) {}
+
 TEST_F(SpanFill, TheFillerFollowsTheProcessorAndTheDepth) {
     struct Case {
         int bits, mmx;
@@ -392,6 +394,11 @@ TEST_F(SpanFill, TheFillerFollowsTheProcessorAndTheDepth) {
         bitsPerPixel = c.bits;
         mmxAvailable = c.mmx;
         EXPECT_EQ(selectSpanFiller(), c.filler) << c.bits << " " << c.mmx;
+        // A routine put in the fillers' place is taken whatever the frame, until taken back.
+        EXPECT_EQ(setSpanFillerOverride(spanFillerStandIn), nullptr);
+        EXPECT_EQ(selectSpanFiller(), spanFillerStandIn);
+        EXPECT_EQ(setSpanFillerOverride(nullptr), spanFillerStandIn);
+        EXPECT_EQ(selectSpanFiller(), c.filler);
     }
 }
 

@@ -63,7 +63,15 @@ protected:
         calls.clear();
         resets = 0;
     }
-    void TearDown() override { shutdownTexture(); }
+    void TearDown() override {
+        shutdownTexture();
+        // The slots' pixels are freed with the cache: no later test may find the binding.
+        currentTexturePixels = nullptr;
+        currentTextureOpacity = nullptr;
+        currentTexturePalette = nullptr;
+        currentTexturePixels32 = nullptr;
+        currentTextureIs32 = 0;
+    }
     void art(const std::string& name, std::size_t bytes, char fill = 1) {
         folder.write("art/" + name, std::string(bytes, fill));
     }

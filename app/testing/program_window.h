@@ -17,6 +17,7 @@
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "platform/testing/temp_folder.h"
@@ -102,32 +103,68 @@ struct SFrame {
     std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The situation's 3D frame at the fixed 1/60 s step, read back as RGB (16-bit widened); empty
-// when the renderer's frame cannot be read.
+// A pixel of the 2D layer's rows as RGB (16-bit widened).
+inline std::uint32_t framePixel(const std::uint8_t* row, int x, int bits) {
+    if (bits == 16) {
+        std::uint16_t v;
+        std::memcpy(&v, row + x * 2, 2);
+        return (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
+    }
+    std::uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p & 0xFFFFFF;
+}
+
+// The frame the 2D layer's rows address now.
+inline SFrame rowsFrame() {
+    SFrame f;
+    f.width = xSize;
+    f.height = ySize;
+    f.rgb.resize(static_cast<std::size_t>(xSize) * ySize);
+    for (int y = 0; y < ySize; ++y)
+        for (int x = 0; x < xSize; ++x)
+            f.rgb[static_cast<std::size_t>(y) * xSize + x] = framePixel(rowTable[y], x, bitsPerPixel);
+    return f;
+}
+
+// The situation's 3D frame at the fixed 1/60 s step, read back as RGB; empty when the
+// renderer's frame cannot be read.
 inline SFrame drawnFrame() {
     frameStep = kFixedStep;
     // As the frame's step does: a display list that lives for one drawing.
     if (globe) globe->clearDisplayList();
     situation->draw3D();
-    SFrame f;
-    if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return f;
-    f.width = xSize;
-    f.height = ySize;
-    f.rgb.resize(static_cast<std::size_t>(xSize) * ySize);
-    for (int y = 0; y < ySize; ++y)
-        for (int x = 0; x < xSize; ++x) {
-            std::uint32_t p = 0;
-            if (bitsPerPixel == 16) {
-                std::uint16_t v;
-                std::memcpy(&v, rowTable[y] + x * 2, 2);
-                p = (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
-            } else {
-                std::memcpy(&p, rowTable[y] + x * 4, 4);
-            }
-            f.rgb[static_cast<std::size_t>(y) * xSize + x] = p & 0xFFFFFF;
-        }
+    if (!rendererEntries.APIDLLlockFrame || rendererEntries.APIDLLlockFrame() != 1) return {};
+    SFrame f = rowsFrame();
     rendererEntries.APIDLLunlockFrame(0);
     return f;
+}
+
+// The same drawn without a renderer, into the software frame the rows address.
+inline SFrame softwareFrame() {
+    frameStep = kFixedStep;
+    if (globe) globe->clearDisplayList();
+    situation->draw3D();
+    if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
+    return rowsFrame();
+}
+
+// The sky: the fog colour, within 8 levels.
+inline bool isSky(std::uint32_t p) {
+    const std::uint8_t* c = globeFrame.fogColor;
+    for (int k = 0; k < 3; ++k) {
+        const int channel = static_cast<int>(p >> (16 - 8 * k) & 0xFF);
+        if (std::abs(channel - c[k]) > 8) return false;
+    }
+    return true;
+}
+
+// Rows [from, to) are all sky (want true) or hold no sky pixel at all (want false).
+inline bool rowsAre(const SFrame& f, int from, int to, bool wantSky) {
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (isSky(f.at(x, y)) != wantSky) return false;
+    return true;
 }
 
 // Airports in or out of the drawing.

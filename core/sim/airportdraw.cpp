@@ -11,6 +11,7 @@
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/math/vector.h"
+#include "core/math/viewpoint.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/airport.h"
@@ -33,9 +34,14 @@ std::int32_t (*zoomSource)() = nullptr;
 
 float settingOr(const float* value, float fallback) { return value ? *value : fallback; }
 
-// Relative to the globe's eye while there is a globe, else to runwayViewOrigin.
+// Through the view point while there is a globe (whose eye it is), so both 3D layers take the
+// origin; without one relative to runwayViewOrigin.
 void defaultPlacer(const SPosition& origin) {
-    const SVector v = globe ? globe->eyeRelative(origin) : subtractPosition(origin, runwayViewOrigin);
+    if (globe) {
+        SViewPoint::setModelOrigin(origin);
+        return;
+    }
+    const SVector v = subtractPosition(origin, runwayViewOrigin);
     CMini3D::translateTo(v.x, v.y, v.z);
 }
 

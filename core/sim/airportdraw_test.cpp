@@ -16,6 +16,8 @@
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/airport.h"
+#include "core/terrain/globe.h"
+#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
@@ -793,6 +795,33 @@ TEST(AirportLighting, PilotLightingRunsDownByTheFrameStep) {
     EXPECT_EQ(airport.pilotLightLevel, 0);
     EXPECT_FALSE(airport.lightsOn());
     frameStep = saved;
+}
+
+TEST(RunwayOrigin, WithAGlobeBothLayersTakeTheOriginFromItsEyeWithoutOneOnlyThePipeline) {
+    const SPosition eye = makePosition(47 * 3600.0, 8 * 3600.0, 2000.0);
+    const SPosition origin = addVector(eye, SVector{-150.0, -1990.0, 2400.0});
+    CGlobe world;
+    world.setViewPosition(eye);
+    CGlobe* const savedGlobe = globe;
+    const SPosition savedRunwayOrigin = runwayViewOrigin;
+    for (const bool withGlobe : {true, false}) {
+        SCOPED_TRACE(withGlobe);
+        CMini3D::resetState();
+        resetFixedViewState();
+        globe = withGlobe ? &world : nullptr;
+        runwayViewOrigin = eye;
+        placeModelOrigin(origin);
+        const SVector d = subtractPosition(origin, eye);
+        const double feet[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(CMini3D::currentMatrix->eye[i], -feet[i], 0.01) << i;
+            EXPECT_NEAR(eyeOffset[i], withGlobe ? -feet[i] * 256.0 : 0.0, 1.0) << i;
+        }
+    }
+    globe = savedGlobe;
+    runwayViewOrigin = savedRunwayOrigin;
+    CMini3D::resetState();
+    resetFixedViewState();
 }
 
 TEST(RunwayView, GroundBoxOutsideOnlyWhenAllCornersShareAPlane) {

@@ -7,6 +7,7 @@
 
 #include "core/math/matrix.h"
 #include "core/math/units_distance.h"
+#include "core/math/viewpoint.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/terrainmesh.h"
@@ -56,14 +57,8 @@ SDisplayList::SDisplayList()
 
 void setDisplayListUserObject(const void* object) { userObject = object; }
 
-SVector CGlobe::eyeRelative(const SPosition& p) const {
-    const double eyeCos = std::cos(std::fabs(eyePosition.latitude) * RADIANS_PER_ARCSEC);
-    SVector d;
-    d.x = wrapLongitude(p.longitude - eyePosition.longitude.value) * FEET_PER_LONGITUDE_DEGREE / 3600.0 * eyeCos;
-    d.y = p.altitude - eyePosition.altitude;
-    d.z = (p.latitude - eyePosition.latitude) * FEET_PER_LATITUDE_DEGREE / 3600.0;
-    return d;
-}
+// The offset the view point gives an origin placed there, so culling, fog and drawing agree.
+SVector CGlobe::eyeRelative(const SPosition& p) const { return subtractPosition(p, eyePosition); }
 
 namespace {
 
@@ -226,8 +221,9 @@ int CGlobe::drawItem(SDisplayListItem& item) {
     if (item.drawn) return 0;
     item.drawn = 1;
     if (item.kind != kDisplayPlacedSelf && item.kind != kDisplayPlacedSelf2) {
+        // Both pipelines draw the item from its own origin.
+        SViewPoint::setModelOrigin(item.position);
         const SVector d = eyeRelative(item.position);
-        CMini3D::translateTo(d.x, d.y, d.z);
         int fade = static_cast<int>(65535.0f * fogFactorAt(*this, d));
         if (item.data && item.data == userObject && fade > 32768) fade = 32768;
         displayFadeLevel = fade;

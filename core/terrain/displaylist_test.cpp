@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/math/matrix.h"
+#include "core/math/viewpoint.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiling.h"
+#include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "support/testing/fatal_testing.h"
 
@@ -227,6 +229,25 @@ TEST_F(DisplayListTest, SelfPlacedKindsKeepThePipelineOrigin) {
     g.addPositioned(&record, const_cast<char*>(name("placed")), kDisplayWorldObject);
     g.drawItem(*g.displayList.items[1]);
     EXPECT_NEAR(CMini3D::currentMatrix->eye[2], before[2] - 1000.0f, 1.0f);
+}
+
+TEST_F(DisplayListTest, APlacedItemGivesBothPipelinesItsOriginFromTheEye) {
+    // 1,000 ft ahead, 200 ft east and 30 ft up: the float pipeline's eye sits that far behind
+    // the origin, and the fixed-point layer's eye offset is the same in 1/256 ft.
+    const SPosition at = ahead(1000, 1030, 200);
+    float before[3];
+    for (int i = 0; i < 3; ++i) before[i] = CMini3D::currentMatrix->eye[i];
+    displayModelPosition = at;
+    g.addPositioned(&record, const_cast<char*>(name("placed")), kDisplayWorldObject);
+    g.drawItem(*g.displayList.items[0]);
+    const SVector d = subtractPosition(at, g.eyePosition);
+    const double want[3] = {d.x, d.y, d.z};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(CMini3D::currentMatrix->eye[i], before[i] - want[i], 0.01) << i;
+        EXPECT_NEAR(eyeOffset[i], -want[i] * 256.0, 1.0) << i;
+    }
+    EXPECT_TRUE(SViewPoint::modelOrigin.equals(at));
+    resetFixedViewState();
 }
 
 TEST_F(DisplayListTest, MoreThanAThousandTransparentItemsAreAllDrawnFarToNear) {

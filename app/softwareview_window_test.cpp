@@ -1,0 +1,190 @@
+// The default flight's first spot view drawn by the program without a renderer library
+// (useDirect3D=0), in its software frame: sky above, never sky below, the airplane at the
+// centre. With the transforming renderer bound, the attitude horizon's steps on the software
+// 3D layer draw their ground plane into the renderer's locked frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/program_window.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "engine/fixmatrix.h"
+#include "engine/framebuffer.h"
+#include "engine/layer3d.h"
+#include "engine/polyclip.h"
+#include "engine/renderer.h"
+
+namespace {
+
+using program_window::framePixel;
+using program_window::rowsAre;
+using program_window::SFrame;
+using program_window::softwareFrame;
+
+enum class EDrawing { renderer, software } drawing = EDrawing::renderer;
+
+program_window::SWindowRun run;
+
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+// The first spot view's promises in the software frame.
+void checkSpotView() {
+    const SFrame with = softwareFrame();
+    if (with.width < 64 || with.height < 64) return check(false, "the software frame can be read");
+    check(rowsAre(with, 0, 8, true), "the top rows are the sky colour");
+    check(rowsAre(with, with.height - 8, with.height, false), "the bottom rows are never the sky colour");
+    CVehicle* plane = userVehicle();
+    if (!plane) return check(false, "a user vehicle flies");
+    plane->clearGestalt(gestalt::visible);
+    const SFrame without = softwareFrame();
+    plane->setGestalt(gestalt::visible);
+    int differing = 0;
+    for (int y = with.height / 2 - 16; y < with.height / 2 + 16; ++y)
+        for (int x = with.width / 2 - 16; x < with.width / 2 + 16; ++x) differing += with.at(x, y) != without.at(x, y);
+    check(without.width == with.width && differing > 32, "the airplane shows at the centre");
+}
+
+// The attitude horizon's steps on the 3D layer in a 200-pixel square: a ground plane 255
+// units below the eye, turned by the bank, in palette colour 7. True where the locked frame
+// holds that colour. Each bank draws in a square of its own.
+struct SHorizon {
+    static constexpr int kTop = 100, kSide = 200;
+    int left = 100;
+    bool ground[kSide][kSide] = {};
+};
+
+// The plane's pixels are palette colour 7 shaded by the ambient level of the layer: within a
+// few levels of it.
+bool isPaletteSeven(std::uint32_t p, std::uint32_t seven) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(seven >> shift & 0xFF)) > 4) return false;
+    return true;
+}
+
+void drawHorizon(std::int32_t bank, SHorizon& out) {
+    const std::int32_t saved[4] = {projScaleX, projScaleY, projCenterX, projCenterY};
+    const std::int32_t savedZoom = viewZoom;
+    projCenterX = (out.left + SHorizon::kSide / 2) << 16;
+    projCenterY = (SHorizon::kTop + SHorizon::kSide / 2) << 16;
+    projScaleX = (SHorizon::kSide / 2) << 16;
+    projScaleY = -((SHorizon::kSide / 2) << 16);
+    viewZoom = 0x10000;
+    setRotation3D(0, bank & 0xFFFF, 0);
+    setEyePosition3D(0, 0, 0);
+    setModelOrigin(0, 0, 0);
+    const std::int32_t corners[4][3] = {
+        {32767, -255, 32767}, {-32767, -255, 32767}, {-32767, -255, -32767}, {32767, -255, -32767}};
+    for (int i = 0; i < 4; ++i) transformVertex(i, corners[i]);
+    colorIndex = 7;
+    // The plane reaches behind the eye: clipped, as after any display list.
+    needsClipping = 1;
+    const std::int32_t quad[4] = {0, 1, 2, 3};
+    drawPolygon3D(4, nullptr, quad);
+    const std::uint32_t seven = bitsPerPixel == 16
+                                    ? framePixel(reinterpret_cast<const std::uint8_t*>(&colorTable16[7]), 0, 16)
+                                    : colorTable32[7] & 0xFFFFFF;
+    for (int y = 0; y < SHorizon::kSide; ++y)
+        for (int x = 0; x < SHorizon::kSide; ++x)
+            out.ground[y][x] =
+                isPaletteSeven(framePixel(rowTable[SHorizon::kTop + y], out.left + x, bitsPerPixel), seven);
+    projScaleX = saved[0];
+    projScaleY = saved[1];
+    projCenterX = saved[2];
+    projCenterY = saved[3];
+    viewZoom = savedZoom;
+}
+
+// Whether the square [x0, x1) x [y0, y1) of the horizon is all ground (want true) or holds
+// none (want false).
+bool horizonIs(const SHorizon& h, int x0, int x1, int y0, int y1, bool wantGround) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (h.ground[y][x] != wantGround) return false;
+    return true;
+}
+
+void checkHorizon() {
+    static SHorizon level, banked;
+    banked.left = level.left + SHorizon::kSide + 100;
+    drawOverFrame([] { drawHorizon(0, level); });
+    constexpr int n = SHorizon::kSide, m = 10;  // a margin round the boundary and the edges
+    check(horizonIs(level, m, n - m, n / 2 + m, n - m, true), "at bank 0 the lower half is palette 7");
+    check(horizonIs(level, m, n - m, m, n / 2 - m, false), "at bank 0 the upper half is not");
+    drawOverFrame([] { drawHorizon(0x4000, banked); });
+    const bool leftGround = banked.ground[n / 2][m];
+    check(horizonIs(banked, m, n / 2 - m, m, n - m, leftGround) &&
+              horizonIs(banked, n / 2 + m, n - m, m, n - m, !leftGround),
+          "at a quarter turn of bank the boundary is vertical");
+}
+
+void onShell(const char* what) {
+    if (!run.followShell(what)) return;
+    if (run.flightFrame >= 0 && run.frame == run.flightFrame + 3) {
+        if (drawing == EDrawing::software)
+            checkSpotView();
+        else
+            checkHorizon();
+        quitRequested = 1;
+    }
+    if (run.flightFrame < 0 && run.frame > 200) {
+        check(false, "the flight starts");
+        quitRequested = 1;
+    }
+}
+
+// The sample settings with the renderer library or without it.
+void chooseDrawing() {
+    const std::filesystem::path ini = "system/zyl.ini";
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string on = "useDirect3D=1", off = "useDirect3D=0";
+    const std::string& from = drawing == EDrawing::software ? on : off;
+    const std::string& to = drawing == EDrawing::software ? off : on;
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    std::ofstream(ini, std::ios::binary) << text;
+}
+
+int flyAndLook() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    chooseDrawing();
+    if (const int failed = program_window::openProgramWindow()) return failed;
+    startUp(0, nullptr);
+    if ((drawing == EDrawing::renderer) != (rendererActive != 0)) {
+        check(false, drawing == EDrawing::renderer ? "the renderer library draws" : "no renderer library draws");
+        shutDown();
+        return run.failures;
+    }
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    check(run.flightFrame >= 0, "the flight ran");
+    return run.failures;
+}
+
+TEST(SoftwareViewWindow, WithoutTheRendererTheFirstSpotViewShowsSkyGroundAndTheAirplane) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            drawing = EDrawing::software;
+            std::_Exit(flyAndLook());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SoftwareViewWindow, TheAttitudeHorizonsStepsDrawTheGroundPlaneIntoTheRenderersFrame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyAndLook()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
