@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -425,6 +426,67 @@ TEST(TableListTheme, RowsStartBelowTheTopBorderAndClicksAboveThemDoNothing) {
     for (int y = 2; y < 18; ++y)
         EXPECT_EQ(theme.pixel(list->absX() + 50, list->absY() + y) == kInkNavy, y >= 4 && y < 16) << "y " << y;
     holder.removeEventNotice(&recorder);
+}
+
+// A template's list of thirty rows with its vertical bar, in the program's theme: the bar
+// shows its art over the rows, and a click on its track scrolls them, whichever of 'size'
+// and 'vscr' the template gives first.
+TEST(TableListTheme, ATemplateListsBarIsDrawnAndItsTrackScrollsTheRows) {
+    ScopedWidgetTheme theme("", 320, 240);
+    ASSERT_TRUE(theme.loadProgramTheme());
+    const std::string size = "<size>\n200\n132\n", bar = "<vscr>\n1\n";
+    for (const std::string& tags : {size + bar, bar + size}) {
+        CContainer window;
+        window.addTo(nullptr, makeTag("wind"));
+        window.setSize(300, 220);
+        CZylStreamContainer reader(window, &window);
+        const std::string text = "<bgno>\n<list>\n<bgno>\n<ID  >\nsits\n<loc >\n10\n30\n" + tags + "<endo>\n<endo>\n";
+        std::vector<char> bytes(text.begin(), text.end());
+        CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr, 0, CStream::kTextMode);
+        reader.readFrom(stream, 1);
+        auto* list = dynamic_cast<CTableList*>(window.findById(makeTag("sits")));
+        ASSERT_NE(list, nullptr);
+        list->addColumn(-1, nullptr);
+        for (int r = 0; r < 30; ++r) {
+            list->addRow(-1);
+            list->setCellText(r, 0, ("situation " + std::to_string(r)).c_str());
+        }
+        CScrollBar* down = list->verticalScrollBar();
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(std::vector<int>({down->x + down->width, down->y, down->height}),
+                  std::vector<int>({list->width, 0, list->height}))
+            << "along the list's right edge, as tall as the list: " << tags;
+
+        theme.clear();
+        desktop->drawAll();
+        std::vector<int> colours;
+        for (int y = down->absY(); y < down->absY() + down->height; ++y)
+            for (int x = down->absX(); x < down->absX() + down->width; ++x)
+                if (std::find(colours.begin(), colours.end(), theme.pixel(x, y)) == colours.end())
+                    colours.push_back(theme.pixel(x, y));
+        EXPECT_GT(colours.size(), 2u) << "the bar's arrows, track and thumb are drawn: " << tags;
+
+        // 132 pixels show 11 rows of 12, the page a track click moves. The lower arrow's zone
+        // reaches half a thumb above the arrow: a press there moves a row each frame it is held.
+        struct Click {
+            int fromBottom;
+            int framesHeld;
+            int top;
+        };
+        uitesting::ScopedTestClock clock;
+        for (const Click& c : {Click{down->height / 2, 0, 11}, Click{20, 0, 0}, Click{20, 2, 2}}) {
+            list->setVerticalScroll(0);
+            clock.advance(10);
+            const int x = down->absX() + down->width / 2, y = down->absY() + down->height - c.fromBottom;
+            uitesting::press(x, y);
+            for (int i = 0; i < c.framesHeld; ++i) desktop->idle();
+            uitesting::release(x, y);
+            desktop->idle();
+            EXPECT_EQ(list->topRow(), c.top)
+                << c.fromBottom << " px above the bottom, held " << c.framesHeld << " frames: " << tags;
+            EXPECT_EQ(list->selectionCount(), 0) << "the bar's click selects no row: " << tags;
+        }
+    }
 }
 
 TEST(TableList, ATemplateListTakesItsSettings) {
