@@ -1,6 +1,7 @@
 // The default flight's first spot view drawn by the program without a renderer library
 // (useDirect3D=0), in its software frame: sky above, never sky below, the airplane at the
-// centre. With the transforming renderer bound, the attitude horizon's steps on the software
+// centre, and twelve bands of rows within a few levels of the renderer's frame of the same
+// view. With the transforming renderer bound, the attitude horizon's steps on the software
 // 3D layer draw their ground plane into the renderer's locked frame.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -29,15 +31,42 @@ using program_window::rowsAre;
 using program_window::SFrame;
 using program_window::softwareFrame;
 
-enum class EDrawing { renderer, software } drawing = EDrawing::renderer;
+enum class EDrawing { renderer, rendererBands, software } drawing = EDrawing::renderer;
+
+// Where the children leave their frames' band means: the test's own folder, named before
+// the child makes the program's folder current.
+std::filesystem::path bandsFolder;
+constexpr int kBands = 12;
 
 program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
+// The mean of each colour channel over each of twelve bands of rows, written one band a line.
+void writeBandMeans(const SFrame& f, const char* name) {
+    std::ofstream out(bandsFolder / name);
+    for (int band = 0; band < kBands && f.height >= kBands; ++band) {
+        const int y0 = f.height * band / kBands, y1 = f.height * (band + 1) / kBands;
+        double sum[3] = {};
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < f.width; ++x)
+                for (int c = 0; c < 3; ++c) sum[c] += f.at(x, y) >> (16 - 8 * c) & 0xFF;
+        const double n = static_cast<double>(f.width) * (y1 - y0);
+        out << sum[0] / n << ' ' << sum[1] / n << ' ' << sum[2] / n << '\n';
+    }
+}
+
+std::vector<double> readBandMeans(const char* name) {
+    std::ifstream in(bandsFolder / name);
+    std::vector<double> means;
+    for (double v; in >> v;) means.push_back(v);
+    return means;
+}
+
 // The first spot view's promises in the software frame.
 void checkSpotView() {
     const SFrame with = softwareFrame();
+    writeBandMeans(with, "bands-software.txt");
     if (with.width < 64 || with.height < 64) return check(false, "the software frame can be read");
     check(rowsAre(with, 0, 8, true), "the top rows are the sky colour");
     check(rowsAre(with, with.height - 8, with.height, false), "the bottom rows are never the sky colour");
@@ -130,6 +159,8 @@ void onShell(const char* what) {
     if (run.flightFrame >= 0 && run.frame == run.flightFrame + 3) {
         if (drawing == EDrawing::software)
             checkSpotView();
+        else if (drawing == EDrawing::rendererBands)
+            writeBandMeans(program_window::drawnFrame(), "bands-renderer.txt");
         else
             checkHorizon();
         quitRequested = 1;
@@ -158,8 +189,8 @@ int flyAndLook() {
     chooseDrawing();
     if (const int failed = program_window::openProgramWindow()) return failed;
     startUp(0, nullptr);
-    if ((drawing == EDrawing::renderer) != (rendererActive != 0)) {
-        check(false, drawing == EDrawing::renderer ? "the renderer library draws" : "no renderer library draws");
+    if ((drawing != EDrawing::software) != (rendererActive != 0)) {
+        check(false, drawing != EDrawing::software ? "the renderer library draws" : "no renderer library draws");
         shutDown();
         return run.failures;
     }
@@ -170,15 +201,28 @@ int flyAndLook() {
     return run.failures;
 }
 
-TEST(SoftwareViewWindow, WithoutTheRendererTheFirstSpotViewShowsSkyGroundAndTheAirplane) {
+TEST(SoftwareViewWindow, WithoutTheRendererTheFirstSpotViewShowsSkyGroundAndTheAirplaneAsTheRendererDoes) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bandsFolder = std::filesystem::current_path();
     EXPECT_EXIT(
         {
             drawing = EDrawing::software;
             std::_Exit(flyAndLook());
         },
         ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            drawing = EDrawing::rendererBands;
+            std::_Exit(flyAndLook());
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::vector<double> software = readBandMeans("bands-software.txt");
+    const std::vector<double> renderer = readBandMeans("bands-renderer.txt");
+    ASSERT_EQ(software.size(), 3u * kBands);
+    ASSERT_EQ(renderer.size(), 3u * kBands);
+    for (std::size_t i = 0; i < software.size(); ++i)
+        EXPECT_NEAR(software[i], renderer[i], 12.0) << "band " << i / 3 << ", channel " << i % 3;
 }
 
 TEST(SoftwareViewWindow, TheAttitudeHorizonsStepsDrawTheGroundPlaneIntoTheRenderersFrame) {

@@ -220,7 +220,12 @@ void CMini3D::presentFrame() {
     overlayDepth = 3.0f;
 }
 
-int CMini3D::beginScene() { return rendererBeginScene(); }
+// A library that transforms on the device also lights there what the host would light for a
+// library that does not, so both draw the same scene alike.
+int CMini3D::beginScene() {
+    if (rendererActive && offered(api().APIDLLenableLighting)) api().APIDLLenableLighting(1);
+    return rendererBeginScene();
+}
 int CMini3D::endScene() { return rendererEndScene(); }
 int CMini3D::lockFrame() { return lockScreenFrame(); }
 int CMini3D::unlockFrame() { return unlockScreenFrame(0); }

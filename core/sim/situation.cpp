@@ -1,5 +1,6 @@
 #include "core/sim/situation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -38,6 +39,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/texturecache.h"
+#include "engine/vertexlight.h"
 #include "platform/random.h"
 #include "support/gtfo.h"
 #include "wincore/clock.h"
@@ -583,7 +585,14 @@ void CSituation::advanceTime(std::int32_t seconds, std::int32_t ms) {
 
 void CSituation::applyAmbient(float level) { appliedAmbient = level * brightness; }
 
-void CSituation::applyLightDirection(const SVector& direction) { lightDirection = direction; }
+// Both pipelines light from the same sun, so the software frame and the renderer's agree.
+void CSituation::applyLightDirection(const SVector& direction) {
+    lightDirection = direction;
+    if (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0) return;
+    const auto fixed = [](double v) { return static_cast<std::int32_t>(std::clamp(v, -32768.0, 32767.0) * 65535.0); };
+    setLightVector16(fixed(direction.x), fixed(direction.y), fixed(direction.z));
+    setMini3DLightVector(direction, dayPhase == 1 ? 0.5f : 0.5f * appliedAmbient);
+}
 
 void CSituation::updateDayPhaseAndLight() {
     skyDome.setTime(situationTime);
