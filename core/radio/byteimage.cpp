@@ -8,7 +8,6 @@
 
 #include "engine/framebuffer.h"
 #include "support/filelookup.h"
-#include "wincore/video.h"
 
 const std::uint8_t* byteImageAddress(const void* image, int x, int y) {
     const auto* i = static_cast<const SByteImage*>(image);
@@ -71,13 +70,14 @@ bool SRawImage::load(const char* name, std::int32_t imageWidth, std::int32_t ima
     }
 
     if (bitsPerPixel == 16) {
-        const SVideoChannels& c = videoChannels();
-        const auto part = [](std::uint32_t v, const SVideoChannel& ch) {
-            return ch.divisor ? (v / static_cast<std::uint32_t>(ch.divisor)) << ch.shift : 0u;
-        };
-        for (int i = 0; i < 256; ++i)
-            displayColors[i] = static_cast<std::uint16_t>(part(palette[i * 3], c.red) | part(palette[i * 3 + 1], c.green) |
-                                                          part(palette[i * 3 + 2], c.blue));
+        // The display's channel layout, as the 2D layer's own 16-bit colour table is made.
+        const SChannelLayout& c = displayChannels16;
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t r = palette[i * 3], g = palette[i * 3 + 1], b = palette[i * 3 + 2];
+            displayColors[i] = static_cast<std::uint16_t>(((r >> c.redLoss) << c.redShift) |
+                                                          ((g >> c.greenLoss) << c.greenShift) |
+                                                          ((b >> c.blueLoss) << c.blueShift));
+        }
     }
     return true;
 }
