@@ -17,6 +17,7 @@ class CControlManager;
 class CGauge;
 class CPackedBitmap;
 class CStream;
+struct SEdgeList;
 class CVehicle;
 class CCockpitLight;
 class CCockpitLightList;
@@ -24,7 +25,9 @@ class StringList;
 
 class CGaugeList : public DSTypedList<CGauge> {
 public:
-    using DSTypedList::DSTypedList;
+    // Out of line: an owning list deletes its gauges, whose class this header only names.
+    explicit CGaugeList(bool referencesOnly = false);
+    ~CGaugeList() override;
 };
 class CGaugeIter : public DSTypedIter<CGauge> {
 public:
@@ -59,7 +62,7 @@ public:
     void readFinished() override;
     void readStarting() override {}
     int handleTag(const char* tagText, CStream& stream) override;
-    void writeBody(CStream& stream) override {}
+    void writeBody(CStream&) override {}
 
     // ---- drawing, in the frame's 2D pass ----
     virtual void draw(int pass);
@@ -185,8 +188,7 @@ public:
     CGaugeList secondList{true};
     CGaugeList thirdList{true};
     CPackedBitmap* panelBitmap = nullptr;
-    std::int16_t* edges = nullptr;
-    std::int32_t edgeCount = 0;
+    SEdgeList* edges = nullptr;  // owned: the panel art's anti-aliased edges, when its .AAI exists
     char tag[5] = {'N', 'O', 'N', 'E', 0};
     CVehicle* vehicle = nullptr;
     float ambientBrightness = 1.0f;
@@ -204,6 +206,8 @@ public:
     bool lightSwitchRead = false;  // 'mlsw' named a message
 
 protected:
+    // The desktop has installed its pointer.
+    static bool pointerShown();
     void repositionGauges();
     // Panel coordinates of a screen point.
     void toPanel(int x, int y, int& px, int& py) const;
