@@ -35,6 +35,7 @@
 #include "core/terrain/tiledata.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
+#include "engine/bitmapmanager.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -50,6 +51,8 @@ CSituation* situation = nullptr;
 namespace {
 
 PauseNotice pauseNotice = nullptr;
+// The situation that made the shared picture store, which deletes it.
+const CSituation* bitmapManagerMaker = nullptr;
 
 int togglePause(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     auto* running = static_cast<CSituation*>(target);
@@ -128,6 +131,11 @@ CSituation::CSituation() : skyTexture("SKY") {
 
     weather = new (std::nothrow) CWeather;
     if (!weather) GTFO("No memory for new weather object");
+    // A situation made while another lives (tests do) shares the first one's pictures.
+    if (!packedBitmapManager) {
+        packedBitmapManager = new CPackedBitmapManager;
+        bitmapManagerMaker = this;
+    }
 
     brightness = 1.0f;
     ambientLevel = -1.0f;
@@ -166,6 +174,10 @@ CSituation::~CSituation() {
         mouseDevice = nullptr;
     }
     freeFloatingWindowImages();
+    if (bitmapManagerMaker == this) {
+        delete packedBitmapManager;
+        bitmapManagerMaker = nullptr;
+    }
     if (situation == this) situation = nullptr;
     delete keyCommands;
     keyCommands = nullptr;
