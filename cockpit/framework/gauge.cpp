@@ -270,9 +270,11 @@ void CGauge::drawLayer(int drawLayer) {
     drawOverlay();
 }
 
+// Summed wide: a panel file's size and the panel's scroll can each reach the int range.
 bool CGauge::isOnScreen() const {
-    return x + width >= clipLeft - drawOffsetX && y + height >= clipTop - drawOffsetY &&
-           clipRight - drawOffsetX >= x && clipBottom - drawOffsetY >= y;
+    const std::int64_t left = x, top = y, dx = drawOffsetX, dy = drawOffsetY;
+    return left + width >= clipLeft - dx && top + height >= clipTop - dy && clipRight - dx >= left &&
+           clipBottom - dy >= top;
 }
 
 void CGauge::drawBackgroundAt(std::int32_t sx, std::int32_t sy) {

@@ -362,6 +362,12 @@ TEST(GaugePlace, OnScreenFollowsTheClipWindowAndTheDrawOffset) {
         gauge.setDrawOffset(c.dx, c.dy);
         EXPECT_EQ(gauge.isOnScreen(), c.on) << c.x << "," << c.y << " offset " << c.dx << "," << c.dy;
     }
+    // A panel file's size and the scroll near the int range do not wrap a far gauge onto the screen.
+    CProbeGauge far;
+    far.width = far.height = 0x7FFFFFF0;
+    far.setPosition(0x7FFFFFF0, 0x7FFFFFF0);
+    far.setDrawOffset(-0x7FFFFFF0, 0);
+    EXPECT_FALSE(far.isOnScreen());
 }
 
 TEST(GaugePlace, ALayerDrawsOnlyItsOwnGaugesInThreePasses) {
