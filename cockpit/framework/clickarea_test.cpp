@@ -23,8 +23,9 @@ void writeKnobArt() {
     std::ofstream("data/hand.csr") << "<bgno>\n<hots>\n1\n2\n<endo>\n";
 }
 
-const char* const kKnobArea = "<bgno>\n<rect>\n10\n5\n20\n9\n<offs>\n3\n4\n<bmap>\nknob.pbg\n<curs>\nhand.csr\n"
-                              "<help>\nMixture\n<endo>\n";
+const char* const kKnobArea =
+    "<bgno>\n<rect>\n10\n5\n20\n9\n<offs>\n3\n4\n<bmap>\nknob.pbg\n<curs>\nhand.csr\n"
+    "<help>\nMixture\n<endo>\n";
 
 TEST(ClickArea, ReadsItsDescriptionAndSharesItsArtByName) {
     ScopedCockpitWorld world;
@@ -55,9 +56,9 @@ TEST(ClickArea, TheRectangleHoldsItsEdgesAndMovesWithTheOffset) {
     const struct {
         int offsetX, offsetY, x, y, inside, upperHalf;
     } cases[] = {
-        {0, 0, 20, 0, 1, 1},  {0, 0, 21, 0, 0, 0}, {0, 0, 10, 9, 1, 0}, {0, 0, 9, 4, 0, 0},
-        {0, 0, 15, 4, 1, 1},  {0, 0, 15, 5, 1, 0}, {0, 0, 15, 10, 0, 0}, {5, 2, 25, 6, 1, 1},
-        {5, 2, 26, 6, 0, 0},  {5, 2, 14, 6, 0, 0}, {5, 2, 15, 1, 0, 0},  {5, 2, 15, 11, 1, 0},
+        {0, 0, 20, 0, 1, 1}, {0, 0, 21, 0, 0, 0}, {0, 0, 10, 9, 1, 0},  {0, 0, 9, 4, 0, 0},
+        {0, 0, 15, 4, 1, 1}, {0, 0, 15, 5, 1, 0}, {0, 0, 15, 10, 0, 0}, {5, 2, 25, 6, 1, 1},
+        {5, 2, 26, 6, 0, 0}, {5, 2, 14, 6, 0, 0}, {5, 2, 15, 1, 0, 0},  {5, 2, 15, 11, 1, 0},
     };
     for (const auto& c : cases) {
         CClickArea area;
@@ -128,11 +129,11 @@ TEST(ClickArea, RelativePositionOnlyInsideAndZeroAcrossNoSpan) {
         int left, top, right, bottom, x, y;
         float fx, fy;
     } cases[] = {
-        {10, 0, 20, 10, 20, 5, 0.5f, 0.5f},   // offset (5, 0): x 20 is 5 of 10 across
-        {10, 0, 20, 10, 15, 0, 0.0f, 0.0f},   // the corner
-        {10, 0, 20, 10, 14, 5, -1.0f, -1.0f}, // outside: untouched
-        {10, 0, 10, 10, 15, 10, 0.0f, 1.0f},  // one column wide
-        {10, 4, 20, 4, 25, 4, 1.0f, 0.0f},    // one row high
+        {10, 0, 20, 10, 20, 5, 0.5f, 0.5f},    // offset (5, 0): x 20 is 5 of 10 across
+        {10, 0, 20, 10, 15, 0, 0.0f, 0.0f},    // the corner
+        {10, 0, 20, 10, 14, 5, -1.0f, -1.0f},  // outside: untouched
+        {10, 0, 10, 10, 15, 10, 0.0f, 1.0f},   // one column wide
+        {10, 4, 20, 4, 25, 4, 1.0f, 0.0f},     // one row high
     };
     for (const auto& c : cases) {
         CClickArea area;
@@ -170,9 +171,9 @@ TEST(ClickArea, CopyTakesTheSharedArtAndAssignmentFindsItAgainByName) {
     EXPECT_STREQ(assigned.name, "asg_");
     EXPECT_EQ(assigned.bitmapSet, packedBitmapManager->getBitmapSet("knob.pbg"));
     EXPECT_EQ(assigned.cursor, source.cursor);
-    EXPECT_EQ(std::vector<int>({assigned.right, assigned.offsetY, assigned.frame, assigned.userValue1,
-                                assigned.userValue2}),
-              std::vector<int>({20, 4, 2, 11, 12}));
+    EXPECT_EQ(
+        std::vector<int>({assigned.right, assigned.offsetY, assigned.frame, assigned.userValue1, assigned.userValue2}),
+        std::vector<int>({20, 4, 2, 11, 12}));
 }
 
 TEST(ClickArea, ItsCursorGoesToTheMouseUnlessAnotherHoldsTheCapture) {

@@ -45,11 +45,9 @@ TEST(CockpitLight, OnOnlyWhenTheSettingIsPoweredAndSwitchedOn) {
         const char* group;
         int powered, switchedOn, on;
     } cases[] = {
-        {"flod", 1, 1, 1},
-        {"flod", 0, 1, 0},
-        {"flod", 1, 0, 0},
-        {"batt", 1, 1, 0},  // answered, but not by a light setting
-        {"none", 1, 1, 0},  // not answered at all
+        {"flod", 1, 1, 1}, {"flod", 0, 1, 0},
+        {"flod", 1, 0, 0}, {"batt", 1, 1, 0},  // answered, but not by a light setting
+        {"none", 1, 1, 0},                     // not answered at all
     };
     for (const auto& c : cases) {
         LightTestVehicle vehicle;
