@@ -129,7 +129,7 @@ TEST(GaugeTags, DataTypeAndUnitWordsMatchExactly) {
 TEST(GaugeTags, EachTagSetsItsField) {
     const auto gauge = gaugeFromText(
         "<unid>\nasi1\n<conn>\nPITO\n<fore>\n0\n<gmin>\n-5\n<gmax>\n250.5\n<usr1>\n3\n<usr2>\n2\n"
-        "<lite>\nflod\n<nomc>\n<igno>\n<crsr>\nhand.csr\n<help>\nAirspeed\n<zzzz>\n7\n<size>\n1\n2\n3\n4\n");
+        "<lite>\nflod\n<nomc>\n<igno>\n<crsr>\ngaugehand.csr\n<help>\nAirspeed\n<zzzz>\n7\n<size>\n1\n2\n3\n4\n");
     EXPECT_STREQ(gauge->getUniqueId().text, "asi1");
     EXPECT_STREQ(gauge->connection, "PITO");
     EXPECT_EQ(gauge->layer, 0);
@@ -141,7 +141,7 @@ TEST(GaugeTags, EachTagSetsItsField) {
     EXPECT_TRUE(gauge->hasLight());
     EXPECT_FALSE(gauge->isClickable());
     EXPECT_EQ(gauge->ignore, 1);
-    EXPECT_EQ(gauge->cursorName, "hand.csr");
+    EXPECT_EQ(gauge->cursorName, "gaugehand.csr");
     EXPECT_EQ(gauge->helpText, "Airspeed");
     // The unknown tag's value line was skipped: the size after it still reads.
     EXPECT_EQ(gauge->x, 1);
