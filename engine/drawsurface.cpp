@@ -541,3 +541,13 @@ int CDrawSurface::textWidth(const char* text) {
 }
 
 int CDrawSurface::fontHeight() { return surfaceInk.font ? surfaceInk.font->lineHeight : 11; }
+
+// ---- still to come ----
+void setDrawSurfaceServices(const SDrawSurfaceServices*) {}
+void CDrawSurface::setDashLength(int) {}
+void CDrawSurface::setDashPeriod(float) {}
+void CDrawSurface::drawLineSmooth(int, int, int, int) const {}
+void CDrawSurface::drawPolyline(int, const std::int32_t*) const {}
+void CDrawSurface::fillPoly(int, const std::int32_t*) const {}
+void CDrawSurface::drawDashedRect(int, int, int, int) const {}
+void CDrawSurface::drawDashedFrame() const {}
