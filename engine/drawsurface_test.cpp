@@ -318,30 +318,44 @@ TEST(DrawSurface, BitmapsAreClippedToTheSurface) {
 }
 
 TEST(DrawSurface, FillsWriteTheCurrentPixelOverTheirRectangleAtEveryDepth) {
-    struct Case {
+    struct Depth {
         int bits;
         std::uint32_t pixel;
     };
-    const Case cases[] = {{8, 9}, {16, 0xCB26}, {32, 0x00C86432}};
-    for (const Case& c : cases) {
-        ScopedDrawState state;
-        // Rows padded by 3 bytes: no row starts where the last one ended.
-        MappedFrame frame(23, 9, c.bits, 3);
-        std::fill(frame.bytes().begin(), frame.bytes().end(), 0x11);
-        const std::uint32_t before = frame.pixel(0, 0);
-        if (c.bits == 8)
-            CDrawSurface::setColor(9);
-        else
-            CDrawSurface::setColor(200, 100, 50);
-        const CDrawSurface surface(2, 1, 20, 7, nullptr);
+    struct Area {
+        const char* what;
+        int surfaceX, surfaceY, surfaceWidth, surfaceHeight;  // on the 23 x 9 screen
+        int x1, y1, x2, y2;                                   // the fill, local
+        InkBox expected;
+    };
+    const Depth depths[] = {{8, 9}, {16, 0xCB26}, {32, 0x00C86432}};
+    const Area areas[] = {
         // Odd start and odd width, past the surface's right edge (screen column 21).
-        surface.fillRect(1, 1, 25, 4);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 23; ++x) {
-                const bool inside = x >= 3 && x <= 21 && y >= 2 && y <= 5;
-                EXPECT_EQ(frame.pixel(x, y), inside ? c.pixel : before) << c.bits << " bits at " << x << "," << y;
+        {"part of the rows", 2, 1, 20, 7, 1, 1, 25, 4, {3, 2, 21, 5}},
+        {"whole rows", 0, 0, 23, 9, -5, 2, 40, 5, {0, 2, 22, 5}},
+        {"one row", 0, 0, 23, 9, 0, 7, 22, 7, {0, 7, 22, 7}},
+    };
+    for (const Depth& d : depths)
+        for (const Area& a : areas)
+            for (int pad : {0, 3}) {  // 3 bytes between rows: no row starts where the last ended
+                ScopedDrawState state;
+                MappedFrame frame(23, 9, d.bits, pad);
+                std::fill(frame.bytes().begin(), frame.bytes().end(), 0x11);
+                const std::uint32_t before = frame.pixel(0, 0);
+                if (d.bits == 8)
+                    CDrawSurface::setColor(9);
+                else
+                    CDrawSurface::setColor(200, 100, 50);
+                const CDrawSurface surface(a.surfaceX, a.surfaceY, a.surfaceWidth, a.surfaceHeight, nullptr);
+                surface.fillRect(a.x1, a.y1, a.x2, a.y2);
+                const InkBox& e = a.expected;
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 23; ++x) {
+                        const bool inside = x >= e.left && x <= e.right && y >= e.top && y <= e.bottom;
+                        ASSERT_EQ(frame.pixel(x, y), inside ? d.pixel : before)
+                            << a.what << ", " << d.bits << " bits, rows padded by " << pad << ", at " << x << "," << y;
+                    }
             }
-    }
 }
 
 // Closed outlines: the last point joins the first.
