@@ -1,0 +1,51 @@
+// A surface's fill of the whole screen at 8, 16 and 32 bits against memset of the same bytes
+// in the same iteration. "ratio" is the fill's time over memset's (target: at most 3).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bench/fixed_iterations.h"
+#include "engine/drawsurface.h"
+#include "engine/framebuffer.h"
+#include "engine/testing/draw_state.h"
+
+namespace drawsurface_bench {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+void BM_SurfaceFillScreen(benchmark::State& state) {
+    const int bits = static_cast<int>(state.range(0));
+    const std::size_t bytes = static_cast<std::size_t>(kScreenWidth) * kScreenHeight * (bits / 8);
+    ScopedDrawState saved;
+    std::vector<std::uint8_t> screen(bytes), plain(bytes);
+    mapFrameBuffer(screen.data(), kScreenWidth, kScreenHeight, bits, kScreenWidth * (bits / 8));
+    const CDrawSurface surface(0, 0, kScreenWidth, kScreenHeight, nullptr);
+    double base = 0, mine = 0;
+    int value = 0;
+    for (auto _ : state) {
+        // A new colour each time, the same byte for memset.
+        value = (value + 37) & 0xFF;
+        CDrawSurface::setColor(value, value, value);
+        const auto t0 = Clock::now();
+        std::memset(plain.data(), value, bytes);
+        benchmark::DoNotOptimize(plain.data());
+        const auto t1 = Clock::now();
+        surface.clear();
+        benchmark::DoNotOptimize(screen.data());
+        const auto t2 = Clock::now();
+        base += std::chrono::duration<double>(t1 - t0).count();
+        const double m = std::chrono::duration<double>(t2 - t1).count();
+        mine += m;
+        state.SetIterationTime(m);
+    }
+    state.counters["ratio"] = base > 0 ? mine / base : 0;
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_SurfaceFillScreen)->ArgName("bits")->Arg(8)->Arg(16)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
+
+}  // namespace drawsurface_bench
