@@ -2,19 +2,17 @@
 // in the same iteration. "ratio" is the fill's time over memset's (target: at most 3).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/side_by_side.h"
 #include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 
 namespace drawsurface_bench {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
@@ -25,25 +23,17 @@ void BM_SurfaceFillScreen(benchmark::State& state) {
     std::vector<std::uint8_t> screen(bytes), plain(bytes);
     mapFrameBuffer(screen.data(), kScreenWidth, kScreenHeight, bits, kScreenWidth * (bits / 8));
     const CDrawSurface surface(0, 0, kScreenWidth, kScreenHeight, nullptr);
-    double base = 0, mine = 0;
-    int value = 0;
-    for (auto _ : state) {
-        // A new colour each time, the same byte for memset.
-        value = (value + 37) & 0xFF;
-        CDrawSurface::setColor(value, value, value);
-        const auto t0 = Clock::now();
-        std::memset(plain.data(), value, bytes);
-        benchmark::DoNotOptimize(plain.data());
-        const auto t1 = Clock::now();
-        surface.clear();
-        benchmark::DoNotOptimize(screen.data());
-        const auto t2 = Clock::now();
-        base += std::chrono::duration<double>(t1 - t0).count();
-        const double m = std::chrono::duration<double>(t2 - t1).count();
-        mine += m;
-        state.SetIterationTime(m);
-    }
-    state.counters["ratio"] = base > 0 ? mine / base : 0;
+    CDrawSurface::setColor(0x5A, 0x5A, 0x5A);
+    sideBySide(
+        state,
+        [&] {
+            std::memset(plain.data(), 0x5A, bytes);
+            benchmark::DoNotOptimize(plain.data());
+        },
+        [&] {
+            surface.clear();
+            benchmark::DoNotOptimize(screen.data());
+        });
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_SurfaceFillScreen)->ArgName("bits")->Arg(8)->Arg(16)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);

@@ -424,6 +424,23 @@ TEST(DrawSurface, PolygonsFillEachEdgesRowsFromItsTopToTheRowAboveItsBottom) {
     }
 }
 
+// What `draw` lights on a 50 x 50 frame through a surface over all of it, kept to the clip
+// (10, 10)-(29, 29); and what it lights through a surface of the same origin clipped there.
+template <class Draw>
+std::pair<LitSet, LitSet> croppedAndClipped(Draw draw) {
+    ScopedDrawState state;
+    MappedFrame frame(50, 50, 8);
+    CDrawSurface::setColor(1);
+    draw(CDrawSurface(0, 0, 50, 50, nullptr));
+    LitSet cropped;
+    for (auto [x, y] : frame.lit())
+        if (x >= 10 && x <= 29 && y >= 10 && y <= 29) cropped.insert({x, y});
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    const CDrawSurface window(10, 10, 20, 20, nullptr);
+    draw(CDrawSurface(-10, -10, 50, 50, &window));
+    return {cropped, litSetOf(frame)};
+}
+
 // The same polygon through a smaller clip fills exactly the pixels of the whole drawing that
 // lie inside the clip.
 TEST(DrawSurface, AClippedPolygonFillsWhatTheWholeOneFillsInsideTheClip) {
@@ -440,21 +457,11 @@ TEST(DrawSurface, AClippedPolygonFillsWhatTheWholeOneFillsInsideTheClip) {
         {"far off the screen", {-2000000000, -2000000000, 2000000000, 20, -2000000000, 2000000000}, false},
     };
     for (const Case& c : cases) {
-        ScopedDrawState state;
-        MappedFrame frame(40, 40, 8);
-        const int n = static_cast<int>(c.points.size() / 2);
-        CDrawSurface::setColor(1);
-        const CDrawSurface whole(0, 0, 40, 40, nullptr);
-        whole.fillPoly(n, c.points.data());
-        LitSet expected;
-        for (auto [x, y] : frame.lit())
-            if (x >= 10 && x <= 29 && y >= 10 && y <= 29) expected.insert({x, y});
-        ASSERT_EQ(expected.empty(), c.nothingInside) << c.what;
-        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
-        const CDrawSurface window(10, 10, 20, 20, nullptr);
-        const CDrawSurface clipped(-10, -10, 40, 40, &window);  // origin (0, 0), clip 10..29
-        clipped.fillPoly(n, c.points.data());
-        EXPECT_EQ(litSetOf(frame), expected) << c.what;
+        const auto [cropped, clipped] = croppedAndClipped([&](const CDrawSurface& surface) {
+            surface.fillPoly(static_cast<int>(c.points.size() / 2), c.points.data());
+        });
+        EXPECT_EQ(cropped.empty(), c.nothingInside) << c.what;
+        EXPECT_EQ(clipped, cropped) << c.what;
     }
 }
 
@@ -633,23 +640,14 @@ TEST(DrawSurfaceDashes, AClippedOutlineKeepsThePatternOfTheWholeOne) {
         {"inside", 2, 12, 13, 21, 22},
     };
     for (const Case& c : cases) {
-        ScopedDrawState state;
-        MappedFrame frame(50, 50, 8);
         DashClock clock;
         DashClock::restart();
         CDrawSurface::setDashLength(c.length);
-        CDrawSurface::setColor(1);
-        const CDrawSurface whole(0, 0, 50, 50, nullptr);
-        whole.drawDashedRect(c.x1, c.y1, c.x2, c.y2);
-        LitSet expected;
-        for (auto [x, y] : frame.lit())
-            if (x >= 10 && x <= 29 && y >= 10 && y <= 29) expected.insert({x, y});
-        ASSERT_FALSE(expected.empty()) << c.what;
-        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
-        const CDrawSurface window(10, 10, 20, 20, nullptr);
-        const CDrawSurface clipped(-10, -10, 50, 50, &window);
-        clipped.drawDashedRect(c.x1, c.y1, c.x2, c.y2);  // same frame: same pattern
-        EXPECT_EQ(litSetOf(frame), expected) << c.what;
+        // Both drawn in the same frame: the same pattern.
+        const auto [cropped, clipped] = croppedAndClipped(
+            [&](const CDrawSurface& surface) { surface.drawDashedRect(c.x1, c.y1, c.x2, c.y2); });
+        EXPECT_FALSE(cropped.empty()) << c.what;
+        EXPECT_EQ(clipped, cropped) << c.what;
     }
     // Two thousand million points along the top: the ones on the screen are even, from an
     // even start; the bottom row, walked back from an even end after 2,000,000,003 points,
