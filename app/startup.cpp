@@ -223,9 +223,10 @@ void startUp(int, char**) {
     // the model tools ask the content tools.
     static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
     setPackedBitmapServices(&packedBitmapServices);
-    // Dashed outlines on surfaces move on with the situation's frames.
+    // Dashed outlines on surfaces move on with the situation's frames; smoothed lines are the
+    // cockpit's anti-aliased ones.
     static const SDrawSurfaceServices drawSurfaceServices = {
-        [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, nullptr};
+        [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, drawLineAA};
     setDrawSurfaceServices(&drawSurfaceServices);
     static CShapeModelTools shapeTools;
     setModelTools(&shapeTools);
