@@ -59,64 +59,67 @@ UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder) {
 // ---- listeners ----
 
 SListener* CListenerList::find(std::int32_t id) const {
-    for (std::uint32_t i = 1; i <= count(); ++i)
-        if (at(i)->id == id) return at(i);
+    const std::uint32_t n = count();
+    if (n == 0) return nullptr;
+    SListener* const* listeners = const_cast<CListenerList*>(this)->slotAt(1);
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (listeners[i]->id == id) return listeners[i];
     return nullptr;
 }
 
-std::int32_t CListenerList::tune(const char* name, CSpectrumRadio* radio, const CFreq& frequency, int audible,
-                                 const SPosition& position, CRadioTransmissionQueue* queue) {
-    SListener* listener = nullptr;
-    if (radio) {
-        const std::int32_t number = radio->spectrumRadioNumber();
-        for (std::uint32_t i = 1; i <= count() && !listener; ++i)
-            if (at(i)->radio && at(i)->radio->spectrumRadioNumber() == number) listener = at(i);
+SListener* CListenerList::settle(SListener* found, const char* name, const void* owner, CSpectrumRadio* radio,
+                                 const CFreq& frequency, int audible, const SPosition& position,
+                                 CRadioTransmissionQueue* queue) {
+    if (found && found->frequency != frequency) {
+        untune(found->id);
+        found = nullptr;
     }
-    if (listener && listener->frequency != frequency) {
-        untune(listener->id);
-        listener = nullptr;
-    }
-    if (!listener) listener = newListener(*this);
-    if (!listener) return -1;
-    listener->owner = radio;
+    SListener* listener = found ? found : newListener(*this);
+    if (!listener) return nullptr;
+    listener->owner = owner;
     listener->radio = radio;
     listener->frequency = frequency;
     listener->position = position;
     listener->audible = audible;
     listener->queue = queue;
     listener->name = name ? name : "";
+    return listener;
+}
+
+namespace {
+std::int32_t loggedAsTuned(const SListener& listener) {
+    atcLog("%s (%d) tuned to %3.2f and became listener %d\n", listener.name.text(), listener.id,
+           listener.frequency.toMHz(), listener.id);
+    return listener.id;
+}
+}  // namespace
+
+std::int32_t CListenerList::tune(const char* name, CSpectrumRadio* radio, const CFreq& frequency, int audible,
+                                 const SPosition& position, CRadioTransmissionQueue* queue) {
+    SListener* found = nullptr;
+    if (radio) {
+        const std::int32_t number = radio->spectrumRadioNumber();
+        for (std::uint32_t i = 1; i <= count() && !found; ++i)
+            if (at(i)->radio && at(i)->radio->spectrumRadioNumber() == number) found = at(i);
+    }
+    SListener* listener = settle(found, name, radio, radio, frequency, audible, position, queue);
+    if (!listener) return -1;
     if (audible && radio) {
         if (CRadioTransmission* heard = findNearestTransmission(frequency, position)) {
             radio->playTransmission(*heard);
             radio->showTransmissionText(*heard);
         }
     }
-    atcLog("%s (%d) tuned to %3.2f and became listener %d\n", listener->name.text(), listener->id,
-           frequency.toMHz(), listener->id);
-    return listener->id;
+    return loggedAsTuned(*listener);
 }
 
 std::int32_t CListenerList::tuneSubscriber(const char* name, const void* owner, const CFreq& frequency,
                                            const SPosition& position, CRadioTransmissionQueue* queue) {
-    SListener* listener = nullptr;
-    for (std::uint32_t i = 1; i <= count() && !listener; ++i)
-        if (!at(i)->radio && at(i)->owner == owner) listener = at(i);
-    if (listener && listener->frequency != frequency) {
-        untune(listener->id);
-        listener = nullptr;
-    }
-    if (!listener) listener = newListener(*this);
-    if (!listener) return -1;
-    listener->owner = owner;
-    listener->radio = nullptr;
-    listener->frequency = frequency;
-    listener->position = position;
-    listener->audible = 0;
-    listener->queue = queue;
-    listener->name = name ? name : "";
-    atcLog("%s (%d) tuned to %3.2f and became listener %d\n", listener->name.text(), listener->id,
-           frequency.toMHz(), listener->id);
-    return listener->id;
+    SListener* found = nullptr;
+    for (std::uint32_t i = 1; i <= count() && !found; ++i)
+        if (!at(i)->radio && at(i)->owner == owner) found = at(i);
+    SListener* listener = settle(found, name, owner, nullptr, frequency, 0, position, queue);
+    return listener ? loggedAsTuned(*listener) : -1;
 }
 
 void CListenerList::moveListener(std::int32_t id, const SPosition& position) {
@@ -145,12 +148,27 @@ void CListenerList::untune(std::int32_t id) {
 
 void logMessageRemoved(const CRadioTransmission& message) { atcLog("msg removed (%s)\n", message.text.text()); }
 
+namespace {
+// Every frame asks these of every listener: the list's items are walked in place and the
+// frequencies compared by their parts, without a call for each.
+CRadioTransmission* const* messagesInProgress(std::uint32_t& count) {
+    count = transmissionsInProgress.count();
+    return count ? transmissionsInProgress.slotAt(1) : nullptr;
+}
+
+bool onFrequency(const CRadioTransmission& message, const CFreq& frequency) {
+    return message.frequency.whole == frequency.whole && message.frequency.fraction == frequency.fraction;
+}
+}  // namespace
+
 CRadioTransmission* findNearestTransmission(const CFreq& frequency, const SPosition& position) {
     CRadioTransmission* nearest = nullptr;
     float best = 1e20f;
-    for (std::uint32_t i = 1; i <= transmissionsInProgress.count(); ++i) {
-        CRadioTransmission* message = transmissionsInProgress.at(i);
-        if (message->frequency != frequency) continue;
+    std::uint32_t count = 0;
+    CRadioTransmission* const* messages = messagesInProgress(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CRadioTransmission* message = messages[i];
+        if (!onFrequency(*message, frequency)) continue;
         const float distance = distanceFeet(message->position, position);
         if (distance < kReceptionRangeFeet && distance < best) {
             best = distance;
@@ -162,11 +180,11 @@ CRadioTransmission* findNearestTransmission(const CFreq& frequency, const SPosit
 }
 
 bool isFrequencyClear(const CFreq& frequency, const SPosition& position) {
-    for (std::uint32_t i = 1; i <= transmissionsInProgress.count(); ++i) {
-        const CRadioTransmission* message = transmissionsInProgress.at(i);
-        if (message->frequency == frequency && distanceFeet(message->position, position) < kReceptionRangeFeet)
+    std::uint32_t count = 0;
+    CRadioTransmission* const* messages = messagesInProgress(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (onFrequency(*messages[i], frequency) && distanceFeet(messages[i]->position, position) < kReceptionRangeFeet)
             return false;
-    }
     return true;
 }
 
