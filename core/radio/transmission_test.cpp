@@ -133,13 +133,8 @@ TEST(RadioTransmission, StreamsItsTextSoundAndPlaceButNotItsPhrases) {
     m.timer = 1.5f;
     m.transmitterDistance = 5000.0f;
     for (int mode : {CStream::kTextMode, CStream::kBinaryMode}) {
-        CCountingStream counting("levl", 1, mode);
-        m.writeTo(counting, nullptr, nullptr);
-        CMemoryStream out(counting.getCount() + 1, "levl", 1, mode);
-        m.writeTo(out, nullptr, nullptr);
-        out.rewind();
         CRadioTransmission back;
-        back.readFrom(out, 1);
+        writeAndReadBack(m, back, "levl", mode);
         EXPECT_EQ(back.pilotWasSender, 1) << mode;
         EXPECT_EQ(back.frequency, CFreq(118.3, 1));
         EXPECT_EQ(back.frequency.spacing, 1u);
