@@ -216,8 +216,7 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
-    // The frequency spectrum's trace follows the setting; messages scroll in the button font.
-    setATCLogSetting(&useATCLog);
+    // Radio messages scroll by in the button font.
     setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
     installModelSeams();
     installLayerSeams();
@@ -440,6 +439,7 @@ void shutDown() {
     });
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
     stopStep(kDesktopInputStep, "unloadUIFonts", [] {
+        setRadioTextLineWidth(nullptr);
         if (startStepRan(kUIFontsStep)) unloadUIFonts();
         deleteDesktop();  // with the windows still open
         setWindowSettingsAccess(nullptr, nullptr);
