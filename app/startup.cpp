@@ -33,6 +33,8 @@
 #include "core/navdb/database.h"
 #include "core/navdb/magvar.h"
 #include "core/propulsion/propenv.h"
+#include "core/radio/spectrum.h"
+#include "core/radio/transmission.h"
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
@@ -53,6 +55,7 @@
 #include "core/terrain/terrainmesh.h"
 #include "core/weather/weather.h"
 #include "engine/cpuid.h"
+#include "engine/bitfont.h"
 #include "engine/draw2d.h"
 #include "engine/drawsurface.h"
 #include "engine/layer3d.h"
@@ -214,6 +217,8 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
+    // Radio messages scroll by in the button font.
+    setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
     installModelSeams();
     installLayerSeams();
     installCockpitCameraSeams();
@@ -430,6 +435,8 @@ void shutDown() {
     stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
     stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
+        // The situation goes after the shell's frame services: its spectrum is deleted here.
+        deleteFrequencySpectrum();
         releaseMouseInput();  // the device ends with the situation
     });
     stopStep(kSoundStep, "stopSoundEngine", [] {
@@ -438,6 +445,7 @@ void shutDown() {
     });
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
     stopStep(kDesktopInputStep, "unloadUIFonts", [] {
+        setRadioTextLineWidth(nullptr);
         if (startStepRan(kUIFontsStep)) unloadUIFonts();
         deleteDesktop();  // with the windows still open
         setWindowSettingsAccess(nullptr, nullptr);
