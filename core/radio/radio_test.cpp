@@ -208,8 +208,8 @@ protected:
 };
 
 TEST_F(RadioMessages, FragmentsAreJoinedIntoOneSoundStartedAtTheTimer) {
-    const auto first = waveBytes(1.0, 8000, 8, 0x11);
-    const auto second = waveBytes(0.5, 8000, 8, 0x22);
+    const auto first = radioWave(1.0, 8000, 8, 0x11);
+    const auto second = radioWave(0.5, 8000, 8, 0x22);
     writeSoundFile("first.wav", first);
     writeSoundFile("Second.WAV", second);
     CRadioTransmission message = radioMessage(" first.wav\tsecond.wav\n", "Zylhawk one", 1.5f, 0.25f);
@@ -233,7 +233,7 @@ TEST_F(RadioMessages, FragmentsAreJoinedIntoOneSoundStartedAtTheTimer) {
 }
 
 TEST_F(RadioMessages, AMessageAlreadyOverOrUnheardIsNotPlayed) {
-    writeSoundFile("three.wav", waveBytes(3.0, 8000, 8));
+    writeSoundFile("three.wav", radioWave(3.0, 8000, 8));
     CRadioTransmission late = radioMessage("three.wav", "late", 3.0f, 3.5f);
     radio.playTransmission(late);
     EXPECT_TRUE(engine.registered.empty());
@@ -248,12 +248,12 @@ TEST_F(RadioMessages, AMessageAlreadyOverOrUnheardIsNotPlayed) {
 // A fragment the radio cannot use leaves the message silent, its text shown, the program
 // running, and the fragment reported once.
 TEST_F(RadioMessages, AnUnusableFragmentSilencesTheMessageWithoutEndingTheProgram) {
-    writeSoundFile("good.wav", waveBytes(1.0, 8000, 8));
-    writeSoundFile("other.wav", waveBytes(1.0, 11025, 8));
-    writeSoundFile("wide.wav", waveBytes(1.0, 8000, 16));
-    writeSoundFile("junk.wav", std::vector<unsigned char>(64, 'x'));
+    writeSoundFile("good.wav", radioWave(1.0, 8000, 8));
+    writeSoundFile("other.wav", radioWave(1.0, 11025, 8));
+    writeSoundFile("wide.wav", radioWave(1.0, 8000, 16));
+    writeSoundFile("junk.wav", std::string(64, 'x'));
     std::filesystem::create_directories("outside");
-    writeSoundFile("../outside/escape.wav", waveBytes(1.0, 8000, 8));
+    writeSoundFile("../outside/escape.wav", radioWave(1.0, 8000, 8));
     struct {
         const char* waves;
         const char* report;
@@ -286,7 +286,7 @@ TEST_F(RadioMessages, TheTextStartsWhereTheTimerStandsInTheMessage) {
         const char* shown;
     } cases[] = {
         {4.0f, 0.0f, "0123456789"},
-        {4.0f, 1.0f, "3456789"},  // a quarter of ten characters, truncated
+        {4.0f, 1.0f, "23456789"},  // a quarter of ten characters, truncated
         {4.0f, 4.0f, ""},
         {0.0f, 2.0f, "0123456789"},
     };
