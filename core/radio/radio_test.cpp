@@ -254,6 +254,7 @@ TEST_F(RadioMessages, AnUnusableFragmentSilencesTheMessageWithoutEndingTheProgra
     writeSoundFile("junk.wav", std::string(64, 'x'));
     std::filesystem::create_directories("outside");
     writeSoundFile("../outside/escape.wav", radioWave(1.0, 8000, 8));
+    writeSoundFile("c:drive.wav", radioWave(1.0, 8000, 8));  // a drive-like name, refused though it exists
     struct {
         const char* waves;
         const char* report;
@@ -263,6 +264,7 @@ TEST_F(RadioMessages, AnUnusableFragmentSilencesTheMessageWithoutEndingTheProgra
         {"good.wav other.wav", "All radio transmission wavs don't have same format! other.wav"},
         {"good.wav wide.wav", "All radio transmission wavs don't have same format! wide.wav"},
         {"..\\outside\\escape.wav", "Can't open radio transmission wav file ..\\outside\\escape.wav"},
+        {"c:drive.wav", "Can't open radio transmission wav file c:drive.wav"},
     };
     for (const auto& c : cases) {
         CRadioTransmission message = radioMessage(c.waves, c.waves, 2.0f, 0.0f);
