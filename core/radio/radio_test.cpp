@@ -248,26 +248,31 @@ TEST_F(RadioMessages, AMessageAlreadyOverOrUnheardIsNotPlayed) {
 // A fragment the radio cannot use leaves the message silent, its text shown, the program
 // running, and the fragment reported once.
 TEST_F(RadioMessages, AnUnusableFragmentSilencesTheMessageWithoutEndingTheProgram) {
+    // Each name is reported once for the whole program: a repeated run takes new names.
+    static int run = 0;
+    const std::string n = std::to_string(++run);
     writeSoundFile("good.wav", radioWave(1.0, 8000, 8));
-    writeSoundFile("other.wav", radioWave(1.0, 11025, 8));
-    writeSoundFile("wide.wav", radioWave(1.0, 8000, 16));
-    writeSoundFile("junk.wav", std::string(64, 'x'));
-    std::filesystem::create_directories("outside");
-    writeSoundFile("../outside/escape.wav", radioWave(1.0, 8000, 8));
-    writeSoundFile("c:drive.wav", radioWave(1.0, 8000, 8));  // a drive-like name, refused though it exists
-    struct {
-        const char* waves;
-        const char* report;
+    writeSoundFile("other" + n + ".wav", radioWave(1.0, 11025, 8));
+    writeSoundFile("wide" + n + ".wav", radioWave(1.0, 8000, 16));
+    writeSoundFile("junk" + n + ".wav", std::string(64, 'x'));
+    writeSoundFile("../outside/escape" + n + ".wav", radioWave(1.0, 8000, 8));
+    // A drive-like name, refused though the file lookup would find it.
+    writeSoundFile("c:drive" + n + ".wav", radioWave(1.0, 8000, 8));
+    const std::string open = "Can't open radio transmission wav file ";
+    const std::string format = "All radio transmission wavs don't have same format! ";
+    const struct {
+        std::string waves;
+        std::string report;
     } cases[] = {
-        {"good.wav missing.wav", "Can't open radio transmission wav file missing.wav"},
-        {"good.wav junk.wav", "Invalid radio transmission wav file junk.wav"},
-        {"good.wav other.wav", "All radio transmission wavs don't have same format! other.wav"},
-        {"good.wav wide.wav", "All radio transmission wavs don't have same format! wide.wav"},
-        {"..\\outside\\escape.wav", "Can't open radio transmission wav file ..\\outside\\escape.wav"},
-        {"c:drive.wav", "Can't open radio transmission wav file c:drive.wav"},
+        {"good.wav missing" + n + ".wav", open + "missing" + n + ".wav"},
+        {"good.wav junk" + n + ".wav", "Invalid radio transmission wav file junk" + n + ".wav"},
+        {"good.wav other" + n + ".wav", format + "other" + n + ".wav"},
+        {"good.wav wide" + n + ".wav", format + "wide" + n + ".wav"},
+        {"..\\outside\\escape" + n + ".wav", open + "..\\outside\\escape" + n + ".wav"},
+        {"c:drive" + n + ".wav", open + "c:drive" + n + ".wav"},
     };
     for (const auto& c : cases) {
-        CRadioTransmission message = radioMessage(c.waves, c.waves, 2.0f, 0.0f);
+        CRadioTransmission message = radioMessage(c.waves.c_str(), c.waves.c_str(), 2.0f, 0.0f);
         ::testing::internal::CaptureStderr();
         EXPECT_NO_THROW(radio.playTransmission(message)) << c.waves;
         EXPECT_NO_THROW(radio.playTransmission(message)) << c.waves;
