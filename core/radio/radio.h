@@ -10,6 +10,7 @@
 
 #include "core/navdb/freq.h"
 #include "core/object/senderreceiver.h"
+#include "core/radio/spectrum.h"
 #include "core/subsystems/dependent.h"
 
 class CATCSite;
@@ -18,8 +19,6 @@ class CBasicNavaid;
 class CComm;
 class CILS;
 class CRadio;
-class CRadioTransmission;
-class CRadioTransmissionQueue;
 class CRadioWindow;
 class CVehicle;
 class StringSB;
@@ -98,7 +97,7 @@ CRadioTextWindows& radioTextWindows();
 void setScrollingTextSetting(const int* flag);
 bool scrollingTextOn();
 
-class CRadio : public CDependent, public CSender {
+class CRadio : public CDependent, public CSender, public CSpectrumRadio {
 public:
     static const SClassInfo classRecord;
     // The sound folder the message fragments are read from.
@@ -174,9 +173,9 @@ public:
     virtual void navSwap() {}
     virtual void setComFrequencyAt(const CFreq& frequency, CComm* atcStation, int which);
     virtual void setComFrequency(const CFreq& frequency, int which);
-    virtual void playTransmission(const CRadioTransmission& message);
-    virtual void showTransmissionText(const CRadioTransmission& message);
-    virtual void stopTransmission();
+    void playTransmission(CRadioTransmission& message) override;
+    void showTransmissionText(CRadioTransmission& message) override;
+    void stopTransmission() override;
     virtual CFreq comFrequency(int which) const;
     // "%03.2f"
     virtual void comFrequencyText(int which, StringSB& out) const;
@@ -188,6 +187,7 @@ public:
     virtual void comHook() {}
     virtual CATCSubscription* subscription() const { return atcSubscription_; }
     virtual std::int32_t number() const { return radioNumber_; }
+    std::int32_t spectrumRadioNumber() const override { return radioNumber_; }
     virtual void forgetSubscription(CATCSubscription* subscription);
     virtual void setTestMode(int on) { testMode_ = on ? 1 : 0; }
     virtual int testModeOn() const { return testMode_; }
@@ -223,7 +223,7 @@ public:
     const char* soundName() const { return soundName_; }
     // The joined wave data of the message being played.
     const std::vector<unsigned char>& soundBuffer() const { return soundBuffer_; }
-    std::intptr_t voice() const { return voice_; }
+    std::int32_t voice() const { return voice_; }
     CRadioWindow* textWindow() const { return textWindow_; }
     // The number the next radio made will take.
     static std::int32_t nextRadioNumber();
@@ -243,7 +243,7 @@ protected:
     std::unique_ptr<CRadioTransmissionQueue> incomingQueue_;
     std::unique_ptr<CRadioTransmissionQueue> outgoingQueue_;
     CRadioWindow* textWindow_ = nullptr;
-    std::intptr_t voice_ = 0;
+    std::int32_t voice_ = 0;
     std::vector<unsigned char> soundBuffer_;
     char soundName_[32] = {};
     std::int32_t radioNumber_ = 0;
@@ -264,4 +264,4 @@ protected:
 
 // A frequency read from a file: a value that is not a number or lies outside what the 32-bit
 // parts hold reads as 0.000; otherwise with the plain defaults.
-CFreq frequencyFromFile(double mhz);
+CFreq frequencyFromMHz(double mhz);

@@ -71,13 +71,13 @@ private:
         std::uint32_t unitId;
         std::int32_t unitNumber;
     };
-    void readFile(const StringSB& name);
     void adoptPending();
 
     CRadioList radios_;
     CVehicle* vehicle_ = nullptr;
     StringSB fileName_;
     std::vector<SPendingRadio> pending_;
+    int includeDepth_ = 0;
 };
 
 // The manager's maker for the vehicle part tag `rdmn`.

@@ -842,6 +842,7 @@ void CVehicle::postStepHook() {
     for (CVehiclePart* part : {suspensionManager_, wheelManager_, fuelSystem_})
         if (part) part->postStep(subStep_);
     if (flightPlan_) flightPlan_->postStep(subStep_);  // sequences the plan's waypoints
+    if (radioManager_) radioManager_->postStep(subStep_);  // the exchange with ATC
 }
 
 void CVehicle::updateWeather() {
