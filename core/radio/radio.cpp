@@ -27,7 +27,8 @@
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 
-const SClassInfo CRadio::classRecord{"CRadio", &CDependent::classRecord};
+// Abstract: no creator.
+const SClassInfo CRadio::classRecord("CRadio", makeTag("rdio"), nullptr, &CDependent::classRecord, 0);
 
 namespace {
 
@@ -70,11 +71,6 @@ CRadioTextWindows& radioTextWindows() { return *currentTextWindows; }
 void setScrollingTextSetting(const int* flag) { scrollingTextSetting = flag; }
 bool scrollingTextOn() { return !scrollingTextSetting || *scrollingTextSetting != 0; }
 
-CFreq frequencyFromMHz(double mhz) {
-    // Both parts are 32-bit; a value they cannot hold would truncate to anything.
-    if (!(mhz >= 0.0) || !(mhz < 4294967295.0)) return CFreq(0.0, 1);
-    return CFreq(mhz, 1);
-}
 
 // ---- life ----
 
@@ -144,15 +140,15 @@ int CRadio::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("tune"):
             stream.readDouble(value);
-            activeFrequency_ = frequencyFromMHz(value);
+            activeFrequency_ = CFreq(value);
             return 1;
         case makeTag("lowf"):
             stream.readDouble(value);
-            lowRange_ = frequencyFromMHz(value);
+            lowRange_ = CFreq(value);
             return 1;
         case makeTag("high"):
             stream.readDouble(value);
-            highRange_ = frequencyFromMHz(value);
+            highRange_ = CFreq(value);
             return 1;
         case makeTag("seek"):
             stream.readDouble(seekIncrement_);
@@ -227,10 +223,10 @@ int CRadio::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& 
     message.getDoubleValue(value);
     switch (dataTag) {
         case makeTag("hfrq"):
-            highRange_ = frequencyFromMHz(value);
+            highRange_ = CFreq(value);
             break;
         case makeTag("lfrq"):
-            lowRange_ = frequencyFromMHz(value);
+            lowRange_ = CFreq(value);
             break;
         case makeTag("sinc"):
             seekIncrement_ = value;
@@ -242,7 +238,7 @@ int CRadio::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& 
             break;
         }
         case makeTag("tune"):
-            setActiveFrequency(frequencyFromMHz(value));
+            setActiveFrequency(CFreq(value));
             break;
         default:
             return CDependent::receiveMessage(id, group, message);
@@ -413,9 +409,9 @@ void CRadio::stepDigit(int position, bool up) {
     setActiveFrequency(turned);
 }
 
-void CRadio::fractionUp() { setActiveFrequency(frequencyFromMHz(seekFractionUp(activeFrequency_.toMHz()))); }
+void CRadio::fractionUp() { setActiveFrequency(CFreq(seekFractionUp(activeFrequency_.toMHz()))); }
 
-void CRadio::fractionDown() { setActiveFrequency(frequencyFromMHz(seekFractionDown(activeFrequency_.toMHz()))); }
+void CRadio::fractionDown() { setActiveFrequency(CFreq(seekFractionDown(activeFrequency_.toMHz()))); }
 
 namespace {
 

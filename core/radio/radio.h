@@ -261,7 +261,3 @@ protected:
     CILS* ilsComponents_[4] = {};
     CILS* glideSlope_ = nullptr;
 };
-
-// A frequency read from a file: a value that is not a number or lies outside what the 32-bit
-// parts hold reads as 0.000; otherwise with the plain defaults.
-CFreq frequencyFromMHz(double mhz);

@@ -63,3 +63,5 @@ void exchangeWithATC(CVehicle& vehicle, CRadioManager& radios) {
         }
     }
 }
+
+CSpectrumRadio* findUserCommRadio(int unit) { return findRadioByKind(userVehicle(), radiokind::kCom, unit); }

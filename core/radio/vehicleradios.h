@@ -6,6 +6,7 @@
 
 class CRadio;
 class CRadioManager;
+class CSpectrumRadio;
 class CVehicle;
 
 // The vehicle's radio manager; none without a vehicle or a manager.
@@ -23,3 +24,6 @@ void audioSelectionChanged(CVehicle* vehicle, int selected, float volume, std::u
 // the oldest waiting message goes out when the frequency is clear near the vehicle, and
 // received messages of another conversation are dropped.
 void exchangeWithATC(CVehicle& vehicle, CRadioManager& radios);
+// The user's vehicle's communication radio of that unit number, or none: what the spectrum
+// asks when a message starts.
+CSpectrumRadio* findUserCommRadio(int unit);

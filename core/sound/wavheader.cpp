@@ -63,7 +63,7 @@ int readWavHeader(std::FILE* file, long offset, SWavHeader& header) {
             rate = littleLong(chunk + 4) & 0xffff;
             const std::uint32_t fullRate = littleLong(chunk + 4);
             // The width follows from the bytes a second, not from the bits-per-sample field.
-            const std::uint32_t perSecond = littleLong(chunk + 8) & 0xffff;
+            const std::uint32_t perSecond = littleWord(chunk + 8);
             if (perSecond == ((fullRate * channels) & 0xffff))
                 bits = 8;
             else if (perSecond == ((2 * fullRate * channels) & 0xffff))

@@ -1,0 +1,99 @@
+#include "core/sound/wavheader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/sound/testing/wave_files.h"
+#include "platform/testing/temp_folder.h"
+
+using namespace wavetesting;
+
+namespace {
+
+// The bytes as an open file, `lead` bytes of something else before them (a pod member's place).
+std::FILE* openBytes(const std::string& bytes, std::size_t lead = 0) {
+    std::FILE* f = std::tmpfile();
+    const std::string all = std::string(lead, 'x') + bytes;
+    std::fwrite(all.data(), 1, all.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+int readHeader(const std::string& bytes, JEXA::SWavHeader& header, std::size_t lead = 0) {
+    std::FILE* f = openBytes(bytes, lead);
+    const int result = JEXA::readWavHeader(f, static_cast<long>(lead), header);
+    if (result == JEXA::kWavUsable) std::fclose(f);  // a usable file is left open
+    return result;
+}
+
+const std::string kFormat16 = chunk("fmt ", formatContent(1, 1, 44100, 88200, 16));
+
+}  // namespace
+
+TEST(WavHeader, ReadsMonoPcmPastOtherChunks) {
+    const std::string data(1000, '\0');
+    const std::string file = riff(kFormat16 + chunk("LIST", "INFOsome") + chunk("data", data));
+    for (std::size_t lead : {0, 100}) {
+        JEXA::SWavHeader h;
+        ASSERT_EQ(readHeader(file, h, lead), JEXA::kWavUsable) << lead;
+        EXPECT_EQ(h.bits, 16);
+        EXPECT_EQ(h.is16Bit, 1);
+        EXPECT_EQ(h.rate, 44100);
+        EXPECT_EQ(h.dataBytes, 1000u);
+        EXPECT_EQ(h.samples, 500u);
+        EXPECT_EQ(h.dataOffset, file.size() - 1000) << "from the RIFF header, wherever it lies";
+    }
+    // The width comes from the bytes a second, whatever the bits field says.
+    JEXA::SWavHeader h8;
+    ASSERT_EQ(readHeader(riff(chunk("fmt ", formatContent(1, 1, 22050, 22050, 16)) + chunk("data", "abcd")), h8),
+              JEXA::kWavUsable);
+    EXPECT_EQ(h8.bits, 8);
+    EXPECT_EQ(h8.is16Bit, 0);
+    EXPECT_EQ(h8.samples, 4u);
+}
+
+TEST(WavHeader, RefusesWhatIsNoUsableWave) {
+    const std::string data = chunk("data", std::string(16, '\0'));
+    const struct {
+        const char* label;
+        std::string bytes;
+        int expected;
+    } cases[] = {
+        {"stereo", riff(chunk("fmt ", formatContent(1, 2, 44100, 176400, 16)) + data), JEXA::kWavRejected},
+        {"floating point", riff(chunk("fmt ", formatContent(3, 1, 44100, 176400, 32)) + data), JEXA::kWavRejected},
+        {"24-bit", riff(chunk("fmt ", formatContent(1, 1, 44100, 132300, 24)) + data), JEXA::kWavRejected},
+        {"data first", riff(data + kFormat16), JEXA::kWavRejected},
+        {"short format", riff(chunk("fmt ", formatContent(1, 1, 44100, 88200, 16).substr(0, 8)) + data),
+         JEXA::kWavRejected},
+        {"no RIFF", "RIFX" + riff(kFormat16 + data).substr(4), JEXA::kWavRejected},
+        {"no WAVE", riff(kFormat16 + data).replace(8, 4, "AVI "), JEXA::kWavRejected},
+        {"a chunk past the RIFF size", riff(kFormat16 + chunk("junk", "xx")).replace(4, 4, "\x10\0\0\0", 4),
+         JEXA::kWavRejected},
+        {"cut in the header", riff(kFormat16 + data).substr(0, 6), JEXA::kWavReadFailed},
+        {"ends before data", riff(kFormat16), JEXA::kWavReadFailed},
+        {"empty", "", JEXA::kWavReadFailed},
+    };
+    for (const auto& c : cases) {
+        JEXA::SWavHeader h;
+        EXPECT_EQ(readHeader(c.bytes, h), c.expected) << c.label;
+    }
+}
+
+TEST(WavHeader, DurationsComeFromTheSoundFolder) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    writeFile("sound/one.wav", monoWave(11025, 16, 11025));
+    writeFile("sound/half.wav", monoWave(8000, 8, 4000));
+    writeFile("other/two.wav", monoWave(22050, 16, 44100));
+    writeFile("sound/stereo.wav", riff(chunk("fmt ", formatContent(1, 2, 8000, 32000, 16)) + chunk("data", "xxxx")));
+    // A rate whose low 16 bits are 0 reads as rate 0: no length rather than a division by it.
+    writeFile("sound/rate0.wav", riff(chunk("fmt ", formatContent(1, 1, 65536, 0, 8)) + chunk("data", "xxxx")));
+    const struct {
+        const char* name;
+        float seconds;
+    } cases[] = {{"one.wav", 1.0f},    {"HALF.WAV", 0.5f},  {"other\\two.wav", 2.0f}, {"missing.wav", 0.0f},
+                 {"stereo.wav", 0.0f}, {"rate0.wav", 0.0f}, {"..\\one.wav", 0.0f},    {"", 0.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(JEXA::getWavDuration(c.name), c.seconds) << c.name;
+}
