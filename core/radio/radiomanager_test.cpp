@@ -105,6 +105,27 @@ TEST_F(RadioManagerTest, RadiosAreListedByTheirUnitIdAndNumberAndFoundByKind) {
     EXPECT_EQ(findRadioByKind(nullptr, radiokind::kCom, 1), nullptr);
 }
 
+// The main description is read before the systems file: its entries wait for the systems.
+TEST_F(RadioManagerTest, RadiosListedBeforeTheSystemsAreFoundOnceTheSystemsAreRead) {
+    CVehicle early("zylh");
+    readFromText(early, "<bgno>\n<rdmn>\n<bgno>\n" + kEntries + "<rdio>\nnavi\n9\n<endo>\n<endo>\n");
+    EXPECT_EQ(radioManagerOf(&early)->radios().count(), 0u);
+    readFromText(early, "<bgno>\n<elec>\nzylh\n<bgno>\n" + kRadios + "<endo>\n<endo>\n");
+    // A situation's tune entry, read before the vehicle is prepared, finds its radio.
+    readFromText(early, "<bgno>\n<rdmn>\n<bgno>\n<tune>\nnavi\n2\n<bgno>\n<tune>\n114.85\n<endo>\n<endo>\n<endo>\n",
+                 "levl");
+    CRadioManager* radios = radioManagerOf(&early);
+    ASSERT_EQ(radios->radios().count(), 4u);
+    EXPECT_EQ(radios->radios().at(1), findRadioSubsystem(&early, makeTag("comm"), 1));
+    EXPECT_EQ(radio(early, radiokind::kNav, 2)->activeCopy().toKHz(), 114850);
+
+    CVehicle prepared("zylh");
+    readFromText(prepared, "<bgno>\n<rdmn>\n<bgno>\n" + kEntries + "<endo>\n<endo>\n");
+    readFromText(prepared, "<bgno>\n<elec>\nzylh\n<bgno>\n" + kRadios + "<endo>\n<endo>\n");
+    radioManagerOf(&prepared)->prepare();
+    EXPECT_EQ(radioManagerOf(&prepared)->radios().count(), 4u);
+}
+
 TEST_F(RadioManagerTest, TwoRadiosWithOneIdAndNumberTheFirstIsFoundAndTuned) {
     auto vehicle = makeVehicle(radioEntry("trad", "comm", 1) + radioEntry("trad", "comm", 1),
                                "<rdio>\ncomm\n1\n<rdio>\ncomm\n1\n");
