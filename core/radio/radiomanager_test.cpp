@@ -9,6 +9,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/testing/radio_testing.h"
+#include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/transmission.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/testing/partmaker_testing.h"
@@ -19,34 +20,6 @@
 #include "support/stringsb.h"
 
 namespace {
-
-// The vehicle's systems as a part, as the program makes them.
-class CTestSystemsPart : public CVehiclePart {
-public:
-    void readFrom(CStream& stream, int callHooks) override { systems_->readFrom(stream, callHooks); }
-    int writeTo(CStream& stream, const char* begin, const char* end) override {
-        return systems_->writeTo(stream, begin, end);
-    }
-    void setIdentifier(std::uint32_t code) override {
-        if (code != systems_->tag() && systems_->subsystems().empty()) systems_ = std::make_unique<CSystems>(code);
-    }
-    std::uint32_t identifier() const override { return systems_->tag(); }
-    void setVehicle(CVehicle* vehicle) override { systems_->setVehicle(vehicle); }
-    CEventHandler* eventHandler() override { return systems_.get(); }
-    CVehiclePart* clone() const override {
-        auto* copy = new CTestSystemsPart;
-        copy->systems_.reset(systems_->clone());
-        return copy;
-    }
-
-private:
-    std::unique_ptr<CSystems> systems_ = std::make_unique<CSystems>(makeTag("zylh"));
-};
-
-CVehiclePart* makeRadioTestPart(std::uint32_t tag, CVehicle& vehicle) {
-    if (tag == makeTag("elec")) return new CTestSystemsPart;
-    return makeRadioManagerPart(tag, vehicle);
-}
 
 CStreamableObject* newComRadio() { return static_cast<CSubsystem*>(new CTestRadio(radiokind::kCom)); }
 CStreamableObject* newNavRadio() {
