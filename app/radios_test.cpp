@@ -40,8 +40,8 @@ const struct {
     int unit;
     std::int32_t kHz;
 } kDefaultTuning[] = {
-    {radiokind::kCom, 1, 119450},      {radiokind::kCom, 2, 127350}, {radiokind::kNav, 1, 110300},
-    {radiokind::kNav, 2, 114850},      {radiokind::kADF, 1, 386000}, {radiokind::kTransponder, 1, 1200000},
+    {radiokind::kCom, 1, 119450}, {radiokind::kCom, 2, 127350}, {radiokind::kNav, 1, 110300},
+    {radiokind::kNav, 2, 114850}, {radiokind::kADF, 1, 386000}, {radiokind::kTransponder, 1, 1200000},
 };
 
 TEST_F(TrainerRadios, TheDefaultFlightTunesEveryRadio) {

@@ -1,9 +1,9 @@
 // The radios. A message of 20 one-second wave fragments (22,050 Hz, 16 bits) is joined and
 // registered by `playTransmission`; the baseline reads the same files' bytes once, each whole
-// through the same file lookup into one buffer ("ratio" = the radio's time over the read's). A frame of the trainer's radio
-// manager (its exchange with ATC for a subscribed COM radio) and of its radios' updates counts
-// the allocations it makes ("allocations_per_frame"; "ratio" is the manager frame's time over
-// its bare listener move and clear-frequency test).
+// through the same file lookup into one buffer ("ratio" = the radio's time over the read's). A frame of the trainer's
+// radio manager (its exchange with ATC for a subscribed COM radio) and of its radios' updates counts the allocations it
+// makes ("allocations_per_frame"; "ratio" is the manager frame's time over its bare listener move and clear-frequency
+// test).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -77,7 +77,8 @@ void BM_PlayTransmission(benchmark::State& state) {
     }
     CSilentVoices engine;
     CCommRadio radio;
-    CRadioTransmission message = radioMessage(waves.c_str(), "Zylhawk four six one, taxi to runway two four", 20.0f, 0.0f);
+    CRadioTransmission message =
+        radioMessage(waves.c_str(), "Zylhawk four six one, taxi to runway two four", 20.0f, 0.0f);
     std::vector<char> read;
     double playTime = 0.0, readTime = 0.0;
     for (auto _ : state) {

@@ -38,9 +38,9 @@ TEST_F(RadioBase, SeekStepsByTheIncrementOrTheStepAndWrapsAtTheRange) {
         bool up;
         double expected;
     } cases[] = {
-        {118.000, 0.0, true, 118.100},    // the default increment, snapped to the 8.33-kHz grid
-        {136.950, 0.1, true, 118.000},    // 137.050 is above the range: the low end
-        {118.000, 0.025, false, 136.975}, // below the range: the high end
+        {118.000, 0.0, true, 118.100},     // the default increment, snapped to the 8.33-kHz grid
+        {136.950, 0.1, true, 118.000},     // 137.050 is above the range: the low end
+        {118.000, 0.025, false, 136.975},  // below the range: the high end
         {121.500, 0.0, false, 121.400},
     };
     for (const auto& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(RadioBase, DigitKnobsTurnOneWholeDigitWithoutCarryWithinTheRange) {
         {136.975, &CRadio::digit0Up, 118.975},    // 137 passes the range: its low whole part
         {118.975, &CRadio::digit0Down, 136.975},  // 117 below it: the high whole part
         {118.500, &CRadio::digit1Up, 128.500},
-        {129.500, &CRadio::digit0Up, 120.500},    // the units wrap without carrying into the tens
+        {129.500, &CRadio::digit0Up, 120.500},  // the units wrap without carrying into the tens
     };
     for (const auto& c : cases) {
         tuneTo(c.from);
@@ -112,8 +112,8 @@ TEST_F(RadioBase, DigitKnobsTurnOneWholeDigitWithoutCarryWithinTheRange) {
 TEST_F(RadioBase, FileFrequenciesOutsideWhatTheValueHoldsReadAsZero) {
     for (const char* text : {"nan", "-1", "1e30", "-1e30", "4294967296"}) {
         CTestRadio loaded;
-        readFromText(loaded, std::string("<bgno>\n<tune>\n") + text + "\n<lowf>\n" + text + "\n<high>\n" + text +
-                                 "\n<endo>\n");
+        readFromText(loaded,
+                     std::string("<bgno>\n<tune>\n") + text + "\n<lowf>\n" + text + "\n<high>\n" + text + "\n<endo>\n");
         EXPECT_EQ(kHzOf(loaded.activeCopy()), 0) << text;
         EXPECT_EQ(kHzOf(loaded.lowRangeCopy()), 0) << text;
         EXPECT_EQ(kHzOf(loaded.highRangeCopy()), 0) << text;

@@ -22,9 +22,7 @@
 namespace {
 
 CStreamableObject* newComRadio() { return static_cast<CSubsystem*>(new CTestRadio(radiokind::kCom)); }
-CStreamableObject* newNavRadio() {
-    return static_cast<CSubsystem*>(new CTestRadio(radiokind::kNav, makeTag("tnav")));
-}
+CStreamableObject* newNavRadio() { return static_cast<CSubsystem*>(new CTestRadio(radiokind::kNav, makeTag("tnav"))); }
 
 // A subsystem entry of the description: class tag, unit id and number.
 std::string radioEntry(const char* tag, const char* unitId, int unit) {
@@ -147,7 +145,9 @@ TEST_F(RadioManagerTest, ASavedFlightRestoresEveryRadiosTuning) {
         std::uint32_t kind;
         int unit;
         double mhz;
-    } tunes[] = {{radiokind::kCom, 1, 119.45}, {radiokind::kCom, 2, 127.35}, {radiokind::kNav, 1, 110.30},
+    } tunes[] = {{radiokind::kCom, 1, 119.45},
+                 {radiokind::kCom, 2, 127.35},
+                 {radiokind::kNav, 1, 110.30},
                  {radiokind::kNav, 2, 114.85}};
     for (const auto& t : tunes) radio(*saved, t.kind, t.unit)->setActiveFrequency(CFreq(t.mhz, 1));
     // The vehicle's situation entry of its radio manager, as the vehicle writes it.
@@ -170,7 +170,8 @@ TEST_F(RadioManagerTest, ADescriptionWritesItsRadioEntriesAndReadsThemBack) {
     CRadioManager again(vehicle.get());
     readFromText(again, description, "sveh");
     ASSERT_EQ(again.radios().count(), 4u);
-    for (std::uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(again.radios().at(i), radioManagerOf(vehicle.get())->radios().at(i));
+    for (std::uint32_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(again.radios().at(i), radioManagerOf(vehicle.get())->radios().at(i));
 }
 
 // The radio list of a separate file in "world" travels with the vehicle; a name that leaves the
