@@ -7,10 +7,14 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/navdb/comm.h"
+#include "core/navdb/dbwriter.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navdata.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/transmission.h"
+#include "core/sim/navdatamanager.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -197,6 +201,46 @@ TEST_F(RadioBase, KindFrequenciesAndTextsAnswerOnlyForTheirKind) {
     EXPECT_STREQ(text.text(), "000.0");
     EXPECT_EQ(kHzOf(radio.frequencyOfKind(radiokind::kNav)), 0);
     EXPECT_EQ(kHzOf(radio.frequencyOfKind(radiokind::kCom | radiokind::kNav)), 119450);
+}
+
+// ---- ILS components ----
+
+CILS* ilsRecord(const char* airport, const char* end, std::int32_t type) {
+    const SDBSchema& schema = ilsSchema();
+    DBRecord record = newRecord(schema);
+    setRecordText(schema, record, "iapt", airport);
+    setRecordText(schema, record, "irwy", end);
+    setRecordInt(schema, record, "ityp", type);
+    setRecordDouble(schema, record, "ifrq", type >= 256 ? 75.0 : 110.3);
+    return new CILS(record.data());
+}
+
+// The database's codes: localizer 64, glide slope 128, markers 2048, 1024, 512, 256.
+TEST_F(RadioBase, TheComponentsOfATunedILSAreFoundByTheDatabasesCodes) {
+    CNavDataManager manager;
+    CNavDataManager* previous = gDBCache;
+    gDBCache = &manager;
+    CILS* localizer = ilsRecord("XZVA", "24", 64);
+    CILS* glide = ilsRecord("XZVA", "24", 128);
+    CILS* outer = ilsRecord("XZVA", "24", 2048);
+    CILS* middle = ilsRecord("XZVA", "24", 1024);
+    CILS* otherEnd = ilsRecord("XZVA", "06", 512);
+    for (CILS* ils : {localizer, glide, outer, middle, otherEnd}) manager.ilsList.append(ils);
+
+    CTestRadio nav(radiokind::kNav);
+    EXPECT_EQ(nav.findILSComponents(*localizer), localizer);
+    EXPECT_EQ(nav.glideSlope(), glide);
+    EXPECT_NE(localizer->ilsFlags & ilscomponent::kHasGlideSlope, 0u);
+    CILS* components[4];
+    nav.ilsComponents(components);
+    EXPECT_EQ(components[0], outer);
+    EXPECT_EQ(components[1], middle);
+    EXPECT_EQ(components[2], nullptr) << "the inner marker of the other end is not this runway's";
+    EXPECT_EQ(components[3], nullptr);
+    localizer->release();  // the reference the search handed back
+    nav.releaseStations();
+    for (CILS* ils : {localizer, glide, outer, middle, otherEnd}) EXPECT_EQ(ils->refCount, 1);
+    gDBCache = previous;
 }
 
 // ---- messages heard ----
