@@ -559,8 +559,9 @@ void CRadio::tuneATC(const CFreq& frequency, CComm* station) {
     CVehicle* vehicle = ownerVehicle();
     // The listener's name for the log: the aircraft's id.
     const StringSB name = vehicle ? vehicle->getAircraftId() : StringSB();
-    const std::int32_t id = listenerList.tune(name.text(), this, frequency, ownerIsUserCurrent() ? 1 : 0,
-                                                owner_->position(), incomingQueue_.get());
+    const SPosition at = owner_ ? owner_->position() : SPosition();
+    const std::int32_t id =
+        listenerList.tune(name.text(), this, frequency, ownerIsUserCurrent() ? 1 : 0, at, incomingQueue_.get());
     link.setListenerId(atcSubscription_, id);
 }
 

@@ -208,8 +208,8 @@ protected:
 };
 
 TEST_F(RadioMessages, FragmentsAreJoinedIntoOneSoundStartedAtTheTimer) {
-    const auto first = waveBytes(1.0, 8000, 8, 0x11);
-    const auto second = waveBytes(0.5, 8000, 8, 0x22);
+    const auto first = radioWave(1.0, 8000, 8, 0x11);
+    const auto second = radioWave(0.5, 8000, 8, 0x22);
     writeSoundFile("first.wav", first);
     writeSoundFile("Second.WAV", second);
     CRadioTransmission message = radioMessage(" first.wav\tsecond.wav\n", "Zylhawk one", 1.5f, 0.25f);
@@ -233,7 +233,7 @@ TEST_F(RadioMessages, FragmentsAreJoinedIntoOneSoundStartedAtTheTimer) {
 }
 
 TEST_F(RadioMessages, AMessageAlreadyOverOrUnheardIsNotPlayed) {
-    writeSoundFile("three.wav", waveBytes(3.0, 8000, 8));
+    writeSoundFile("three.wav", radioWave(3.0, 8000, 8));
     CRadioTransmission late = radioMessage("three.wav", "late", 3.0f, 3.5f);
     radio.playTransmission(late);
     EXPECT_TRUE(engine.registered.empty());
@@ -248,24 +248,31 @@ TEST_F(RadioMessages, AMessageAlreadyOverOrUnheardIsNotPlayed) {
 // A fragment the radio cannot use leaves the message silent, its text shown, the program
 // running, and the fragment reported once.
 TEST_F(RadioMessages, AnUnusableFragmentSilencesTheMessageWithoutEndingTheProgram) {
-    writeSoundFile("good.wav", waveBytes(1.0, 8000, 8));
-    writeSoundFile("other.wav", waveBytes(1.0, 11025, 8));
-    writeSoundFile("wide.wav", waveBytes(1.0, 8000, 16));
-    writeSoundFile("junk.wav", std::vector<unsigned char>(64, 'x'));
-    std::filesystem::create_directories("outside");
-    writeSoundFile("../outside/escape.wav", waveBytes(1.0, 8000, 8));
-    struct {
-        const char* waves;
-        const char* report;
+    // Each name is reported once for the whole program: a repeated run takes new names.
+    static int run = 0;
+    const std::string n = std::to_string(++run);
+    writeSoundFile("good.wav", radioWave(1.0, 8000, 8));
+    writeSoundFile("other" + n + ".wav", radioWave(1.0, 11025, 8));
+    writeSoundFile("wide" + n + ".wav", radioWave(1.0, 8000, 16));
+    writeSoundFile("junk" + n + ".wav", std::string(64, 'x'));
+    writeSoundFile("../outside/escape" + n + ".wav", radioWave(1.0, 8000, 8));
+    // A drive-like name, refused though the file lookup would find it.
+    writeSoundFile("c:drive" + n + ".wav", radioWave(1.0, 8000, 8));
+    const std::string open = "Can't open radio transmission wav file ";
+    const std::string format = "All radio transmission wavs don't have same format! ";
+    const struct {
+        std::string waves;
+        std::string report;
     } cases[] = {
-        {"good.wav missing.wav", "Can't open radio transmission wav file missing.wav"},
-        {"good.wav junk.wav", "Invalid radio transmission wav file junk.wav"},
-        {"good.wav other.wav", "All radio transmission wavs don't have same format! other.wav"},
-        {"good.wav wide.wav", "All radio transmission wavs don't have same format! wide.wav"},
-        {"..\\outside\\escape.wav", "Can't open radio transmission wav file ..\\outside\\escape.wav"},
+        {"good.wav missing" + n + ".wav", open + "missing" + n + ".wav"},
+        {"good.wav junk" + n + ".wav", "Invalid radio transmission wav file junk" + n + ".wav"},
+        {"good.wav other" + n + ".wav", format + "other" + n + ".wav"},
+        {"good.wav wide" + n + ".wav", format + "wide" + n + ".wav"},
+        {"..\\outside\\escape" + n + ".wav", open + "..\\outside\\escape" + n + ".wav"},
+        {"c:drive" + n + ".wav", open + "c:drive" + n + ".wav"},
     };
     for (const auto& c : cases) {
-        CRadioTransmission message = radioMessage(c.waves, c.waves, 2.0f, 0.0f);
+        CRadioTransmission message = radioMessage(c.waves.c_str(), c.waves.c_str(), 2.0f, 0.0f);
         ::testing::internal::CaptureStderr();
         EXPECT_NO_THROW(radio.playTransmission(message)) << c.waves;
         EXPECT_NO_THROW(radio.playTransmission(message)) << c.waves;
@@ -286,7 +293,7 @@ TEST_F(RadioMessages, TheTextStartsWhereTheTimerStandsInTheMessage) {
         const char* shown;
     } cases[] = {
         {4.0f, 0.0f, "0123456789"},
-        {4.0f, 1.0f, "3456789"},  // a quarter of ten characters, truncated
+        {4.0f, 1.0f, "23456789"},  // a quarter of ten characters, truncated
         {4.0f, 4.0f, ""},
         {0.0f, 2.0f, "0123456789"},
     };

@@ -54,11 +54,17 @@ int CRadioManager::handleTag(const char* tagText, CStream& stream) {
             const std::uint32_t unitId = stream.readCode();
             std::int32_t unitNumber = 0;
             stream.readInt(unitNumber);
-            if (CRadio* radio = findRadioSubsystem(vehicle_, unitId, unitNumber)) addRadio(radio);
+            // A description may list its radios before the systems that hold them are read:
+            // those are looked for again once they are.
+            if (CRadio* radio = findRadioSubsystem(vehicle_, unitId, unitNumber))
+                addRadio(radio);
+            else
+                pending_.push_back({unitId, unitNumber});
             skipEntryObject(stream);
             return 1;
         }
         case makeTag("tune"): {
+            adoptPending();
             const std::uint32_t unitId = stream.readCode();
             std::int32_t unitNumber = 0;
             stream.readInt(unitNumber);
@@ -107,7 +113,7 @@ void CRadioManager::assign(const CRadioManager& other) {
 }
 
 void CRadioManager::adoptPending() {
-    if (!vehicle_ || pending_.empty()) return;
+    if (!vehicle_ || pending_.empty() || !vehicle_->systems()) return;
     for (const SPendingRadio& wanted : pending_)
         if (CRadio* radio = findRadioSubsystem(vehicle_, wanted.unitId, wanted.unitNumber)) addRadio(radio);
     pending_.clear();
@@ -173,6 +179,8 @@ CRadio* CRadioManager::findRadioByKind(std::uint32_t kindMask, std::int32_t unit
     }
     return nullptr;
 }
+
+void CRadioManager::prepare() { adoptPending(); }
 
 void CRadioManager::postStep(double) {
     if (vehicle_) exchangeWithATC(*vehicle_, *this);

@@ -57,6 +57,8 @@ public:
     // A clone for the vehicle's copy: its radios are found again once it has its vehicle.
     CVehiclePart* clone() const override;
     void activate(bool current) override { vehicleMadeCurrent(current ? 1 : 0); }
+    // Radios listed before the vehicle's systems were read are found now.
+    void prepare() override;
     // Once a frame: the vehicle's exchange with ATC.
     void postStep(double seconds) override;
 
@@ -65,8 +67,8 @@ public:
     CVehicle* vehicle() const { return vehicle_; }
 
 private:
-    // The unit ids and numbers of a copied manager's radios, found on the new vehicle when it
-    // is given one.
+    // Radios to find among the vehicle's systems once it has them: a copied manager's, and
+    // those a description lists before its systems.
     struct SPendingRadio {
         std::uint32_t unitId;
         std::int32_t unitNumber;

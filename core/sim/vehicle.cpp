@@ -572,7 +572,7 @@ void CVehicle::Prepare() {
     setEnginesRunning(enginesRunning_);
     CSimulatedObject::Prepare();
     refreshFromOrientation();
-    for (CVehiclePart* part : {systems_, fuelManager_, fuelSystem_, engineManager_, cockpitManager_})
+    for (CVehiclePart* part : {radioManager_, systems_, fuelManager_, fuelSystem_, engineManager_, cockpitManager_})
         if (part) part->prepare();
     // The cockpit cameras drive the cockpit manager when it takes their calls.
     if (cameraManager_) cameraManager_->setCockpitManager(dynamic_cast<CCockpitView*>(cockpitManager_));

@@ -13,6 +13,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/transmission.h"
 #include "core/sound/soundengine.h"
+#include "core/sound/testing/wave_files.h"
 #include "support/tag.h"
 
 // A radio of the given kinds over 118.000 to 136.975 that takes any frequency it is given and
@@ -173,43 +174,16 @@ private:
     int subscriptionMark_ = 0;
 };
 
-// A mono PCM wave file in "sound": `seconds` of samples at the rate and width.
-inline std::vector<unsigned char> waveBytes(double seconds, std::int32_t rate, int bits, unsigned char fill = 0x40) {
-    const std::uint32_t bytesPerSample = bits == 16 ? 2u : 1u;
-    const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t data = samples * bytesPerSample;
-    std::vector<unsigned char> out;
-    auto text = [&out](const char* four) { out.insert(out.end(), four, four + 4); };
-    auto u32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    auto u16 = [&out](std::uint32_t v) {
-        out.push_back(static_cast<unsigned char>(v));
-        out.push_back(static_cast<unsigned char>(v >> 8));
-    };
-    text("RIFF");
-    u32(36 + data);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * bytesPerSample);
-    u16(bytesPerSample);
-    u16(static_cast<std::uint32_t>(bits));
-    text("data");
-    u32(data);
-    out.insert(out.end(), data, fill);
-    return out;
+// A mono PCM wave of `seconds` at the rate and width, every data byte `fill`.
+inline std::string radioWave(double seconds, std::uint32_t rate, std::uint32_t bits, char fill = 0x40) {
+    using namespace wavetesting;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    return riff(chunk("fmt ", formatContent(1, 1, rate, rate * bits / 8, bits)) +
+                chunk("data", std::string(samples * bits / 8, fill)));
 }
 
-inline void writeSoundFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::filesystem::create_directories("sound");
-    std::FILE* file = std::fopen(("sound/" + name).c_str(), "wb");
-    if (!file) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+inline void writeSoundFile(const std::string& name, const std::string& bytes) {
+    wavetesting::writeFile(std::filesystem::path("sound") / name, bytes);
 }
 
 // A message on a frequency with waves, text, duration and timer.
