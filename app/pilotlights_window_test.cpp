@@ -36,6 +36,10 @@ namespace {
 using program_window::drawnFrame;
 using program_window::kFixedStep;
 using program_window::SFrame;
+using program_window::brightness;
+using program_window::onRunway;
+using program_window::projectStrip;
+using program_window::SScreenBox;
 using program_window::showAirports;
 
 program_window::SWindowRun run;
@@ -45,44 +49,6 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 constexpr double kOut = 3.0 * 6076.0;
 constexpr double kHeight = 1000.0;
 constexpr double kPi = 3.14159265358979323846;
-
-// A point along a runway from its threshold and to the right of it.
-SPosition alongRunway(const SPosition& threshold, double heading, double along, double right) {
-    const double east = std::sin(heading) * along + std::cos(heading) * right;
-    const double north = std::cos(heading) * along - std::sin(heading) * right;
-    return addVector(threshold, SVector(east, 0.0, north));
-}
-
-struct SScreenBox {
-    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-    bool contains(int x, int y, float margin) const {
-        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
-    }
-};
-
-// Where a strip of ground along the runway projects on the screen from the eye (distances
-// from the threshold along the runway and to its right); false when it is not all in front.
-bool projectStrip(const SPosition& eye, const SPosition& threshold, double heading, double from, double to,
-                  double halfWidth, SScreenBox& box) {
-    CMini3D::translateTo(0.0, 0.0, 0.0);
-    for (double along : {from, to})
-        for (double right : {-halfWidth, halfWidth}) {
-            const SVector d = subtractPosition(alongRunway(threshold, heading, along, right), eye);
-            const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-            SClipVertex v;
-            CMini3D::transformToEye(p, v);
-            if (v.z <= 0) return false;
-            const float sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
-            const float sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
-            box.left = std::min(box.left, sx);
-            box.right = std::max(box.right, sx);
-            box.top = std::min(box.top, sy);
-            box.bottom = std::max(box.bottom, sy);
-        }
-    return box.left >= 0 && box.right < xSize && box.top >= 0 && box.bottom < ySize;
-}
-
-int brightnessOf(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}); }
 
 // The final: the user's airplane is held there, the camera looks down the approach.
 struct SFinal {
@@ -102,7 +68,7 @@ struct SFinal {
         width = runway->width;
         aiming = end.aimingDistance;
         kestrel->release();
-        eye = alongRunway(threshold, heading, -kOut, 0.0);
+        eye = onRunway(threshold, heading, -kOut, 0.0);
         eye.altitude = threshold.altitude + kHeight;
         aircraft = eye;
         found = true;
@@ -143,7 +109,7 @@ struct SFinal {
         const float margin = 4.0f * static_cast<float>(with.width) / 640.0f;
         for (int y = 0; y < with.height; ++y)
             for (int x = 0; x < with.width; ++x) {
-                if (brightnessOf(with.at(x, y)) <= brightnessOf(without.at(x, y)) + 64) continue;
+                if (brightness(with.at(x, y)) <= brightness(without.at(x, y)) + 64) continue;
                 if (!runway.contains(x, y, margin)) ++outside;
                 if (!indicator.contains(x, y, margin)) ++lights;
             }

@@ -93,9 +93,9 @@ TEST_F(TrainerRadios, ArePoweredAndTunedToTheValleysStationsFromTheDefaultFlight
         std::int32_t kHz;
         const char* station;  // in the air, where each can be received
     } cases[] = {
-        {radiokind::kCom, 1, 119450, nullptr}, {radiokind::kCom, 2, 127350, nullptr},
-        {radiokind::kNav, 1, 110300, "IZVA"},  {radiokind::kNav, 2, 114850, "ZLV"},
-        {radiokind::kADF, 1, 386000, "ZV"},    {radiokind::kTransponder, 1, 1200000, nullptr},
+        {radiokind::kCom, 1, 119450, nullptr},    {radiokind::kCom, 2, 127350, nullptr},
+        {radiokind::kNav, 1, 110300, "IZVA"},     {radiokind::kNav, 2, 114850, "ZLV"},
+        {radiokind::kADF, 1, 386000, "ZV"},       {radiokind::kTransponder, 1, 1200000, nullptr},
         {radiokind::kAudioPanel, 1, -1, nullptr},
     };
     for (const auto& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(TrainerRadios, TheAudioPanelReceivesTheOuterThenTheMiddleMarkerDownTheApp
         const char* lamp = panel->light(CAudioPanelRadio::kOuterMarker)    ? "outer"
                            : panel->light(CAudioPanelRadio::kMiddleMarker) ? "middle"
                            : panel->light(CAudioPanelRadio::kInnerMarker)  ? "inner"
-                                                                            : "";
+                                                                           : "";
         if (*lamp && (heard.empty() || heard.back() != lamp)) heard.push_back(lamp);
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"outer", "middle"}));

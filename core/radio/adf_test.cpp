@@ -24,8 +24,8 @@ TEST(AdfTimers, HoursAndMinutesFromAnHourOnAndTheTopAtSixtyHours) {
     struct {
         double seconds;
         const char* shown;
-    } cases[] = {{3725.0, "01:02"}, {125.0, "02:05"}, {216000.0, "59:59"}, {215999.0, "59:59"}, {0.0, "00:00"},
-                 {3599.9, "59:59"}};
+    } cases[] = {{3725.0, "01:02"},   {125.0, "02:05"}, {216000.0, "59:59"},
+                 {215999.0, "59:59"}, {0.0, "00:00"},   {3599.9, "59:59"}};
     for (const auto& c : cases) {
         char text[8];
         formatAdfTimer(c.seconds, text);
@@ -73,10 +73,8 @@ TEST(Adf, ModeKnobPositionsSetTheirFlags) {
         int mode;
         std::uint32_t set, clear;
     } cases[] = {
-        {-2, 0, 0, A::kPower | A::kAdfMode | A::kTone},
-        {-3, 0, 0, A::kPower | A::kAdfMode | A::kTone},
-        {-1, 1, A::kPower, A::kAdfMode | A::kTone},
-        {1, 3, A::kPower | A::kTone, A::kAdfMode},
+        {-2, 0, 0, A::kPower | A::kAdfMode | A::kTone}, {-3, 0, 0, A::kPower | A::kAdfMode | A::kTone},
+        {-1, 1, A::kPower, A::kAdfMode | A::kTone},     {1, 3, A::kPower | A::kTone, A::kAdfMode},
         {3, 3, A::kPower | A::kTone, A::kAdfMode},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,8 @@ public:
         tagToString(static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)), tag);
         char groupText[5];
         tagToString(group, groupText);
-        if (id == makeTag("chan")) heard.push_back(std::string(groupText) + ":" + tag + "=" +
-                                                   std::to_string(message.intValue()));
+        if (id == makeTag("chan"))
+            heard.push_back(std::string(groupText) + ":" + tag + "=" + std::to_string(message.intValue()));
         return 0;
     }
     std::vector<std::string> heard;
@@ -64,9 +64,9 @@ TEST_F(AudioPanel, TheMarkerAreaIsASquareThatNarrowsBelowAThousandFeet) {
         double height, east, north;
         bool received;
     } cases[] = {
-        {2, 3000, 4100, 4100, true},    {2, 3000, 4300, 0, false},   {2, 3000, 0, -4300, false},
-        {2, 3000, -4199, -4199, true},  {1, 3000, 2000, 2000, true}, {1, 3000, 2200, 0, false},
-        {2, 500, 2000, -2000, true},    {2, 500, 0, 2200, false},    {2, 1000, 4100, 0, true},
+        {2, 3000, 4100, 4100, true},   {2, 3000, 4300, 0, false},   {2, 3000, 0, -4300, false},
+        {2, 3000, -4199, -4199, true}, {1, 3000, 2000, 2000, true}, {1, 3000, 2200, 0, false},
+        {2, 500, 2000, -2000, true},   {2, 500, 0, 2200, false},    {2, 1000, 4100, 0, true},
         {2, 0, 10, 10, false},
     };
     for (const auto& c : cases) {

@@ -26,8 +26,8 @@ TEST(ComKnobs, WholeFractionSwapAndStandbySeek) {
         {kWholeUp, 0, 136.5, 0, 118500},
         {kWholeDown, 0, 118.5, 0, 136500},
         {kWholeUp, 1, 136.5, 0, 118500},
-        {kFractionUp, 0, 118.975, 0, 118000},    // 25 kHz by default: the fraction wraps
-        {kFractionUp50, 0, 118.95, 0, 118000},   // 50 kHz
+        {kFractionUp, 0, 118.975, 0, 118000},      // 25 kHz by default: the fraction wraps
+        {kFractionUp50, 0, 118.95, 0, 118000},     // 50 kHz
         {kStandbySeekUp, 1, 136.95, 0.1, 118000},  // past the top: exactly the bottom, no carry
         {kStandbySeekDown, 1, 118.0, 0.1, 136975},
         {kStandbySeekUp, 1, 121.5, 0, 121600},
@@ -39,14 +39,24 @@ TEST(ComKnobs, WholeFractionSwapAndStandbySeek) {
         else
             com.setStandby(CFreq(c.from));
         switch (c.op) {
-            case kWholeUp: com.wholeUp(c.which); break;
-            case kWholeDown: com.wholeDown(c.which); break;
+            case kWholeUp:
+                com.wholeUp(c.which);
+                break;
+            case kWholeDown:
+                com.wholeDown(c.which);
+                break;
             case kFractionUp50:
                 com.toggleStepSize();
                 [[fallthrough]];
-            case kFractionUp: com.fractionKnobUp(c.which); break;
-            case kStandbySeekUp: com.standbySeekUp(c.step); break;
-            case kStandbySeekDown: com.standbySeekDown(c.step); break;
+            case kFractionUp:
+                com.fractionKnobUp(c.which);
+                break;
+            case kStandbySeekUp:
+                com.standbySeekUp(c.step);
+                break;
+            case kStandbySeekDown:
+                com.standbySeekDown(c.step);
+                break;
         }
         const CFreq got = c.which == 0 ? com.activeCopy() : com.standbyCopy();
         EXPECT_EQ(comKHz(got), c.expected) << "from " << c.from << " op " << c.op;

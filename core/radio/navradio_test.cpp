@@ -32,13 +32,12 @@ TEST(NavKnobs, WholeFractionAndStandbySeekFollowTheirOwnBounds) {
         std::int32_t expected;
     } cases[] = {
         {kWholeUp, 0, 117.50, 0, 108500},  // the whole MHz wraps from 117 to 108, the fraction stays
-        {kWholeDown, 0, 108.50, 0, 117500},
-        {kWholeUp, 0, 112.30, 0, 113300},
-        {kWholeUp, 1, 117.50, 0, 108500},       // the standby's knob
-        {kFractionUp, 0, 108.95, 0, 108000},    // 50 kHz: the fraction wraps, the whole part stays
-        {kStandbySeekUp, 1, 117.90, 0.1, 108050},   // 0.05 past 117.95 carries past 108.00
-        {kStandbySeekDown, 1, 108.00, 0.1, 117850}, // and the other way
-        {kStandbySeekUp, 1, 110.00, 0, 110050},     // no step: the increment
+        {kWholeDown, 0, 108.50, 0, 117500},         {kWholeUp, 0, 112.30, 0, 113300},
+        {kWholeUp, 1, 117.50, 0, 108500},            // the standby's knob
+        {kFractionUp, 0, 108.95, 0, 108000},         // 50 kHz: the fraction wraps, the whole part stays
+        {kStandbySeekUp, 1, 117.90, 0.1, 108050},    // 0.05 past 117.95 carries past 108.00
+        {kStandbySeekDown, 1, 108.00, 0.1, 117850},  // and the other way
+        {kStandbySeekUp, 1, 110.00, 0, 110050},      // no step: the increment
     };
     for (const auto& c : cases) {
         CNavRadio nav;
@@ -47,11 +46,21 @@ TEST(NavKnobs, WholeFractionAndStandbySeekFollowTheirOwnBounds) {
         else
             nav.setStandby(CFreq(c.from));
         switch (c.op) {
-            case kWholeUp: nav.wholeUp(c.which); break;
-            case kWholeDown: nav.wholeDown(c.which); break;
-            case kFractionUp: nav.fractionKnobUp(c.which); break;
-            case kStandbySeekUp: nav.standbySeekUp(c.step); break;
-            case kStandbySeekDown: nav.standbySeekDown(c.step); break;
+            case kWholeUp:
+                nav.wholeUp(c.which);
+                break;
+            case kWholeDown:
+                nav.wholeDown(c.which);
+                break;
+            case kFractionUp:
+                nav.fractionKnobUp(c.which);
+                break;
+            case kStandbySeekUp:
+                nav.standbySeekUp(c.step);
+                break;
+            case kStandbySeekDown:
+                nav.standbySeekDown(c.step);
+                break;
         }
         const CFreq got = c.which == 0 ? nav.activeCopy() : nav.standbyCopy();
         EXPECT_EQ(navKHz(got), c.expected) << "case from " << c.from << " op " << c.op;

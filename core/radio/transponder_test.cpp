@@ -30,15 +30,19 @@ TEST(Transponder, PowerUpShowsTheAddressInTwoHalvesThenFollowsTheSwitch) {
         bool byTag;
         int lastAddressFirst, lastAddressSecond, lastReply;
     } cases[] = {
-        {true, 4, 9, 22},    // made by tag: the reply light starts with 22 s
-        {false, 4, 9, 16},   // a clone or a head: 16 s
+        {true, 4, 9, 22},   // made by tag: the reply light starts with 22 s
+        {false, 4, 9, 16},  // a clone or a head: 16 s
     };
     for (const auto& c : cases) {
         std::unique_ptr<CTransponder> x(c.byTag ? new CTransponder : new CTransponder(nullptr, makeTag("xpdr")));
         x->setActive(1);
         for (int n = 1; n <= 25; ++n) {
-            const std::string expectedCode = n <= c.lastAddressFirst + 1 ? "1234" : n <= c.lastAddressSecond + 1 ? "5678" : "1200";
-            const std::string expectedAltitude = n <= c.lastAddressFirst + 1 ? "AA1" : n <= c.lastAddressSecond + 1 ? "AA2" : "";
+            const std::string expectedCode = n <= c.lastAddressFirst + 1    ? "1234"
+                                             : n <= c.lastAddressSecond + 1 ? "5678"
+                                                                            : "1200";
+            const std::string expectedAltitude = n <= c.lastAddressFirst + 1    ? "AA1"
+                                                 : n <= c.lastAddressSecond + 1 ? "AA2"
+                                                                                : "";
             EXPECT_EQ(codeText(*x), expectedCode) << "before update " << n << (c.byTag ? " by tag" : "");
             EXPECT_EQ(altitudeText(*x), expectedAltitude) << "before update " << n;
             EXPECT_EQ(x->replyLight(), n <= c.lastReply + 1) << "before update " << n;
@@ -116,18 +120,25 @@ TEST(Transponder, DigitKnobsDoNotCarryTheUnitStepDoes) {
         int digit;
         int expected;
     } cases[] = {
-        {7000, kDigitUp, 1, 0},     {1277, kDigitUp, 4, 1270},  {1200, kDigitDown, 2, 1100},
-        {1200, kDigitDown, 4, 1207}, {1277, kUnitUp, 0, 1300},   {7777, kUnitUp, 0, 0},
-        {1300, kUnitDown, 0, 1277}, {0, kUnitDown, 0, 7777},
+        {7000, kDigitUp, 1, 0},   {1277, kDigitUp, 4, 1270}, {1200, kDigitDown, 2, 1100}, {1200, kDigitDown, 4, 1207},
+        {1277, kUnitUp, 0, 1300}, {7777, kUnitUp, 0, 0},     {1300, kUnitDown, 0, 1277},  {0, kUnitDown, 0, 7777},
     };
     for (const auto& c : cases) {
         CTransponder x;
         x.setCode(c.from);
         switch (c.op) {
-            case kDigitUp: x.digitUp(c.digit, 0); break;
-            case kDigitDown: x.digitDown(c.digit, 0); break;
-            case kUnitUp: x.seekIncrementUp(); break;
-            case kUnitDown: x.seekIncrementDown(); break;
+            case kDigitUp:
+                x.digitUp(c.digit, 0);
+                break;
+            case kDigitDown:
+                x.digitDown(c.digit, 0);
+                break;
+            case kUnitUp:
+                x.seekIncrementUp();
+                break;
+            case kUnitDown:
+                x.seekIncrementDown();
+                break;
         }
         EXPECT_EQ(x.code(), c.expected) << c.from << " op " << c.op << " digit " << c.digit;
         EXPECT_EQ(static_cast<int>(x.storedCode(0).whole), c.expected);
