@@ -190,8 +190,8 @@ void CAutoDirectionFinder::copyFromAdf(const CAutoDirectionFinder& other) {
     standbyFrequency_ = other.standbyFrequency_;
     flightTimer_ = other.flightTimer_;
     elapsedTimer_ = other.elapsedTimer_;
-    constexpr std::uint32_t kCopied = kPower | kAdfMode | kBfo | kShowStandby | kShowFlightTimer |
-                                      kShowElapsedTimer | kTenths;
+    constexpr std::uint32_t kCopied =
+        kPower | kAdfMode | kBfo | kShowStandby | kShowFlightTimer | kShowElapsedTimer | kTenths;
     adfFlags_ = (adfFlags_ & ~kCopied) | (other.adfFlags_ & kCopied);
 }
 

@@ -16,8 +16,7 @@
 #include "core/terrain/globe.h"
 #include "support/tag.h"
 
-const SClassInfo CAudioPanelRadio::classRecord("CAudioPanelRadio", makeTag("adio"), nullptr, &CRadio::classRecord,
-                                               0);
+const SClassInfo CAudioPanelRadio::classRecord("CAudioPanelRadio", makeTag("adio"), nullptr, &CRadio::classRecord, 0);
 
 namespace {
 
@@ -33,9 +32,9 @@ struct SPanelLightTag {
     int bit;
 };
 constexpr SPanelLightTag kPanelLightTags[] = {
-    {"atoi", 0},  {"cm1i", 1},  {"cm2i", 2},  {"cm3i", 3},  {"nv1i", 4},  {"nv2i", 5},  {"nvfi", 6},  {"mk1i", 7},
-    {"mk2i", 8},  {"dm1i", 9},  {"dm2i", 10}, {"auxi", 11}, {"mtri", 12}, {"ad1i", 16}, {"ad2i", 17}, {"adfi", 18},
-    {"hf1i", 19}, {"hf2i", 20}, {"emgi", 21}, {"spki", 22}, {"sti ", 23},
+    {"atoi", 0},  {"cm1i", 1},  {"cm2i", 2},  {"cm3i", 3},  {"nv1i", 4},  {"nv2i", 5},  {"nvfi", 6},
+    {"mk1i", 7},  {"mk2i", 8},  {"dm1i", 9},  {"dm2i", 10}, {"auxi", 11}, {"mtri", 12}, {"ad1i", 16},
+    {"ad2i", 17}, {"adfi", 18}, {"hf1i", 19}, {"hf2i", 20}, {"emgi", 21}, {"spki", 22}, {"sti ", 23},
 };
 constexpr const char* kVolumeTags[5] = {"svol", "mvol", "d1vl", "d2vl", "stvl"};
 
@@ -95,9 +94,7 @@ CAudioPanelRadio::CAudioPanelRadio(CVehicle* owner)
     keyBindings_->bind(kMikeKey, &micKeyCallback);
 }
 
-CAudioPanelRadio::~CAudioPanelRadio() {
-    keyBindings_->setActive(nullptr);
-}
+CAudioPanelRadio::~CAudioPanelRadio() { keyBindings_->setActive(nullptr); }
 
 void CAudioPanelRadio::classSignature(char (&out)[5]) const { std::memcpy(out, "adio", 5); }
 

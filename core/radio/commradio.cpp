@@ -2,20 +2,13 @@
 
 #include "core/object/eventmsg.h"
 #include "core/radio/audiopanel.h"
+#include "core/radio/headknobs.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/vehicle.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
 const SClassInfo CCommRadio::classRecord("CCommRadio", makeTag("comm"), nullptr, &CRadio::classRecord, 0);
-
-namespace {
-
-// The fixed bounds of the whole-MHz knob; the range does not move them.
-constexpr double kComKnobLow = 118.0;
-constexpr double kComKnobHigh = 136.975;
-
-}  // namespace
 
 CCommRadio::CCommRadio() : CCommRadio(nullptr, makeTag("comm")) {}
 
@@ -86,42 +79,23 @@ CFreq CCommRadio::comFrequency(int which) const {
 }
 
 void CCommRadio::comFrequencyText(int which, StringSB& out) const {
-    CFreq shown;
-    if (testMode_) {
-        shown.whole = 888;
-        shown.fraction = 800;
-    } else {
-        shown = comFrequency(which);
-    }
-    char text[16];
-    shown.format(text, sizeof text, 3, 2);
-    out = text;
+    headFrequencyText(comFrequency(which), testMode_ != 0, out);
 }
 
 void CCommRadio::wholeUp(int which) {
-    const double old = which == 1 ? standbyFrequency_.toMHz() : activeFrequency_.toMHz();
-    double v = old + 1.0;
-    if (v > kComKnobHigh) v = old - 136.0 + 118.0;
-    setFrequency(CFreq(v), which);
+    setFrequency(CFreq(wholeKnobStep(knobFrequency(which), true, 118.0, 136.0, 136.975)), which);
 }
 
 void CCommRadio::wholeDown(int which) {
-    const double old = which == 1 ? standbyFrequency_.toMHz() : activeFrequency_.toMHz();
-    double v = old - 1.0;
-    if (v < kComKnobLow) v = old - 118.0 + 136.0;
-    setFrequency(CFreq(v), which);
+    setFrequency(CFreq(wholeKnobStep(knobFrequency(which), false, 118.0, 136.0, 136.975)), which);
 }
 
 void CCommRadio::fractionKnobUp(int which) {
-    const double step = (commFlags_ & kSteps25kHz) ? 0.025 : 0.05;
-    const CFreq& from = which == 1 ? standbyFrequency_ : activeFrequency_;
-    setFrequency(CFreq(fractionStepUp(from.toMHz(), step)), which);
+    setFrequency(CFreq(fractionStepUp(knobFrequency(which), fractionKnobStep())), which);
 }
 
 void CCommRadio::fractionKnobDown(int which) {
-    const double step = (commFlags_ & kSteps25kHz) ? 0.025 : 0.05;
-    const CFreq& from = which == 1 ? standbyFrequency_ : activeFrequency_;
-    setFrequency(CFreq(fractionStepDown(from.toMHz(), step)), which);
+    setFrequency(CFreq(fractionStepDown(knobFrequency(which), fractionKnobStep())), which);
 }
 
 std::uint32_t CCommRadio::toggleStepSize() {

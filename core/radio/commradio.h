@@ -69,6 +69,10 @@ public:
     std::uint32_t commFlags() const { return commFlags_; }
 
 protected:
+    // The frequency a knob turns: which 1 the standby, else the active one, in MHz.
+    double knobFrequency(int which) const { return which == 1 ? standbyFrequency_.toMHz() : activeFrequency_.toMHz(); }
+    double fractionKnobStep() const { return (commFlags_ & kSteps25kHz) ? 0.025 : 0.05; }
+
     CFreq standbyFrequency_;
     std::uint32_t commFlags_ = kSteps25kHz | kPoweredBefore;
 };

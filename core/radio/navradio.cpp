@@ -8,6 +8,7 @@
 #include "core/navdb/navaid.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/audiopanel.h"
+#include "core/radio/headknobs.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/vehicle.h"
@@ -17,10 +18,6 @@
 const SClassInfo CNavRadio::classRecord("CNavRadio", makeTag("navi"), nullptr, &CRadio::classRecord, 0);
 
 namespace {
-
-// The fixed bounds of the whole-MHz knob; the range does not move them.
-constexpr double kNavKnobLow = 108.0;
-constexpr double kNavKnobHigh = 117.95;
 
 const CBasicNavaid* asNavaidIdentity(const CBasicNavaid& station, const char*& identifier) {
     if (const auto* navaid = dynamic_cast<const CNavaid*>(&station))
@@ -149,51 +146,31 @@ CFreq CNavRadio::navFrequency(int which) const {
 }
 
 void CNavRadio::navFrequencyText(int which, StringSB& out) const {
-    CFreq shown;
-    if (testMode_) {
-        shown.whole = 888;
-        shown.fraction = 800;
-    } else if (which == 0) {
-        shown = activeFrequency_;
-    } else if (which == 1) {
-        shown = standbyFrequency_;
-    }
-    char text[16];
-    shown.format(text, sizeof text, 3, 2);
-    out = text;
+    const CFreq none;
+    headFrequencyText(which == 0 ? activeFrequency_ : which == 1 ? standbyFrequency_ : none, testMode_ != 0, out);
 }
 
 void CNavRadio::wholeUp(int which) {
-    const double old = which == 1 ? standbyFrequency_.toMHz() : activeFrequency_.toMHz();
-    double v = old + 1.0;
-    if (v > kNavKnobHigh) v = old - 117.0 + 108.0;
-    setFrequency(CNavFreq(v), which);
+    setFrequency(CNavFreq(wholeKnobStep(knobFrequency(which), true, 108.0, 117.0, 117.95)), which);
 }
 
 void CNavRadio::wholeDown(int which) {
-    const double old = which == 1 ? standbyFrequency_.toMHz() : activeFrequency_.toMHz();
-    double v = old - 1.0;
-    if (v < kNavKnobLow) v = old - 108.0 + 117.0;
-    setFrequency(CNavFreq(v), which);
+    setFrequency(CNavFreq(wholeKnobStep(knobFrequency(which), false, 108.0, 117.0, 117.95)), which);
 }
 
 void CNavRadio::fractionKnobUp(int which) {
-    const double step = stepsOf25kHz() ? 0.025 : 0.05;
-    const CFreq& from = which == 1 ? standbyFrequency_ : activeFrequency_;
-    setFrequency(CNavFreq(fractionStepUp(from.toMHz(), step)), which);
+    setFrequency(CNavFreq(fractionStepUp(knobFrequency(which), fractionKnobStep())), which);
 }
 
 void CNavRadio::fractionKnobDown(int which) {
-    const double step = stepsOf25kHz() ? 0.025 : 0.05;
-    const CFreq& from = which == 1 ? standbyFrequency_ : activeFrequency_;
-    setFrequency(CNavFreq(fractionStepDown(from.toMHz(), step)), which);
+    setFrequency(CNavFreq(fractionStepDown(knobFrequency(which), fractionKnobStep())), which);
 }
 
 bool CNavRadio::isListening(const CFreq& frequency, float& volume) const {
     volume = 0.0f;
     if (!(frequency == activeFrequency_)) return false;
-    const auto* panel = dynamic_cast<const CAudioPanelRadio*>(findRadioByKind(
-        ownerVehicle(), radiokind::kAudioPanel, 1));
+    const auto* panel =
+        dynamic_cast<const CAudioPanelRadio*>(findRadioByKind(ownerVehicle(), radiokind::kAudioPanel, 1));
     volume = panel && panel->isNavSelected(unitNumber()) ? 1.0f : 0.0f;
     return isPowered();
 }

@@ -88,6 +88,9 @@ public:
 protected:
     // The reception test at the owner's position.
     bool isReceivable(CBasicNavaid& station) const;
+    // The frequency a knob turns: which 1 the standby, else the active one, in MHz.
+    double knobFrequency(int which) const { return which == 1 ? standbyFrequency_.toMHz() : activeFrequency_.toMHz(); }
+    double fractionKnobStep() const { return stepsOf25kHz() ? 0.025 : 0.05; }
     // `tune` with the kind bits, to the receivers.
     void publishTune();
     void stepStandbyDigit(int position, bool up);

@@ -181,10 +181,10 @@ double CTransponder::stepUnit(bool up) {
     next.carry = 1;
     if (up)
         next.incrementDigit(0);
+    else if (next.whole == 0)
+        next.whole = 7777;  // a borrow from 0000 would run past the fourth digit
     else
         next.decrementDigit(0);
-    // A borrow from 0000 runs past the fourth digit; the code wraps to 7777.
-    next.whole %= 10000;
     setActiveFrequency(next);
     return activeFrequency_.toMHz();
 }
