@@ -17,9 +17,9 @@
 
 namespace {
 
-class TrainerRadios : public ProgramDataFlight {
+class SavedFlightRadios : public ProgramDataFlight {
 protected:
-    TrainerRadios() : ProgramDataFlight({"world", "models"}) {}
+    SavedFlightRadios() : ProgramDataFlight({"world", "models"}) {}
     void SetUp() override {
         installVehicleParts();
         ProgramDataFlight::SetUp();
@@ -39,21 +39,21 @@ const struct {
     std::uint32_t kind;
     int unit;
     std::int32_t kHz;
-} kDefaultTuning[] = {
+} kDefaultRadioTuning[] = {
     {radiokind::kCom, 1, 119450}, {radiokind::kCom, 2, 127350}, {radiokind::kNav, 1, 110300},
     {radiokind::kNav, 2, 114850}, {radiokind::kADF, 1, 386000}, {radiokind::kTransponder, 1, 1200000},
 };
 
-TEST_F(TrainerRadios, TheDefaultFlightTunesEveryRadio) {
+TEST_F(SavedFlightRadios, TheDefaultFlightTunesEveryRadio) {
     startQuickFlight();
     CRadioManager* radios = radioManagerOf(userVehicle());
     ASSERT_NE(radios, nullptr);
     EXPECT_EQ(radios->radios().count(), 7u);
     EXPECT_NE(findRadioByKind(userVehicle(), radiokind::kAudioPanel, 1), nullptr);
-    for (const auto& t : kDefaultTuning) EXPECT_EQ(tunedKHz(t.kind, t.unit), t.kHz) << t.kind << "/" << t.unit;
+    for (const auto& t : kDefaultRadioTuning) EXPECT_EQ(tunedKHz(t.kind, t.unit), t.kHz) << t.kind << "/" << t.unit;
 }
 
-TEST_F(TrainerRadios, ASavedFlightKeepsTheTuning) {
+TEST_F(SavedFlightRadios, ASavedFlightKeepsTheTuning) {
     startQuickFlight();
     CRadio* com1 = findRadioByKind(userVehicle(), radiokind::kCom, 1);
     ASSERT_NE(com1, nullptr);
@@ -67,7 +67,7 @@ TEST_F(TrainerRadios, ASavedFlightKeepsTheTuning) {
     situation->loadSituationFile("tuned", nullptr);
     ASSERT_NE(userVehicle(), nullptr);
     EXPECT_EQ(tunedKHz(radiokind::kCom, 1), 122800);
-    for (const auto& t : kDefaultTuning)
+    for (const auto& t : kDefaultRadioTuning)
         if (t.kind != radiokind::kCom || t.unit != 1)
             EXPECT_EQ(tunedKHz(t.kind, t.unit), t.kHz) << t.kind << "/" << t.unit;
 }

@@ -48,7 +48,8 @@ protected:
 
     std::unique_ptr<CVehicle> makeVehicle(const std::string& subsystems, const std::string& manager) {
         auto vehicle = std::make_unique<CVehicle>("zylh");
-        readFromText(*vehicle, vehicleText(subsystems, manager));
+        // The purpose is named: world objects have a reader of their own whose default is "levl".
+        readFromText(*vehicle, vehicleText(subsystems, manager), "sveh");
         return vehicle;
     }
     static CTestRadio* radio(const CVehicle& vehicle, std::uint32_t kind, int unit) {
@@ -79,9 +80,9 @@ TEST_F(RadioManagerTest, RadiosAreListedByTheirUnitIdAndNumberAndFoundByKind) {
 // The main description is read before the systems file: its entries wait for the systems.
 TEST_F(RadioManagerTest, RadiosListedBeforeTheSystemsAreFoundOnceTheSystemsAreRead) {
     CVehicle early("zylh");
-    readFromText(early, "<bgno>\n<rdmn>\n<bgno>\n" + kEntries + "<rdio>\nnavi\n9\n<endo>\n<endo>\n");
+    readFromText(early, "<bgno>\n<rdmn>\n<bgno>\n" + kEntries + "<rdio>\nnavi\n9\n<endo>\n<endo>\n", "sveh");
     EXPECT_EQ(radioManagerOf(&early)->radios().count(), 0u);
-    readFromText(early, "<bgno>\n<elec>\nzylh\n<bgno>\n" + kRadios + "<endo>\n<endo>\n");
+    readFromText(early, "<bgno>\n<elec>\nzylh\n<bgno>\n" + kRadios + "<endo>\n<endo>\n", "sveh");
     // A situation's tune entry, read before the vehicle is prepared, finds its radio.
     readFromText(early, "<bgno>\n<rdmn>\n<bgno>\n<tune>\nnavi\n2\n<bgno>\n<tune>\n114.85\n<endo>\n<endo>\n<endo>\n",
                  "levl");
@@ -91,8 +92,8 @@ TEST_F(RadioManagerTest, RadiosListedBeforeTheSystemsAreFoundOnceTheSystemsAreRe
     EXPECT_EQ(radio(early, radiokind::kNav, 2)->activeCopy().toKHz(), 114850);
 
     CVehicle prepared("zylh");
-    readFromText(prepared, "<bgno>\n<rdmn>\n<bgno>\n" + kEntries + "<endo>\n<endo>\n");
-    readFromText(prepared, "<bgno>\n<elec>\nzylh\n<bgno>\n" + kRadios + "<endo>\n<endo>\n");
+    readFromText(prepared, "<bgno>\n<rdmn>\n<bgno>\n" + kEntries + "<endo>\n<endo>\n", "sveh");
+    readFromText(prepared, "<bgno>\n<elec>\nzylh\n<bgno>\n" + kRadios + "<endo>\n<endo>\n", "sveh");
     radioManagerOf(&prepared)->prepare();
     EXPECT_EQ(radioManagerOf(&prepared)->radios().count(), 4u);
 }
