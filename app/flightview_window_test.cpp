@@ -40,7 +40,11 @@ using program_window::drawnFrame;
 using program_window::kFixedStep;
 using program_window::rowsAre;
 using program_window::SFrame;
+using program_window::brightness;
+using program_window::onRunway;
+using program_window::projectStrip;
 using program_window::showAirports;
+using SBox = program_window::SScreenBox;
 
 constexpr double kFieldAltitude = 1479.66;  // XZVA's plateau under runway 24
 constexpr int kClimbFrames = 30 * 60;
@@ -105,44 +109,6 @@ void checkPavement() {
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 constexpr double kRunway24 = 242.0 * kDegreesToRadians;  // true headings of XZVA's runways
 constexpr double kRunway15 = 150.0 * kDegreesToRadians;
-
-// A point of a runway's frame: along the runway from its threshold and to the right of it.
-SPosition onRunway(const SPosition& threshold, double heading, double along, double right) {
-    const double east = std::sin(heading) * along + std::cos(heading) * right;
-    const double north = std::cos(heading) * along - std::sin(heading) * right;
-    return addVector(threshold, SVector(east, 0.0, north));
-}
-
-struct SBox {
-    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-    bool contains(int x, int y, float margin) const {
-        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
-    }
-};
-
-// Where a strip of ground along a runway projects from the eye, on the screen; false when a
-// corner lies behind the eye or off the frame.
-bool projectStrip(const SPosition& eye, const SPosition& threshold, double heading, double from, double to,
-                  double halfWidth, SBox& box) {
-    CMini3D::translateTo(0.0, 0.0, 0.0);
-    for (double along : {from, to})
-        for (double right : {-halfWidth, halfWidth}) {
-            const SVector d = subtractPosition(onRunway(threshold, heading, along, right), eye);
-            const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-            SClipVertex v;
-            CMini3D::transformToEye(p, v);
-            if (v.z <= 0) return false;
-            const float sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
-            const float sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
-            box.left = std::min(box.left, sx);
-            box.right = std::max(box.right, sx);
-            box.top = std::min(box.top, sy);
-            box.bottom = std::max(box.bottom, sy);
-        }
-    return box.left >= 0 && box.right < xSize && box.top >= 0 && box.bottom < ySize;
-}
-
-int brightness(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}); }
 
 // 3 nm out on the XZVA 24 final, 1,000 ft above the field, looking down the approach at the
 // threshold: by night the lights, by day the pavement and markings show where the runway

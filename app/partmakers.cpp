@@ -10,6 +10,7 @@
 #include "core/flight/wheel.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/vehiclelink.h"
@@ -80,6 +81,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             gear->setVehicle(&vehicle);
             return gear;
         }
+        case makeTag("rdmn"):
+            return makeRadioManagerPart(tag, vehicle);
         case makeTag("sspm"): {
             auto* struts = new CSuspensionManager;
             struts->setOwner(&vehicle);

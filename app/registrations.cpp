@@ -16,6 +16,11 @@
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
+#include "core/radio/adf.h"
+#include "core/radio/audiopanel.h"
+#include "core/radio/commradio.h"
+#include "core/radio/navradio.h"
+#include "core/radio/transponder.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
@@ -363,16 +368,16 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
     PENDING(subs, "suct", "CSuctionGage"),
     {category::subs, makeTag("flpg"), "CFlapGage", &newObjectAs<CSubsystem, CFlapGage>},
-    PENDING(subs, "navi", "CNavRadio"),
+    {category::subs, makeTag("navi"), "CNavRadio", &newObjectAs<CSubsystem, CNavRadio>},
     PENDING(subs, "rnav", "CRNavRadio"),
-    PENDING(subs, "comm", "CCommRadio"),
-    PENDING(subs, "xpdr", "CTransponder"),
-    PENDING(subs, "adfr", "CAutoDirectionFinder"),
+    {category::subs, makeTag("comm"), "CCommRadio", &newObjectAs<CSubsystem, CCommRadio>},
+    {category::subs, makeTag("xpdr"), "CTransponder", &newObjectAs<CSubsystem, CTransponder>},
+    {category::subs, makeTag("adfr"), "CAutoDirectionFinder", &newObjectAs<CSubsystem, CAutoDirectionFinder>},
     PENDING(subs, "gpsr", "CKLN89GPSRadio"),  // constructed with the argument 1
     PENDING(subs, "kx15", "CBKNavCommKX155Radio"),
     PENDING(subs, "kt76", "CBKXPDRKT76Radio"),
     PENDING(subs, "ka14", "CBKKAP140Radio"),
-    PENDING(subs, "adio", "CAudioPanelRadio"),
+    {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
     {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},
     PENDING(subs, "hobs", "CHobbsMeter"),
     PENDING(subs, "takt", "CTachTimer"),

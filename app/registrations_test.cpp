@@ -268,7 +268,8 @@ TEST(AutopilotSetupTest, OnlyEzLoopsAreSimpleAndTrimWordsGoWithAPitchTrimMember)
 namespace {
 
 TEST(ZylInstanceTest, SubsystemRowsMakeTheirClassUnderTheirTag) {
-    for (const char* tag : {"dpnd", "ngns", "batt", "amps", "volt", "freq", "rign", "strt", "ignc", "StIg", "neto"}) {
+    for (const char* tag : {"dpnd", "ngns", "batt", "amps", "volt", "freq", "rign", "strt", "ignc", "StIg", "neto", "navi",
+                            "comm", "adfr", "adio", "xpdr"}) {
         const SRegistrationRow* r = row("subs", tag);
         ASSERT_NE(r, nullptr) << tag;
         std::unique_ptr<CStreamableObject> made(r->creator());

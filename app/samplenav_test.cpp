@@ -53,7 +53,7 @@ TEST_F(SampleNavigation, TheAreaAroundTheTrainerLoadsAndZylvaneValleyJoinsTheSit
     EXPECT_GE(valley->comms.count(), 4u);
     EXPECT_TRUE(holdsKey(gDBCache->navaids, "ZLV"));
     EXPECT_TRUE(holdsKey(gDBCache->navaids, "ZV"));
-    EXPECT_EQ(gDBCache->ilsList.count(), 2u);
+    EXPECT_EQ(gDBCache->ilsList.count(), 4u);  // localizer, glide slope, outer and middle marker
     int fixes = 0;
     for (std::uint32_t i = 1; i <= gDBCache->waypoints.count(); ++i)
         for (const char* name : {"ZYLEN", "ZYRAN", "ZYTOR"})

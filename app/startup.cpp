@@ -32,6 +32,9 @@
 #include "core/math/position.h"
 #include "core/navdb/database.h"
 #include "core/navdb/magvar.h"
+#include "core/radio/radio.h"
+#include "core/radio/spectrum.h"
+#include "core/radio/vehicleradios.h"
 #include "core/propulsion/propenv.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/transmission.h"
@@ -200,6 +203,10 @@ void startUp(int, char**) {
     setLengthRamp(lengthRamp);
     setWeatherDateSource(situationDate);
     setAirportPositionLister(listAirportPositions);
+    // The radios read their settings here and the spectrum finds the user's COM radios.
+    setScrollingTextSetting(&showATCScrollingText);
+    setATCLogSetting(&useATCLog);
+    setUserCommRadioFinder(findUserCommRadio);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
@@ -487,6 +494,9 @@ void shutDown() {
     runwaySurfaceList = nullptr;
     setVideoModeSettings({});
     removeVehicleParts();
+    setScrollingTextSetting(nullptr);
+    setATCLogSetting(nullptr);
+    setUserCommRadioFinder(nullptr);
     setPackedBitmapServices(nullptr);
     setDrawSurfaceServices(nullptr);
     setModelTools(nullptr);

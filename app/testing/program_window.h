@@ -3,6 +3,8 @@
 // GL, and the situation's 3D frame read back from the renderer's back buffer.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
+#include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/window.h"
@@ -183,5 +186,45 @@ class CTestCamera : public CCamera {
 public:
     CTestCamera() : CCamera(makeTag("test"), false) {}
 };
+
+// A point of a runway's frame: along the runway from its threshold and to the right of it.
+inline SPosition onRunway(const SPosition& threshold, double heading, double along, double right) {
+    const double east = std::sin(heading) * along + std::cos(heading) * right;
+    const double north = std::cos(heading) * along - std::sin(heading) * right;
+    return addVector(threshold, SVector(east, 0.0, north));
+}
+
+// A box on the screen, grown by the points it takes.
+struct SScreenBox {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    bool contains(int x, int y, float margin) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+};
+
+// Where a strip of ground along a runway projects from the eye, on the screen; false when a
+// corner lies behind the eye or off the frame.
+inline bool projectStrip(const SPosition& eye, const SPosition& threshold, double heading, double from, double to,
+                         double halfWidth, SScreenBox& box) {
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    for (double along : {from, to})
+        for (double right : {-halfWidth, halfWidth}) {
+            const SVector d = subtractPosition(onRunway(threshold, heading, along, right), eye);
+            const float p[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
+            SClipVertex v;
+            CMini3D::transformToEye(p, v);
+            if (v.z <= 0) return false;
+            const float sx = v.x / v.z * CMini3D::viewportHalfWidth + CMini3D::viewportCenterX;
+            const float sy = v.y / v.z * CMini3D::viewportNegHalfHeight + CMini3D::viewportCenterY;
+            box.left = std::min(box.left, sx);
+            box.right = std::max(box.right, sx);
+            box.top = std::min(box.top, sy);
+            box.bottom = std::max(box.bottom, sy);
+        }
+    return box.left >= 0 && box.right < xSize && box.top >= 0 && box.bottom < ySize;
+}
+
+// The brightest of a pixel's three channels.
+inline int brightness(std::uint32_t p) { return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}); }
 
 }  // namespace program_window

@@ -184,3 +184,15 @@ void CSituation::activateRunwayLights(CRunway* runway, std::int32_t minutes, std
         }
     }
 }
+
+void CSituation::requestPilotLighting(const char* airportKey, std::int32_t minutes, std::int32_t level) {
+    if (!airportKey || !airportObjects) return;
+    CWorldObjectIter walker(airportObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        auto* airport = dynamic_cast<CAirport*>(object);
+        if (airport && airport->key == airportKey) {
+            airport->activatePilotLighting(minutes, level);
+            return;
+        }
+    }
+}

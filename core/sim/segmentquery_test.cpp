@@ -370,4 +370,25 @@ TEST_F(SegmentQuery, RunwayLightsStartAtTheAirportOwningTheRunway) {
     EXPECT_EQ(second->pilotLightLevel, 3);
 }
 
+// By airport key: the first airport with the key gets the lights; an unknown key changes none.
+TEST_F(SegmentQuery, PilotLightingByKeyStartsTheFirstAirportWithThatKey) {
+    auto* other = new CAirport;
+    auto* first = new CAirport;
+    auto* twin = new CAirport;
+    other->key = "XZKR0";
+    first->key = "XZKR";
+    twin->key = "XZKR";
+    world.addAirport(other);
+    world.addAirport(first);
+    world.addAirport(twin);
+    world.requestPilotLighting("ZZZZ", 15, 3);
+    world.requestPilotLighting(nullptr, 15, 3);
+    for (CAirport* airport : {other, first, twin}) EXPECT_EQ(airport->pilotLightTimer, 0);
+    world.requestPilotLighting("XZKR", 15, 2);
+    EXPECT_EQ(other->pilotLightTimer, 0);
+    EXPECT_EQ(first->pilotLightTimer, 15 * 60 * 65536);
+    EXPECT_EQ(first->pilotLightLevel, 2);
+    EXPECT_EQ(twin->pilotLightTimer, 0);
+}
+
 }  // namespace

@@ -186,6 +186,9 @@ public:
     virtual CWorldObject* findObjectByRemoteId(std::uint32_t id);
     // Starts the pilot-controlled lights of the first airport owning the runway.
     virtual void activateRunwayLights(CRunway* runway, std::int32_t minutes, std::int32_t level);
+    // Starts the pilot-controlled lights of the first airport with that key; none matching,
+    // nothing happens.
+    virtual void requestPilotLighting(const char* airportKey, std::int32_t minutes, std::int32_t level);
     // The user object's near list, none for any other object.
     virtual CWorldObjectList* nearListOf(CWorldObject* object);
 

@@ -579,7 +579,7 @@ void CVehicle::Prepare() {
     setEnginesRunning(enginesRunning_);
     CSimulatedObject::Prepare();
     refreshFromOrientation();
-    for (CVehiclePart* part : {systems_, fuelManager_, fuelSystem_, engineManager_, cockpitManager_})
+    for (CVehiclePart* part : {radioManager_, systems_, fuelManager_, fuelSystem_, engineManager_, cockpitManager_})
         if (part) part->prepare();
     // The cockpit cameras drive the cockpit manager when it takes their calls.
     if (cameraManager_) cameraManager_->setCockpitManager(dynamic_cast<CCockpitView*>(cockpitManager_));
@@ -849,6 +849,7 @@ void CVehicle::postStepHook() {
     for (CVehiclePart* part : {suspensionManager_, wheelManager_, fuelSystem_})
         if (part) part->postStep(subStep_);
     if (flightPlan_) flightPlan_->postStep(subStep_);  // sequences the plan's waypoints
+    if (radioManager_) radioManager_->postStep(subStep_);  // the exchange with ATC
 }
 
 void CVehicle::updateWeather() {

@@ -192,6 +192,7 @@ public:
     CVehiclePart* wheelManager() const { return wheelManager_; }
     CVehiclePart* suspensionManager() const { return suspensionManager_; }
     CVehiclePart* gearManager() const { return gearManager_; }
+    CVehiclePart* radioManager() const { return radioManager_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
     // Takes the part as the vehicle's flight plan; the one held before is deleted.
     void setFlightPlanPart(CVehiclePart* part);

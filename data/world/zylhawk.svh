@@ -49,4 +49,28 @@ N461ZH
 <filt> -- acceleration filter rates --
 1.0,1.0,1.0
 <endo> ========== END OBJECT ==========
+<rdmn> -- Radio Manager --
+<bgno> ========== BEGIN OBJECT ==========
+<rdio> ---- radio entry ----
+comm
+1
+<rdio> ---- radio entry ----
+comm
+2
+<rdio> ---- radio entry ----
+navi
+1
+<rdio> ---- radio entry ----
+navi
+2
+<rdio> ---- radio entry ----
+adfr
+1
+<rdio> ---- radio entry ----
+xpdr
+1
+<rdio> ---- radio entry ----
+adio
+1
+<endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
