@@ -7,6 +7,7 @@
 
 #include "core/input/testing/input_testing.h"
 #include "core/radio/commradio.h"
+#include "core/radio/navradio.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/receiver_testing.h"
@@ -36,6 +37,35 @@ public:
     int isCommandDown(std::uint32_t id) override { return id == makeTag("mike") && held ? 1 : 0; }
     bool held = false;
 };
+
+// Answers a switch's state to a `getd` for its unit id.
+class CSwitchAnswer : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id != kMessageGetData || group != makeTag("ofsw")) return 0;
+        message.replyInt(this, 0);
+        return 1;
+    }
+};
+
+// A radio with a persistent poll takes its state from the polled switch at every update;
+// the audio panel's update is its own and polls nothing.
+TEST(AudioPanelUpdate, SkipsTheDependentsPoll) {
+    const std::string polled =
+        "<bgno>\n<tPol>\nPersistent\n<mPol>\n<bgno>\n<conn>\n'ofsw'\n<type>\nINT,1\n<dtag>\n'st8t'\n<endo>\n<endo>\n";
+    CSwitchAnswer offSwitch;
+    CNavRadio nav;
+    CAudioPanelRadio panel;
+    for (CRadio* radio : {static_cast<CRadio*>(&nav), static_cast<CRadio*>(&panel)}) {
+        readFromText(*radio, polled, "sveh");
+        radio->addReceiver(&offSwitch);
+        ASSERT_EQ(radio->getState(), 1);
+        float step = 0.2f;
+        radio->poll(step);
+    }
+    EXPECT_EQ(nav.getState(), 0) << "the dependent's poll ran";
+    EXPECT_EQ(panel.getState(), 1);
+}
 
 class AudioPanel : public ReceiverWorld {
 protected:
