@@ -11,6 +11,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/radio/spectrum.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
@@ -121,6 +122,14 @@ public:
         }
         CFrameServices::present();
     }
+    // The radios' frequency spectrum lives with the world.
+    void createWorldServices() override { createFrequencySpectrum(); }
+    void renewWorldServices(bool create) override {
+        deleteFrequencySpectrum();
+        if (create) createFrequencySpectrum();
+    }
+    void destroyWorldServices() override { deleteFrequencySpectrum(); }
+    void advanceTransmissions(float seconds) override { ::advanceTransmissions(seconds); }
 };
 
 // The desktop over the loading screen, presented.

@@ -36,6 +36,8 @@
 #include "core/radio/spectrum.h"
 #include "core/radio/vehicleradios.h"
 #include "core/propulsion/propenv.h"
+#include "core/radio/spectrum.h"
+#include "core/radio/transmission.h"
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
@@ -56,6 +58,7 @@
 #include "core/terrain/terrainmesh.h"
 #include "core/weather/weather.h"
 #include "engine/cpuid.h"
+#include "engine/bitfont.h"
 #include "engine/draw2d.h"
 #include "engine/layer3d.h"
 #include "engine/mini3d.h"
@@ -220,6 +223,8 @@ void startUp(int, char**) {
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
     });
+    // Radio messages scroll by in the button font.
+    setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
     installModelSeams();
     installLayerSeams();
     installCockpitCameraSeams();
@@ -431,6 +436,8 @@ void shutDown() {
     stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
     stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
+        // The situation goes after the shell's frame services: its spectrum is deleted here.
+        deleteFrequencySpectrum();
         releaseMouseInput();  // the device ends with the situation
     });
     stopStep(kSoundStep, "stopSoundEngine", [] {
@@ -439,6 +446,7 @@ void shutDown() {
     });
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
     stopStep(kDesktopInputStep, "unloadUIFonts", [] {
+        setRadioTextLineWidth(nullptr);
         if (startStepRan(kUIFontsStep)) unloadUIFonts();
         deleteDesktop();  // with the windows still open
         setWindowSettingsAccess(nullptr, nullptr);

@@ -9,10 +9,10 @@
 namespace {
 
 // The 8.33-kHz channels within 100 kHz; 25 kHz takes every third, 50 kHz every sixth.
-constexpr std::uint32_t kChannels[12] = {0, 8, 17, 25, 33, 42, 50, 58, 67, 75, 83, 92};
+constexpr std::uint32_t kFreqChannels[12] = {0, 8, 17, 25, 33, 42, 50, 58, 67, 75, 83, 92};
 
 // Table entries per channel step of a spacing mode; none for no spacing (or an unknown mode).
-std::uint32_t channelStep(std::uint32_t spacing) {
+std::uint32_t freqChannelStep(std::uint32_t spacing) {
     switch (spacing) {
         case 1: return 1;
         case 2: return 3;
@@ -22,7 +22,7 @@ std::uint32_t channelStep(std::uint32_t spacing) {
 }
 
 // A carry or borrow past the tenth digit would wrap the 32-bit part and never end.
-constexpr int kTopDigit = 9;
+constexpr int kFreqTopDigit = 9;
 
 }  // namespace
 
@@ -88,32 +88,32 @@ CFreq& CFreq::lowLimit(CFreq& result, int withDefaults) const {
 }
 
 std::uint32_t CFreq::nextChannel() {
-    std::uint32_t index = channelIndex % 12 + channelStep(spacing);
+    std::uint32_t index = channelIndex % 12 + freqChannelStep(spacing);
     std::uint32_t hundreds = fraction / 100 % 10;
     if (index > 11) {
         index -= 12;
         hundreds = (hundreds + 1) % 10;
     }
     channelIndex = index;
-    fraction = kChannels[index] + hundreds * 100;
+    fraction = kFreqChannels[index] + hundreds * 100;
     return fraction;
 }
 
 std::uint32_t CFreq::previousChannel() {
-    int index = static_cast<int>(channelIndex % 12) - static_cast<int>(channelStep(spacing));
+    int index = static_cast<int>(channelIndex % 12) - static_cast<int>(freqChannelStep(spacing));
     std::uint32_t hundreds = fraction / 100 % 10;
     if (index < 0) {
         index += 12;
         hundreds = hundreds == 0 ? 9 : hundreds - 1;
     }
     channelIndex = static_cast<std::uint32_t>(index);
-    fraction = kChannels[index] + hundreds * 100;
+    fraction = kFreqChannels[index] + hundreds * 100;
     return fraction;
 }
 
 namespace {
 // The field and the decimal position in it of a digit position; null beyond the thousandths.
-std::uint32_t* digitField(CFreq& f, int position, int& at) {
+std::uint32_t* freqDigitField(CFreq& f, int position, int& at) {
     if (position >= 0) {
         at = position;
         return &f.whole;
@@ -126,18 +126,18 @@ std::uint32_t* digitField(CFreq& f, int position, int& at) {
 
 std::uint32_t CFreq::digit(int position) const {
     int at = 0;
-    const std::uint32_t* field = digitField(const_cast<CFreq&>(*this), position, at);
+    const std::uint32_t* field = freqDigitField(const_cast<CFreq&>(*this), position, at);
     return field ? decimalDigit(*field, at) : 0;
 }
 
 void CFreq::setDigit(int position, std::uint32_t value) {
     int at = 0;
-    if (std::uint32_t* field = digitField(*this, position, at)) setDecimalDigit(field, at, value % 10);
+    if (std::uint32_t* field = freqDigitField(*this, position, at)) setDecimalDigit(field, at, value % 10);
 }
 
 bool CFreq::stepDigitUp(int position) {
     int at = 0;
-    std::uint32_t* field = digitField(*this, position, at);
+    std::uint32_t* field = freqDigitField(*this, position, at);
     if (!field) return false;
     const std::uint32_t d = decimalDigit(*field, at);
     const bool wrapped = d + 1 > digitBase - 1;
@@ -147,7 +147,7 @@ bool CFreq::stepDigitUp(int position) {
 
 bool CFreq::stepDigitDown(int position) {
     int at = 0;
-    std::uint32_t* field = digitField(*this, position, at);
+    std::uint32_t* field = freqDigitField(*this, position, at);
     if (!field) return false;
     const std::uint32_t d = decimalDigit(*field, at);
     const bool wrapped = d == 0;
@@ -157,23 +157,23 @@ bool CFreq::stepDigitDown(int position) {
 
 void CFreq::incrementDigit(int position) {
     int at = 0;
-    std::uint32_t* field = digitField(*this, position, at);
+    std::uint32_t* field = freqDigitField(*this, position, at);
     if (!field) return;
     const std::uint32_t d = decimalDigit(*field, at);
     const bool overflowed = !(d + 1 <= digitBase - 1);
     setDecimalDigit(field, at, overflowed ? 0 : d + 1);
-    if (carry && overflowed && position < kTopDigit) incrementDigit(position + 1);
+    if (carry && overflowed && position < kFreqTopDigit) incrementDigit(position + 1);
     if (highWhole < whole) whole = lowWhole;
 }
 
 void CFreq::decrementDigit(int position) {
     int at = 0;
-    std::uint32_t* field = digitField(*this, position, at);
+    std::uint32_t* field = freqDigitField(*this, position, at);
     if (!field) return;
     const std::uint32_t d = decimalDigit(*field, at);
     const bool borrowed = d == 0;
     setDecimalDigit(field, at, borrowed ? digitBase - 1 : d - 1);
-    if (carry && borrowed && position < kTopDigit) decrementDigit(position + 1);
+    if (carry && borrowed && position < kFreqTopDigit) decrementDigit(position + 1);
     if (whole < lowWhole) whole = highWhole;
 }
 
@@ -184,13 +184,13 @@ void CFreq::snapToChannel() {
         return;
     }
     if (spacing > 3) return;
-    const int step = static_cast<int>(channelStep(spacing));
+    const int step = static_cast<int>(freqChannelStep(spacing));
     int hundreds = static_cast<int>(fraction / 100);
     const int rest = static_cast<int>(fraction % 100);
     int best = 0;
     int bestDistance = 1000;
     for (int i = 0; i < 12; i += step) {
-        const int d = std::abs(rest - static_cast<int>(kChannels[i]));
+        const int d = std::abs(rest - static_cast<int>(kFreqChannels[i]));
         if (d < bestDistance) {  // a tie keeps the first
             best = i;
             bestDistance = d;
@@ -205,7 +205,7 @@ void CFreq::snapToChannel() {
         }
     }
     channelIndex = static_cast<std::uint32_t>(best);
-    fraction = kChannels[best] + static_cast<std::uint32_t>(hundreds) * 100;
+    fraction = kFreqChannels[best] + static_cast<std::uint32_t>(hundreds) * 100;
 }
 
 bool CFreq::isInRange() const {
@@ -297,7 +297,7 @@ void CNavFreq::setDefaults() { applyDefaults(3, 1, 10, 108, 0, 117, 950); }
 namespace {
 // A subclass's limit: taken into a value of that class, snapped to its grid with its defaults.
 template <class Freq>
-CFreq& classLimit(const Freq& self, CFreq& result, int withDefaults, std::uint32_t limitWhole,
+CFreq& freqClassLimit(const Freq& self, CFreq& result, int withDefaults, std::uint32_t limitWhole,
                   std::uint32_t limitFraction) {
     Freq limit(self);
     limit.whole = limitWhole;
@@ -310,7 +310,7 @@ CFreq& classLimit(const Freq& self, CFreq& result, int withDefaults, std::uint32
 // The whole-unit classes always give their defaults; the fraction is the stored one only
 // without them.
 template <class Freq>
-CFreq& wholeLimit(CFreq& result, int withDefaults, std::uint32_t limitWhole, std::uint32_t limitFraction) {
+CFreq& freqWholeLimit(CFreq& result, int withDefaults, std::uint32_t limitWhole, std::uint32_t limitFraction) {
     Freq limit(0.0, 1);
     limit.whole = limitWhole;
     limit.fraction = withDefaults == 1 ? 0 : limitFraction;
@@ -320,11 +320,11 @@ CFreq& wholeLimit(CFreq& result, int withDefaults, std::uint32_t limitWhole, std
 }  // namespace
 
 CFreq& CNavFreq::highLimit(CFreq& result, int withDefaults) const {
-    return classLimit(*this, result, withDefaults, highWhole, highFraction);
+    return freqClassLimit(*this, result, withDefaults, highWhole, highFraction);
 }
 
 CFreq& CNavFreq::lowLimit(CFreq& result, int withDefaults) const {
-    return classLimit(*this, result, withDefaults, lowWhole, lowFraction);
+    return freqClassLimit(*this, result, withDefaults, lowWhole, lowFraction);
 }
 
 // ---- COM ----
@@ -339,11 +339,11 @@ CComFreq::CComFreq(const CFreq& other) : CFreq(other) { CComFreq::setDefaults();
 void CComFreq::setDefaults() { applyDefaults(1, 1, 10, 118, 0, 136, 975); }
 
 CFreq& CComFreq::highLimit(CFreq& result, int withDefaults) const {
-    return classLimit(*this, result, withDefaults, highWhole, highFraction);
+    return freqClassLimit(*this, result, withDefaults, highWhole, highFraction);
 }
 
 CFreq& CComFreq::lowLimit(CFreq& result, int withDefaults) const {
-    return classLimit(*this, result, withDefaults, lowWhole, lowFraction);
+    return freqClassLimit(*this, result, withDefaults, lowWhole, lowFraction);
 }
 
 // ---- NDB ----
@@ -361,11 +361,11 @@ CNDBFreq::CNDBFreq(const CFreq& other) {
 void CNDBFreq::setDefaults() { applyDefaults(0, 1, 10, 200, 0, 1799, 0); }
 
 CFreq& CNDBFreq::highLimit(CFreq& result, int withDefaults) const {
-    return wholeLimit<CNDBFreq>(result, withDefaults, highWhole, highFraction);
+    return freqWholeLimit<CNDBFreq>(result, withDefaults, highWhole, highFraction);
 }
 
 CFreq& CNDBFreq::lowLimit(CFreq& result, int withDefaults) const {
-    return wholeLimit<CNDBFreq>(result, withDefaults, lowWhole, lowFraction);
+    return freqWholeLimit<CNDBFreq>(result, withDefaults, lowWhole, lowFraction);
 }
 
 // ---- transponder ----
@@ -395,9 +395,9 @@ bool CTransponderFreq::isInRange() const {
 }
 
 CFreq& CTransponderFreq::highLimit(CFreq& result, int withDefaults) const {
-    return wholeLimit<CTransponderFreq>(result, withDefaults, highWhole, highFraction);
+    return freqWholeLimit<CTransponderFreq>(result, withDefaults, highWhole, highFraction);
 }
 
 CFreq& CTransponderFreq::lowLimit(CFreq& result, int withDefaults) const {
-    return wholeLimit<CTransponderFreq>(result, withDefaults, lowWhole, lowFraction);
+    return freqWholeLimit<CTransponderFreq>(result, withDefaults, lowWhole, lowFraction);
 }

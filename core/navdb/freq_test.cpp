@@ -9,10 +9,12 @@
 
 namespace {
 
-std::string text(const CFreq& f) { return std::to_string(f.whole) + "." + std::to_string(1000 + f.fraction).substr(1); }
+std::string freqText(const CFreq& f) {
+    return std::to_string(f.whole) + "." + std::to_string(1000 + f.fraction).substr(1);
+}
 
 // A frequency of the given spacing holding a raw value, not yet snapped.
-CFreq raw(std::uint32_t whole, std::uint32_t fraction, std::uint32_t spacing) {
+CFreq rawFreq(std::uint32_t whole, std::uint32_t fraction, std::uint32_t spacing) {
     CFreq f(0.0, 1);
     f.whole = whole;
     f.fraction = fraction;
@@ -41,43 +43,43 @@ TEST(Freq, SnapsToTheNearestChannelKeepingTheFirstOfATie) {
         {0, 118, 975, "118.000"},  // no spacing: no fraction
     };
     for (const auto& c : cases) {
-        CFreq f = raw(c.whole, c.fraction, c.spacing);
+        CFreq f = rawFreq(c.whole, c.fraction, c.spacing);
         f.snapToChannel();
-        EXPECT_EQ(text(f), c.expected) << c.spacing << " " << c.fraction;
+        EXPECT_EQ(freqText(f), c.expected) << c.spacing << " " << c.fraction;
     }
-    CFreq odd = raw(118, 13, 7);  // an unknown spacing leaves the value alone
+    CFreq odd = rawFreq(118, 13, 7);  // an unknown spacing leaves the value alone
     odd.snapToChannel();
-    EXPECT_EQ(text(odd), "118.013");
+    EXPECT_EQ(freqText(odd), "118.013");
 }
 
 TEST(Freq, DoublesAreTruncatedAndSnappedOnlyWithDefaults) {
-    EXPECT_EQ(text(CFreq(118.1, 0)), "118.099");
-    EXPECT_EQ(text(CFreq(118.1, 1)), "118.100");
+    EXPECT_EQ(freqText(CFreq(118.1, 0)), "118.099");
+    EXPECT_EQ(freqText(CFreq(118.1, 1)), "118.100");
     // What a damaged file holds is no frequency, whatever the class.
     for (double bad : {std::nan(""), -1.0, -0.5, 1e30, std::numeric_limits<double>::infinity()}) {
-        EXPECT_EQ(text(CFreq(bad, 1)), "0.000") << bad;
-        EXPECT_EQ(text(CFreq(bad, 0)), "0.000") << bad;
-        EXPECT_EQ(text(CNavFreq(bad)), "0.000") << bad;
-        EXPECT_EQ(text(CComFreq(bad)), "0.000") << bad;
+        EXPECT_EQ(freqText(CFreq(bad, 1)), "0.000") << bad;
+        EXPECT_EQ(freqText(CFreq(bad, 0)), "0.000") << bad;
+        EXPECT_EQ(freqText(CNavFreq(bad)), "0.000") << bad;
+        EXPECT_EQ(freqText(CComFreq(bad)), "0.000") << bad;
         EXPECT_EQ(CNDBFreq(bad).whole, 0u) << bad;
         EXPECT_EQ(CTransponderFreq(bad).whole, 0u) << bad;
     }
 }
 
 TEST(Freq, ChannelStepsWrapTheTenthsWithinTheWholePart) {
-    CFreq f = raw(118, 975, 2);
+    CFreq f = rawFreq(118, 975, 2);
     f.snapToChannel();
     EXPECT_EQ(f.nextChannel(), 0u);
-    EXPECT_EQ(text(f), "118.000");
+    EXPECT_EQ(freqText(f), "118.000");
     EXPECT_EQ(f.previousChannel(), 975u);
-    EXPECT_EQ(text(f), "118.975");
-    CFreq fine = raw(121, 492, 1);
+    EXPECT_EQ(freqText(f), "118.975");
+    CFreq fine = rawFreq(121, 492, 1);
     fine.snapToChannel();
     fine.nextChannel();
-    EXPECT_EQ(text(fine), "121.500");
+    EXPECT_EQ(freqText(fine), "121.500");
     CNavFreq nav(117.95);
     nav.nextChannel();
-    EXPECT_EQ(text(nav), "117.000");
+    EXPECT_EQ(freqText(nav), "117.000");
 }
 
 TEST(Freq, DigitStepsCarryAndWrapAtTheLimits) {
@@ -101,14 +103,14 @@ TEST(Freq, DigitStepsCarryAndWrapAtTheLimits) {
             c.f->incrementDigit(c.position);
         else
             c.f->decrementDigit(c.position);
-        EXPECT_EQ(text(*c.f), c.expected) << c.label;
+        EXPECT_EQ(freqText(*c.f), c.expected) << c.label;
     }
     // Without a high limit every nonzero whole part is past it after a step.
     CFreq plain;
     plain.whole = 5;
     EXPECT_TRUE(plain.isInRange());
     plain.incrementDigit(-3);
-    EXPECT_EQ(text(plain), "0.001");
+    EXPECT_EQ(freqText(plain), "0.001");
     // A borrow from nothing ends instead of running through every digit.
     CFreq empty(0.0, 1);
     empty.highWhole = 0;
@@ -119,9 +121,9 @@ TEST(Freq, DigitStepsCarryAndWrapAtTheLimits) {
 TEST(Freq, TypedDigitsAndPlainSteppers) {
     CComFreq f(121.5);
     f.setDigit(1, 13);  // the digit modulo 10
-    EXPECT_EQ(text(f), "131.500");
+    EXPECT_EQ(freqText(f), "131.500");
     f.setDigit(-3, 7);
-    EXPECT_EQ(text(f), "131.507");
+    EXPECT_EQ(freqText(f), "131.507");
     CTransponderFreq code(1277.0);
     EXPECT_TRUE(code.stepDigitUp(0));
     EXPECT_EQ(code.whole, 1270u);
@@ -141,14 +143,14 @@ TEST(Freq, RangesAndClampingTakeTheClassSettings) {
 
     // A converted COM value snaps to the NAV grid and takes the NAV limits.
     const CNavFreq converted(CComFreq(121.5));
-    EXPECT_EQ(text(converted), "121.500");
+    EXPECT_EQ(freqText(converted), "121.500");
     EXPECT_FALSE(converted.isInRange());
 
     CNavFreq nav(108.0);
     nav.whole = 121;
     nav.spacing = 1;  // a setting the clamp replaces
     EXPECT_EQ(nav.clampToRange(), 1);
-    EXPECT_EQ(text(nav), "117.950");
+    EXPECT_EQ(freqText(nav), "117.950");
     EXPECT_EQ(nav.spacing, 3u);
     EXPECT_EQ(nav.lowWhole, 108u);
     EXPECT_EQ(nav.clampToRange(), 0);
@@ -156,29 +158,29 @@ TEST(Freq, RangesAndClampingTakeTheClassSettings) {
     CComFreq low(118.0);
     low.whole = 100;
     EXPECT_EQ(low.clampToRange(), 1);
-    EXPECT_EQ(text(low), "118.000");
+    EXPECT_EQ(freqText(low), "118.000");
 
     // The whole-unit classes give the limit's fraction only without defaults.
     CNDBFreq ndb(300.0);
     ndb.highFraction = 500;
     CFreq limit;
-    EXPECT_EQ(text(ndb.highLimit(limit, 0)), "1799.500");
-    EXPECT_EQ(text(ndb.highLimit(limit, 1)), "1799.000");
+    EXPECT_EQ(freqText(ndb.highLimit(limit, 0)), "1799.500");
+    EXPECT_EQ(freqText(ndb.highLimit(limit, 1)), "1799.000");
     EXPECT_EQ(limit.lowWhole, 200u);
 }
 
 TEST(Freq, SetMHzGivesAnyClassThePlainDefaults) {
     CNavFreq nav(110.3);
     nav.setMHz(121.508);
-    EXPECT_EQ(text(nav), "121.508");
+    EXPECT_EQ(freqText(nav), "121.508");
     EXPECT_EQ(nav.spacing, 1u);
     EXPECT_EQ(nav.highWhole, 9999u);
     nav = 110.33;  // the NAV assignment snaps to NAV channels
-    EXPECT_EQ(text(nav), "110.350");
+    EXPECT_EQ(freqText(nav), "110.350");
     EXPECT_EQ(nav.spacing, 3u);
     CTransponderFreq code;
     code = 1200.9;
-    EXPECT_EQ(text(code), "1200.000");
+    EXPECT_EQ(freqText(code), "1200.000");
     EXPECT_EQ(code.digitBase, 8u);
 }
 
@@ -191,7 +193,7 @@ TEST(Freq, ClonesArePlainWithTheValueAndSettings) {
     EXPECT_EQ(copy->spacing, 3u);
     EXPECT_EQ(copy->lowWhole, 108u);
     EXPECT_EQ(nav.selfTest(), nav.selfTest());  // no state of its own
-    EXPECT_EQ(text(nav), "117.950");
+    EXPECT_EQ(freqText(nav), "117.950");
 }
 
 TEST(Freq, FormatsCutDigitsAndStayInTheBuffer) {
@@ -205,7 +207,7 @@ TEST(Freq, FormatsCutDigitsAndStayInTheBuffer) {
     };
     for (const auto& c : cases) {
         char buffer[32];
-        raw(c.whole, c.fraction, 0).format(buffer, sizeof buffer, c.wholeDigits, c.fractionDigits);
+        rawFreq(c.whole, c.fraction, 0).format(buffer, sizeof buffer, c.wholeDigits, c.fractionDigits);
         EXPECT_STREQ(buffer, c.expected) << c.whole << "." << c.fraction;
     }
     char small[5] = {'x', 'x', 'x', 'x', 'x'};

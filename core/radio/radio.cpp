@@ -71,7 +71,6 @@ CRadioTextWindows& radioTextWindows() { return *currentTextWindows; }
 void setScrollingTextSetting(const int* flag) { scrollingTextSetting = flag; }
 bool scrollingTextOn() { return !scrollingTextSetting || *scrollingTextSetting != 0; }
 
-
 // ---- life ----
 
 CRadio::CRadio(CVehicle* owner, std::uint32_t classTag)
@@ -381,19 +380,22 @@ bool CRadio::isTunedTo(const CFreq& frequency) const { return frequency == activ
 
 bool CRadio::isWithinRange(const CFreq& frequency) const { return frequency >= lowRange_ && frequency <= highRange_; }
 
-CFreq CRadio::seekUp(double step) {
+CFreq CRadio::seekedFrom(const CFreq& from, double step, bool up) const {
+    const double by = step == 0.0 ? seekIncrement_ : step;
     CFreq next;
-    next.setMHz(activeFrequency_.toMHz() + (step == 0.0 ? seekIncrement_ : step));
-    if (next > highRange_) next = lowRange_;
-    setActiveFrequency(next);
+    next.setMHz(from.toMHz() + (up ? by : -by));
+    if (up && next > highRange_) return lowRange_;
+    if (!up && next < lowRange_) return highRange_;
+    return next;
+}
+
+CFreq CRadio::seekUp(double step) {
+    setActiveFrequency(seekedFrom(activeFrequency_, step, true));
     return activeFrequency_;
 }
 
 CFreq CRadio::seekDown(double step) {
-    CFreq next;
-    next.setMHz(activeFrequency_.toMHz() - (step == 0.0 ? seekIncrement_ : step));
-    if (next < lowRange_) next = highRange_;
-    setActiveFrequency(next);
+    setActiveFrequency(seekedFrom(activeFrequency_, step, false));
     return activeFrequency_;
 }
 

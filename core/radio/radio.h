@@ -232,6 +232,9 @@ protected:
     // Copies what `assign` copies; subclasses' operator= call it.
     void copyRadio(const CRadio& other) { assign(other); }
     void stepDigit(int position, bool up);
+    // A seek's next frequency from a value: by the step (the increment when 0), snapped to the
+    // 8.33-kHz grid; past the range's top it is the range's bottom, below its bottom its top.
+    CFreq seekedFrom(const CFreq& from, double step, bool up) const;
     // Takes a new reference to a station (none stays none).
     static CBasicNavaid* retainStation(CBasicNavaid* station);
     void endSubscription();

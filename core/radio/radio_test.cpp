@@ -7,10 +7,14 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/navdb/comm.h"
+#include "core/navdb/dbwriter.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navdata.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/transmission.h"
+#include "core/sim/navdatamanager.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -38,9 +42,9 @@ TEST_F(RadioBase, SeekStepsByTheIncrementOrTheStepAndWrapsAtTheRange) {
         bool up;
         double expected;
     } cases[] = {
-        {118.000, 0.0, true, 118.100},    // the default increment, snapped to the 8.33-kHz grid
-        {136.950, 0.1, true, 118.000},    // 137.050 is above the range: the low end
-        {118.000, 0.025, false, 136.975}, // below the range: the high end
+        {118.000, 0.0, true, 118.100},     // the default increment, snapped to the 8.33-kHz grid
+        {136.950, 0.1, true, 118.000},     // 137.050 is above the range: the low end
+        {118.000, 0.025, false, 136.975},  // below the range: the high end
         {121.500, 0.0, false, 121.400},
     };
     for (const auto& c : cases) {
@@ -98,7 +102,7 @@ TEST_F(RadioBase, DigitKnobsTurnOneWholeDigitWithoutCarryWithinTheRange) {
         {136.975, &CRadio::digit0Up, 118.975},    // 137 passes the range: its low whole part
         {118.975, &CRadio::digit0Down, 136.975},  // 117 below it: the high whole part
         {118.500, &CRadio::digit1Up, 128.500},
-        {129.500, &CRadio::digit0Up, 120.500},    // the units wrap without carrying into the tens
+        {129.500, &CRadio::digit0Up, 120.500},  // the units wrap without carrying into the tens
     };
     for (const auto& c : cases) {
         tuneTo(c.from);
@@ -112,8 +116,8 @@ TEST_F(RadioBase, DigitKnobsTurnOneWholeDigitWithoutCarryWithinTheRange) {
 TEST_F(RadioBase, FileFrequenciesOutsideWhatTheValueHoldsReadAsZero) {
     for (const char* text : {"nan", "-1", "1e30", "-1e30", "4294967296"}) {
         CTestRadio loaded;
-        readFromText(loaded, std::string("<bgno>\n<tune>\n") + text + "\n<lowf>\n" + text + "\n<high>\n" + text +
-                                 "\n<endo>\n");
+        readFromText(loaded,
+                     std::string("<bgno>\n<tune>\n") + text + "\n<lowf>\n" + text + "\n<high>\n" + text + "\n<endo>\n");
         EXPECT_EQ(kHzOf(loaded.activeCopy()), 0) << text;
         EXPECT_EQ(kHzOf(loaded.lowRangeCopy()), 0) << text;
         EXPECT_EQ(kHzOf(loaded.highRangeCopy()), 0) << text;
@@ -197,6 +201,46 @@ TEST_F(RadioBase, KindFrequenciesAndTextsAnswerOnlyForTheirKind) {
     EXPECT_STREQ(text.text(), "000.0");
     EXPECT_EQ(kHzOf(radio.frequencyOfKind(radiokind::kNav)), 0);
     EXPECT_EQ(kHzOf(radio.frequencyOfKind(radiokind::kCom | radiokind::kNav)), 119450);
+}
+
+// ---- ILS components ----
+
+CILS* ilsRecord(const char* airport, const char* end, std::int32_t type) {
+    const SDBSchema& schema = ilsSchema();
+    DBRecord record = newRecord(schema);
+    setRecordText(schema, record, "iapt", airport);
+    setRecordText(schema, record, "irwy", end);
+    setRecordInt(schema, record, "ityp", type);
+    setRecordDouble(schema, record, "ifrq", type >= 256 ? 75.0 : 110.3);
+    return new CILS(record.data());
+}
+
+// The database's codes: localizer 64, glide slope 128, markers 2048, 1024, 512, 256.
+TEST_F(RadioBase, TheComponentsOfATunedILSAreFoundByTheDatabasesCodes) {
+    CNavDataManager manager;
+    CNavDataManager* previous = gDBCache;
+    gDBCache = &manager;
+    CILS* localizer = ilsRecord("XZVA", "24", 64);
+    CILS* glide = ilsRecord("XZVA", "24", 128);
+    CILS* outer = ilsRecord("XZVA", "24", 2048);
+    CILS* middle = ilsRecord("XZVA", "24", 1024);
+    CILS* otherEnd = ilsRecord("XZVA", "06", 512);
+    for (CILS* ils : {localizer, glide, outer, middle, otherEnd}) manager.ilsList.append(ils);
+
+    CTestRadio nav(radiokind::kNav);
+    EXPECT_EQ(nav.findILSComponents(*localizer), localizer);
+    EXPECT_EQ(nav.glideSlope(), glide);
+    EXPECT_NE(localizer->ilsFlags & ilscomponent::kHasGlideSlope, 0u);
+    CILS* components[4];
+    nav.ilsComponents(components);
+    EXPECT_EQ(components[0], outer);
+    EXPECT_EQ(components[1], middle);
+    EXPECT_EQ(components[2], nullptr) << "the inner marker of the other end is not this runway's";
+    EXPECT_EQ(components[3], nullptr);
+    localizer->release();  // the reference the search handed back
+    nav.releaseStations();
+    for (CILS* ils : {localizer, glide, outer, middle, otherEnd}) EXPECT_EQ(ils->refCount, 1);
+    gDBCache = previous;
 }
 
 // ---- messages heard ----

@@ -9,6 +9,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/testing/radio_testing.h"
+#include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/transmission.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/testing/partmaker_testing.h"
@@ -20,38 +21,8 @@
 
 namespace {
 
-// The vehicle's systems as a part, as the program makes them.
-class CTestSystemsPart : public CVehiclePart {
-public:
-    void readFrom(CStream& stream, int callHooks) override { systems_->readFrom(stream, callHooks); }
-    int writeTo(CStream& stream, const char* begin, const char* end) override {
-        return systems_->writeTo(stream, begin, end);
-    }
-    void setIdentifier(std::uint32_t code) override {
-        if (code != systems_->tag() && systems_->subsystems().empty()) systems_ = std::make_unique<CSystems>(code);
-    }
-    std::uint32_t identifier() const override { return systems_->tag(); }
-    void setVehicle(CVehicle* vehicle) override { systems_->setVehicle(vehicle); }
-    CEventHandler* eventHandler() override { return systems_.get(); }
-    CVehiclePart* clone() const override {
-        auto* copy = new CTestSystemsPart;
-        copy->systems_.reset(systems_->clone());
-        return copy;
-    }
-
-private:
-    std::unique_ptr<CSystems> systems_ = std::make_unique<CSystems>(makeTag("zylh"));
-};
-
-CVehiclePart* makeRadioTestPart(std::uint32_t tag, CVehicle& vehicle) {
-    if (tag == makeTag("elec")) return new CTestSystemsPart;
-    return makeRadioManagerPart(tag, vehicle);
-}
-
 CStreamableObject* newComRadio() { return static_cast<CSubsystem*>(new CTestRadio(radiokind::kCom)); }
-CStreamableObject* newNavRadio() {
-    return static_cast<CSubsystem*>(new CTestRadio(radiokind::kNav, makeTag("tnav")));
-}
+CStreamableObject* newNavRadio() { return static_cast<CSubsystem*>(new CTestRadio(radiokind::kNav, makeTag("tnav"))); }
 
 // A subsystem entry of the description: class tag, unit id and number.
 std::string radioEntry(const char* tag, const char* unitId, int unit) {
@@ -174,7 +145,9 @@ TEST_F(RadioManagerTest, ASavedFlightRestoresEveryRadiosTuning) {
         std::uint32_t kind;
         int unit;
         double mhz;
-    } tunes[] = {{radiokind::kCom, 1, 119.45}, {radiokind::kCom, 2, 127.35}, {radiokind::kNav, 1, 110.30},
+    } tunes[] = {{radiokind::kCom, 1, 119.45},
+                 {radiokind::kCom, 2, 127.35},
+                 {radiokind::kNav, 1, 110.30},
                  {radiokind::kNav, 2, 114.85}};
     for (const auto& t : tunes) radio(*saved, t.kind, t.unit)->setActiveFrequency(CFreq(t.mhz, 1));
     // The vehicle's situation entry of its radio manager, as the vehicle writes it.
@@ -197,7 +170,8 @@ TEST_F(RadioManagerTest, ADescriptionWritesItsRadioEntriesAndReadsThemBack) {
     CRadioManager again(vehicle.get());
     readFromText(again, description, "sveh");
     ASSERT_EQ(again.radios().count(), 4u);
-    for (std::uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(again.radios().at(i), radioManagerOf(vehicle.get())->radios().at(i));
+    for (std::uint32_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(again.radios().at(i), radioManagerOf(vehicle.get())->radios().at(i));
 }
 
 // The radio list of a separate file in "world" travels with the vehicle; a name that leaves the

@@ -8,16 +8,16 @@
 
 namespace {
 
-CListenerList theListeners;
-CRadioTransmissionList theTransmissions(true);
+CListenerList spectrumListeners;
+CRadioTransmissionList spectrumMessages(true);
 std::int32_t nextListenerId = 0;
 
 const int* atcLogSetting = nullptr;
-CSpectrumRadio* noUserCommRadio(int) { return nullptr; }
-UserCommRadioFinder userCommRadio = &noUserCommRadio;
+CSpectrumRadio* noUserCommRadioFound(int) { return nullptr; }
+UserCommRadioFinder userCommRadioFinder = &noUserCommRadioFound;
 
 // One line appended to "atclog.txt", the file opened and closed for it, while the setting is on.
-__attribute__((format(printf, 1, 2))) void atcLog(const char* format, ...) {
+__attribute__((format(printf, 1, 2))) void appendATCLog(const char* format, ...) {
     if (!atcLogSetting || !*atcLogSetting) return;
     std::FILE* log = openFileInFolder("", "atclog.txt", "a");
     if (!log) return;
@@ -29,9 +29,9 @@ __attribute__((format(printf, 1, 2))) void atcLog(const char* format, ...) {
 }
 
 // Distances are compared in single precision, as the range is.
-float distanceFeet(const SPosition& a, const SPosition& b) { return static_cast<float>(greatCircleDistance(a, b)); }
+float spectrumDistanceFeet(const SPosition& a, const SPosition& b) { return static_cast<float>(greatCircleDistance(a, b)); }
 
-SListener* newListener(CListenerList& list) {
+SListener* appendNewListener(CListenerList& list) {
     auto* listener = new (std::nothrow) SListener;
     if (!listener) {
         GTFO("No memory for new listener");
@@ -44,79 +44,82 @@ SListener* newListener(CListenerList& list) {
 
 }  // namespace
 
-CListenerList& listenerList = theListeners;
-CRadioTransmissionList& transmissionsInProgress = theTransmissions;
+CListenerList& listenerList = spectrumListeners;
+CRadioTransmissionList& transmissionsInProgress = spectrumMessages;
 CFrequencySpectrum* frequencySpectrum = nullptr;
 
 void setATCLogSetting(const int* setting) { atcLogSetting = setting; }
 
 UserCommRadioFinder setUserCommRadioFinder(UserCommRadioFinder finder) {
-    const UserCommRadioFinder previous = userCommRadio;
-    userCommRadio = finder ? finder : &noUserCommRadio;
+    const UserCommRadioFinder previous = userCommRadioFinder;
+    userCommRadioFinder = finder ? finder : &noUserCommRadioFound;
     return previous;
 }
 
 // ---- listeners ----
 
 SListener* CListenerList::find(std::int32_t id) const {
-    for (std::uint32_t i = 1; i <= count(); ++i)
-        if (at(i)->id == id) return at(i);
+    const std::uint32_t n = count();
+    if (n == 0) return nullptr;
+    SListener* const* listeners = const_cast<CListenerList*>(this)->slotAt(1);
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (listeners[i]->id == id) return listeners[i];
     return nullptr;
 }
 
-std::int32_t CListenerList::tune(const char* name, CSpectrumRadio* radio, const CFreq& frequency, int audible,
-                                 const SPosition& position, CRadioTransmissionQueue* queue) {
-    SListener* listener = nullptr;
-    if (radio) {
-        const std::int32_t number = radio->spectrumRadioNumber();
-        for (std::uint32_t i = 1; i <= count() && !listener; ++i)
-            if (at(i)->radio && at(i)->radio->spectrumRadioNumber() == number) listener = at(i);
+SListener* CListenerList::settle(SListener* found, const char* name, const void* owner, CSpectrumRadio* radio,
+                                 const CFreq& frequency, int audible, const SPosition& position,
+                                 CRadioTransmissionQueue* queue) {
+    if (found && found->frequency != frequency) {
+        untune(found->id);
+        found = nullptr;
     }
-    if (listener && listener->frequency != frequency) {
-        untune(listener->id);
-        listener = nullptr;
-    }
-    if (!listener) listener = newListener(*this);
-    if (!listener) return -1;
-    listener->owner = radio;
+    SListener* listener = found ? found : appendNewListener(*this);
+    if (!listener) return nullptr;
+    listener->owner = owner;
     listener->radio = radio;
     listener->frequency = frequency;
     listener->position = position;
     listener->audible = audible;
     listener->queue = queue;
     listener->name = name ? name : "";
+    return listener;
+}
+
+namespace {
+std::int32_t loggedAsTunedListener(const SListener& listener) {
+    appendATCLog("%s (%d) tuned to %3.2f and became listener %d\n", listener.name.text(), listener.id,
+           listener.frequency.toMHz(), listener.id);
+    return listener.id;
+}
+}  // namespace
+
+std::int32_t CListenerList::tune(const char* name, CSpectrumRadio* radio, const CFreq& frequency, int audible,
+                                 const SPosition& position, CRadioTransmissionQueue* queue) {
+    SListener* found = nullptr;
+    if (radio) {
+        const std::int32_t number = radio->spectrumRadioNumber();
+        for (std::uint32_t i = 1; i <= count() && !found; ++i)
+            if (at(i)->radio && at(i)->radio->spectrumRadioNumber() == number) found = at(i);
+    }
+    SListener* listener = settle(found, name, radio, radio, frequency, audible, position, queue);
+    if (!listener) return -1;
     if (audible && radio) {
         if (CRadioTransmission* heard = findNearestTransmission(frequency, position)) {
             radio->playTransmission(*heard);
             radio->showTransmissionText(*heard);
         }
     }
-    atcLog("%s (%d) tuned to %3.2f and became listener %d\n", listener->name.text(), listener->id,
-           frequency.toMHz(), listener->id);
-    return listener->id;
+    return loggedAsTunedListener(*listener);
 }
 
 std::int32_t CListenerList::tuneSubscriber(const char* name, const void* owner, const CFreq& frequency,
                                            const SPosition& position, CRadioTransmissionQueue* queue) {
-    SListener* listener = nullptr;
-    for (std::uint32_t i = 1; i <= count() && !listener; ++i)
-        if (!at(i)->radio && at(i)->owner == owner) listener = at(i);
-    if (listener && listener->frequency != frequency) {
-        untune(listener->id);
-        listener = nullptr;
-    }
-    if (!listener) listener = newListener(*this);
-    if (!listener) return -1;
-    listener->owner = owner;
-    listener->radio = nullptr;
-    listener->frequency = frequency;
-    listener->position = position;
-    listener->audible = 0;
-    listener->queue = queue;
-    listener->name = name ? name : "";
-    atcLog("%s (%d) tuned to %3.2f and became listener %d\n", listener->name.text(), listener->id,
-           frequency.toMHz(), listener->id);
-    return listener->id;
+    SListener* found = nullptr;
+    for (std::uint32_t i = 1; i <= count() && !found; ++i)
+        if (!at(i)->radio && at(i)->owner == owner) found = at(i);
+    SListener* listener = settle(found, name, owner, nullptr, frequency, 0, position, queue);
+    return listener ? loggedAsTunedListener(*listener) : -1;
 }
 
 void CListenerList::moveListener(std::int32_t id, const SPosition& position) {
@@ -126,7 +129,7 @@ void CListenerList::moveListener(std::int32_t id, const SPosition& position) {
 void CListenerList::untune(std::int32_t id) {
     SListener* listener = find(id);
     if (!listener) {
-        atcLog("untune: could not find listener %d\n", id);
+        appendATCLog("untune: could not find listener %d\n", id);
         return;
     }
     if (listener->audible && listener->radio) listener->radio->stopTransmission();
@@ -137,21 +140,36 @@ void CListenerList::untune(std::int32_t id) {
         logMessageRemoved(*message);
     }
     remove(listener);
-    atcLog("%s (%d) untuned from %3.2f\n", listener->name.text(), listener->id, listener->frequency.toMHz());
+    appendATCLog("%s (%d) untuned from %3.2f\n", listener->name.text(), listener->id, listener->frequency.toMHz());
     delete listener;
 }
 
 // ---- messages ----
 
-void logMessageRemoved(const CRadioTransmission& message) { atcLog("msg removed (%s)\n", message.text.text()); }
+void logMessageRemoved(const CRadioTransmission& message) { appendATCLog("msg removed (%s)\n", message.text.text()); }
+
+namespace {
+// Every frame asks these of every listener: the list's items are walked in place and the
+// frequencies compared by their parts, without a call for each.
+CRadioTransmission* const* messagesInProgressBlock(std::uint32_t& count) {
+    count = transmissionsInProgress.count();
+    return count ? transmissionsInProgress.slotAt(1) : nullptr;
+}
+
+bool messageOnFrequency(const CRadioTransmission& message, const CFreq& frequency) {
+    return message.frequency.whole == frequency.whole && message.frequency.fraction == frequency.fraction;
+}
+}  // namespace
 
 CRadioTransmission* findNearestTransmission(const CFreq& frequency, const SPosition& position) {
     CRadioTransmission* nearest = nullptr;
     float best = 1e20f;
-    for (std::uint32_t i = 1; i <= transmissionsInProgress.count(); ++i) {
-        CRadioTransmission* message = transmissionsInProgress.at(i);
-        if (message->frequency != frequency) continue;
-        const float distance = distanceFeet(message->position, position);
+    std::uint32_t count = 0;
+    CRadioTransmission* const* messages = messagesInProgressBlock(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CRadioTransmission* message = messages[i];
+        if (!messageOnFrequency(*message, frequency)) continue;
+        const float distance = spectrumDistanceFeet(message->position, position);
         if (distance < kReceptionRangeFeet && distance < best) {
             best = distance;
             nearest = message;
@@ -162,11 +180,11 @@ CRadioTransmission* findNearestTransmission(const CFreq& frequency, const SPosit
 }
 
 bool isFrequencyClear(const CFreq& frequency, const SPosition& position) {
-    for (std::uint32_t i = 1; i <= transmissionsInProgress.count(); ++i) {
-        const CRadioTransmission* message = transmissionsInProgress.at(i);
-        if (message->frequency == frequency && distanceFeet(message->position, position) < kReceptionRangeFeet)
+    std::uint32_t count = 0;
+    CRadioTransmission* const* messages = messagesInProgressBlock(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (messageOnFrequency(*messages[i], frequency) && spectrumDistanceFeet(messages[i]->position, position) < kReceptionRangeFeet)
             return false;
-    }
     return true;
 }
 
@@ -176,9 +194,9 @@ void transmit(const CRadioTransmission& message) {
     copy->timer = 0.0f;
     copy->duration = copy->computeDuration();
     transmissionsInProgress.append(copy);
-    atcLog("%s (%d) says %3.2f %s\n", copy->senderName.text(), copy->senderListener, copy->frequency.toMHz(),
+    appendATCLog("%s (%d) says %3.2f %s\n", copy->senderName.text(), copy->senderListener, copy->frequency.toMHz(),
            copy->text.text());
-    CSpectrumRadio* const userRadios[] = {userCommRadio(1), userCommRadio(2)};
+    CSpectrumRadio* const userRadios[] = {userCommRadioFinder(1), userCommRadioFinder(2)};
     DSTypedIter<SListener> walk(&listenerList);
     while (SListener* listener = walk.getItem(true)) {
         CSpectrumRadio* radio = listener->radio;
@@ -191,12 +209,12 @@ void transmit(const CRadioTransmission& message) {
 }
 
 namespace {
-void deliver(const CRadioTransmission& message) {
+void deliverEndedMessage(const CRadioTransmission& message) {
     DSTypedIter<SListener> walk(&listenerList);
     while (SListener* listener = walk.getItem(true)) {
         if (listener->id != message.addressee) continue;
         // Only what a radio plays is limited by range; a subscriber hears from anywhere.
-        if (listener->audible && !(distanceFeet(listener->position, message.position) < kReceptionRangeFeet))
+        if (listener->audible && !(spectrumDistanceFeet(listener->position, message.position) < kReceptionRangeFeet))
             continue;
         if (!listener->queue) continue;
         if (listener->queue->isFull()) {
@@ -205,7 +223,7 @@ void deliver(const CRadioTransmission& message) {
             continue;
         }
         listener->queue->push(message);
-        atcLog("%s (%d) gets msg from (%d) (%s) on %3.2f\n", listener->name.text(), listener->id,
+        appendATCLog("%s (%d) gets msg from (%d) (%s) on %3.2f\n", listener->name.text(), listener->id,
                message.senderListener, message.text.text(), message.frequency.toMHz());
     }
 }
@@ -217,7 +235,7 @@ void advanceTransmissions(float seconds) {
         message->timer += seconds;
         if (!(message->timer > message->duration)) continue;
         transmissionsInProgress.remove(message);
-        deliver(*message);
+        deliverEndedMessage(*message);
         delete message;
     }
 }

@@ -55,6 +55,12 @@ public:
     // Messages in progress addressed to it are addressed to nobody.
     void untune(std::int32_t id);
     SListener* find(std::int32_t id) const;
+
+private:
+    // The listener found for the caller kept on the same frequency, else a new one (the found
+    // one untuned), given the caller's settings; none when no memory can be had.
+    SListener* settle(SListener* found, const char* name, const void* owner, CSpectrumRadio* radio,
+                      const CFreq& frequency, int audible, const SPosition& position, CRadioTransmissionQueue* queue);
 };
 
 using CRadioTransmissionList = DSTypedList<CRadioTransmission>;

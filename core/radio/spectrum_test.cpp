@@ -12,18 +12,18 @@
 
 namespace {
 
-const SPosition kHere = makePosition(47.0 * 3600, 8.0 * 3600, 3000.0);
+const SPosition kSpectrumHere = makePosition(47.0 * 3600, 8.0 * 3600, 3000.0);
 
-SPosition feetNorth(double feet) {
+SPosition feetNorthOfSpectrumHere(double feet) {
     SPosition p;
-    p.setFromCourseDistance(kHere, feet, 0.0);
+    p.setFromCourseDistance(kSpectrumHere, feet, 0.0);
     return p;
 }
 
 // A radio that notes what the spectrum asks of it.
-class CNotingRadio : public CSpectrumRadio {
+class CNotingSpectrumRadio : public CSpectrumRadio {
 public:
-    explicit CNotingRadio(std::int32_t number) : number_(number) {}
+    explicit CNotingSpectrumRadio(std::int32_t number) : number_(number) {}
     std::int32_t spectrumRadioNumber() const override { return number_; }
     void playTransmission(CRadioTransmission& m) override { calls.push_back(std::string("play ") + m.text.text()); }
     void showTransmissionText(CRadioTransmission& m) override {
@@ -38,8 +38,8 @@ private:
     std::int32_t number_;
 };
 
-CNotingRadio* userCom1 = nullptr;
-CSpectrumRadio* findUserCom(int unit) { return unit == 1 ? userCom1 : nullptr; }
+CNotingSpectrumRadio* spectrumUserCom1 = nullptr;
+CSpectrumRadio* findSpectrumUserCom(int unit) { return unit == 1 ? spectrumUserCom1 : nullptr; }
 
 // Every test starts with an empty spectrum and its own folder (the log and the waves), and
 // leaves the seams as it found them.
@@ -48,14 +48,14 @@ protected:
     Spectrum() : here_(folder_.path()) {
         clearFrequencySpectrum();
         resetListenerIds();
-        previousFinder_ = setUserCommRadioFinder(&findUserCom);
+        previousFinder_ = setUserCommRadioFinder(&findSpectrumUserCom);
     }
     ~Spectrum() override {
         clearFrequencySpectrum();
         resetListenerIds();
         setUserCommRadioFinder(previousFinder_);
         setATCLogSetting(nullptr);
-        userCom1 = nullptr;
+        spectrumUserCom1 = nullptr;
     }
 
     // A message on the frequency from the place, `seconds` long through its one wave.
@@ -81,14 +81,14 @@ protected:
 }  // namespace
 
 TEST_F(Spectrum, ARadioKeepsItsListenerOnItsFrequencyAndLosesItElsewhere) {
-    CNotingRadio radio(40);
+    CNotingSpectrumRadio radio(40);
     CRadioTransmissionQueue incoming;
-    const std::int32_t first = listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kHere, &incoming);
-    EXPECT_EQ(listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kHere, &incoming), first);
-    transmit(said("for the old id", 121.5, feetNorth(1000.0), 1, first));
+    const std::int32_t first = listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kSpectrumHere, &incoming);
+    EXPECT_EQ(listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kSpectrumHere, &incoming), first);
+    transmit(said("for the old id", 121.5, feetNorthOfSpectrumHere(1000.0), 1, first));
     radio.calls.clear();
 
-    const std::int32_t second = listenerList.tune("N1", &radio, CFreq(122.8, 1), 1, kHere, &incoming);
+    const std::int32_t second = listenerList.tune("N1", &radio, CFreq(122.8, 1), 1, kSpectrumHere, &incoming);
     EXPECT_GT(second, first);
     EXPECT_EQ(listenerList.count(), 1u);
     EXPECT_EQ(radio.calls, std::vector<std::string>{"stop"});  // the old listener was audible
@@ -98,30 +98,30 @@ TEST_F(Spectrum, ARadioKeepsItsListenerOnItsFrequencyAndLosesItElsewhere) {
 }
 
 TEST_F(Spectrum, TheNearestMessageOnTheFrequencyWithinRangeIsFound) {
-    transmit(said("far", 121.5, feetNorth(100000.0)));
-    transmit(said("near", 121.5, feetNorth(50000.0)));
-    transmit(said("tied", 121.5, feetNorth(50000.0)));
-    transmit(said("other frequency", 121.55, kHere));
-    CRadioTransmission* nearest = findNearestTransmission(CFreq(121.5, 1), kHere);
+    transmit(said("far", 121.5, feetNorthOfSpectrumHere(100000.0)));
+    transmit(said("near", 121.5, feetNorthOfSpectrumHere(50000.0)));
+    transmit(said("tied", 121.5, feetNorthOfSpectrumHere(50000.0)));
+    transmit(said("other frequency", 121.55, kSpectrumHere));
+    CRadioTransmission* nearest = findNearestTransmission(CFreq(121.5, 1), kSpectrumHere);
     ASSERT_NE(nearest, nullptr);
     EXPECT_STREQ(nearest->text.text(), "near");
     EXPECT_NEAR(nearest->transmitterDistance, 50000.0f, 0.01f);
 }
 
 TEST_F(Spectrum, TheRangeEndsJustShortOf792000Feet) {
-    transmit(said("edge", 118.3, feetNorth(792000.0)));
-    EXPECT_EQ(findNearestTransmission(CFreq(118.3, 1), kHere), nullptr);
-    EXPECT_TRUE(isFrequencyClear(CFreq(118.3, 1), kHere));
-    transmit(said("inside", 118.3, feetNorth(791990.0)));
-    EXPECT_FALSE(isFrequencyClear(CFreq(118.3, 1), kHere));
-    EXPECT_TRUE(isFrequencyClear(CFreq(118.325, 1), kHere));
-    EXPECT_STREQ(findNearestTransmission(CFreq(118.3, 1), kHere)->text.text(), "inside");
+    transmit(said("edge", 118.3, feetNorthOfSpectrumHere(792000.0)));
+    EXPECT_EQ(findNearestTransmission(CFreq(118.3, 1), kSpectrumHere), nullptr);
+    EXPECT_TRUE(isFrequencyClear(CFreq(118.3, 1), kSpectrumHere));
+    transmit(said("inside", 118.3, feetNorthOfSpectrumHere(791990.0)));
+    EXPECT_FALSE(isFrequencyClear(CFreq(118.3, 1), kSpectrumHere));
+    EXPECT_TRUE(isFrequencyClear(CFreq(118.325, 1), kSpectrumHere));
+    EXPECT_STREQ(findNearestTransmission(CFreq(118.3, 1), kSpectrumHere)->text.text(), "inside");
 }
 
 TEST_F(Spectrum, AMessageArrivesOnceItsTimerPassesItsDuration) {
-    CNotingRadio radio(1);
-    const std::int32_t id = listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kHere, &radio.incoming);
-    transmit(said("two seconds", 121.5, feetNorth(1000.0), 2, id));
+    CNotingSpectrumRadio radio(1);
+    const std::int32_t id = listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kSpectrumHere, &radio.incoming);
+    transmit(said("two seconds", 121.5, feetNorthOfSpectrumHere(1000.0), 2, id));
     EXPECT_FLOAT_EQ(transmissionsInProgress.first()->duration, 2.0f);
     advanceTransmissions(1.0f);
     advanceTransmissions(1.0f);  // 2.0: not past it
@@ -134,9 +134,9 @@ TEST_F(Spectrum, AMessageArrivesOnceItsTimerPassesItsDuration) {
 }
 
 TEST_F(Spectrum, OnlyAudibleRadiosAreLimitedByRange) {
-    const SPosition far = feetNorth(1000000.0);
+    const SPosition far = feetNorthOfSpectrumHere(1000000.0);
     CRadioTransmissionQueue subscriberQueue, audibleQueue, quietQueue;
-    CNotingRadio audible(1), quiet(2);
+    CNotingSpectrumRadio audible(1), quiet(2);
     int subscription = 0;
     const struct {
         std::int32_t id;
@@ -148,16 +148,16 @@ TEST_F(Spectrum, OnlyAudibleRadiosAreLimitedByRange) {
         {listenerList.tune("user", &audible, CFreq(121.5, 1), 1, far, &audibleQueue), &audibleQueue, false},
         {listenerList.tune("AI", &quiet, CFreq(121.5, 1), 0, far, &quietQueue), &quietQueue, true},
     };
-    for (const auto& c : cases) transmit(said("hello", 121.5, kHere, 1, c.id));
+    for (const auto& c : cases) transmit(said("hello", 121.5, kSpectrumHere, 1, c.id));
     advanceTransmissions(1.5f);
     for (const auto& c : cases) EXPECT_EQ(!c.queue->isEmpty(), c.receives) << c.id;
 }
 
 TEST_F(Spectrum, AMessageLostToAFullQueueIsReported) {
-    CNotingRadio radio(1);
-    const std::int32_t id = listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kHere, &radio.incoming);
+    CNotingSpectrumRadio radio(1);
+    const std::int32_t id = listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kSpectrumHere, &radio.incoming);
     for (int i = 0; i < 7; ++i) radio.incoming.push(CRadioTransmission());
-    transmit(said("the eighth", 121.5, kHere, 1, id));
+    transmit(said("the eighth", 121.5, kSpectrumHere, 1, id));
     testing::internal::CaptureStderr();
     advanceTransmissions(1.5f);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -167,31 +167,31 @@ TEST_F(Spectrum, AMessageLostToAFullQueueIsReported) {
 }
 
 TEST_F(Spectrum, TheUsersCommRadiosHearNewAndOngoingMessages) {
-    CNotingRadio com1(1), other(2);
-    userCom1 = &com1;
-    listenerList.tune("user", &com1, CFreq(121.5, 1), 1, kHere, &com1.incoming);
-    listenerList.tune("AI", &other, CFreq(121.5, 1), 1, kHere, &other.incoming);
-    transmit(said("near", 121.5, feetNorth(1000.0)));
+    CNotingSpectrumRadio com1(1), other(2);
+    spectrumUserCom1 = &com1;
+    listenerList.tune("user", &com1, CFreq(121.5, 1), 1, kSpectrumHere, &com1.incoming);
+    listenerList.tune("AI", &other, CFreq(121.5, 1), 1, kSpectrumHere, &other.incoming);
+    transmit(said("near", 121.5, feetNorthOfSpectrumHere(1000.0)));
     EXPECT_EQ(com1.calls, (std::vector<std::string>{"stop", "play near", "show near"}));
     EXPECT_TRUE(other.calls.empty());
     com1.calls.clear();
-    transmit(said("farther", 121.5, feetNorth(2000.0)));  // not the nearest: the radio plays on
+    transmit(said("farther", 121.5, feetNorthOfSpectrumHere(2000.0)));  // not the nearest: the radio plays on
     EXPECT_TRUE(com1.calls.empty());
 
     // A radio tuning in late joins the nearest message.
-    CNotingRadio late(3);
-    listenerList.tune("late", &late, CFreq(121.5, 1), 1, feetNorth(2000.0), &late.incoming);
+    CNotingSpectrumRadio late(3);
+    listenerList.tune("late", &late, CFreq(121.5, 1), 1, feetNorthOfSpectrumHere(2000.0), &late.incoming);
     EXPECT_EQ(late.calls, (std::vector<std::string>{"play farther", "show farther"}));
 }
 
 TEST_F(Spectrum, ListenersMoveAndUnknownIdsChangeNothing) {
-    CNotingRadio radio(1);
-    const std::int32_t id = listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kHere, &radio.incoming);
-    listenerList.moveListener(id, feetNorth(900000.0));
-    listenerList.moveListener(id + 5, kHere);
+    CNotingSpectrumRadio radio(1);
+    const std::int32_t id = listenerList.tune("N1", &radio, CFreq(121.5, 1), 1, kSpectrumHere, &radio.incoming);
+    listenerList.moveListener(id, feetNorthOfSpectrumHere(900000.0));
+    listenerList.moveListener(id + 5, kSpectrumHere);
     listenerList.untune(id + 5);
     EXPECT_EQ(listenerList.count(), 1u);
-    transmit(said("out of range now", 121.5, kHere, 1, id));
+    transmit(said("out of range now", 121.5, kSpectrumHere, 1, id));
     advanceTransmissions(1.5f);
     EXPECT_TRUE(radio.incoming.isEmpty());
     listenerList.untune(id);
@@ -201,13 +201,13 @@ TEST_F(Spectrum, ListenersMoveAndUnknownIdsChangeNothing) {
 TEST_F(Spectrum, TheLogIsWrittenOnlyWhileTheSettingIsOn) {
     int useLog = 0;
     setATCLogSetting(&useLog);
-    CNotingRadio radio(1);
-    const std::int32_t quietId = listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kHere, &radio.incoming);
+    CNotingSpectrumRadio radio(1);
+    const std::int32_t quietId = listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kSpectrumHere, &radio.incoming);
     EXPECT_FALSE(std::ifstream("atclog.txt").good());
     useLog = 1;
-    CNotingRadio second(2);
-    const std::int32_t id = listenerList.tune("N2", &second, CFreq(122.8, 1), 0, kHere, &second.incoming);
-    CRadioTransmission m = said("hello", 122.8, kHere, 1, id);
+    CNotingSpectrumRadio second(2);
+    const std::int32_t id = listenerList.tune("N2", &second, CFreq(122.8, 1), 0, kSpectrumHere, &second.incoming);
+    CRadioTransmission m = said("hello", 122.8, kSpectrumHere, 1, id);
     m.senderListener = quietId;
     transmit(m);
     advanceTransmissions(1.5f);
@@ -224,12 +224,12 @@ TEST_F(Spectrum, TheLogIsWrittenOnlyWhileTheSettingIsOn) {
 }
 
 TEST_F(Spectrum, TheSituationsSpectrumRestartsIdsAndClearsWhatItHeld) {
-    CNotingRadio radio(1);
-    listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kHere, &radio.incoming);
-    transmit(said("hello", 121.5, kHere));
+    CNotingSpectrumRadio radio(1);
+    listenerList.tune("N1", &radio, CFreq(121.5, 1), 0, kSpectrumHere, &radio.incoming);
+    transmit(said("hello", 121.5, kSpectrumHere));
     createFrequencySpectrum();
     ASSERT_NE(frequencySpectrum, nullptr);
-    EXPECT_EQ(listenerList.tune("N2", nullptr, CFreq(121.5, 1), 0, kHere, nullptr), 0);
+    EXPECT_EQ(listenerList.tune("N2", nullptr, CFreq(121.5, 1), 0, kSpectrumHere, nullptr), 0);
     deleteFrequencySpectrum();
     EXPECT_EQ(frequencySpectrum, nullptr);
     EXPECT_EQ(listenerList.count(), 0u);

@@ -13,18 +13,18 @@
 
 namespace {
 
-int noLineWidth(const char*) { return 0; }
-RadioTextLineWidth lineWidth = &noLineWidth;
+int noRadioTextLineWidth(const char*) { return 0; }
+RadioTextLineWidth radioTextLineWidth = &noRadioTextLineWidth;
 
-int clampedPhraseCount(std::int32_t count) { return std::clamp(count, 0, CRadioTransmission::kMaxPhrases); }
+int clampedRadioPhraseCount(std::int32_t count) { return std::clamp(count, 0, CRadioTransmission::kMaxPhrases); }
 
 }  // namespace
 
 // ---- reading time ----
 
 RadioTextLineWidth setRadioTextLineWidth(RadioTextLineWidth measure) {
-    const RadioTextLineWidth previous = lineWidth;
-    lineWidth = measure ? measure : &noLineWidth;
+    const RadioTextLineWidth previous = radioTextLineWidth;
+    radioTextLineWidth = measure ? measure : &noRadioTextLineWidth;
     return previous;
 }
 
@@ -45,7 +45,7 @@ float radioTextReadingTime(const char* text) {
         const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(end - p), sizeof line - 1);
         std::memcpy(line, p, length);
         line[length] = 0;
-        widest = std::max(widest, lineWidth(line));
+        widest = std::max(widest, radioTextLineWidth(line));
         if (!*end) break;
         p = end + 1;
     }
@@ -67,7 +67,7 @@ CRadioTransmission& CRadioTransmission::operator=(const CRadioTransmission& othe
     senderListener = other.senderListener;
     addressee = other.addressee;
     senderName = other.senderName;
-    phraseCount = clampedPhraseCount(other.phraseCount);
+    phraseCount = clampedRadioPhraseCount(other.phraseCount);
     std::copy(other.phrases, other.phrases + phraseCount, phrases);
     atcId = other.atcId;
     text = other.text;
@@ -91,7 +91,7 @@ CRadioTransmission* CRadioTransmission::clone() const {
 }
 
 bool CRadioTransmission::needsReadback() const {
-    const int n = clampedPhraseCount(phraseCount);
+    const int n = clampedRadioPhraseCount(phraseCount);
     for (int i = 0; i < n; ++i)
         if (phrases[i].readbackPhrase >= 0) return true;
     return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/base/testing/streamtext.h"
 #include "core/radio/transmission.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -30,13 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         queue.front().computeDuration();
     }
 
-    CCountingStream counting("levl", 1, mode);
-    queue.writeTo(counting, nullptr, nullptr);
-    CMemoryStream out(counting.getCount() + 1, "levl", 1, mode);
-    queue.writeTo(out, nullptr, nullptr);
-    out.rewind();
     CRadioTransmissionQueue back;
-    back.readFrom(out, 1);
+    writeAndReadBack(queue, back, "levl", mode);
     if (back.count() != queue.count()) std::abort();
     while (!back.isEmpty()) {
         CRadioTransmission message;

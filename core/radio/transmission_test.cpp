@@ -14,7 +14,7 @@
 
 namespace {
 
-CRadioTransmission message(const char* text, const char* firstPhraseTag = nullptr) {
+CRadioTransmission queuedMessage(const char* text, const char* firstPhraseTag = nullptr) {
     CRadioTransmission m;
     m.text = text;
     m.frequency = CFreq(121.5, 1);
@@ -28,12 +28,12 @@ CRadioTransmission message(const char* text, const char* firstPhraseTag = nullpt
 }
 
 // Every line of the radio text window's font measures its own length in hundreds of pixels.
-int hundredPixelsPerCharacter(const char* line) { return 100 * static_cast<int>(std::strlen(line)); }
+int hundredPixelsPerCharacterLine(const char* line) { return 100 * static_cast<int>(std::strlen(line)); }
 
-class ScopedLineWidth {
+class ScopedRadioTextLineWidth {
 public:
-    explicit ScopedLineWidth(RadioTextLineWidth measure) : previous_(setRadioTextLineWidth(measure)) {}
-    ~ScopedLineWidth() { setRadioTextLineWidth(previous_); }
+    explicit ScopedRadioTextLineWidth(RadioTextLineWidth measure) : previous_(setRadioTextLineWidth(measure)) {}
+    ~ScopedRadioTextLineWidth() { setRadioTextLineWidth(previous_); }
 
 private:
     RadioTextLineWidth previous_;
@@ -44,10 +44,10 @@ private:
 TEST(RadioTransmissionQueue, HoldsSevenAndStopsOnTheEighth) {
     CRadioTransmissionQueue queue;
     for (int round = 0; round < 2; ++round) {  // the second round runs over the wrapped indices
-        for (int i = 0; i < 7; ++i) queue.push(message(std::to_string(i).c_str()));
+        for (int i = 0; i < 7; ++i) queue.push(queuedMessage(std::to_string(i).c_str()));
         EXPECT_TRUE(queue.isFull());
         EXPECT_EQ(queue.count(), 7);
-        EXPECT_FATAL(queue.push(message("eighth")), "Message queue is full");
+        EXPECT_FATAL(queue.push(queuedMessage("eighth")), "Message queue is full");
         for (int i = 0; i < 7; ++i) {
             CRadioTransmission out;
             queue.pop(out);
@@ -63,7 +63,7 @@ TEST(RadioTransmissionQueue, HoldsSevenAndStopsOnTheEighth) {
 
 TEST(RadioTransmissionQueue, PeekedTagsAreTheOldestMessagesOwn) {
     CRadioTransmissionQueue queue;
-    queue.push(message("cleared", "rdbk"));
+    queue.push(queuedMessage("cleared", "rdbk"));
     EXPECT_STREQ(queue.peekTag(), "rdbk");
     EXPECT_STREQ(queue.front().text.text(), "cleared");
     CRadioTransmission out;
@@ -72,15 +72,15 @@ TEST(RadioTransmissionQueue, PeekedTagsAreTheOldestMessagesOwn) {
     // Seven later the ring is back at the slot that held "rdbk": a message without phrases
     // there has no tag.
     for (int i = 0; i < 7; ++i) {
-        queue.push(message("plain"));
+        queue.push(queuedMessage("plain"));
         queue.pop(out);
     }
-    queue.push(message("plain"));
+    queue.push(queuedMessage("plain"));
     EXPECT_STREQ(queue.peekTag(), "");
 }
 
 TEST(RadioTransmission, CopiesCarryTheCountedPhrasesOnly) {
-    CRadioTransmission m = message("taxi", "rogr");
+    CRadioTransmission m = queuedMessage("taxi", "rogr");
     m.phrases[1].readbackPhrase = 4;  // past the count: not part of the message
     m.sender = 77;
     m.addressee = 3;
@@ -99,7 +99,7 @@ TEST(RadioTransmission, LastsAsLongAsItsWavesOrItsTextsScrolling) {
     ScopedCurrentFolder here(folder.path());
     wavetesting::writeFile("sound/cleared.wav", wavetesting::monoWave(8000, 8, 8000));
     wavetesting::writeFile("sound/runway.wav", wavetesting::monoWave(8000, 16, 4000));
-    ScopedLineWidth width(&hundredPixelsPerCharacter);
+    ScopedRadioTextLineWidth width(&hundredPixelsPerCharacterLine);
 
     EXPECT_FLOAT_EQ(readingTimeForWidth(700), 11.5f);  // 700 x 1.15 = 805 px at 70 a second
     const struct {
@@ -122,7 +122,7 @@ TEST(RadioTransmission, LastsAsLongAsItsWavesOrItsTextsScrolling) {
 }
 
 TEST(RadioTransmission, StreamsItsTextSoundAndPlaceButNotItsPhrases) {
-    CRadioTransmission m = message("Zylhawk 12, cleared to land", "rdbk");
+    CRadioTransmission m = queuedMessage("Zylhawk 12, cleared to land", "rdbk");
     m.pilotWasSender = 1;
     m.frequency = CFreq(118.3, 1);
     m.position = makePosition(180000.5, 36000.25, 1500.0);
@@ -133,13 +133,8 @@ TEST(RadioTransmission, StreamsItsTextSoundAndPlaceButNotItsPhrases) {
     m.timer = 1.5f;
     m.transmitterDistance = 5000.0f;
     for (int mode : {CStream::kTextMode, CStream::kBinaryMode}) {
-        CCountingStream counting("levl", 1, mode);
-        m.writeTo(counting, nullptr, nullptr);
-        CMemoryStream out(counting.getCount() + 1, "levl", 1, mode);
-        m.writeTo(out, nullptr, nullptr);
-        out.rewind();
         CRadioTransmission back;
-        back.readFrom(out, 1);
+        writeAndReadBack(m, back, "levl", mode);
         EXPECT_EQ(back.pilotWasSender, 1) << mode;
         EXPECT_EQ(back.frequency, CFreq(118.3, 1));
         EXPECT_EQ(back.frequency.spacing, 1u);
@@ -173,7 +168,7 @@ TEST(RadioTransmission, DamagedFrequenciesReadAsNone) {
 
 TEST(RadioTransmissionQueue, SavedMessagesComeBackInOrderAndPastSevenAreDropped) {
     CRadioTransmissionQueue queue;
-    for (int i = 0; i < 3; ++i) queue.push(message(("message " + std::to_string(i)).c_str()));
+    for (int i = 0; i < 3; ++i) queue.push(queuedMessage(("message " + std::to_string(i)).c_str()));
     CRadioTransmission skipped;
     queue.pop(skipped);  // the saved ones start past the ring's first slot
     const std::string saved = writeToText(queue, "levl");

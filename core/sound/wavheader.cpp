@@ -8,17 +8,17 @@
 namespace JEXA {
 namespace {
 
-std::uint32_t littleWord(const unsigned char* p) { return p[0] | p[1] << 8; }
-std::uint32_t littleLong(const unsigned char* p) {
+std::uint32_t wavWord(const unsigned char* p) { return p[0] | p[1] << 8; }
+std::uint32_t wavLong(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-bool readAt(std::FILE* file, long at, unsigned char* bytes, std::size_t count) {
+bool readWavBytesAt(std::FILE* file, long at, unsigned char* bytes, std::size_t count) {
     return std::fseek(file, at, SEEK_SET) == 0 && std::fread(bytes, 1, count, file) == count;
 }
 
-int closedWith(std::FILE* file, int result) {
+int closeWavFileWith(std::FILE* file, int result) {
     std::fclose(file);
     return result;
 }
@@ -28,23 +28,23 @@ int closedWith(std::FILE* file, int result) {
 int readWavHeader(std::FILE* file, long offset, SWavHeader& header) {
     if (!file) return kWavReadFailed;
     unsigned char riff[12];
-    if (offset < 0 || !readAt(file, offset, riff, 8)) return closedWith(file, kWavReadFailed);
-    if (std::memcmp(riff, "RIFF", 4) != 0) return closedWith(file, kWavRejected);
-    if (std::fread(riff + 8, 1, 4, file) != 4) return closedWith(file, kWavReadFailed);
-    if (std::memcmp(riff + 8, "WAVE", 4) != 0) return closedWith(file, kWavRejected);
+    if (offset < 0 || !readWavBytesAt(file, offset, riff, 8)) return closeWavFileWith(file, kWavReadFailed);
+    if (std::memcmp(riff, "RIFF", 4) != 0) return closeWavFileWith(file, kWavRejected);
+    if (std::fread(riff + 8, 1, 4, file) != 4) return closeWavFileWith(file, kWavReadFailed);
+    if (std::memcmp(riff + 8, "WAVE", 4) != 0) return closeWavFileWith(file, kWavRejected);
     // Positions from the RIFF header's start, wide enough that no size wraps them.
-    const std::int64_t end = static_cast<std::int64_t>(littleLong(riff + 4)) + 8;
+    const std::int64_t end = static_cast<std::int64_t>(wavLong(riff + 4)) + 8;
     std::int64_t at = 12;
     bool haveFormat = false;
     std::uint32_t channels = 0, rate = 0, bits = 0;
     for (;;) {
         unsigned char chunk[10];
         const std::int64_t where = offset + at;
-        if (where > 0x7fffffff || !readAt(file, static_cast<long>(where), chunk, 8))
-            return closedWith(file, kWavReadFailed);
-        const std::uint32_t size = littleLong(chunk + 4);
+        if (where > 0x7fffffff || !readWavBytesAt(file, static_cast<long>(where), chunk, 8))
+            return closeWavFileWith(file, kWavReadFailed);
+        const std::uint32_t size = wavLong(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat || channels != 1) return closedWith(file, kWavRejected);
+            if (!haveFormat || channels != 1) return closeWavFileWith(file, kWavRejected);
             const std::uint32_t bytesPerSample = bits / 8;
             header.bits = static_cast<std::int32_t>(bits);
             header.is16Bit = bits == 16;
@@ -55,25 +55,25 @@ int readWavHeader(std::FILE* file, long offset, SWavHeader& header) {
             return kWavUsable;
         }
         if (std::memcmp(chunk, "fmt", 3) == 0) {
-            if (size < 10) return closedWith(file, kWavRejected);
-            if (std::fread(chunk, 1, 10, file) != 10) return closedWith(file, kWavReadFailed);
-            if (littleWord(chunk) != 1) return closedWith(file, kWavRejected);
-            channels = littleWord(chunk + 2);
-            if (channels != 1 && channels != 2) return closedWith(file, kWavRejected);
-            rate = littleLong(chunk + 4) & 0xffff;
-            const std::uint32_t fullRate = littleLong(chunk + 4);
+            if (size < 10) return closeWavFileWith(file, kWavRejected);
+            if (std::fread(chunk, 1, 10, file) != 10) return closeWavFileWith(file, kWavReadFailed);
+            if (wavWord(chunk) != 1) return closeWavFileWith(file, kWavRejected);
+            channels = wavWord(chunk + 2);
+            if (channels != 1 && channels != 2) return closeWavFileWith(file, kWavRejected);
+            rate = wavLong(chunk + 4) & 0xffff;
+            const std::uint32_t fullRate = wavLong(chunk + 4);
             // The width follows from the bytes a second, not from the bits-per-sample field.
-            const std::uint32_t perSecond = littleWord(chunk + 8);
+            const std::uint32_t perSecond = wavWord(chunk + 8);
             if (perSecond == ((fullRate * channels) & 0xffff))
                 bits = 8;
             else if (perSecond == ((2 * fullRate * channels) & 0xffff))
                 bits = 16;
             else
-                return closedWith(file, kWavRejected);
+                return closeWavFileWith(file, kWavRejected);
             haveFormat = true;
         }
         at += 8 + static_cast<std::int64_t>(size);
-        if (at > end) return closedWith(file, kWavRejected);
+        if (at > end) return closeWavFileWith(file, kWavRejected);
     }
 }
 

@@ -13,7 +13,7 @@ using namespace wavetesting;
 namespace {
 
 // The bytes as an open file, `lead` bytes of something else before them (a pod member's place).
-std::FILE* openBytes(const std::string& bytes, std::size_t lead = 0) {
+std::FILE* openWavBytes(const std::string& bytes, std::size_t lead = 0) {
     std::FILE* f = std::tmpfile();
     const std::string all = std::string(lead, 'x') + bytes;
     std::fwrite(all.data(), 1, all.size(), f);
@@ -21,23 +21,23 @@ std::FILE* openBytes(const std::string& bytes, std::size_t lead = 0) {
     return f;
 }
 
-int readHeader(const std::string& bytes, JEXA::SWavHeader& header, std::size_t lead = 0) {
-    std::FILE* f = openBytes(bytes, lead);
+int readWavHeaderOf(const std::string& bytes, JEXA::SWavHeader& header, std::size_t lead = 0) {
+    std::FILE* f = openWavBytes(bytes, lead);
     const int result = JEXA::readWavHeader(f, static_cast<long>(lead), header);
     if (result == JEXA::kWavUsable) std::fclose(f);  // a usable file is left open
     return result;
 }
 
-const std::string kFormat16 = chunk("fmt ", formatContent(1, 1, 44100, 88200, 16));
+const std::string kWavFormat16 = chunk("fmt ", formatContent(1, 1, 44100, 88200, 16));
 
 }  // namespace
 
 TEST(WavHeader, ReadsMonoPcmPastOtherChunks) {
     const std::string data(1000, '\0');
-    const std::string file = riff(kFormat16 + chunk("LIST", "INFOsome") + chunk("data", data));
+    const std::string file = riff(kWavFormat16 + chunk("LIST", "INFOsome") + chunk("data", data));
     for (std::size_t lead : {0, 100}) {
         JEXA::SWavHeader h;
-        ASSERT_EQ(readHeader(file, h, lead), JEXA::kWavUsable) << lead;
+        ASSERT_EQ(readWavHeaderOf(file, h, lead), JEXA::kWavUsable) << lead;
         EXPECT_EQ(h.bits, 16);
         EXPECT_EQ(h.is16Bit, 1);
         EXPECT_EQ(h.rate, 44100);
@@ -47,7 +47,7 @@ TEST(WavHeader, ReadsMonoPcmPastOtherChunks) {
     }
     // The width comes from the bytes a second, whatever the bits field says.
     JEXA::SWavHeader h8;
-    ASSERT_EQ(readHeader(riff(chunk("fmt ", formatContent(1, 1, 22050, 22050, 16)) + chunk("data", "abcd")), h8),
+    ASSERT_EQ(readWavHeaderOf(riff(chunk("fmt ", formatContent(1, 1, 22050, 22050, 16)) + chunk("data", "abcd")), h8),
               JEXA::kWavUsable);
     EXPECT_EQ(h8.bits, 8);
     EXPECT_EQ(h8.is16Bit, 0);
@@ -64,20 +64,20 @@ TEST(WavHeader, RefusesWhatIsNoUsableWave) {
         {"stereo", riff(chunk("fmt ", formatContent(1, 2, 44100, 176400, 16)) + data), JEXA::kWavRejected},
         {"floating point", riff(chunk("fmt ", formatContent(3, 1, 44100, 176400, 32)) + data), JEXA::kWavRejected},
         {"24-bit", riff(chunk("fmt ", formatContent(1, 1, 44100, 132300, 24)) + data), JEXA::kWavRejected},
-        {"data first", riff(data + kFormat16), JEXA::kWavRejected},
+        {"data first", riff(data + kWavFormat16), JEXA::kWavRejected},
         {"short format", riff(chunk("fmt ", formatContent(1, 1, 44100, 88200, 16).substr(0, 8)) + data),
          JEXA::kWavRejected},
-        {"no RIFF", "RIFX" + riff(kFormat16 + data).substr(4), JEXA::kWavRejected},
-        {"no WAVE", riff(kFormat16 + data).replace(8, 4, "AVI "), JEXA::kWavRejected},
-        {"a chunk past the RIFF size", riff(kFormat16 + chunk("junk", "xx")).replace(4, 4, "\x10\0\0\0", 4),
+        {"no RIFF", "RIFX" + riff(kWavFormat16 + data).substr(4), JEXA::kWavRejected},
+        {"no WAVE", riff(kWavFormat16 + data).replace(8, 4, "AVI "), JEXA::kWavRejected},
+        {"a chunk past the RIFF size", riff(kWavFormat16 + chunk("junk", "xx")).replace(4, 4, "\x10\0\0\0", 4),
          JEXA::kWavRejected},
-        {"cut in the header", riff(kFormat16 + data).substr(0, 6), JEXA::kWavReadFailed},
-        {"ends before data", riff(kFormat16), JEXA::kWavReadFailed},
+        {"cut in the header", riff(kWavFormat16 + data).substr(0, 6), JEXA::kWavReadFailed},
+        {"ends before data", riff(kWavFormat16), JEXA::kWavReadFailed},
         {"empty", "", JEXA::kWavReadFailed},
     };
     for (const auto& c : cases) {
         JEXA::SWavHeader h;
-        EXPECT_EQ(readHeader(c.bytes, h), c.expected) << c.label;
+        EXPECT_EQ(readWavHeaderOf(c.bytes, h), c.expected) << c.label;
     }
 }
 

@@ -20,3 +20,13 @@ inline std::string writeToText(CStreamableObject& object, const char* type = "sv
     object.writeTo(stream, nullptr, nullptr);
     return std::string(stream.getData(), stream.tell());
 }
+
+// Writes the object in the given mode and reads what was written into `back`.
+inline void writeAndReadBack(CStreamableObject& object, CStreamableObject& back, const char* type, int mode) {
+    CCountingStream counting(type, 1, mode);
+    object.writeTo(counting, nullptr, nullptr);
+    CMemoryStream stream(counting.getCount() + 1, type, 1, mode);
+    object.writeTo(stream, nullptr, nullptr);
+    stream.rewind();
+    back.readFrom(stream, 1);
+}
