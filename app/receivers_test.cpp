@@ -17,7 +17,6 @@
 #include "core/radio/adf.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/navradio.h"
-#include "core/radio/transponder.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
@@ -27,9 +26,9 @@
 
 namespace {
 
-class TrainerRadios : public ProgramDataFlight {
+class TrainerReceivers : public ProgramDataFlight {
 protected:
-    TrainerRadios() : ProgramDataFlight({"world", "database", "models"}) {}
+    TrainerReceivers() : ProgramDataFlight({"world", "database", "models"}) {}
     // The vehicle makes its systems and its radio manager as the program has it do.
     void SetUp() override {
         installVehicleParts();
@@ -84,25 +83,23 @@ protected:
     std::int32_t previousFrameStep_ = 0;
 };
 
-TEST_F(TrainerRadios, ArePoweredAndTunedToTheValleysStationsFromTheDefaultFlight) {
+TEST_F(TrainerReceivers, ArePoweredAndTunedToTheValleysStationsFromTheDefaultFlight) {
     fly();
     ASSERT_NE(user, nullptr);
+    // The tuning itself is the default flight's (TrainerRadios); here the master powers them.
     struct {
         std::uint32_t kind;
         int unit;
-        std::int32_t kHz;
         const char* station;  // in the air, where each can be received
     } cases[] = {
-        {radiokind::kCom, 1, 119450, nullptr},    {radiokind::kCom, 2, 127350, nullptr},
-        {radiokind::kNav, 1, 110300, "IZVA"},     {radiokind::kNav, 2, 114850, "ZLV"},
-        {radiokind::kADF, 1, 386000, "ZV"},       {radiokind::kTransponder, 1, 1200000, nullptr},
-        {radiokind::kAudioPanel, 1, -1, nullptr},
+        {radiokind::kCom, 1, nullptr},        {radiokind::kCom, 2, nullptr}, {radiokind::kNav, 1, "IZVA"},
+        {radiokind::kNav, 2, "ZLV"},          {radiokind::kADF, 1, "ZV"},    {radiokind::kTransponder, 1, nullptr},
+        {radiokind::kAudioPanel, 1, nullptr},
     };
     for (const auto& c : cases) {
         CRadio* radio = findRadioByKind(user, c.kind, c.unit);
         ASSERT_NE(radio, nullptr) << c.kind << " " << c.unit;
         EXPECT_TRUE(radio->isPowered()) << c.kind << " " << c.unit;
-        if (c.kHz >= 0) EXPECT_EQ(radio->activeCopy().toKHz(), c.kHz) << c.kind << " " << c.unit;
     }
     // ZLV stands above the field 8 nm away, out of sight on the runway: up the approach, 2 nm
     // from where the radios last looked, at 3,000 ft, every station is received.
@@ -118,12 +115,9 @@ TEST_F(TrainerRadios, ArePoweredAndTunedToTheValleysStationsFromTheDefaultFlight
     plane->afterSimulate();
     for (const auto& c : cases)
         if (c.station) EXPECT_EQ(stationOf(*findRadioByKind(user, c.kind, c.unit)), c.station);
-    auto* transponder = dynamic_cast<CTransponder*>(findRadioByKind(user, radiokind::kTransponder, 1));
-    ASSERT_NE(transponder, nullptr);
-    EXPECT_EQ(transponder->modeSwitchSetting(), CTransponder::kAltitude);
 }
 
-TEST_F(TrainerRadios, TheAudioPanelReceivesTheOuterThenTheMiddleMarkerDownTheApproach) {
+TEST_F(TrainerReceivers, TheAudioPanelReceivesTheOuterThenTheMiddleMarkerDownTheApproach) {
     fly();
     ASSERT_NE(user, nullptr);
     auto* panel = dynamic_cast<CAudioPanelRadio*>(findRadioByKind(user, radiokind::kAudioPanel, 1));

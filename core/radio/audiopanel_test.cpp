@@ -7,6 +7,7 @@
 
 #include "core/input/testing/input_testing.h"
 #include "core/radio/commradio.h"
+#include "core/radio/navradio.h"
 #include "core/radio/spectrum.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/receiver_testing.h"
@@ -36,6 +37,35 @@ public:
     int isCommandDown(std::uint32_t id) override { return id == makeTag("mike") && held ? 1 : 0; }
     bool held = false;
 };
+
+// Answers a switch's state to a `getd` for its unit id.
+class CSwitchAnswer : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id != kMessageGetData || group != makeTag("ofsw")) return 0;
+        message.replyInt(this, 0);
+        return 1;
+    }
+};
+
+// A radio with a persistent poll takes its state from the polled switch at every update;
+// the audio panel's update is its own and polls nothing.
+TEST(AudioPanelUpdate, SkipsTheDependentsPoll) {
+    const std::string polled =
+        "<bgno>\n<tPol>\nPersistent\n<mPol>\n<bgno>\n<conn>\n'ofsw'\n<type>\nINT,1\n<dtag>\n'st8t'\n<endo>\n<endo>\n";
+    CSwitchAnswer offSwitch;
+    CNavRadio nav;
+    CAudioPanelRadio panel;
+    for (CRadio* radio : {static_cast<CRadio*>(&nav), static_cast<CRadio*>(&panel)}) {
+        readFromText(*radio, polled, "sveh");
+        radio->addReceiver(&offSwitch);
+        ASSERT_EQ(radio->getState(), 1);
+        float step = 0.2f;
+        radio->poll(step);
+    }
+    EXPECT_EQ(nav.getState(), 0) << "the dependent's poll ran";
+    EXPECT_EQ(panel.getState(), 1);
+}
 
 class AudioPanel : public ReceiverWorld {
 protected:
@@ -117,49 +147,47 @@ TEST_F(AudioPanel, SevenClicksOnACommonTrafficFrequencyGiveTheThreeLightLevels) 
     ScopedControlState state;
     CMikeControls controls;
     controlEventManager = &controls;
-    auto* airport = new CAirport;
-    airport->key = "XZKR";
-    situation->addAirport(airport);
-    addComm("XZKR", CComm::kCTAF, 122.8, receiverOrigin(2130));
-    CCommRadio& com = addRadio<CCommRadio>(1);
-    com.setActiveFrequency(CFreq(122.8));
-    ASSERT_NE(com.atcStation(), nullptr);
+    const std::vector<int> threeLevels{0, 0, 1, 1, 2, 2, 3}, dark(7, 0);
+    struct {
+        std::uint32_t facility;
+        int unit;  // the COM radio and the microphone selected
+        const std::vector<int>& levels;
+    } cases[] = {
+        {CComm::kCTAF, 1, threeLevels}, {CComm::kMulticom, 2, threeLevels},
+        {CComm::kCTAF, 3, threeLevels}, {CComm::kMulticom, 3, dark},  // COM 3 clicks only on a CTAF
+        {CComm::kTower, 1, dark},
+    };
+    CCommRadio* coms[3] = {&addRadio<CCommRadio>(1), &addRadio<CCommRadio>(2), &addRadio<CCommRadio>(3)};
+    int n = 0;
+    for (const auto& c : cases) {
+        auto* airport = new CAirport;
+        const std::string key = "XZK" + std::to_string(++n);
+        airport->key = key.c_str();
+        situation->addAirport(airport);
+        const double mhz = 122.7 + 0.025 * n;
+        addComm(key.c_str(), c.facility, mhz, receiverOrigin(2130));
+        coms[c.unit - 1]->setActiveFrequency(CFreq(mhz));
+        panel.setMic1(c.unit == 1);
+        panel.setMic2(c.unit == 2);
+        panel.setMic3(c.unit == 3);
 
-    std::vector<int> levels;
-    for (int click = 1; click <= 7; ++click) {
-        panel.micKeyDown();
-        controls.held = true;
-        update();
-        EXPECT_TRUE(panel.isMicKeyHeld());
-        controls.held = false;
-        update();
-        levels.push_back(airport->pilotLightTimer > 0 ? airport->pilotLightLevel : 0);
+        std::vector<int> levels;
+        for (int click = 1; click <= 7; ++click) {
+            panel.micKeyDown();
+            controls.held = true;
+            update();
+            EXPECT_TRUE(panel.isMicKeyHeld());
+            controls.held = false;
+            update();
+            levels.push_back(airport->pilotLightTimer > 0 ? airport->pilotLightLevel : 0);
+        }
+        EXPECT_EQ(levels, c.levels) << "facility " << c.facility << " on COM " << c.unit;
+        if (c.levels.back()) EXPECT_EQ(airport->pilotLightTimer, 15 * 60 * 65536);
+        // The window closes five seconds after the first press: the count starts again.
+        for (int k = 0; k < 30; ++k) update();
+        EXPECT_EQ(panel.clickCount(), 0);
+        EXPECT_EQ(panel.clickWindow(), 0.0);
     }
-    EXPECT_EQ(levels, (std::vector<int>{0, 0, 1, 1, 2, 2, 3}));
-    EXPECT_EQ(airport->pilotLightTimer, 15 * 60 * 65536);
-    // The window closes five seconds after the first press: the count starts again.
-    for (int n = 0; n < 30; ++n) update();
-    EXPECT_EQ(panel.clickCount(), 0);
-    EXPECT_EQ(panel.clickWindow(), 0.0);
-}
-
-TEST_F(AudioPanel, ClicksLightNothingWithoutACommonTrafficStation) {
-    ScopedControlState state;
-    CMikeControls controls;
-    controlEventManager = &controls;
-    auto* airport = new CAirport;
-    airport->key = "XZVA";
-    situation->addAirport(airport);
-    addComm("XZVA", CComm::kTower, 119.45, receiverOrigin(1480));
-    addRadio<CCommRadio>(1).setActiveFrequency(CFreq(119.45));
-    for (int click = 1; click <= 7; ++click) {
-        panel.micKeyDown();
-        controls.held = true;
-        update();
-        controls.held = false;
-        update();
-    }
-    EXPECT_EQ(airport->pilotLightTimer, 0);
 }
 
 TEST_F(AudioPanel, SwitchMessagesSetTheirBitsAndTellTheLinkedHandlers) {

@@ -22,7 +22,6 @@
 #include "core/radio/vehicleradios.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
-#include "core/sim/testing/object_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
@@ -137,7 +136,11 @@ protected:
     ScopedKeyManager keys_{true};
     TempFolder folder_;
     ScopedCurrentFolder here_{folder_.path()};
-    ScopedAttentionObjects attention_;
+    // The current object as the test found it; the vehicle takes its place.
+    struct SCurrentObjectKeeper {
+        CWorldObject* kept = gCurrentObject;
+        ~SCurrentObjectKeeper() { gCurrentObject = kept; }
+    } currentObject_;
     CVehicle vehicle{"plan"};
 
 private:
