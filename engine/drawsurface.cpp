@@ -455,14 +455,26 @@ void CDrawSurface::fillRect(int x1, int y1, int x2, int y2) const {
     if (!surfaceRunDepthOk()) return;
     const int l = within(left, box.left, box.right), r = within(right, box.left, box.right);
     const int t = within(top, box.top, box.bottom), b = within(bottom, box.top, box.bottom);
-    writeSurfaceRun(l, t, r);
-    if (surfaceInk.shading || bitsPerPixel == 8 || !rowTable[t]) {
-        for (int y = t + 1; y <= b; ++y) writeSurfaceRun(l, y, r);
+    if (surfaceInk.shading || !rowTable[t]) {
+        for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
         return;
     }
-    // The first row holds the pattern; the others copy it, at the speed of a plain copy.
     const std::size_t offset = static_cast<std::size_t>(l) * surfacePixelBytes();
     const std::size_t bytes = static_cast<std::size_t>(r - l + 1) * surfacePixelBytes();
+    if (bitsPerPixel == 8) {
+        // Whole rows that follow one another in memory are one block, one memset.
+        bool block = true;
+        for (int y = t + 1; y <= b && block; ++y)
+            block = rowTable[y] == rowTable[t] + static_cast<std::size_t>(y - t) * bytes;
+        if (block) {
+            std::memset(rowTable[t] + offset, surfaceInk.index, bytes * static_cast<std::size_t>(b - t + 1));
+            return;
+        }
+        for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
+        return;
+    }
+    writeSurfaceRun(l, t, r);
+    // The other rows copy the first, at the speed of a plain copy.
     for (int y = t + 1; y <= b; ++y)
         if (rowTable[y]) std::memmove(rowTable[y] + offset, rowTable[t] + offset, bytes);
 }

@@ -318,30 +318,44 @@ TEST(DrawSurface, BitmapsAreClippedToTheSurface) {
 }
 
 TEST(DrawSurface, FillsWriteTheCurrentPixelOverTheirRectangleAtEveryDepth) {
-    struct Case {
+    struct Depth {
         int bits;
         std::uint32_t pixel;
     };
-    const Case cases[] = {{8, 9}, {16, 0xCB26}, {32, 0x00C86432}};
-    for (const Case& c : cases) {
-        ScopedDrawState state;
-        // Rows padded by 3 bytes: no row starts where the last one ended.
-        MappedFrame frame(23, 9, c.bits, 3);
-        std::fill(frame.bytes().begin(), frame.bytes().end(), 0x11);
-        const std::uint32_t before = frame.pixel(0, 0);
-        if (c.bits == 8)
-            CDrawSurface::setColor(9);
-        else
-            CDrawSurface::setColor(200, 100, 50);
-        const CDrawSurface surface(2, 1, 20, 7, nullptr);
+    struct Area {
+        const char* what;
+        int surfaceX, surfaceY, surfaceWidth, surfaceHeight;  // on the 23 x 9 screen
+        int x1, y1, x2, y2;                                   // the fill, local
+        InkBox expected;
+    };
+    const Depth depths[] = {{8, 9}, {16, 0xCB26}, {32, 0x00C86432}};
+    const Area areas[] = {
         // Odd start and odd width, past the surface's right edge (screen column 21).
-        surface.fillRect(1, 1, 25, 4);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 23; ++x) {
-                const bool inside = x >= 3 && x <= 21 && y >= 2 && y <= 5;
-                EXPECT_EQ(frame.pixel(x, y), inside ? c.pixel : before) << c.bits << " bits at " << x << "," << y;
+        {"part of the rows", 2, 1, 20, 7, 1, 1, 25, 4, {3, 2, 21, 5}},
+        {"whole rows", 0, 0, 23, 9, -5, 2, 40, 5, {0, 2, 22, 5}},
+        {"one row", 0, 0, 23, 9, 0, 7, 22, 7, {0, 7, 22, 7}},
+    };
+    for (const Depth& d : depths)
+        for (const Area& a : areas)
+            for (int pad : {0, 3}) {  // 3 bytes between rows: no row starts where the last ended
+                ScopedDrawState state;
+                MappedFrame frame(23, 9, d.bits, pad);
+                std::fill(frame.bytes().begin(), frame.bytes().end(), 0x11);
+                const std::uint32_t before = frame.pixel(0, 0);
+                if (d.bits == 8)
+                    CDrawSurface::setColor(9);
+                else
+                    CDrawSurface::setColor(200, 100, 50);
+                const CDrawSurface surface(a.surfaceX, a.surfaceY, a.surfaceWidth, a.surfaceHeight, nullptr);
+                surface.fillRect(a.x1, a.y1, a.x2, a.y2);
+                const InkBox& e = a.expected;
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 23; ++x) {
+                        const bool inside = x >= e.left && x <= e.right && y >= e.top && y <= e.bottom;
+                        ASSERT_EQ(frame.pixel(x, y), inside ? d.pixel : before)
+                            << a.what << ", " << d.bits << " bits, rows padded by " << pad << ", at " << x << "," << y;
+                    }
             }
-    }
 }
 
 // Closed outlines: the last point joins the first.
@@ -410,6 +424,23 @@ TEST(DrawSurface, PolygonsFillEachEdgesRowsFromItsTopToTheRowAboveItsBottom) {
     }
 }
 
+// What `draw` lights on a 50 x 50 frame through a surface over all of it, kept to the clip
+// (10, 10)-(29, 29); and what it lights through a surface of the same origin clipped there.
+template <class Draw>
+std::pair<LitSet, LitSet> croppedAndClipped(Draw draw) {
+    ScopedDrawState state;
+    MappedFrame frame(50, 50, 8);
+    CDrawSurface::setColor(1);
+    draw(CDrawSurface(0, 0, 50, 50, nullptr));
+    LitSet cropped;
+    for (auto [x, y] : frame.lit())
+        if (x >= 10 && x <= 29 && y >= 10 && y <= 29) cropped.insert({x, y});
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    const CDrawSurface window(10, 10, 20, 20, nullptr);
+    draw(CDrawSurface(-10, -10, 50, 50, &window));
+    return {cropped, litSetOf(frame)};
+}
+
 // The same polygon through a smaller clip fills exactly the pixels of the whole drawing that
 // lie inside the clip.
 TEST(DrawSurface, AClippedPolygonFillsWhatTheWholeOneFillsInsideTheClip) {
@@ -426,21 +457,11 @@ TEST(DrawSurface, AClippedPolygonFillsWhatTheWholeOneFillsInsideTheClip) {
         {"far off the screen", {-2000000000, -2000000000, 2000000000, 20, -2000000000, 2000000000}, false},
     };
     for (const Case& c : cases) {
-        ScopedDrawState state;
-        MappedFrame frame(40, 40, 8);
-        const int n = static_cast<int>(c.points.size() / 2);
-        CDrawSurface::setColor(1);
-        const CDrawSurface whole(0, 0, 40, 40, nullptr);
-        whole.fillPoly(n, c.points.data());
-        LitSet expected;
-        for (auto [x, y] : frame.lit())
-            if (x >= 10 && x <= 29 && y >= 10 && y <= 29) expected.insert({x, y});
-        ASSERT_EQ(expected.empty(), c.nothingInside) << c.what;
-        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
-        const CDrawSurface window(10, 10, 20, 20, nullptr);
-        const CDrawSurface clipped(-10, -10, 40, 40, &window);  // origin (0, 0), clip 10..29
-        clipped.fillPoly(n, c.points.data());
-        EXPECT_EQ(litSetOf(frame), expected) << c.what;
+        const auto [cropped, clipped] = croppedAndClipped([&](const CDrawSurface& surface) {
+            surface.fillPoly(static_cast<int>(c.points.size() / 2), c.points.data());
+        });
+        EXPECT_EQ(cropped.empty(), c.nothingInside) << c.what;
+        EXPECT_EQ(clipped, cropped) << c.what;
     }
 }
 
@@ -619,23 +640,14 @@ TEST(DrawSurfaceDashes, AClippedOutlineKeepsThePatternOfTheWholeOne) {
         {"inside", 2, 12, 13, 21, 22},
     };
     for (const Case& c : cases) {
-        ScopedDrawState state;
-        MappedFrame frame(50, 50, 8);
         DashClock clock;
         DashClock::restart();
         CDrawSurface::setDashLength(c.length);
-        CDrawSurface::setColor(1);
-        const CDrawSurface whole(0, 0, 50, 50, nullptr);
-        whole.drawDashedRect(c.x1, c.y1, c.x2, c.y2);
-        LitSet expected;
-        for (auto [x, y] : frame.lit())
-            if (x >= 10 && x <= 29 && y >= 10 && y <= 29) expected.insert({x, y});
-        ASSERT_FALSE(expected.empty()) << c.what;
-        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
-        const CDrawSurface window(10, 10, 20, 20, nullptr);
-        const CDrawSurface clipped(-10, -10, 50, 50, &window);
-        clipped.drawDashedRect(c.x1, c.y1, c.x2, c.y2);  // same frame: same pattern
-        EXPECT_EQ(litSetOf(frame), expected) << c.what;
+        // Both drawn in the same frame: the same pattern.
+        const auto [cropped, clipped] = croppedAndClipped(
+            [&](const CDrawSurface& surface) { surface.drawDashedRect(c.x1, c.y1, c.x2, c.y2); });
+        EXPECT_FALSE(cropped.empty()) << c.what;
+        EXPECT_EQ(clipped, cropped) << c.what;
     }
     // Two thousand million points along the top: the ones on the screen are even, from an
     // even start; the bottom row, walked back from an even end after 2,000,000,003 points,

@@ -136,6 +136,26 @@ struct Lit {
     std::uint32_t grey;  // the channel value, on all three
 };
 
+// Draws over a black 16 x 16 frame at 32 bits with the clip window on its border (palette 1
+// black, 2 white) and expects exactly the lit pixels.
+template <class Draw>
+void expectGreyPixels(const char* what, const std::vector<Lit>& lit, Draw draw) {
+    ScopedDrawState state;
+    MappedFrame frame(16, 16, 32);
+    setClipWindow(0, 0, 15, 15);
+    std::uint8_t palette[768] = {};
+    std::memset(palette + 6, 255, 3);
+    setBitmapPalette(palette);
+    draw();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint32_t want = 0;
+            for (const Lit& l : lit)
+                if (l.x == x && l.y == y) want = l.grey * 0x010101u;
+            EXPECT_EQ(frame.pixel(x, y), want) << what << " at " << x << "," << y;
+        }
+}
+
 // Edges over a black 16 x 16 frame at 32 bits with the clip window on its border; palette 1
 // black, 2 white. Blends keep (h + 1) / 256 or (h ^ 255) / 256 of the black, truncated.
 TEST(AntialiasedEdge, EdgesSetOrBlendOnlyThePixelsBetweenTheirEnds) {
@@ -181,24 +201,11 @@ TEST(AntialiasedEdge, EdgesSetOrBlendOnlyThePixelsBetweenTheirEnds) {
         {"off-bitmap colour", 3, 3, 7, 3, -1, 2, 0, {}},
     };
     for (const Case& c : cases) {
-        ScopedDrawState state;
-        MappedFrame frame(16, 16, 32);
-        setClipWindow(0, 0, 15, 15);
-        std::uint8_t palette[768] = {};
-        std::memset(palette + 6, 255, 3);
-        setBitmapPalette(palette);
-        drawAntialiasedEdge(c.x0, c.y0, c.x1, c.y1, c.a, c.b, c.side);
         std::vector<Lit> expected = c.lit;
         if (c.y0 == 1 && c.x1 == 20)
             for (int x = 1; x <= 14; ++x) expected.push_back({x, 1, 255});
         if (c.side && c.x0 == 4) expected.push_back({6, 6, 0});  // keeps 255/256 of the black
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                std::uint32_t want = 0;
-                for (const Lit& l : expected)
-                    if (l.x == x && l.y == y) want = l.grey * 0x010101u;
-                EXPECT_EQ(frame.pixel(x, y), want) << c.what << " at " << x << "," << y;
-            }
+        expectGreyPixels(c.what, expected, [&] { drawAntialiasedEdge(c.x0, c.y0, c.x1, c.y1, c.a, c.b, c.side); });
     }
 }
 
@@ -217,8 +224,7 @@ TEST(AntialiasedEdge, EightBitFramesBlendThroughTheInverseColourTable) {
     grey = saved;
 }
 
-// Lines over a black 16 x 16 frame at 32 bits with the clip window on its border; palette 2
-// is white. Both ends are set; blends keep (h + 1) / 256 or (h ^ 255) / 256 of the black.
+// Both ends are set; blends keep (h + 1) / 256 or (h ^ 255) / 256 of the black.
 TEST(AntialiasedLine, SetsItsEndsAndBlendsBothSidesBetween) {
     const struct {
         const char* what;
@@ -272,22 +278,7 @@ TEST(AntialiasedLine, SetsItsEndsAndBlendsBothSidesBetween) {
         {"across the frame: inside the clip window's edges only", -3, 0, 20, 0, {}},
         {"down the last column: on the clip window's edge", 15, 2, 15, 9, {}},
     };
-    for (const auto& c : cases) {
-        ScopedDrawState state;
-        MappedFrame frame(16, 16, 32);
-        setClipWindow(0, 0, 15, 15);
-        std::uint8_t palette[768] = {};
-        std::memset(palette + 6, 255, 3);
-        setBitmapPalette(palette);
-        drawLineAA(c.x0, c.y0, c.x1, c.y1, 2);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                std::uint32_t want = 0;
-                for (const Lit& l : c.lit)
-                    if (l.x == x && l.y == y) want = l.grey * 0x010101u;
-                EXPECT_EQ(frame.pixel(x, y), want) << c.what << " at " << x << "," << y;
-            }
-    }
+    for (const auto& c : cases) expectGreyPixels(c.what, c.lit, [&] { drawLineAA(c.x0, c.y0, c.x1, c.y1, 2); });
 }
 
 // The packed bitmaps' edge drawing as start-up installs it.
