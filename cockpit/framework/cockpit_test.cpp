@@ -735,26 +735,24 @@ TEST_F(CockpitTest, IndicationsDrawTheirFigureAroundTheGaugeInItsColourAndBlink)
         for (auto [x, y] : c.dark) EXPECT_EQ(at(x, y), 0u) << x << "," << y;
     }
 
+    // One mark a frame: whether the marker's outline was drawn.
+    auto framesSeen = [&](int frames) {
+        std::string seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            std::fill(frame_.begin(), frame_.end(), 0);
+            cockpit.drawIndications();
+            seen += at(70, 155) == red ? 'x' : '.';
+        }
+        return seen;
+    };
     // Blinking: drawn in the frames of the lit phase only, which turns every quarter second.
     cockpit.blinkPhase = 0;
     cockpit.blinkTime = 0;
     cockpit.indicateGauge("aaaa", 0x102, 0xFF0000, 10.0f);
-    std::string seen;
-    for (int frame = 0; frame < 12; ++frame) {
-        std::fill(frame_.begin(), frame_.end(), 0);
-        cockpit.drawIndications();
-        seen += at(70, 155) == red ? 'x' : '.';
-    }
-    EXPECT_EQ(seen, "xxxxx.....xx");
-    // Its time counts down by the frame step: 0.1 s lasts two frames of 1/16 s.
+    EXPECT_EQ(framesSeen(12), "xxxxx.....xx");
+    // Its time counts down by the frame step: 0.1 s is over within the second 1/16 s frame.
     cockpit.indicateGauge("aaaa", 2, 0xFF0000, 0.1f);
-    std::string timed;
-    for (int frame = 0; frame < 3; ++frame) {
-        std::fill(frame_.begin(), frame_.end(), 0);
-        cockpit.drawIndications();
-        timed += at(70, 155) == red ? 'x' : '.';
-    }
-    EXPECT_EQ(timed, "x..");
+    EXPECT_EQ(framesSeen(3), "x..");
 }
 
 TEST_F(CockpitTest, TheHighlightArrowPointsFromWhereThereIsRoomAndEndsWithItsTime) {
