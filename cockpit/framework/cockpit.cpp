@@ -245,6 +245,7 @@ void CCockpit::loadPanelFile(const char* baseName) {
         CPodFileStream stream("data", fileName.text(), "rb", "none", CStream::kTextMode);
         if (!stream.isOpen()) continue;
         nightPanel = candidates[i].night;
+        clearFileFields();
         readFrom(stream, 1);
         name = fileName;
         if (candidates[i].extension)
@@ -256,6 +257,20 @@ void CCockpit::loadPanelFile(const char* baseName) {
     }
     // Searched for this height: without this every frame's update would search again.
     loadedForHeight = ySize;
+}
+
+void CCockpit::clearFileFields() {
+    panelName = "";
+    view3DX = view3DY = view3DWidth = view3DHeight = 0;
+    panelWidth = panelHeight = 0;
+    homeCount = 0;
+    std::fill(&home[0][0], &home[0][0] + 15, 0);
+    keep = 0;
+    scrolling = 0;
+    scrollMode = 0;
+    std::memcpy(lightId, "ambi", sizeof lightId);
+    lightFlags &= ~2u;  // the lock; whether the lights are on is the pilot's
+    lightSwitchRead = false;
 }
 
 void CCockpit::loadPanelBitmap() {
@@ -280,6 +295,7 @@ void CCockpit::unload() {
     hoverGauge = nullptr;
     hoverTime = 0;
     highlightedGauge = nullptr;
+    pressTarget = nullptr;
     delete edges;
     edges = nullptr;
     delete panelBitmap;
@@ -310,6 +326,8 @@ void CCockpit::activate() {
             loadPanelFile(name.text());
             loadPanelBitmap();
             prepare();
+            // New art and gauges start at full brightness; the level the panel had still holds.
+            applyBrightness();
             loaded = 1;
         }
         active = 1;
@@ -326,6 +344,9 @@ void CCockpit::deactivate() {
     active = 0;
     arrowActive = 0;
     highlightedGauge = nullptr;
+    pressTarget = nullptr;
+    dividerHeld = 0;
+    dragging = 0;
     keys->setActive(nullptr);
 }
 
@@ -369,6 +390,7 @@ void CCockpit::collectFromPanelFile(const char* path, StringList& list) {
     unload();
     CFileStream stream("", path, "rb", "none", 1, CStream::kTextMode);
     if (!stream.isOpen()) return;
+    clearFileFields();
     readFrom(stream, 1);
     for (std::uint32_t i = 1; i <= gauges.count(); ++i) gauges.at(i)->findArtFiles(list);
     if (panelName.length() == 0) return;
@@ -677,6 +699,11 @@ CGauge* CCockpit::gaugeAt(int px, int py, bool clickableOnly) const {
     return nullptr;
 }
 
+void CCockpit::toGaugeEntry(int px, int py, int& sx, int& sy) const {
+    sx = px - scrollX;
+    sy = py + scrollY;
+}
+
 void CCockpit::toPanel(int x, int y, int& px, int& py) const {
     if (noScrollOffset) {
         px = x;
@@ -721,6 +748,9 @@ void CCockpit::switchDayNight() {
     const StringSB stem = panelStem(name);
     const bool ifr = cockpitSettings().useIFRPanels != 0;
     StringSB next;
+    // The search always takes the screen-height variant first: from it no night file is ever
+    // reached, and trying would read the panel again every frame.
+    if (!nightPanel && dot[1] >= '0' && dot[1] <= '9') return;
     if (nightPanel) {
         if (dot[1] >= '0' && dot[1] <= '9')
             next = withExtension(stem, heightExtension(ySize).text());

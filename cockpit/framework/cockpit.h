@@ -198,6 +198,10 @@ public:
     CPackedBitmap* dividerLeft = nullptr;
     CPackedBitmap* dividerRight = nullptr;
     std::int32_t dragX = 0, dragY = 0, dragging = 0;
+    std::int32_t dividerHeld = 0;  // the press is on a divider handle
+    // The handler a gauge's press captured: the held frames and the release go to it, in
+    // screen coordinates, wherever the pointer has gone.
+    CEventHandler* pressTarget = nullptr;
     std::int32_t nightPanel = 0;
     CControlManager* keys = nullptr;
     CGauge* hoverGauge = nullptr;
@@ -211,6 +215,10 @@ protected:
     void repositionGauges();
     // Panel coordinates of a screen point.
     void toPanel(int x, int y, int& px, int& py) const;
+    // The screen point a gauge's mouse entries take for a panel point: they add the scroll.
+    void toGaugeEntry(int px, int py, int& sx, int& sy) const;
+    // What a panel file sets goes back to its defaults before another file is read.
+    void clearFileFields();
     bool overDividerHandle(int x, int y) const;
     void drawArrowAround(int left, int top, int right, int bottom);
     // The layer passes of draw: `all` runs over every gauge without the clip test's polling.

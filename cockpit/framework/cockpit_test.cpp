@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cockpit/framework/cockpitlight.h"
 #include "cockpit/framework/gauge.h"
 #include "core/base/framestep.h"
+#include "core/input/mouse.h"
+#include "core/input/testing/input_testing.h"
 #include "core/models/camera.h"
 #include "core/object/instance.h"
 #include "core/sim/situation.h"
+#include "engine/drawsurface.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -29,20 +34,34 @@ public:
     static inline std::vector<std::string>* log = nullptr;
 
     PanelProbeGauge() { ++made; }
-    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler**) override {
+    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) override {
         ++downs;
         lastX = px;
         lastY = py;
+        if (target && names) *target = names;
         return takesPress;
     }
+    // As a gauge that takes its drags at the entry, not at mouseDrag.
+    int mouseDragEntry(std::int32_t x, std::int32_t y, std::int32_t buttons) override {
+        ++dragEntries;
+        return CGauge::mouseDragEntry(x, y, buttons);
+    }
+    int mouseUpEntry(std::int32_t x, std::int32_t y, std::int32_t buttons) override {
+        ++upEntries;
+        return CGauge::mouseUpEntry(x, y, buttons);
+    }
+    // A gauge whose id starts with 'n' stays out of the panel's draw list.
+    bool wantsDraw() const override { return uniqueId[0] != 'n'; }
     int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t) override {
         ++drags;
         lastX = px;
         lastY = py;
         return 1;
     }
-    int mouseUp(std::int32_t, std::int32_t, std::int32_t) override {
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t) override {
         ++ups;
+        lastX = px;
+        lastY = py;
         return 0;
     }
     void drawLayer(int layer) override {
@@ -55,16 +74,36 @@ public:
     bool canPopOut() const override { return popOut; }
     CGauge* clone() const override { return new PanelProbeGauge; }
 
-    int downs = 0, drags = 0, ups = 0;
+    int downs = 0, drags = 0, ups = 0, dragEntries = 0, upEntries = 0;
     int lastX = 0, lastY = 0;
     int takesPress = 1;
     bool popOut = true;
+    CEventHandler* names = nullptr;
 };
 
 CStreamableObject* makeProbeGauge(std::uint32_t category, std::uint32_t classTag) {
     if (category == makeTag("gage") && classTag == makeTag("prob")) return new PanelProbeGauge;
     return nullptr;
 }
+
+// A situation of the test's own as the global one, with a mouse pointer the desktop shows.
+class PointerSituation {
+public:
+    explicit PointerSituation(bool pointerShown = true) : savedImage_(desktopCursor.imageLoaded) {
+        situation = &world;
+        world.mouseDevice = new TestMouse;  // the situation deletes it
+        desktopCursor.imageLoaded = pointerShown;
+    }
+    ~PointerSituation() {
+        desktopCursor.imageLoaded = savedImage_;
+        situation = previous_;
+    }
+    CSituation world;
+
+private:
+    CSituation* previous_ = situation;
+    bool savedImage_;
+};
 
 SCockpitSettings testSettings;
 SCockpitSettings readTestSettings() { return testSettings; }
@@ -501,6 +540,529 @@ TEST_F(CockpitTest, GaugesDrawAroundThePanelArtAndOffScreenGaugesPoll) {
     EXPECT_EQ(frame_[401 * 640 + 100], 9);
     EXPECT_EQ(frame_[478 * 640 + 100], 9);
     EXPECT_EQ(frame_[399 * 640 + 100], 0);
+}
+
+// ---- the mini-panel's variant ------------------------------------------------------------------
+
+TEST_F(CockpitTest, TheMiniPanelDrawsEveryGaugeOnScreenAndTheWholeArtAtItsScroll) {
+    pbmfiles::writePbm(folder_ / "art/tpanel.pbm", pbmfiles::solid(40, 30, 9));
+    writePanel("zylt.PNL", "<panl>\ntpanel.pbm\n" + gauge("aaaa", 5, 5, 10, 10) + gauge("nnnn", 20, 5, 10, 10) +
+                               gauge("cccc", 900, 5, 10, 10));
+    struct Case {
+        const char* label;
+        bool mini;
+        std::vector<std::string> order;
+    } cases[] = {
+        // The panel leaves a gauge out of its draw list and polls the one off screen instead.
+        {"panel", false, {"aaaa+0", "aaaa+1", "cccc?"}},
+        // The mini panel draws all gauges and neither draws nor polls the one off screen.
+        {"mini panel", true, {"aaaa+0", "nnnn+0", "aaaa+1", "nnnn+1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::fill(frame_.begin(), frame_.end(), 0);
+        std::unique_ptr<CCockpit> cockpit = c.mini ? std::make_unique<CStaticCockpit>() : std::make_unique<CCockpit>();
+        cockpit->setIdentity("zylt.PNL", "frnt");
+        cockpit->activate();
+        cockpit->scrollTo(-100, 200);
+        CMini3D::setViewport(1.0f, 2.0f, 3.0f, 4.0f);
+        setClipWindow(0, 0, 639, 215);
+        std::vector<std::string> order;
+        PanelProbeGauge::log = &order;
+        cockpit->draw(1);
+        PanelProbeGauge::log = nullptr;
+        EXPECT_EQ(order, c.order);
+        float left, top, right, bottom;
+        CMini3D::getViewport(&left, &top, &right, &bottom);
+        EXPECT_EQ(top == 2.0f, c.mini) << "only the panel sets up the 3D window beside it";
+        // The art's corner at (-scrollX, scrollY); the mini panel draws it whole, past the clip.
+        EXPECT_EQ(frame_[200 * 640 + 100], 9);
+        EXPECT_EQ(frame_[212 * 640 + 139], 9);
+        EXPECT_EQ(frame_[229 * 640 + 120], c.mini ? 9 : 0);
+        EXPECT_EQ(frame_[210 * 640 + 99], 0);
+        EXPECT_EQ(frame_[230 * 640 + 120], 0);
+    }
+}
+
+TEST_F(CockpitTest, TheMiniPanelRepositionsItsGaugesOnEveryScroll) {
+    writePanel("zylt.PNL", gauge("aaaa", 5, 5, 10, 10));
+    for (bool mini : {false, true}) {
+        SCOPED_TRACE(mini);
+        std::unique_ptr<CCockpit> cockpit = mini ? std::make_unique<CStaticCockpit>() : std::make_unique<CCockpit>();
+        cockpit->setIdentity("zylt.PNL", "frnt");
+        cockpit->activate();
+        cockpit->scrollTo(-100, 200);
+        CGauge* g = cockpit->findGauge("aaaa");
+        g->setDrawOffset(7, 7);  // as the window's move leaves it
+        cockpit->scrollTo(-100, 200);
+        EXPECT_EQ(g->drawOffsetX, mini ? 100 : 7);
+        EXPECT_EQ(g->drawOffsetY, mini ? 200 : 7);
+    }
+}
+
+// The help box drawn counts as the gauge showing its help.
+class HelpProbeGauge : public PanelProbeGauge {
+public:
+    void showHelp(int, int) override { ++helps; }
+    int helps = 0;
+};
+CStreamableObject* makeHelpProbe(std::uint32_t category, std::uint32_t classTag) {
+    if (category == makeTag("gage") && classTag == makeTag("prob")) return new HelpProbeGauge;
+    return nullptr;
+}
+
+TEST_F(CockpitTest, TheMiniPanelShowsHelpOnlyWhileTheMouseStaysOnTheGauge) {
+    setPluginObjectFactory(&makeHelpProbe);
+    writePanel("zylt.PNL", gauge("aaaa", 5, 5, 10, 10));
+    PointerSituation pointer;
+    CSituation& world = pointer.world;
+    struct Case {
+        const char* label;
+        bool mini;
+        int mouseX, mouseY;
+        int helps;
+        bool keepsHover;
+    } cases[] = {
+        {"mini panel, mouse on the gauge", true, 10, 10, 1, true},
+        {"mini panel, mouse gone", true, 100, 100, 0, false},
+        {"panel, mouse gone", false, 100, 100, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<CCockpit> cockpit = c.mini ? std::make_unique<CStaticCockpit>() : std::make_unique<CCockpit>();
+        cockpit->setIdentity("zylt.PNL", "frnt");
+        cockpit->activate();
+        cockpit->noScrollOffset = c.mini ? 1 : 0;
+        cockpit->scrollTo(0, 0);
+        auto* g = static_cast<HelpProbeGauge*>(cockpit->findGauge("aaaa"));
+        cockpit->hoverGauge = g;
+        cockpit->hoverTime = 0x10000;
+        world.mouseX = c.mouseX;
+        world.mouseY = c.mouseY;
+        cockpitToolTipShown = 0;
+        cockpit->draw(1);
+        EXPECT_EQ(g->helps, c.helps);
+        EXPECT_EQ(cockpitToolTipShown, c.helps);
+        EXPECT_EQ(cockpit->hoverGauge == g, c.keepsHover);
+    }
+}
+
+// ---- the divider, indications and the highlight arrow ----------------------------------------------
+
+TEST_F(CockpitTest, TheDividerHandlesAndLineDrawOnlyWithThePointerAndTheLineOnlyWhileHeld) {
+    pbmfiles::writePbm(folder_ / "art/divileft.pbm", pbmfiles::solid(8, 10, 3));
+    pbmfiles::writePbm(folder_ / "art/divirght.pbm", pbmfiles::solid(6, 10, 4));
+    pbmfiles::writePbm(folder_ / "art/tpanel.pbm", pbmfiles::solid(640, 480, 9));
+    // 3D window below the panel's top: the panel above the divider (mode 2).
+    writePanel("zylt.PNL", "<panl>\ntpanel.pbm\n<scrl>\n<3Dxy>\n0\n300\n<3Dsz>\n640\n100\n");
+    PointerSituation pointer;
+    CSituation& world = pointer.world;
+    struct Case {
+        const char* label;
+        bool pointer, held;
+        bool handles, line;
+    } cases[] = {
+        {"no pointer", false, false, false, false},
+        {"pointer", true, false, true, false},
+        {"pointer, divider held", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::fill(frame_.begin(), frame_.end(), 77);
+        desktopCursor.imageLoaded = c.pointer;
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        ASSERT_EQ(cockpit.scrollMode, 2);
+        cockpit.scrollTo(0, 0);
+        cockpit.dividerY = 200;
+        world.captureTarget = c.held ? static_cast<CEventHandler*>(&cockpit) : nullptr;
+        cockpit.draw(1);
+        // The art only on its side of the divider.
+        EXPECT_EQ(frame_[100 * 640 + 300], 9);
+        EXPECT_EQ(frame_[250 * 640 + 300], 77);
+        // Handles centred on the divider row at both edges.
+        EXPECT_EQ(frame_[195 * 640 + 0] == 3, c.handles);
+        EXPECT_EQ(frame_[204 * 640 + 7] == 3, c.handles);
+        EXPECT_EQ(frame_[195 * 640 + 634] == 4, c.handles);
+        EXPECT_EQ(frame_[204 * 640 + 639] == 4, c.handles);
+        EXPECT_EQ(frame_[205 * 640 + 2], 77);
+        // The line in pixel 0 between them.
+        for (int x : {8, 300, 634}) EXPECT_EQ(frame_[200 * 640 + x] == 0, c.line) << x;
+        EXPECT_EQ(frame_[200 * 640 + 635] == 4, c.handles);
+        EXPECT_EQ(frame_[201 * 640 + 300], 77);
+        world.captureTarget = nullptr;
+    }
+}
+
+TEST_F(CockpitTest, IndicationsDrawTheirFigureAroundTheGaugeInItsColourAndBlink) {
+    screen(640, 480, 32);
+    writePanel("zylt.PNL", gauge("aaaa", 100, 50, 20, 10));
+    CCockpit cockpit;
+    cockpit.setIdentity("zylt.PNL", "frnt");
+    cockpit.activate();
+    cockpit.scrollTo(30, 100);  // the gauge at screen (70, 150) to (90, 160)
+    CDrawSurface::setColor(255, 0, 0);
+    const std::uint32_t red = CDrawSurface::currentPixel();
+    auto at = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(frame_.data())[y * 640 + x]; };
+    struct Case {
+        const char* label;
+        int style;
+        std::vector<std::pair<int, int>> lit, dark;
+        std::uint32_t colour;
+    } cases[] = {
+        // Three outlines from the gauge's own edge outwards; the inside stays.
+        {"rectangle",
+         2,
+         {{70, 155}, {69, 155}, {68, 155}, {80, 150}, {80, 148}, {90, 155}, {91, 155}},
+         {{71, 155}, {67, 155}, {80, 151}},
+         red},
+        // Radii 10 to 12 about (79, 154), cut to the surface 2 pixels around the gauge.
+        {"circle",
+         4,
+         {{89, 154}, {90, 154}, {91, 154}, {69, 154}, {68, 154}},
+         {{79, 154}, {88, 154}, {79, 148}, {67, 154}},
+         red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::fill(frame_.begin(), frame_.end(), 0);
+        cockpit.blinkPhase = 0;
+        cockpit.blinkTime = 0;
+        cockpit.indicateGauge("aaaa", c.style, 0xFF0000, 10.0f);
+        cockpit.drawIndications();
+        for (auto [x, y] : c.lit) EXPECT_EQ(at(x, y), c.colour) << x << "," << y;
+        for (auto [x, y] : c.dark) EXPECT_EQ(at(x, y), 0u) << x << "," << y;
+    }
+
+    // One mark a frame: whether the marker's outline was drawn.
+    auto framesSeen = [&](int frames) {
+        std::string seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            std::fill(frame_.begin(), frame_.end(), 0);
+            cockpit.drawIndications();
+            seen += at(70, 155) == red ? 'x' : '.';
+        }
+        return seen;
+    };
+    // Blinking: drawn in the frames of the lit phase only, which turns every quarter second.
+    cockpit.blinkPhase = 0;
+    cockpit.blinkTime = 0;
+    cockpit.indicateGauge("aaaa", 0x102, 0xFF0000, 10.0f);
+    EXPECT_EQ(framesSeen(12), "xxxxx.....xx");
+    // Its time counts down by the frame step: 0.1 s is over within the second 1/16 s frame.
+    cockpit.indicateGauge("aaaa", 2, 0xFF0000, 0.1f);
+    EXPECT_EQ(framesSeen(3), "x..");
+}
+
+TEST_F(CockpitTest, TheHighlightArrowPointsFromWhereThereIsRoomAndEndsWithItsTime) {
+    struct Case {
+        const char* label;
+        int gaugeX, gaugeY;
+        int arrowX, arrowY;  // the 4 by 4 arrow's top left on screen, around the grown rectangle
+        int markX, markY;    // the same for an arrow marker, around the gauge itself
+    } cases[] = {
+        {"room above and left", 100, 100, 91, 91, 96, 96},
+        {"room left only", 100, 2, 91, 27, 96, 22},
+        {"room above only", 2, 100, 27, 91, 22, 96},
+        {"no room", 2, 2, 27, 27, 22, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writePanel("zylt.PNL", gauge("aaaa", c.gaugeX, c.gaugeY, 20, 20) + gauge("bbbb", 300, 300, 20, 20));
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        cockpit.scrollTo(0, 0);
+        CGauge* other = cockpit.findGauge("bbbb");
+        cockpit.highlightGauge(other, 1.0f);
+        cockpit.highlightGauge(cockpit.findGauge("aaaa"), 0.5f);
+        EXPECT_FALSE(other->isHighlighted()) << "one highlighted gauge at a time";
+        EXPECT_EQ(cockpit.findGauge("aaaa")->getHighlightMode(), 0x102);
+        EXPECT_EQ(cockpit.findGauge("aaaa")->getHighlightColour(), 0xFFFF00u);
+        int drawnFrames = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            std::fill(frame_.begin(), frame_.end(), 0);
+            cockpit.drawArrow();
+            int lit = 0;
+            for (std::size_t i = 0; i < frame_.size(); ++i) lit += frame_[i] == 5;
+            if (lit == 0) continue;
+            ++drawnFrames;
+            EXPECT_EQ(lit, 16);
+            EXPECT_EQ(frame_[c.arrowY * 640 + c.arrowX], 5);
+            EXPECT_EQ(frame_[(c.arrowY + 3) * 640 + c.arrowX + 3], 5);
+        }
+        EXPECT_EQ(drawnFrames, 8);  // half a second of 1/16 s frames
+        EXPECT_EQ(cockpit.arrowActive, 0);
+
+        std::fill(frame_.begin(), frame_.end(), 0);
+        cockpit.indicateGauge("aaaa", 1, 0, 1.0f);
+        cockpit.drawIndications();
+        EXPECT_EQ(frame_[c.markY * 640 + c.markX], 5);
+        EXPECT_EQ(frame_[(c.markY + 3) * 640 + c.markX + 3], 5);
+        EXPECT_EQ(std::count(frame_.begin(), frame_.end(), 5), 16);
+    }
+}
+
+// ---- day and night -------------------------------------------------------------------------------
+
+TEST_F(CockpitTest, DayAndNightSwitchThePanelFileAndKeepItsBrightness) {
+    const std::string layout = "<isiz>\n2000\n300\n<3Dxy>\n0\n-480\n<3Dsz>\n2000\n500\n";
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, std::string>> files;
+        int useIFR;
+        const char* dayName;
+        const char* nightName;
+        int nightHomeX;
+    } cases[] = {
+        {"VFR and VFN",
+         {{"zylt.VFR", "<scrl>\n<home>\n480\n100\n200\n"}, {"zylt.VFN", "<home>\n480\n300\n400\n"}},
+         0,
+         "zylt.VFR",
+         "zylt.VFN",
+         300},
+        {"IFR and IFN with the setting",
+         {{"zylt.IFR", "<scrl>\n<home>\n480\n100\n200\n"}, {"zylt.IFN", "<home>\n480\n300\n400\n"}},
+         1,
+         "zylt.IFR",
+         "zylt.IFN",
+         300},
+        {"no night file", {{"zylt.VFR", "<scrl>\n<home>\n480\n100\n200\n"}}, 0, "zylt.VFR", "zylt.VFR", 100},
+        {"PNL by day when VFR is missing",
+         {{"zylt.PNL", "<scrl>\n<home>\n480\n100\n200\n"}, {"zylt.VFN", "<home>\n480\n300\n400\n"}},
+         0,
+         "zylt.PNL",
+         "zylt.VFN",
+         300},
+        // The height variant comes first whatever the time: at night the panel stays on it.
+        {"height variant",
+         {{"zylt.480", "<scrl>\n<home>\n480\n100\n200\n"}, {"zylt.VFN", "<home>\n480\n300\n400\n"}},
+         0,
+         "zylt.480",
+         "zylt.480",
+         100},
+    };
+    CSituation world;
+    CSituation* previous = situation;
+    situation = &world;
+    testSettings.mouseScrollingEnabled = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(folder_ / "data");
+        for (const auto& [file, body] : c.files) writePanel(file, layout + body + gauge("aaaa", 10, 10, 5, 5));
+        testSettings.useIFRPanels = c.useIFR;
+        world.dayPhase = 1;
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        cockpit.setAmbientBrightness(0.44f);
+        ASSERT_STREQ(cockpit.name.text(), c.dayName);
+        EXPECT_EQ(cockpit.scrolling, 1);
+
+        world.dayPhase = 3;
+        PanelProbeGauge::made = 0;
+        for (int frame = 0; frame < 3; ++frame) cockpit.update();
+        const bool switched = std::string(c.nightName) != c.dayName;
+        EXPECT_STREQ(cockpit.name.text(), c.nightName);
+        EXPECT_EQ(cockpit.nightPanel, switched ? 1 : 0);
+        EXPECT_EQ(PanelProbeGauge::made, switched ? 1 : 0) << "read once, not every frame";
+        // What the night file holds, not what the day file left behind.
+        EXPECT_EQ(cockpit.scrollX, c.nightHomeX);
+        EXPECT_EQ(cockpit.scrolling, switched ? 0 : 1);
+        EXPECT_FLOAT_EQ(cockpit.findGauge("aaaa")->brightness, 0.44f);
+
+        world.dayPhase = 1;
+        cockpit.update();
+        EXPECT_STREQ(cockpit.name.text(), c.dayName);
+        EXPECT_EQ(cockpit.nightPanel, 0);
+        EXPECT_EQ(cockpit.scrollX, 100);
+        EXPECT_FLOAT_EQ(cockpit.findGauge("aaaa")->brightness, 0.44f);
+        cockpit.deactivate();
+    }
+    situation = previous;
+}
+
+// ---- files the panel uses -------------------------------------------------------------------------
+
+std::vector<std::string> listed(const StringList& list) {
+    std::vector<std::string> out;
+    for (std::uint32_t i = 1; i <= list.count(); ++i) out.emplace_back(list.at(i)->text());
+    return out;
+}
+
+TEST_F(CockpitTest, ThePanelListsItsDayFilesWithTheArtEachNames) {
+    pbmfiles::writePbm(folder_ / "art/big.pbm", pbmfiles::solid(4, 4, 9));
+    folder_.write("art/big.AAI", "");
+    writePanel("zylt.480", "<panl>\nbig.pbm\n");
+    writePanel("zylt.768", "<panl>\nsmall.pbm\n");
+    writePanel("zylt.VFR", gauge("aaaa", 1, 1, 2, 2));  // names no art of its own
+    writePanel("zylt.VFN", "<panl>\nnight.pbm\n");
+    writePanel("zylt.IFR", "<panl>\nNULL\n");
+    CCockpit cockpit;
+    cockpit.setIdentity("zylt.PNL", "frnt");
+    StringList list;
+    cockpit.collectPanelFiles(list);
+    const std::vector<std::string> expected = {
+        "data\\zylt.480", "art\\big.pbm",   "art\\big.ACT",   "art\\big.AAI",   "data\\zylt.768",
+        "art\\small.pbm", "art\\small.ACT", "data\\zylt.VFR", "data\\zylt.IFR",
+    };
+    EXPECT_EQ(listed(list), expected);
+    EXPECT_STREQ(cockpit.name.text(), "zylt.PNL");
+
+    StringList shared;
+    cockpit.collectGaugeFilesC(shared);
+    const std::vector<std::string> dividers = {"art\\DIVILEFT.PBM", "art\\DIVIRGHT.PBM"};
+    EXPECT_EQ(listed(shared), dividers);
+
+    StringList none;
+    CCockpit unnamed;
+    unnamed.collectPanelFiles(none);
+    EXPECT_EQ(none.count(), 0u);
+}
+
+// ---- centring on a gauge --------------------------------------------------------------------------
+
+TEST_F(CockpitTest, CentringOnAGaugeScrollsItIntoViewOnlyOnScrollingPanels) {
+    testSettings.mouseScrollingEnabled = 0;
+    struct Case {
+        const char* label;
+        bool scrolls;
+        int gaugeX, gaugeY, startX, startY;
+        int expectX, expectY;
+    } cases[] = {
+        {"left of the screen", true, 400, 100, 500, 0, 90, 0},
+        {"right of the screen", true, 1300, 100, 500, 0, 1009, 0},
+        {"above the screen", true, 600, 100, 500, -400, 500, 130},
+        {"below the screen", true, 600, 700, 500, 0, 500, -471},
+        {"on the screen", true, 600, 100, 500, 0, 500, 0},
+        {"left of the screen, no 'scrl'", false, 400, 100, 500, 0, 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writePanel("zylt.PNL", std::string(c.scrolls ? "<scrl>\n" : "") +
+                                   "<isiz>\n2000\n1000\n<3Dxy>\n0\n-480\n<3Dsz>\n2000\n500\n" +
+                                   gauge("aaaa", c.gaugeX, c.gaugeY, 20, 20));
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        cockpit.scrollTo(c.startX, c.startY);
+        cockpit.centreOnGauge("aaaa", 1);
+        EXPECT_EQ(cockpit.scrollX, c.expectX);
+        EXPECT_EQ(cockpit.scrollY, c.expectY);
+        EXPECT_EQ(cockpit.arrowActive, 1);
+        EXPECT_EQ(cockpit.findGauge("aaaa")->getHighlightMode(), 0x102);
+        cockpit.centreOnGauge("zzzz", 1);  // no such gauge
+        EXPECT_EQ(cockpit.scrollX, c.expectX);
+    }
+}
+
+// ---- the mouse: captures, drags, releases and the divider -------------------------------------------
+
+TEST_F(CockpitTest, APressCapturesTheGaugeOrTheHandlerItNames) {
+    writePanel("zylt.PNL", gauge("aaaa", 100, 50, 20, 20) + gauge("bbbb", 300, 50, 20, 20));
+    struct Case {
+        const char* label;
+        int takes;
+        bool namesOther;
+        const char* captured;  // null: nothing
+    } cases[] = {
+        {"taken, naming none", 1, false, "aaaa"},
+        {"taken, naming another", 1, true, "bbbb"},
+        {"declined", 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        cockpit.scrollTo(0, 0);
+        PanelProbeGauge* pressed = probe(cockpit, "aaaa");
+        pressed->takesPress = c.takes;
+        if (c.namesOther) pressed->names = probe(cockpit, "bbbb");
+        CEventHandler* capture = nullptr;
+        EXPECT_EQ(cockpit.mouseDown(105, 55, 1, capture), c.takes);
+        EXPECT_EQ(capture, c.captured ? static_cast<CEventHandler*>(probe(cockpit, c.captured)) : nullptr);
+    }
+}
+
+TEST_F(CockpitTest, TheGaugeAPressCapturedGetsTheHeldFramesAndTheReleaseWhereverThePointerGoes) {
+    writePanel("zylt.PNL", gauge("aaaa", 100, 50, 20, 20) + gauge("bbbb", 300, 50, 20, 20));
+    CCockpit cockpit;
+    cockpit.setIdentity("zylt.PNL", "frnt");
+    cockpit.activate();
+    cockpit.scrollTo(30, 400);  // panel (100, 50) is screen (70, 450)
+    PanelProbeGauge* knob = probe(cockpit, "aaaa");
+    PanelProbeGauge* other = probe(cockpit, "bbbb");
+    CEventHandler* capture = nullptr;
+    ASSERT_EQ(cockpit.mouseDown(75, 455, 1, capture), 1);
+    // Held off the gauge and over the other one: the knob turns on, in panel coordinates.
+    EXPECT_EQ(cockpit.mouseHeld(5, 300, 1), 1);
+    EXPECT_EQ(knob->lastX, 35);
+    EXPECT_EQ(knob->lastY, -100);
+    cockpit.mouseHeld(275, 455, 1);
+    EXPECT_EQ(knob->drags, 2);
+    EXPECT_EQ(knob->dragEntries, 2);
+    EXPECT_EQ(other->drags + other->downs, 0);
+    EXPECT_EQ(cockpit.mouseUp(275, 455, 1), 0);
+    EXPECT_EQ(knob->ups, 1);
+    EXPECT_EQ(knob->lastX, 305);
+    EXPECT_EQ(knob->lastY, 55);
+    EXPECT_EQ(other->ups, 0);
+
+    // A press no gauge took: held frames and the release reach the gauge under the pointer
+    // through its entries, the scroll added once.
+    knob->takesPress = 0;
+    ASSERT_EQ(cockpit.mouseDown(75, 455, 1, capture), 0);
+    cockpit.mouseHeld(76, 456, 1);
+    EXPECT_EQ(knob->dragEntries, 3);
+    EXPECT_EQ(knob->lastX, 106);
+    EXPECT_EQ(knob->lastY, 56);
+    cockpit.mouseUp(77, 457, 1);
+    EXPECT_EQ(knob->upEntries, 2);
+    EXPECT_EQ(knob->lastX, 107);
+    EXPECT_EQ(knob->lastY, 57);
+}
+
+TEST_F(CockpitTest, OnlyAPressOnADividerHandleMovesTheDivider) {
+    testSettings.mouseScrollingEnabled = 0;
+    writePanel("zylt.PNL",
+               "<scrl>\n<isiz>\n640\n480\n<3Dxy>\n0\n300\n<3Dsz>\n640\n100\n" + gauge("aaaa", 100, 50, 20, 20));
+    struct Case {
+        const char* label;
+        int pressX, pressY;
+        int heldY;
+        int expectDivider;
+        bool gaugeDragged;
+    } cases[] = {
+        {"left handle", 3, 475, 300, 300, false},
+        {"right handle", 636, 483, 300, 300, false},
+        {"left handle, dragged above the screen", 8, 479, -50, 0, false},
+        {"right handle, dragged below the screen", 632, 479, 900, 479, false},
+        {"a gauge", 105, 55, 300, 479, true},
+        {"nothing", 300, 300, 300, 479, false},
+        {"beside the handle", 9, 479, 300, 479, false},
+        {"above the handle", 3, 473, 300, 479, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CCockpit cockpit;
+        cockpit.setIdentity("zylt.PNL", "frnt");
+        cockpit.activate();
+        cockpit.scrollTo(0, 0);
+        ASSERT_EQ(cockpit.dividerY, 479);
+        CEventHandler* capture = nullptr;
+        const int taken = cockpit.mouseDown(c.pressX, c.pressY, 1, capture);
+        cockpit.mouseHeld(c.pressX, c.heldY, 1);
+        cockpit.mouseUp(c.pressX, c.heldY, 1);
+        EXPECT_EQ(cockpit.dividerY, c.expectDivider);
+        EXPECT_EQ(probe(cockpit, "aaaa")->drags > 0, c.gaugeDragged);
+        if (c.expectDivider != 479) EXPECT_EQ(capture, static_cast<CEventHandler*>(&cockpit));
+        if (c.expectDivider != 479) EXPECT_EQ(taken, 1);
+        // After the release the divider stays where it was left.
+        cockpit.mouseHeld(c.pressX, 100, 1);
+        EXPECT_EQ(cockpit.dividerY, c.expectDivider);
+    }
 }
 
 }  // namespace

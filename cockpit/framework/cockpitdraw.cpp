@@ -264,9 +264,12 @@ void CCockpit::centreOnGauge(const char* gaugeId, int highlight) {
 // ---- the mouse -----------------------------------------------------------------------------
 
 int CCockpit::mouseDown(int x, int y, int buttons, CEventHandler*& capture) {
+    pressTarget = nullptr;
+    dividerHeld = 0;
     if (!shown) return 0;
     if (scrolling && overDividerHandle(x, y)) {
         capture = this;
+        dividerHeld = 1;
         return 1;
     }
     if (isEitherControlDown()) {
@@ -292,6 +295,8 @@ int CCockpit::mouseDown(int x, int y, int buttons, CEventHandler*& capture) {
     CEventHandler* target = nullptr;
     const int answer = gauge->mouseDown(px, py, buttons, &target);
     if (answer == 1 && !capture) capture = target ? target : static_cast<CEventHandler*>(gauge);
+    // Whoever delivers the pointer may not honour the capture: the panel keeps it itself.
+    if (answer == 1) pressTarget = target ? target : static_cast<CEventHandler*>(gauge);
     return answer;
 }
 
@@ -303,18 +308,25 @@ int CCockpit::mouseHeld(int x, int y, int buttons) {
         dragY = y;
         return 1;
     }
-    if (scrolling) {
+    // Only a press on a handle moves the divider; one on a gauge or the 3D view leaves it.
+    if (scrolling && dividerHeld) {
         dividerY = std::clamp(y, 0, ySize - 1);
         return 1;
     }
     if (!shown) return 0;
     int px, py;
     toPanel(x, y, px, py);
+    int sx, sy;
+    if (pressTarget) {
+        toGaugeEntry(px, py, sx, sy);
+        return pressTarget->pointerDown(sx, sy, buttons);
+    }
     CGauge* gauge = gaugeAt(px, py, false);
     if (!gauge) return 0;
     hoverGauge = gauge;
     hoverTime = 0x10000;
-    return gauge->mouseDrag(px, py, buttons);
+    toGaugeEntry(px, py, sx, sy);
+    return gauge->mouseDragEntry(sx, sy, buttons);
 }
 
 int CCockpit::mouseMove(int x, int y) {
@@ -354,15 +366,22 @@ int CCockpit::mouseMove(int x, int y) {
 }
 
 int CCockpit::mouseUp(int x, int y, int buttons) {
+    dividerHeld = 0;
     if (dragging) {
         dragging = 0;
         return 0;
     }
-    int px, py;
+    int px, py, sx, sy;
     toPanel(x, y, px, py);
+    toGaugeEntry(px, py, sx, sy);
+    if (CEventHandler* target = pressTarget) {
+        pressTarget = nullptr;
+        target->pointerUp(sx, sy, buttons);
+        return 0;
+    }
     for (std::uint32_t i = 1; i <= gauges.count(); ++i) {
         CGauge* gauge = gauges.at(i);
-        if (gauge->containsPoint(px, py)) gauge->mouseUp(px, py, buttons);
+        if (gauge->containsPoint(px, py)) gauge->mouseUpEntry(sx, sy, buttons);
     }
     return 0;
 }
