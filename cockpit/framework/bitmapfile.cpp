@@ -5,13 +5,119 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+#include <utility>
+
+#include "core/base/stream.h"
 #include "engine/blit.h"
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
+#include "support/gtfo.h"
 
 std::uint8_t* readBitmapFile(const char* name, std::uint8_t* buffer, std::uint32_t size) {
     return readArtBitmapFile(name, buffer, size);
 }
+
+// ---- edge lists ----
+
+SEdgeList::SEdgeList(SEdgeList&& other) noexcept
+    : edges(std::exchange(other.edges, nullptr)), count(std::exchange(other.count, 0)) {}
+
+SEdgeList& SEdgeList::operator=(SEdgeList&& other) noexcept {
+    if (this != &other) {
+        release();
+        edges = std::exchange(other.edges, nullptr);
+        count = std::exchange(other.count, 0);
+    }
+    return *this;
+}
+
+void SEdgeList::release() {
+    std::free(edges);
+    edges = nullptr;
+    count = 0;
+}
+
+namespace {
+
+constexpr std::uint32_t kEdgeBytes = 8;
+
+bool readEdgeWord(CStream& stream, std::int32_t& out) {
+    std::uint8_t b[4];
+    std::uint32_t got = sizeof b;
+    if (!stream.readBytes(b, got) || got != sizeof b) return false;
+    out = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+    return true;
+}
+
+}  // namespace
+
+int fileHeaderMatches(const char* name, std::uint32_t value) {
+    CPodFileStream stream("art", name, "rb", nullptr, CStream::kBinaryMode);
+    std::int32_t word = 0;
+    return stream.isOpen() && readEdgeWord(stream, word) && static_cast<std::uint32_t>(word) == value ? 1 : 0;
+}
+
+void readEdgeLists(const char* name, SEdgeList* lists, std::int32_t count) {
+    CPodFileStream stream("art", name, "rb", nullptr, CStream::kBinaryMode);
+    if (!stream.isOpen()) {
+        GTFO("Unable to open edge list file (%s).", name);
+        return;
+    }
+    std::int32_t listCount = 0;
+    if (!readEdgeWord(stream, listCount)) {
+        GTFO("Unable to read number of edge lists (%s).", name);
+        return;
+    }
+    if (listCount != count) {
+        GTFO("Invalid number of edge lists in file (%s).", name);
+        return;
+    }
+    // Every list takes at least its edge count: a list count the rest of the file cannot hold
+    // is refused before any list is read.
+    if (listCount < 0 || static_cast<std::uint64_t>(listCount) * 4 > stream.getLength() - stream.tell()) {
+        GTFO("Unable to read edge list (%s).", name);
+        return;
+    }
+    for (std::int32_t i = 0; i < listCount; ++i) {
+        SEdgeList& list = lists[i];
+        std::int32_t edgeCount = 0;
+        if (!readEdgeWord(stream, edgeCount)) {
+            GTFO("Unable to read number of edges (%s).", name);
+            return;
+        }
+        list.release();
+        // Nor is an edge count bigger than the bytes left made room for.
+        const std::uint32_t left = stream.getLength() - stream.tell();
+        if (edgeCount < 0 || static_cast<std::uint64_t>(edgeCount) * kEdgeBytes > left) {
+            GTFO("Unable to read edge list (%s).", name);
+            return;
+        }
+        if (edgeCount == 0) continue;
+        const std::uint32_t bytes = static_cast<std::uint32_t>(edgeCount) * kEdgeBytes;
+        auto* edges = static_cast<std::int16_t*>(std::malloc(bytes));
+        if (!edges) {
+            static const char kNoMemory[] = "\nUnable to allocate memory for edge list.\n";
+            std::fputs(kNoMemory, stdout);
+            GTFO("%s", kNoMemory);
+            return;
+        }
+        std::uint32_t got = bytes;
+        if (!stream.readBytes(edges, got) || got != bytes) {
+            std::free(edges);
+            GTFO("Unable to read edge list (%s).", name);
+            return;
+        }
+        // The file's words are little-endian; the list holds them as numbers.
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(edges);
+        for (std::uint32_t w = 0; w < bytes / 2; ++w)
+            edges[w] = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw[2 * w] | (raw[2 * w + 1] << 8)));
+        list.edges = edges;
+        list.count = edgeCount;
+    }
+}
+
+void readEdgeList(const char* name, SEdgeList& list) { readEdgeLists(name, &list, 1); }
 
 namespace {
 
@@ -135,4 +241,73 @@ void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int colourA, int colour
         else
             blend(in, x + sx, y, colourB, falling(accumulator));
     }
+}
+
+void drawLineAA(int x0, int y0, int x1, int y1, int colour) {
+    if (colour < 0 || colour > 255) return;
+    if (y1 < y0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const SInterior in = clipInterior();
+    solid(in, x0, y0, colour);
+    const int dx = x1 - x0, sx = dx < 0 ? -1 : 1, adx = std::abs(dx), dy = y1 - y0;
+    // Straight lines are solid to their end, which they reach themselves.
+    if (dy == 0) {
+        for (int i = 1; i <= adx; ++i) solid(in, x0 + sx * i, y0, colour);
+        return;
+    }
+    if (adx == 0) {
+        for (int i = 1; i <= dy; ++i) solid(in, x0, y0 + i, colour);
+        return;
+    }
+    if (adx == dy) {
+        for (int i = 1; i <= dy; ++i) solid(in, x0 + sx * i, y0 + i, colour);
+        return;
+    }
+    std::uint32_t accumulator = 0;
+    int x = x0, y = y0;
+    if (dy < adx) {
+        const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(dy) * 65536 / adx);
+        for (int i = 1; i < adx; ++i) {
+            x += sx;
+            accumulator += step;
+            if (accumulator >= 65536) {
+                accumulator -= 65536;
+                ++y;
+            }
+            blend(in, x, y, colour, rising(accumulator));
+            blend(in, x, y + 1, colour, falling(accumulator));
+        }
+    } else {
+        const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(adx) * 65536 / dy);
+        for (int i = 1; i < dy; ++i) {
+            accumulator += step;
+            if (accumulator >= 65536) {
+                accumulator -= 65536;
+                x += sx;
+            }
+            ++y;
+            blend(in, x, y, colour, rising(accumulator));
+            blend(in, x + sx, y, colour, falling(accumulator));
+        }
+    }
+    solid(in, x1, y1, colour);
+}
+
+void drawBitmapEdges(const CPackedBitmap& bitmap, const SEdgeList& list, int x, int y) {
+    if (!list.edges || list.count <= 0) return;
+    if (bitsPerPixel != 16) {
+        bitmap.drawEdgeList(list.edges, list.count, x, y);
+        return;
+    }
+    // The blends read the bitmap's colours from the pixel tables of the current palette.
+    std::uint8_t saved[768];
+    std::memcpy(saved, bitmapPalette, sizeof saved);
+    std::uint8_t own[768];
+    std::memcpy(own, saved, sizeof own);
+    bitmap.getPalette(own);
+    setBitmapPalette(own);
+    bitmap.drawEdgeList(list.edges, list.count, x, y);
+    setBitmapPalette(saved);
 }

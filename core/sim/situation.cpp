@@ -34,6 +34,7 @@
 #include "core/terrain/tiledata.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
+#include "engine/bitmapmanager.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -48,6 +49,8 @@ CSituation* situation = nullptr;
 namespace {
 
 PauseNotice pauseNotice = nullptr;
+// The situation that made the shared picture store, which deletes it.
+const CSituation* bitmapManagerMaker = nullptr;
 
 int togglePause(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     auto* running = static_cast<CSituation*>(target);
@@ -126,6 +129,11 @@ CSituation::CSituation() : skyTexture("SKY") {
 
     weather = new (std::nothrow) CWeather;
     if (!weather) GTFO("No memory for new weather object");
+    // A situation made while another lives (tests do) shares the first one's pictures.
+    if (!packedBitmapManager) {
+        packedBitmapManager = new CPackedBitmapManager;
+        bitmapManagerMaker = this;
+    }
 
     brightness = 1.0f;
     ambientLevel = -1.0f;
@@ -164,6 +172,10 @@ CSituation::~CSituation() {
         mouseDevice = nullptr;
     }
     freeFloatingWindowImages();
+    if (bitmapManagerMaker == this) {
+        delete packedBitmapManager;
+        bitmapManagerMaker = nullptr;
+    }
     if (situation == this) situation = nullptr;
     delete keyCommands;
     keyCommands = nullptr;

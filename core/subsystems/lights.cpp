@@ -252,6 +252,30 @@ void CLightSettingState::writeBody(CStream& stream) {
     stream.writeFloat(level);
 }
 
+int CLightSettingState::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (!isAddressedBy(message)) return 0;
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    if (dataTag == makeTag("levl") && id == kMessageGetData) {
+        message.replyFloat(this, level);
+        return 1;
+    }
+    if (dataTag == makeTag("stat") && id == kMessageGetData) {
+        message.replyInt(this, on);
+        return 1;
+    }
+    if (dataTag == makeTag("levl") && id == kMessageSetData) {
+        publishFloat(level, static_cast<float>(message.realValue()));
+        message.replyFloat(this, level);
+        return 1;
+    }
+    if (dataTag == makeTag("stat") && id == kMessageSetData) {
+        publishInt(on, message.intValue());
+        message.replyInt(this, on);
+        return 1;
+    }
+    return CDependent::receiveMessage(id, group, message);
+}
+
 CLightSettingState* CLightSettingState::clone() const {
     CLightSettingState* copy = copyOf(*this);
     copy->on = on;

@@ -95,6 +95,8 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CLightSettingState* clone() const override;
+    // 'getd' and 'setd' of the level ('levl', real) and the switch ('stat', int).
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     virtual std::int32_t isOn() const { return on; }
     virtual float getLevel() const { return level; }
 
