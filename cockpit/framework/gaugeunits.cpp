@@ -1,0 +1,132 @@
+#include "cockpit/framework/gaugeunits.h"
+
+#include <cstring>
+
+#include "support/gtfo.h"
+
+namespace {
+
+enum EUnitKind { kKindNone, kKindDistance, kKindVolume, kKindTemperature, kKindSpeed, kKindPressure, kKindPlain };
+
+// Multiplications into and out of the kind's base unit, applied in order; a zero factor ends
+// the list. Temperatures are affine and handled apart.
+struct SUnitFactors {
+    EUnitKind kind;
+    double toBase[3];
+    double fromBase[3];
+};
+
+constexpr double kFeetPerMetre = 3.280839895013123;
+
+const SUnitFactors kUnitFactors[27] = {
+    {kKindNone, {}, {}},                                                  // 0
+    {kKindDistance, {1.0}, {1.0}},                                        // 1 feet
+    {kKindDistance, {kFeetPerMetre}, {0.3048}},                           // 2 metres
+    {kKindDistance, {1.0 / 12.0}, {12.0}},                                // 3 inches
+    {kKindDistance, {kFeetPerMetre, 0.01}, {0.3048, 100.0}},              // 4 centimetres
+    {kKindVolume, {3.785411784}, {0.26417205}},                           // 5 gallons
+    {kKindVolume, {1.0}, {1.0}},                                          // 6 litres
+    {kKindTemperature, {}, {}},                                           // 7 Fahrenheit
+    {kKindTemperature, {}, {}},                                           // 8 Celsius
+    {kKindNone, {}, {}},                                                  // 9
+    {kKindDistance, {6076.0}, {1.0 / 6076.0}},                            // 10 nautical miles
+    {kKindDistance, {6076.0 / 5280.0, 6076.0}, {5280.0 / 6076.0, 1.0 / 6076.0}},  // 11 miles
+    {kKindSpeed, {0.44704}, {2.2369362920544025}},                        // 12 miles per hour
+    {kKindSpeed, {0.51444444444}, {1.943844492457398}},                   // 13 knots
+    {kKindSpeed, {1.0}, {1.0}},                                           // 14 metres per second
+    {kKindSpeed, {1.0 / 3.6}, {3.6}},                                     // 15 km/h
+    {kKindSpeed, {0.3048}, {kFeetPerMetre}},                              // 16 feet per second
+    {kKindSpeed, {0.3048, 60.0}, {}},                                     // 17 feet per minute
+    {kKindNone, {}, {}},                                                  // 18
+    {kKindPressure, {1.0 / 144.0, 1.0 / 0.01414}, {2.03616}},             // 19 inches of mercury
+    {kKindPressure, {1.0 / 144.0, 1.0 / 0.01414, 0.029515938606847696}, {2.03616, 33.88}},  // 20 millibar
+    {kKindPressure, {1.0 / 144.0, 1.0 / 0.01414, 0.029515938606847696}, {2.03616, 33.88}},  // 21 hectopascal
+    {kKindPressure, {1.0}, {1.0}},                                        // 22 psi
+    {kKindNone, {}, {}},                                                  // 23
+    {kKindNone, {}, {}},                                                  // 24
+    {kKindPlain, {}, {}},                                                 // 25 angular degrees
+    {kKindPlain, {}, {}},                                                 // 26 percent
+};
+
+EUnitKind unitKind(std::int32_t code) { return code >= 0 && code <= 26 ? kUnitFactors[code].kind : kKindNone; }
+
+double applyFactors(double value, const double (&factors)[3]) {
+    for (double f : factors) {
+        if (f == 0.0) break;
+        value *= f;
+    }
+    return value;
+}
+
+SUnitPreferences defaultUnitPreferences() { return {}; }
+
+UnitPreferencesSource unitPreferencesSource = &defaultUnitPreferences;
+
+bool isFloatingConversion(char c) { return std::strchr("fFeEgGaA", c) != nullptr && c != 0; }
+
+}  // namespace
+
+double convertUnits(double value, std::int32_t from, std::int32_t to) {
+    if (from == to || from == 0 || to == 0) return value;
+    const EUnitKind kind = unitKind(from);
+    if (kind != unitKind(to)) {
+        GTFO("Can't convert units that aren't the same type of unit");
+        return value;
+    }
+    if (kind == kKindNone) return 0.0;
+    if (kind == kKindPlain || to == 17) return value;
+    if (kind == kKindTemperature) {
+        const double fahrenheit = from == 8 ? value * 1.8 + 32.0 : value;
+        return to == 8 ? (fahrenheit - 32.0) * 0.5555555555555556 : fahrenheit;
+    }
+    return applyFactors(applyFactors(value, kUnitFactors[from].toBase), kUnitFactors[to].fromBase);
+}
+
+void setUnitPreferencesSource(UnitPreferencesSource source) {
+    unitPreferencesSource = source ? source : &defaultUnitPreferences;
+}
+
+std::int32_t preferredUnitCode(std::int32_t code) {
+    const SUnitPreferences preferences = unitPreferencesSource();
+    switch (unitKind(code)) {
+        case kKindDistance:
+            return preferences.distance;
+        case kKindVolume:
+            return preferences.volume;
+        case kKindTemperature:
+            return preferences.temperature;
+        case kKindSpeed:
+            return preferences.speed;
+        case kKindPressure:
+            return preferences.pressure;
+        default:
+            return code;
+    }
+}
+
+bool isSafeValueFormat(const char* format) {
+    if (!format) return false;
+    int conversions = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9') {
+            ++p;
+            if (++digits > 3) return false;
+        }
+        if (*p == '.') {
+            ++p;
+            digits = 0;
+            while (*p >= '0' && *p <= '9') {
+                ++p;
+                if (++digits > 3) return false;
+            }
+        }
+        if (*p == 'l') ++p;
+        if (!isFloatingConversion(*p) || ++conversions > 1) return false;
+    }
+    return true;
+}
