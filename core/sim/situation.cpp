@@ -494,6 +494,10 @@ void setCameraView() {
 
 }  // namespace
 
+void CSituation::restoreMainView() {
+    CMini3D::setViewport(0.0f, 0.0f, static_cast<float>(xSize), static_cast<float>(ySize));
+}
+
 void CSituation::draw3D() {
     runningPass();
     CMini3D::beginScene();

@@ -248,6 +248,10 @@ public:
     virtual void applyAmbient(float level);
     virtual void applyLightDirection(const SVector& direction);
     virtual void refreshLighting() { ++lightingRefreshes; }
+    // The cockpit's notices: its 3D window goes and the 3D view takes the whole screen again;
+    // the panels shown or their view changed.
+    virtual void restoreMainView();
+    virtual void viewChanged() { ++viewChanges; }
 
     // ---- what the world objects ask ----
     const SPosition& getListenerPosition() const { return listenerPosition; }
@@ -320,6 +324,7 @@ public:
     std::int32_t dayPhase = 1;
     std::int32_t sunUp = 0;
     std::int32_t lightingRefreshes = 0;
+    std::int32_t viewChanges = 0;
     PendingCall pendingCall = nullptr;
     SModelObjectCache* modelObjectCache = nullptr;
     CControlManager* keyCommands = nullptr;

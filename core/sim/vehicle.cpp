@@ -632,6 +632,14 @@ CVehicleCockpit* vehicleCockpit(CVehiclePart* part) { return dynamic_cast<CVehic
 
 }  // namespace
 
+int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (routingMessage_) return 0;
+    routingMessage_ = true;
+    const int answer = forwardMessage(id, group, message);
+    routingMessage_ = false;
+    return answer;
+}
+
 CModelManager* CVehicle::selectModelManager() {
     CModelManager* manager = CSimulatedObject::selectModelManager();
     if (CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_); cockpit && inCockpitView()) cockpit->update();
@@ -641,7 +649,7 @@ CModelManager* CVehicle::selectModelManager() {
 int CVehicle::drawCockpit() {
     CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_);
     if (!cockpit || !inCockpitView()) return 0;
-    cockpit->drawCockpit(0);
+    cockpit->drawCockpit(1);  // the 2D pass: the panel and its gauges
     return 1;
 }
 
