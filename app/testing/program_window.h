@@ -16,6 +16,7 @@
 #include "core/base/framestep.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
@@ -72,12 +73,21 @@ inline int openProgramWindow() {
     return openMainWindow();
 }
 
+// The user vehicle's spot camera made current.
+inline void lookFromSpot() {
+    if (CVehicle* user = userVehicle())
+        if (CCameraManager* cameras = user->getCameraManager()) cameras->selectCameraByTag(makeTag("spot"));
+}
+
 // A window test's run as its child process keeps it: the frames, the frame its flight began
 // at and the failures, each reported with the frame it was seen at.
 struct SWindowRun {
     int frame = 0;
     int flightFrame = -1;
     int failures = 0;
+    // The default flight starts in the cockpit; a test that looks at the world from outside
+    // turns to the spot view as the flight's first frame begins.
+    bool keepCockpit = false;
 
     void check(bool ok, const char* what) {
         if (ok) return;
@@ -92,6 +102,7 @@ struct SWindowRun {
         if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
         if (event != "frame") return false;
         ++frame;
+        if (frame == flightFrame + 1 && !keepCockpit) lookFromSpot();
         frameStep = kFixedStep;  // the coming frame's step
         return true;
     }
