@@ -9,10 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -179,20 +175,9 @@ void onShell(const char* what) {
     }
 }
 
-// The sample settings drawn without the renderer library: the frame is the software one.
-void drawInSoftware() {
-    const std::filesystem::path ini = "system/zyl.ini";
-    std::ifstream in(ini, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string on = "useDirect3D=1";
-    if (const auto at = text.find(on); at != std::string::npos) text.replace(at, on.size(), "useDirect3D=0");
-    std::ofstream(ini, std::ios::binary) << text;
-}
-
 int flyInTheCockpit() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    drawInSoftware();
+    program_window::chooseRendererLibrary(false);  // the frame read is the software one
     if (const int failed = program_window::openProgramWindow()) return failed;
     startUp(0, nullptr);
     run.keepCockpit = true;

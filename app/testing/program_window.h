@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,20 @@ inline int openSoftwareWindow() {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return openMainWindow();
+}
+
+// The program folder's settings with the renderer library (useDirect3D=1) or without it, drawn
+// in the software frame.
+inline void chooseRendererLibrary(bool use) {
+    const std::filesystem::path ini = "system/zyl.ini";
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string on = "useDirect3D=1", off = "useDirect3D=0";
+    const std::string& from = use ? off : on;
+    const std::string& to = use ? on : off;
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    std::ofstream(ini, std::ios::binary) << text;
 }
 
 // The same on X11 with software GL, for the renderer library.

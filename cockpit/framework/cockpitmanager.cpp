@@ -138,8 +138,7 @@ CVehiclePart* CCockpitManager::clone() const {
 }
 
 void CCockpitManager::setVehicle(CVehicle* owner) {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->setVehicle(owner);
+    forEachCockpit([owner](CCockpit& cockpit) { cockpit.setVehicle(owner); });
     vehicle_ = owner;
 }
 
@@ -194,8 +193,7 @@ int CCockpitManager::activate(int on) {
 }
 
 void CCockpitManager::deactivateAll() {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->deactivate();
+    forEachCockpit([](CCockpit& cockpit) { cockpit.deactivate(); });
 }
 
 void CCockpitManager::followDaylight() {
@@ -222,15 +220,13 @@ void CCockpitManager::drawCockpitExtras() {
 int CCockpitManager::updateView() { return current_ ? current_->setupView() : 0; }
 
 void CCockpitManager::showAll() {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->show();
+    forEachCockpit([](CCockpit& cockpit) { cockpit.show(); });
     if (current_) current_->setupView();
     if (situation) situation->viewChanged();
 }
 
 void CCockpitManager::hideAll() {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->hide();
+    forEachCockpit([](CCockpit& cockpit) { cockpit.hide(); });
     if (current_) current_->setupView();
     if (situation) situation->viewChanged();
 }
@@ -238,19 +234,16 @@ void CCockpitManager::hideAll() {
 int CCockpitManager::isShown() const { return current_ ? current_->isShown() : 0; }
 
 void CCockpitManager::prepare() {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->prepare();
+    forEachCockpit([](CCockpit& cockpit) { cockpit.prepare(); });
     if (current_ && vehicle_ && vehicle_ == userVehicle()) current_->activate();
 }
 
 void CCockpitManager::reloadAll(int force) {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->reload(force);
+    forEachCockpit([force](CCockpit& cockpit) { cockpit.reload(force); });
 }
 
 void CCockpitManager::notifyGauges() {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) cockpit->notifyGauges();
+    forEachCockpit([](CCockpit& cockpit) { cockpit.notifyGauges(); });
 }
 
 // ---- files ----
@@ -261,30 +254,20 @@ void CCockpitManager::collectDataFiles(StringList& list) {
         path->append(fileName_);
         list.append(path);
     }
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) {
-        cockpit->activate();
-        cockpit->collectPanelFiles(list);
-        cockpit->deactivate();
-    }
+    collectFromEach(list, &CCockpit::collectPanelFiles);
 }
 
-void CCockpitManager::collectFilesB(StringList& list) {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) {
-        cockpit->activate();
-        cockpit->collectGaugeFilesB(list);
-        cockpit->deactivate();
-    }
-}
+void CCockpitManager::collectFilesB(StringList& list) { collectFromEach(list, &CCockpit::collectGaugeFilesB); }
 
-void CCockpitManager::collectFilesC(StringList& list) {
-    CCockpitIter walker(&cockpits_);
-    while (CCockpit* cockpit = walker.getItem(true)) {
-        cockpit->activate();
-        cockpit->collectGaugeFilesC(list);
-        cockpit->deactivate();
-    }
+void CCockpitManager::collectFilesC(StringList& list) { collectFromEach(list, &CCockpit::collectGaugeFilesC); }
+
+void CCockpitManager::collectFromEach(StringList& list, void (CCockpit::*collect)(StringList&)) {
+    // A cockpit knows its files only while its panel is loaded.
+    forEachCockpit([&list, collect](CCockpit& cockpit) {
+        cockpit.activate();
+        (cockpit.*collect)(list);
+        cockpit.deactivate();
+    });
 }
 
 // ---- what goes to the current cockpit ----

@@ -120,6 +120,13 @@ private:
     // Follows the situation's ambient level when it moved by a hundredth.
     void followDaylight();
     void placeIterator(CCockpit* cockpit);
+    template <typename Action>
+    void forEachCockpit(Action action) {
+        CCockpitIter walker(&cockpits_);
+        while (CCockpit* cockpit = walker.getItem(true)) action(*cockpit);
+    }
+    // Each cockpit's files of that kind, its panel loaded meanwhile.
+    void collectFromEach(StringList& list, void (CCockpit::*collect)(StringList&));
     // The list of the 'file' tag, read into this manager.
     void readCockpitFile(CStream& stream);
 
