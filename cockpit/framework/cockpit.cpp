@@ -53,11 +53,6 @@ void readPanelInt(CStream& stream, std::int32_t& out) {
 
 bool sameFour(const char* a, const char* b) { return std::strncmp(a, b, 4) == 0; }
 
-void copyFour(char (&out)[5], std::uint32_t code) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(code >> (24 - 8 * i));
-    out[4] = 0;
-}
-
 // The text of name before its last '.', all of it without one.
 StringSB panelStem(const StringSB& name) {
     const char* text = name.text();
@@ -166,7 +161,7 @@ int CCockpit::handleTag(const char* tagText, CStream& stream) {
             lightFlags |= 3u;
             return kHandled;
         case makeTag("dlid"):
-            copyFour(lightId, stream.readCode());
+            tagToString(stream.readCode(), lightId);
             return kHandled;
         case makeTag("gage"): {
             const std::uint32_t classTag = stream.readCode();

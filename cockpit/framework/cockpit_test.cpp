@@ -8,6 +8,7 @@
 #include "cockpit/framework/cockpitlight.h"
 #include "cockpit/framework/gauge.h"
 #include "core/base/framestep.h"
+#include "core/models/camera.h"
 #include "core/object/instance.h"
 #include "core/sim/situation.h"
 #include "engine/mini3d.h"
@@ -78,6 +79,7 @@ protected:
         testSettings = {};
         PanelProbeGauge::made = 0;
         savedStep_ = frameStep;
+        savedZoom_ = CCamera::currentZoom;
         frameStep = 0x1000;
         for (const char* name : {"divileft.pbm", "divirght.pbm"})
             pbmfiles::writePbm(folder_ / ("art/" + std::string(name)), pbmfiles::solid(8, 10, 3));
@@ -88,6 +90,8 @@ protected:
     void TearDown() override {
         keyDown[29] = keyDown[42] = 0;
         frameStep = savedStep_;
+        CCamera::currentZoom = savedZoom_;
+        cockpitToolTipShown = 0;
         setCockpitSettingsSource(nullptr);
         setCockpitWindowOpener(nullptr);
         setPluginObjectFactory(previousFactory_);
@@ -115,6 +119,7 @@ protected:
     std::vector<std::uint8_t> frame_;
     PluginObjectFactory previousFactory_ = nullptr;
     std::int32_t savedStep_ = 0;
+    std::int32_t savedZoom_ = 0;
 };
 
 // ---- the panel file ------------------------------------------------------------------------
