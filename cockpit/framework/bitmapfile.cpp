@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
 #include <cstring>
 #include <utility>
 
@@ -186,6 +185,31 @@ void blend(const SInterior& in, int x, int y, int c, float w) {
         reinterpret_cast<std::uint32_t*>(row)[x] = pack(out, displayChannels32);
 }
 
+// The pixels strictly between the ends of a slanted line from (x0, y0), a step at a time
+// along its longer axis; the 16.16 accumulator's carries step the shorter one. Each pixel is
+// handed to plot with the accumulator.
+template <class Plot>
+void walkSlantedLine(int x0, int y0, int sx, int adx, int dy, Plot plot) {
+    const bool shallow = adx > dy;
+    const int steps = shallow ? adx : dy;
+    const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(shallow ? dy : adx) * 65536 / steps);
+    std::uint32_t accumulator = 0;
+    int x = x0, y = y0;
+    for (int i = 1; i < steps; ++i) {
+        accumulator += step;
+        const bool carry = accumulator >= 65536;
+        if (carry) accumulator -= 65536;
+        if (shallow) {
+            y += carry ? 1 : 0;
+            x += sx;
+        } else {
+            x += carry ? sx : 0;
+            ++y;
+        }
+        plot(x, y, accumulator);
+    }
+}
+
 float rising(std::uint32_t accumulator) { return static_cast<float>(((accumulator >> 8) & 0xFF) + 1) / 256; }
 float falling(std::uint32_t accumulator) { return static_cast<float>(((accumulator >> 8) & 0xFF) ^ 0xFF) / 256; }
 
@@ -208,39 +232,23 @@ void drawAntialiasedEdge(int x0, int y0, int x1, int y1, int colourA, int colour
         for (int i = 1; i < dy; ++i) solid(in, x0, y0 + i, colourA);
         return;
     }
-    std::uint32_t accumulator = 0;
-    int x = x0, y = y0;
     if (adx > dy) {
         const int colour = side ? colourB : colourA;
-        const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(dy) * 65536 / adx);
-        for (int i = 1; i < adx; ++i) {
-            accumulator += step;
-            if (accumulator >= 65536) {
-                accumulator -= 65536;
-                ++y;
-            }
-            x += sx;
+        walkSlantedLine(x0, y0, sx, adx, dy, [&](int x, int y, std::uint32_t accumulator) {
             if (side)
                 blend(in, x, y + 1, colour, falling(accumulator));
             else
                 blend(in, x, y, colour, rising(accumulator));
-        }
+        });
         return;
     }
     const bool near = (!side && sx == 1) || (side && sx == -1);
-    const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(adx) * 65536 / dy);
-    for (int i = 1; i < dy; ++i) {
-        accumulator += step;
-        if (accumulator >= 65536) {
-            accumulator -= 65536;
-            x += sx;
-        }
-        ++y;
+    walkSlantedLine(x0, y0, sx, adx, dy, [&](int x, int y, std::uint32_t accumulator) {
         if (near)
             blend(in, x, y, colourA, rising(accumulator));
         else
             blend(in, x + sx, y, colourB, falling(accumulator));
-    }
+    });
 }
 
 void drawLineAA(int x0, int y0, int x1, int y1, int colour) {
@@ -265,33 +273,12 @@ void drawLineAA(int x0, int y0, int x1, int y1, int colour) {
         for (int i = 1; i <= dy; ++i) solid(in, x0 + sx * i, y0 + i, colour);
         return;
     }
-    std::uint32_t accumulator = 0;
-    int x = x0, y = y0;
-    if (dy < adx) {
-        const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(dy) * 65536 / adx);
-        for (int i = 1; i < adx; ++i) {
-            x += sx;
-            accumulator += step;
-            if (accumulator >= 65536) {
-                accumulator -= 65536;
-                ++y;
-            }
-            blend(in, x, y, colour, rising(accumulator));
-            blend(in, x, y + 1, colour, falling(accumulator));
-        }
-    } else {
-        const auto step = static_cast<std::uint32_t>(static_cast<std::int64_t>(adx) * 65536 / dy);
-        for (int i = 1; i < dy; ++i) {
-            accumulator += step;
-            if (accumulator >= 65536) {
-                accumulator -= 65536;
-                x += sx;
-            }
-            ++y;
-            blend(in, x, y, colour, rising(accumulator));
-            blend(in, x + sx, y, colour, falling(accumulator));
-        }
-    }
+    // Both sides of the line share each pixel: below a shallow one, beside a steep one.
+    const bool shallow = dy < adx;
+    walkSlantedLine(x0, y0, sx, adx, dy, [&](int x, int y, std::uint32_t accumulator) {
+        blend(in, x, y, colour, rising(accumulator));
+        blend(in, shallow ? x : x + sx, shallow ? y + 1 : y, colour, falling(accumulator));
+    });
     solid(in, x1, y1, colour);
 }
 

@@ -95,6 +95,13 @@ void CVehicle::applyOptions() {}
 
 void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, sizeof out); }
 
+int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    // The systems ask the vehicle about camera requests themselves: those never go back to them.
+    if (id == makeTag("aCam") || !systems_) return 0;
+    CEventHandler* subsystems = systems_->eventHandler();
+    return subsystems ? subsystems->receiveMessage(id, group, message) : 0;
+}
+
 // ---- reading ----
 
 void CVehicle::setFlightPlanPart(CVehiclePart* part) {

@@ -69,6 +69,9 @@ public:
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    // A message the vehicle does not answer itself is offered to its subsystems; camera
+    // requests ('aCam') are left to the camera.
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     // A vehicle is made by its type tag.
     void classSignature(char (&out)[5]) const override;
     CWorldObject* clone() override;
