@@ -639,14 +639,6 @@ CVehicleCockpit* vehicleCockpit(CVehiclePart* part) { return dynamic_cast<CVehic
 
 }  // namespace
 
-int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
-    if (routingMessage_) return 0;
-    routingMessage_ = true;
-    const int answer = forwardMessage(id, group, message);
-    routingMessage_ = false;
-    return answer;
-}
-
 CModelManager* CVehicle::selectModelManager() {
     CModelManager* manager = CSimulatedObject::selectModelManager();
     if (CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_); cockpit && inCockpitView()) cockpit->update();

@@ -101,10 +101,6 @@ public:
     int pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
     // The vehicle is the user's and looks through its cockpit camera.
     bool inCockpitView() const;
-    // A message to the vehicle goes on to its parts (systems, engines...) until one answers:
-    // how the cockpit's lights and gauges find the subsystem they show. A message already on
-    // its way through the vehicle is not offered again.
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     // The parking brake key: every braked wheel's hold flips.
     virtual void keyBrake();
     void listFiles(StringList& list) override;
@@ -285,7 +281,6 @@ protected:
     float graphValuesB_[5] = {};
     std::int32_t graphCount_ = 0;
     std::uint32_t vehicleFlags_ = 0;
-    bool routingMessage_ = false;
 
     // Part files being read as vehicle tags right now, over every vehicle.
     static int partDepth_;

@@ -15,7 +15,6 @@
 #include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
-#include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
@@ -648,39 +647,6 @@ TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpit
     EXPECT_EQ(vehicle.pointerDown(3, 4, 1), 0);
     EXPECT_EQ(cockpit->events, std::vector<std::string>{"held 3,4 1"});
     gCurrentObject = nullptr;
-}
-
-// A part's handler that answers messages of its group, and asks the vehicle back about others.
-class AnsweringHandler : public CEventHandler {
-public:
-    int receiveMessage(std::uint32_t, std::uint32_t group, EventMessage& message) override {
-        ++asked;
-        if (group == makeTag("mine")) {
-            message.replyInt(this, 42);
-            return 1;
-        }
-        return vehicle ? vehicle->receiveMessage(kMessageGetData, group, message) : 0;
-    }
-    CVehicle* vehicle = nullptr;
-    int asked = 0;
-};
-
-TEST(Vehicle, AMessageToTheVehicleGoesOnToItsPartsAndNeverRoundAgain) {
-    CVehicle vehicle("plan");
-    AnsweringHandler part;
-    part.vehicle = &vehicle;
-    vehicle.addReceiver(&part);
-    CEventHandler light;  // a cockpit light, say, that asks through the vehicle
-    light.addReceiver(&vehicle);
-    EventMessage message(&light);
-    message.send(kMessageGetData, makeTag("mine"), 0);
-    EXPECT_EQ(message.responder, &part);
-    EXPECT_EQ(message.intValue(), 42);
-    part.asked = 0;
-    message.send(kMessageGetData, makeTag("else"), 0);
-    EXPECT_EQ(message.responder, nullptr);
-    EXPECT_EQ(part.asked, 1);  // asked back, the vehicle does not offer it again
-    vehicle.removeReceiver(&part);
 }
 
 }  // namespace
