@@ -237,7 +237,7 @@ void CGauge::readFinished() {
     }
     if (!maskName.isEmpty()) {
         delete maskImage;
-        maskImage = new SRawImage(maskName.text(), width, height);
+        maskImage = new SPaletteImage(maskName.text(), width, height);
         if (!maskImage->bytes) {
             delete maskImage;
             maskImage = nullptr;

@@ -26,7 +26,7 @@ class CTable;
 class CVehicle;
 class CZylKey;
 class StringList;
-struct SRawImage;
+struct SPaletteImage;
 
 // A gauge's own identifier within its panel: four characters and a NUL.
 struct SGaugeId {
@@ -208,7 +208,7 @@ public:
     std::int32_t ignore = 0;
     StringSB cursorName;
     CMouseCursor* cursor = nullptr;
-    SRawImage* maskImage = nullptr;  // owned
+    SPaletteImage* maskImage = nullptr;  // owned
     StringSB maskName;
     char lightTag[5] = {'g', 'a', 'g', 'e', 0};
     StringSB helpText;

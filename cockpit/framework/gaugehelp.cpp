@@ -165,5 +165,6 @@ int CGauge::stopHighlight() {
 void CGauge::ageHighlight(float seconds) {
     if (highlightTime <= 0.0f) return;
     highlightTime -= seconds;
-    if (highlightTime < 0.0f) stopHighlight();
+    // Time used up to exactly nothing ends the marker too: 0 would mean no limit.
+    if (highlightTime <= 0.0f) stopHighlight();
 }

@@ -15,11 +15,11 @@ const std::uint8_t* byteImageAddress(const void* image, int x, int y) {
     return i->bytes + static_cast<std::ptrdiff_t>(y) * i->pitch + x;
 }
 
-SRawImage::SRawImage(const char* name, std::int32_t imageWidth, std::int32_t imageHeight) {
+SPaletteImage::SPaletteImage(const char* name, std::int32_t imageWidth, std::int32_t imageHeight) {
     load(name, imageWidth, imageHeight);
 }
 
-SRawImage::~SRawImage() { delete[] bytes; }
+SPaletteImage::~SPaletteImage() { delete[] bytes; }
 
 namespace {
 
@@ -32,7 +32,7 @@ long rawFileLength(std::FILE* file) {
 
 }  // namespace
 
-bool SRawImage::load(const char* name, std::int32_t imageWidth, std::int32_t imageHeight) {
+bool SPaletteImage::load(const char* name, std::int32_t imageWidth, std::int32_t imageHeight) {
     delete[] bytes;
     bytes = nullptr;
     if (!name || !*name) return false;

@@ -15,13 +15,13 @@ const std::uint8_t* byteImageAddress(const void* image, int x, int y);
 
 // A raw 8-bit picture of a known size read from the art folder with its 256-colour palette:
 // a gauge's mask or background. Rows are unpadded, so it is also an SByteImage of its pixels.
-struct SRawImage : SByteImage {
-    SRawImage() = default;
+struct SPaletteImage : SByteImage {
+    SPaletteImage() = default;
     // Loads at once; `bytes` stays null when the file could not be read.
-    SRawImage(const char* name, std::int32_t imageWidth, std::int32_t imageHeight);
-    ~SRawImage();
-    SRawImage(const SRawImage&) = delete;
-    SRawImage& operator=(const SRawImage&) = delete;
+    SPaletteImage(const char* name, std::int32_t imageWidth, std::int32_t imageHeight);
+    ~SPaletteImage();
+    SPaletteImage(const SPaletteImage&) = delete;
+    SPaletteImage& operator=(const SPaletteImage&) = delete;
 
     // Reads width x height bytes of the file in "ART", then the palette from the same name with
     // ".ACT" for its extension (the image itself when the name has no point). False, and no

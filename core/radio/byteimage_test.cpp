@@ -48,7 +48,7 @@ protected:
 TEST_F(RawImageTest, PixelsComeWithThePaletteOfTheSameNameAndAct) {
     writeBytes("art/dial.raw", "\x01\x02\x03\x04\x05\x06");
     writeBytes("art/dial.ACT", paletteOf(10));
-    SRawImage image("dial.raw", 3, 2);
+    SPaletteImage image("dial.raw", 3, 2);
     ASSERT_NE(image.bytes, nullptr);
     EXPECT_EQ(*image.pixelAt(2, 1), 6);
     EXPECT_EQ(byteImageAddress(&image, 1, 1), image.pixelAt(1, 1));  // usable as a mask
@@ -59,7 +59,7 @@ TEST_F(RawImageTest, PixelsComeWithThePaletteOfTheSameNameAndAct) {
 TEST_F(RawImageTest, ANameWithoutAPointTakesThePaletteFromTheImageItself) {
     std::string bytes = paletteOf(40);
     writeBytes("art/panel", bytes);
-    SRawImage image("panel", 16, 48);  // 768 bytes
+    SPaletteImage image("panel", 16, 48);  // 768 bytes
     ASSERT_NE(image.bytes, nullptr);
     EXPECT_EQ(image.palette[5], 40 + 5);
 }
@@ -70,9 +70,9 @@ TEST_F(RawImageTest, DisplayColoursAreMadeOnlyAtSixteenBits) {
     palette[0] = static_cast<char>(0xFF);  // entry 0 full red
     writeBytes("art/tint.ACT", palette);
     bitsPerPixel = 32;
-    EXPECT_EQ(SRawImage("tint.raw", 2, 2).displayColors[0], 0);
+    EXPECT_EQ(SPaletteImage("tint.raw", 2, 2).displayColors[0], 0);
     bitsPerPixel = 16;
-    SRawImage sixteen("tint.raw", 2, 2);
+    SPaletteImage sixteen("tint.raw", 2, 2);
     EXPECT_NE(sixteen.displayColors[0], 0);
     EXPECT_EQ(sixteen.displayColors[1], 0);
 }
@@ -85,7 +85,7 @@ TEST_F(RawImageTest, NothingLoadsFromAMissingShortOrUnaddressableImage) {
     } cases[] = {{"gone.raw", 3, 2}, {"small.raw", 4, 2}, {"small.raw", 0, 2},
                  {"small.raw", -3, -2}, {"small.raw", 65536, 65536}, {"", 3, 2}};
     for (const auto& c : cases) {
-        SRawImage image(c.name, c.width, c.height);
+        SPaletteImage image(c.name, c.width, c.height);
         EXPECT_EQ(image.bytes, nullptr) << c.name << " " << c.width << "x" << c.height;
     }
 }
