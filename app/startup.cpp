@@ -54,6 +54,7 @@
 #include "core/weather/weather.h"
 #include "engine/cpuid.h"
 #include "engine/draw2d.h"
+#include "engine/drawsurface.h"
 #include "engine/layer3d.h"
 #include "engine/mini3d.h"
 #include "engine/mrgl.h"
@@ -222,6 +223,10 @@ void startUp(int, char**) {
     // the model tools ask the content tools.
     static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
     setPackedBitmapServices(&packedBitmapServices);
+    // Dashed outlines on surfaces move on with the situation's frames.
+    static const SDrawSurfaceServices drawSurfaceServices = {
+        [] { return situation ? situation->frameCount : 0; }, [] { return frameStep; }, nullptr};
+    setDrawSurfaceServices(&drawSurfaceServices);
     static CShapeModelTools shapeTools;
     setModelTools(&shapeTools);
     setSimpleModelWarning(showDesignerWarning);
@@ -474,6 +479,7 @@ void shutDown() {
     setVideoModeSettings({});
     removeVehicleParts();
     setPackedBitmapServices(nullptr);
+    setDrawSurfaceServices(nullptr);
     setModelTools(nullptr);
     setSimpleModelWarning(nullptr);
     setMeshStatusHandler(nullptr);

@@ -3,13 +3,13 @@
 // target for the blits and fills); the vertex path also reports ns per vertex (target < 50).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "bench/fixed_iterations.h"
 #include "bench/random_view_list.h"
+#include "bench/side_by_side.h"
 #include "engine/blit.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -17,26 +17,6 @@
 #include "platform/random.h"
 
 namespace graphics_bench {
-
-using Clock = std::chrono::steady_clock;
-
-template <class Baseline, class Ours>
-double sideBySide(benchmark::State& state, Baseline baseline, Ours ours) {
-    double base = 0, mine = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        baseline();
-        const auto t1 = Clock::now();
-        ours();
-        const auto t2 = Clock::now();
-        base += std::chrono::duration<double>(t1 - t0).count();
-        const double m = std::chrono::duration<double>(t2 - t1).count();
-        mine += m;
-        state.SetIterationTime(m);
-    }
-    state.counters["ratio"] = base > 0 ? mine / base : 0;
-    return mine;
-}
 
 constexpr int kPanelWidth = 1024, kPanelHeight = 768;
 constexpr int kPixels = kPanelWidth * kPanelHeight;

@@ -1,6 +1,7 @@
 #include "engine/drawsurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,28 @@ struct SSurfaceInk {
     CBitFont* font = nullptr;
 };
 SSurfaceInk surfaceInk;
+
+// The dashed outline's settings and movement, shared like the colour.
+struct SSurfaceDashes {
+    int length = 1;           // pixels on, then as many off
+    float period = 0.1f;      // seconds before the pattern moves on
+    std::int32_t lastFrame = 0;
+    float elapsed = 0.0f;     // seconds gathered towards the next move
+    float phase = 0.0f;       // pixels the pattern has moved
+};
+SSurfaceDashes surfaceDashes;
+
+const SDrawSurfaceServices defaultSurfaceServices{};
+const SDrawSurfaceServices* surfaceServices = &defaultSurfaceServices;
+
+// Scratch edges of fillPoly: x and its step per row are 16.16, held wide so that a polygon far
+// off the screen cannot overflow them.
+struct SSurfacePolyEdge {
+    int top, bottom;
+    std::int64_t x, step;
+};
+constexpr int kSurfacePolyEdges = 40;
+SSurfacePolyEdge surfacePolyEdges[kSurfacePolyEdges];
 
 bool surfaceDepthKnown() { return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 32; }
 
@@ -94,25 +117,35 @@ void writeSurfacePixel(int x, int y) {
     }
 }
 
+// count pixels of the given byte width from p, all the same pixel: eight bytes a store.
+void fillSurfacePixels(std::uint8_t* p, int count, std::uint32_t pixel, int bytes) {
+    if (bytes == 1) {
+        std::memset(p, static_cast<int>(pixel & 0xFF), static_cast<std::size_t>(count));
+        return;
+    }
+    const std::uint64_t pattern = bytes == 2 ? (pixel & 0xFFFFu) * 0x0001000100010001ull
+                                             : (static_cast<std::uint64_t>(pixel) << 32) | pixel;
+    std::size_t n = static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes);
+    for (; n >= 8; n -= 8, p += 8) std::memcpy(p, &pattern, 8);
+    if (n) std::memcpy(p, &pattern, n);
+}
+
+int surfacePixelBytes() { return bitsPerPixel / 8; }
+
 // A run x1..x2 of a screen row, already clipped.
 void writeSurfaceRun(int x1, int y, int x2) {
     std::uint8_t* row = rowTable[y];
     if (!row || x2 < x1) return;
     int count = x2 - x1 + 1;
     switch (bitsPerPixel) {
-        case 8: {
-            if (surfaceInk.shading) return;
-            std::uint8_t* p = row + x1;
-            const std::uint32_t quad = surfaceInk.index * 0x01010101u;
-            for (; count >= 4; count -= 4, p += 4) std::memcpy(p, &quad, 4);
-            for (; count > 0; --count) *p++ = surfaceInk.index;
+        case 8:
+            // Darkening needs channels, which palette indices have not.
+            if (!surfaceInk.shading) fillSurfacePixels(row + x1, count, surfaceInk.index, 1);
             return;
-        }
         case 16: {
             std::uint8_t* p = row + 2 * static_cast<std::ptrdiff_t>(x1);
             if (!surfaceInk.shading) {
-                const auto pixel = static_cast<std::uint16_t>(surfaceInk.pixel);
-                for (; count > 0; --count, p += 2) std::memcpy(p, &pixel, 2);
+                fillSurfacePixels(p, count, surfaceInk.pixel, 2);
                 return;
             }
             auto shadeOne = [&] {
@@ -135,12 +168,14 @@ void writeSurfaceRun(int x1, int y, int x2) {
         }
         case 32: {
             std::uint8_t* p = row + 4 * static_cast<std::ptrdiff_t>(x1);
+            if (!surfaceInk.shading) {
+                fillSurfacePixels(p, count, surfaceInk.pixel, 4);
+                return;
+            }
             for (; count > 0; --count, p += 4) {
-                std::uint32_t v = surfaceInk.pixel;
-                if (surfaceInk.shading) {
-                    std::memcpy(&v, p, 4);
-                    v = surfaceDarkened(v);
-                }
+                std::uint32_t v;
+                std::memcpy(&v, p, 4);
+                v = surfaceDarkened(v);
                 std::memcpy(p, &v, 4);
             }
             return;
@@ -199,7 +234,35 @@ bool clipSurfaceLine(std::int64_t& xa, std::int64_t& ya, std::int64_t& xb, std::
     return false;
 }
 
+// A run of a screen row in screen pixels, clipped to the box: the spans of fillPoly.
+void writeSurfaceScreenRun(const SSurfaceBox& box, std::int64_t left, std::int64_t y, std::int64_t right) {
+    if (left > right || y < box.top || y > box.bottom || right < box.left || left > box.right) return;
+    if (!surfaceRunDepthOk()) return;
+    writeSurfaceRun(static_cast<int>(std::max<std::int64_t>(left, box.left)), static_cast<int>(y),
+                    static_cast<int>(std::min<std::int64_t>(right, box.right)));
+}
+
+// Once a frame the time since the last move gathers; past the period the pattern moves on by
+// the periods gathered, and starts over past two dashes.
+void advanceSurfaceDashes() {
+    const std::int32_t frame = surfaceServices->frameNumber ? surfaceServices->frameNumber() : 0;
+    if (frame == surfaceDashes.lastFrame) return;
+    surfaceDashes.lastFrame = frame;
+    const std::int32_t step = surfaceServices->frameStep ? surfaceServices->frameStep() : 0;
+    surfaceDashes.elapsed += static_cast<float>(step) / 65536.0f;
+    if (surfaceDashes.elapsed > surfaceDashes.period) {
+        surfaceDashes.phase += surfaceDashes.elapsed / surfaceDashes.period;
+        // Also catches a phase no longer finite: it must convert to an int.
+        if (!(surfaceDashes.phase <= 2.0f * static_cast<float>(surfaceDashes.length))) surfaceDashes.phase = 0.0f;
+        surfaceDashes.elapsed = 0.0f;
+    }
+}
+
 }  // namespace
+
+void setDrawSurfaceServices(const SDrawSurfaceServices* services) {
+    surfaceServices = services ? services : &defaultSurfaceServices;
+}
 
 CClipWindowScope::CClipWindowScope(int left, int top, int right, int bottom)
     : saved_{clipLeft, clipTop, clipRight, clipBottom, clipWidth, clipHeight},
@@ -286,6 +349,12 @@ void CDrawSurface::setColor(int index) {
 void CDrawSurface::setBlack() { setColor(0, 0, 0); }
 void CDrawSurface::setWhite() { setColor(255, 255, 255); }
 void CDrawSurface::setFont(CBitFont* f) { surfaceInk.font = f; }
+// A dash of no length has no pattern: the shortest is one pixel.
+void CDrawSurface::setDashLength(int pixels) { surfaceDashes.length = std::clamp(pixels, 1, 1 << 24); }
+// The period divides the time gathered: one that is not a positive number is refused.
+void CDrawSurface::setDashPeriod(float seconds) {
+    if (seconds > 0.0f && std::isfinite(seconds)) surfaceDashes.period = seconds;
+}
 CBitFont* CDrawSurface::font() { return surfaceInk.font; }
 std::uint8_t CDrawSurface::colorIndex() { return surfaceInk.index; }
 std::uint32_t CDrawSurface::currentPixel() { return surfaceInk.pixel; }
@@ -341,6 +410,17 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
     }
 }
 
+void CDrawSurface::drawLineSmooth(int x1, int y1, int x2, int y2) const {
+    if (!surfaceServices->drawSmoothLine) return;
+    // Held far off the screen but inside the int range, so the routine's own sums hold.
+    auto screen = [](int local, int origin) {
+        return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(local) + origin, -(1 << 24), 1 << 24));
+    };
+    const CClipWindowScope clip(clipLeft, clipTop, clipRight, clipBottom);
+    surfaceServices->drawSmoothLine(screen(x1, originX), screen(y1, originY), screen(x2, originX), screen(y2, originY),
+                                    surfaceInk.index);
+}
+
 void CDrawSurface::hLine(int x1, int y, int x2) const { fillRect(x1, y, x2, y); }
 
 void CDrawSurface::vLine(int x, int y1, int y2) const {
@@ -375,7 +455,28 @@ void CDrawSurface::fillRect(int x1, int y1, int x2, int y2) const {
     if (!surfaceRunDepthOk()) return;
     const int l = within(left, box.left, box.right), r = within(right, box.left, box.right);
     const int t = within(top, box.top, box.bottom), b = within(bottom, box.top, box.bottom);
-    for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
+    if (surfaceInk.shading || !rowTable[t]) {
+        for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
+        return;
+    }
+    const std::size_t offset = static_cast<std::size_t>(l) * surfacePixelBytes();
+    const std::size_t bytes = static_cast<std::size_t>(r - l + 1) * surfacePixelBytes();
+    if (bitsPerPixel == 8) {
+        // Whole rows that follow one another in memory are one block, one memset.
+        bool block = true;
+        for (int y = t + 1; y <= b && block; ++y)
+            block = rowTable[y] == rowTable[t] + static_cast<std::size_t>(y - t) * bytes;
+        if (block) {
+            std::memset(rowTable[t] + offset, surfaceInk.index, bytes * static_cast<std::size_t>(b - t + 1));
+            return;
+        }
+        for (int y = t; y <= b; ++y) writeSurfaceRun(l, y, r);
+        return;
+    }
+    writeSurfaceRun(l, t, r);
+    // The other rows copy the first, at the speed of a plain copy.
+    for (int y = t + 1; y <= b; ++y)
+        if (rowTable[y]) std::memmove(rowTable[y] + offset, rowTable[t] + offset, bytes);
 }
 
 void CDrawSurface::clear() const { fillRect(0, 0, width - 1, height - 1); }
@@ -409,6 +510,118 @@ void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
         ++x;
     }
 }
+
+void CDrawSurface::drawPolyline(int count, const std::int32_t* points) const {
+    if (count <= 0 || !points) return;
+    const std::int32_t* last = points + 2 * static_cast<std::ptrdiff_t>(count - 1);
+    drawLine(last[0], last[1], points[0], points[1]);
+    for (int i = 1; i < count; ++i) {
+        const std::int32_t* p = points + 2 * static_cast<std::ptrdiff_t>(i);
+        drawLine(p[-2], p[-1], p[0], p[1]);
+    }
+}
+
+void CDrawSurface::fillPoly(int count, const std::int32_t* points) const {
+    if (count < 3 || !points) return;
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    if (box.empty()) return;
+    SSurfacePolyEdge* const table = surfacePolyEdges;
+    int edges = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t* a = points + 2 * static_cast<std::ptrdiff_t>(i == 0 ? count - 1 : i - 1);
+        const std::int32_t* b = points + 2 * static_cast<std::ptrdiff_t>(i);
+        std::int64_t xa = static_cast<std::int64_t>(a[0]) + originX, ya = static_cast<std::int64_t>(a[1]) + originY;
+        std::int64_t xb = static_cast<std::int64_t>(b[0]) + originX, yb = static_cast<std::int64_t>(b[1]) + originY;
+        if (ya == yb) continue;
+        if (ya > yb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+        }
+        // An edge covers its rows from its top to the row above its bottom: one ending on the
+        // box's top row covers none of the box's, and one cut at the box's last row still
+        // covers that row. So clipping leaves exactly the pixels the whole polygon fills there.
+        if (yb <= box.top || ya > box.bottom) continue;
+        if (edges == kSurfacePolyEdges) {
+            GTFO("CDrawSurface::fillPoly - too many edges!");
+            return;
+        }
+        SSurfacePolyEdge& e = table[edges++];
+        e.x = xa * 65536;
+        e.step = ((xb - xa) * 65536) / (yb - ya);
+        if (ya < box.top) {
+            e.x += (box.top - ya) * e.step;
+            ya = box.top;
+        }
+        e.top = static_cast<int>(ya);
+        e.bottom = static_cast<int>(std::min<std::int64_t>(yb, static_cast<std::int64_t>(box.bottom) + 1));
+    }
+    if (edges < 2) return;
+    // By top row; edges starting on the same row keep their order.
+    for (int pass = edges - 1; pass > 0; --pass)
+        for (int i = 0; i < pass; ++i)
+            if (table[i].top > table[i + 1].top) std::swap(table[i], table[i + 1]);
+    int active[kSurfacePolyEdges];
+    int activeCount = 0, next = 0;
+    for (int row = table[0].top; activeCount > 0 || next < edges;) {
+        while (next < edges && table[next].top <= row) active[activeCount++] = next++;
+        for (int pass = activeCount - 1; pass > 0; --pass)
+            for (int i = 0; i < pass; ++i)
+                if (table[active[i]].x > table[active[i + 1]].x) std::swap(active[i], active[i + 1]);
+        for (int i = 0; i + 1 < activeCount; i += 2)
+            writeSurfaceScreenRun(box, table[active[i]].x >> 16, row, table[active[i + 1]].x >> 16);
+        ++row;
+        int kept = 0;
+        for (int i = 0; i < activeCount; ++i) {
+            SSurfacePolyEdge& e = table[active[i]];
+            if (row < e.bottom) {
+                e.x += e.step;
+                active[kept++] = active[i];
+            }
+        }
+        activeCount = kept;
+    }
+}
+
+void CDrawSurface::drawDashedRect(int x1, int y1, int x2, int y2) const {
+    advanceSurfaceDashes();
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    const std::int64_t period = 2 * static_cast<std::int64_t>(surfaceDashes.length);
+    std::int64_t n = static_cast<std::int64_t>(surfaceDashes.phase);
+    // One side: count points from `from` by `step` (+1 or -1) along x or y, the other
+    // coordinate fixed. Only the points inside the box are visited; the count goes on for all.
+    auto side = [&](bool alongX, std::int64_t fixed, std::int64_t from, int step, std::int64_t count) {
+        const std::int64_t origin = alongX ? originX : originY;
+        const std::int64_t fixedScreen = fixed + (alongX ? originY : originX);
+        const std::int64_t low = alongX ? box.left : box.top, high = alongX ? box.right : box.bottom;
+        const std::int64_t fixedLow = alongX ? box.top : box.left, fixedHigh = alongX ? box.bottom : box.right;
+        const std::int64_t start = from + origin;
+        if (count > 0 && fixedScreen >= fixedLow && fixedScreen <= fixedHigh) {
+            std::int64_t first = step > 0 ? low - start : start - high;
+            std::int64_t last = step > 0 ? high - start : start - low;
+            first = std::max<std::int64_t>(first, 0);
+            last = std::min<std::int64_t>(last, count - 1);
+            for (std::int64_t k = first; k <= last; ++k) {
+                if (((n + k) % period + period) % period >= surfaceDashes.length) continue;
+                const auto along = static_cast<int>(start + step * k);
+                const auto across = static_cast<int>(fixedScreen);
+                if (alongX)
+                    writeSurfacePixel(along, across);
+                else
+                    writeSurfacePixel(across, along);
+            }
+        }
+        n += count;
+    };
+    const std::int64_t wide = static_cast<std::int64_t>(x2) - x1, tall = static_cast<std::int64_t>(y2) - y1;
+    side(true, y1, x1, 1, wide);    // top, left to right
+    side(false, x2, y1, 1, tall);   // right, downwards
+    side(true, y2, x2, -1, wide);   // bottom, right to left
+    side(false, x1, y2, -1, tall);  // left, upwards
+}
+
+void CDrawSurface::drawDashedFrame() const { drawDashedRect(0, 0, width - 1, height - 1); }
 
 void CDrawSurface::drawBitmap(int x, int y, const CPackedBitmap* bitmap) const {
     if (!bitmap) return;
@@ -541,3 +754,4 @@ int CDrawSurface::textWidth(const char* text) {
 }
 
 int CDrawSurface::fontHeight() { return surfaceInk.font ? surfaceInk.font->lineHeight : 11; }
+

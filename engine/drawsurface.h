@@ -8,6 +8,19 @@
 class CBitFont;
 class CPackedBitmap;
 
+// What surfaces reach above the engine; start-up installs them. Null (or a null entry) keeps
+// the default: frame 0 with no time passing, so the dashed outline stands still, and no
+// smoothed lines.
+struct SDrawSurfaceServices {
+    // The situation's frame number and the last frame's time in 1/65,536 s.
+    std::int32_t (*frameNumber)();
+    std::int32_t (*frameStep)();
+    // The cockpit's anti-aliased line between two screen points in a palette index, drawn
+    // inside the 2D clip window's interior whether or not the line lies outside the window.
+    void (*drawSmoothLine)(int x0, int y0, int x1, int y1, int colour);
+};
+void setDrawSurfaceServices(const SDrawSurfaceServices* services);
+
 class CDrawSurface {
 public:
     // The screen from its top-left corner, one less than the screen in each direction.
@@ -28,6 +41,10 @@ public:
     static void setWhite();
     // Null selects the 2D layer's built-in small font.
     static void setFont(CBitFont* font);
+    // The dashed outline's dashes and gaps (at least 1 pixel) and the time after which its
+    // pattern moves on.
+    static void setDashLength(int pixels);
+    static void setDashPeriod(float seconds);
     static CBitFont* font();
     static std::uint8_t colorIndex();
     static std::uint32_t currentPixel();
@@ -36,6 +53,8 @@ public:
     // ---- drawing (local, rectangles include both corners) ----
     void plot(int x, int y) const;
     void drawLine(int x1, int y1, int x2, int y2) const;
+    // The same line anti-aliased by the cockpit's line routine, in the current colour index.
+    void drawLineSmooth(int x1, int y1, int x2, int y2) const;
     void hLine(int x1, int y, int x2) const;
     void vLine(int x, int y1, int y2) const;
     void drawRect(int x1, int y1, int x2, int y2) const;
@@ -43,6 +62,15 @@ public:
     void fillRect(int x1, int y1, int x2, int y2) const;
     void clear() const;
     void drawCircle(int cx, int cy, int radius) const;
+    // points holds count (x, y) pairs. The closed outline: the last point to the first, then
+    // each point to the next.
+    void drawPolyline(int count, const std::int32_t* points) const;
+    // Filled; each edge covers its rows from its top to the row above its bottom. More than 40
+    // edges crossing the surface's rows is fatal.
+    void fillPoly(int count, const std::int32_t* points) const;
+    // An outline of dashes that creep round it clockwise as frames pass.
+    void drawDashedRect(int x1, int y1, int x2, int y2) const;
+    void drawDashedFrame() const;
     void drawBitmap(int x, int y, const CPackedBitmap* bitmap) const;
 
     // ---- text in the current colour and font ----

@@ -317,6 +317,401 @@ TEST(DrawSurface, BitmapsAreClippedToTheSurface) {
     EXPECT_EQ(inkBoxOf(frame), (InkBox{8, 4, 9, 5}));
 }
 
+TEST(DrawSurface, FillsWriteTheCurrentPixelOverTheirRectangleAtEveryDepth) {
+    struct Depth {
+        int bits;
+        std::uint32_t pixel;
+    };
+    struct Area {
+        const char* what;
+        int surfaceX, surfaceY, surfaceWidth, surfaceHeight;  // on the 23 x 9 screen
+        int x1, y1, x2, y2;                                   // the fill, local
+        InkBox expected;
+    };
+    const Depth depths[] = {{8, 9}, {16, 0xCB26}, {32, 0x00C86432}};
+    const Area areas[] = {
+        // Odd start and odd width, past the surface's right edge (screen column 21).
+        {"part of the rows", 2, 1, 20, 7, 1, 1, 25, 4, {3, 2, 21, 5}},
+        {"whole rows", 0, 0, 23, 9, -5, 2, 40, 5, {0, 2, 22, 5}},
+        {"one row", 0, 0, 23, 9, 0, 7, 22, 7, {0, 7, 22, 7}},
+    };
+    for (const Depth& d : depths)
+        for (const Area& a : areas)
+            for (int pad : {0, 3}) {  // 3 bytes between rows: no row starts where the last ended
+                ScopedDrawState state;
+                MappedFrame frame(23, 9, d.bits, pad);
+                std::fill(frame.bytes().begin(), frame.bytes().end(), 0x11);
+                const std::uint32_t before = frame.pixel(0, 0);
+                if (d.bits == 8)
+                    CDrawSurface::setColor(9);
+                else
+                    CDrawSurface::setColor(200, 100, 50);
+                const CDrawSurface surface(a.surfaceX, a.surfaceY, a.surfaceWidth, a.surfaceHeight, nullptr);
+                surface.fillRect(a.x1, a.y1, a.x2, a.y2);
+                const InkBox& e = a.expected;
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 23; ++x) {
+                        const bool inside = x >= e.left && x <= e.right && y >= e.top && y <= e.bottom;
+                        ASSERT_EQ(frame.pixel(x, y), inside ? d.pixel : before)
+                            << a.what << ", " << d.bits << " bits, rows padded by " << pad << ", at " << x << "," << y;
+                    }
+            }
+}
+
+// Closed outlines: the last point joins the first.
+TEST(DrawSurface, PolylinesCloseTheirOutline) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> points;
+        LitSet expected;
+    };
+    const Case cases[] = {
+        {"triangle",
+         {0, 0, 4, 0, 0, 4},
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
+        {"one point", {3, 2}, {{3, 2}}},
+        {"two points: one segment", {1, 1, 4, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+        {"clipped", {-3, 2, 9, 2, 9, 3}, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(6, 6, 8);
+        const CDrawSurface surface(0, 0, 6, 6, nullptr);
+        CDrawSurface::setColor(1);
+        surface.drawPolyline(static_cast<int>(c.points.size() / 2), c.points.data());
+        EXPECT_EQ(litSetOf(frame), c.expected) << c.what;
+    }
+    ScopedDrawState state;
+    MappedFrame frame(6, 6, 8);
+    const CDrawSurface surface(0, 0, 6, 6, nullptr);
+    const std::int32_t point[] = {1, 1};
+    CDrawSurface::setColor(1);
+    surface.drawPolyline(0, point);
+    surface.drawPolyline(-1, point);
+    EXPECT_EQ(litSetOf(frame), LitSet{}) << "no points";
+}
+
+TEST(DrawSurface, PolygonsFillEachEdgesRowsFromItsTopToTheRowAboveItsBottom) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> points;
+        LitSet expected;
+    };
+    LitSet triangle;  // right angle at the top left: row r spans 0 .. 6 - r, rows 0 to 5
+    for (int r = 0; r <= 5; ++r)
+        for (int x = 0; x <= 6 - r; ++x) triangle.insert({x + 1, r + 1});
+    LitSet square;
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 5; ++x) square.insert({x + 1, y + 1});
+    LitSet notched;  // spans 0..2 and 4..6 on rows 0 to 2, then 0..6 on rows 3 and 4
+    for (int y = 0; y <= 4; ++y)
+        for (int x = 0; x <= 6; ++x)
+            if (x != 3 || y >= 3) notched.insert({x + 1, y + 1});
+    const Case cases[] = {
+        {"square: its bottom row is left out", {1, 1, 5, 1, 5, 4, 1, 4}, square},
+        {"triangle", {0, 0, 6, 0, 0, 6}, triangle},
+        {"notched", {0, 0, 2, 0, 2, 3, 4, 3, 4, 0, 6, 0, 6, 5, 0, 5}, notched},
+        {"two points", {0, 0, 6, 6}, {}},
+        {"flat", {0, 2, 3, 2, 6, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(10, 10, 8);
+        const CDrawSurface surface(1, 1, 8, 8, nullptr);
+        CDrawSurface::setColor(1);
+        surface.fillPoly(static_cast<int>(c.points.size() / 2), c.points.data());
+        EXPECT_EQ(litSetOf(frame), c.expected) << c.what;
+    }
+}
+
+// What `draw` lights on a 50 x 50 frame through a surface over all of it, kept to the clip
+// (10, 10)-(29, 29); and what it lights through a surface of the same origin clipped there.
+template <class Draw>
+std::pair<LitSet, LitSet> croppedAndClipped(Draw draw) {
+    ScopedDrawState state;
+    MappedFrame frame(50, 50, 8);
+    CDrawSurface::setColor(1);
+    draw(CDrawSurface(0, 0, 50, 50, nullptr));
+    LitSet cropped;
+    for (auto [x, y] : frame.lit())
+        if (x >= 10 && x <= 29 && y >= 10 && y <= 29) cropped.insert({x, y});
+    std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+    const CDrawSurface window(10, 10, 20, 20, nullptr);
+    draw(CDrawSurface(-10, -10, 50, 50, &window));
+    return {cropped, litSetOf(frame)};
+}
+
+// The same polygon through a smaller clip fills exactly the pixels of the whole drawing that
+// lie inside the clip.
+TEST(DrawSurface, AClippedPolygonFillsWhatTheWholeOneFillsInsideTheClip) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> points;
+        bool nothingInside;
+    };
+    const Case cases[] = {
+        {"across every edge", {-6, 14, 20, -5, 45, 30, 12, 44}, false},
+        {"a star", {20, 2, 25, 34, 4, 14, 36, 14, 15, 34}, false},
+        {"resting on the clip's top row", {10, 0, 30, 0, 20, 10}, true},
+        {"hanging from the clip's bottom row", {20, 29, 30, 38, 10, 38}, false},
+        {"far off the screen", {-2000000000, -2000000000, 2000000000, 20, -2000000000, 2000000000}, false},
+    };
+    for (const Case& c : cases) {
+        const auto [cropped, clipped] = croppedAndClipped([&](const CDrawSurface& surface) {
+            surface.fillPoly(static_cast<int>(c.points.size() / 2), c.points.data());
+        });
+        EXPECT_EQ(cropped.empty(), c.nothingInside) << c.what;
+        EXPECT_EQ(clipped, cropped) << c.what;
+    }
+}
+
+namespace polyedges {
+
+// A saw of n edges between rows low and high (n even): (i, low) and (i, high) by turns.
+std::vector<std::int32_t> saw(int n, int low, int high) {
+    std::vector<std::int32_t> points;
+    for (int i = 0; i < n; ++i) {
+        points.push_back(i);
+        points.push_back(i % 2 ? high : low);
+    }
+    return points;
+}
+
+TEST(DrawSurfacePolygonEdges, AFortyFirstEdgeAcrossTheClipRowsIsFatal) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> points;
+        bool fatal;
+    };
+    auto withHorizontals = [](std::vector<std::int32_t> points) {
+        std::vector<std::int32_t> doubled;
+        for (std::size_t i = 0; i < points.size(); i += 2)
+            for (int copy = 0; copy < 2; ++copy) {
+                doubled.push_back(2 * points[i] + copy);
+                doubled.push_back(points[i + 1]);
+            }
+        return doubled;
+    };
+    auto plusPoint = [](std::vector<std::int32_t> points, int x, int y) {
+        points.push_back(x);
+        points.push_back(y);
+        return points;
+    };
+    // Surface rows 0..19 (screen 10..29).
+    const Case cases[] = {
+        {"40 edges", saw(40, 2, 12), false},
+        {"41 edges", plusPoint(saw(40, 2, 12), 40, 7), true},
+        {"40 edges and 40 horizontal ones", withHorizontals(saw(40, 2, 12)), false},
+        {"41 edges between horizontal ones", withHorizontals(plusPoint(saw(40, 2, 12), 40, 7)), true},
+        {"44 edges above the clip rows", saw(44, -30, -1), false},
+        {"44 edges below them", saw(44, 20, 40), false},
+        {"44 edges ending on the first row, which they leave out", saw(44, -30, 0), false},
+        {"44 edges reaching into the first row", saw(44, -30, 1), true},
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(60, 40, 8);
+        const CDrawSurface surface(0, 10, 60, 20, nullptr);
+        CDrawSurface::setColor(1);
+        ScopedFatalCatcher fatal;
+        try {
+            surface.fillPoly(static_cast<int>(c.points.size() / 2), c.points.data());
+            EXPECT_FALSE(c.fatal) << c.what << ": no fatal report";
+        } catch (const FatalError& e) {
+            EXPECT_TRUE(c.fatal) << c.what << ": " << e.what();
+            EXPECT_STREQ(e.what(), "CDrawSurface::fillPoly - too many edges!") << c.what;
+        }
+    }
+}
+
+}  // namespace polyedges
+
+namespace dashes {
+
+// The frame number and step surfaces read while it lives, and the dash settings put back.
+// Each new frame has a number never used before in this program.
+class DashClock {
+public:
+    DashClock() { setDrawSurfaceServices(&services_); }
+    ~DashClock() {
+        setDrawSurfaceServices(nullptr);
+        CDrawSurface::setDashLength(1);
+        CDrawSurface::setDashPeriod(0.1f);
+    }
+    DashClock(const DashClock&) = delete;
+    DashClock& operator=(const DashClock&) = delete;
+
+    // A new frame after `step` 1/65,536 s.
+    static void nextFrame(std::int32_t step) {
+        ++number;
+        frameStep = step;
+    }
+    // Starts the pattern over: one frame long enough to carry it past two dashes, drawn.
+    static void restart() {
+        nextFrame(1000 * 65536);
+        const CDrawSurface nowhere(0, 0, 0, 0, nullptr);
+        nowhere.drawDashedRect(0, 0, 1, 1);
+        nextFrame(0);
+    }
+
+private:
+    static inline std::int32_t number = 1000;
+    static inline std::int32_t frameStep = 0;
+    SDrawSurfaceServices services_{[] { return number; }, [] { return frameStep; }, nullptr};
+};
+
+// Rectangle (0, 0)-(4, 3) walked clockwise from its top-left corner: top row, right column,
+// bottom row leftwards, left column upwards; each corner once.
+const std::pair<int, int> kWalk[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2},
+                                     {4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}};
+
+// The walk's points whose place k (from `shift` on) falls in a dash of `length`.
+LitSet dashedWalk(int length, int shift) {
+    LitSet lit;
+    for (int k = 0; k < 14; ++k)
+        if ((k + shift) % (2 * length) < length) lit.insert({kWalk[k].first + 2, kWalk[k].second + 1});
+    return lit;
+}
+
+TEST(DrawSurfaceDashes, DashesAndGapsOfTheLengthRunClockwise) {
+    struct Case {
+        int length;  // as set
+        int x1, y1, x2, y2;
+        LitSet expected;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 4, 3, dashedWalk(1, 0)},
+        {0, 0, 0, 4, 3, dashedWalk(1, 0)},  // held at 1
+        {-3, 0, 0, 4, 3, dashedWalk(1, 0)},
+        {2, 0, 0, 4, 3, dashedWalk(2, 0)},
+        {3, 4, 3, 0, 0, dashedWalk(3, 0)},  // corners given the other way round
+        {1, 2, 2, 2, 2, {}},                // a point has no outline
+    };
+    for (const Case& c : cases) {
+        ScopedDrawState state;
+        MappedFrame frame(10, 8, 8);
+        DashClock clock;
+        DashClock::restart();
+        CDrawSurface::setDashLength(c.length);
+        const CDrawSurface surface(2, 1, 7, 6, nullptr);
+        CDrawSurface::setColor(1);
+        surface.drawDashedRect(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(litSetOf(frame), c.expected) << "length " << c.length;
+    }
+}
+
+TEST(DrawSurfaceDashes, ThePatternMovesOnAPixelAboutEveryTenthOfASecond) {
+    ScopedDrawState state;
+    MappedFrame frame(10, 8, 8);
+    DashClock clock;
+    DashClock::restart();
+    const CDrawSurface surface(2, 1, 7, 6, nullptr);
+    CDrawSurface::setColor(1);
+    // Frames of 1/60 s: 0.1 s is passed in the seventh, when the pattern moves on 1.17 pixels.
+    for (int frameNumber = 1; frameNumber <= 8; ++frameNumber) {
+        DashClock::nextFrame(65536 / 60);
+        for (int again = 0; again < 2; ++again) {  // a second outline in the same frame adds no time
+            std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+            surface.drawDashedRect(0, 0, 4, 3);
+            EXPECT_EQ(litSetOf(frame), dashedWalk(1, frameNumber < 7 ? 0 : 1)) << "frame " << frameNumber;
+        }
+    }
+    // A longer period waits longer: 0.3 s is passed in the nineteenth frame.
+    DashClock::restart();
+    CDrawSurface::setDashPeriod(0.3f);
+    CDrawSurface::setDashPeriod(0.0f);  // refused: the period divides the time
+    for (int frameNumber = 1; frameNumber <= 19; ++frameNumber) {
+        DashClock::nextFrame(65536 / 60);
+        std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
+        surface.drawDashedRect(0, 0, 4, 3);
+        EXPECT_EQ(litSetOf(frame), dashedWalk(1, frameNumber < 19 ? 0 : 1)) << "frame " << frameNumber;
+    }
+}
+
+// Only the points inside the clip are written, with the pattern of the whole outline.
+TEST(DrawSurfaceDashes, AClippedOutlineKeepsThePatternOfTheWholeOne) {
+    struct Case {
+        const char* what;
+        int length, x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"across every edge", 1, -3, -2, 33, 27},
+        {"across two edges, length 3", 3, 14, 12, 40, 45},
+        {"inside", 2, 12, 13, 21, 22},
+    };
+    for (const Case& c : cases) {
+        DashClock clock;
+        DashClock::restart();
+        CDrawSurface::setDashLength(c.length);
+        // Both drawn in the same frame: the same pattern.
+        const auto [cropped, clipped] = croppedAndClipped(
+            [&](const CDrawSurface& surface) { surface.drawDashedRect(c.x1, c.y1, c.x2, c.y2); });
+        EXPECT_FALSE(cropped.empty()) << c.what;
+        EXPECT_EQ(clipped, cropped) << c.what;
+    }
+    // Two thousand million points along the top: the ones on the screen are even, from an
+    // even start; the bottom row, walked back from an even end after 2,000,000,003 points,
+    // takes the odd ones.
+    ScopedDrawState state;
+    MappedFrame frame(8, 8, 8);
+    DashClock clock;
+    DashClock::restart();
+    CDrawSurface::setColor(1);
+    const CDrawSurface surface(0, 0, 8, 8, nullptr);
+    surface.drawDashedRect(-1000000000, 2, 1000000000, 5);
+    LitSet expected;
+    for (int x = 0; x < 8; ++x) expected.insert({x, x % 2 ? 5 : 2});
+    EXPECT_EQ(litSetOf(frame), expected);
+}
+
+TEST(DrawSurfaceDashes, TheDashedFrameOutlinesTheSurface) {
+    ScopedDrawState state;
+    MappedFrame frame(10, 8, 8);
+    DashClock clock;
+    DashClock::restart();
+    CDrawSurface::setColor(1);
+    const CDrawSurface surface(2, 1, 5, 4, nullptr);
+    surface.drawDashedFrame();
+    EXPECT_EQ(litSetOf(frame), dashedWalk(1, 0));
+}
+
+}  // namespace dashes
+
+namespace smoothlines {
+
+struct SmoothLineCall {
+    int x0, y0, x1, y1, colour;
+    int left, top, right, bottom;  // the clip window during the call
+    bool operator==(const SmoothLineCall&) const = default;
+};
+std::vector<SmoothLineCall> smoothLineCalls;
+
+TEST(DrawSurface, SmoothLinesGoToTheCockpitsRoutineInScreenPixelsInsideTheSurfacesClip) {
+    ScopedDrawState state;
+    MappedFrame frame(80, 60, 8);
+    setClipWindow(0, 0, 79, 59);
+    const CDrawSurface parent(10, 5, 50, 40, nullptr);
+    const CDrawSurface surface(20, 30, 100, 100, &parent);  // origin (30, 35), clip (30, 35)-(59, 44)
+    CDrawSurface::setColor(17);
+    surface.drawLineSmooth(1, 2, 3, 4);  // nothing to draw with before start-up installs it
+    EXPECT_TRUE(frame.lit().empty());
+
+    const SDrawSurfaceServices services{nullptr, nullptr, [](int x0, int y0, int x1, int y1, int colour) {
+                                            smoothLineCalls.push_back(
+                                                {x0, y0, x1, y1, colour, ::clipLeft, ::clipTop, ::clipRight, ::clipBottom});
+                                        }};
+    setDrawSurfaceServices(&services);
+    smoothLineCalls.clear();
+    surface.drawLineSmooth(1, 2, -40, 90);
+    setDrawSurfaceServices(nullptr);
+    const std::vector<SmoothLineCall> expected{{31, 37, -10, 125, 17, 30, 35, 59, 44}};
+    EXPECT_EQ(smoothLineCalls, expected);
+    EXPECT_EQ(::clipLeft, 0) << "the clip window is put back";
+    EXPECT_EQ(::clipBottom, 59);
+}
+
+}  // namespace smoothlines
+
 // Text in the small font: the glyph H is 6 wide with ink in its first and last columns and
 // in rows 2 to 8 of its 11; its width with spacing is 7.
 TEST(DrawSurface, TextTypesPlaceTheSmallFont) {
