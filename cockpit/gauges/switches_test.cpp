@@ -7,79 +7,15 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
-#include "core/sim/vehicle.h"
-#include "core/sound/soundengine.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
-
-// A subsystem of one value: answers 'getd' for its group and takes 'setd', counting both.
-class CSwitchTestSubsystem : public CEventHandler {
-public:
-    explicit CSwitchTestSubsystem(const char* groupTag, double start = 0.0) : group(makeTag(groupTag)), value(start) {}
-    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {
-        if (message.group != group) return 0;
-        if (id == kMessageGetData) {
-            ++asked;
-            message.replyDouble(this, value);
-            return 1;
-        }
-        if (id == kMessageSetData) {
-            value = message.realValue();
-            sent.push_back(value);
-            message.setResponder(this);
-            return 1;
-        }
-        return 0;
-    }
-    std::uint32_t group;
-    double value;
-    int asked = 0;
-    std::vector<double> sent;
-};
-
-// The vehicle as its gauges see it: it offers their requests to its subsystems.
-class CSwitchTestVehicle : public CVehicle {
-public:
-    CSwitchTestVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
-};
-
-// Records the clicks started; a name in `playing` already plays.
-class CSwitchTestSounds : public CFlightSoundEngine {
-public:
-    CSwitchTestSounds() : previous_(gSoundEngine), previousFlight_(gFlightSoundEngine) {
-        gSoundEngine = this;
-        gFlightSoundEngine = this;
-    }
-    ~CSwitchTestSounds() override {
-        gSoundEngine = previous_;
-        gFlightSoundEngine = previousFlight_;
-    }
-    bool isPlaying(const char* name) const override { return playing == name; }
-    void playAtObject(const char* name, CWorldObject* object, int category, int loop) override {
-        started.push_back(name);
-        EXPECT_NE(object, nullptr);
-        EXPECT_EQ(category, 3);
-        EXPECT_EQ(loop, 0);
-    }
-    std::string playing;
-    std::vector<std::string> started;
-
-private:
-    CSoundEngine* previous_;
-    CFlightSoundEngine* previousFlight_;
-};
 
 // Frames k of 4 x 4 pixels of palette index k + 1.
 void writeSwitchFrames(const char* name, int count) {
@@ -118,9 +54,9 @@ protected:
 
     ScopedCockpitWorld world;
     ScopedDrawState drawState;
-    CSwitchTestSounds sounds;
-    CSwitchTestSubsystem subsystem{"mstr"};
-    CSwitchTestVehicle vehicle;
+    CGaugeSoundRecorder sounds;
+    CValueTestSubsystem subsystem{"mstr"};
+    CGaugeTestVehicle vehicle;
 };
 
 }  // namespace
@@ -206,7 +142,7 @@ TEST_F(SwitchTest, SpringLoadedSwitchesSendTheirRestingValueOnRelease) {
         {"<mmnt>\n<mntO>\n", 1, kLowerY, 0, 1},
     };
     for (const auto& c : cases) {
-        CSwitchTestSubsystem three("mstr", c.start);
+        CValueTestSubsystem three("mstr", c.start);
         vehicle.below = {&three};
         CSimpleSwitchGauge gauge;
         connectAndRead(gauge, std::string("<conn>\nmstr\n<stat>\n3\n0\n1\n2\n") + c.flags);
@@ -407,7 +343,7 @@ TEST_F(SwitchTest, ADualSwitchStartsAtItsDefault) {
 }
 
 TEST_F(SwitchTest, ADualSwitchTurnsOneEndOnAtATime) {
-    CSwitchTestSubsystem a("lndA"), b("lndB");
+    CValueTestSubsystem a("lndA"), b("lndB");
     vehicle.below = {&a, &b};
     CDualSwitchGauge gauge;
     connectAndRead(gauge, std::string(kDualMessages) + "<mmnt>\n<sfxu>\nonA.wav\n<sfxd>\nonB.wav\n");
