@@ -2,6 +2,13 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/compass.h"
+#include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/hobbsmeter.h"
+#include "cockpit/gauges/specialgauges.h"
+#include "cockpit/gauges/suction.h"
+#include "cockpit/gauges/switches.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -75,9 +82,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::came, makeTag("towr"), "CTowerCam", &newObject<CTowerCam>},
     {category::came, makeTag("chas"), "CChaseCam", &newObject<CChaseCam>},
     // gage (138)
-    PENDING(gage, "bgge", "CBitmapGauge"),
-    PENDING(gage, "need", "CNeedleGauge"),
-    PENDING(gage, "dned", "CDigitalNeedleGauge"),
+    {category::gage, makeTag("bgge"), "CBitmapGauge", &newObject<CBitmapGauge>},
+    {category::gage, makeTag("need"), "CNeedleGauge", &newObject<CNeedleGauge>},
+    {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
     PENDING(gage, "2ned", "CTwoNeedleGauge"),
     PENDING(gage, "3ned", "CThreeNeedleGauge"),
     PENDING(gage, "atti", "CAttitudeGauge"),
@@ -93,9 +100,9 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "navg", "CNavigationGauge"),
     PENDING(gage, "gyro", "CDirectionalGyroGauge"),
     PENDING(gage, "nrdg", "CNavRadioGauge"),
-    PENDING(gage, "swit", "CSimpleSwitchGauge"),
-    PENDING(gage, "fswi", "CSimpleFloatSwitchGauge"),
-    PENDING(gage, "dswi", "CDualSwitchGauge"),
+    {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
     PENDING(gage, "fuel", "CFuelGauge"),
@@ -107,17 +114,17 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "tach", "CTachometerGauge"),
     PENDING(gage, "dtch", "CDualTachometerGauge"),
     PENDING(gage, "vacu", "CVacuumGauge"),
-    PENDING(gage, "aclk", "CAnalogClockGauge"),
+    {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
     PENDING(gage, "comm", "CCommRadioGauge"),
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
-    PENDING(gage, "comp", "CBasicCompassGauge"),
+    {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
     PENDING(gage, "egtg", "CExhaustGasTempGauge"),
     PENDING(gage, "fflw", "CFuelFlowGauge"),
-    PENDING(gage, "suct", "CSuctionGauge"),
+    {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
@@ -135,7 +142,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
-    PENDING(gage, "hobb", "CHobbsMeterGauge"),
+    {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
     PENDING(gage, "shfs", "CZylhawkFuelSelector"),
     PENDING(gage, "njfs", "CJoFuelSelector"),
     PENDING(gage, "shet", "CZylhawkElevatorTrim"),
@@ -163,20 +170,20 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "pmem", "CRoverazEngineMonitorGauge"),
     PENDING(gage, "navr", "CGenericNavRadioGauge"),
     PENDING(gage, "comr", "CGenericCommRadioGauge"),
-    PENDING(gage, "xpdr", "CGenericTransponderGauge"),
-    PENDING(gage, "adf_", "CGenericADFRadioGauge"),
-    PENDING(gage, "rmig", "CRMINeedleGauge"),
-    PENDING(gage, "dgrg", "CDigitalReadoutGauge"),
-    PENDING(gage, "drog", "CDigitsReadoutGauge"),
-    PENDING(gage, "hspt", "CMomentaryHotSpotGauge"),
-    PENDING(gage, "cprk", "CCabinPressureRateKnobGauge"),
-    PENDING(gage, "cprs", "CCabinPressureGauge"),
-    PENDING(gage, "mcht", "CRoverazCHTIndicatorGauge"),
-    PENDING(gage, "mchb", "CRoverazCHTButtonGauge"),
-    PENDING(gage, "mngp", "CRoverazNavGpsPanelGauge"),
+    {category::gage, makeTag("xpdr"), "CGenericTransponderGauge", &newObject<CGenericTransponderGauge>},
+    {category::gage, makeTag("adf_"), "CGenericADFRadioGauge", &newObject<CGenericADFRadioGauge>},
+    {category::gage, makeTag("rmig"), "CRMINeedleGauge", &newObject<CRMINeedleGauge>},
+    {category::gage, makeTag("dgrg"), "CDigitalReadoutGauge", &newObject<CDigitalReadoutGauge>},
+    {category::gage, makeTag("drog"), "CDigitsReadoutGauge", &newObject<CDigitsReadoutGauge>},
+    {category::gage, makeTag("hspt"), "CMomentaryHotSpotGauge", &newObject<CMomentaryHotSpotGauge>},
+    {category::gage, makeTag("cprk"), "CCabinPressureRateKnobGauge", &newObject<CCabinPressureRateKnobGauge>},
+    {category::gage, makeTag("cprs"), "CCabinPressureGauge", &newObject<CCabinPressureGauge>},
+    {category::gage, makeTag("mcht"), "CRoverazCHTIndicatorGauge", &newObject<CRoverazCHTIndicatorGauge>},
+    {category::gage, makeTag("mchb"), "CRoverazCHTButtonGauge", &newObject<CRoverazCHTButtonGauge>},
+    {category::gage, makeTag("mngp"), "CRoverazNavGpsPanelGauge", &newObject<CRoverazNavGpsPanelGauge>},
     PENDING(gage, "mdcg", "CRoverazDigitalClockGauge"),
-    PENDING(gage, "gslv", "CGyroSlavingGauge"),
-    PENDING(gage, "vert", "CVerticalRateAltGauge"),
+    {category::gage, makeTag("gslv"), "CGyroSlavingGauge", &newObject<CGyroSlavingGauge>},
+    {category::gage, makeTag("vert"), "CVerticalRateAltGauge", &newObject<CVerticalRateAltGauge>},
     PENDING(gage, "kf15", "CBKKFC150Gauge"),
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
     PENDING(gage, "flap", "CFlapsSwitchGauge"),
@@ -185,34 +192,34 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "crtu", "CCollinsRTUGauge"),
     PENDING(gage, "cadd", "CCollinsADGauge"),
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
-    PENDING(gage, "sync", "CPropSyncFanGauge"),
-    PENDING(gage, "llgr", "CLitLandingGearKnobGauge"),
-    PENDING(gage, "tswi", "CTurnSwitchGauge"),
-    PENDING(gage, "mcwb", "CMasterCautionButton"),
-    PENDING(gage, "kafe", "CKAFireExtinguishButton"),
-    PENDING(gage, "hbal", "CHorizonBallGauge"),
-    PENDING(gage, "hsat", "CDuvudoTemperatureAirSpeedGauge"),
-    PENDING(gage, "ufms", "CUniversalFMSGauge"),
+    {category::gage, makeTag("sync"), "CPropSyncFanGauge", &newObject<CPropSyncFanGauge>},
+    {category::gage, makeTag("llgr"), "CLitLandingGearKnobGauge", &newObject<CLitLandingGearKnobGauge>},
+    {category::gage, makeTag("tswi"), "CTurnSwitchGauge", &newObject<CTurnSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("mcwb"), "CMasterCautionButton", &newObject<CMasterCautionButton>},
+    {category::gage, makeTag("kafe"), "CKAFireExtinguishButton", &newObject<CKAFireExtinguishButton>},
+    {category::gage, makeTag("hbal"), "CHorizonBallGauge", &newObject<CHorizonBallGauge>},
+    {category::gage, makeTag("hsat"), "CDuvudoTemperatureAirSpeedGauge", &newObject<CDuvudoTemperatureAirSpeedGauge>},
+    {category::gage, makeTag("ufms"), "CUniversalFMSGauge", &newObject<CUniversalFMSGauge>},
     PENDING(gage, "cesp", "CCollinsEFISSelectionPanel"),
     PENDING(gage, "brpg", "CBrakePressureGauge"),
-    PENDING(gage, "happ", "CDuvudoAPPanel"),
+    {category::gage, makeTag("happ"), "CDuvudoAPPanel", &newObject<CDuvudoAPPanel>},
     PENDING(gage, "n1ng", "CN1NeedleGauge"),
-    PENDING(gage, "lssg", "CLightSwitchSetGauge"),
+    {category::gage, makeTag("lssg"), "CLightSwitchSetGauge", &newObject<CLightSwitchSetGauge>},
     PENDING(gage, "cvsp", "CCollinsVSpeedPanel"),
-    PENDING(gage, "rhfp", "CDuvudoFirePanel"),
+    {category::gage, makeTag("rhfp"), "CDuvudoFirePanel", &newObject<CDuvudoFirePanel>},
     PENDING(gage, "khfr", "CCollinsHFRadioGauge"),
     PENDING(gage, "mixt", "CMixtureKnobGauge"),
-    PENDING(gage, "sngp", "CZylhawkNavGpsPanelGauge"),
-    PENDING(gage, "rock", "CRockerSwitchGauge"),
-    PENDING(gage, "revt", "CReversibleThrottleKnob"),
-    PENDING(gage, "apre", "CAnalogAltPreselectGauge"),
+    {category::gage, makeTag("sngp"), "CZylhawkNavGpsPanelGauge", &newObject<CZylhawkNavGpsPanelGauge>},
+    {category::gage, makeTag("rock"), "CRockerSwitchGauge", &newObject<CRockerSwitchGauge>},
+    {category::gage, makeTag("revt"), "CReversibleThrottleKnob", &newObject<CReversibleThrottleKnob>},
+    {category::gage, makeTag("apre"), "CAnalogAltPreselectGauge", &newObject<CAnalogAltPreselectGauge>},
     PENDING(gage, "aoan", "CAOANeedleGauge"),
     PENDING(gage, "pair", "CSwitchPairGauge"),
-    PENDING(gage, "tgrp", "CTransponderRadioGroup"),
+    {category::gage, makeTag("tgrp"), "CTransponderRadioGroup", &newObject<CTransponderRadioGroup>},
     PENDING(gage, "agrp", "CADFRadioGroup"),
-    PENDING(gage, "tcag", "CTCASGauge"),
+    {category::gage, makeTag("tcag"), "CTCASGauge", &newObject<CTCASGauge>},
     PENDING(gage, "radg", "CRadioGaugeGroup"),
-    PENDING(gage, "pefs", "CPilatusEFISPanel"),
+    {category::gage, makeTag("pefs"), "CPilatusEFISPanel", &newObject<CPilatusEFISPanel>},
     // obcd (1)
     PENDING(obcd, "obcd", "CObjectEditor"),
     // lnod (3)
