@@ -78,11 +78,11 @@ double askAltitude(CGauge& gauge) {
 }
 
 // Each needle moves with the gauge by the gauge's own change of place.
-void moveMemberBy(CNeedleGauge& needle, std::int32_t dx, std::int32_t dy) {
+void moveAltimeterNeedleBy(CNeedleGauge& needle, std::int32_t dx, std::int32_t dy) {
     needle.setPosition(needle.x + dx, needle.y + dy);
 }
 
-void addCursorFiles(CMouseCursor* cursor, StringList& list) {
+void addAltimeterCursorFiles(CMouseCursor* cursor, StringList& list) {
     if (cursor) cursor->addDependencies(list);
 }
 
@@ -193,7 +193,7 @@ void CAltimeterGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
 }
 
 void CAltimeterGauge::findArtFiles(StringList& list) {
-    addCursorFiles(cursor, list);
+    addAltimeterCursorFiles(cursor, list);
     CBitmapGauge::findArtFiles(list);
     for (CNeedleGauge* needle : members_) needle->findArtFiles(list);
     knob.findArtFiles(list);
@@ -208,7 +208,7 @@ void CAltimeterGauge::findSharedFiles(StringList& list) {
 }
 
 void CAltimeterGauge::setPosition(std::int32_t newX, std::int32_t newY) {
-    for (CNeedleGauge* needle : members_) moveMemberBy(*needle, newX - x, newY - y);
+    for (CNeedleGauge* needle : members_) moveAltimeterNeedleBy(*needle, newX - x, newY - y);
     CGauge::setPosition(newX, newY);
     window.setOffset(newX, newY);
     knob.setOffset(newX, newY);
@@ -377,7 +377,7 @@ void CRollingAltimeterGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
 }
 
 void CRollingAltimeterGauge::findArtFiles(StringList& list) {
-    addCursorFiles(cursor, list);
+    addAltimeterCursorFiles(cursor, list);
     CBitmapGauge::findArtFiles(list);
     hundreds.findArtFiles(list);
     knob.findArtFiles(list);
@@ -390,7 +390,7 @@ void CRollingAltimeterGauge::findExtraFiles(StringList& list) { hundreds.findExt
 void CRollingAltimeterGauge::findSharedFiles(StringList& list) { hundreds.findSharedFiles(list); }
 
 void CRollingAltimeterGauge::setPosition(std::int32_t newX, std::int32_t newY) {
-    moveMemberBy(hundreds, newX - x, newY - y);
+    moveAltimeterNeedleBy(hundreds, newX - x, newY - y);
     CGauge::setPosition(newX, newY);
     window.setOffset(newX, newY);
     knob.setOffset(newX, newY);

@@ -63,7 +63,7 @@ TEST_F(VerticalSpeedTest, TheMarkerDrawsTheFrameOfItsNeedleAngleAndNoneOutsideTh
         const auto gauge = connected(std::string(c.scale) + "<vsbg>\nvsmark.pbg\n2\n3\n");
         ASSERT_EQ(gauge->markerFrames.count, 360);
         selected.values[0] = c.marker;
-        gauge->fetchValue();
+        gauge->update();  // prepares the table, and the marker's subsystem answers
 
         ScopedDrawState state;
         MappedFrame frame(48, 48, 8);
