@@ -9,6 +9,9 @@
 #include "cockpit/gauges/specialgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altimeter.h"
+#include "cockpit/gauges/verticalspeed.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -91,10 +94,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "ghst", "CGhostGauge"),
     PENDING(gage, "hori", "CHorizonGauge"),
     PENDING(gage, "fdhz", "CFDHorizonGauge"),
-    PENDING(gage, "aspd", "CAirspeedGauge"),
-    PENDING(gage, "vspd", "CVerticalSpeedGauge"),
-    PENDING(gage, "alti", "CAltimeterGauge"),
-    PENDING(gage, "altr", "CRollingAltimeterGauge"),
+    {category::gage, makeTag("aspd"), "CAirspeedGauge", &newObject<CAirspeedGauge>},
+    {category::gage, makeTag("vspd"), "CVerticalSpeedGauge", &newObject<CVerticalSpeedGauge>},
+    {category::gage, makeTag("alti"), "CAltimeterGauge", &newObject<CAltimeterGauge>},
+    {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
     PENDING(gage, "turn", "CTurnCoordinatorGauge"),
     PENDING(gage, "slip", "CSlipIndicatorGauge"),
     PENDING(gage, "navg", "CNavigationGauge"),
