@@ -2,6 +2,10 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/turncoordinator.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -82,18 +86,18 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "dned", "CDigitalNeedleGauge"),
     PENDING(gage, "2ned", "CTwoNeedleGauge"),
     PENDING(gage, "3ned", "CThreeNeedleGauge"),
-    PENDING(gage, "atti", "CAttitudeGauge"),
-    PENDING(gage, "ghst", "CGhostGauge"),
-    PENDING(gage, "hori", "CHorizonGauge"),
-    PENDING(gage, "fdhz", "CFDHorizonGauge"),
+    {category::gage, makeTag("atti"), "CAttitudeGauge", &newObjectAs<CGauge, CAttitudeGauge>},  // attitude group
+    {category::gage, makeTag("ghst"), "CGhostGauge", &newObjectAs<CGauge, CGhostGauge>},  // attitude group
+    {category::gage, makeTag("hori"), "CHorizonGauge", &newObjectAs<CGauge, CHorizonGauge>},  // attitude group
+    {category::gage, makeTag("fdhz"), "CFDHorizonGauge", &newObjectAs<CGauge, CFDHorizonGauge>},  // attitude group
     PENDING(gage, "aspd", "CAirspeedGauge"),
     PENDING(gage, "vspd", "CVerticalSpeedGauge"),
     PENDING(gage, "alti", "CAltimeterGauge"),
     PENDING(gage, "altr", "CRollingAltimeterGauge"),
-    PENDING(gage, "turn", "CTurnCoordinatorGauge"),
-    PENDING(gage, "slip", "CSlipIndicatorGauge"),
+    {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObjectAs<CGauge, CTurnCoordinatorGauge>},  // attitude group
+    {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObjectAs<CGauge, CSlipIndicatorGauge>},  // attitude group
     PENDING(gage, "navg", "CNavigationGauge"),
-    PENDING(gage, "gyro", "CDirectionalGyroGauge"),
+    {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObjectAs<CGauge, CDirectionalGyroGauge>},  // attitude group
     PENDING(gage, "nrdg", "CNavRadioGauge"),
     PENDING(gage, "swit", "CSimpleSwitchGauge"),
     PENDING(gage, "fswi", "CSimpleFloatSwitchGauge"),
