@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "core/base/stream.h"
-#include "core/object/registry.h"
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
-#include "engine/drawsurface.h"
+#include "core/object/registry.h"
 #include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
 #include "engine/layer3d.h"
@@ -70,12 +69,16 @@ void CAttitudeGauge::drawModel() {
     static constexpr std::int32_t kGround[4][3] = {
         {32767, -255, 32767}, {-32767, -255, 32767}, {-32767, -255, -32767}, {32767, -255, -32767}};
     for (int i = 0; i < 4; ++i) transformVertex(i, kGround[i]);
-    setDrawColorIndex(7);
+    // Palette colour 7, through the layer's own colour.
+    const std::int32_t savedLayerColour = mrglColor;
+    setDrawColor(-7);
+    refreshDrawColor();
     // The plane reaches behind the eye: it must go through the clipper.
     needsClipping = 1;
     static constexpr std::int32_t kQuad[4] = {0, 1, 2, 3};
     drawPolygon3D(4, nullptr, kQuad);
 
+    mrglColor = savedLayerColour;
     colorIndex = savedColour;
     setEyePosition3D(savedEye[0], savedEye[1], savedEye[2]);
     projScaleX = savedProjection[0];
@@ -123,6 +126,7 @@ void CGhostGauge::drawModel() {
     setViewAngles3D(0, 0, 0);
     setModelOrigin(0, 0, 0);
 
+    const std::int32_t savedLayerColour = mrglColor;
     auto tickAngle = static_cast<std::int32_t>(startAngle * kUnitsPerDegree);
     std::int32_t tickValue = 0;
     for (std::int32_t i = 0; i < tickCount; ++i) {
@@ -146,6 +150,8 @@ void CGhostGauge::drawModel() {
         tickValue += tickStep;
         tickAngle += static_cast<std::int32_t>(tickStep * degreesPerUnit * kUnitsPerDegree);
     }
+
+    mrglColor = savedLayerColour;
 
     pushMatrix(0, -needleAngle, 0, 0, 0, 0);
     setModelOrigin(0, 0, 0);

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The autopilot's heading marker as the gyro reaches it: 'AXIS', hardware 7, '_Bug'; it
 // keeps what it is given.
 class CGyroMarkerStore : public CEventHandler {
@@ -73,10 +72,11 @@ protected:
     void TearDown() override { frameStep = savedStep_; }
 
     void readGyro(CDirectionalGyroGauge& gauge, const std::string& extra = "") {
-        readPanelObject(gauge, "<bgno>\n<size>\n10\n20\n60\n60\n<conn>\nGYRO\n<help>\nHeading\n"
-                               "<apbg>\nmarker.pbg\n0\n0\nHDG \n<apkb>\nknob.pbg\n0\n0\n9\n9\n"
-                               "<knob>\nknob.pbg\n20\n0\n29\n9\n" +
-                                   extra + "<endo>\n");
+        readPanelObject(gauge,
+                        "<bgno>\n<size>\n10\n20\n60\n60\n<conn>\nGYRO\n<help>\nHeading\n"
+                        "<apbg>\nmarker.pbg\n0\n0\nHDG \n<apkb>\nknob.pbg\n0\n0\n9\n9\n"
+                        "<knob>\nknob.pbg\n20\n0\n29\n9\n" +
+                            extra + "<endo>\n");
         gauge.connect(&vehicle, nullptr);
         gauge.fetchValue();
     }

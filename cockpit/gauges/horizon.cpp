@@ -8,8 +8,8 @@
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
-#include "core/object/registry.h"
 #include "core/math/angles.h"
+#include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/systems/attitudeindicator.h"
 #include "engine/bitmapmanager.h"
@@ -17,8 +17,8 @@
 
 const SClassInfo CHorizonGauge::classRecord("CHorizonGauge", makeTag("hori"), &newObjectAs<CGauge, CHorizonGauge>,
                                             &CBitmapGauge::classRecord, 0);
-const SClassInfo CFDHorizonGauge::classRecord("CFDHorizonGauge", makeTag("fdhz"),
-                                              &newObjectAs<CGauge, CFDHorizonGauge>, &CBitmapGauge::classRecord, 0);
+const SClassInfo CFDHorizonGauge::classRecord("CFDHorizonGauge", makeTag("fdhz"), &newObjectAs<CGauge, CFDHorizonGauge>,
+                                              &CBitmapGauge::classRecord, 0);
 
 namespace {
 
@@ -48,12 +48,6 @@ void readHorizonMessage(CGauge& gauge, CStream& stream, EventMessage& into) {
 
 void addHorizonArtName(const StringSB& name, StringList& list) {
     if (!name.isEmpty()) findArtFile(name.text(), list);
-}
-
-template <class Source>
-void keepHorizonSource(CEventHandler* responder, Source*& base, CAttitudeIndicator*& full) {
-    base = dynamic_cast<Source*>(responder);
-    full = dynamic_cast<CAttitudeIndicator*>(responder);
 }
 
 // Asks one attitude message again: straight to its responder when it has one, else through
@@ -132,6 +126,89 @@ void SHorizonImage::load() {
     if (!name.isEmpty()) bitmap.loadPBM(name.text());
 }
 
+// ---- what both share ----
+
+int SHorizonFace::readFaceTag(CGauge& gauge, std::uint32_t tag, CStream& stream) {
+    switch (tag) {
+        case makeTag("foot"):
+            readHorizonImageTag(stream, ball.name, ball.x, ball.y);
+            return 1;
+        case makeTag("horz"):
+            readHorizonImageTag(stream, symbol.name, symbol.x, symbol.y);
+            return 1;
+        case makeTag("irim"):
+            readHorizonImageTag(stream, scale.name, scale.x, scale.y);
+            return 1;
+        case makeTag("flag"):
+            stream.readString(flag.name);
+            return 1;
+        case makeTag("pixd"):
+            stream.readFloat(pixelsPerDegree);
+            return 1;
+        case makeTag("moff"):
+            stream.readInt(largestOffset);
+            return 1;
+        case makeTag("pich"):
+            readHorizonMessage(gauge, stream, pitchMessage);
+            return 1;
+        case makeTag("roll"):
+            readHorizonMessage(gauge, stream, bankMessage);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void SHorizonFace::loadFace() {
+    ball.load(kHorizonSteps);
+    scale.load(kHorizonSteps);
+    symbol.load();
+    flag.load();
+}
+
+void SHorizonFace::placeFaceAs(const SHorizonFace& other, CEventHandler* receiver) {
+    ball.placeAs(other.ball);
+    scale.placeAs(other.scale);
+    symbol.placeAs(other.symbol);
+    flag.placeAs(other.flag);
+    pixelsPerDegree = other.pixelsPerDegree;
+    largestOffset = other.largestOffset;
+    pitchMessage = other.pitchMessage;
+    pitchMessage.receiver = receiver;
+    bankMessage = other.bankMessage;
+    bankMessage.receiver = receiver;
+}
+
+void SHorizonFace::keepSource(CEventHandler* responder) {
+    attitudeBase = dynamic_cast<CAttitudeIndicatorBase*>(responder);
+    attitude = dynamic_cast<CAttitudeIndicator*>(responder);
+}
+
+std::int32_t SHorizonFace::drawBall(std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h, float pitch,
+                                    float bank) const {
+    const std::int32_t a = horizonBankDegrees(bank);
+    std::int32_t dx = 0, dy = 0;
+    horizonBallOffset(pitch, bank, pixelsPerDegree, largestOffset, dx, dy);
+    ball.drawClipped(horizonFrame(ball.frameCount(), a), x0 + ball.x + dx, y0 + ball.y + dy, x0, y0, x0 + w - 1,
+                     y0 + h - 1);
+    return a;
+}
+
+void SHorizonFace::drawScale(std::int32_t a, std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h) const {
+    const std::int32_t k = horizonFrame(scale.frameCount(), a);
+    if (k >= scale.frameCount()) return;
+    const CPackedBitmap& frame = scale.frames->frames[k];
+    frame.drawRegion(x0 + scale.x, y0 + scale.y, 0, 0, w, h);
+    if (k < scale.edgeCount) drawBitmapEdges(frame, scale.edges[k], x0 + scale.x, y0 + scale.y);
+}
+
+void SHorizonFace::tintFace(float level) {
+    for (SHorizonLayer* layer : {&ball, &scale})
+        if (layer->frames) layer->frames->setBrightness(level);
+    for (SHorizonImage* image : {&symbol, &flag})
+        if (image->loaded()) image->bitmap.setBrightness(level);
+}
+
 // ---- the plain horizon ----
 
 CHorizonGauge::CHorizonGauge() : knob("knob") {
@@ -147,42 +224,20 @@ void CHorizonGauge::freeEdgeLists() {
 }
 
 int CHorizonGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("foot"):
-            readHorizonImageTag(stream, ball.name, ball.x, ball.y);
-            return 1;
-        case makeTag("horz"):
-            readHorizonImageTag(stream, symbol.name, symbol.x, symbol.y);
-            return 1;
-        case makeTag("irim"):
-            readHorizonImageTag(stream, scale.name, scale.x, scale.y);
-            return 1;
+    const std::uint32_t tag = makeTag(tagText);
+    if (readFaceTag(*this, tag, stream)) return 1;
+    switch (tag) {
         case makeTag("orim"):
             readHorizonImageTag(stream, outerRim.name, outerRim.x, outerRim.y);
             return 1;
         case makeTag("fron"):
             readHorizonImageTag(stream, front.name, front.x, front.y);
             return 1;
-        case makeTag("flag"):
-            stream.readString(flag.name);
-            return 1;
-        case makeTag("pixd"):
-            stream.readFloat(pixelsPerDegree);
-            return 1;
-        case makeTag("moff"):
-            stream.readInt(largestOffset);
-            return 1;
         case makeTag("hoff"):
             stream.readInt(symbolOffset);
             return 1;
         case makeTag("knob"):
             knob.readFrom(stream, 1);
-            return 1;
-        case makeTag("pich"):
-            readHorizonMessage(*this, stream, pitchMessage);
-            return 1;
-        case makeTag("roll"):
-            readHorizonMessage(*this, stream, bankMessage);
             return 1;
         default:
             return CBitmapGauge::handleTag(tagText, stream);
@@ -191,9 +246,9 @@ int CHorizonGauge::handleTag(const char* tagText, CStream& stream) {
 
 void CHorizonGauge::readFinished() {
     CBitmapGauge::readFinished();
-    ball.load(kHorizonSteps);
-    scale.load(kHorizonSteps);
-    for (SHorizonImage* image : {&symbol, &outerRim, &front, &flag}) image->load();
+    loadFace();
+    outerRim.load();
+    front.load();
     setPosition(x, y);
 }
 
@@ -209,7 +264,7 @@ void CHorizonGauge::fetchValue() {
         bankMessage.send(kMessageGetData, makeTag("roll"), 0);
         source = pitchMessage.responder;
     }
-    keepHorizonSource(source, attitudeBase, attitude);
+    keepSource(source);
 }
 
 float CHorizonGauge::getPitch() const {
@@ -224,21 +279,11 @@ float CHorizonGauge::getBank() const {
 
 void CHorizonGauge::drawNeedles() {
     const std::int32_t x0 = x + drawOffsetX, y0 = y + drawOffsetY;
-    const float pitch = getPitch(), bank = getBank();
-    const std::int32_t a = horizonBankDegrees(bank);
-    std::int32_t dx = 0, dy = 0;
-    horizonBallOffset(pitch, bank, pixelsPerDegree, largestOffset, dx, dy);
-    ball.drawClipped(horizonFrame(ball.frameCount(), a), x0 + ball.x + dx, y0 + ball.y + dy, x0, y0, x0 + width - 1,
-                     y0 + height - 1);
-
+    const std::int32_t a = drawBall(x0, y0, width, height, getPitch(), getBank());
     if (symbol.loaded()) symbol.bitmap.drawRegion(x0 + symbol.x, y0 + symbol.y + symbolOffset, 0, 0, width, height);
     if (flag.loaded() && attitudeBase && (!attitudeBase->isSupplyGood() || !attitudeBase->isOperating()))
         flag.bitmap.drawRegion(x0 + flag.x, y0 + flag.y, 0, 0, width, height);
-    const std::int32_t k = horizonFrame(scale.frameCount(), a);
-    if (k < scale.frameCount()) {
-        scale.frames->frames[k].drawRegion(x0 + scale.x, y0 + scale.y, 0, 0, width, height);
-        if (k < scale.edgeCount) drawBitmapEdges(scale.frames->frames[k], scale.edges[k], x0 + scale.x, y0 + scale.y);
-    }
+    drawScale(a, x0, y0, width, height);
     if (outerRim.loaded()) outerRim.bitmap.drawRegion(x0 + outerRim.x, y0 + outerRim.y, 0, 0, width, height);
     if (front.loaded())
         front.bitmap.drawRegion(x0 + front.x, y0 + front.y, 0, 0, front.bitmap.width - 1, front.bitmap.height - 1);
@@ -298,11 +343,8 @@ void CHorizonGauge::showHelp(std::int32_t px, std::int32_t py) {
 
 void CHorizonGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
-    const float lit = getBrightness();
-    for (SHorizonLayer* layer : {&ball, &scale})
-        if (layer->frames) layer->frames->setBrightness(lit);
-    for (SHorizonImage* image : {&symbol, &outerRim, &flag})
-        if (image->loaded()) image->bitmap.setBrightness(lit);
+    tintFace(getBrightness());
+    if (outerRim.loaded()) outerRim.bitmap.setBrightness(getBrightness());
     if (front.loaded()) front.bitmap.setBrightness(level);
     knob.setBrightness(level);
 }
@@ -314,26 +356,14 @@ void CHorizonGauge::findArtFiles(StringList& list) {
     knob.findArtFiles(list);
 }
 
-void CHorizonGauge::copyDescription(const CHorizonGauge& other) {
-    static_cast<CBitmapGauge&>(*this) = other;
-    ball.placeAs(other.ball);
-    scale.placeAs(other.scale);
-    for (auto [to, from] : {std::pair{&symbol, &other.symbol}, std::pair{&outerRim, &other.outerRim},
-                            std::pair{&front, &other.front}, std::pair{&flag, &other.flag}})
-        to->placeAs(*from);
-    symbolOffset = other.symbolOffset;
-    knob = other.knob;
-    pixelsPerDegree = other.pixelsPerDegree;
-    largestOffset = other.largestOffset;
-    pitchMessage = other.pitchMessage;
-    pitchMessage.receiver = this;
-    bankMessage = other.bankMessage;
-    bankMessage.receiver = this;
-}
-
 CGauge* CHorizonGauge::clone() const {
     auto* copy = new CHorizonGauge;
-    copy->copyDescription(*this);
+    static_cast<CBitmapGauge&>(*copy) = *this;
+    copy->placeFaceAs(*this, copy);
+    copy->outerRim.placeAs(outerRim);
+    copy->front.placeAs(front);
+    copy->symbolOffset = symbolOffset;
+    copy->knob = knob;
     copy->readFinished();
     return copy;
 }
@@ -358,46 +388,17 @@ void CFDHorizonGauge::freeEdgeLists() {
 }
 
 int CFDHorizonGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("foot"):
-            readHorizonImageTag(stream, ball.name, ball.x, ball.y);
-            return 1;
-        case makeTag("horz"):
-            readHorizonImageTag(stream, symbol.name, symbol.x, symbol.y);
-            return 1;
-        case makeTag("irim"):
-            readHorizonImageTag(stream, scale.name, scale.x, scale.y);
-            return 1;
-        case makeTag("bars"):
-            readHorizonImageTag(stream, bars.name, bars.x, bars.y);
-            return 1;
-        case makeTag("flag"):
-            stream.readString(flag.name);
-            return 1;
-        case makeTag("pixd"):
-            stream.readFloat(pixelsPerDegree);
-            return 1;
-        case makeTag("moff"):
-            stream.readInt(largestOffset);
-            return 1;
-        case makeTag("pich"):
-            readHorizonMessage(*this, stream, pitchMessage);
-            return 1;
-        case makeTag("roll"):
-            readHorizonMessage(*this, stream, bankMessage);
-            return 1;
-        default:
-            return CBitmapGauge::handleTag(tagText, stream);
-    }
+    const std::uint32_t tag = makeTag(tagText);
+    if (readFaceTag(*this, tag, stream)) return 1;
+    if (tag != makeTag("bars")) return CBitmapGauge::handleTag(tagText, stream);
+    readHorizonImageTag(stream, bars.name, bars.x, bars.y);
+    return 1;
 }
 
 void CFDHorizonGauge::readFinished() {
     CBitmapGauge::readFinished();
-    ball.load(kHorizonSteps);
-    scale.load(kHorizonSteps);
+    loadFace();
     bars.load(-1);
-    symbol.load();
-    flag.load();
 }
 
 void CFDHorizonGauge::fetchValue() {
@@ -405,7 +406,7 @@ void CFDHorizonGauge::fetchValue() {
     pitchMessage.sendAction(kMessageGetData);
     bankMessage.sendAction(kMessageGetData);
     if (message.responder) flightDirector = dynamic_cast<CAutopilotPanel*>(message.responder);
-    keepHorizonSource(pitchMessage.responder, attitudeBase, attitude);
+    keepSource(pitchMessage.responder);
 }
 
 bool CFDHorizonGauge::isAttitudeValid() const {
@@ -418,18 +419,9 @@ void CFDHorizonGauge::drawNeedles() {
     const std::int32_t x0 = x + drawOffsetX, y0 = y + drawOffsetY;
     const float pitch = askHorizonMessage(*this, pitchMessage, makeTag("pich"));
     const float bank = askHorizonMessage(*this, bankMessage, makeTag("roll"));
-    const std::int32_t a = horizonBankDegrees(bank);
-    std::int32_t dx = 0, dy = 0;
-    horizonBallOffset(pitch, bank, pixelsPerDegree, largestOffset, dx, dy);
-    ball.drawClipped(horizonFrame(ball.frameCount(), a), x0 + ball.x + dx, y0 + ball.y + dy, x0, y0, x0 + width - 1,
-                     y0 + height - 1);
-
+    const std::int32_t a = drawBall(x0, y0, width, height, pitch, bank);
     if (!isAttitudeValid() && flag.loaded()) flag.bitmap.drawRegion(x0 + flag.x, y0 + flag.y, 0, 0, width, height);
-    const std::int32_t k = horizonFrame(scale.frameCount(), a);
-    if (k < scale.frameCount()) {
-        scale.frames->frames[k].drawRegion(x0 + scale.x, y0 + scale.y, 0, 0, width, height);
-        if (k < scale.edgeCount) drawBitmapEdges(scale.frames->frames[k], scale.edges[k], x0 + scale.x, y0 + scale.y);
-    }
+    drawScale(a, x0, y0, width, height);
     if (symbol.loaded())
         symbol.bitmap.drawRegion(x0 + symbol.x, y0 + symbol.y, 0, 0, symbol.bitmap.width, symbol.bitmap.height);
 
@@ -445,11 +437,7 @@ void CFDHorizonGauge::drawNeedles() {
 
 void CFDHorizonGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
-    const float lit = getBrightness();
-    for (SHorizonLayer* layer : {&ball, &scale})
-        if (layer->frames) layer->frames->setBrightness(lit);
-    for (SHorizonImage* image : {&symbol, &flag})
-        if (image->loaded()) image->bitmap.setBrightness(lit);
+    tintFace(getBrightness());
 }
 
 void CFDHorizonGauge::findArtFiles(StringList& list) {
@@ -461,17 +449,8 @@ void CFDHorizonGauge::findArtFiles(StringList& list) {
 CGauge* CFDHorizonGauge::clone() const {
     auto* copy = new CFDHorizonGauge;
     static_cast<CBitmapGauge&>(*copy) = *this;
-    copy->ball.placeAs(ball);
-    copy->scale.placeAs(scale);
+    copy->placeFaceAs(*this, copy);
     copy->bars.placeAs(bars);
-    copy->symbol.placeAs(symbol);
-    copy->flag.placeAs(flag);
-    copy->pixelsPerDegree = pixelsPerDegree;
-    copy->largestOffset = largestOffset;
-    copy->pitchMessage = pitchMessage;
-    copy->pitchMessage.receiver = copy;
-    copy->bankMessage = bankMessage;
-    copy->bankMessage.receiver = copy;
     copy->readFinished();
     return copy;
 }

@@ -68,9 +68,39 @@ std::int32_t horizonFrame(std::int32_t frames, std::int32_t a);
 void horizonBallOffset(float pitch, float bank, float pixelsPerDegree, std::int32_t largest, std::int32_t& dx,
                        std::int32_t& dy);
 
+// What both horizons share: the ball and the bank scale, the symbol and the flag, the ball's
+// scale and limit, the attitude messages and the attitude source.
+struct SHorizonFace {
+    // 'foot', 'horz', 'irim', 'flag', 'pixd', 'moff', 'pich' and 'roll'; 0 for another tag.
+    int readFaceTag(CGauge& gauge, std::uint32_t tag, CStream& stream);
+    // The ball and scale sets with their edges, the symbol and the flag.
+    void loadFace();
+    void placeFaceAs(const SHorizonFace& other, CEventHandler* receiver);
+    // The source is kept as each kind of attitude indicator it is (none when neither).
+    void keepSource(CEventHandler* responder);
+    // The ball for the attitude inside the gauge's rectangle at (x0, y0); the bank's whole
+    // degrees, which pick the scale's frame too.
+    std::int32_t drawBall(std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h, float pitch,
+                          float bank) const;
+    void drawScale(std::int32_t a, std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h) const;
+    void tintFace(float level);
+
+    SHorizonLayer ball;
+    SHorizonLayer scale;
+    SHorizonImage symbol;
+    SHorizonImage flag;  // its place stays (0, 0)
+    // Unset in a description, both leave the ball where it is.
+    float pixelsPerDegree = 0.0f;
+    std::int32_t largestOffset = 0;
+    EventMessage pitchMessage;
+    EventMessage bankMessage;
+    CAttitudeIndicatorBase* attitudeBase = nullptr;
+    CAttitudeIndicator* attitude = nullptr;
+};
+
 // 'hori': reads the attitude straight from the attitude indicator subsystem that answers its
 // pitch message (or its own message, with a 'conn' group); a knob moves the symbol.
-class CHorizonGauge : public CBitmapGauge {
+class CHorizonGauge : public CBitmapGauge, public SHorizonFace {
 public:
     static const SClassInfo classRecord;
 
@@ -98,34 +128,20 @@ public:
     virtual float getPitch() const;
     virtual float getBank() const;
 
-    SHorizonLayer ball;
-    SHorizonImage symbol;
     std::int32_t symbolOffset = 0;  // 'hoff'; -6..6 by the knob
-    SHorizonLayer scale;
     SHorizonImage outerRim;
     SHorizonImage front;
-    SHorizonImage flag;
     CClickArea knob;
-    // Unset in a description, both leave the ball where it is.
-    float pixelsPerDegree = 0.0f;
-    std::int32_t largestOffset = 0;
-    EventMessage pitchMessage;
-    EventMessage bankMessage;
     CClickArea* capturedKnob = nullptr;
     std::int32_t heldTime = 0;  // 1/65536 s
-    CAttitudeIndicatorBase* attitudeBase = nullptr;
-    CAttitudeIndicator* attitude = nullptr;
 
     static constexpr std::int32_t kKnobStepTime = 0x4000;  // 0.25 s
     static constexpr std::int32_t kSymbolTravel = 6;
-
-private:
-    void copyDescription(const CHorizonGauge& other);
 };
 
 // 'fdhz': the attitude by event message, the flight director's command bars from the
 // autopilot panel that answers the gauge's own message.
-class CFDHorizonGauge : public CBitmapGauge {
+class CFDHorizonGauge : public CBitmapGauge, public SHorizonFace {
 public:
     static const SClassInfo classRecord;
 
@@ -145,18 +161,8 @@ public:
     virtual void freeEdgeLists();
     virtual bool isAttitudeValid() const;
 
-    SHorizonLayer ball;
-    SHorizonLayer scale;
     SHorizonLayer bars;  // 61 frames: bank commands of -30 to +30 degrees
-    SHorizonImage symbol;
-    SHorizonImage flag;
-    float pixelsPerDegree = 0.0f;
-    std::int32_t largestOffset = 0;
-    EventMessage pitchMessage;
-    EventMessage bankMessage;
     CAutopilotPanel* flightDirector = nullptr;
-    CAttitudeIndicatorBase* attitudeBase = nullptr;
-    CAttitudeIndicator* attitude = nullptr;
 
     static constexpr std::int32_t kBarsHalfRange = 30;
 };

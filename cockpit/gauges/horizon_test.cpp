@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // A 100-pixel horizon at (10, 10) of a 120-pixel 8-bit frame, its ball set's frames one pixel
 // each, placed at (50, 50) of the gauge, with an attitude indicator answering its pitch request.
 class HorizonGaugeTest : public ::testing::Test {
@@ -74,8 +73,8 @@ TEST(HorizonBank, WholeDegreesAreTheWrappedBankTruncated) {
         float bank;
         std::int32_t degrees;
     };
-    for (const Case& c : {Case{-10.0f, 350}, Case{359.7f, 359}, Case{360.0f, 0}, Case{-0.5f, 359}, Case{0.5f, 0},
-                          Case{725.9f, 5}})
+    for (const Case& c :
+         {Case{-10.0f, 350}, Case{359.7f, 359}, Case{360.0f, 0}, Case{-0.5f, 359}, Case{0.5f, 0}, Case{725.9f, 5}})
         EXPECT_EQ(horizonBankDegrees(c.bank), c.degrees) << c.bank;
 }
 
@@ -144,8 +143,9 @@ protected:
     }
     // The bars alone: the ball is not named.
     void readBarsOnly(CFDHorizonGauge& gauge) {
-        readPanelObject(gauge, "<bgno>\n<size>\n10\n10\n100\n100\n<conn>\nappl\n<bars>\nbars.pbg\n50\n50\n"
-                               "<pixd>\n2\n<moff>\n15\n<endo>\n");
+        readPanelObject(gauge,
+                        "<bgno>\n<size>\n10\n10\n100\n100\n<conn>\nappl\n<bars>\nbars.pbg\n50\n50\n"
+                        "<pixd>\n2\n<moff>\n15\n<endo>\n");
         gauge.connect(&vehicle, nullptr);
     }
 
@@ -159,8 +159,8 @@ TEST_F(FDHorizonGaugeTest, TheBankCommandPicksOneOfSixtyOneBarFramesAndThePitchC
         float bankCommand, pitchCommand;
         int frame, dy;
     };
-    for (const Case& c : {Case{45.0f, 0.0f, 60, 0}, Case{-45.0f, 0.0f, 0, 0}, Case{10.9f, 3.0f, 40, 6},
-                          Case{-0.5f, -20.0f, 30, -15}}) {
+    for (const Case& c :
+         {Case{45.0f, 0.0f, 60, 0}, Case{-45.0f, 0.0f, 0, 0}, Case{10.9f, 3.0f, 40, 6}, Case{-0.5f, -20.0f, 30, -15}}) {
         CFDHorizonGauge gauge;
         readBarsOnly(gauge);
         panel.setCommands(c.bankCommand, c.pitchCommand);
@@ -199,8 +199,8 @@ TEST_F(FDHorizonGaugeTest, TheBallFollowsTheAnsweredAttitude) {
     gauge.drawNeedles();
     const auto lit = attitude_art::onlyLitPixel(frame);
     EXPECT_EQ(static_cast<int>(lit.index) - 1, 35);  // 350 degrees of 36 frames
-    EXPECT_EQ(lit.x - kBallAt, -1);                   // sin(-10) x 2 x 5.5 = -1.9
-    EXPECT_EQ(lit.y - kBallAt, -10);                  // cos(-10) x 2 x -5.5 = -10.8
+    EXPECT_EQ(lit.x - kBallAt, -1);                  // sin(-10) x 2 x 5.5 = -1.9
+    EXPECT_EQ(lit.y - kBallAt, -10);                 // cos(-10) x 2 x -5.5 = -10.8
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "core/base/podset.h"
 #include "core/base/stream.h"
-#include "core/object/registry.h"
 #include "core/object/eventmsg.h"
+#include "core/object/registry.h"
 #include "engine/bitmapmanager.h"
 #include "support/tag.h"
 
@@ -14,8 +14,8 @@ const SClassInfo CTurnCoordinatorGauge::classRecord("CTurnCoordinatorGauge", mak
                                                     &newObjectAs<CGauge, CTurnCoordinatorGauge>,
                                                     &CBitmapGauge::classRecord, 0);
 const SClassInfo CSlipIndicatorGauge::classRecord("CSlipIndicatorGauge", makeTag("slip"),
-                                                  &newObjectAs<CGauge, CSlipIndicatorGauge>,
-                                                  &CBitmapGauge::classRecord, 0);
+                                                  &newObjectAs<CGauge, CSlipIndicatorGauge>, &CBitmapGauge::classRecord,
+                                                  0);
 
 namespace {
 

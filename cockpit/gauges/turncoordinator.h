@@ -47,12 +47,12 @@ public:
     std::int32_t airplaneFrame(float rate) const;
 
     std::int32_t spare[2] = {};
-    STurnFrames airplane;          // 'plan', 'poff'
-    std::int32_t leftFrame = 0;    // 'Ltrn': the frame at a standard-rate turn to the left
-    std::int32_t rightFrame = 0;   // 'Rtrn': to the right
-    STurnFrames ball;              // 'ball', 'boff'
-    char turnTag[5] = {};          // 'pcon'
-    char ballTag[5] = {};          // 'bcon'
+    STurnFrames airplane;         // 'plan', 'poff'
+    std::int32_t leftFrame = 0;   // 'Ltrn': the frame at a standard-rate turn to the left
+    std::int32_t rightFrame = 0;  // 'Rtrn': to the right
+    STurnFrames ball;             // 'ball', 'boff'
+    char turnTag[5] = {};         // 'pcon'
+    char ballTag[5] = {};         // 'bcon'
 
 private:
     double askTurnValue(const char (&tag)[5]);

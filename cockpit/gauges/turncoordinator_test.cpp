@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // A turn coordinator of 21 airplane frames and 9 ball frames, one pixel each, at (10, 10) of
 // an 8-bit frame: the airplane at offset (5, 0), the ball at (0, 5); one subsystem answers the
 // turn rate on 'tr__' and the ball on 'bl__'.
@@ -57,11 +56,16 @@ TEST_F(TurnCoordinatorTest, TheAirplaneFrameFollowsTheTurnRate) {
         int frame;
     };
     const Case cases[] = {
-        {"<Ltrn>\n3\n<Rtrn>\n17\n", 0.0, 10},  {"<Ltrn>\n3\n<Rtrn>\n17\n", 1.0, 17},
-        {"<Ltrn>\n3\n<Rtrn>\n17\n", -1.0, 3},  {"<Ltrn>\n3\n<Rtrn>\n17\n", 2.0, 20},
-        {"<Ltrn>\n3\n<Rtrn>\n17\n", 0.5, 13},  {"<Ltrn>\n3\n<Rtrn>\n17\n", -9.0, 0},
-        {"", -2.0, 0},                         {"", 0.0, 10},
-        {"", 2.0, 20},                         {"", 5.0, 20},
+        {"<Ltrn>\n3\n<Rtrn>\n17\n", 0.0, 10},
+        {"<Ltrn>\n3\n<Rtrn>\n17\n", 1.0, 17},
+        {"<Ltrn>\n3\n<Rtrn>\n17\n", -1.0, 3},
+        {"<Ltrn>\n3\n<Rtrn>\n17\n", 2.0, 20},
+        {"<Ltrn>\n3\n<Rtrn>\n17\n", 0.5, 13},
+        {"<Ltrn>\n3\n<Rtrn>\n17\n", -9.0, 0},
+        {"", -2.0, 0},
+        {"", 0.0, 10},
+        {"", 2.0, 20},
+        {"", 5.0, 20},
     };
     for (const Case& c : cases) {
         CTurnCoordinatorGauge gauge;
@@ -127,7 +131,8 @@ TEST_F(TurnCoordinatorTest, ADescribedMessageAsksItsResponderWithEachDataTag) {
     } turnSystem;
     vehicle.below = {&turnSystem};
     CTurnCoordinatorGauge gauge;
-    readTurn(gauge, std::string(kTurnCoordinatorTags) + "<Ltrn>\n3\n<Rtrn>\n17\n<mesg>\n<bgno>\n<grou>\nTURN\n<endo>\n");
+    readTurn(gauge,
+             std::string(kTurnCoordinatorTags) + "<Ltrn>\n3\n<Rtrn>\n17\n<mesg>\n<bgno>\n<grou>\nTURN\n<endo>\n");
     gauge.fetchValue();
     gauge.drawNeedles();
     EXPECT_EQ(frameAt(5, 0), 3);
