@@ -16,9 +16,9 @@
 #include "engine/vertexlight.h"
 #include "support/tag.h"
 
-const SClassInfo CAttitudeGauge::classRecord("CAttitudeGauge", makeTag("atti"), &newObjectAs<CGauge, CAttitudeGauge>,
+const SClassInfo CAttitudeGauge::classRecord("CAttitudeGauge", makeTag("atti"), &newObject<CAttitudeGauge>,
                                              &CBitmapGauge::classRecord, 0);
-const SClassInfo CGhostGauge::classRecord("CGhostGauge", makeTag("ghst"), &newObjectAs<CGauge, CGhostGauge>,
+const SClassInfo CGhostGauge::classRecord("CGhostGauge", makeTag("ghst"), &newObject<CGhostGauge>,
                                           &CNeedleGauge::classRecord, 0);
 
 namespace {

@@ -16,7 +16,7 @@
 #include "support/translate.h"
 
 const SClassInfo CDirectionalGyroGauge::classRecord("CDirectionalGyroGauge", makeTag("gyro"),
-                                                    &newObjectAs<CGauge, CDirectionalGyroGauge>,
+                                                    &newObject<CDirectionalGyroGauge>,
                                                     &CNeedleGauge::classRecord, 0);
 
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/bitmapmanager.h"
 #include "support/tag.h"
 
-const SClassInfo CHorizonGauge::classRecord("CHorizonGauge", makeTag("hori"), &newObjectAs<CGauge, CHorizonGauge>,
+const SClassInfo CHorizonGauge::classRecord("CHorizonGauge", makeTag("hori"), &newObject<CHorizonGauge>,
                                             &CBitmapGauge::classRecord, 0);
-const SClassInfo CFDHorizonGauge::classRecord("CFDHorizonGauge", makeTag("fdhz"), &newObjectAs<CGauge, CFDHorizonGauge>,
+const SClassInfo CFDHorizonGauge::classRecord("CFDHorizonGauge", makeTag("fdhz"), &newObject<CFDHorizonGauge>,
                                               &CBitmapGauge::classRecord, 0);
 
 namespace {

@@ -11,10 +11,10 @@
 #include "support/tag.h"
 
 const SClassInfo CTurnCoordinatorGauge::classRecord("CTurnCoordinatorGauge", makeTag("turn"),
-                                                    &newObjectAs<CGauge, CTurnCoordinatorGauge>,
+                                                    &newObject<CTurnCoordinatorGauge>,
                                                     &CBitmapGauge::classRecord, 0);
 const SClassInfo CSlipIndicatorGauge::classRecord("CSlipIndicatorGauge", makeTag("slip"),
-                                                  &newObjectAs<CGauge, CSlipIndicatorGauge>, &CBitmapGauge::classRecord,
+                                                  &newObject<CSlipIndicatorGauge>, &CBitmapGauge::classRecord,
                                                   0);
 
 namespace {
