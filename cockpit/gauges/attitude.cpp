@@ -1,7 +1,6 @@
 #include "cockpit/gauges/attitude.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/base/stream.h"
 #include "core/models/modelmanager.h"
@@ -105,21 +104,15 @@ int CGhostGauge::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CGhostGauge::drawModel() {
-    if (std::memcmp(connection, "NONE", 4) != 0) {
-        if (message.responder) {
-            message.dispatch(kMessageGetData);
-        } else {
-            message.setRealValue(0.0);
-            message.setAddress(user1, user2);
-            message.send(kMessageGetData, makeTag(connection), 0);
-        }
-    }
-    previousValue = value;
+    // The needle's request, but the answer is taken whole: the dial has no range.
+    const double before = value;
+    fetchNeedleValue();
+    previousValue = before;
     value = message.realValue();
     const auto needleAngle = static_cast<std::int32_t>((value * degreesPerUnit + startAngle) * kUnitsPerDegree);
 
     const std::int32_t r = radius;
-    const std::int32_t rk = static_cast<std::int32_t>((static_cast<std::int64_t>(r) * aspectFactor) >> 16);
+    const std::int32_t rk = mul16(aspectFactor, r);
     push3DWindow(x + centreX - rk, y + centreY - r, 2 * rk, 2 * r);
     setLightVector16(0, 0, 0xFFFF);
     setEyePosition3D(0, 0, -0x10000);

@@ -203,4 +203,29 @@ TEST_F(FDHorizonGaugeTest, TheBallFollowsTheAnsweredAttitude) {
     EXPECT_EQ(lit.y - kBallAt, -10);                 // cos(-10) x 2 x -5.5 = -10.8
 }
 
+TEST_F(FDHorizonGaugeTest, TheFlagShowsUnlessTheAttitudeSourcePassesBothChecks) {
+    pbmfiles::writePbm("art/flag.pbm", pbmfiles::solid(1, 1, 200));
+    indicator.setUnitId(makeTag("pich"));
+    struct Case {
+        bool source;
+        float suction;
+        int active;
+        bool flag;
+    };
+    for (const Case& c : {Case{true, 5.0f, 1, false}, Case{true, 2.0f, 1, true}, Case{true, 5.0f, 0, true},
+                          Case{false, 5.0f, 1, true}}) {
+        indicator.setSuction(c.suction);
+        indicator.setActive(c.active);
+        vehicle.below = {&bank};
+        if (c.source) vehicle.below.push_back(&indicator);
+        CFDHorizonGauge gauge;
+        readPanelObject(gauge, "<bgno>\n<size>\n10\n10\n100\n100\n<flag>\nflag.pbm\n<endo>\n");
+        gauge.connect(&vehicle, nullptr);
+        gauge.fetchValue();
+        frame.bytes().assign(frame.bytes().size(), 0);
+        gauge.drawNeedles();
+        EXPECT_EQ(frame.pixel(10, 10) == 200, c.flag) << c.source << ' ' << c.suction << ' ' << c.active;
+    }
+}
+
 }  // namespace
