@@ -2,15 +2,19 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/hobbsmeter.h"
+#include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/specialgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
-#include "cockpit/gauges/airspeed.h"
-#include "cockpit/gauges/altimeter.h"
+#include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
@@ -28,6 +32,7 @@
 #include "core/sim/vehicle.h"
 #include "core/radio/adf.h"
 #include "core/radio/audiopanel.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
@@ -47,6 +52,7 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/sets.h"
+#include "core/systems/attitudeindicator.h"
 
 namespace {
 
@@ -90,18 +96,18 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
     PENDING(gage, "2ned", "CTwoNeedleGauge"),
     PENDING(gage, "3ned", "CThreeNeedleGauge"),
-    PENDING(gage, "atti", "CAttitudeGauge"),
-    PENDING(gage, "ghst", "CGhostGauge"),
-    PENDING(gage, "hori", "CHorizonGauge"),
-    PENDING(gage, "fdhz", "CFDHorizonGauge"),
+    {category::gage, makeTag("atti"), "CAttitudeGauge", &newObject<CAttitudeGauge>},
+    {category::gage, makeTag("ghst"), "CGhostGauge", &newObject<CGhostGauge>},
+    {category::gage, makeTag("hori"), "CHorizonGauge", &newObject<CHorizonGauge>},
+    {category::gage, makeTag("fdhz"), "CFDHorizonGauge", &newObject<CFDHorizonGauge>},
     {category::gage, makeTag("aspd"), "CAirspeedGauge", &newObject<CAirspeedGauge>},
     {category::gage, makeTag("vspd"), "CVerticalSpeedGauge", &newObject<CVerticalSpeedGauge>},
     {category::gage, makeTag("alti"), "CAltimeterGauge", &newObject<CAltimeterGauge>},
     {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
-    PENDING(gage, "turn", "CTurnCoordinatorGauge"),
-    PENDING(gage, "slip", "CSlipIndicatorGauge"),
+    {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObject<CTurnCoordinatorGauge>},
+    {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
     PENDING(gage, "navg", "CNavigationGauge"),
-    PENDING(gage, "gyro", "CDirectionalGyroGauge"),
+    {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
     PENDING(gage, "nrdg", "CNavRadioGauge"),
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
@@ -343,7 +349,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ALTI", "CAltimeter"),
     PENDING(subs, "VSI_", "CVerticalSpeedIndicator"),
     PENDING(subs, "SPED", "CAirspeedIndicator"),
-    PENDING(subs, "ATTI", "CAttitudeIndicator"),
+    {category::subs, makeTag("ATTI"), "CAttitudeIndicator", &newObjectAs<CSubsystem, CAttitudeIndicator>},
     PENDING(subs, "GYRO", "CDirectionalGyro"),
     PENDING(subs, "TURN", "CTurnCoordinater"),
     PENDING(subs, "mcmp", "CMagneticCompass"),
@@ -492,7 +498,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("whls"), "CWheelSubsystem", &newObjectAs<CSubsystem, CWheelSubsystem>},
     {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
-    PENDING(subs, "appl", "CAutopilotPanel"),
+    {category::subs, makeTag("appl"), "CAutopilotPanel", &newObjectAs<CSubsystem, CAutopilotPanel>},
     PENDING(subs, "K140", "CKAP140Panel"),
     PENDING(subs, "K150", "CKFC150Panel"),
     PENDING(subs, "K200", "CKFC200Panel"),
