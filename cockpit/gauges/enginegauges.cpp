@@ -26,6 +26,8 @@ const SClassInfo CFuelFlowGauge::classRecord("CFuelFlowGauge", makeTag("fflw"), 
                                              &CNeedleGauge::classRecord, 0);
 const SClassInfo CFuelGauge::classRecord("CFuelGauge", makeTag("fuel"), &newObject<CFuelGauge>,
                                          &CNeedleGauge::classRecord, 0);
+const SClassInfo CTachometerGauge::classRecord("CTachometerGauge", makeTag("tach"), &newObject<CTachometerGauge>,
+                                               &CNeedleGauge::classRecord, 0);
 const SClassInfo CDualTachometerGauge::classRecord("CDualTachometerGauge", makeTag("dtch"),
                                                    &newObject<CDualTachometerGauge>, &CTwoNeedleGauge::classRecord, 0);
 const SClassInfo CExhaustGasTempGauge::classRecord("CExhaustGasTempGauge", makeTag("egtg"),
@@ -103,6 +105,65 @@ void CFuelGauge::showHelp(std::int32_t, std::int32_t) {
     char line[96];
     std::snprintf(line, sizeof line, "%.1f %s", shown.value, shown.unitName);
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
+}
+
+// ---- the tachometer and its hour meter ----
+
+CTachometerGauge::CTachometerGauge() { hourMeter.attachToParent(this); }
+
+// The meter keeps the place it was copied with; only its parent is the new dial.
+CTachometerGauge::CTachometerGauge(const CTachometerGauge& other) : CNeedleGauge(other), hourMeter(other.hourMeter) {
+    hourMeter.parent = this;
+    hourMeter.readFinished();
+}
+
+int CTachometerGauge::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) == makeTag("hobb")) {
+        hourMeter.readFrom(stream, 1);
+        return kHandled;
+    }
+    return CNeedleGauge::handleTag(tagText, stream);
+}
+
+void CTachometerGauge::showHelp(std::int32_t, std::int32_t) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d %s", truncToInt32(value), translateText("rpm"));
+    drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
+}
+
+void CTachometerGauge::update() {
+    CNeedleGauge::update();
+    hourMeter.update();
+}
+
+void CTachometerGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
+    CNeedleGauge::connect(newVehicle, newPanel);
+    hourMeter.connect(newVehicle, newPanel);
+}
+
+void CTachometerGauge::findArtFiles(StringList& list) {
+    CNeedleGauge::findArtFiles(list);
+    hourMeter.findArtFiles(list);
+}
+
+void CTachometerGauge::setPosition(std::int32_t newX, std::int32_t newY) {
+    hourMeter.setPosition(hourMeter.x + newX - x, hourMeter.y + newY - y);
+    CNeedleGauge::setPosition(newX, newY);
+}
+
+void CTachometerGauge::setDrawOffset(std::int32_t dx, std::int32_t dy) {
+    CNeedleGauge::setDrawOffset(dx, dy);
+    hourMeter.setDrawOffset(dx, dy);
+}
+
+void CTachometerGauge::setBrightness(float level) {
+    CNeedleGauge::setBrightness(level);
+    hourMeter.setBrightness(level);
+}
+
+void CTachometerGauge::drawNeedles() {
+    hourMeter.drawNeedles();
+    CNeedleGauge::drawNeedles();
 }
 
 // ---- exhaust gas temperature ----

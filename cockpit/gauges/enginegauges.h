@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "engine/packedbitmap.h"
@@ -48,6 +49,33 @@ public:
     // Gallons: asked of the gauge's remembered subsystem on a copy of its message; without one,
     // the gauge's value.
     double fuelQuantity() const;
+};
+
+// "%d rpm", with an hour meter inside the dial: the meter reads its own block, asks its own
+// subsystem and moves, lights and draws with the tachometer, under its needle.
+class CTachometerGauge : public CNeedleGauge {
+public:
+    static const SClassInfo classRecord;
+
+    CTachometerGauge();
+    // The needle gauge and the hour meter copied; the copied meter follows the new dial.
+    CTachometerGauge(const CTachometerGauge& other);
+    CTachometerGauge& operator=(const CTachometerGauge&) = delete;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    void showHelp(std::int32_t x, std::int32_t y) override;
+    void update() override;
+    void connect(CVehicle* newVehicle, CCockpit* newPanel) override;
+    void findArtFiles(StringList& list) override;
+    void setPosition(std::int32_t newX, std::int32_t newY) override;
+    void setDrawOffset(std::int32_t dx, std::int32_t dy) override;
+    void setBrightness(float level) override;
+    CGauge* clone() const override { return new CTachometerGauge(*this); }
+    // The counter first, so the needle lies over it.
+    void drawNeedles() override;
+
+    CHobbsMeterGauge hourMeter;  // 'hobb'
 };
 
 class CDualTachometerGauge : public CTwoNeedleGauge {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,7 @@ TEST(EngineGaugeHelp, EachDialShowsItsValueInTheUsersUnit) {
         {&valueLineOf<COilTemperatureGauge>, 180.0, 0.0, 8, 5, "82\xAF C"},
         {&valueLineOf<COilTemperatureGauge>, 180.0, 0.0, 7, 5, "180\xAF F"},
         {&valueLineOf<COilPressureGauge>, 45.9, 0.0, 8, 6, "45 psi"},
+        {&valueLineOf<CTachometerGauge>, 2399.9, 0.0, 8, 6, "2399 rpm"},
         {&valueLineOf<CAmmeterGauge>, -12.34, 0.0, 8, 6, "-12.3 amp"},
         {&valueLineOf<CFuelFlowGauge>, 10.0, 0.0, 7, 6, "37.9 l/hr"},
         {&valueLineOf<CFuelFlowGauge>, 10.0, 0.0, 7, 5, "10.0 gal/hr"},
@@ -113,6 +115,97 @@ TEST(EngineGaugeHelp, TheFuelGaugeAsksItsSubsystemForGallons) {
     EXPECT_EQ(gauge->message.addressPart(kAddressDataTag), 0);  // the gauge's own request is unchanged
     gauge->fetchNeedleValue();
     EXPECT_EQ(gauge->value, 0.75);
+}
+
+// ---- the tachometer's hour meter ----
+
+// A 20 x 20 tachometer at (0, 0) whose needle is a 5 x 5 square of colour 2 round its centre
+// (10, 10); its hour meter's digits are 3 x 2 pictures of colour digit + 1 from (8, 10) on.
+class TachometerTest : public ::testing::Test {
+protected:
+    TachometerTest() {
+        madeNeedles_ = makeNeedleManager();
+        std::vector<pbmfiles::Rows> digits;
+        for (int n = 0; n < 10; ++n) digits.push_back(pbmfiles::solid(3, 2, n + 1));
+        pbmfiles::writePbg("art/tachdigits.pbg", digits);
+        pbmfiles::writePbm("art/tachwheel.pbm", pbmfiles::solid(2, 22, 30));
+        pbmfiles::writePbg("art/tachneedle.pbg", {pbmfiles::solid(5, 5, 2)});
+        setClipWindow(0, 0, kSize - 1, kSize - 1);
+        vehicle_.below = {&engine_, &hours_};
+    }
+    ~TachometerTest() override {
+        if (madeNeedles_) deleteNeedleManager();
+    }
+    static std::string tachText(bool withMeter) {
+        const std::string meter =
+            "<hobb>\n<bgno>\n<size>\n8\n10\n15\n2\n<conn>\nHOBB\n<blak>\ntachdigits.pbg\n<whit>\ntachwheel.pbm\n"
+            "<endo>\n";
+        return "<size>\n0\n0\n20\n20\n<conn>\nENGN\n<nedl>\nTACH\n<bgno>\n<base>\ntachneedle\n<endo>\n" +
+               (withMeter ? meter : "");
+    }
+    static constexpr int kSize = 40;
+    ScopedCockpitWorld world_;
+    ScopedDrawState state_;
+    MappedFrame frame_{kSize, kSize, 8};
+    CValueTestSubsystem engine_{"ENGN", 0.0};
+    CValueTestSubsystem hours_{"HOBB", 12.0};
+    CGaugeTestVehicle vehicle_;
+    bool madeNeedles_ = false;
+};
+
+TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
+    auto tach = engineGaugeFromText<CTachometerGauge>(tachText(true));
+    EXPECT_EQ(tach->hourMeter.parent, tach.get());
+    EXPECT_EQ(tach->hourMeter.x, 8);
+    tach->connect(&vehicle_, nullptr);
+    EXPECT_EQ(tach->hourMeter.vehicle, &vehicle_);
+    tach->update();
+    EXPECT_EQ(tach->hourMeter.message.responder, &hours_);
+    EXPECT_EQ(tach->message.responder, &engine_);
+    tach->drawNeedles();
+    EXPECT_EQ(frame_.pixel(9, 10), 2u);   // the needle over the first digit
+    EXPECT_EQ(frame_.pixel(14, 10), 2u);  // the third digit: 1 of "0012"
+    EXPECT_EQ(frame_.pixel(14, 11), 2u);
+    EXPECT_EQ(frame_.pixel(17, 10), 3u);  // the fourth: 2
+    EXPECT_EQ(frame_.pixel(20, 10), 30u);  // the tenths wheel
+
+    // Without a meter block the meter draws nothing and the needle still shows.
+    std::fill(frame_.bytes().begin(), frame_.bytes().end(), 0);
+    auto bare = engineGaugeFromText<CTachometerGauge>(tachText(false));
+    bare->connect(&vehicle_, nullptr);
+    bare->update();
+    bare->drawNeedles();
+    EXPECT_EQ(frame_.lit().size(), 25u);
+}
+
+TEST_F(TachometerTest, TheHourMeterMovesLightsAndCopiesWithTheDial) {
+    auto tach = engineGaugeFromText<CTachometerGauge>(tachText(true));
+    tach->setPosition(100, 50);
+    EXPECT_EQ(tach->hourMeter.x, 108);
+    EXPECT_EQ(tach->hourMeter.y, 60);
+    tach->setDrawOffset(-3, 4);
+    EXPECT_EQ(tach->hourMeter.drawOffsetX, -3);
+    EXPECT_EQ(tach->hourMeter.drawOffsetY, 4);
+    tach->setBrightness(0.25f);
+    EXPECT_EQ(tach->hourMeter.brightness, 0.25f);
+
+    const std::unique_ptr<CGauge> made(tach->clone());
+    auto* copy = dynamic_cast<CTachometerGauge*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->hourMeter.parent, copy);
+    EXPECT_EQ(copy->hourMeter.x, 108);
+    EXPECT_EQ(copy->hourMeter.width, 15);
+    EXPECT_STREQ(copy->hourMeter.connection, "HOBB");
+    EXPECT_EQ(copy->hourMeter.digitFrames, tach->hourMeter.digitFrames);
+
+    StringList files(false);
+    tach->findArtFiles(files);
+    std::string all;
+    for (std::uint32_t i = 1; i <= files.count(); ++i) all += std::string(files.at(i)->text()) + ";";
+    for (char& c : all) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(all.find("TACHNEEDLE"), std::string::npos) << all;
+    EXPECT_NE(all.find("TACHDIGITS"), std::string::npos) << all;
+    EXPECT_LT(all.find("TACHNEEDLE"), all.find("TACHDIGITS")) << all;
 }
 
 // ---- the exhaust gas gauge's reference ----
