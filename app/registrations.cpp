@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/twoneedlegauge.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -78,8 +80,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "bgge", "CBitmapGauge"),
     PENDING(gage, "need", "CNeedleGauge"),
     PENDING(gage, "dned", "CDigitalNeedleGauge"),
-    PENDING(gage, "2ned", "CTwoNeedleGauge"),
-    PENDING(gage, "3ned", "CThreeNeedleGauge"),
+    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},
+    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},
     PENDING(gage, "atti", "CAttitudeGauge"),
     PENDING(gage, "ghst", "CGhostGauge"),
     PENDING(gage, "hori", "CHorizonGauge"),
@@ -98,14 +100,14 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "dswi", "CDualSwitchGauge"),
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
-    PENDING(gage, "fuel", "CFuelGauge"),
-    PENDING(gage, "oilt", "COilTemperatureGauge"),
-    PENDING(gage, "oilp", "COilPressureGauge"),
+    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},
+    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},
+    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},
     PENDING(gage, "magn", "CBasicMagnetoSwitch"),
     PENDING(gage, "batt", "CBasicBatterySwitch"),
-    PENDING(gage, "amms", "CAmmeterGauge"),
-    PENDING(gage, "tach", "CTachometerGauge"),
-    PENDING(gage, "dtch", "CDualTachometerGauge"),
+    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},
+    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},
+    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},
     PENDING(gage, "vacu", "CVacuumGauge"),
     PENDING(gage, "aclk", "CAnalogClockGauge"),
     PENDING(gage, "adfg", "CBasicADFGauge"),
@@ -115,8 +117,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
     PENDING(gage, "comp", "CBasicCompassGauge"),
-    PENDING(gage, "egtg", "CExhaustGasTempGauge"),
-    PENDING(gage, "fflw", "CFuelFlowGauge"),
+    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},
+    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},
     PENDING(gage, "suct", "CSuctionGauge"),
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
