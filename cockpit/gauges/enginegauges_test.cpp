@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cockpit/framework/testing/cockpit_world.h"
-#include "cockpit/gauges/needle.h"
+#include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_help.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
@@ -124,7 +124,6 @@ TEST(EngineGaugeHelp, TheFuelGaugeAsksItsSubsystemForGallons) {
 class TachometerTest : public ::testing::Test {
 protected:
     TachometerTest() {
-        madeNeedles_ = makeNeedleManager();
         std::vector<pbmfiles::Rows> digits;
         for (int n = 0; n < 10; ++n) digits.push_back(pbmfiles::solid(3, 2, n + 1));
         pbmfiles::writePbg("art/tachdigits.pbg", digits);
@@ -132,9 +131,6 @@ protected:
         pbmfiles::writePbg("art/tachneedle.pbg", {pbmfiles::solid(5, 5, 2)});
         setClipWindow(0, 0, kSize - 1, kSize - 1);
         vehicle_.below = {&engine_, &hours_};
-    }
-    ~TachometerTest() override {
-        if (madeNeedles_) deleteNeedleManager();
     }
     static std::string tachText(bool withMeter) {
         const std::string meter =
@@ -144,13 +140,12 @@ protected:
                (withMeter ? meter : "");
     }
     static constexpr int kSize = 40;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
     CValueTestSubsystem engine_{"ENGN", 0.0};
     CValueTestSubsystem hours_{"HOBB", 12.0};
     CGaugeTestVehicle vehicle_;
-    bool madeNeedles_ = false;
 };
 
 TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
@@ -226,7 +221,7 @@ protected:
         for (int i = 0; i < times; ++i) gauge.mouseDown(0, 0, buttons, nullptr);
     }
     static constexpr int kSize = 64;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
 };
@@ -320,19 +315,14 @@ TEST(BasicAmpGauge, TheNeedleTurnsFromMinusSixtyToSixty) {
 class BasicDialDrawTest : public ::testing::Test {
 protected:
     BasicDialDrawTest() {
-        madeNeedles_ = makeNeedleManager();
         pbmfiles::writePbg("art/bar.pbg", {pbmfiles::solid(5, 5, 2)});
         pbmfiles::writePbm("art/plate.pbm", pbmfiles::solid(3, 3, 4));
         setClipWindow(0, 0, kSize - 1, kSize - 1);
     }
-    ~BasicDialDrawTest() override {
-        if (madeNeedles_) deleteNeedleManager();
-    }
     static constexpr int kSize = 32;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
-    bool madeNeedles_ = false;
 };
 
 TEST_F(BasicDialDrawTest, TheFacePlateCoversTheNeedlesHub) {

@@ -8,7 +8,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/enginegauges.h"
-#include "cockpit/gauges/needle.h"
+#include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_help.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "engine/framebuffer.h"
@@ -127,13 +127,9 @@ TEST(TwoNeedleDial, MovingTheDialMovesEveryNeedleByTheSameAmount) {
 class MultiNeedleDrawTest : public ::testing::Test {
 protected:
     MultiNeedleDrawTest() {
-        madeNeedles_ = makeNeedleManager();
         for (int i = 1; i <= 3; ++i)
             pbmfiles::writePbg("art/hand" + std::to_string(i) + ".pbg", {pbmfiles::solid(2 * i + 1, 2 * i + 1, i)});
         setClipWindow(0, 0, kSize - 1, kSize - 1);
-    }
-    ~MultiNeedleDrawTest() override {
-        if (madeNeedles_) deleteNeedleManager();
     }
     static std::string hand(int i, bool withArt) {
         const std::string n = std::to_string(i);
@@ -141,10 +137,9 @@ protected:
         return needleBlock("ndl" + n, "<cntr>\n10\n10\n" + art);
     }
     static constexpr int kSize = 40;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
-    bool madeNeedles_ = false;
 };
 
 TEST_F(MultiNeedleDrawTest, TheFirstNeedleLiesOverTheOthers) {
@@ -263,7 +258,7 @@ TEST(TwoNeedleDial, EachClassNamesItsTagAndLineage) {
 }
 
 TEST(TwoNeedleDial, TheFileListHasTheDialsArtThenEachNeedles) {
-    ScopedCockpitWorld world;
+    ScopedGaugeArt art;
     const auto dial = dialFromText<CTwoNeedleGauge>("<mask>\ndial.raw\n" + needleBlock("ndl1", "<mask>\none.raw\n") +
                                                     needleBlock("ndl2", "<mask>\ntwo.raw\n"));
     StringList list(false);
