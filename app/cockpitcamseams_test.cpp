@@ -105,8 +105,8 @@ TEST(CockpitCameraSeams, TheGaugesShowTheUnitsTheSettingsNameNow) {
         int* setting;
         std::int32_t kindOf;
         int other;
-    } cases[] = {{&unitsFeet, 1, 2}, {&unitsVolume, 5, 6}, {&unitsTemp, 7, 8}, {&unitsPressure, 19, 21},
-                 {&unitsSpeed, 13, 15}};
+    } cases[] = {
+        {&unitsFeet, 1, 2}, {&unitsVolume, 5, 6}, {&unitsTemp, 7, 8}, {&unitsPressure, 19, 21}, {&unitsSpeed, 13, 15}};
     for (const Case& c : cases) {
         const int kept = *c.setting;
         for (int value : {c.kindOf, c.other}) {

@@ -220,8 +220,8 @@ void CExhaustGasTempGauge::showHelp(std::int32_t, std::int32_t) {
     const SEngineShownValue shown = engineValueInUserUnit(value, kEngineFahrenheitUnit);
     const SEngineShownValue reference = engineValueInUserUnit(referenceValue, kEngineFahrenheitUnit);
     char line[160];
-    std::snprintf(line, sizeof line, "%d%c %s (%d%c %s)", truncToInt32(shown.value), kEngineDegreeMark,
-                  shown.unitName, truncToInt32(reference.value), kEngineDegreeMark, reference.unitName);
+    std::snprintf(line, sizeof line, "%d%c %s (%d%c %s)", truncToInt32(shown.value), kEngineDegreeMark, shown.unitName,
+                  truncToInt32(reference.value), kEngineDegreeMark, reference.unitName);
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
 }
 

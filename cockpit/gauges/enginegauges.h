@@ -17,13 +17,13 @@
 class CNeedle;
 
 // A needle gauge that only names itself and shows its own help line.
-#define ZYL_HELP_NEEDLE_GAUGE(ClassName)                                        \
-    class ClassName : public CNeedleGauge {                                     \
-    public:                                                                     \
-        static const SClassInfo classRecord;                                    \
-        const SClassInfo* classInfo() const override { return &classRecord; }   \
-        CGauge* clone() const override { return new ClassName(*this); }         \
-        void showHelp(std::int32_t x, std::int32_t y) override;                 \
+#define ZYL_HELP_NEEDLE_GAUGE(ClassName)                                      \
+    class ClassName : public CNeedleGauge {                                   \
+    public:                                                                   \
+        static const SClassInfo classRecord;                                  \
+        const SClassInfo* classInfo() const override { return &classRecord; } \
+        CGauge* clone() const override { return new ClassName(*this); }       \
+        void showHelp(std::int32_t x, std::int32_t y) override;               \
     }
 
 // "%d psi".
@@ -115,14 +115,14 @@ public:
     // The frame of the reference pointer for the reference value, -1 for none.
     std::int32_t referenceFrame();
 
-    StringSB referenceName;                      // 'egtn'
+    StringSB referenceName;                       // 'egtn'
     CPackedBitmapSet* referenceFrames = nullptr;  // the bitmap manager's
     std::int32_t referenceX = 0, referenceY = 0;  // 'egxy': from the gauge centre
     double referenceValue = 0.0;                  // 'egtr', degrees Fahrenheit
     std::int32_t knobRepeat = 0;                  // 1/65536 s held since the last step
     CPackedBitmapSet knobFrames;
-    StringSB knobName;                            // 'egtk'
-    std::int32_t knobX = 0, knobY = 0;            // from the gauge position
+    StringSB knobName;                  // 'egtk'
+    std::int32_t knobX = 0, knobY = 0;  // from the gauge position
     std::int32_t knobFrame = 0;
 
 private:

@@ -141,7 +141,7 @@ TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
     EXPECT_EQ(frame_.pixel(9, 10), 2u);   // the needle over the first digit
     EXPECT_EQ(frame_.pixel(14, 10), 2u);  // the third digit: 1 of "0012"
     EXPECT_EQ(frame_.pixel(14, 11), 2u);
-    EXPECT_EQ(frame_.pixel(17, 10), 3u);  // the fourth: 2
+    EXPECT_EQ(frame_.pixel(17, 10), 3u);   // the fourth: 2
     EXPECT_EQ(frame_.pixel(20, 10), 30u);  // the tenths wheel
 
     // Without a meter block the meter draws nothing and the needle still shows.
