@@ -2,9 +2,14 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/specialgauges.h"
+#include "cockpit/gauges/suction.h"
+#include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
@@ -82,8 +87,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("bgge"), "CBitmapGauge", &newObject<CBitmapGauge>},
     {category::gage, makeTag("need"), "CNeedleGauge", &newObject<CNeedleGauge>},
     {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
-    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},
-    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},
+    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},  // engine and fuel instruments, multi-needle dials
     PENDING(gage, "atti", "CAttitudeGauge"),
     PENDING(gage, "ghst", "CGhostGauge"),
     PENDING(gage, "hori", "CHorizonGauge"),
@@ -97,31 +102,31 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "navg", "CNavigationGauge"),
     PENDING(gage, "gyro", "CDirectionalGyroGauge"),
     PENDING(gage, "nrdg", "CNavRadioGauge"),
-    PENDING(gage, "swit", "CSimpleSwitchGauge"),
-    PENDING(gage, "fswi", "CSimpleFloatSwitchGauge"),
-    PENDING(gage, "dswi", "CDualSwitchGauge"),
+    {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
-    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},
-    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},
-    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},
+    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},  // engine and fuel instruments, multi-needle dials
     PENDING(gage, "magn", "CBasicMagnetoSwitch"),
     PENDING(gage, "batt", "CBasicBatterySwitch"),
-    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},
-    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},
-    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},
+    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
     PENDING(gage, "vacu", "CVacuumGauge"),
-    PENDING(gage, "aclk", "CAnalogClockGauge"),
+    {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
     PENDING(gage, "comm", "CCommRadioGauge"),
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
-    PENDING(gage, "comp", "CBasicCompassGauge"),
-    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},
-    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},
-    PENDING(gage, "suct", "CSuctionGauge"),
+    {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
+    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
@@ -139,7 +144,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
-    PENDING(gage, "hobb", "CHobbsMeterGauge"),
+    {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
     PENDING(gage, "shfs", "CZylhawkFuelSelector"),
     PENDING(gage, "njfs", "CJoFuelSelector"),
     PENDING(gage, "shet", "CZylhawkElevatorTrim"),
@@ -191,7 +196,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
     {category::gage, makeTag("sync"), "CPropSyncFanGauge", &newObject<CPropSyncFanGauge>},
     {category::gage, makeTag("llgr"), "CLitLandingGearKnobGauge", &newObject<CLitLandingGearKnobGauge>},
-    PENDING(gage, "tswi", "CTurnSwitchGauge"),
+    {category::gage, makeTag("tswi"), "CTurnSwitchGauge", &newObject<CTurnSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("mcwb"), "CMasterCautionButton", &newObject<CMasterCautionButton>},
     {category::gage, makeTag("kafe"), "CKAFireExtinguishButton", &newObject<CKAFireExtinguishButton>},
     {category::gage, makeTag("hbal"), "CHorizonBallGauge", &newObject<CHorizonBallGauge>},
