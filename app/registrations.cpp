@@ -115,7 +115,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
-    PENDING(gage, "vacu", "CVacuumGauge"),
+    {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),

@@ -1,5 +1,5 @@
-// The engine and fuel dials of the standard panels: oil pressure and temperature, ammeter, fuel
-// quantity and flow, exhaust gas temperature, tachometer and dual tachometer. Each is a needle
+// The engine and fuel dials of the standard panels: oil pressure and temperature, ammeter,
+// vacuum, fuel quantity and flow, exhaust gas temperature, tachometer and dual tachometer. Each is a needle
 // gauge (the dual tachometer a two-needle dial) that differs in its help line and the units it
 // converts to; the exhaust gas gauge adds a reference pointer set with a knob. Two older dials,
 // the basic exhaust temperature and ammeter gauges, keep their records but are not offered to
@@ -34,6 +34,8 @@ ZYL_HELP_NEEDLE_GAUGE(COilTemperatureGauge);
 ZYL_HELP_NEEDLE_GAUGE(CAmmeterGauge);
 // Gallons per hour, shown in the user's volume unit.
 ZYL_HELP_NEEDLE_GAUGE(CFuelFlowGauge);
+// Inches of mercury, shown in the user's unit of small lengths.
+ZYL_HELP_NEEDLE_GAUGE(CVacuumGauge);
 
 #undef ZYL_HELP_NEEDLE_GAUGE
 
