@@ -36,6 +36,7 @@
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
+#include "core/radio/dampers.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
 #include "core/subsystems/aerocontrol.h"
@@ -276,14 +277,14 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(aapt, "avrh", "CAVerticalRateHold"),
     PENDING(aapt, "pspd", "CAPitchSpeedHold"),
     PENDING(aapt, "paoa", "CAPitchAOAHold"),
-    PENDING(aapt, "pdmp", "CAPitchDamper"),
-    PENDING(aapt, "cord", "CACoordinatedRudder"),
+    {category::aapt, makeTag("pdmp"), "CAPitchDamper", &newObject<CAPitchDamper>},
+    {category::aapt, makeTag("cord"), "CACoordinatedRudder", &newObject<CACoordinatedRudder>},
     PENDING(aapt, "gdss", "CAGroundSegmentSteering"),
     PENDING(aapt, "gnds", "CAGroundSteering"),
-    PENDING(aapt, "ydmp", "CAYawDamper"),
-    PENDING(aapt, "etrm", "CAElevatorTrim"),
-    PENDING(aapt, "atrm", "CAAileronTrim"),
-    PENDING(aapt, "rtrm", "CARudderTrim"),
+    {category::aapt, makeTag("ydmp"), "CAYawDamper", &newObject<CAYawDamper>},
+    {category::aapt, makeTag("etrm"), "CAElevatorTrim", &newObject<CAElevatorTrim>},
+    {category::aapt, makeTag("atrm"), "CAAileronTrim", &newObject<CAAileronTrim>},
+    {category::aapt, makeTag("rtrm"), "CARudderTrim", &newObject<CARudderTrim>},
     PENDING(aapt, "mach", "CAMachHold"),
     PENDING(aapt, "zhdg", "CAEzHeadingHold"),
     PENDING(aapt, "zyaw", "CAEzBankHold"),
