@@ -33,12 +33,15 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/radio/adf.h"
+#include "core/radio/attitudeholds.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/dampers.h"
+#include "core/radio/headinghold.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
+#include "core/radio/verticalholds.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
@@ -265,16 +268,16 @@ const SRegistrationRow kRegistrations[] = {
     // aapt (35)
     PENDING(aapt, "aflp", "CAFlapHold"),
     PENDING(aapt, "abrk", "CABrakeHold"),
-    PENDING(aapt, "ahdg", "CAHeadingHold"),
-    PENDING(aapt, "ayaw", "CABankHold"),
-    PENDING(aapt, "apit", "CAPitchHold"),
+    {category::aapt, makeTag("ahdg"), "CAHeadingHold", &newObject<CAHeadingHold>},
+    {category::aapt, makeTag("ayaw"), "CABankHold", &newObject<CABankHold>},
+    {category::aapt, makeTag("apit"), "CAPitchHold", &newObject<CAPitchHold>},
     PENDING(aapt, "aspd", "CASpeedHold"),
     PENDING(aapt, "aaoa", "CAAOAHold"),
-    PENDING(aapt, "albs", "CALateralBeamSteering"),
-    PENDING(aapt, "avbs", "CAVerticalBeamSteering"),
-    PENDING(aapt, "aalt", "CAAltitudeHold"),
-    PENDING(aapt, "aagl", "CAAGLHold"),
-    PENDING(aapt, "avrh", "CAVerticalRateHold"),
+    {category::aapt, makeTag("albs"), "CALateralBeamSteering", &newObject<CALateralBeamSteering>},
+    {category::aapt, makeTag("avbs"), "CAVerticalBeamSteering", &newObject<CAVerticalBeamSteering>},
+    {category::aapt, makeTag("aalt"), "CAAltitudeHold", &newObject<CAAltitudeHold>},
+    {category::aapt, makeTag("aagl"), "CAAGLHold", &newObject<CAAGLHold>},
+    {category::aapt, makeTag("avrh"), "CAVerticalRateHold", &newObject<CAVerticalRateHold>},
     PENDING(aapt, "pspd", "CAPitchSpeedHold"),
     PENDING(aapt, "paoa", "CAPitchAOAHold"),
     {category::aapt, makeTag("pdmp"), "CAPitchDamper", &newObject<CAPitchDamper>},
