@@ -10,7 +10,7 @@
 #include "core/math/angles.h"
 #include "core/math/polar.h"
 #include "core/math/units.h"
-#include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
@@ -23,14 +23,7 @@ public:
     void setWind(const SVector& wind) { windTerm_ = wind; }
 };
 
-struct LateralRig {
-    LateralRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
+struct LateralRig : ApTestRig<LateralTestPlane> {
     // Flying at `speed` ft/s on a true track, level.
     void fly(double speed, double trackDegrees) {
         const SVector v(speed * std::sin(trackDegrees * kDegree), 0.0, speed * std::cos(trackDegrees * kDegree));
@@ -38,8 +31,6 @@ struct LateralRig {
         plane.setBodyVelocity(SVector(0.0, 0.0, speed));
         plane.setAngles(0.0, trackDegrees * kDegree, 0.0);
     }
-    LateralTestPlane plane;
-    CAirplaneApManager manager;
 };
 
 // A course due north from the origin, ten miles long, and a place `feet` east of its line.

@@ -10,29 +10,20 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
-#include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
 
 constexpr double kOneDegree = RADIANS_PER_DEGREE;
 
-struct VerticalRig {
-    VerticalRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
+struct VerticalRig : ApTestRig<> {
     // Level flight at `speed` with the body at `aoaDegrees` to the flight path.
     void fly(double speed, double aoaDegrees, double climb = 0.0) {
         const double a = aoaDegrees * kOneDegree;
         plane.setBodyVelocity(SVector(0.0, -speed * std::sin(a), speed * std::cos(a)));
         plane.setWorldVelocity(SVector(0.0, climb, std::sqrt(speed * speed - climb * climb)));
     }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
 };
 
 TEST(VerticalRateHold, PitchesForTheCommandedPathAtThePresentAngleOfAttack) {
