@@ -18,6 +18,18 @@ namespace {
 constexpr double kDegree = RADIANS_PER_DEGREE;
 
 // A test airplane whose wind the test sets (world axes; with no rotation, body axes too).
+// A course due north from the origin, ten miles long, and a place `feet` east of its line.
+CSegment northCourse() {
+    SPosition nearEnd, farEnd;
+    farEnd.latitude = 600.0;
+    return CSegment(nearEnd, farEnd);
+}
+SPosition eastOfTheLine(double feet) {
+    SPosition p;
+    p.longitude.value = feet / FEET_PER_LONGITUDE_DEGREE * 3600.0;
+    return p;
+}
+
 class LateralTestPlane : public CApTestAirplane {
 public:
     void setWind(const SVector& wind) { windTerm_ = wind; }
@@ -31,19 +43,17 @@ struct LateralRig : ApTestRig<LateralTestPlane> {
         plane.setBodyVelocity(SVector(0.0, 0.0, speed));
         plane.setAngles(0.0, trackDegrees * kDegree, 0.0);
     }
+    // Flying north at 200 ft/s `east` feet right of the north course, with capture and
+    // intercept widths of 1,000 and 5,000 ft, steering engaged on it.
+    CSegment followNorthCourse(double east) {
+        fly(200.0, 0.0);
+        plane.setPlace(eastOfTheLine(east));
+        CSegment course = northCourse();
+        course.setWidths(1000.0, 5000.0);
+        manager.engageLateralBeam(course);
+        return course;
+    }
 };
-
-// A course due north from the origin, ten miles long, and a place `feet` east of its line.
-CSegment northCourse() {
-    SPosition nearEnd, farEnd;
-    farEnd.latitude = 600.0;
-    return CSegment(nearEnd, farEnd);
-}
-SPosition eastOfTheLine(double feet) {
-    SPosition p;
-    p.longitude.value = feet / FEET_PER_LONGITUDE_DEGREE * 3600.0;
-    return p;
-}
 
 TEST(HeadingHold, CommandsABankFromTheTrackErrorWithinTheBankLimit) {
     struct Case {
@@ -139,11 +149,7 @@ TEST(LateralBeam, TurnsTowardTheLineFromEitherSideAndTracksWithTheCorrection) {
         LateralRig rig;
         CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
         beam->proportionalGain = gain;
-        rig.fly(200.0, 0.0);
-        rig.plane.setPlace(eastOfTheLine(c.east));
-        CSegment course = northCourse();
-        course.setWidths(1000.0, 5000.0);
-        rig.manager.engageLateralBeam(course);
+        rig.followNorthCourse(c.east);
         rig.manager.update();
         EXPECT_NEAR(beam->heading.target, c.heading * kDegree, 1e-3) << c.east;
     }
@@ -152,13 +158,9 @@ TEST(LateralBeam, TurnsTowardTheLineFromEitherSideAndTracksWithTheCorrection) {
 TEST(LateralBeam, UnderDistanceCompressionFliesAtTheFarEnd) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
-    rig.fly(200.0, 0.0);
-    const SPosition place = eastOfTheLine(300.0);  // well inside the capture width
-    rig.plane.setPlace(place);
     rig.plane.setWarpFactor(4);
-    CSegment course = northCourse();
-    course.setWidths(1000.0, 5000.0);
-    rig.manager.engageLateralBeam(course);
+    const CSegment course = rig.followNorthCourse(300.0);  // well inside the capture width
+    const SPosition place = eastOfTheLine(300.0);
     rig.manager.update();
     EXPECT_DOUBLE_EQ(beam->heading.target, wrapPi(place.polarTo(course.farEnd).heading));
     EXPECT_LT(beam->heading.target, 0.0);
@@ -167,11 +169,7 @@ TEST(LateralBeam, UnderDistanceCompressionFliesAtTheFarEnd) {
 TEST(LateralBeam, ASuspendedTrackCommandsNothing) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
-    rig.fly(200.0, 0.0);
-    rig.plane.setPlace(eastOfTheLine(3000.0));
-    CSegment course = northCourse();
-    course.setWidths(1000.0, 5000.0);
-    rig.manager.engageLateralBeam(course);
+    rig.followNorthCourse(3000.0);
     rig.manager.update();
     const double before = beam->heading.target;
     beam->setTrackSuspended(1);
@@ -187,11 +185,7 @@ TEST(LateralBeam, TheTrackingIntegratorRunsOnlyWhileTheCrossTrackSpeedIsSmall) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
     beam->integralGain = 1e-5;
-    rig.fly(200.0, 0.0);
-    rig.plane.setPlace(eastOfTheLine(200.0));
-    CSegment course = northCourse();
-    course.setWidths(1000.0, 5000.0);
-    rig.manager.engageLateralBeam(course);
+    rig.followNorthCourse(200.0);
     rig.manager.update();
     rig.manager.update();
     const double twoSteps = beam->integrator;
