@@ -506,26 +506,24 @@ void CAirplaneApManager::releaseChannels(std::int32_t bits) {
     }
 }
 
+CAirplaneAp* CAirplaneApManager::sourceOf(std::int32_t bit, CAirplaneAp*& cached) const {
+    for (std::uint32_t i = 1; !cached && modules && i <= modules->count(); ++i) {
+        CAirplaneAp* module = modules->at(i);
+        if (module->engaged && (module->channels & bit)) cached = module;
+    }
+    return cached;
+}
+
 double CAirplaneApManager::pitchCommand() {
     if (!(engagedChannels & apchannel::kElevator)) return 0.0;
-    if (!pitchSource) {
-        for (std::uint32_t i = 1; modules && i <= modules->count() && !pitchSource; ++i) {
-            CAirplaneAp* module = modules->at(i);
-            if (module->engaged && (module->channels & apchannel::kElevator)) pitchSource = module;
-        }
-    }
-    return pitchSource ? pitchSource->pitchCommand() : 0.0;
+    const CAirplaneAp* source = sourceOf(apchannel::kElevator, pitchSource);
+    return source ? source->pitchCommand() : 0.0;
 }
 
 double CAirplaneApManager::bankCommand() {
     if (!(engagedChannels & apchannel::kAileron)) return 0.0;
-    if (!bankSource) {
-        for (std::uint32_t i = 1; modules && i <= modules->count() && !bankSource; ++i) {
-            CAirplaneAp* module = modules->at(i);
-            if (module->engaged && (module->channels & apchannel::kAileron)) bankSource = module;
-        }
-    }
-    return bankSource ? bankSource->bankCommand() : 0.0;
+    const CAirplaneAp* source = sourceOf(apchannel::kAileron, bankSource);
+    return source ? source->bankCommand() : 0.0;
 }
 
 void CAirplaneApManager::update() {
