@@ -38,6 +38,7 @@
 #include "core/radio/commradio.h"
 #include "core/radio/dampers.h"
 #include "core/radio/navradio.h"
+#include "core/radio/speedholds.h"
 #include "core/radio/transponder.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
@@ -263,13 +264,13 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(engn, "JetA", "CJet_A_Engine"),
     PENDING(engn, "JetB", "CJet_B_Engine"),
     // aapt (35)
-    PENDING(aapt, "aflp", "CAFlapHold"),
-    PENDING(aapt, "abrk", "CABrakeHold"),
+    {category::aapt, makeTag("aflp"), "CAFlapHold", &newObject<CAFlapHold>},
+    {category::aapt, makeTag("abrk"), "CABrakeHold", &newObject<CABrakeHold>},
     PENDING(aapt, "ahdg", "CAHeadingHold"),
     PENDING(aapt, "ayaw", "CABankHold"),
     PENDING(aapt, "apit", "CAPitchHold"),
-    PENDING(aapt, "aspd", "CASpeedHold"),
-    PENDING(aapt, "aaoa", "CAAOAHold"),
+    {category::aapt, makeTag("aspd"), "CASpeedHold", &newObject<CASpeedHold>},
+    {category::aapt, makeTag("aaoa"), "CAAOAHold", &newObject<CAAOAHold>},
     PENDING(aapt, "albs", "CALateralBeamSteering"),
     PENDING(aapt, "avbs", "CAVerticalBeamSteering"),
     PENDING(aapt, "aalt", "CAAltitudeHold"),
