@@ -37,6 +37,7 @@
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/dampers.h"
+#include "core/radio/groundsteering.h"
 #include "core/radio/navradio.h"
 #include "core/radio/speedholds.h"
 #include "core/radio/transponder.h"
@@ -280,8 +281,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(aapt, "paoa", "CAPitchAOAHold"),
     {category::aapt, makeTag("pdmp"), "CAPitchDamper", &newObject<CAPitchDamper>},
     {category::aapt, makeTag("cord"), "CACoordinatedRudder", &newObject<CACoordinatedRudder>},
-    PENDING(aapt, "gdss", "CAGroundSegmentSteering"),
-    PENDING(aapt, "gnds", "CAGroundSteering"),
+    {category::aapt, makeTag("gdss"), "CAGroundSegmentSteering", &newObject<CAGroundSegmentSteering>},
+    {category::aapt, makeTag("gnds"), "CAGroundSteering", &newObject<CAGroundSteering>},
     {category::aapt, makeTag("ydmp"), "CAYawDamper", &newObject<CAYawDamper>},
     {category::aapt, makeTag("etrm"), "CAElevatorTrim", &newObject<CAElevatorTrim>},
     {category::aapt, makeTag("atrm"), "CAAileronTrim", &newObject<CAAileronTrim>},
