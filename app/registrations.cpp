@@ -39,6 +39,7 @@
 #include "core/radio/dampers.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/navradio.h"
+#include "core/radio/simplemodules.h"
 #include "core/radio/speedholds.h"
 #include "core/radio/transponder.h"
 #include "core/subsystems/aerocontrol.h"
@@ -288,18 +289,18 @@ const SRegistrationRow kRegistrations[] = {
     {category::aapt, makeTag("atrm"), "CAAileronTrim", &newObject<CAAileronTrim>},
     {category::aapt, makeTag("rtrm"), "CARudderTrim", &newObject<CARudderTrim>},
     PENDING(aapt, "mach", "CAMachHold"),
-    PENDING(aapt, "zhdg", "CAEzHeadingHold"),
-    PENDING(aapt, "zyaw", "CAEzBankHold"),
-    PENDING(aapt, "zpit", "CAEzPitchHold"),
-    PENDING(aapt, "zspd", "CAEzSpeedHold"),
-    PENDING(aapt, "zaoa", "CAEzAOAHold"),
-    PENDING(aapt, "zlbs", "CAEzLateralBeamSteering"),
-    PENDING(aapt, "zvbs", "CAEzVerticalBeamSteering"),
-    PENDING(aapt, "zalt", "CAEzAltitudeHold"),
-    PENDING(aapt, "zagl", "CAEzAGLHold"),
-    PENDING(aapt, "zvrh", "CAEzVerticalRateHold"),
-    PENDING(aapt, "zgds", "CAEzGroundSegmentSteering"),
-    PENDING(aapt, "zgnd", "CAEzGroundSteering"),
+    {category::aapt, makeTag("zhdg"), "CAEzHeadingHold", &newObject<CAEzHeadingHold>},
+    {category::aapt, makeTag("zyaw"), "CAEzBankHold", &newObject<CAEzBankHold>},
+    {category::aapt, makeTag("zpit"), "CAEzPitchHold", &newObject<CAEzPitchHold>},
+    {category::aapt, makeTag("zspd"), "CAEzSpeedHold", &newObject<CAEzSpeedHold>},
+    {category::aapt, makeTag("zaoa"), "CAEzAOAHold", &newObject<CAEzAOAHold>},
+    {category::aapt, makeTag("zlbs"), "CAEzLateralBeamSteering", &newObject<CAEzLateralBeamSteering>},
+    {category::aapt, makeTag("zvbs"), "CAEzVerticalBeamSteering", &newObject<CAEzVerticalBeamSteering>},
+    {category::aapt, makeTag("zalt"), "CAEzAltitudeHold", &newObject<CAEzAltitudeHold>},
+    {category::aapt, makeTag("zagl"), "CAEzAGLHold", &newObject<CAEzAGLHold>},
+    {category::aapt, makeTag("zvrh"), "CAEzVerticalRateHold", &newObject<CAEzVerticalRateHold>},
+    {category::aapt, makeTag("zgds"), "CAEzGroundSegmentSteering", &newObject<CAEzGroundSegmentSteering>},
+    {category::aapt, makeTag("zgnd"), "CAEzGroundSteering", &newObject<CAEzGroundSteering>},
     // plgl (11)
     PENDING(plgl, "arrv", "CPilotArrive"),
     PENDING(plgl, "vfrl", "CPilotVFRLand"),

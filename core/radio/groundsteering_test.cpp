@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDeg = RADIANS_PER_DEGREE;
+constexpr double kTaxiDeg = RADIANS_PER_DEGREE;
 // At the equator one arc-second of either latitude or longitude is this many feet.
 constexpr double kFeetPerArcsec = 6076.0 / 60.0;
 
@@ -50,11 +50,11 @@ TEST(GroundSteering, TheRudderTakesTheHeadingErrorUpToNinetyDegrees) {
     };
     // P 1, D -2; heading 0.
     const Case cases[] = {
-        {120.0 * kDeg, 0.0, 90.0 * kDeg},
-        {-120.0 * kDeg, 0.0, -90.0 * kDeg},
-        {30.0 * kDeg, 0.1, 30.0 * kDeg - 0.2},
-        {350.0 * kDeg, 0.0, -10.0 * kDeg},  // wrapped the short way
-        {200.0 * kDeg, 0.0, -90.0 * kDeg},
+        {120.0 * kTaxiDeg, 0.0, 90.0 * kTaxiDeg},
+        {-120.0 * kTaxiDeg, 0.0, -90.0 * kTaxiDeg},
+        {30.0 * kTaxiDeg, 0.1, 30.0 * kTaxiDeg - 0.2},
+        {350.0 * kTaxiDeg, 0.0, -10.0 * kTaxiDeg},  // wrapped the short way
+        {200.0 * kTaxiDeg, 0.0, -90.0 * kTaxiDeg},
     };
     for (const Case& c : cases) {
         CApTestAirplane plane;
@@ -67,7 +67,7 @@ TEST(GroundSteering, TheRudderTakesTheHeadingErrorUpToNinetyDegrees) {
         plane.setRates(0.0, c.yawRate, 0.0);
         manager.engageGroundSteering(c.target);
         manager.update();
-        EXPECT_NEAR(manager.outputs.rudder, c.rudder, 1e-9) << c.target / kDeg;
+        EXPECT_NEAR(manager.outputs.rudder, c.rudder, 1e-9) << c.target / kTaxiDeg;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(GroundSteering, TheTaxiSteeringCutsInByZonesOfTheTurnRadius) {
         TaxiRig rig;
         rig.steering->proportionalGain = -1.0;  // 40 ft off: -40 rad, limited to 30 degrees
         rig.placeRight(c.feetRight);
-        EXPECT_NEAR(rig.headingCommand(), c.command * kDeg, 1e-6) << c.feetRight;
+        EXPECT_NEAR(rig.headingCommand(), c.command * kTaxiDeg, 1e-6) << c.feetRight;
     }
 }
 
@@ -106,7 +106,7 @@ TEST(GroundSteering, WidthsOfTheSegmentCountTheirEdgesAsInside) {
         const double crossTrack = rig.path.crossTrackDistance(rig.plane.position());
         ASSERT_NEAR(crossTrack, 60.0, 0.5);
         rig.path.setWidths(crossTrack * c.captureOver, crossTrack * c.interceptOver);
-        EXPECT_NEAR(rig.headingCommand(), c.command * kDeg, 1e-6) << c.captureOver;
+        EXPECT_NEAR(rig.headingCommand(), c.command * kTaxiDeg, 1e-6) << c.captureOver;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(GroundSteering, TheTaxiSteeringCommandsItsInnerSteeringAndKeepsItInTheDescr
     rig.manager.engageGroundSegment(rig.path);
     rig.manager.update();
     // Heading 0, command -90 degrees: the rudder is P x -90 degrees.
-    EXPECT_NEAR(rig.manager.outputs.rudder, 2.0 * -90.0 * kDeg, 1e-6);
+    EXPECT_NEAR(rig.manager.outputs.rudder, 2.0 * -90.0 * kTaxiDeg, 1e-6);
 
     const std::string text = writeToText(*rig.steering);
     EXPECT_NE(text.find("-- Ground Steering --"), std::string::npos);
