@@ -163,3 +163,105 @@ CAirplaneAp* CAFlapHold::clone() const {
 void CAFlapHold::drawDebugText(int x, int* y) {
     printTextLine(x, y, "AutoFlap(%d) %4.2f", engaged, flapOut ? *flapOut : 0.0);
 }
+
+// ---------------------------------------------------------------------------------------
+
+// What the pitch-based holds do with their inner module: owner, links, reset, copy, stream.
+#define SPEED_AP_COMPOSITE(Class, inner, tag, comment)           \
+    int Class::handleTag(const char* tagText, CStream& stream) { \
+        if (makeTag(tagText) == makeTag(tag)) {                  \
+            inner.readFrom(stream, 1);                           \
+            return kHandled;                                     \
+        }                                                        \
+        return CAirplaneAp::handleTag(tagText, stream);          \
+    }                                                            \
+    void Class::writeBody(CStream& stream) {                     \
+        CAirplaneAp::writeBody(stream);                          \
+        if (!stream.callerIs("sveh")) return;                    \
+        stream.writeTag(tag, comment);                           \
+        inner.writeTo(stream, nullptr, nullptr);                 \
+    }                                                            \
+    void Class::setOwner(CVehicle* vehicle) {                    \
+        CAirplaneAp::setOwner(vehicle);                          \
+        inner.setOwner(vehicle);                                 \
+    }                                                            \
+    CAirplaneAp* Class::clone() const {                          \
+        auto* copy = new Class;                                  \
+        copy->assign(*this);                                     \
+        return copy;                                             \
+    }                                                            \
+    void Class::linkInner() {                                    \
+        inner.copyOutputLinks(*this);                            \
+        inner.linkInner();                                       \
+    }                                                            \
+    void Class::reset() {                                        \
+        CAirplaneAp::reset();                                    \
+        inner.reset();                                           \
+    }                                                            \
+    void Class::assign(const CAirplaneAp& other) {               \
+        assignBase(other);                                       \
+        if (const auto* o = dynamic_cast<const Class*>(&other))  \
+            inner.assign(o->inner);                              \
+    }
+
+SPEED_AP_COMPOSITE(CAPitchSpeedHold, pitch, "pich", "-- auto pitch --")
+SPEED_AP_COMPOSITE(CAMachHold, pitchSpeed, "pspd", "-- pitch for speed innier loop --")
+SPEED_AP_COMPOSITE(CAPitchAOAHold, pitch, "pich", "-- auto pitch --")
+#undef SPEED_AP_COMPOSITE
+
+CAPitchSpeedHold::CAPitchSpeedHold() : CAirplaneAp("pspd") { channels = airplaneApChannels(classTag); }
+
+void CAPitchSpeedHold::update() {
+    if (!ownerPresent()) return;
+    // The command filter starts at the target.
+    if (firstUpdate) filterState = target;
+    const double command = filteredCommand(target);
+    const double dt = stepTime();
+    const double h = command - indicatedForwardSpeed(*owner);
+    errorRate = firstUpdate || !(dt > 0.0) ? 0.0 : (h - error) / dt;
+    error = h;
+    // Too slow with positive gains raises the pitch value: nose down.
+    const double limit = 60.0 * RADIANS_PER_DEGREE;
+    integrator += (proportionalGain * h * UNITS_PI / 180.0 + derivativeGain * errorRate) * dt;
+    integrator = clampSpeedHold(integrator, -limit, limit);
+    pitch.command(integrator);
+}
+
+void CAPitchSpeedHold::drawDebugText(int x, int* y) {
+    printTextLine(x, y, "PitchSpeed(%d) %4.0f", engaged, target / 1.689);
+}
+
+CAMachHold::CAMachHold() : CAirplaneAp("mach") { channels = airplaneApChannels(classTag); }
+
+void CAMachHold::update() {
+    if (!ownerPresent()) return;
+    pitchSpeed.command(owner->calibratedAirspeed(owner->speedOfSound() * target));
+    // The inner hold is updated every step as a listed module would be: its filter and rate
+    // start over only after a reset.
+    pitchSpeed.firstUpdate = 0;
+}
+
+void CAMachHold::drawDebugText(int x, int* y) { printTextLine(x, y, "AutoMach(%d) %4.2f", engaged, target); }
+
+CAPitchAOAHold::CAPitchAOAHold() : CAirplaneAp("paoa") { channels = airplaneApChannels(classTag); }
+
+void CAPitchAOAHold::update() {
+    if (!ownerPresent()) return;
+    setApOutput(throttleOut, 1.0);
+    const double dt = stepTime();
+    const double e = target - apvalue::angleOfAttack(*owner);
+    errorRate = dt > 0.0 ? (e - error) / dt : 0.0;
+    error = e;
+    integrator += (-clampSpeedHold(e, -10.0, 10.0) - 0.1 * errorRate) * dt * 10.0;
+    pitch.command(integrator);
+    setApOutput(throttleOut, clampSpeedHold(1.1 - owner->accelerationWorld().y, 0.8, 1.0));
+    if (scope) {
+        scopeClear();
+        scopeAdd(error, 5.0 * RADIANS_PER_DEGREE);
+        scopeDraw();
+    }
+}
+
+void CAPitchAOAHold::drawDebugText(int x, int* y) {
+    printTextLine(x, y, "AutoPitchAOA(%d) %4.1f", engaged, target * DEGREES_PER_RADIAN);
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/radio/airplaneap.h"
+#include "core/radio/attitudeholds.h"
 
 // 'abrk' (8, 32): regulates the forward acceleration with the brakes; `target` in ft/s².
 class CABrakeHold : public CAirplaneAp {
@@ -53,4 +54,59 @@ public:
     CAFlapHold();
     CAirplaneAp* clone() const override;
     void drawDebugText(int x, int* y) override;
+};
+
+// 'pspd' (4, 256): holds an indicated airspeed (ft/s) with pitch; the pitch command is the
+// integral of the speed error.
+class CAPitchSpeedHold : public CAirplaneAp {
+public:
+    CAPitchSpeedHold();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void setOwner(CVehicle* vehicle) override;
+    CAirplaneAp* clone() const override;
+    void linkInner() override;
+    void update() override;
+    void drawDebugText(int x, int* y) override;
+    void reset() override;
+    double pitchCommand() const override { return pitch.pitchCommand(); }
+    void assign(const CAirplaneAp& other) override;
+
+    CAPitchHold pitch;
+};
+
+// 'mach' (4, 256): holds a Mach number through its pitch-speed hold.
+class CAMachHold : public CAirplaneAp {
+public:
+    CAMachHold();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void setOwner(CVehicle* vehicle) override;
+    CAirplaneAp* clone() const override;
+    void linkInner() override;
+    void update() override;
+    void drawDebugText(int x, int* y) override;
+    void reset() override;
+    double pitchCommand() const override { return pitchSpeed.pitchCommand(); }
+    void assign(const CAirplaneAp& other) override;
+
+    CAPitchSpeedHold pitchSpeed;
+};
+
+// 'paoa' (4, 8, 256): holds an angle of attack (radians) with pitch and sets the throttle.
+class CAPitchAOAHold : public CAirplaneAp {
+public:
+    CAPitchAOAHold();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void setOwner(CVehicle* vehicle) override;
+    CAirplaneAp* clone() const override;
+    void linkInner() override;
+    void update() override;
+    void drawDebugText(int x, int* y) override;
+    void reset() override;
+    double pitchCommand() const override { return pitch.pitchCommand(); }
+    void assign(const CAirplaneAp& other) override;
+
+    CAPitchHold pitch;
 };

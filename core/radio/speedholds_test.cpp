@@ -145,3 +145,63 @@ TEST(FlapHold, EngagingTakesTheFlapChannelAndChangesNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PitchSpeedHold, PitchesNoseDownWhenSlowWithinSixtyDegreesAndNoRateAtFirst) {
+    SpeedRig rig;
+    CAPitchSpeedHold* hold = rig.add<CAPitchSpeedHold>();
+    hold->proportionalGain = 2.0;
+    hold->derivativeGain = 0.5;
+    rig.plane.flyLevel(150.0);
+    rig.manager.engagePitchSpeedHold(160.0);  // 10 ft/s too slow
+    rig.manager.update();
+    EXPECT_EQ(hold->errorRate, 0.0);
+    // (2 x 10 x pi / 180) x 0.05
+    EXPECT_NEAR(hold->pitch.target, 2.0 * 10.0 * UNITS_PI / 180.0 * 0.05, 1e-12);
+    EXPECT_GT(rig.manager.pitchCommand(), 0.0);
+    rig.plane.flyLevel(152.0);
+    rig.manager.update();
+    EXPECT_NEAR(hold->errorRate, -2.0 / 0.05, 1e-9);
+    for (int i = 0; i < 2000; ++i) rig.manager.update();
+    EXPECT_NEAR(rig.manager.pitchCommand(), 60.0 * RADIANS_PER_DEGREE, 1e-12);
+    rig.plane.flyLevel(400.0);
+    for (int i = 0; i < 4000; ++i) rig.manager.update();
+    EXPECT_NEAR(rig.manager.pitchCommand(), -60.0 * RADIANS_PER_DEGREE, 1e-12);
+}
+
+TEST(MachHold, CommandsTheIndicatedSpeedOfItsMachAndRunsItsInnerHoldAsListed) {
+    SpeedRig rig;
+    CAMachHold* hold = rig.add<CAMachHold>();
+    hold->pitchSpeed.derivativeGain = 1.0;
+    rig.plane.flyLevel(500.0);
+    rig.manager.engage(makeTag("mach"), 0.5);
+    rig.manager.update();
+    // Without weather: 1116.39 ft/s and no compressibility correction.
+    EXPECT_NEAR(hold->pitchSpeed.target, 0.5 * 1116.39, 1e-9);
+    EXPECT_EQ(hold->pitchSpeed.errorRate, 0.0);
+    rig.plane.flyLevel(510.0);
+    rig.manager.update();
+    // The second step has its rate term.
+    EXPECT_NEAR(hold->pitchSpeed.errorRate, -10.0 / 0.05, 1e-9);
+}
+
+TEST(PitchAOAHold, ThrottleFollowsTheVerticalAcceleration) {
+    struct Case {
+        double up;
+        double throttle;
+    };
+    for (const Case& c : {Case{0.0, 1.0}, Case{0.3, 0.8}, Case{0.2, 0.9}, Case{-1.0, 1.0}, Case{2.0, 0.8}}) {
+        SpeedRig rig;
+        CAPitchAOAHold* hold = rig.add<CAPitchAOAHold>();
+        rig.plane.flyLevel(150.0);
+        rig.plane.setWorldAcceleration(SVector(0.0, c.up, 0.0));
+        rig.manager.engage(makeTag("paoa"), 4.0 * RADIANS_PER_DEGREE);
+        rig.manager.update();
+        EXPECT_NEAR(rig.manager.outputs.throttle, c.throttle, 1e-12) << c.up;
+        // Wanting more angle of attack raises the nose: a negative pitch command.
+        EXPECT_LT(hold->pitch.target, 0.0);
+    }
+}
+
+}  // namespace
