@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -317,6 +318,36 @@ TEST(HoldCreators, BuildEachHoldWithItsChannelsInnerChainAndDefaults) {
     // The trim inside every pitch hold trims.
     EXPECT_EQ(pitch->trim.trimEnabled, 1);
     EXPECT_EQ(glide->verticalRate.pitch.trim.trimEnabled, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HoldScopes, PlotTheirValuesWithTheirFullScales) {
+    struct Case {
+        const char* tag;
+        std::vector<double> scales;
+        std::function<CAirplaneAp*(VerticalRig&)> add;
+    };
+    const double fiveDegrees = 5.0 * kOneDegree;
+    const Case cases[] = {
+        {"ayaw", {2.0, 6.0}, [](VerticalRig& r) { return r.add<CABankHold>(); }},
+        {"apit", {2.0, fiveDegrees, fiveDegrees}, [](VerticalRig& r) { return r.add<CAPitchHold>(); }},
+        {"avrh", {20.0}, [](VerticalRig& r) { return r.add<CAVerticalRateHold>(); }},
+        {"avbs", {20.0, 20.0}, [](VerticalRig& r) { return r.add<CAVerticalBeamSteering>(); }},
+    };
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAirplaneAp* module = c.add(rig);
+        module->scope = 1;
+        rig.fly(200.0, 2.0);
+        rig.manager.engage(makeTag(c.tag), 0.1);
+        rig.manager.update();
+        ASSERT_EQ(airplaneApScopeCount(), static_cast<int>(c.scales.size())) << c.tag;
+        for (std::size_t i = 0; i < c.scales.size(); ++i)
+            EXPECT_DOUBLE_EQ(airplaneApScopePoints()[i].scale, c.scales[i]) << c.tag << " " << i;
+    }
 }
 
 }  // namespace
