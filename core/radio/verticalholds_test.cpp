@@ -11,6 +11,9 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
+#include "core/object/registry.h"
+#include "core/radio/headinghold.h"
+#include "core/radio/testing/airplaneap_testing.h"
 #include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
@@ -348,6 +351,53 @@ TEST(HoldScopes, PlotTheirValuesWithTheirFullScales) {
         for (std::size_t i = 0; i < c.scales.size(); ++i)
             EXPECT_DOUBLE_EQ(airplaneApScopePoints()[i].scale, c.scales[i]) << c.tag << " " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HoldDescriptions, AManagerReadsRealHoldsWithTheirInnerHoldsAndFliesThem) {
+    ScopedApRegistry registry{{"ahdg", &newObject<CAHeadingHold>}, {"aalt", &newObject<CAAltitudeHold>}};
+    const std::string description =
+        "<bgno>\n"
+        "<loop>\nahdg\n<bgno>\n<pGan>\n1\n<bank>\n<bgno>\n<pGan>\n2\n<dGan>\n0.5\n<endo>\n<bLim>\n25\n<endo>\n"
+        "<loop>\naalt\n<bgno>\n<pGan>\n0.1\n<altL>\n300\n"
+        "<vrtr>\n<bgno>\n<pchL>\n12\n<pich>\n<bgno>\n<pGan>\n3\n<ptrm>\n<bgno>\n<iGan>\n0.05\n<endo>\n<endo>\n<endo>\n"
+        "<endo>\n"
+        "<endo>\n";
+    VerticalRig rig;
+    readFromText(rig.manager, description, "sveh");
+    ASSERT_EQ(rig.manager.moduleCount(), 2u);
+    auto* heading = dynamic_cast<CAHeadingHold*>(rig.manager.moduleAt(1));
+    auto* altitude = dynamic_cast<CAAltitudeHold*>(rig.manager.moduleAt(2));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(altitude, nullptr);
+    EXPECT_EQ(heading->bank.proportionalGain, 2.0);
+    EXPECT_NEAR(heading->bankLimit(), 25.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(altitude->altitudeErrorLimit, 300.0);
+    EXPECT_NEAR(altitude->verticalRate.pitchLimit, 12.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(altitude->verticalRate.pitch.proportionalGain, 3.0);
+    EXPECT_EQ(altitude->verticalRate.pitch.trim.integralGain, 0.05);
+
+    // Both engaged at once: the lateral and the vertical channels, each written by its chain.
+    rig.fly(200.0, 3.0);
+    rig.plane.setAltitudes(3000.0, 0.0);
+    rig.manager.engageHeadingHold(20.0 * kOneDegree);
+    EXPECT_EQ(rig.manager.engageAltitudeHold(3500.0), 1 | 2 | 4 | 256);
+    rig.manager.update();
+    EXPECT_NEAR(rig.manager.bankCommand(), 20.0 * kOneDegree, 1e-12);
+    // 500 ft low, limited to 300: a 30 ft/s climb at 3 degrees angle of attack, nose up.
+    EXPECT_NEAR(rig.manager.pitchCommand(), -(3.0 * kOneDegree + std::asin(30.0 / 200.0)), 1e-12);
+    EXPECT_GT(rig.manager.outputs.aileron, 0.0);
+    EXPECT_LT(rig.manager.outputs.elevator, 0.0);
+    EXPECT_LT(rig.manager.outputs.elevatorTrim, 0.0);
+
+    // Written and read again, the description stays the same.
+    const std::string text = writeToText(rig.manager, "sveh");
+    CAirplaneApManager again;
+    readFromText(again, text, "sveh");
+    EXPECT_EQ(writeToText(again, "sveh"), text);
 }
 
 }  // namespace
