@@ -156,12 +156,12 @@ void CALateralBeamSteering::update() {
     // Positive right of the line, looking along the course.
     const double crossTrack = std::sin(wrapPi(course - bearing)) * toFar.radius;
     const double lateralWind = owner->rotateByOrientationTransposed(owner->windTerm()).x;
-    const double crossSpeed = lateralWind + std::sin(wrapPi(course - apvalue::heading(*owner))) * apvalue::speed(*owner);
+    const double crossSpeed =
+        lateralWind + std::sin(wrapPi(course - apvalue::heading(*owner))) * apvalue::speed(*owner);
     const double forward = apvalue::forwardSpeed(*owner);
-    const double correction = forward != 0.0
-                                  ? (derivativeGain * crossSpeed + proportionalGain * crossTrack) *
-                                        -CSimulatedObject::kGravity / forward
-                                  : 0.0;
+    const double correction = forward != 0.0 ? (derivativeGain * crossSpeed + proportionalGain * crossTrack) *
+                                                   -CSimulatedObject::kGravity / forward
+                                             : 0.0;
     // Compressed distances move the aircraft too far per step to track a line: fly at the end.
     if (owner->getWarpFactor() > 1) {
         heading.command(bearing);
@@ -170,8 +170,7 @@ void CALateralBeamSteering::update() {
     if (trackSuspended == 1) return;
     double commanded = interceptHeading(crossTrack, correction);
     if (captureState_ == 2) {
-        if (std::fabs(crossSpeed) < 10.0)
-            integrator = apLimit(integrator - crossTrack * integralGain, UNITS_PI / 2.0);
+        if (std::fabs(crossSpeed) < 10.0) integrator = apLimit(integrator - crossTrack * integralGain, UNITS_PI / 2.0);
         commanded = wrapPi(commanded + integrator);
     } else {
         integrator = 0.0;

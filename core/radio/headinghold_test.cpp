@@ -63,11 +63,11 @@ TEST(HeadingHold, CommandsABankFromTheTrackErrorWithinTheBankLimit) {
         double bank;  // degrees
     };
     const Case cases[] = {
-        {60.0, 0.0, 0, 1.0, 30.0},     // 45 limited to 30
-        {60.0, 0.0, 1, 1.0, 15.0},     // half bank
-        {-60.0, 0.0, 0, 1.0, -30.0},   //
-        {20.0, 0.0, 0, 1.0, 20.0},     //
-        {60.0, 0.0, 0, 0.5, 22.5},     // the error is limited to 45 before the gain
+        {60.0, 0.0, 0, 1.0, 30.0},       // 45 limited to 30
+        {60.0, 0.0, 1, 1.0, 15.0},       // half bank
+        {-60.0, 0.0, 0, 1.0, -30.0},     //
+        {20.0, 0.0, 0, 1.0, 20.0},       //
+        {60.0, 0.0, 0, 0.5, 22.5},       // the error is limited to 45 before the gain
         {170.0, -170.0, 0, 1.0, -20.0},  // the short way round
     };
     for (const Case& c : cases) {

@@ -17,14 +17,22 @@ namespace {
 
 CAirplaneAp* newFuzzedHold(int which) {
     switch (which) {
-        case 0: return new CABankHold;
-        case 1: return new CAPitchHold;
-        case 2: return new CAHeadingHold;
-        case 3: return new CALateralBeamSteering;
-        case 4: return new CAVerticalRateHold;
-        case 5: return new CAAltitudeHold;
-        case 6: return new CAAGLHold;
-        default: return new CAVerticalBeamSteering;
+        case 0:
+            return new CABankHold;
+        case 1:
+            return new CAPitchHold;
+        case 2:
+            return new CAHeadingHold;
+        case 3:
+            return new CALateralBeamSteering;
+        case 4:
+            return new CAVerticalRateHold;
+        case 5:
+            return new CAAltitudeHold;
+        case 6:
+            return new CAAGLHold;
+        default:
+            return new CAVerticalBeamSteering;
     }
 }
 

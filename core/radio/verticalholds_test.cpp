@@ -42,9 +42,9 @@ TEST(VerticalRateHold, PitchesForTheCommandedPathAtThePresentAngleOfAttack) {
     const Case cases[] = {
         {0.0, 0.0, 10.0, 0.0, -4.0},
         {20.0, 0.0, 10.0, 0.0, -(4.0 + gamma)},  // about -9.74
-        {20.0, 5.0, 10.0, 0.0, -5.0},           // at most 5 above the actual path of 0
+        {20.0, 5.0, 10.0, 0.0, -5.0},            // at most 5 above the actual path of 0
         {20.0, 5.0, 10.0, 10.0, -(5.0 + std::asin(0.05) / kOneDegree)},
-        {20.0, 0.0, 8.0, 0.0, -8.0},            // the pitch limit comes last
+        {20.0, 0.0, 8.0, 0.0, -8.0},  // the pitch limit comes last
         {-20.0, 0.0, 10.0, 0.0, gamma - 4.0},
     };
     for (const Case& c : cases) {
@@ -129,13 +129,13 @@ TEST(VerticalBeam, StaysBetweenTwiceThePathRateAndTenFeetPerSecond) {
     struct Case {
         double above;  // feet above the path
         double gain;
-        double rate;   // ft/s commanded
+        double rate;  // ft/s commanded
     };
     const Case cases[] = {
         {0.0, 0.05, pathRate},
         {-50.0, 0.05, pathRate + 0.05 * 50.0},
-        {-500.0, 0.5, 10.0},            // far below: climb back at 10 at most
-        {500.0, 0.5, 2.0 * pathRate},   // far above: no steeper than twice the path
+        {-500.0, 0.5, 10.0},           // far below: climb back at 10 at most
+        {500.0, 0.5, 2.0 * pathRate},  // far above: no steeper than twice the path
     };
     for (const Case& c : cases) {
         VerticalRig rig;
@@ -179,7 +179,7 @@ TEST(VerticalBeam, BelowTheFlareHeightDescendsAtOneDegreeOrMore) {
     const double oneDegreeRate = -200.0 * std::sin(kOneDegree);
     const double flattened = 3.0 * 0.9 * 0.9;  // 45 of 50 ft on a 3 degree path
     const Case cases[] = {
-        {3.0, 25.0, 50.0, oneDegreeRate},  // 0.75 degrees raised to 1
+        {3.0, 25.0, 50.0, oneDegreeRate},   // 0.75 degrees raised to 1
         {-3.0, 25.0, 50.0, oneDegreeRate},  // a climbing path flares as a descent too
         {3.0, 45.0, 50.0, -200.0 * std::sin(flattened * kOneDegree)},
     };
