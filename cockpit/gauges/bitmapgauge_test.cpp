@@ -63,6 +63,17 @@ TEST_F(BitmapGaugeTest, TheFaceDrawsAtItsOffsetCutToTheGaugeAndTheOverlayWhole) 
     EXPECT_EQ(glass.bottom, 13);
 }
 
+TEST_F(BitmapGaugeTest, PicturesPlacedBeyondAnyScreenDrawNothing) {
+    pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(8, 8, 3));
+    for (const char* body : {"<size>\n0\n0\n8\n8\n<bmap>\nface.pbm\n0\n2147483547\n<over>\nface.pbm\n2147483547\n0\n",
+                             "<size>\n2147483547\n-2147483648\n8\n8\n<bmap>\nface.pbm\n0\n0\n<over>\nface.pbm\n0\n0\n"}) {
+        auto gauge = faceFromText(body);
+        gauge->setDrawOffset(100, 100);
+        gauge->drawLayer(gauge->layer);
+        EXPECT_TRUE(frame_.lit().empty()) << body;
+    }
+}
+
 TEST_F(BitmapGaugeTest, BrightnessScalesBothPicturesWhileTheLightIsOff) {
     pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(4, 4, 3));
     pbmfiles::writePbm("art/glass.pbm", pbmfiles::solid(4, 4, 9));
