@@ -2,8 +2,20 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altimeter.h"
+#include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/hobbsmeter.h"
+#include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/specialgauges.h"
+#include "cockpit/gauges/suction.h"
+#include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/turncoordinator.h"
+#include "cockpit/gauges/verticalspeed.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -20,6 +32,7 @@
 #include "core/sim/vehicle.h"
 #include "core/radio/adf.h"
 #include "core/radio/audiopanel.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
@@ -39,6 +52,7 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/sets.h"
+#include "core/systems/attitudeindicator.h"
 
 namespace {
 
@@ -82,22 +96,22 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
     PENDING(gage, "2ned", "CTwoNeedleGauge"),
     PENDING(gage, "3ned", "CThreeNeedleGauge"),
-    PENDING(gage, "atti", "CAttitudeGauge"),
-    PENDING(gage, "ghst", "CGhostGauge"),
-    PENDING(gage, "hori", "CHorizonGauge"),
-    PENDING(gage, "fdhz", "CFDHorizonGauge"),
-    PENDING(gage, "aspd", "CAirspeedGauge"),
-    PENDING(gage, "vspd", "CVerticalSpeedGauge"),
-    PENDING(gage, "alti", "CAltimeterGauge"),
-    PENDING(gage, "altr", "CRollingAltimeterGauge"),
-    PENDING(gage, "turn", "CTurnCoordinatorGauge"),
-    PENDING(gage, "slip", "CSlipIndicatorGauge"),
+    {category::gage, makeTag("atti"), "CAttitudeGauge", &newObject<CAttitudeGauge>},
+    {category::gage, makeTag("ghst"), "CGhostGauge", &newObject<CGhostGauge>},
+    {category::gage, makeTag("hori"), "CHorizonGauge", &newObject<CHorizonGauge>},
+    {category::gage, makeTag("fdhz"), "CFDHorizonGauge", &newObject<CFDHorizonGauge>},
+    {category::gage, makeTag("aspd"), "CAirspeedGauge", &newObject<CAirspeedGauge>},
+    {category::gage, makeTag("vspd"), "CVerticalSpeedGauge", &newObject<CVerticalSpeedGauge>},
+    {category::gage, makeTag("alti"), "CAltimeterGauge", &newObject<CAltimeterGauge>},
+    {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
+    {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObject<CTurnCoordinatorGauge>},
+    {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
     PENDING(gage, "navg", "CNavigationGauge"),
-    PENDING(gage, "gyro", "CDirectionalGyroGauge"),
+    {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
     PENDING(gage, "nrdg", "CNavRadioGauge"),
-    PENDING(gage, "swit", "CSimpleSwitchGauge"),
-    PENDING(gage, "fswi", "CSimpleFloatSwitchGauge"),
-    PENDING(gage, "dswi", "CDualSwitchGauge"),
+    {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
     PENDING(gage, "fuel", "CFuelGauge"),
@@ -109,17 +123,17 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "tach", "CTachometerGauge"),
     PENDING(gage, "dtch", "CDualTachometerGauge"),
     PENDING(gage, "vacu", "CVacuumGauge"),
-    PENDING(gage, "aclk", "CAnalogClockGauge"),
+    {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
     PENDING(gage, "comm", "CCommRadioGauge"),
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
-    PENDING(gage, "comp", "CBasicCompassGauge"),
+    {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
     PENDING(gage, "egtg", "CExhaustGasTempGauge"),
     PENDING(gage, "fflw", "CFuelFlowGauge"),
-    PENDING(gage, "suct", "CSuctionGauge"),
+    {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
@@ -137,7 +151,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
-    PENDING(gage, "hobb", "CHobbsMeterGauge"),
+    {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
     PENDING(gage, "shfs", "CZylhawkFuelSelector"),
     PENDING(gage, "njfs", "CJoFuelSelector"),
     PENDING(gage, "shet", "CZylhawkElevatorTrim"),
@@ -189,7 +203,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
     {category::gage, makeTag("sync"), "CPropSyncFanGauge", &newObject<CPropSyncFanGauge>},
     {category::gage, makeTag("llgr"), "CLitLandingGearKnobGauge", &newObject<CLitLandingGearKnobGauge>},
-    PENDING(gage, "tswi", "CTurnSwitchGauge"),
+    {category::gage, makeTag("tswi"), "CTurnSwitchGauge", &newObject<CTurnSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("mcwb"), "CMasterCautionButton", &newObject<CMasterCautionButton>},
     {category::gage, makeTag("kafe"), "CKAFireExtinguishButton", &newObject<CKAFireExtinguishButton>},
     {category::gage, makeTag("hbal"), "CHorizonBallGauge", &newObject<CHorizonBallGauge>},
@@ -335,7 +349,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ALTI", "CAltimeter"),
     PENDING(subs, "VSI_", "CVerticalSpeedIndicator"),
     PENDING(subs, "SPED", "CAirspeedIndicator"),
-    PENDING(subs, "ATTI", "CAttitudeIndicator"),
+    {category::subs, makeTag("ATTI"), "CAttitudeIndicator", &newObjectAs<CSubsystem, CAttitudeIndicator>},
     PENDING(subs, "GYRO", "CDirectionalGyro"),
     PENDING(subs, "TURN", "CTurnCoordinater"),
     PENDING(subs, "mcmp", "CMagneticCompass"),
@@ -484,7 +498,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("whls"), "CWheelSubsystem", &newObjectAs<CSubsystem, CWheelSubsystem>},
     {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
-    PENDING(subs, "appl", "CAutopilotPanel"),
+    {category::subs, makeTag("appl"), "CAutopilotPanel", &newObjectAs<CSubsystem, CAutopilotPanel>},
     PENDING(subs, "K140", "CKAP140Panel"),
     PENDING(subs, "K150", "CKFC150Panel"),
     PENDING(subs, "K200", "CKFC200Panel"),
