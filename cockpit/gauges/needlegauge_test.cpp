@@ -7,6 +7,7 @@
 
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/testing/gauge_art.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/testing/streamtext.h"
 #include "core/object/eventmsg.h"
 #include "engine/testing/draw_state.h"
@@ -19,21 +20,6 @@ std::unique_ptr<CNeedleGauge> dialFromText(const std::string& body) {
     readFromText(*gauge, "<bgno>\n" + body + "<endo>\n");
     return gauge;
 }
-
-// Answers the dial's value request for its group, as a subsystem does.
-class CDialSource : public CEventHandler {
-public:
-    CDialSource(const char* groupTag, double answer) : group(makeTag(groupTag)), answer(answer) {}
-    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {
-        ++asked;
-        if (id != kMessageGetData || message.group != group) return 0;
-        message.replyDouble(this, answer);
-        return 1;
-    }
-    std::uint32_t group;
-    double answer;
-    int asked = 0;
-};
 
 TEST(NeedleGauge, TheValueBecomesAnAngleThroughTheRangesTheScaleAndTheStart) {
     const struct {
@@ -90,12 +76,12 @@ TEST(NeedleGauge, ATableGivesTheAngleWithoutLimitsAndTurnsOnlyByAStartAngle) {
 
 TEST(NeedleGauge, TheValueComesFromItsConnectionAndStaysWithoutOne) {
     ScopedGaugeArt art;
-    CDialSource source("RPM_", 2400.0);
+    CValueTestSubsystem source("RPM_", 2400.0);
     auto gauge = dialFromText("<conn>\nRPM_\n<gmin>\n0\n<gmax>\n3000\n");
     gauge->addReceiver(&source);
     gauge->fetchNeedleValue();
     EXPECT_EQ(gauge->value, 2400.0);
-    source.answer = 3500.0;
+    source.value = 3500.0;
     gauge->fetchNeedleValue();
     EXPECT_EQ(gauge->value, 3000.0);
     EXPECT_EQ(gauge->previousValue, 2400.0);
