@@ -5,7 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "cockpit/framework/bitmapfile.h"
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/cockpitlight.h"
+#include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/gauge_art.h"
+#include "core/radio/byteimage.h"
 #include "core/base/testing/streamtext.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -115,6 +120,95 @@ TEST_F(BitmapGaugeTest, ACopyLoadsPicturesOfItsOwn) {
         EXPECT_EQ(made->bitmap.width, 4);
         EXPECT_NE(made->bitmap.runData, gauge->bitmap.runData);
     }
+}
+
+// A panel whose light is on or off as the test says, lit at a level of its own; it counts the
+// art it redraws under its gauges.
+class CLitTestPanel : public CCockpit {
+public:
+    CCockpitLight* findLight(const char*) const override { return &light_; }
+    int isLightOn(const char*) override { return on; }
+    float lightLevelFor(const CCockpitLight*) const override { return level; }
+    void drawPanelRectMasked(int, int, int, int, const void*, int, int, float brightness) override {
+        maskedRedraws.push_back(brightness);
+    }
+    int on = 1;
+    float level = 0.8f;
+    std::vector<float> maskedRedraws;
+
+private:
+    mutable CCockpitLight light_;
+};
+
+// The mask lets the picture through on the left half of the gauge only.
+class LitBitmapGaugeTest : public ::testing::Test {
+protected:
+    LitBitmapGaugeTest() {
+        setPackedBitmapServices(&services_);
+        world_.world().ambientLevel = 0.5f;  // dusk
+        for (const char* name : {"divileft.pbm", "divirght.pbm"})
+            pbmfiles::writePbm(std::string("art/") + name, pbmfiles::solid(8, 10, 3));
+        std::vector<std::uint8_t> mask(8 * 8, 1);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x) mask[static_cast<std::size_t>(y) * 8 + x] = 0;
+        pbmfiles::writeBytes("art/mask.raw", mask);
+        pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(8, 8, 3));
+        pbmfiles::writePbm("art/glass.pbm", pbmfiles::solid(8, 8, 9));
+        setClipWindow(0, 0, 39, 39);
+        panel_ = std::make_unique<CLitTestPanel>();  // reads the divider art
+    }
+    ~LitBitmapGaugeTest() override { setPackedBitmapServices(nullptr); }
+    std::unique_ptr<CBitmapGauge> litGauge(const std::string& overlayOffset) {
+        auto gauge = faceFromText("<size>\n10\n10\n8\n8\n<lite>\nflod\n<mask>\nmask.raw\n<bmap>\nface.pbm\n0\n0\n"
+                                  "<over>\nglass.pbm\n" + overlayOffset + "\n");
+        gauge->connect(nullptr, panel_.get());
+        gauge->update();  // finds its light
+        return gauge;
+    }
+    int columnsOf(std::uint32_t colour) {
+        const LitBox box = boxOf(frame_, colour, 40);
+        return box.right < 0 ? 0 : box.right - box.left + 1;
+    }
+
+    SPackedBitmapServices services_{readBitmapFile, drawAntialiasedEdge, byteImageAddress};
+    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
+    ScopedDrawState state_;
+    MappedFrame frame_{40, 40, 8};
+    std::unique_ptr<CLitTestPanel> panel_;
+};
+
+TEST_F(LitBitmapGaugeTest, ALitGaugeRedrawsThePanelUnderItAndDrawsItsFaceThroughTheMask) {
+    auto gauge = litGauge("0\n0");
+    ASSERT_TRUE(gauge->isLightOn());
+    gauge->drawBitmap();
+    EXPECT_EQ(panel_->maskedRedraws, std::vector<float>{0.8f});
+    EXPECT_EQ(columnsOf(3), 4);
+
+    // With its light off the whole face is drawn and the panel art is left to the panel.
+    panel_->on = 0;
+    std::fill(frame_.bytes().begin(), frame_.bytes().end(), 0);
+    gauge->drawBitmap();
+    EXPECT_EQ(panel_->maskedRedraws.size(), 1u);
+    EXPECT_EQ(columnsOf(3), 8);
+}
+
+TEST_F(LitBitmapGaugeTest, OnlyAnOverlayLyingOnTheGaugeGoesThroughTheMask) {
+    litGauge("0\n0")->drawOverlay();
+    EXPECT_EQ(columnsOf(9), 4);
+    std::fill(frame_.bytes().begin(), frame_.bytes().end(), 0);
+    litGauge("1\n0")->drawOverlay();
+    EXPECT_EQ(columnsOf(9), 8);
+}
+
+TEST_F(LitBitmapGaugeTest, BrightnessFollowsTheLightWhileItIsOn) {
+    auto gauge = litGauge("0\n0");
+    gauge->setBrightness(0.5f);
+    EXPECT_EQ(gauge->bitmap.brightness, 0.8f);
+    EXPECT_EQ(gauge->overlay.brightness, 0.8f);
+    panel_->on = 0;
+    gauge->setBrightness(0.5f);
+    EXPECT_EQ(gauge->bitmap.brightness, 0.5f);
 }
 
 }  // namespace
