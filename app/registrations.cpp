@@ -9,6 +9,7 @@
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/specialgauges.h"
@@ -16,6 +17,7 @@
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
+#include "cockpit/gauges/twoneedlegauge.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -94,8 +96,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("bgge"), "CBitmapGauge", &newObject<CBitmapGauge>},
     {category::gage, makeTag("need"), "CNeedleGauge", &newObject<CNeedleGauge>},
     {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
-    PENDING(gage, "2ned", "CTwoNeedleGauge"),
-    PENDING(gage, "3ned", "CThreeNeedleGauge"),
+    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("atti"), "CAttitudeGauge", &newObject<CAttitudeGauge>},
     {category::gage, makeTag("ghst"), "CGhostGauge", &newObject<CGhostGauge>},
     {category::gage, makeTag("hori"), "CHorizonGauge", &newObject<CHorizonGauge>},
@@ -114,15 +116,15 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
-    PENDING(gage, "fuel", "CFuelGauge"),
-    PENDING(gage, "oilt", "COilTemperatureGauge"),
-    PENDING(gage, "oilp", "COilPressureGauge"),
+    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},  // engine and fuel instruments, multi-needle dials
     PENDING(gage, "magn", "CBasicMagnetoSwitch"),
     PENDING(gage, "batt", "CBasicBatterySwitch"),
-    PENDING(gage, "amms", "CAmmeterGauge"),
-    PENDING(gage, "tach", "CTachometerGauge"),
-    PENDING(gage, "dtch", "CDualTachometerGauge"),
-    PENDING(gage, "vacu", "CVacuumGauge"),
+    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
@@ -131,8 +133,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
     {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
-    PENDING(gage, "egtg", "CExhaustGasTempGauge"),
-    PENDING(gage, "fflw", "CFuelFlowGauge"),
+    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),

@@ -10,8 +10,8 @@
 
 const SClassInfo CTwoNeedleGauge::classRecord("CTwoNeedleGauge", makeTag("2ned"), &newObject<CTwoNeedleGauge>,
                                               &CBitmapGauge::classRecord, 0);
-const SClassInfo CThreeNeedleGauge::classRecord("CThreeNeedleGauge", makeTag("3ned"),
-                                                &newObject<CThreeNeedleGauge>, &CBitmapGauge::classRecord, 0);
+const SClassInfo CThreeNeedleGauge::classRecord("CThreeNeedleGauge", makeTag("3ned"), &newObject<CThreeNeedleGauge>,
+                                                &CBitmapGauge::classRecord, 0);
 
 StringSB needleMemberHelpLine(const CNeedleGauge& member) {
     const char* format = nullptr;
@@ -62,32 +62,19 @@ CGauge* CTwoNeedleGauge::clone() const { return new CTwoNeedleGauge(*this); }
 
 int CTwoNeedleGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-            stream.readString(bitmapName);
-            stream.readInt(bitmapX);
-            stream.readInt(bitmapY);
-            return kHandled;
-        case makeTag("over"):
-            stream.readString(overlayName);
-            stream.readInt(overlayX);
-            stream.readInt(overlayY);
-            return kHandled;
         case makeTag("ndl1"):
         case makeTag("ndl2"):
         case makeTag("ndl3"): {
             const int index = tagText[3] - '1';
-            if (index < memberCount_)
-                members_[index]->readFrom(stream, 1);
-            else
-                // A needle this dial does not have: its whole object is passed over, so that
-                // its end does not end the dial's.
-                stream.skipObject();
+            if (index >= memberCount_) break;
+            members_[index]->readFrom(stream, 1);
             return kHandled;
         }
         default:
-            return CGauge::handleTag(tagText, stream);
+            break;
     }
+    // The dial's pictures; the rest are any gauge's.
+    return CBitmapGauge::handleTag(tagText, stream);
 }
 
 void CTwoNeedleGauge::readFinished() {
