@@ -10,18 +10,12 @@
 #include "cockpit/framework/cockpitlight.h"
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/gauge_art.h"
+#include "cockpit/gauges/testing/gauge_testing.h"
 #include "core/radio/byteimage.h"
-#include "core/base/testing/streamtext.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 
 namespace {
-
-std::unique_ptr<CBitmapGauge> faceFromText(const std::string& body) {
-    auto gauge = std::make_unique<CBitmapGauge>();
-    readFromText(*gauge, "<bgno>\n" + body + "<endo>\n");
-    return gauge;
-}
 
 struct LitBox {
     int left, top, right, bottom;
@@ -53,7 +47,8 @@ protected:
 TEST_F(BitmapGaugeTest, TheFaceDrawsAtItsOffsetCutToTheGaugeAndTheOverlayWhole) {
     pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(30, 30, 3));
     pbmfiles::writePbm("art/glass.pbm", pbmfiles::solid(6, 4, 9));
-    auto gauge = faceFromText("<size>\n10\n10\n8\n8\n<bmap>\nface.pbm\n2\n1\n<over>\nGLASS.PBM\n20\n0\n");
+    auto gauge =
+        gaugeFromBody<CBitmapGauge>("<size>\n10\n10\n8\n8\n<bmap>\nface.pbm\n2\n1\n<over>\nGLASS.PBM\n20\n0\n");
     gauge->setDrawOffset(5, 0);
     gauge->drawLayer(gauge->layer);
     // The face from (0, 0) to the gauge's size, both ends included.
@@ -70,9 +65,10 @@ TEST_F(BitmapGaugeTest, TheFaceDrawsAtItsOffsetCutToTheGaugeAndTheOverlayWhole) 
 
 TEST_F(BitmapGaugeTest, PicturesPlacedBeyondAnyScreenDrawNothing) {
     pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(8, 8, 3));
-    for (const char* body : {"<size>\n0\n0\n8\n8\n<bmap>\nface.pbm\n0\n2147483547\n<over>\nface.pbm\n2147483547\n0\n",
-                             "<size>\n2147483547\n-2147483648\n8\n8\n<bmap>\nface.pbm\n0\n0\n<over>\nface.pbm\n0\n0\n"}) {
-        auto gauge = faceFromText(body);
+    for (const char* body :
+         {"<size>\n0\n0\n8\n8\n<bmap>\nface.pbm\n0\n2147483547\n<over>\nface.pbm\n2147483547\n0\n",
+          "<size>\n2147483547\n-2147483648\n8\n8\n<bmap>\nface.pbm\n0\n0\n<over>\nface.pbm\n0\n0\n"}) {
+        auto gauge = gaugeFromBody<CBitmapGauge>(body);
         gauge->setDrawOffset(100, 100);
         gauge->drawLayer(gauge->layer);
         EXPECT_TRUE(frame_.lit().empty()) << body;
@@ -82,13 +78,13 @@ TEST_F(BitmapGaugeTest, PicturesPlacedBeyondAnyScreenDrawNothing) {
 TEST_F(BitmapGaugeTest, BrightnessScalesBothPicturesWhileTheLightIsOff) {
     pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(4, 4, 3));
     pbmfiles::writePbm("art/glass.pbm", pbmfiles::solid(4, 4, 9));
-    auto gauge = faceFromText("<size>\n0\n0\n4\n4\n<bmap>\nface.pbm\n0\n0\n<over>\nglass.pbm\n0\n0\n");
+    auto gauge = gaugeFromBody<CBitmapGauge>("<size>\n0\n0\n4\n4\n<bmap>\nface.pbm\n0\n0\n<over>\nglass.pbm\n0\n0\n");
     gauge->setBrightness(0.5f);
     EXPECT_EQ(gauge->brightness, 0.5f);
     EXPECT_EQ(gauge->bitmap.brightness, 0.5f);
     EXPECT_EQ(gauge->overlay.brightness, 0.5f);
     // An empty picture is left alone.
-    auto bare = faceFromText("<size>\n0\n0\n4\n4\n");
+    auto bare = gaugeFromBody<CBitmapGauge>("<size>\n0\n0\n4\n4\n");
     bare->setBrightness(0.25f);
     EXPECT_EQ(bare->bitmap.brightness, 1.0f);
 }
@@ -96,10 +92,10 @@ TEST_F(BitmapGaugeTest, BrightnessScalesBothPicturesWhileTheLightIsOff) {
 TEST_F(BitmapGaugeTest, TheOverlayTakesTheEdgesOfItsNameWithTheExtensionReplaced) {
     pbmfiles::writePbm("art/glass.pbm", pbmfiles::solid(4, 4, 9));
     ScopedGaugeArt::writeEdgeFile("glass.aai", 1, 1);
-    auto edged = faceFromText("<over>\nglass.pbm\n0\n0\n");
+    auto edged = gaugeFromBody<CBitmapGauge>("<over>\nglass.pbm\n0\n0\n");
     EXPECT_EQ(edged->overlayEdges.count, 1);
     pbmfiles::writePbm("art/bare.pbm", pbmfiles::solid(4, 4, 9));
-    EXPECT_EQ(faceFromText("<over>\nbare.pbm\n0\n0\n")->overlayEdges.count, 0);
+    EXPECT_EQ(gaugeFromBody<CBitmapGauge>("<over>\nbare.pbm\n0\n0\n")->overlayEdges.count, 0);
 
     StringList files;
     edged->findArtFiles(files);
@@ -110,7 +106,7 @@ TEST_F(BitmapGaugeTest, TheOverlayTakesTheEdgesOfItsNameWithTheExtensionReplaced
 
 TEST_F(BitmapGaugeTest, ACopyLoadsPicturesOfItsOwn) {
     pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(4, 4, 3));
-    auto gauge = faceFromText("<size>\n1\n2\n4\n4\n<imag>\nface.pbm\n1\n1\n");
+    auto gauge = gaugeFromBody<CBitmapGauge>("<size>\n1\n2\n4\n4\n<imag>\nface.pbm\n1\n1\n");
     CBitmapGauge copy(*gauge);
     CBitmapGauge assigned;
     assigned = *gauge;
@@ -159,8 +155,10 @@ protected:
     }
     ~LitBitmapGaugeTest() override { setPackedBitmapServices(nullptr); }
     std::unique_ptr<CBitmapGauge> litGauge(const std::string& overlayOffset) {
-        auto gauge = faceFromText("<size>\n10\n10\n8\n8\n<lite>\nflod\n<mask>\nmask.raw\n<bmap>\nface.pbm\n0\n0\n"
-                                  "<over>\nglass.pbm\n" + overlayOffset + "\n");
+        auto gauge = gaugeFromBody<CBitmapGauge>(
+            "<size>\n10\n10\n8\n8\n<lite>\nflod\n<mask>\nmask.raw\n<bmap>\nface.pbm\n0\n0\n"
+            "<over>\nglass.pbm\n" +
+            overlayOffset + "\n");
         gauge->connect(nullptr, panel_.get());
         gauge->update();  // finds its light
         return gauge;

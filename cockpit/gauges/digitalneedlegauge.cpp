@@ -107,9 +107,8 @@ void CDigitalNeedleGauge::drawNeedles() {
     CNeedle* shown = needle;
     if (!isDaylightForDigitalNeedle()) {
         std::int32_t fx = 0, fy = 0;
-        if (!nightBackground.isEmpty() &&
-            gaugeScreenPoint(std::int64_t{x} + drawOffsetX + nightBackgroundX,
-                             std::int64_t{y} + drawOffsetY + nightBackgroundY, fx, fy))
+        if (!nightBackground.isEmpty() && gaugeScreenPoint(std::int64_t{x} + drawOffsetX + nightBackgroundX,
+                                                           std::int64_t{y} + drawOffsetY + nightBackgroundY, fx, fy))
             nightBackground.drawRegion(fx, fy, 0, 0, nightBackground.width - 1, nightBackground.height - 1);
         if (nightNeedle) shown = nightNeedle;
     }

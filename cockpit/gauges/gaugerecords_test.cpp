@@ -107,8 +107,7 @@ TEST(GaugeRecords, TheLineageListsEveryRecordUpToTheGaugeThenTheHandler) {
     const std::vector<std::string> airspeed = {"CAirspeedGauge", "CNeedleGauge", "CBitmapGauge", "CGauge",
                                                handlerLine()};
     EXPECT_EQ(lineageOf(CAirspeedGauge()), airspeed);
-    const std::vector<std::string> knob = {"CLitLandingGearKnobGauge", "CPushPullKnobGauge", "CGauge",
-                                           handlerLine()};
+    const std::vector<std::string> knob = {"CLitLandingGearKnobGauge", "CPushPullKnobGauge", "CGauge", handlerLine()};
     EXPECT_EQ(lineageOf(CLitLandingGearKnobGauge()), knob);
 }
 

@@ -6,9 +6,8 @@
 const SClassInfo CPushPullKnobGauge::classRecord("CPushPullKnobGauge", makeTag("knob"), &newObject<CPushPullKnobGauge>,
                                                  &CGauge::classRecord, 0);
 
-#define ZYL_GAUGE_RECORD(ClassName, tag, BaseName)                                                            \
-    const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, \
-                                            0)
+#define ZYL_GAUGE_RECORD(ClassName, tag, BaseName) \
+    const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, 0)
 
 ZYL_GAUGE_RECORD(CTransponderRadioGroup, "tgrp", CGauge);
 ZYL_GAUGE_RECORD(CRMINeedleGauge, "rmig", CBitmapGauge);

@@ -8,11 +8,11 @@
 #include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 
-#define ZYL_RECORDED_GAUGE(ClassName, BaseName)                                        \
-    class ClassName : public BaseName {                                                \
-    public:                                                                            \
-        static const SClassInfo classRecord;                                           \
-        const SClassInfo* classInfo() const override { return &classRecord; }          \
+#define ZYL_RECORDED_GAUGE(ClassName, BaseName)                               \
+    class ClassName : public BaseName {                                       \
+    public:                                                                   \
+        static const SClassInfo classRecord;                                  \
+        const SClassInfo* classInfo() const override { return &classRecord; } \
     }
 
 ZYL_RECORDED_GAUGE(CTransponderRadioGroup, CGauge);
