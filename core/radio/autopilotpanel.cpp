@@ -438,21 +438,21 @@ void CAutopilotPanel::setAutoCoordinationAide(std::int32_t v) {
 }
 
 void CAutopilotPanel::setVerticalRateAide(std::int32_t v) {
-    clearVerticalModes(0);
+    clearVerticalModesKeeping(&verticalRateAide_);
     if (v && flightDirector_) setFlightDirector(0);
     setModeFlag(makeTag("gAlt"), &verticalRateAide_, v);
     applyVerticalRateAide();
 }
 
 void CAutopilotPanel::setWingLevelerAide(std::int32_t v) {
-    clearLateralModes(0);
+    clearLateralModesKeeping(&wingLevelerAide_);
     if (v && flightDirector_) setFlightDirector(0);
     setModeFlag(makeTag("gHdg"), &wingLevelerAide_, v);
     applyWingLevelerAide();
 }
 
 void CAutopilotPanel::setAltitudeHold(std::int32_t v) {
-    clearVerticalModes(0);
+    clearVerticalModesKeeping(&altitudeHold_);
     setModeFlag(makeTag("_Alt"), &altitudeHold_, gated(v));
     if (altitudeHold_) {
         if (!flightDirector_ && (engageOptions_ & 1)) setFlightDirector(1);
@@ -462,7 +462,7 @@ void CAutopilotPanel::setAltitudeHold(std::int32_t v) {
 }
 
 void CAutopilotPanel::setHeadingHold(std::int32_t v) {
-    clearLateralModes(0);
+    clearLateralModesKeeping(&headingHold_);
     setModeFlag(makeTag("_Hdg"), &headingHold_, gated(v));
     reevaluateModes();
     if (headingHold_ && !flightDirector_ && (engageOptions_ & 1)) setFlightDirector(1);
@@ -476,7 +476,7 @@ std::int32_t CAutopilotPanel::navModeValue(std::int32_t v) const {
 void CAutopilotPanel::setNavHold(std::int32_t v) {
     if (!isActive()) return;
     const std::int32_t value = navModeValue(v);
-    clearLateralModes(0);
+    clearLateralModesKeeping(&navHold_);
     setModeFlag(makeTag("_Nav"), &navHold_, value);
     reevaluateModes();
     if (navHold_ && !flightDirector_ && (engageOptions_ & 1)) setFlightDirector(1);
@@ -485,7 +485,7 @@ void CAutopilotPanel::setNavHold(std::int32_t v) {
 void CAutopilotPanel::setApproach(std::int32_t v) {
     if (!isActive()) return;
     const std::int32_t value = navModeValue(v);
-    clearLateralModes(0);
+    clearLateralModesKeeping(&approach_);
     setModeFlag(makeTag("_Apr"), &approach_, value);
     reevaluateModes();
     if (approach_ && !flightDirector_ && (engageOptions_ & 1)) setFlightDirector(1);
@@ -494,7 +494,7 @@ void CAutopilotPanel::setApproach(std::int32_t v) {
 void CAutopilotPanel::setBackCourse(std::int32_t v) {
     if (!isActive()) return;
     const std::int32_t value = navModeValue(v);
-    clearLateralModes(0);
+    clearLateralModesKeeping(&backCourse_);
     setModeFlag(makeTag("__BC"), &backCourse_, value);
     reevaluateModes();
     if (backCourse_ && !flightDirector_ && (engageOptions_ & 1)) setFlightDirector(1);
@@ -620,19 +620,19 @@ void CAutopilotPanel::setHalfBank(std::int32_t v) {
 }
 
 void CAutopilotPanel::setDescent(std::int32_t v) {
-    clearVerticalModes(0);
+    clearVerticalModesKeeping(&descent_);
     setModeFlag(makeTag("_Dsc"), &descent_, gated(v));
     reevaluateModes();
 }
 
 void CAutopilotPanel::setClimb(std::int32_t v) {
-    clearVerticalModes(0);
+    clearVerticalModesKeeping(&climb_);
     setModeFlag(makeTag("clmb"), &climb_, gated(v));
     reevaluateModes();
 }
 
 void CAutopilotPanel::setIasHold(std::int32_t v) {
-    clearVerticalModes(0);
+    clearVerticalModesKeeping(&iasHold_);
     setModeFlag(makeTag("_IAS"), &iasHold_, gated(v));
     if (iasHold_) {
         const CVehicle* vehicleNow = vehicle();
@@ -702,7 +702,7 @@ void CAutopilotPanel::setAltitudeSelect(std::int32_t v) {
 }
 
 void CAutopilotPanel::setVerticalSpeedHold(std::int32_t v) {
-    clearVerticalModes(0);
+    clearVerticalModesKeeping(&verticalSpeedHold_);
     setModeFlag(makeTag("VS_S"), &verticalSpeedHold_, gated(v));
     if (verticalSpeedHold_ && !vsDisplay_) {
         verticalSpeedCommand_ = panelTruncateTo(static_cast<std::int32_t>(verticalSpeedFps() * 60.0 + 50.0), 100);
@@ -781,6 +781,22 @@ void CAutopilotPanel::clearVerticalModes(std::int32_t keepAide) {
     if (keepAide) return;
     setModeFlag(makeTag("gAlt"), &verticalRateAide_, 0);
     setAugmented(kElevatorSlot, false);
+}
+
+// A button clears its axis and then stores its own word: the word keeps its value across the
+// clearing, so pressing a button again sends no change.
+void CAutopilotPanel::clearLateralModesKeeping(std::int32_t* word) {
+    const std::int32_t kept = *word;
+    *word = 0;
+    clearLateralModes(0);
+    *word = kept;
+}
+
+void CAutopilotPanel::clearVerticalModesKeeping(std::int32_t* word) {
+    const std::int32_t kept = *word;
+    *word = 0;
+    clearVerticalModes(0);
+    *word = kept;
 }
 
 void CAutopilotPanel::dropLateralModes() {

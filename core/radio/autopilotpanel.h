@@ -325,6 +325,8 @@ protected:
     double speedOfSound() const;
     void disengageSurfaces();
     void takeValuesFrom(const CAutopilotPanel& other);
+    void clearLateralModesKeeping(std::int32_t* word);
+    void clearVerticalModesKeeping(std::int32_t* word);
     double channelOutput(std::int32_t bit) const;
     double vehiclePitch() const;
     // One rocker step: +1 up, -1 down.
