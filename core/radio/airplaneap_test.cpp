@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace apchannel;
-
 // A manager over a vehicle, holding one test module per tag, in the order given.
 class AirplaneApManagerTest : public ::testing::Test {
 protected:
@@ -43,10 +41,9 @@ protected:
     }
     bool outputsAllZero() const {
         const SApOutputs& o = manager.outputs;
-        for (double v : {o.elevator, o.rudder, o.aileron, o.throttle, o.flaps, o.brakes, o.elevatorTrim,
-                         o.rudderTrim, o.aileronTrim, manager.velocityStep.x, manager.velocityStep.y,
-                         manager.velocityStep.z, manager.attitudeStep.x, manager.attitudeStep.y,
-                         manager.attitudeStep.z})
+        for (double v : {o.elevator, o.rudder, o.aileron, o.throttle, o.flaps, o.brakes, o.elevatorTrim, o.rudderTrim,
+                         o.aileronTrim, manager.velocityStep.x, manager.velocityStep.y, manager.velocityStep.z,
+                         manager.attitudeStep.x, manager.attitudeStep.y, manager.attitudeStep.z})
             if (v != 0.0) return false;
         return true;
     }
@@ -57,8 +54,8 @@ protected:
 
 TEST_F(AirplaneApManagerTest, EngagingDisengagesAndResetsOnlyTheOverlappingModules) {
     build({"ayaw", "pdmp", "ahdg"});
-    EXPECT_EQ(manager.engageBankHold(0.1), kAileron);
-    EXPECT_EQ(manager.engage(makeTag("pdmp"), 0.0), kAileron | kElevator);
+    EXPECT_EQ(manager.engageBankHold(0.1), apchannel::kAileron);
+    EXPECT_EQ(manager.engage(makeTag("pdmp"), 0.0), apchannel::kAileron | apchannel::kElevator);
     manager.update();
     ASSERT_EQ(module("ayaw").integrator, 1.0);
 
@@ -85,7 +82,7 @@ TEST_F(AirplaneApManagerTest, EngagingAgainRetargetsAndKeepsTheLawsState) {
     EXPECT_EQ(module("apit").firstUpdate, 0);
     EXPECT_EQ(module("apit").target, 0.0);
     EXPECT_EQ(module("apit").segment.userValues[0], 42.0);
-    EXPECT_EQ(manager.engagePitchHold(0.2), kElevator | kElevatorTrim);
+    EXPECT_EQ(manager.engagePitchHold(0.2), apchannel::kElevator | apchannel::kElevatorTrim);
     EXPECT_EQ(module("apit").target, 0.2);
     EXPECT_EQ(module("apit").integrator, 2.0);
 }
@@ -96,7 +93,7 @@ TEST_F(AirplaneApManagerTest, EngagingAClassNotListedStillDisengagesTheOverlaps)
     manager.engagePitchHold(0.1);
     manager.update();
     EXPECT_EQ(manager.engageLateralBeam(CSegment()), 0);
-    EXPECT_EQ(manager.engagedChannels, kElevator | kElevatorTrim);
+    EXPECT_EQ(manager.engagedChannels, apchannel::kElevator | apchannel::kElevatorTrim);
     EXPECT_EQ(module("ahdg").engaged, 0);
     EXPECT_EQ(module("ahdg").integrator, 0.0);
     EXPECT_EQ(module("apit").engaged, 1);
@@ -168,7 +165,7 @@ TEST_F(AirplaneApManagerTest, TheUpdatePassClearsEveryOutputAndRunsTheEngagedMod
     EXPECT_EQ(module("aspd").updates, 0);
     EXPECT_EQ(module("aspd").firstUpdate, 1);
 
-    manager.releaseChannels(kElevator);
+    manager.releaseChannels(apchannel::kElevator);
     manager.update();
     EXPECT_EQ(manager.outputs.elevator, 0.0);
     EXPECT_EQ(manager.outputs.elevatorTrim, 0.0);
@@ -183,10 +180,11 @@ TEST_F(AirplaneApManagerTest, DisengagingAnUnknownTagZeroesEveryOutputAndVector)
     ASSERT_FALSE(outputsAllZero());
     manager.disengageByTag(makeTag("nope"));
     EXPECT_TRUE(outputsAllZero());
-    EXPECT_EQ(manager.engagedChannels, kRudder | kAileron | kElevator | kElevatorTrim);
+    EXPECT_EQ(manager.engagedChannels,
+              apchannel::kRudder | apchannel::kAileron | apchannel::kElevator | apchannel::kElevatorTrim);
 
     manager.disengageByTag(makeTag("ahdg"));
-    EXPECT_EQ(manager.engagedChannels, kElevator | kElevatorTrim);
+    EXPECT_EQ(manager.engagedChannels, apchannel::kElevator | apchannel::kElevatorTrim);
     EXPECT_EQ(module("ahdg").integrator, 0.0);
     manager.disengageAll();
     EXPECT_EQ(manager.engagedChannels, 0);
@@ -199,8 +197,8 @@ TEST_F(AirplaneApManagerTest, ReleasingAChannelDropsTheWholeModuleWithoutAReset)
     manager.engageHeadingHold(0.5);
     manager.engagePitchHold(0.1);
     manager.update();
-    manager.releaseChannels(kAileron);
-    EXPECT_EQ(manager.engagedChannels, kElevator | kElevatorTrim);
+    manager.releaseChannels(apchannel::kAileron);
+    EXPECT_EQ(manager.engagedChannels, apchannel::kElevator | apchannel::kElevatorTrim);
     EXPECT_EQ(module("ahdg").engaged, 0);
     EXPECT_EQ(module("ahdg").integrator, 1.0);
     EXPECT_EQ(module("ahdg").target, 0.5);
@@ -238,7 +236,7 @@ TEST_F(AirplaneApManagerTest, CommandsComeFromTheEngagedModuleOfTheirChannel) {
     manager.engageHeadingHold(0.4);
     EXPECT_EQ(manager.pitchCommand(), 0.3);
     EXPECT_EQ(manager.bankCommand(), 0.4);
-    manager.releaseChannels(kElevator);
+    manager.releaseChannels(apchannel::kElevator);
     EXPECT_EQ(manager.pitchCommand(), 0.0);
 }
 
@@ -354,8 +352,9 @@ TEST(AirplaneApDescriptionTest, AnUnregisteredModuleIsSkippedAndLogged) {
     ScopedApRegistry registry{{"apit", &newTestApModule<'a', 'p', 'i', 't'>}};
     CAirplaneApManager read;
     testing::internal::CaptureStderr();
-    readFromText(read, "<bgno>\n<loop>\nqqqq\n<bgno>\n<pGan>\n9\n<endo>\n<loop>\napit\n<bgno>\n<pGan>\n2\n<endo>\n"
-                       "<endo>\n");
+    readFromText(read,
+                 "<bgno>\n<loop>\nqqqq\n<bgno>\n<pGan>\n9\n<endo>\n<loop>\napit\n<bgno>\n<pGan>\n2\n<endo>\n"
+                 "<endo>\n");
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("AP is not registered (qqqq)"), std::string::npos) << log;
     ASSERT_EQ(read.moduleCount(), 1u);
@@ -402,8 +401,7 @@ TEST(AirplaneApDescriptionTest, ASystemFileNameStaysInTheProgramFolder) {
     std::filesystem::create_directories(root / "inner" / "world");
     ScopedCurrentFolder here((root / "inner").string());
     ScopedApRegistry registry{{"apit", &newTestApModule<'a', 'p', 'i', 't'>}};
-    std::ofstream(root / "inner" / "outside.txt", std::ios::binary)
-        << "<bgno>\n<loop>\napit\n<bgno>\n<endo>\n<endo>\n";
+    std::ofstream(root / "inner" / "outside.txt", std::ios::binary) << "<bgno>\n<loop>\napit\n<bgno>\n<endo>\n<endo>\n";
     CAirplaneApManager read;
     readFromText(read, "<bgno>\n<fcsf>\n..\\outside.txt\n<endo>\n");
     EXPECT_EQ(read.moduleCount(), 0u);

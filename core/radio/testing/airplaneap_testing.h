@@ -26,9 +26,15 @@ public:
         const struct {
             std::int32_t bit;
             double* out;
-        } links[] = {{kRudder, rudderOut},       {kAileron, aileronOut},         {kElevator, elevatorOut},
-                     {kThrottle, throttleOut},   {kFlaps, flapOut},              {kBrakes, brakeOut},
-                     {kRudderTrim, rudderTrimOut}, {kAileronTrim, aileronTrimOut}, {kElevatorTrim, elevatorTrimOut}};
+        } links[] = {{kRudder, rudderOut},
+                     {kAileron, aileronOut},
+                     {kElevator, elevatorOut},
+                     {kThrottle, throttleOut},
+                     {kFlaps, flapOut},
+                     {kBrakes, brakeOut},
+                     {kRudderTrim, rudderTrimOut},
+                     {kAileronTrim, aileronTrimOut},
+                     {kElevatorTrim, elevatorTrimOut}};
         for (const auto& link : links)
             if ((channels & link.bit) && link.out) *link.out = target;
         if (velocityStepOut) velocityStepOut->x = target;
