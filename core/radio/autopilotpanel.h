@@ -15,6 +15,7 @@ class CController;
 class CRadio;
 class CSegment;
 class CVehicle;
+class CVehiclePart;
 class StringList;
 
 class CAutopilotPanel : public CDependent {
