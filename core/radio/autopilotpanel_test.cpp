@@ -561,4 +561,42 @@ TEST_F(AutopilotPanelTest, ACloneCarriesTheModesAndTheManagerButNotTheKnobsOrThe
     EXPECT_EQ(copy->manager().moduleCount(), 1u);
 }
 
+TEST_F(AutopilotPanelTest, SyncTakesThePresentVerticalSpeedAndReengagesThePitchAxisAfterAMoment) {
+    modules({"avrh"});
+    engageWith({"vMod"});
+    panel.setVerticalSpeedHold(1);
+    at(3000.0, 8.4);
+    setd("sync", 1);
+    EXPECT_EQ(panel.verticalSpeedCommand(), 500.0) << "(8.4 x 6 + 0.5, truncated) x 10";
+    EXPECT_FALSE(panel.manager().isChannelEngaged(4)) << "the elevator is let go first";
+    float elapsed = 0.2f;
+    panel.poll(elapsed);
+    EXPECT_FALSE(panel.manager().isChannelEngaged(4));
+    elapsed = 0.15f;
+    panel.poll(elapsed);
+    EXPECT_EQ(panel.manager().isEngagedByTag(makeTag("avrh")), 1);
+    EXPECT_DOUBLE_EQ(panel.manager().verticalRateTarget(), 500.0 / 60.0);
+}
+
+TEST_F(AutopilotPanelTest, TheRockerMovesThePitchHoldADegreeUpToTenDegrees) {
+    modules({"apit"});
+    engageWith({"vMod"});
+    ASSERT_EQ(panel.pitchHold(), 1);
+    struct Case {
+        double from;
+        bool up;
+        double to;
+    };
+    for (const Case& c : {Case{0.0, true, -1.0}, Case{-9.5, true, -10.0}, Case{9.5, false, 10.0}, Case{2.0, false, 3.0}}) {
+        panel.manager().engagePitchHold(c.from * RADIANS_PER_DEGREE);
+        panel.setRockerUp(0);
+        panel.setRockerDown(0);
+        if (c.up)
+            panel.setRockerUp(1);
+        else
+            panel.setRockerDown(1);
+        EXPECT_NEAR(panel.manager().pitchTarget(), c.to * RADIANS_PER_DEGREE, 1e-12) << c.from;
+    }
+}
+
 }  // namespace
