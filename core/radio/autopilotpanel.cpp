@@ -1211,7 +1211,14 @@ int CAutopilotPanel::receiveMessage(std::uint32_t id, std::uint32_t group, Event
     if ((message.group != kPanelAxisGroup && message.group != unitId()) ||
         !message.matchAddressPart(kAddressUnit, unitNumber()) || !message.matchAddressPart(kAddressHardware, hardware_))
         return 0;
-    if (&message != keptMessage_) EventMessage::replaceWithCopy(this, keptMessage_, &message);
+    // Kept as the template of the change messages; reused, so that answering gauges every frame
+    // allocates nothing after the first message.
+    if (&message != keptMessage_) {
+        if (!keptMessage_) keptMessage_ = new EventMessage;
+        *keptMessage_ = message;
+        keptMessage_->receiver = this;
+        keptMessage_->responder = nullptr;
+    }
     const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
     if (id == kMessageGetData) {
         if (answerGet(dataTag, message)) return 1;
