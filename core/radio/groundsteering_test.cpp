@@ -89,6 +89,28 @@ TEST(GroundSteering, TheTaxiSteeringCutsInByZonesOfTheTurnRadius) {
     }
 }
 
+TEST(GroundSteering, TheTurnRadiusOfTheZonesIsAtLeastTwentyFiveFeet) {
+    struct Case {
+        double radius;
+        double feetRight;
+        double command;  // degrees from the course
+    };
+    const Case cases[] = {
+        {20.0, 100.0, -90.0},  // beyond 3 x 25
+        {20.0, 70.0, -45.0},   // within 3 x 25, though beyond 3 x 20
+        {40.0, 100.0, -45.0},
+        {40.0, 70.0, -30.0},   // within 2 x 40: tracking, the correction limited
+    };
+    for (const Case& c : cases) {
+        TaxiRig rig;
+        rig.steering->proportionalGain = -1.0;
+        rig.placeRight(c.feetRight);
+        rig.plane.rollOnWheels(10.0, c.radius);
+        ASSERT_NEAR(rig.plane.minimumTurnRadius(), c.radius, 1e-9);
+        EXPECT_NEAR(rig.headingCommand(), c.command * kTaxiDeg, 1e-6) << c.radius << " " << c.feetRight;
+    }
+}
+
 TEST(GroundSteering, WidthsOfTheSegmentCountTheirEdgesAsInside) {
     struct Case {
         double captureOver;    // the capture width over the cross-track distance
