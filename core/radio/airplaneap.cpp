@@ -22,45 +22,43 @@ struct SApClassChannels {
     std::int32_t channels;
 };
 
-using namespace apchannel;
-
 constexpr SApClassChannels kApClassChannels[] = {
-    {makeTag("aflp"), kFlaps},
-    {makeTag("abrk"), kThrottle | kBrakes},
-    {makeTag("ahdg"), kRudder | kAileron},
-    {makeTag("ayaw"), kAileron},
-    {makeTag("apit"), kElevator | kElevatorTrim},
-    {makeTag("aspd"), kThrottle | kBrakes},
-    {makeTag("aaoa"), kThrottle},
-    {makeTag("albs"), kRudder | kAileron},
-    {makeTag("avbs"), kElevator | kElevatorTrim},
-    {makeTag("aalt"), kElevator | kElevatorTrim},
-    {makeTag("aagl"), kElevator | kElevatorTrim},
-    {makeTag("avrh"), kElevator | kElevatorTrim},
-    {makeTag("pspd"), kElevator | kElevatorTrim},
-    {makeTag("paoa"), kElevator | kThrottle | kElevatorTrim},
-    {makeTag("pdmp"), kElevator},
-    {makeTag("ptrm"), kElevatorTrim},
-    {makeTag("cord"), kRudder},
-    {makeTag("gdss"), kRudder},
-    {makeTag("gnds"), kRudder},
-    {makeTag("ydmp"), kRudder},
-    {makeTag("etrm"), kElevatorTrim},
-    {makeTag("atrm"), kAileronTrim},
-    {makeTag("rtrm"), kRudderTrim},
-    {makeTag("mach"), kElevator | kElevatorTrim},
-    {makeTag("zpit"), kElevator},
-    {makeTag("zhdg"), kRudder | kAileron},
-    {makeTag("zyaw"), kAileron},
-    {makeTag("zspd"), kThrottle | kBrakes},
-    {makeTag("zaoa"), kThrottle},
-    {makeTag("zlbs"), kRudder | kAileron},
-    {makeTag("zvbs"), kElevator},
-    {makeTag("zalt"), kElevator},
-    {makeTag("zagl"), kElevator},
-    {makeTag("zvrh"), kElevator},
-    {makeTag("zgds"), kRudder},
-    {makeTag("zgnd"), kRudder},
+    {makeTag("aflp"), apchannel::kFlaps},
+    {makeTag("abrk"), apchannel::kThrottle | apchannel::kBrakes},
+    {makeTag("ahdg"), apchannel::kRudder | apchannel::kAileron},
+    {makeTag("ayaw"), apchannel::kAileron},
+    {makeTag("apit"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("aspd"), apchannel::kThrottle | apchannel::kBrakes},
+    {makeTag("aaoa"), apchannel::kThrottle},
+    {makeTag("albs"), apchannel::kRudder | apchannel::kAileron},
+    {makeTag("avbs"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("aalt"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("aagl"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("avrh"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("pspd"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("paoa"), apchannel::kElevator | apchannel::kThrottle | apchannel::kElevatorTrim},
+    {makeTag("pdmp"), apchannel::kElevator},
+    {makeTag("ptrm"), apchannel::kElevatorTrim},
+    {makeTag("cord"), apchannel::kRudder},
+    {makeTag("gdss"), apchannel::kRudder},
+    {makeTag("gnds"), apchannel::kRudder},
+    {makeTag("ydmp"), apchannel::kRudder},
+    {makeTag("etrm"), apchannel::kElevatorTrim},
+    {makeTag("atrm"), apchannel::kAileronTrim},
+    {makeTag("rtrm"), apchannel::kRudderTrim},
+    {makeTag("mach"), apchannel::kElevator | apchannel::kElevatorTrim},
+    {makeTag("zpit"), apchannel::kElevator},
+    {makeTag("zhdg"), apchannel::kRudder | apchannel::kAileron},
+    {makeTag("zyaw"), apchannel::kAileron},
+    {makeTag("zspd"), apchannel::kThrottle | apchannel::kBrakes},
+    {makeTag("zaoa"), apchannel::kThrottle},
+    {makeTag("zlbs"), apchannel::kRudder | apchannel::kAileron},
+    {makeTag("zvbs"), apchannel::kElevator},
+    {makeTag("zalt"), apchannel::kElevator},
+    {makeTag("zagl"), apchannel::kElevator},
+    {makeTag("zvrh"), apchannel::kElevator},
+    {makeTag("zgds"), apchannel::kRudder},
+    {makeTag("zgnd"), apchannel::kRudder},
 };
 
 constexpr int kApScopeLength = 5;
@@ -508,26 +506,24 @@ void CAirplaneApManager::releaseChannels(std::int32_t bits) {
     }
 }
 
+CAirplaneAp* CAirplaneApManager::sourceOf(std::int32_t bit, CAirplaneAp*& cached) const {
+    for (std::uint32_t i = 1; !cached && modules && i <= modules->count(); ++i) {
+        CAirplaneAp* module = modules->at(i);
+        if (module->engaged && (module->channels & bit)) cached = module;
+    }
+    return cached;
+}
+
 double CAirplaneApManager::pitchCommand() {
     if (!(engagedChannels & apchannel::kElevator)) return 0.0;
-    if (!pitchSource) {
-        for (std::uint32_t i = 1; modules && i <= modules->count() && !pitchSource; ++i) {
-            CAirplaneAp* module = modules->at(i);
-            if (module->engaged && (module->channels & apchannel::kElevator)) pitchSource = module;
-        }
-    }
-    return pitchSource ? pitchSource->pitchCommand() : 0.0;
+    const CAirplaneAp* source = sourceOf(apchannel::kElevator, pitchSource);
+    return source ? source->pitchCommand() : 0.0;
 }
 
 double CAirplaneApManager::bankCommand() {
     if (!(engagedChannels & apchannel::kAileron)) return 0.0;
-    if (!bankSource) {
-        for (std::uint32_t i = 1; modules && i <= modules->count() && !bankSource; ++i) {
-            CAirplaneAp* module = modules->at(i);
-            if (module->engaged && (module->channels & apchannel::kAileron)) bankSource = module;
-        }
-    }
-    return bankSource ? bankSource->bankCommand() : 0.0;
+    const CAirplaneAp* source = sourceOf(apchannel::kAileron, bankSource);
+    return source ? source->bankCommand() : 0.0;
 }
 
 void CAirplaneApManager::update() {

@@ -270,6 +270,8 @@ private:
     void linkOutputs(CAirplaneAp& module);
     void clearOutputs();
     void dropSource(const CAirplaneAp* module);
+    // The cached engaged module of the channel, found first when there is none.
+    CAirplaneAp* sourceOf(std::int32_t bit, CAirplaneAp*& cached) const;
     void readModule(CStream& stream);
     std::int32_t engageRequest(std::uint32_t classTag, std::int32_t mask, double value, const CSegment& path);
 
