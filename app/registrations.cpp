@@ -33,15 +33,18 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/radio/adf.h"
+#include "core/radio/attitudeholds.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/dampers.h"
 #include "core/radio/groundsteering.h"
+#include "core/radio/headinghold.h"
 #include "core/radio/navradio.h"
 #include "core/radio/simplemodules.h"
 #include "core/radio/speedholds.h"
 #include "core/radio/transponder.h"
+#include "core/radio/verticalholds.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
@@ -268,16 +271,16 @@ const SRegistrationRow kRegistrations[] = {
     // aapt (35)
     {category::aapt, makeTag("aflp"), "CAFlapHold", &newObject<CAFlapHold>},
     {category::aapt, makeTag("abrk"), "CABrakeHold", &newObject<CABrakeHold>},
-    PENDING(aapt, "ahdg", "CAHeadingHold"),
-    PENDING(aapt, "ayaw", "CABankHold"),
-    PENDING(aapt, "apit", "CAPitchHold"),
+    {category::aapt, makeTag("ahdg"), "CAHeadingHold", &newObject<CAHeadingHold>},
+    {category::aapt, makeTag("ayaw"), "CABankHold", &newObject<CABankHold>},
+    {category::aapt, makeTag("apit"), "CAPitchHold", &newObject<CAPitchHold>},
     {category::aapt, makeTag("aspd"), "CASpeedHold", &newObject<CASpeedHold>},
     {category::aapt, makeTag("aaoa"), "CAAOAHold", &newObject<CAAOAHold>},
-    PENDING(aapt, "albs", "CALateralBeamSteering"),
-    PENDING(aapt, "avbs", "CAVerticalBeamSteering"),
-    PENDING(aapt, "aalt", "CAAltitudeHold"),
-    PENDING(aapt, "aagl", "CAAGLHold"),
-    PENDING(aapt, "avrh", "CAVerticalRateHold"),
+    {category::aapt, makeTag("albs"), "CALateralBeamSteering", &newObject<CALateralBeamSteering>},
+    {category::aapt, makeTag("avbs"), "CAVerticalBeamSteering", &newObject<CAVerticalBeamSteering>},
+    {category::aapt, makeTag("aalt"), "CAAltitudeHold", &newObject<CAAltitudeHold>},
+    {category::aapt, makeTag("aagl"), "CAAGLHold", &newObject<CAAGLHold>},
+    {category::aapt, makeTag("avrh"), "CAVerticalRateHold", &newObject<CAVerticalRateHold>},
     {category::aapt, makeTag("pspd"), "CAPitchSpeedHold", &newObject<CAPitchSpeedHold>},
     {category::aapt, makeTag("paoa"), "CAPitchAOAHold", &newObject<CAPitchAOAHold>},
     {category::aapt, makeTag("pdmp"), "CAPitchDamper", &newObject<CAPitchDamper>},

@@ -11,11 +11,7 @@
 
 CABankHold::CABankHold() : CAirplaneAp("ayaw") { channels = apchannel::kAileron; }
 
-CAirplaneAp* CABankHold::clone() const {
-    auto* copy = new CABankHold;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CABankHold::clone() const { return cloneHold(*this); }
 
 void CABankHold::update() {
     if (!ownerPresent()) return;
@@ -76,21 +72,14 @@ void CAPitchHold::setOwner(CVehicle* vehicle) {
     trim.setOwner(vehicle);
 }
 
-CAirplaneAp* CAPitchHold::clone() const {
-    auto* copy = new CAPitchHold;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CAPitchHold::clone() const { return cloneHold(*this); }
 
 void CAPitchHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAPitchHold*>(&other)) trim.assign(same->trim);
 }
 
-void CAPitchHold::linkInner() {
-    trim.copyOutputLinks(*this);
-    trim.linkInner();
-}
+void CAPitchHold::linkInner() { linkInnerHold(*this, trim); }
 
 void CAPitchHold::reset() {
     CAirplaneAp::reset();

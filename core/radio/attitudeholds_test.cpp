@@ -7,7 +7,7 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
-#include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
@@ -15,17 +15,7 @@ namespace {
 constexpr double kDeg = RADIANS_PER_DEGREE;
 
 // A manager on a test airplane, its step 0.05 s.
-struct AttitudeRig {
-    AttitudeRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
-};
+using AttitudeRig = ApTestRig<>;
 
 // Every vehicle's own gain factor is `ratio` while alive.
 class ScopedDynoRatio {

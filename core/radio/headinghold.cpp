@@ -47,11 +47,7 @@ void CAHeadingHold::setOwner(CVehicle* vehicle) {
     bank.setOwner(vehicle);
 }
 
-CAirplaneAp* CAHeadingHold::clone() const {
-    auto* copy = new CAHeadingHold;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CAHeadingHold::clone() const { return cloneHold(*this); }
 
 void CAHeadingHold::assign(const CAirplaneAp& other) {
     assignBase(other);
@@ -62,10 +58,7 @@ void CAHeadingHold::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAHeadingHold::linkInner() {
-    bank.copyOutputLinks(*this);
-    bank.linkInner();
-}
+void CAHeadingHold::linkInner() { linkInnerHold(*this, bank); }
 
 void CAHeadingHold::reset() {
     CAirplaneAp::reset();
@@ -111,21 +104,14 @@ void CALateralBeamSteering::setOwner(CVehicle* vehicle) {
     heading.setOwner(vehicle);
 }
 
-CAirplaneAp* CALateralBeamSteering::clone() const {
-    auto* copy = new CALateralBeamSteering;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CALateralBeamSteering::clone() const { return cloneHold(*this); }
 
 void CALateralBeamSteering::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CALateralBeamSteering*>(&other)) heading.assign(same->heading);
 }
 
-void CALateralBeamSteering::linkInner() {
-    heading.copyOutputLinks(*this);
-    heading.linkInner();
-}
+void CALateralBeamSteering::linkInner() { linkInnerHold(*this, heading); }
 
 void CALateralBeamSteering::reset() {
     CAirplaneAp::reset();

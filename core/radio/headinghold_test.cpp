@@ -10,7 +10,7 @@
 #include "core/math/angles.h"
 #include "core/math/polar.h"
 #include "core/math/units.h"
-#include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
@@ -18,30 +18,6 @@ namespace {
 constexpr double kDegree = RADIANS_PER_DEGREE;
 
 // A test airplane whose wind the test sets (world axes; with no rotation, body axes too).
-class LateralTestPlane : public CApTestAirplane {
-public:
-    void setWind(const SVector& wind) { windTerm_ = wind; }
-};
-
-struct LateralRig {
-    LateralRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
-    // Flying at `speed` ft/s on a true track, level.
-    void fly(double speed, double trackDegrees) {
-        const SVector v(speed * std::sin(trackDegrees * kDegree), 0.0, speed * std::cos(trackDegrees * kDegree));
-        plane.setWorldVelocity(v);
-        plane.setBodyVelocity(SVector(0.0, 0.0, speed));
-        plane.setAngles(0.0, trackDegrees * kDegree, 0.0);
-    }
-    LateralTestPlane plane;
-    CAirplaneApManager manager;
-};
-
 // A course due north from the origin, ten miles long, and a place `feet` east of its line.
 CSegment northCourse() {
     SPosition nearEnd, farEnd;
@@ -53,6 +29,31 @@ SPosition eastOfTheLine(double feet) {
     p.longitude.value = feet / FEET_PER_LONGITUDE_DEGREE * 3600.0;
     return p;
 }
+
+class LateralTestPlane : public CApTestAirplane {
+public:
+    void setWind(const SVector& wind) { windTerm_ = wind; }
+};
+
+struct LateralRig : ApTestRig<LateralTestPlane> {
+    // Flying at `speed` ft/s on a true track, level.
+    void fly(double speed, double trackDegrees) {
+        const SVector v(speed * std::sin(trackDegrees * kDegree), 0.0, speed * std::cos(trackDegrees * kDegree));
+        plane.setWorldVelocity(v);
+        plane.setBodyVelocity(SVector(0.0, 0.0, speed));
+        plane.setAngles(0.0, trackDegrees * kDegree, 0.0);
+    }
+    // Flying north at 200 ft/s `east` feet right of the north course, with capture and
+    // intercept widths of 1,000 and 5,000 ft, steering engaged on it.
+    CSegment followNorthCourse(double east) {
+        fly(200.0, 0.0);
+        plane.setPlace(eastOfTheLine(east));
+        CSegment course = northCourse();
+        course.setWidths(1000.0, 5000.0);
+        manager.engageLateralBeam(course);
+        return course;
+    }
+};
 
 TEST(HeadingHold, CommandsABankFromTheTrackErrorWithinTheBankLimit) {
     struct Case {
@@ -148,11 +149,7 @@ TEST(LateralBeam, TurnsTowardTheLineFromEitherSideAndTracksWithTheCorrection) {
         LateralRig rig;
         CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
         beam->proportionalGain = gain;
-        rig.fly(200.0, 0.0);
-        rig.plane.setPlace(eastOfTheLine(c.east));
-        CSegment course = northCourse();
-        course.setWidths(1000.0, 5000.0);
-        rig.manager.engageLateralBeam(course);
+        rig.followNorthCourse(c.east);
         rig.manager.update();
         EXPECT_NEAR(beam->heading.target, c.heading * kDegree, 1e-3) << c.east;
     }
@@ -161,13 +158,9 @@ TEST(LateralBeam, TurnsTowardTheLineFromEitherSideAndTracksWithTheCorrection) {
 TEST(LateralBeam, UnderDistanceCompressionFliesAtTheFarEnd) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
-    rig.fly(200.0, 0.0);
-    const SPosition place = eastOfTheLine(300.0);  // well inside the capture width
-    rig.plane.setPlace(place);
     rig.plane.setWarpFactor(4);
-    CSegment course = northCourse();
-    course.setWidths(1000.0, 5000.0);
-    rig.manager.engageLateralBeam(course);
+    const CSegment course = rig.followNorthCourse(300.0);  // well inside the capture width
+    const SPosition place = eastOfTheLine(300.0);
     rig.manager.update();
     EXPECT_DOUBLE_EQ(beam->heading.target, wrapPi(place.polarTo(course.farEnd).heading));
     EXPECT_LT(beam->heading.target, 0.0);
@@ -176,11 +169,7 @@ TEST(LateralBeam, UnderDistanceCompressionFliesAtTheFarEnd) {
 TEST(LateralBeam, ASuspendedTrackCommandsNothing) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
-    rig.fly(200.0, 0.0);
-    rig.plane.setPlace(eastOfTheLine(3000.0));
-    CSegment course = northCourse();
-    course.setWidths(1000.0, 5000.0);
-    rig.manager.engageLateralBeam(course);
+    rig.followNorthCourse(3000.0);
     rig.manager.update();
     const double before = beam->heading.target;
     beam->setTrackSuspended(1);
@@ -196,11 +185,7 @@ TEST(LateralBeam, TheTrackingIntegratorRunsOnlyWhileTheCrossTrackSpeedIsSmall) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();
     beam->integralGain = 1e-5;
-    rig.fly(200.0, 0.0);
-    rig.plane.setPlace(eastOfTheLine(200.0));
-    CSegment course = northCourse();
-    course.setWidths(1000.0, 5000.0);
-    rig.manager.engageLateralBeam(course);
+    rig.followNorthCourse(200.0);
     rig.manager.update();
     rig.manager.update();
     const double twoSteps = beam->integrator;

@@ -63,11 +63,7 @@ void CAVerticalRateHold::setOwner(CVehicle* vehicle) {
     pitch.setOwner(vehicle);
 }
 
-CAirplaneAp* CAVerticalRateHold::clone() const {
-    auto* copy = new CAVerticalRateHold;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CAVerticalRateHold::clone() const { return cloneHold(*this); }
 
 void CAVerticalRateHold::assign(const CAirplaneAp& other) {
     assignBase(other);
@@ -78,10 +74,7 @@ void CAVerticalRateHold::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAVerticalRateHold::linkInner() {
-    pitch.copyOutputLinks(*this);
-    pitch.linkInner();
-}
+void CAVerticalRateHold::linkInner() { linkInnerHold(*this, pitch); }
 
 void CAVerticalRateHold::reset() {
     CAirplaneAp::reset();
@@ -151,11 +144,7 @@ void CAAltitudeHold::setOwner(CVehicle* vehicle) {
     verticalRate.setOwner(vehicle);
 }
 
-CAirplaneAp* CAAltitudeHold::clone() const {
-    auto* copy = new CAAltitudeHold;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CAAltitudeHold::clone() const { return cloneHold(*this); }
 
 void CAAltitudeHold::assign(const CAirplaneAp& other) {
     assignBase(other);
@@ -165,10 +154,7 @@ void CAAltitudeHold::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAAltitudeHold::linkInner() {
-    verticalRate.copyOutputLinks(*this);
-    verticalRate.linkInner();
-}
+void CAAltitudeHold::linkInner() { linkInnerHold(*this, verticalRate); }
 
 void CAAltitudeHold::reset() {
     CAirplaneAp::reset();
@@ -212,21 +198,14 @@ void CAAGLHold::setOwner(CVehicle* vehicle) {
     altitude.setOwner(vehicle);
 }
 
-CAirplaneAp* CAAGLHold::clone() const {
-    auto* copy = new CAAGLHold;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CAAGLHold::clone() const { return cloneHold(*this); }
 
 void CAAGLHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAAGLHold*>(&other)) altitude.assign(same->altitude);
 }
 
-void CAAGLHold::linkInner() {
-    altitude.copyOutputLinks(*this);
-    altitude.linkInner();
-}
+void CAAGLHold::linkInner() { linkInnerHold(*this, altitude); }
 
 void CAAGLHold::reset() {
     CAirplaneAp::reset();
@@ -276,11 +255,7 @@ void CAVerticalBeamSteering::setOwner(CVehicle* vehicle) {
     verticalRate.setOwner(vehicle);
 }
 
-CAirplaneAp* CAVerticalBeamSteering::clone() const {
-    auto* copy = new CAVerticalBeamSteering;
-    copy->assign(*this);
-    return copy;
-}
+CAirplaneAp* CAVerticalBeamSteering::clone() const { return cloneHold(*this); }
 
 void CAVerticalBeamSteering::assign(const CAirplaneAp& other) {
     assignBase(other);
@@ -292,10 +267,7 @@ void CAVerticalBeamSteering::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAVerticalBeamSteering::linkInner() {
-    verticalRate.copyOutputLinks(*this);
-    verticalRate.linkInner();
-}
+void CAVerticalBeamSteering::linkInner() { linkInnerHold(*this, verticalRate); }
 
 void CAVerticalBeamSteering::reset() {
     CAirplaneAp::reset();

@@ -5,32 +5,25 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
-#include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
 
 constexpr double kOneDegree = RADIANS_PER_DEGREE;
 
-struct VerticalRig {
-    VerticalRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
+struct VerticalRig : ApTestRig<> {
     // Level flight at `speed` with the body at `aoaDegrees` to the flight path.
     void fly(double speed, double aoaDegrees, double climb = 0.0) {
         const double a = aoaDegrees * kOneDegree;
         plane.setBodyVelocity(SVector(0.0, -speed * std::sin(a), speed * std::cos(a)));
         plane.setWorldVelocity(SVector(0.0, climb, std::sqrt(speed * speed - climb * climb)));
     }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
 };
 
 TEST(VerticalRateHold, PitchesForTheCommandedPathAtThePresentAngleOfAttack) {
@@ -274,6 +267,56 @@ TEST(VerticalHolds, TheBeamWritesItsFlareHeightOnlyWhenItHasOne) {
     readFromText(read, text, "sveh");
     EXPECT_EQ(read.flareHeight, 40.0);
     EXPECT_NEAR(read.verticalRate.pitchLimit, 9.0 * kOneDegree, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HoldCreators, BuildEachHoldWithItsChannelsInnerChainAndDefaults) {
+    auto pitch = std::make_unique<CAPitchHold>();
+    auto heading = std::make_unique<CAHeadingHold>();
+    auto beam = std::make_unique<CALateralBeamSteering>();
+    auto rate = std::make_unique<CAVerticalRateHold>();
+    auto altitude = std::make_unique<CAAltitudeHold>();
+    auto agl = std::make_unique<CAAGLHold>();
+    auto glide = std::make_unique<CAVerticalBeamSteering>();
+    struct Case {
+        const char* tag;
+        CAirplaneAp* module;
+        std::vector<const CAirplaneAp*> inner;
+    };
+    CABankHold bank;
+    const Case cases[] = {
+        {"ayaw", &bank, {}},
+        {"apit", pitch.get(), {&pitch->trim}},
+        {"ahdg", heading.get(), {&heading->bank}},
+        {"albs", beam.get(), {&beam->heading, &beam->heading.bank}},
+        {"avrh", rate.get(), {&rate->pitch, &rate->pitch.trim}},
+        {"aalt", altitude.get(), {&altitude->verticalRate, &altitude->verticalRate.pitch}},
+        {"aagl", agl.get(), {&agl->altitude, &agl->altitude.verticalRate}},
+        {"avbs", glide.get(), {&glide->verticalRate, &glide->verticalRate.pitch.trim}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.module->classTag, makeTag(c.tag));
+        EXPECT_EQ(c.module->channels, airplaneApChannels(makeTag(c.tag))) << c.tag;
+        EXPECT_EQ(c.module->simplified, 0) << c.tag;
+        for (const CAirplaneAp* member : c.inner)
+            EXPECT_EQ(member->channels, airplaneApChannels(member->classTag)) << c.tag;
+        // A clone is a module of the same class with the same settings.
+        c.module->proportionalGain = 0.7;
+        const std::unique_ptr<CAirplaneAp> copy(c.module->clone());
+        EXPECT_EQ(typeid(*copy), typeid(*c.module)) << c.tag;
+        EXPECT_EQ(copy->proportionalGain, 0.7) << c.tag;
+    }
+    EXPECT_NEAR(heading->bankLimit(), 30.0 * kOneDegree, 1e-12);
+    EXPECT_NEAR(beam->heading.bankLimit(), 30.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(beam->heading.isHalfBank(), 0);
+    EXPECT_NEAR(rate->pitchLimit, 10.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(rate->aoaLimit, 0.0);
+    // The trim inside every pitch hold trims.
+    EXPECT_EQ(pitch->trim.trimEnabled, 1);
+    EXPECT_EQ(glide->verticalRate.pitch.trim.trimEnabled, 1);
 }
 
 }  // namespace
