@@ -8,27 +8,24 @@
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
 #include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
 
 constexpr double kEzDeg = RADIANS_PER_DEGREE;
 
-struct EzRig {
+struct EzRig : ApTestRig<> {
     EzRig() {
-        manager.setOwner(&plane);
         manager.setSimplifiedMode();
         plane.setAnimatedMode();
     }
     template <class T>
     T* add(double rateLimit) {
-        auto* module = new T;
+        T* module = ApTestRig<>::add<T>();
         module->rateLimit = rateLimit;
-        manager.addModule(module);
         return module;
     }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
 };
 
 // dt 0.05 and rateLimit 2: one step is at most 0.1.
