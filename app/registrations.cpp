@@ -33,11 +33,18 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/radio/adf.h"
+#include "core/radio/attitudeholds.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
+#include "core/radio/dampers.h"
+#include "core/radio/groundsteering.h"
+#include "core/radio/headinghold.h"
 #include "core/radio/navradio.h"
+#include "core/radio/simplemodules.h"
+#include "core/radio/speedholds.h"
 #include "core/radio/transponder.h"
+#include "core/radio/verticalholds.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
@@ -262,41 +269,41 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(engn, "JetA", "CJet_A_Engine"),
     PENDING(engn, "JetB", "CJet_B_Engine"),
     // aapt (35)
-    PENDING(aapt, "aflp", "CAFlapHold"),
-    PENDING(aapt, "abrk", "CABrakeHold"),
-    PENDING(aapt, "ahdg", "CAHeadingHold"),
-    PENDING(aapt, "ayaw", "CABankHold"),
-    PENDING(aapt, "apit", "CAPitchHold"),
-    PENDING(aapt, "aspd", "CASpeedHold"),
-    PENDING(aapt, "aaoa", "CAAOAHold"),
-    PENDING(aapt, "albs", "CALateralBeamSteering"),
-    PENDING(aapt, "avbs", "CAVerticalBeamSteering"),
-    PENDING(aapt, "aalt", "CAAltitudeHold"),
-    PENDING(aapt, "aagl", "CAAGLHold"),
-    PENDING(aapt, "avrh", "CAVerticalRateHold"),
-    PENDING(aapt, "pspd", "CAPitchSpeedHold"),
-    PENDING(aapt, "paoa", "CAPitchAOAHold"),
-    PENDING(aapt, "pdmp", "CAPitchDamper"),
-    PENDING(aapt, "cord", "CACoordinatedRudder"),
-    PENDING(aapt, "gdss", "CAGroundSegmentSteering"),
-    PENDING(aapt, "gnds", "CAGroundSteering"),
-    PENDING(aapt, "ydmp", "CAYawDamper"),
-    PENDING(aapt, "etrm", "CAElevatorTrim"),
-    PENDING(aapt, "atrm", "CAAileronTrim"),
-    PENDING(aapt, "rtrm", "CARudderTrim"),
-    PENDING(aapt, "mach", "CAMachHold"),
-    PENDING(aapt, "zhdg", "CAEzHeadingHold"),
-    PENDING(aapt, "zyaw", "CAEzBankHold"),
-    PENDING(aapt, "zpit", "CAEzPitchHold"),
-    PENDING(aapt, "zspd", "CAEzSpeedHold"),
-    PENDING(aapt, "zaoa", "CAEzAOAHold"),
-    PENDING(aapt, "zlbs", "CAEzLateralBeamSteering"),
-    PENDING(aapt, "zvbs", "CAEzVerticalBeamSteering"),
-    PENDING(aapt, "zalt", "CAEzAltitudeHold"),
-    PENDING(aapt, "zagl", "CAEzAGLHold"),
-    PENDING(aapt, "zvrh", "CAEzVerticalRateHold"),
-    PENDING(aapt, "zgds", "CAEzGroundSegmentSteering"),
-    PENDING(aapt, "zgnd", "CAEzGroundSteering"),
+    {category::aapt, makeTag("aflp"), "CAFlapHold", &newObject<CAFlapHold>},
+    {category::aapt, makeTag("abrk"), "CABrakeHold", &newObject<CABrakeHold>},
+    {category::aapt, makeTag("ahdg"), "CAHeadingHold", &newObject<CAHeadingHold>},
+    {category::aapt, makeTag("ayaw"), "CABankHold", &newObject<CABankHold>},
+    {category::aapt, makeTag("apit"), "CAPitchHold", &newObject<CAPitchHold>},
+    {category::aapt, makeTag("aspd"), "CASpeedHold", &newObject<CASpeedHold>},
+    {category::aapt, makeTag("aaoa"), "CAAOAHold", &newObject<CAAOAHold>},
+    {category::aapt, makeTag("albs"), "CALateralBeamSteering", &newObject<CALateralBeamSteering>},
+    {category::aapt, makeTag("avbs"), "CAVerticalBeamSteering", &newObject<CAVerticalBeamSteering>},
+    {category::aapt, makeTag("aalt"), "CAAltitudeHold", &newObject<CAAltitudeHold>},
+    {category::aapt, makeTag("aagl"), "CAAGLHold", &newObject<CAAGLHold>},
+    {category::aapt, makeTag("avrh"), "CAVerticalRateHold", &newObject<CAVerticalRateHold>},
+    {category::aapt, makeTag("pspd"), "CAPitchSpeedHold", &newObject<CAPitchSpeedHold>},
+    {category::aapt, makeTag("paoa"), "CAPitchAOAHold", &newObject<CAPitchAOAHold>},
+    {category::aapt, makeTag("pdmp"), "CAPitchDamper", &newObject<CAPitchDamper>},
+    {category::aapt, makeTag("cord"), "CACoordinatedRudder", &newObject<CACoordinatedRudder>},
+    {category::aapt, makeTag("gdss"), "CAGroundSegmentSteering", &newObject<CAGroundSegmentSteering>},
+    {category::aapt, makeTag("gnds"), "CAGroundSteering", &newObject<CAGroundSteering>},
+    {category::aapt, makeTag("ydmp"), "CAYawDamper", &newObject<CAYawDamper>},
+    {category::aapt, makeTag("etrm"), "CAElevatorTrim", &newObject<CAElevatorTrim>},
+    {category::aapt, makeTag("atrm"), "CAAileronTrim", &newObject<CAAileronTrim>},
+    {category::aapt, makeTag("rtrm"), "CARudderTrim", &newObject<CARudderTrim>},
+    {category::aapt, makeTag("mach"), "CAMachHold", &newObject<CAMachHold>},
+    {category::aapt, makeTag("zhdg"), "CAEzHeadingHold", &newObject<CAEzHeadingHold>},
+    {category::aapt, makeTag("zyaw"), "CAEzBankHold", &newObject<CAEzBankHold>},
+    {category::aapt, makeTag("zpit"), "CAEzPitchHold", &newObject<CAEzPitchHold>},
+    {category::aapt, makeTag("zspd"), "CAEzSpeedHold", &newObject<CAEzSpeedHold>},
+    {category::aapt, makeTag("zaoa"), "CAEzAOAHold", &newObject<CAEzAOAHold>},
+    {category::aapt, makeTag("zlbs"), "CAEzLateralBeamSteering", &newObject<CAEzLateralBeamSteering>},
+    {category::aapt, makeTag("zvbs"), "CAEzVerticalBeamSteering", &newObject<CAEzVerticalBeamSteering>},
+    {category::aapt, makeTag("zalt"), "CAEzAltitudeHold", &newObject<CAEzAltitudeHold>},
+    {category::aapt, makeTag("zagl"), "CAEzAGLHold", &newObject<CAEzAGLHold>},
+    {category::aapt, makeTag("zvrh"), "CAEzVerticalRateHold", &newObject<CAEzVerticalRateHold>},
+    {category::aapt, makeTag("zgds"), "CAEzGroundSegmentSteering", &newObject<CAEzGroundSegmentSteering>},
+    {category::aapt, makeTag("zgnd"), "CAEzGroundSteering", &newObject<CAEzGroundSteering>},
     // plgl (11)
     PENDING(plgl, "arrv", "CPilotArrive"),
     PENDING(plgl, "vfrl", "CPilotVFRLand"),

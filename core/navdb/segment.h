@@ -56,6 +56,16 @@ public:
     void intersectReversed(SPosition& out, const CSegment& other) const;
     void drawArrows() const;
 
+    // The steering widths, feet, kept in the first two user values: within the capture width
+    // a follower tracks the line, within the intercept width it cuts in at 45 degrees, beyond
+    // at 90. Not above 0: the follower takes them from its turn radius.
+    double captureWidth() const { return userValues[0]; }
+    double interceptWidth() const { return userValues[1]; }
+    void setWidths(double capture, double intercept) {
+        userValues[0] = capture;
+        userValues[1] = intercept;
+    }
+
     std::int16_t soft = 0;
     std::int32_t type = 8;
     SPosition nearEnd;

@@ -1,0 +1,109 @@
+#include "core/radio/attitudeholds.h"
+
+#include "core/base/stream.h"
+#include "core/math/simutil.h"
+#include "core/math/units.h"
+#include "core/radio/apvalues.h"
+#include "support/tag.h"
+
+// ---------------------------------------------------------------------------------------
+// CABankHold
+
+CABankHold::CABankHold() : CAirplaneAp("ayaw") { channels = apchannel::kAileron; }
+
+CAirplaneAp* CABankHold::clone() const { return cloneHold(*this); }
+
+void CABankHold::update() {
+    if (!ownerPresent()) return;
+    const double dt = stepTime();
+    const double bank = apvalue::bank(*owner);
+    const double e = filteredCommand(target) - bank;
+    errorRate = dt > 0.0 ? (e - error) / dt : 0.0;
+    error = e;
+    // The integrator sums the measured roll rate, limited so that a fast roll does not wind
+    // it up; it is not an integral of the error.
+    const double rollLimit = 2.0 * RADIANS_PER_DEGREE;
+    integrator = apLimit(integrator + dt * integralGain * apLimit(apvalue::rollRate(*owner), rollLimit), 1.0);
+    double out = integrator + proportionalGain * e + derivativeGain * errorRate;
+    out *= dynoFactor();
+    // Feed the pilot's aileron trim forward so the hold does not fight it.
+    CController* aileron = apvalue::control(*owner, CAeroControlAccess::kAileron);
+    CController* aileronTrim = apvalue::control(*owner, CAeroControlAccess::kAileronTrim);
+    if (aileron && aileronTrim && aileron->getScale() > 0.0) out += aileronTrim->getAngle() / aileron->getScale();
+    out = apLimit(out, 1.0);
+    setApOutput(aileronOut, out);
+    if (scope) {
+        scopeClear();
+        scopeAdd(out, 2.0);
+        scopeAdd(bank, 6.0);
+        scopeDraw();
+    }
+}
+
+void CABankHold::drawDebugText(int x, int* y) {
+    printTextLine(x, y, "AutoBank(%d) %5.0f", engaged, target * DEGREES_PER_RADIAN);
+}
+
+// ---------------------------------------------------------------------------------------
+// CAPitchHold
+
+CAPitchHold::CAPitchHold() : CAirplaneAp("apit") {
+    channels = apchannel::kElevator | apchannel::kElevatorTrim;
+    trim.trimEnabled = 1;
+}
+
+int CAPitchHold::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) == makeTag("ptrm")) {
+        trim.readFrom(stream, 1);
+        return kHandled;
+    }
+    return CAirplaneAp::handleTag(tagText, stream);
+}
+
+void CAPitchHold::writeBody(CStream& stream) {
+    CAirplaneAp::writeBody(stream);
+    if (!stream.callerIs("sveh")) return;
+    stream.writeTag("ptrm", "-- Pitch Trim --");
+    trim.writeTo(stream, nullptr, nullptr);
+}
+
+void CAPitchHold::setOwner(CVehicle* vehicle) {
+    owner = vehicle;
+    trim.setOwner(vehicle);
+}
+
+CAirplaneAp* CAPitchHold::clone() const { return cloneHold(*this); }
+
+void CAPitchHold::assign(const CAirplaneAp& other) {
+    assignBase(other);
+    if (const auto* same = dynamic_cast<const CAPitchHold*>(&other)) trim.assign(same->trim);
+}
+
+void CAPitchHold::linkInner() { linkInnerHold(*this, trim); }
+
+void CAPitchHold::reset() {
+    CAirplaneAp::reset();
+    trim.reset();
+}
+
+void CAPitchHold::update() {
+    if (!ownerPresent()) return;
+    const double pitchRate = apvalue::pitchRate(*owner);
+    error = target - apvalue::pitch(*owner);
+    errorRate = pitchRate;
+    // No integral term: the trim below takes out a steady error.
+    const double out = (derivativeGain * pitchRate + proportionalGain * error) * boundedDynoFactor();
+    setApOutput(elevatorOut, out);
+    trim.command(apLimit(error, RADIANS_PER_DEGREE));
+    if (scope) {
+        scopeClear();
+        scopeAdd(out, 2.0);
+        scopeAdd(error, 5.0 * RADIANS_PER_DEGREE);
+        scopeAdd(pitchRate, 5.0 * RADIANS_PER_DEGREE);
+        scopeDraw();
+    }
+}
+
+void CAPitchHold::drawDebugText(int x, int* y) {
+    printTextLine(x, y, "AutoPitch(%d) %4.0f", engaged, target * DEGREES_PER_RADIAN);
+}

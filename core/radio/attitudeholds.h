@@ -1,0 +1,54 @@
+// The innermost full autopilot laws: every lateral law ends in a bank hold on the aileron
+// channel, every vertical law in a pitch hold on the elevator, whose inner pitch trim runs the
+// elevator trim so that a steady pitch error is trimmed out.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/radio/airplaneap.h"
+#include "core/radio/dampers.h"
+
+// x kept within ±limit.
+inline double apLimit(double x, double limit) { return std::min(std::max(x, -limit), limit); }
+
+// A new hold of the class, built as its creator builds it, then given this one's settings.
+template <class Hold>
+CAirplaneAp* cloneHold(const Hold& hold) {
+    auto* copy = new Hold;
+    copy->assign(hold);
+    return copy;
+}
+// The inner hold writes where its outer hold does.
+inline void linkInnerHold(const CAirplaneAp& outer, CAirplaneAp& inner) {
+    inner.copyOutputLinks(outer);
+    inner.linkInner();
+}
+
+// 'ayaw': commands the aileron toward `target`, a bank angle in radians.
+class CABankHold : public CAirplaneAp {
+public:
+    CABankHold();
+    CAirplaneAp* clone() const override;
+    void update() override;
+    void drawDebugText(int x, int* y) override;
+    double bankCommand() const override { return target; }
+};
+
+// 'apit': commands the elevator toward `target`, a pitch angle in radians, nose down positive.
+class CAPitchHold : public CAirplaneAp {
+public:
+    CAPitchHold();
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void setOwner(CVehicle* vehicle) override;
+    CAirplaneAp* clone() const override;
+    void linkInner() override;
+    void update() override;
+    void drawDebugText(int x, int* y) override;
+    void reset() override;
+    double pitchCommand() const override { return target; }
+    void assign(const CAirplaneAp& other) override;
+
+    CAPitchTrim trim;
+};

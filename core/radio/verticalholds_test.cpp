@@ -1,0 +1,322 @@
+#include "core/radio/verticalholds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/base/testing/streamtext.h"
+#include "core/math/units.h"
+#include "core/radio/testing/ap_rig.h"
+#include "support/tag.h"
+
+namespace {
+
+constexpr double kOneDegree = RADIANS_PER_DEGREE;
+
+struct VerticalRig : ApTestRig<> {
+    // Level flight at `speed` with the body at `aoaDegrees` to the flight path.
+    void fly(double speed, double aoaDegrees, double climb = 0.0) {
+        const double a = aoaDegrees * kOneDegree;
+        plane.setBodyVelocity(SVector(0.0, -speed * std::sin(a), speed * std::cos(a)));
+        plane.setWorldVelocity(SVector(0.0, climb, std::sqrt(speed * speed - climb * climb)));
+    }
+};
+
+TEST(VerticalRateHold, PitchesForTheCommandedPathAtThePresentAngleOfAttack) {
+    struct Case {
+        double target;      // ft/s
+        double aoaLimit;    // degrees
+        double pitchLimit;  // degrees
+        double climb;       // ft/s, the present vertical speed
+        double pitch;       // degrees commanded
+    };
+    const double gamma = std::asin(0.1) / kOneDegree;  // +20 ft/s at 200 ft/s, about 5.74
+    const Case cases[] = {
+        {0.0, 0.0, 10.0, 0.0, -4.0},
+        {20.0, 0.0, 10.0, 0.0, -(4.0 + gamma)},  // about -9.74
+        {20.0, 5.0, 10.0, 0.0, -5.0},           // at most 5 above the actual path of 0
+        {20.0, 5.0, 10.0, 10.0, -(5.0 + std::asin(0.05) / kOneDegree)},
+        {20.0, 0.0, 8.0, 0.0, -8.0},            // the pitch limit comes last
+        {-20.0, 0.0, 10.0, 0.0, gamma - 4.0},
+    };
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAVerticalRateHold* hold = rig.add<CAVerticalRateHold>();
+        hold->aoaLimit = c.aoaLimit * kOneDegree;
+        hold->pitchLimit = c.pitchLimit * kOneDegree;
+        rig.fly(200.0, 4.0, c.climb);
+        rig.manager.engageVerticalRateHold(c.target);
+        rig.manager.update();
+        EXPECT_NEAR(rig.manager.pitchCommand() / kOneDegree, c.pitch, 1e-9) << c.target << " " << c.aoaLimit;
+        EXPECT_DOUBLE_EQ(hold->error, c.target - c.climb);
+    }
+    // Standing still: no path angles, no angle of attack.
+    VerticalRig rig;
+    rig.add<CAVerticalRateHold>();
+    rig.manager.engageVerticalRateHold(20.0);
+    rig.manager.update();
+    EXPECT_EQ(rig.manager.pitchCommand(), 0.0);
+}
+
+TEST(AltitudeHold, CommandsARateFromTheLimitedErrorAndItsChange) {
+    struct Case {
+        double target, limit;
+        double rate;  // ft/s commanded on the first step
+    };
+    // P 0.1, D 0.01, step 0.05 s; the first rate term starts from an error of 0.
+    const Case cases[] = {
+        {7000.0, 500.0, 0.1 * 500.0 + 0.01 * 500.0 / 0.05},
+        {3000.0, 500.0, 0.1 * -500.0 + 0.01 * -500.0 / 0.05},
+        {5100.0, 500.0, 0.1 * 100.0 + 0.01 * 100.0 / 0.05},
+        {7000.0, 0.0, 0.1 * 2000.0 + 0.01 * 2000.0 / 0.05},
+    };
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAAltitudeHold* hold = rig.add<CAAltitudeHold>();
+        hold->proportionalGain = 0.1;
+        hold->derivativeGain = 0.01;
+        hold->altitudeErrorLimit = c.limit;
+        rig.plane.setAltitudes(5000.0, 0.0);
+        rig.fly(200.0, 0.0);
+        rig.manager.engageAltitudeHold(c.target);
+        rig.manager.update();
+        EXPECT_NEAR(hold->verticalRate.target, c.rate, 1e-9) << c.target << " " << c.limit;
+        // Same error again: only the proportional term is left.
+        rig.manager.update();
+        EXPECT_NEAR(hold->verticalRate.target, 0.1 * hold->error, 1e-9) << c.target << " " << c.limit;
+    }
+}
+
+TEST(AGLHold, MovesTheAltitudeTargetWithTheGround) {
+    VerticalRig rig;
+    CAAGLHold* hold = rig.add<CAAGLHold>();
+    rig.fly(200.0, 0.0);
+    rig.plane.setAltitudes(2000.0, 1200.0);
+    rig.manager.engageAGLHold(500.0);
+    rig.manager.update();
+    EXPECT_EQ(hold->altitude.target, 1700.0);
+    rig.plane.setAltitudes(2000.0, 1300.0);
+    rig.manager.update();
+    EXPECT_EQ(hold->altitude.target, 1800.0);
+}
+
+// A descent path ending at the origin, `degrees` steep, starting five miles north; the
+// aircraft on its line `above` feet higher (negative below), at 200 ft/s.
+struct GlidePath {
+    GlidePath(double degrees, double above) {
+        const double length = 30000.0;
+        SPosition start, end;
+        start.latitude = length / FEET_PER_LATITUDE_DEGREE * 3600.0;
+        start.altitude = length * std::tan(degrees * kOneDegree);
+        path = CSegment(start, end);
+        place = start;
+        place.altitude += above;
+    }
+    CSegment path;
+    SPosition place;
+};
+
+TEST(VerticalBeam, StaysBetweenTwiceThePathRateAndTenFeetPerSecond) {
+    const double pathRate = -200.0 * std::sin(3.0 * kOneDegree);  // about -10.47
+    struct Case {
+        double above;  // feet above the path
+        double gain;
+        double rate;   // ft/s commanded
+    };
+    const Case cases[] = {
+        {0.0, 0.05, pathRate},
+        {-50.0, 0.05, pathRate + 0.05 * 50.0},
+        {-500.0, 0.5, 10.0},            // far below: climb back at 10 at most
+        {500.0, 0.5, 2.0 * pathRate},   // far above: no steeper than twice the path
+    };
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAVerticalBeamSteering* beam = rig.add<CAVerticalBeamSteering>();
+        beam->proportionalGain = c.gain;
+        const GlidePath glide(3.0, c.above);
+        rig.plane.setPlace(glide.place);
+        rig.plane.setAltitudes(glide.place.altitude, 0.0);
+        rig.fly(200.0, 0.0);
+        // Pitched onto the path: no rate term.
+        rig.plane.setAngles(3.0 * kOneDegree, 0.0, 0.0);
+        rig.manager.engageVerticalBeam(glide.path);
+        rig.manager.update();
+        // Measured across the path, so a little short of the height difference.
+        EXPECT_NEAR(beam->altitudeError, -c.above, std::fabs(c.above) * 0.01 + 0.5) << c.above;
+        EXPECT_NEAR(beam->altitudeErrorRate, 0.0, 1e-9);
+        EXPECT_NEAR(beam->verticalRate.target, c.rate, 0.05) << c.above;
+        EXPECT_GE(beam->verticalRate.target, -20.94);
+        EXPECT_LE(beam->verticalRate.target, 10.0);
+    }
+}
+
+TEST(VerticalBeam, TheTenFootCapLeavesARaisedFloorAlone) {
+    // A climbing path: twice its rate is above 10 ft/s and wins.
+    VerticalRig rig;
+    CAVerticalBeamSteering* beam = rig.add<CAVerticalBeamSteering>();
+    const GlidePath glide(-5.0, 0.0);
+    rig.plane.setPlace(glide.place);
+    rig.plane.setAltitudes(glide.place.altitude + 5000.0, 0.0);
+    rig.fly(200.0, 0.0);
+    rig.manager.engageVerticalBeam(glide.path);
+    rig.manager.update();
+    EXPECT_NEAR(beam->verticalRate.target, 2.0 * 200.0 * std::sin(5.0 * kOneDegree), 1e-6);
+}
+
+TEST(VerticalBeam, BelowTheFlareHeightDescendsAtOneDegreeOrMore) {
+    struct Case {
+        double pathDegrees, height, flare;
+        double rate;
+    };
+    const double oneDegreeRate = -200.0 * std::sin(kOneDegree);
+    const double flattened = 3.0 * 0.9 * 0.9;  // 45 of 50 ft on a 3 degree path
+    const Case cases[] = {
+        {3.0, 25.0, 50.0, oneDegreeRate},  // 0.75 degrees raised to 1
+        {-3.0, 25.0, 50.0, oneDegreeRate},  // a climbing path flares as a descent too
+        {3.0, 45.0, 50.0, -200.0 * std::sin(flattened * kOneDegree)},
+    };
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAVerticalBeamSteering* beam = rig.add<CAVerticalBeamSteering>();
+        beam->flareHeight = c.flare;
+        beam->proportionalGain = 1.0;
+        const GlidePath glide(c.pathDegrees, 0.0);
+        rig.plane.setPlace(glide.place);
+        rig.plane.setAltitudes(c.height, 0.0);
+        rig.fly(200.0, 0.0);
+        rig.manager.engageVerticalBeam(glide.path);
+        rig.manager.update();
+        EXPECT_NEAR(beam->verticalRate.target, c.rate, 1e-9) << c.pathDegrees << " " << c.height;
+    }
+    // Slow enough that the one-degree path's rate (-0.70 ft/s at 40 ft/s) is above -1: -1,
+    // still above twice that rate. At 20 ft/s twice the rate (-0.70) is the floor and wins.
+    VerticalRig rig;
+    CAVerticalBeamSteering* beam = rig.add<CAVerticalBeamSteering>();
+    beam->flareHeight = 50.0;
+    const GlidePath glide(3.0, 0.0);
+    rig.plane.setAltitudes(10.0, 0.0);
+    rig.fly(40.0, 0.0);
+    rig.manager.engageVerticalBeam(glide.path);
+    rig.manager.update();
+    EXPECT_EQ(beam->verticalRate.target, -1.0);
+    rig.fly(20.0, 0.0);
+    rig.manager.update();
+    EXPECT_NEAR(beam->verticalRate.target, -2.0 * 20.0 * std::sin(kOneDegree), 1e-12);
+}
+
+TEST(VerticalHolds, ResetReachesTheWholeChain) {
+    VerticalRig rig;
+    CAAGLHold* hold = rig.add<CAAGLHold>();
+    hold->altitude.proportionalGain = 0.1;
+    hold->altitude.verticalRate.pitch.trim.integralGain = 1.0;
+    rig.fly(200.0, 2.0);
+    rig.manager.engageAGLHold(500.0);
+    rig.manager.update();
+    ASSERT_NE(hold->altitude.verticalRate.pitch.target, 0.0);
+    rig.manager.disengageAll();
+    EXPECT_EQ(hold->altitude.target, 0.0);
+    EXPECT_EQ(hold->altitude.error, 0.0);
+    EXPECT_EQ(hold->altitude.verticalRate.target, 0.0);
+    EXPECT_EQ(hold->altitude.verticalRate.pitch.target, 0.0);
+    EXPECT_EQ(hold->altitude.verticalRate.pitch.trim.integrator, 0.0);
+}
+
+TEST(VerticalHolds, ADescriptionRoundTripKeepsTheChainAndItsLimits) {
+    CAAltitudeHold hold;
+    hold.proportionalGain = 0.08;
+    hold.altitudeErrorLimit = 400.0;
+    hold.verticalRate.aoaLimit = 6.0 * kOneDegree;
+    hold.verticalRate.pitchLimit = 12.0 * kOneDegree;
+    hold.verticalRate.pitch.proportionalGain = 2.5;
+    hold.verticalRate.pitch.trim.integralGain = 0.04;
+    const std::string text = writeToText(hold, "sveh");
+    for (const char* comment : {"-- auto vertical rate --", "-- Altitude Error Limit --", "-- auto pitch --",
+                                "-- AOA Limit --", "-- Pitch Limit (deg) --", "-- Pitch Trim --"})
+        EXPECT_NE(text.find(comment), std::string::npos) << comment;
+
+    const std::unique_ptr<CAirplaneAp> copy(CAAltitudeHold().clone());
+    readFromText(*copy, text, "sveh");
+    const auto& read = static_cast<CAAltitudeHold&>(*copy);
+    EXPECT_EQ(read.proportionalGain, 0.08);
+    EXPECT_EQ(read.altitudeErrorLimit, 400.0);
+    EXPECT_NEAR(read.verticalRate.aoaLimit, 6.0 * kOneDegree, 1e-12);
+    EXPECT_NEAR(read.verticalRate.pitchLimit, 12.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(read.verticalRate.pitch.proportionalGain, 2.5);
+    EXPECT_EQ(read.verticalRate.pitch.trim.integralGain, 0.04);
+
+    // Without a limit none is written; an old 'ptrm' line in a vertical-rate hold is skipped.
+    CAAltitudeHold plain;
+    EXPECT_EQ(writeToText(plain, "sveh").find("altL"), std::string::npos);
+    CAVerticalRateHold rate;
+    readFromText(rate, "<bgno>\n<ptrm>\n<pchL>\n7\n<endo>\n", "sveh");
+    EXPECT_NEAR(rate.pitchLimit, 7.0 * kOneDegree, 1e-12);
+}
+
+TEST(VerticalHolds, TheBeamWritesItsFlareHeightOnlyWhenItHasOne) {
+    CAVerticalBeamSteering beam;
+    EXPECT_EQ(writeToText(beam, "sveh").find("flar"), std::string::npos);
+    beam.flareHeight = 40.0;
+    beam.verticalRate.pitchLimit = 9.0 * kOneDegree;
+    const std::string text = writeToText(beam, "sveh");
+    EXPECT_NE(text.find("-- Flare Height (ft) --"), std::string::npos);
+    CAVerticalBeamSteering read;
+    readFromText(read, text, "sveh");
+    EXPECT_EQ(read.flareHeight, 40.0);
+    EXPECT_NEAR(read.verticalRate.pitchLimit, 9.0 * kOneDegree, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HoldCreators, BuildEachHoldWithItsChannelsInnerChainAndDefaults) {
+    auto pitch = std::make_unique<CAPitchHold>();
+    auto heading = std::make_unique<CAHeadingHold>();
+    auto beam = std::make_unique<CALateralBeamSteering>();
+    auto rate = std::make_unique<CAVerticalRateHold>();
+    auto altitude = std::make_unique<CAAltitudeHold>();
+    auto agl = std::make_unique<CAAGLHold>();
+    auto glide = std::make_unique<CAVerticalBeamSteering>();
+    struct Case {
+        const char* tag;
+        CAirplaneAp* module;
+        std::vector<const CAirplaneAp*> inner;
+    };
+    CABankHold bank;
+    const Case cases[] = {
+        {"ayaw", &bank, {}},
+        {"apit", pitch.get(), {&pitch->trim}},
+        {"ahdg", heading.get(), {&heading->bank}},
+        {"albs", beam.get(), {&beam->heading, &beam->heading.bank}},
+        {"avrh", rate.get(), {&rate->pitch, &rate->pitch.trim}},
+        {"aalt", altitude.get(), {&altitude->verticalRate, &altitude->verticalRate.pitch}},
+        {"aagl", agl.get(), {&agl->altitude, &agl->altitude.verticalRate}},
+        {"avbs", glide.get(), {&glide->verticalRate, &glide->verticalRate.pitch.trim}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.module->classTag, makeTag(c.tag));
+        EXPECT_EQ(c.module->channels, airplaneApChannels(makeTag(c.tag))) << c.tag;
+        EXPECT_EQ(c.module->simplified, 0) << c.tag;
+        for (const CAirplaneAp* member : c.inner)
+            EXPECT_EQ(member->channels, airplaneApChannels(member->classTag)) << c.tag;
+        // A clone is a module of the same class with the same settings.
+        c.module->proportionalGain = 0.7;
+        const std::unique_ptr<CAirplaneAp> copy(c.module->clone());
+        EXPECT_EQ(typeid(*copy), typeid(*c.module)) << c.tag;
+        EXPECT_EQ(copy->proportionalGain, 0.7) << c.tag;
+    }
+    EXPECT_NEAR(heading->bankLimit(), 30.0 * kOneDegree, 1e-12);
+    EXPECT_NEAR(beam->heading.bankLimit(), 30.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(beam->heading.isHalfBank(), 0);
+    EXPECT_NEAR(rate->pitchLimit, 10.0 * kOneDegree, 1e-12);
+    EXPECT_EQ(rate->aoaLimit, 0.0);
+    // The trim inside every pitch hold trims.
+    EXPECT_EQ(pitch->trim.trimEnabled, 1);
+    EXPECT_EQ(glide->verticalRate.pitch.trim.trimEnabled, 1);
+}
+
+}  // namespace
