@@ -11,6 +11,7 @@
 #include "app/registrations.h"
 #include "bench/alloc_counter.h"
 #include "bench/fixed_iterations.h"
+#include "bench/sample_flight.h"
 #include "core/flight/airplane.h"
 #include "core/flight/wheel.h"
 #include "core/propulsion/enginemanager.h"
@@ -25,52 +26,7 @@ namespace airplane_bench {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The default flight in a folder of its own, engine running at full throttle.
-class SampleFlight {
-public:
-    SampleFlight() : here_(folder_.path()) {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
-        // The trainer's cockpit panels load their divider art as they are made.
-        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "art", "art", fs::copy_options::recursive);
-        platform::seedRandom(1);
-        installVehicleParts();
-        installRegistrations();
-        startSituation();
-        startQuickFlight();
-        plane = dynamic_cast<CAirplane*>(userVehicle());
-        if (!plane) return;
-        engines = dynamic_cast<CEngineManager*>(plane->engineManager());
-        if (engines) {
-            engines->quickStartAll();
-            engines->throttleFull();
-        }
-    }
-    ~SampleFlight() {
-        stopSituation();
-        removeVehicleParts();
-    }
-    // The state the frame starts from: on the runway at 40 kt, or at 1,000 ft at 74 kt.
-    void place(bool climbing) {
-        SPosition p = plane->position();
-        p.altitude = climbing ? 1000.0 : 2.8;
-        plane->setPosition(p);
-        plane->setForwardSpeed((climbing ? 74.0 : 40.0) * 1.689);
-        plane->setAngularVelocity(SVector());
-    }
-    void frame() {
-        plane->readControls();
-        plane->simulateFrameFor(kFrame);
-    }
-
-    CAirplane* plane = nullptr;
-    CEngineManager* engines = nullptr;
-
-private:
-    TempFolder folder_;
-    ScopedCurrentFolder here_;
-};
+using SampleFlight = bench_flight::SampleFlight;
 
 double bareFrameNanoseconds(double mass, const SVector& inertia, double maxStep) {
     CSimulatedObject bare;

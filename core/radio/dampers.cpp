@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/math/simutil.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
+#include "core/radio/attitudeholds.h"
 
 namespace {
-
-double clampSymmetricDamper(double x, double limit) { return std::clamp(x, -limit, limit); }
 
 // A trim's next position in units of its travel: the present deflection moved by the surface's
 // deflection, at most rateLimit per second. 0 without a trim control with a travel.
@@ -16,7 +16,7 @@ bool nextTrimPosition(const CAirplaneAp& module, int trimRole, int surfaceRole, 
     CController* trim = apvalue::control(*module.owner, trimRole);
     const double a = apvalue::deflection(trim);
     const double b = apvalue::deflection(apvalue::control(*module.owner, surfaceRole));
-    const double d = clampSymmetricDamper(b, module.rateLimit);
+    const double d = apLimit(b, module.rateLimit);
     out = 0.0;
     if (!trim || !(trim->getScale() > 0.0)) return false;
     out = (module.stepTime() * d + a) / trim->getScale();
@@ -29,11 +29,7 @@ bool nextTrimPosition(const CAirplaneAp& module, int trimRole, int surfaceRole, 
 
 CAPitchTrim::CAPitchTrim() : CAirplaneAp("ptrm") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAPitchTrim::clone() const {
-    auto* copy = new CAPitchTrim;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAPitchTrim)
 
 void CAPitchTrim::assign(const CAirplaneAp& other) {
     assignBase(other);
@@ -48,7 +44,7 @@ void CAPitchTrim::update() {
     integrator = trim && trim->getScale() > 0.0 ? trim->getAngle() / trim->getScale() : 0.0;
     if (trimEnabled && !owner->isOnGround()) {
         integrator += boundedDynoFactor() * (stepTime() * target * integralGain);
-        integrator = clampSymmetricDamper(integrator, 1.0);
+        integrator = apLimit(integrator, 1.0);
     }
     if (elevatorTrimOut) *elevatorTrimOut += integrator;
 }
@@ -59,11 +55,7 @@ void CAPitchTrim::drawDebugText(int x, int* y) { printTextLine(x, y, "PitchTrim(
 
 CAPitchDamper::CAPitchDamper() : CAirplaneAp("pdmp") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAPitchDamper::clone() const {
-    auto* copy = new CAPitchDamper;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAPitchDamper)
 
 void CAPitchDamper::update() {
     if (!ownerPresent()) return;
@@ -77,11 +69,7 @@ void CAPitchDamper::drawDebugText(int x, int* y) { printTextLine(x, y, "PitchDam
 
 CAYawDamper::CAYawDamper() : CAirplaneAp("ydmp") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAYawDamper::clone() const {
-    auto* copy = new CAYawDamper;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAYawDamper)
 
 void CAYawDamper::update() {
     if (!ownerPresent()) return;
@@ -91,8 +79,8 @@ void CAYawDamper::update() {
         std::cos(p) * apvalue::forwardSpeed(v) + std::cos(apvalue::bank(v)) * std::sin(-p) * apvalue::bodyVerticalSpeed(v);
     const double coordinated = vh > 10.0 ? 32.174 * std::sin(-target) / vh : 0.0;
     error = coordinated - apvalue::yawRate(v);
-    integrator += stepTime() * integralGain * clampSymmetricDamper(error, 2.0 * RADIANS_PER_DEGREE);
-    integrator = clampSymmetricDamper(integrator, 1.0);
+    integrator += stepTime() * integralGain * apLimit(error, 2.0 * RADIANS_PER_DEGREE);
+    integrator = apLimit(integrator, 1.0);
     // The integrated command is the damper's rudder; without it the engaged damper would hold
     // the rudder channel at 0.
     setApOutput(rudderOut, integrator);
@@ -104,20 +92,16 @@ void CAYawDamper::drawDebugText(int x, int* y) { printTextLine(x, y, "YawDamper(
 
 CACoordinatedRudder::CACoordinatedRudder() : CAirplaneAp("cord") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CACoordinatedRudder::clone() const {
-    auto* copy = new CACoordinatedRudder;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CACoordinatedRudder)
 
 void CACoordinatedRudder::update() {
     if (!ownerPresent()) return;
     const CVehicle& v = *owner;
     error = apvalue::yawRate(v) * apvalue::forwardSpeed(v) - v.accelerationBody().x;
-    error = clampSymmetricDamper(error, 10.0);
+    error = apLimit(error, 10.0);
     // Once per update, whatever the step.
     integrator += dynoFactor() * (error * integralGain);
-    integrator = clampSymmetricDamper(integrator, 1.0);
+    integrator = apLimit(integrator, 1.0);
     setApOutput(rudderOut, integrator);
 }
 
@@ -127,17 +111,13 @@ void CACoordinatedRudder::drawDebugText(int x, int* y) { printTextLine(x, y, "Co
 
 CAElevatorTrim::CAElevatorTrim() : CAirplaneAp("etrm") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAElevatorTrim::clone() const {
-    auto* copy = new CAElevatorTrim;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAElevatorTrim)
 
 void CAElevatorTrim::update() {
     if (!ownerPresent()) return;
     double position = 0.0;
     if (nextTrimPosition(*this, CAeroControlAccess::kElevatorTrim, CAeroControlAccess::kElevator, position))
-        position = clampSymmetricDamper(position, 1.0);
+        position = apLimit(position, 1.0);
     setApOutput(elevatorTrimOut, position);
     // The trim takes over from the elevator: whatever an earlier module wrote there goes.
     setApOutput(elevatorOut, 0.0);
@@ -147,11 +127,7 @@ void CAElevatorTrim::drawDebugText(int x, int* y) { printTextLine(x, y, "ETrim(%
 
 CAAileronTrim::CAAileronTrim() : CAirplaneAp("atrm") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAAileronTrim::clone() const {
-    auto* copy = new CAAileronTrim;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAAileronTrim)
 
 void CAAileronTrim::update() {
     if (!ownerPresent()) return;
@@ -164,11 +140,7 @@ void CAAileronTrim::drawDebugText(int x, int* y) { printTextLine(x, y, "ATrim(%d
 
 CARudderTrim::CARudderTrim() : CAirplaneAp("rtrm") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CARudderTrim::clone() const {
-    auto* copy = new CARudderTrim;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CARudderTrim)
 
 void CARudderTrim::update() {
     if (!ownerPresent()) return;

@@ -6,21 +6,12 @@
 
 #include "core/math/units.h"
 #include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
 
-struct DamperRig {
-    DamperRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
-};
+using DamperRig = ApTestRig<>;
 
 TEST(Dampers, TheElevatorTrimClearsTheElevatorOfModulesListedBeforeIt) {
     struct Case {

@@ -6,6 +6,7 @@
 #include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/math/simutil.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
 #include "support/tag.h"
 
@@ -36,11 +37,7 @@ double taxiSegmentHeading(const CAirplaneAp& module, double& crossTrack) {
 
 CAGroundSteering::CAGroundSteering() : CAirplaneAp("gnds") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAGroundSteering::clone() const {
-    auto* copy = new CAGroundSteering;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAGroundSteering)
 
 void CAGroundSteering::update() {
     if (!ownerPresent()) return;
@@ -78,30 +75,11 @@ void CAGroundSegmentSteering::writeBody(CStream& stream) {
     steering.writeTo(stream, nullptr, nullptr);
 }
 
-void CAGroundSegmentSteering::setOwner(CVehicle* vehicle) {
-    CAirplaneAp::setOwner(vehicle);
-    steering.setOwner(vehicle);
-}
-
-CAirplaneAp* CAGroundSegmentSteering::clone() const {
-    auto* copy = new CAGroundSegmentSteering;
-    copy->assign(*this);
-    return copy;
-}
-
-void CAGroundSegmentSteering::linkInner() {
-    steering.copyOutputLinks(*this);
-    steering.linkInner();
-}
+AP_COMPOSITE_INNER(CAGroundSegmentSteering, steering)
 
 void CAGroundSegmentSteering::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* s = dynamic_cast<const CAGroundSegmentSteering*>(&other)) steering.assign(s->steering);
-}
-
-void CAGroundSegmentSteering::reset() {
-    CAirplaneAp::reset();
-    steering.reset();
 }
 
 void CAGroundSegmentSteering::update() {

@@ -9,6 +9,7 @@
 #include "core/math/angles.h"
 #include "core/math/units.h"
 #include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
@@ -17,11 +18,9 @@ constexpr double kTaxiDeg = RADIANS_PER_DEGREE;
 // At the equator one arc-second of either latitude or longitude is this many feet.
 constexpr double kFeetPerArcsec = 6076.0 / 60.0;
 
-struct TaxiRig {
+struct TaxiRig : ApTestRig<> {
     TaxiRig() {
-        manager.setOwner(&plane);
-        steering = new CAGroundSegmentSteering;
-        manager.addModule(steering);
+        steering = add<CAGroundSegmentSteering>();
         // A northbound taxi line along the equator's meridian 0.
         path.setEnds(makePosition(0.0, 0.0, 0.0), makePosition(3600.0, 0.0, 0.0));
     }
@@ -36,8 +35,6 @@ struct TaxiRig {
         manager.update();
         return wrapPi(steering->steering.target);
     }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
     CAGroundSegmentSteering* steering;
     CSegment path;
 };
@@ -57,17 +54,14 @@ TEST(GroundSteering, TheRudderTakesTheHeadingErrorUpToNinetyDegrees) {
         {200.0 * kTaxiDeg, 0.0, -90.0 * kTaxiDeg},
     };
     for (const Case& c : cases) {
-        CApTestAirplane plane;
-        CAirplaneApManager manager;
-        manager.setOwner(&plane);
-        auto* steering = new CAGroundSteering;
+        ApTestRig<> rig;
+        auto* steering = rig.add<CAGroundSteering>();
         steering->proportionalGain = 1.0;
         steering->derivativeGain = -2.0;
-        manager.addModule(steering);
-        plane.setRates(0.0, c.yawRate, 0.0);
-        manager.engageGroundSteering(c.target);
-        manager.update();
-        EXPECT_NEAR(manager.outputs.rudder, c.rudder, 1e-9) << c.target / kTaxiDeg;
+        rig.plane.setRates(0.0, c.yawRate, 0.0);
+        rig.manager.engageGroundSteering(c.target);
+        rig.manager.update();
+        EXPECT_NEAR(rig.manager.outputs.rudder, c.rudder, 1e-9) << c.target / kTaxiDeg;
     }
 }
 
@@ -86,6 +80,28 @@ TEST(GroundSteering, TheTaxiSteeringCutsInByZonesOfTheTurnRadius) {
         rig.steering->proportionalGain = -1.0;  // 40 ft off: -40 rad, limited to 30 degrees
         rig.placeRight(c.feetRight);
         EXPECT_NEAR(rig.headingCommand(), c.command * kTaxiDeg, 1e-6) << c.feetRight;
+    }
+}
+
+TEST(GroundSteering, TheTurnRadiusOfTheZonesIsAtLeastTwentyFiveFeet) {
+    struct Case {
+        double radius;
+        double feetRight;
+        double command;  // degrees from the course
+    };
+    const Case cases[] = {
+        {20.0, 100.0, -90.0},  // beyond 3 x 25
+        {20.0, 70.0, -45.0},   // within 3 x 25, though beyond 3 x 20
+        {40.0, 100.0, -45.0},
+        {40.0, 70.0, -30.0},   // within 2 x 40: tracking, the correction limited
+    };
+    for (const Case& c : cases) {
+        TaxiRig rig;
+        rig.steering->proportionalGain = -1.0;
+        rig.placeRight(c.feetRight);
+        rig.plane.rollOnWheels(10.0, c.radius);
+        ASSERT_NEAR(rig.plane.minimumTurnRadius(), c.radius, 1e-9);
+        EXPECT_NEAR(rig.headingCommand(), c.command * kTaxiDeg, 1e-6) << c.radius << " " << c.feetRight;
     }
 }
 

@@ -6,13 +6,13 @@
 #include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/math/simutil.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
+#include "core/radio/attitudeholds.h"
 #include "core/radio/groundsteering.h"
 #include "support/tag.h"
 
 namespace {
-
-double clampEz(double x, double limit) { return std::clamp(x, -limit, limit); }
 
 // The largest change of one step.
 double ezStep(const CAirplaneAp& module) { return module.stepTime() * module.rateLimit; }
@@ -33,47 +33,20 @@ void writeEzInner(CStream& stream, const char* tag, const char* comment, CAirpla
 
 }  // namespace
 
-// What every simplified composite does with its inner module: owner, links, reset, copy.
-#define EZ_AP_COMPOSITE(Class, inner)                                 \
-    void Class::setOwner(CVehicle* vehicle) {                         \
-        CAirplaneAp::setOwner(vehicle);                               \
-        inner.setOwner(vehicle);                                      \
-    }                                                                 \
-    CAirplaneAp* Class::clone() const {                               \
-        auto* copy = new Class;                                       \
-        copy->assign(*this);                                          \
-        return copy;                                                  \
-    }                                                                 \
-    void Class::linkInner() {                                         \
-        inner.copyOutputLinks(*this);                                 \
-        inner.linkInner();                                            \
-    }                                                                 \
-    void Class::reset() {                                             \
-        CAirplaneAp::reset();                                         \
-        inner.reset();                                                \
-    }
-
-#define EZ_AP_SIMPLE_CLONE(Class)           \
-    CAirplaneAp* Class::clone() const {     \
-        auto* copy = new Class;             \
-        copy->assign(*this);                \
-        return copy;                        \
-    }
-
 // ---------------------------------------------------------------------------------------
 
 CAEzPitchHold::CAEzPitchHold() : CAirplaneAp("zpit") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_SIMPLE_CLONE(CAEzPitchHold)
+AP_SIMPLE_CLONE(CAEzPitchHold)
 
 void CAEzPitchHold::update() {
     if (!ownerPresent()) return;
     const double pitch = apvalue::pitch(*owner);
     // Below 30 kt there is no flying: the aircraft is brought level.
     error = apvalue::forwardSpeed(*owner) < 50.67 ? -pitch : target - pitch;
-    ezAttitudeStep(*this).x = clampEz(error, ezStep(*this));
+    ezAttitudeStep(*this).x = apLimit(error, ezStep(*this));
 }
 
 void CAEzPitchHold::drawDebugText(int x, int* y) {
@@ -86,7 +59,7 @@ CAEzBankHold::CAEzBankHold() : CAirplaneAp("zyaw") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_SIMPLE_CLONE(CAEzBankHold)
+AP_SIMPLE_CLONE(CAEzBankHold)
 
 void CAEzBankHold::update() {
     if (!ownerPresent()) return;
@@ -94,7 +67,7 @@ void CAEzBankHold::update() {
     const double bank = apvalue::bank(v);
     error = v.isOnGround() ? -bank : target - bank;
     SVector& step = ezAttitudeStep(*this);
-    step.z = clampEz(error, ezStep(*this));
+    step.z = apLimit(error, ezStep(*this));
     const double speed = apvalue::speed(v);
     step.y = speed > 10.0 ? stepTime() * (32.174 * std::tan(-bank) / speed) : 0.0;
 }
@@ -109,7 +82,7 @@ CAEzHeadingHold::CAEzHeadingHold() : CAirplaneAp("zhdg"), bankLimit_(30.0 * RADI
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzHeadingHold, bank)
+AP_COMPOSITE_INNER(CAEzHeadingHold, bank)
 
 int CAEzHeadingHold::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -147,7 +120,7 @@ void CAEzHeadingHold::update() {
     if (!ownerPresent()) return;
     // The heading, not the track; no half-bank limit.
     error = wrapPi(target - apvalue::heading(*owner));
-    bank.command(clampEz(clampEz(error, 45.0 * RADIANS_PER_DEGREE) * proportionalGain, bankLimit_));
+    bank.command(apLimit(apLimit(error, 45.0 * RADIANS_PER_DEGREE) * proportionalGain, bankLimit_));
 }
 
 void CAEzHeadingHold::drawDebugText(int x, int* y) {
@@ -160,7 +133,7 @@ CAEzSpeedHold::CAEzSpeedHold() : CAirplaneAp("zspd") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_SIMPLE_CLONE(CAEzSpeedHold)
+AP_SIMPLE_CLONE(CAEzSpeedHold)
 
 void CAEzSpeedHold::update() {
     if (!ownerPresent()) return;
@@ -168,22 +141,22 @@ void CAEzSpeedHold::update() {
     const double limit = ezStep(*this);
     SVector& step = ezVelocityStep(*this);
     error = target - apvalue::forwardSpeed(v);
-    step.z = clampEz(error, limit);
-    step.x = clampEz(-apvalue::lateralSpeed(v), limit);
+    step.z = apLimit(error, limit);
+    step.x = apLimit(-apvalue::lateralSpeed(v), limit);
     const double speed = apvalue::speed(v);
     const double stall = apvalue::stallSpeed(v);
     if (v.isOnGround()) {
         // Rolling slowly with the nose down: stay on the ground.
         if (speed < stall + 33.78 && -apvalue::pitch(v) < 5.0 * RADIANS_PER_DEGREE)
-            step.y = clampEz(-apvalue::verticalSpeed(v), limit);
+            step.y = apLimit(-apvalue::verticalSpeed(v), limit);
     } else if (speed > stall + 16.89) {
         // Fly the angle of attack that goes with the speed: none at cruise, P degrees when slow.
         const double cruise = apvalue::cruiseSpeed(v);
         const double w = cruise > 0.0 ? std::clamp(speed / cruise, 0.0, 1.0) : 1.0;
         error = (1.0 - w) * proportionalGain * RADIANS_PER_DEGREE - apvalue::angleOfAttack(v);
-        step.y = clampEz(-error, limit);
+        step.y = apLimit(-error, limit);
     } else {
-        step.y = clampEz(-apvalue::bodyVerticalSpeed(v), limit);
+        step.y = apLimit(-apvalue::bodyVerticalSpeed(v), limit);
     }
 }
 
@@ -195,7 +168,7 @@ CAEzAOAHold::CAEzAOAHold() : CAirplaneAp("zaoa") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_SIMPLE_CLONE(CAEzAOAHold)
+AP_SIMPLE_CLONE(CAEzAOAHold)
 
 void CAEzAOAHold::update() {
     if (!ownerPresent()) return;
@@ -206,10 +179,10 @@ void CAEzAOAHold::update() {
     const double stall = apvalue::stallSpeed(v);
     const double wanted = stall + (apvalue::approachSpeed(v) - stall) * (1.0 - a / full);
     SVector& step = ezVelocityStep(*this);
-    step.z = clampEz(wanted - apvalue::forwardSpeed(v), limit);
-    step.x = clampEz(-apvalue::lateralSpeed(v), limit);
+    step.z = apLimit(wanted - apvalue::forwardSpeed(v), limit);
+    step.x = apLimit(-apvalue::lateralSpeed(v), limit);
     error = target - apvalue::angleOfAttack(v);
-    step.y = clampEz(-error, limit);
+    step.y = apLimit(-error, limit);
 }
 
 void CAEzAOAHold::drawDebugText(int x, int* y) {
@@ -222,7 +195,7 @@ CAEzVerticalRateHold::CAEzVerticalRateHold() : CAirplaneAp("zvrh") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzVerticalRateHold, pitch)
+AP_COMPOSITE_INNER(CAEzVerticalRateHold, pitch)
 
 int CAEzVerticalRateHold::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -260,7 +233,7 @@ void CAEzVerticalRateHold::assign(const CAirplaneAp& other) {
 void CAEzVerticalRateHold::update() {
     if (!ownerPresent()) return;
     error = target - apvalue::verticalSpeed(*owner);
-    integrator = clampEz(integrator + stepTime() * integralGain * error, 10.0 * RADIANS_PER_DEGREE);
+    integrator = apLimit(integrator + stepTime() * integralGain * error, 10.0 * RADIANS_PER_DEGREE);
     pitch.command(integrator);
 }
 
@@ -272,7 +245,7 @@ CAEzAltitudeHold::CAEzAltitudeHold() : CAirplaneAp("zalt") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzAltitudeHold, verticalRate)
+AP_COMPOSITE_INNER(CAEzAltitudeHold, verticalRate)
 
 int CAEzAltitudeHold::handleTag(const char* tagText, CStream& stream) {
     double value = 0.0;
@@ -329,7 +302,7 @@ void CAEzAltitudeHold::update() {
     error = target - apvalue::altitude(*owner);
     double command = 0.0;
     if (error > 500.0) {
-        command = clampEz(error, climbRateLimit);
+        command = apLimit(error, climbRateLimit);
     } else if (error >= -500.0) {
         // Near the target rateLimit is a gain: ft/s per foot of error.
         const double scaled = error * rateLimit;
@@ -348,7 +321,7 @@ CAEzAGLHold::CAEzAGLHold() : CAirplaneAp("zagl") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzAGLHold, altitudeHold)
+AP_COMPOSITE_INNER(CAEzAGLHold, altitudeHold)
 
 int CAEzAGLHold::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("alth")) {
@@ -381,7 +354,7 @@ CAEzLateralBeamSteering::CAEzLateralBeamSteering() : CAirplaneAp("zlbs") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzLateralBeamSteering, heading)
+AP_COMPOSITE_INNER(CAEzLateralBeamSteering, heading)
 
 int CAEzLateralBeamSteering::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("hdgh")) {
@@ -421,7 +394,7 @@ void CAEzLateralBeamSteering::update() {
     const double radius = turnRadius();
     double command = 0.0;
     if (distance < radius / 2.0)
-        command = course + clampEz(correction, 90.0 * RADIANS_PER_DEGREE);
+        command = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
     else if (distance < 2.0 * radius)
         command = course - side * 45.0 * RADIANS_PER_DEGREE;
     else
@@ -439,7 +412,7 @@ CAEzVerticalBeamSteering::CAEzVerticalBeamSteering() : CAirplaneAp("zvbs") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzVerticalBeamSteering, verticalRate)
+AP_COMPOSITE_INNER(CAEzVerticalBeamSteering, verticalRate)
 
 int CAEzVerticalBeamSteering::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -478,7 +451,8 @@ void CAEzVerticalBeamSteering::update() {
     if (!ownerPresent()) return;
     const CVehicle& v = *owner;
     const double height = apvalue::heightAboveGround(v);
-    const bool flaring = height < flareHeight;
+    // Without a flare height there is no flare, even below the ground's elevation.
+    const bool flaring = flareHeight > 0.0 && height < flareHeight;
     double path = segment.polar.pitch;
     if (flaring) path *= (height / flareHeight) * (height / flareHeight);
     const double flightPath = apvalue::pitch(v) + apvalue::angleOfAttack(v);
@@ -491,7 +465,7 @@ void CAEzVerticalBeamSteering::update() {
     if (flaring)
         command = pathRate < -1.0 ? pathRate : -1.0;
     else
-        command = clampEz(altitudeError, 100.0) * proportionalGain + derivativeGain * altitudeErrorRate + pathRate;
+        command = apLimit(altitudeError, 100.0) * proportionalGain + derivativeGain * altitudeErrorRate + pathRate;
     // Never more than twice the path's descent; a climb of more than 10 ft/s only when raised.
     if (command < 2.0 * pathRate)
         command = 2.0 * pathRate;
@@ -512,7 +486,7 @@ CAEzGroundSteering::CAEzGroundSteering() : CAirplaneAp("zgnd") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_SIMPLE_CLONE(CAEzGroundSteering)
+AP_SIMPLE_CLONE(CAEzGroundSteering)
 
 void CAEzGroundSteering::update() {
     if (!ownerPresent()) return;
@@ -521,7 +495,7 @@ void CAEzGroundSteering::update() {
     // The turn slows with speed and stops at 50 kt, and below 1 ft/s.
     const double g = std::clamp(forward / 84.45, 0.0, 1.0);
     const double limit = forward >= 1.0 ? ezStep(*this) * (1.0 - g) : 0.0;
-    ezAttitudeStep(*this).y = clampEz(error, limit);
+    ezAttitudeStep(*this).y = apLimit(error, limit);
 }
 
 void CAEzGroundSteering::drawDebugText(int x, int* y) {
@@ -534,7 +508,7 @@ CAEzGroundSegmentSteering::CAEzGroundSegmentSteering() : CAirplaneAp("zgds") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-EZ_AP_COMPOSITE(CAEzGroundSegmentSteering, steering)
+AP_COMPOSITE_INNER(CAEzGroundSegmentSteering, steering)
 
 int CAEzGroundSegmentSteering::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("gnds")) {
@@ -564,5 +538,3 @@ void CAEzGroundSegmentSteering::drawDebugText(int x, int* y) {
     printTextLine(x, y, "AutoTaxi(%d) %5.0f", engaged, steering.target * DEGREES_PER_RADIAN);
 }
 
-#undef EZ_AP_COMPOSITE
-#undef EZ_AP_SIMPLE_CLONE

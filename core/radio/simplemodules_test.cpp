@@ -8,27 +8,24 @@
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
 #include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
 
 constexpr double kEzDeg = RADIANS_PER_DEGREE;
 
-struct EzRig {
+struct EzRig : ApTestRig<> {
     EzRig() {
-        manager.setOwner(&plane);
         manager.setSimplifiedMode();
         plane.setAnimatedMode();
     }
     template <class T>
     T* add(double rateLimit) {
-        auto* module = new T;
+        T* module = ApTestRig<>::add<T>();
         module->rateLimit = rateLimit;
-        manager.addModule(module);
         return module;
     }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
 };
 
 // dt 0.05 and rateLimit 2: one step is at most 0.1.
@@ -210,6 +207,7 @@ TEST(SimplifiedModules, TheVerticalBeamStaysWithinTwiceThePathRateAndTenUp) {
         double feetBelow;  // below the path at the point
         double gain;
         double rate;
+        double ground = -10000.0;
     };
     // A 3 degree path at 200 ft/s: Vref = -10.47 ft/s.
     const double vref = std::sin(-3.0 * kEzDeg) * 200.0;
@@ -217,6 +215,7 @@ TEST(SimplifiedModules, TheVerticalBeamStaysWithinTwiceThePathRateAndTenUp) {
         {0.0, 0.0, vref},
         {-1000.0, 1.0, 2.0 * vref},  // far above: no steeper than twice the path
         {1000.0, 1.0, 10.0},         // far below: no climb above 10 ft/s
+        {0.0, 0.0, vref, 10000.0},   // below the ground's elevation without a flare height
     };
     constexpr double feetPerArcsec = 6076.0 / 60.0;
     for (const Case& c : cases) {
@@ -228,7 +227,7 @@ TEST(SimplifiedModules, TheVerticalBeamStaysWithinTwiceThePathRateAndTenUp) {
         const SPosition far = makePosition(distance / feetPerArcsec, 0.0, 0.0);
         const double onPath = std::tan(3.0 * kEzDeg) * distance;
         rig.plane.setPlace(makePosition(0.0, 0.0, onPath - c.feetBelow));
-        rig.plane.setAltitudes(onPath - c.feetBelow, -10000.0);
+        rig.plane.setAltitudes(onPath - c.feetBelow, c.ground);
         rig.plane.flyLevel(200.0);
         rig.plane.setWorldVelocity(SVector(0.0, 0.0, 200.0));
         CSegment path(makePosition(-10.0 * distance / feetPerArcsec, 0.0, 11.0 * onPath), far);

@@ -4,12 +4,11 @@
 
 #include "core/base/stream.h"
 #include "core/math/simutil.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
 #include "support/tag.h"
 
 namespace {
-
-double clampSpeedHold(double x, double low, double high) { return std::clamp(x, low, high); }
 
 // The indicated airspeed of the forward body speed.
 double indicatedForwardSpeed(const CVehicle& v) { return v.calibratedAirspeed(apvalue::forwardSpeed(v)); }
@@ -20,11 +19,7 @@ double indicatedForwardSpeed(const CVehicle& v) { return v.calibratedAirspeed(ap
 
 CABrakeHold::CABrakeHold() : CAirplaneAp("abrk") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CABrakeHold::clone() const {
-    auto* copy = new CABrakeHold;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CABrakeHold)
 
 void CABrakeHold::assign(const CAirplaneAp& other) {
     assignBase(other);
@@ -39,8 +34,8 @@ void CABrakeHold::update() {
         error = e;
     }
     // The sign of the braking response is the sign of the gain in the description.
-    integrator += stepTime() * proportionalGain * clampSpeedHold(e, -10.0, 10.0);
-    integrator = clampSpeedHold(integrator, 0.0, 1.0);
+    integrator += stepTime() * proportionalGain * std::clamp(e, -10.0, 10.0);
+    integrator = std::clamp(integrator, 0.0, 1.0);
     setApOutput(brakeOut, integrator);
 }
 
@@ -68,37 +63,18 @@ void CASpeedHold::writeBody(CStream& stream) {
     brake.writeTo(stream, nullptr, nullptr);
 }
 
-void CASpeedHold::setOwner(CVehicle* vehicle) {
-    CAirplaneAp::setOwner(vehicle);
-    brake.setOwner(vehicle);
-}
-
-CAirplaneAp* CASpeedHold::clone() const {
-    auto* copy = new CASpeedHold;
-    copy->assign(*this);
-    return copy;
-}
-
-void CASpeedHold::linkInner() {
-    brake.copyOutputLinks(*this);
-    brake.linkInner();
-}
+AP_COMPOSITE_INNER(CASpeedHold, brake)
 
 void CASpeedHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* hold = dynamic_cast<const CASpeedHold*>(&other)) brake.assign(hold->brake);
 }
 
-void CASpeedHold::reset() {
-    CAirplaneAp::reset();
-    brake.reset();
-}
-
 void CASpeedHold::update() {
     if (!ownerPresent()) return;
     const double forward = apvalue::forwardSpeed(*owner);
     error = target - indicatedForwardSpeed(*owner);
-    const double throttle = clampSpeedHold(proportionalGain * error, 0.0, 1.0);
+    const double throttle = std::clamp(proportionalGain * error, 0.0, 1.0);
     setApOutput(throttleOut, throttle);
     if (throttle > 0.1) brake.clearIntegrator();
     if (error >= -2.0) {
@@ -106,7 +82,7 @@ void CASpeedHold::update() {
     } else {
         // Too fast: the speed error in ft/s becomes the wanted deceleration in ft/s².
         brake.setStopMode(target < 1.0 ? 1 : 0);
-        brake.command(clampSpeedHold(error, -20.0, 20.0));
+        brake.command(std::clamp(error, -20.0, 20.0));
     }
     if (scope) {
         scopeClear();
@@ -122,11 +98,7 @@ void CASpeedHold::drawDebugText(int x, int* y) { printTextLine(x, y, "AutoSpeed(
 
 CAAOAHold::CAAOAHold() : CAirplaneAp("aaoa") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAAOAHold::clone() const {
-    auto* copy = new CAAOAHold;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAAOAHold)
 
 void CAAOAHold::update() {
     if (!ownerPresent()) return;
@@ -134,9 +106,9 @@ void CAAOAHold::update() {
     errorRate = owner->accelerationWorld().y;
     double throttle = proportionalGain * error + derivativeGain * errorRate;
     const double limit = 2.0 * RADIANS_PER_DEGREE;
-    integrator += stepTime() * integralGain * clampSpeedHold(error, -limit, limit);
-    integrator = clampSpeedHold(integrator, -1.0, 1.0);
-    throttle = clampSpeedHold(throttle + integrator, 0.0, 1.0);
+    integrator += stepTime() * integralGain * std::clamp(error, -limit, limit);
+    integrator = std::clamp(integrator, -1.0, 1.0);
+    throttle = std::clamp(throttle + integrator, 0.0, 1.0);
     setApOutput(throttleOut, throttle);
     if (scope) {
         scopeClear();
@@ -154,11 +126,7 @@ void CAAOAHold::drawDebugText(int x, int* y) {
 
 CAFlapHold::CAFlapHold() : CAirplaneAp("aflp") { channels = airplaneApChannels(classTag); }
 
-CAirplaneAp* CAFlapHold::clone() const {
-    auto* copy = new CAFlapHold;
-    copy->assign(*this);
-    return copy;
-}
+AP_SIMPLE_CLONE(CAFlapHold)
 
 void CAFlapHold::drawDebugText(int x, int* y) {
     printTextLine(x, y, "AutoFlap(%d) %4.2f", engaged, flapOut ? *flapOut : 0.0);
@@ -181,23 +149,7 @@ void CAFlapHold::drawDebugText(int x, int* y) {
         stream.writeTag(tag, comment);                           \
         inner.writeTo(stream, nullptr, nullptr);                 \
     }                                                            \
-    void Class::setOwner(CVehicle* vehicle) {                    \
-        CAirplaneAp::setOwner(vehicle);                          \
-        inner.setOwner(vehicle);                                 \
-    }                                                            \
-    CAirplaneAp* Class::clone() const {                          \
-        auto* copy = new Class;                                  \
-        copy->assign(*this);                                     \
-        return copy;                                             \
-    }                                                            \
-    void Class::linkInner() {                                    \
-        inner.copyOutputLinks(*this);                            \
-        inner.linkInner();                                       \
-    }                                                            \
-    void Class::reset() {                                        \
-        CAirplaneAp::reset();                                    \
-        inner.reset();                                           \
-    }                                                            \
+    AP_COMPOSITE_INNER(Class, inner)                             \
     void Class::assign(const CAirplaneAp& other) {               \
         assignBase(other);                                       \
         if (const auto* o = dynamic_cast<const Class*>(&other))  \
@@ -223,7 +175,7 @@ void CAPitchSpeedHold::update() {
     // Too slow with positive gains raises the pitch value: nose down.
     const double limit = 60.0 * RADIANS_PER_DEGREE;
     integrator += (proportionalGain * h * UNITS_PI / 180.0 + derivativeGain * errorRate) * dt;
-    integrator = clampSpeedHold(integrator, -limit, limit);
+    integrator = std::clamp(integrator, -limit, limit);
     pitch.command(integrator);
 }
 
@@ -252,9 +204,9 @@ void CAPitchAOAHold::update() {
     const double e = target - apvalue::angleOfAttack(*owner);
     errorRate = dt > 0.0 ? (e - error) / dt : 0.0;
     error = e;
-    integrator += (-clampSpeedHold(e, -10.0, 10.0) - 0.1 * errorRate) * dt * 10.0;
+    integrator += (-std::clamp(e, -10.0, 10.0) - 0.1 * errorRate) * dt * 10.0;
     pitch.command(integrator);
-    setApOutput(throttleOut, clampSpeedHold(1.1 - owner->accelerationWorld().y, 0.8, 1.0));
+    setApOutput(throttleOut, std::clamp(1.1 - owner->accelerationWorld().y, 0.8, 1.0));
     if (scope) {
         scopeClear();
         scopeAdd(error, 5.0 * RADIANS_PER_DEGREE);

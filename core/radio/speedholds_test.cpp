@@ -7,21 +7,12 @@
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
 #include "core/radio/testing/ap_airplane.h"
+#include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
 
 namespace {
 
-struct SpeedRig {
-    SpeedRig() { manager.setOwner(&plane); }
-    template <class T>
-    T* add() {
-        auto* module = new T;
-        manager.addModule(module);
-        return module;
-    }
-    CApTestAirplane plane;
-    CAirplaneApManager manager;
-};
+using SpeedRig = ApTestRig<>;
 
 // Without weather the indicated speed is the true forward speed.
 TEST(SpeedHold, ThrottleAndBrakesFollowTheSpeedError) {

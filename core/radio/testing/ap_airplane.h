@@ -4,6 +4,7 @@
 
 #include "core/flight/airplane.h"
 #include "core/math/units.h"
+#include "core/sim/vehicleparts.h"
 #include "core/subsystems/controller.h"
 #include "support/tag.h"
 
@@ -14,6 +15,16 @@ public:
     double getScale() override { return travel; }
     double angle;
     double travel;
+};
+
+// Wheels that only answer how well they grip when steered.
+class CApTestWheels : public CVehiclePart {
+public:
+    explicit CApTestWheels(double grip) : grip_(grip) {}
+    double steeringGrip() const override { return grip_; }
+
+private:
+    double grip_;
 };
 
 class CApTestAirplane : public CAirplane {
@@ -44,6 +55,14 @@ public:
         stallSpeed_ = stall;
         approachSpeed_ = approach;
         maxCruiseSpeed_ = cruise;
+    }
+    // Rolling forward at `speed` on wheels that turn it within `radius` feet.
+    void rollOnWheels(double speed, double radius) {
+        delete wheelManager_;
+        wheelManager_ = new CApTestWheels(speed * speed / radius / kGravity);
+        airVelocityBody_ = SVector(0.0, 0.0, speed);
+        onGround = true;
+        setPhysicsMode();
     }
     // The airplane does not own its controls.
     void setControl(int role, CController* control) { controls_[role] = control; }

@@ -1,0 +1,75 @@
+// One frame of an autopilot panel flying heading hold and altitude hold (its update and its
+// output hook, which steers the heading and runs the manager), against one frame of the
+// default flight's airplane in the same run ("ratio" = the panel's frame over the airplane's;
+// the target is at most 0.1). The panel frame re-engages its heading hold every frame and
+// allocates nothing once each class's template exists ("allocs_per_frame").
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/alloc_counter.h"
+#include "bench/fixed_iterations.h"
+#include "bench/sample_flight.h"
+#include "core/object/eventmsg.h"
+#include "core/radio/autopilotpanel.h"
+#include "core/radio/testing/airplaneap_testing.h"
+
+namespace autopilotpanel_bench {
+
+double airplaneFrameNanoseconds() {
+    bench_flight::SampleFlight flight;
+    if (!flight.plane) return 0.0;
+    SPosition p = flight.plane->position();
+    p.altitude = 3000.0;
+    flight.plane->setPosition(p);
+    flight.plane->setForwardSpeed(100.0 * 1.689);
+    for (int i = 0; i < 30; ++i) flight.frame();
+    constexpr int kFrames = 600;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) flight.frame();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kFrames;
+}
+
+void enable(CAutopilotPanel& panel, const char* tag) {
+    EventMessage m;
+    m.group = makeTag("AXIS");
+    m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(tag)));
+    m.setIntValue(1);
+    panel.receiveMessage(kMessageSetData, m.group, m);
+}
+
+void BM_AutopilotPanelFrame(benchmark::State& state) {
+    const double airplane = airplaneFrameNanoseconds();
+    CTestApVehicle vehicle;
+    vehicle.setStep(bench_flight::SampleFlight::kSeconds);
+    CAutopilotPanel panel;
+    panel.setOwner(&vehicle);
+    panel.manager().setOwner(&vehicle);
+    panel.setActive(1);
+    for (const char* tag : {"ahdg", "aalt", "apit", "etrm"}) panel.manager().addModule(new CTestApModule(tag));
+    enable(panel, "hMod");
+    enable(panel, "vMod");
+    enable(panel, "fdOn");
+    enable(panel, "apOn");
+    enable(panel, "_Hdg");
+    enable(panel, "_Alt");
+    float elapsed = static_cast<float>(bench_flight::SampleFlight::kSeconds);
+    for (int i = 0; i < 30; ++i) {
+        panel.poll(elapsed);
+        panel.applyOutputs();
+    }
+    const long long before = allocationCount.load();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        panel.poll(elapsed);
+        panel.applyOutputs();
+        benchmark::DoNotOptimize(panel.fdRollCommand());
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount.load() - before) / n;
+    if (airplane > 0.0) state.counters["ratio"] = ns / n / airplane;
+}
+BENCHMARK(BM_AutopilotPanelFrame)->Apply(fixedIterations);
+
+}  // namespace autopilotpanel_bench

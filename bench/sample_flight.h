@@ -1,0 +1,67 @@
+// The program's default flight for benchmarks that measure against a whole airplane frame:
+// the sample airplane in a folder of its own, its engine running at full throttle.
+#pragma once
+
+#include <filesystem>
+
+#include "app/partmakers.h"
+#include "app/registrations.h"
+#include "core/flight/airplane.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/sim/situation.h"
+#include "platform/random.h"
+#include "platform/testing/temp_folder.h"
+#include "ui/windows/quickflight.h"
+
+namespace bench_flight {
+
+class SampleFlight {
+public:
+    // One frame, seconds.
+    static constexpr double kSeconds = 1.0 / 60.0;
+
+    SampleFlight() : here_(folder_.path()) {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
+        // The trainer's cockpit panels load their divider art as they are made.
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "art", "art", fs::copy_options::recursive);
+        platform::seedRandom(1);
+        installVehicleParts();
+        installRegistrations();
+        startSituation();
+        startQuickFlight();
+        plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!plane) return;
+        engines = dynamic_cast<CEngineManager*>(plane->engineManager());
+        if (engines) {
+            engines->quickStartAll();
+            engines->throttleFull();
+        }
+    }
+    ~SampleFlight() {
+        stopSituation();
+        removeVehicleParts();
+    }
+    // The state the frame starts from: on the runway at 40 kt, or at 1,000 ft at 74 kt.
+    void place(bool climbing) {
+        SPosition p = plane->position();
+        p.altitude = climbing ? 1000.0 : 2.8;
+        plane->setPosition(p);
+        plane->setForwardSpeed((climbing ? 74.0 : 40.0) * 1.689);
+        plane->setAngularVelocity(SVector());
+    }
+    void frame() {
+        plane->readControls();
+        plane->simulateFrameFor(kSeconds);
+    }
+
+    CAirplane* plane = nullptr;
+    CEngineManager* engines = nullptr;
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_;
+};
+
+}  // namespace bench_flight
