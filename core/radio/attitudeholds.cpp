@@ -3,6 +3,7 @@
 #include "core/base/stream.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
 #include "support/tag.h"
 
@@ -11,7 +12,7 @@
 
 CABankHold::CABankHold() : CAirplaneAp("ayaw") { channels = apchannel::kAileron; }
 
-CAirplaneAp* CABankHold::clone() const { return cloneHold(*this); }
+AP_SIMPLE_CLONE(CABankHold)
 
 void CABankHold::update() {
     if (!ownerPresent()) return;
@@ -67,24 +68,12 @@ void CAPitchHold::writeBody(CStream& stream) {
     trim.writeTo(stream, nullptr, nullptr);
 }
 
-void CAPitchHold::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    trim.setOwner(vehicle);
-}
-
-CAirplaneAp* CAPitchHold::clone() const { return cloneHold(*this); }
-
 void CAPitchHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAPitchHold*>(&other)) trim.assign(same->trim);
 }
 
-void CAPitchHold::linkInner() { linkInnerHold(*this, trim); }
-
-void CAPitchHold::reset() {
-    CAirplaneAp::reset();
-    trim.reset();
-}
+AP_COMPOSITE_INNER(CAPitchHold, trim)
 
 void CAPitchHold::update() {
     if (!ownerPresent()) return;

@@ -12,19 +12,6 @@
 // x kept within ±limit.
 inline double apLimit(double x, double limit) { return std::min(std::max(x, -limit), limit); }
 
-// A new hold of the class, built as its creator builds it, then given this one's settings.
-template <class Hold>
-CAirplaneAp* cloneHold(const Hold& hold) {
-    auto* copy = new Hold;
-    copy->assign(hold);
-    return copy;
-}
-// The inner hold writes where its outer hold does.
-inline void linkInnerHold(const CAirplaneAp& outer, CAirplaneAp& inner) {
-    inner.copyOutputLinks(outer);
-    inner.linkInner();
-}
-
 // 'ayaw': commands the aileron toward `target`, a bank angle in radians.
 class CABankHold : public CAirplaneAp {
 public:

@@ -7,6 +7,7 @@
 #include "core/math/polar.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
 #include "support/tag.h"
 
@@ -42,13 +43,6 @@ void CAHeadingHold::writeBody(CStream& stream) {
     stream.writeDouble(bankLimit_ * DEGREES_PER_RADIAN);
 }
 
-void CAHeadingHold::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    bank.setOwner(vehicle);
-}
-
-CAirplaneAp* CAHeadingHold::clone() const { return cloneHold(*this); }
-
 void CAHeadingHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAHeadingHold*>(&other)) {
@@ -58,12 +52,7 @@ void CAHeadingHold::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAHeadingHold::linkInner() { linkInnerHold(*this, bank); }
-
-void CAHeadingHold::reset() {
-    CAirplaneAp::reset();
-    bank.reset();
-}
+AP_COMPOSITE_INNER(CAHeadingHold, bank)
 
 void CAHeadingHold::update() {
     if (!ownerPresent()) return;
@@ -99,24 +88,12 @@ void CALateralBeamSteering::writeBody(CStream& stream) {
     heading.writeTo(stream, nullptr, nullptr);
 }
 
-void CALateralBeamSteering::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    heading.setOwner(vehicle);
-}
-
-CAirplaneAp* CALateralBeamSteering::clone() const { return cloneHold(*this); }
-
 void CALateralBeamSteering::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CALateralBeamSteering*>(&other)) heading.assign(same->heading);
 }
 
-void CALateralBeamSteering::linkInner() { linkInnerHold(*this, heading); }
-
-void CALateralBeamSteering::reset() {
-    CAirplaneAp::reset();
-    heading.reset();
-}
+AP_COMPOSITE_INNER(CALateralBeamSteering, heading)
 
 double CALateralBeamSteering::turnRadius() const {
     if (!ownerPresent()) return 0.0;

@@ -7,6 +7,7 @@
 #include "core/math/polar.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
+#include "core/radio/apcomposite.h"
 #include "core/radio/apvalues.h"
 #include "support/tag.h"
 
@@ -58,13 +59,6 @@ void CAVerticalRateHold::writeBody(CStream& stream) {
     stream.writeDouble(pitchLimit * DEGREES_PER_RADIAN);
 }
 
-void CAVerticalRateHold::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    pitch.setOwner(vehicle);
-}
-
-CAirplaneAp* CAVerticalRateHold::clone() const { return cloneHold(*this); }
-
 void CAVerticalRateHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAVerticalRateHold*>(&other)) {
@@ -74,12 +68,7 @@ void CAVerticalRateHold::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAVerticalRateHold::linkInner() { linkInnerHold(*this, pitch); }
-
-void CAVerticalRateHold::reset() {
-    CAirplaneAp::reset();
-    pitch.reset();
-}
+AP_COMPOSITE_INNER(CAVerticalRateHold, pitch)
 
 void CAVerticalRateHold::update() {
     if (!ownerPresent()) return;
@@ -139,13 +128,6 @@ void CAAltitudeHold::writeBody(CStream& stream) {
     }
 }
 
-void CAAltitudeHold::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    verticalRate.setOwner(vehicle);
-}
-
-CAirplaneAp* CAAltitudeHold::clone() const { return cloneHold(*this); }
-
 void CAAltitudeHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAAltitudeHold*>(&other)) {
@@ -154,12 +136,7 @@ void CAAltitudeHold::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAAltitudeHold::linkInner() { linkInnerHold(*this, verticalRate); }
-
-void CAAltitudeHold::reset() {
-    CAirplaneAp::reset();
-    verticalRate.reset();
-}
+AP_COMPOSITE_INNER(CAAltitudeHold, verticalRate)
 
 void CAAltitudeHold::update() {
     if (!ownerPresent()) return;
@@ -193,24 +170,12 @@ void CAAGLHold::writeBody(CStream& stream) {
     altitude.writeTo(stream, nullptr, nullptr);
 }
 
-void CAAGLHold::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    altitude.setOwner(vehicle);
-}
-
-CAirplaneAp* CAAGLHold::clone() const { return cloneHold(*this); }
-
 void CAAGLHold::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAAGLHold*>(&other)) altitude.assign(same->altitude);
 }
 
-void CAAGLHold::linkInner() { linkInnerHold(*this, altitude); }
-
-void CAAGLHold::reset() {
-    CAirplaneAp::reset();
-    altitude.reset();
-}
+AP_COMPOSITE_INNER(CAAGLHold, altitude)
 
 void CAAGLHold::update() {
     if (!ownerPresent()) return;
@@ -250,13 +215,6 @@ void CAVerticalBeamSteering::writeBody(CStream& stream) {
     }
 }
 
-void CAVerticalBeamSteering::setOwner(CVehicle* vehicle) {
-    owner = vehicle;
-    verticalRate.setOwner(vehicle);
-}
-
-CAirplaneAp* CAVerticalBeamSteering::clone() const { return cloneHold(*this); }
-
 void CAVerticalBeamSteering::assign(const CAirplaneAp& other) {
     assignBase(other);
     if (const auto* same = dynamic_cast<const CAVerticalBeamSteering*>(&other)) {
@@ -267,12 +225,7 @@ void CAVerticalBeamSteering::assign(const CAirplaneAp& other) {
     }
 }
 
-void CAVerticalBeamSteering::linkInner() { linkInnerHold(*this, verticalRate); }
-
-void CAVerticalBeamSteering::reset() {
-    CAirplaneAp::reset();
-    verticalRate.reset();
-}
+AP_COMPOSITE_INNER(CAVerticalBeamSteering, verticalRate)
 
 void CAVerticalBeamSteering::update() {
     if (!ownerPresent()) return;
