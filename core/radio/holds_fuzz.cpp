@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/base/testing/streamtext.h"
 #include "core/radio/headinghold.h"
 #include "core/radio/testing/ap_rig.h"
 #include "core/radio/verticalholds.h"
@@ -36,16 +37,6 @@ CAirplaneAp* newFuzzedHold(int which) {
     }
 }
 
-void readHoldBack(CAirplaneAp& hold, const char* caller, int mode) {
-    CCountingStream counting(caller, 1, mode);
-    hold.writeTo(counting, nullptr, nullptr);
-    CMemoryStream out(counting.getCount() + 1, caller, 1, mode);
-    hold.writeTo(out, nullptr, nullptr);
-    out.rewind();
-    const std::unique_ptr<CAirplaneAp> back(hold.clone());
-    back->readFrom(out, 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -67,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rig.manager.addModule(hold);
         CMemoryStream in(bytes.data(), static_cast<std::uint32_t>(bytes.size()), caller, 1, mode);
         hold->readFrom(in, 1);
-        readHoldBack(*hold, caller, mode);
+        const std::unique_ptr<CAirplaneAp> back(hold->clone());
+        writeAndReadBack(*hold, *back, caller, mode);
         CSegment path(SPosition(), rig.plane.position());
         rig.manager.engage(hold->classTag, 100.0);
         rig.manager.engageSegment(hold->classTag, path);
