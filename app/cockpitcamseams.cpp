@@ -1,6 +1,7 @@
 #include "app/cockpitcamseams.h"
 
 #include "app/settings.h"
+#include "cockpit/framework/cockpit.h"
 #include "core/input/keys.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
@@ -41,4 +42,13 @@ void installCockpitCameraSeams() {
     services.heldModifiers = [] { return heldModifiers(); };
     services.drawArrows = [] { return drawCockpitArrows != 0; };
     setCockpitCameraServices(services);
+    // The panels read the [Cockpit] settings as they stand at each call.
+    setCockpitSettingsSource([] {
+        SCockpitSettings settings;
+        settings.mouseScrollingEnabled = mouseScrollingEnabled;
+        settings.autoStretchMainWindow = autoStretchMainWindow;
+        settings.forceFullWidthMainWindow = forceFullWidthMainWindow;
+        settings.useIFRPanels = useIFRPanels;
+        return settings;
+    });
 }

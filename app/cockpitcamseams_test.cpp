@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "app/testing/program_data_testing.h"
+#include "cockpit/framework/cockpit.h"
 #include "core/input/testing/input_testing.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
@@ -20,7 +21,10 @@ public:
     ScopedCockpitSeams() : previous_(setCockpitCameraServices(SCockpitCameraServices())) {
         installCockpitCameraSeams();
     }
-    ~ScopedCockpitSeams() { setCockpitCameraServices(previous_); }
+    ~ScopedCockpitSeams() {
+        setCockpitCameraServices(previous_);
+        setCockpitSettingsSource(nullptr);
+    }
     ScopedCockpitSeams(const ScopedCockpitSeams&) = delete;
     ScopedCockpitSeams& operator=(const ScopedCockpitSeams&) = delete;
 
@@ -70,6 +74,25 @@ TEST(CockpitCameraSeams, ThePanLeftKeyTheCurrentObjectAndTheArrowSetting) {
     drawCockpitArrows = 1;
     EXPECT_TRUE(s.drawArrows());
     drawCockpitArrows = kept;
+}
+
+TEST(CockpitCameraSeams, ThePanelsReadTheCockpitSettingsAsTheyStandNow) {
+    ScopedCockpitSeams seams;
+    const struct Case {
+        int* setting;
+        std::int32_t SCockpitSettings::*field;
+    } cases[] = {{&mouseScrollingEnabled, &SCockpitSettings::mouseScrollingEnabled},
+                 {&autoStretchMainWindow, &SCockpitSettings::autoStretchMainWindow},
+                 {&forceFullWidthMainWindow, &SCockpitSettings::forceFullWidthMainWindow},
+                 {&useIFRPanels, &SCockpitSettings::useIFRPanels}};
+    for (const Case& c : cases) {
+        const int kept = *c.setting;
+        for (int value : {0, 1, 7}) {
+            *c.setting = value;
+            EXPECT_EQ(cockpitSettings().*c.field, value);
+        }
+        *c.setting = kept;
+    }
 }
 
 class SampleCockpit : public ProgramDataFlight {

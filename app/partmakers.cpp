@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cockpit/framework/cockpitmanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
@@ -74,6 +75,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
         case makeTag("vLdm"):
             return new CVariableLoadManager;
+        case makeTag("ckmg"):
+            return new CCockpitManager(&vehicle);
         case makeTag("whem"):
             return new CWheelManager;
         case makeTag("germ"): {

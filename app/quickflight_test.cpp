@@ -36,7 +36,7 @@ std::string contents(const char* path) {
 
 class QuickFlight : public ProgramDataFlight {
 protected:
-    QuickFlight() : ProgramDataFlight({"world", "models"}) {}
+    QuickFlight() : ProgramDataFlight({"world", "models", "art"}) {}
 
     static int vehicleCount() {
         int count = 0;

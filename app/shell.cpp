@@ -113,6 +113,7 @@ void stepMouse() {
 // locked frame when one draws the scene.
 class CShellFrameServices : public CFrameServices {
 public:
+    bool windowAtPoint(int x, int y) override { return desktop && desktop->childAtPoint(x, y) != nullptr; }
     void present() override {
         if (desktop) {
             desktop->idle();

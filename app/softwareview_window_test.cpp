@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,22 +170,9 @@ void onShell(const char* what) {
     }
 }
 
-// The sample settings with the renderer library or without it.
-void chooseDrawing() {
-    const std::filesystem::path ini = "system/zyl.ini";
-    std::ifstream in(ini, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string on = "useDirect3D=1", off = "useDirect3D=0";
-    const std::string& from = drawing == EDrawing::software ? on : off;
-    const std::string& to = drawing == EDrawing::software ? off : on;
-    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
-    std::ofstream(ini, std::ios::binary) << text;
-}
-
 int flyAndLook() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    chooseDrawing();
+    program_window::chooseRendererLibrary(drawing != EDrawing::software);
     if (const int failed = program_window::openProgramWindow()) return failed;
     startUp(0, nullptr);
     if ((drawing != EDrawing::software) != (rendererActive != 0)) {

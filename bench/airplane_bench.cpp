@@ -32,6 +32,8 @@ public:
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
+        // The trainer's cockpit panels load their divider art as they are made.
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "art", "art", fs::copy_options::recursive);
         platform::seedRandom(1);
         installVehicleParts();
         installRegistrations();

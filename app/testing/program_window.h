@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "core/base/framestep.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
@@ -65,6 +68,20 @@ inline int openSoftwareWindow() {
     return openMainWindow();
 }
 
+// The program folder's settings with the renderer library (useDirect3D=1) or without it, drawn
+// in the software frame.
+inline void chooseRendererLibrary(bool use) {
+    const std::filesystem::path ini = "system/zyl.ini";
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string on = "useDirect3D=1", off = "useDirect3D=0";
+    const std::string& from = use ? off : on;
+    const std::string& to = use ? on : off;
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    std::ofstream(ini, std::ios::binary) << text;
+}
+
 // The same on X11 with software GL, for the renderer library.
 inline int openProgramWindow() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -75,12 +92,21 @@ inline int openProgramWindow() {
     return openMainWindow();
 }
 
+// The user vehicle's spot camera made current.
+inline void lookFromSpot() {
+    if (CVehicle* user = userVehicle())
+        if (CCameraManager* cameras = user->getCameraManager()) cameras->selectCameraByTag(makeTag("spot"));
+}
+
 // A window test's run as its child process keeps it: the frames, the frame its flight began
 // at and the failures, each reported with the frame it was seen at.
 struct SWindowRun {
     int frame = 0;
     int flightFrame = -1;
     int failures = 0;
+    // The default flight starts in the cockpit; a test that looks at the world from outside
+    // turns to the spot view as the flight's first frame begins.
+    bool keepCockpit = false;
 
     void check(bool ok, const char* what) {
         if (ok) return;
@@ -95,6 +121,7 @@ struct SWindowRun {
         if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
         if (event != "frame") return false;
         ++frame;
+        if (frame == flightFrame + 1 && !keepCockpit) lookFromSpot();
         frameStep = kFixedStep;  // the coming frame's step
         return true;
     }

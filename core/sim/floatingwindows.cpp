@@ -97,3 +97,10 @@ void CSituation::setWindowCursor(CMouseCursor* cursor, CEventHandler* owner) {
 }
 
 void CSituation::showArrowCursor() { setCursor(arrowCursor); }
+
+bool CSituation::floatingWindowAt(int x, int y) {
+    DSTypedIter<CManagedWindow> walker(&floatingWindows);
+    while (CManagedWindow* window = walker.getItem(true))
+        if (window->hitTest(x, y) != 0) return true;
+    return false;
+}

@@ -12,6 +12,12 @@ public:
 
     // The desktop's idle work, at the start of a frame.
     virtual void desktopIdle() {}
+    // Whether a window of the desktop lies under the screen point (it then has the pointer).
+    virtual bool windowAtPoint(int x, int y) {
+        (void)x;
+        (void)y;
+        return false;
+    }
     virtual void updateSceneryEditor() {}
     // Movie capture: whether a movie is being captured and its frames per second.
     virtual bool movieCapturing() { return false; }

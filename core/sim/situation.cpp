@@ -396,10 +396,10 @@ void CSituation::pollMouse() {
     std::int32_t x = 0, y = 0, buttons = 0;
     mouseDevice->getState(x, y, buttons);
 
-    // No desktop window takes the mouse yet: it is always over the 3D view.
-    if (x != mouseX || y != mouseY || isSceneryEditorActive()) {
+    // A press or release wakes the pointer as a move does.
+    if (x != mouseX || y != mouseY || (buttons & 7) != (mouseButtons & 7) || isSceneryEditorActive()) {
         mouseIdle = kMouseIdleTime;
-    } else if (mouseIdle > 0 && !mouseCapture && !mouseLook) {
+    } else if (mouseIdle > 0 && !mouseCapture && !mouseLook && !viewButtons) {
         mouseIdle -= frameStep;
         if (mouseIdle < 0) mouseIdle = 0;
     }
@@ -415,8 +415,10 @@ void CSituation::pollMouse() {
         return;
     }
     mouseDevice->showCursor();
-    // The current state first, then every queued event.
+    // The current state first, then every queued event; the view object sees each, then the
+    // buttons still down once a frame.
     do {
+        passPointerToViewObject(x, y, buttons);
         if ((buttons & 7) != (mouseButtons & 7)) {
             mouseIdle = kMouseIdleTime;
             if ((buttons & 7) && !mouseCapture) {
@@ -437,6 +439,39 @@ void CSituation::pollMouse() {
             mouseIdle = kMouseIdleTime;
         }
     } while (mouseDevice->nextEvent(x, y, buttons));
+    if (viewButtons)
+        if (CWorldObject* object = viewObject()) object->pointerDown(x, y, viewButtons);
+}
+
+CWorldObject* CSituation::viewObject() const { return gCameraObject ? gCameraObject : gCurrentObject; }
+
+void CSituation::passPointerToViewObject(std::int32_t x, std::int32_t y, std::int32_t buttons) {
+    CWorldObject* object = viewObject();
+    buttons &= 7;
+    if (!object) {
+        viewButtons = 0;
+        return;
+    }
+    const bool overWindow = frameServices().windowAtPoint(x, y) || floatingWindowAt(x, y);
+    if (overWindow && !viewButtons) {
+        viewX = viewY = -1;  // a move back out of the window is a move again
+        return;
+    }
+    if (x != viewX || y != viewY) {
+        viewX = x;
+        viewY = y;
+        object->pointerOver(x, y);
+    }
+    const std::int32_t released = viewButtons & ~buttons;
+    const std::int32_t pressed = buttons & ~viewButtons;
+    if (released) {
+        viewButtons &= ~released;
+        object->pointerUp(x, y, released);
+    }
+    if (pressed && !overWindow) {
+        viewButtons |= pressed;
+        object->pointerDownFrom(x, y, buttons, this);
+    }
 }
 
 namespace {
@@ -461,6 +496,10 @@ void setCameraView() {
 
 }  // namespace
 
+void CSituation::restoreMainView() {
+    CMini3D::setViewport(0.0f, 0.0f, static_cast<float>(xSize), static_cast<float>(ySize));
+}
+
 void CSituation::draw3D() {
     runningPass();
     CMini3D::beginScene();
@@ -476,6 +515,7 @@ void CSituation::draw3D() {
 // cockpit camera's arrows toward the neighbouring panels). Locking the frame reads it back, so
 // views from outside, which draw nothing over it, leave it alone.
 void CSituation::draw2D() {
+    if (CWorldObject* object = viewObject()) drawOverFrame([object] { object->drawCockpit(); });
     if (!gCurrentObject || !gCurrentObject->isModelObject()) return;
     CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
     CCamera* camera = cameras ? cameras->currentCamera() : nullptr;

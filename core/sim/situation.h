@@ -114,6 +114,9 @@ public:
     virtual void step();
     virtual void processControls();
     virtual void pollMouse();
+    // The object the frame is seen from, whose cockpit draws and takes the pointer: the
+    // camera's object, else the current one.
+    virtual CWorldObject* viewObject() const;
     virtual void simulate();
     virtual void simulateObjects();
     virtual void submitVisibleObjects();
@@ -233,6 +236,8 @@ public:
     virtual void showArrowCursor();
     // A window or object holds the pointer, or the 3D view holds a press.
     virtual bool isMouseCaptured() const;
+    // Whether a floating window or menu lies under the screen point.
+    virtual bool floatingWindowAt(int x, int y);
     // The time counter floating windows tell double presses by, in milliseconds.
     std::int32_t clockMs() const { return elapsedMs; }
 
@@ -246,6 +251,10 @@ public:
     virtual void applyAmbient(float level);
     virtual void applyLightDirection(const SVector& direction);
     virtual void refreshLighting() { ++lightingRefreshes; }
+    // The cockpit's notices: its 3D window goes and the 3D view takes the whole screen again;
+    // the panels shown or their view changed.
+    virtual void restoreMainView();
+    virtual void viewChanged() { ++viewChanges; }
 
     // ---- what the world objects ask ----
     const SPosition& getListenerPosition() const { return listenerPosition; }
@@ -284,6 +293,9 @@ public:
     std::int32_t mouseCapture = 0;
     std::int32_t mouseIdle = 0;
     std::int32_t mouseLook = 0;
+    // The buttons the view object saw go down and not yet up, and where it last saw the pointer.
+    std::int32_t viewButtons = 0;
+    std::int32_t viewX = -1, viewY = -1;
     std::int32_t elapsedMs = 1;
     std::int32_t resetCount = 0;
     std::int32_t frameCount = 0;
@@ -315,6 +327,7 @@ public:
     std::int32_t dayPhase = 1;
     std::int32_t sunUp = 0;
     std::int32_t lightingRefreshes = 0;
+    std::int32_t viewChanges = 0;
     PendingCall pendingCall = nullptr;
     SModelObjectCache* modelObjectCache = nullptr;
     CControlManager* keyCommands = nullptr;
@@ -336,6 +349,9 @@ protected:
     virtual bool viewPointerDown(std::int32_t, std::int32_t, std::int32_t) { return false; }
     virtual bool viewPointerMove(std::int32_t, std::int32_t, std::int32_t) { return false; }
     virtual void viewPointerUp(std::int32_t, std::int32_t, std::int32_t) {}
+    // One pointer state for the view object: a move, a press, a release; none while a window
+    // has the pointer, unless a press of the view object's is still held.
+    void passPointerToViewObject(std::int32_t x, std::int32_t y, std::int32_t buttons);
     // The frame step from the clock, or from the movie's frame rate while capturing.
     void measureStep();
     void link(CWorldObject* object);

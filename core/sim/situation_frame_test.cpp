@@ -546,3 +546,87 @@ TEST_F(SituationFrameTest, TheUserObjectsCurrentCameraDrawsItsOverlayInTheTwoDim
     gCurrentObject = nullptr;
     EXPECT_EQ(camera->overlays, 1);
 }
+
+// ---- the view object's pointer and cockpit ----
+
+namespace {
+
+// Writes down the pointer events and cockpit draws it is given.
+class PointerRecorder : public CWorldObject {
+public:
+    int pointerDownFrom(std::int32_t x, std::int32_t y, std::int32_t buttons, CEventHandler*) override {
+        return note("press", x, y, buttons);
+    }
+    int pointerDown(std::int32_t x, std::int32_t y, std::int32_t buttons) override {
+        return note("held", x, y, buttons);
+    }
+    int pointerOver(std::int32_t x, std::int32_t y) override { return note("move", x, y, 0); }
+    int pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) override {
+        return note("release", x, y, buttons);
+    }
+    int drawCockpit() override {
+        events.push_back("draw");
+        return 1;
+    }
+    int note(const char* what, std::int32_t x, std::int32_t y, std::int32_t buttons) {
+        events.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                         std::to_string(buttons));
+        return 1;
+    }
+    std::vector<std::string> events;
+};
+
+// The desktop's windows cover the columns left of 100.
+struct WindowedServices : RecordingServices {
+    bool windowAtPoint(int x, int) override { return x < 100; }
+};
+
+}  // namespace
+
+TEST_F(SituationFrameTest, TheViewObjectIsGivenPressHeldEveryFrameMoveAndReleaseOutsideTheWindows) {
+    WindowedServices windowed;
+    setFrameServices(&windowed);
+    auto* mouse = new TestMouse;  // the situation owns its device
+    situation->mouseDevice = mouse;
+    PointerRecorder viewed;
+    gCurrentObject = &viewed;
+    const struct Step {
+        std::int32_t x, y, buttons;
+        std::vector<std::string> events;
+    } steps[] = {
+        {200, 300, 0, {"move 200,300 0"}},
+        {200, 300, kMouseLeft, {"press 200,300 1", "held 200,300 1"}},
+        {200, 300, kMouseLeft, {"held 200,300 1"}},
+        {210, 305, kMouseLeft | kMouseMiddle, {"move 210,305 0", "press 210,305 5", "held 210,305 5"}},
+        {50, 305, kMouseLeft | kMouseMiddle, {"move 50,305 0", "held 50,305 5"}},  // dragged over a window
+        {50, 305, 0, {"release 50,305 5"}},
+        {60, 300, kMouseRight, {}},  // a press on a window is the window's
+        {60, 300, 0, {}},
+        {300, 300, 0, {"move 300,300 0"}},
+        {300, 300, kMouseRight, {"press 300,300 2", "held 300,300 2"}},
+        {300, 300, 0, {"release 300,300 2"}},
+    };
+    for (const Step& step : steps) {
+        mouse->x = step.x;
+        mouse->y = step.y;
+        mouse->buttons = step.buttons;
+        viewed.events.clear();
+        situation->pollMouse();
+        EXPECT_EQ(viewed.events, step.events) << "at " << step.x << "," << step.y << " buttons " << step.buttons;
+    }
+    gCurrentObject = nullptr;
+    setFrameServices(&services);
+}
+
+TEST_F(SituationFrameTest, TheTwoDimensionalPassDrawsTheViewObjectsCockpit) {
+    PointerRecorder user, camera;
+    situation->draw2D();
+    gCurrentObject = &user;
+    situation->draw2D();
+    EXPECT_EQ(user.events, std::vector<std::string>{"draw"});
+    gCameraObject = &camera;  // seen from another object, that object's cockpit draws
+    situation->draw2D();
+    gCurrentObject = gCameraObject = nullptr;
+    EXPECT_EQ(user.events, std::vector<std::string>{"draw"});
+    EXPECT_EQ(camera.events, std::vector<std::string>{"draw"});
+}

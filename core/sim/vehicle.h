@@ -90,6 +90,17 @@ public:
     // The vehicle's own keys, on top of the camera keys.
     void bindKeys() override;
     void releaseKeys() override;
+    // In the user vehicle's cockpit view the cockpit manager draws the panel, steps once a
+    // frame after the model's step, and takes the pointer: a press, the held buttons (a
+    // frame at a time), a move and the release.
+    CModelManager* selectModelManager() override;
+    int drawCockpit() override;
+    int pointerDownFrom(std::int32_t x, std::int32_t y, std::int32_t buttons, CEventHandler* from) override;
+    int pointerDown(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+    int pointerOver(std::int32_t x, std::int32_t y) override;
+    int pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
+    // The vehicle is the user's and looks through its cockpit camera.
+    bool inCockpitView() const;
     // The parking brake key: every braked wheel's hold flips.
     virtual void keyBrake();
     void listFiles(StringList& list) override;
@@ -188,6 +199,7 @@ public:
     bool enginesRunningStart() const { return enginesRunning_ != 0; }
     bool gearUpStart() const { return gearUp_ != 0; }
     CVehiclePart* engineManager() const { return engineManager_; }
+    CVehiclePart* cockpitManager() const { return cockpitManager_; }
     CVehiclePart* systems() const { return systems_; }
     CVehiclePart* wheelManager() const { return wheelManager_; }
     CVehiclePart* suspensionManager() const { return suspensionManager_; }

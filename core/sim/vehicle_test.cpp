@@ -12,6 +12,7 @@
 
 #include "core/base/stream.h"
 #include "core/input/testing/input_testing.h"
+#include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
 #include "core/object/registry.h"
@@ -579,6 +580,73 @@ TEST(Vehicle, PreparingHandsTheCockpitManagerToTheCockpitCameras) {
     EXPECT_EQ(camera->cockpitManager(), nullptr);
     vehicle.Prepare();
     EXPECT_NE(camera->cockpitManager(), nullptr);
+}
+
+// A cockpit manager that writes down what the vehicle hands it; it takes the held buttons only
+// when told to.
+class RecordingCockpit : public CVehiclePart, public CVehicleCockpit {
+public:
+    void drawCockpit(int pass) override { events.push_back("draw " + std::to_string(pass)); }
+    void update() override { events.push_back("update"); }
+    int mouseDown(std::int32_t x, std::int32_t y, std::int32_t b, CEventHandler*&) override { return note("down", x, y, b); }
+    int mouseHeld(std::int32_t x, std::int32_t y, std::int32_t b) override {
+        note("held", x, y, b);
+        return takesHeld ? 1 : 0;
+    }
+    int mouseMove(std::int32_t x, std::int32_t y) override { return note("move", x, y, 0); }
+    int mouseUp(std::int32_t x, std::int32_t y, std::int32_t b) override { return note("up", x, y, b); }
+    int note(const char* what, std::int32_t x, std::int32_t y, std::int32_t b) {
+        events.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(b));
+        return 1;
+    }
+    std::vector<std::string> events;
+    bool takesHeld = true;
+};
+
+TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpitView) {
+    ScopedModelRegistry registry;
+    registry.add(category::came, makeTag("cock"), &newObject<CCockpitCam>);
+    registry.add(category::came, makeTag("spot"), &newObject<CSpotCam>);
+    static RecordingCockpit* cockpit;
+    cockpit = nullptr;
+    ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+        return tag == makeTag("ckmg") ? (cockpit = new RecordingCockpit) : nullptr;
+    });
+    CVehicle vehicle("plan");
+    readFromText(vehicle,
+                 "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<came>\nspot\n<bgno>\n<endo>\n<endo>\n"
+                 "<ckmg>\n<bgno>\n<endo>\n<endo>\n",
+                 "sveh");
+    ASSERT_NE(cockpit, nullptr);
+    auto all = [&vehicle] {
+        vehicle.selectModelManager();
+        const int drawn = vehicle.drawCockpit();
+        vehicle.pointerDownFrom(1, 2, 1, nullptr);
+        vehicle.pointerDown(3, 4, 1);
+        vehicle.pointerOver(5, 6);
+        vehicle.pointerUp(7, 8, 1);
+        return drawn;
+    };
+    const std::vector<std::string> everything = {"update", "draw 1", "down 1,2 1", "held 3,4 1", "move 5,6 0",
+                                                 "up 7,8 1"};
+    const struct Case {
+        bool user;
+        const char* camera;
+        bool reaches;
+    } cases[] = {{false, "cock", false}, {true, "spot", false}, {true, "cock", true}};
+    for (const Case& c : cases) {
+        vehicle.getCameraManager()->selectCameraByTag(makeTag(c.camera));
+        gCurrentObject = c.user ? &vehicle : nullptr;
+        cockpit->events.clear();
+        EXPECT_EQ(all(), c.reaches ? 1 : 0);
+        EXPECT_EQ(cockpit->events, c.reaches ? everything : std::vector<std::string>{}) << c.user << " " << c.camera;
+    }
+    // Held buttons the cockpit does not take are not pressed again.
+    cockpit->takesHeld = false;
+    cockpit->events.clear();
+    EXPECT_EQ(vehicle.pointerDown(3, 4, 1), 0);
+    EXPECT_EQ(cockpit->events, std::vector<std::string>{"held 3,4 1"});
+    gCurrentObject = nullptr;
 }
 
 }  // namespace

@@ -87,6 +87,22 @@ public:
     virtual bool massReport(double&, SVector&, SVector&) { return false; }
 };
 
+// What the vehicle hands its cockpit manager while the user looks through the cockpit camera:
+// the panel drawing, the per-frame step and the pointer. The manager lives above the vehicle
+// and implements it beside CVehiclePart.
+class CVehicleCockpit {
+public:
+    virtual ~CVehicleCockpit() = default;
+    virtual void drawCockpit(int pass) = 0;
+    virtual void update() = 0;
+    // Each answers 1 when the cockpit took the event; a press may name the handler that then
+    // holds the pointer.
+    virtual int mouseDown(std::int32_t x, std::int32_t y, std::int32_t buttons, CEventHandler*& capture) = 0;
+    virtual int mouseHeld(std::int32_t x, std::int32_t y, std::int32_t buttons) = 0;
+    virtual int mouseMove(std::int32_t x, std::int32_t y) = 0;
+    virtual int mouseUp(std::int32_t x, std::int32_t y, std::int32_t buttons) = 0;
+};
+
 // Makes the part a description tag names (`engm`, `elec`, `fSys`, `fman`, `germ`, `psys`,
 // `rdmn`, `sspm`, `vLdm`, `whem`, `ckmg`, `plan`, `pilt`, `_SWD`) for the vehicle; null while
 // the program has no class for it, and the vehicle then passes the part's object over.
