@@ -53,6 +53,8 @@ namespace {
 PauseNotice pauseNotice = nullptr;
 // The situation that made the shared picture store, which deletes it.
 const CSituation* bitmapManagerMaker = nullptr;
+const CSituation* needleStoreMaker = nullptr;
+SNeedleStoreHooks needleStoreHooks;
 
 int togglePause(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     auto* running = static_cast<CSituation*>(target);
@@ -87,6 +89,8 @@ constexpr float kTenth = 0.1f;  // 0.10000000149011612
 }  // namespace
 
 void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
+
+void setNeedleStoreHooks(const SNeedleStoreHooks* hooks) { needleStoreHooks = hooks ? *hooks : SNeedleStoreHooks{}; }
 
 // ---- construction and destruction ----
 
@@ -131,7 +135,9 @@ CSituation::CSituation() : skyTexture("SKY") {
 
     weather = new (std::nothrow) CWeather;
     if (!weather) GTFO("No memory for new weather object");
-    // A situation made while another lives (tests do) shares the first one's pictures.
+    // A situation made while another lives (tests do) shares the first one's needles and
+    // pictures; the needles come first.
+    if (needleStoreHooks.make && needleStoreHooks.make()) needleStoreMaker = this;
     if (!packedBitmapManager) {
         packedBitmapManager = new CPackedBitmapManager;
         bitmapManagerMaker = this;
@@ -174,6 +180,11 @@ CSituation::~CSituation() {
         mouseDevice = nullptr;
     }
     freeFloatingWindowImages();
+    // The needles hold the pictures' frames: they go first.
+    if (needleStoreMaker == this) {
+        if (needleStoreHooks.release) needleStoreHooks.release();
+        needleStoreMaker = nullptr;
+    }
     if (bitmapManagerMaker == this) {
         delete packedBitmapManager;
         bitmapManagerMaker = nullptr;

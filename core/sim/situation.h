@@ -66,6 +66,15 @@ extern float randomTable[kRandomTableSize];
 using FrameClock = std::uint32_t (*)();
 void setFrameClock(FrameClock clock);
 
+// The cockpit's store of shared needles, made with the situation just before its pictures:
+// `make` builds the store when none lives and answers whether it did; `release` deletes the
+// one it built. Null (the default) makes none.
+struct SNeedleStoreHooks {
+    bool (*make)() = nullptr;
+    void (*release)() = nullptr;
+};
+void setNeedleStoreHooks(const SNeedleStoreHooks* hooks);
+
 class CSituation : public CStreamableObject, public CEventHandler, public CEditorBase {
 public:
     using PendingCall = void (CSituation::*)();
