@@ -30,7 +30,9 @@ void CSoundEngine::setVoiceFlags(std::int32_t, std::uint32_t) {}
 void CSoundEngine::setVoicePosition(std::int32_t, float) {}
 void CSoundEngine::stopVoice(std::int32_t) {}
 bool CSoundEngine::isVoiceSounding(std::int32_t) const { return false; }
+bool CSoundEngine::isPlaying(const char*) const { return false; }
 
 float CFlightSoundEngine::waveSeconds(const char* name) { return JEXA::getWavDuration(name); }
 void CFlightSoundEngine::startSetSound(const void*, const char*, int) {}
 void CFlightSoundEngine::stopSetSound(const void*, const char*) {}
+void CFlightSoundEngine::playAtObject(const char*, CWorldObject*, int, int) {}

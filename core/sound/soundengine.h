@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+class CWorldObject;
+
 class CSoundEngine {
 public:
     virtual ~CSoundEngine();
@@ -31,6 +33,9 @@ public:
     virtual void setVoicePosition(std::int32_t voice, float seconds);
     virtual void stopVoice(std::int32_t voice);
     virtual bool isVoiceSounding(std::int32_t voice) const;
+    // True while a sound of that file name plays on an active voice (names compare without
+    // regard to case); the silent engine plays nothing.
+    virtual bool isPlaying(const char* name) const;
 
 protected:
     int muted = 0;
@@ -52,6 +57,9 @@ public:
     // started with a flag and stopped. The vehicle is compared only. Silent until sound sets join.
     virtual void startSetSound(const void* vehicle, const char* name, int flag);
     virtual void stopSetSound(const void* vehicle, const char* name);
+    // Starts a sound file at a world object in a sound category (3: the cockpit's), looping
+    // or not; nothing without an object. Silent until the engine plays sounds in the world.
+    virtual void playAtObject(const char* name, CWorldObject* object, int category, int loop);
 };
 
 // The current engine: never null, the silent default until a real one is started.
