@@ -18,6 +18,7 @@
 #include "core/sim/vehicle.h"
 #include "core/radio/adf.h"
 #include "core/radio/audiopanel.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/transponder.h"
@@ -37,6 +38,7 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/sets.h"
+#include "core/systems/attitudeindicator.h"
 
 namespace {
 
@@ -333,7 +335,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ALTI", "CAltimeter"),
     PENDING(subs, "VSI_", "CVerticalSpeedIndicator"),
     PENDING(subs, "SPED", "CAirspeedIndicator"),
-    PENDING(subs, "ATTI", "CAttitudeIndicator"),
+    {category::subs, makeTag("ATTI"), "CAttitudeIndicator", &newObjectAs<CSubsystem, CAttitudeIndicator>},
     PENDING(subs, "GYRO", "CDirectionalGyro"),
     PENDING(subs, "TURN", "CTurnCoordinater"),
     PENDING(subs, "mcmp", "CMagneticCompass"),
@@ -482,7 +484,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("whls"), "CWheelSubsystem", &newObjectAs<CSubsystem, CWheelSubsystem>},
     {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
     PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
-    PENDING(subs, "appl", "CAutopilotPanel"),
+    {category::subs, makeTag("appl"), "CAutopilotPanel", &newObjectAs<CSubsystem, CAutopilotPanel>},
     PENDING(subs, "K140", "CKAP140Panel"),
     PENDING(subs, "K150", "CKFC150Panel"),
     PENDING(subs, "K200", "CKFC200Panel"),
