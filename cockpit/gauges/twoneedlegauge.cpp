@@ -77,12 +77,8 @@ int CTwoNeedleGauge::handleTag(const char* tagText, CStream& stream) {
         case makeTag("ndl2"):
         case makeTag("ndl3"): {
             const int index = tagText[3] - '1';
-            if (index < memberCount_)
-                members_[index]->readFrom(stream, 1);
-            else
-                // A needle this dial does not have: its whole object is passed over, so that
-                // its end does not end the dial's.
-                stream.skipObject();
+            if (index >= memberCount_) return CGauge::handleTag(tagText, stream);
+            members_[index]->readFrom(stream, 1);
             return kHandled;
         }
         default:

@@ -1,0 +1,38 @@
+// Test support for gauges' help boxes: a gauge wrapper that keeps the lines of its box instead
+// of drawing them, and the user's units for the while.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cockpit/framework/gaugeunits.h"
+
+// A gauge whose help box keeps its four lines (missing ones empty) rather than drawing them.
+template <class Gauge>
+class HelpLinesOf : public Gauge {
+public:
+    int drawHelpBox(const char* line1, const char* line2, const char* line3, const char* line4, int) override {
+        lines.clear();
+        for (const char* line : {line1, line2, line3, line4}) lines.emplace_back(line ? line : "");
+        return 1;
+    }
+    std::vector<std::string> lines;
+};
+
+// The user's units for the life of the object; the settings' defaults come back afterwards.
+class ScopedUnitPreferences {
+public:
+    explicit ScopedUnitPreferences(const SUnitPreferences& preferences) {
+        current() = preferences;
+        setUnitPreferencesSource([] { return current(); });
+    }
+    ~ScopedUnitPreferences() { setUnitPreferencesSource(nullptr); }
+    ScopedUnitPreferences(const ScopedUnitPreferences&) = delete;
+    ScopedUnitPreferences& operator=(const ScopedUnitPreferences&) = delete;
+
+private:
+    static SUnitPreferences& current() {
+        static SUnitPreferences preferences;
+        return preferences;
+    }
+};
