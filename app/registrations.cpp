@@ -2,6 +2,10 @@
 
 #include <iterator>
 
+// flight instruments: airspeed, vertical speed, altimeters
+#include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altimeter.h"
+#include "cockpit/gauges/verticalspeed.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -86,10 +90,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "ghst", "CGhostGauge"),
     PENDING(gage, "hori", "CHorizonGauge"),
     PENDING(gage, "fdhz", "CFDHorizonGauge"),
-    PENDING(gage, "aspd", "CAirspeedGauge"),
-    PENDING(gage, "vspd", "CVerticalSpeedGauge"),
-    PENDING(gage, "alti", "CAltimeterGauge"),
-    PENDING(gage, "altr", "CRollingAltimeterGauge"),
+    {category::gage, makeTag("aspd"), "CAirspeedGauge", &newObject<CAirspeedGauge>},
+    {category::gage, makeTag("vspd"), "CVerticalSpeedGauge", &newObject<CVerticalSpeedGauge>},
+    {category::gage, makeTag("alti"), "CAltimeterGauge", &newObject<CAltimeterGauge>},
+    {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
     PENDING(gage, "turn", "CTurnCoordinatorGauge"),
     PENDING(gage, "slip", "CSlipIndicatorGauge"),
     PENDING(gage, "navg", "CNavigationGauge"),
