@@ -85,6 +85,7 @@
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 #include "cockpit/framework/bitmapfile.h"
+#include "cockpit/gauges/needle.h"
 #include "core/models/edmesh.h"
 #include "core/models/modeltools.h"
 #include "core/radio/byteimage.h"
@@ -235,6 +236,9 @@ void startUp(int, char**) {
     // the model tools ask the content tools.
     static const SPackedBitmapServices packedBitmapServices = {readBitmapFile, drawAntialiasedEdge, byteImageAddress};
     setPackedBitmapServices(&packedBitmapServices);
+    // The situation makes the gauges' shared needles before their pictures.
+    static const SNeedleStoreHooks needleStoreHooks = {makeNeedleManager, deleteNeedleManager};
+    setNeedleStoreHooks(&needleStoreHooks);
     // Dashed outlines on surfaces move on with the situation's frames; smoothed lines are the
     // cockpit's anti-aliased ones.
     static const SDrawSurfaceServices drawSurfaceServices = {
@@ -498,6 +502,7 @@ void shutDown() {
     setATCLogSetting(nullptr);
     setUserCommRadioFinder(nullptr);
     setPackedBitmapServices(nullptr);
+    setNeedleStoreHooks(nullptr);
     setDrawSurfaceServices(nullptr);
     setModelTools(nullptr);
     setSimpleModelWarning(nullptr);

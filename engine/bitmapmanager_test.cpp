@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 
@@ -30,6 +32,17 @@ TEST(PackedBitmapManager, LoadsEachPictureOnceWhateverTheCaseOfItsName) {
     }
     EXPECT_EQ(packedBitmapManager, nullptr);  // the manager that went took the global with it
     packedBitmapManager = previous;
+}
+
+TEST(PackedBitmapManager, ANameLongerThanAPicturesOwnNameFieldIsStillLoadedOnce) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    const std::string name = std::string(70, 'n') + ".pbg";
+    pbmfiles::writePbg("art/" + name, {pbmfiles::solid(2, 2, 1)});
+    CPackedBitmapManager manager;
+    CPackedBitmapSet* first = manager.getBitmapSet(name.c_str());
+    EXPECT_EQ(manager.getBitmapSet(name.c_str()), first);
+    EXPECT_EQ(manager.sets.count(), 1u);
 }
 
 }  // namespace
