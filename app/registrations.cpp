@@ -6,8 +6,13 @@
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/verticalspeed.h"
+#include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/specialgauges.h"
+#include "cockpit/gauges/suction.h"
+#include "cockpit/gauges/switches.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -101,9 +106,9 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "navg", "CNavigationGauge"),
     PENDING(gage, "gyro", "CDirectionalGyroGauge"),
     PENDING(gage, "nrdg", "CNavRadioGauge"),
-    PENDING(gage, "swit", "CSimpleSwitchGauge"),
-    PENDING(gage, "fswi", "CSimpleFloatSwitchGauge"),
-    PENDING(gage, "dswi", "CDualSwitchGauge"),
+    {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
+    {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
     PENDING(gage, "fuel", "CFuelGauge"),
@@ -115,17 +120,17 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "tach", "CTachometerGauge"),
     PENDING(gage, "dtch", "CDualTachometerGauge"),
     PENDING(gage, "vacu", "CVacuumGauge"),
-    PENDING(gage, "aclk", "CAnalogClockGauge"),
+    {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
     PENDING(gage, "comm", "CCommRadioGauge"),
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
-    PENDING(gage, "comp", "CBasicCompassGauge"),
+    {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
     PENDING(gage, "egtg", "CExhaustGasTempGauge"),
     PENDING(gage, "fflw", "CFuelFlowGauge"),
-    PENDING(gage, "suct", "CSuctionGauge"),
+    {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
@@ -143,7 +148,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
-    PENDING(gage, "hobb", "CHobbsMeterGauge"),
+    {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
     PENDING(gage, "shfs", "CZylhawkFuelSelector"),
     PENDING(gage, "njfs", "CJoFuelSelector"),
     PENDING(gage, "shet", "CZylhawkElevatorTrim"),
@@ -195,7 +200,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
     {category::gage, makeTag("sync"), "CPropSyncFanGauge", &newObject<CPropSyncFanGauge>},
     {category::gage, makeTag("llgr"), "CLitLandingGearKnobGauge", &newObject<CLitLandingGearKnobGauge>},
-    PENDING(gage, "tswi", "CTurnSwitchGauge"),
+    {category::gage, makeTag("tswi"), "CTurnSwitchGauge", &newObject<CTurnSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("mcwb"), "CMasterCautionButton", &newObject<CMasterCautionButton>},
     {category::gage, makeTag("kafe"), "CKAFireExtinguishButton", &newObject<CKAFireExtinguishButton>},
     {category::gage, makeTag("hbal"), "CHorizonBallGauge", &newObject<CHorizonBallGauge>},

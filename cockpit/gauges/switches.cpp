@@ -1,6 +1,7 @@
 #include "cockpit/gauges/switches.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "cockpit/framework/cockpit.h"
 #include "core/base/podset.h"
@@ -89,15 +90,143 @@ void switchLoadFrames(CPackedBitmapSet& frames, const StringSB& name) {
     if (!name.isEmpty()) frames.load(name.text(), 0, 1);
 }
 
-void switchObsoleteTag(const char* className, const char* tagText) {
-    GTFO("%s: the panel tag <%s> is obsolete", className, tagText);
-}
-
 // The help box of a position's text under the gauge's help; false when it has none.
 bool switchShowPositionHelp(CGauge& gauge, const StringSB* texts, int count, int index) {
     if (index < 0 || index >= count || texts[index].isEmpty()) return false;
     gauge.drawHelpBox(gauge.helpText.text(), texts[index].text(), nullptr, nullptr, -1);
     return true;
+}
+
+
+void switchReadValue(CStream& stream, std::int32_t& value) { stream.readInt(value); }
+void switchReadValue(CStream& stream, float& value) { stream.readFloat(value); }
+
+// The integer and the float switch name their fields alike; what they do alike is here.
+// A switch's state value as its message answers it: an integer, or a double for float states.
+template <class Switch>
+auto switchAnswer(const EventMessage& message) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Switch::stateValues[0])>, float>)
+        return message.realValue();
+    else
+        return message.intValue();
+}
+
+// The tags both read; kNotHandled for any other.
+template <class Switch>
+int switchReadSharedTag(Switch& gauge, const char* className, const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("bmap"):
+            stream.readString(gauge.bitmapName);
+            return CStreamableObject::kHandled;
+        case makeTag("csru"):
+        case makeTag("csrl"):
+            stream.readString(gauge.upCursorName);
+            return CStreamableObject::kHandled;
+        case makeTag("csrd"):
+        case makeTag("csrr"):
+            stream.readString(gauge.downCursorName);
+            return CStreamableObject::kHandled;
+        case makeTag("sfxu"):
+        case makeTag("sfxl"):
+            stream.readString(gauge.risingSound);
+            return CStreamableObject::kHandled;
+        case makeTag("sfxd"):
+        case makeTag("sfxr"):
+            stream.readString(gauge.fallingSound);
+            return CStreamableObject::kHandled;
+        case makeTag("stat"):
+            gauge.stateCount = switchReadCount(stream, Switch::kMaxStates);
+            for (int i = 0; i < gauge.stateCount; ++i) switchReadValue(stream, gauge.stateValues[i]);
+            return CStreamableObject::kHandled;
+        case makeTag("sstr"):
+            switchReadTexts(stream, gauge.stateTexts, Switch::kMaxStates);
+            return CStreamableObject::kHandled;
+        case makeTag("orie"):
+            stream.readInt(gauge.orientation);
+            return CStreamableObject::kHandled;
+        case makeTag("ordr"):
+            stream.readInt(gauge.order);
+            return CStreamableObject::kHandled;
+        case makeTag("mmnt"):
+            gauge.switchFlags |= Switch::kSpringFromLast;
+            return CStreamableObject::kHandled;
+        case makeTag("arry"):
+        case makeTag("nums"):
+            GTFO("%s: the panel tag <%s> is obsolete", className, tagText);
+            return CStreamableObject::kHandled;
+        default:
+            return CStreamableObject::kNotHandled;
+    }
+}
+
+template <class Switch>
+void switchFinishReading(Switch& gauge) {
+    switchLoadFrames(gauge.frames, gauge.bitmapName);
+    gauge.upCursor = switchFindCursor(gauge.upCursorName);
+    gauge.downCursor = switchFindCursor(gauge.downCursorName);
+}
+
+// The position one step towards the clicked half (the order sets which way); the position
+// shown when that step leaves the states.
+template <class Switch>
+int switchClickTarget(const Switch& gauge, bool lowerHalf) {
+    const int to = (gauge.order == 1) != lowerHalf ? gauge.position + 1 : gauge.position - 1;
+    return to < 0 || to > gauge.stateCount - 1 ? gauge.position : to;
+}
+
+// Sends the target's state when the subsystem's value differs: 'getd' then 'setd', both
+// straight to the responder with the gauge's group. False when nothing was sent.
+template <class Switch>
+bool switchSendState(Switch& gauge, int target) {
+    EventMessage& message = gauge.message;
+    const std::uint32_t group = makeTag(gauge.connection);
+    message.sendDirect(kMessageGetData, group, 0);
+    if (!gauge.hasState(target) || gauge.stateValues[target] == switchAnswer<Switch>(message)) return false;
+    if constexpr (std::is_same_v<decltype(switchAnswer<Switch>(message)), double>)
+        message.setRealValue(gauge.stateValues[target]);
+    else
+        message.setIntValue(gauge.stateValues[target]);
+    message.sendDirect(kMessageSetData, group, 0);
+    return true;
+}
+
+template <class Switch>
+int switchFollow(Switch& gauge, EventMessage* given) {
+    EventMessage* from = given;
+    int result = 0;
+    if (!from) {
+        from = &gauge.message;
+        if (gauge.message.responder) {
+            gauge.message.dispatch(kMessageGetData);
+            result = gauge.message.result;
+        }
+    }
+    const auto v = switchAnswer<Switch>(*from);
+    // A position out of range has no state to compare with.
+    if (gauge.hasState(gauge.position)) {
+        if (v > gauge.stateValues[gauge.position]) playGaugeSound(gauge.risingSound, gauge.vehicle);
+        if (v < gauge.stateValues[gauge.position]) playGaugeSound(gauge.fallingSound, gauge.vehicle);
+    }
+    gauge.position = gauge.positionOfValue(v);
+    return result;
+}
+
+// The frame of the position shown, after a poll unless the switch sent a value itself since.
+template <class Switch>
+void switchDrawShown(Switch& gauge) {
+    if (gauge.frames.count <= 0) return;
+    if ((gauge.switchFlags & Switch::kSentItself) == 0) gauge.followSubsystem(nullptr);
+    switchDrawFrame(gauge.frames, gauge.position, gauge.x + gauge.drawOffsetX, gauge.y + gauge.drawOffsetY,
+                    gauge.width, gauge.height);
+    gauge.switchFlags &= ~Switch::kSentItself;
+}
+
+template <class Switch>
+void switchListFiles(Switch& gauge, StringList& list) {
+    gauge.CGauge::findArtFiles(list);
+    if (!gauge.bitmapName.isEmpty()) findArtFile(gauge.bitmapName.text(), list);
+    if (!gauge.risingSound.isEmpty()) findSoundFile(gauge.risingSound.text(), list);
+    if (!gauge.fallingSound.isEmpty()) findSoundFile(gauge.fallingSound.text(), list);
 }
 
 }  // namespace
@@ -108,60 +237,21 @@ CSimpleSwitchGauge::CSimpleSwitchGauge() = default;
 
 int CSimpleSwitchGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-            stream.readString(bitmapName);
-            return kHandled;
-        case makeTag("csru"):
-        case makeTag("csrl"):
-            stream.readString(upCursorName);
-            return kHandled;
-        case makeTag("csrd"):
-        case makeTag("csrr"):
-            stream.readString(downCursorName);
-            return kHandled;
-        case makeTag("sfxu"):
-        case makeTag("sfxl"):
-            stream.readString(risingSound);
-            return kHandled;
-        case makeTag("sfxd"):
-        case makeTag("sfxr"):
-            stream.readString(fallingSound);
-            return kHandled;
-        case makeTag("stat"):
-            stateCount = switchReadIntStates(stream, stateValues, kMaxStates);
-            return kHandled;
-        case makeTag("sstr"):
-            switchReadTexts(stream, stateTexts, kMaxStates);
-            return kHandled;
-        case makeTag("orie"):
-            stream.readInt(orientation);
-            return kHandled;
-        case makeTag("ordr"):
-            stream.readInt(order);
-            return kHandled;
         case makeTag("indx"):
             stream.readInt(position);
-            return kHandled;
-        case makeTag("mmnt"):
-            switchFlags |= kSpringFromLast;
             return kHandled;
         case makeTag("mntO"):
             switchFlags |= kSpringFromFirst;
             return kHandled;
-        case makeTag("arry"):
-        case makeTag("nums"):
-            switchObsoleteTag("CSimpleSwitchGauge", tagText);
-            return kHandled;
         default:
+            if (switchReadSharedTag(*this, "CSimpleSwitchGauge", tagText, stream) == kHandled) return kHandled;
             return CGauge::handleTag(tagText, stream);
     }
 }
 
 void CSimpleSwitchGauge::readFinished() {
     CGauge::readFinished();
-    switchLoadFrames(frames, bitmapName);
-    upCursor = switchFindCursor(upCursorName);
-    downCursor = switchFindCursor(downCursorName);
+    switchFinishReading(*this);
 }
 
 int CSimpleSwitchGauge::positionOfValue(std::int32_t v) const {
@@ -172,16 +262,9 @@ int CSimpleSwitchGauge::positionOfValue(std::int32_t v) const {
 
 int CSimpleSwitchGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
     const bool lower = switchClickInLowerHalf(*this, orientation, px, py);
-    const bool towardsLast = (order == 1) != lower;
-    int to = towardsLast ? position + 1 : position - 1;
-    if (to < 0 || to > stateCount - 1) to = position;
-
+    const int to = switchClickTarget(*this, lower);
     if (message.responder) {
-        const std::uint32_t group = makeTag(connection);
-        message.sendDirect(kMessageGetData, group, 0);
-        if (hasState(to) && stateValues[to] != message.intValue()) {
-            message.setIntValue(stateValues[to]);
-            message.sendDirect(kMessageSetData, group, 0);
+        if (switchSendState(*this, to)) {
             followSubsystem(&message);
             switchFlags |= kSentItself;
         }
@@ -196,16 +279,11 @@ int CSimpleSwitchGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t
 }
 
 int CSimpleSwitchGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
-    const std::uint32_t group = makeTag(connection);
     int p = position;
     if ((switchFlags & kSpringFromLast) && p == stateCount - 1) {
         const int to = order == 1 ? std::max(p - 1, 0) : std::min(p + 1, stateCount - 1);
         if (message.responder) {
-            message.sendDirect(kMessageGetData, group, 0);
-            if (hasState(to) && stateValues[to] != message.intValue()) {
-                message.setIntValue(stateValues[to]);
-                message.sendDirect(kMessageSetData, group, 0);
-            }
+            switchSendState(*this, to);
             switchFlags |= kSentItself;
             p = to;
         } else if (order == 1 && p > 0) {
@@ -214,12 +292,7 @@ int CSimpleSwitchGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
     }
     if ((switchFlags & kSpringFromFirst) && p == 0) {
         if (message.responder) {
-            message.sendDirect(kMessageGetData, group, 0);
-            const int to = order == 1 && stateCount >= 2 ? 1 : 0;
-            if (hasState(to) && stateValues[to] != message.intValue()) {
-                message.setIntValue(stateValues[to]);
-                message.sendDirect(kMessageSetData, group, 0);
-            }
+            switchSendState(*this, order == 1 && stateCount >= 2 ? 1 : 0);
             switchFlags |= kSentItself;
         } else if (order == 1 && p < stateCount - 1) {
             position = p + 1;
@@ -233,43 +306,15 @@ void CSimpleSwitchGauge::fetchValue() {
     if (message.responder) position = positionOfValue(message.intValue());
 }
 
-int CSimpleSwitchGauge::followSubsystem(EventMessage* given) {
-    EventMessage* from = given;
-    int result = 0;
-    if (!from) {
-        from = &message;
-        if (message.responder) {
-            message.dispatch(kMessageGetData);
-            result = message.result;
-        }
-    }
-    const std::int32_t v = from->intValue();
-    // A position out of range has no state to compare with.
-    if (hasState(position)) {
-        if (v > stateValues[position]) playGaugeSound(risingSound, vehicle);
-        if (v < stateValues[position]) playGaugeSound(fallingSound, vehicle);
-    }
-    position = positionOfValue(v);
-    return result;
-}
+int CSimpleSwitchGauge::followSubsystem(EventMessage* given) { return switchFollow(*this, given); }
 
-void CSimpleSwitchGauge::drawNeedles() {
-    if (frames.count <= 0) return;
-    if ((switchFlags & kSentItself) == 0) followSubsystem(nullptr);
-    switchDrawFrame(frames, position, x + drawOffsetX, y + drawOffsetY, width, height);
-    switchFlags &= ~kSentItself;
-}
+void CSimpleSwitchGauge::drawNeedles() { switchDrawShown(*this); }
 
 void CSimpleSwitchGauge::showHelp(int helpX, int helpY) {
     if (!switchShowPositionHelp(*this, stateTexts, stateCount, position)) CGauge::showHelp(helpX, helpY);
 }
 
-void CSimpleSwitchGauge::findArtFiles(StringList& list) {
-    CGauge::findArtFiles(list);
-    if (!bitmapName.isEmpty()) findArtFile(bitmapName.text(), list);
-    if (!risingSound.isEmpty()) findSoundFile(risingSound.text(), list);
-    if (!fallingSound.isEmpty()) findSoundFile(fallingSound.text(), list);
-}
+void CSimpleSwitchGauge::findArtFiles(StringList& list) { switchListFiles(*this, list); }
 
 int CSimpleSwitchGauge::setCursor(std::int32_t px, std::int32_t py) {
     return switchShowHalfCursor(*this, orientation, px, py, upCursor, downCursor);
@@ -285,57 +330,13 @@ void CSimpleSwitchGauge::setBrightness(float level) {
 CSimpleFloatSwitchGauge::CSimpleFloatSwitchGauge() = default;
 
 int CSimpleFloatSwitchGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-            stream.readString(bitmapName);
-            return kHandled;
-        case makeTag("csru"):
-        case makeTag("csrl"):
-            stream.readString(upCursorName);
-            return kHandled;
-        case makeTag("csrd"):
-        case makeTag("csrr"):
-            stream.readString(downCursorName);
-            return kHandled;
-        case makeTag("sfxu"):
-        case makeTag("sfxl"):
-            stream.readString(risingSound);
-            return kHandled;
-        case makeTag("sfxd"):
-        case makeTag("sfxr"):
-            stream.readString(fallingSound);
-            return kHandled;
-        case makeTag("stat"): {
-            stateCount = switchReadCount(stream, kMaxStates);
-            for (int i = 0; i < stateCount; ++i) stream.readFloat(stateValues[i]);
-            return kHandled;
-        }
-        case makeTag("sstr"):
-            switchReadTexts(stream, stateTexts, kMaxStates);
-            return kHandled;
-        case makeTag("orie"):
-            stream.readInt(orientation);
-            return kHandled;
-        case makeTag("ordr"):
-            stream.readInt(order);
-            return kHandled;
-        case makeTag("mmnt"):
-            switchFlags |= kSpringFromLast;
-            return kHandled;
-        case makeTag("arry"):
-        case makeTag("nums"):
-            switchObsoleteTag("CSimpleFloatSwitchGauge", tagText);
-            return kHandled;
-        default:
-            return CGauge::handleTag(tagText, stream);
-    }
+    if (switchReadSharedTag(*this, "CSimpleFloatSwitchGauge", tagText, stream) == kHandled) return kHandled;
+    return CGauge::handleTag(tagText, stream);
 }
 
 void CSimpleFloatSwitchGauge::readFinished() {
     CGauge::readFinished();
-    switchLoadFrames(frames, bitmapName);
-    upCursor = switchFindCursor(upCursorName);
-    downCursor = switchFindCursor(downCursorName);
+    switchFinishReading(*this);
 }
 
 // States compare exactly, each widened to double.
@@ -345,19 +346,12 @@ int CSimpleFloatSwitchGauge::positionOfValue(double v) const {
     return position;
 }
 
+// Without a subsystem a click does nothing: no move, no sound.
 int CSimpleFloatSwitchGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
-    if (message.responder) {
-        const bool towardsLast = (order == 1) != switchClickInLowerHalf(*this, orientation, px, py);
-        int to = towardsLast ? position + 1 : position - 1;
-        if (to < 0 || to > stateCount - 1) to = position;
-        const std::uint32_t group = makeTag(connection);
-        message.sendDirect(kMessageGetData, group, 0);
-        if (hasState(to) && static_cast<double>(stateValues[to]) != message.realValue()) {
-            message.setRealValue(stateValues[to]);
-            message.sendDirect(kMessageSetData, group, 0);
-            followSubsystem(&message);
-            switchFlags |= kSentItself;
-        }
+    if (message.responder &&
+        switchSendState(*this, switchClickTarget(*this, switchClickInLowerHalf(*this, orientation, px, py)))) {
+        followSubsystem(&message);
+        switchFlags |= kSentItself;
     }
     if ((switchFlags & kSpringFromLast) == 0) return 0;
     if (target) *target = this;
@@ -367,13 +361,7 @@ int CSimpleFloatSwitchGauge::mouseDown(std::int32_t px, std::int32_t py, std::in
 int CSimpleFloatSwitchGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
     const int p = position;
     if ((switchFlags & kSpringFromLast) && p == stateCount - 1 && message.responder) {
-        const int to = order == 1 ? std::max(p - 1, 0) : std::min(p + 1, stateCount - 1);
-        const std::uint32_t group = makeTag(connection);
-        message.sendDirect(kMessageGetData, group, 0);
-        if (hasState(to) && static_cast<double>(stateValues[to]) != message.realValue()) {
-            message.setRealValue(stateValues[to]);
-            message.sendDirect(kMessageSetData, group, 0);
-        }
+        switchSendState(*this, order == 1 ? std::max(p - 1, 0) : std::min(p + 1, stateCount - 1));
         switchFlags |= kSentItself;
     }
     return 0;
@@ -384,42 +372,15 @@ void CSimpleFloatSwitchGauge::fetchValue() {
     if (message.responder) position = positionOfValue(message.realValue());
 }
 
-int CSimpleFloatSwitchGauge::followSubsystem(EventMessage* given) {
-    EventMessage* from = given;
-    int result = 0;
-    if (!from) {
-        from = &message;
-        if (message.responder) {
-            message.dispatch(kMessageGetData);
-            result = message.result;
-        }
-    }
-    const double v = from->realValue();
-    if (hasState(position)) {
-        if (v > stateValues[position]) playGaugeSound(risingSound, vehicle);
-        if (v < stateValues[position]) playGaugeSound(fallingSound, vehicle);
-    }
-    position = positionOfValue(v);
-    return result;
-}
+int CSimpleFloatSwitchGauge::followSubsystem(EventMessage* given) { return switchFollow(*this, given); }
 
-void CSimpleFloatSwitchGauge::drawNeedles() {
-    if (frames.count <= 0) return;
-    if ((switchFlags & kSentItself) == 0) followSubsystem(nullptr);
-    switchDrawFrame(frames, position, x + drawOffsetX, y + drawOffsetY, width, height);
-    switchFlags &= ~kSentItself;
-}
+void CSimpleFloatSwitchGauge::drawNeedles() { switchDrawShown(*this); }
 
 void CSimpleFloatSwitchGauge::showHelp(int helpX, int helpY) {
     if (!switchShowPositionHelp(*this, stateTexts, stateCount, position)) CGauge::showHelp(helpX, helpY);
 }
 
-void CSimpleFloatSwitchGauge::findArtFiles(StringList& list) {
-    CGauge::findArtFiles(list);
-    if (!bitmapName.isEmpty()) findArtFile(bitmapName.text(), list);
-    if (!risingSound.isEmpty()) findSoundFile(risingSound.text(), list);
-    if (!fallingSound.isEmpty()) findSoundFile(fallingSound.text(), list);
-}
+void CSimpleFloatSwitchGauge::findArtFiles(StringList& list) { switchListFiles(*this, list); }
 
 int CSimpleFloatSwitchGauge::setCursor(std::int32_t px, std::int32_t py) {
     return switchShowHalfCursor(*this, orientation, px, py, upCursor, downCursor);

@@ -50,6 +50,9 @@ public:
     // Follows the subsystem's value in the message given, or in the gauge's own message asked
     // again: the sound of the direction it moved, then the position whose state it equals.
     int followSubsystem(EventMessage* given);
+    // The position of the first state of that value; the position shown when none has it.
+    int positionOfValue(std::int32_t v) const;
+    bool hasState(int index) const { return index >= 0 && index < stateCount; }
 
     // ---- data, in order ----
     StringSB bitmapName;
@@ -67,11 +70,6 @@ public:
     std::int32_t order = 1;        // 1: the upper (left) half moves towards the last position
     std::int32_t position = 0;
     std::uint32_t switchFlags = 0;
-
-protected:
-    // The position of the first state of that value; the position shown when none has it.
-    int positionOfValue(std::int32_t v) const;
-    bool hasState(int index) const { return index >= 0 && index < stateCount; }
 };
 
 class CSimpleFloatSwitchGauge : public CGauge {
@@ -98,6 +96,9 @@ public:
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
 
     int followSubsystem(EventMessage* given);
+    // States compare exactly, each widened to double.
+    int positionOfValue(double v) const;
+    bool hasState(int index) const { return index >= 0 && index < stateCount; }
 
     // ---- data, in order ----
     StringSB bitmapName;
@@ -115,10 +116,6 @@ public:
     std::int32_t order = 1;
     std::int32_t position = 0;
     std::uint32_t switchFlags = 0;
-
-private:
-    int positionOfValue(double v) const;
-    bool hasState(int index) const { return index >= 0 && index < stateCount; }
 };
 
 class CTurnSwitchGauge : public CGauge {
