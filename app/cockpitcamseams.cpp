@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/gaugeunits.h"
 #include "core/input/keys.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
@@ -50,5 +51,15 @@ void installCockpitCameraSeams() {
         settings.forceFullWidthMainWindow = forceFullWidthMainWindow;
         settings.useIFRPanels = useIFRPanels;
         return settings;
+    });
+    // The gauges show their values in the user's units as they stand at each call.
+    setUnitPreferencesSource([] {
+        SUnitPreferences units;
+        units.distance = unitsFeet;
+        units.volume = unitsVolume;
+        units.temperature = unitsTemp;
+        units.pressure = unitsPressure;
+        units.speed = unitsSpeed;
+        return units;
     });
 }

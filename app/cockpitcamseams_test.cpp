@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/testing/program_data_testing.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/gaugeunits.h"
 #include "core/input/testing/input_testing.h"
 #include "core/models/interiorcamera.h"
 #include "core/sim/modelobject.h"
@@ -24,6 +25,7 @@ public:
     ~ScopedCockpitSeams() {
         setCockpitCameraServices(previous_);
         setCockpitSettingsSource(nullptr);
+        setUnitPreferencesSource(nullptr);
     }
     ScopedCockpitSeams(const ScopedCockpitSeams&) = delete;
     ScopedCockpitSeams& operator=(const ScopedCockpitSeams&) = delete;
@@ -90,6 +92,26 @@ TEST(CockpitCameraSeams, ThePanelsReadTheCockpitSettingsAsTheyStandNow) {
         for (int value : {0, 1, 7}) {
             *c.setting = value;
             EXPECT_EQ(cockpitSettings().*c.field, value);
+        }
+        *c.setting = kept;
+    }
+}
+
+// Each kind of unit follows its SIM setting: a feet value, a gallon value and so on in the
+// unit the setting names.
+TEST(CockpitCameraSeams, TheGaugesShowTheUnitsTheSettingsNameNow) {
+    ScopedCockpitSeams seams;
+    const struct Case {
+        int* setting;
+        std::int32_t kindOf;
+        int other;
+    } cases[] = {{&unitsFeet, 1, 2}, {&unitsVolume, 5, 6}, {&unitsTemp, 7, 8}, {&unitsPressure, 19, 21},
+                 {&unitsSpeed, 13, 15}};
+    for (const Case& c : cases) {
+        const int kept = *c.setting;
+        for (int value : {c.kindOf, c.other}) {
+            *c.setting = value;
+            EXPECT_EQ(preferredUnitCode(c.kindOf), value) << c.kindOf;
         }
         *c.setting = kept;
     }

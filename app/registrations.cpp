@@ -13,6 +13,8 @@
 #include "cockpit/gauges/specialgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/twoneedlegauge.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -91,8 +93,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("bgge"), "CBitmapGauge", &newObject<CBitmapGauge>},
     {category::gage, makeTag("need"), "CNeedleGauge", &newObject<CNeedleGauge>},
     {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
-    PENDING(gage, "2ned", "CTwoNeedleGauge"),
-    PENDING(gage, "3ned", "CThreeNeedleGauge"),
+    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},
+    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},
     PENDING(gage, "atti", "CAttitudeGauge"),
     PENDING(gage, "ghst", "CGhostGauge"),
     PENDING(gage, "hori", "CHorizonGauge"),
@@ -111,14 +113,14 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
-    PENDING(gage, "fuel", "CFuelGauge"),
-    PENDING(gage, "oilt", "COilTemperatureGauge"),
-    PENDING(gage, "oilp", "COilPressureGauge"),
+    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},
+    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},
+    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},
     PENDING(gage, "magn", "CBasicMagnetoSwitch"),
     PENDING(gage, "batt", "CBasicBatterySwitch"),
-    PENDING(gage, "amms", "CAmmeterGauge"),
-    PENDING(gage, "tach", "CTachometerGauge"),
-    PENDING(gage, "dtch", "CDualTachometerGauge"),
+    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},
+    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},
+    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},
     PENDING(gage, "vacu", "CVacuumGauge"),
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
@@ -131,6 +133,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "egtg", "CExhaustGasTempGauge"),
     PENDING(gage, "fflw", "CFuelFlowGauge"),
     {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
+    PENDING(gage, "comp", "CBasicCompassGauge"),
+    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},
+    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},
+    PENDING(gage, "suct", "CSuctionGauge"),
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),

@@ -40,23 +40,23 @@ const SClassInfo CBasicAmpGauge::classRecord("CBasicAmpGauge", makeTag("amps"), 
 namespace {
 
 constexpr char kEngineDegreeMark = static_cast<char>(175);
-constexpr std::int32_t kGallonsUnit = 5;
-constexpr std::int32_t kFahrenheitUnit = 7;
+constexpr std::int32_t kEngineGallonsUnit = 5;
+constexpr std::int32_t kEngineFahrenheitUnit = 7;
 
 // A value in one of the gauges' fixed units, in the user's unit of that kind, and that unit's
 // translated name.
-struct SShownValue {
+struct SEngineShownValue {
     double value;
     const char* unitName;
 };
 
-SShownValue inPreferredUnit(double value, std::int32_t fromUnit) {
+SEngineShownValue engineValueInUserUnit(double value, std::int32_t fromUnit) {
     const std::int32_t shown = preferredUnitCode(fromUnit);
     return {convertUnits(value, fromUnit, shown), translateText(gaugeUnitSuffix(shown))};
 }
 
 // The picture drawn whole with its top-left corner at (x, y).
-void drawWholePicture(const CPackedBitmap& picture, std::int32_t x, std::int32_t y) {
+void drawEngineArtWhole(const CPackedBitmap& picture, std::int32_t x, std::int32_t y) {
     picture.drawRegion(x, y, 0, 0, picture.width - 1, picture.height - 1);
 }
 
@@ -71,7 +71,7 @@ void COilPressureGauge::showHelp(std::int32_t, std::int32_t) {
 }
 
 void COilTemperatureGauge::showHelp(std::int32_t, std::int32_t) {
-    const SShownValue shown = inPreferredUnit(value, kFahrenheitUnit);
+    const SEngineShownValue shown = engineValueInUserUnit(value, kEngineFahrenheitUnit);
     char line[96];
     std::snprintf(line, sizeof line, "%d%c %s", truncToInt32(shown.value), kEngineDegreeMark, shown.unitName);
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
@@ -84,7 +84,7 @@ void CAmmeterGauge::showHelp(std::int32_t, std::int32_t) {
 }
 
 void CFuelFlowGauge::showHelp(std::int32_t, std::int32_t) {
-    const SShownValue shown = inPreferredUnit(value, kGallonsUnit);
+    const SEngineShownValue shown = engineValueInUserUnit(value, kEngineGallonsUnit);
     char line[96];
     std::snprintf(line, sizeof line, "%.1f %s/%s", shown.value, shown.unitName, translateText("hr"));
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
@@ -101,7 +101,7 @@ double CFuelGauge::fuelQuantity() const {
 }
 
 void CFuelGauge::showHelp(std::int32_t, std::int32_t) {
-    const SShownValue shown = inPreferredUnit(fuelQuantity(), kGallonsUnit);
+    const SEngineShownValue shown = engineValueInUserUnit(fuelQuantity(), kEngineGallonsUnit);
     char line[96];
     std::snprintf(line, sizeof line, "%.1f %s", shown.value, shown.unitName);
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
@@ -217,8 +217,8 @@ void CExhaustGasTempGauge::loadReferenceArt() {
 }
 
 void CExhaustGasTempGauge::showHelp(std::int32_t, std::int32_t) {
-    const SShownValue shown = inPreferredUnit(value, kFahrenheitUnit);
-    const SShownValue reference = inPreferredUnit(referenceValue, kFahrenheitUnit);
+    const SEngineShownValue shown = engineValueInUserUnit(value, kEngineFahrenheitUnit);
+    const SEngineShownValue reference = engineValueInUserUnit(referenceValue, kEngineFahrenheitUnit);
     char line[160];
     std::snprintf(line, sizeof line, "%d%c %s (%d%c %s)", truncToInt32(shown.value), kEngineDegreeMark,
                   shown.unitName, truncToInt32(reference.value), kEngineDegreeMark, reference.unitName);
@@ -250,7 +250,7 @@ void CExhaustGasTempGauge::drawNeedles() {
     if (frame >= 0) {
         const std::int32_t left = x + drawOffsetX + centreX + referenceX - referenceFrames->commonWidth / 2;
         const std::int32_t top = y + drawOffsetY + centreY + referenceY - referenceFrames->commonHeight / 2;
-        drawWholePicture(referenceFrames->frames[frame], left, top);
+        drawEngineArtWhole(referenceFrames->frames[frame], left, top);
     }
     CNeedleGauge::drawNeedles();
 }
@@ -258,7 +258,7 @@ void CExhaustGasTempGauge::drawNeedles() {
 void CExhaustGasTempGauge::drawOverlay() {
     CBitmapGauge::drawOverlay();
     if (knobFrame >= 0 && knobFrame < knobFrames.count)
-        drawWholePicture(knobFrames.frames[knobFrame], x + drawOffsetX + knobX, y + drawOffsetY + knobY);
+        drawEngineArtWhole(knobFrames.frames[knobFrame], x + drawOffsetX + knobX, y + drawOffsetY + knobY);
 }
 
 int CExhaustGasTempGauge::mouseDown(std::int32_t, std::int32_t, std::int32_t buttons, CEventHandler** target) {
@@ -314,7 +314,7 @@ void CBasicExhaustTempGauge::setBrightness(float level) {
 
 void CBasicExhaustTempGauge::drawNeedles() {
     CNeedleGauge::drawNeedles();
-    if (!plate.isEmpty()) drawWholePicture(plate, x + drawOffsetX, y + drawOffsetY);
+    if (!plate.isEmpty()) drawEngineArtWhole(plate, x + drawOffsetX, y + drawOffsetY);
 }
 
 // ---- the basic ammeter ----

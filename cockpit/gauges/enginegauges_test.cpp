@@ -6,27 +6,19 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/framework/testing/cockpit_world.h"
-#include "cockpit/gauges/needle.h"
-#include "cockpit/gauges/testing/gauge_help.h"
+#include "cockpit/gauges/testing/gauge_art.h"
+#include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
-#include "core/base/framestep.h"
+#include "core/base/testing/framestep_testing.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 
 namespace {
 
-template <class Gauge>
-std::unique_ptr<Gauge> engineGaugeFromText(const std::string& body) {
-    auto gauge = std::make_unique<Gauge>();
-    readPanelObject(*gauge, "<bgno>\n" + body + "<endo>\n");
-    return gauge;
-}
-
 // The value line of a gauge's help box.
 template <class Gauge>
-std::string valueLineOf(double value, double reference) {
+std::string engineHelpValueLine(double value, double reference) {
     HelpLinesOf<Gauge> gauge;
     gauge.helpText = "Help";
     gauge.value = value;
@@ -36,19 +28,7 @@ std::string valueLineOf(double value, double reference) {
     return gauge.lines[1];
 }
 
-// The frame step for the life of the object.
-class ScopedFrameStep {
-public:
-    explicit ScopedFrameStep(std::int32_t step) : saved_(frameStep) { frameStep = step; }
-    ~ScopedFrameStep() { frameStep = saved_; }
-    ScopedFrameStep(const ScopedFrameStep&) = delete;
-    ScopedFrameStep& operator=(const ScopedFrameStep&) = delete;
-
-private:
-    std::int32_t saved_;
-};
-
-constexpr int kLeftButton = 1, kRightButton = 2;
+constexpr int kKnobDownButton = 1, kKnobUpButton = 2;
 
 // A subsystem with a value of its own for the requests naming one DATATAG word.
 class CDataTagSubsystem : public CValueTestSubsystem {
@@ -77,16 +57,16 @@ TEST(EngineGaugeHelp, EachDialShowsItsValueInTheUsersUnit) {
         int temperature, volume;
         const char* expected;
     } cases[] = {
-        {&valueLineOf<COilTemperatureGauge>, 180.0, 0.0, 8, 5, "82\xAF C"},
-        {&valueLineOf<COilTemperatureGauge>, 180.0, 0.0, 7, 5, "180\xAF F"},
-        {&valueLineOf<COilPressureGauge>, 45.9, 0.0, 8, 6, "45 psi"},
-        {&valueLineOf<CTachometerGauge>, 2399.9, 0.0, 8, 6, "2399 rpm"},
-        {&valueLineOf<CAmmeterGauge>, -12.34, 0.0, 8, 6, "-12.3 amp"},
-        {&valueLineOf<CFuelFlowGauge>, 10.0, 0.0, 7, 6, "37.9 l/hr"},
-        {&valueLineOf<CFuelFlowGauge>, 10.0, 0.0, 7, 5, "10.0 gal/hr"},
-        {&valueLineOf<CFuelGauge>, 21.5, 0.0, 7, 5, "21.5 gal"},
-        {&valueLineOf<CExhaustGasTempGauge>, 1450.7, 1400.0, 8, 5, "788\xAF C (760\xAF C)"},
-        {&valueLineOf<CExhaustGasTempGauge>, 1450.7, 1400.0, 7, 5, "1450\xAF F (1400\xAF F)"},
+        {&engineHelpValueLine<COilTemperatureGauge>, 180.0, 0.0, 8, 5, "82\xAF C"},
+        {&engineHelpValueLine<COilTemperatureGauge>, 180.0, 0.0, 7, 5, "180\xAF F"},
+        {&engineHelpValueLine<COilPressureGauge>, 45.9, 0.0, 8, 6, "45 psi"},
+        {&engineHelpValueLine<CTachometerGauge>, 2399.9, 0.0, 8, 6, "2399 rpm"},
+        {&engineHelpValueLine<CAmmeterGauge>, -12.34, 0.0, 8, 6, "-12.3 amp"},
+        {&engineHelpValueLine<CFuelFlowGauge>, 10.0, 0.0, 7, 6, "37.9 l/hr"},
+        {&engineHelpValueLine<CFuelFlowGauge>, 10.0, 0.0, 7, 5, "10.0 gal/hr"},
+        {&engineHelpValueLine<CFuelGauge>, 21.5, 0.0, 7, 5, "21.5 gal"},
+        {&engineHelpValueLine<CExhaustGasTempGauge>, 1450.7, 1400.0, 8, 5, "788\xAF C (760\xAF C)"},
+        {&engineHelpValueLine<CExhaustGasTempGauge>, 1450.7, 1400.0, 7, 5, "1450\xAF F (1400\xAF F)"},
     };
     for (const auto& c : cases) {
         SUnitPreferences preferences;
@@ -102,7 +82,7 @@ TEST(EngineGaugeHelp, TheFuelGaugeAsksItsSubsystemForGallons) {
     CGaugeTestVehicle vehicle;
     CDataTagSubsystem tanks("FUEL", 0.75, static_cast<std::int32_t>(makeTag("gals")), 21.5);
     vehicle.below = {&tanks};
-    auto gauge = engineGaugeFromText<HelpLinesOf<CFuelGauge>>("<conn>\nFUEL\n<help>\nFuel\n");
+    auto gauge = gaugeFromBody<HelpLinesOf<CFuelGauge>>("<conn>\nFUEL\n<help>\nFuel\n");
     gauge->connect(&vehicle, nullptr);
     gauge->fetchNeedleValue();
     EXPECT_EQ(gauge->value, 0.75);
@@ -124,7 +104,6 @@ TEST(EngineGaugeHelp, TheFuelGaugeAsksItsSubsystemForGallons) {
 class TachometerTest : public ::testing::Test {
 protected:
     TachometerTest() {
-        madeNeedles_ = makeNeedleManager();
         std::vector<pbmfiles::Rows> digits;
         for (int n = 0; n < 10; ++n) digits.push_back(pbmfiles::solid(3, 2, n + 1));
         pbmfiles::writePbg("art/tachdigits.pbg", digits);
@@ -132,9 +111,6 @@ protected:
         pbmfiles::writePbg("art/tachneedle.pbg", {pbmfiles::solid(5, 5, 2)});
         setClipWindow(0, 0, kSize - 1, kSize - 1);
         vehicle_.below = {&engine_, &hours_};
-    }
-    ~TachometerTest() override {
-        if (madeNeedles_) deleteNeedleManager();
     }
     static std::string tachText(bool withMeter) {
         const std::string meter =
@@ -144,17 +120,16 @@ protected:
                (withMeter ? meter : "");
     }
     static constexpr int kSize = 40;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
     CValueTestSubsystem engine_{"ENGN", 0.0};
     CValueTestSubsystem hours_{"HOBB", 12.0};
     CGaugeTestVehicle vehicle_;
-    bool madeNeedles_ = false;
 };
 
 TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
-    auto tach = engineGaugeFromText<CTachometerGauge>(tachText(true));
+    auto tach = gaugeFromBody<CTachometerGauge>(tachText(true));
     EXPECT_EQ(tach->hourMeter.parent, tach.get());
     EXPECT_EQ(tach->hourMeter.x, 8);
     tach->connect(&vehicle_, nullptr);
@@ -171,7 +146,7 @@ TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
 
     // Without a meter block the meter draws nothing and the needle still shows.
     std::fill(frame_.bytes().begin(), frame_.bytes().end(), 0);
-    auto bare = engineGaugeFromText<CTachometerGauge>(tachText(false));
+    auto bare = gaugeFromBody<CTachometerGauge>(tachText(false));
     bare->connect(&vehicle_, nullptr);
     bare->update();
     bare->drawNeedles();
@@ -179,7 +154,7 @@ TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
 }
 
 TEST_F(TachometerTest, TheHourMeterMovesLightsAndCopiesWithTheDial) {
-    auto tach = engineGaugeFromText<CTachometerGauge>(tachText(true));
+    auto tach = gaugeFromBody<CTachometerGauge>(tachText(true));
     tach->setPosition(100, 50);
     EXPECT_EQ(tach->hourMeter.x, 108);
     EXPECT_EQ(tach->hourMeter.y, 60);
@@ -226,42 +201,42 @@ protected:
         for (int i = 0; i < times; ++i) gauge.mouseDown(0, 0, buttons, nullptr);
     }
     static constexpr int kSize = 64;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
 };
 
 TEST_F(ExhaustReferenceTest, TheKnobStepsTheReferenceWithinTheRangeEveryEighthOfASecond) {
-    auto gauge = engineGaugeFromText<CExhaustGasTempGauge>("<gmin>\n1200\n<gmax>\n1700\n<egtr>\n1685\n");
+    auto gauge = gaugeFromBody<CExhaustGasTempGauge>("<gmin>\n1200\n<gmax>\n1700\n<egtr>\n1685\n");
     CEventHandler* target = nullptr;
     {
         ScopedFrameStep step(0x1000);
-        EXPECT_EQ(gauge->mouseDown(0, 0, kRightButton, &target), 1);
+        EXPECT_EQ(gauge->mouseDown(0, 0, kKnobUpButton, &target), 1);
         EXPECT_EQ(target, gauge.get());
-        gauge->mouseDown(0, 0, kRightButton, nullptr);
+        gauge->mouseDown(0, 0, kKnobUpButton, nullptr);
         EXPECT_EQ(gauge->referenceValue, 1685.0);  // 1/8 s held is not yet a step
-        gauge->mouseDown(0, 0, kRightButton, nullptr);
+        gauge->mouseDown(0, 0, kKnobUpButton, nullptr);
         EXPECT_EQ(gauge->referenceValue, 1695.0);
         EXPECT_EQ(gauge->knobRepeat, 0);
     }
-    press(*gauge, kRightButton);
+    press(*gauge, kKnobUpButton);
     EXPECT_EQ(gauge->referenceValue, 1700.0);  // held at 'gmax'
-    press(*gauge, kLeftButton, 60);
+    press(*gauge, kKnobDownButton, 60);
     EXPECT_EQ(gauge->referenceValue, 1200.0);  // held at 'gmin'
     press(*gauge, 4);
     EXPECT_EQ(gauge->referenceValue, 1200.0);  // the middle button does nothing
 
-    auto unranged = engineGaugeFromText<CExhaustGasTempGauge>("");
-    press(*unranged, kRightButton);
+    auto unranged = gaugeFromBody<CExhaustGasTempGauge>("");
+    press(*unranged, kKnobUpButton);
     EXPECT_EQ(unranged->referenceValue, 0.0);
 }
 
 TEST_F(ExhaustReferenceTest, TheKnobTurnsRoundItsFrames) {
-    auto gauge = engineGaugeFromText<CExhaustGasTempGauge>("<egtk>\negtknob.pbg\n30\n40\n");
+    auto gauge = gaugeFromBody<CExhaustGasTempGauge>("<egtk>\negtknob.pbg\n30\n40\n");
     ASSERT_EQ(gauge->knobFrames.count, 8);
-    press(*gauge, kRightButton, 8);
+    press(*gauge, kKnobUpButton, 8);
     EXPECT_EQ(gauge->knobFrame, 0);
-    press(*gauge, kLeftButton);
+    press(*gauge, kKnobDownButton);
     EXPECT_EQ(gauge->knobFrame, 7);
     gauge->setPosition(5, 6);
     gauge->drawOverlay();
@@ -278,7 +253,7 @@ TEST_F(ExhaustReferenceTest, ThePointerFrameComesFromTheTableAndOutOfRangeDrawsN
         int frame;
     } cases[] = {{650.0, 1}, {750.0, 2}, {0.0, -1}, {1000.0, -1}};
     for (const auto& c : cases) {
-        auto gauge = engineGaugeFromText<CExhaustGasTempGauge>(body + "<egtr>\n" + std::to_string(c.reference) + "\n");
+        auto gauge = gaugeFromBody<CExhaustGasTempGauge>(body + "<egtr>\n" + std::to_string(c.reference) + "\n");
         EXPECT_EQ(gauge->referenceFrame(), c.frame) << c.reference;
         std::fill(frame_.bytes().begin(), frame_.bytes().end(), 0);
         gauge->drawNeedles();
@@ -287,16 +262,16 @@ TEST_F(ExhaustReferenceTest, ThePointerFrameComesFromTheTableAndOutOfRangeDrawsN
         EXPECT_EQ(frame_.pixel(23, 13), c.frame < 0 ? 0u : 20u + c.frame) << c.reference;
         EXPECT_EQ(frame_.lit().size(), c.frame < 0 ? 0u : 9u);
     }
-    auto untabled = engineGaugeFromText<CExhaustGasTempGauge>("<egtn>\negtref.pbg\n<egtr>\n600\n");
+    auto untabled = gaugeFromBody<CExhaustGasTempGauge>("<egtn>\negtref.pbg\n<egtr>\n600\n");
     EXPECT_EQ(untabled->referenceFrame(), -1);
 }
 
 TEST_F(ExhaustReferenceTest, ACopyHasItsOwnKnobAndStartsItsRepeatAfresh) {
-    auto gauge = engineGaugeFromText<CExhaustGasTempGauge>(
+    auto gauge = gaugeFromBody<CExhaustGasTempGauge>(
         "<gmax>\n1700\n<egtn>\negtref.pbg\n<egtk>\negtknob.pbg\n1\n2\n<egxy>\n3\n4\n<egtr>\n1500\n");
     {
         ScopedFrameStep step(0x1000);
-        gauge->mouseDown(0, 0, kRightButton, nullptr);
+        gauge->mouseDown(0, 0, kKnobUpButton, nullptr);
     }
     const std::unique_ptr<CGauge> made(gauge->clone());
     auto* copy = dynamic_cast<CExhaustGasTempGauge*>(made.get());
@@ -320,23 +295,18 @@ TEST(BasicAmpGauge, TheNeedleTurnsFromMinusSixtyToSixty) {
 class BasicDialDrawTest : public ::testing::Test {
 protected:
     BasicDialDrawTest() {
-        madeNeedles_ = makeNeedleManager();
         pbmfiles::writePbg("art/bar.pbg", {pbmfiles::solid(5, 5, 2)});
         pbmfiles::writePbm("art/plate.pbm", pbmfiles::solid(3, 3, 4));
         setClipWindow(0, 0, kSize - 1, kSize - 1);
     }
-    ~BasicDialDrawTest() override {
-        if (madeNeedles_) deleteNeedleManager();
-    }
     static constexpr int kSize = 32;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
-    bool madeNeedles_ = false;
 };
 
 TEST_F(BasicDialDrawTest, TheFacePlateCoversTheNeedlesHub) {
-    auto gauge = engineGaugeFromText<CBasicExhaustTempGauge>(
+    auto gauge = gaugeFromBody<CBasicExhaustTempGauge>(
         "<size>\n10\n10\n6\n6\n<nedl>\nBAR1\n<bgno>\n<base>\nbar\n<endo>\n<plat>\nplate.pbm\n");
     gauge->drawNeedles();
     EXPECT_EQ(frame_.pixel(11, 11), 4u);  // the plate at the gauge's corner
@@ -351,7 +321,7 @@ TEST_F(BasicDialDrawTest, TheAmmeterAsksForItsDataTagAndDrawsAtTheCentre) {
     CGaugeTestVehicle vehicle;
     CDataTagSubsystem bus("ELEC", 0.0, 7, 20.0);
     vehicle.below = {&bus};
-    auto gauge = engineGaugeFromText<CBasicAmpGauge>(
+    auto gauge = gaugeFromBody<CBasicAmpGauge>(
         "<size>\n10\n10\n6\n6\n<conn>\nELEC\n<usr2>\n7\n<nedl>\nBAR2\n<bgno>\n<base>\nbar\n<endo>\n");
     gauge->connect(&vehicle, nullptr);
     ASSERT_NE(gauge->needle, nullptr);

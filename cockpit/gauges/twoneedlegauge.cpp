@@ -62,28 +62,19 @@ CGauge* CTwoNeedleGauge::clone() const { return new CTwoNeedleGauge(*this); }
 
 int CTwoNeedleGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-        case makeTag("imag"):
-            stream.readString(bitmapName);
-            stream.readInt(bitmapX);
-            stream.readInt(bitmapY);
-            return kHandled;
-        case makeTag("over"):
-            stream.readString(overlayName);
-            stream.readInt(overlayX);
-            stream.readInt(overlayY);
-            return kHandled;
         case makeTag("ndl1"):
         case makeTag("ndl2"):
         case makeTag("ndl3"): {
             const int index = tagText[3] - '1';
-            if (index >= memberCount_) return CGauge::handleTag(tagText, stream);
+            if (index >= memberCount_) break;
             members_[index]->readFrom(stream, 1);
             return kHandled;
         }
         default:
-            return CGauge::handleTag(tagText, stream);
+            break;
     }
+    // The dial's pictures; the rest are any gauge's.
+    return CBitmapGauge::handleTag(tagText, stream);
 }
 
 void CTwoNeedleGauge::readFinished() {

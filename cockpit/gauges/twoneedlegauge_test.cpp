@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/enginegauges.h"
-#include "cockpit/gauges/needle.h"
-#include "cockpit/gauges/testing/gauge_help.h"
+#include "cockpit/gauges/testing/gauge_art.h"
+#include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/gauge_values.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
@@ -18,18 +17,11 @@
 
 namespace {
 
-template <class Gauge>
-std::unique_ptr<Gauge> dialFromText(const std::string& body) {
-    auto gauge = std::make_unique<Gauge>();
-    readPanelObject(*gauge, "<bgno>\n" + body + "<endo>\n");
-    return gauge;
-}
-
-std::string needleBlock(const std::string& tag, const std::string& body) {
+std::string dialNeedleObject(const std::string& tag, const std::string& body) {
     return "<" + tag + ">\n<bgno>\n" + body + "<endo>\n";
 }
 
-std::vector<std::string> linesOf(const StringList& list) {
+std::vector<std::string> listedLines(const StringList& list) {
     std::vector<std::string> out;
     for (std::uint32_t i = 1; i <= list.count(); ++i) out.emplace_back(list.at(i)->text());
     return out;
@@ -40,9 +32,9 @@ std::vector<std::string> linesOf(const StringList& list) {
 // ---- reading ----
 
 TEST(TwoNeedleDial, EachNeedleReadsItsOwnObjectAndTakesTheDialsRectangle) {
-    const auto dial = dialFromText<CThreeNeedleGauge>(
-        "<size>\n10\n20\n64\n48\n" + needleBlock("ndl1", "<conn>\nENGA\n<cntr>\n20\n30\n<gmax>\n100\n") +
-        needleBlock("ndl2", "<conn>\nENGB\n<noff>\n3\n4\n") + needleBlock("ndl3", "<conn>\nENGC\n") + "<help>\nRPM\n");
+    const auto dial = gaugeFromBody<CThreeNeedleGauge>(
+        "<size>\n10\n20\n64\n48\n" + dialNeedleObject("ndl1", "<conn>\nENGA\n<cntr>\n20\n30\n<gmax>\n100\n") +
+        dialNeedleObject("ndl2", "<conn>\nENGB\n<noff>\n3\n4\n") + dialNeedleObject("ndl3", "<conn>\nENGC\n") + "<help>\nRPM\n");
     EXPECT_EQ(dial->helpText, "RPM");
     const char* connections[] = {"ENGA", "ENGB", "ENGC"};
     ASSERT_EQ(dial->memberCount(), 3);
@@ -64,7 +56,7 @@ TEST(TwoNeedleDial, EachNeedleReadsItsOwnObjectAndTakesTheDialsRectangle) {
 
 // A needle the dial does not have is an unknown tag: its whole object is passed over.
 TEST(TwoNeedleDial, AThirdNeedleInATwoNeedleDialIsPassedOver) {
-    const auto dial = dialFromText<CTwoNeedleGauge>(needleBlock("ndl3", "<conn>\nENGC\n<help>\nnot mine\n") +
+    const auto dial = gaugeFromBody<CTwoNeedleGauge>(dialNeedleObject("ndl3", "<conn>\nENGC\n<help>\nnot mine\n") +
                                                     "<help>\nTwin tach\n<conn>\nDIAL\n");
     EXPECT_EQ(dial->helpText, "Twin tach");
     EXPECT_STREQ(dial->connection, "DIAL");
@@ -83,8 +75,8 @@ protected:
 };
 
 TEST_F(TwoNeedleValueTest, EachNeedleAsksItsOwnSubsystem) {
-    const auto dial = dialFromText<CTwoNeedleGauge>(needleBlock("ndl1", "<conn>\nENGL\n") +
-                                                    needleBlock("ndl2", "<conn>\nENGR\n"));
+    const auto dial = gaugeFromBody<CTwoNeedleGauge>(dialNeedleObject("ndl1", "<conn>\nENGL\n") +
+                                                    dialNeedleObject("ndl2", "<conn>\nENGR\n"));
     dial->connect(&vehicle, nullptr);
     EXPECT_EQ(dial->needle1.vehicle, &vehicle);
     EXPECT_EQ(dial->needle2.vehicle, &vehicle);
@@ -96,9 +88,9 @@ TEST_F(TwoNeedleValueTest, EachNeedleAsksItsOwnSubsystem) {
 }
 
 TEST(TwoNeedleDial, MovingTheDialMovesEveryNeedleByTheSameAmount) {
-    const auto dial = dialFromText<CThreeNeedleGauge>(
-        "<size>\n10\n20\n64\n64\n" + needleBlock("ndl1", "<cntr>\n10\n10\n") + needleBlock("ndl2", "<cntr>\n40\n12\n") +
-        needleBlock("ndl3", "<cntr>\n30\n50\n"));
+    const auto dial = gaugeFromBody<CThreeNeedleGauge>(
+        "<size>\n10\n20\n64\n64\n" + dialNeedleObject("ndl1", "<cntr>\n10\n10\n") + dialNeedleObject("ndl2", "<cntr>\n40\n12\n") +
+        dialNeedleObject("ndl3", "<cntr>\n30\n50\n"));
     dial->needle3.setPosition(15, 25);  // a needle placed apart keeps its place relative to the dial
     dial->setPosition(110, 70);
     EXPECT_EQ(dial->x, 110);
@@ -127,28 +119,23 @@ TEST(TwoNeedleDial, MovingTheDialMovesEveryNeedleByTheSameAmount) {
 class MultiNeedleDrawTest : public ::testing::Test {
 protected:
     MultiNeedleDrawTest() {
-        madeNeedles_ = makeNeedleManager();
         for (int i = 1; i <= 3; ++i)
             pbmfiles::writePbg("art/hand" + std::to_string(i) + ".pbg", {pbmfiles::solid(2 * i + 1, 2 * i + 1, i)});
         setClipWindow(0, 0, kSize - 1, kSize - 1);
     }
-    ~MultiNeedleDrawTest() override {
-        if (madeNeedles_) deleteNeedleManager();
-    }
     static std::string hand(int i, bool withArt) {
         const std::string n = std::to_string(i);
         const std::string art = withArt ? "<nedl>\nHND" + n + "\n<bgno>\n<base>\nhand" + n + "\n<endo>\n" : "";
-        return needleBlock("ndl" + n, "<cntr>\n10\n10\n" + art);
+        return dialNeedleObject("ndl" + n, "<cntr>\n10\n10\n" + art);
     }
     static constexpr int kSize = 40;
-    ScopedCockpitWorld world_;
+    ScopedGaugeArt art_;
     ScopedDrawState state_;
     MappedFrame frame_{kSize, kSize, 8};
-    bool madeNeedles_ = false;
 };
 
 TEST_F(MultiNeedleDrawTest, TheFirstNeedleLiesOverTheOthers) {
-    const auto dial = dialFromText<CThreeNeedleGauge>("<size>\n10\n10\n20\n20\n" + hand(1, true) + hand(2, true) +
+    const auto dial = gaugeFromBody<CThreeNeedleGauge>("<size>\n10\n10\n20\n20\n" + hand(1, true) + hand(2, true) +
                                                       hand(3, true));
     dial->drawNeedles();
     // Centre (20, 20): needle 1 there, needle 2 in the ring around it, needle 3 outside that.
@@ -160,7 +147,7 @@ TEST_F(MultiNeedleDrawTest, TheFirstNeedleLiesOverTheOthers) {
 }
 
 TEST_F(MultiNeedleDrawTest, ANeedleWithoutArtIsLeftToTheModelPass) {
-    const auto dial = dialFromText<CTwoNeedleGauge>("<size>\n10\n10\n20\n20\n" + hand(1, false) + hand(2, true));
+    const auto dial = gaugeFromBody<CTwoNeedleGauge>("<size>\n10\n10\n20\n20\n" + hand(1, false) + hand(2, true));
     EXPECT_FALSE(dial->needle1.hasNeedleArt());
     dial->drawNeedles();
     EXPECT_EQ(frame_.pixel(20, 20), 2u);
@@ -222,7 +209,7 @@ TEST(TwoNeedleHelp, TheBoxHoldsTheHelpTextAndOneLinePerNeedleInOrder) {
 // ---- copies, names, files ----
 
 TEST(TwoNeedleDial, ACloneIsOfTheSameClassWithCopiedNeedlesFollowingIt) {
-    const auto dial = dialFromText<CThreeNeedleGauge>("<size>\n1\n2\n30\n30\n" + needleBlock("ndl3", "<conn>\nENGC\n"));
+    const auto dial = gaugeFromBody<CThreeNeedleGauge>("<size>\n1\n2\n30\n30\n" + dialNeedleObject("ndl3", "<conn>\nENGC\n"));
     const std::unique_ptr<CGauge> copy(dial->clone());
     auto* three = dynamic_cast<CThreeNeedleGauge*>(copy.get());
     ASSERT_NE(three, nullptr);
@@ -256,19 +243,19 @@ TEST(TwoNeedleDial, EachClassNamesItsTagAndLineage) {
         EXPECT_STREQ(signature, c.signature);
         StringList lines(false);
         c.gauge->addHelpLines(lines);
-        std::vector<std::string> lineage = linesOf(lines);
+        std::vector<std::string> lineage = listedLines(lines);
         lineage.pop_back();  // the event handler's own line
         EXPECT_EQ(lineage, c.lines) << c.signature;
     }
 }
 
 TEST(TwoNeedleDial, TheFileListHasTheDialsArtThenEachNeedles) {
-    ScopedCockpitWorld world;
-    const auto dial = dialFromText<CTwoNeedleGauge>("<mask>\ndial.raw\n" + needleBlock("ndl1", "<mask>\none.raw\n") +
-                                                    needleBlock("ndl2", "<mask>\ntwo.raw\n"));
+    ScopedGaugeArt art;
+    const auto dial = gaugeFromBody<CTwoNeedleGauge>("<mask>\ndial.raw\n" + dialNeedleObject("ndl1", "<mask>\none.raw\n") +
+                                                    dialNeedleObject("ndl2", "<mask>\ntwo.raw\n"));
     StringList list(false);
     dial->findArtFiles(list);
-    const std::vector<std::string> names = linesOf(list);
+    const std::vector<std::string> names = listedLines(list);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_NE(names[0].find("DIAL.RAW"), std::string::npos);
     EXPECT_NE(names[1].find("ONE.RAW"), std::string::npos);

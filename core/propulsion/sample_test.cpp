@@ -15,6 +15,7 @@
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/lights.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
 
@@ -27,6 +28,13 @@ std::string sampleText() {
     for (char c : text)
         if (c != '\r') plain += c;
     return plain;
+}
+
+// A radio as a plain dependent of its own class tag.
+template <char A, char B, char C, char D>
+CStreamableObject* radioStandIn() {
+    const char tag[5] = {A, B, C, D, 0};
+    return static_cast<CSubsystem*>(new CDependent(makeTag(tag)));
 }
 
 class SampleTest : public ::testing::Test {
@@ -65,7 +73,11 @@ protected:
         {"rudr", &newObjectAs<CSubsystem, CRudderControl>},   {"etrm", &newObjectAs<CSubsystem, CElevatorTrimControl>},
         {"flap", &newObjectAs<CSubsystem, CFlapControl>},     {"THRO", &newObjectAs<CSubsystem, CThrottleControl>},
         {"MIXT", &newObjectAs<CSubsystem, CMixtureControl>},  {"PRIM", &newObjectAs<CSubsystem, CPrimeControl>},
-        {"CARB", &newObjectAs<CSubsystem, CEngineAntiIce>}};
+        {"CARB", &newObjectAs<CSubsystem, CEngineAntiIce>},   {"lsst", &newObjectAs<CSubsystem, CLightSettingState>},
+        // The radios live above this library; their entries here hold only what every dependent reads.
+        {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
+        {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
+        {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}};
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
 };
@@ -82,7 +94,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 19u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 27u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
@@ -90,16 +102,16 @@ TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     EXPECT_EQ(loaded.find("bus1")->isActive(), 1);
     EXPECT_EQ(loaded.find("bus1")->getVoltage(), 24.0f);  // the battery's 24.6 V in whole volts
     EXPECT_EQ(loaded.find("navl")->getVoltage(), 24.0f);
-    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 12.0f);
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 20.0f);  // lights 12 A, radios 8 A
     loaded.systems.update();
     EXPECT_FLOAT_EQ(loaded.find("volt")->getIndication(), 24.0f);
-    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -12.0f);  // discharging
+    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -20.0f);  // discharging
 
     loaded.set("ignS", "igns", CRotoryIgnitionSwitch::kStart);
     EXPECT_EQ(engines.getEngine(1)->getStarter(), 1);
     EXPECT_EQ(engines.getEngine(1)->getIgnition(1) + engines.getEngine(1)->getIgnition(2), 2);
     loaded.systems.update();
-    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 62.0f);  // the starter's 50 A too
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 70.0f);  // the starter's 50 A too
 
     EventMessage rpm = addressed("eng1", "ests");
     rpm.setIntValue(CEngineLink::kRunning);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/framestep.h"
+#include "core/base/testing/framestep_testing.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
@@ -13,18 +13,6 @@
 #include "support/tag.h"
 
 namespace {
-
-// The frame step of the test, put back when it ends.
-class ScopedFrameStep {
-public:
-    explicit ScopedFrameStep(std::int32_t step) : previous_(frameStep) { frameStep = step; }
-    ~ScopedFrameStep() { frameStep = previous_; }
-    ScopedFrameStep(const ScopedFrameStep&) = delete;
-    ScopedFrameStep& operator=(const ScopedFrameStep&) = delete;
-
-private:
-    std::int32_t previous_;
-};
 
 TEST(FlightEvents, AnIdIsRefusedOnlyWhileAnEventOfItIsKept) {
     ScopedFlightEvents events;

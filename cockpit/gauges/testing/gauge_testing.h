@@ -1,11 +1,22 @@
-// Test support for gauges' help boxes: a gauge wrapper that keeps the lines of its box instead
-// of drawing them, and the user's units for the while.
+// Test support for gauges: a gauge read from the body of its panel-file object, a gauge wrapper
+// that keeps the lines of its help box instead of drawing them, and the user's units for the
+// while.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cockpit/framework/gaugeunits.h"
+#include "cockpit/framework/testing/cockpit_world.h"
+
+// A new gauge that has read "<bgno>", the body and "<endo>".
+template <class Gauge>
+std::unique_ptr<Gauge> gaugeFromBody(const std::string& body) {
+    auto gauge = std::make_unique<Gauge>();
+    readPanelObject(*gauge, "<bgno>\n" + body + "<endo>\n");
+    return gauge;
+}
 
 // A gauge whose help box keeps its four lines (missing ones empty) rather than drawing them.
 template <class Gauge>
