@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/specialgauges.h"
 // flight instruments: airspeed, vertical speed, altimeters
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"

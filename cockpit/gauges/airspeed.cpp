@@ -17,7 +17,7 @@ const SClassInfo CAirspeedGauge::classRecord("CAirspeedGauge", makeTag("aspd"), 
 namespace {
 
 // A speed shown in the help: the nearest whole unit (131.6 knots show as 132).
-std::int32_t wholeSpeed(const EventMessage& message) { return truncToInt32(std::nearbyint(message.realValue())); }
+std::int32_t wholeAirspeed(const EventMessage& message) { return truncToInt32(std::nearbyint(message.realValue())); }
 
 }  // namespace
 
@@ -131,12 +131,12 @@ int CAirspeedGauge::mouseUp(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 StringSB CAirspeedGauge::speedHelpLine() {
-    const std::int32_t indicated = wholeSpeed(message);
+    const std::int32_t indicated = wholeAirspeed(message);
     EventMessage trueSpeed(message);
     trueSpeed.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("ktas")));
     trueSpeed.request(kMessageGetData);
     char line[96];
-    std::snprintf(line, sizeof line, "%d %s (%d %s)", indicated, translateText("KIAS"), wholeSpeed(trueSpeed),
+    std::snprintf(line, sizeof line, "%d %s (%d %s)", indicated, translateText("KIAS"), wholeAirspeed(trueSpeed),
                   translateText("KTAS"));
     return StringSB(line);
 }

@@ -16,15 +16,7 @@
 
 namespace airspeed_tests {
 
-// Records the lines of its help boxes as "line1|line2".
-class AirspeedHelpProbe : public CAirspeedGauge {
-public:
-    int drawHelpBox(const char* line1, const char* line2, const char*, const char*, int) override {
-        lines.push_back(std::string(line1 ? line1 : "") + "|" + (line2 ? line2 : ""));
-        return 1;
-    }
-    std::vector<std::string> lines;
-};
+using AirspeedHelpProbe = CHelpLinesProbe<CAirspeedGauge>;
 
 class AirspeedTest : public ::testing::Test {
 protected:
@@ -68,8 +60,8 @@ TEST_F(AirspeedTest, OverTheKnobItsHelpTextLeadsWhenItHasOne) {
     pitot.values[0] = 80.0;
     pitot.valueFor("ktas") = 84.0;
     const auto plain = connected<AirspeedHelpProbe>("<help>\nAirspeed\n<knob>\n<bgno>\n<rect>\n0\n0\n5\n5\n<endo>\n");
-    const auto named = connected<AirspeedHelpProbe>(
-        "<help>\nAirspeed\n<knob>\n<bgno>\n<rect>\n0\n0\n5\n5\n<help>\nBug\n<endo>\n");
+    const auto named =
+        connected<AirspeedHelpProbe>("<help>\nAirspeed\n<knob>\n<bgno>\n<rect>\n0\n0\n5\n5\n<help>\nBug\n<endo>\n");
     for (AirspeedHelpProbe* gauge : {plain.get(), named.get()}) {
         gauge->update();
         gauge->showHelp(12, 22);
@@ -126,10 +118,9 @@ TEST_F(AirspeedTest, TheKnobTurnsAFrameEveryEighthOfASecondHeld) {
 }
 
 TEST(FlightGaugeNames, EachClassAnswersItsNameTagAndLineage) {
-    const std::unique_ptr<CGauge> gauges[] = {std::make_unique<CAirspeedGauge>(),
-                                              std::make_unique<CVerticalSpeedGauge>(),
-                                              std::make_unique<CAltimeterGauge>(),
-                                              std::make_unique<CRollingAltimeterGauge>()};
+    const std::unique_ptr<CGauge> gauges[] = {
+        std::make_unique<CAirspeedGauge>(), std::make_unique<CVerticalSpeedGauge>(),
+        std::make_unique<CAltimeterGauge>(), std::make_unique<CRollingAltimeterGauge>()};
     const struct {
         const char* tag;
         std::vector<std::string> lineage;

@@ -26,27 +26,31 @@ namespace {
 
 constexpr double kKollsmanStep = 0.01;
 
+struct SKollsmanBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The setting box moved whole into the clip window, left and top edges first.
-void moveKollsmanBoxIntoClip(int& left, int& top, int& right, int& bottom) {
-    if (left < clipLeft) {
-        const int d = clipLeft - left;
-        left += d;
-        right += d;
+void moveKollsmanBoxIntoClip(SKollsmanBox& box) {
+    if (box.left < clipLeft) {
+        const int d = clipLeft - box.left;
+        box.left += d;
+        box.right += d;
     }
-    if (right > clipRight) {
-        const int d = right - clipRight;
-        left -= d;
-        right -= d;
+    if (box.right > clipRight) {
+        const int d = box.right - clipRight;
+        box.left -= d;
+        box.right -= d;
     }
-    if (top < clipTop) {
-        const int d = clipTop - top;
-        top += d;
-        bottom += d;
+    if (box.top < clipTop) {
+        const int d = clipTop - box.top;
+        box.top += d;
+        box.bottom += d;
     }
-    if (bottom > clipBottom) {
-        const int d = bottom - clipBottom;
-        top -= d;
-        bottom -= d;
+    if (box.bottom > clipBottom) {
+        const int d = box.bottom - clipBottom;
+        box.top -= d;
+        box.bottom -= d;
     }
 }
 
@@ -54,6 +58,21 @@ void moveKollsmanBoxIntoClip(int& left, int& top, int& right, int& bottom) {
 void formatKollsmanSetting(EventMessage& setting, char (&text)[32]) {
     setting.dispatch(kMessageGetData);
     std::snprintf(text, sizeof text, "%.2f", setting.realValue());
+}
+
+// The setting in the 10-point UI font, centred in a box filled with index 255 and framed in
+// frameColour, the text textDrop pixels below its top; place lays the box out for the text's
+// width and the font's line height.
+template <typename Place>
+void drawKollsmanSettingBox(EventMessage& setting, int frameColour, int textDrop, Place place) {
+    char text[32];
+    formatKollsmanSetting(setting, text);
+    CBitFont* font = uiFontSmal;
+    SKollsmanBox box;
+    place(font ? font->textWidth(text) : 0, font ? font->lineHeight : 0, box);
+    moveKollsmanBoxIntoClip(box);
+    drawFramedRect(box.left, box.top, box.right, box.bottom, 255, frameColour);
+    if (font) font->drawTextCentered(box.left, box.right, box.top + textDrop, 0, -1, text);
 }
 
 // "<altitude> ft msl" in the user's distance unit.
@@ -78,12 +97,69 @@ double askAltitude(CGauge& gauge) {
 }
 
 // Each needle moves with the gauge by the gauge's own change of place.
-void moveMemberBy(CNeedleGauge& needle, std::int32_t dx, std::int32_t dy) {
+void moveAltimeterNeedleBy(CNeedleGauge& needle, std::int32_t dx, std::int32_t dy) {
     needle.setPosition(needle.x + dx, needle.y + dy);
 }
 
-void addCursorFiles(CMouseCursor* cursor, StringList& list) {
+void addAltimeterCursorFiles(CMouseCursor* cursor, StringList& list) {
     if (cursor) cursor->addDependencies(list);
+}
+
+// The tags both dials read alike; the bitmap gauge's and the base tags after them.
+template <typename Altimeter>
+int handleAltimeterTag(Altimeter& gauge, const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("ndl1"):
+            gauge.hundreds.readFrom(stream, 1);
+            return CStreamableObject::kHandled;
+        case makeTag("kmsg"):
+            gauge.readMessage(&stream, &gauge.settingMessage);
+            return CStreamableObject::kHandled;
+        case makeTag("knob"):
+            gauge.knob.readFrom(stream, 1);
+            return CStreamableObject::kHandled;
+        case makeTag("koll"):
+            gauge.window.readFrom(stream, 1);
+            return CStreamableObject::kHandled;
+        case makeTag("psiz"):
+            stream.readInt(gauge.spareWidth);
+            stream.readInt(gauge.spareHeight);
+            return CStreamableObject::kHandled;
+        default:
+            return gauge.CBitmapGauge::handleTag(tagText, stream);
+    }
+}
+
+// What both dials do alike, on their own members.
+template <typename Altimeter>
+int pressAltimeterKnob(Altimeter& gauge, std::int32_t px, std::int32_t py, std::int32_t buttons,
+                       CEventHandler** target) {
+    if (!gauge.knob.contains(px, py)) return 0;
+    turnKollsmanKnob(gauge.knob, gauge.settingMessage, gauge.knobTime, buttons);
+    if (target) *target = &gauge;
+    return 1;
+}
+
+template <typename Altimeter>
+int altimeterCursor(Altimeter& gauge, std::int32_t px, std::int32_t py) {
+    if (gauge.knob.contains(px, py)) return gauge.knob.setCursor(&gauge);
+    return gauge.CGauge::setCursor(px, py);
+}
+
+// Over the knob its help and the setting; elsewhere the altitude, with the setting first over
+// the window.
+template <typename Altimeter>
+void showAltimeterHelp(Altimeter& gauge, std::int32_t px, std::int32_t py) {
+    if (gauge.knob.contains(px, py)) {
+        StringSB knobHelp;
+        if (gauge.knob.showHelp(knobHelp)) gauge.drawHelpBox(knobHelp.text(), nullptr, nullptr, nullptr, -1);
+        gauge.drawKollsmanBox();
+        return;
+    }
+    char line[96];
+    altitudeHelpLine(gauge.value, line);
+    if (gauge.window.contains(px, py)) gauge.drawKollsmanBox();
+    gauge.drawHelpBox(gauge.helpText.text(), line, nullptr, nullptr, -1);
 }
 
 }  // namespace
@@ -131,23 +207,11 @@ CAltimeterGauge::~CAltimeterGauge() = default;
 
 int CAltimeterGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("ndl1"):
-            hundreds.readFrom(stream, 1);
-            return kHandled;
         case makeTag("ndl2"):
             thousands.readFrom(stream, 1);
             return kHandled;
         case makeTag("ndl3"):
             tenThousands.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("kmsg"):
-            readMessage(&stream, &settingMessage);
-            return kHandled;
-        case makeTag("knob"):
-            knob.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("koll"):
-            window.readFrom(stream, 1);
             return kHandled;
         case makeTag("kpxy"):
             stream.readInt(boxX);
@@ -159,12 +223,8 @@ int CAltimeterGauge::handleTag(const char* tagText, CStream& stream) {
         case makeTag("csrr"):
             stream.readString(rightCursorName);
             return kHandled;
-        case makeTag("psiz"):
-            stream.readInt(spareWidth);
-            stream.readInt(spareHeight);
-            return kHandled;
         default:
-            return CBitmapGauge::handleTag(tagText, stream);
+            return handleAltimeterTag(*this, tagText, stream);
     }
 }
 
@@ -193,7 +253,7 @@ void CAltimeterGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
 }
 
 void CAltimeterGauge::findArtFiles(StringList& list) {
-    addCursorFiles(cursor, list);
+    addAltimeterCursorFiles(cursor, list);
     CBitmapGauge::findArtFiles(list);
     for (CNeedleGauge* needle : members_) needle->findArtFiles(list);
     knob.findArtFiles(list);
@@ -208,7 +268,7 @@ void CAltimeterGauge::findSharedFiles(StringList& list) {
 }
 
 void CAltimeterGauge::setPosition(std::int32_t newX, std::int32_t newY) {
-    for (CNeedleGauge* needle : members_) moveMemberBy(*needle, newX - x, newY - y);
+    for (CNeedleGauge* needle : members_) moveAltimeterNeedleBy(*needle, newX - x, newY - y);
     CGauge::setPosition(newX, newY);
     window.setOffset(newX, newY);
     knob.setOffset(newX, newY);
@@ -219,10 +279,7 @@ void CAltimeterGauge::setDrawOffset(std::int32_t dx, std::int32_t dy) {
     for (CNeedleGauge* needle : members_) needle->setDrawOffset(dx, dy);
 }
 
-int CAltimeterGauge::setCursor(std::int32_t px, std::int32_t py) {
-    if (knob.contains(px, py)) return knob.setCursor(this);
-    return CGauge::setCursor(px, py);
-}
+int CAltimeterGauge::setCursor(std::int32_t px, std::int32_t py) { return altimeterCursor(*this, px, py); }
 
 void CAltimeterGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
@@ -251,39 +308,19 @@ void CAltimeterGauge::drawNeedles() {
 }
 
 void CAltimeterGauge::drawKollsmanBox() {
-    char text[32];
-    formatKollsmanSetting(settingMessage, text);
-    CBitFont* font = uiFontSmal;
-    const int textWidth = font ? font->textWidth(text) : 0;
-    const int lineHeight = font ? font->lineHeight : 0;
-    int left = boxX + x + drawOffsetX;
-    int right = left + textWidth - 1;
-    int top = boxY + y + drawOffsetY - (lineHeight - 1) / 2;
-    int bottom = top + lineHeight - 1;
-    moveKollsmanBoxIntoClip(left, top, right, bottom);
-    drawFramedRect(left, top, right, bottom, 255, 255);
-    if (font) font->drawTextCentered(left, right, top, 0, -1, text);
+    drawKollsmanSettingBox(settingMessage, 255, 0, [this](int textWidth, int lineHeight, SKollsmanBox& box) {
+        box.left = boxX + x + drawOffsetX;
+        box.right = box.left + textWidth - 1;
+        box.top = boxY + y + drawOffsetY - (lineHeight - 1) / 2;
+        box.bottom = box.top + lineHeight - 1;
+    });
 }
 
 int CAltimeterGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
-    if (!knob.contains(px, py)) return 0;
-    turnKollsmanKnob(knob, settingMessage, knobTime, buttons);
-    if (target) *target = this;
-    return 1;
+    return pressAltimeterKnob(*this, px, py, buttons, target);
 }
 
-void CAltimeterGauge::showHelp(std::int32_t px, std::int32_t py) {
-    if (knob.contains(px, py)) {
-        StringSB knobHelp;
-        if (knob.showHelp(knobHelp)) drawHelpBox(knobHelp.text(), nullptr, nullptr, nullptr, -1);
-        drawKollsmanBox();
-        return;
-    }
-    char line[96];
-    altitudeHelpLine(value, line);
-    if (window.contains(px, py)) drawKollsmanBox();
-    drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
-}
+void CAltimeterGauge::showHelp(std::int32_t px, std::int32_t py) { showAltimeterHelp(*this, px, py); }
 
 // ---- the drum dial ----
 
@@ -312,22 +349,6 @@ CRollingAltimeterGauge::~CRollingAltimeterGauge() = default;
 
 int CRollingAltimeterGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("ndl1"):
-            hundreds.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("kmsg"):
-            readMessage(&stream, &settingMessage);
-            return kHandled;
-        case makeTag("knob"):
-            knob.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("koll"):
-            window.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("psiz"):
-            stream.readInt(spareWidth);
-            stream.readInt(spareHeight);
-            return kHandled;
         case makeTag("digx"):
             for (std::int32_t& drum : drumX) stream.readInt(drum);
             return kHandled;
@@ -348,7 +369,7 @@ int CRollingAltimeterGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readString(tenThousandsStripName);
             return kHandled;
         default:
-            return CBitmapGauge::handleTag(tagText, stream);
+            return handleAltimeterTag(*this, tagText, stream);
     }
 }
 
@@ -377,7 +398,7 @@ void CRollingAltimeterGauge::connect(CVehicle* newVehicle, CCockpit* newPanel) {
 }
 
 void CRollingAltimeterGauge::findArtFiles(StringList& list) {
-    addCursorFiles(cursor, list);
+    addAltimeterCursorFiles(cursor, list);
     CBitmapGauge::findArtFiles(list);
     hundreds.findArtFiles(list);
     knob.findArtFiles(list);
@@ -390,7 +411,7 @@ void CRollingAltimeterGauge::findExtraFiles(StringList& list) { hundreds.findExt
 void CRollingAltimeterGauge::findSharedFiles(StringList& list) { hundreds.findSharedFiles(list); }
 
 void CRollingAltimeterGauge::setPosition(std::int32_t newX, std::int32_t newY) {
-    moveMemberBy(hundreds, newX - x, newY - y);
+    moveAltimeterNeedleBy(hundreds, newX - x, newY - y);
     CGauge::setPosition(newX, newY);
     window.setOffset(newX, newY);
     knob.setOffset(newX, newY);
@@ -401,10 +422,7 @@ void CRollingAltimeterGauge::setDrawOffset(std::int32_t dx, std::int32_t dy) {
     hundreds.setDrawOffset(dx, dy);
 }
 
-int CRollingAltimeterGauge::setCursor(std::int32_t px, std::int32_t py) {
-    if (knob.contains(px, py)) return knob.setCursor(this);
-    return CGauge::setCursor(px, py);
-}
+int CRollingAltimeterGauge::setCursor(std::int32_t px, std::int32_t py) { return altimeterCursor(*this, px, py); }
 
 void CRollingAltimeterGauge::setBrightness(float level) {
     CBitmapGauge::setBrightness(level);
@@ -470,37 +488,16 @@ void CRollingAltimeterGauge::drawNeedles() {
 }
 
 void CRollingAltimeterGauge::drawKollsmanBox() {
-    char text[32];
-    formatKollsmanSetting(settingMessage, text);
-    CBitFont* font = uiFontSmal;
-    const int textWidth = font ? font->textWidth(text) : 0;
-    const int lineHeight = font ? font->lineHeight : 0;
-    int left = x + width + drawOffsetX;
-    int right = left + textWidth + 4;
-    int top = (height + 2 * (y + drawOffsetY)) / 2 - (lineHeight + 2) / 2;
-    int bottom = top + lineHeight + 2;
-    moveKollsmanBoxIntoClip(left, top, right, bottom);
-    drawFramedRect(left, top, right, bottom, 255, 0);
-    if (font) font->drawTextCentered(left, right, top + 2, 0, -1, text);
+    drawKollsmanSettingBox(settingMessage, 0, 2, [this](int textWidth, int lineHeight, SKollsmanBox& box) {
+        box.left = x + width + drawOffsetX;
+        box.right = box.left + textWidth + 4;
+        box.top = (height + 2 * (y + drawOffsetY)) / 2 - (lineHeight + 2) / 2;
+        box.bottom = box.top + lineHeight + 2;
+    });
 }
 
-int CRollingAltimeterGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons,
-                                      CEventHandler** target) {
-    if (!knob.contains(px, py)) return 0;
-    turnKollsmanKnob(knob, settingMessage, knobTime, buttons);
-    if (target) *target = this;
-    return 1;
+int CRollingAltimeterGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
+    return pressAltimeterKnob(*this, px, py, buttons, target);
 }
 
-void CRollingAltimeterGauge::showHelp(std::int32_t px, std::int32_t py) {
-    if (knob.contains(px, py)) {
-        StringSB knobHelp;
-        if (knob.showHelp(knobHelp)) drawHelpBox(knobHelp.text(), nullptr, nullptr, nullptr, -1);
-        drawKollsmanBox();
-        return;
-    }
-    char line[96];
-    altitudeHelpLine(value, line);
-    if (window.contains(px, py)) drawKollsmanBox();
-    drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
-}
+void CRollingAltimeterGauge::showHelp(std::int32_t px, std::int32_t py) { showAltimeterHelp(*this, px, py); }

@@ -58,16 +58,16 @@ public:
     virtual void drawKollsmanBox();
 
     std::int32_t spareWidth = 0, spareHeight = 0;  // 'psiz': kept, never drawn from
-    CNeedleGauge hundreds;      // the altitude modulo 1,000 ft
-    CNeedleGauge thousands;     // the altitude modulo 10,000 ft
-    CNeedleGauge tenThousands;  // the altitude / 10,000
-    CMouseCursor* rightCursor = nullptr;  // the cursor manager's
+    CNeedleGauge hundreds;                         // the altitude modulo 1,000 ft
+    CNeedleGauge thousands;                        // the altitude modulo 10,000 ft
+    CNeedleGauge tenThousands;                     // the altitude / 10,000
+    CMouseCursor* rightCursor = nullptr;           // the cursor manager's
     StringSB rightCursorName;
     CMouseCursor* leftCursor = nullptr;
     StringSB leftCursorName;
     CClickArea window;  // 'koll': the setting window on the dial
     CClickArea knob{"knob"};
-    EventMessage settingMessage;  // its real value is the barometric setting
+    EventMessage settingMessage;      // its real value is the barometric setting
     std::int32_t boxX = 0, boxY = 0;  // 'kpxy'
     std::int32_t knobTime = 0;        // 1/65,536 s held, kept between presses
 
@@ -127,8 +127,8 @@ public:
     StringSB digitStripName;
     CPackedBitmap tenThousandsStrip;  // 'tdig': the left-hand drum
     StringSB tenThousandsStripName;
-    std::int32_t drumX[kDrumCount] = {};  // 'digx', from the gauge position
-    std::int32_t drumY = 0;               // 'digy'
+    std::int32_t drumX[kDrumCount] = {};           // 'digx', from the gauge position
+    std::int32_t drumY = 0;                        // 'digy'
     std::int32_t stripWidth = 0, digitHeight = 0;  // 'dsiz'
     std::int32_t knobTime = 0;
 

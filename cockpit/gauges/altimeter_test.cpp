@@ -55,10 +55,8 @@ TEST_F(AltimeterTest, EachNeedleTakesItsShareOfTheAltitude) {
     const struct {
         double feet, hundreds, thousands, tenThousands;
     } cases[] = {
-        {1500.0, 500.0, 1500.0, 0.15},
-        {12950.0, 950.0, 2950.0, 1.295},
-        {999.5, 999.5, 999.5, 0.09995},
-        {-1500.0, -500.0, -1500.0, -0.15},  // the whole thousands go toward zero
+        {1500.0, 500.0, 1500.0, 0.15},  {12950.0, 950.0, 2950.0, 1.295},
+        {999.5, 999.5, 999.5, 0.09995}, {-1500.0, -500.0, -1500.0, -0.15},  // the whole thousands go toward zero
         {0.0, 0.0, 0.0, 0.0},
     };
     const auto gauge = connected<CAltimeterGauge>();
@@ -92,9 +90,9 @@ TEST(AltimeterDrums, EachDrumStandsAtItsDigitCell) {
     } cases[] = {
         {12950.0, {1.0, 2.5, 9.5, 9.5, 9.5}},
         {19999.0, {1.99, 9.99, 9.99, 9.99, 9.99}},
-        {9950.0, {0.5, 9.5, 9.5, 9.5, 9.5}},    // thousands at 9 and hundreds at 9: both roll
-        {8950.0, {0.0, 8.5, 9.5, 9.5, 9.5}},    // only the thousands roll
-        {9850.0, {0.0, 9.0, 8.5, 8.5, 8.5}},    // hundreds at 8: nothing rolls but the hundreds
+        {9950.0, {0.5, 9.5, 9.5, 9.5, 9.5}},  // thousands at 9 and hundreds at 9: both roll
+        {8950.0, {0.0, 8.5, 9.5, 9.5, 9.5}},  // only the thousands roll
+        {9850.0, {0.0, 9.0, 8.5, 8.5, 8.5}},  // hundreds at 8: nothing rolls but the hundreds
         {9000.0, {0.0, 9.0, 0.0, 0.0, 0.0}},
         {950.25, {0.0, 0.5, 9.5, 9.5, 9.5}},    // the feet below the hundred count whole
         {-12950.0, {1.0, 2.5, 9.5, 9.5, 9.5}},  // the drums show |altitude|
@@ -153,8 +151,8 @@ TEST_F(AltimeterTest, TheKnobStepsOnceItsHeldTimePassesASixteenthOfASecond) {
         std::int32_t step;
         const char* steps;  // per press: '.' nothing, '-' one step down
     } cases[] = {
-        {2184, ".-.-.-.-"},   // about 1/30 s a frame: every second call
-        {2048, "..-..-.."},   // exactly 1/16 s after two calls is not past it
+        {2184, ".-.-.-.-"},  // about 1/30 s a frame: every second call
+        {2048, "..-..-.."},  // exactly 1/16 s after two calls is not past it
         {4097, "--------"},
         {1000, "....-....-"},
     };
@@ -286,14 +284,9 @@ TEST_F(AltimeterBoxTest, TheSettingBoxStandsBesideTheDialInsideTheClipWindow) {
 }
 
 // The help box's line: the altitude in the user's unit, and the setting box over the window.
-class AltimeterHelpProbe : public CAltimeterGauge {
+class AltimeterHelpProbe : public CHelpLinesProbe<CAltimeterGauge> {
 public:
-    int drawHelpBox(const char* line1, const char* line2, const char*, const char*, int) override {
-        lines.push_back(std::string(line1 ? line1 : "") + "|" + (line2 ? line2 : ""));
-        return 1;
-    }
     void drawKollsmanBox() override { lines.push_back("box"); }
-    std::vector<std::string> lines;
 };
 
 TEST_F(AltimeterTest, HelpShowsTheAltitudeOrTheKnobsTextAndTheSetting) {
@@ -304,10 +297,10 @@ TEST_F(AltimeterTest, HelpShowsTheAltitudeOrTheKnobsTextAndTheSetting) {
     altitude.values[0] = 4500.7;
     gauge->updateNeedles();
     gauge->showHelp(10 + 20, 20 + 20);
-    gauge->showHelp(10 + 5, 20 + 5);     // over the window
-    gauge->showHelp(10 + 35, 20 + 25);   // over the knob
-    EXPECT_EQ(gauge->lines, (std::vector<std::string>{"Altimeter|4500 ft msl", "box", "Altimeter|4500 ft msl",
-                                                      "Kollsman|", "box"}));
+    gauge->showHelp(10 + 5, 20 + 5);    // over the window
+    gauge->showHelp(10 + 35, 20 + 25);  // over the knob
+    EXPECT_EQ(gauge->lines,
+              (std::vector<std::string>{"Altimeter|4500 ft msl", "box", "Altimeter|4500 ft msl", "Kollsman|", "box"}));
 }
 
 }  // namespace altimeter_tests

@@ -50,20 +50,18 @@ TEST_F(VerticalSpeedTest, TheMarkerDrawsTheFrameOfItsNeedleAngleAndNoneOutsideTh
         double marker;
         int frame;  // -1: no marker
     } cases[] = {
-        {kScaled, -500.0, 300},
-        {kScaled, 100.0, 0},   // 360 wraps to 0
-        {kScaled, -495.0, 300},  // 300.5 draws its whole degree
-        {kWhole, 359.0, 359},
-        {kWhole, -360.0, -1},  // a whole turn down is 360: past the last frame
-        {kTable, 0.0, -1},     // -20
-        {kTable, 10.0, -1},    // 400
+        {kScaled, -500.0, 300}, {kScaled, 100.0, 0},   // 360 wraps to 0
+        {kScaled, -495.0, 300},                        // 300.5 draws its whole degree
+        {kWhole, 359.0, 359},   {kWhole, -360.0, -1},  // a whole turn down is 360: past the last frame
+        {kTable, 0.0, -1},                             // -20
+        {kTable, 10.0, -1},                            // 400
         {kTable, 1.0, 22},
     };
     for (const auto& c : cases) {
         const auto gauge = connected(std::string(c.scale) + "<vsbg>\nvsmark.pbg\n2\n3\n");
         ASSERT_EQ(gauge->markerFrames.count, 360);
         selected.values[0] = c.marker;
-        gauge->fetchValue();
+        gauge->update();  // prepares the table, and the marker's subsystem answers
 
         ScopedDrawState state;
         MappedFrame frame(48, 48, 8);
@@ -121,14 +119,7 @@ TEST_F(VerticalSpeedTest, TheKnobStepsAtOnceThenEveryEighthOfASecond) {
     }
 }
 
-class VerticalSpeedHelpProbe : public CVerticalSpeedGauge {
-public:
-    int drawHelpBox(const char* line1, const char* line2, const char*, const char*, int) override {
-        lines.push_back(std::string(line1 ? line1 : "") + "|" + (line2 ? line2 : ""));
-        return 1;
-    }
-    std::vector<std::string> lines;
-};
+using VerticalSpeedHelpProbe = CHelpLinesProbe<CVerticalSpeedGauge>;
 
 SUnitPreferences verticalSpeedInMetres() {
     SUnitPreferences preferences;

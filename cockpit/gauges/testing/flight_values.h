@@ -1,10 +1,12 @@
 // Test support for the flight instruments: a subsystem stand-in that keeps one value per data
-// tag of its group, answers 'getd' with it and takes 'setd', and the vehicle as its gauges see
-// it, offering every message to the stand-ins linked below it.
+// tag of its group, answers 'getd' with it and takes 'setd'; the vehicle as its gauges see it,
+// offering every message to the stand-ins linked below it; and a gauge that records the lines
+// of its help boxes.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/object/eventhdl.h"
@@ -50,4 +52,15 @@ public:
         return 0;
     }
     std::vector<CEventHandler*> below;
+};
+
+// Each help box as "line1|line2".
+template <typename Gauge>
+class CHelpLinesProbe : public Gauge {
+public:
+    int drawHelpBox(const char* line1, const char* line2, const char*, const char*, int) override {
+        lines.push_back(std::string(line1 ? line1 : "") + "|" + (line2 ? line2 : ""));
+        return 1;
+    }
+    std::vector<std::string> lines;
 };
