@@ -2,7 +2,10 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/specialgauges.h"
 // flight instruments: airspeed, vertical speed, altimeters
 #include "cockpit/gauges/airspeed.h"
@@ -17,6 +20,7 @@
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/gauges/turncoordinator.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -107,8 +111,20 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
     PENDING(gage, "turn", "CTurnCoordinatorGauge"),
     PENDING(gage, "slip", "CSlipIndicatorGauge"),
+    PENDING(gage, "2ned", "CTwoNeedleGauge"),
+    PENDING(gage, "3ned", "CThreeNeedleGauge"),
+    {category::gage, makeTag("atti"), "CAttitudeGauge", &newObject<CAttitudeGauge>},
+    {category::gage, makeTag("ghst"), "CGhostGauge", &newObject<CGhostGauge>},
+    {category::gage, makeTag("hori"), "CHorizonGauge", &newObject<CHorizonGauge>},
+    {category::gage, makeTag("fdhz"), "CFDHorizonGauge", &newObject<CFDHorizonGauge>},
+    PENDING(gage, "aspd", "CAirspeedGauge"),
+    PENDING(gage, "vspd", "CVerticalSpeedGauge"),
+    PENDING(gage, "alti", "CAltimeterGauge"),
+    PENDING(gage, "altr", "CRollingAltimeterGauge"),
+    {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObject<CTurnCoordinatorGauge>},
+    {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
     PENDING(gage, "navg", "CNavigationGauge"),
-    PENDING(gage, "gyro", "CDirectionalGyroGauge"),
+    {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
     PENDING(gage, "nrdg", "CNavRadioGauge"),
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments

@@ -1,8 +1,8 @@
 // The default flight's first spot view drawn by the program without a renderer library
 // (useDirect3D=0), in its software frame: sky above, never sky below, the airplane at the
 // centre, and twelve bands of rows within a few levels of the renderer's frame of the same
-// view. With the transforming renderer bound, the attitude horizon's steps on the software
-// 3D layer draw their ground plane into the renderer's locked frame.
+// view. With the transforming renderer bound, the attitude gauge draws its ground plane on the
+// software 3D layer into the renderer's locked frame.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,12 +15,12 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
+#include "cockpit/gauges/attitude.h"
+#include "core/object/eventhdl.h"
+#include "core/object/eventmsg.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
-#include "engine/layer3d.h"
-#include "engine/polyclip.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -80,8 +80,8 @@ void checkSpotView() {
     check(without.width == with.width && differing > 32, "the airplane shows at the centre");
 }
 
-// The attitude horizon's steps on the 3D layer in a 200-pixel square: a ground plane 255
-// units below the eye, turned by the bank, in palette colour 7. True where the locked frame
+// The attitude gauge's 3D part centred on a 200-pixel square: a ground plane 255 units below
+// the eye, turned by the bank it is answered, in palette colour 7. True where the locked frame
 // holds that colour. Each bank draws in a square of its own.
 struct SHorizon {
     static constexpr int kTop = 100, kSide = 200;
@@ -97,25 +97,34 @@ bool isPaletteSeven(std::uint32_t p, std::uint32_t seven) {
     return true;
 }
 
-void drawHorizon(std::int32_t bank, SHorizon& out) {
-    const std::int32_t saved[4] = {projScaleX, projScaleY, projCenterX, projCenterY};
-    const std::int32_t savedZoom = viewZoom;
-    projCenterX = (out.left + SHorizon::kSide / 2) << 16;
-    projCenterY = (SHorizon::kTop + SHorizon::kSide / 2) << 16;
-    projScaleX = (SHorizon::kSide / 2) << 16;
-    projScaleY = -((SHorizon::kSide / 2) << 16);
-    viewZoom = 0x10000;
-    setRotation3D(0, bank & 0xFFFF, 0);
-    setEyePosition3D(0, 0, 0);
-    setModelOrigin(0, 0, 0);
-    const std::int32_t corners[4][3] = {
-        {32767, -255, 32767}, {-32767, -255, 32767}, {-32767, -255, -32767}, {32767, -255, -32767}};
-    for (int i = 0; i < 4; ++i) transformVertex(i, corners[i]);
-    colorIndex = 7;
-    // The plane reaches behind the eye: clipped, as after any display list.
-    needsClipping = 1;
-    const std::int32_t quad[4] = {0, 1, 2, 3};
-    drawPolygon3D(4, nullptr, quad);
+// The attitude source: level pitch and the bank given.
+class CHorizonAttitude : public CEventHandler {
+public:
+    explicit CHorizonAttitude(double bank) : bank_(bank) {}
+    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {
+        if (id != kMessageGetData) return 0;
+        if (message.group == makeTag("roll")) {
+            message.replyDouble(this, bank_);
+            return 1;
+        }
+        if (message.group != makeTag("pich")) return 0;
+        message.replyDouble(this, 0.0);
+        return 1;
+    }
+
+private:
+    double bank_;
+};
+
+void drawHorizon(double bank, SHorizon& out) {
+    CAttitudeGauge gauge;
+    gauge.x = out.left;
+    gauge.y = SHorizon::kTop;
+    gauge.width = gauge.height = SHorizon::kSide + 2;
+    CHorizonAttitude attitude(bank);
+    gauge.addReceiver(&attitude);
+    gauge.drawModel();
+    gauge.removeReceiver(&attitude);
     const std::uint32_t seven = bitsPerPixel == 16
                                     ? framePixel(reinterpret_cast<const std::uint8_t*>(&colorTable16[7]), 0, 16)
                                     : colorTable32[7] & 0xFFFFFF;
@@ -123,11 +132,6 @@ void drawHorizon(std::int32_t bank, SHorizon& out) {
         for (int x = 0; x < SHorizon::kSide; ++x)
             out.ground[y][x] =
                 isPaletteSeven(framePixel(rowTable[SHorizon::kTop + y], out.left + x, bitsPerPixel), seven);
-    projScaleX = saved[0];
-    projScaleY = saved[1];
-    projCenterX = saved[2];
-    projCenterY = saved[3];
-    viewZoom = savedZoom;
 }
 
 // Whether the square [x0, x1) x [y0, y1) of the horizon is all ground (want true) or holds
@@ -142,11 +146,11 @@ bool horizonIs(const SHorizon& h, int x0, int x1, int y0, int y1, bool wantGroun
 void checkHorizon() {
     static SHorizon level, banked;
     banked.left = level.left + SHorizon::kSide + 100;
-    drawOverFrame([] { drawHorizon(0, level); });
+    drawOverFrame([] { drawHorizon(0.0, level); });
     constexpr int n = SHorizon::kSide, m = 10;  // a margin round the boundary and the edges
     check(horizonIs(level, m, n - m, n / 2 + m, n - m, true), "at bank 0 the lower half is palette 7");
     check(horizonIs(level, m, n - m, m, n / 2 - m, false), "at bank 0 the upper half is not");
-    drawOverFrame([] { drawHorizon(0x4000, banked); });
+    drawOverFrame([] { drawHorizon(90.0, banked); });
     const bool leftGround = banked.ground[n / 2][m];
     check(horizonIs(banked, m, n / 2 - m, m, n - m, leftGround) &&
               horizonIs(banked, n / 2 + m, n - m, m, n - m, !leftGround),
@@ -211,7 +215,7 @@ TEST(SoftwareViewWindow, WithoutTheRendererTheFirstSpotViewShowsSkyGroundAndTheA
         EXPECT_NEAR(software[i], renderer[i], 12.0) << "band " << i / 3 << ", channel " << i % 3;
 }
 
-TEST(SoftwareViewWindow, TheAttitudeHorizonsStepsDrawTheGroundPlaneIntoTheRenderersFrame) {
+TEST(SoftwareViewWindow, TheAttitudeGaugeDrawsItsGroundPlaneIntoTheRenderersFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(flyAndLook()), ::testing::ExitedWithCode(0), "");

@@ -5,11 +5,10 @@
 #include "core/object/registry.h"
 #include "support/tag.h"
 
-const SClassInfo CAttitudeIndicatorBase::classRecord("CAttitudeIndicatorBase", 0, nullptr, &CDependent::classRecord,
-                                                     0);
+const SClassInfo CAttitudeIndicatorBase::classRecord("CAttitudeIndicatorBase", 0, nullptr, &CDependent::classRecord, 0);
 const SClassInfo CAttitudeIndicator::classRecord("CAttitudeIndicator", makeTag("ATTI"),
-                                                 &newObjectAs<CSubsystem, CAttitudeIndicator>,
-                                                 &CDependent::classRecord, 0);
+                                                 &newObjectAs<CSubsystem, CAttitudeIndicator>, &CDependent::classRecord,
+                                                 0);
 
 CAttitudeIndicatorBase::CAttitudeIndicatorBase(std::uint32_t classTag) : CDependent(classTag) {
     hardware_ = hardware::GAUGE;

@@ -26,10 +26,8 @@ TEST(AttitudeIndicator, AnswersAndTakesPitchAndRollOnItsUnitIdOnly) {
         double answer;
     };
     const Case cases[] = {
-        {"ATTI", kMessageGetData, "pich", 0.0, 3.5},
-        {"ATTI", kMessageGetData, "roll", 0.0, -20.0},
-        {"ATTI", kMessageSetData, "roll", 12.25, 12.25},
-        {"ATTI", kMessageGetData, "roll", 0.0, 12.25},
+        {"ATTI", kMessageGetData, "pich", 0.0, 3.5},     {"ATTI", kMessageGetData, "roll", 0.0, -20.0},
+        {"ATTI", kMessageSetData, "roll", 12.25, 12.25}, {"ATTI", kMessageGetData, "roll", 0.0, 12.25},
         {"GYRO", kMessageGetData, "pich", 7.0, 7.0},  // another unit: not answered, value kept
     };
     for (const Case& c : cases) {
