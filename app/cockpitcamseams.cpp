@@ -60,6 +60,7 @@ void installCockpitCameraSeams() {
         units.temperature = unitsTemp;
         units.pressure = unitsPressure;
         units.speed = unitsSpeed;
+        units.smallLength = unitsInch;
         return units;
     });
 }

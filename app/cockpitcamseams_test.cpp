@@ -103,15 +103,21 @@ TEST(CockpitCameraSeams, TheGaugesShowTheUnitsTheSettingsNameNow) {
     ScopedCockpitSeams seams;
     const struct Case {
         int* setting;
-        std::int32_t kindOf;
-        int other;
-    } cases[] = {{&unitsFeet, 1, 2}, {&unitsVolume, 5, 6}, {&unitsTemp, 7, 8}, {&unitsPressure, 19, 21},
-                 {&unitsSpeed, 13, 15}};
+        std::int32_t (*preferred)();
+        int own, other;
+    } cases[] = {
+        {&unitsFeet, [] { return preferredUnitCode(1); }, 1, 2},
+        {&unitsVolume, [] { return preferredUnitCode(5); }, 5, 6},
+        {&unitsTemp, [] { return preferredUnitCode(7); }, 7, 8},
+        {&unitsPressure, [] { return preferredUnitCode(19); }, 19, 21},
+        {&unitsSpeed, [] { return preferredUnitCode(13); }, 13, 15},
+        {&unitsInch, [] { return preferredSmallLengthCode(); }, 3, 4},
+    };
     for (const Case& c : cases) {
         const int kept = *c.setting;
-        for (int value : {c.kindOf, c.other}) {
+        for (int value : {c.own, c.other}) {
             *c.setting = value;
-            EXPECT_EQ(preferredUnitCode(c.kindOf), value) << c.kindOf;
+            EXPECT_EQ(c.preferred(), value) << c.own;
         }
         *c.setting = kept;
     }

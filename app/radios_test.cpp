@@ -19,7 +19,7 @@ namespace {
 
 class SavedFlightRadios : public ProgramDataFlight {
 protected:
-    SavedFlightRadios() : ProgramDataFlight({"world", "models"}) {}
+    SavedFlightRadios() : ProgramDataFlight({"world", "models", "art"}) {}
     void SetUp() override {
         installVehicleParts();
         ProgramDataFlight::SetUp();

@@ -28,7 +28,7 @@ namespace {
 
 class TrainerReceivers : public ProgramDataFlight {
 protected:
-    TrainerReceivers() : ProgramDataFlight({"world", "database", "models"}) {}
+    TrainerReceivers() : ProgramDataFlight({"world", "database", "models", "art"}) {}
     // The vehicle makes its systems and its radio manager as the program has it do.
     void SetUp() override {
         installVehicleParts();

@@ -2,25 +2,22 @@
 
 #include <iterator>
 
-#include "cockpit/gauges/attitude.h"
-#include "cockpit/gauges/digitalneedlegauge.h"
-#include "cockpit/gauges/directionalgyro.h"
-#include "cockpit/gauges/horizon.h"
-#include "cockpit/gauges/specialgauges.h"
-// flight instruments: airspeed, vertical speed, altimeters
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
-#include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
+#include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/specialgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
-#include "cockpit/gauges/enginegauges.h"
-#include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/turncoordinator.h"
+#include "cockpit/gauges/verticalspeed.h"
+#include "cockpit/gauges/twoneedlegauge.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -99,8 +96,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("bgge"), "CBitmapGauge", &newObject<CBitmapGauge>},
     {category::gage, makeTag("need"), "CNeedleGauge", &newObject<CNeedleGauge>},
     {category::gage, makeTag("dned"), "CDigitalNeedleGauge", &newObject<CDigitalNeedleGauge>},
-    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},
-    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},
+    {category::gage, makeTag("2ned"), "CTwoNeedleGauge", &newObject<CTwoNeedleGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("3ned"), "CThreeNeedleGauge", &newObject<CThreeNeedleGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("atti"), "CAttitudeGauge", &newObject<CAttitudeGauge>},
     {category::gage, makeTag("ghst"), "CGhostGauge", &newObject<CGhostGauge>},
     {category::gage, makeTag("hori"), "CHorizonGauge", &newObject<CHorizonGauge>},
@@ -119,15 +116,15 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
     PENDING(gage, "knob", "CPushPullKnobGauge"),
     PENDING(gage, "tknb", "CTurnKnobGauge"),
-    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},
-    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},
-    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},
+    {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},  // engine and fuel instruments, multi-needle dials
     PENDING(gage, "magn", "CBasicMagnetoSwitch"),
     PENDING(gage, "batt", "CBasicBatterySwitch"),
-    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},
-    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},
-    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},
-    PENDING(gage, "vacu", "CVacuumGauge"),
+    {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
@@ -136,8 +133,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
     {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
-    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},
-    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},
+    {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},  // engine and fuel instruments, multi-needle dials
+    {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
@@ -215,9 +212,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("hsat"), "CDuvudoTemperatureAirSpeedGauge", &newObject<CDuvudoTemperatureAirSpeedGauge>},
     {category::gage, makeTag("ufms"), "CUniversalFMSGauge", &newObject<CUniversalFMSGauge>},
     PENDING(gage, "cesp", "CCollinsEFISSelectionPanel"),
-    PENDING(gage, "brpg", "CBrakePressureGauge"),
+    {category::gage, makeTag("brpg"), "CBrakePressureGauge", &newObject<CBrakePressureGauge>},
     {category::gage, makeTag("happ"), "CDuvudoAPPanel", &newObject<CDuvudoAPPanel>},
-    PENDING(gage, "n1ng", "CN1NeedleGauge"),
+    {category::gage, makeTag("n1ng"), "CN1NeedleGauge", &newObject<CN1NeedleGauge>},
     {category::gage, makeTag("lssg"), "CLightSwitchSetGauge", &newObject<CLightSwitchSetGauge>},
     PENDING(gage, "cvsp", "CCollinsVSpeedPanel"),
     {category::gage, makeTag("rhfp"), "CDuvudoFirePanel", &newObject<CDuvudoFirePanel>},
@@ -227,7 +224,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("rock"), "CRockerSwitchGauge", &newObject<CRockerSwitchGauge>},
     {category::gage, makeTag("revt"), "CReversibleThrottleKnob", &newObject<CReversibleThrottleKnob>},
     {category::gage, makeTag("apre"), "CAnalogAltPreselectGauge", &newObject<CAnalogAltPreselectGauge>},
-    PENDING(gage, "aoan", "CAOANeedleGauge"),
+    {category::gage, makeTag("aoan"), "CAOANeedleGauge", &newObject<CAOANeedleGauge>},
     PENDING(gage, "pair", "CSwitchPairGauge"),
     {category::gage, makeTag("tgrp"), "CTransponderRadioGroup", &newObject<CTransponderRadioGroup>},
     PENDING(gage, "agrp", "CADFRadioGroup"),

@@ -25,7 +25,7 @@ namespace {
 
 class SampleNavigation : public ProgramDataFlight {
 protected:
-    SampleNavigation() : ProgramDataFlight({"world", "database", "models"}) {}
+    SampleNavigation() : ProgramDataFlight({"world", "database", "models", "art"}) {}
 
     template <class List>
     static bool holdsKey(const List& list, const char* key) {

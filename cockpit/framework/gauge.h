@@ -48,6 +48,14 @@ void setGaugeKeyCallback(GaugeKeyCallback callback);
 void setGaugeHelpKeepAway(bool keepAway);
 bool gaugeHelpKeepAway();
 
+// A box gauges draw over the panel (help, settings), edges inclusive.
+struct SGaugeBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// Moves the box whole so that its left, right and top edges lie in the 2D clip window, in
+// that order; what to do at the bottom is the caller's.
+void moveGaugeBoxInsideClipSides(SGaugeBox& box);
+
 class CGauge : public CStreamableObject, public CEventHandler {
 public:
     static const SClassInfo classRecord;

@@ -19,13 +19,23 @@ bool helpKeepsAway = true;
 // The help font's symbol drawn after temperatures.
 constexpr char kTemperatureMark = '\xAF';
 
-struct SHelpBox {
-    int left, top, right, bottom;
-};
-
 // Keeps the box inside the clip window; a box that would run off the bottom goes above the
 // gauge instead.
-void fitHelpBox(SHelpBox& box, int aboveBottom, int boxHeight) {
+void fitHelpBox(SGaugeBox& box, int aboveBottom, int boxHeight) {
+    moveGaugeBoxInsideClipSides(box);
+    if (box.bottom > clipBottom) {
+        box.bottom = aboveBottom;
+        box.top = aboveBottom - boxHeight;
+    }
+}
+
+bool helpBoxHolds(const SGaugeBox& box, int px, int py) {
+    return px >= box.left && px <= box.right && py >= box.top && py <= box.bottom;
+}
+
+}  // namespace
+
+void moveGaugeBoxInsideClipSides(SGaugeBox& box) {
     if (box.left < clipLeft) {
         const int d = clipLeft - box.left;
         box.left += d;
@@ -41,17 +51,7 @@ void fitHelpBox(SHelpBox& box, int aboveBottom, int boxHeight) {
         box.top += d;
         box.bottom += d;
     }
-    if (box.bottom > clipBottom) {
-        box.bottom = aboveBottom;
-        box.top = aboveBottom - boxHeight;
-    }
 }
-
-bool helpBoxHolds(const SHelpBox& box, int px, int py) {
-    return px >= box.left && px <= box.right && py >= box.top && py <= box.bottom;
-}
-
-}  // namespace
 
 void setGaugeHelpKeepAway(bool keepAway) { helpKeepsAway = keepAway; }
 
@@ -108,7 +108,7 @@ int CGauge::drawHelpBox(const char* line1, const char* line2, const char* line3,
     const int boxHeight = step * count;
 
     if (boxCentreX < 0) boxCentreX = (width + 2 * (drawOffsetX + x)) / 2;
-    SHelpBox box{boxCentreX - boxWidth / 2, 0, boxCentreX + boxWidth / 2, 0};
+    SGaugeBox box{boxCentreX - boxWidth / 2, 0, boxCentreX + boxWidth / 2, 0};
     const int aboveBottom = y + drawOffsetY - 10;
 
     const bool haveMouse = situation != nullptr;

@@ -104,6 +104,8 @@ std::int32_t preferredUnitCode(std::int32_t code) {
     }
 }
 
+std::int32_t preferredSmallLengthCode() { return unitPreferencesSource().smallLength; }
+
 bool isSafeValueFormat(const char* format) {
     if (!format) return false;
     int conversions = 0;

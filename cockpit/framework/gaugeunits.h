@@ -16,20 +16,24 @@
 double convertUnits(double value, std::int32_t from, std::int32_t to);
 
 // The user's preferred unit of each kind (the SIM settings unitsFeet, unitsVolume, unitsTemp,
-// unitsPressure and unitsSpeed). The program installs its settings; until then, and with
-// null, the settings' defaults hold.
+// unitsPressure and unitsSpeed), and of small lengths such as a vacuum in inches of mercury
+// (unitsInch). The program installs its settings; until then, and with null, the settings'
+// defaults hold.
 struct SUnitPreferences {
     std::int32_t distance = 1;
     std::int32_t volume = 5;
     std::int32_t temperature = 7;
     std::int32_t pressure = 19;
     std::int32_t speed = 13;
+    std::int32_t smallLength = 3;
 };
 using UnitPreferencesSource = SUnitPreferences (*)();
 void setUnitPreferencesSource(UnitPreferencesSource source);
 
 // The preferred code of the code's kind; the code itself for a code of no kind, 25 and 26.
 std::int32_t preferredUnitCode(std::int32_t code);
+// The preferred code of small lengths (inches or centimetres).
+std::int32_t preferredSmallLengthCode();
 
 // True when the text used as a printf format with one double argument reads nothing else: at
 // most one conversion, of a floating type (f F e E g G a A, with flags, a width and a

@@ -26,27 +26,9 @@ namespace {
 
 constexpr double kKollsmanStep = 0.01;
 
-struct SKollsmanBox {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // The setting box moved whole into the clip window, left and top edges first.
-void moveKollsmanBoxIntoClip(SKollsmanBox& box) {
-    if (box.left < clipLeft) {
-        const int d = clipLeft - box.left;
-        box.left += d;
-        box.right += d;
-    }
-    if (box.right > clipRight) {
-        const int d = box.right - clipRight;
-        box.left -= d;
-        box.right -= d;
-    }
-    if (box.top < clipTop) {
-        const int d = clipTop - box.top;
-        box.top += d;
-        box.bottom += d;
-    }
+void moveKollsmanBoxIntoClip(SGaugeBox& box) {
+    moveGaugeBoxInsideClipSides(box);
     if (box.bottom > clipBottom) {
         const int d = box.bottom - clipBottom;
         box.top -= d;
@@ -68,7 +50,7 @@ void drawKollsmanSettingBox(EventMessage& setting, int frameColour, int textDrop
     char text[32];
     formatKollsmanSetting(setting, text);
     CBitFont* font = uiFontSmal;
-    SKollsmanBox box;
+    SGaugeBox box;
     place(font ? font->textWidth(text) : 0, font ? font->lineHeight : 0, box);
     moveKollsmanBoxIntoClip(box);
     drawFramedRect(box.left, box.top, box.right, box.bottom, 255, frameColour);
@@ -308,7 +290,7 @@ void CAltimeterGauge::drawNeedles() {
 }
 
 void CAltimeterGauge::drawKollsmanBox() {
-    drawKollsmanSettingBox(settingMessage, 255, 0, [this](int textWidth, int lineHeight, SKollsmanBox& box) {
+    drawKollsmanSettingBox(settingMessage, 255, 0, [this](int textWidth, int lineHeight, SGaugeBox& box) {
         box.left = boxX + x + drawOffsetX;
         box.right = box.left + textWidth - 1;
         box.top = boxY + y + drawOffsetY - (lineHeight - 1) / 2;
@@ -488,7 +470,7 @@ void CRollingAltimeterGauge::drawNeedles() {
 }
 
 void CRollingAltimeterGauge::drawKollsmanBox() {
-    drawKollsmanSettingBox(settingMessage, 0, 2, [this](int textWidth, int lineHeight, SKollsmanBox& box) {
+    drawKollsmanSettingBox(settingMessage, 0, 2, [this](int textWidth, int lineHeight, SGaugeBox& box) {
         box.left = x + width + drawOffsetX;
         box.right = box.left + textWidth + 4;
         box.top = (height + 2 * (y + drawOffsetY)) / 2 - (lineHeight + 2) / 2;

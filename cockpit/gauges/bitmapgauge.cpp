@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/screenpoint.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
@@ -101,22 +102,24 @@ void CBitmapGauge::findArtFiles(StringList& list) {
 }
 
 void CBitmapGauge::drawBitmap() {
-    const std::int32_t sx = x + drawOffsetX, sy = y + drawOffsetY;
-    if (isLightOn()) {
-        if (maskImage) {
-            drawBackgroundAt(sx, sy);
-            if (!bitmap.isEmpty())
-                bitmap.drawMasked(sx + bitmapX, sy + bitmapY, 0, 0, static_cast<const SByteImage*>(maskImage),
-                                  width - 1, height - 1, 1);
-            return;
-        }
+    const std::int64_t sx = std::int64_t{x} + drawOffsetX, sy = std::int64_t{y} + drawOffsetY;
+    std::int32_t px = 0, py = 0;
+    const bool placed = gaugeScreenPoint(sx + bitmapX, sy + bitmapY, px, py);
+    if (isLightOn() && maskImage) {
+        std::int32_t gx = 0, gy = 0;
+        if (gaugeScreenPoint(sx, sy, gx, gy)) drawBackgroundAt(gx, gy);
+        if (placed && !bitmap.isEmpty())
+            bitmap.drawMasked(px, py, 0, 0, static_cast<const SByteImage*>(maskImage), width - 1, height - 1, 1);
+        return;
     }
-    if (!bitmap.isEmpty()) bitmap.drawRegionInclusive(sx + bitmapX, sy + bitmapY, 0, 0, width, height);
+    if (placed && !bitmap.isEmpty()) bitmap.drawRegionInclusive(px, py, 0, 0, width, height);
 }
 
 void CBitmapGauge::drawOverlay() {
     if (overlay.isEmpty()) return;
-    const std::int32_t ox = x + drawOffsetX + overlayX, oy = y + drawOffsetY + overlayY;
+    std::int32_t ox = 0, oy = 0;
+    if (!gaugeScreenPoint(std::int64_t{x} + drawOffsetX + overlayX, std::int64_t{y} + drawOffsetY + overlayY, ox, oy))
+        return;
     // Only an overlay lying on the gauge itself fits the gauge's mask.
     if (isLightOn() && maskImage && overlayX == 0 && overlayY == 0) {
         overlay.drawMasked(ox, oy, 0, 0, static_cast<const SByteImage*>(maskImage), overlay.width - 1,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cockpit/gauges/needle.h"
+#include "cockpit/gauges/screenpoint.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/object/registry.h"
@@ -101,17 +102,18 @@ void CDigitalNeedleGauge::drawNeedles() {
     if (!hasPower() || !hasNeedleArt()) return;
     fetchNeedleValue();
     std::int32_t px = 0, py = 0;
-    needlePivot(px, py);
+    const bool pivotPlaced = needlePivot(px, py);
     const double angle = std::trunc(valueToAngle(value));
     CNeedle* shown = needle;
     if (!isDaylightForDigitalNeedle()) {
-        if (!nightBackground.isEmpty())
-            nightBackground.drawRegion(x + drawOffsetX + nightBackgroundX, y + drawOffsetY + nightBackgroundY, 0, 0,
-                                       nightBackground.width - 1, nightBackground.height - 1);
+        std::int32_t fx = 0, fy = 0;
+        if (!nightBackground.isEmpty() && gaugeScreenPoint(std::int64_t{x} + drawOffsetX + nightBackgroundX,
+                                                           std::int64_t{y} + drawOffsetY + nightBackgroundY, fx, fy))
+            nightBackground.drawRegion(fx, fy, 0, 0, nightBackground.width - 1, nightBackground.height - 1);
         if (nightNeedle) shown = nightNeedle;
     }
     shown->setBrightness(getBrightness());
-    shown->draw(px, py, angle);
+    if (pivotPlaced) shown->draw(px, py, angle);
 }
 
 CGauge* CDigitalNeedleGauge::clone() const { return new CDigitalNeedleGauge(*this); }

@@ -8,7 +8,7 @@
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/testing/gauge_art.h"
-#include "core/base/testing/streamtext.h"
+#include "cockpit/gauges/testing/gauge_testing.h"
 #include "core/subsystems/dependent.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -57,12 +57,10 @@ protected:
         setClipWindow(0, 0, kSize - 1, kSize - 1);
     }
     std::unique_ptr<CDigitalNeedleGauge> gaugeFromText(const std::string& body) {
-        auto gauge = std::make_unique<CDigitalNeedleGauge>();
-        readFromText(*gauge,
-                     "<bgno>\n<size>\n10\n10\n20\n20\n<conn>\nVOLT\n<nedl>\ndayh\n<bgno>\n<base>\ndayhand\n<offx>\n0\n"
-                     "<offy>\n0\n<endo>\n" +
-                         body + "<endo>\n");
-        return gauge;
+        return gaugeFromBody<CDigitalNeedleGauge>(
+            "<size>\n10\n10\n20\n20\n<conn>\nVOLT\n<nedl>\ndayh\n<bgno>\n<base>\ndayhand\n<offx>\n0\n<offy>\n0\n<endo>"
+            "\n" +
+            body);
     }
     std::uint32_t needleColour() { return frame_.pixel(20, 20); }
     std::uint32_t faceColour() { return frame_.pixel(12, 12); }
@@ -123,7 +121,8 @@ TEST_F(DigitalNeedleTest, EveryPhaseButDayShowsTheNightFaceAndNightNeedle) {
         const char* body;
         std::uint32_t face, needle;
     } cases[] = {
-        {1, "<nbak>\nnightface.pbm\n0\n0\n<nndl>\nngth\n<bgno>\n<base>\nnighthand\n<offx>\n0\n<offy>\n0\n<endo>\n", 0, 1},
+        {1, "<nbak>\nnightface.pbm\n0\n0\n<nndl>\nngth\n<bgno>\n<base>\nnighthand\n<offx>\n0\n<offy>\n0\n<endo>\n", 0,
+         1},
         {3, "<nbak>\nnightface.pbm\n0\n0\n<nndl>\nngth\n<bgno>\n<endo>\n", 50, 101},
         {0, "<nbak>\nnightface.pbm\n0\n0\n", 50, 1},
         {2, "<nndl>\nngth\n<bgno>\n<endo>\n", 0, 101},

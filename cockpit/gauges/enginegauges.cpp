@@ -24,6 +24,8 @@ const SClassInfo CAmmeterGauge::classRecord("CAmmeterGauge", makeTag("amms"), &n
                                             &CNeedleGauge::classRecord, 0);
 const SClassInfo CFuelFlowGauge::classRecord("CFuelFlowGauge", makeTag("fflw"), &newObject<CFuelFlowGauge>,
                                              &CNeedleGauge::classRecord, 0);
+const SClassInfo CVacuumGauge::classRecord("CVacuumGauge", makeTag("vacu"), &newObject<CVacuumGauge>,
+                                           &CNeedleGauge::classRecord, 0);
 const SClassInfo CFuelGauge::classRecord("CFuelGauge", makeTag("fuel"), &newObject<CFuelGauge>,
                                          &CNeedleGauge::classRecord, 0);
 const SClassInfo CTachometerGauge::classRecord("CTachometerGauge", makeTag("tach"), &newObject<CTachometerGauge>,
@@ -40,6 +42,7 @@ const SClassInfo CBasicAmpGauge::classRecord("CBasicAmpGauge", makeTag("amps"), 
 namespace {
 
 constexpr char kEngineDegreeMark = static_cast<char>(175);
+constexpr std::int32_t kEngineInchesUnit = 3;
 constexpr std::int32_t kEngineGallonsUnit = 5;
 constexpr std::int32_t kEngineFahrenheitUnit = 7;
 
@@ -87,6 +90,14 @@ void CFuelFlowGauge::showHelp(std::int32_t, std::int32_t) {
     const SEngineShownValue shown = engineValueInUserUnit(value, kEngineGallonsUnit);
     char line[96];
     std::snprintf(line, sizeof line, "%.1f %s/%s", shown.value, shown.unitName, translateText("hr"));
+    drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
+}
+
+void CVacuumGauge::showHelp(std::int32_t, std::int32_t) {
+    const std::int32_t shownUnit = preferredSmallLengthCode();
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1f %s %s", convertUnits(value, kEngineInchesUnit, shownUnit),
+                  translateText(gaugeUnitSuffix(shownUnit)), translateText("Hg"));
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
 }
 
@@ -220,8 +231,8 @@ void CExhaustGasTempGauge::showHelp(std::int32_t, std::int32_t) {
     const SEngineShownValue shown = engineValueInUserUnit(value, kEngineFahrenheitUnit);
     const SEngineShownValue reference = engineValueInUserUnit(referenceValue, kEngineFahrenheitUnit);
     char line[160];
-    std::snprintf(line, sizeof line, "%d%c %s (%d%c %s)", truncToInt32(shown.value), kEngineDegreeMark,
-                  shown.unitName, truncToInt32(reference.value), kEngineDegreeMark, reference.unitName);
+    std::snprintf(line, sizeof line, "%d%c %s (%d%c %s)", truncToInt32(shown.value), kEngineDegreeMark, shown.unitName,
+                  truncToInt32(reference.value), kEngineDegreeMark, reference.unitName);
     drawHelpBox(helpText.text(), line, nullptr, nullptr, -1);
 }
 

@@ -1,5 +1,5 @@
-// The engine and fuel dials of the standard panels: oil pressure and temperature, ammeter, fuel
-// quantity and flow, exhaust gas temperature, tachometer and dual tachometer. Each is a needle
+// The engine and fuel dials of the standard panels: oil pressure and temperature, ammeter,
+// vacuum, fuel quantity and flow, exhaust gas temperature, tachometer and dual tachometer. Each is a needle
 // gauge (the dual tachometer a two-needle dial) that differs in its help line and the units it
 // converts to; the exhaust gas gauge adds a reference pointer set with a knob. Two older dials,
 // the basic exhaust temperature and ammeter gauges, keep their records but are not offered to
@@ -17,13 +17,13 @@
 class CNeedle;
 
 // A needle gauge that only names itself and shows its own help line.
-#define ZYL_HELP_NEEDLE_GAUGE(ClassName)                                        \
-    class ClassName : public CNeedleGauge {                                     \
-    public:                                                                     \
-        static const SClassInfo classRecord;                                    \
-        const SClassInfo* classInfo() const override { return &classRecord; }   \
-        CGauge* clone() const override { return new ClassName(*this); }         \
-        void showHelp(std::int32_t x, std::int32_t y) override;                 \
+#define ZYL_HELP_NEEDLE_GAUGE(ClassName)                                      \
+    class ClassName : public CNeedleGauge {                                   \
+    public:                                                                   \
+        static const SClassInfo classRecord;                                  \
+        const SClassInfo* classInfo() const override { return &classRecord; } \
+        CGauge* clone() const override { return new ClassName(*this); }       \
+        void showHelp(std::int32_t x, std::int32_t y) override;               \
     }
 
 // "%d psi".
@@ -34,6 +34,8 @@ ZYL_HELP_NEEDLE_GAUGE(COilTemperatureGauge);
 ZYL_HELP_NEEDLE_GAUGE(CAmmeterGauge);
 // Gallons per hour, shown in the user's volume unit.
 ZYL_HELP_NEEDLE_GAUGE(CFuelFlowGauge);
+// Inches of mercury, shown in the user's unit of small lengths.
+ZYL_HELP_NEEDLE_GAUGE(CVacuumGauge);
 
 #undef ZYL_HELP_NEEDLE_GAUGE
 
@@ -115,14 +117,14 @@ public:
     // The frame of the reference pointer for the reference value, -1 for none.
     std::int32_t referenceFrame();
 
-    StringSB referenceName;                      // 'egtn'
+    StringSB referenceName;                       // 'egtn'
     CPackedBitmapSet* referenceFrames = nullptr;  // the bitmap manager's
     std::int32_t referenceX = 0, referenceY = 0;  // 'egxy': from the gauge centre
     double referenceValue = 0.0;                  // 'egtr', degrees Fahrenheit
     std::int32_t knobRepeat = 0;                  // 1/65536 s held since the last step
     CPackedBitmapSet knobFrames;
-    StringSB knobName;                            // 'egtk'
-    std::int32_t knobX = 0, knobY = 0;            // from the gauge position
+    StringSB knobName;                  // 'egtk'
+    std::int32_t knobX = 0, knobY = 0;  // from the gauge position
     std::int32_t knobFrame = 0;
 
 private:

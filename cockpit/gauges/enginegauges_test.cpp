@@ -56,12 +56,15 @@ TEST(EngineGaugeHelp, EachDialShowsItsValueInTheUsersUnit) {
         double value, reference;
         int temperature, volume;
         const char* expected;
+        int smallLength = 3;
     } cases[] = {
         {&engineHelpValueLine<COilTemperatureGauge>, 180.0, 0.0, 8, 5, "82\xAF C"},
         {&engineHelpValueLine<COilTemperatureGauge>, 180.0, 0.0, 7, 5, "180\xAF F"},
         {&engineHelpValueLine<COilPressureGauge>, 45.9, 0.0, 8, 6, "45 psi"},
         {&engineHelpValueLine<CTachometerGauge>, 2399.9, 0.0, 8, 6, "2399 rpm"},
         {&engineHelpValueLine<CAmmeterGauge>, -12.34, 0.0, 8, 6, "-12.3 amp"},
+        {&engineHelpValueLine<CVacuumGauge>, 5.0, 0.0, 7, 5, "5.0 in Hg"},
+        {&engineHelpValueLine<CVacuumGauge>, 5.0, 0.0, 7, 5, "12.7 cm Hg", 4},
         {&engineHelpValueLine<CFuelFlowGauge>, 10.0, 0.0, 7, 6, "37.9 l/hr"},
         {&engineHelpValueLine<CFuelFlowGauge>, 10.0, 0.0, 7, 5, "10.0 gal/hr"},
         {&engineHelpValueLine<CFuelGauge>, 21.5, 0.0, 7, 5, "21.5 gal"},
@@ -72,6 +75,7 @@ TEST(EngineGaugeHelp, EachDialShowsItsValueInTheUsersUnit) {
         SUnitPreferences preferences;
         preferences.temperature = c.temperature;
         preferences.volume = c.volume;
+        preferences.smallLength = c.smallLength;
         ScopedUnitPreferences units(preferences);
         EXPECT_EQ(c.line(c.value, c.reference), c.expected);
     }
@@ -141,7 +145,7 @@ TEST_F(TachometerTest, TheHourMeterIsReadConnectedAndDrawnUnderTheNeedle) {
     EXPECT_EQ(frame_.pixel(9, 10), 2u);   // the needle over the first digit
     EXPECT_EQ(frame_.pixel(14, 10), 2u);  // the third digit: 1 of "0012"
     EXPECT_EQ(frame_.pixel(14, 11), 2u);
-    EXPECT_EQ(frame_.pixel(17, 10), 3u);  // the fourth: 2
+    EXPECT_EQ(frame_.pixel(17, 10), 3u);   // the fourth: 2
     EXPECT_EQ(frame_.pixel(20, 10), 30u);  // the tenths wheel
 
     // Without a meter block the meter draws nothing and the needle still shows.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/specialgauges.h"
 #include "core/object/registry.h"
@@ -59,12 +60,15 @@ const RecordCase kRecords[] = {
     {&CHorizonBallGauge::classRecord, "CHorizonBallGauge", "hbal", "CBitmapGauge"},
     {&CDuvudoTemperatureAirSpeedGauge::classRecord, "CDuvudoTemperatureAirSpeedGauge", "hsat", "CGauge"},
     {&CUniversalFMSGauge::classRecord, "CUniversalFMSGauge", "ufms", "CBitmapGauge"},
+    {&CBrakePressureGauge::classRecord, "CBrakePressureGauge", "brpg", "CTwoNeedleGauge"},
     {&CDuvudoAPPanel::classRecord, "CDuvudoAPPanel", "happ", "CGauge"},
+    {&CN1NeedleGauge::classRecord, "CN1NeedleGauge", "n1ng", "CTwoNeedleGauge"},
     {&CLightSwitchSetGauge::classRecord, "CLightSwitchSetGauge", "lssg", "CGauge"},
     {&CDuvudoFirePanel::classRecord, "CDuvudoFirePanel", "rhfp", "CGauge"},
     {&CRockerSwitchGauge::classRecord, "CRockerSwitchGauge", "rock", "CGauge"},
     {&CReversibleThrottleKnob::classRecord, "CReversibleThrottleKnob", "revt", "CPushPullKnobGauge"},
     {&CAnalogAltPreselectGauge::classRecord, "CAnalogAltPreselectGauge", "apre", "CGauge"},
+    {&CAOANeedleGauge::classRecord, "CAOANeedleGauge", "aoan", "CTwoNeedleGauge"},
     {&CDigitsReadoutGauge::classRecord, "CDigitsReadoutGauge", "drog", "CGauge"},
     {&CPilatusEFISPanel::classRecord, "CPilatusEFISPanel", "pefs", "CGauge"},
     {&CTCASGauge::classRecord, "CTCASGauge", "tcag", "CGauge"},
@@ -99,21 +103,11 @@ TEST(GaugeRecords, EachClassMadeByItsRecordsCreatorNamesItselfAndAnswersNoParent
     }
 }
 
-// A stand-in for the airspeed class until it is here: a needle gauge with a record of its own.
-class CStandInAirspeedGauge : public CNeedleGauge {
-public:
-    static const SClassInfo standInRecord;
-    const SClassInfo* classInfo() const override { return &standInRecord; }
-};
-const SClassInfo CStandInAirspeedGauge::standInRecord("CAirspeedGauge", makeTag("aspd"),
-                                                      &newObject<CStandInAirspeedGauge>, &CNeedleGauge::classRecord, 0);
-
 TEST(GaugeRecords, TheLineageListsEveryRecordUpToTheGaugeThenTheHandler) {
     const std::vector<std::string> airspeed = {"CAirspeedGauge", "CNeedleGauge", "CBitmapGauge", "CGauge",
                                                handlerLine()};
-    EXPECT_EQ(lineageOf(CStandInAirspeedGauge()), airspeed);
-    const std::vector<std::string> knob = {"CLitLandingGearKnobGauge", "CPushPullKnobGauge", "CGauge",
-                                           handlerLine()};
+    EXPECT_EQ(lineageOf(CAirspeedGauge()), airspeed);
+    const std::vector<std::string> knob = {"CLitLandingGearKnobGauge", "CPushPullKnobGauge", "CGauge", handlerLine()};
     EXPECT_EQ(lineageOf(CLitLandingGearKnobGauge()), knob);
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "cockpit/gauges/screenpoint.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "engine/bitmapmanager.h"
@@ -157,9 +158,11 @@ std::int32_t CNeedle::frameForAngle(double angle) const {
 void CNeedle::draw(std::int32_t px, std::int32_t py, double angle) {
     const std::int32_t frame = frameForAngle(angle);
     if (frame < 0) return;
+    std::int32_t left = 0, top = 0;
+    if (!gaugeScreenPoint(std::int64_t{px} - offX, std::int64_t{py} - offY, left, top)) return;
     const CPackedBitmap& picture = pictures->frames[frame];
-    picture.drawRegion(px - offX, py - offY, 0, 0, sizeX, sizeY);
-    if (edgeLists) drawBitmapEdges(picture, edgeLists[frame], px - offX, py - offY);
+    picture.drawRegion(left, top, 0, 0, sizeX, sizeY);
+    if (edgeLists) drawBitmapEdges(picture, edgeLists[frame], left, top);
 }
 
 void CNeedle::setBrightness(float level) {

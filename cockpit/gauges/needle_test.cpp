@@ -36,8 +36,8 @@ TEST(Needle, AnAngleIsTruncatedWrappedByWholeDegreesAndThenGivenItsFrame) {
         double angle;
         int frame;  // -1: nothing drawn
     } cases[] = {
-        {45.9, 4}, {725.0, 0}, {359.99, 35}, {0.0, 0}, {9.99, 0}, {10.0, 1}, {360.0, 0}, {-0.5, 0}, {-1.0, -1},
-        {1e12, -1},  // past any whole number of degrees
+        {45.9, 4}, {725.0, 0}, {359.99, 35}, {0.0, 0},   {9.99, 0},
+        {10.0, 1}, {360.0, 0}, {-0.5, 0},    {-1.0, -1}, {1e12, -1},  // past any whole number of degrees
     };
     for (const auto& c : cases) EXPECT_EQ(needle->frameForAngle(c.angle), c.frame) << c.angle;
 
@@ -136,7 +136,7 @@ TEST(Needle, OnlyAnUnsharedNeedleIsCopiedAndTheCopyFindsThePicturesAgain) {
     EXPECT_STREQ(copy->getId().text, "own_");
     EXPECT_EQ(copy->maxAngle, 90.0);
     EXPECT_EQ(copy->sizeX, 3);
-    EXPECT_EQ(copy->pictures, own->pictures);  // the manager's one set
+    EXPECT_EQ(copy->pictures, own->pictures);    // the manager's one set
     EXPECT_EQ(art.needles.needles.count(), 2u);  // the copy is the caller's
 }
 
@@ -150,9 +150,7 @@ TEST(Needle, ListsItsFilesAsSharedOrOwnArt) {
         const char* body;
         std::vector<std::string> own, shared;
     } cases[] = {
-        {"<base>\nlist\n<file>\nlist.ndl\n",
-         {"art\\list.PBG", "art\\list.ACT", "art\\list.AAI", "data\\list.ndl"},
-         {}},
+        {"<base>\nlist\n<file>\nlist.ndl\n", {"art\\list.PBG", "art\\list.ACT", "art\\list.AAI", "data\\list.ndl"}, {}},
         {"<base>\nlist\n<shar>\n<file>\nlist.ndl\n", {}, {"art\\list.PBG", "art\\list.ACT", "data\\list.ndl"}},
         {"<maxd>\n90\n", {}, {}},
     };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cockpit/gauges/needle.h"
+#include "cockpit/gauges/screenpoint.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/base/table.h"
@@ -168,12 +169,14 @@ double CNeedleGauge::valueToAngle(double v) const {
 
 bool CNeedleGauge::hasNeedleArt() const { return needle && needle->hasBaseName(); }
 
-void CNeedleGauge::needlePivot(std::int32_t& px, std::int32_t& py) const {
-    px = x + drawOffsetX + needleOffsetX;
-    py = y + drawOffsetY + needleOffsetY;
-    if (needleFlags & kPivotAtCorner) return;
-    px += centreX;
-    py += centreY;
+bool CNeedleGauge::needlePivot(std::int32_t& px, std::int32_t& py) const {
+    std::int64_t wideX = std::int64_t{x} + drawOffsetX + needleOffsetX;
+    std::int64_t wideY = std::int64_t{y} + drawOffsetY + needleOffsetY;
+    if (!(needleFlags & kPivotAtCorner)) {
+        wideX += centreX;
+        wideY += centreY;
+    }
+    return gaugeScreenPoint(wideX, wideY, px, py);
 }
 
 void CNeedleGauge::drawNeedles() {
@@ -181,8 +184,7 @@ void CNeedleGauge::drawNeedles() {
     fetchNeedleValue();
     needle->setBrightness(getBrightness());
     std::int32_t px = 0, py = 0;
-    needlePivot(px, py);
-    needle->draw(px, py, std::trunc(valueToAngle(value)));
+    if (needlePivot(px, py)) needle->draw(px, py, std::trunc(valueToAngle(value)));
 }
 
 void CNeedleGauge::drawModel() {
@@ -190,7 +192,11 @@ void CNeedleGauge::drawModel() {
     fetchNeedleValue();
     const double angle = std::trunc(valueToAngle(value));
     const std::int32_t w = mul16(aspectFactor, radius);
-    push3DWindow(x + centreX - w, y + centreY - radius, 2 * w, 2 * radius);
+    std::int32_t left = 0, top = 0, across = 0, down = 0;
+    if (!gaugeScreenPoint(std::int64_t{x} + centreX - w, std::int64_t{y} + centreY - radius, left, top) ||
+        !gaugeScreenPoint(std::int64_t{2} * w, std::int64_t{2} * radius, across, down))
+        return;
+    push3DWindow(left, top, across, down);
     lightVector16[0] = 0;
     lightVector16[1] = 0;
     lightVector16[2] = 0xFFFF;

@@ -51,8 +51,8 @@ public:
     // The needle of a 'nedl' id, made and read from the stream when the manager has none,
     // else shared (the description in the stream then skipped). Serves 'nndl' too.
     static CNeedle* readNeedle(CStream& stream);
-    // The pivot in screen coordinates.
-    void needlePivot(std::int32_t& px, std::int32_t& py) const;
+    // The pivot in screen coordinates; false when it lies beyond any screen.
+    bool needlePivot(std::int32_t& px, std::int32_t& py) const;
 
     std::int32_t radius = 0;
     double startAngle = kStartAngleUnset;

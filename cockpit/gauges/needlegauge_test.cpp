@@ -7,33 +7,13 @@
 
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/testing/gauge_art.h"
-#include "core/base/testing/streamtext.h"
+#include "cockpit/gauges/testing/gauge_testing.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/object/eventmsg.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
 
 namespace {
-
-std::unique_ptr<CNeedleGauge> dialFromText(const std::string& body) {
-    auto gauge = std::make_unique<CNeedleGauge>();
-    readFromText(*gauge, "<bgno>\n" + body + "<endo>\n");
-    return gauge;
-}
-
-// Answers the dial's value request for its group, as a subsystem does.
-class CDialSource : public CEventHandler {
-public:
-    CDialSource(const char* groupTag, double answer) : group(makeTag(groupTag)), answer(answer) {}
-    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {
-        ++asked;
-        if (id != kMessageGetData || message.group != group) return 0;
-        message.replyDouble(this, answer);
-        return 1;
-    }
-    std::uint32_t group;
-    double answer;
-    int asked = 0;
-};
 
 TEST(NeedleGauge, TheValueBecomesAnAngleThroughTheRangesTheScaleAndTheStart) {
     const struct {
@@ -64,7 +44,7 @@ TEST(NeedleGauge, TheValueBecomesAnAngleThroughTheRangesTheScaleAndTheStart) {
         {"<dunt>\n1\n<sang>\n0\n<rang>\n300\n60\n", 330.0, 330.0},
     };
     for (const auto& c : cases) {
-        auto gauge = dialFromText(c.body);
+        auto gauge = gaugeFromBody<CNeedleGauge>(c.body);
         gauge->setValue(c.value);
         EXPECT_DOUBLE_EQ(gauge->valueToAngle(gauge->value), c.angle) << c.body << " value " << c.value;
     }
@@ -77,10 +57,13 @@ TEST(NeedleGauge, ATableGivesTheAngleWithoutLimitsAndTurnsOnlyByAStartAngle) {
         double value;
         double angle;
     } cases[] = {
-        {"", 50.0, 250.0}, {"<sang>\n0\n", 100.0, 500.0}, {"<sang>\n90\n", 100.0, 230.0}, {"<gmin>\n0\n<gmax>\n10\n", 60.0, 300.0},
+        {"", 50.0, 250.0},
+        {"<sang>\n0\n", 100.0, 500.0},
+        {"<sang>\n90\n", 100.0, 230.0},
+        {"<gmin>\n0\n<gmax>\n10\n", 60.0, 300.0},
     };
     for (const auto& c : cases) {
-        auto gauge = dialFromText(table + c.start);
+        auto gauge = gaugeFromBody<CNeedleGauge>(table + c.start);
         gauge->update();  // prepares the table
         gauge->setValue(c.value);
         EXPECT_DOUBLE_EQ(gauge->value, c.value) << "a table leaves the value unlimited";
@@ -90,18 +73,18 @@ TEST(NeedleGauge, ATableGivesTheAngleWithoutLimitsAndTurnsOnlyByAStartAngle) {
 
 TEST(NeedleGauge, TheValueComesFromItsConnectionAndStaysWithoutOne) {
     ScopedGaugeArt art;
-    CDialSource source("RPM_", 2400.0);
-    auto gauge = dialFromText("<conn>\nRPM_\n<gmin>\n0\n<gmax>\n3000\n");
+    CValueTestSubsystem source("RPM_", 2400.0);
+    auto gauge = gaugeFromBody<CNeedleGauge>("<conn>\nRPM_\n<gmin>\n0\n<gmax>\n3000\n");
     gauge->addReceiver(&source);
     gauge->fetchNeedleValue();
     EXPECT_EQ(gauge->value, 2400.0);
-    source.answer = 3500.0;
+    source.value = 3500.0;
     gauge->fetchNeedleValue();
     EXPECT_EQ(gauge->value, 3000.0);
     EXPECT_EQ(gauge->previousValue, 2400.0);
     EXPECT_EQ(gauge->message.responder, &source);
 
-    auto idle = dialFromText("<gmin>\n0\n<gmax>\n3000\n");
+    auto idle = gaugeFromBody<CNeedleGauge>("<gmin>\n0\n<gmax>\n3000\n");
     idle->addReceiver(&source);
     idle->value = 12.0;
     idle->fetchNeedleValue();
@@ -113,15 +96,15 @@ TEST(NeedleGauge, TheValueComesFromItsConnectionAndStaysWithoutOne) {
 TEST(NeedleGauge, GaugesNamingOneNeedleShareItAndOnlyTheFirstReadsIt) {
     ScopedGaugeArt art;
     ScopedGaugeArt::writeNeedleFrames("hand", 36, 8);
-    auto first = dialFromText("<nedl>\nhand\n<bgno>\n<base>\nhand\n<maxd>\n180\n<endo>\n<radi>\n30\n");
-    auto second = dialFromText("<nedl>\nhand\n<bgno>\n<base>\nhand\n<maxd>\n90\n<endo>\n<radi>\n40\n");
+    auto first = gaugeFromBody<CNeedleGauge>("<nedl>\nhand\n<bgno>\n<base>\nhand\n<maxd>\n180\n<endo>\n<radi>\n30\n");
+    auto second = gaugeFromBody<CNeedleGauge>("<nedl>\nhand\n<bgno>\n<base>\nhand\n<maxd>\n90\n<endo>\n<radi>\n40\n");
     ASSERT_NE(first->needle, nullptr);
     EXPECT_EQ(second->needle, first->needle);
     EXPECT_EQ(first->needle->maxAngle, 180.0);
     EXPECT_EQ(second->radius, 40);  // the tags after the skipped description still count
     EXPECT_EQ(art.needles.needles.count(), 1u);
     EXPECT_TRUE(second->hasNeedleArt());
-    EXPECT_FALSE(dialFromText("<nedl>\nbare\n<bgno>\n<maxd>\n90\n<endo>\n")->hasNeedleArt());
+    EXPECT_FALSE(gaugeFromBody<CNeedleGauge>("<nedl>\nbare\n<bgno>\n<maxd>\n90\n<endo>\n")->hasNeedleArt());
 }
 
 TEST(NeedleGauge, TheNeedleTurnsAboutTheCentreOrTheCornerPlusItsOffset) {
@@ -141,7 +124,7 @@ TEST(NeedleGauge, TheNeedleTurnsAboutTheCentreOrTheCornerPlusItsOffset) {
     };
     for (const auto& c : cases) {
         std::fill(frame.bytes().begin(), frame.bytes().end(), 0);
-        auto gauge = dialFromText(needle + c.body + "<dunt>\n1\n<sang>\n0\n");
+        auto gauge = gaugeFromBody<CNeedleGauge>(needle + c.body + "<dunt>\n1\n<sang>\n0\n");
         gauge->value = 95.0;  // no connection: the value stays
         gauge->drawNeedles();
         const auto lit = frame.lit();
@@ -154,9 +137,10 @@ TEST(NeedleGauge, TheNeedleTurnsAboutTheCentreOrTheCornerPlusItsOffset) {
 TEST(NeedleGauge, ACopyKeepsTheDialAndSharesOnlyASharedNeedle) {
     ScopedGaugeArt art;
     ScopedGaugeArt::writeNeedleFrames("pair", 36, 4);
-    auto sharedDial = dialFromText("<nedl>\nshr_\n<bgno>\n<base>\npair\n<shar>\n<endo>\n<gmin>\n0\n<gmax>\n10\n"
-                                   "<rang>\n10\n110\n<noac>\n<noff>\n3\n4\n<radi>\n12\n");
-    auto ownDial = dialFromText("<nedl>\nown_\n<bgno>\n<base>\npair\n<endo>\n");
+    auto sharedDial = gaugeFromBody<CNeedleGauge>(
+        "<nedl>\nshr_\n<bgno>\n<base>\npair\n<shar>\n<endo>\n<gmin>\n0\n<gmax>\n10\n"
+        "<rang>\n10\n110\n<noac>\n<noff>\n3\n4\n<radi>\n12\n");
+    auto ownDial = gaugeFromBody<CNeedleGauge>("<nedl>\nown_\n<bgno>\n<base>\npair\n<endo>\n");
     std::unique_ptr<CGauge> sharedCopy(sharedDial->clone());
     std::unique_ptr<CGauge> ownCopy(ownDial->clone());
     auto* dial = dynamic_cast<CNeedleGauge*>(sharedCopy.get());

@@ -6,9 +6,8 @@
 const SClassInfo CPushPullKnobGauge::classRecord("CPushPullKnobGauge", makeTag("knob"), &newObject<CPushPullKnobGauge>,
                                                  &CGauge::classRecord, 0);
 
-#define ZYL_GAUGE_RECORD(ClassName, tag, BaseName)                                                            \
-    const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, \
-                                            0)
+#define ZYL_GAUGE_RECORD(ClassName, tag, BaseName) \
+    const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, 0)
 
 ZYL_GAUGE_RECORD(CTransponderRadioGroup, "tgrp", CGauge);
 ZYL_GAUGE_RECORD(CRMINeedleGauge, "rmig", CBitmapGauge);
@@ -31,12 +30,15 @@ ZYL_GAUGE_RECORD(CKAFireExtinguishButton, "kafe", CGauge);
 ZYL_GAUGE_RECORD(CHorizonBallGauge, "hbal", CBitmapGauge);
 ZYL_GAUGE_RECORD(CDuvudoTemperatureAirSpeedGauge, "hsat", CGauge);
 ZYL_GAUGE_RECORD(CUniversalFMSGauge, "ufms", CBitmapGauge);
+ZYL_GAUGE_RECORD(CBrakePressureGauge, "brpg", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CDuvudoAPPanel, "happ", CGauge);
+ZYL_GAUGE_RECORD(CN1NeedleGauge, "n1ng", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CLightSwitchSetGauge, "lssg", CGauge);
 ZYL_GAUGE_RECORD(CDuvudoFirePanel, "rhfp", CGauge);
 ZYL_GAUGE_RECORD(CRockerSwitchGauge, "rock", CGauge);
 ZYL_GAUGE_RECORD(CReversibleThrottleKnob, "revt", CPushPullKnobGauge);
 ZYL_GAUGE_RECORD(CAnalogAltPreselectGauge, "apre", CGauge);
+ZYL_GAUGE_RECORD(CAOANeedleGauge, "aoan", CTwoNeedleGauge);
 ZYL_GAUGE_RECORD(CDigitsReadoutGauge, "drog", CGauge);
 ZYL_GAUGE_RECORD(CPilatusEFISPanel, "pefs", CGauge);
 ZYL_GAUGE_RECORD(CTCASGauge, "tcag", CGauge);

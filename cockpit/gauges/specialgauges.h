@@ -6,12 +6,13 @@
 #include "cockpit/framework/gauge.h"
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/pushpullknob.h"
+#include "cockpit/gauges/twoneedlegauge.h"
 
-#define ZYL_RECORDED_GAUGE(ClassName, BaseName)                                        \
-    class ClassName : public BaseName {                                                \
-    public:                                                                            \
-        static const SClassInfo classRecord;                                           \
-        const SClassInfo* classInfo() const override { return &classRecord; }          \
+#define ZYL_RECORDED_GAUGE(ClassName, BaseName)                               \
+    class ClassName : public BaseName {                                       \
+    public:                                                                   \
+        static const SClassInfo classRecord;                                  \
+        const SClassInfo* classInfo() const override { return &classRecord; } \
     }
 
 ZYL_RECORDED_GAUGE(CTransponderRadioGroup, CGauge);
@@ -35,16 +36,16 @@ ZYL_RECORDED_GAUGE(CKAFireExtinguishButton, CGauge);
 ZYL_RECORDED_GAUGE(CHorizonBallGauge, CBitmapGauge);
 ZYL_RECORDED_GAUGE(CDuvudoTemperatureAirSpeedGauge, CGauge);
 ZYL_RECORDED_GAUGE(CUniversalFMSGauge, CBitmapGauge);
+ZYL_RECORDED_GAUGE(CBrakePressureGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CDuvudoAPPanel, CGauge);
+ZYL_RECORDED_GAUGE(CN1NeedleGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CLightSwitchSetGauge, CGauge);
 ZYL_RECORDED_GAUGE(CDuvudoFirePanel, CGauge);
 ZYL_RECORDED_GAUGE(CRockerSwitchGauge, CGauge);
 ZYL_RECORDED_GAUGE(CReversibleThrottleKnob, CPushPullKnobGauge);
 ZYL_RECORDED_GAUGE(CAnalogAltPreselectGauge, CGauge);
+ZYL_RECORDED_GAUGE(CAOANeedleGauge, CTwoNeedleGauge);
 ZYL_RECORDED_GAUGE(CDigitsReadoutGauge, CGauge);
 ZYL_RECORDED_GAUGE(CPilatusEFISPanel, CGauge);
 // The TCAS display.
 ZYL_RECORDED_GAUGE(CTCASGauge, CGauge);
-
-// CBrakePressureGauge, CN1NeedleGauge and CAOANeedleGauge stand on the two-needle gauge
-// (twoneedlespecials.h).

@@ -10,8 +10,8 @@
 
 const SClassInfo CTwoNeedleGauge::classRecord("CTwoNeedleGauge", makeTag("2ned"), &newObject<CTwoNeedleGauge>,
                                               &CBitmapGauge::classRecord, 0);
-const SClassInfo CThreeNeedleGauge::classRecord("CThreeNeedleGauge", makeTag("3ned"),
-                                                &newObject<CThreeNeedleGauge>, &CBitmapGauge::classRecord, 0);
+const SClassInfo CThreeNeedleGauge::classRecord("CThreeNeedleGauge", makeTag("3ned"), &newObject<CThreeNeedleGauge>,
+                                                &CBitmapGauge::classRecord, 0);
 
 StringSB needleMemberHelpLine(const CNeedleGauge& member) {
     const char* format = nullptr;

@@ -34,7 +34,8 @@ std::vector<std::string> listedLines(const StringList& list) {
 TEST(TwoNeedleDial, EachNeedleReadsItsOwnObjectAndTakesTheDialsRectangle) {
     const auto dial = gaugeFromBody<CThreeNeedleGauge>(
         "<size>\n10\n20\n64\n48\n" + dialNeedleObject("ndl1", "<conn>\nENGA\n<cntr>\n20\n30\n<gmax>\n100\n") +
-        dialNeedleObject("ndl2", "<conn>\nENGB\n<noff>\n3\n4\n") + dialNeedleObject("ndl3", "<conn>\nENGC\n") + "<help>\nRPM\n");
+        dialNeedleObject("ndl2", "<conn>\nENGB\n<noff>\n3\n4\n") + dialNeedleObject("ndl3", "<conn>\nENGC\n") +
+        "<help>\nRPM\n");
     EXPECT_EQ(dial->helpText, "RPM");
     const char* connections[] = {"ENGA", "ENGB", "ENGC"};
     ASSERT_EQ(dial->memberCount(), 3);
@@ -57,7 +58,7 @@ TEST(TwoNeedleDial, EachNeedleReadsItsOwnObjectAndTakesTheDialsRectangle) {
 // A needle the dial does not have is an unknown tag: its whole object is passed over.
 TEST(TwoNeedleDial, AThirdNeedleInATwoNeedleDialIsPassedOver) {
     const auto dial = gaugeFromBody<CTwoNeedleGauge>(dialNeedleObject("ndl3", "<conn>\nENGC\n<help>\nnot mine\n") +
-                                                    "<help>\nTwin tach\n<conn>\nDIAL\n");
+                                                     "<help>\nTwin tach\n<conn>\nDIAL\n");
     EXPECT_EQ(dial->helpText, "Twin tach");
     EXPECT_STREQ(dial->connection, "DIAL");
     EXPECT_STREQ(dial->needle1.connection, "NONE");
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(TwoNeedleValueTest, EachNeedleAsksItsOwnSubsystem) {
     const auto dial = gaugeFromBody<CTwoNeedleGauge>(dialNeedleObject("ndl1", "<conn>\nENGL\n") +
-                                                    dialNeedleObject("ndl2", "<conn>\nENGR\n"));
+                                                     dialNeedleObject("ndl2", "<conn>\nENGR\n"));
     dial->connect(&vehicle, nullptr);
     EXPECT_EQ(dial->needle1.vehicle, &vehicle);
     EXPECT_EQ(dial->needle2.vehicle, &vehicle);
@@ -89,8 +90,8 @@ TEST_F(TwoNeedleValueTest, EachNeedleAsksItsOwnSubsystem) {
 
 TEST(TwoNeedleDial, MovingTheDialMovesEveryNeedleByTheSameAmount) {
     const auto dial = gaugeFromBody<CThreeNeedleGauge>(
-        "<size>\n10\n20\n64\n64\n" + dialNeedleObject("ndl1", "<cntr>\n10\n10\n") + dialNeedleObject("ndl2", "<cntr>\n40\n12\n") +
-        dialNeedleObject("ndl3", "<cntr>\n30\n50\n"));
+        "<size>\n10\n20\n64\n64\n" + dialNeedleObject("ndl1", "<cntr>\n10\n10\n") +
+        dialNeedleObject("ndl2", "<cntr>\n40\n12\n") + dialNeedleObject("ndl3", "<cntr>\n30\n50\n"));
     dial->needle3.setPosition(15, 25);  // a needle placed apart keeps its place relative to the dial
     dial->setPosition(110, 70);
     EXPECT_EQ(dial->x, 110);
@@ -135,8 +136,8 @@ protected:
 };
 
 TEST_F(MultiNeedleDrawTest, TheFirstNeedleLiesOverTheOthers) {
-    const auto dial = gaugeFromBody<CThreeNeedleGauge>("<size>\n10\n10\n20\n20\n" + hand(1, true) + hand(2, true) +
-                                                      hand(3, true));
+    const auto dial =
+        gaugeFromBody<CThreeNeedleGauge>("<size>\n10\n10\n20\n20\n" + hand(1, true) + hand(2, true) + hand(3, true));
     dial->drawNeedles();
     // Centre (20, 20): needle 1 there, needle 2 in the ring around it, needle 3 outside that.
     EXPECT_EQ(frame_.pixel(20, 20), 1u);
@@ -165,15 +166,11 @@ TEST(TwoNeedleHelp, EachLineNamesTheUnitItsValueIsShownIn) {
         const char* line;
     } cases[] = {
         {7, "%.0f", 212.0, 8, 5, "100\xAF C"},  // converted: the name is the shown unit's
-        {7, "%.0f", 212.0, 7, 5, "212\xAF F"},
-        {8, "%.0f", 100.0, 7, 5, "212\xAF F"},
+        {7, "%.0f", 212.0, 7, 5, "212\xAF F"},    {8, "%.0f", 100.0, 7, 5, "212\xAF F"},
         {7, "", 212.0, 8, 5, "212.000000\xAF F"},  // no format: the raw value in its own unit
-        {5, "%.1f", 10.0, 7, 6, "37.9 l"},
-        {1, "", 12.5, 7, 5, "12.500000 ft"},
-        {26, "", 0.456, 7, 5, "0.456000%"},
-        {25, "%.0f", 90.0, 7, 5, "90\xAA"},
-        {0, "%.1f", 3.14, 7, 5, "3.1"},
-        {0, "", 3.14, 7, 5, ""},
+        {5, "%.1f", 10.0, 7, 6, "37.9 l"},        {1, "", 12.5, 7, 5, "12.500000 ft"},
+        {26, "", 0.456, 7, 5, "0.456000%"},       {25, "%.0f", 90.0, 7, 5, "90\xAA"},
+        {0, "%.1f", 3.14, 7, 5, "3.1"},           {0, "", 3.14, 7, 5, ""},
     };
     for (const auto& c : cases) {
         SUnitPreferences preferences;
@@ -209,7 +206,8 @@ TEST(TwoNeedleHelp, TheBoxHoldsTheHelpTextAndOneLinePerNeedleInOrder) {
 // ---- copies, names, files ----
 
 TEST(TwoNeedleDial, ACloneIsOfTheSameClassWithCopiedNeedlesFollowingIt) {
-    const auto dial = gaugeFromBody<CThreeNeedleGauge>("<size>\n1\n2\n30\n30\n" + dialNeedleObject("ndl3", "<conn>\nENGC\n"));
+    const auto dial =
+        gaugeFromBody<CThreeNeedleGauge>("<size>\n1\n2\n30\n30\n" + dialNeedleObject("ndl3", "<conn>\nENGC\n"));
     const std::unique_ptr<CGauge> copy(dial->clone());
     auto* three = dynamic_cast<CThreeNeedleGauge*>(copy.get());
     ASSERT_NE(three, nullptr);
@@ -235,7 +233,9 @@ TEST(TwoNeedleDial, EachClassNamesItsTagAndLineage) {
     } cases[] = {
         {std::make_unique<CTwoNeedleGauge>(), "2ned", {"CTwoNeedleGauge", "CBitmapGauge", "CGauge"}},
         {std::make_unique<CThreeNeedleGauge>(), "3ned", {"CThreeNeedleGauge", "CBitmapGauge", "CGauge"}},
-        {std::make_unique<CDualTachometerGauge>(), "dtch", {"CDualTachometerGauge", "CTwoNeedleGauge", "CBitmapGauge", "CGauge"}},
+        {std::make_unique<CDualTachometerGauge>(),
+         "dtch",
+         {"CDualTachometerGauge", "CTwoNeedleGauge", "CBitmapGauge", "CGauge"}},
     };
     for (const auto& c : cases) {
         char signature[5];
@@ -251,8 +251,9 @@ TEST(TwoNeedleDial, EachClassNamesItsTagAndLineage) {
 
 TEST(TwoNeedleDial, TheFileListHasTheDialsArtThenEachNeedles) {
     ScopedGaugeArt art;
-    const auto dial = gaugeFromBody<CTwoNeedleGauge>("<mask>\ndial.raw\n" + dialNeedleObject("ndl1", "<mask>\none.raw\n") +
-                                                    dialNeedleObject("ndl2", "<mask>\ntwo.raw\n"));
+    const auto dial =
+        gaugeFromBody<CTwoNeedleGauge>("<mask>\ndial.raw\n" + dialNeedleObject("ndl1", "<mask>\none.raw\n") +
+                                       dialNeedleObject("ndl2", "<mask>\ntwo.raw\n"));
     StringList list(false);
     dial->findArtFiles(list);
     const std::vector<std::string> names = listedLines(list);
