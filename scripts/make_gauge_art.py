@@ -283,7 +283,7 @@ def small_face(label, unit, low, high, step, labels, bands=()):
     numbers(c, mid, 21, labels, angle)
     c.text(mid, mid - 11, label, COLOUR["white"])
     if unit:
-        c.text(mid, mid + 14, unit, COLOUR["white"])
+        c.text(mid, mid + 21, unit, COLOUR["white"])
     return c
 
 

@@ -77,6 +77,7 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CSlipIndicatorGauge::classRecord,
     &CDirectionalGyroGauge::classRecord,
     &CSuctionGauge::classRecord,
+    &CVacuumGauge::classRecord,
     &CAnalogClockGauge::classRecord,
     &CBasicCompassGauge::classRecord,
 };
