@@ -41,7 +41,7 @@ program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kClimbFrames = 10 * 60;
-constexpr int kFramesPerDrawing = 15;
+constexpr int kFramesPerDrawing = 60;
 
 CCockpit* trainerPanel() {
     CVehicle* user = userVehicle();
