@@ -16,11 +16,9 @@
 #include "app/testing/takeoff_script.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
-#include "core/flight/wheel.h"
 #include "core/input/controls.h"
 #include "core/input/joycontrol.h"
 #include "core/models/camera.h"
-#include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
@@ -174,10 +172,10 @@ void checkFinal() {
     plane->setGestalt(gestalt::visible);
 }
 
-// The take-off as a pilot flies it, one step a frame: parking brake and master on, the key
-// held at START, then BOTH until the engine runs, full throttle, brake off, the pitch script.
+// The take-off as a pilot flies it, one step a frame: the engine started as the script
+// starts it, full throttle, brake off, the pitch script.
 struct STakeoff {
-    enum Phase { kParked, kStarting, kCatching, kRolling, kDone } phase = kParked;
+    enum Phase { kStarting, kRolling, kDone } phase = kStarting;
     int phaseFrames = 0;
     int liftOffFrame = -1;
     SPosition start;
@@ -190,43 +188,25 @@ struct STakeoff {
     }
     void beforeFrame() {
         ++phaseFrames;
-        auto* engines = dynamic_cast<CEngineManager*>(plane->engineManager());
-        if (!engines || !controlEventManager) {
-            check(false, "the airplane has its engines and the program its controls");
+        if (!controlEventManager) {
+            check(false, "the program has its controls");
             next(kDone);
             quitRequested = 1;
             return;
         }
         switch (phase) {
-            case kParked:
-                if (!script.wheels->isParkingBrakeSet()) CTakeoffScript::pressKey(*controlEventManager, "abrk");
-                check(script.wheels->isParkingBrakeSet(), "the parking brake key sets the brake");
-                script.setSwitch("mstr", "st8t", 1);
-                script.fly(0.0, 0.0);
-                next(kStarting);
-                break;
-            case kStarting:
-                script.setSwitch("ignS", "igns", 4);
-                script.fly(0.0, 0.0);
-                if (phaseFrames == 180) {
-                    script.setSwitch("ignS", "igns", 3);
-                    next(kCatching);
-                }
-                break;
-            case kCatching:
-                script.fly(0.0, 0.0);
-                if (engines->getEngineStatus(1) == CEngine::RUNNING) {
-                    CTakeoffScript::pressKey(*controlEventManager, "amat");
-                    CTakeoffScript::pressKey(*controlEventManager, "abrk");
-                    check(!script.wheels->isParkingBrakeSet(), "the parking brake key lets the brake off");
-                    script.attach(plane, kFieldAltitude);
-                    next(kRolling);
-                } else if (phaseFrames > 600) {
-                    check(false, "the engine runs");
+            case kStarting: {
+                const char* failure = nullptr;
+                if (script.startEngine(*controlEventManager, failure)) break;
+                if (failure) {
+                    check(false, failure);
                     next(kDone);
                     quitRequested = 1;
+                } else {
+                    next(kRolling);
                 }
                 break;
+            }
             case kRolling:
                 if (phaseFrames > 1) script.afterFrame();
                 if (liftOffFrame < 0 && script.liftOff > 0.0) liftOffFrame = frame;

@@ -234,7 +234,9 @@ void runFlight(bool load, bool defaultStart) {
             trace("frame");
             if (situation) situation->runFrame();
             pumpMessages();
-            stepMouse();
+            // The situation's frame takes the pointer's events itself, the next frame those
+            // pumped now.
+            if (!situation) stepMouse();
             endOfFrame();
             sleepSeconds(0.005);
         }

@@ -329,8 +329,15 @@ void startUp(int, char**) {
     });
     startStep(kSituationStep, "startSituation", [] {
         startSituation();
-        // The mouse device, until the situation makes its own when it is built.
-        prepareMouseInput();
+        // The situation owns the mouse device its frames read the pointer from, acquired and
+        // at the screen's centre as the shell's own, which stands in when there is none.
+        if (situation) {
+            CMouseInputDevice* mouse = situation->prepareMouseInput();
+            mouse->acquire();
+            mouse->setPosition(screenWidth / 2, screenHeight / 2);
+        } else {
+            prepareMouseInput();
+        }
     });
     startStep(kNetworkStep, "startNetworkClient", [] { startNetworkClient(); });
     startStep(kTitleStep, "showTitleText", [] { showTitleText(1); });

@@ -7,6 +7,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/object/eventmsg.h"
+#include "core/propulsion/enginemanager.h"
 #include "support/tag.h"
 #include "wincore/joystick.h"
 
@@ -60,6 +61,51 @@ void CTakeoffScript::setSwitch(const char* unit, const char* dataTag, std::int32
     m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
     m.setIntValue(value);
     m.send(kMessageSetData, makeTag(unit), 0);
+}
+
+bool CTakeoffScript::startEngine(CControlEventManager& events, const char*& failure) {
+    failure = nullptr;
+    auto* engines = plane ? dynamic_cast<CEngineManager*>(plane->engineManager()) : nullptr;
+    if (!engines || !wheels) {
+        failure = "the airplane has its engines and wheels";
+        return false;
+    }
+    ++startFrames_;
+    fly(0.0, 0.0);
+    enum { kParked, kStarting, kCatching };
+    switch (startPhase_) {
+        case kParked:
+            if (!wheels->isParkingBrakeSet()) pressKey(events, "abrk");
+            if (!wheels->isParkingBrakeSet()) {
+                failure = "the parking brake key sets the brake";
+                return false;
+            }
+            setSwitch("mstr", "st8t", 1);
+            startPhase_ = kStarting;
+            startFrames_ = 0;
+            return true;
+        case kStarting:
+            setSwitch("ignS", "igns", 4);
+            if (startFrames_ == 180) {
+                setSwitch("ignS", "igns", 3);
+                startPhase_ = kCatching;
+                startFrames_ = 0;
+            }
+            return true;
+        default:
+            if (engines->getEngineStatus(1) == CEngine::RUNNING) {
+                pressKey(events, "amat");
+                pressKey(events, "abrk");
+                if (wheels->isParkingBrakeSet()) {
+                    failure = "the parking brake key lets the brake off";
+                    return false;
+                }
+                attach(plane, field_);
+                return false;
+            }
+            if (startFrames_ > 600) failure = "the engine runs";
+            return !failure;
+    }
 }
 
 void CTakeoffScript::fly(double pitch, double rudder) {

@@ -31,6 +31,12 @@ public:
     // The stick's pitch and the rudder pedals, -1 to 1, as the joystick gives them.
     void fly(double pitch, double rudder);
 
+    // The engine started as a pilot starts it, one call before each frame from the parked
+    // airplane: parking brake and master on, the key held at START for 3 s, then at BOTH
+    // until the engine runs; then full throttle, the brake off and the script attached afresh
+    // for the roll. True while the start goes on; false once the airplane may roll, or with
+    // `failure` saying what went wrong.
+    bool startEngine(CControlEventManager& events, const char*& failure);
     // Before a frame of the take-off: the stick from the pitch script, the pedals on the heading.
     void climbControls();
     // After that frame: the ground roll and the lift-off.
@@ -52,6 +58,8 @@ public:
     bool rotating = false;
 
 private:
+    int startPhase_ = 0;  // parked, starting, catching
+    int startFrames_ = 0;
     double field_ = 0.0;
     double lastPitch_ = 0.0;
     SVector heading_;

@@ -1,0 +1,288 @@
+// The trainer's instruments on its panel, drawn by the program in its software frame at
+// 1024 x 768: every gauge's rectangle differs from the bare panel art under it; after the
+// scripted take-off and ten seconds of climb the altimeter's and the tachometer's rectangles
+// differ from the parked frame's; and a press on the master switch's lower half, pushed
+// through the window's mouse events, sends 0 to the master switch and shows its other frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/program_window.h"
+#include "app/testing/takeoff_script.h"
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/cockpitmanager.h"
+#include "cockpit/framework/gauge.h"
+#include "core/base/framestep.h"
+#include "core/flight/airplane.h"
+#include "core/input/controls.h"
+#include "core/input/joycontrol.h"
+#include "core/object/eventmsg.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "core/terrain/globe.h"
+#include "engine/framebuffer.h"
+#include "engine/renderer.h"
+#include "platform/testing/sdl_input.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
+
+namespace {
+
+using program_window::SFrame;
+
+program_window::SWindowRun run;
+
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+constexpr int kClimbFrames = 10 * 60;
+constexpr int kFramesPerDrawing = 60;
+
+CCockpit* trainerPanel() {
+    CVehicle* user = userVehicle();
+    auto* cockpits = user ? dynamic_cast<CCockpitManager*>(user->cockpitManager()) : nullptr;
+    return cockpits ? cockpits->current() : nullptr;
+}
+
+// The frame as the program draws it: the 3D pass, then the 2D pass over it.
+SFrame cockpitFrame() {
+    frameStep = program_window::kFixedStep;
+    if (globe) globe->clearDisplayList();
+    situation->draw3D();
+    situation->draw2D();
+    if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
+    return program_window::rowsFrame();
+}
+
+// The same frame with the panel's gauges left out of its drawing: the bare panel art.
+SFrame bareFrame(CCockpit& panel) {
+    std::vector<CGauge*> drawn;
+    for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) drawn.push_back(panel.drawList.at(i));
+    panel.drawList.removeAll();
+    SFrame bare = cockpitFrame();
+    for (CGauge* gauge : drawn) panel.drawList.append(gauge);
+    return bare;
+}
+
+struct SRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+SRect screenRect(const CGauge& gauge) {
+    std::int32_t l = 0, t = 0, r = 0, b = 0;
+    gauge.getRect(l, t, r, b);
+    return {l + gauge.drawOffsetX, t + gauge.drawOffsetY, r + gauge.drawOffsetX, b + gauge.drawOffsetY};
+}
+
+// Pixels of the rectangle that differ between the two frames.
+int differing(const SFrame& a, const SFrame& b, const SRect& r) {
+    int count = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
+    return count;
+}
+
+CGauge* gaugeById(CCockpit& panel, const char* id) {
+    for (std::uint32_t i = 1; i <= panel.gauges.count(); ++i) {
+        CGauge* gauge = panel.gauges.at(i);
+        if (makeTag(gauge->uniqueId) == makeTag(id)) return gauge;
+    }
+    return nullptr;
+}
+
+std::int32_t masterState() {
+    EventMessage message;
+    message.dataType = msgtype::intType;
+    message.group = makeTag("mstr");
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("st8t")));
+    if (CVehicle* user = userVehicle()) user->receiveMessage(kMessageGetData, message.group, message);
+    return message.responder ? message.intValue() : -1;
+}
+
+SFrame parked;
+
+void checkParked(CCockpit& panel) {
+    parked = cockpitFrame();
+    const SFrame bare = bareFrame(panel);
+    if (parked.width != 1024 || parked.height != 768 || bare.width != 1024)
+        return check(false, "the 1024 x 768 software frame can be read");
+    check(panel.drawList.count() == 20, "the panel draws its instruments and switches");
+    for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) {
+        CGauge* gauge = panel.drawList.at(i);
+        if (differing(parked, bare, screenRect(*gauge)) < 20) {
+            StringSB name;
+            gauge->className(name);
+            char text[96];
+            std::snprintf(text, sizeof text, "gauge '%s' (%s) shows over the panel art", gauge->uniqueId, name.text());
+            check(false, text);
+        }
+    }
+}
+
+void checkClimbing(CCockpit& panel) {
+    const SFrame flying = cockpitFrame();
+    if (flying.width != 1024) return check(false, "the climbing frame can be read");
+    // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
+    // only once the pitot-static instruments answer it.
+    for (const char* id : {"alti", "tach"}) {
+        CGauge* gauge = gaugeById(panel, id);
+        check(gauge && differing(flying, parked, screenRect(*gauge)) > 20, id);
+    }
+}
+
+// The master switch: the press on its lower half, then what it sent and shows.
+SFrame beforePress;
+int pressX = 0, pressY = 0;
+
+void pressMaster(CCockpit& panel) {
+    CGauge* master = gaugeById(panel, "mstr");
+    if (!master) return check(false, "the panel has its master switch");
+    check(masterState() == 1, "the take-off switched the master on");
+    beforePress = cockpitFrame();
+    const SRect r = screenRect(*master);
+    pressX = (r.left + r.right) / 2;
+    pressY = r.bottom - (r.bottom - r.top) / 4;
+    platform::testing::pushMouseButton(pressX, pressY, true);
+}
+
+void checkMaster(CCockpit& panel) {
+    CGauge* master = gaugeById(panel, "mstr");
+    if (!master) return;
+    check(masterState() == 0, "the press on the master switch's lower half sends 0");
+    const SFrame after = cockpitFrame();
+    check(after.width == 1024 && differing(after, beforePress, screenRect(*master)) > 20,
+          "the master switch shows its other frame");
+}
+
+// The take-off as a pilot flies it, one step a frame: the engine started as the script starts
+// it, then the pitch script until ten seconds after the lift-off.
+struct STakeoff {
+    enum Phase { kStarting, kRolling, kClimbing, kDone } phase = kStarting;
+    int phaseFrames = 0;
+    int liftOffFrame = -1;
+    CTakeoffScript script;
+    CAirplane* plane = nullptr;
+
+    void next(Phase p) {
+        phase = p;
+        phaseFrames = 0;
+    }
+    void beforeFrame() {
+        ++phaseFrames;
+        if (!controlEventManager) {
+            check(false, "the program has its controls");
+            next(kDone);
+            return;
+        }
+        if (phase == kStarting) {
+            const char* failure = nullptr;
+            if (script.startEngine(*controlEventManager, failure)) return;
+            if (failure) check(false, failure);
+            next(failure ? kDone : kRolling);
+        } else if (phase == kRolling) {
+            if (phaseFrames > 1) script.afterFrame();
+            if (liftOffFrame < 0 && script.liftOff > 0.0) liftOffFrame = run.frame;
+            if (liftOffFrame >= 0 && run.frame - liftOffFrame >= kClimbFrames) {
+                next(kClimbing);
+            } else if (phaseFrames > 60 * 120) {
+                check(false, "the airplane lifts off within two minutes");
+                next(kDone);
+            } else {
+                script.climbControls();
+            }
+        }
+    }
+};
+
+STakeoff* takeoff = nullptr;
+int pressFrame = -1;
+
+void onShell(const char* what) {
+    if (!run.followShell(what)) return;
+    if (run.flightFrame < 0) {
+        if (run.frame > 200) {
+            check(false, "the flight starts");
+            quitRequested = 1;
+        }
+        return;
+    }
+    const int step = run.frame - run.flightFrame;
+    CCockpit* panel = trainerPanel();
+    if (step < 3) return;
+    if (!panel) {
+        check(false, "the trainer has its panel");
+        quitRequested = 1;
+        return;
+    }
+    if (step == 3) {
+        checkParked(*panel);
+        takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!takeoff->plane) {
+            check(false, "the user vehicle is an airplane");
+            quitRequested = 1;
+            return;
+        }
+        takeoff->script.attach(takeoff->plane, takeoff->plane->position().altitude);
+    }
+    if (takeoff->phase == STakeoff::kClimbing) {
+        takeoff->next(STakeoff::kDone);
+        checkClimbing(*panel);
+        pressMaster(*panel);
+        pressFrame = run.frame;
+        return;
+    }
+    if (pressFrame >= 0) {
+        if (run.frame == pressFrame + 2) platform::testing::pushMouseButton(pressX, pressY, false);
+        if (run.frame == pressFrame + 4) {
+            checkMaster(*panel);
+            quitRequested = 1;
+        }
+        return;
+    }
+    if (takeoff->phase == STakeoff::kDone) {
+        quitRequested = 1;
+        return;
+    }
+    takeoff->beforeFrame();
+    // Between drawn frames the flight runs frames of its own without drawing, so the take-off
+    // costs seconds, not minutes.
+    for (int k = 1; k < kFramesPerDrawing && takeoff->phase < STakeoff::kClimbing && !quitRequested; ++k) {
+        ++run.frame;
+        situation->step();
+        if (globe) globe->update();
+        situation->simulate();
+        frameStep = program_window::kFixedStep;
+        takeoff->beforeFrame();
+    }
+}
+
+int flyTheTrainer() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    program_window::chooseRendererLibrary(false);  // the frame read is the software one
+    if (const int failed = program_window::openProgramWindow()) return failed;
+    STakeoff flight;
+    takeoff = &flight;
+    startUp(0, nullptr);
+    flight.script.plugInJoystick();
+    if (!flight.script.pitchAxis || !flight.script.rudderAxis || !currentJoystickControl) return 102;
+    currentJoystickControl->makeDefaultAxes();
+    run.keepCockpit = true;
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    check(pressFrame >= 0, "the take-off ran to the climb");
+    return run.failures;
+}
+
+TEST(TrainerInstrumentsWindow, GaugesShowOverThePanelMoveInTheClimbAndTheMasterSwitchTakesAPress) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the program's window needs a display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(flyTheTrainer()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Feeds arbitrary bytes to a cockpit as a panel file naming the instruments of this library,
+// and to a needle description file the panel may name ('file' fuzz.ndl): the panel makes its
+// gauges by tag and reads them, loads their art, then a frame is updated and drawn at 8 and 16
+// bits per pixel, the mouse presses, drags and releases on every gauge, each shows its help,
+// lists its files and is copied for a pop-out. The needle file is the input after a line
+// "#needle". A corrupt file can only end in the fatal report, which returns here as it does
+// under a debugger.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/gauge.h"
+#include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altimeter.h"
+#include "cockpit/gauges/analogclock.h"
+#include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/bitmapgauge.h"
+#include "cockpit/gauges/compass.h"
+#include "cockpit/gauges/digitalneedlegauge.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/hobbsmeter.h"
+#include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/needle.h"
+#include "cockpit/gauges/needlegauge.h"
+#include "cockpit/gauges/suction.h"
+#include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/turncoordinator.h"
+#include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/gauges/verticalspeed.h"
+#include "core/object/instance.h"
+#include "core/sim/situation.h"
+#include "engine/bitmapmanager.h"
+#include "engine/framebuffer.h"
+#include "engine/testing/pbm_files.h"
+#include "support/dslist.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
+#include "support/testing/fuzz_testing.h"
+
+namespace {
+
+// The classes a panel of this library may name, by their records' tags.
+const SClassInfo* const kFuzzedGaugeClasses[] = {
+    &CBitmapGauge::classRecord,
+    &CNeedleGauge::classRecord,
+    &CDigitalNeedleGauge::classRecord,
+    &CSimpleSwitchGauge::classRecord,
+    &CSimpleFloatSwitchGauge::classRecord,
+    &CTurnSwitchGauge::classRecord,
+    &CDualSwitchGauge::classRecord,
+    &CHobbsMeterGauge::classRecord,
+    &CTwoNeedleGauge::classRecord,
+    &CThreeNeedleGauge::classRecord,
+    &CAirspeedGauge::classRecord,
+    &CVerticalSpeedGauge::classRecord,
+    &CAltimeterGauge::classRecord,
+    &CRollingAltimeterGauge::classRecord,
+    &COilPressureGauge::classRecord,
+    &COilTemperatureGauge::classRecord,
+    &CAmmeterGauge::classRecord,
+    &CFuelFlowGauge::classRecord,
+    &CFuelGauge::classRecord,
+    &CTachometerGauge::classRecord,
+    &CDualTachometerGauge::classRecord,
+    &CExhaustGasTempGauge::classRecord,
+    &CAttitudeGauge::classRecord,
+    &CGhostGauge::classRecord,
+    &CHorizonGauge::classRecord,
+    &CFDHorizonGauge::classRecord,
+    &CTurnCoordinatorGauge::classRecord,
+    &CSlipIndicatorGauge::classRecord,
+    &CDirectionalGyroGauge::classRecord,
+    &CSuctionGauge::classRecord,
+    &CVacuumGauge::classRecord,
+    &CAnalogClockGauge::classRecord,
+    &CBasicCompassGauge::classRecord,
+};
+
+CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
+    if (category != makeTag("gage")) return nullptr;
+    for (const SClassInfo* record : kFuzzedGaugeClasses)
+        if (record->tag == classTag && record->creator) return record->creator();
+    return nullptr;
+}
+
+std::vector<std::uint8_t> fuzzScreen(320 * 240 * 2);
+
+void writeInput(const char* path, const std::uint8_t* data, std::size_t size) {
+    fuzztesting::writeWholeFile(path, data, size);
+}
+
+// Every gauge of the panel pressed, held and released at its centre and its corner, asked for
+// help, its files and a copy.
+void exerciseGauges(CCockpit& cockpit) {
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) {
+        CGauge* gauge = cockpit.gauges.at(i);
+        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+        gauge->getRect(left, top, right, bottom);
+        for (const auto& at : {std::pair{(left + right) / 2, (top + bottom) / 2}, std::pair{left, bottom}}) {
+            for (std::int32_t buttons : {1, 2}) {
+                CEventHandler* target = nullptr;
+                gauge->mouseDown(at.first, at.second, buttons, &target);
+                gauge->mouseDrag(at.first, at.second, buttons);
+                gauge->mouseUp(at.first, at.second, buttons);
+            }
+            gauge->setCursor(at.first, at.second);
+            gauge->showHelp(at.first, at.second);
+        }
+        StringList files(false);
+        gauge->findArtFiles(files);
+        gauge->findSharedFiles(files);
+        std::unique_ptr<CGauge> copy(gauge->clone());
+        if (copy) {
+            copy->update();
+            copy->drawLayer(copy->layer);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("gauges_fuzz");
+    std::filesystem::create_directories("data");
+    std::filesystem::create_directories("art");
+    for (const char* name :
+         {"divileft.pbm", "divirght.pbm", "arrowul.pbm", "arrowll.pbm", "arrowur.pbm", "arrowlr.pbm"})
+        pbmfiles::writePbm(std::filesystem::path("art") / name, pbmfiles::solid(6, 8, 3));
+    // The art the seeds name: a panel, a face, a frame set and a needle of 36 frames with its
+    // edge lists.
+    pbmfiles::writePbm("art/fzpanel.pbm", pbmfiles::solid(300, 200, 7));
+    pbmfiles::writePbm("art/fzface.pbm", pbmfiles::solid(40, 40, 9));
+    pbmfiles::writePbg("art/fzframes.pbg", std::vector<pbmfiles::Rows>(10, pbmfiles::solid(12, 16, 5)));
+    std::vector<pbmfiles::Rows> needle;
+    std::vector<std::uint8_t> edges;
+    pbmfiles::appendLe32(edges, 36);
+    for (int k = 0; k < 36; ++k) {
+        pbmfiles::Rows frame(21, std::vector<int>(21, -1));
+        for (int y = 2; y < 11; ++y) frame[y][10] = 200 + k;
+        needle.push_back(frame);
+        pbmfiles::appendLe32(edges, 1);
+        for (std::uint32_t v : {10u, 2u, 10u, 10u}) {
+            edges.push_back(static_cast<std::uint8_t>(v));
+            edges.push_back(0);
+        }
+    }
+    pbmfiles::writePbg("art/fzneedle.pbg", needle);
+    pbmfiles::writeBytes("art/fzneedle.AAI", edges);
+    std::vector<std::uint8_t> palette(768);
+    for (int i = 0; i < 768; ++i) palette[i] = static_cast<std::uint8_t>(i * 7);
+    for (const char* name : {"art/fzpanel.ACT", "art/fzface.ACT", "art/fzframes.ACT", "art/fzneedle.ACT"})
+        pbmfiles::writeAct(name, palette);
+    setPluginObjectFactory(&makeFuzzedGauge);
+    situation = new CSituation;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 1 << 16) return 0;
+    static const char kSplit[] = "\n#needle\n";
+    const std::uint8_t* split = nullptr;
+    for (std::size_t i = 0; i + sizeof kSplit - 1 <= size; ++i)
+        if (std::memcmp(data + i, kSplit, sizeof kSplit - 1) == 0) {
+            split = data + i;
+            break;
+        }
+    const std::size_t panelSize = split ? static_cast<std::size_t>(split - data) : size;
+    writeInput("data/fuzz.PNL", data, panelSize);
+    if (split)
+        writeInput("data/fuzz.ndl", split + sizeof kSplit - 1, size - panelSize - (sizeof kSplit - 1));
+    else
+        std::filesystem::remove("data/fuzz.ndl");
+
+    // The shared art lives with the situation: a fresh store for each input, the situation's
+    // own put back after it.
+    CPackedBitmapManager* const kept = packedBitmapManager;
+    auto* bitmaps = new CPackedBitmapManager;
+    packedBitmapManager = bitmaps;
+    const bool madeNeedles = makeNeedleManager();
+    for (int bits : {8, 16}) {
+        mapFrameBuffer(fuzzScreen.data(), 320, 240, bits, 0);
+        CCockpit cockpit;
+        cockpit.setIdentity("fuzz.PNL", "frnt");
+        cockpit.activate();
+        cockpit.update();
+        cockpit.draw(1);
+        cockpit.setAmbientBrightness(0.5f);
+        exerciseGauges(cockpit);
+        cockpit.draw(1);
+        cockpit.deactivate();
+        unmapFrameBuffer();
+    }
+    if (madeNeedles) deleteNeedleManager();
+    delete bitmaps;
+    packedBitmapManager = kept;
+    return 0;
+}

@@ -1,0 +1,721 @@
+#!/usr/bin/env python3
+"""Writes the trainer's instrument art into <program folder>/art, every picture with its .ACT
+palette (one shared gauge palette):
+
+- faces (.pbm): the dials of the airspeed, altimeter, vertical speed, tachometer, horizon, turn
+  coordinator, directional gyro, the small engine, fuel, ammeter, suction and clock dials, the
+  compass box and its lubber-line overlay, the horizon's rim, symbol and OFF flag, the gyro's
+  airplane overlay;
+- needles (.pbg with .AAI edge lists): long, short and thin needles of 360 frames, small needles
+  of 36 frames and clock hands of 360 frames; frame k shows the needle turned k steps clockwise
+  from straight up, pivot at the frame's centre;
+- the horizon ball (360 frames, its .AAI), the bank scale (360 frames), the turn coordinator's
+  airplane (21 frames) and ball (9 frames), the gyro's card (360 frames) and heading bug (361),
+  the compass ribbon, knobs (8 frames), the four panel switches (2 frames each) and the Hobbs
+  meter's digits (10 frames) and tenths strip.
+
+The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
+The output depends only on this script and the built-in glyphs (engine/font2d_glyphs.txt).
+
+    python3 scripts/make_gauge_art.py <program folder>
+"""
+import math
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_font import parse  # noqa: E402  the built-in glyphs' reader
+from packed_bitmaps import pack, pack_set, palette, write  # noqa: E402
+
+# ---- the shared palette: a 6 x 6 x 6 colour cube, a grey ramp and exact instrument colours ----
+
+CUBE = [(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)]
+GREYS = [(int(round(i * 255 / 27)),) * 3 for i in range(28)]
+EXACT = {
+    "sky": (58, 128, 204), "ground": (140, 88, 44), "face": (22, 22, 24), "white": (240, 240, 236),
+    "green": (30, 170, 60), "yellow": (236, 196, 30), "red": (214, 36, 28), "orange": (244, 140, 24),
+    "metal": (112, 114, 122), "dark": (44, 45, 50), "tube": (200, 214, 180), "paper": (232, 228, 214),
+}
+ENTRIES = CUBE + GREYS + list(EXACT.values())
+assert len(ENTRIES) <= 256
+PALETTE = palette(ENTRIES)
+EXACT_INDEX = {name: len(CUBE) + len(GREYS) + i for i, name in enumerate(EXACT)}
+COLOUR = EXACT
+
+
+def nearest(rgb, cache={}):
+    """The palette index nearest to an (r, g, b) colour: its cube cell, its grey or an exact one."""
+    key = tuple(int(round(c)) for c in rgb)
+    found = cache.get(key)
+    if found is not None:
+        return found
+    r, g, b = key
+    best, best_d = 0, 1 << 30
+    candidates = [36 * min(5, int(round(r / 51))) + 6 * min(5, int(round(g / 51))) + min(5, int(round(b / 51))),
+                  len(CUBE) + min(27, int(round((r + g + b) / 3 * 27 / 255)))]
+    candidates += [EXACT_INDEX[n] for n in EXACT]
+    for i in candidates:
+        e = ENTRIES[i]
+        d = (e[0] - r) ** 2 + (e[1] - g) ** 2 + (e[2] - b) ** 2
+        if d < best_d:
+            best, best_d = i, d
+    cache[key] = best
+    return best
+
+
+# ---- a small anti-aliased canvas: coverage-weighted colours, None where nothing is drawn ----
+
+class Canvas:
+    def __init__(self, w, h, fill=None):
+        self.w, self.h = w, h
+        self.px = [[fill] * w for _ in range(h)]  # (r, g, b) or None
+
+    def put(self, x, y, colour, cover):
+        if cover <= 0.0 or not (0 <= x < self.w and 0 <= y < self.h):
+            return
+        cover = min(1.0, cover)
+        old = self.px[y][x]
+        if old is None:
+            # Over nothing only the solid part shows: the edge lists smooth what lies outside.
+            if cover >= 0.5:
+                self.px[y][x] = colour
+            return
+        self.px[y][x] = tuple(o + (c - o) * cover for o, c in zip(old, colour))
+
+    def disc(self, cx, cy, r, colour, inner=0.0):
+        """A disc (or a ring from inner to r) centred on the pixel-centre point (cx, cy)."""
+        for y in range(max(0, int(cy - r - 1)), min(self.h, int(cy + r + 2))):
+            for x in range(max(0, int(cx - r - 1)), min(self.w, int(cx + r + 2))):
+                d = math.hypot(x - cx, y - cy)
+                cover = min(r - d + 0.5, 1.0)
+                if inner > 0.0:
+                    cover = min(cover, d - inner + 0.5)
+                self.put(x, y, colour, cover)
+
+    def segment(self, x0, y0, x1, y1, width, colour):
+        """A straight stroke of that width between two points, square ends."""
+        dx, dy = x1 - x0, y1 - y0
+        length = math.hypot(dx, dy) or 1e-9
+        ux, uy = dx / length, dy / length
+        half = width / 2.0
+        for y in range(max(0, int(min(y0, y1) - half - 1)), min(self.h, int(max(y0, y1) + half + 2))):
+            for x in range(max(0, int(min(x0, x1) - half - 1)), min(self.w, int(max(x0, x1) + half + 2))):
+                px, py = x - x0, y - y0
+                t = px * ux + py * uy
+                d = abs(px * uy - py * ux)
+                cover = min(half - d + 0.5, t + 0.5, length - t + 0.5, 1.0)
+                self.put(x, y, colour, cover)
+
+    def arc(self, cx, cy, r0, r1, a0, a1, colour):
+        """The band between radii r0 and r1 from dial angle a0 to a1 (degrees clockwise from up)."""
+        for y in range(max(0, int(cy - r1 - 1)), min(self.h, int(cy + r1 + 2))):
+            for x in range(max(0, int(cx - r1 - 1)), min(self.w, int(cx + r1 + 2))):
+                d = math.hypot(x - cx, y - cy)
+                cover = min(r1 - d + 0.5, d - r0 + 0.5, 1.0)
+                if cover <= 0.0:
+                    continue
+                a = math.degrees(math.atan2(x - cx, cy - y)) % 360.0
+                if (a - a0) % 360.0 <= (a1 - a0) % 360.0:
+                    self.put(x, y, colour, cover)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                self.put(x, y, colour, 1.0)
+
+    def polygon(self, points, colour):
+        """A filled polygon, sampled four times per pixel."""
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        for y in range(max(0, int(min(ys)) - 1), min(self.h, int(max(ys)) + 2)):
+            for x in range(max(0, int(min(xs)) - 1), min(self.w, int(max(xs)) + 2)):
+                inside = sum(point_in(points, x + ox, y + oy) for ox in (-0.25, 0.25) for oy in (-0.25, 0.25))
+                self.put(x, y, colour, inside / 4.0)
+
+    def text(self, cx, cy, text, colour, scale=1):
+        """Text of the built-in glyphs centred on (cx, cy)."""
+        glyphs = [glyph_rows(ch) for ch in text]
+        width = sum(len(g[0]) for g in glyphs) * scale + (len(glyphs) - 1) * scale
+        x = int(round(cx - width / 2.0))
+        y = int(round(cy - GLYPH_ROWS * scale / 2.0))
+        for g in glyphs:
+            for row, line in enumerate(g):
+                for col, ink in enumerate(line):
+                    if ink:
+                        for sy in range(scale):
+                            for sx in range(scale):
+                                self.put(x + col * scale + sx, y + row * scale + sy, colour, 1.0)
+            x += (len(g[0]) + 1) * scale
+
+    def rows(self):
+        return [[None if p is None else nearest(p) for p in row] for row in self.px]
+
+
+def point_in(points, x, y):
+    inside = False
+    j = len(points) - 1
+    for i in range(len(points)):
+        xi, yi = points[i]
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+GLYPHS = parse(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "engine", "font2d_glyphs.txt"))
+GLYPH_TOP, GLYPH_ROWS = 2, 9
+
+
+def glyph_rows(ch):
+    rows = GLYPHS[ord(ch)][GLYPH_TOP:GLYPH_TOP + GLYPH_ROWS]
+    return [[c == "#" for c in r] for r in rows]
+
+
+def polar(cx, cy, r, angle):
+    """The point at radius r and dial angle (degrees clockwise from up)."""
+    a = math.radians(angle)
+    return cx + r * math.sin(a), cy - r * math.cos(a)
+
+
+# ---- dial geometry shared with the panel file ----
+
+def asi_angle(knots):  # 'gmin' 0 'gmax' 200 'rang' 10 340
+    return 10.0 + 1.65 * knots
+
+
+def vsi_angle(fpm):  # 'gmin' -2000 'gmax' 2000 'rang' 100 80 (across 0)
+    return (100.0 + (fpm + 2000.0) * 0.085) % 360.0
+
+
+def tach_angle(rpm):  # 'gmin' 0 'gmax' 3500 'rang' 225 135 (across 0)
+    return (225.0 + rpm * 270.0 / 3500.0) % 360.0
+
+
+def small_angle(value, low, high):  # 'rang' 225 135 (across 0): 270 degrees
+    return (225.0 + (value - low) * 270.0 / (high - low)) % 360.0
+
+
+# ---- faces ----
+
+# Odd sizes: each dial is centred on a pixel, as the panel's bezels are.
+BIG, SMALL = 101, 65
+
+
+def dial(size):
+    c = Canvas(size, size)
+    mid = (size - 1) / 2.0
+    c.disc(mid, mid, size / 2.0 - 0.5, COLOUR["dark"])
+    c.disc(mid, mid, size / 2.0 - 2.5, COLOUR["face"])
+    return c, mid
+
+
+def ticks(c, mid, r_out, values, angle_of, length, width, colour=COLOUR["white"]):
+    for v in values:
+        a = angle_of(v)
+        x0, y0 = polar(mid, mid, r_out - length, a)
+        x1, y1 = polar(mid, mid, r_out, a)
+        c.segment(x0, y0, x1, y1, width, colour)
+
+
+def numbers(c, mid, r, labels, angle_of, colour=COLOUR["white"]):
+    for v, text in labels:
+        x, y = polar(mid, mid, r, angle_of(v))
+        c.text(x, y, text, colour)
+
+
+def asi_face():
+    c, mid = dial(BIG)
+    c.arc(mid, mid, 38, 41, asi_angle(33), asi_angle(85), COLOUR["white"])
+    c.arc(mid, mid, 42, 46, asi_angle(44), asi_angle(129), COLOUR["green"])
+    c.arc(mid, mid, 42, 46, asi_angle(129), asi_angle(163), COLOUR["yellow"])
+    ticks(c, mid, 46.5, [163], asi_angle, 8, 2.0, COLOUR["red"])
+    ticks(c, mid, 46, range(40, 201, 5), asi_angle, 4, 1.0)
+    ticks(c, mid, 46, range(40, 201, 10), asi_angle, 7, 1.4)
+    numbers(c, mid, 33, [(v, str(v)) for v in range(40, 201, 20)], asi_angle)
+    c.text(mid, mid + 13, "KNOTS", COLOUR["white"])
+    return c
+
+
+def alt_face():
+    c, mid = dial(BIG)
+    ticks(c, mid, 46, range(0, 1000, 20), lambda v: v * 0.36, 4, 1.0)
+    ticks(c, mid, 46, range(0, 1000, 100), lambda v: v * 0.36, 8, 1.6)
+    numbers(c, mid, 32, [(v, str(v)) for v in range(10)], lambda v: v * 36.0)
+    # The barometric setting window at three o'clock and the labels.
+    c.rect(64, 45, 80, 55, COLOUR["paper"])
+    c.text(mid, mid - 13, "ALT", COLOUR["white"])
+    c.text(mid, mid + 13, "100 FT", COLOUR["white"])
+    return c
+
+
+def vsi_face():
+    c, mid = dial(BIG)
+    ticks(c, mid, 46, range(-2000, 2001, 100), vsi_angle, 4, 1.0)
+    ticks(c, mid, 46, range(-2000, 2001, 500), vsi_angle, 8, 1.6)
+    numbers(c, mid, 32, [(v, str(abs(v) // 100)) for v in (-2000, -1500, -1000, -500, 0, 500, 1000, 1500, 2000)],
+            vsi_angle)
+    c.text(mid - 14, mid - 14, "UP", COLOUR["white"])
+    c.text(mid - 14, mid + 15, "DN", COLOUR["white"])
+    c.text(mid + 8, mid, "VSI", COLOUR["white"])
+    return c
+
+
+def tach_face():
+    c, mid = dial(BIG)
+    c.arc(mid, mid, 42, 46, tach_angle(2100), tach_angle(2700), COLOUR["green"])
+    ticks(c, mid, 46.5, [2700], tach_angle, 9, 2.0, COLOUR["red"])
+    ticks(c, mid, 46, range(0, 3501, 100), tach_angle, 4, 1.0)
+    ticks(c, mid, 46, range(0, 3501, 500), tach_angle, 8, 1.6)
+    numbers(c, mid, 32, [(v, str(v // 100)) for v in range(0, 3501, 500)], tach_angle)
+    c.text(mid, mid - 15, "RPM", COLOUR["white"])
+    # The hour meter's window: the meter itself draws its digits into it.
+    c.rect(31, 61, 69, 75, (0, 0, 0))
+    return c
+
+
+def small_face(label, unit, low, high, step, labels, bands=()):
+    c, mid = dial(SMALL)
+    angle = lambda v: small_angle(v, low, high)  # noqa: E731
+    for v0, v1, colour in bands:
+        c.arc(mid, mid, 25, 29, angle(v0), angle(v1), COLOUR[colour])
+    ticks(c, mid, 29.5, [low + i * step for i in range(int(round((high - low) / step)) + 1)], angle, 5, 1.3)
+    numbers(c, mid, 21, labels, angle)
+    c.text(mid, mid - 11, label, COLOUR["white"])
+    if unit:
+        c.text(mid, mid + 21, unit, COLOUR["white"])
+    return c
+
+
+def clock_face():
+    c, mid = dial(SMALL)
+    ticks(c, mid, 29.5, range(60), lambda m: m * 6.0, 2, 1.0)
+    ticks(c, mid, 29.5, range(0, 60, 5), lambda m: m * 6.0, 5, 1.6)
+    numbers(c, mid, 20, [(12, "12"), (3, "3"), (6, "6"), (9, "9")], lambda h: (h % 12) * 30.0)
+    return c
+
+
+def horizon_face():
+    c, mid = dial(BIG)
+    return c
+
+
+def horizon_rim():
+    """The fixed outer rim with the bank marks and the index at the top; clear inside."""
+    c = Canvas(BIG, BIG)
+    mid = (BIG - 1) / 2.0
+    c.disc(mid, mid, 50.0, COLOUR["dark"], inner=42.5)
+    for a in (-90, -60, -30, -20, -10, 10, 20, 30, 60, 90):
+        x0, y0 = polar(mid, mid, 42.5, a)
+        x1, y1 = polar(mid, mid, 48.0 if abs(a) in (30, 60, 90) else 46.0, a)
+        c.segment(x0, y0, x1, y1, 1.6 if abs(a) in (30, 60, 90) else 1.0, COLOUR["white"])
+    c.polygon([(mid - 4, mid - 49), (mid + 4, mid - 49), (mid, mid - 42)], COLOUR["orange"])
+    return c
+
+
+def horizon_symbol():
+    """The miniature airplane: wings either side of a centre dot, 61 x 12."""
+    c = Canvas(61, 12)
+    c.rect(4, 5, 23, 8, COLOUR["orange"])
+    c.rect(38, 5, 57, 8, COLOUR["orange"])
+    c.rect(21, 5, 24, 11, COLOUR["orange"])
+    c.rect(37, 5, 40, 11, COLOUR["orange"])
+    c.disc(30.0, 6.0, 2.6, COLOUR["orange"])
+    return c
+
+
+def horizon_flag():
+    """A red OFF flag in the upper right of the face; the rest of the picture is clear."""
+    c = Canvas(BIG, BIG)
+    c.rect(62, 26, 82, 36, COLOUR["red"])
+    c.text(72, 31, "OFF", COLOUR["white"])
+    return c
+
+
+def turn_face():
+    c, mid = dial(BIG)
+    # The level and standard-rate marks either side, where the wings point.
+    for a in (90, 270, 90 + 21, 270 - 21):
+        x0, y0 = polar(mid, mid + 2, 38, a)
+        x1, y1 = polar(mid, mid + 2, 46, a)
+        c.segment(x0, y0, x1, y1, 2.0, COLOUR["white"])
+    c.text(12, 72, "L", COLOUR["white"])
+    c.text(88, 72, "R", COLOUR["white"])
+    c.text(mid, 22, "TURN", COLOUR["white"])
+    c.text(mid, 88, "2 MIN", COLOUR["white"])
+    return c
+
+
+def gyro_face():
+    c, mid = dial(BIG)
+    return c
+
+
+def gyro_overlay():
+    """The lubber marks every 45 degrees and the fixed airplane over the card."""
+    c = Canvas(BIG, BIG)
+    mid = (BIG - 1) / 2.0
+    for a in range(0, 360, 45):
+        x0, y0 = polar(mid, mid, 45.0, a)
+        x1, y1 = polar(mid, mid, 49.0, a)
+        c.segment(x0, y0, x1, y1, 2.0 if a % 90 == 0 else 1.2, COLOUR["orange"])
+    c.polygon([(mid, mid - 16), (mid + 2, mid - 6), (mid + 14, mid + 1), (mid + 14, mid + 4), (mid + 2, mid + 2),
+               (mid + 2, mid + 10), (mid + 6, mid + 13), (mid + 6, mid + 15), (mid, mid + 14), (mid - 6, mid + 15),
+               (mid - 6, mid + 13), (mid - 2, mid + 10), (mid - 2, mid + 2), (mid - 14, mid + 4), (mid - 14, mid + 1),
+               (mid - 2, mid - 6)], COLOUR["orange"])
+    return c
+
+
+COMPASS_W, COMPASS_H, COMPASS_ORIGIN, COMPASS_TURN = 80, 30, 40, 720
+
+
+def compass_face():
+    c = Canvas(COMPASS_W, COMPASS_H, COLOUR["dark"])
+    return c
+
+
+def compass_overlay():
+    """The box's frame and the lubber line; clear where the card shows."""
+    c = Canvas(COMPASS_W, COMPASS_H)
+    c.rect(0, 0, COMPASS_W, 3, COLOUR["metal"])
+    c.rect(0, COMPASS_H - 3, COMPASS_W, COMPASS_H, COLOUR["metal"])
+    c.rect(0, 0, 3, COMPASS_H, COLOUR["metal"])
+    c.rect(COMPASS_W - 3, 0, COMPASS_W, COMPASS_H, COLOUR["metal"])
+    c.rect(COMPASS_W // 2 - 1, 3, COMPASS_W // 2 + 1, COMPASS_H - 3, COLOUR["orange"])
+    return c
+
+
+def compass_ribbon():
+    """The card unrolled: heading h at x = origin + turn - h * turn / 360 (and a turn further
+    left), with half a window of margin either side of the two norths."""
+    w = COMPASS_ORIGIN + COMPASS_TURN + COMPASS_W // 2 + 1
+    c = Canvas(w, COMPASS_H, COLOUR["paper"])
+    per_degree = COMPASS_TURN / 360.0
+    names = {0: "N", 90: "E", 180: "S", 270: "W"}
+    for h in range(-30, 400, 5):
+        x = COMPASS_ORIGIN + COMPASS_TURN - h * per_degree
+        if x < -4 or x > w + 4:
+            continue
+        hh = h % 360
+        major = hh % 30 == 0
+        c.segment(x, COMPASS_H - 4, x, COMPASS_H - (12 if major else 8), 1.6 if major else 1.0, (0, 0, 0))
+        if major:
+            c.text(x, 10, names.get(hh, str(hh // 10)), (0, 0, 0))
+    return c
+
+
+# ---- needles: frame k turned k steps clockwise from straight up ----
+
+def needle_frame(size, shape, angle):
+    """shape: (tail, tip, half width at the pivot, half width at the tip, colour). Returns the
+    frame's rows and the points of its two long sides."""
+    tail, tip, w0, w1, colour = shape
+    c = Canvas(size, size)
+    mid = (size - 1) / 2.0
+    a = math.radians(angle)
+    ux, uy = math.sin(a), -math.cos(a)  # along the needle
+    nx, ny = -uy, ux  # across
+    length = tip + tail
+    reach = max(w0, w1) + 2
+    ends = [(mid - ux * tail, mid - uy * tail), (mid + ux * tip, mid + uy * tip)]
+    x_lo, x_hi = int(min(e[0] for e in ends) - reach), int(max(e[0] for e in ends) + reach) + 1
+    y_lo, y_hi = int(min(e[1] for e in ends) - reach), int(max(e[1] for e in ends) + reach) + 1
+    for y in range(max(0, y_lo), min(size, y_hi + 1)):
+        for x in range(max(0, x_lo), min(size, x_hi + 1)):
+            px, py = x - mid, y - mid
+            t = px * ux + py * uy
+            if t < -tail - 1 or t > tip + 1:
+                continue
+            f = (t + tail) / length
+            half = w0 + (w1 - w0) * max(0.0, min(1.0, f))
+            d = abs(px * nx + py * ny)
+            cover = min(half - d + 0.5, t + tail + 0.5, tip - t + 0.5)
+            c.put(x, y, colour, cover)
+    c.disc(mid, mid, max(w0 + 1.5, 2.5), COLOUR["metal"])
+    sides = []
+    for s in (-1, 1):
+        p0 = (mid - ux * tail + s * nx * (w0 - 0.5), mid - uy * tail + s * ny * (w0 - 0.5))
+        p1 = (mid + ux * (tip - 1) + s * nx * max(w1 - 0.5, 0.0), mid + uy * (tip - 1) + s * ny * max(w1 - 0.5, 0.0))
+        sides.append((p0, p1, 0 if s < 0 else 1))
+    return c, sides
+
+
+def edge_list(rows, sides):
+    """The needle's long sides as edges, written from their upper end down, both ends on
+    opaque pixels; a side whose ends miss the picture is left out."""
+    edges = []
+    for p0, p1, side in sides:
+        a = (int(round(p0[0])), int(round(p0[1])))
+        b = (int(round(p1[0])), int(round(p1[1])))
+        if a[1] > b[1]:
+            a, b = b, a
+        ok = all(0 <= p[1] < len(rows) and 0 <= p[0] < len(rows[0]) and rows[p[1]][p[0]] is not None for p in (a, b))
+        if ok and a != b:
+            edges.append(struct.pack("<hhhH", a[0], a[1], b[0], (b[1] & 0x7FFF) | (side << 15)))
+    return struct.pack("<i", len(edges)) + b"".join(edges)
+
+
+def needle_set(size, shape, count):
+    frames, lists = [], []
+    for k in range(count):
+        c, sides = needle_frame(size, shape, k * 360.0 / count)
+        rows = c.rows()
+        frames.append(rows)
+        lists.append(edge_list(rows, sides))
+    return pack_set(frames), struct.pack("<i", count) + b"".join(lists)
+
+
+NEEDLES = {
+    # name: (frame size, (tail, tip, half width at pivot, at tip, colour), frames)
+    "gndl_long": (91, (8, 43, 2.0, 0.8, COLOUR["white"]), 360),
+    "gndl_short": (91, (6, 28, 3.2, 1.2, COLOUR["white"]), 360),
+    "gndl_thin": (91, (0, 44, 0.7, 0.7, COLOUR["white"]), 36),
+    "gndl_small": (59, (5, 26, 1.6, 0.7, COLOUR["white"]), 36),
+    "gndl_minute": (59, (4, 27, 1.4, 0.7, COLOUR["white"]), 360),
+    "gndl_hour": (59, (3, 17, 2.2, 1.0, COLOUR["white"]), 360),
+}
+
+
+# ---- frame sets of the flight instruments ----
+
+# The ball's radius and its largest shift ('moff' 6) keep it inside the rim's outer edge.
+BALL = 83
+PIXELS_PER_DEGREE = 1.2
+
+
+def ball_frame(k):
+    """The horizon ball turned k degrees clockwise: sky above ground, the horizon line and the
+    pitch lines every 5 degrees; clear outside its circle."""
+    rows = []
+    mid = (BALL - 1) / 2.0
+    a = math.radians(k)
+    ca, sa = math.cos(a), math.sin(a)
+    sky, ground, white = COLOUR["sky"], COLOUR["ground"], COLOUR["white"]
+    ladder = [(p, 6 if p % 10 else 11) for p in (-20, -15, -10, -5, 5, 10, 15, 20)]
+    for y in range(BALL):
+        row = []
+        for x in range(BALL):
+            px, py = x - mid, y - mid
+            if px * px + py * py > (mid + 0.5) ** 2:
+                row.append(None)
+                continue
+            # Into the unturned ball: u across, v down.
+            u = px * ca + py * sa
+            v = -px * sa + py * ca
+            cover = max(0.0, min(1.0, v + 0.5))
+            colour = tuple(s + (g - s) * cover for s, g in zip(sky, ground))
+            line = max(0.0, min(1.0, 1.2 - abs(v)))
+            if abs(u) > 26:
+                line = 0.0
+            for p, half in ladder:
+                lv = -p * PIXELS_PER_DEGREE
+                if abs(u) <= half:
+                    line = max(line, min(1.0, 1.0 - abs(v - lv) + 0.3))
+            if line > 0:
+                colour = tuple(c + (w - c) * line for c, w in zip(colour, white))
+            row.append(nearest(colour))
+        rows.append(row)
+    # One edge along the horizon line, from its upper end down.
+    ends = []
+    for s in (-1, 1):
+        ex, ey = mid + s * 24 * ca, mid + s * 24 * sa
+        ends.append((int(round(ex)), int(round(ey))))
+    ends.sort(key=lambda p: p[1])
+    (x0, y0), (x1, y1) = ends
+    edges = struct.pack("<i", 1) + struct.pack("<hhhH", x0, y0, x1, y1 & 0x7FFF)
+    return rows, edges
+
+
+def scale_frame(k):
+    """The bank pointer on its ring, turned k degrees clockwise with the ball."""
+    c = Canvas(BIG, BIG)
+    mid = (BIG - 1) / 2.0
+    x0, y0 = polar(mid, mid, 41.5, k)
+    xl, yl = polar(mid, mid, 35.5, k - 7)
+    xr, yr = polar(mid, mid, 35.5, k + 7)
+    c.polygon([(x0, y0), (xr, yr), (xl, yl)], COLOUR["white"])
+    return c.rows()
+
+
+def card_frame(k, base):
+    """The gyro card with heading k at the top: the card turned k degrees anticlockwise."""
+    size = len(base)
+    mid = (size - 1) / 2.0
+    a = math.radians(k)
+    ca, sa = math.cos(a), math.sin(a)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            px, py = x - mid, y - mid
+            # The unturned card's pixel under this one.
+            u = px * ca - py * sa
+            v = px * sa + py * ca
+            sx, sy = int(round(u + mid)), int(round(v + mid))
+            row.append(base[sy][sx] if 0 <= sx < size and 0 <= sy < size else None)
+        rows.append(row)
+    return rows
+
+
+def card_base():
+    size = 89
+    c = Canvas(size, size)
+    mid = (size - 1) / 2.0
+    c.disc(mid, mid, 44.0, COLOUR["face"])
+    for h in range(0, 360, 5):
+        long = h % 30 == 0
+        x0, y0 = polar(mid, mid, 43.0 - (7 if long else 4), h)
+        x1, y1 = polar(mid, mid, 43.0, h)
+        c.segment(x0, y0, x1, y1, 1.4 if long else 1.0, COLOUR["white"])
+    names = {0: "N", 90: "E", 180: "S", 270: "W"}
+    for h in range(0, 360, 30):
+        x, y = polar(mid, mid, 29.0, h)
+        c.text(x, y, names.get(h, str(h // 10)), COLOUR["white"])
+    return c.rows()
+
+
+def bug_frame(k):
+    """The heading bug at dial angle k of the gyro's 100 x 100 face."""
+    c = Canvas(BIG, BIG)
+    mid = (BIG - 1) / 2.0
+    pts = [polar(mid, mid, r, k + da) for r, da in ((49.0, -5), (49.0, 5), (45.0, 5), (43.0, 0), (45.0, -5))]
+    c.polygon(pts, COLOUR["orange"])
+    return c.rows()
+
+
+def turn_plane(k, frames=21):
+    """The turn coordinator's airplane banked (k - 10) x 3 degrees: frames 3 and 17 are the
+    standard-rate turns the face marks."""
+    c = Canvas(85, 45)
+    mid_x, mid_y = 42.0, 22.0
+    bank = (k - frames // 2) * 3.0
+    a = math.radians(bank)
+    ux, uy = math.cos(a), math.sin(a)
+    c.segment(mid_x - 34 * ux, mid_y - 34 * uy, mid_x + 34 * ux, mid_y + 34 * uy, 3.0, COLOUR["white"])
+    c.disc(mid_x, mid_y, 5.0, COLOUR["white"])
+    tx, ty = mid_x + 7 * uy, mid_y - 7 * ux
+    c.segment(mid_x, mid_y, tx, ty, 2.0, COLOUR["white"])
+    return c.rows()
+
+
+def turn_ball(k, frames=9):
+    """The inclinometer tube with its ball at step k of 9, left to right."""
+    w, h = 45, 12
+    c = Canvas(w, h)
+    c.rect(1, 2, w - 1, h - 2, COLOUR["tube"])
+    c.rect(w // 2 - 6, 2, w // 2 - 5, h - 2, (0, 0, 0))
+    c.rect(w // 2 + 5, 2, w // 2 + 6, h - 2, (0, 0, 0))
+    x = 6 + k * (w - 12) / (frames - 1)
+    c.disc(x - 0.5, h / 2.0 - 0.5, 4.0, (0, 0, 0))
+    return c.rows()
+
+
+def knob_frame(k, frames=8, size=16):
+    c = Canvas(size, size)
+    mid = (size - 1) / 2.0
+    c.disc(mid, mid, size / 2.0 - 0.5, COLOUR["metal"])
+    c.disc(mid, mid, size / 2.0 - 3.0, COLOUR["dark"])
+    for i in range(6):
+        x0, y0 = polar(mid, mid, size / 2.0 - 3.0, k * 360.0 / frames / 6 + i * 60)
+        x1, y1 = polar(mid, mid, size / 2.0 - 0.5, k * 360.0 / frames / 6 + i * 60)
+        c.segment(x0, y0, x1, y1, 1.0, COLOUR["dark"])
+    x, y = polar(mid, mid, size / 2.0 - 4.0, k * 360.0 / frames)
+    c.disc(x, y, 1.2, COLOUR["white"])
+    return c.rows()
+
+
+SWITCH_W, SWITCH_H = 28, 48
+
+
+def switch_frame(on, label):
+    """A toggle on its plate, up when on, and its label below."""
+    c = Canvas(SWITCH_W, SWITCH_H, COLOUR["dark"])
+    mid = (SWITCH_W - 1) / 2.0
+    c.disc(mid, 19.5, 6.5, COLOUR["metal"])
+    c.disc(mid, 19.5, 3.5, (30, 30, 30))
+    tip = 5.0 if on else 34.0
+    c.segment(mid, 19.5, mid, tip, 4.0, COLOUR["white"])
+    c.disc(mid, tip, 3.0, COLOUR["white"])
+    c.text(mid, SWITCH_H - 6, label, COLOUR["white"])
+    return c.rows()
+
+
+DIGIT_W, DIGIT_H = 7, 11
+
+
+def digit_frame(d, ink, paper):
+    c = Canvas(DIGIT_W, DIGIT_H, paper)
+    c.text((DIGIT_W - 1) / 2.0 + 0.5, DIGIT_H / 2.0, str(d), ink)
+    return c.rows()
+
+
+# ---- writing ----
+
+def put(art, name, data):
+    write(os.path.join(art, name), data)
+
+
+def put_picture(art, name, canvas_or_rows):
+    rows = canvas_or_rows.rows() if isinstance(canvas_or_rows, Canvas) else canvas_or_rows
+    put(art, name + ".pbm", pack(rows))
+    put(art, name + ".ACT", PALETTE)
+
+
+def put_set(art, name, frames, edges=None):
+    put(art, name + ".pbg", pack_set(frames))
+    put(art, name + ".ACT", PALETTE)
+    if edges is not None:
+        put(art, name + ".AAI", edges)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_gauge_art.py <program folder>")
+    art = os.path.join(sys.argv[1], "art")
+    os.makedirs(art, exist_ok=True)
+
+    faces = {
+        "g_asi": asi_face(), "g_alt": alt_face(), "g_vsi": vsi_face(), "g_tach": tach_face(),
+        "g_hori": horizon_face(), "g_horirim": horizon_rim(), "g_horisym": horizon_symbol(),
+        "g_horiflag": horizon_flag(), "g_turn": turn_face(), "g_gyro": gyro_face(), "g_gyroover": gyro_overlay(),
+        "g_comp": compass_face(), "g_compover": compass_overlay(), "g_compcard": compass_ribbon(),
+        "g_clock": clock_face(),
+        "g_oilt": small_face("OIL", "F", 75, 250, 25, [],
+                             [(100, 245, "green")]),
+        "g_oilp": small_face("OIL", "PSI", 0, 115, 11.5, [],
+                             [(60, 90, "green"), (0, 25, "red")]),
+        "g_egt": small_face("EGT", "", 1000, 1700, 100, [], []),
+        "g_fuell": small_face("L", "FUEL", 0, 26, 6.5, [(0, "E"), (26, "F")], [(0, 2, "red")]),
+        "g_fuelr": small_face("R", "FUEL", 0, 26, 6.5, [(0, "E"), (26, "F")], [(0, 2, "red")]),
+        "g_amps": small_face("AMPS", "", -60, 60, 30, [(-60, "-"), (60, "+")], []),
+        "g_suct": small_face("VAC", "IN HG", 0, 10, 2, [], [(4.5, 5.5, "green")]),
+    }
+    for name, canvas in faces.items():
+        put_picture(art, name, canvas)
+
+    for name, (size, shape, count) in NEEDLES.items():
+        frames, edges = needle_set(size, shape, count)
+        put(art, name + ".pbg", frames)
+        put(art, name + ".ACT", PALETTE)
+        put(art, name + ".AAI", edges)
+
+    balls = [ball_frame(k) for k in range(360)]
+    put_set(art, "g_horiball", [b[0] for b in balls], struct.pack("<i", 360) + b"".join(b[1] for b in balls))
+    put_set(art, "g_horiscale", [scale_frame(k) for k in range(360)])
+    base = card_base()
+    put_set(art, "g_gyrocard", [card_frame(k, base) for k in range(360)])
+    put_set(art, "g_gyrobug", [bug_frame(k * 360.0 / 360) for k in range(361)])
+    put_set(art, "g_turnplane", [turn_plane(k) for k in range(21)])
+    put_set(art, "g_turnball", [turn_ball(k) for k in range(9)])
+    put_set(art, "g_knob", [knob_frame(k) for k in range(8)])
+    for name, label in (("g_swmstr", "MSTR"), ("g_swbcn", "BCN"), ("g_swnav", "NAV"), ("g_swflod", "FLD")):
+        put_set(art, name, [switch_frame(False, label), switch_frame(True, label)])
+    put_set(art, "g_hobbdig", [digit_frame(d, COLOUR["white"], (0, 0, 0)) for d in range(10)])
+    strip = []
+    for d in list(range(10)) + [0]:
+        strip += digit_frame(d, (0, 0, 0), COLOUR["white"])
+    put_picture(art, "g_hobbtenth", strip)
+
+
+if __name__ == "__main__":
+    main()
