@@ -5,10 +5,12 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "core/base/testing/streamtext.h"
 #include "core/flight/airplane.h"
 #include "core/input/testing/input_testing.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/flapcontrol.h"
@@ -61,6 +63,22 @@ TEST_F(SampleControls, EachControlOfTheSampleIsKeptInTheSlotOfItsClass) {
     // The sample has no such controls: their slots stay empty rather than taking another.
     for (int role : {R::kAileronTrim, R::kRudderTrim, R::kHighLift, R::kGear, R::kLandingLight})
         EXPECT_EQ(plane->control(role), nullptr) << role;
+}
+
+// The program's access puts the autopilot panel at unit 1 in the airplane's panel slot; a
+// panel at another unit is no control of the airplane, and the first panel offered stays.
+TEST(ProgramControlAccess, OnlyTheAutopilotPanelAtUnitOneTakesTheAirplanesPanelSlot) {
+    installVehicleParts();
+    CAutopilotPanel second, first, again;
+    readFromText(second, "<bgno>\n<uNum>\n2\n<endo>\n");
+    ASSERT_EQ(second.unitNumber(), 2);
+    CAirplane plane;
+    plane.associateSubsystem(&second);
+    EXPECT_EQ(plane.control(CAeroControlAccess::kAutopilotPanel), nullptr);
+    plane.associateSubsystem(&first);
+    plane.associateSubsystem(&again);
+    EXPECT_EQ(plane.control(CAeroControlAccess::kAutopilotPanel), &first);
+    removeVehicleParts();
 }
 
 }  // namespace
