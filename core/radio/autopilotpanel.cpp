@@ -61,7 +61,12 @@ std::int32_t panelTruncateTo(std::int32_t value, std::int32_t step) { return val
 const SClassInfo CAutopilotPanel::classRecord("CAutopilotPanel", makeTag("appl"),
                                               &newObjectAs<CSubsystem, CAutopilotPanel>, &CDependent::classRecord, 0);
 
-CAutopilotPanel::CAutopilotPanel() : CDependent(makeTag("appl")) { hardware_ = 7; }
+CAutopilotPanel::CAutopilotPanel() : CDependent(makeTag("appl")) {
+    hardware_ = 7;
+    // The container runs the output hook every integration sub-step, and polls the panel
+    // every frame whatever its update period.
+    subStepFlag_ = 1;
+}
 
 CAutopilotPanel::~CAutopilotPanel() {
     for (EventMessage*& m : messages_) {
@@ -1155,6 +1160,8 @@ void CAutopilotPanel::poll(float& elapsed) {
     panelAnnouncers_[1].setValue(yawDamper_);
     panelAnnouncers_[2].setValue(trimAnnunciator_);
 }
+
+void CAutopilotPanel::subStep() { applyOutputs(); }
 
 void CAutopilotPanel::applyOutputs() {
     steerHeading();

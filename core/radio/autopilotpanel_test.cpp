@@ -493,6 +493,21 @@ TEST_F(AutopilotPanelOutputTest, EngagedChannelsDriveTheirControlsAndTheBarsShow
     EXPECT_EQ(rudder->getAutopilotInput(), 0.0);
 }
 
+// The container calls the sub-step of the subsystems that ask for it: for the panel that is
+// its output hook.
+TEST_F(AutopilotPanelOutputTest, TheContainersSubStepRunsTheOutputHook) {
+    auto* aileron = control<CAileronControl>("ailr");
+    panel.prepareMessages();
+    modules({"ahdg"});
+    panel.setFlightDirector(1);
+    panel.setAutopilotEngaged(1);
+    panel.manager().engageHeadingHold(0.3);
+    CSubsystem& subsystem = panel;
+    EXPECT_TRUE(subsystem.subStepFlag());
+    subsystem.subStep();
+    EXPECT_FLOAT_EQ(static_cast<float>(aileron->getAutopilotInput()), 0.3f);
+}
+
 TEST_F(AutopilotPanelOutputTest, MissingSurfaceAndTrimControlsAreSkipped) {
     auto* aileron = control<CAileronControl>("ailr");
     panel.prepareMessages();
