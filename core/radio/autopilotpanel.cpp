@@ -305,7 +305,7 @@ void CAutopilotPanel::writeBody(CStream& stream) {
         char text[5];
         tagToString(kPanelMessageTags[i], text);
         stream.writeTag(text, messageComments[i]);
-        EventMessage::writeSpec(stream, messages_[i]);
+        writeMessageObject(stream, messages_[i]);
     }
     if (climbRateLimit_ > 0) {
         stream.writeTag("upLm", "-- Climb Rate Limit (fpm) --");

@@ -14,6 +14,7 @@
 #include "core/object/eventmsg.h"
 #include "core/radio/testing/airplaneap_testing.h"
 #include "core/subsystems/aerocontrol.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -352,6 +353,25 @@ TEST_F(AutopilotPanelTest, TheDescriptionWritesOnlyWhatDiffersAndReadsBackArmedM
     EXPECT_EQ(back.captureConstant(), 4.5);
     EXPECT_EQ(back.headingBug(), 123);
     EXPECT_EQ(back.autoTrimAide(), 1);
+}
+
+// The gauge messages go out as the objects they are read from, so a saved panel reads back.
+TEST_F(AutopilotPanelTest, TheGaugeMessagesWriteAsObjectsThatReadBack) {
+    readFromText(panel,
+                 "<bgno>\n<mDG_>\n<bgno>\n<id__>\n'getd'\n<grou>\n'dgyr'\n<endo>\n<nav2>\n<bgno>\n<grou>\n'nav2'\n"
+                 "<user>\nUNIT,1\n<endo>\n<_Bug>\n90\n<endo>\n");
+    const std::string text = writeToText(panel);
+    CAutopilotPanel back;
+    {
+        ScopedFatalCatcher fatal;
+        ASSERT_NO_THROW(readFromText(back, text)) << text;
+    }
+    EXPECT_EQ(back.headingBug(), 90);
+    ASSERT_NE(back.describedMessage(makeTag("mDG_")), nullptr);
+    EXPECT_EQ(back.describedMessage(makeTag("mDG_"))->group, makeTag("dgyr"));
+    ASSERT_NE(back.describedMessage(makeTag("nav2")), nullptr);
+    EXPECT_EQ(back.describedMessage(makeTag("nav2"))->addressPart(kAddressUnit), 1);
+    EXPECT_EQ(writeToText(back), text);
 }
 
 TEST_F(AutopilotPanelTest, TheSettingsOnlyTagsAreReadButNeverWritten) {
