@@ -2,13 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "core/base/testing/streamtext.h"
 #include "core/flight/airplane.h"
 #include "core/input/testing/input_testing.h"
+#include "core/object/eventmsg.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/flapcontrol.h"
@@ -61,6 +68,60 @@ TEST_F(SampleControls, EachControlOfTheSampleIsKeptInTheSlotOfItsClass) {
     // The sample has no such controls: their slots stay empty rather than taking another.
     for (int role : {R::kAileronTrim, R::kRudderTrim, R::kHighLift, R::kGear, R::kLandingLight})
         EXPECT_EQ(plane->control(role), nullptr) << role;
+}
+
+// The manager's object that follows the panel's `atop` tag, its lines without indentation.
+std::string autopilotSection(const std::string& text) {
+    std::istringstream in(text.substr(text.find("<atop>")));
+    std::string out, line;
+    int depth = 0;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line.erase(0, line.find_first_not_of('\t'));
+        out += line + '\n';
+        if (line.rfind("<bgno>", 0) == 0) ++depth;
+        if (line.rfind("<endo>", 0) == 0 && --depth == 0) break;
+    }
+    return out;
+}
+
+// The trainer's autopilot panel is the airplane's, with the modes it enables and the modules
+// its manager flies, which it writes back as it read them.
+TEST_F(SampleControls, TheAutopilotPanelTakesItsSlotWithItsModesAndModules) {
+    auto* panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->unitNumber(), 1);
+    for (const char* tag : {"hMod", "vMod"}) {
+        EventMessage m;
+        m.group = makeTag("AXIS");
+        m.dataType = msgtype::intType;
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(tag)));
+        ASSERT_EQ(panel->receiveMessage(kMessageGetData, m.group, m), 1) << tag;
+        EXPECT_EQ(m.intValue(), 1) << tag;
+    }
+    for (const char* tag : {"ayaw", "ahdg", "apit", "avrh", "aalt", "albs", "avbs", "aspd"})
+        EXPECT_TRUE(panel->manager().findModule(makeTag(tag))) << tag;
+    std::ifstream file(std::string(ZYL_PROGRAM_DIR) + "/world/zylhawk.amp", std::ios::binary);
+    const std::string amp((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_NE(amp.find("<atop>"), std::string::npos);
+    EXPECT_EQ(autopilotSection(writeToText(*panel)), autopilotSection(amp));
+}
+
+// The program's access puts the autopilot panel at unit 1 in the airplane's panel slot; a
+// panel at another unit is no control of the airplane, and the first panel offered stays.
+TEST(ProgramControlAccess, OnlyTheAutopilotPanelAtUnitOneTakesTheAirplanesPanelSlot) {
+    installVehicleParts();
+    CAutopilotPanel second, first, again;
+    readFromText(second, "<bgno>\n<uNum>\n2\n<endo>\n");
+    ASSERT_EQ(second.unitNumber(), 2);
+    CAirplane plane;
+    plane.associateSubsystem(&second);
+    EXPECT_EQ(plane.control(CAeroControlAccess::kAutopilotPanel), nullptr);
+    plane.associateSubsystem(&first);
+    plane.associateSubsystem(&again);
+    EXPECT_EQ(plane.control(CAeroControlAccess::kAutopilotPanel), &first);
+    removeVehicleParts();
 }
 
 }  // namespace

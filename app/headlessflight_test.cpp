@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
@@ -18,10 +19,12 @@
 #include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
+#include "core/subsystems/aerocontrol.h"
 #include "platform/random.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/joystick.h"
@@ -101,6 +104,28 @@ protected:
                std::isfinite(w.y) && std::isfinite(w.z) && std::isfinite(plane->position().altitude) &&
                std::isfinite(plane->totalLift()) && std::isfinite(engines->getEngineRpm(1)) &&
                std::isfinite(wheels->force.y);
+    }
+
+    // The trainer at 3,000 ft, at 100 KIAS with the engine at full power, hands off.
+    void cruiseAt3000() {
+        setSwitch("mstr", "st8t", 1);
+        for (int i = 0; i < 180; ++i) {
+            setSwitch("ignS", "igns", 4);
+            fly(0.0, 0.0);
+            frame();
+        }
+        setSwitch("ignS", "igns", 3);
+        for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) {
+            fly(0.0, 0.0);
+            frame();
+        }
+        ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
+        EXPECT_EQ(pressKey("amat"), 1);  // full power
+        SPosition p = plane->position();
+        p.altitude = 3000.0;
+        plane->setPosition(p);
+        plane->setForwardSpeed(100.0 * 1.689);
+        plane->setAngularVelocity(SVector());
     }
 
     CAirplane* plane = nullptr;
@@ -186,6 +211,75 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_GE(climb, 600.0);
     EXPECT_LE(climb, 800.0);
     EXPECT_LE(worstSpeedError, 3.0);
+    EXPECT_EQ(events_.count("_nan"), 0);
+}
+
+TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {
+    ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    auto* panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
+    ASSERT_NE(panel, nullptr);
+    fly(0.0, 0.0);
+    frame();
+    EXPECT_EQ(pressKey("apen"), 1);
+    frame();
+    ASSERT_EQ(panel->autopilotEngaged(), 1);
+    const double heldPitch = pitchDegrees();
+    double worstBank = 0.0, worstPitch = 0.0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        worstBank = std::fmax(worstBank, std::fabs(bankDegrees()));
+        worstPitch = std::fmax(worstPitch, std::fabs(pitchDegrees() - heldPitch));
+    }
+    std::printf("attitude hold: worst bank %.2f, worst pitch error %.2f\n", worstBank, worstPitch);
+    EXPECT_LE(worstBank, 3.0);
+    EXPECT_LE(worstPitch, 1.0);
+
+    // Pressed again: the autopilot lets go of every control.
+    EXPECT_EQ(pressKey("apen"), 1);
+    fly(0.0, 0.0);
+    frame();
+    EXPECT_EQ(panel->autopilotEngaged(), 0);
+    for (int role : {CAeroControlAccess::kAileron, CAeroControlAccess::kElevator, CAeroControlAccess::kRudder}) {
+        auto* control = dynamic_cast<CAeroControl*>(plane->control(role));
+        ASSERT_NE(control, nullptr) << role;
+        EXPECT_EQ(control->getAutopilotInput(), 0.0) << role;
+    }
+
+    // Engaged again, then set up in the order a head sends it: climb at 500 ft/min to 4,500 ft on a
+    // heading of 300.
+    EXPECT_EQ(pressKey("apen"), 1);
+    ASSERT_EQ(panel->autopilotEngaged(), 1);
+    for (const auto& [tag, value] :
+         {std::pair{"AltC", 4500}, {"AltS", 1}, {"VS_S", 1}, {"VS_C", 500}, {"_Bug", 300}, {"_Hdg", 1}})
+        setSwitch("appl", tag, value);
+    constexpr double kDegrees = 57.29577951308232;
+    const auto trackError = [&] {
+        const SVector& v = plane->velocityWorld();
+        const double track = std::atan2(v.x, v.z) * kDegrees - plane->getMagneticVariation();
+        return std::fabs(std::remainder(track - 300.0, 360.0));
+    };
+    int onTrack = -1, captured = -1;
+    double worstTrack = 0.0, worstAltitude = 0.0;
+    for (int i = 0; i < 60 * 60 * 8; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        const double altitude = plane->position().altitude;
+        if (onTrack < 0 && trackError() <= 5.0) onTrack = i;
+        if (onTrack >= 0) worstTrack = std::fmax(worstTrack, trackError());
+        if (captured < 0 && panel->altitudeHold() && std::fabs(altitude - 4500.0) <= 50.0) captured = i;
+        if (captured >= 0) worstAltitude = std::fmax(worstAltitude, std::fabs(altitude - 4500.0));
+        if (captured >= 0 && i - captured >= 60 * 120) break;
+    }
+    std::printf("on track after %.1f s (worst %.1f deg later); 4,500 ft captured after %.1f s, held within %.0f ft\n",
+                onTrack / 60.0, worstTrack, captured / 60.0, worstAltitude);
+    ASSERT_GE(onTrack, 0);
+    EXPECT_LE(onTrack, 60 * 90);
+    EXPECT_LE(worstTrack, 5.0);
+    ASSERT_GE(captured, 0);
+    EXPECT_LE(worstAltitude, 50.0);
     EXPECT_EQ(events_.count("_nan"), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "core/flight/wheel.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
@@ -122,8 +123,19 @@ public:
     }
 };
 
+// The program's controls, and the autopilot panel at unit 1 in the airplane's panel slot; the
+// panel class sits above the airplane, so the airplane's own access cannot name it.
+class CProgramAirplaneControls : public CProgramControlAccess {
+public:
+    int role(CSubsystem* subsystem) override {
+        auto* panel = dynamic_cast<CAutopilotPanel*>(subsystem);
+        if (panel) return panel->unitNumber() == 1 ? kAutopilotPanel : kNone;
+        return CProgramControlAccess::role(subsystem);
+    }
+};
+
 CProgramVehicleLink programLink;
-CProgramControlAccess programControls;
+CProgramAirplaneControls programControls;
 
 }  // namespace
 

@@ -1,8 +1,9 @@
-// One frame of an autopilot panel flying heading hold and altitude hold (its update and its
-// output hook, which steers the heading and runs the manager), against one frame of the
-// default flight's airplane in the same run ("ratio" = the panel's frame over the airplane's;
-// the target is at most 0.1). The panel frame re-engages its heading hold every frame and
-// allocates nothing once each class's template exists ("allocs_per_frame").
+// One frame of the trainer's autopilot panel flying its heading hold and altitude hold (its
+// update and its output hook, which steers the heading and runs the manager's real holds),
+// against one frame of the same default flight's airplane in the same run ("ratio" = the
+// panel's frame over the airplane's; the target is at most 0.1). The panel frame re-engages
+// its heading hold every frame and allocates nothing once each class's template exists
+// ("allocs_per_frame").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,13 +13,11 @@
 #include "bench/sample_flight.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/autopilotpanel.h"
-#include "core/radio/testing/airplaneap_testing.h"
 
 namespace autopilotpanel_bench {
 
-double airplaneFrameNanoseconds() {
-    bench_flight::SampleFlight flight;
-    if (!flight.plane) return 0.0;
+// The default flight's airplane frames, nanoseconds each, at 3,000 ft and 100 kt.
+double airplaneFrameNanoseconds(bench_flight::SampleFlight& flight) {
     SPosition p = flight.plane->position();
     p.altitude = 3000.0;
     flight.plane->setPosition(p);
@@ -38,32 +37,36 @@ void enable(CAutopilotPanel& panel, const char* tag) {
     panel.receiveMessage(kMessageSetData, m.group, m);
 }
 
+// The trainer's own panel with its real holds, flying the airplane it sits in.
 void BM_AutopilotPanelFrame(benchmark::State& state) {
-    const double airplane = airplaneFrameNanoseconds();
-    CTestApVehicle vehicle;
-    vehicle.setStep(bench_flight::SampleFlight::kSeconds);
-    CAutopilotPanel panel;
-    panel.setOwner(&vehicle);
-    panel.manager().setOwner(&vehicle);
-    panel.setActive(1);
-    for (const char* tag : {"ahdg", "aalt", "apit", "etrm"}) panel.manager().addModule(new CTestApModule(tag));
-    enable(panel, "hMod");
-    enable(panel, "vMod");
-    enable(panel, "fdOn");
-    enable(panel, "apOn");
-    enable(panel, "_Hdg");
-    enable(panel, "_Alt");
+    bench_flight::SampleFlight flight;
+    if (!flight.plane) {
+        state.SkipWithError("the default flight has no airplane");
+        return;
+    }
+    const double airplane = airplaneFrameNanoseconds(flight);
+    auto* panel = dynamic_cast<CAutopilotPanel*>(flight.plane->control(CAeroControlAccess::kAutopilotPanel));
+    if (!panel) {
+        state.SkipWithError("the trainer has no autopilot panel");
+        return;
+    }
+    panel->setActive(1);
+    for (const char* tag : {"fdOn", "apOn", "_Hdg", "_Alt"}) enable(*panel, tag);
+    if (!panel->manager().isEngagedByTag(makeTag("ahdg")) || !panel->manager().isEngagedByTag(makeTag("aalt"))) {
+        state.SkipWithError("the heading and altitude holds did not engage");
+        return;
+    }
     float elapsed = static_cast<float>(bench_flight::SampleFlight::kSeconds);
     for (int i = 0; i < 30; ++i) {
-        panel.poll(elapsed);
-        panel.applyOutputs();
+        panel->poll(elapsed);
+        panel->applyOutputs();
     }
     const long long before = allocationCount.load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        panel.poll(elapsed);
-        panel.applyOutputs();
-        benchmark::DoNotOptimize(panel.fdRollCommand());
+        panel->poll(elapsed);
+        panel->applyOutputs();
+        benchmark::DoNotOptimize(panel->fdRollCommand());
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const auto n = static_cast<double>(state.iterations());

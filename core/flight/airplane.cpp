@@ -14,6 +14,7 @@
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/math/units.h"
+#include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/weather/objweather.h"
 #include "support/tag.h"
@@ -458,6 +459,84 @@ double CAirplane::animatedThrottleTarget() const {
     if (climb > -5.0) return 0.8;
     if (climb >= -20.0) return 0.5;
     return 0.1;
+}
+
+namespace {
+
+template <char A, char B, char C, char D>
+int onAirplaneAutopilotKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* airplane = dynamic_cast<CAirplane*>(target)) airplane->autopilotKey(makeTag(A, B, C, D));
+    return 1;
+}
+
+struct SAirplaneKeyBinding {
+    std::uint32_t tag;
+    EventCallback handler;
+};
+constexpr SAirplaneKeyBinding kAirplaneAutopilotKeys[] = {
+    {makeTag("apen"), onAirplaneAutopilotKey<'a', 'p', 'e', 'n'>},
+    {makeTag("aphg"), onAirplaneAutopilotKey<'a', 'p', 'h', 'g'>},
+    {makeTag("apal"), onAirplaneAutopilotKey<'a', 'p', 'a', 'l'>},
+    {makeTag("apSy"), onAirplaneAutopilotKey<'a', 'p', 'S', 'y'>},
+};
+
+// One get or set of an int on the autopilot's axis group, from the airplane; true when a
+// panel answered, with its value in `value`.
+bool sendAutopilotValue(CAirplane& airplane, std::uint32_t id, const char* dataTag, std::int32_t& value) {
+    constexpr std::int32_t kOtherHardware = 7;
+    EventMessage message(&airplane);
+    message.dataType = msgtype::intType;
+    message.setAddressPart(kAddressHardware, kOtherHardware);
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+    if (id == kMessageSetData) message.setIntValue(value);
+    message.send(id, makeTag("AXIS"), 0);
+    if (!message.responder) return false;
+    message.getIntConverted(value);
+    return true;
+}
+
+}  // namespace
+
+void CAirplane::bindKeys() {
+    CAirVehicle::bindKeys();
+    if (!usesKeys()) return;
+    for (const SAirplaneKeyBinding& key : kAirplaneAutopilotKeys) bindKeyCommand(key.tag, key.handler);
+}
+
+void CAirplane::releaseKeys() {
+    CAirVehicle::releaseKeys();
+    for (const SAirplaneKeyBinding& key : kAirplaneAutopilotKeys) releaseKeyCommand(key.tag);
+}
+
+void CAirplane::autopilotKey(std::uint32_t command) {
+    std::int32_t value = 0;
+    if (command == makeTag("apSy")) {
+        value = 1;
+        sendAutopilotValue(*this, kMessageSetData, "sync", value);
+        return;
+    }
+    reportKeyCommand(command);
+    if (command == makeTag("apen")) {
+        if (sendAutopilotValue(*this, kMessageGetData, "trim", value) && value == 1) {
+            value = 1;
+            sendAutopilotValue(*this, kMessageSetData, "test", value);
+        }
+        // The panel engages only with its flight director on.
+        if (sendAutopilotValue(*this, kMessageGetData, "fdOn", value) && value == 0) {
+            value = 1;
+            sendAutopilotValue(*this, kMessageSetData, "fdOn", value);
+        }
+        if (sendAutopilotValue(*this, kMessageGetData, "apOn", value)) {
+            value = 1 - value;
+            sendAutopilotValue(*this, kMessageSetData, "apOn", value);
+        }
+        return;
+    }
+    const char* mode = command == makeTag("aphg") ? "gHdg" : command == makeTag("apal") ? "gAlt" : nullptr;
+    if (mode && sendAutopilotValue(*this, kMessageGetData, mode, value)) {
+        value = 1 - value;
+        sendAutopilotValue(*this, kMessageSetData, mode, value);
+    }
 }
 
 void CAirplane::simulateAnimated() {

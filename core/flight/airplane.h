@@ -79,6 +79,11 @@ public:
     CWorldObject* clone() override;
     void Prepare() override;
     void readControls() override;
+    void bindKeys() override;
+    void releaseKeys() override;
+    // The autopilot key commands ('apen', 'aphg', 'apal', 'apSy'): get and set messages to the
+    // autopilot panels on the axis group.
+    void autopilotKey(std::uint32_t command);
     void subStepHook() override;
     void postStepHook() override;
     void computeForces() override;

@@ -20,6 +20,8 @@
 #include "core/input/mixer.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
+#include "core/object/eventhdl.h"
+#include "core/object/eventmsg.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/monitors.h"
@@ -576,3 +578,60 @@ TEST(AeroParts, AFileNamingItselfStopsAtTheDepthLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the autopilot's axis group with the values it holds and records every get and set:
+// "g fdOn" or "s apOn=1", with the hardware word and group checked on the way.
+class CAxisRecorder : public CEventHandler {
+public:
+    std::map<std::string, std::int32_t> values;
+    std::vector<std::string> log;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (group != makeTag("AXIS") || message.addressPart(kAddressHardware) != 7) return 0;
+        char tag[5];
+        tagToString(static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)), tag);
+        auto it = values.find(tag);
+        if (id == kMessageSetData) log.push_back(std::string("s ") + tag + "=" + std::to_string(message.intValue()));
+        if (id == kMessageGetData) log.push_back(std::string("g ") + tag);
+        if (it == values.end()) return 0;
+        if (id == kMessageSetData) it->second = message.intValue();
+        message.replyInt(this, it->second);
+        return 1;
+    }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "; ";
+    return out;
+}
+
+}  // namespace
+
+TEST(Airplane, TheAutopilotKeysAskThePanelAndSetWhatTheyToggle) {
+    struct Case {
+        const char* command;
+        std::map<std::string, std::int32_t> values;
+        const char* sent;
+    };
+    const Case cases[] = {
+        // The flight director comes on first: the panel engages only with it.
+        {"apen", {{"trim", 0}, {"fdOn", 0}, {"apOn", 0}}, "g trim; g fdOn; s fdOn=1; g apOn; s apOn=1; "},
+        {"apen", {{"trim", 1}, {"fdOn", 1}, {"apOn", 1}}, "g trim; s test=1; g fdOn; g apOn; s apOn=0; "},
+        {"apen", {}, "g trim; g fdOn; g apOn; "},
+        {"aphg", {{"gHdg", 0}}, "g gHdg; s gHdg=1; "},
+        {"apal", {{"gAlt", 1}}, "g gAlt; s gAlt=0; "},
+        {"apal", {}, "g gAlt; "},
+        {"apSy", {{"sync", 0}}, "s sync=1; "},
+    };
+    for (const Case& c : cases) {
+        TestPlane plane;
+        CAxisRecorder panel;
+        panel.values = c.values;
+        plane.addReceiver(&panel);
+        plane.autopilotKey(makeTag(c.command));
+        EXPECT_EQ(joined(panel.log), c.sent) << c.command;
+        plane.removeReceiver(&panel);
+    }
+}

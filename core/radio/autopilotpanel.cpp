@@ -61,7 +61,12 @@ std::int32_t panelTruncateTo(std::int32_t value, std::int32_t step) { return val
 const SClassInfo CAutopilotPanel::classRecord("CAutopilotPanel", makeTag("appl"),
                                               &newObjectAs<CSubsystem, CAutopilotPanel>, &CDependent::classRecord, 0);
 
-CAutopilotPanel::CAutopilotPanel() : CDependent(makeTag("appl")) { hardware_ = 7; }
+CAutopilotPanel::CAutopilotPanel() : CDependent(makeTag("appl")) {
+    hardware_ = 7;
+    // The container runs the output hook every integration sub-step, and polls the panel
+    // every frame whatever its update period.
+    subStepFlag_ = 1;
+}
 
 CAutopilotPanel::~CAutopilotPanel() {
     for (EventMessage*& m : messages_) {
@@ -300,7 +305,7 @@ void CAutopilotPanel::writeBody(CStream& stream) {
         char text[5];
         tagToString(kPanelMessageTags[i], text);
         stream.writeTag(text, messageComments[i]);
-        EventMessage::writeSpec(stream, messages_[i]);
+        writeMessageObject(stream, messages_[i]);
     }
     if (climbRateLimit_ > 0) {
         stream.writeTag("upLm", "-- Climb Rate Limit (fpm) --");
@@ -1155,6 +1160,8 @@ void CAutopilotPanel::poll(float& elapsed) {
     panelAnnouncers_[1].setValue(yawDamper_);
     panelAnnouncers_[2].setValue(trimAnnunciator_);
 }
+
+void CAutopilotPanel::subStep() { applyOutputs(); }
 
 void CAutopilotPanel::applyOutputs() {
     steerHeading();

@@ -32,6 +32,8 @@ public:
     const SClassInfo* classInfo() const override { return &classRecord; }
     void prepareMessages() override;
     void poll(float& elapsed) override;
+    // The output hook, run by the container every integration sub-step.
+    void subStep() override;
     void connect() override;
     CAutopilotPanel* clone() const override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;

@@ -14,6 +14,7 @@
 #include "core/object/eventmsg.h"
 #include "core/radio/testing/airplaneap_testing.h"
 #include "core/subsystems/aerocontrol.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -354,6 +355,25 @@ TEST_F(AutopilotPanelTest, TheDescriptionWritesOnlyWhatDiffersAndReadsBackArmedM
     EXPECT_EQ(back.autoTrimAide(), 1);
 }
 
+// The gauge messages go out as the objects they are read from, so a saved panel reads back.
+TEST_F(AutopilotPanelTest, TheGaugeMessagesWriteAsObjectsThatReadBack) {
+    readFromText(panel,
+                 "<bgno>\n<mDG_>\n<bgno>\n<id__>\n'getd'\n<grou>\n'dgyr'\n<endo>\n<nav2>\n<bgno>\n<grou>\n'nav2'\n"
+                 "<user>\nUNIT,1\n<endo>\n<_Bug>\n90\n<endo>\n");
+    const std::string text = writeToText(panel);
+    CAutopilotPanel back;
+    {
+        ScopedFatalCatcher fatal;
+        ASSERT_NO_THROW(readFromText(back, text)) << text;
+    }
+    EXPECT_EQ(back.headingBug(), 90);
+    ASSERT_NE(back.describedMessage(makeTag("mDG_")), nullptr);
+    EXPECT_EQ(back.describedMessage(makeTag("mDG_"))->group, makeTag("dgyr"));
+    ASSERT_NE(back.describedMessage(makeTag("nav2")), nullptr);
+    EXPECT_EQ(back.describedMessage(makeTag("nav2"))->addressPart(kAddressUnit), 1);
+    EXPECT_EQ(writeToText(back), text);
+}
+
 TEST_F(AutopilotPanelTest, TheSettingsOnlyTagsAreReadButNeverWritten) {
     readFromText(panel,
                  "<bgno>\n<bcst>\n<__AT>\n<tAlt>\n18000\n<clbM>\n250\n0.7\n<AB_C>\n0.25\n<vMod>\n<hMod>\n<tMod>\n"
@@ -491,6 +511,21 @@ TEST_F(AutopilotPanelOutputTest, EngagedChannelsDriveTheirControlsAndTheBarsShow
     panel.applyOutputs();
     EXPECT_EQ(aileron->getAutopilotInput(), 0.0);
     EXPECT_EQ(rudder->getAutopilotInput(), 0.0);
+}
+
+// The container calls the sub-step of the subsystems that ask for it: for the panel that is
+// its output hook.
+TEST_F(AutopilotPanelOutputTest, TheContainersSubStepRunsTheOutputHook) {
+    auto* aileron = control<CAileronControl>("ailr");
+    panel.prepareMessages();
+    modules({"ahdg"});
+    panel.setFlightDirector(1);
+    panel.setAutopilotEngaged(1);
+    panel.manager().engageHeadingHold(0.3);
+    CSubsystem& subsystem = panel;
+    EXPECT_TRUE(subsystem.subStepFlag());
+    subsystem.subStep();
+    EXPECT_FLOAT_EQ(static_cast<float>(aileron->getAutopilotInput()), 0.3f);
 }
 
 TEST_F(AutopilotPanelOutputTest, MissingSurfaceAndTrimControlsAreSkipped) {
