@@ -9,6 +9,7 @@
 #include "core/object/eventmsg.h"
 #include "core/propulsion/polynomial.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginecontrol.h"
@@ -74,6 +75,7 @@ protected:
         {"flap", &newObjectAs<CSubsystem, CFlapControl>},     {"THRO", &newObjectAs<CSubsystem, CThrottleControl>},
         {"MIXT", &newObjectAs<CSubsystem, CMixtureControl>},  {"PRIM", &newObjectAs<CSubsystem, CPrimeControl>},
         {"CARB", &newObjectAs<CSubsystem, CEngineAntiIce>},   {"lsst", &newObjectAs<CSubsystem, CLightSettingState>},
+        {"airS", &newObjectAs<CSubsystem, CAirSubsystem>},
         // The radios live above this library; their entries here hold only what every dependent reads.
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
@@ -103,7 +105,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 28u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 29u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
