@@ -12,7 +12,7 @@
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
-#include "cockpit/gauges/specialgauges.h"
+#include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/turncoordinator.h"

@@ -11,7 +11,7 @@
 #include "core/base/deferred.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"

@@ -21,7 +21,7 @@
 #include "core/radio/navradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/transmission.h"

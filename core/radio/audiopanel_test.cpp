@@ -8,7 +8,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/receiver_testing.h"
 #include "core/sim/airport.h"

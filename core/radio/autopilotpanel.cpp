@@ -293,7 +293,7 @@ void CAutopilotPanel::writeBody(CStream& stream) {
                                     {"test", testPending_ == 0, "-- Built-in-test complete --"}};
     for (const SFlagLine& line : laterFlags)
         if (line.value) stream.writeTag(line.tag, line.comment);
-    stream.writeTag("atop", "-- Autopilot Specification --");
+    stream.writeTag("atop", "-- Autopilot Modules --");
     manager_.writeTo(stream, nullptr, nullptr);
     stream.writeTag("_Bug", "-- Heading Bug --");
     stream.writeInt(headingBug_);

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the autopilot panel's description: its mode and aide flags, the
-// value lines, the limits, the climb schedules, the message specifications and the embedded
+// value lines, the limits, the climb schedules, the messages it sends and the embedded
 // manager ('atop' with its 'loop' entries). The first byte picks text or binary mode and the
 // caller (a vehicle description or a situation); the rest is the stream. What was read is
 // written and read back, copied, and then its buttons are pressed and a frame is run.

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/radio/audiopanel.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/receiver_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"

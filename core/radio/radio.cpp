@@ -17,7 +17,7 @@
 #include "core/navdb/navdata.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/vehicle.h"

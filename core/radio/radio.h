@@ -10,7 +10,7 @@
 
 #include "core/navdb/freq.h"
 #include "core/object/senderreceiver.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/subsystems/dependent.h"
 
 class CATCSite;

@@ -11,7 +11,7 @@
 #include "core/navdb/ils.h"
 #include "core/navdb/navdata.h"
 #include "core/object/eventmsg.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/transmission.h"
 #include "core/sim/navdatamanager.h"

@@ -3,7 +3,7 @@
 #include "core/object/hardwaretype.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"

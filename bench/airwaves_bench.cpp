@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/math/position.h"
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
 
-namespace spectrum_bench {
+namespace airwaves_bench {
 
 constexpr int kListeners = 50;
 constexpr int kMessages = 20;
@@ -107,4 +107,4 @@ void BM_SpectrumFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpectrumFrame);
 
-}  // namespace spectrum_bench
+}  // namespace airwaves_bench

@@ -1,4 +1,4 @@
-#include "core/radio/spectrum.h"
+#include "core/radio/airwaves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cockpit/gauges/specialgauges.h"
+#include "cockpit/gauges/recordedgauges.h"
 
 #include "core/object/registry.h"
 #include "support/tag.h"
