@@ -10,6 +10,7 @@
 #include "core/radio/apvalues.h"
 #include "core/radio/attitudeholds.h"
 #include "core/radio/groundsteering.h"
+#include "core/radio/verticalholds.h"
 #include "support/tag.h"
 
 namespace {
@@ -449,29 +450,8 @@ void CAEzVerticalBeamSteering::assign(const CAirplaneAp& other) {
 
 void CAEzVerticalBeamSteering::update() {
     if (!ownerPresent()) return;
-    const CVehicle& v = *owner;
-    const double height = apvalue::heightAboveGround(v);
-    // Without a flare height there is no flare, even below the ground's elevation.
-    const bool flaring = flareHeight > 0.0 && height < flareHeight;
-    double path = segment.polar.pitch;
-    if (flaring) path *= (height / flareHeight) * (height / flareHeight);
-    const double flightPath = apvalue::pitch(v) + apvalue::angleOfAttack(v);
-    const SPolar toFar = v.position().polarTo(segment.farEnd);
-    const double speed = apvalue::speed(v);
-    altitudeError = (std::sin(path) - std::sin(toFar.pitch)) * toFar.radius;
-    altitudeErrorRate = std::sin(flightPath - path) * speed;
-    const double pathRate = std::sin(-path) * speed;
-    double command = 0.0;
-    if (flaring)
-        command = pathRate < -1.0 ? pathRate : -1.0;
-    else
-        command = apLimit(altitudeError, 100.0) * proportionalGain + derivativeGain * altitudeErrorRate + pathRate;
-    // Never more than twice the path's descent; a climb of more than 10 ft/s only when raised.
-    if (command < 2.0 * pathRate)
-        command = 2.0 * pathRate;
-    else if (command > 10.0)
-        command = 10.0;
-    verticalRate.command(command);
+    // The path flattens through the flare all the way to level.
+    verticalRate.command(verticalBeamRate(*this, flareHeight, false, altitudeError, altitudeErrorRate));
 }
 
 void CAEzVerticalBeamSteering::drawDebugText(int x, int* y) {

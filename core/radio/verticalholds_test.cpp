@@ -212,6 +212,30 @@ TEST(VerticalBeam, BelowTheFlareHeightDescendsAtOneDegreeOrMore) {
     EXPECT_NEAR(beam->verticalRate.target, -2.0 * 20.0 * std::sin(kOneDegree), 1e-12);
 }
 
+TEST(VerticalBeam, TheSharedLawFloorsTheFlareAtOneDegreeOnlyWhenAsked) {
+    // 25 of 50 ft on a 3 degree path flattens it to 0.75 degrees.
+    struct Case {
+        bool degreeFloor;
+        double pathDegrees;
+    };
+    const Case cases[] = {{true, 1.0}, {false, 0.75}};
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAVerticalBeamSteering* beam = rig.add<CAVerticalBeamSteering>();
+        beam->proportionalGain = 1.0;
+        const GlidePath glide(3.0, 0.0);
+        beam->segment.copy(glide.path);
+        rig.plane.setPlace(glide.place);
+        rig.plane.setAltitudes(25.0, 0.0);
+        rig.fly(200.0, 0.0);
+        double error = 0.0, errorRate = 0.0;
+        const double rate = verticalBeamRate(*beam, 50.0, c.degreeFloor, error, errorRate);
+        EXPECT_NEAR(rate, -200.0 * std::sin(c.pathDegrees * kOneDegree), 1e-9) << c.degreeFloor;
+        // Level flight against the flattened path.
+        EXPECT_NEAR(errorRate, -200.0 * std::sin(c.pathDegrees * kOneDegree), 1e-9) << c.degreeFloor;
+    }
+}
+
 TEST(VerticalHolds, ResetReachesTheWholeChain) {
     VerticalRig rig;
     CAAGLHold* hold = rig.add<CAAGLHold>();
