@@ -18,29 +18,38 @@ CAHeadingHold::CAHeadingHold() : CAirplaneAp("ahdg"), bankLimit_(30.0 * RADIANS_
     channels = apchannel::kRudder | apchannel::kAileron;
 }
 
-int CAHeadingHold::handleTag(const char* tagText, CStream& stream) {
+bool readHeadingHoldTag(const char* tagText, CStream& stream, CAirplaneAp& bank, double& bankLimit) {
     switch (makeTag(tagText)) {
         case makeTag("bank"):
             bank.readFrom(stream, 1);
-            return kHandled;
+            return true;
         case makeTag("bLim"): {
             double degrees = 0.0;
             stream.readDouble(degrees);
-            bankLimit_ = degrees * RADIANS_PER_DEGREE;
-            return kHandled;
+            bankLimit = degrees * RADIANS_PER_DEGREE;
+            return true;
         }
         default:
-            return CAirplaneAp::handleTag(tagText, stream);
+            return false;
     }
 }
 
-void CAHeadingHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
+void writeHeadingHoldTags(CStream& stream, CAirplaneAp& bank, double bankLimit) {
     if (!stream.callerIs("sveh")) return;
     stream.writeTag("bank", "-- auto bank --");
     bank.writeTo(stream, nullptr, nullptr);
     stream.writeTag("bLim", "-- bank limit --");
-    stream.writeDouble(bankLimit_ * DEGREES_PER_RADIAN);
+    stream.writeDouble(bankLimit * DEGREES_PER_RADIAN);
+}
+
+int CAHeadingHold::handleTag(const char* tagText, CStream& stream) {
+    if (readHeadingHoldTag(tagText, stream, bank, bankLimit_)) return kHandled;
+    return CAirplaneAp::handleTag(tagText, stream);
+}
+
+void CAHeadingHold::writeBody(CStream& stream) {
+    CAirplaneAp::writeBody(stream);
+    writeHeadingHoldTags(stream, bank, bankLimit_);
 }
 
 void CAHeadingHold::assign(const CAirplaneAp& other) {

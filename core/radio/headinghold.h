@@ -57,3 +57,9 @@ public:
 
     CAHeadingHold heading;
 };
+
+// The stream of both heading holds: the bank hold as a nested object under 'bank' and the bank
+// limit (radians) in degrees under 'bLim'. The reader is true when the tag was one of them;
+// the writer writes only into a vehicle description ('sveh').
+bool readHeadingHoldTag(const char* tagText, CStream& stream, CAirplaneAp& bank, double& bankLimit);
+void writeHeadingHoldTags(CStream& stream, CAirplaneAp& bank, double bankLimit);

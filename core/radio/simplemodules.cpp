@@ -10,6 +10,7 @@
 #include "core/radio/apvalues.h"
 #include "core/radio/attitudeholds.h"
 #include "core/radio/groundsteering.h"
+#include "core/radio/headinghold.h"
 #include "core/radio/verticalholds.h"
 #include "support/tag.h"
 
@@ -86,27 +87,13 @@ CAEzHeadingHold::CAEzHeadingHold() : CAirplaneAp("zhdg"), bankLimit_(30.0 * RADI
 AP_COMPOSITE_INNER(CAEzHeadingHold, bank)
 
 int CAEzHeadingHold::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bank"):
-            bank.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("bLim"): {
-            double degrees = 0.0;
-            stream.readDouble(degrees);
-            bankLimit_ = degrees * RADIANS_PER_DEGREE;
-            return kHandled;
-        }
-        default:
-            return CAirplaneAp::handleTag(tagText, stream);
-    }
+    if (readHeadingHoldTag(tagText, stream, bank, bankLimit_)) return kHandled;
+    return CAirplaneAp::handleTag(tagText, stream);
 }
 
 void CAEzHeadingHold::writeBody(CStream& stream) {
     CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    writeEzInner(stream, "bank", "-- auto bank --", bank);
-    stream.writeTag("bLim", "-- bank limit --");
-    stream.writeDouble(bankLimit_ * DEGREES_PER_RADIAN);
+    writeHeadingHoldTags(stream, bank, bankLimit_);
 }
 
 void CAEzHeadingHold::assign(const CAirplaneAp& other) {
