@@ -104,16 +104,32 @@ void CALateralBeamSteering::assign(const CAirplaneAp& other) {
 
 AP_COMPOSITE_INNER(CALateralBeamSteering, heading)
 
+double levelTurnRadius(const CVehicle& vehicle, double bankLimit) {
+    const double speed = apvalue::speed(vehicle);
+    return speed * speed * (1.0 / CSimulatedObject::kGravity) / std::tan(bankLimit);
+}
+
+double courseInterceptHeading(double course, double crossTrack, double correction, double captureWidth,
+                              double interceptWidth, bool& tracking) {
+    const double side = crossTrack < 0.0 ? -1.0 : 1.0;
+    const double distance = std::fabs(crossTrack);
+    tracking = distance < captureWidth;
+    double commanded;
+    if (tracking)
+        commanded = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
+    else if (distance < interceptWidth)
+        commanded = course - side * 45.0 * RADIANS_PER_DEGREE;
+    else
+        commanded = course - side * 90.0 * RADIANS_PER_DEGREE;
+    return wrapPi(commanded);
+}
+
 double CALateralBeamSteering::turnRadius() const {
     if (!ownerPresent()) return 0.0;
-    const double speed = apvalue::speed(*owner);
-    return speed * speed * (1.0 / CSimulatedObject::kGravity) / std::tan(heading.activeBankLimit());
+    return levelTurnRadius(*owner, heading.activeBankLimit());
 }
 
 double CALateralBeamSteering::interceptHeading(double crossTrack, double correction) {
-    captureState_ = 1;
-    const double course = segment.polar.heading;
-    const double side = crossTrack < 0.0 ? -1.0 : 1.0;
     double captureWidth = segment.captureWidth();
     double interceptWidth = segment.interceptWidth();
     if (!(captureWidth > 0.0)) {
@@ -121,17 +137,11 @@ double CALateralBeamSteering::interceptHeading(double crossTrack, double correct
         captureWidth = radius / 2.0;
         interceptWidth = 2.0 * radius;
     }
-    const double distance = std::fabs(crossTrack);
-    double commanded;
-    if (distance < captureWidth) {
-        commanded = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
-        captureState_ = 2;
-    } else if (distance < interceptWidth) {
-        commanded = course - side * 45.0 * RADIANS_PER_DEGREE;
-    } else {
-        commanded = course - side * 90.0 * RADIANS_PER_DEGREE;
-    }
-    return wrapPi(commanded);
+    bool tracking = false;
+    const double commanded =
+        courseInterceptHeading(segment.polar.heading, crossTrack, correction, captureWidth, interceptWidth, tracking);
+    captureState_ = tracking ? 2 : 1;
+    return commanded;
 }
 
 void CALateralBeamSteering::update() {

@@ -364,8 +364,7 @@ void CAEzLateralBeamSteering::assign(const CAirplaneAp& other) {
 
 double CAEzLateralBeamSteering::turnRadius() const {
     if (!ownerPresent()) return 0.0;
-    const double speed = apvalue::speed(*owner);
-    return speed * speed * (1.0 / 32.174) / std::tan(heading.bankLimit());
+    return levelTurnRadius(*owner, heading.bankLimit());
 }
 
 void CAEzLateralBeamSteering::update() {
@@ -377,17 +376,10 @@ void CAEzLateralBeamSteering::update() {
     const double forward = apvalue::forwardSpeed(v);
     double correction = derivativeGain * crossSpeed + proportionalGain * crossTrack;
     correction = forward != 0.0 ? correction * -32.174 / forward : 0.0;
-    const double side = crossTrack < 0.0 ? -1.0 : 1.0;
-    const double distance = std::fabs(crossTrack);
+    // Always the turn-radius zones: no capture widths, no capture state.
     const double radius = turnRadius();
-    double command = 0.0;
-    if (distance < radius / 2.0)
-        command = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
-    else if (distance < 2.0 * radius)
-        command = course - side * 45.0 * RADIANS_PER_DEGREE;
-    else
-        command = course - side * 90.0 * RADIANS_PER_DEGREE;
-    heading.command(wrapPi(command));
+    bool tracking = false;
+    heading.command(courseInterceptHeading(course, crossTrack, correction, radius / 2.0, 2.0 * radius, tracking));
 }
 
 void CAEzLateralBeamSteering::drawDebugText(int x, int* y) {
