@@ -82,27 +82,7 @@ CALateralBeamSteering::CALateralBeamSteering() : CAirplaneAp("albs") {
     channels = apchannel::kRudder | apchannel::kAileron;
 }
 
-int CALateralBeamSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("hdgh")) {
-        heading.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CALateralBeamSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("hdgh", "-- auto heading --");
-    heading.writeTo(stream, nullptr, nullptr);
-}
-
-void CALateralBeamSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* same = dynamic_cast<const CALateralBeamSteering*>(&other)) heading.assign(same->heading);
-}
-
-AP_COMPOSITE_INNER(CALateralBeamSteering, heading)
+AP_COMPOSITE_STREAM(CALateralBeamSteering, heading, "hdgh", "-- auto heading --")
 
 double levelTurnRadius(const CVehicle& vehicle, double bankLimit) {
     const double speed = apvalue::speed(vehicle);

@@ -309,25 +309,7 @@ CAEzAGLHold::CAEzAGLHold() : CAirplaneAp("zagl") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-AP_COMPOSITE_INNER(CAEzAGLHold, altitudeHold)
-
-int CAEzAGLHold::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("alth")) {
-        altitudeHold.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAEzAGLHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (stream.callerIs("sveh")) writeEzInner(stream, "alth", "-- auto altitude --", altitudeHold);
-}
-
-void CAEzAGLHold::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* hold = dynamic_cast<const CAEzAGLHold*>(&other)) altitudeHold.assign(hold->altitudeHold);
-}
+AP_COMPOSITE_STREAM(CAEzAGLHold, altitudeHold, "alth", "-- auto altitude --")
 
 void CAEzAGLHold::update() {
     if (!ownerPresent()) return;
@@ -342,25 +324,7 @@ CAEzLateralBeamSteering::CAEzLateralBeamSteering() : CAirplaneAp("zlbs") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-AP_COMPOSITE_INNER(CAEzLateralBeamSteering, heading)
-
-int CAEzLateralBeamSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("hdgh")) {
-        heading.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAEzLateralBeamSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (stream.callerIs("sveh")) writeEzInner(stream, "hdgh", "-- auto heading --", heading);
-}
-
-void CAEzLateralBeamSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* s = dynamic_cast<const CAEzLateralBeamSteering*>(&other)) heading.assign(s->heading);
-}
+AP_COMPOSITE_STREAM(CAEzLateralBeamSteering, heading, "hdgh", "-- auto heading --")
 
 double CAEzLateralBeamSteering::turnRadius() const {
     if (!ownerPresent()) return 0.0;
@@ -467,25 +431,7 @@ CAEzGroundSegmentSteering::CAEzGroundSegmentSteering() : CAirplaneAp("zgds") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-AP_COMPOSITE_INNER(CAEzGroundSegmentSteering, steering)
-
-int CAEzGroundSegmentSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("gnds")) {
-        steering.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAEzGroundSegmentSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (stream.callerIs("sveh")) writeEzInner(stream, "gnds", "-- Ground Steering --", steering);
-}
-
-void CAEzGroundSegmentSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* s = dynamic_cast<const CAEzGroundSegmentSteering*>(&other)) steering.assign(s->steering);
-}
+AP_COMPOSITE_STREAM(CAEzGroundSegmentSteering, steering, "gnds", "-- Ground Steering --")
 
 void CAEzGroundSegmentSteering::update() {
     if (!ownerPresent()) return;

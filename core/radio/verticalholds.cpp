@@ -155,27 +155,7 @@ void CAAltitudeHold::drawDebugText(int x, int* y) { printTextLine(x, y, "AutoAlt
 
 CAAGLHold::CAAGLHold() : CAirplaneAp("aagl") { channels = apchannel::kElevator | apchannel::kElevatorTrim; }
 
-int CAAGLHold::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("alth")) {
-        altitude.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAAGLHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("alth", "-- auto altitude --");
-    altitude.writeTo(stream, nullptr, nullptr);
-}
-
-void CAAGLHold::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* same = dynamic_cast<const CAAGLHold*>(&other)) altitude.assign(same->altitude);
-}
-
-AP_COMPOSITE_INNER(CAAGLHold, altitude)
+AP_COMPOSITE_STREAM(CAAGLHold, altitude, "alth", "-- auto altitude --")
 
 void CAAGLHold::update() {
     if (!ownerPresent()) return;

@@ -253,6 +253,21 @@ TEST(VerticalHolds, ResetReachesTheWholeChain) {
     EXPECT_EQ(hold->altitude.verticalRate.pitch.trim.integrator, 0.0);
 }
 
+TEST(VerticalHolds, TheAGLHoldDescribesAndCopiesItsAltitudeHold) {
+    CAAGLHold hold;
+    hold.altitude.proportionalGain = 0.06;
+    hold.altitude.altitudeErrorLimit = 300.0;
+    const std::string text = writeToText(hold, "sveh");
+    EXPECT_NE(text.find("-- auto altitude --"), std::string::npos);
+    CAAGLHold read;
+    readFromText(read, text, "sveh");
+    EXPECT_EQ(read.altitude.proportionalGain, 0.06);
+    EXPECT_EQ(read.altitude.altitudeErrorLimit, 300.0);
+    const std::unique_ptr<CAirplaneAp> copy(hold.clone());
+    EXPECT_EQ(static_cast<CAAGLHold&>(*copy).altitude.altitudeErrorLimit, 300.0);
+    EXPECT_EQ(writeToText(hold, "levl").find("alth"), std::string::npos);
+}
+
 TEST(VerticalHolds, ADescriptionRoundTripKeepsTheChainAndItsLimits) {
     CAAltitudeHold hold;
     hold.proportionalGain = 0.08;
