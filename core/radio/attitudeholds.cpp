@@ -53,27 +53,7 @@ CAPitchHold::CAPitchHold() : CAirplaneAp("apit") {
     trim.trimEnabled = 1;
 }
 
-int CAPitchHold::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("ptrm")) {
-        trim.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAPitchHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("ptrm", "-- Pitch Trim --");
-    trim.writeTo(stream, nullptr, nullptr);
-}
-
-void CAPitchHold::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* same = dynamic_cast<const CAPitchHold*>(&other)) trim.assign(same->trim);
-}
-
-AP_COMPOSITE_INNER(CAPitchHold, trim)
+AP_COMPOSITE_STREAM(CAPitchHold, trim, "ptrm", "-- Pitch Trim --")
 
 void CAPitchHold::update() {
     if (!ownerPresent()) return;

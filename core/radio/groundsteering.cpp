@@ -60,27 +60,7 @@ void CAGroundSteering::drawDebugText(int x, int* y) {
 
 CAGroundSegmentSteering::CAGroundSegmentSteering() : CAirplaneAp("gdss") { channels = airplaneApChannels(classTag); }
 
-int CAGroundSegmentSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("gnds")) {
-        steering.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAGroundSegmentSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("gnds", "-- Ground Steering --");
-    steering.writeTo(stream, nullptr, nullptr);
-}
-
-AP_COMPOSITE_INNER(CAGroundSegmentSteering, steering)
-
-void CAGroundSegmentSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* s = dynamic_cast<const CAGroundSegmentSteering*>(&other)) steering.assign(s->steering);
-}
+AP_COMPOSITE_STREAM(CAGroundSegmentSteering, steering, "gnds", "-- Ground Steering --")
 
 void CAGroundSegmentSteering::update() {
     if (!ownerPresent()) return;

@@ -18,29 +18,38 @@ CAHeadingHold::CAHeadingHold() : CAirplaneAp("ahdg"), bankLimit_(30.0 * RADIANS_
     channels = apchannel::kRudder | apchannel::kAileron;
 }
 
-int CAHeadingHold::handleTag(const char* tagText, CStream& stream) {
+bool readHeadingHoldTag(const char* tagText, CStream& stream, CAirplaneAp& bank, double& bankLimit) {
     switch (makeTag(tagText)) {
         case makeTag("bank"):
             bank.readFrom(stream, 1);
-            return kHandled;
+            return true;
         case makeTag("bLim"): {
             double degrees = 0.0;
             stream.readDouble(degrees);
-            bankLimit_ = degrees * RADIANS_PER_DEGREE;
-            return kHandled;
+            bankLimit = degrees * RADIANS_PER_DEGREE;
+            return true;
         }
         default:
-            return CAirplaneAp::handleTag(tagText, stream);
+            return false;
     }
 }
 
-void CAHeadingHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
+void writeHeadingHoldTags(CStream& stream, CAirplaneAp& bank, double bankLimit) {
     if (!stream.callerIs("sveh")) return;
     stream.writeTag("bank", "-- auto bank --");
     bank.writeTo(stream, nullptr, nullptr);
     stream.writeTag("bLim", "-- bank limit --");
-    stream.writeDouble(bankLimit_ * DEGREES_PER_RADIAN);
+    stream.writeDouble(bankLimit * DEGREES_PER_RADIAN);
+}
+
+int CAHeadingHold::handleTag(const char* tagText, CStream& stream) {
+    if (readHeadingHoldTag(tagText, stream, bank, bankLimit_)) return kHandled;
+    return CAirplaneAp::handleTag(tagText, stream);
+}
+
+void CAHeadingHold::writeBody(CStream& stream) {
+    CAirplaneAp::writeBody(stream);
+    writeHeadingHoldTags(stream, bank, bankLimit_);
 }
 
 void CAHeadingHold::assign(const CAirplaneAp& other) {
@@ -73,38 +82,34 @@ CALateralBeamSteering::CALateralBeamSteering() : CAirplaneAp("albs") {
     channels = apchannel::kRudder | apchannel::kAileron;
 }
 
-int CALateralBeamSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("hdgh")) {
-        heading.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
+AP_COMPOSITE_STREAM(CALateralBeamSteering, heading, "hdgh", "-- auto heading --")
+
+double levelTurnRadius(const CVehicle& vehicle, double bankLimit) {
+    const double speed = apvalue::speed(vehicle);
+    return speed * speed * (1.0 / CSimulatedObject::kGravity) / std::tan(bankLimit);
 }
 
-void CALateralBeamSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("hdgh", "-- auto heading --");
-    heading.writeTo(stream, nullptr, nullptr);
+double courseInterceptHeading(double course, double crossTrack, double correction, double captureWidth,
+                              double interceptWidth, bool& tracking) {
+    const double side = crossTrack < 0.0 ? -1.0 : 1.0;
+    const double distance = std::fabs(crossTrack);
+    tracking = distance < captureWidth;
+    double commanded;
+    if (tracking)
+        commanded = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
+    else if (distance < interceptWidth)
+        commanded = course - side * 45.0 * RADIANS_PER_DEGREE;
+    else
+        commanded = course - side * 90.0 * RADIANS_PER_DEGREE;
+    return wrapPi(commanded);
 }
-
-void CALateralBeamSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* same = dynamic_cast<const CALateralBeamSteering*>(&other)) heading.assign(same->heading);
-}
-
-AP_COMPOSITE_INNER(CALateralBeamSteering, heading)
 
 double CALateralBeamSteering::turnRadius() const {
     if (!ownerPresent()) return 0.0;
-    const double speed = apvalue::speed(*owner);
-    return speed * speed * (1.0 / CSimulatedObject::kGravity) / std::tan(heading.activeBankLimit());
+    return levelTurnRadius(*owner, heading.activeBankLimit());
 }
 
 double CALateralBeamSteering::interceptHeading(double crossTrack, double correction) {
-    captureState_ = 1;
-    const double course = segment.polar.heading;
-    const double side = crossTrack < 0.0 ? -1.0 : 1.0;
     double captureWidth = segment.captureWidth();
     double interceptWidth = segment.interceptWidth();
     if (!(captureWidth > 0.0)) {
@@ -112,17 +117,11 @@ double CALateralBeamSteering::interceptHeading(double crossTrack, double correct
         captureWidth = radius / 2.0;
         interceptWidth = 2.0 * radius;
     }
-    const double distance = std::fabs(crossTrack);
-    double commanded;
-    if (distance < captureWidth) {
-        commanded = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
-        captureState_ = 2;
-    } else if (distance < interceptWidth) {
-        commanded = course - side * 45.0 * RADIANS_PER_DEGREE;
-    } else {
-        commanded = course - side * 90.0 * RADIANS_PER_DEGREE;
-    }
-    return wrapPi(commanded);
+    bool tracking = false;
+    const double commanded =
+        courseInterceptHeading(segment.polar.heading, crossTrack, correction, captureWidth, interceptWidth, tracking);
+    captureState_ = tracking ? 2 : 1;
+    return commanded;
 }
 
 void CALateralBeamSteering::update() {

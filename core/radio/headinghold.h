@@ -57,3 +57,18 @@ public:
 
     CAHeadingHold heading;
 };
+
+// The stream of both heading holds: the bank hold as a nested object under 'bank' and the bank
+// limit (radians) in degrees under 'bLim'. The reader is true when the tag was one of them;
+// the writer writes only into a vehicle description ('sveh').
+bool readHeadingHoldTag(const char* tagText, CStream& stream, CAirplaneAp& bank, double& bankLimit);
+void writeHeadingHoldTags(CStream& stream, CAirplaneAp& bank, double bankLimit);
+
+// The radius of a level turn at the vehicle's speed and the bank limit (radians), feet.
+double levelTurnRadius(const CVehicle& vehicle, double bankLimit);
+// The heading onto a course line from the cross-track distance (feet, positive right of the
+// line), wrapped to ±π: inside the capture width the course plus the tracking correction
+// (within ±90°), which sets `tracking`; inside the intercept width a 45° cut toward the line;
+// 90° beyond. The edges of the zones count as outside.
+double courseInterceptHeading(double course, double crossTrack, double correction, double captureWidth,
+                              double interceptWidth, bool& tracking);

@@ -121,6 +121,31 @@ TEST(LateralBeam, InterceptsAtFortyFiveOrNinetyDegreesOutsideTheCaptureWidth) {
     }
 }
 
+// The zones both lateral beam steerings share, on a course of 170 degrees.
+TEST(LateralBeam, TheSharedInterceptLimitsTheCorrectionAndWrapsTheHeading) {
+    struct Case {
+        double crossTrack;
+        double correction;  // radians
+        bool tracking;
+        double heading;  // degrees
+    };
+    const Case cases[] = {
+        {0.0, 2.0, true, -100.0},  // 170 + 90, the correction's limit
+        {-99.0, -0.5, true, 170.0 - 0.5 / kDegree},
+        {100.0, 0.0, false, 125.0},    // the capture edge is outside: a 45 degree cut
+        {-100.0, 0.0, false, -145.0},  // 170 + 45, wrapped
+        {500.0, 0.0, false, 80.0},
+        {-500.0, 0.0, false, -100.0},
+    };
+    for (const Case& c : cases) {
+        bool tracking = !c.tracking;
+        const double heading =
+            courseInterceptHeading(170.0 * kDegree, c.crossTrack, c.correction, 100.0, 500.0, tracking);
+        EXPECT_EQ(tracking, c.tracking) << c.crossTrack;
+        EXPECT_NEAR(heading, c.heading * kDegree, 1e-12) << c.crossTrack;
+    }
+}
+
 TEST(LateralBeam, TheTurnRadiusFollowsTheSpeedAndTheBankLimitInForce) {
     LateralRig rig;
     CALateralBeamSteering* beam = rig.add<CALateralBeamSteering>();

@@ -10,6 +10,8 @@
 #include "core/radio/apvalues.h"
 #include "core/radio/attitudeholds.h"
 #include "core/radio/groundsteering.h"
+#include "core/radio/headinghold.h"
+#include "core/radio/verticalholds.h"
 #include "support/tag.h"
 
 namespace {
@@ -85,27 +87,13 @@ CAEzHeadingHold::CAEzHeadingHold() : CAirplaneAp("zhdg"), bankLimit_(30.0 * RADI
 AP_COMPOSITE_INNER(CAEzHeadingHold, bank)
 
 int CAEzHeadingHold::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("bank"):
-            bank.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("bLim"): {
-            double degrees = 0.0;
-            stream.readDouble(degrees);
-            bankLimit_ = degrees * RADIANS_PER_DEGREE;
-            return kHandled;
-        }
-        default:
-            return CAirplaneAp::handleTag(tagText, stream);
-    }
+    if (readHeadingHoldTag(tagText, stream, bank, bankLimit_)) return kHandled;
+    return CAirplaneAp::handleTag(tagText, stream);
 }
 
 void CAEzHeadingHold::writeBody(CStream& stream) {
     CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    writeEzInner(stream, "bank", "-- auto bank --", bank);
-    stream.writeTag("bLim", "-- bank limit --");
-    stream.writeDouble(bankLimit_ * DEGREES_PER_RADIAN);
+    writeHeadingHoldTags(stream, bank, bankLimit_);
 }
 
 void CAEzHeadingHold::assign(const CAirplaneAp& other) {
@@ -321,25 +309,7 @@ CAEzAGLHold::CAEzAGLHold() : CAirplaneAp("zagl") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-AP_COMPOSITE_INNER(CAEzAGLHold, altitudeHold)
-
-int CAEzAGLHold::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("alth")) {
-        altitudeHold.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAEzAGLHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (stream.callerIs("sveh")) writeEzInner(stream, "alth", "-- auto altitude --", altitudeHold);
-}
-
-void CAEzAGLHold::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* hold = dynamic_cast<const CAEzAGLHold*>(&other)) altitudeHold.assign(hold->altitudeHold);
-}
+AP_COMPOSITE_STREAM(CAEzAGLHold, altitudeHold, "alth", "-- auto altitude --")
 
 void CAEzAGLHold::update() {
     if (!ownerPresent()) return;
@@ -354,30 +324,11 @@ CAEzLateralBeamSteering::CAEzLateralBeamSteering() : CAirplaneAp("zlbs") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-AP_COMPOSITE_INNER(CAEzLateralBeamSteering, heading)
-
-int CAEzLateralBeamSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("hdgh")) {
-        heading.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAEzLateralBeamSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (stream.callerIs("sveh")) writeEzInner(stream, "hdgh", "-- auto heading --", heading);
-}
-
-void CAEzLateralBeamSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* s = dynamic_cast<const CAEzLateralBeamSteering*>(&other)) heading.assign(s->heading);
-}
+AP_COMPOSITE_STREAM(CAEzLateralBeamSteering, heading, "hdgh", "-- auto heading --")
 
 double CAEzLateralBeamSteering::turnRadius() const {
     if (!ownerPresent()) return 0.0;
-    const double speed = apvalue::speed(*owner);
-    return speed * speed * (1.0 / 32.174) / std::tan(heading.bankLimit());
+    return levelTurnRadius(*owner, heading.bankLimit());
 }
 
 void CAEzLateralBeamSteering::update() {
@@ -389,17 +340,10 @@ void CAEzLateralBeamSteering::update() {
     const double forward = apvalue::forwardSpeed(v);
     double correction = derivativeGain * crossSpeed + proportionalGain * crossTrack;
     correction = forward != 0.0 ? correction * -32.174 / forward : 0.0;
-    const double side = crossTrack < 0.0 ? -1.0 : 1.0;
-    const double distance = std::fabs(crossTrack);
+    // Always the turn-radius zones: no capture widths, no capture state.
     const double radius = turnRadius();
-    double command = 0.0;
-    if (distance < radius / 2.0)
-        command = course + apLimit(correction, 90.0 * RADIANS_PER_DEGREE);
-    else if (distance < 2.0 * radius)
-        command = course - side * 45.0 * RADIANS_PER_DEGREE;
-    else
-        command = course - side * 90.0 * RADIANS_PER_DEGREE;
-    heading.command(wrapPi(command));
+    bool tracking = false;
+    heading.command(courseInterceptHeading(course, crossTrack, correction, radius / 2.0, 2.0 * radius, tracking));
 }
 
 void CAEzLateralBeamSteering::drawDebugText(int x, int* y) {
@@ -449,29 +393,8 @@ void CAEzVerticalBeamSteering::assign(const CAirplaneAp& other) {
 
 void CAEzVerticalBeamSteering::update() {
     if (!ownerPresent()) return;
-    const CVehicle& v = *owner;
-    const double height = apvalue::heightAboveGround(v);
-    // Without a flare height there is no flare, even below the ground's elevation.
-    const bool flaring = flareHeight > 0.0 && height < flareHeight;
-    double path = segment.polar.pitch;
-    if (flaring) path *= (height / flareHeight) * (height / flareHeight);
-    const double flightPath = apvalue::pitch(v) + apvalue::angleOfAttack(v);
-    const SPolar toFar = v.position().polarTo(segment.farEnd);
-    const double speed = apvalue::speed(v);
-    altitudeError = (std::sin(path) - std::sin(toFar.pitch)) * toFar.radius;
-    altitudeErrorRate = std::sin(flightPath - path) * speed;
-    const double pathRate = std::sin(-path) * speed;
-    double command = 0.0;
-    if (flaring)
-        command = pathRate < -1.0 ? pathRate : -1.0;
-    else
-        command = apLimit(altitudeError, 100.0) * proportionalGain + derivativeGain * altitudeErrorRate + pathRate;
-    // Never more than twice the path's descent; a climb of more than 10 ft/s only when raised.
-    if (command < 2.0 * pathRate)
-        command = 2.0 * pathRate;
-    else if (command > 10.0)
-        command = 10.0;
-    verticalRate.command(command);
+    // The path flattens through the flare all the way to level.
+    verticalRate.command(verticalBeamRate(*this, flareHeight, false, altitudeError, altitudeErrorRate));
 }
 
 void CAEzVerticalBeamSteering::drawDebugText(int x, int* y) {
@@ -508,25 +431,7 @@ CAEzGroundSegmentSteering::CAEzGroundSegmentSteering() : CAirplaneAp("zgds") {
     channels = airplaneApChannels(classTag);
     simplified = 1;
 }
-AP_COMPOSITE_INNER(CAEzGroundSegmentSteering, steering)
-
-int CAEzGroundSegmentSteering::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("gnds")) {
-        steering.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAEzGroundSegmentSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (stream.callerIs("sveh")) writeEzInner(stream, "gnds", "-- Ground Steering --", steering);
-}
-
-void CAEzGroundSegmentSteering::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* s = dynamic_cast<const CAEzGroundSegmentSteering*>(&other)) steering.assign(s->steering);
-}
+AP_COMPOSITE_STREAM(CAEzGroundSegmentSteering, steering, "gnds", "-- Ground Steering --")
 
 void CAEzGroundSegmentSteering::update() {
     if (!ownerPresent()) return;

@@ -7,6 +7,7 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/units.h"
+#include "core/radio/headinghold.h"
 #include "core/radio/testing/ap_airplane.h"
 #include "core/radio/testing/ap_rig.h"
 #include "support/tag.h"
@@ -179,6 +180,28 @@ TEST(SimplifiedModules, DescriptionsKeepInnerModulesAndUnits) {
     EXPECT_DOUBLE_EQ(back.altitudeErrorLimit, 300.0);
     EXPECT_NEAR(back.verticalRate.aoaLimit, 6.0 * kEzDeg, 1e-12);
     EXPECT_DOUBLE_EQ(back.verticalRate.pitch.rateLimit, 0.7);
+}
+
+// Both heading holds keep their bank hold and bank limit in one form: either reads the other's.
+TEST(SimplifiedModules, BothHeadingHoldsDescribeTheirBankHoldAndLimitAlike) {
+    CAEzHeadingHold simple;
+    simple.bankLimit_ = 20.0 * kEzDeg;
+    simple.bank.rateLimit = 4.0;
+    CAHeadingHold full;
+    readFromText(full, writeToText(simple));
+    EXPECT_NEAR(full.bankLimit(), 20.0 * kEzDeg, 1e-12);
+    EXPECT_EQ(full.bank.rateLimit, 4.0);
+
+    full.bankLimit_ = 35.0 * kEzDeg;
+    full.bank.integralGain = 0.25;
+    CAEzHeadingHold back;
+    readFromText(back, writeToText(full));
+    EXPECT_NEAR(back.bankLimit(), 35.0 * kEzDeg, 1e-12);
+    EXPECT_EQ(back.bank.integralGain, 0.25);
+    EXPECT_EQ(back.bank.rateLimit, 4.0);
+
+    // Nothing goes out of the vehicle-description context.
+    EXPECT_EQ(writeToText(simple, "sitn").find("-- bank limit --"), std::string::npos);
 }
 
 TEST(SimplifiedModules, TheLateralBeamCutsInByTurnRadiusZones) {

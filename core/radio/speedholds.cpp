@@ -48,27 +48,7 @@ CASpeedHold::CASpeedHold() : CAirplaneAp("aspd") {
     rateLimit = 1.0;
 }
 
-int CASpeedHold::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("brak")) {
-        brake.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CASpeedHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("brak", "-- auto brake --");
-    brake.writeTo(stream, nullptr, nullptr);
-}
-
-AP_COMPOSITE_INNER(CASpeedHold, brake)
-
-void CASpeedHold::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* hold = dynamic_cast<const CASpeedHold*>(&other)) brake.assign(hold->brake);
-}
+AP_COMPOSITE_STREAM(CASpeedHold, brake, "brak", "-- auto brake --")
 
 void CASpeedHold::update() {
     if (!ownerPresent()) return;
@@ -134,32 +114,9 @@ void CAFlapHold::drawDebugText(int x, int* y) {
 
 // ---------------------------------------------------------------------------------------
 
-// What the pitch-based holds do with their inner module: owner, links, reset, copy, stream.
-#define SPEED_AP_COMPOSITE(Class, inner, tag, comment)           \
-    int Class::handleTag(const char* tagText, CStream& stream) { \
-        if (makeTag(tagText) == makeTag(tag)) {                  \
-            inner.readFrom(stream, 1);                           \
-            return kHandled;                                     \
-        }                                                        \
-        return CAirplaneAp::handleTag(tagText, stream);          \
-    }                                                            \
-    void Class::writeBody(CStream& stream) {                     \
-        CAirplaneAp::writeBody(stream);                          \
-        if (!stream.callerIs("sveh")) return;                    \
-        stream.writeTag(tag, comment);                           \
-        inner.writeTo(stream, nullptr, nullptr);                 \
-    }                                                            \
-    AP_COMPOSITE_INNER(Class, inner)                             \
-    void Class::assign(const CAirplaneAp& other) {               \
-        assignBase(other);                                       \
-        if (const auto* o = dynamic_cast<const Class*>(&other))  \
-            inner.assign(o->inner);                              \
-    }
-
-SPEED_AP_COMPOSITE(CAPitchSpeedHold, pitch, "pich", "-- auto pitch --")
-SPEED_AP_COMPOSITE(CAMachHold, pitchSpeed, "pspd", "-- pitch for speed innier loop --")
-SPEED_AP_COMPOSITE(CAPitchAOAHold, pitch, "pich", "-- auto pitch --")
-#undef SPEED_AP_COMPOSITE
+AP_COMPOSITE_STREAM(CAPitchSpeedHold, pitch, "pich", "-- auto pitch --")
+AP_COMPOSITE_STREAM(CAMachHold, pitchSpeed, "pspd", "-- pitch for speed innier loop --")
+AP_COMPOSITE_STREAM(CAPitchAOAHold, pitch, "pich", "-- auto pitch --")
 
 CAPitchSpeedHold::CAPitchSpeedHold() : CAirplaneAp("pspd") { channels = airplaneApChannels(classTag); }
 

@@ -155,27 +155,7 @@ void CAAltitudeHold::drawDebugText(int x, int* y) { printTextLine(x, y, "AutoAlt
 
 CAAGLHold::CAAGLHold() : CAirplaneAp("aagl") { channels = apchannel::kElevator | apchannel::kElevatorTrim; }
 
-int CAAGLHold::handleTag(const char* tagText, CStream& stream) {
-    if (makeTag(tagText) == makeTag("alth")) {
-        altitude.readFrom(stream, 1);
-        return kHandled;
-    }
-    return CAirplaneAp::handleTag(tagText, stream);
-}
-
-void CAAGLHold::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    stream.writeTag("alth", "-- auto altitude --");
-    altitude.writeTo(stream, nullptr, nullptr);
-}
-
-void CAAGLHold::assign(const CAirplaneAp& other) {
-    assignBase(other);
-    if (const auto* same = dynamic_cast<const CAAGLHold*>(&other)) altitude.assign(same->altitude);
-}
-
-AP_COMPOSITE_INNER(CAAGLHold, altitude)
+AP_COMPOSITE_STREAM(CAAGLHold, altitude, "alth", "-- auto altitude --")
 
 void CAAGLHold::update() {
     if (!ownerPresent()) return;
@@ -227,21 +207,22 @@ void CAVerticalBeamSteering::assign(const CAirplaneAp& other) {
 
 AP_COMPOSITE_INNER(CAVerticalBeamSteering, verticalRate)
 
-void CAVerticalBeamSteering::update() {
-    if (!ownerPresent()) return;
-    const double height = apvalue::heightAboveGround(*owner);
-    const double speed = apvalue::speed(*owner);
-    // A flare height of 0 means no flare.
+double verticalBeamRate(const CAirplaneAp& module, double flareHeight, bool degreeFloor, double& altitudeError,
+                        double& altitudeErrorRate) {
+    const CVehicle& v = *module.owner;
+    const double height = apvalue::heightAboveGround(v);
+    const double speed = apvalue::speed(v);
+    // A flare height of 0 means no flare, even below the ground's elevation.
     const bool flaring = flareHeight > 0.0 && height < flareHeight;
-    double pathAngle = segment.polar.pitch;
+    double pathAngle = module.segment.polar.pitch;
     if (flaring) {
-        // The path flattens toward the ground but stays a descent of at least one degree.
+        // The path flattens toward the ground.
         const double ratio = height / flareHeight;
-        const double flattened = ratio * ratio * pathAngle;
-        pathAngle = flattened > RADIANS_PER_DEGREE ? flattened : RADIANS_PER_DEGREE;
+        pathAngle *= ratio * ratio;
+        if (degreeFloor && !(pathAngle > RADIANS_PER_DEGREE)) pathAngle = RADIANS_PER_DEGREE;
     }
-    const double flightPath = apvalue::pitch(*owner) + apvalue::angleOfAttack(*owner);
-    const SPolar toFar = owner->position().polarTo(segment.farEnd);
+    const double flightPath = apvalue::pitch(v) + apvalue::angleOfAttack(v);
+    const SPolar toFar = v.position().polarTo(module.segment.farEnd);
     altitudeError = (std::sin(pathAngle) - std::sin(toFar.pitch)) * toFar.radius;
     altitudeErrorRate = std::sin(flightPath - pathAngle) * speed;
     const double pathRate = std::sin(-pathAngle) * speed;
@@ -249,14 +230,21 @@ void CAVerticalBeamSteering::update() {
     if (flaring)
         commanded = pathRate < -1.0 ? pathRate : -1.0;
     else
-        commanded = apLimit(altitudeError, 100.0) * proportionalGain + derivativeGain * altitudeErrorRate + pathRate;
+        commanded = apLimit(altitudeError, 100.0) * module.proportionalGain +
+                    module.derivativeGain * altitudeErrorRate + pathRate;
     // Never dive at more than twice the path's rate; climb back at no more than 10 ft/s
     // unless that floor itself is higher.
     if (commanded < 2.0 * pathRate)
         commanded = 2.0 * pathRate;
     else if (commanded > 10.0)
         commanded = 10.0;
-    verticalRate.command(commanded);
+    return commanded;
+}
+
+void CAVerticalBeamSteering::update() {
+    if (!ownerPresent()) return;
+    // The path stays a descent of at least one degree through the flare.
+    verticalRate.command(verticalBeamRate(*this, flareHeight, true, altitudeError, altitudeErrorRate));
     if (scope) {
         scopeClear();
         scopeAdd(altitudeError, 20.0);

@@ -83,3 +83,11 @@ public:
     double altitudeErrorRate = 0.0;  // ft/s
     double flareHeight = 0.0;        // feet; 0 = no flare
 };
+
+// The vertical speed (ft/s) that follows the module's segment down its descent path with the
+// module's gains, within twice the path's rate and 10 ft/s up; sets the altitude error (feet,
+// positive below the path) and its rate (ft/s). Below `flareHeight` (0: no flare) the path
+// flattens with the square of the height, to a descent of no less than one degree when
+// `degreeFloor` is set. The owner must be present.
+double verticalBeamRate(const CAirplaneAp& module, double flareHeight, bool degreeFloor, double& altitudeError,
+                        double& altitudeErrorRate);

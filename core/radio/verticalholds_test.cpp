@@ -212,6 +212,30 @@ TEST(VerticalBeam, BelowTheFlareHeightDescendsAtOneDegreeOrMore) {
     EXPECT_NEAR(beam->verticalRate.target, -2.0 * 20.0 * std::sin(kOneDegree), 1e-12);
 }
 
+TEST(VerticalBeam, TheSharedLawFloorsTheFlareAtOneDegreeOnlyWhenAsked) {
+    // 25 of 50 ft on a 3 degree path flattens it to 0.75 degrees.
+    struct Case {
+        bool degreeFloor;
+        double pathDegrees;
+    };
+    const Case cases[] = {{true, 1.0}, {false, 0.75}};
+    for (const Case& c : cases) {
+        VerticalRig rig;
+        CAVerticalBeamSteering* beam = rig.add<CAVerticalBeamSteering>();
+        beam->proportionalGain = 1.0;
+        const GlidePath glide(3.0, 0.0);
+        beam->segment.copy(glide.path);
+        rig.plane.setPlace(glide.place);
+        rig.plane.setAltitudes(25.0, 0.0);
+        rig.fly(200.0, 0.0);
+        double error = 0.0, errorRate = 0.0;
+        const double rate = verticalBeamRate(*beam, 50.0, c.degreeFloor, error, errorRate);
+        EXPECT_NEAR(rate, -200.0 * std::sin(c.pathDegrees * kOneDegree), 1e-9) << c.degreeFloor;
+        // Level flight against the flattened path.
+        EXPECT_NEAR(errorRate, -200.0 * std::sin(c.pathDegrees * kOneDegree), 1e-9) << c.degreeFloor;
+    }
+}
+
 TEST(VerticalHolds, ResetReachesTheWholeChain) {
     VerticalRig rig;
     CAAGLHold* hold = rig.add<CAAGLHold>();
@@ -227,6 +251,21 @@ TEST(VerticalHolds, ResetReachesTheWholeChain) {
     EXPECT_EQ(hold->altitude.verticalRate.target, 0.0);
     EXPECT_EQ(hold->altitude.verticalRate.pitch.target, 0.0);
     EXPECT_EQ(hold->altitude.verticalRate.pitch.trim.integrator, 0.0);
+}
+
+TEST(VerticalHolds, TheAGLHoldDescribesAndCopiesItsAltitudeHold) {
+    CAAGLHold hold;
+    hold.altitude.proportionalGain = 0.06;
+    hold.altitude.altitudeErrorLimit = 300.0;
+    const std::string text = writeToText(hold, "sveh");
+    EXPECT_NE(text.find("-- auto altitude --"), std::string::npos);
+    CAAGLHold read;
+    readFromText(read, text, "sveh");
+    EXPECT_EQ(read.altitude.proportionalGain, 0.06);
+    EXPECT_EQ(read.altitude.altitudeErrorLimit, 300.0);
+    const std::unique_ptr<CAirplaneAp> copy(hold.clone());
+    EXPECT_EQ(static_cast<CAAGLHold&>(*copy).altitude.altitudeErrorLimit, 300.0);
+    EXPECT_EQ(writeToText(hold, "levl").find("alth"), std::string::npos);
 }
 
 TEST(VerticalHolds, ADescriptionRoundTripKeepsTheChainAndItsLimits) {
