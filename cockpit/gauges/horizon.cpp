@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cockpit/gauges/askvalue.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
@@ -48,19 +49,6 @@ void readHorizonMessage(CGauge& gauge, CStream& stream, EventMessage& into) {
 
 void addHorizonArtName(const StringSB& name, StringList& list) {
     if (!name.isEmpty()) findArtFile(name.text(), list);
-}
-
-// Asks one attitude message again: straight to its responder when it has one, else through
-// the gauge with the given group.
-float askHorizonMessage(CGauge& gauge, EventMessage& m, std::uint32_t group) {
-    if (m.responder) {
-        m.dispatch(kMessageGetData);
-    } else {
-        m.setRealValue(0.0);
-        m.setAddress(gauge.user1, gauge.user2);
-        m.send(kMessageGetData, group, 0);
-    }
-    return static_cast<float>(m.realValue());
 }
 
 }  // namespace
@@ -417,8 +405,8 @@ bool CFDHorizonGauge::isAttitudeValid() const {
 
 void CFDHorizonGauge::drawNeedles() {
     const std::int32_t x0 = x + drawOffsetX, y0 = y + drawOffsetY;
-    const float pitch = askHorizonMessage(*this, pitchMessage, makeTag("pich"));
-    const float bank = askHorizonMessage(*this, bankMessage, makeTag("roll"));
+    const auto pitch = static_cast<float>(askGaugeValue(*this, pitchMessage, makeTag("pich")));
+    const auto bank = static_cast<float>(askGaugeValue(*this, bankMessage, makeTag("roll")));
     const std::int32_t a = drawBall(x0, y0, width, height, pitch, bank);
     if (!isAttitudeValid() && flag.loaded()) flag.bitmap.drawRegion(x0 + flag.x, y0 + flag.y, 0, 0, width, height);
     drawScale(a, x0, y0, width, height);
