@@ -102,11 +102,17 @@ void SHorizonLayer::drawClipped(std::int32_t k, std::int32_t sx, std::int32_t sy
     if (k < edgeCount) drawBitmapEdges(frame, edges[k], sx, sy);
 }
 
-void SHorizonLayer::drawWhole(std::int32_t k, std::int32_t sx, std::int32_t sy) const {
+void SHorizonLayer::drawRegion(std::int32_t k, std::int32_t sx, std::int32_t sy, std::int32_t right,
+                               std::int32_t bottom) const {
     if (k < 0 || k >= frameCount()) return;
     const CPackedBitmap& frame = frames->frames[k];
-    frame.drawRegion(sx, sy, 0, 0, frame.width - 1, frame.height - 1);
+    frame.drawRegion(sx, sy, 0, 0, right, bottom);
     if (k < edgeCount) drawBitmapEdges(frame, edges[k], sx, sy);
+}
+
+void SHorizonLayer::drawWhole(std::int32_t k, std::int32_t sx, std::int32_t sy) const {
+    if (k < 0 || k >= frameCount()) return;
+    drawRegion(k, sx, sy, frames->frames[k].width - 1, frames->frames[k].height - 1);
 }
 
 void SHorizonImage::load() {
@@ -183,11 +189,7 @@ std::int32_t SHorizonFace::drawBall(std::int32_t x0, std::int32_t y0, std::int32
 }
 
 void SHorizonFace::drawScale(std::int32_t a, std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h) const {
-    const std::int32_t k = horizonFrame(scale.frameCount(), a);
-    if (k >= scale.frameCount()) return;
-    const CPackedBitmap& frame = scale.frames->frames[k];
-    frame.drawRegion(x0 + scale.x, y0 + scale.y, 0, 0, w, h);
-    if (k < scale.edgeCount) drawBitmapEdges(frame, scale.edges[k], x0 + scale.x, y0 + scale.y);
+    scale.drawRegion(horizonFrame(scale.frameCount(), a), x0 + scale.x, y0 + scale.y, w, h);
 }
 
 void SHorizonFace::tintFace(float level) {
