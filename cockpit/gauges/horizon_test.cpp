@@ -6,6 +6,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/attitude_art.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/systems/attitudeindicator.h"
@@ -31,7 +32,7 @@ protected:
     ScopedCockpitWorld world;
     ScopedDrawState drawState;
     MappedFrame frame{120, 120, 8};
-    attitude_art::COfferingVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     CAttitudeIndicator indicator;
 };
 
