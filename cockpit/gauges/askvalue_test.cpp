@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
@@ -30,14 +31,20 @@ public:
     double seenValue = -1.0;
 };
 
-TEST(AskGaugeValue, TheFirstAskGoesThroughTheLinksWithTheAddressWordsLaterOnesStraightToTheAnswerer) {
-    auto gauge = gaugeFromBody<CBitmapGauge>("<usr1>\n3\n<usr2>\n4\n");
+// A gauge with both address words, the source linked below it, and a message it sends.
+class AskGaugeValueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gauge->addReceiver(&source);
+        message.receiver = gauge.get();
+        message.setRealValue(99.0);
+    }
     CAskedSource source;
-    gauge->addReceiver(&source);
+    std::unique_ptr<CBitmapGauge> gauge = gaugeFromBody<CBitmapGauge>("<usr1>\n3\n<usr2>\n4\n");
     EventMessage message;
-    message.receiver = gauge.get();
-    message.setRealValue(99.0);
+};
 
+TEST_F(AskGaugeValueTest, TheFirstAskGoesThroughTheLinksWithTheAddressWordsLaterOnesStraightToTheAnswerer) {
     EXPECT_EQ(askGaugeValue(*gauge, message, makeTag("pich")), 7.5);
     EXPECT_EQ(source.asked, 1);
     EXPECT_EQ(source.seenHardware, 3);
@@ -51,13 +58,7 @@ TEST(AskGaugeValue, TheFirstAskGoesThroughTheLinksWithTheAddressWordsLaterOnesSt
     EXPECT_EQ(source.asked, 2);
 }
 
-TEST(AskGaugeValue, AnAskNobodyAnswersGivesZeroNotTheValueBefore) {
-    auto gauge = gaugeFromBody<CBitmapGauge>("");
-    CAskedSource source;
-    gauge->addReceiver(&source);
-    EventMessage message;
-    message.receiver = gauge.get();
-    message.setRealValue(99.0);
+TEST_F(AskGaugeValueTest, AnAskNobodyAnswersGivesZeroNotTheValueBefore) {
     EXPECT_EQ(askGaugeValue(*gauge, message, makeTag("roll")), 0.0);
     EXPECT_EQ(source.asked, 0);
     EXPECT_EQ(message.responder, nullptr);
