@@ -9,6 +9,7 @@
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/testing/flight_values.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "cockpit/gauges/verticalspeed.h"
 #include "core/base/framestep.h"
 #include "engine/testing/pbm_files.h"
@@ -31,7 +32,7 @@ protected:
     }
     ScopedCockpitWorld world_;
     std::int32_t savedStep_ = frameStep;
-    CFlightTestVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     CFlightValueSource pitot{"pito", 0.0};
     CFlightValueSource limit{"vne_", 163.0};
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cockpit/framework/gaugeunits.h"
+#include "cockpit/gauges/askvalue.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
@@ -62,20 +63,6 @@ void altitudeHelpLine(double feet, char (&line)[96]) {
     const std::int32_t shown = preferredUnitCode(1);
     std::snprintf(line, sizeof line, "%d %s %s", truncToInt32(convertUnits(feet, 1, shown)),
                   translateText(gaugeUnitSuffix(shown)), translateText("msl"));
-}
-
-// The altitude asked again: straight to the subsystem that answered, else through the vehicle
-// with the gauge's connection and address words.
-double askAltitude(CGauge& gauge) {
-    EventMessage& message = gauge.message;
-    if (message.responder) {
-        message.dispatch(kMessageGetData);
-    } else {
-        message.setRealValue(0.0);
-        message.setAddress(gauge.user1, gauge.user2);
-        message.send(kMessageGetData, makeTag(gauge.connection), 0);
-    }
-    return message.realValue();
 }
 
 // Each needle moves with the gauge by the gauge's own change of place.
@@ -274,7 +261,7 @@ CGauge* CAltimeterGauge::clone() const { return new CAltimeterGauge(*this); }
 void CAltimeterGauge::updateNeedles() {
     previousValue = value;
     // This dial works in single precision.
-    value = static_cast<float>(askAltitude(*this));
+    value = static_cast<float>(askGaugeValue(*this, message, makeTag(connection)));
     const double altitude = value;
     const std::int32_t whole = truncToInt32(altitude);
     hundreds.setValue(altitude - 1000.0 * (whole / 1000));
@@ -419,7 +406,7 @@ CGauge* CRollingAltimeterGauge::clone() const { return new CRollingAltimeterGaug
 
 void CRollingAltimeterGauge::updateNeedles() {
     previousValue = value;
-    value = askAltitude(*this);
+    value = askGaugeValue(*this, message, makeTag(connection));
     const std::int32_t whole = truncToInt32(value);
     hundreds.setValue(value - 1000.0 * (whole / 1000));
 }

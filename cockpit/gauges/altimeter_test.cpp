@@ -10,6 +10,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/flight_values.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
@@ -46,7 +47,7 @@ protected:
     }
     ScopedCockpitWorld world_;
     std::int32_t savedStep_ = frameStep;
-    CFlightTestVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     CFlightValueSource altitude{"alt_", 0.0};
     CFlightValueSource setting{"baro", 29.92};
 };

@@ -8,6 +8,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/attitude_art.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "core/math/angles.h"
 
@@ -90,7 +91,7 @@ protected:
     }
 
     ScopedCockpitWorld world;
-    attitude_art::COfferingVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     CGyroMarkerStore marker;
     CGyroCommandLog gyroCommands{"GYRO"};
     std::int32_t savedStep_ = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cockpit/gauges/askvalue.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
@@ -48,19 +49,6 @@ void readHorizonMessage(CGauge& gauge, CStream& stream, EventMessage& into) {
 
 void addHorizonArtName(const StringSB& name, StringList& list) {
     if (!name.isEmpty()) findArtFile(name.text(), list);
-}
-
-// Asks one attitude message again: straight to its responder when it has one, else through
-// the gauge with the given group.
-float askHorizonMessage(CGauge& gauge, EventMessage& m, std::uint32_t group) {
-    if (m.responder) {
-        m.dispatch(kMessageGetData);
-    } else {
-        m.setRealValue(0.0);
-        m.setAddress(gauge.user1, gauge.user2);
-        m.send(kMessageGetData, group, 0);
-    }
-    return static_cast<float>(m.realValue());
 }
 
 }  // namespace
@@ -114,11 +102,17 @@ void SHorizonLayer::drawClipped(std::int32_t k, std::int32_t sx, std::int32_t sy
     if (k < edgeCount) drawBitmapEdges(frame, edges[k], sx, sy);
 }
 
-void SHorizonLayer::drawWhole(std::int32_t k, std::int32_t sx, std::int32_t sy) const {
+void SHorizonLayer::drawRegion(std::int32_t k, std::int32_t sx, std::int32_t sy, std::int32_t right,
+                               std::int32_t bottom) const {
     if (k < 0 || k >= frameCount()) return;
     const CPackedBitmap& frame = frames->frames[k];
-    frame.drawRegion(sx, sy, 0, 0, frame.width - 1, frame.height - 1);
+    frame.drawRegion(sx, sy, 0, 0, right, bottom);
     if (k < edgeCount) drawBitmapEdges(frame, edges[k], sx, sy);
+}
+
+void SHorizonLayer::drawWhole(std::int32_t k, std::int32_t sx, std::int32_t sy) const {
+    if (k < 0 || k >= frameCount()) return;
+    drawRegion(k, sx, sy, frames->frames[k].width - 1, frames->frames[k].height - 1);
 }
 
 void SHorizonImage::load() {
@@ -195,11 +189,7 @@ std::int32_t SHorizonFace::drawBall(std::int32_t x0, std::int32_t y0, std::int32
 }
 
 void SHorizonFace::drawScale(std::int32_t a, std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h) const {
-    const std::int32_t k = horizonFrame(scale.frameCount(), a);
-    if (k >= scale.frameCount()) return;
-    const CPackedBitmap& frame = scale.frames->frames[k];
-    frame.drawRegion(x0 + scale.x, y0 + scale.y, 0, 0, w, h);
-    if (k < scale.edgeCount) drawBitmapEdges(frame, scale.edges[k], x0 + scale.x, y0 + scale.y);
+    scale.drawRegion(horizonFrame(scale.frameCount(), a), x0 + scale.x, y0 + scale.y, w, h);
 }
 
 void SHorizonFace::tintFace(float level) {
@@ -417,8 +407,8 @@ bool CFDHorizonGauge::isAttitudeValid() const {
 
 void CFDHorizonGauge::drawNeedles() {
     const std::int32_t x0 = x + drawOffsetX, y0 = y + drawOffsetY;
-    const float pitch = askHorizonMessage(*this, pitchMessage, makeTag("pich"));
-    const float bank = askHorizonMessage(*this, bankMessage, makeTag("roll"));
+    const auto pitch = static_cast<float>(askGaugeValue(*this, pitchMessage, makeTag("pich")));
+    const auto bank = static_cast<float>(askGaugeValue(*this, bankMessage, makeTag("roll")));
     const std::int32_t a = drawBall(x0, y0, width, height, pitch, bank);
     if (!isAttitudeValid() && flag.loaded()) flag.bitmap.drawRegion(x0 + flag.x, y0 + flag.y, 0, 0, width, height);
     drawScale(a, x0, y0, width, height);

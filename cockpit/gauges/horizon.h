@@ -41,6 +41,8 @@ struct SHorizonLayer {
     // Frame k (when the set has it) at (sx, sy) clipped to the rectangle, its edges over it.
     void drawClipped(std::int32_t k, std::int32_t sx, std::int32_t sy, std::int32_t left, std::int32_t top,
                      std::int32_t right, std::int32_t bottom) const;
+    // Frame k's source from (0, 0) to (right, bottom) at (sx, sy), its edges over it.
+    void drawRegion(std::int32_t k, std::int32_t sx, std::int32_t sy, std::int32_t right, std::int32_t bottom) const;
     // Frame k whole at (sx, sy), its edges over it.
     void drawWhole(std::int32_t k, std::int32_t sx, std::int32_t sy) const;
 };

@@ -6,6 +6,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/attitude_art.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/systems/attitudeindicator.h"
@@ -31,7 +32,7 @@ protected:
     ScopedCockpitWorld world;
     ScopedDrawState drawState;
     MappedFrame frame{120, 120, 8};
-    attitude_art::COfferingVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     CAttitudeIndicator indicator;
 };
 
@@ -66,6 +67,22 @@ TEST_F(HorizonGaugeTest, TheBankPicksTheBallFrameAndThePitchShiftsItAlongTheBank
         EXPECT_EQ(lit.x - kBallAt, c.dx) << c.bank << ' ' << c.pitch;
         EXPECT_EQ(lit.y - kBallAt, c.dy) << c.bank << ' ' << c.pitch;
     }
+}
+
+TEST_F(HorizonGaugeTest, TheBankScaleTurnsWithTheBankAndStaysAtItsPlaceWhateverThePitch) {
+    attitude_art::writeNumberedFrames("scale36.pbg", 36);
+    CHorizonGauge gauge;
+    readPanelObject(gauge,
+                    "<bgno>\n<size>\n10\n10\n100\n100\n<irim>\nscale36.pbg\n20\n30\n<pixd>\n2\n<moff>\n15\n<endo>\n");
+    gauge.connect(&vehicle, nullptr);
+    indicator.setIndication(10.0f, -10.0f);
+    gauge.fetchValue();
+    frame.bytes().assign(frame.bytes().size(), 0);
+    gauge.drawNeedles();
+    const auto lit = attitude_art::onlyLitPixel(frame);
+    EXPECT_EQ(static_cast<int>(lit.index) - 1, 35) << "350 degrees of 36 frames";
+    EXPECT_EQ(lit.x, 10 + 20);
+    EXPECT_EQ(lit.y, 10 + 30);
 }
 
 TEST(HorizonBank, WholeDegreesAreTheWrappedBankTruncated) {

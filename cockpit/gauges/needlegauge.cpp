@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cockpit/gauges/askvalue.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "core/base/podset.h"
@@ -120,14 +121,7 @@ void CNeedleGauge::readFinished() {
 
 void CNeedleGauge::fetchNeedleValue() {
     if (std::memcmp(connection, "NONE", 4) == 0) return;
-    if (message.responder) {
-        message.dispatch(kMessageGetData);
-    } else {
-        message.setRealValue(0.0);
-        message.setAddress(user1, user2);
-        message.send(kMessageGetData, makeTag(connection), 0);
-    }
-    setValue(message.realValue());
+    setValue(askGaugeValue(*this, message, makeTag(connection)));
 }
 
 void CNeedleGauge::setValue(double v) {

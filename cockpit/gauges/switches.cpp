@@ -72,13 +72,6 @@ void switchReadTexts(CStream& stream, StringSB* texts, int limit) {
     }
 }
 
-// 'stat': a count, then that many integer values; the count kept.
-std::int32_t switchReadIntStates(CStream& stream, std::int32_t* values, int limit) {
-    const int count = switchReadCount(stream, limit);
-    for (int i = 0; i < count; ++i) stream.readInt(values[i]);
-    return count;
-}
-
 // Frame `index` of the set from the source's corner to (right, bottom); an index the set
 // does not hold draws nothing.
 void switchDrawFrame(const CPackedBitmapSet& frames, int index, int x, int y, int right, int bottom) {
@@ -97,9 +90,16 @@ bool switchShowPositionHelp(CGauge& gauge, const StringSB* texts, int count, int
     return true;
 }
 
-
 void switchReadValue(CStream& stream, std::int32_t& value) { stream.readInt(value); }
 void switchReadValue(CStream& stream, float& value) { stream.readFloat(value); }
+
+// 'stat': a count, then that many state values; the count kept.
+template <class Value>
+std::int32_t switchReadStates(CStream& stream, Value* values, int limit) {
+    const int count = switchReadCount(stream, limit);
+    for (int i = 0; i < count; ++i) switchReadValue(stream, values[i]);
+    return count;
+}
 
 // The integer and the float switch name their fields alike; what they do alike is here.
 // A switch's state value as its message answers it: an integer, or a double for float states.
@@ -135,8 +135,7 @@ int switchReadSharedTag(Switch& gauge, const char* className, const char* tagTex
             stream.readString(gauge.fallingSound);
             return CStreamableObject::kHandled;
         case makeTag("stat"):
-            gauge.stateCount = switchReadCount(stream, Switch::kMaxStates);
-            for (int i = 0; i < gauge.stateCount; ++i) switchReadValue(stream, gauge.stateValues[i]);
+            gauge.stateCount = switchReadStates(stream, gauge.stateValues, Switch::kMaxStates);
             return CStreamableObject::kHandled;
         case makeTag("sstr"):
             switchReadTexts(stream, gauge.stateTexts, Switch::kMaxStates);
@@ -407,7 +406,7 @@ int CTurnSwitchGauge::handleTag(const char* tagText, CStream& stream) {
             stream.readString(rightSound);
             return kHandled;
         case makeTag("stat"):
-            stateCount = switchReadIntStates(stream, stateValues, kMaxStates);
+            stateCount = switchReadStates(stream, stateValues, kMaxStates);
             return kHandled;
         case makeTag("sstr"):
             switchReadTexts(stream, stateTexts, kMaxStates);

@@ -6,6 +6,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/attitude_art.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     ScopedCockpitWorld world;
     ScopedDrawState drawState;
     MappedFrame frame{40, 40, 8};
-    attitude_art::COfferingVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     class CTurnAnswers : public CEventHandler {
     public:
         int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {

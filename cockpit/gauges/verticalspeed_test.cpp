@@ -9,6 +9,7 @@
 #include "cockpit/framework/gaugeunits.h"
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "cockpit/gauges/testing/flight_values.h"
+#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
@@ -31,7 +32,7 @@ protected:
     }
     ScopedCockpitWorld world_;
     std::int32_t savedStep_ = frameStep;
-    CFlightTestVehicle vehicle;
+    CGaugeTestVehicle vehicle;
     CFlightValueSource climb{"vsi_", 0.0};
     CFlightValueSource selected{"apvs", 0.0};
 };

@@ -1,7 +1,7 @@
 // Test support for the frame-picking instruments: frame sets whose frame k is one pixel of
 // palette index k + 1, so the frame a gauge drew and where it drew it read back from an 8-bit
-// frame; a vehicle that offers the gauges' requests to the handlers below it; and handlers
-// answering one group with a real value.
+// frame; and handlers answering one group with a real value (the vehicle offering them the
+// gauges' requests is gauge_values.h's).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/vehicle.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 #include "support/tag.h"
@@ -56,18 +55,6 @@ public:
     }
     std::uint32_t group;
     double answer;
-};
-
-// The vehicle as its gauges see it: it offers their requests to the handlers linked below it.
-class COfferingVehicle : public CVehicle {
-public:
-    COfferingVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
 };
 
 }  // namespace attitude_art

@@ -1,7 +1,6 @@
 // Test support for the flight instruments: a subsystem stand-in that keeps one value per data
-// tag of its group, answers 'getd' with it and takes 'setd'; the vehicle as its gauges see it,
-// offering every message to the stand-ins linked below it; and a gauge that records the lines
-// of its help boxes.
+// tag of its group, answers 'getd' with it and takes 'setd' (the vehicle offering it the
+// gauges' messages is gauge_values.h's); and a gauge that records the lines of its help boxes.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
-#include "core/sim/vehicle.h"
 #include "support/tag.h"
 
 class CFlightValueSource : public CEventHandler {
@@ -41,17 +39,6 @@ public:
     std::map<std::int32_t, double> values;
     int gets = 0;
     std::vector<double> sets;
-};
-
-class CFlightTestVehicle : public CVehicle {
-public:
-    CFlightTestVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
 };
 
 // Each help box as "line1|line2".
