@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cockpit/framework/testing/offering_vehicle.h"
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
@@ -58,16 +59,6 @@ public:
     double answer;
 };
 
-// The vehicle as its gauges see it: it offers their requests to the handlers linked below it.
-class COfferingVehicle : public CVehicle {
-public:
-    COfferingVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
-};
+using ::COfferingVehicle;
 
 }  // namespace attitude_art

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/framework/testing/offering_vehicle.h"
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
@@ -43,16 +44,7 @@ public:
     std::vector<double> sets;
 };
 
-class CFlightTestVehicle : public CVehicle {
-public:
-    CFlightTestVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
-};
+using CFlightTestVehicle = COfferingVehicle;
 
 // Each help box as "line1|line2".
 template <typename Gauge>
