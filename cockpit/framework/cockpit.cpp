@@ -219,6 +219,7 @@ void CCockpit::loadPanelFile(const char* baseName) {
     const bool day = dayPhaseNow() == 1;
     const SCockpitSettings settings = cockpitSettings();
     nightPanel = 0;
+    otherPhaseMissing = false;
     StringSB base;
     base = baseName ? baseName : "";
     const StringSB stem = panelStem(base);
@@ -515,8 +516,16 @@ int CCockpit::setupView() {
 
 void CCockpit::update() {
     if (loadedForHeight != ySize) reload(1);
+    // The other phase's file is looked for once a phase: missing, it stays missing until the
+    // phase turns or the panel is read again, and looking costs a file search every frame.
     const bool day = dayPhaseNow() == 1;
-    if ((day && nightPanel) || (!day && !nightPanel)) switchDayNight();
+    const auto otherPhaseWanted = [this, day] { return day == (nightPanel != 0); };
+    if (!otherPhaseWanted()) {
+        otherPhaseMissing = false;
+    } else if (!otherPhaseMissing) {
+        switchDayNight();
+        otherPhaseMissing = otherPhaseWanted();
+    }
     if (scrolling) {
         const SCockpitSettings settings = cockpitSettings();
         const int w = xSize, h = ySize;

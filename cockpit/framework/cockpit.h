@@ -203,6 +203,8 @@ public:
     // screen coordinates, wherever the pointer has gone.
     CEventHandler* pressTarget = nullptr;
     std::int32_t nightPanel = 0;
+    // The file of the other day phase was looked for in vain since this phase began.
+    bool otherPhaseMissing = false;
     CControlManager* keys = nullptr;
     CGauge* hoverGauge = nullptr;
     std::int32_t hoverTime = 0;

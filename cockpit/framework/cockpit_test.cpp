@@ -267,6 +267,32 @@ TEST_F(CockpitTest, APanelWithoutItsFileSearchesOnlyWhenTheHeightChanges) {
     EXPECT_GT(panelLookups, 0);
 }
 
+TEST_F(CockpitTest, AMissingFileOfTheOtherPhaseIsLookedForOnceAPhase) {
+    writePanel("zylt.VFR", gauge("aaaa", 10, 10, 5, 5));
+    PointerSituation here;
+    here.world.dayPhase = 1;
+    CCockpit cockpit;
+    cockpit.setIdentity("zylt.PNL", "frnt");
+    cockpit.activate();
+    ASSERT_STREQ(cockpit.name.text(), "zylt.VFR");
+    ScopedFileInfoHook counting(&countPanelLookups);
+    here.world.dayPhase = 3;
+    panelLookups = 0;
+    cockpit.update();
+    EXPECT_GT(panelLookups, 0) << "the night file is looked for";
+    panelLookups = 0;
+    for (int frame = 0; frame < 3; ++frame) cockpit.update();
+    EXPECT_EQ(panelLookups, 0) << "and not again every frame";
+    here.world.dayPhase = 1;
+    cockpit.update();
+    here.world.dayPhase = 3;
+    panelLookups = 0;
+    cockpit.update();
+    EXPECT_GT(panelLookups, 0) << "the next night looks again";
+    EXPECT_STREQ(cockpit.name.text(), "zylt.VFR");
+    cockpit.deactivate();
+}
+
 TEST_F(CockpitTest, HomeFollowsTheScreenHeightAndASixthEntryIsIgnored) {
     writePanel("zylt.PNL",
                "<home>\n600\n1\n11\n<home>\n768\n2\n22\n<home>\n1024\n3\n33\n<home>\n1200\n4\n44\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cockpit/framework/gaugeunits.h"
+#include "cockpit/framework/testing/offering_vehicle.h"
 #include "core/base/table.h"
 #include "core/base/testing/streamtext.h"
 #include "core/input/testing/input_testing.h"
@@ -71,18 +72,6 @@ public:
     bool answering = true;
     int asked = 0;
     std::int32_t seenHardware = 0, seenEngine = 0;
-};
-
-// The vehicle as its gauges see it: it offers their requests to the handlers linked below it.
-class COfferingVehicle : public CVehicle {
-public:
-    COfferingVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
 };
 
 }  // namespace

@@ -633,35 +633,32 @@ bool CVehicle::inCockpitView() const {
     return cameraManager_ && cameraManager_->currentCameraTag() == makeTag("cock") && gCurrentObject == this;
 }
 
-namespace {
-
-CVehicleCockpit* vehicleCockpit(CVehiclePart* part) { return dynamic_cast<CVehicleCockpit*>(part); }
-
-}  // namespace
+CVehicleCockpit* CVehicle::cockpitInView() const {
+    return inCockpitView() ? dynamic_cast<CVehicleCockpit*>(cockpitManager_) : nullptr;
+}
 
 CModelManager* CVehicle::selectModelManager() {
     CModelManager* manager = CSimulatedObject::selectModelManager();
-    if (CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_); cockpit && inCockpitView()) cockpit->update();
+    if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->update();
     return manager;
 }
 
 int CVehicle::drawCockpit() {
-    CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_);
-    if (!cockpit || !inCockpitView()) return 0;
+    CVehicleCockpit* cockpit = cockpitInView();
+    if (!cockpit) return 0;
     cockpit->drawCockpit(1);  // the 2D pass: the panel and its gauges
     return 1;
 }
 
 int CVehicle::pointerDownFrom(std::int32_t x, std::int32_t y, std::int32_t buttons, CEventHandler*) {
-    CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_);
-    if (!cockpit || !inCockpitView()) return 0;
+    CVehicleCockpit* cockpit = cockpitInView();
     CEventHandler* capture = nullptr;
-    return cockpit->mouseDown(x, y, buttons, capture);
+    return cockpit ? cockpit->mouseDown(x, y, buttons, capture) : 0;
 }
 
 int CVehicle::pointerDown(std::int32_t x, std::int32_t y, std::int32_t buttons) {
-    CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_);
-    if (!cockpit || !inCockpitView()) return 0;
+    CVehicleCockpit* cockpit = cockpitInView();
+    if (!cockpit) return 0;
     if (cockpit->mouseHeld(x, y, buttons)) return 1;
     // The handler's own answer; not the base's route back into a press, which would press a
     // switch again every frame the button stays down.
@@ -669,13 +666,13 @@ int CVehicle::pointerDown(std::int32_t x, std::int32_t y, std::int32_t buttons) 
 }
 
 int CVehicle::pointerOver(std::int32_t x, std::int32_t y) {
-    CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_);
-    return cockpit && inCockpitView() ? cockpit->mouseMove(x, y) : 0;
+    CVehicleCockpit* cockpit = cockpitInView();
+    return cockpit ? cockpit->mouseMove(x, y) : 0;
 }
 
 int CVehicle::pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) {
-    CVehicleCockpit* cockpit = vehicleCockpit(cockpitManager_);
-    return cockpit && inCockpitView() ? cockpit->mouseUp(x, y, buttons) : 0;
+    CVehicleCockpit* cockpit = cockpitInView();
+    return cockpit ? cockpit->mouseUp(x, y, buttons) : 0;
 }
 
 void CVehicle::keyBrake() {

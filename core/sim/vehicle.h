@@ -12,6 +12,7 @@
 #include "support/stringsb.h"
 
 class CStream;
+class CVehicleCockpit;
 class CVehicleInfo;
 class CVehicleLightManager;
 class CVehiclePart;
@@ -101,6 +102,8 @@ public:
     int pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) override;
     // The vehicle is the user's and looks through its cockpit camera.
     bool inCockpitView() const;
+    // The cockpit manager then, else null.
+    CVehicleCockpit* cockpitInView() const;
     // The parking brake key: every braked wheel's hold flips.
     virtual void keyBrake();
     void listFiles(StringList& list) override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cockpit/framework/testing/offering_vehicle.h"
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
@@ -41,17 +42,7 @@ public:
     std::vector<double> sent;
 };
 
-// The vehicle as its gauges see it: it offers their messages to the handlers below it.
-class CGaugeTestVehicle : public CVehicle {
-public:
-    CGaugeTestVehicle() : CVehicle("plan") {}
-    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
-        for (CEventHandler* handler : below)
-            if (handler->receiveMessage(id, group, message) == 1) return 1;
-        return 0;
-    }
-    std::vector<CEventHandler*> below;
-};
+using CGaugeTestVehicle = COfferingVehicle;
 
 // Records the sounds started at an object; a name equal to `playing` plays already.
 class CGaugeSoundRecorder : public CFlightSoundEngine {
