@@ -526,7 +526,8 @@ void CSituation::draw3D() {
 // cockpit camera's arrows toward the neighbouring panels). Locking the frame reads it back, so
 // views from outside, which draw nothing over it, leave it alone.
 void CSituation::draw2D() {
-    if (CWorldObject* object = viewObject()) drawOverFrame([object] { object->drawCockpit(); });
+    CWorldObject* object = viewObject();
+    if (object && object->drawsCockpit()) drawOverFrame([object] { object->drawCockpit(); });
     if (!gCurrentObject || !gCurrentObject->isModelObject()) return;
     CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
     CCamera* camera = cameras ? cameras->currentCamera() : nullptr;

@@ -564,6 +564,7 @@ public:
     int pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) override {
         return note("release", x, y, buttons);
     }
+    bool drawsCockpit() const override { return true; }
     int drawCockpit() override {
         events.push_back("draw");
         return 1;

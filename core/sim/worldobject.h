@@ -94,6 +94,8 @@ public:
     virtual void panelPointerUp(std::int32_t, std::int32_t, std::int32_t) {}
     virtual bool cockpitReady() { return true; }
     virtual bool outsideVisible() { return true; }
+    // Whether drawCockpit would draw now: the 2D pass locks the frame only for a cockpit.
+    virtual bool drawsCockpit() const { return false; }
     virtual int drawCockpit() { return 0; }
     virtual void beforeSimulate() {}
     virtual void simulate() {}
