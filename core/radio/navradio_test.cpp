@@ -23,47 +23,25 @@ public:
 std::int32_t navKHz(const CFreq& f) { return f.toKHz(); }
 
 TEST(NavKnobs, WholeFractionAndStandbySeekFollowTheirOwnBounds) {
-    enum Op { kWholeUp, kWholeDown, kFractionUp, kStandbySeekUp, kStandbySeekDown };
     struct {
-        Op op;
+        HeadKnob knob;
         int which;
         double from;
         double step;
         std::int32_t expected;
     } cases[] = {
-        {kWholeUp, 0, 117.50, 0, 108500},  // the whole MHz wraps from 117 to 108, the fraction stays
-        {kWholeDown, 0, 108.50, 0, 117500},         {kWholeUp, 0, 112.30, 0, 113300},
-        {kWholeUp, 1, 117.50, 0, 108500},            // the standby's knob
-        {kFractionUp, 0, 108.95, 0, 108000},         // 50 kHz: the fraction wraps, the whole part stays
-        {kStandbySeekUp, 1, 117.90, 0.1, 108050},    // 0.05 past 117.95 carries past 108.00
-        {kStandbySeekDown, 1, 108.00, 0.1, 117850},  // and the other way
-        {kStandbySeekUp, 1, 110.00, 0, 110050},      // no step: the increment
+        {HeadKnob::kWholeUp, 0, 117.50, 0, 108500},  // the whole MHz wraps from 117 to 108, the fraction stays
+        {HeadKnob::kWholeDown, 0, 108.50, 0, 117500},         {HeadKnob::kWholeUp, 0, 112.30, 0, 113300},
+        {HeadKnob::kWholeUp, 1, 117.50, 0, 108500},            // the standby's knob
+        {HeadKnob::kFractionUp, 0, 108.95, 0, 108000},         // 50 kHz: the fraction wraps, the whole part stays
+        {HeadKnob::kStandbySeekUp, 1, 117.90, 0.1, 108050},    // 0.05 past 117.95 carries past 108.00
+        {HeadKnob::kStandbySeekDown, 1, 108.00, 0.1, 117850},  // and the other way
+        {HeadKnob::kStandbySeekUp, 1, 110.00, 0, 110050},      // no step: the increment
     };
     for (const auto& c : cases) {
         CNavRadio nav;
-        if (c.which == 0)
-            nav.setActiveFrequency(CFreq(c.from));
-        else
-            nav.setStandby(CFreq(c.from));
-        switch (c.op) {
-            case kWholeUp:
-                nav.wholeUp(c.which);
-                break;
-            case kWholeDown:
-                nav.wholeDown(c.which);
-                break;
-            case kFractionUp:
-                nav.fractionKnobUp(c.which);
-                break;
-            case kStandbySeekUp:
-                nav.standbySeekUp(c.step);
-                break;
-            case kStandbySeekDown:
-                nav.standbySeekDown(c.step);
-                break;
-        }
-        const CFreq got = c.which == 0 ? nav.activeCopy() : nav.standbyCopy();
-        EXPECT_EQ(navKHz(got), c.expected) << "case from " << c.from << " op " << c.op;
+        EXPECT_EQ(turnHeadKnob(nav, c.knob, c.which, c.from, c.step), c.expected)
+            << "case from " << c.from << " knob " << static_cast<int>(c.knob);
     }
 }
 
