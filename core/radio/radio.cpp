@@ -662,24 +662,12 @@ void CRadio::playTransmission(CRadioTransmission& message) {
     soundBuffer_.clear();
     SWaveFragment format;
     char name[256];
-    const char* waves = message.waves.text();
-    for (const char* p = waves; *p;) {
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-        const char* end = p;
-        while (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n') ++end;
-        const std::size_t length = static_cast<std::size_t>(end - p);
-        if (length == 0) break;
-        if (length >= sizeof name) {
-            reportSkippedWave("Can't open radio transmission wav file", "(name too long)");
-            soundBuffer_.clear();
-            return;
-        }
-        std::memcpy(name, p, length);
-        name[length] = 0;
-        p = end;
-        if (const char* problem = appendWaveFragment(name, soundBuffer_, format)) {
+    for (const char* p = message.waves.text(); (p = nextWaveName(p, name));) {
+        const char* problem =
+            name[0] ? appendWaveFragment(name, soundBuffer_, format) : "Can't open radio transmission wav file";
+        if (problem) {
             // The message still shows its text; it is played without sound.
-            reportSkippedWave(problem, name);
+            reportSkippedWave(problem, name[0] ? name : "(name too long)");
             soundBuffer_.clear();
             return;
         }
