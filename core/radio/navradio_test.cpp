@@ -45,6 +45,28 @@ TEST(NavKnobs, WholeFractionAndStandbySeekFollowTheirOwnBounds) {
     }
 }
 
+TEST(NavKnobs, StandbyDigitKnobsTurnOneDigitWithinTheRange) {
+    struct {
+        double from;
+        void (CNavRadio::*knob)();
+        std::int32_t expected;
+    } cases[] = {
+        {117.50, &CNavRadio::standbyDigit0Up, 108500},    // 118 passes the range: its low whole part
+        {108.50, &CNavRadio::standbyDigit0Down, 117500},  // 107 below it: the high whole part
+        {116.50, &CNavRadio::standbyDigit0Up, 117500},
+        {112.30, &CNavRadio::standbyDigit1Down, 117300},  // 102 below the range
+        {110.30, &CNavRadio::standbyDigit2Up, 108300},    // 210 past the range
+    };
+    for (const auto& c : cases) {
+        CNavRadio nav;
+        nav.setActiveFrequency(CFreq(113.9));
+        nav.setStandby(CFreq(c.from));
+        (nav.*c.knob)();
+        EXPECT_EQ(navKHz(nav.standbyCopy()), c.expected) << c.from;
+        EXPECT_EQ(navKHz(nav.activeCopy()), 113900) << "the active frequency stays";
+    }
+}
+
 TEST(NavKnobs, TwentyFiveKilohertzStepsAndTheSnapToTheFiftyKilohertzGrid) {
     CNavRadio nav;
     nav.setActiveFrequency(CFreq(109.33, 0));  // a raw value: 109.329 snaps up

@@ -399,15 +399,19 @@ CFreq CRadio::seekDown(double step) {
     return activeFrequency_;
 }
 
+void CRadio::turnDigitInRange(CFreq& frequency, int position, bool up) const {
+    frequency.setHighLimit(highRange_);
+    frequency.setLowLimit(lowRange_);
+    frequency.carry = 0;
+    if (up)
+        frequency.incrementDigit(position);
+    else
+        frequency.decrementDigit(position);
+}
+
 void CRadio::stepDigit(int position, bool up) {
     CFreq turned = activeFrequency_;
-    turned.setHighLimit(highRange_);
-    turned.setLowLimit(lowRange_);
-    turned.carry = 0;
-    if (up)
-        turned.incrementDigit(position);
-    else
-        turned.decrementDigit(position);
+    turnDigitInRange(turned, position, up);
     setActiveFrequency(turned);
 }
 
