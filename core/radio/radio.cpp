@@ -84,10 +84,7 @@ CRadio::CRadio(CVehicle* owner, std::uint32_t classTag)
 }
 
 CRadio::~CRadio() {
-    stopTransmission();
-    untuneListener();
-    emptyQueues();
-    closeATCWindowIfFirstCom();
+    CRadio::untuneATC();
     releaseStations();
     releaseATCStation();
     endSubscription();
