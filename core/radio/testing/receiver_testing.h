@@ -25,6 +25,7 @@
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
+#include "core/sound/testing/flight_sound_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
@@ -70,20 +71,12 @@ std::int32_t turnHeadKnob(Head& head, HeadKnob knob, int which, double from, dou
 }
 
 // Records the sound-set sounds as "+name" and "-name".
-class CSetSoundRecorder : public CFlightSoundEngine {
+class CSetSoundRecorder : public CScopedFlightSoundEngine {
 public:
-    CSetSoundRecorder() : previous_(gFlightSoundEngine) { gFlightSoundEngine = this; }
-    ~CSetSoundRecorder() override { gFlightSoundEngine = previous_; }
-    CSetSoundRecorder(const CSetSoundRecorder&) = delete;
-    CSetSoundRecorder& operator=(const CSetSoundRecorder&) = delete;
-
     void startSetSound(const void*, const char* name, int) override { events.push_back(std::string("+") + name); }
     void stopSetSound(const void*, const char* name) override { events.push_back(std::string("-") + name); }
 
     std::vector<std::string> events;
-
-private:
-    CFlightSoundEngine* previous_;
 };
 
 class ReceiverWorld : public ::testing::Test {
