@@ -28,6 +28,7 @@
 #include "core/radio/transponder.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/testing/partmaker_testing.h"
+#include "core/sound/testing/flight_sound_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/filelookup.h"
@@ -38,12 +39,8 @@ constexpr int kFragments = 20;
 constexpr std::uint32_t kRate = 22050;
 
 // Takes what the radio registers and plays, and lets it go.
-class CSilentVoices : public CFlightSoundEngine {
+class CSilentVoices : public CScopedFlightSoundEngine {
 public:
-    CSilentVoices() : previous_(gFlightSoundEngine) { gFlightSoundEngine = this; }
-    ~CSilentVoices() override { gFlightSoundEngine = previous_; }
-    CSilentVoices(const CSilentVoices&) = delete;
-    CSilentVoices& operator=(const CSilentVoices&) = delete;
     bool atcVoicesOn() const override { return true; }
     bool registerSoundFromMemory(const char*, const void* data, std::int32_t samples, int, std::int32_t, int,
                                  std::int32_t, std::int32_t) override {
@@ -57,9 +54,6 @@ public:
     void stopVoice(std::int32_t) override {}
     bool isVoiceSounding(std::int32_t) const override { return false; }
     long long registered = 0;
-
-private:
-    CFlightSoundEngine* previous_;
 };
 
 void BM_PlayTransmission(benchmark::State& state) {

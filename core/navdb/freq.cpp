@@ -23,6 +23,8 @@ std::uint32_t freqChannelStep(std::uint32_t spacing) {
 
 // A carry or borrow past the tenth digit would wrap the 32-bit part and never end.
 constexpr int kFreqTopDigit = 9;
+// The fraction's units: no digit lies below it.
+constexpr int kFreqLowestDigit = -3;
 
 }  // namespace
 
@@ -118,7 +120,7 @@ std::uint32_t* freqDigitField(CFreq& f, int position, int& at) {
         at = position;
         return &f.whole;
     }
-    if (position < -3) return nullptr;
+    if (position < kFreqLowestDigit) return nullptr;
     at = 3 + position;
     return &f.fraction;
 }
@@ -156,24 +158,14 @@ bool CFreq::stepDigitDown(int position) {
 }
 
 void CFreq::incrementDigit(int position) {
-    int at = 0;
-    std::uint32_t* field = freqDigitField(*this, position, at);
-    if (!field) return;
-    const std::uint32_t d = decimalDigit(*field, at);
-    const bool overflowed = !(d + 1 <= digitBase - 1);
-    setDecimalDigit(field, at, overflowed ? 0 : d + 1);
-    if (carry && overflowed && position < kFreqTopDigit) incrementDigit(position + 1);
+    if (position < kFreqLowestDigit) return;
+    if (stepDigitUp(position) && carry && position < kFreqTopDigit) incrementDigit(position + 1);
     if (highWhole < whole) whole = lowWhole;
 }
 
 void CFreq::decrementDigit(int position) {
-    int at = 0;
-    std::uint32_t* field = freqDigitField(*this, position, at);
-    if (!field) return;
-    const std::uint32_t d = decimalDigit(*field, at);
-    const bool borrowed = d == 0;
-    setDecimalDigit(field, at, borrowed ? digitBase - 1 : d - 1);
-    if (carry && borrowed && position < kFreqTopDigit) decrementDigit(position + 1);
+    if (position < kFreqLowestDigit) return;
+    if (stepDigitDown(position) && carry && position < kFreqTopDigit) decrementDigit(position + 1);
     if (whole < lowWhole) whole = highWhole;
 }
 

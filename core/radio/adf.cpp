@@ -127,8 +127,7 @@ void CAutoDirectionFinder::prepareMessages() {
 }
 
 void CAutoDirectionFinder::poll(float& elapsed) {
-    CDependent::poll(elapsed);
-    if (movedPastRecheck()) recheckStation();
+    CNavRadio::poll(elapsed);
     const bool powered = isPowered();
     if (powered != ((adfFlags_ & kPoweredBefore) != 0)) {
         if (adfFlags_ & kPoweredBefore) resetReceiver();
@@ -147,18 +146,16 @@ CAutoDirectionFinder* CAutoDirectionFinder::clone() const {
 }
 
 void CAutoDirectionFinder::writeFrequency(const CFreq& frequency, StringSB& out) const {
+    if (testMode_) {
+        out = tenthsShown() ? "8888.8" : "8888";
+        return;
+    }
     char text[16];
     frequency.format(text, sizeof text, 4, tenthsShown() ? 1 : 0);
     out = text;
 }
 
-void CAutoDirectionFinder::writeTestFrequency(StringSB& out) const { out = tenthsShown() ? "8888.8" : "8888"; }
-
 void CAutoDirectionFinder::navFrequencyText(int which, StringSB& out) const {
-    if (testMode_) {
-        writeTestFrequency(out);
-        return;
-    }
     writeFrequency(which == 0 ? activeFrequency_ : which == 1 ? standbyFrequency_ : CFreq(), out);
 }
 
@@ -197,21 +194,14 @@ void CAutoDirectionFinder::copyFromAdf(const CAutoDirectionFinder& other) {
 
 void CAutoDirectionFinder::frequencyText(StringSB& out) const {
     out = "";
-    if (!isSwitchedOn()) return;
-    if (testMode_)
-        writeTestFrequency(out);
-    else
-        writeFrequency(activeFrequency_, out);
+    if (isSwitchedOn()) writeFrequency(activeFrequency_, out);
 }
 
 void CAutoDirectionFinder::timerText(StringSB& out) const {
     out = "";
     if (!isSwitchedOn()) return;
     if (adfFlags_ & kShowStandby) {
-        if (testMode_)
-            writeTestFrequency(out);
-        else
-            writeFrequency(standbyFrequency_, out);
+        writeFrequency(standbyFrequency_, out);
         return;
     }
     char text[8];

@@ -84,9 +84,9 @@ protected:
     // Powered, with the power flag: the buttons and windows work.
     bool isSwitchedOn() const { return isPowered() && (adfFlags_ & kPower) != 0; }
     void setFlag(std::uint32_t bit, bool on) { adfFlags_ = on ? (adfFlags_ | bit) : (adfFlags_ & ~bit); }
-    // The frequency as the windows show it: four whole digits, a decimal with tenths.
+    // The frequency as the windows show it: four whole digits, a decimal with tenths; "8888"
+    // (or "8888.8") in test mode.
     void writeFrequency(const CFreq& frequency, StringSB& out) const;
-    void writeTestFrequency(StringSB& out) const;
     void applyModeFlags();
     // The flight timer starts once the gear was first retracted, at once without such gear.
     bool flightTimerMayRun() const;

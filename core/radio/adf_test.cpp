@@ -112,6 +112,10 @@ TEST(Adf, FrequencyButtonShowsThenSwapsAndTenthsAreShownWithTheirFlag) {
     StringSB text;
     adf.frequencyText(text);
     EXPECT_STREQ(text.text(), "8888.8");
+    adf.frqButton();
+    EXPECT_EQ(timer(adf), "8888.8") << "the standby window tests itself too";
+    adf.navFrequencyText(1, text);
+    EXPECT_STREQ(text.text(), "8888.8");
 }
 
 TEST(Adf, ASituationKeepsItsFlagsTimersAndStandby) {

@@ -132,18 +132,12 @@ void CCommRadio::swap() {
 }
 
 CFreq CCommRadio::standbySeekUp(double step) {
-    CFreq next;
-    next.setMHz(standbyFrequency_.toMHz() + (step == 0.0 ? seekIncrement_ : step));
-    if (next > highRange_) next = lowRange_;
-    setStandby(next);
+    setStandby(seekedFrom(standbyFrequency_, step, true));
     return standbyFrequency_;
 }
 
 CFreq CCommRadio::standbySeekDown(double step) {
-    CFreq next;
-    next.setMHz(standbyFrequency_.toMHz() - (step == 0.0 ? seekIncrement_ : step));
-    if (next < lowRange_) next = highRange_;
-    setStandby(next);
+    setStandby(seekedFrom(standbyFrequency_, step, false));
     return standbyFrequency_;
 }
 

@@ -15,52 +15,29 @@ namespace {
 std::int32_t comKHz(const CFreq& f) { return f.toKHz(); }
 
 TEST(ComKnobs, WholeFractionSwapAndStandbySeek) {
-    enum Op { kWholeUp, kWholeDown, kFractionUp, kFractionUp50, kStandbySeekUp, kStandbySeekDown };
     struct {
-        Op op;
+        HeadKnob knob;
         int which;
         double from;
         double step;
         std::int32_t expected;
     } cases[] = {
-        {kWholeUp, 0, 136.5, 0, 118500},
-        {kWholeDown, 0, 118.5, 0, 136500},
-        {kWholeUp, 1, 136.5, 0, 118500},
-        {kFractionUp, 0, 118.975, 0, 118000},      // 25 kHz by default: the fraction wraps
-        {kFractionUp50, 0, 118.95, 0, 118000},     // 50 kHz
-        {kStandbySeekUp, 1, 136.95, 0.1, 118000},  // past the top: exactly the bottom, no carry
-        {kStandbySeekDown, 1, 118.0, 0.1, 136975},
-        {kStandbySeekUp, 1, 121.5, 0, 121600},
+        {HeadKnob::kWholeUp, 0, 136.5, 0, 118500},
+        {HeadKnob::kWholeDown, 0, 118.5, 0, 136500},
+        {HeadKnob::kWholeUp, 1, 136.5, 0, 118500},
+        {HeadKnob::kFractionUp, 0, 118.975, 0, 118000},      // 25 kHz by default: the fraction wraps
+        {HeadKnob::kStandbySeekUp, 1, 136.95, 0.1, 118000},  // past the top: exactly the bottom, no carry
+        {HeadKnob::kStandbySeekDown, 1, 118.0, 0.1, 136975},
+        {HeadKnob::kStandbySeekUp, 1, 121.5, 0, 121600},
     };
     for (const auto& c : cases) {
         CCommRadio com;
-        if (c.which == 0)
-            com.setActiveFrequency(CFreq(c.from));
-        else
-            com.setStandby(CFreq(c.from));
-        switch (c.op) {
-            case kWholeUp:
-                com.wholeUp(c.which);
-                break;
-            case kWholeDown:
-                com.wholeDown(c.which);
-                break;
-            case kFractionUp50:
-                com.toggleStepSize();
-                [[fallthrough]];
-            case kFractionUp:
-                com.fractionKnobUp(c.which);
-                break;
-            case kStandbySeekUp:
-                com.standbySeekUp(c.step);
-                break;
-            case kStandbySeekDown:
-                com.standbySeekDown(c.step);
-                break;
-        }
-        const CFreq got = c.which == 0 ? com.activeCopy() : com.standbyCopy();
-        EXPECT_EQ(comKHz(got), c.expected) << "from " << c.from << " op " << c.op;
+        EXPECT_EQ(turnHeadKnob(com, c.knob, c.which, c.from, c.step), c.expected)
+            << "from " << c.from << " knob " << static_cast<int>(c.knob);
     }
+    CCommRadio com;
+    com.toggleStepSize();  // 50 kHz
+    EXPECT_EQ(turnHeadKnob(com, HeadKnob::kFractionUp, 0, 118.95), 118000);
 }
 
 TEST(ComKnobs, RefusesOutsideTheRangeSwapsAndTexts) {

@@ -214,15 +214,7 @@ int CNavRadio::setFrequency(const CFreq& frequency, int which) {
     return which - 1;
 }
 
-void CNavRadio::stepStandbyDigit(int position, bool up) {
-    standbyFrequency_.setHighLimit(highRange_);
-    standbyFrequency_.setLowLimit(lowRange_);
-    standbyFrequency_.carry = 0;
-    if (up)
-        standbyFrequency_.incrementDigit(position);
-    else
-        standbyFrequency_.decrementDigit(position);
-}
+void CNavRadio::stepStandbyDigit(int position, bool up) { turnDigitInRange(standbyFrequency_, position, up); }
 
 void CNavRadio::standbyFractionUp() { setStandby(CFreq(seekFractionUp(standbyFrequency_.toMHz()))); }
 

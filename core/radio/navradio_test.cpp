@@ -23,47 +23,47 @@ public:
 std::int32_t navKHz(const CFreq& f) { return f.toKHz(); }
 
 TEST(NavKnobs, WholeFractionAndStandbySeekFollowTheirOwnBounds) {
-    enum Op { kWholeUp, kWholeDown, kFractionUp, kStandbySeekUp, kStandbySeekDown };
     struct {
-        Op op;
+        HeadKnob knob;
         int which;
         double from;
         double step;
         std::int32_t expected;
     } cases[] = {
-        {kWholeUp, 0, 117.50, 0, 108500},  // the whole MHz wraps from 117 to 108, the fraction stays
-        {kWholeDown, 0, 108.50, 0, 117500},         {kWholeUp, 0, 112.30, 0, 113300},
-        {kWholeUp, 1, 117.50, 0, 108500},            // the standby's knob
-        {kFractionUp, 0, 108.95, 0, 108000},         // 50 kHz: the fraction wraps, the whole part stays
-        {kStandbySeekUp, 1, 117.90, 0.1, 108050},    // 0.05 past 117.95 carries past 108.00
-        {kStandbySeekDown, 1, 108.00, 0.1, 117850},  // and the other way
-        {kStandbySeekUp, 1, 110.00, 0, 110050},      // no step: the increment
+        {HeadKnob::kWholeUp, 0, 117.50, 0, 108500},  // the whole MHz wraps from 117 to 108, the fraction stays
+        {HeadKnob::kWholeDown, 0, 108.50, 0, 117500},         {HeadKnob::kWholeUp, 0, 112.30, 0, 113300},
+        {HeadKnob::kWholeUp, 1, 117.50, 0, 108500},            // the standby's knob
+        {HeadKnob::kFractionUp, 0, 108.95, 0, 108000},         // 50 kHz: the fraction wraps, the whole part stays
+        {HeadKnob::kStandbySeekUp, 1, 117.90, 0.1, 108050},    // 0.05 past 117.95 carries past 108.00
+        {HeadKnob::kStandbySeekDown, 1, 108.00, 0.1, 117850},  // and the other way
+        {HeadKnob::kStandbySeekUp, 1, 110.00, 0, 110050},      // no step: the increment
     };
     for (const auto& c : cases) {
         CNavRadio nav;
-        if (c.which == 0)
-            nav.setActiveFrequency(CFreq(c.from));
-        else
-            nav.setStandby(CFreq(c.from));
-        switch (c.op) {
-            case kWholeUp:
-                nav.wholeUp(c.which);
-                break;
-            case kWholeDown:
-                nav.wholeDown(c.which);
-                break;
-            case kFractionUp:
-                nav.fractionKnobUp(c.which);
-                break;
-            case kStandbySeekUp:
-                nav.standbySeekUp(c.step);
-                break;
-            case kStandbySeekDown:
-                nav.standbySeekDown(c.step);
-                break;
-        }
-        const CFreq got = c.which == 0 ? nav.activeCopy() : nav.standbyCopy();
-        EXPECT_EQ(navKHz(got), c.expected) << "case from " << c.from << " op " << c.op;
+        EXPECT_EQ(turnHeadKnob(nav, c.knob, c.which, c.from, c.step), c.expected)
+            << "case from " << c.from << " knob " << static_cast<int>(c.knob);
+    }
+}
+
+TEST(NavKnobs, StandbyDigitKnobsTurnOneDigitWithinTheRange) {
+    struct {
+        double from;
+        void (CNavRadio::*knob)();
+        std::int32_t expected;
+    } cases[] = {
+        {117.50, &CNavRadio::standbyDigit0Up, 108500},    // 118 passes the range: its low whole part
+        {108.50, &CNavRadio::standbyDigit0Down, 117500},  // 107 below it: the high whole part
+        {116.50, &CNavRadio::standbyDigit0Up, 117500},
+        {112.30, &CNavRadio::standbyDigit1Down, 117300},  // 102 below the range
+        {110.30, &CNavRadio::standbyDigit2Up, 108300},    // 210 past the range
+    };
+    for (const auto& c : cases) {
+        CNavRadio nav;
+        nav.setActiveFrequency(CFreq(113.9));
+        nav.setStandby(CFreq(c.from));
+        (nav.*c.knob)();
+        EXPECT_EQ(navKHz(nav.standbyCopy()), c.expected) << c.from;
+        EXPECT_EQ(navKHz(nav.activeCopy()), 113900) << "the active frequency stays";
     }
 }
 

@@ -84,10 +84,7 @@ CRadio::CRadio(CVehicle* owner, std::uint32_t classTag)
 }
 
 CRadio::~CRadio() {
-    stopTransmission();
-    untuneListener();
-    emptyQueues();
-    closeATCWindowIfFirstCom();
+    CRadio::untuneATC();
     releaseStations();
     releaseATCStation();
     endSubscription();
@@ -399,15 +396,19 @@ CFreq CRadio::seekDown(double step) {
     return activeFrequency_;
 }
 
+void CRadio::turnDigitInRange(CFreq& frequency, int position, bool up) const {
+    frequency.setHighLimit(highRange_);
+    frequency.setLowLimit(lowRange_);
+    frequency.carry = 0;
+    if (up)
+        frequency.incrementDigit(position);
+    else
+        frequency.decrementDigit(position);
+}
+
 void CRadio::stepDigit(int position, bool up) {
     CFreq turned = activeFrequency_;
-    turned.setHighLimit(highRange_);
-    turned.setLowLimit(lowRange_);
-    turned.carry = 0;
-    if (up)
-        turned.incrementDigit(position);
-    else
-        turned.decrementDigit(position);
+    turnDigitInRange(turned, position, up);
     setActiveFrequency(turned);
 }
 
@@ -662,24 +663,12 @@ void CRadio::playTransmission(CRadioTransmission& message) {
     soundBuffer_.clear();
     SWaveFragment format;
     char name[256];
-    const char* waves = message.waves.text();
-    for (const char* p = waves; *p;) {
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-        const char* end = p;
-        while (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n') ++end;
-        const std::size_t length = static_cast<std::size_t>(end - p);
-        if (length == 0) break;
-        if (length >= sizeof name) {
-            reportSkippedWave("Can't open radio transmission wav file", "(name too long)");
-            soundBuffer_.clear();
-            return;
-        }
-        std::memcpy(name, p, length);
-        name[length] = 0;
-        p = end;
-        if (const char* problem = appendWaveFragment(name, soundBuffer_, format)) {
+    for (const char* p = message.waves.text(); (p = nextWaveName(p, name));) {
+        const char* problem =
+            name[0] ? appendWaveFragment(name, soundBuffer_, format) : "Can't open radio transmission wav file";
+        if (problem) {
             // The message still shows its text; it is played without sound.
-            reportSkippedWave(problem, name);
+            reportSkippedWave(problem, name[0] ? name : "(name too long)");
             soundBuffer_.clear();
             return;
         }

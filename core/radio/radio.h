@@ -232,6 +232,9 @@ protected:
     // Copies what `assign` copies; subclasses' operator= call it.
     void copyRadio(const CRadio& other) { assign(other); }
     void stepDigit(int position, bool up);
+    // One whole digit of the frequency up or down without carry, the radio's range as its
+    // limits: what every digit knob turns.
+    void turnDigitInRange(CFreq& frequency, int position, bool up) const;
     // A seek's next frequency from a value: by the step (the increment when 0), snapped to the
     // 8.33-kHz grid; past the range's top it is the range's bottom, below its bottom its top.
     CFreq seekedFrom(const CFreq& from, double step, bool up) const;

@@ -328,6 +328,14 @@ TEST_F(RadioMessages, AnUnusableFragmentSilencesTheMessageWithoutEndingTheProgra
         EXPECT_NE(at, std::string::npos) << c.waves << ": " << log;
         EXPECT_EQ(log.find(c.report, at + 1), std::string::npos) << "reported twice: " << log;
     }
+    // A name too long for any file silences the message the same way.
+    const std::string tooLong = "good.wav " + std::string(300, 'x') + ".wav";
+    CRadioTransmission message = radioMessage(tooLong.c_str(), "t", 2.0f, 0.0f);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(radio.playTransmission(message));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(engine.played.empty());
+    EXPECT_TRUE(radio.soundBuffer().empty());
 }
 
 TEST_F(RadioMessages, TheTextStartsWhereTheTimerStandsInTheMessage) {

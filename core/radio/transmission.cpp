@@ -97,22 +97,24 @@ bool CRadioTransmission::needsReadback() const {
     return false;
 }
 
+const char* nextWaveName(const char* at, char (&name)[256]) {
+    name[0] = 0;
+    if (!at) return nullptr;
+    at += std::strspn(at, " \t\r\n");
+    const std::size_t length = std::strcspn(at, " \t\r\n");
+    if (length == 0) return nullptr;
+    if (length < sizeof name) {
+        std::memcpy(name, at, length);
+        name[length] = 0;
+    }
+    return at + length;
+}
+
 float CRadioTransmission::computeDuration() const {
     float spoken = 0.0f;
-    const char* p = waves.text();
     char name[256];
-    while (p && *p) {
-        p += std::strspn(p, " \t\r\n");
-        const std::size_t length = std::strcspn(p, " \t\r\n");
-        if (length == 0) break;
-        // A name too long for any file is no file: it counts nothing.
-        if (length < sizeof name) {
-            std::memcpy(name, p, length);
-            name[length] = 0;
-            spoken += CFlightSoundEngine::waveSeconds(name);
-        }
-        p += length;
-    }
+    // A name too long for any file is no file: empty, it counts nothing.
+    for (const char* p = waves.text(); (p = nextWaveName(p, name));) spoken += CFlightSoundEngine::waveSeconds(name);
     return std::max(spoken, radioTextReadingTime(text.text()));
 }
 

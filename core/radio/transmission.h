@@ -58,6 +58,11 @@ public:
     float transmitterDistance = 0.0f;  // feet, set when a receiver picks the nearest message
 };
 
+// The file names of a message's waves one at a time: the next name from `at` (blanks, tabs
+// and line breaks separate them) goes into `name` and the position after it is returned; null
+// when no name is left. A name too long for `name` leaves it empty.
+const char* nextWaveName(const char* at, char (&name)[256]);
+
 // A ring of eight slots holding at most seven messages, copied in and out.
 class CRadioTransmissionQueue : public CStreamableObject {
 public:

@@ -102,6 +102,7 @@ TEST(RadioTransmission, LastsAsLongAsItsWavesOrItsTextsScrolling) {
     ScopedRadioTextLineWidth width(&hundredPixelsPerCharacterLine);
 
     EXPECT_FLOAT_EQ(readingTimeForWidth(700), 11.5f);  // 700 x 1.15 = 805 px at 70 a second
+    const std::string tooLong = std::string(300, 'x') + ".wav runway.wav";
     const struct {
         const char* label;
         const char* waves;
@@ -112,6 +113,7 @@ TEST(RadioTransmission, LastsAsLongAsItsWavesOrItsTextsScrolling) {
         {"unreadable waves, no text", "gone.wav ..\\cleared.wav", "", 0.0f},
         {"the text's widest line", "cleared.wav", "abc\r\nabcdefg\nab", 11.5f},
         {"a short text under the waves", "cleared.wav cleared.wav runway.wav", "a", 2.5f},
+        {"a name too long for any file counts nothing", tooLong.c_str(), "", 0.5f},
     };
     for (const auto& c : cases) {
         CRadioTransmission m;

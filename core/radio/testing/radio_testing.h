@@ -13,6 +13,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/transmission.h"
 #include "core/sound/soundengine.h"
+#include "core/sound/testing/flight_sound_testing.h"
 #include "core/sound/testing/wave_files.h"
 #include "support/tag.h"
 
@@ -55,7 +56,7 @@ public:
 };
 
 // Records the sounds registered from memory and the voice operations; ATC voices on.
-class CRecordingSoundEngine : public CFlightSoundEngine {
+class CRecordingSoundEngine : public CScopedFlightSoundEngine {
 public:
     struct SRegistered {
         std::string name;
@@ -64,11 +65,6 @@ public:
         int bits = 0;
         std::int32_t rate = 0;
     };
-
-    CRecordingSoundEngine() : previous_(gFlightSoundEngine) { gFlightSoundEngine = this; }
-    ~CRecordingSoundEngine() override { gFlightSoundEngine = previous_; }
-    CRecordingSoundEngine(const CRecordingSoundEngine&) = delete;
-    CRecordingSoundEngine& operator=(const CRecordingSoundEngine&) = delete;
 
     bool atcVoicesOn() const override { return voicesOn; }
     bool registerSoundFromMemory(const char* name, const void* data, std::int32_t sampleCount, int bits,
@@ -99,9 +95,6 @@ public:
     std::int32_t lastVoice = 0;
     std::uint32_t flags = 0;
     float position = -1.0f;
-
-private:
-    CFlightSoundEngine* previous_;
 };
 
 // The radio text windows: each open makes a window; what is shown is kept.

@@ -25,6 +25,7 @@
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sound/soundengine.h"
+#include "core/sound/testing/flight_sound_testing.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
@@ -38,21 +39,44 @@ inline SPosition offsetFrom(const SPosition& from, double east, double north, do
     return p;
 }
 
-// Records the sound-set sounds as "+name" and "-name".
-class CSetSoundRecorder : public CFlightSoundEngine {
-public:
-    CSetSoundRecorder() : previous_(gFlightSoundEngine) { gFlightSoundEngine = this; }
-    ~CSetSoundRecorder() override { gFlightSoundEngine = previous_; }
-    CSetSoundRecorder(const CSetSoundRecorder&) = delete;
-    CSetSoundRecorder& operator=(const CSetSoundRecorder&) = delete;
+// The knobs the NAV and COM heads share, for tables of knob cases.
+enum class HeadKnob { kWholeUp, kWholeDown, kFractionUp, kStandbySeekUp, kStandbySeekDown };
 
+// Sets the active (which 0) or the standby (which 1) frequency, turns the knob once (a seek by
+// `step`) and answers the frequency the knob turned, in kilohertz.
+template <class Head>
+std::int32_t turnHeadKnob(Head& head, HeadKnob knob, int which, double from, double step = 0.0) {
+    if (which == 0)
+        head.setActiveFrequency(CFreq(from));
+    else
+        head.setStandby(CFreq(from));
+    switch (knob) {
+        case HeadKnob::kWholeUp:
+            head.wholeUp(which);
+            break;
+        case HeadKnob::kWholeDown:
+            head.wholeDown(which);
+            break;
+        case HeadKnob::kFractionUp:
+            head.fractionKnobUp(which);
+            break;
+        case HeadKnob::kStandbySeekUp:
+            head.standbySeekUp(step);
+            break;
+        case HeadKnob::kStandbySeekDown:
+            head.standbySeekDown(step);
+            break;
+    }
+    return (which == 0 ? head.activeCopy() : head.standbyCopy()).toKHz();
+}
+
+// Records the sound-set sounds as "+name" and "-name".
+class CSetSoundRecorder : public CScopedFlightSoundEngine {
+public:
     void startSetSound(const void*, const char* name, int) override { events.push_back(std::string("+") + name); }
     void stopSetSound(const void*, const char* name) override { events.push_back(std::string("-") + name); }
 
     std::vector<std::string> events;
-
-private:
-    CFlightSoundEngine* previous_;
 };
 
 class ReceiverWorld : public ::testing::Test {
