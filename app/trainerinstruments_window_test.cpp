@@ -35,6 +35,7 @@
 namespace {
 
 using program_window::SFrame;
+using program_window::softwareFrame;
 
 program_window::SWindowRun run;
 
@@ -49,22 +50,12 @@ CCockpit* trainerPanel() {
     return cockpits ? cockpits->current() : nullptr;
 }
 
-// The frame as the program draws it: the 3D pass, then the 2D pass over it.
-SFrame cockpitFrame() {
-    frameStep = program_window::kFixedStep;
-    if (globe) globe->clearDisplayList();
-    situation->draw3D();
-    situation->draw2D();
-    if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
-    return program_window::rowsFrame();
-}
-
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.
 SFrame bareFrame(CCockpit& panel) {
     std::vector<CGauge*> drawn;
     for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) drawn.push_back(panel.drawList.at(i));
     panel.drawList.removeAll();
-    SFrame bare = cockpitFrame();
+    SFrame bare = softwareFrame(true);
     for (CGauge* gauge : drawn) panel.drawList.append(gauge);
     return bare;
 }
@@ -107,7 +98,7 @@ std::int32_t masterState() {
 SFrame parked;
 
 void checkParked(CCockpit& panel) {
-    parked = cockpitFrame();
+    parked = softwareFrame(true);
     const SFrame bare = bareFrame(panel);
     if (parked.width != 1024 || parked.height != 768 || bare.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
@@ -125,7 +116,7 @@ void checkParked(CCockpit& panel) {
 }
 
 void checkClimbing(CCockpit& panel) {
-    const SFrame flying = cockpitFrame();
+    const SFrame flying = softwareFrame(true);
     if (flying.width != 1024) return check(false, "the climbing frame can be read");
     // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
     // only once the pitot-static instruments answer it.
@@ -143,7 +134,7 @@ void pressMaster(CCockpit& panel) {
     CGauge* master = gaugeById(panel, "mstr");
     if (!master) return check(false, "the panel has its master switch");
     check(masterState() == 1, "the take-off switched the master on");
-    beforePress = cockpitFrame();
+    beforePress = softwareFrame(true);
     const SRect r = screenRect(*master);
     pressX = (r.left + r.right) / 2;
     pressY = r.bottom - (r.bottom - r.top) / 4;
@@ -154,7 +145,7 @@ void checkMaster(CCockpit& panel) {
     CGauge* master = gaugeById(panel, "mstr");
     if (!master) return;
     check(masterState() == 0, "the press on the master switch's lower half sends 0");
-    const SFrame after = cockpitFrame();
+    const SFrame after = softwareFrame(true);
     check(after.width == 1024 && differing(after, beforePress, screenRect(*master)) > 20,
           "the master switch shows its other frame");
 }

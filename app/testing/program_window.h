@@ -170,11 +170,13 @@ inline SFrame drawnFrame() {
     return f;
 }
 
-// The same drawn without a renderer, into the software frame the rows address.
-inline SFrame softwareFrame() {
+// The same drawn without a renderer, into the software frame the rows address; with the 2D
+// pass (the cockpit's panel) over it, as the program's frame draws it, when asked.
+inline SFrame softwareFrame(bool with2D = false) {
     frameStep = kFixedStep;
     if (globe) globe->clearDisplayList();
     situation->draw3D();
+    if (with2D) situation->draw2D();
     if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
     return rowsFrame();
 }
