@@ -136,8 +136,8 @@ void checkFlood(CCockpitManager& cockpits) {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
-    if (run.flightFrame >= 0 && run.frame > run.flightFrame + 2) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    if (run.frame > run.flightFrame + 2) {
         CCockpitManager* cockpits = trainerCockpits();
         const int step = run.frame - run.flightFrame;
         if (!cockpits || !cockpits->current()) {
@@ -155,10 +155,6 @@ void onShell(const char* what) {
             checkFlood(*cockpits);
             quitRequested = 1;
         }
-    }
-    if (run.flightFrame < 0 && run.frame > 200) {
-        check(false, "the flight starts");
-        quitRequested = 1;
     }
 }
 

@@ -237,15 +237,15 @@ struct STakeoff {
 STakeoff* takeoff = nullptr;
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int flightFrame = run.flightFrame;
-    if (flightFrame >= 0 && frame == flightFrame + 3) checkVideoMode();
-    if (flightFrame >= 0 && frame == flightFrame + 3 && flightKind == EFlight::approach) {
+    if (frame == flightFrame + 3) checkVideoMode();
+    if (frame == flightFrame + 3 && flightKind == EFlight::approach) {
         checkFinal();
         quitRequested = 1;
         return;
     }
-    if (flightFrame >= 0 && frame == flightFrame + 3) {
+    if (frame == flightFrame + 3) {
         checkView("at the first placement");
         checkPavement();
         takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
@@ -269,10 +269,6 @@ void onShell(const char* what) {
             frameStep = kFixedStep;
             takeoff->beforeFrame();
         }
-    }
-    if (flightFrame < 0 && frame > 200) {
-        check(false, "the flight starts");
-        quitRequested = 1;
     }
 }
 

@@ -131,15 +131,8 @@ void clickTheMicrophoneSevenTimes() {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int flightFrame = run.flightFrame;
-    if (flightFrame < 0) {
-        if (run.frame > 200) {
-            check(false, "the flight starts");
-            quitRequested = 1;
-        }
-        return;
-    }
     if (run.frame != flightFrame + 3) return;
     quitRequested = 1;
     CVehicle* plane = userVehicle();

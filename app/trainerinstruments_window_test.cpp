@@ -194,14 +194,7 @@ STakeoff* takeoff = nullptr;
 int pressFrame = -1;
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
-    if (run.flightFrame < 0) {
-        if (run.frame > 200) {
-            check(false, "the flight starts");
-            quitRequested = 1;
-        }
-        return;
-    }
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int step = run.frame - run.flightFrame;
     CCockpit* panel = trainerPanel();
     if (step < 3) return;

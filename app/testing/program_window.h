@@ -125,6 +125,16 @@ struct SWindowRun {
         frameStep = kFixedStep;  // the coming frame's step
         return true;
     }
+    // False until the flight has begun; a flight not begun within 200 frames fails the run and
+    // ends it.
+    bool flightBegun() {
+        if (flightFrame >= 0) return true;
+        if (frame > 200) {
+            check(false, "the flight starts");
+            quitRequested = 1;
+        }
+        return false;
+    }
 };
 
 struct SFrame {
