@@ -135,6 +135,15 @@ struct SWindowRun {
         }
         return false;
     }
+    // One frame of the flight run between the shell's frames without drawing, so a long flight
+    // costs seconds, not minutes: the situation's step, the globe and the simulation.
+    void runUndrawnFrame() {
+        ++frame;
+        situation->step();
+        if (globe) globe->update();
+        situation->simulate();
+        frameStep = kFixedStep;
+    }
 };
 
 struct SFrame {
