@@ -19,15 +19,12 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/lights.h"
-#include "core/terrain/globe.h"
 #include "core/weather/sky.h"
-#include "engine/framebuffer.h"
-#include "engine/renderer.h"
 
 namespace {
 
-using program_window::framePixel;
 using program_window::SFrame;
+using program_window::softwareFrame;
 
 program_window::SWindowRun run;
 
@@ -45,16 +42,6 @@ constexpr int kFacePoints[][2] = {{30, kPanelTop + 150}, {470, kPanelTop + 280},
 CCockpitManager* trainerCockpits() {
     CVehicle* user = userVehicle();
     return user ? dynamic_cast<CCockpitManager*>(user->cockpitManager()) : nullptr;
-}
-
-// The frame as the program draws it: the 3D pass, then the 2D pass over it.
-SFrame cockpitFrame(bool withPanel) {
-    frameStep = program_window::kFixedStep;
-    if (globe) globe->clearDisplayList();
-    situation->draw3D();
-    if (withPanel) situation->draw2D();
-    if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
-    return program_window::rowsFrame();
 }
 
 int channel(std::uint32_t p, int k) { return static_cast<int>(p >> (16 - 8 * k) & 0xFF); }
@@ -83,8 +70,8 @@ void checkDay(CCockpitManager& cockpits) {
     check(panel && panel->panelBitmap && panel->nightPanel == 0, "the day panel and its art are loaded");
     if (!panel) return;
     check(panel->scrollY == kPanelTop, "the panel sits along the screen's bottom");
-    const SFrame with = cockpitFrame(true);
-    const SFrame without = cockpitFrame(false);
+    const SFrame with = softwareFrame(true);
+    const SFrame without = softwareFrame(false);
     if (with.width != 1024 || with.height != 768 || without.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
     const float applied = panel->getAppliedBrightness();
@@ -121,7 +108,7 @@ void checkNight(CCockpitManager& cockpits) {
     check(panel && panel->nightPanel == 1 && std::strcmp(panel->panelName.text(), "zylhawk_panel_n.pbm") == 0,
           "the night panel file and its art are read");
     if (!panel) return;
-    const SFrame night = cockpitFrame(true);
+    const SFrame night = softwareFrame(true);
     if (night.width != 1024) return check(false, "the night frame can be read");
     check(meanLuminance(night, kPanelTop + 80) < dayLuminance / 2.0, "the night panel is under half as bright");
     for (const auto& at : kFacePoints)
@@ -142,15 +129,15 @@ void checkFlood(CCockpitManager& cockpits) {
     CCockpit* panel = cockpits.current();
     if (!panel) return check(false, "a panel after the flood light");
     check(std::fabs(panel->getAppliedBrightness() - 0.8f) < 1e-4f, "the panel takes the flood light's level");
-    const SFrame lit = cockpitFrame(true);
+    const SFrame lit = softwareFrame(true);
     if (lit.width != 1024) return check(false, "the lit frame can be read");
     for (const auto& at : kFacePoints)
         check(isFace(lit.at(at[0], at[1]), kNightFace, 0.8f), "the panel shows at the flood light's level");
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
-    if (run.flightFrame >= 0 && run.frame > run.flightFrame + 2) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    if (run.frame > run.flightFrame + 2) {
         CCockpitManager* cockpits = trainerCockpits();
         const int step = run.frame - run.flightFrame;
         if (!cockpits || !cockpits->current()) {
@@ -168,10 +155,6 @@ void onShell(const char* what) {
             checkFlood(*cockpits);
             quitRequested = 1;
         }
-    }
-    if (run.flightFrame < 0 && run.frame > 200) {
-        check(false, "the flight starts");
-        quitRequested = 1;
     }
 }
 

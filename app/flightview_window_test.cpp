@@ -13,15 +13,11 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "app/testing/takeoff_script.h"
-#include "core/base/framestep.h"
+#include "app/testing/window_takeoff.h"
 #include "core/flight/airplane.h"
-#include "core/input/controls.h"
-#include "core/input/joycontrol.h"
 #include "core/models/camera.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -35,7 +31,6 @@
 namespace {
 
 using program_window::drawnFrame;
-using program_window::kFixedStep;
 using program_window::rowsAre;
 using program_window::SFrame;
 using program_window::brightness;
@@ -172,106 +167,44 @@ void checkFinal() {
     plane->setGestalt(gestalt::visible);
 }
 
-// The take-off as a pilot flies it, one step a frame: the engine started as the script
-// starts it, full throttle, brake off, the pitch script.
-struct STakeoff {
-    enum Phase { kStarting, kRolling, kDone } phase = kStarting;
-    int phaseFrames = 0;
-    int liftOffFrame = -1;
-    SPosition start;
-    CTakeoffScript script;
-    CAirplane* plane = nullptr;
+program_window::CWindowTakeoff* takeoff = nullptr;
+SPosition takeoffStart;
 
-    void next(Phase p) {
-        phase = p;
-        phaseFrames = 0;
-    }
-    void beforeFrame() {
-        ++phaseFrames;
-        if (!controlEventManager) {
-            check(false, "the program has its controls");
-            next(kDone);
-            quitRequested = 1;
-            return;
-        }
-        switch (phase) {
-            case kStarting: {
-                const char* failure = nullptr;
-                if (script.startEngine(*controlEventManager, failure)) break;
-                if (failure) {
-                    check(false, failure);
-                    next(kDone);
-                    quitRequested = 1;
-                } else {
-                    next(kRolling);
-                }
-                break;
-            }
-            case kRolling:
-                if (phaseFrames > 1) script.afterFrame();
-                if (liftOffFrame < 0 && script.liftOff > 0.0) liftOffFrame = frame;
-                if (liftOffFrame >= 0 && frame - liftOffFrame >= kClimbFrames) {
-                    checkView("after the take-off and 30 s of climb");
-                    const double moved = subtractPosition(plane->position(), start).length();
-                    std::printf("lift-off after %.0f ft; moved %.0f ft, %.0f ft above the field\n", script.liftOff,
-                                moved, plane->position().altitude - kFieldAltitude);
-                    check(moved > 1000.0, "the airplane has moved over 1,000 ft");
-                    next(kDone);
-                    quitRequested = 1;
-                    break;
-                }
-                if (phaseFrames > 60 * 120) {
-                    check(false, "the airplane lifts off and climbs for 30 s within two minutes");
-                    next(kDone);
-                    quitRequested = 1;
-                    break;
-                }
-                script.climbControls();
-                break;
-            case kDone:
-                break;
-        }
-    }
-};
-
-STakeoff* takeoff = nullptr;
+void checkClimb() {
+    checkView("after the take-off and 30 s of climb");
+    const CAirplane* plane = takeoff->script.plane;
+    const double moved = subtractPosition(plane->position(), takeoffStart).length();
+    std::printf("lift-off after %.0f ft; moved %.0f ft, %.0f ft above the field\n", takeoff->script.liftOff, moved,
+                plane->position().altitude - kFieldAltitude);
+    check(moved > 1000.0, "the airplane has moved over 1,000 ft");
+}
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int flightFrame = run.flightFrame;
-    if (flightFrame >= 0 && frame == flightFrame + 3) checkVideoMode();
-    if (flightFrame >= 0 && frame == flightFrame + 3 && flightKind == EFlight::approach) {
+    if (frame == flightFrame + 3) checkVideoMode();
+    if (frame == flightFrame + 3 && flightKind == EFlight::approach) {
         checkFinal();
         quitRequested = 1;
         return;
     }
-    if (flightFrame >= 0 && frame == flightFrame + 3) {
+    if (frame == flightFrame + 3) {
         checkView("at the first placement");
         checkPavement();
-        takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
-        if (!takeoff->plane) {
+        auto* plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!plane) {
             check(false, "the user vehicle is an airplane");
             quitRequested = 1;
             return;
         }
-        takeoff->script.attach(takeoff->plane, kFieldAltitude);
-        takeoff->start = takeoff->plane->position();
+        takeoff->script.attach(plane, kFieldAltitude);
+        takeoffStart = plane->position();
     }
-    if (takeoff->plane && takeoff->phase != STakeoff::kDone) {
-        takeoff->beforeFrame();
-        // Between drawn frames the flight runs frames of its own without drawing, so the
-        // take-off and climb cost seconds, not minutes.
-        for (int k = 1; k < kFramesPerDrawing && takeoff->phase != STakeoff::kDone && !quitRequested; ++k) {
-            ++frame;
-            situation->step();
-            if (globe) globe->update();
-            situation->simulate();
-            frameStep = kFixedStep;
-            takeoff->beforeFrame();
-        }
-    }
-    if (flightFrame < 0 && frame > 200) {
-        check(false, "the flight starts");
+    if (!takeoff->script.plane || !takeoff->flying()) return;
+    // The take-off and climb, with frames run without drawing between the drawn ones.
+    takeoff->fly();
+    if (takeoff->phase == program_window::CWindowTakeoff::kClimbed) {
+        checkClimb();
         quitRequested = 1;
     }
 }
@@ -279,19 +212,14 @@ void onShell(const char* what) {
 int flyAndLook() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     if (const int failed = program_window::openProgramWindow()) return failed;
-    STakeoff flight;
+    program_window::CWindowTakeoff flight(run, kClimbFrames, kFramesPerDrawing);
     takeoff = &flight;
     startUp(0, nullptr);
-    // The stick, plugged in after start-up has looked for the host's devices, is mapped by
-    // its axes' roles as the program maps the devices it finds.
-    flight.script.plugInJoystick();
-    if (!flight.script.pitchAxis || !flight.script.rudderAxis || !currentJoystickControl) return 102;
-    currentJoystickControl->makeDefaultAxes();
-    if (aircraftAxes.element(1) != flight.script.pitchAxis) return 103;
+    if (const int failed = flight.plugInStick()) return failed;
     setShellTrace(onShell);
     shellLoop();
     shutDown();
-    if (flightKind == EFlight::climb && flight.phase != STakeoff::kDone) check(false, "the take-off ran to its end");
+    if (flightKind == EFlight::climb && flight.flying()) check(false, "the take-off ran to its end");
     return run.failures;
 }
 

@@ -14,7 +14,6 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "core/base/framestep.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/models/camera.h"
@@ -25,7 +24,6 @@
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -34,7 +32,6 @@
 namespace {
 
 using program_window::drawnFrame;
-using program_window::kFixedStep;
 using program_window::SFrame;
 using program_window::brightness;
 using program_window::onRunway;
@@ -77,11 +74,7 @@ struct SFinal {
     // One frame of the flight with the airplane held on the final.
     void frame() {
         if (CVehicle* plane = userVehicle()) plane->setPosition(aircraft);
-        ++run.frame;
-        situation->step();
-        if (globe) globe->update();
-        situation->simulate();
-        frameStep = kFixedStep;
+        run.runUndrawnFrame();
     }
     // Night, the view down the final: the pixels much brighter with the airports than without.
     // `lights` counts those away from the glide slope indicator beside the touchdown zone, which
@@ -131,15 +124,8 @@ void clickTheMicrophoneSevenTimes() {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int flightFrame = run.flightFrame;
-    if (flightFrame < 0) {
-        if (run.frame > 200) {
-            check(false, "the flight starts");
-            quitRequested = 1;
-        }
-        return;
-    }
     if (run.frame != flightFrame + 3) return;
     quitRequested = 1;
     CVehicle* plane = userVehicle();

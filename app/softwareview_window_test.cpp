@@ -158,18 +158,14 @@ void checkHorizon() {
 }
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
-    if (run.flightFrame >= 0 && run.frame == run.flightFrame + 3) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    if (run.frame == run.flightFrame + 3) {
         if (drawing == EDrawing::software)
             checkSpotView();
         else if (drawing == EDrawing::rendererBands)
             writeBandMeans(program_window::drawnFrame(), "bands-renderer.txt");
         else
             checkHorizon();
-        quitRequested = 1;
-    }
-    if (run.flightFrame < 0 && run.frame > 200) {
-        check(false, "the flight starts");
         quitRequested = 1;
     }
 }

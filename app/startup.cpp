@@ -33,7 +33,6 @@
 #include "core/navdb/database.h"
 #include "core/navdb/magvar.h"
 #include "core/radio/radio.h"
-#include "core/radio/airwaves.h"
 #include "core/radio/vehicleradios.h"
 #include "core/propulsion/propenv.h"
 #include "core/radio/airwaves.h"

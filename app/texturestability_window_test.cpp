@@ -93,14 +93,7 @@ bool menuOpen() {
 int step = 0;
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
-    if (run.flightFrame < 0) {
-        if (run.frame > 200) {
-            check(false, "the flight starts");
-            quitRequested = 1;
-        }
-        return;
-    }
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int n = run.frame - run.flightFrame;
     if (n == 3) {
         startEye = userVehicle()->position();

@@ -14,20 +14,14 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/testing/program_window.h"
-#include "app/testing/takeoff_script.h"
+#include "app/testing/window_takeoff.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitmanager.h"
 #include "cockpit/framework/gauge.h"
-#include "core/base/framestep.h"
 #include "core/flight/airplane.h"
-#include "core/input/controls.h"
-#include "core/input/joycontrol.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "core/terrain/globe.h"
-#include "engine/framebuffer.h"
-#include "engine/renderer.h"
 #include "platform/testing/sdl_input.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -35,6 +29,7 @@
 namespace {
 
 using program_window::SFrame;
+using program_window::softwareFrame;
 
 program_window::SWindowRun run;
 
@@ -49,22 +44,12 @@ CCockpit* trainerPanel() {
     return cockpits ? cockpits->current() : nullptr;
 }
 
-// The frame as the program draws it: the 3D pass, then the 2D pass over it.
-SFrame cockpitFrame() {
-    frameStep = program_window::kFixedStep;
-    if (globe) globe->clearDisplayList();
-    situation->draw3D();
-    situation->draw2D();
-    if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
-    return program_window::rowsFrame();
-}
-
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.
 SFrame bareFrame(CCockpit& panel) {
     std::vector<CGauge*> drawn;
     for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) drawn.push_back(panel.drawList.at(i));
     panel.drawList.removeAll();
-    SFrame bare = cockpitFrame();
+    SFrame bare = softwareFrame(true);
     for (CGauge* gauge : drawn) panel.drawList.append(gauge);
     return bare;
 }
@@ -107,7 +92,7 @@ std::int32_t masterState() {
 SFrame parked;
 
 void checkParked(CCockpit& panel) {
-    parked = cockpitFrame();
+    parked = softwareFrame(true);
     const SFrame bare = bareFrame(panel);
     if (parked.width != 1024 || parked.height != 768 || bare.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
@@ -125,7 +110,7 @@ void checkParked(CCockpit& panel) {
 }
 
 void checkClimbing(CCockpit& panel) {
-    const SFrame flying = cockpitFrame();
+    const SFrame flying = softwareFrame(true);
     if (flying.width != 1024) return check(false, "the climbing frame can be read");
     // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
     // only once the pitot-static instruments answer it.
@@ -143,7 +128,7 @@ void pressMaster(CCockpit& panel) {
     CGauge* master = gaugeById(panel, "mstr");
     if (!master) return check(false, "the panel has its master switch");
     check(masterState() == 1, "the take-off switched the master on");
-    beforePress = cockpitFrame();
+    beforePress = softwareFrame(true);
     const SRect r = screenRect(*master);
     pressX = (r.left + r.right) / 2;
     pressY = r.bottom - (r.bottom - r.top) / 4;
@@ -154,63 +139,16 @@ void checkMaster(CCockpit& panel) {
     CGauge* master = gaugeById(panel, "mstr");
     if (!master) return;
     check(masterState() == 0, "the press on the master switch's lower half sends 0");
-    const SFrame after = cockpitFrame();
+    const SFrame after = softwareFrame(true);
     check(after.width == 1024 && differing(after, beforePress, screenRect(*master)) > 20,
           "the master switch shows its other frame");
 }
 
-// The take-off as a pilot flies it, one step a frame: the engine started as the script starts
-// it, then the pitch script until ten seconds after the lift-off.
-struct STakeoff {
-    enum Phase { kStarting, kRolling, kClimbing, kDone } phase = kStarting;
-    int phaseFrames = 0;
-    int liftOffFrame = -1;
-    CTakeoffScript script;
-    CAirplane* plane = nullptr;
-
-    void next(Phase p) {
-        phase = p;
-        phaseFrames = 0;
-    }
-    void beforeFrame() {
-        ++phaseFrames;
-        if (!controlEventManager) {
-            check(false, "the program has its controls");
-            next(kDone);
-            return;
-        }
-        if (phase == kStarting) {
-            const char* failure = nullptr;
-            if (script.startEngine(*controlEventManager, failure)) return;
-            if (failure) check(false, failure);
-            next(failure ? kDone : kRolling);
-        } else if (phase == kRolling) {
-            if (phaseFrames > 1) script.afterFrame();
-            if (liftOffFrame < 0 && script.liftOff > 0.0) liftOffFrame = run.frame;
-            if (liftOffFrame >= 0 && run.frame - liftOffFrame >= kClimbFrames) {
-                next(kClimbing);
-            } else if (phaseFrames > 60 * 120) {
-                check(false, "the airplane lifts off within two minutes");
-                next(kDone);
-            } else {
-                script.climbControls();
-            }
-        }
-    }
-};
-
-STakeoff* takeoff = nullptr;
+program_window::CWindowTakeoff* takeoff = nullptr;
 int pressFrame = -1;
 
 void onShell(const char* what) {
-    if (!run.followShell(what)) return;
-    if (run.flightFrame < 0) {
-        if (run.frame > 200) {
-            check(false, "the flight starts");
-            quitRequested = 1;
-        }
-        return;
-    }
+    if (!run.followShell(what) || !run.flightBegun()) return;
     const int step = run.frame - run.flightFrame;
     CCockpit* panel = trainerPanel();
     if (step < 3) return;
@@ -221,20 +159,13 @@ void onShell(const char* what) {
     }
     if (step == 3) {
         checkParked(*panel);
-        takeoff->plane = dynamic_cast<CAirplane*>(userVehicle());
-        if (!takeoff->plane) {
+        auto* plane = dynamic_cast<CAirplane*>(userVehicle());
+        if (!plane) {
             check(false, "the user vehicle is an airplane");
             quitRequested = 1;
             return;
         }
-        takeoff->script.attach(takeoff->plane, takeoff->plane->position().altitude);
-    }
-    if (takeoff->phase == STakeoff::kClimbing) {
-        takeoff->next(STakeoff::kDone);
-        checkClimbing(*panel);
-        pressMaster(*panel);
-        pressFrame = run.frame;
-        return;
+        takeoff->script.attach(plane, plane->position().altitude);
     }
     if (pressFrame >= 0) {
         if (run.frame == pressFrame + 2) platform::testing::pushMouseButton(pressX, pressY, false);
@@ -244,33 +175,25 @@ void onShell(const char* what) {
         }
         return;
     }
-    if (takeoff->phase == STakeoff::kDone) {
-        quitRequested = 1;
+    // The climb is looked at in the drawn frame after the one it ended before.
+    if (takeoff->phase == program_window::CWindowTakeoff::kClimbed) {
+        checkClimbing(*panel);
+        pressMaster(*panel);
+        pressFrame = run.frame;
         return;
     }
-    takeoff->beforeFrame();
-    // Between drawn frames the flight runs frames of its own without drawing, so the take-off
-    // costs seconds, not minutes.
-    for (int k = 1; k < kFramesPerDrawing && takeoff->phase < STakeoff::kClimbing && !quitRequested; ++k) {
-        ++run.frame;
-        situation->step();
-        if (globe) globe->update();
-        situation->simulate();
-        frameStep = program_window::kFixedStep;
-        takeoff->beforeFrame();
-    }
+    // The take-off and climb, with frames run without drawing between the drawn ones.
+    takeoff->fly();
 }
 
 int flyTheTrainer() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     program_window::chooseRendererLibrary(false);  // the frame read is the software one
     if (const int failed = program_window::openProgramWindow()) return failed;
-    STakeoff flight;
+    program_window::CWindowTakeoff flight(run, kClimbFrames, kFramesPerDrawing);
     takeoff = &flight;
     startUp(0, nullptr);
-    flight.script.plugInJoystick();
-    if (!flight.script.pitchAxis || !flight.script.rudderAxis || !currentJoystickControl) return 102;
-    currentJoystickControl->makeDefaultAxes();
+    if (const int failed = flight.plugInStick()) return failed;
     run.keepCockpit = true;
     setShellTrace(onShell);
     shellLoop();

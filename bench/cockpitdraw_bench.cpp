@@ -5,14 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "bench/alloc_counter.h"
+#include "bench/fixed_iterations.h"
+#include "bench/side_by_side.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/gauge.h"
 #include "core/models/camera.h"
@@ -20,7 +21,6 @@
 #include "engine/framebuffer.h"
 #include "engine/packedbitmap.h"
 #include "engine/testing/pbm_files.h"
-#include "fixed_iterations.h"
 #include "support/tag.h"
 
 namespace cockpitdraw_bench {
@@ -112,20 +112,19 @@ void BM_CockpitFrame(benchmark::State& state) {
         bare.loadPBM("benchpanel.pbm");
         cockpit.draw(1);  // the first frame may set things up
 
-        double panelSeconds = 0, bareSeconds = 0;
         long long allocations = 0;
-        for (auto _ : state) {
-            const long long before = allocationCount.load();
-            auto start = std::chrono::steady_clock::now();
-            cockpit.draw(1);
-            panelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            allocations += allocationCount.load() - before;
-            start = std::chrono::steady_clock::now();
-            bare.draw(0, 438);
-            bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            benchmark::DoNotOptimize(frame.data());
-        }
-        state.counters["ratio"] = bareSeconds > 0 ? panelSeconds / bareSeconds : 0;
+        sideBySide(
+            state,
+            [&] {
+                bare.draw(0, 438);
+                benchmark::DoNotOptimize(frame.data());
+            },
+            [&] {
+                const long long before = allocationCount.load();
+                cockpit.draw(1);
+                allocations += allocationCount.load() - before;
+                benchmark::DoNotOptimize(frame.data());
+            });
         state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
         cockpit.deactivate();
     }
@@ -133,6 +132,6 @@ void BM_CockpitFrame(benchmark::State& state) {
     setPluginObjectFactory(previous);
     CCamera::currentZoom = savedZoom;
 }
-BENCHMARK(BM_CockpitFrame)->Arg(16)->Arg(32)->Apply(fixedIterations);
+BENCHMARK(BM_CockpitFrame)->Arg(16)->Arg(32)->UseManualTime()->Apply(fixedIterations);
 
 }  // namespace cockpitdraw_bench

@@ -125,6 +125,25 @@ struct SWindowRun {
         frameStep = kFixedStep;  // the coming frame's step
         return true;
     }
+    // False until the flight has begun; a flight not begun within 200 frames fails the run and
+    // ends it.
+    bool flightBegun() {
+        if (flightFrame >= 0) return true;
+        if (frame > 200) {
+            check(false, "the flight starts");
+            quitRequested = 1;
+        }
+        return false;
+    }
+    // One frame of the flight run between the shell's frames without drawing, so a long flight
+    // costs seconds, not minutes: the situation's step, the globe and the simulation.
+    void runUndrawnFrame() {
+        ++frame;
+        situation->step();
+        if (globe) globe->update();
+        situation->simulate();
+        frameStep = kFixedStep;
+    }
 };
 
 struct SFrame {
@@ -170,11 +189,13 @@ inline SFrame drawnFrame() {
     return f;
 }
 
-// The same drawn without a renderer, into the software frame the rows address.
-inline SFrame softwareFrame() {
+// The same drawn without a renderer, into the software frame the rows address; with the 2D
+// pass (the cockpit's panel) over it, as the program's frame draws it, when asked.
+inline SFrame softwareFrame(bool with2D = false) {
     frameStep = kFixedStep;
     if (globe) globe->clearDisplayList();
     situation->draw3D();
+    if (with2D) situation->draw2D();
     if (rendererActive || ySize <= 0 || !rowTable[0] || (bitsPerPixel != 16 && bitsPerPixel != 32)) return {};
     return rowsFrame();
 }
