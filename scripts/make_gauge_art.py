@@ -26,7 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_font import parse  # noqa: E402  the built-in glyphs' reader
-from packed_bitmaps import pack, pack_set, palette, write  # noqa: E402
+from packed_bitmaps import edge, edge_list, pack, pack_set, palette, write  # noqa: E402
 
 # ---- the shared palette: a 6 x 6 x 6 colour cube, a grey ramp and exact instrument colours ----
 
@@ -440,7 +440,7 @@ def needle_frame(size, shape, angle):
     return c, sides
 
 
-def edge_list(rows, sides):
+def needle_edges(rows, sides):
     """The needle's long sides as edges, written from their upper end down, both ends on
     opaque pixels; a side whose ends miss the picture is left out."""
     edges = []
@@ -451,8 +451,8 @@ def edge_list(rows, sides):
             a, b = b, a
         ok = all(0 <= p[1] < len(rows) and 0 <= p[0] < len(rows[0]) and rows[p[1]][p[0]] is not None for p in (a, b))
         if ok and a != b:
-            edges.append(struct.pack("<hhhH", a[0], a[1], b[0], (b[1] & 0x7FFF) | (side << 15)))
-    return struct.pack("<i", len(edges)) + b"".join(edges)
+            edges.append(edge(a[0], a[1], b[0], b[1], side))
+    return edge_list(edges)
 
 
 def needle_set(size, shape, count):
@@ -461,7 +461,7 @@ def needle_set(size, shape, count):
         c, sides = needle_frame(size, shape, k * 360.0 / count)
         rows = c.rows()
         frames.append(rows)
-        lists.append(edge_list(rows, sides))
+        lists.append(needle_edges(rows, sides))
     return pack_set(frames), struct.pack("<i", count) + b"".join(lists)
 
 
@@ -522,7 +522,7 @@ def ball_frame(k):
         ends.append((int(round(ex)), int(round(ey))))
     ends.sort(key=lambda p: p[1])
     (x0, y0), (x1, y1) = ends
-    edges = struct.pack("<i", 1) + struct.pack("<hhhH", x0, y0, x1, y1 & 0x7FFF)
+    edges = edge_list([edge(x0, y0, x1, y1)])
     return rows, edges
 
 

@@ -19,7 +19,7 @@ import os
 import struct
 import sys
 
-from packed_bitmaps import pack, palette, write
+from packed_bitmaps import edge, edge_list, pack, palette, write
 
 WIDTH, HEIGHT = 1024, 330
 
@@ -86,8 +86,8 @@ def curve_edges():
         a, b = (x0, shield_top(x0)), (x1, shield_top(x1))
         if a[1] > b[1]:
             a, b = b, a
-        edges.append(struct.pack("<hhhH", a[0], a[1], b[0], b[1] & 0x7FFF))
-    return struct.pack("<ii", 1, len(edges)) + b"".join(edges)
+        edges.append(edge(a[0], a[1], b[0], b[1]))
+    return struct.pack("<i", 1) + edge_list(edges)
 
 
 def art_palette(colours):

@@ -5,7 +5,8 @@ of seven little-endian words (magic "PBM\\x1A", width, height, 0, 0, width - 1, 
 a table of height + 1 offsets into the run data, and per row its runs, each an x and a count
 (16 bits each) followed by the indices, padded to four bytes. A frame set (.PBG) is the magic
 "PBG\\x1A", the frame count, then one PBM record per frame. A palette (.ACT) is 256 red, green,
-blue triples."""
+blue triples. An edge list (.AAI) is a count of lists, then per list its edge count and
+records: the upper end, the lower end's column, and its row in 15 bits under the side bit."""
 import os
 import struct
 
@@ -49,3 +50,13 @@ def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
         out.write(data)
+
+
+def edge(x0, y0, x1, y1, side=0):
+    """One edge record, drawn from its upper end (x0, y0) down to (x1, y1)."""
+    return struct.pack("<hhhH", x0, y0, x1, (y1 & 0x7FFF) | (side << 15))
+
+
+def edge_list(records):
+    """One list of an edge-list file: its count, then its records."""
+    return struct.pack("<i", len(records)) + b"".join(records)
