@@ -90,6 +90,7 @@ TEST_F(DMEPanelWorld, SamplesOnlyPastTwoSecondsAndDerivesSpeedFromTwoReadings) {
     pollFor(*panel, 0.5f);
     EXPECT_NEAR(panel->readings.distance, 10.0f * kFeetPerNm, 50.0f);
     // The first reading after none has nothing to compare with.
+    EXPECT_EQ(panel->readings.groundSpeed, -1.0f);
     EXPECT_EQ(textOf(*panel, &CDMEPanel::speedText), "---");
     EXPECT_EQ(textOf(*panel, &CDMEPanel::timeText), "--");
 
