@@ -15,8 +15,8 @@
 #include "support/translate.h"
 #include "ui/toolkit/uifonts.h"
 
-const SClassInfo CDMEIndicatorGauge::classRecord("CDMEIndicatorGauge", makeTag("dmei"),
-                                                 &newObject<CDMEIndicatorGauge>, &CGauge::classRecord, 0);
+const SClassInfo CDMEIndicatorGauge::classRecord("CDMEIndicatorGauge", makeTag("dmei"), &newObject<CDMEIndicatorGauge>,
+                                                 &CGauge::classRecord, 0);
 const SClassInfo CDME2IndicatorGauge::classRecord("CDME2IndicatorGauge", makeTag("dme2"),
                                                   &newObject<CDME2IndicatorGauge>, &CGauge::classRecord, 0);
 

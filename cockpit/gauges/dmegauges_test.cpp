@@ -66,8 +66,8 @@ TEST_F(DMEIndicatorTest, ReadoutsStandAtTheirFieldsWithUnitLabels) {
         int distanceX;  // the text's first column
     } cases[] = {{12.34f, 5}, {150.9f, 7}, {-1.0f, 7}};
     for (const auto& c : cases) {
-        auto gauge = gaugeFromBody<CDMEIndicatorGauge>(
-            "<size>\n5\n3\n60\n40\n<dist>\n5\n2\n<sped>\n5\n12\n<time>\n30\n12\n");
+        auto gauge =
+            gaugeFromBody<CDMEIndicatorGauge>("<size>\n5\n3\n60\n40\n<dist>\n5\n2\n<sped>\n5\n12\n<time>\n30\n12\n");
         gauge->dmePanel = &panel;
         gauge->setDrawOffset(-5, 0);
         panel.readings.distance = c.distanceNm < 0 ? -1.0f : c.distanceNm * kNm;
@@ -79,7 +79,7 @@ TEST_F(DMEIndicatorTest, ReadoutsStandAtTheirFieldsWithUnitLabels) {
         // Gauge at (0, 3) on screen; the digit font's widest glyph is 4 wide.
         EXPECT_EQ(ScopedPixelFonts::textsInRow(frame, 5, 80), (Texts{{c.distanceX, c.distanceNm == 12.34f ? 4 : 3}}))
             << c.distanceNm;
-        EXPECT_EQ(ScopedPixelFonts::textsInRow(frame, 12, 80), (Texts{{5 + 13, 2}}));  // "NM" at 3W + 1, 7 down
+        EXPECT_EQ(ScopedPixelFonts::textsInRow(frame, 12, 80), (Texts{{5 + 13, 2}}));      // "NM" at 3W + 1, 7 down
         EXPECT_EQ(ScopedPixelFonts::textsInRow(frame, 15, 80), (Texts{{5, 3}, {30, 2}}));  // "100" and "00"
         EXPECT_EQ(ScopedPixelFonts::textsInRow(frame, 22, 80), (Texts{{5 + 13, 2}, {30 + 9, 3}}));  // KT, MIN
     }

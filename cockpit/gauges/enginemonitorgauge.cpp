@@ -19,9 +19,9 @@ const SClassInfo CRoverazEngineMonitorGauge::classRecord("CRoverazEngineMonitorG
 namespace {
 
 struct SMonitorButton {
-    const char* tag;    // in the panel file
-    const char* id;     // the click area's
-    const char* page;   // the monitor page it selects; none for the display buttons
+    const char* tag;   // in the panel file
+    const char* id;    // the click area's
+    const char* page;  // the monitor page it selects; none for the display buttons
 };
 constexpr SMonitorButton kMonitorButtons[CRoverazEngineMonitorGauge::kAreaCount] = {
     {"fuel", "fuel", nullptr}, {"inst", "inst", nullptr}, {"blk_", "blk ", nullptr}, {"fill", "fill", nullptr},

@@ -20,8 +20,8 @@ public:
     static constexpr int kLightPairs = 10;
     static constexpr int kAreaCount = 16;
     // Display flags.
-    static constexpr std::uint32_t kShowOAT = 1u;    // the clock's temperature in the fourth field
-    static constexpr std::uint32_t kBlanked = 2u;    // no text, lights still shown
+    static constexpr std::uint32_t kShowOAT = 1u;  // the clock's temperature in the fourth field
+    static constexpr std::uint32_t kBlanked = 2u;  // no text, lights still shown
 
     struct SPoint {
         std::int32_t x, y;
@@ -42,7 +42,7 @@ public:
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
 
     // ---- data, in order ----
-    CEngineMonitor* monitor = nullptr;           // the message's responder, not owned
+    CEngineMonitor* monitor = nullptr;            // the message's responder, not owned
     CDigitalClockOATSystem* oatSystem = nullptr;  // the OAT message's responder, not owned
     EventMessage oatMessage;
     StringSB redLightName, greenLightName, yellowLightName;
@@ -50,9 +50,9 @@ public:
     SPoint fieldPositions[kFields] = {{30, 15}, {30, 43}, {84, 15}, {84, 43}};
     // Per pair k: the green light A_k, then the red light B_k.
     SPoint lightPositions[kLightPairs][2] = {
-        {{15, 86}, {14, 126}},   {{118, 86}, {118, 126}},  {{15, 144}, {14, 184}},  {{118, 144}, {118, 184}},
-        {{15, 202}, {14, 242}},  {{118, 202}, {118, 242}}, {{15, 261}, {15, 300}},  {{118, 261}, {118, 301}},
-        {{15, 318}, {14, 358}},  {{118, 318}, {118, 358}}};
+        {{15, 86}, {14, 126}},  {{118, 86}, {118, 126}},  {{15, 144}, {14, 184}}, {{118, 144}, {118, 184}},
+        {{15, 202}, {14, 242}}, {{118, 202}, {118, 242}}, {{15, 261}, {15, 300}}, {{118, 261}, {118, 301}},
+        {{15, 318}, {14, 358}}, {{118, 318}, {118, 358}}};
     std::uint32_t displayFlags = 0;
     // 'fuel', 'inst', 'blk ', 'fill', 'pwr ', 'set ', then the ten page buttons.
     CClickArea areas[kAreaCount];

@@ -33,8 +33,9 @@ public:
 std::string monitorBody() {
     static const char* const kTags[] = {"fuel", "inst", "blk_", "fill", "pwr_", "set_", "MAP_", "RPM_",
                                         "TIT_", "FF__", "OT__", "OP__", "CHT_", "VAC_", "LQTY", "RQTY"};
-    std::string body = "<size>\n0\n0\n200\n420\n<conn>\neMnr\n<glit>\ngreen.pbm\n<rlit>\nred.pbm\n"
-                       "<oatM>\n<bgno>\n<grou>\ndoat\n<endo>\n";
+    std::string body =
+        "<size>\n0\n0\n200\n420\n<conn>\neMnr\n<glit>\ngreen.pbm\n<rlit>\nred.pbm\n"
+        "<oatM>\n<bgno>\n<grou>\ndoat\n<endo>\n";
     for (int n = 0; n < 16; ++n)
         body += std::string("<") + kTags[n] + ">\n<bgno>\n<rect>\n" + std::to_string(10 * n) + "\n400\n" +
                 std::to_string(10 * n + 9) + "\n409\n<endo>\n";

@@ -12,8 +12,8 @@
 #include "core/subsystems/weatherradar.h"
 #include "support/tag.h"
 
-const SClassInfo CWeatherRadarGauge::classRecord("CWeatherRadarGauge", makeTag("wrad"),
-                                                 &newObject<CWeatherRadarGauge>, &CGauge::classRecord, 0);
+const SClassInfo CWeatherRadarGauge::classRecord("CWeatherRadarGauge", makeTag("wrad"), &newObject<CWeatherRadarGauge>,
+                                                 &CGauge::classRecord, 0);
 
 namespace {
 
@@ -22,19 +22,19 @@ using A = CWeatherRadarGauge::EArea;
 constexpr const char* kRadarAreaIds[A::kAreaCount] = {"scrn", "wx__", "vp__", "map_", "nav_", "rng+", "rng-",
                                                       "trk-", "trk+", "powr", "tilt", "brit", "gain", "mode"};
 // The order in which a press looks for its area.
-constexpr A kRadarPressOrder[] = {A::kWeather,    A::kProfile,   A::kMap,   A::kNav,  A::kRangeUp,
-                                  A::kRangeDown,  A::kTrackMinus, A::kTrackPlus, A::kPower, A::kTilt,
-                                  A::kGain,       A::kMode,      A::kBrightness};
+constexpr A kRadarPressOrder[] = {A::kWeather,   A::kProfile,    A::kMap,       A::kNav,   A::kRangeUp,
+                                  A::kRangeDown, A::kTrackMinus, A::kTrackPlus, A::kPower, A::kTilt,
+                                  A::kGain,      A::kMode,       A::kBrightness};
 // The order of help and cursor lookups.
-constexpr A kRadarHelpOrder[] = {A::kWeather,   A::kProfile,    A::kMap,       A::kNav,   A::kRangeUp,
-                                 A::kRangeDown, A::kTrackMinus, A::kTrackPlus, A::kPower, A::kTilt,
-                                 A::kBrightness, A::kGain,      A::kMode};
+constexpr A kRadarHelpOrder[] = {A::kWeather,    A::kProfile,    A::kMap,       A::kNav,   A::kRangeUp,
+                                 A::kRangeDown,  A::kTrackMinus, A::kTrackPlus, A::kPower, A::kTilt,
+                                 A::kBrightness, A::kGain,       A::kMode};
 
 // A span between two panel-file numbers, as an int.
 std::int32_t radarSpan(std::int32_t from, std::int32_t to) {
     const std::int64_t span = std::int64_t{to} - from;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(span, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(span, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

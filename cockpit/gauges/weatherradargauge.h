@@ -60,6 +60,6 @@ public:
     // ---- data, in order ----
     CWeatherRadar* radar = nullptr;  // the message's responder, not owned
     CClickArea areas[kAreaCount];
-    CClickArea* pressed = nullptr;  // one of the areas, from press to release
+    CClickArea* pressed = nullptr;     // one of the areas, from press to release
     std::int32_t repeatCountdown = 0;  // 1/65536 s
 };

@@ -46,8 +46,8 @@ public:
 std::string radarBody(const char* screenRect = "0\n0\n80\n60\n") {
     static const char* const kIds[] = {"wx__", "vp__", "map_", "nav_", "rng+", "rng-", "trk-",
                                        "trk+", "powr", "tilt", "brit", "gain", "mode"};
-    std::string body = "<size>\n20\n10\n200\n120\n<conn>\nwrdr\n<scrn>\n<bgno>\n<rect>\n" + std::string(screenRect) +
-                       "<endo>\n";
+    std::string body =
+        "<size>\n20\n10\n200\n120\n<conn>\nwrdr\n<scrn>\n<bgno>\n<rect>\n" + std::string(screenRect) + "<endo>\n";
     for (int n = 0; n < 13; ++n) {
         body += std::string("<") + kIds[n] + ">\n<bgno>\n<rect>\n" + std::to_string(10 * n) + "\n100\n" +
                 std::to_string(10 * n + 9) + "\n109\n";
@@ -117,8 +117,10 @@ TEST_F(RadarGaugeTest, DrawsThePictureInTheScreenAndTheModeKnobByMode) {
         std::vector<std::string> calls;
         unsigned knobPixel;  // frame + 1, or 0 when not drawn
     } cases[] = {
-        {"5\n7\n85\n67\n", 1, 3, {"draw 22,17"}, 4}, {"5\n7\n5\n67\n", 1, 0, {}, 1},
-        {"5\n7\n85\n7\n", 1, 4, {}, 5},             {"5\n7\n85\n67\n", 0, 2, {}, 3},
+        {"5\n7\n85\n67\n", 1, 3, {"draw 22,17"}, 4},
+        {"5\n7\n5\n67\n", 1, 0, {}, 1},
+        {"5\n7\n85\n7\n", 1, 4, {}, 5},
+        {"5\n7\n85\n67\n", 0, 2, {}, 3},
         {"5\n7\n85\n67\n", 1, 5, {"draw 22,17"}, 0},
     };
     for (const auto& c : cases) {
@@ -145,9 +147,12 @@ TEST_F(RadarGaugeTest, ButtonsActOnReleaseOverTheAreaPressed) {
         int buttons;
         const char* call;  // none for the knobs that act while held or not at all
     } cases[] = {
-        {0, 1, "toggleWeather"}, {1, 1, "toggleVerticalProfile"}, {2, 1, "toggleMap"}, {3, 1, "toggleNav"},
-        {4, 1, "rangeUp"},       {5, 1, "rangeDown"},            {6, 1, "trackMinus"}, {7, 2, "trackPlus"},
-        {8, 1, nullptr},         {11, 1, nullptr},               {12, 1, "modeDown"},  {12, 2, "modeUp"},
+        {0, 1, "toggleWeather"}, {1, 1, "toggleVerticalProfile"},
+        {2, 1, "toggleMap"},     {3, 1, "toggleNav"},
+        {4, 1, "rangeUp"},       {5, 1, "rangeDown"},
+        {6, 1, "trackMinus"},    {7, 2, "trackPlus"},
+        {8, 1, nullptr},         {11, 1, nullptr},
+        {12, 1, "modeDown"},     {12, 2, "modeUp"},
         {12, 4, "modeUp"},
     };
     auto gauge = boundGauge();

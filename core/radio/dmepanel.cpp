@@ -53,6 +53,14 @@ bool dmeMessageFor(const CSubsystem& panel, EventMessage& message, std::uint32_t
     return true;
 }
 
+// A readout of a panel: "" while the panel is not active.
+void dmeReadout(std::int32_t active, void (*format)(float, StringSB&), float value, StringSB& out) {
+    if (active)
+        format(value, out);
+    else
+        out = "";
+}
+
 }  // namespace
 
 // ---- readings and their texts ----
@@ -182,28 +190,12 @@ void CDMEPanel::poll(float& elapsed) {
 }
 
 void CDMEPanel::distanceText(StringSB& out) const {
-    if (!isActive()) {
-        out = "";
-        return;
-    }
-    formatDMEDistance(readings.distance, out);
+    dmeReadout(isActive(), &formatDMEDistance, readings.distance, out);
 }
 
-void CDMEPanel::speedText(StringSB& out) const {
-    if (!isActive()) {
-        out = "";
-        return;
-    }
-    formatDMESpeed(readings.groundSpeed, out);
-}
+void CDMEPanel::speedText(StringSB& out) const { dmeReadout(isActive(), &formatDMESpeed, readings.groundSpeed, out); }
 
-void CDMEPanel::timeText(StringSB& out) const {
-    if (!isActive()) {
-        out = "";
-        return;
-    }
-    formatDMETime(readings.timeToStation, out);
-}
+void CDMEPanel::timeText(StringSB& out) const { dmeReadout(isActive(), &formatDMETime, readings.timeToStation, out); }
 
 int CDMEPanel::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     std::uint32_t dataTag = 0;
@@ -317,28 +309,12 @@ void CDME2Panel::poll(float& elapsed) {
 }
 
 void CDME2Panel::distanceText(StringSB& out) const {
-    if (!isActive()) {
-        out = "";
-        return;
-    }
-    formatDMEDistance(readings.distance, out);
+    dmeReadout(isActive(), &formatDMEDistance, readings.distance, out);
 }
 
-void CDME2Panel::speedText(StringSB& out) const {
-    if (!isActive()) {
-        out = "";
-        return;
-    }
-    formatDMESpeed(readings.groundSpeed, out);
-}
+void CDME2Panel::speedText(StringSB& out) const { dmeReadout(isActive(), &formatDMESpeed, readings.groundSpeed, out); }
 
-void CDME2Panel::timeText(StringSB& out) const {
-    if (!isActive()) {
-        out = "";
-        return;
-    }
-    formatDMETime(readings.timeToStation, out);
-}
+void CDME2Panel::timeText(StringSB& out) const { dmeReadout(isActive(), &formatDMETime, readings.timeToStation, out); }
 
 void CDME2Panel::identText(StringSB& out) const {
     if (!isActive()) {

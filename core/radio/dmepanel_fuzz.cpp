@@ -10,7 +10,6 @@
 #include "core/base/stream.h"
 #include "core/radio/dmepanel.h"
 #include "core/subsystems/weatherradar.h"
-#include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
 
 namespace {
@@ -74,7 +73,6 @@ void exerciseRadar(CWeatherRadar& radar) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("dmepanel_fuzz");
-    setFatalHandler(&fuzztesting::throwFatal);
     return 0;
 }
 
@@ -84,28 +82,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* caller = (data[0] & 2) ? "levl" : "sveh";
     const int kind = (data[0] >> 2) % 3;
     std::vector<char> bytes(data + 1, data + size);
-    try {
-        CMemoryStream in(bytes.data(), static_cast<std::uint32_t>(bytes.size()), caller, 1, mode);
-        if (kind == 0) {
-            CDMEPanel panel;
-            panel.readFrom(in, 1);
-            writeBackPanel(panel, caller, mode);
-            std::unique_ptr<CDMEPanel> copy(panel.clone());
-            exerciseFirst(*copy);
-        } else if (kind == 1) {
-            CDME2Panel panel;
-            panel.readFrom(in, 1);
-            writeBackPanel(panel, caller, mode);
-            std::unique_ptr<CDME2Panel> copy(panel.clone());
-            exerciseSecond(*copy);
-        } else {
-            CWeatherRadar radar;
-            radar.readFrom(in, 1);
-            writeBackPanel(radar, caller, mode);
-            std::unique_ptr<CWeatherRadar> copy(radar.clone());
-            exerciseRadar(*copy);
-        }
-    } catch (const fuzztesting::Fatal&) {
+    CMemoryStream in(bytes.data(), static_cast<std::uint32_t>(bytes.size()), caller, 1, mode);
+    if (kind == 0) {
+        CDMEPanel panel;
+        panel.readFrom(in, 1);
+        writeBackPanel(panel, caller, mode);
+        std::unique_ptr<CDMEPanel> copy(panel.clone());
+        exerciseFirst(*copy);
+    } else if (kind == 1) {
+        CDME2Panel panel;
+        panel.readFrom(in, 1);
+        writeBackPanel(panel, caller, mode);
+        std::unique_ptr<CDME2Panel> copy(panel.clone());
+        exerciseSecond(*copy);
+    } else {
+        CWeatherRadar radar;
+        radar.readFrom(in, 1);
+        writeBackPanel(radar, caller, mode);
+        std::unique_ptr<CWeatherRadar> copy(radar.clone());
+        exerciseRadar(*copy);
     }
     return 0;
 }

@@ -60,10 +60,8 @@ TEST(DMEReadouts, FormatDistanceSpeedAndTimeAtTheirLimits) {
         float distanceNm, speedFeetPerSecond, timeSeconds;
         const char *distance, *speed, *time;
     } cases[] = {
-        {12.34f, 169.0f, 5999.0f, "12.3", "100", "99"},
-        {150.9f, 0.0f, 59.0f, "150", "000", "00"},
-        {99.99f, 999.9f, 0.0f, "100.0", "592", "00"},
-        {1000.0f, 1000.0f, 6000.0f, "---", "---", "--"},
+        {12.34f, 169.0f, 5999.0f, "12.3", "100", "99"},         {150.9f, 0.0f, 59.0f, "150", "000", "00"},
+        {99.99f, 999.9f, 0.0f, "100.0", "592", "00"},           {1000.0f, 1000.0f, 6000.0f, "---", "---", "--"},
         {-1.0f / kFeetPerNm, -1.0f, -1.0f, "---", "---", "--"},
     };
     CDMEPanel panel;
@@ -139,9 +137,9 @@ TEST_F(DMEPanelWorld, TheSelectorReachesHoldOnlyFromANeighbourWithHoldAllowed) {
         int holdable;
         M to;
     } cases[] = {
-        {"", M::kNav1, true, 1, M::kNav2},     {"", M::kNav2, false, 1, M::kNav1},
-        {"<hold>\n", M::kNav1, true, 0, M::kNav2}, {"<hold>\n", M::kNav1, true, 1, M::kHold},
-        {"<hold>\n", M::kHold, true, 1, M::kNav2}, {"<hold>\n", M::kNav2, false, 1, M::kHold},
+        {"", M::kNav1, true, 1, M::kNav2},          {"", M::kNav2, false, 1, M::kNav1},
+        {"<hold>\n", M::kNav1, true, 0, M::kNav2},  {"<hold>\n", M::kNav1, true, 1, M::kHold},
+        {"<hold>\n", M::kHold, true, 1, M::kNav2},  {"<hold>\n", M::kNav2, false, 1, M::kHold},
         {"<hold>\n", M::kHold, false, 1, M::kNav1}, {"<hold>\n", M::kNav2, true, 1, M::kNav2},
     };
     for (const auto& c : cases) {

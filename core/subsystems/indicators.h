@@ -97,7 +97,7 @@ public:
     float elapsedTimer = 0.0f;
     std::int32_t elapsedDirection = 0;
     std::int32_t working4[4] = {};
-    StringSB texts[2];     // never copied
-    SDuration duration{};  // never copied
+    StringSB texts[2];          // never copied
+    SDuration duration{};       // never copied
     float outsideAirF = 59.0f;  // the standard day's until the clock reads the air
 };
