@@ -159,6 +159,7 @@ void CSimpleInOutStateSwitch::drawNeedles() {
 
 void CSimpleInOutStateSwitch::findArtFiles(StringList& list) {
     CBitmapGauge::findArtFiles(list);
+    if (!cursorName.isEmpty()) findArtFile(cursorName.text(), list);
     if (!stateFramesName.isEmpty()) findArtFile(stateFramesName.text(), list);
     if (!inSound.isEmpty()) findSoundFile(inSound.text(), list);
     if (!outSound.isEmpty()) findSoundFile(outSound.text(), list);

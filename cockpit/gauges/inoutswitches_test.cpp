@@ -5,48 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/control_fixture.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
-#include "cockpit/gauges/testing/gauge_values.h"
-#include "engine/framebuffer.h"
-#include "engine/testing/draw_state.h"
-#include "engine/testing/pbm_files.h"
 #include "support/tag.h"
 
 namespace {
 
-// Frames k of 4 x 4 pixels of palette index k + 1.
-void writeInOutFrames(const char* name, int count) {
-    std::vector<pbmfiles::Rows> frames;
-    for (int k = 0; k < count; ++k) frames.push_back(pbmfiles::solid(4, 4, k + 1));
-    pbmfiles::writePbg(std::string("art/") + name, frames);
-}
-
-std::string inOutText(const std::string& body) { return "<bgno>\n<size>\n10\n10\n4\n4\n" + body + "<endo>\n"; }
-
-class InOutTest : public ::testing::Test {
+// Switches at (10, 10) of 4 x 4 pixels.
+class InOutTest : public ControlGaugeTest {
 protected:
-    InOutTest() {
-        for (int count : {2, 3, 4}) writeInOutFrames(("inout" + std::to_string(count) + ".pbg").c_str(), count);
-        vehicle.below.push_back(&subsystem);
+    InOutTest() : ControlGaugeTest("carb", "10\n10\n4\n4\n") {
+        for (int count : {2, 3, 4}) ScopedGaugeArt::writeNeedleFrames("inout" + std::to_string(count), count, 4);
     }
-    int drawnFrame(CGauge& gauge) {
-        MappedFrame frame(32, 32, 8);
-        setClipWindow(0, 0, 31, 31);
-        gauge.drawNeedles();
-        return static_cast<int>(frame.pixel(11, 11));
-    }
-    void connectAndRead(CGauge& gauge, const std::string& body) {
-        readPanelObject(gauge, inOutText(body));
-        gauge.connect(&vehicle, nullptr);
-        gauge.update();
-    }
-
-    ScopedCockpitWorld world;
-    ScopedDrawState drawState;
-    CGaugeSoundRecorder sounds;
-    CValueTestSubsystem subsystem{"carb"};
-    CGaugeTestVehicle vehicle;
 };
 
 }  // namespace
@@ -80,7 +50,7 @@ TEST_F(InOutTest, ValueLinesOfEveryShapeAreRead) {
     };
     for (const auto& c : cases) {
         CSimpleInOutStateSwitch gauge;
-        readPanelObject(gauge, inOutText(std::string("<inv_>\n") + c.line + "\n"));
+        readPanelObject(gauge, describe(std::string("<inv_>\n") + c.line + "\n"));
         EXPECT_EQ(gauge.inValue, c.value) << c.line;
     }
 }
@@ -160,7 +130,7 @@ TEST_F(InOutTest, TheHelpNamesTheStateShown) {
 
 TEST_F(InOutTest, AMessageWithoutAConnectionGivesTheConnection) {
     CSimpleInOutStateSwitch gauge;
-    readPanelObject(gauge, inOutText("<mesg>\n<bgno>\n<grou>\ncarb\n<endo>\n"));
+    readPanelObject(gauge, describe("<mesg>\n<bgno>\n<grou>\ncarb\n<endo>\n"));
     EXPECT_STREQ(gauge.connection, "carb");
 }
 

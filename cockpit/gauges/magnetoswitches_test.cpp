@@ -9,51 +9,22 @@
 #include <vector>
 
 #include "cockpit/framework/cockpit.h"
-#include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/control_fixture.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
-#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/input/mouse.h"
-#include "engine/framebuffer.h"
-#include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 
 namespace {
 
-// Frames k of 6 x 6 pixels of palette index k + 1.
-void writeMagnetoFrames(const char* name, int count) {
-    std::vector<pbmfiles::Rows> frames;
-    for (int k = 0; k < count; ++k) frames.push_back(pbmfiles::solid(6, 6, k + 1));
-    pbmfiles::writePbg(std::string("art/") + name, frames);
-}
-
-// A gauge at (10, 10) of 6 x 6 pixels: rows 10..13 the upper half, columns 10..12 the left third.
-std::string magnetoText(const std::string& body) { return "<bgno>\n<size>\n10\n10\n6\n6\n" + body + "<endo>\n"; }
-
-class MagnetoTest : public ::testing::Test {
+// Switches at (10, 10) of 6 x 6 pixels: rows 10..13 the upper half, columns 10..12 the left
+// third.
+class MagnetoTest : public ControlGaugeTest {
 protected:
-    MagnetoTest() {
-        writeMagnetoFrames("magneto.pbg", 5);
-        writeMagnetoFrames("master.pbg", 4);
-        vehicle.below.push_back(&subsystem);
+    MagnetoTest() : ControlGaugeTest("ignS", "10\n10\n6\n6\n") {
+        ScopedGaugeArt::writeNeedleFrames("magneto", 5, 6);
+        ScopedGaugeArt::writeNeedleFrames("master", 4, 6);
     }
-    // The palette index drawn at the gauge's place for a layer, 0 for nothing.
-    int drawnFrame(CGauge& gauge, int drawnLayer = 1) {
-        MappedFrame frame(32, 32, 8);
-        setClipWindow(0, 0, 31, 31);
-        gauge.drawLayer(drawnLayer);
-        return static_cast<int>(frame.pixel(11, 11));
-    }
-    void connectAndRead(CGauge& gauge, const std::string& body) {
-        readPanelObject(gauge, magnetoText(body));
-        gauge.connect(&vehicle, nullptr);
-        gauge.update();
-    }
-
-    ScopedCockpitWorld world;
-    ScopedDrawState drawState;
-    CGaugeSoundRecorder sounds;
-    CValueTestSubsystem subsystem{"ignS"};
-    CGaugeTestVehicle vehicle;
+    int drawnFrame(CGauge& gauge, int drawnLayer = 1) { return this->drawnLayer(gauge, drawnLayer); }
 };
 
 const char* const kMagneto = "<conn>\nignS\n<bmap>\nmagneto.pbg\n<sfxr>\nright.wav\n<sfxl>\nleft.wav\n";
@@ -142,7 +113,7 @@ TEST_F(MagnetoTest, TheFocusKeyHandsTheMagnetoThePanelsKeys) {
         pbmfiles::writePbm(std::string("art/") + name, pbmfiles::solid(8, 10, 3));
     CCockpit panel;
     CBasicMagnetoSwitch gauge;
-    readPanelObject(gauge, magnetoText(kMagneto));
+    readPanelObject(gauge, describe(kMagneto));
     gauge.connect(&vehicle, &panel);
     ASSERT_FALSE(gauge.isHolding());
     gauge.focusKey();

@@ -5,25 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/control_fixture.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
-#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/subsystems/dependent.h"
-#include "engine/framebuffer.h"
-#include "engine/testing/draw_state.h"
-#include "engine/testing/pbm_files.h"
 
 namespace {
-
-// Frames k of 4 x 4 pixels of palette index k + 1, so a drawn frame reads back as k + 1.
-void writeButtonFrames(const char* name, int count) {
-    std::vector<pbmfiles::Rows> frames;
-    for (int k = 0; k < count; ++k) frames.push_back(pbmfiles::solid(4, 4, k + 1));
-    pbmfiles::writePbg(std::string("art/") + name, frames);
-}
-
-// A button at (10, 10) of 4 x 4 pixels.
-std::string buttonText(const std::string& body) { return "<bgno>\n<size>\n10\n10\n4\n4\n" + body + "<endo>\n"; }
 
 // A button's subsystem as a dependent node: it answers its group with its value and takes
 // values set; wired to a bus whose activity powers it.
@@ -43,31 +29,13 @@ public:
     std::int32_t value = 0;
 };
 
-class PushButtonTest : public ::testing::Test {
+// Buttons at (10, 10) of 4 x 4 pixels.
+class PushButtonTest : public ControlGaugeTest {
 protected:
-    PushButtonTest() {
-        writeButtonFrames("button.pbg", 2);
-        writeButtonFrames("lamp3.pbg", 3);
-        vehicle.below.push_back(&subsystem);
+    PushButtonTest() : ControlGaugeTest("ptt_", "10\n10\n4\n4\n") {
+        ScopedGaugeArt::writeNeedleFrames("button", 2, 4);
+        ScopedGaugeArt::writeNeedleFrames("lamp3", 3, 4);
     }
-    // The palette index drawn at the gauge's place, 0 for nothing.
-    int drawnFrame(CGauge& gauge) {
-        MappedFrame frame(32, 32, 8);
-        setClipWindow(0, 0, 31, 31);
-        gauge.drawNeedles();
-        return static_cast<int>(frame.pixel(11, 11));
-    }
-    void connectAndRead(CGauge& gauge, const std::string& body) {
-        readPanelObject(gauge, buttonText(body));
-        gauge.connect(&vehicle, nullptr);
-        gauge.update();
-    }
-
-    ScopedCockpitWorld world;
-    ScopedDrawState drawState;
-    CGaugeSoundRecorder sounds;
-    CValueTestSubsystem subsystem{"ptt_"};
-    CGaugeTestVehicle vehicle;
 };
 
 }  // namespace
@@ -214,7 +182,7 @@ TEST_F(PushButtonTest, ALampMessageChoosesTheFrameRatherThanTheButton) {
 }
 
 TEST_F(PushButtonTest, ALightButtonOfOneOrTwoFramesOrWithoutPowerShowsWhatItHolds) {
-    writeButtonFrames("lamp1.pbg", 1);
+    ScopedGaugeArt::writeNeedleFrames("lamp1", 1, 4);
     CButtonTestDependent lamp;
     vehicle.below = {&lamp};
     const struct {

@@ -54,6 +54,33 @@ float knobValueBetween(std::int32_t py, std::int32_t top, std::int32_t bottom, f
     return static_cast<float>(high - share * (high - low));
 }
 
+// The tags the push-pull knob and the slider read alike; false for any other. After the
+// gauge's own message is read, its group is the gauge's connection.
+bool knobReadSharedTag(CGauge& gauge, const char* tagText, CStream& stream, SLinkedControls& links,
+                       StringSB& bitmapName, float& low, float& high, std::uint32_t& flags) {
+    if (links.readTag(gauge, tagText, stream)) return true;
+    switch (makeTag(tagText)) {
+        case makeTag("bmap"):
+            stream.readString(bitmapName);
+            return true;
+        case makeTag("high"):
+            stream.readFloat(high);
+            return true;
+        case makeTag("lowv"):
+            stream.readFloat(low);
+            return true;
+        case makeTag("poll"):
+            flags |= 1u;
+            return true;
+        case makeTag("mesg"):
+            gauge.CGauge::handleTag(tagText, stream);
+            tagToString(gauge.message.group, gauge.connection);
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The percentage of a value through a format of one double.
 StringSB knobPercentText(const char* format, double v) {
     char line[96];
@@ -189,31 +216,14 @@ void CTurnKnobGauge::setBrightness(float level) {
 // ---- CPushPullKnobGauge ----
 
 int CPushPullKnobGauge::handleTag(const char* tagText, CStream& stream) {
-    if (links.readTag(*this, tagText, stream)) return kHandled;
+    if (knobReadSharedTag(*this, tagText, stream, links, bitmapName, lowValue, highValue, knobFlags)) return kHandled;
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-            stream.readString(bitmapName);
-            return kHandled;
-        case makeTag("high"):
-            stream.readFloat(highValue);
-            return kHandled;
-        case makeTag("lowv"):
-            stream.readFloat(lowValue);
-            return kHandled;
         case makeTag("ytop"):
             readPanelInt(stream, topLine);
             return kHandled;
         case makeTag("ybtm"):
             readPanelInt(stream, bottomLine);
             return kHandled;
-        case makeTag("poll"):
-            knobFlags |= kPoll;
-            return kHandled;
-        case makeTag("mesg"): {
-            const int handled = CGauge::handleTag(tagText, stream);
-            tagToString(message.group, connection);
-            return handled;
-        }
         case makeTag("valu"): {
             std::int32_t count = 0;
             stream.readInt(count);
@@ -385,17 +395,8 @@ void CFlapsSwitchGauge::showHelp(int, int) {
 // ---- CVerticalSliderGauge ----
 
 int CVerticalSliderGauge::handleTag(const char* tagText, CStream& stream) {
-    if (links.readTag(*this, tagText, stream)) return kHandled;
+    if (knobReadSharedTag(*this, tagText, stream, links, bitmapName, lowValue, highValue, sliderFlags)) return kHandled;
     switch (makeTag(tagText)) {
-        case makeTag("bmap"):
-            stream.readString(bitmapName);
-            return kHandled;
-        case makeTag("high"):
-            stream.readFloat(highValue);
-            return kHandled;
-        case makeTag("lowv"):
-            stream.readFloat(lowValue);
-            return kHandled;
         case makeTag("rang"):
             readPanelInt(stream, travel);
             return kHandled;
@@ -408,14 +409,6 @@ int CVerticalSliderGauge::handleTag(const char* tagText, CStream& stream) {
         case makeTag("yoff"):
             readPanelInt(stream, offsetY);
             return kHandled;
-        case makeTag("poll"):
-            sliderFlags |= kPoll;
-            return kHandled;
-        case makeTag("mesg"): {
-            const int handled = CGauge::handleTag(tagText, stream);
-            tagToString(message.group, connection);
-            return handled;
-        }
         default:
             return CGauge::handleTag(tagText, stream);
     }

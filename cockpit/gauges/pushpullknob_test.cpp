@@ -6,28 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/control_fixture.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
-#include "cockpit/gauges/testing/gauge_values.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/flapcontrol.h"
-#include "engine/framebuffer.h"
-#include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
 
 namespace {
-
-// Frames k of `side` x `side` pixels of palette index k + 1.
-void writeKnobFrames(const char* name, int count, int side = 4) {
-    std::vector<pbmfiles::Rows> frames;
-    for (int k = 0; k < count; ++k) frames.push_back(pbmfiles::solid(side, side, k + 1));
-    pbmfiles::writePbg(std::string("art/") + name, frames);
-}
-
-// A gauge at (10, 10) of 4 x 100 pixels.
-std::string knobText(const std::string& body) { return "<bgno>\n<size>\n10\n10\n4\n100\n" + body + "<endo>\n"; }
 
 // The frame step and the automatic mixture are the program's; a test puts them back.
 class ScopedKnobGlobals {
@@ -45,27 +32,12 @@ private:
     int mixture_;
 };
 
-class KnobTest : public ::testing::Test {
+// Knobs at (10, 10) of 4 x 100 pixels.
+class KnobTest : public ControlGaugeTest {
 protected:
-    KnobTest() { vehicle.below.push_back(&subsystem); }
-    // The palette index drawn at (px, py), 0 for nothing.
-    int drawnAt(CGauge& gauge, int px = 11, int py = 11) {
-        MappedFrame frame(64, 160, 8);
-        setClipWindow(0, 0, 63, 159);
-        gauge.drawNeedles();
-        return static_cast<int>(frame.pixel(px, py));
-    }
-    void connectAndRead(CGauge& gauge, const std::string& body) {
-        readPanelObject(gauge, knobText(body));
-        gauge.connect(&vehicle, nullptr);
-        gauge.update();
-    }
+    KnobTest() : ControlGaugeTest("thro", "10\n10\n4\n100\n") {}
 
-    ScopedCockpitWorld world;
-    ScopedDrawState drawState;
     ScopedKnobGlobals globals;
-    CValueTestSubsystem subsystem{"thro"};
-    CGaugeTestVehicle vehicle;
 };
 
 }  // namespace
@@ -73,7 +45,7 @@ protected:
 // ---- the turn knob ----
 
 TEST_F(KnobTest, ATurnKnobOfTenFramesShowsTheFrameOfItsValue) {
-    writeKnobFrames("turn.pbg", 10);
+    ScopedGaugeArt::writeNeedleFrames("turn", 10, 4);
     CTurnKnobGauge gauge;
     connectAndRead(gauge, "<conn>\nthro\n<bmap>\nturn.pbg\n");
     const struct {
@@ -82,7 +54,7 @@ TEST_F(KnobTest, ATurnKnobOfTenFramesShowsTheFrameOfItsValue) {
     } cases[] = {{0.0, 0}, {0.05, 0}, {0.11, 1}, {1.0, 9}, {-3.0, 0}, {7.0, 9}, {NAN, 0}};
     for (const auto& c : cases) {
         subsystem.value = c.value;
-        EXPECT_EQ(drawnAt(gauge), c.frame + 1) << c.value;
+        EXPECT_EQ(drawnFrame(gauge), c.frame + 1) << c.value;
     }
 }
 
@@ -106,13 +78,13 @@ TEST_F(KnobTest, AHeldTurnKnobStepsEveryEighthOfASecondWithinItsLimits) {
 }
 
 TEST_F(KnobTest, ATurnKnobNobodyAnswersDrawsNothingAndSendsNothing) {
-    writeKnobFrames("turn.pbg", 10);
+    ScopedGaugeArt::writeNeedleFrames("turn", 10, 4);
     CTurnKnobGauge gauge;
     connectAndRead(gauge, "<conn>\nnone\n<bmap>\nturn.pbg\n");
     frameStep = 0x4000;
     gauge.mouseDown(11, 11, 2, nullptr);
     gauge.mouseDrag(11, 11, 2);
-    EXPECT_EQ(drawnAt(gauge), 0);
+    EXPECT_EQ(drawnFrame(gauge), 0);
     EXPECT_TRUE(subsystem.sent.empty());
 }
 
@@ -132,7 +104,7 @@ TEST_F(KnobTest, APushPullKnobTakesItsValueFromTheClickBetweenItsLines) {
 }
 
 TEST_F(KnobTest, UnsetLinesBecomeTheTopAndTheFrameOrGaugeHeight) {
-    writeKnobFrames("knob.pbg", 3, 30);
+    ScopedGaugeArt::writeNeedleFrames("knob", 3, 30);
     const struct {
         const char* body;
         int top, bottom;
@@ -143,7 +115,7 @@ TEST_F(KnobTest, UnsetLinesBecomeTheTopAndTheFrameOrGaugeHeight) {
     };
     for (const auto& c : cases) {
         CPushPullKnobGauge gauge;
-        readPanelObject(gauge, knobText(c.body));
+        readPanelObject(gauge, describe(c.body));
         EXPECT_EQ(gauge.topLine, c.top) << c.body;
         EXPECT_EQ(gauge.bottomLine, c.bottom) << c.body;
     }
@@ -184,17 +156,17 @@ TEST_F(KnobTest, ABandTableGivesTheValueOfTheBandClicked) {
 
 TEST_F(KnobTest, ASecondTableReplacesTheFirstAndACountTheFileCannotHoldIsRefused) {
     CPushPullKnobGauge gauge;
-    readPanelObject(gauge, knobText(std::string(kTwoBands) + "<valu>\n1\n0\n9\n0.5\nLow\n"));
+    readPanelObject(gauge, describe(std::string(kTwoBands) + "<valu>\n1\n0\n9\n0.5\nLow\n"));
     ASSERT_EQ(gauge.bands.size(), 1u);
     EXPECT_EQ(gauge.bands[0].value, 0.5f);
 
     CPushPullKnobGauge huge;
-    readPanelObject(huge, knobText(std::string(kTwoBands) + "<valu>\n100000000\n0\n9\n0.5\nLow\n<high>\n0.5\n"));
+    readPanelObject(huge, describe(std::string(kTwoBands) + "<valu>\n1000\n0\n9\n0.5\nLow\n<high>\n0.5\n"));
     EXPECT_EQ(huge.bands.size(), 2u);
     EXPECT_EQ(huge.highValue, 0.5f);
 
     CPushPullKnobGauge negative;
-    readPanelObject(negative, knobText("<valu>\n-3\n<lowv>\n0.25\n"));
+    readPanelObject(negative, describe("<valu>\n-3\n<lowv>\n0.25\n"));
     EXPECT_TRUE(negative.bands.empty());
     EXPECT_EQ(negative.lowValue, 0.25f);
 }
@@ -215,7 +187,7 @@ TEST_F(KnobTest, ALeftDragMovesTheLinkedKnobsTooARightOneOnlyThisKnob) {
 }
 
 TEST_F(KnobTest, APushPullKnobShowsTheFrameOfItsValueOrOfItsBand) {
-    writeKnobFrames("knob.pbg", 5);
+    ScopedGaugeArt::writeNeedleFrames("knob", 5, 4);
     const struct {
         const char* table;
         double value;
@@ -228,7 +200,7 @@ TEST_F(KnobTest, APushPullKnobShowsTheFrameOfItsValueOrOfItsBand) {
         subsystem.value = c.value;
         CPushPullKnobGauge gauge;
         connectAndRead(gauge, std::string("<conn>\nthro\n<bmap>\nknob.pbg\n") + c.table);
-        EXPECT_EQ(drawnAt(gauge), c.frame + 1) << c.table << c.value;
+        EXPECT_EQ(drawnFrame(gauge), c.frame + 1) << c.table << c.value;
     }
 }
 
@@ -348,7 +320,7 @@ TEST_F(KnobTest, TheFlapLeversHelpShowsTheAirplanesFlapAngle) {
     ASSERT_EQ(airplane.control(CAeroControlAccess::kFlap), &flaps);
 
     HelpLinesOf<CFlapsSwitchGauge> gauge;
-    readPanelObject(gauge, knobText("<help>\nFlaps\n"));
+    readPanelObject(gauge, describe("<help>\nFlaps\n"));
     gauge.connect(&airplane, nullptr);
     gauge.showHelp(11, 11);
     EXPECT_EQ(gauge.lines[1], "25\xAF");
@@ -377,8 +349,8 @@ TEST_F(KnobTest, ASliderSetsItsValueFromTheClickAndMovesItsKnobImage) {
     EXPECT_EQ(linked.sent, subsystem.sent);
 
     // 0.75 of 80 pixels: the image at (10 + 2, 10 + 3 + 60).
-    EXPECT_EQ(drawnAt(gauge, 12, 73), 9);
-    EXPECT_EQ(drawnAt(gauge, 12, 72), 0);
+    EXPECT_EQ(drawnFrame(gauge, 12, 73), 9);
+    EXPECT_EQ(drawnFrame(gauge, 12, 72), 0);
     EXPECT_EQ(gauge.knobPosition, 60);
 }
 
@@ -396,6 +368,6 @@ TEST_F(KnobTest, ASlidersKnobStaysNearThePanelWhateverItsTravel) {
     connectAndRead(gauge,
                    "<conn>\nthro\n<bmap>\nslider.pbm\n<rang>\n2147483647\n<drct>\n-2147483647\n"
                    "<yoff>\n2147483647\n");
-    drawnAt(gauge);
+    drawnFrame(gauge);
     EXPECT_GE(gauge.knobPosition, -(1 << 22));
 }
