@@ -19,14 +19,14 @@
 namespace {
 
 // Knob area 10..20 x 10..20, swap area 30..40 x 10..20, bound to the radio "rad1".
-const std::string kNavHead = "<conn>\nrad1\n<knob>\n10\n10\n20\n20\n<swap>\n30\n10\n40\n20\n";
-std::string commHead(const std::string& art) {
+const std::string kRadioNavHead = "<conn>\nrad1\n<knob>\n10\n10\n20\n20\n<swap>\n30\n10\n40\n20\n";
+std::string radioCommHead(const std::string& art) {
     return "<conn>\nrad1\n<knob>\n10\n10\n20\n20\n<swap>\n30\n10\n40\n20\n" + art + "\n";
 }
 
-constexpr int kLeft = 1, kRight = 2;
+constexpr int kRadioLeft = 1, kRadioRight = 2;
 
-long khzOf(const CFreq& frequency) { return static_cast<long>(frequency.toKHz()); }
+long radioKhz(const CFreq& frequency) { return static_cast<long>(frequency.toKHz()); }
 
 // The nav and comm heads share their knob and swap: each case runs on both.
 class RadioHeadTest : public ::testing::Test {
@@ -38,14 +38,14 @@ protected:
 
     std::unique_ptr<CNavRadioGauge> navHead() {
         vehicle.offer("rad1", &nav);
-        auto head = gaugeFromBody<CNavRadioGauge>(kNavHead);
+        auto head = gaugeFromBody<CNavRadioGauge>(kRadioNavHead);
         head->connect(&vehicle, nullptr);
         head->update();
         return head;
     }
     std::unique_ptr<CCommRadioGauge> commHeadOn() {
         vehicle.offer("rad1", &com);
-        auto head = gaugeFromBody<CCommRadioGauge>(commHead(""));
+        auto head = gaugeFromBody<CCommRadioGauge>(radioCommHead(""));
         head->connect(&vehicle, nullptr);
         head->update();
         return head;
@@ -54,15 +54,15 @@ protected:
 
 // Press, `drags` repeats of the held press (one frame step each), the frequencies reached.
 template <class Head>
-std::vector<long> holdKnob(Head& head, CRadio& radio, int buttons, int drags) {
+std::vector<long> holdRadioKnob(Head& head, CRadio& radio, int buttons, int drags) {
     std::vector<long> seen;
     CEventHandler* target = nullptr;
     EXPECT_EQ(head.mouseDown(15, 15, buttons, &target), 1);
     EXPECT_EQ(target, static_cast<CEventHandler*>(&head));
-    seen.push_back(khzOf(radio.activeCopy()));
+    seen.push_back(radioKhz(radio.activeCopy()));
     for (int i = 0; i < drags; ++i) {
         head.mouseDrag(15, 15, buttons);
-        seen.push_back(khzOf(radio.activeCopy()));
+        seen.push_back(radioKhz(radio.activeCopy()));
     }
     return seen;
 }
@@ -78,22 +78,22 @@ TEST_F(RadioHeadTest, ARightPressOnTheKnobStepsUpAtOnceThenEverySixteenthOfASeco
     const std::vector<long> navExpected = {110050, 110050, 110050, 110050, 110050, 110100,
                                            110100, 110100, 110100, 110100, 110150};
     auto navGauge = navHead();
-    EXPECT_EQ(holdKnob(*navGauge, nav, kRight, 10), navExpected);
+    EXPECT_EQ(holdRadioKnob(*navGauge, nav, kRadioRight, 10), navExpected);
     auto comGauge = commHeadOn();
     const std::vector<long> comExpected = {120050, 120050, 120050, 120050, 120050, 120100};
-    EXPECT_EQ(holdKnob(*comGauge, com, kRight, 5), comExpected);
+    EXPECT_EQ(holdRadioKnob(*comGauge, com, kRadioRight, 5), comExpected);
 }
 
 TEST_F(RadioHeadTest, TheLeftButtonStepsDownAndWrapsBelowTheBandToItsTop) {
     nav.setFrequency(CFreq(108.0), 0);
     auto gauge = navHead();
     CEventHandler* target = nullptr;
-    ASSERT_EQ(gauge->mouseDown(15, 15, kLeft, &target), 1);
-    EXPECT_EQ(khzOf(nav.activeCopy()), 117950);
+    ASSERT_EQ(gauge->mouseDown(15, 15, kRadioLeft, &target), 1);
+    EXPECT_EQ(radioKhz(nav.activeCopy()), 117950);
     com.setFrequency(CFreq(121.5), 0);
     auto comGauge = commHeadOn();
-    ASSERT_EQ(comGauge->mouseDown(10, 20, kLeft, &target), 1);  // borders belong to the area
-    EXPECT_EQ(khzOf(com.activeCopy()), 121450);
+    ASSERT_EQ(comGauge->mouseDown(10, 20, kRadioLeft, &target), 1);  // borders belong to the area
+    EXPECT_EQ(radioKhz(com.activeCopy()), 121450);
 }
 
 // A release over the knob starts the next press afresh; one elsewhere keeps the time left.
@@ -102,15 +102,15 @@ TEST_F(RadioHeadTest, AReleaseOffTheKnobKeepsTheRepeatTimeForTheNextPress) {
     nav.setFrequency(CFreq(110.0), 0);
     auto gauge = navHead();
     CEventHandler* target = nullptr;
-    gauge->mouseDown(15, 15, kRight, &target);
-    gauge->mouseUp(100, 100, kRight);
+    gauge->mouseDown(15, 15, kRadioRight, &target);
+    gauge->mouseUp(100, 100, kRadioRight);
     EXPECT_EQ(gauge->knobRepeat, 4096);
-    gauge->mouseDown(15, 15, kRight, &target);
-    EXPECT_EQ(khzOf(nav.activeCopy()), 110050) << "the remainder has not run out";
-    gauge->mouseUp(15, 15, kRight);
+    gauge->mouseDown(15, 15, kRadioRight, &target);
+    EXPECT_EQ(radioKhz(nav.activeCopy()), 110050) << "the remainder has not run out";
+    gauge->mouseUp(15, 15, kRadioRight);
     EXPECT_EQ(gauge->knobRepeat, 0);
-    gauge->mouseDown(15, 15, kRight, &target);
-    EXPECT_EQ(khzOf(nav.activeCopy()), 110100);
+    gauge->mouseDown(15, 15, kRadioRight, &target);
+    EXPECT_EQ(radioKhz(nav.activeCopy()), 110100);
 }
 
 // The swap is decided where the button comes up: over the swap area it swaps, over the knob
@@ -125,19 +125,19 @@ TEST_F(RadioHeadTest, TheSwapHappensOnlyWhenReleasedOverTheSwapArea) {
         nav.setFrequency(CFreq(110.0), 0);
         nav.setFrequency(CFreq(112.5), 1);
         CEventHandler* target = nullptr;
-        EXPECT_EQ(navGauge->mouseDown(35, 15, kLeft, &target), 1);
-        EXPECT_EQ(navGauge->mouseUp(c.upX, c.upY, kLeft), 0);
-        EXPECT_EQ(khzOf(nav.activeCopy()), c.swapped ? 112500 : 110000) << c.upX;
-        EXPECT_EQ(khzOf(nav.standbyCopy()), c.swapped ? 110000 : 112500) << c.upX;
+        EXPECT_EQ(navGauge->mouseDown(35, 15, kRadioLeft, &target), 1);
+        EXPECT_EQ(navGauge->mouseUp(c.upX, c.upY, kRadioLeft), 0);
+        EXPECT_EQ(radioKhz(nav.activeCopy()), c.swapped ? 112500 : 110000) << c.upX;
+        EXPECT_EQ(radioKhz(nav.standbyCopy()), c.swapped ? 110000 : 112500) << c.upX;
     }
     auto comGauge = commHeadOn();
     for (const auto& c : cases) {
         com.setFrequency(CFreq(120.0), 0);
         com.setFrequency(CFreq(121.5), 1);
         CEventHandler* target = nullptr;
-        EXPECT_EQ(comGauge->mouseDown(35, 15, kLeft, &target), 1);
-        comGauge->mouseUp(c.upX, c.upY, kLeft);
-        EXPECT_EQ(khzOf(com.activeCopy()), c.swapped ? 121500 : 120000) << c.upX;
+        EXPECT_EQ(comGauge->mouseDown(35, 15, kRadioLeft, &target), 1);
+        comGauge->mouseUp(c.upX, c.upY, kRadioLeft);
+        EXPECT_EQ(radioKhz(com.activeCopy()), c.swapped ? 121500 : 120000) << c.upX;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(RadioHeadTest, TheHeadAsksTheVehicleForItsConnectionEveryFrameAndTakesOnl
     vehicle.offer("rad1", &nav);
     vehicle.offer("rnav", &rnav);
     vehicle.offer("com1", &com);
-    auto gauge = gaugeFromBody<CNavRadioGauge>(kNavHead);
+    auto gauge = gaugeFromBody<CNavRadioGauge>(kRadioNavHead);
     gauge->connect(&vehicle, nullptr);
     gauge->update();
     gauge->update();
@@ -176,8 +176,8 @@ TEST_F(RadioHeadTest, TheHeadAsksTheVehicleForItsConnectionEveryFrameAndTakesOnl
         EXPECT_EQ(navGauge->radio != nullptr, c.navTakes) << c.connection;
         EXPECT_EQ(comGauge->radio != nullptr, c.commTakes) << c.connection;
         CEventHandler* target = nullptr;
-        EXPECT_EQ(navGauge->mouseDown(15, 15, kRight, &target), c.navTakes ? 1 : 0) << c.connection;
-        EXPECT_EQ(comGauge->mouseDown(15, 15, kRight, &target), c.commTakes ? 1 : 0) << c.connection;
+        EXPECT_EQ(navGauge->mouseDown(15, 15, kRadioRight, &target), c.navTakes ? 1 : 0) << c.connection;
+        EXPECT_EQ(comGauge->mouseDown(15, 15, kRadioRight, &target), c.commTakes ? 1 : 0) << c.connection;
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(RadioHeadTest, AnInactiveRadioOrUnsetAreasTakeNoClicks) {
     auto gauge = navHead();
     nav.setActive(0);
     CEventHandler* target = nullptr;
-    EXPECT_EQ(gauge->mouseDown(15, 15, kRight, &target), 0);
+    EXPECT_EQ(gauge->mouseDown(15, 15, kRadioRight, &target), 0);
     EXPECT_EQ(target, nullptr);
     nav.setActive(1);
     nav.setFrequency(CFreq(110.0), 0);
@@ -197,7 +197,7 @@ TEST_F(RadioHeadTest, AnInactiveRadioOrUnsetAreasTakeNoClicks) {
     bare->update();
     ASSERT_EQ(bare->radio, &com);
     for (int p : {0, -1, 25})
-        EXPECT_EQ(bare->mouseDown(p, p, kRight, &target), 0) << p;
+        EXPECT_EQ(bare->mouseDown(p, p, kRadioRight, &target), 0) << p;
     EXPECT_EQ(bare->setCursor(0, 0), 0);
 }
 
@@ -207,8 +207,8 @@ TEST_F(RadioHeadTest, TheCommHeadShowsItsPressedSwapArtForOneFrame) {
     ScopedDrawState drawState;
     pbmfiles::writePbm("art/swapdown.pbm", pbmfiles::solid(3, 2, 7));
     vehicle.offer("rad1", &com);
-    auto gauge = gaugeFromBody<CCommRadioGauge>(commHead("swapdown.pbm"));
-    auto bare = gaugeFromBody<CCommRadioGauge>(commHead(""));
+    auto gauge = gaugeFromBody<CCommRadioGauge>(radioCommHead("swapdown.pbm"));
+    auto bare = gaugeFromBody<CCommRadioGauge>(radioCommHead(""));
     ASSERT_FALSE(gauge->swapArt.isEmpty());
     EXPECT_TRUE(bare->swapArt.isEmpty());
     for (CCommRadioGauge* head : {gauge.get(), bare.get()}) {
@@ -218,7 +218,7 @@ TEST_F(RadioHeadTest, TheCommHeadShowsItsPressedSwapArtForOneFrame) {
     }
     auto pressAndDraw = [&](CCommRadioGauge& head) {
         CEventHandler* target = nullptr;
-        EXPECT_EQ(head.mouseDown(32, 12, kLeft, &target), 1);
+        EXPECT_EQ(head.mouseDown(32, 12, kRadioLeft, &target), 1);
         head.drawNeedles();
     };
     {
@@ -250,7 +250,7 @@ TEST_F(RadioHeadTest, TheCommHeadShowsItsPressedSwapArtForOneFrame) {
 TEST_F(RadioHeadTest, TheCommHeadListsItsSwapArtWithItsPictures) {
     pbmfiles::writePbm("art/swapdown.pbm", pbmfiles::solid(3, 2, 7));
     pbmfiles::writePbm("art/face.pbm", pbmfiles::solid(4, 4, 3));
-    auto gauge = gaugeFromBody<CCommRadioGauge>("<bmap>\nface.pbm\n0\n0\n" + commHead("swapdown.pbm"));
+    auto gauge = gaugeFromBody<CCommRadioGauge>("<bmap>\nface.pbm\n0\n0\n" + radioCommHead("swapdown.pbm"));
     StringList files;
     gauge->findArtFiles(files);
     std::vector<std::string> names;
@@ -267,9 +267,9 @@ TEST_F(RadioHeadTest, TheCommHeadListsItsSwapArtWithItsPictures) {
 
 namespace {
 
-class CIdGauge : public CGauge {
+class CRadioMemberGauge : public CGauge {
 public:
-    explicit CIdGauge(const char* id) { std::copy(id, id + 4, uniqueId); }
+    explicit CRadioMemberGauge(const char* id) { std::copy(id, id + 4, uniqueId); }
     void startHold() override {
         CGauge::startHold();
         ++holds;
@@ -283,11 +283,11 @@ class RadioGroupTest : public ::testing::Test {
 protected:
     RadioGroupTest() {
         for (const char* id : {"nv_1", "nv_2", "cm_1"}) {
-            auto* gauge = new CIdGauge(id);
+            auto* gauge = new CRadioMemberGauge(id);
             panel.gauges.append(gauge);
             members.push_back(gauge);
         }
-        panel.gauges.append(new CIdGauge("\0\0\0\0"));  // a gauge without an id
+        panel.gauges.append(new CRadioMemberGauge("\0\0\0\0"));  // a gauge without an id
     }
     // Adds the group to the panel (which owns it) after reading its body.
     template <class Group>
@@ -310,7 +310,7 @@ protected:
         }
     } dividers;
     CCockpit panel;
-    std::vector<CIdGauge*> members;
+    std::vector<CRadioMemberGauge*> members;
 };
 
 }  // namespace
@@ -332,7 +332,7 @@ TEST_F(RadioGroupTest, TwoMemberGroupsGatherTheirMembersOnceInTheOrderFound) {
 
 namespace {
 
-void pressKey(const char* id) { controlEventManager->dispatchKeyId(makeTag(id)); }
+void pressRadioKey(const char* id) { controlEventManager->dispatchKeyId(makeTag(id)); }
 
 }  // namespace
 
@@ -345,21 +345,21 @@ TEST_F(RadioGroupTest, TheGroupKeyHoldsTheKeysAndARadioKeyHandsThemToThatMember)
     EXPECT_EQ(group.keyBindings->events().count(), 1u) << "binding every frame binds once";
     EXPECT_EQ(group.holdBindings->events().count(), 4u);
 
-    pressKey("anav");
+    pressRadioKey("anav");
     EXPECT_TRUE(group.isHolding());
     EXPECT_EQ(group.timer, CRadioGaugeGroup::kFocusTime);
 
-    pressKey("rad2");
+    pressRadioKey("rad2");
     EXPECT_FALSE(group.isHolding());
     EXPECT_TRUE(members[2]->isHolding());
     EXPECT_EQ(members[2]->notices, std::vector<int>{static_cast<int>(makeTag("anav"))});
 
     // Only two members: the third radio key drops the focus and gives it to nobody.
-    pressKey("anav");
+    pressRadioKey("anav");
     EXPECT_FALSE(members[2]->isHolding());
-    pressKey("rad3");
+    pressRadioKey("rad3");
     EXPECT_FALSE(group.isHolding());
-    for (CIdGauge* member : members) EXPECT_FALSE(member->isHolding());
+    for (CRadioMemberGauge* member : members) EXPECT_FALSE(member->isHolding());
 }
 
 // 1/16 s frames divide the 5 s: the time-out reaches exactly 0 on the 80th drawn frame and the
@@ -370,13 +370,13 @@ TEST_F(RadioGroupTest, TheFocusEndsFiveSecondsAfterTheGroupKey) {
     auto& group = addGroup<CRadioGaugeGroup>("<rad1>\nnv_1\n<key_>\nanav\n");
     group.setActive(1);
     group.update();
-    pressKey("anav");
+    pressRadioKey("anav");
     for (int frame = 1; frame < 80; ++frame) group.drawNeedles();
     EXPECT_TRUE(group.isHolding());
     group.drawNeedles();
     EXPECT_FALSE(group.isHolding());
     EXPECT_EQ(group.timer, 0);
-    pressKey("rad1");
+    pressRadioKey("rad1");
     EXPECT_FALSE(members[0]->isHolding()) << "the radio keys are off again";
 }
 
