@@ -9,9 +9,6 @@
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
 #include "core/object/registry.h"
-#include "core/radio/commradio.h"
-#include "core/radio/navradio.h"
-#include "core/radio/vehicleradios.h"
 #include "core/sim/situation.h"
 #include "engine/bitfont.h"
 #include "support/tag.h"
@@ -362,72 +359,28 @@ void CGenericRadioGauge::drawNeedles() {
 
 // ---- CGenericCommRadioGauge ----
 
-CGenericCommRadioGauge::CGenericCommRadioGauge() : CGenericRadioGauge(makeTag("acom"), 16384) {}
-
-CRadio* CGenericCommRadioGauge::radio() const { return commRadio; }
-
-void CGenericCommRadioGauge::lookUpRadio() {
-    commRadio = dynamic_cast<CCommRadio*>(findRadioByTag(vehicle, makeTag(radioTag), radioUnit));
-}
+CGenericCommRadioGauge::CGenericCommRadioGauge() : CGenericRadioGaugeOf(makeTag("acom"), 16384) {}
 
 CFreq CGenericCommRadioGauge::headFrequency(int which) const {
-    return commRadio ? commRadio->comFrequency(which) : CFreq();
+    return boundRadio ? boundRadio->comFrequency(which) : CFreq();
 }
 
-void CGenericCommRadioGauge::stepWhole(int which, bool up) {
-    if (up)
-        commRadio->wholeUp(which);
-    else
-        commRadio->wholeDown(which);
-}
-
-void CGenericCommRadioGauge::stepFraction(int which, bool up) {
-    if (up)
-        commRadio->fractionKnobUp(which);
-    else
-        commRadio->fractionKnobDown(which);
-}
-
-void CGenericCommRadioGauge::swapFrequencies() { commRadio->swap(); }
-
-void CGenericCommRadioGauge::tuneEntry() { commRadio->setFrequency(entryFrequency, 0); }
+void CGenericCommRadioGauge::tuneEntry() { boundRadio->setFrequency(entryFrequency, 0); }
 
 void CGenericCommRadioGauge::doubleClick(CClickArea* pressed) {
-    if (commRadio && pressed == &areas[4]) commRadio->toggleStepSize();
+    if (boundRadio && pressed == &areas[4]) boundRadio->toggleStepSize();
 }
 
 // ---- CGenericNavRadioGauge ----
 
-CGenericNavRadioGauge::CGenericNavRadioGauge() : CGenericRadioGauge(makeTag("anav"), 20480) {}
-
-CRadio* CGenericNavRadioGauge::radio() const { return navRadio; }
-
-void CGenericNavRadioGauge::lookUpRadio() {
-    navRadio = dynamic_cast<CNavRadio*>(findRadioByTag(vehicle, makeTag(radioTag), radioUnit));
-}
+CGenericNavRadioGauge::CGenericNavRadioGauge() : CGenericRadioGaugeOf(makeTag("anav"), 20480) {}
 
 CFreq CGenericNavRadioGauge::headFrequency(int which) const {
-    return navRadio ? navRadio->navFrequency(which) : CFreq();
+    return boundRadio ? boundRadio->navFrequency(which) : CFreq();
 }
-
-void CGenericNavRadioGauge::stepWhole(int which, bool up) {
-    if (up)
-        navRadio->wholeUp(which);
-    else
-        navRadio->wholeDown(which);
-}
-
-void CGenericNavRadioGauge::stepFraction(int which, bool up) {
-    if (up)
-        navRadio->fractionKnobUp(which);
-    else
-        navRadio->fractionKnobDown(which);
-}
-
-void CGenericNavRadioGauge::swapFrequencies() { navRadio->swap(); }
 
 void CGenericNavRadioGauge::tuneEntry() {
-    if (!navRadio->isWithinRange(entryFrequency)) return;
+    if (!boundRadio->isWithinRange(entryFrequency)) return;
     CBasicNavaid* station = nullptr;
-    navRadio->tuneActive(CNavFreq(entryFrequency), station);
+    boundRadio->tuneActive(CNavFreq(entryFrequency), station);
 }

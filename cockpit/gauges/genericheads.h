@@ -19,11 +19,12 @@
 #include "cockpit/framework/clickarea.h"
 #include "cockpit/gauges/bitmapgauge.h"
 #include "core/navdb/freq.h"
+#include "core/radio/commradio.h"
+#include "core/radio/navradio.h"
+#include "core/radio/vehicleradios.h"
+#include "support/tag.h"
 
 class CBitFont;
-class CCommRadio;
-class CNavRadio;
-class CRadio;
 
 class CGenericRadioGauge : public CBitmapGauge {
 public:
@@ -113,7 +114,36 @@ private:
     std::int32_t repeatThreshold_;
 };
 
-class CGenericCommRadioGauge : public CGenericRadioGauge {
+// What both radio classes offer under the same names.
+template <class Radio>
+class CGenericRadioGaugeOf : public CGenericRadioGauge {
+public:
+    Radio* boundRadio = nullptr;  // the vehicle's
+
+protected:
+    using CGenericRadioGauge::CGenericRadioGauge;
+    CGenericRadioGaugeOf(const CGenericRadioGaugeOf&) = default;
+
+    CRadio* radio() const override { return boundRadio; }
+    void lookUpRadio() override {
+        boundRadio = dynamic_cast<Radio*>(findRadioByTag(vehicle, makeTag(radioTag), radioUnit));
+    }
+    void stepWhole(int which, bool up) override {
+        if (up)
+            boundRadio->wholeUp(which);
+        else
+            boundRadio->wholeDown(which);
+    }
+    void stepFraction(int which, bool up) override {
+        if (up)
+            boundRadio->fractionKnobUp(which);
+        else
+            boundRadio->fractionKnobDown(which);
+    }
+    void swapFrequencies() override { boundRadio->swap(); }
+};
+
+class CGenericCommRadioGauge : public CGenericRadioGaugeOf<CCommRadio> {
 public:
     static const SClassInfo classRecord;
 
@@ -125,19 +155,12 @@ public:
     // 'ca05' toggles the fine step.
     void doubleClick(CClickArea* area) override;
 
-    CCommRadio* commRadio = nullptr;  // the vehicle's
-
 protected:
-    CRadio* radio() const override;
-    void lookUpRadio() override;
     CFreq headFrequency(int which) const override;
-    void stepWhole(int which, bool up) override;
-    void stepFraction(int which, bool up) override;
-    void swapFrequencies() override;
     void tuneEntry() override;
 };
 
-class CGenericNavRadioGauge : public CGenericRadioGauge {
+class CGenericNavRadioGauge : public CGenericRadioGaugeOf<CNavRadio> {
 public:
     static const SClassInfo classRecord;
 
@@ -148,14 +171,7 @@ public:
     CGauge* clone() const override { return new CGenericNavRadioGauge(*this); }
     void doubleClick(CClickArea*) override {}
 
-    CNavRadio* navRadio = nullptr;  // the vehicle's
-
 protected:
-    CRadio* radio() const override;
-    void lookUpRadio() override;
     CFreq headFrequency(int which) const override;
-    void stepWhole(int which, bool up) override;
-    void stepFraction(int which, bool up) override;
-    void swapFrequencies() override;
     void tuneEntry() override;
 };

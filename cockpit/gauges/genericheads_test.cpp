@@ -233,9 +233,9 @@ TEST_F(GenericHeadTest, TwoQuickPressesOnTheStandbyTunerToggleTheFineStep) {
 
 TEST_F(GenericHeadTest, WithoutARadioTheHeadTakesNoClick) {
     auto gauge = head<CGenericCommRadioGauge>("nav1");  // not a communication radio
-    EXPECT_EQ(gauge->commRadio, nullptr);
+    EXPECT_EQ(gauge->boundRadio, nullptr);
     auto missing = head<CGenericNavRadioGauge>("nav2");
-    EXPECT_EQ(missing->navRadio, nullptr);
+    EXPECT_EQ(missing->boundRadio, nullptr);
     CEventHandler* target = nullptr;
     EXPECT_EQ(gauge->mouseDown(kGenericIn[1].x, kGenericIn[1].y, kGenericLeft, &target), 0);
     EXPECT_EQ(missing->mouseDown(kGenericIn[1].x, kGenericIn[1].y, kGenericLeft, &target), 0);

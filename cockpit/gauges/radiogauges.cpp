@@ -63,14 +63,62 @@ void turnRadioKnob(CRadio& radio, std::int32_t& repeat, std::int32_t buttons) {
         radio.seekDown(kRadioKnobStepMHz);
 }
 
-// The release shared by both heads: the reached frequency is tuned once more over the knob.
-// True when the release lies over the knob area.
-bool releaseRadioKnob(CRadio& radio, std::int32_t& repeat, const SRadioGaugeArea& knob, std::int32_t px,
-                      std::int32_t py) {
-    if (!knob.contains(px, py)) return false;
-    radio.setActiveFrequency(radio.activeCopy());
-    repeat = 0;
-    return true;
+// The tags both heads read; the comm head's swap line is followed by its art's name.
+int readRadioHeadTag(CBitmapGauge& head, const char* tagText, CStream& stream, SRadioGaugeArea& knob,
+                     SRadioGaugeArea& swap, StringSB* swapArtName) {
+    switch (makeTag(tagText)) {
+        case makeTag("knob"):
+            readRadioGaugeArea(stream, knob);
+            return CStreamableObject::kHandled;
+        case makeTag("swap"):
+            readRadioGaugeArea(stream, swap);
+            if (swapArtName) stream.readString(*swapArtName);
+            return CStreamableObject::kHandled;
+        case makeTag("bmap"):
+        case makeTag("imag"):
+        case makeTag("over"):
+            return head.CBitmapGauge::handleTag(tagText, stream);
+        default:
+            return head.CGauge::handleTag(tagText, stream);
+    }
+}
+
+// A press with an active radio: on the knob (tested first) a step when due, on the swap area
+// the swap-pressed bit when the head keeps one. 1 when the head takes the mouse.
+int pressRadioHead(CGauge& head, CRadio* tuned, std::int32_t& repeat, const SRadioGaugeArea& knob,
+                   const SRadioGaugeArea& swap, std::int32_t px, std::int32_t py, std::int32_t buttons,
+                   CEventHandler** target, std::uint32_t* swapFlags) {
+    if (!tuned) return 0;
+    if (knob.contains(px, py))
+        turnRadioKnob(*tuned, repeat, buttons);
+    else if (swap.contains(px, py)) {
+        if (swapFlags) *swapFlags |= CCommRadioGauge::kSwapPressed;
+    } else {
+        return 0;
+    }
+    if (target) *target = &head;
+    return 1;
+}
+
+// A release decides: over the knob the reached frequency is tuned once more and the next press
+// steps at once; over the swap area the frequencies swap; elsewhere nothing.
+template <class Radio>
+void releaseRadioHead(Radio* tuned, std::int32_t& repeat, const SRadioGaugeArea& knob, const SRadioGaugeArea& swap,
+                      std::int32_t px, std::int32_t py) {
+    if (!tuned) return;
+    if (knob.contains(px, py)) {
+        tuned->setActiveFrequency(tuned->activeCopy());
+        repeat = 0;
+    } else if (swap.contains(px, py)) {
+        tuned->swap();
+    }
+}
+
+// The head's cursor over its knob and swap areas only.
+int radioHeadCursor(CGauge& head, const SRadioGaugeArea& knob, const SRadioGaugeArea& swap, std::int32_t px,
+                    std::int32_t py) {
+    if (!knob.contains(px, py) && !swap.contains(px, py)) return 0;
+    return head.CGauge::setCursor(px, py);
 }
 
 int radioGroupKeyCallback(CEventHandler* target, SCallbackItem*, std::intptr_t) {
@@ -120,20 +168,7 @@ bool radioSignatureIs(const CRadio* radio, const char* signature) {
 // ---- CNavRadioGauge ----
 
 int CNavRadioGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("knob"):
-            readRadioGaugeArea(stream, knobArea);
-            return kHandled;
-        case makeTag("swap"):
-            readRadioGaugeArea(stream, swapArea);
-            return kHandled;
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
-        default:
-            return CGauge::handleTag(tagText, stream);
-    }
+    return readRadioHeadTag(*this, tagText, stream, knobArea, swapArea, nullptr);
 }
 
 void CNavRadioGauge::fetchValue() {
@@ -149,76 +184,51 @@ void CNavRadioGauge::acceptRadio(CRadio* found) {
 CNavRadio* CNavRadioGauge::activeRadio() const { return radio && radio->isActive() ? radio : nullptr; }
 
 int CNavRadioGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
-    CNavRadio* tuned = activeRadio();
-    if (!tuned) return 0;
-    if (knobArea.contains(px, py))
-        turnRadioKnob(*tuned, knobRepeat, buttons);
-    else if (!swapArea.contains(px, py))
-        return 0;
-    if (target) *target = this;
-    return 1;
+    return pressRadioHead(*this, activeRadio(), knobRepeat, knobArea, swapArea, px, py, buttons, target, nullptr);
 }
 
 int CNavRadioGauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t) {
-    CNavRadio* tuned = activeRadio();
-    if (!tuned) return 0;
-    if (!releaseRadioKnob(*tuned, knobRepeat, knobArea, px, py) && swapArea.contains(px, py)) tuned->swap();
+    releaseRadioHead(activeRadio(), knobRepeat, knobArea, swapArea, px, py);
     return 0;
 }
 
 int CNavRadioGauge::setCursor(std::int32_t px, std::int32_t py) {
-    if (!knobArea.contains(px, py) && !swapArea.contains(px, py)) return 0;
-    return CGauge::setCursor(px, py);
+    return radioHeadCursor(*this, knobArea, swapArea, px, py);
 }
 
 // ---- CCommRadioGauge ----
 
-CCommRadioGauge::CCommRadioGauge(const CCommRadioGauge& other) : CBitmapGauge(other) {
-    swapArea = other.swapArea;
-    knobArea = other.knobArea;
-    knobRepeat = other.knobRepeat;
-    swapArtName = other.swapArtName;
-    commFlags = other.commFlags;
-    radio = other.radio;
-    if (!swapArtName.isEmpty()) swapArt.loadPBM(swapArtName.text());
-}
+CCommRadioGauge::CCommRadioGauge(const CCommRadioGauge& other) : CBitmapGauge(other) { copyRadioHead(other); }
 
 CCommRadioGauge& CCommRadioGauge::operator=(const CCommRadioGauge& other) {
     if (this == &other) return *this;
     CBitmapGauge::operator=(other);
+    copyRadioHead(other);
+    return *this;
+}
+
+void CCommRadioGauge::copyRadioHead(const CCommRadioGauge& other) {
     swapArea = other.swapArea;
     knobArea = other.knobArea;
     knobRepeat = other.knobRepeat;
     swapArtName = other.swapArtName;
     commFlags = other.commFlags;
     radio = other.radio;
+    loadSwapArt();
+}
+
+void CCommRadioGauge::loadSwapArt() {
     swapArt.freePackedBitmap();
     if (!swapArtName.isEmpty()) swapArt.loadPBM(swapArtName.text());
-    return *this;
 }
 
 int CCommRadioGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("knob"):
-            readRadioGaugeArea(stream, knobArea);
-            return kHandled;
-        case makeTag("swap"):
-            readRadioGaugeArea(stream, swapArea);
-            stream.readString(swapArtName);
-            return kHandled;
-        case makeTag("bmap"):
-        case makeTag("imag"):
-        case makeTag("over"):
-            return CBitmapGauge::handleTag(tagText, stream);
-        default:
-            return CGauge::handleTag(tagText, stream);
-    }
+    return readRadioHeadTag(*this, tagText, stream, knobArea, swapArea, &swapArtName);
 }
 
 void CCommRadioGauge::readFinished() {
     CBitmapGauge::readFinished();
-    swapArt.freePackedBitmap();
-    if (!swapArtName.isEmpty()) swapArt.loadPBM(swapArtName.text());
+    loadSwapArt();
 }
 
 void CCommRadioGauge::findArtFiles(StringList& list) {
@@ -236,28 +246,16 @@ void CCommRadioGauge::fetchValue() {
 CCommRadio* CCommRadioGauge::activeRadio() const { return radio && radio->isActive() ? radio : nullptr; }
 
 int CCommRadioGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) {
-    CCommRadio* tuned = activeRadio();
-    if (!tuned) return 0;
-    if (knobArea.contains(px, py))
-        turnRadioKnob(*tuned, knobRepeat, buttons);
-    else if (swapArea.contains(px, py))
-        commFlags |= kSwapPressed;
-    else
-        return 0;
-    if (target) *target = this;
-    return 1;
+    return pressRadioHead(*this, activeRadio(), knobRepeat, knobArea, swapArea, px, py, buttons, target, &commFlags);
 }
 
 int CCommRadioGauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t) {
-    CCommRadio* tuned = activeRadio();
-    if (!tuned) return 0;
-    if (!releaseRadioKnob(*tuned, knobRepeat, knobArea, px, py) && swapArea.contains(px, py)) tuned->swap();
+    releaseRadioHead(activeRadio(), knobRepeat, knobArea, swapArea, px, py);
     return 0;
 }
 
 int CCommRadioGauge::setCursor(std::int32_t px, std::int32_t py) {
-    if (!knobArea.contains(px, py) && !swapArea.contains(px, py)) return 0;
-    return CGauge::setCursor(px, py);
+    return radioHeadCursor(*this, knobArea, swapArea, px, py);
 }
 
 void CCommRadioGauge::drawNeedles() {

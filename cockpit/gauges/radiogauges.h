@@ -110,6 +110,10 @@ public:
     StringSB swapArtName;
     std::uint32_t commFlags = 0;
     CCommRadio* radio = nullptr;  // the vehicle's
+
+private:
+    void copyRadioHead(const CCommRadioGauge& other);
+    void loadSwapArt();
 };
 
 // Two heads of the panel, found by their unique ids every frame and kept in the order first

@@ -120,25 +120,22 @@ TEST_F(RadioHeadTest, TheSwapHappensOnlyWhenReleasedOverTheSwapArea) {
         int upX, upY;
         bool swapped;
     } cases[] = {{35, 15, true}, {40, 20, true}, {15, 15, false}, {100, 15, false}};
+    // The same cases on each head, with frequencies of its radio's band.
+    auto check = [&](CGauge& head, auto& radio, double active, double standby) {
+        for (const auto& c : cases) {
+            radio.setFrequency(CFreq(active), 0);
+            radio.setFrequency(CFreq(standby), 1);
+            CEventHandler* target = nullptr;
+            EXPECT_EQ(head.mouseDown(35, 15, kRadioLeft, &target), 1);
+            EXPECT_EQ(head.mouseUp(c.upX, c.upY, kRadioLeft), 0);
+            EXPECT_EQ(radioKhz(radio.activeCopy()), radioKhz(CFreq(c.swapped ? standby : active))) << c.upX;
+            EXPECT_EQ(radioKhz(radio.standbyCopy()), radioKhz(CFreq(c.swapped ? active : standby))) << c.upX;
+        }
+    };
     auto navGauge = navHead();
-    for (const auto& c : cases) {
-        nav.setFrequency(CFreq(110.0), 0);
-        nav.setFrequency(CFreq(112.5), 1);
-        CEventHandler* target = nullptr;
-        EXPECT_EQ(navGauge->mouseDown(35, 15, kRadioLeft, &target), 1);
-        EXPECT_EQ(navGauge->mouseUp(c.upX, c.upY, kRadioLeft), 0);
-        EXPECT_EQ(radioKhz(nav.activeCopy()), c.swapped ? 112500 : 110000) << c.upX;
-        EXPECT_EQ(radioKhz(nav.standbyCopy()), c.swapped ? 110000 : 112500) << c.upX;
-    }
+    check(*navGauge, nav, 110.0, 112.5);
     auto comGauge = commHeadOn();
-    for (const auto& c : cases) {
-        com.setFrequency(CFreq(120.0), 0);
-        com.setFrequency(CFreq(121.5), 1);
-        CEventHandler* target = nullptr;
-        EXPECT_EQ(comGauge->mouseDown(35, 15, kRadioLeft, &target), 1);
-        comGauge->mouseUp(c.upX, c.upY, kRadioLeft);
-        EXPECT_EQ(radioKhz(com.activeCopy()), c.swapped ? 121500 : 120000) << c.upX;
-    }
+    check(*comGauge, com, 120.0, 121.5);
 }
 
 TEST_F(RadioHeadTest, TheHeadAsksTheVehicleForItsConnectionEveryFrameAndTakesOnlyItsClass) {
