@@ -33,10 +33,7 @@ constexpr std::uint32_t kRadioKeyIds[CRadioGaugeGroup::kMemberCount] = {makeTag(
                                                                         makeTag("rad3"), makeTag("rad4")};
 
 void readRadioGaugeArea(CStream& stream, SRadioGaugeArea& area) {
-    stream.readInt(area.left);
-    stream.readInt(area.top);
-    stream.readInt(area.right);
-    stream.readInt(area.bottom);
+    for (std::int32_t* edge : {&area.left, &area.top, &area.right, &area.bottom}) readPanelInt(stream, *edge);
 }
 
 void readRadioGroupId(CStream& stream, SGaugeId& id) { tagToString(stream.readCode(), id.text); }
