@@ -88,12 +88,6 @@ void drawKingValue(CBitFont* font, int x, int y, const char* text) {
     font->drawTextLeft(x, y, -2, -1, text);
 }
 
-void readKingPlace(CStream& stream, std::int32_t& out) {
-    std::int32_t value = 0;
-    stream.readInt(value);
-    out = std::clamp(value, -kKingPlaceLimit, kKingPlaceLimit);
-}
-
 int kingPlace(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, -kKingPlaceLimit, kKingPlaceLimit));
 }
@@ -1079,9 +1073,10 @@ int CBKXPDRKT76Gauge::helpOrder(const std::uint8_t*& order) const {
 }
 
 void CBKXPDRKT76Gauge::drawNeedles() {
+    // Running down to exactly 0 ends the hold too: steps that add up to 5 s would else keep it.
     if (timer > 0) {
         timer -= frameStep;
-        if (timer < 0) {
+        if (timer <= 0) {
             timer = 0;
             entry.clear();
             stopHold();

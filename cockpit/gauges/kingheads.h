@@ -64,10 +64,9 @@ void drawKingLabelRight(CBitFont* font, int right, int y, const char* text);
 // A value in solid amber in the digit font.
 void drawKingValue(CBitFont* font, int x, int y, const char* text);
 
-// Panel places read from a head's description, cut to a range far past any screen so the
-// sums the heads draw and hit-test with stay in range.
+// Panel places read from a head's description: readPanelInt's range.
 inline constexpr std::int32_t kKingPlaceLimit = 1 << 20;
-void readKingPlace(CStream& stream, std::int32_t& out);
+inline void readKingPlace(CStream& stream, std::int32_t& out) { readPanelInt(stream, out); }
 // A sum of places (a gauge corner, a draw offset, a column) cut to the same range.
 int kingPlace(std::int64_t value);
 
