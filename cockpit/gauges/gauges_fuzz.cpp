@@ -30,6 +30,7 @@
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
@@ -117,6 +118,13 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CRadioGaugeGroup::classRecord,
     &CGenericCommRadioGauge::classRecord,
     &CGenericNavRadioGauge::classRecord,
+    &CBasicKingNavRadioGauge::classRecord,
+    &CComplexKingNavRadioGauge::classRecord,
+    &CBasicKingCommRadioGauge::classRecord,
+    &CBasicKingTransponderGauge::classRecord,
+    &CBKXPDRKT76Gauge::classRecord,
+    &CBasicKingAutopilotGauge::classRecord,
+    &CBKAudioKMA26Gauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
