@@ -60,6 +60,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/navigationgage.h"
 #include "core/subsystems/sets.h"
 #include "core/systems/attitudeindicator.h"
 
@@ -367,7 +368,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "TACH", "CTachometer"),
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
-    PENDING(subs, "navg", "CNavigationGage"),
+    {category::subs, makeTag("navg"), "CNavigationGage", &newObjectAs<CSubsystem, CNavigationGage>},
     PENDING(subs, "AUDP", "CAudioPanel"),
     {category::subs, makeTag("THRO"), "CThrottleControl", &newObjectAs<CSubsystem, CThrottleControl>},
     {category::subs, makeTag("MIXT"), "CMixtureControl", &newObjectAs<CSubsystem, CMixtureControl>},
