@@ -12,6 +12,7 @@
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
@@ -116,7 +117,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
     {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObject<CTurnCoordinatorGauge>},
     {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
-    PENDING(gage, "navg", "CNavigationGauge"),
+    {category::gage, makeTag("navg"), "CNavigationGauge", &newObject<CNavigationGauge>},
     {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
     PENDING(gage, "nrdg", "CNavRadioGauge"),
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
@@ -147,7 +148,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "ngrp", "CNavRadioGroup"),
     PENDING(gage, "cgrp", "CCommRadioGroup"),
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
-    PENDING(gage, "ogrp", "CNavGaugeGroup"),
+    {category::gage, makeTag("ogrp"), "CNavGaugeGroup", &newObject<CNavGaugeGroup>},
     PENDING(gage, "prim", "CPrimerKnobGauge"),
     PENDING(gage, "sios", "CSimpleInOutStateSwitch"),
     PENDING(gage, "lios", "CLitInOutStateSwitch"),

@@ -26,6 +26,7 @@
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/suction.h"
@@ -80,6 +81,8 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CVacuumGauge::classRecord,
     &CAnalogClockGauge::classRecord,
     &CBasicCompassGauge::classRecord,
+    &CNavigationGauge::classRecord,
+    &CNavGaugeGroup::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
