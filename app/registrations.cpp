@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
@@ -137,7 +138,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
-    PENDING(gage, "adfg", "CBasicADFGauge"),
+    {category::gage, makeTag("adfg"), "CBasicADFGauge", &newObject<CBasicADFGauge>},
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
     {category::gage, makeTag("comm"), "CCommRadioGauge", &newObject<CCommRadioGauge>},

@@ -15,6 +15,7 @@
 
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/gauge.h"
+#include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
@@ -83,6 +84,7 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CBasicCompassGauge::classRecord,
     &CNavigationGauge::classRecord,
     &CNavGaugeGroup::classRecord,
+    &CBasicADFGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
