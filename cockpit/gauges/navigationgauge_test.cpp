@@ -67,11 +67,11 @@ protected:
         frame.bytes().assign(frame.bytes().size(), 0);
         gauge.drawNeedles();
     }
-    // A GPS receiver steering to a waypoint ten miles north (100 ft east) on the given course.
+    // A GPS receiver steering to a waypoint ten miles north (100 ft west) on the given course.
     CKLN89GPSRadio& steeringGps(std::int32_t selectedCourse) {
         CKLN89GPSRadio& gps = addRadio<CKLN89GPSRadio>(1);
         gps.setNavigationMode(0);
-        gps.setActiveLeg(courseOffset(100, 60760), 0, 0.0);
+        gps.setActiveLeg(courseOffset(-100, 60760), 0, 0.0);
         gps.setSelectedCourse(selectedCourse);
         return gps;
     }
@@ -100,10 +100,11 @@ TEST_F(NavigationGaugeTest, TheLocalizerFrameAndFlagFollowTheGpsCourse) {
         std::int32_t needle;
         std::uint32_t flag;
     };
-    // The waypoint lies 0.094 degrees east of north: 20 degrees off is full scale either way,
-    // and FROM measures off the reciprocal.
-    for (const Case& c : {Case{0, 10, kToIndex}, Case{20, 0, kToIndex}, Case{340, 20, kToIndex},
-                          Case{185, 14, kFromIndex}, Case{90, 10, kWarnIndex}}) {
+    // The waypoint lies 0.094 degrees west of north: 20 degrees off is full scale either way
+    // (the last frame when the vehicle is right of the course), and FROM measures off the
+    // reciprocal.
+    for (const Case& c : {Case{0, 10, kToIndex}, Case{20, 20, kToIndex}, Case{340, 0, kToIndex},
+                          Case{185, 4, kFromIndex}, Case{90, 10, kWarnIndex}}) {
         CNavigationGauge gauge;
         readCdi(gauge, "<radi>\ngpsr\n1\n");
         ASSERT_NE(gauge.gpsRadio(), nullptr);

@@ -19,10 +19,10 @@ constexpr double kIlsRangeFeet = 22.0 * 6076.0;
 // The course error decides TO and FROM with a dead band abeam; FROM measures the error off
 // the reciprocal, so that the needle keeps pointing at the course.
 void courseIndication(double bearingDegrees, std::int32_t course, SNavIndication& out) {
-    const double error = wrap180(bearingDegrees - course);
+    const double error = wrap180(course - bearingDegrees);
     if (std::fabs(error) > 97.5) {
         out.toFrom = navstate::kFrom;
-        out.lateralDeviation = std::clamp(-wrap180(bearingDegrees + 180.0 - course), -10.0, 10.0) * 0.1;
+        out.lateralDeviation = std::clamp(wrap180(bearingDegrees + 180.0 - course), -10.0, 10.0) * 0.1;
     } else if (std::fabs(error) < 82.5) {
         out.toFrom = navstate::kTo;
         out.lateralDeviation = std::clamp(error, -10.0, 10.0) * 0.1;
@@ -45,7 +45,7 @@ double bearingTo(const CVehicle& vehicle, const SPosition& to, SNavIndication& o
 void localizerIndication(const CVehicle& vehicle, const CILS& localizer, SNavIndication& out) {
     if (greatCircleDistance(vehicle.position(), localizer.position) >= kIlsRangeFeet) return;
     const double bearing = vehicle.position().polarTo(localizer.position).heading * kNavDegreesPerRadian;
-    const double error = wrap180(bearing - localizer.localizerCourse);
+    const double error = wrap180(localizer.localizerCourse - bearing);
     if (std::fabs(error) > 45.0) return;
     out.toFrom = navstate::kLocalizer;
     out.lateralDeviation = std::clamp(error, -5.0, 5.0) * 0.2;
@@ -98,9 +98,9 @@ void computeGpsIndication(const CVehicle& vehicle, const SPosition& waypoint, do
         courseIndication(bearing, course, out);
         return;
     }
-    // Left of the leg (looking along it) the leg lies to the right: a positive deviation.
+    // Right of the leg (looking along it) is a positive deviation.
     const double radial = out.radial * kNavDegreesPerRadian;
-    const double crossTrack = out.distance * std::sin((legAngle - radial) / kNavDegreesPerRadian);
+    const double crossTrack = out.distance * std::sin((radial - legAngle) / kNavDegreesPerRadian);
     out.toFrom = std::fabs(wrap180(bearing - course)) <= 90.0 ? navstate::kTo : navstate::kFrom;
     out.lateralDeviation = std::clamp(crossTrack / scale, -1.0, 1.0);
     out.lateralFlag = 0;

@@ -19,8 +19,9 @@ inline constexpr std::int32_t kTo = 1;
 inline constexpr std::int32_t kLocalizer = 2;
 }  // namespace navstate
 
-// Deviations lie in -1..1; a positive lateral deviation means the course lies to the right,
-// a positive glide-slope deviation that the glide path lies above.
+// Deviations lie in -1..1. A positive lateral deviation means the vehicle is right of the
+// course (the course lies to its left, where the needle points); a positive glide-slope
+// deviation that the glide path lies above.
 struct SNavIndication {
     double distance = 0.0;  // feet
     double bearing = 0.0;   // radians, magnetic, to the station

@@ -28,7 +28,8 @@ TEST_F(NavIndication, SelectorsNameTheNavigationRadiosAndGpsReceiversByUnit) {
     EXPECT_EQ(findRadioBySelector(nullptr, 1), nullptr);
 }
 
-// A station ten miles north, moved east by some feet, and the vehicle at the origin.
+// A station ten miles north, moved east by some feet, and the vehicle at the origin: west of
+// the course through the station is left of it, a negative deviation.
 TEST_F(NavIndication, AVorGivesToFromWithADeadBandAbeamAndTheNeedleTowardTheCourse) {
     struct Case {
         double east, north;
@@ -39,8 +40,8 @@ TEST_F(NavIndication, AVorGivesToFromWithADeadBandAbeamAndTheNeedleTowardTheCour
     // 1,000 ft east at ten miles is 0.943 degrees off north.
     for (const Case& c : {Case{0, 10, 0, navstate::kTo, 0.0}, Case{0, 10, 180, navstate::kFrom, 0.0},
                           Case{0, 10, 90, navstate::kNone, 0.0}, Case{0, 10, 275, navstate::kNone, 0.0},
-                          Case{1000, 10, 0, navstate::kTo, 0.0943}, Case{1000, 10, 20, navstate::kTo, -1.0},
-                          Case{1000, -10, 0, navstate::kFrom, 0.0943}, Case{-1000, -10, 0, navstate::kFrom, -0.0943}}) {
+                          Case{1000, 10, 0, navstate::kTo, -0.0943}, Case{1000, 10, 20, navstate::kTo, 1.0},
+                          Case{1000, -10, 0, navstate::kFrom, -0.0943}, Case{-1000, -10, 0, navstate::kFrom, 0.0943}}) {
         CNavaid& vor = addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), c.east, c.north * kNm, 1500));
         SNavIndication out;
         computeNavIndication(vehicle, &vor, nullptr, nullptr, c.course, out);
@@ -75,8 +76,8 @@ TEST_F(NavIndication, ALocalizerAndGlideSlopeWithinRange) {
     };
     // 3 degrees at 5 nm is 1,592 ft; 5 degrees off the course is full scale.
     for (const Case& c : {Case{0, 5, 1592, navstate::kLocalizer, 0.0, 0, 0.0},
-                          Case{-2000, 5, 1592, navstate::kLocalizer, -0.754, 0, 0.0},
-                          Case{-6000, 5, 1592, navstate::kLocalizer, -1.0, 0, 0.041},
+                          Case{-2000, 5, 1592, navstate::kLocalizer, 0.754, 0, 0.0},
+                          Case{-6000, 5, 1592, navstate::kLocalizer, 1.0, 0, 0.041},
                           Case{0, 5, 2700, navstate::kLocalizer, 0.0, 0, -1.0},
                           Case{0, 5, 1000, navstate::kLocalizer, 0.0, 0, 0.796},
                           Case{0, 23, 1592, navstate::kNone, 0.0, 1, 0.0},
@@ -101,13 +102,13 @@ TEST_F(NavIndication, AGpsWaypointByCourseOrByDistanceOffTheLeg) {
     SNavIndication out;
     computeGpsIndication(vehicle, waypoint, 0.0, 0, 0.0, out);
     EXPECT_EQ(out.toFrom, navstate::kTo);
-    EXPECT_NEAR(out.lateralDeviation, 0.0943, 0.002);
+    EXPECT_NEAR(out.lateralDeviation, -0.0943, 0.002);
     computeGpsIndication(vehicle, waypoint, 0.0, 0, 5000.0, out);
     EXPECT_EQ(out.toFrom, navstate::kTo);
-    EXPECT_NEAR(out.lateralDeviation, 0.2, 0.005);
+    EXPECT_NEAR(out.lateralDeviation, -0.2, 0.005);
     computeGpsIndication(vehicle, waypoint, 0.0, 180, 500.0, out);
     EXPECT_EQ(out.toFrom, navstate::kFrom);
-    EXPECT_NEAR(out.lateralDeviation, 1.0, 1e-9);
+    EXPECT_NEAR(out.lateralDeviation, -1.0, 1e-9);
 }
 
 }  // namespace
