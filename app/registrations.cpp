@@ -14,6 +14,7 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
@@ -177,7 +178,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "indi", "CIndicatorGauge"),
     PENDING(gage, "annc", "CAnnunciatorLightGauge"),
     PENDING(gage, "nral", "CJoRadarAltimeterGauge"),
-    PENDING(gage, "hsi_", "CHorizontalSituationGauge"),
+    {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
     PENDING(gage, "selt", "CZylhawkELTSwitch"),
     PENDING(gage, "cswi", "CCoveredSwitchGauge"),
     PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),

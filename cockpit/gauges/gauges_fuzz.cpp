@@ -27,6 +27,7 @@
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
@@ -85,6 +86,7 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CNavigationGauge::classRecord,
     &CNavGaugeGroup::classRecord,
     &CBasicADFGauge::classRecord,
+    &CHorizontalSituationGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
