@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
@@ -15,9 +16,11 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/magnetoswitches.h"
+#include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/pushbuttons.h"
 #include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
@@ -72,6 +75,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/navigationgage.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
@@ -128,7 +132,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
     {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObject<CTurnCoordinatorGauge>},
     {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
-    PENDING(gage, "navg", "CNavigationGauge"),
+    {category::gage, makeTag("navg"), "CNavigationGauge", &newObject<CNavigationGauge>},
     {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
     {category::gage, makeTag("nrdg"), "CNavRadioGauge", &newObject<CNavRadioGauge>},
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
@@ -146,7 +150,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
-    PENDING(gage, "adfg", "CBasicADFGauge"),
+    {category::gage, makeTag("adfg"), "CBasicADFGauge", &newObject<CBasicADFGauge>},
     {category::gage, makeTag("kn53"), "CBasicKingNavRadioGauge", &newObject<CBasicKingNavRadioGauge>},
     {category::gage, makeTag("kn80"), "CComplexKingNavRadioGauge", &newObject<CComplexKingNavRadioGauge>},
     {category::gage, makeTag("comm"), "CCommRadioGauge", &newObject<CCommRadioGauge>},
@@ -159,7 +163,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("ngrp"), "CNavRadioGroup", &newObject<CNavRadioGroup>},
     {category::gage, makeTag("cgrp"), "CCommRadioGroup", &newObject<CCommRadioGroup>},
     {category::gage, makeTag("atop"), "CBasicKingAutopilotGauge", &newObject<CBasicKingAutopilotGauge>},
-    PENDING(gage, "ogrp", "CNavGaugeGroup"),
+    {category::gage, makeTag("ogrp"), "CNavGaugeGroup", &newObject<CNavGaugeGroup>},
     {category::gage, makeTag("prim"), "CPrimerKnobGauge", &newObject<CPrimerKnobGauge>},
     {category::gage, makeTag("sios"), "CSimpleInOutStateSwitch", &newObject<CSimpleInOutStateSwitch>},
     {category::gage, makeTag("lios"), "CLitInOutStateSwitch", &newObject<CLitInOutStateSwitch>},
@@ -185,7 +189,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "indi", "CIndicatorGauge"),
     PENDING(gage, "annc", "CAnnunciatorLightGauge"),
     PENDING(gage, "nral", "CJoRadarAltimeterGauge"),
-    PENDING(gage, "hsi_", "CHorizontalSituationGauge"),
+    {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
     PENDING(gage, "selt", "CZylhawkELTSwitch"),
     PENDING(gage, "cswi", "CCoveredSwitchGauge"),
     PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),
@@ -380,7 +384,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "TACH", "CTachometer"),
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
-    PENDING(subs, "navg", "CNavigationGage"),
+    {category::subs, makeTag("navg"), "CNavigationGage", &newObjectAs<CSubsystem, CNavigationGage>},
     PENDING(subs, "AUDP", "CAudioPanel"),
     {category::subs, makeTag("THRO"), "CThrottleControl", &newObjectAs<CSubsystem, CThrottleControl>},
     {category::subs, makeTag("MIXT"), "CMixtureControl", &newObjectAs<CSubsystem, CMixtureControl>},

@@ -6,14 +6,17 @@
 
 #include <cstdint>
 
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "core/object/eventmsg.h"
 #include "support/stringsb.h"
 
 class CPackedBitmapSet;
+class CStream;
 
-// A knob of the gyro: its shared frames and its area (relative to the gauge as read, in
-// panel coordinates once read).
+// A knob of a course or heading instrument: its shared frames and its area (relative to the
+// gauge as read, in panel coordinates once read). The course deviation indicator's OBS knob is
+// one too.
 struct SGyroKnob {
     CPackedBitmapSet* art = nullptr;
     StringSB name;
@@ -23,7 +26,10 @@ struct SGyroKnob {
     bool contains(std::int32_t px, std::int32_t py) const {
         return px >= left && px <= right && py >= top && py <= bottom;
     }
-    void moveBy(std::int32_t dx, std::int32_t dy);
+    // The frame set's name, then left, top, right, bottom.
+    void read(CStream& stream);
+    // Far past any screen the area stops moving rather than wrapping around.
+    void moveBy(std::int64_t dx, std::int64_t dy);
     // One frame on (wrapping to 0) or back (wrapping to the last).
     void turn(bool forward);
     void draw(std::int32_t dx, std::int32_t dy) const;
@@ -33,11 +39,8 @@ class CDirectionalGyroGauge : public CNeedleGauge {
 public:
     static const SClassInfo classRecord;
 
-    // The first repeat comes 1/8 s after the press; the interval then shrinks from 1/2 s to
-    // 1/8 s and the step grows by one for each half second held, up to 12.
-    static constexpr std::int32_t kFirstRepeat = 8192;
-    static constexpr std::int32_t kStepTime = 32768;
-    static constexpr std::int32_t kLargestStep = 12;
+    // The knobs step as held knobs do (heldknob.h).
+    static constexpr std::int32_t kStepTime = kHeldKnobStepTime;
     static constexpr std::uint32_t kUsesMagneticVariation = 0x20000000u;
 
     CDirectionalGyroGauge();
@@ -77,5 +80,4 @@ public:
 private:
     void stepMarker(bool up, std::int32_t step);
     void stepBias(bool up, std::int32_t count);
-    void rearmKnob();
 };

@@ -15,6 +15,7 @@
 
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/gauge.h"
+#include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
@@ -29,9 +30,11 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/magnetoswitches.h"
+#include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -125,6 +128,10 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CBKXPDRKT76Gauge::classRecord,
     &CBasicKingAutopilotGauge::classRecord,
     &CBKAudioKMA26Gauge::classRecord,
+    &CNavigationGauge::classRecord,
+    &CNavGaugeGroup::classRecord,
+    &CBasicADFGauge::classRecord,
+    &CHorizontalSituationGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
