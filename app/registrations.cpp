@@ -12,6 +12,7 @@
 #include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/kingheads2.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
@@ -40,6 +41,8 @@
 #include "core/radio/dampers.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/headinghold.h"
+#include "core/radio/kln89gps.h"
+#include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/simplemodules.h"
 #include "core/radio/speedholds.h"
@@ -152,11 +155,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "lios", "CLitInOutStateSwitch"),
     PENDING(gage, "cdcg", "CZylhawkDigitalClockGauge"),
     PENDING(gage, "bdcg", "CBasicDigitalClockGauge"),
-    PENDING(gage, "k155", "CBKNavCommKX155Gauge"),
-    PENDING(gage, "kl89", "CBKGPSKLN89Gauge"),
+    {category::gage, makeTag("k155"), "CBKNavCommKX155Gauge", &newObject<CBKNavCommKX155Gauge>},
+    {category::gage, makeTag("kl89"), "CBKGPSKLN89Gauge", &newObject<CBKGPSKLN89Gauge>},
     PENDING(gage, "kt76", "CBKXPDRKT76Gauge"),
-    PENDING(gage, "kr87", "CBKADFKR87Gauge"),
-    PENDING(gage, "ka14", "CBKKAP140Gauge"),
+    {category::gage, makeTag("kr87"), "CBKADFKR87Gauge", &newObject<CBKADFKR87Gauge>},
+    {category::gage, makeTag("ka14"), "CBKKAP140Gauge", &newObject<CBKKAP140Gauge>},
     PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
@@ -176,7 +179,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "selt", "CZylhawkELTSwitch"),
     PENDING(gage, "cswi", "CCoveredSwitchGauge"),
     PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),
-    PENDING(gage, "kf20", "CBKFC200Gauge"),
+    {category::gage, makeTag("kf20"), "CBKFC200Gauge", &newObject<CBKFC200Gauge>},
     PENDING(gage, "twhi", "CTrimWheelIndicatorGauge"),
     PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
     PENDING(gage, "find", "CFlapsIndicatorGauge"),
@@ -202,7 +205,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "mdcg", "CRoverazDigitalClockGauge"),
     {category::gage, makeTag("gslv"), "CGyroSlavingGauge", &newObject<CGyroSlavingGauge>},
     {category::gage, makeTag("vert"), "CVerticalRateAltGauge", &newObject<CVerticalRateAltGauge>},
-    PENDING(gage, "kf15", "CBKKFC150Gauge"),
+    {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
     PENDING(gage, "flap", "CFlapsSwitchGauge"),
     PENDING(gage, "cpfd", "CCollinsPFDGauge"),
@@ -398,8 +401,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("comm"), "CCommRadio", &newObjectAs<CSubsystem, CCommRadio>},
     {category::subs, makeTag("xpdr"), "CTransponder", &newObjectAs<CSubsystem, CTransponder>},
     {category::subs, makeTag("adfr"), "CAutoDirectionFinder", &newObjectAs<CSubsystem, CAutoDirectionFinder>},
-    PENDING(subs, "gpsr", "CKLN89GPSRadio"),  // constructed with the argument 1
-    PENDING(subs, "kx15", "CBKNavCommKX155Radio"),
+    {category::subs, makeTag("gpsr"), "CKLN89GPSRadio", &newObjectAs<CSubsystem, CKLN89GPSRadio>},
+    {category::subs, makeTag("kx15"), "CBKNavCommKX155Radio", &newObjectAs<CSubsystem, CBKNavCommKX155Radio>},
     PENDING(subs, "kt76", "CBKXPDRKT76Radio"),
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
