@@ -10,9 +10,12 @@
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/kingheads2.h"
+#include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
@@ -42,6 +45,7 @@
 #include "core/radio/groundsteering.h"
 #include "core/radio/headinghold.h"
 #include "core/radio/kln89gps.h"
+#include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/simplemodules.h"
@@ -120,7 +124,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
     PENDING(gage, "navg", "CNavigationGauge"),
     {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
-    PENDING(gage, "nrdg", "CNavRadioGauge"),
+    {category::gage, makeTag("nrdg"), "CNavRadioGauge", &newObject<CNavRadioGauge>},
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
@@ -137,18 +141,18 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     PENDING(gage, "adfg", "CBasicADFGauge"),
-    PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
-    PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
-    PENDING(gage, "comm", "CCommRadioGauge"),
-    PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
-    PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
+    {category::gage, makeTag("kn53"), "CBasicKingNavRadioGauge", &newObject<CBasicKingNavRadioGauge>},
+    {category::gage, makeTag("kn80"), "CComplexKingNavRadioGauge", &newObject<CComplexKingNavRadioGauge>},
+    {category::gage, makeTag("comm"), "CCommRadioGauge", &newObject<CCommRadioGauge>},
+    {category::gage, makeTag("ky96"), "CBasicKingCommRadioGauge", &newObject<CBasicKingCommRadioGauge>},
+    {category::gage, makeTag("kt79"), "CBasicKingTransponderGauge", &newObject<CBasicKingTransponderGauge>},
     {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
     {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
-    PENDING(gage, "ngrp", "CNavRadioGroup"),
-    PENDING(gage, "cgrp", "CCommRadioGroup"),
-    PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
+    {category::gage, makeTag("ngrp"), "CNavRadioGroup", &newObject<CNavRadioGroup>},
+    {category::gage, makeTag("cgrp"), "CCommRadioGroup", &newObject<CCommRadioGroup>},
+    {category::gage, makeTag("atop"), "CBasicKingAutopilotGauge", &newObject<CBasicKingAutopilotGauge>},
     PENDING(gage, "ogrp", "CNavGaugeGroup"),
     PENDING(gage, "prim", "CPrimerKnobGauge"),
     PENDING(gage, "sios", "CSimpleInOutStateSwitch"),
@@ -157,10 +161,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "bdcg", "CBasicDigitalClockGauge"),
     {category::gage, makeTag("k155"), "CBKNavCommKX155Gauge", &newObject<CBKNavCommKX155Gauge>},
     {category::gage, makeTag("kl89"), "CBKGPSKLN89Gauge", &newObject<CBKGPSKLN89Gauge>},
-    PENDING(gage, "kt76", "CBKXPDRKT76Gauge"),
+    {category::gage, makeTag("kt76"), "CBKXPDRKT76Gauge", &newObject<CBKXPDRKT76Gauge>},
     {category::gage, makeTag("kr87"), "CBKADFKR87Gauge", &newObject<CBKADFKR87Gauge>},
     {category::gage, makeTag("ka14"), "CBKKAP140Gauge", &newObject<CBKKAP140Gauge>},
-    PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
+    {category::gage, makeTag("kma2"), "CBKAudioKMA26Gauge", &newObject<CBKAudioKMA26Gauge>},
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
     {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
@@ -189,8 +193,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "wrad", "CWeatherRadarGauge"),
     PENDING(gage, "lbut", "CLightButtonGauge"),
     PENDING(gage, "pmem", "CRoverazEngineMonitorGauge"),
-    PENDING(gage, "navr", "CGenericNavRadioGauge"),
-    PENDING(gage, "comr", "CGenericCommRadioGauge"),
+    {category::gage, makeTag("navr"), "CGenericNavRadioGauge", &newObject<CGenericNavRadioGauge>},
+    {category::gage, makeTag("comr"), "CGenericCommRadioGauge", &newObject<CGenericCommRadioGauge>},
     {category::gage, makeTag("xpdr"), "CGenericTransponderGauge", &newObject<CGenericTransponderGauge>},
     {category::gage, makeTag("adf_"), "CGenericADFRadioGauge", &newObject<CGenericADFRadioGauge>},
     {category::gage, makeTag("rmig"), "CRMINeedleGauge", &newObject<CRMINeedleGauge>},
@@ -237,9 +241,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("aoan"), "CAOANeedleGauge", &newObject<CAOANeedleGauge>},
     PENDING(gage, "pair", "CSwitchPairGauge"),
     {category::gage, makeTag("tgrp"), "CTransponderRadioGroup", &newObject<CTransponderRadioGroup>},
-    PENDING(gage, "agrp", "CADFRadioGroup"),
+    {category::gage, makeTag("agrp"), "CADFRadioGroup", &newObject<CADFRadioGroup>},
     {category::gage, makeTag("tcag"), "CTCASGauge", &newObject<CTCASGauge>},
-    PENDING(gage, "radg", "CRadioGaugeGroup"),
+    {category::gage, makeTag("radg"), "CRadioGaugeGroup", &newObject<CRadioGaugeGroup>},
     {category::gage, makeTag("pefs"), "CPilatusEFISPanel", &newObject<CPilatusEFISPanel>},
     // obcd (1)
     PENDING(obcd, "obcd", "CObjectEditor"),
@@ -403,7 +407,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("adfr"), "CAutoDirectionFinder", &newObjectAs<CSubsystem, CAutoDirectionFinder>},
     {category::subs, makeTag("gpsr"), "CKLN89GPSRadio", &newObjectAs<CSubsystem, CKLN89GPSRadio>},
     {category::subs, makeTag("kx15"), "CBKNavCommKX155Radio", &newObjectAs<CSubsystem, CBKNavCommKX155Radio>},
-    PENDING(subs, "kt76", "CBKXPDRKT76Radio"),
+    {category::subs, makeTag("kt76"), "CBKXPDRKT76Radio", &newObjectAs<CSubsystem, CBKXPDRKT76Radio>},
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
     {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},

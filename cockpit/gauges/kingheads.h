@@ -11,11 +11,15 @@
 
 #include "cockpit/framework/clickarea.h"
 #include "cockpit/gauges/bitmapgauge.h"
+#include "cockpit/gauges/radiogauges.h"
+#include "core/navdb/freq.h"
 #include "core/object/eventhdl.h"
+#include "engine/packedbitmap.h"
+#include "support/stringsb.h"
 
 class CBitFont;
 class CControlManager;
-class CFreq;
+class CMouseCursor;
 class CRadio;
 class CStream;
 class CVehicle;
@@ -163,4 +167,383 @@ protected:
     }
     // Whether brightness re-tints an area (all by default).
     virtual bool tintsArea(int) const { return true; }
+};
+
+// ---- nav and comm radio heads ----
+
+class CAudioPanelRadio;
+class CNavRadio;
+class CRNavRadio;
+class CTransponder;
+
+// The digit groups of one head: the MHz and the fraction group of the active frequency and,
+// on the basic heads, of the standby frequency; each with its column bounds (inclusive).
+struct SKingGroupColumns {
+    std::int32_t mhzLeft = 0, mhzRight = 0, fractionLeft = 0, fractionRight = 0;
+    // From the first digit's x: three digits, the point, two digits.
+    void place(std::int32_t firstX);
+};
+
+// The shared state of the heads that step, select and type a frequency: the group states,
+// the time stamp of the last selection change, the frequency typed digits build and the
+// decimal position the next digit replaces (2 to 0 the MHz digits, -1 and -2 the fraction).
+struct SKingFrequencyEntry {
+    std::uint8_t activeMhz = 0, activeFraction = 0, standbyMhz = 0, standbyFraction = 0;
+    std::uint32_t stamp = 0;
+    std::int32_t position = 2;
+
+    void selectMhz(bool clearStandby);
+    void selectFraction(bool clearStandby);
+    void clear() { activeMhz = activeFraction = standbyMhz = standbyFraction = 0; }
+    // The group key's choice: after a second or more the MHz group; else MHz and fraction
+    // toggle; nothing while neither is set.
+    void toggle(bool clearStandby);
+    // The digit goes in at the position, which moves down (below -2 back to 2); the group of
+    // the new position is selected when it was not. Answers the frequency built.
+    void type(CFreq& edit, int digit, bool clearStandby);
+};
+
+// 'kn53': the active and standby frequency in four digit groups.
+class CBasicKingNavRadioGauge : public CNavRadioGauge {
+public:
+    // Its tag and creator; classInfo answers its base's record.
+    static const SClassInfo classRecord;
+    CBasicKingNavRadioGauge();
+    CBasicKingNavRadioGauge(const CBasicKingNavRadioGauge& other);
+    CBasicKingNavRadioGauge& operator=(const CBasicKingNavRadioGauge&) = delete;
+
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &CNavRadioGauge::classRecord; }
+    void drawNeedles() override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    void startHold() override;
+    void stopHold() override;
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    CGauge* clone() const override { return new CBasicKingNavRadioGauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    virtual void onIncreaseKey();
+    virtual void onDecreaseKey();
+    virtual void onGroupKey();
+    virtual void onDigitKey();
+
+    // ---- data, in order ----
+    std::int32_t activeX = 0, activeY = 0;
+    std::int32_t standbyX = 0, standbyY = 0;
+    SKingGroupColumns activeColumns;
+    SKingGroupColumns standbyColumns;
+    SKingFrequencyEntry entry;
+    CFreq edit;
+
+private:
+    void bindKeys();
+};
+
+// 'ky96': the comm radio's active and standby frequency in four digit groups.
+class CBasicKingCommRadioGauge : public CCommRadioGauge {
+public:
+    // Its tag and creator; classInfo answers its base's record.
+    static const SClassInfo classRecord;
+    CBasicKingCommRadioGauge();
+    CBasicKingCommRadioGauge(const CBasicKingCommRadioGauge& other);
+    CBasicKingCommRadioGauge& operator=(const CBasicKingCommRadioGauge&) = delete;
+
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &CCommRadioGauge::classRecord; }
+    void drawNeedles() override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    void startHold() override;
+    void stopHold() override;
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    CGauge* clone() const override { return new CBasicKingCommRadioGauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    virtual void onIncreaseKey();
+    virtual void onDecreaseKey();
+    virtual void onGroupKey();
+    virtual void onDigitKey();
+
+    // ---- data, in order ----
+    std::int32_t activeX = 0, activeY = 0;
+    std::int32_t standbyX = 0, standbyY = 0;
+    SKingGroupColumns activeColumns;
+    SKingGroupColumns standbyColumns;
+    SKingFrequencyEntry entry;
+    CFreq edit;
+
+private:
+    void bindKeys();
+};
+
+// 'kn80': an area navigation receiver's active frequency with its distance, ground speed and
+// time to the station, and fixed labels.
+class CComplexKingNavRadioGauge : public CNavRadioGauge {
+public:
+    // Its tag and creator; classInfo answers its base's record.
+    static const SClassInfo classRecord;
+    CComplexKingNavRadioGauge();
+    CComplexKingNavRadioGauge(const CComplexKingNavRadioGauge& other);
+    CComplexKingNavRadioGauge& operator=(const CComplexKingNavRadioGauge&) = delete;
+
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &CNavRadioGauge::classRecord; }
+    void drawNeedles() override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    void startHold() override;
+    void stopHold() override;
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    CGauge* clone() const override { return new CComplexKingNavRadioGauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+    // Keeps an area navigation receiver (signature 'rnav') only.
+    void acceptRadio(CRadio* found) override;
+
+    virtual void onIncreaseKey();
+    virtual void onDecreaseKey();
+    virtual void onGroupKey();
+    virtual void onDigitKey();
+
+    // The seven places, in the order of the panel-file tags.
+    enum EPlace { kDistance, kTime, kGroundSpeed, kFrequency, kMode, kUse, kDisplay, kPlaceCount };
+
+    // ---- data, in order ----
+    std::int32_t placeX[kPlaceCount] = {}, placeY[kPlaceCount] = {};
+    SKingGroupColumns columns;
+    SKingFrequencyEntry entry;
+    CRNavRadio* rnavRadio = nullptr;  // the vehicle's
+    CFreq edit;
+
+private:
+    void bindKeys();
+};
+
+// ---- transponder heads ----
+
+// The code entry both transponder heads keep: four digit states from the thousands (0) to
+// the units (3), the code typed digits build and the decimal position the next digit
+// replaces: 3 the thousands down to 0 the units, digit state 3 - position.
+struct SKingCodeEntry {
+    static constexpr int kDigits = 4;
+    std::uint8_t states[kDigits] = {};
+    std::uint32_t stamp = 0;
+    CFreq edit;
+    std::int32_t position = 3;
+
+    void clear();
+    // The first digit selected, typing from the thousands again.
+    void start(const CTransponder* transponder);
+    // The selection moves to the next digit, from the units back to the thousands.
+    void selectNext();
+    // The first selected digit (0 to 3), -1 for none.
+    int selected() const;
+    // The digit goes in at the position, which moves down (below 0 back to 3); the digit the
+    // next one replaces is selected. The transponder takes the code when within its limits.
+    void type(int digit, CTransponder* transponder);
+};
+
+// 'kt79': the transponder named by the 'conn' tag, its code stepped per digit by clicks.
+class CBasicKingTransponderGauge : public CBitmapGauge {
+public:
+    // Its tag and creator; classInfo answers its base's record.
+    static const SClassInfo classRecord;
+
+    CBasicKingTransponderGauge();
+    CBasicKingTransponderGauge(const CBasicKingTransponderGauge& other);
+    CBasicKingTransponderGauge& operator=(const CBasicKingTransponderGauge&) = delete;
+
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &CBitmapGauge::classRecord; }
+    void fetchValue() override;
+    void drawNeedles() override;
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    void startHold() override;
+    void stopHold() override;
+    CGauge* clone() const override { return new CBasicKingTransponderGauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    virtual void onDigitSelectKey();
+    virtual void onIncreaseKey();
+    virtual void onDecreaseKey();
+    virtual void onDigitKey();
+
+    // The transponder when it is there and active.
+    CTransponder* activeTransponder() const;
+
+    // ---- data, in order ----
+    std::int32_t altitudeX = 0, altitudeY = 0;
+    std::int32_t codeX = 0, codeY = 0;
+    std::int32_t columnLeft[4] = {}, columnRight[4] = {};
+    std::int32_t modeX = 0, modeY = 0;
+    std::int32_t knobLeft = 0, knobTop = 0, knobRight = 0, knobBottom = 0;
+    SKingCodeEntry entry;
+    CTransponder* transponder = nullptr;  // the vehicle's
+
+private:
+    void bindKeys();
+    bool inKnob(std::int32_t px, std::int32_t py) const;
+    bool inCodeRow(std::int32_t py) const;
+};
+
+// 'kt76': the KT 76 face: code windows, IDT, the eight digit keys, CLR, VFR and the mode knob.
+class CBKXPDRKT76Gauge : public CKingAreaHead {
+public:
+    // Its tag and creator; classInfo answers the bitmap gauge's record.
+    static const SClassInfo classRecord;
+    // The keys are given back 5 s after the last one (1/65536 s).
+    static constexpr std::int32_t kKeyTime = 0x50000;
+    static constexpr std::int32_t kRepeatTime = 20480;
+
+    CBKXPDRKT76Gauge();
+    CBKXPDRKT76Gauge(const CBKXPDRKT76Gauge& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void update() override;
+    void drawNeedles() override;
+    int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    void startHold() override;
+    void stopHold() override;
+    CGauge* clone() const override { return new CBKXPDRKT76Gauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    virtual void onDigitSelectKey();
+    virtual void onIncreaseKey();
+    virtual void onDecreaseKey();
+    virtual void onDigitKey();
+
+    CTransponder* activeTransponder() const;
+
+    // ---- data, in order ----
+    std::int32_t repeatTimer = 0;  // 1/65536 s
+    SKingCodeEntry entry;
+    CTransponder* transponder = nullptr;  // the vehicle's
+    SKingRadioLink link;
+
+protected:
+    bool hasUnit() const override { return transponder != nullptr; }
+    int helpOrder(const std::uint8_t*& order) const override;
+    bool tintsArea(int n) const override { return n >= 5; }
+
+private:
+    void bindKeys();
+};
+
+// ---- autopilot head ----
+
+// 'atop': six lit push buttons and an up/down rocker driving whatever answers their data tags.
+class CBasicKingAutopilotGauge : public CBitmapGauge {
+public:
+    // Its tag and creator; classInfo answers its base's record.
+    static const SClassInfo classRecord;
+    static constexpr int kButtons = 6;
+    enum { kAlt, kHdg, kNav, kApr, kBc, kEngage, kRocker };
+    static constexpr std::uint32_t kRockerUp = 1u << 12;
+    static constexpr std::uint32_t kRockerDown = 1u << 13;
+    static constexpr std::int32_t kRockerValue = 500;
+
+    CBasicKingAutopilotGauge() = default;
+    CBasicKingAutopilotGauge(const CBasicKingAutopilotGauge& other);
+    CBasicKingAutopilotGauge& operator=(const CBasicKingAutopilotGauge&) = delete;
+
+    void readFinished() override;
+    int handleTag(const char* tagText, CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &CBitmapGauge::classRecord; }
+    // The lamps follow the subsystems every frame.
+    void fetchValue() override;
+    void findArtFiles(StringList& list) override;
+    void drawNeedles() override;
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    int setCursor(std::int32_t px, std::int32_t py) override;
+    int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
+    CGauge* clone() const override { return new CBasicKingAutopilotGauge(*this); }
+    int receiveMessage(std::uint32_t, std::uint32_t, EventMessage&) override { return 0; }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    bool lampLit(int k) const { return (stateWord & (1u << (2 * k))) != 0; }
+    bool pressed(int k) const { return (stateWord & (1u << (2 * k + 1))) != 0; }
+    // Asks the lamp of every button; nothing while nobody answers the first.
+    void readLamps();
+
+    struct SRect {
+        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+        bool contains(std::int32_t px, std::int32_t py) const {
+            return left <= px && px <= right && top <= py && py <= bottom;
+        }
+    };
+
+    // ---- data, in order ----
+    SRect rects[kButtons + 1];
+    std::uint32_t stateWord = 0;
+    StringSB buttonArtNames[kButtons];
+    CPackedBitmap buttonArt[kButtons];
+    char buttonTags[kButtons][5] = {};
+    StringSB rockerArtName;
+    CPackedBitmapSet rockerFrames;
+    char rockerDownTag[5] = {};
+    char rockerUpTag[5] = {};
+    CMouseCursor* upCursor = nullptr;
+    StringSB upCursorName;
+    CMouseCursor* downCursor = nullptr;
+    StringSB downCursorName;
+
+private:
+    void loadArt();
+    void sendValue(const char* tag, std::int32_t value);
+};
+
+// ---- audio panel head ----
+
+// 'kma2': the KMA 26 face: ten source buttons, three marker lamps and the selector knob.
+class CBKAudioKMA26Gauge : public CKingAreaHead {
+public:
+    // Its tag and creator; classInfo answers the bitmap gauge's record.
+    static const SClassInfo classRecord;
+    // The marker lamps' half periods (1/65536 s): outer, middle, inner.
+    static constexpr std::int32_t kBlinkLimits[3] = {28672, 20480, 8192};
+
+    CBKAudioKMA26Gauge();
+    CBKAudioKMA26Gauge(const CBKAudioKMA26Gauge& other) = default;
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void update() override;
+    void drawNeedles() override;
+    int mouseDrag(std::int32_t, std::int32_t, std::int32_t) override { return 1; }
+    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    CGauge* clone() const override { return new CBKAudioKMA26Gauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+
+    // The switch bit of source button n (1 to 10).
+    static std::uint32_t sourceBit(int n);
+    // The selector's frame: 1 to 4 for 2, 4, 8, 16; 0 otherwise.
+    static int selectorFrame(std::int32_t position);
+
+    // ---- data, in order ----
+    CAudioPanelRadio* radio = nullptr;  // the vehicle's
+    SKingRadioLink link;
+    std::int32_t blinkTimers[3] = {};  // outer, middle, inner
+    std::int32_t blinkPhases[3] = {};
+
+protected:
+    bool hasUnit() const override { return radio != nullptr; }
+    int pressOrder(const std::uint8_t*& order) const override;
 };
