@@ -11,8 +11,8 @@ palette (one shared gauge palette):
   from straight up, pivot at the frame's centre;
 - the horizon ball (360 frames, its .AAI), the bank scale (360 frames), the turn coordinator's
   airplane (21 frames) and ball (9 frames), the gyro's card (360 frames) and heading bug (361),
-  the compass ribbon, knobs (8 frames), the four panel switches (2 frames each) and the Hobbs
-  meter's digits (10 frames) and tenths strip.
+  the compass ribbon, knobs (8 frames), the DME selector knob (3 frames), the four panel switches
+  (2 frames each) and the Hobbs meter's digits (10 frames) and tenths strip.
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
 The output depends only on this script and the built-in glyphs (engine/font2d_glyphs.txt).
@@ -708,6 +708,8 @@ def main():
     put_set(art, "g_turnplane", [turn_plane(k) for k in range(21)])
     put_set(art, "g_turnball", [turn_ball(k) for k in range(9)])
     put_set(art, "g_knob", [knob_frame(k) for k in range(8)])
+    # The DME selector: NAV1, HOLD, NAV2 (the frames the indicator picks by the panel's mode).
+    put_set(art, "g_dmeknob", [knob_frame(k) for k in (6, 0, 2)])
     for name, label in (("g_swmstr", "MSTR"), ("g_swbcn", "BCN"), ("g_swnav", "NAV"), ("g_swflod", "FLD")):
         put_set(art, name, [switch_frame(False, label), switch_frame(True, label)])
     put_set(art, "g_hobbdig", [digit_frame(d, COLOUR["white"], (0, 0, 0)) for d in range(10)])

@@ -41,16 +41,6 @@ int panelLightKeyCallback(CEventHandler* target, SCallbackItem*, std::intptr_t) 
     return 1;
 }
 
-// Panel coordinates and sizes far past any screen are cut, so the scroll arithmetic stays in
-// range whatever a file holds.
-constexpr std::int32_t kPanelCoordinateLimit = 1 << 20;
-
-void readPanelInt(CStream& stream, std::int32_t& out) {
-    std::int32_t value = 0;
-    stream.readInt(value);
-    out = std::clamp(value, -kPanelCoordinateLimit, kPanelCoordinateLimit);
-}
-
 bool sameFour(const char* a, const char* b) { return std::strncmp(a, b, 4) == 0; }
 
 // The text of name before its last '.', all of it without one.

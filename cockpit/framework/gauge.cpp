@@ -1,5 +1,6 @@
 #include "cockpit/framework/gauge.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -49,6 +50,14 @@ float gaugeAmbientLevel() { return situation ? situation->ambientLevel : 1.0f; }
 }  // namespace
 
 const char* gaugeUnitKeyword(int unit) { return unit >= 0 && unit < kGaugeUnitCount ? kGaugeUnits[unit].keyword : ""; }
+
+constexpr std::int32_t kPanelCoordinateLimit = 1 << 20;
+
+void readPanelInt(CStream& stream, std::int32_t& out) {
+    std::int32_t value = 0;
+    stream.readInt(value);
+    out = std::clamp(value, -kPanelCoordinateLimit, kPanelCoordinateLimit);
+}
 
 const char* gaugeUnitSuffix(int unit) { return unit >= 0 && unit < kGaugeUnitCount ? kGaugeUnits[unit].suffix : ""; }
 
@@ -134,14 +143,14 @@ void CGauge::copyFrom(const CGauge& other) {
 int CGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("size"):
-            stream.readInt(x);
-            stream.readInt(y);
-            stream.readInt(width);
-            stream.readInt(height);
+            readPanelInt(stream, x);
+            readPanelInt(stream, y);
+            readPanelInt(stream, width);
+            readPanelInt(stream, height);
             return kHandled;
         case makeTag("cntr"):
-            stream.readInt(centreX);
-            stream.readInt(centreY);
+            readPanelInt(stream, centreX);
+            readPanelInt(stream, centreY);
             return kHandled;
         case makeTag("conn"):
             copyCode(connection, stream.readCode());

@@ -38,6 +38,10 @@ inline constexpr int kGaugeUnitCount = 27;
 const char* gaugeUnitKeyword(int unit);
 const char* gaugeUnitSuffix(int unit);
 
+// Reads one place or size of a panel file, cut to a range far past any screen so that edges
+// summed from it (and from a panel's scroll) stay inside the int range whatever the file holds.
+void readPanelInt(CStream& stream, std::int32_t& out);
+
 // The plug-in host takes the keys a plug-in gauge bound: the key's id, its code (low 16 bits),
 // 0 and the binding's user value. Silent until the host installs itself; null puts that back.
 using GaugeKeyCallback = void (*)(std::uint32_t keyId, std::uint32_t keyCode, std::int32_t zero, std::intptr_t user);

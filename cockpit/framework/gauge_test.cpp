@@ -359,6 +359,19 @@ TEST(GaugePlace, OnScreenFollowsTheClipWindowAndTheDrawOffset) {
     EXPECT_FALSE(far.isOnScreen());
 }
 
+// A file's place and size at the int range are cut, so the edges summed from them stay in range.
+TEST(GaugePlace, AFilesPlaceAndSizeAtTheIntRangeGiveEdgesInRange) {
+    const auto gauge = gaugeFromText("<size>\n2147483647\n-2147483648\n2147483647\n300\n<cntr>\n-2147483648\n5\n");
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    gauge->getRect(left, top, right, bottom);
+    EXPECT_GT(left, 1000000);
+    EXPECT_LT(top, -1000000);
+    EXPECT_GT(right, left);
+    EXPECT_EQ(bottom, top + 300);
+    EXPECT_LT(gauge->centreX, -1000000);
+    EXPECT_TRUE(gauge->containsPoint(left + 1, top + 1));
+}
+
 TEST(GaugePlace, ALayerDrawsOnlyItsOwnGaugesInThreePasses) {
     auto behind = gaugeFromText("<fore>\n0\n");
     CProbeGauge front;

@@ -23,7 +23,9 @@
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/enginemonitorgauge.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/kingheads2.h"
@@ -34,6 +36,7 @@
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
+#include "cockpit/gauges/weatherradargauge.h"
 #include "core/object/instance.h"
 #include "core/sim/situation.h"
 #include "engine/bitmapmanager.h"
@@ -81,6 +84,10 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CVacuumGauge::classRecord,
     &CAnalogClockGauge::classRecord,
     &CBasicCompassGauge::classRecord,
+    &CDMEIndicatorGauge::classRecord,
+    &CDME2IndicatorGauge::classRecord,
+    &CWeatherRadarGauge::classRecord,
+    &CRoverazEngineMonitorGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.

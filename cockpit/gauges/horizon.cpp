@@ -36,8 +36,8 @@ std::string horizonEdgeFile(const StringSB& picture) {
 
 void readHorizonImageTag(CStream& stream, StringSB& name, std::int32_t& x, std::int32_t& y) {
     stream.readString(name);
-    stream.readInt(x);
-    stream.readInt(y);
+    readPanelInt(stream, x);
+    readPanelInt(stream, y);
 }
 
 // 'pich' and 'roll': the value 0.0 and no hardware or engine, then the description.
