@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cockpit/framework/gauge.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/input/cursor.h"
@@ -57,15 +58,16 @@ int CClickArea::handleTag(const char* tagText, CStream& stream) {
             helpText = translateText(text.text());
             return kHandled;
         }
+        // Places, cut to the panel range so that an offset plus an edge stays an int.
         case makeTag("offs"):
-            stream.readInt(offsetX);
-            stream.readInt(offsetY);
+            readPanelInt(stream, offsetX);
+            readPanelInt(stream, offsetY);
             return kHandled;
         case makeTag("rect"):
-            stream.readInt(left);
-            stream.readInt(top);
-            stream.readInt(right);
-            stream.readInt(bottom);
+            readPanelInt(stream, left);
+            readPanelInt(stream, top);
+            readPanelInt(stream, right);
+            readPanelInt(stream, bottom);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
