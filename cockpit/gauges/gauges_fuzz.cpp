@@ -33,7 +33,6 @@
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/kingheads.h"
-#include "cockpit/gauges/kingheads2.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
