@@ -2020,7 +2020,7 @@ int CBKADFKR87Gauge::selectedLeftDigit() const {
 void CBKADFKR87Gauge::drawNeedles() {
     if (timer > 0) {
         timer -= frameStep;
-        if (timer < 0) {
+        if (timer <= 0) {
             timer = 0;
             std::memset(leftStates, 0, sizeof leftStates);
             stopHold();
@@ -2319,7 +2319,7 @@ void CBKNavCommKX155Gauge::drawFrequency(const CFreq& frequency, int right, int 
 void CBKNavCommKX155Gauge::drawNeedles() {
     if (timer > 0) {
         timer -= frameStep;
-        if (timer < 0) {
+        if (timer <= 0) {
             timer = 0;
             clearFrequencyGroups();
             stopHold();

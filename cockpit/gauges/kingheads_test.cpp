@@ -974,6 +974,26 @@ TEST(KX155Head, KnobStepsAtOnceThenEveryRepeatWhileOverIt) {
     EXPECT_EQ(navMHz(), start + 2);
 }
 
+// Frame steps that add up to exactly the five seconds end the entry too, rather than leaving the
+// timer at 0 and the head holding the keys for good.
+TEST(KingTypedEntry, TheADFAndNavCommHeadsGiveTheKeysBackAtExactlyFiveSeconds) {
+    ScopedCockpitWorld world;
+    KingFrameStep step(0x4000);
+    KingAdfRig adf;
+    KingNavCommRig navComm;
+    const struct {
+        CGauge* head;
+        const char* name;
+    } heads[] = {{&adf.head, "kr87"}, {&navComm.head, "k155"}};
+    for (const auto& h : heads) {
+        h.head->startHold();
+        for (int frame = 0; frame < 19; ++frame) h.head->drawNeedles();
+        EXPECT_TRUE(h.head->isHolding()) << h.name;
+        h.head->drawNeedles();
+        EXPECT_FALSE(h.head->isHolding()) << h.name;
+    }
+}
+
 TEST(KX155Head, FiveTypedDigitsFillTheFrequencyAndTheSelectionMovesToKilohertz) {
     ScopedCockpitWorld world;
     KingNavCommRig rig;
