@@ -10,8 +10,10 @@
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
@@ -117,7 +119,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
     PENDING(gage, "navg", "CNavigationGauge"),
     {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
-    PENDING(gage, "nrdg", "CNavRadioGauge"),
+    {category::gage, makeTag("nrdg"), "CNavRadioGauge", &newObject<CNavRadioGauge>},
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
@@ -136,15 +138,15 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "adfg", "CBasicADFGauge"),
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
-    PENDING(gage, "comm", "CCommRadioGauge"),
+    {category::gage, makeTag("comm"), "CCommRadioGauge", &newObject<CCommRadioGauge>},
     PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
     PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
     {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
     {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
-    PENDING(gage, "ngrp", "CNavRadioGroup"),
-    PENDING(gage, "cgrp", "CCommRadioGroup"),
+    {category::gage, makeTag("ngrp"), "CNavRadioGroup", &newObject<CNavRadioGroup>},
+    {category::gage, makeTag("cgrp"), "CCommRadioGroup", &newObject<CCommRadioGroup>},
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
     PENDING(gage, "ogrp", "CNavGaugeGroup"),
     PENDING(gage, "prim", "CPrimerKnobGauge"),
@@ -186,8 +188,8 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "wrad", "CWeatherRadarGauge"),
     PENDING(gage, "lbut", "CLightButtonGauge"),
     PENDING(gage, "pmem", "CRoverazEngineMonitorGauge"),
-    PENDING(gage, "navr", "CGenericNavRadioGauge"),
-    PENDING(gage, "comr", "CGenericCommRadioGauge"),
+    {category::gage, makeTag("navr"), "CGenericNavRadioGauge", &newObject<CGenericNavRadioGauge>},
+    {category::gage, makeTag("comr"), "CGenericCommRadioGauge", &newObject<CGenericCommRadioGauge>},
     {category::gage, makeTag("xpdr"), "CGenericTransponderGauge", &newObject<CGenericTransponderGauge>},
     {category::gage, makeTag("adf_"), "CGenericADFRadioGauge", &newObject<CGenericADFRadioGauge>},
     {category::gage, makeTag("rmig"), "CRMINeedleGauge", &newObject<CRMINeedleGauge>},
@@ -234,9 +236,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("aoan"), "CAOANeedleGauge", &newObject<CAOANeedleGauge>},
     PENDING(gage, "pair", "CSwitchPairGauge"),
     {category::gage, makeTag("tgrp"), "CTransponderRadioGroup", &newObject<CTransponderRadioGroup>},
-    PENDING(gage, "agrp", "CADFRadioGroup"),
+    {category::gage, makeTag("agrp"), "CADFRadioGroup", &newObject<CADFRadioGroup>},
     {category::gage, makeTag("tcag"), "CTCASGauge", &newObject<CTCASGauge>},
-    PENDING(gage, "radg", "CRadioGaugeGroup"),
+    {category::gage, makeTag("radg"), "CRadioGaugeGroup", &newObject<CRadioGaugeGroup>},
     {category::gage, makeTag("pefs"), "CPilatusEFISPanel", &newObject<CPilatusEFISPanel>},
     // obcd (1)
     PENDING(obcd, "obcd", "CObjectEditor"),

@@ -24,10 +24,12 @@
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
+#include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/turncoordinator.h"
@@ -80,6 +82,15 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CVacuumGauge::classRecord,
     &CAnalogClockGauge::classRecord,
     &CBasicCompassGauge::classRecord,
+    // radio heads and groups
+    &CNavRadioGauge::classRecord,
+    &CCommRadioGauge::classRecord,
+    &CNavRadioGroup::classRecord,
+    &CCommRadioGroup::classRecord,
+    &CADFRadioGroup::classRecord,
+    &CRadioGaugeGroup::classRecord,
+    &CGenericCommRadioGauge::classRecord,
+    &CGenericNavRadioGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {

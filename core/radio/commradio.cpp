@@ -1,5 +1,7 @@
 #include "core/radio/commradio.h"
 
+#include <cstring>
+
 #include "core/object/eventmsg.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/headknobs.h"
@@ -9,6 +11,8 @@
 #include "support/tag.h"
 
 const SClassInfo CCommRadio::classRecord("CCommRadio", makeTag("comm"), nullptr, &CRadio::classRecord, 0);
+
+void CCommRadio::classSignature(char (&out)[5]) const { std::memcpy(out, "comm", 5); }
 
 CCommRadio::CCommRadio() : CCommRadio(nullptr, makeTag("comm")) {}
 

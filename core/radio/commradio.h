@@ -24,6 +24,8 @@ public:
 
     // ---- the bases' operations ----
     const SClassInfo* classInfo() const override { return &classRecord; }
+    // 'comm': the radio heads take a transceiver by it.
+    void classSignature(char (&out)[5]) const override;
     void poll(float& elapsed) override;
     // The standby is not copied: a clone's is 118.000.
     CCommRadio* clone() const override;

@@ -31,6 +31,8 @@ const CBasicNavaid* asNavaidIdentity(const CBasicNavaid& station, const char*& i
 
 }  // namespace
 
+void CNavRadio::classSignature(char (&out)[5]) const { std::memcpy(out, "navi", 5); }
+
 bool isSameStation(const CBasicNavaid& a, const CBasicNavaid& b) {
     const char* idA = nullptr;
     const char* idB = nullptr;

@@ -28,6 +28,8 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
+    // 'navi': the radio heads take a receiver by it.
+    void classSignature(char (&out)[5]) const override;
     void poll(float& elapsed) override;
     CNavRadio* clone() const override;
     int setFrequencyChecked(const CFreq& frequency, int which) override;

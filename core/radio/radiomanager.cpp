@@ -4,6 +4,7 @@
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/vehicle.h"
@@ -170,6 +171,26 @@ CRadio* CRadioManager::findRadioByTag(std::uint32_t unitId, std::int32_t unitNum
         if (radio->unitId() == unitId && radio->unitNumber() == unitNumber) return radio;
     }
     return nullptr;
+}
+
+int CRadioManager::CRadioRequests::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (group != makeTag("radi")) return 0;
+    CRadio* radio = owner_.findRadioByTag(static_cast<std::uint32_t>(message.addressPart(kAddressEngine)), 1);
+    if (id == kMessageGetData) {
+        void* slot = nullptr;
+        if (!message.getVoidPointer(slot) || !slot) return 0;
+        *static_cast<CRadio**>(slot) = radio;
+        message.setResponder(this);
+        return 1;
+    }
+    if (id == kMessageSetData && radio) {
+        double mhz = 0.0;
+        message.getDoubleValue(mhz);
+        radio->setActiveFrequency(CFreq(mhz));
+        message.setResponder(this);
+        return 1;
+    }
+    return 0;
 }
 
 CRadio* CRadioManager::findRadioByKind(std::uint32_t kindMask, std::int32_t unitNumber) const {

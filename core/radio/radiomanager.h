@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/object/eventhdl.h"
 #include "core/sim/vehicleparts.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
@@ -61,6 +62,10 @@ public:
     void prepare() override;
     // Once a frame: the vehicle's exchange with ATC.
     void postStep(double seconds) override;
+    // Answers the vehicle's radio requests (GROUP 'radi'): 'getd' writes the radio whose unique
+    // id is the ENGINE word and whose unit is 1 (or none) through the message's void value;
+    // 'setd' tunes that radio to the message's real value in MHz.
+    CEventHandler* eventHandler() override { return &requests_; }
 
     const CRadioList& radios() const { return radios_; }
     const StringSB& fileName() const { return fileName_; }
@@ -75,7 +80,17 @@ private:
     };
     void adoptPending();
 
+    class CRadioRequests : public CEventHandler {
+    public:
+        explicit CRadioRequests(CRadioManager& owner) : owner_(owner) {}
+        int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    private:
+        CRadioManager& owner_;
+    };
+
     CRadioList radios_;
+    CRadioRequests requests_{*this};
     CVehicle* vehicle_ = nullptr;
     StringSB fileName_;
     std::vector<SPendingRadio> pending_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/testing/streamtext.h"
+#include "core/object/eventmsg.h"
 #include "core/radio/radio.h"
 #include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
@@ -107,6 +108,38 @@ TEST_F(RadioManagerTest, TwoRadiosWithOneIdAndNumberTheFirstIsFoundAndTuned) {
     EXPECT_EQ(radios->radios().at(1), radios->radios().at(2));
     readFromText(*radios, "<bgno>\n<tune>\ncomm\n1\n<bgno>\n<tune>\n121.5\n<endo>\n<endo>\n", "levl");
     EXPECT_EQ(radios->findRadioByTag(makeTag("comm"), 1)->activeCopy().toKHz(), 121500);
+}
+
+// Radio heads find their radio through the vehicle: the ENGINE word names the unique id, the
+// unit is always 1, the answer goes through the void value, and only the radio manager answers.
+TEST_F(RadioManagerTest, TheVehicleAnswersRadioRequestsWithItsFirstUnitOfThatId) {
+    auto vehicle = makeVehicle(kRadios, kEntries);
+    CTestRadio* com1 = radio(*vehicle, radiokind::kCom, 1);
+    CTestRadio* nav1 = radio(*vehicle, radiokind::kNav, 1);
+    const struct {
+        const char* engine;
+        CRadio* expected;
+    } cases[] = {{"comm", com1}, {"navi", nav1}, {"xpdr", nullptr}, {"NONE", nullptr}};
+    for (const auto& c : cases) {
+        CRadio* found = com1;  // an answer of none must overwrite what the slot held
+        EventMessage message;
+        message.setVoidValue(&found);
+        message.setAddress(0, static_cast<std::int32_t>(makeTag(c.engine)));
+        EXPECT_EQ(vehicle->receiveMessage(kMessageGetData, makeTag("radi"), message), 1) << c.engine;
+        EXPECT_EQ(found, c.expected) << c.engine;
+        EXPECT_NE(message.responder, nullptr) << c.engine;
+    }
+
+    EventMessage tune;
+    tune.setRealValue(121.5);
+    tune.setAddress(0, static_cast<std::int32_t>(makeTag("comm")));
+    ASSERT_EQ(vehicle->receiveMessage(kMessageSetData, makeTag("radi"), tune), 1);
+    EXPECT_EQ(com1->activeCopy().toKHz(), 121500);
+
+    // Without a void value there is nowhere to write: nobody answers.
+    EventMessage bare;
+    bare.setAddress(0, static_cast<std::int32_t>(makeTag("comm")));
+    EXPECT_EQ(vehicle->receiveMessage(kMessageGetData, makeTag("radi"), bare), 0);
 }
 
 TEST_F(RadioManagerTest, TheBestListeningRadioGivesTheLoudestVolume) {

@@ -97,7 +97,13 @@ void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, si
 
 int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     // The systems ask the vehicle about camera requests themselves: those never go back to them.
-    if (id == makeTag("aCam") || !systems_) return 0;
+    if (id == makeTag("aCam")) return 0;
+    // Radio requests go to the radio manager alone.
+    if (group == makeTag("radi")) {
+        CEventHandler* radios = radioManager_ ? radioManager_->eventHandler() : nullptr;
+        return radios ? radios->receiveMessage(id, group, message) : 0;
+    }
+    if (!systems_) return 0;
     CEventHandler* subsystems = systems_->eventHandler();
     return subsystems ? subsystems->receiveMessage(id, group, message) : 0;
 }
