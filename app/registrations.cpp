@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
@@ -13,6 +14,7 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
@@ -62,6 +64,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/navigationgage.h"
 #include "core/subsystems/sets.h"
 #include "core/systems/attitudeindicator.h"
 
@@ -117,7 +120,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("altr"), "CRollingAltimeterGauge", &newObject<CRollingAltimeterGauge>},
     {category::gage, makeTag("turn"), "CTurnCoordinatorGauge", &newObject<CTurnCoordinatorGauge>},
     {category::gage, makeTag("slip"), "CSlipIndicatorGauge", &newObject<CSlipIndicatorGauge>},
-    PENDING(gage, "navg", "CNavigationGauge"),
+    {category::gage, makeTag("navg"), "CNavigationGauge", &newObject<CNavigationGauge>},
     {category::gage, makeTag("gyro"), "CDirectionalGyroGauge", &newObject<CDirectionalGyroGauge>},
     {category::gage, makeTag("nrdg"), "CNavRadioGauge", &newObject<CNavRadioGauge>},
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
@@ -135,7 +138,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
-    PENDING(gage, "adfg", "CBasicADFGauge"),
+    {category::gage, makeTag("adfg"), "CBasicADFGauge", &newObject<CBasicADFGauge>},
     PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
     PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
     {category::gage, makeTag("comm"), "CCommRadioGauge", &newObject<CCommRadioGauge>},
@@ -148,7 +151,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("ngrp"), "CNavRadioGroup", &newObject<CNavRadioGroup>},
     {category::gage, makeTag("cgrp"), "CCommRadioGroup", &newObject<CCommRadioGroup>},
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
-    PENDING(gage, "ogrp", "CNavGaugeGroup"),
+    {category::gage, makeTag("ogrp"), "CNavGaugeGroup", &newObject<CNavGaugeGroup>},
     PENDING(gage, "prim", "CPrimerKnobGauge"),
     PENDING(gage, "sios", "CSimpleInOutStateSwitch"),
     PENDING(gage, "lios", "CLitInOutStateSwitch"),
@@ -369,7 +372,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "TACH", "CTachometer"),
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
-    PENDING(subs, "navg", "CNavigationGage"),
+    {category::subs, makeTag("navg"), "CNavigationGage", &newObjectAs<CSubsystem, CNavigationGage>},
     PENDING(subs, "AUDP", "CAudioPanel"),
     {category::subs, makeTag("THRO"), "CThrottleControl", &newObjectAs<CSubsystem, CThrottleControl>},
     {category::subs, makeTag("MIXT"), "CMixtureControl", &newObjectAs<CSubsystem, CMixtureControl>},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cockpit/gauges/screenpoint.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
@@ -26,14 +27,6 @@ CPackedBitmapSet* gyroArt(const StringSB& name) {
     return packedBitmapManager->getBitmapSet(name.text());
 }
 
-void readGyroKnob(CStream& stream, SGyroKnob& knob) {
-    stream.readString(knob.name);
-    stream.readInt(knob.left);
-    stream.readInt(knob.top);
-    stream.readInt(knob.right);
-    stream.readInt(knob.bottom);
-}
-
 void copyGyroAddress(EventMessage& to, const EventMessage& from) {
     to.setAddressPart(kAddressUnit, from.addressPart(kAddressUnit));
     to.setAddressPart(kAddressHardware, from.addressPart(kAddressHardware));
@@ -46,11 +39,22 @@ void gyroHelpLine(char (&line)[64], std::int32_t heading, const char* what) {
 
 }  // namespace
 
-void SGyroKnob::moveBy(std::int32_t dx, std::int32_t dy) {
-    left += dx;
-    right += dx;
-    top += dy;
-    bottom += dy;
+void SGyroKnob::read(CStream& stream) {
+    stream.readString(name);
+    stream.readInt(left);
+    stream.readInt(top);
+    stream.readInt(right);
+    stream.readInt(bottom);
+}
+
+void SGyroKnob::moveBy(std::int64_t dx, std::int64_t dy) {
+    const auto moved = [](std::int32_t at, std::int64_t by) {
+        return static_cast<std::int32_t>(std::clamp(at + by, -kGaugeScreenReach, kGaugeScreenReach));
+    };
+    left = moved(left, dx);
+    right = moved(right, dx);
+    top = moved(top, dy);
+    bottom = moved(bottom, dy);
 }
 
 void SGyroKnob::turn(bool forward) {
@@ -67,7 +71,9 @@ void SGyroKnob::turn(bool forward) {
 void SGyroKnob::draw(std::int32_t dx, std::int32_t dy) const {
     if (!art || art->count <= 0 || frame < 0 || frame >= art->count) return;
     const CPackedBitmap& f = art->frames[frame];
-    f.drawRegion(left + dx, top + dy, 0, 0, f.width - 1, f.height - 1);
+    std::int32_t px = 0, py = 0;
+    if (!gaugeScreenPoint(std::int64_t{left} + dx, std::int64_t{top} + dy, px, py)) return;
+    f.drawRegion(px, py, 0, 0, f.width - 1, f.height - 1);
 }
 
 CDirectionalGyroGauge::CDirectionalGyroGauge() {
@@ -84,10 +90,10 @@ int CDirectionalGyroGauge::handleTag(const char* tagText, CStream& stream) {
             tagToString(stream.readCode(), markerCode);
             return 1;
         case makeTag("apkb"):
-            readGyroKnob(stream, autopilotKnob);
+            autopilotKnob.read(stream);
             return 1;
         case makeTag("knob"):
-            readGyroKnob(stream, biasKnob);
+            biasKnob.read(stream);
             return 1;
         case makeTag("bias"):
             tagToString(stream.readCode(), biasTarget);
@@ -224,8 +230,8 @@ void CDirectionalGyroGauge::showHelp(std::int32_t px, std::int32_t py) {
 }
 
 void CDirectionalGyroGauge::setPosition(std::int32_t newX, std::int32_t newY) {
-    autopilotKnob.moveBy(newX - x, newY - y);
-    biasKnob.moveBy(newX - x, newY - y);
+    autopilotKnob.moveBy(std::int64_t{newX} - x, std::int64_t{newY} - y);
+    biasKnob.moveBy(std::int64_t{newX} - x, std::int64_t{newY} - y);
     CNeedleGauge::setPosition(newX, newY);
 }
 
@@ -261,7 +267,7 @@ CGauge* CDirectionalGyroGauge::clone() const {
     copy->knobHold = knobHold;
     // The copy's reading places the areas on its own position again.
     for (SGyroKnob* knob : {&copy->autopilotKnob, &copy->biasKnob})
-        if (!knob->name.isEmpty()) knob->moveBy(-x, -y);
+        if (!knob->name.isEmpty()) knob->moveBy(-std::int64_t{x}, -std::int64_t{y});
     copy->readFinished();
     return copy;
 }

@@ -11,9 +11,11 @@
 #include "support/stringsb.h"
 
 class CPackedBitmapSet;
+class CStream;
 
-// A knob of the gyro: its shared frames and its area (relative to the gauge as read, in
-// panel coordinates once read).
+// A knob of a course or heading instrument: its shared frames and its area (relative to the
+// gauge as read, in panel coordinates once read). The course deviation indicator's OBS knob is
+// one too.
 struct SGyroKnob {
     CPackedBitmapSet* art = nullptr;
     StringSB name;
@@ -23,7 +25,10 @@ struct SGyroKnob {
     bool contains(std::int32_t px, std::int32_t py) const {
         return px >= left && px <= right && py >= top && py <= bottom;
     }
-    void moveBy(std::int32_t dx, std::int32_t dy);
+    // The frame set's name, then left, top, right, bottom.
+    void read(CStream& stream);
+    // Far past any screen the area stops moving rather than wrapping around.
+    void moveBy(std::int64_t dx, std::int64_t dy);
     // One frame on (wrapping to 0) or back (wrapping to the last).
     void turn(bool forward);
     void draw(std::int32_t dx, std::int32_t dy) const;

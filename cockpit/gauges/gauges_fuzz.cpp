@@ -15,6 +15,7 @@
 
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/gauge.h"
+#include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
@@ -27,6 +28,7 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/radiogauges.h"
@@ -91,6 +93,9 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CRadioGaugeGroup::classRecord,
     &CGenericCommRadioGauge::classRecord,
     &CGenericNavRadioGauge::classRecord,
+    &CNavigationGauge::classRecord,
+    &CNavGaugeGroup::classRecord,
+    &CBasicADFGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {

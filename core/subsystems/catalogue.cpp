@@ -17,6 +17,7 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/navigationgage.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/subsystem.h"
 #include "support/tag.h"
@@ -51,7 +52,6 @@ const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullp
 const SClassInfo kTurnCoordinater("CTurnCoordinater", makeTag("TURN"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kNavigationGage("CNavigationGage", makeTag("navg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
@@ -145,7 +145,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&kAudioPanel, false},
     {&kMagneticCompass, false},
     {&CFlapGage::classRecord, false},
-    {&kNavigationGage, false},
+    {&CNavigationGage::classRecord, false},
     {&CExteriorLight::classRecord, false},
     {&CGearLight::classRecord, false},
     {&CBattery::classRecord, false},

@@ -1,0 +1,53 @@
+#include "core/radio/kln89gps.h"
+
+#include <cstring>
+
+#include "support/tag.h"
+
+const SClassInfo CKLN89GPSRadio::classRecord("CKLN89GPSRadio", makeTag("gpsr"), nullptr, &CRadio::classRecord, 0);
+
+CKLN89GPSRadio::CKLN89GPSRadio() : CKLN89GPSRadio(nullptr) {}
+
+CKLN89GPSRadio::CKLN89GPSRadio(CVehicle* owner) : CRadio(owner, makeTag("gpsr")) { kindBits_ = radiokind::kGPS; }
+
+void CKLN89GPSRadio::classSignature(char (&out)[5]) const { std::memcpy(out, "gpsr", 5); }
+
+CKLN89GPSRadio* CKLN89GPSRadio::clone() const {
+    auto* copy = new CKLN89GPSRadio(ownerVehicle());
+    copy->copyGpsFrom(*this);
+    return copy;
+}
+
+void CKLN89GPSRadio::copyGpsFrom(const CKLN89GPSRadio& other) {
+    if (&other == this) return;
+    assign(other);
+    kindBits_ = radiokind::kGPS;
+    powerOn_ = other.powerOn_;
+    screenMode_ = other.screenMode_;
+    selectedCourse_ = other.selectedCourse_;
+    navigationMode_ = other.navigationMode_;
+    activeWaypointKind_ = other.activeWaypointKind_;
+    activeWaypoint_ = other.activeWaypoint_;
+    legAngle_ = other.legAngle_;
+}
+
+void CKLN89GPSRadio::pressControl(std::int32_t control) {
+    if (control == kPowerSwitch) powerOn_ = powerOn_ ? 0 : 1;
+}
+
+std::int32_t CKLN89GPSRadio::screenWidth() const {
+    return screenMode_ == kWindowScreen ? 322 : screenMode_ == kPanelScreen ? 161 : 0;
+}
+
+std::int32_t CKLN89GPSRadio::screenHeight() const {
+    return screenMode_ == kWindowScreen ? 78 : screenMode_ == kPanelScreen ? 39 : 0;
+}
+
+// The pages draw the screen; without them there is nothing on it.
+void CKLN89GPSRadio::drawScreen(std::int32_t /*x*/, std::int32_t /*y*/) {}
+
+void CKLN89GPSRadio::setActiveLeg(const SPosition& waypoint, std::int32_t kind, double angle) {
+    activeWaypoint_ = waypoint;
+    activeWaypointKind_ = kind;
+    legAngle_ = angle;
+}

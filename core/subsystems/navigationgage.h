@@ -1,0 +1,32 @@
+// The navigation instrument's own subsystem: it keeps the course selected on a course
+// deviation indicator (the OBS), in whole degrees, and answers the instrument's 'obs_'
+// messages. The indications themselves come from the radio the instrument follows.
+#pragma once
+
+#include <cstdint>
+
+#include "core/subsystems/dependent.h"
+
+class CNavigationGage : public CDependent {
+public:
+    static const SClassInfo classRecord;
+
+    CNavigationGage();
+    ~CNavigationGage() override = default;
+    CNavigationGage(const CNavigationGage&) = delete;
+    CNavigationGage& operator=(const CNavigationGage& other);
+
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CNavigationGage* clone() const override;
+    // 'obs_': 'getd' answers the course; 'setd' with ACTION 'incr' or 'decr' moves it one
+    // degree, with any other ACTION takes the message's integer value. Both answer the course.
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    // ---- its own operations ----
+    virtual std::int32_t obsHeading() const { return obs_; }
+    // Brought into 0..359.
+    virtual void setObsHeading(std::int32_t degrees);
+
+private:
+    std::int32_t obs_ = 0;
+};
