@@ -14,7 +14,11 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
+#include "cockpit/gauges/pushbuttons.h"
+#include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/recordedgauges.h"
 #include "cockpit/gauges/suction.h"
@@ -126,13 +130,13 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("swit"), "CSimpleSwitchGauge", &newObject<CSimpleSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("fswi"), "CSimpleFloatSwitchGauge", &newObject<CSimpleFloatSwitchGauge>},  // switches and small instruments
     {category::gage, makeTag("dswi"), "CDualSwitchGauge", &newObject<CDualSwitchGauge>},  // switches and small instruments
-    PENDING(gage, "knob", "CPushPullKnobGauge"),
-    PENDING(gage, "tknb", "CTurnKnobGauge"),
+    {category::gage, makeTag("knob"), "CPushPullKnobGauge", &newObject<CPushPullKnobGauge>},
+    {category::gage, makeTag("tknb"), "CTurnKnobGauge", &newObject<CTurnKnobGauge>},
     {category::gage, makeTag("fuel"), "CFuelGauge", &newObject<CFuelGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("oilt"), "COilTemperatureGauge", &newObject<COilTemperatureGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("oilp"), "COilPressureGauge", &newObject<COilPressureGauge>},  // engine and fuel instruments, multi-needle dials
-    PENDING(gage, "magn", "CBasicMagnetoSwitch"),
-    PENDING(gage, "batt", "CBasicBatterySwitch"),
+    {category::gage, makeTag("magn"), "CBasicMagnetoSwitch", &newObject<CBasicMagnetoSwitch>},
+    {category::gage, makeTag("batt"), "CBasicBatterySwitch", &newObject<CBasicBatterySwitch>},
     {category::gage, makeTag("amms"), "CAmmeterGauge", &newObject<CAmmeterGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("tach"), "CTachometerGauge", &newObject<CTachometerGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("dtch"), "CDualTachometerGauge", &newObject<CDualTachometerGauge>},  // engine and fuel instruments, multi-needle dials
@@ -152,9 +156,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("cgrp"), "CCommRadioGroup", &newObject<CCommRadioGroup>},
     PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
     {category::gage, makeTag("ogrp"), "CNavGaugeGroup", &newObject<CNavGaugeGroup>},
-    PENDING(gage, "prim", "CPrimerKnobGauge"),
-    PENDING(gage, "sios", "CSimpleInOutStateSwitch"),
-    PENDING(gage, "lios", "CLitInOutStateSwitch"),
+    {category::gage, makeTag("prim"), "CPrimerKnobGauge", &newObject<CPrimerKnobGauge>},
+    {category::gage, makeTag("sios"), "CSimpleInOutStateSwitch", &newObject<CSimpleInOutStateSwitch>},
+    {category::gage, makeTag("lios"), "CLitInOutStateSwitch", &newObject<CLitInOutStateSwitch>},
     PENDING(gage, "cdcg", "CZylhawkDigitalClockGauge"),
     PENDING(gage, "bdcg", "CBasicDigitalClockGauge"),
     PENDING(gage, "k155", "CBKNavCommKX155Gauge"),
@@ -171,7 +175,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "shet", "CZylhawkElevatorTrim"),
     PENDING(gage, "shan", "CZylhawkAnnunciatorPanel"),
     PENDING(gage, "shts", "CZylhawkAnnunciatorTestSwitch"),
-    PENDING(gage, "vsld", "CVerticalSliderGauge"),
+    {category::gage, makeTag("vsld"), "CVerticalSliderGauge", &newObject<CVerticalSliderGauge>},
     PENDING(gage, "namp", "CJoAmpsGauge"),
     PENDING(gage, "twhl", "CTrimWheelGauge"),
     PENDING(gage, "indi", "CIndicatorGauge"),
@@ -185,11 +189,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "twhi", "CTrimWheelIndicatorGauge"),
     PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
     PENDING(gage, "find", "CFlapsIndicatorGauge"),
-    PENDING(gage, "push", "CPushButtonGauge"),
+    {category::gage, makeTag("push"), "CPushButtonGauge", &newObject<CPushButtonGauge>},
     PENDING(gage, "dmei", "CDMEIndicatorGauge"),
     PENDING(gage, "dme2", "CDME2IndicatorGauge"),
     PENDING(gage, "wrad", "CWeatherRadarGauge"),
-    PENDING(gage, "lbut", "CLightButtonGauge"),
+    {category::gage, makeTag("lbut"), "CLightButtonGauge", &newObject<CLightButtonGauge>},
     PENDING(gage, "pmem", "CRoverazEngineMonitorGauge"),
     {category::gage, makeTag("navr"), "CGenericNavRadioGauge", &newObject<CGenericNavRadioGauge>},
     {category::gage, makeTag("comr"), "CGenericCommRadioGauge", &newObject<CGenericCommRadioGauge>},
@@ -209,7 +213,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("vert"), "CVerticalRateAltGauge", &newObject<CVerticalRateAltGauge>},
     PENDING(gage, "kf15", "CBKKFC150Gauge"),
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
-    PENDING(gage, "flap", "CFlapsSwitchGauge"),
+    {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
     PENDING(gage, "cpfd", "CCollinsPFDGauge"),
     PENDING(gage, "cnvd", "CCollinsNDGauge"),
     PENDING(gage, "crtu", "CCollinsRTUGauge"),
@@ -231,13 +235,13 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "cvsp", "CCollinsVSpeedPanel"),
     {category::gage, makeTag("rhfp"), "CDuvudoFirePanel", &newObject<CDuvudoFirePanel>},
     PENDING(gage, "khfr", "CCollinsHFRadioGauge"),
-    PENDING(gage, "mixt", "CMixtureKnobGauge"),
+    {category::gage, makeTag("mixt"), "CMixtureKnobGauge", &newObject<CMixtureKnobGauge>},
     {category::gage, makeTag("sngp"), "CZylhawkNavGpsPanelGauge", &newObject<CZylhawkNavGpsPanelGauge>},
     {category::gage, makeTag("rock"), "CRockerSwitchGauge", &newObject<CRockerSwitchGauge>},
     {category::gage, makeTag("revt"), "CReversibleThrottleKnob", &newObject<CReversibleThrottleKnob>},
     {category::gage, makeTag("apre"), "CAnalogAltPreselectGauge", &newObject<CAnalogAltPreselectGauge>},
     {category::gage, makeTag("aoan"), "CAOANeedleGauge", &newObject<CAOANeedleGauge>},
-    PENDING(gage, "pair", "CSwitchPairGauge"),
+    {category::gage, makeTag("pair"), "CSwitchPairGauge", &newObject<CSwitchPairGauge>},
     {category::gage, makeTag("tgrp"), "CTransponderRadioGroup", &newObject<CTransponderRadioGroup>},
     {category::gage, makeTag("agrp"), "CADFRadioGroup", &newObject<CADFRadioGroup>},
     {category::gage, makeTag("tcag"), "CTCASGauge", &newObject<CTCASGauge>},

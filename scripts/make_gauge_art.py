@@ -11,8 +11,10 @@ palette (one shared gauge palette):
   from straight up, pivot at the frame's centre;
 - the horizon ball (360 frames, its .AAI), the bank scale (360 frames), the turn coordinator's
   airplane (21 frames) and ball (9 frames), the gyro's card (360 frames) and heading bug (361),
-  the compass ribbon, knobs (8 frames), the four panel switches (2 frames each) and the Hobbs
-  meter's digits (10 frames) and tenths strip.
+  the compass ribbon, knobs (8 frames), the four panel switches (2 frames each), the Hobbs
+  meter's digits (10 frames) and tenths strip, the push-pull knobs of throttle, mixture, carb
+  heat, primer and flap lever (10 frames each, pulled full out to pushed full in) and the
+  ignition key (5 frames, OFF to START).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
 The output depends only on this script and the built-in glyphs (engine/font2d_glyphs.txt).
@@ -624,6 +626,35 @@ def knob_frame(k, frames=8, size=16):
     return c.rows()
 
 
+def pushpull_frame(k, frames, head):
+    """A push-pull knob pulled out to step k of `frames`: frame 0 pulled full out (the low
+    value, knob at the bottom), the last pushed full in; the shaft shows above the head."""
+    w, h = 20, 48
+    c = Canvas(w, h)
+    mid = (w - 1) / 2.0
+    y = 9.5 + (frames - 1 - k) * (h - 20) / (frames - 1)
+    c.rect(w // 2 - 2, 0, w // 2 + 2, int(y), COLOUR["metal"])
+    c.disc(mid, y, 9.0, head)
+    c.disc(mid, y, 5.0, COLOUR["dark"], inner=4.0)
+    return c.rows()
+
+
+MAGNETO_LABELS = ("OFF", "R", "L", "BOTH", "START")
+
+
+def magneto_frame(k):
+    """The ignition key at position k (OFF, R, L, BOTH, START) on its plate, the label below."""
+    w, h = 44, 54
+    c = Canvas(w, h, COLOUR["dark"])
+    mid = (w - 1) / 2.0
+    c.disc(mid, 20.5, 15.5, COLOUR["metal"])
+    x0, y0 = polar(mid, 20.5, 13.0, -60 + k * 30)
+    x1, y1 = polar(mid, 20.5, 13.0, 120 + k * 30)
+    c.segment(x0, y0, x1, y1, 5.0, COLOUR["white"])
+    c.text(mid, h - 6, MAGNETO_LABELS[k], COLOUR["white"])
+    return c.rows()
+
+
 SWITCH_W, SWITCH_H = 28, 48
 
 
@@ -708,6 +739,10 @@ def main():
     put_set(art, "g_turnplane", [turn_plane(k) for k in range(21)])
     put_set(art, "g_turnball", [turn_ball(k) for k in range(9)])
     put_set(art, "g_knob", [knob_frame(k) for k in range(8)])
+    for name, head in (("g_throttle", (20, 20, 20)), ("g_mixture", COLOUR["red"]), ("g_carbheat", COLOUR["white"]),
+                       ("g_primer", COLOUR["metal"]), ("g_flaplever", COLOUR["white"])):
+        put_set(art, name, [pushpull_frame(k, 10, head) for k in range(10)])
+    put_set(art, "g_magneto", [magneto_frame(k) for k in range(5)])
     for name, label in (("g_swmstr", "MSTR"), ("g_swbcn", "BCN"), ("g_swnav", "NAV"), ("g_swflod", "FLD")):
         put_set(art, name, [switch_frame(False, label), switch_frame(True, label)])
     put_set(art, "g_hobbdig", [digit_frame(d, COLOUR["white"], (0, 0, 0)) for d in range(10)])

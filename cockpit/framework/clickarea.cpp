@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cockpit/framework/gauge.h"
 #include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/input/cursor.h"
@@ -54,15 +55,16 @@ int CClickArea::handleTag(const char* tagText, CStream& stream) {
             helpText = translateText(text.text());
             return kHandled;
         }
+        // Places summed with the owner's position: cut to the panel range as the owner's are.
         case makeTag("offs"):
-            stream.readInt(offsetX);
-            stream.readInt(offsetY);
+            readPanelInt(stream, offsetX);
+            readPanelInt(stream, offsetY);
             return kHandled;
         case makeTag("rect"):
-            stream.readInt(left);
-            stream.readInt(top);
-            stream.readInt(right);
-            stream.readInt(bottom);
+            readPanelInt(stream, left);
+            readPanelInt(stream, top);
+            readPanelInt(stream, right);
+            readPanelInt(stream, bottom);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);

@@ -69,6 +69,18 @@ TEST(ClickArea, TheRectangleHoldsItsEdgesAndMovesWithTheOffset) {
     }
 }
 
+// A file's rectangle and offset are summed with the owner's place: each is cut to the panel
+// range, so the sums stay inside the int range.
+TEST(ClickArea, APlaceFromTheFileIsCutToThePanelRange) {
+    CClickArea area;
+    readPanelObject(
+        area, "<bgno>\n<rect>\n-2147483648\n2147483647\n2147483647\n-7\n<offs>\n2147483647\n-2147483648\n<endo>\n");
+    EXPECT_EQ(std::vector<int>({area.left, area.top, area.right, area.bottom, area.offsetX, area.offsetY}),
+              std::vector<int>({-(1 << 20), 1 << 20, 1 << 20, -7, 1 << 20, -(1 << 20)}));
+    area.setOffset(1 << 20, 1 << 20);
+    EXPECT_EQ(area.contains(2 << 20, 0), 0);
+}
+
 TEST(ClickArea, FramesStepAndWrapWithinTheSet) {
     ScopedCockpitWorld world;
     writeKnobArt();

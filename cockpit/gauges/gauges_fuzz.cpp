@@ -28,9 +28,13 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
+#include "cockpit/gauges/pushbuttons.h"
+#include "cockpit/gauges/pushpullknob.h"
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
@@ -96,6 +100,20 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CNavigationGauge::classRecord,
     &CNavGaugeGroup::classRecord,
     &CBasicADFGauge::classRecord,
+    // buttons, knobs, sliders and the ignition, master and in/out switches
+    &CPushButtonGauge::classRecord,
+    &CLightButtonGauge::classRecord,
+    &CTurnKnobGauge::classRecord,
+    &CPushPullKnobGauge::classRecord,
+    &CMixtureKnobGauge::classRecord,
+    &CPrimerKnobGauge::classRecord,
+    &CFlapsSwitchGauge::classRecord,
+    &CVerticalSliderGauge::classRecord,
+    &CBasicMagnetoSwitch::classRecord,
+    &CBasicBatterySwitch::classRecord,
+    &CSwitchPairGauge::classRecord,
+    &CSimpleInOutStateSwitch::classRecord,
+    &CLitInOutStateSwitch::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {

@@ -3,9 +3,6 @@
 #include "core/object/registry.h"
 #include "support/tag.h"
 
-const SClassInfo CPushPullKnobGauge::classRecord("CPushPullKnobGauge", makeTag("knob"), &newObject<CPushPullKnobGauge>,
-                                                 &CGauge::classRecord, 0);
-
 #define ZYL_GAUGE_RECORD(ClassName, tag, BaseName) \
     const SClassInfo ClassName::classRecord(#ClassName, makeTag(tag), &newObject<ClassName>, &BaseName::classRecord, 0)
 

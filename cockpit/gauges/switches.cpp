@@ -31,6 +31,11 @@ void playGaugeSound(const StringSB& soundName, CVehicle* vehicle) {
     if (gFlightSoundEngine) gFlightSoundEngine->playAtObject(soundName.text(), vehicle, cockpitCategory, 0);
 }
 
+void drawGaugeFrame(const CPackedBitmapSet& frames, int index, int x, int y, int right, int bottom) {
+    if (index < 0 || index >= frames.count || !frames.frames) return;
+    frames.frames[index].drawRegion(x, y, 0, 0, right, bottom);
+}
+
 namespace {
 
 // A click's half: orientation 1 splits upper and lower, 2 left and right; any other
@@ -70,13 +75,6 @@ void switchReadTexts(CStream& stream, StringSB* texts, int limit) {
         stream.readString(line);
         texts[i] = translateText(line.text());
     }
-}
-
-// Frame `index` of the set from the source's corner to (right, bottom); an index the set
-// does not hold draws nothing.
-void switchDrawFrame(const CPackedBitmapSet& frames, int index, int x, int y, int right, int bottom) {
-    if (index < 0 || index >= frames.count || !frames.frames) return;
-    frames.frames[index].drawRegion(x, y, 0, 0, right, bottom);
 }
 
 void switchLoadFrames(CPackedBitmapSet& frames, const StringSB& name) {
@@ -215,8 +213,8 @@ template <class Switch>
 void switchDrawShown(Switch& gauge) {
     if (gauge.frames.count <= 0) return;
     if ((gauge.switchFlags & Switch::kSentItself) == 0) gauge.followSubsystem(nullptr);
-    switchDrawFrame(gauge.frames, gauge.position, gauge.x + gauge.drawOffsetX, gauge.y + gauge.drawOffsetY,
-                    gauge.width, gauge.height);
+    drawGaugeFrame(gauge.frames, gauge.position, gauge.x + gauge.drawOffsetX, gauge.y + gauge.drawOffsetY, gauge.width,
+                   gauge.height);
     gauge.switchFlags &= ~Switch::kSentItself;
 }
 
@@ -628,7 +626,7 @@ int CDualSwitchGauge::pollValue(int) {
 
 void CDualSwitchGauge::drawNeedles() {
     pollValue(0);
-    switchDrawFrame(frames, position, x + drawOffsetX, y + drawOffsetY, width, height);
+    drawGaugeFrame(frames, position, x + drawOffsetX, y + drawOffsetY, width, height);
 }
 
 void CDualSwitchGauge::showHelp(int helpX, int helpY) {

@@ -21,6 +21,10 @@ class CMouseCursor;
 // empty or a sound of that name already plays.
 void playGaugeSound(const StringSB& soundName, CVehicle* vehicle);
 
+// Frame `index` of the set at (x, y), its source from the corner to (right, bottom); an index
+// the set does not hold draws nothing.
+void drawGaugeFrame(const CPackedBitmapSet& frames, int index, int x, int y, int right, int bottom);
+
 class CSimpleSwitchGauge : public CGauge {
 public:
     static const SClassInfo classRecord;
