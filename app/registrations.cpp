@@ -10,7 +10,9 @@
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/enginemonitorgauge.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
@@ -25,6 +27,7 @@
 #include "cockpit/gauges/switches.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/verticalspeed.h"
+#include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
@@ -46,6 +49,7 @@
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/dampers.h"
+#include "core/radio/dmepanel.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/headinghold.h"
 #include "core/radio/navradio.h"
@@ -70,6 +74,7 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/sets.h"
+#include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
 
 namespace {
@@ -190,11 +195,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
     PENDING(gage, "find", "CFlapsIndicatorGauge"),
     {category::gage, makeTag("push"), "CPushButtonGauge", &newObject<CPushButtonGauge>},
-    PENDING(gage, "dmei", "CDMEIndicatorGauge"),
-    PENDING(gage, "dme2", "CDME2IndicatorGauge"),
-    PENDING(gage, "wrad", "CWeatherRadarGauge"),
+    {category::gage, makeTag("dmei"), "CDMEIndicatorGauge", &newObject<CDMEIndicatorGauge>},
+    {category::gage, makeTag("dme2"), "CDME2IndicatorGauge", &newObject<CDME2IndicatorGauge>},
+    {category::gage, makeTag("wrad"), "CWeatherRadarGauge", &newObject<CWeatherRadarGauge>},
     {category::gage, makeTag("lbut"), "CLightButtonGauge", &newObject<CLightButtonGauge>},
-    PENDING(gage, "pmem", "CRoverazEngineMonitorGauge"),
+    {category::gage, makeTag("pmem"), "CRoverazEngineMonitorGauge", &newObject<CRoverazEngineMonitorGauge>},
     {category::gage, makeTag("navr"), "CGenericNavRadioGauge", &newObject<CGenericNavRadioGauge>},
     {category::gage, makeTag("comr"), "CGenericCommRadioGauge", &newObject<CGenericCommRadioGauge>},
     {category::gage, makeTag("xpdr"), "CGenericTransponderGauge", &newObject<CGenericTransponderGauge>},
@@ -440,9 +445,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
     PENDING(subs, "fmnt", "CFuelManagement"),
     {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
-    PENDING(subs, "dmep", "CDMEPanel"),
-    PENDING(subs, "dme2", "CDME2Panel"),
-    PENDING(subs, "wrdr", "CWeatherRadar"),
+    {category::subs, makeTag("dmep"), "CDMEPanel", &newObjectAs<CSubsystem, CDMEPanel>},
+    {category::subs, makeTag("dme2"), "CDME2Panel", &newObjectAs<CSubsystem, CDME2Panel>},
+    {category::subs, makeTag("wrdr"), "CWeatherRadar", &newObjectAs<CSubsystem, CWeatherRadar>},
     {category::subs, makeTag("swst"), "CSwitchSet", &newObjectAs<CSubsystem, CSwitchSet>},
     {category::subs, makeTag("inds"), "CIndicatorSet", &newObjectAs<CSubsystem, CIndicatorSet>},
     {category::subs, makeTag("cntr"), "CContactor", &newObjectAs<CSubsystem, CContactor>},

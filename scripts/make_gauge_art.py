@@ -15,6 +15,8 @@ palette (one shared gauge palette):
   meter's digits (10 frames) and tenths strip, the push-pull knobs of throttle, mixture, carb
   heat, primer and flap lever (10 frames each, pulled full out to pushed full in) and the
   ignition key (5 frames, OFF to START).
+  the compass ribbon, knobs (8 frames), the DME selector knob (3 frames), the four panel switches
+  (2 frames each) and the Hobbs meter's digits (10 frames) and tenths strip.
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
 The output depends only on this script and the built-in glyphs (engine/font2d_glyphs.txt).
@@ -743,6 +745,8 @@ def main():
                        ("g_primer", COLOUR["metal"]), ("g_flaplever", COLOUR["white"])):
         put_set(art, name, [pushpull_frame(k, 10, head) for k in range(10)])
     put_set(art, "g_magneto", [magneto_frame(k) for k in range(5)])
+    # The DME selector: NAV1, HOLD, NAV2 (the frames the indicator picks by the panel's mode).
+    put_set(art, "g_dmeknob", [knob_frame(k) for k in (6, 0, 2)])
     for name, label in (("g_swmstr", "MSTR"), ("g_swbcn", "BCN"), ("g_swnav", "NAV"), ("g_swflod", "FLD")):
         put_set(art, name, [switch_frame(False, label), switch_frame(True, label)])
     put_set(art, "g_hobbdig", [digit_frame(d, COLOUR["white"], (0, 0, 0)) for d in range(10)])

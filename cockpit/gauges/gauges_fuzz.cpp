@@ -24,7 +24,9 @@
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/dmegauges.h"
 #include "cockpit/gauges/enginegauges.h"
+#include "cockpit/gauges/enginemonitorgauge.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
@@ -41,6 +43,7 @@
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
+#include "cockpit/gauges/weatherradargauge.h"
 #include "core/object/instance.h"
 #include "core/sim/situation.h"
 #include "engine/bitmapmanager.h"
@@ -114,6 +117,10 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CSwitchPairGauge::classRecord,
     &CSimpleInOutStateSwitch::classRecord,
     &CLitInOutStateSwitch::classRecord,
+    &CDMEIndicatorGauge::classRecord,
+    &CDME2IndicatorGauge::classRecord,
+    &CWeatherRadarGauge::classRecord,
+    &CRoverazEngineMonitorGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {

@@ -253,6 +253,10 @@ CBasicNavaid* CRadio::glideSlopeSource() const {
     return nullptr;
 }
 
+CBasicNavaid* CRadio::dmeStation() const {
+    return tunedStation_ && (tunedStation_->type & 0x10u) ? tunedStation_ : nullptr;
+}
+
 void CRadio::ilsComponents(CILS* (&out)[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = ilsComponents_[i];
 }

@@ -144,6 +144,9 @@ public:
     virtual void activeText(StringSB& out) const;
     virtual bool isTunedTo(const CFreq& frequency) const;
     virtual bool hasStation() const { return tunedStation_ != nullptr; }
+    // The station whose DME the radio receives: the tuned station when its record carries DME
+    // (flag 0x10), else none. The radios keep no separate DME record of an ILS.
+    virtual CBasicNavaid* dmeStation() const;
     virtual CFreq seekUp(double step);
     virtual CFreq seekDown(double step);
     virtual void digit4Up() { stepDigit(4, true); }

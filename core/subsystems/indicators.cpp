@@ -155,6 +155,20 @@ CEngineMonitor* CEngineMonitor::clone() const {
     return copy;
 }
 
+void CEngineMonitor::getField(int, int, StringSB& valueText, StringSB& labelText) const {
+    valueText = "";
+    labelText = "";
+}
+
+std::int32_t CEngineMonitor::firstLight(int k) const { return k >= 1 && k <= kWatches ? enabled[k - 1] : 0; }
+
+std::int32_t CEngineMonitor::secondLight(int k) const { return k >= 1 && k <= kWatches ? alarm[k - 1] : 0; }
+
+void CEngineMonitor::selectGauge(std::uint32_t pageTag, std::int32_t) {
+    for (int i = 0; i < kWatches; ++i)
+        if (pageTag == makeTag(kWatchTable[i].flag)) page = i;
+}
+
 // ---- temperature and airspeed display ----
 
 CTemperatureAirSpeedDisplay::CTemperatureAirSpeedDisplay() : CDependent(makeTag("tasd")) {
@@ -230,6 +244,10 @@ void CDigitalClockOATSystem::writeBody(CStream& stream) {
     stream.writeFloat(elapsedTimer);
     stream.writeTag("edir", "-- Elapsed Timer Direction --");
     stream.writeInt(elapsedDirection);
+}
+
+float CDigitalClockOATSystem::temperature(std::int32_t unitCode) const {
+    return unitCode == 8 ? (outsideAirF - 32.0f) * 5.0f / 9.0f : outsideAirF;
 }
 
 CDigitalClockOATSystem* CDigitalClockOATSystem::clone() const {

@@ -39,6 +39,16 @@ public:
     const SClassInfo* classInfo() const override { return &classRecord; }
     CEngineMonitor* clone() const override;
 
+    // What its display shows: the value and label texts of field (row 1 or 2, column 1 or 2),
+    // and the two lights of watch k (1..10), the first green and the second red. Until the
+    // monitor's pages are built the fields are blank, a green light is an enabled watch and a
+    // red one its alarm.
+    virtual void getField(int row, int column, StringSB& valueText, StringSB& labelText) const;
+    virtual std::int32_t firstLight(int k) const;
+    virtual std::int32_t secondLight(int k) const;
+    // The page of a watch's tag ('gMAP' ... 'gRQY'); other tags change nothing.
+    virtual void selectGauge(std::uint32_t pageTag, std::int32_t argument);
+
     std::int32_t working[3] = {1, 1, 0};
     std::int32_t enabled[kWatches] = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
     std::int32_t alarm[kWatches] = {};
@@ -47,6 +57,7 @@ public:
     // MAP high, RPM high, TIT high, OT high, OP high, OP low, CHT high, VAC high, VAC low,
     // left and right quantity low.
     float limits[11] = {42.0f, 2500.0f, 1750.0f, 245.0f, 115.0f, 25.0f, 510.0f, 5.2f, 4.8f, 5.0f, 5.0f};
+    std::int32_t page = -1;  // the watch whose page is shown; -1 before any is chosen
 };
 
 class CTemperatureAirSpeedDisplay : public CDependent {
@@ -74,6 +85,8 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CDigitalClockOATSystem* clone() const override;
+    // The outside air temperature: degrees Celsius for unit code 8, else Fahrenheit.
+    virtual float temperature(std::int32_t unitCode) const;
 
     std::int32_t firstWorking = 0;  // never copied
     std::int32_t working[4] = {1, 1, 0, 0};
@@ -84,6 +97,7 @@ public:
     float elapsedTimer = 0.0f;
     std::int32_t elapsedDirection = 0;
     std::int32_t working4[4] = {};
-    StringSB texts[2];     // never copied
-    SDuration duration{};  // never copied
+    StringSB texts[2];          // never copied
+    SDuration duration{};       // never copied
+    float outsideAirF = 59.0f;  // the standard day's until the clock reads the air
 };

@@ -1,0 +1,44 @@
+// Helpers of gauges made of several click areas (buttons, knobs, a screen): the first area
+// under a point, its cursor and its help, and texts placed by sums of panel-file numbers.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "cockpit/framework/clickarea.h"
+#include "cockpit/framework/gauge.h"
+#include "cockpit/gauges/screenpoint.h"
+#include "engine/bitfont.h"
+
+// The first of the areas that contains the point; none when none does.
+inline CClickArea* firstAreaAt(std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
+    for (CClickArea* area : areas)
+        if (area->contains(px, py)) return area;
+    return nullptr;
+}
+
+// The help text of the first area under the point that has one, as the single line of the
+// gauge's help box; 0 when no area has one there.
+inline int showAreaHelp(CGauge& gauge, std::initializer_list<CClickArea*> areas, std::int32_t px, std::int32_t py) {
+    for (CClickArea* area : areas) {
+        StringSB text;
+        if (area->contains(px, py) && area->showHelp(text)) {
+            gauge.drawHelpBox(text.text(), nullptr, nullptr, nullptr, -1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Draws the text with its corner at a wide position; nothing without a font or out of reach.
+inline void drawGaugeText(CBitFont* font, const char* text, std::int64_t x, std::int64_t y) {
+    std::int32_t sx = 0, sy = 0;
+    if (font && gaugeScreenPoint(x, y, sx, sy)) font->drawText(text, sx, sy, -2, -1);
+}
+
+// The area's current frame with the area's corner relative to a wide position.
+inline void drawAreaFrame(const CClickArea& area, std::int64_t x, std::int64_t y, int frame = -1) {
+    std::int32_t sx = 0, sy = 0, cornerX = 0, cornerY = 0;
+    if (gaugeScreenPoint(x, y, sx, sy) && gaugeScreenPoint(x + area.left, y + area.top, cornerX, cornerY))
+        area.drawFrame(sx, sy, frame);
+}
