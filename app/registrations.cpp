@@ -17,6 +17,7 @@
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -52,6 +53,7 @@
 #include "core/radio/dmepanel.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/headinghold.h"
+#include "core/radio/kt76radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/simplemodules.h"
 #include "core/radio/speedholds.h"
@@ -148,18 +150,18 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("vacu"), "CVacuumGauge", &newObject<CVacuumGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("aclk"), "CAnalogClockGauge", &newObject<CAnalogClockGauge>},  // switches and small instruments
     {category::gage, makeTag("adfg"), "CBasicADFGauge", &newObject<CBasicADFGauge>},
-    PENDING(gage, "kn53", "CBasicKingNavRadioGauge"),
-    PENDING(gage, "kn80", "CComplexKingNavRadioGauge"),
+    {category::gage, makeTag("kn53"), "CBasicKingNavRadioGauge", &newObject<CBasicKingNavRadioGauge>},
+    {category::gage, makeTag("kn80"), "CComplexKingNavRadioGauge", &newObject<CComplexKingNavRadioGauge>},
     {category::gage, makeTag("comm"), "CCommRadioGauge", &newObject<CCommRadioGauge>},
-    PENDING(gage, "ky96", "CBasicKingCommRadioGauge"),
-    PENDING(gage, "kt79", "CBasicKingTransponderGauge"),
+    {category::gage, makeTag("ky96"), "CBasicKingCommRadioGauge", &newObject<CBasicKingCommRadioGauge>},
+    {category::gage, makeTag("kt79"), "CBasicKingTransponderGauge", &newObject<CBasicKingTransponderGauge>},
     {category::gage, makeTag("comp"), "CBasicCompassGauge", &newObject<CBasicCompassGauge>},  // switches and small instruments
     {category::gage, makeTag("egtg"), "CExhaustGasTempGauge", &newObject<CExhaustGasTempGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("fflw"), "CFuelFlowGauge", &newObject<CFuelFlowGauge>},  // engine and fuel instruments, multi-needle dials
     {category::gage, makeTag("suct"), "CSuctionGauge", &newObject<CSuctionGauge>},  // switches and small instruments
     {category::gage, makeTag("ngrp"), "CNavRadioGroup", &newObject<CNavRadioGroup>},
     {category::gage, makeTag("cgrp"), "CCommRadioGroup", &newObject<CCommRadioGroup>},
-    PENDING(gage, "atop", "CBasicKingAutopilotGauge"),
+    {category::gage, makeTag("atop"), "CBasicKingAutopilotGauge", &newObject<CBasicKingAutopilotGauge>},
     {category::gage, makeTag("ogrp"), "CNavGaugeGroup", &newObject<CNavGaugeGroup>},
     {category::gage, makeTag("prim"), "CPrimerKnobGauge", &newObject<CPrimerKnobGauge>},
     {category::gage, makeTag("sios"), "CSimpleInOutStateSwitch", &newObject<CSimpleInOutStateSwitch>},
@@ -168,10 +170,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "bdcg", "CBasicDigitalClockGauge"),
     PENDING(gage, "k155", "CBKNavCommKX155Gauge"),
     PENDING(gage, "kl89", "CBKGPSKLN89Gauge"),
-    PENDING(gage, "kt76", "CBKXPDRKT76Gauge"),
+    {category::gage, makeTag("kt76"), "CBKXPDRKT76Gauge", &newObject<CBKXPDRKT76Gauge>},
     PENDING(gage, "kr87", "CBKADFKR87Gauge"),
     PENDING(gage, "ka14", "CBKKAP140Gauge"),
-    PENDING(gage, "kma2", "CBKAudioKMA26Gauge"),
+    {category::gage, makeTag("kma2"), "CBKAudioKMA26Gauge", &newObject<CBKAudioKMA26Gauge>},
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
     {category::gage, makeTag("hobb"), "CHobbsMeterGauge", &newObject<CHobbsMeterGauge>},  // switches and small instruments
@@ -414,7 +416,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("adfr"), "CAutoDirectionFinder", &newObjectAs<CSubsystem, CAutoDirectionFinder>},
     PENDING(subs, "gpsr", "CKLN89GPSRadio"),  // constructed with the argument 1
     PENDING(subs, "kx15", "CBKNavCommKX155Radio"),
-    PENDING(subs, "kt76", "CBKXPDRKT76Radio"),
+    {category::subs, makeTag("kt76"), "CBKXPDRKT76Radio", &newObjectAs<CSubsystem, CBKXPDRKT76Radio>},
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
     {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},

@@ -1,0 +1,562 @@
+#include "cockpit/gauges/kingheads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/gauge_testing.h"
+#include "core/base/framestep.h"
+#include "core/base/testing/streamtext.h"
+#include "core/input/testing/input_testing.h"
+#include "core/object/eventmsg.h"
+#include "core/radio/audiopanel.h"
+#include "core/radio/commradio.h"
+#include "core/radio/kt76radio.h"
+#include "core/radio/navradio.h"
+#include "core/radio/radiomanager.h"
+#include "core/radio/rnavradio.h"
+#include "core/radio/transponder.h"
+#include "core/radio/vehicleradios.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/vehicle.h"
+#include "engine/bitfont.h"
+#include "platform/system.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
+#include "ui/toolkit/uifonts.h"
+#include "wincore/clock.h"
+
+namespace {
+
+// The running clock as the test moves it: the real counter's reading when the test began,
+// plus what the test added.
+struct KingTestClock {
+    static inline std::uint64_t base = 0;
+    static inline std::uint64_t added = 0;
+    static std::uint64_t read() { return base + added; }
+};
+
+// Fonts without pictures: digits 7 wide and the point 3, one pixel apart, rows 9 high; the
+// tiny font's digits 4 wide.
+class ScopedKingFonts {
+public:
+    ScopedKingFonts() : digits_(uiFontDigi), labels_(uiFontTiny) {
+        for (const char* c = "0123456789"; *c; ++c) digitFont_.glyphWidths[static_cast<unsigned char>(*c)] = 7;
+        digitFont_.glyphWidths[static_cast<unsigned char>('.')] = 3;
+        digitFont_.tallestGlyph = 9;
+        for (const char* c = "0123456789"; *c; ++c) tinyFont_.glyphWidths[static_cast<unsigned char>(*c)] = 4;
+        tinyFont_.tallestGlyph = 6;
+        uiFontDigi = &digitFont_;
+        uiFontTiny = &tinyFont_;
+    }
+    ~ScopedKingFonts() {
+        uiFontDigi = digits_;
+        uiFontTiny = labels_;
+    }
+    ScopedKingFonts(const ScopedKingFonts&) = delete;
+    ScopedKingFonts& operator=(const ScopedKingFonts&) = delete;
+
+private:
+    CBitFont* digits_;
+    CBitFont* labels_;
+    CBitFont digitFont_;
+    CBitFont tinyFont_;
+};
+
+// A radio's unit id and number, as its subsystem description gives them.
+void nameRadio(CRadio& radio, const char* unitId) {
+    readFromText(radio, std::string("<bgno>\n<unId>\n") + unitId + "\n<uNum>\n1\n<endo>\n");
+}
+
+class KingHeadTest : public ::testing::Test {
+protected:
+    KingHeadTest() {
+        // The running clock never goes back: a test starts where the last one left it when
+        // that lies ahead of the real counter.
+        KingTestClock::base = std::max(platform::queryCounter(), KingTestClock::read());
+        KingTestClock::added = 0;
+        platform::setCounterSource(&KingTestClock::read);
+        controlEventManager = &events_;
+        readFromText(vehicle_, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        radios_ = radioManagerOf(&vehicle_);
+    }
+    ~KingHeadTest() override {
+        platform::setCounterSource(nullptr);
+        frameStep = savedStep_;
+    }
+
+    static void advanceSeconds(double seconds) {
+        KingTestClock::added += static_cast<std::uint64_t>(seconds * 1e9);
+    }
+    // Adds a powered radio with that unit id to the vehicle.
+    void addRadio(CRadio& radio, const char* unitId) {
+        nameRadio(radio, unitId);
+        radio.setActive(1);
+        ASSERT_NE(radios_, nullptr);
+        radios_->addRadio(&radio);
+    }
+    // A head read from its panel-file body and linked to the vehicle.
+    template <class Gauge>
+    std::unique_ptr<Gauge> head(const std::string& body) {
+        auto gauge = gaugeFromBody<Gauge>(body);
+        gauge->connect(&vehicle_, nullptr);
+        gauge->update();
+        return gauge;
+    }
+    // A typed digit as the keyboard gives it.
+    int type(char digit) { return events_.dispatchKey(0x02, digit); }
+
+    ScopedCockpitWorld world_;
+    ScopedKingFonts fonts_;
+    ScopedKeyManager keys_{true};
+    ScopedControlState controls_;
+    CControlEventManager events_;
+    ScopedVehiclePartMaker maker_{&makeRadioManagerPart};
+    std::int32_t savedStep_ = frameStep;
+    CVehicle vehicle_{"zylh"};
+    CRadioManager* radios_ = nullptr;
+};
+
+// ---- shared readouts ----
+
+TEST(KingReadouts, FrequencyTextsHaveSixCharactersWithZerosInFront) {
+    const struct {
+        double mhz;
+        const char* text;
+    } cases[] = {{110.3, "110.30"}, {118.025, "118.02"}, {8.5, "008.50"}, {0.0, "000.00"}};
+    for (const auto& c : cases) {
+        char text[16];
+        kingFrequencyText(CFreq(c.mhz), text);
+        EXPECT_STREQ(text, c.text) << c.mhz;
+    }
+}
+
+TEST(KingReadouts, LitDigitsGoBackToNormalAfterOneDrawingAndSelectedOnesStay) {
+    std::uint8_t mhz = kKingDigitLit, fraction = kKingDigitSelected;
+    drawKingFrequency(nullptr, 0, 0, "110.30", mhz, fraction);
+    EXPECT_EQ(mhz, kKingDigitNormal);
+    EXPECT_EQ(fraction, kKingDigitSelected);
+}
+
+// ---- nav and comm heads ----
+
+const char* const kNavHeadBody = "<conn>\nnavi\n<use_>\n100\n50\n<stby>\n200\n50\n<swap>\n125\n50\n127\n59\n";
+
+TEST_F(KingHeadTest, TypedDigitsFillHundredsToHundredthsAndTheSixthStartsAgain) {
+    CNavRadio nav;
+    addRadio(nav, "navi");
+    nav.setFrequency(CNavFreq(110.3), 0);
+    auto gauge = head<CBasicKingNavRadioGauge>(kNavHeadBody);
+    gauge->startHold();
+    const struct {
+        char digit;
+        int khz;       // the active frequency at once after the digit
+        int position;  // where the next digit goes
+        bool mhzSelected;
+    } steps[] = {{'1', 110300, 1, true}, {'1', 110300, 0, true},  {'3', 113300, -1, false},
+                 {'4', 113400, -2, false}, {'5', 113450, 2, true}, {'1', 113450, 1, true}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(type(s.digit), 1);
+        EXPECT_EQ(nav.activeCopy().toKHz(), s.khz) << s.digit;
+        EXPECT_EQ(gauge->entry.position, s.position) << s.digit;
+        EXPECT_EQ(gauge->entry.activeMhz == kKingDigitSelected, s.mhzSelected) << s.digit;
+        EXPECT_EQ(gauge->entry.activeFraction == kKingDigitSelected, !s.mhzSelected) << s.digit;
+    }
+}
+
+TEST_F(KingHeadTest, ClicksStepTheGroupUnderTheMouseDownWithTheRightButtonBoundsIncluded) {
+    // Columns from x 100: MHz 100..124, point, fraction 128..144; standby from 200.
+    const struct {
+        int x, y, buttons;
+        int active, standby;  // kHz afterwards
+    } cases[] = {
+        {100, 50, 1, 111300, 115000}, {124, 59, 2, 109300, 115000}, {144, 50, 1, 110350, 115000},
+        {128, 55, 2, 110250, 115000}, {200, 50, 1, 110300, 116000}, {244, 50, 2, 110300, 115950},  // the fraction wraps in its MHz
+        {145, 50, 1, 110300, 115000}, {100, 60, 1, 110300, 115000}, {100, 49, 1, 110300, 115000},
+        {126, 50, 1, 115000, 110300},  // over the point: no group, but the swap area takes it
+    };
+    CNavRadio nav;
+    addRadio(nav, "navi");
+    for (const auto& c : cases) {
+        nav.setFrequency(CNavFreq(110.3), 0);
+        nav.setFrequency(CNavFreq(115.0), 1);
+        auto gauge = head<CBasicKingNavRadioGauge>(kNavHeadBody);
+        gauge->mouseUp(c.x, c.y, c.buttons);
+        EXPECT_EQ(nav.activeCopy().toKHz(), c.active) << c.x << "," << c.y;
+        EXPECT_EQ(nav.standbyCopy().toKHz(), c.standby) << c.x << "," << c.y;
+    }
+    // A radio that is off takes no clicks.
+    nav.setFrequency(CNavFreq(110.3), 0);
+    nav.setActive(0);
+    head<CBasicKingNavRadioGauge>(kNavHeadBody)->mouseUp(100, 50, 1);
+    EXPECT_EQ(nav.activeCopy().toKHz(), 110300);
+}
+
+TEST_F(KingHeadTest, TheGroupKeyTogglesWithinASecondAndReturnsToMhzAfterOne) {
+    auto gauge = head<CBasicKingNavRadioGauge>(kNavHeadBody);  // no radio: the key still works
+    gauge->startHold();
+    const struct {
+        double wait;
+        bool mhz;
+    } presses[] = {{0.2, false}, {0.5, true}, {0.9, false}, {1.0, true}, {1.5, true}, {0.1, false}};
+    for (const auto& p : presses) {
+        advanceSeconds(p.wait);
+        EXPECT_EQ(events_.dispatchKeyId(makeTag("anav")), 1);
+        EXPECT_EQ(gauge->entry.activeMhz == kKingDigitSelected, p.mhz) << p.wait;
+        EXPECT_EQ(gauge->entry.activeFraction == kKingDigitSelected, !p.mhz) << p.wait;
+    }
+}
+
+TEST_F(KingHeadTest, TheCommHeadsGroupKeyWaitsForAnActiveRadio) {
+    CCommRadio com;
+    addRadio(com, "comm");
+    auto gauge = head<CBasicKingCommRadioGauge>("<conn>\ncomm\n<use_>\n100\n50\n<stby>\n200\n50\n");
+    gauge->startHold();
+    com.setActive(0);
+    advanceSeconds(0.1);
+    events_.dispatchKeyId(makeTag("acom"));
+    EXPECT_EQ(gauge->entry.activeMhz, kKingDigitSelected);
+    com.setActive(1);
+    advanceSeconds(0.1);
+    events_.dispatchKeyId(makeTag("acom"));
+    EXPECT_EQ(gauge->entry.activeFraction, kKingDigitSelected);
+
+    // The increase key steps the selected group, once per press.
+    com.setFrequency(CComFreq(119.45), 0);
+    events_.dispatchKeyId(makeTag("ival"));
+    EXPECT_EQ(com.activeCopy().toKHz(), 119475);
+}
+
+TEST_F(KingHeadTest, TheAreaNavigationHeadTakesOnlyItsReceiverAndLightsOneGroup) {
+    CNavRadio plain;
+    addRadio(plain, "navi");
+    auto refused = head<CComplexKingNavRadioGauge>("<conn>\nnavi\n<frq_>\n100\n50\n");
+    EXPECT_EQ(refused->radio, nullptr);
+
+    CRNavRadio rnav;
+    addRadio(rnav, "rnav");
+    rnav.setFrequency(CNavFreq(112.0), 0);
+    auto gauge = head<CComplexKingNavRadioGauge>("<conn>\nrnav\n<frq_>\n100\n50\n");
+    ASSERT_EQ(gauge->rnavRadio, &rnav);
+    gauge->mouseUp(130, 50, 1);
+    EXPECT_EQ(rnav.activeCopy().toKHz(), 112050);
+    EXPECT_EQ(gauge->entry.activeFraction, kKingDigitLit);
+    gauge->mouseUp(110, 50, 1);
+    EXPECT_EQ(rnav.activeCopy().toKHz(), 113050);
+    EXPECT_EQ(gauge->entry.activeMhz, kKingDigitLit);
+    EXPECT_EQ(gauge->entry.activeFraction, kKingDigitNormal);
+}
+
+TEST_F(KingHeadTest, HeadsNameThemselvesAndAnswerTheirBasesRecord) {
+    const struct {
+        std::unique_ptr<CGauge> gauge;
+        const char* tag;
+        const char* name;
+        const SClassInfo* base;
+    } cases[] = {
+        {std::make_unique<CBasicKingNavRadioGauge>(), "kn53", "CBasicKingNavRadioGauge", &CNavRadioGauge::classRecord},
+        {std::make_unique<CComplexKingNavRadioGauge>(), "kn80", "CComplexKingNavRadioGauge",
+         &CNavRadioGauge::classRecord},
+        {std::make_unique<CBasicKingCommRadioGauge>(), "ky96", "CBasicKingCommRadioGauge",
+         &CCommRadioGauge::classRecord},
+        {std::make_unique<CBasicKingTransponderGauge>(), "kt79", "CBasicKingTransponderGauge",
+         &CBitmapGauge::classRecord},
+        {std::make_unique<CBKXPDRKT76Gauge>(), "kt76", "CBKXPDRKT76Gauge", &CBitmapGauge::classRecord},
+        {std::make_unique<CBasicKingAutopilotGauge>(), "atop", "CBasicKingAutopilotGauge", &CBitmapGauge::classRecord},
+        {std::make_unique<CBKAudioKMA26Gauge>(), "kma2", "CBKAudioKMA26Gauge", &CBitmapGauge::classRecord},
+    };
+    for (const auto& c : cases) {
+        char signature[5] = {};
+        c.gauge->classSignature(signature);
+        EXPECT_STREQ(signature, c.tag);
+        StringSB name;
+        c.gauge->className(name);
+        EXPECT_STREQ(name.text(), c.name);
+        EXPECT_EQ(c.gauge->classInfo(), c.base) << c.tag;
+        StringList lines(false);
+        c.gauge->addHelpLines(lines);
+        ASSERT_GE(lines.count(), 2u);
+        EXPECT_STREQ(lines.at(1)->text(), c.name);
+        EXPECT_EQ(std::string(lines.at(2)->text()), std::string(c.base->name.text()));
+        std::unique_ptr<CGauge> copy(c.gauge->clone());
+        ASSERT_NE(copy, nullptr);
+        copy->classSignature(signature);
+        EXPECT_STREQ(signature, c.tag);
+    }
+}
+
+// ---- transponder heads ----
+
+const char* const kKt79Body = "<conn>\nxpdr\n<iden>\n100\n50\n<knob>\n10\n10\n30\n20\n<alt_>\n60\n50\n<mode>\n0\n0\n";
+
+TEST_F(KingHeadTest, TheBasicTransponderKnobTurnsDownUpToItsMiddleAndDigitsStepByButton) {
+    CTransponder xpdr;
+    addRadio(xpdr, "xpdr");
+    auto gauge = head<CBasicKingTransponderGauge>(kKt79Body);
+    ASSERT_EQ(gauge->transponder, &xpdr);
+    xpdr.setModeSwitch(CTransponder::kOn);
+    gauge->mouseUp(20, 15, 1);  // (10 + 30) / 2: the middle turns down
+    EXPECT_EQ(xpdr.modeSwitchSetting(), CTransponder::kTest);
+    gauge->mouseUp(21, 15, 1);
+    EXPECT_EQ(xpdr.modeSwitchSetting(), CTransponder::kOn);
+
+    // Digit columns of 5 from x 100, one apart: thousands 100..105, hundreds 106..111 ...
+    const struct {
+        int x, buttons, code;
+    } cases[] = {{100, 1, 2200}, {111, 1, 2300}, {112, 2, 2370}, {117, 2, 2360}, {118, 1, 2361}, {123, 2, 2360}};
+    for (const auto& c : cases) {
+        gauge->mouseUp(c.x, 55, c.buttons);
+        EXPECT_EQ(xpdr.code(), c.code) << c.x;
+    }
+    EXPECT_EQ(gauge->entry.states[3], kKingDigitLit);
+}
+
+// Typing starts at the thousands and highlights where the next digit goes, for both heads.
+TEST_F(KingHeadTest, TypedCodesStartAtTheThousandsAndStayInTheFourDigits) {
+    CTransponder xpdr;
+    addRadio(xpdr, "xpdr");
+    CBKXPDRKT76Radio kt76;
+    addRadio(kt76, "kt76");
+    auto basic = head<CBasicKingTransponderGauge>(kKt79Body);
+    auto keypad = head<CBKXPDRKT76Gauge>("<radi>\nkt76\n1\n");
+    ASSERT_EQ(keypad->transponder, &kt76);
+    for (CGauge* gauge : {static_cast<CGauge*>(basic.get()), static_cast<CGauge*>(keypad.get())}) {
+        gauge->startHold();
+        const struct {
+            char digit;
+            int selected;  // the digit state 2 afterwards
+        } steps[] = {{'1', 1}, {'2', 2}, {'3', 3}, {'4', 0}};
+        const SKingCodeEntry& entry = gauge == basic.get() ? basic->entry : keypad->entry;
+        for (const auto& s : steps) {
+            type(s.digit);
+            EXPECT_EQ(entry.selected(), s.selected) << s.digit;
+            int selectedCount = 0;
+            for (std::uint8_t state : entry.states) selectedCount += state == kKingDigitSelected;
+            EXPECT_EQ(selectedCount, 1);
+        }
+        gauge->stopHold();
+    }
+    EXPECT_EQ(xpdr.code(), 1234);
+    EXPECT_EQ(kt76.code(), 1234);
+}
+
+TEST_F(KingHeadTest, HoldingACodeWindowStepsAtOnceAndThenEveryFiveSixteenthsUntilMovedOff) {
+    CBKXPDRKT76Radio kt76;
+    addRadio(kt76, "kt76");
+    kt76.setCode(1200);
+    auto gauge = head<CBKXPDRKT76Gauge>("<size>\n100\n200\n60\n20\n<radi>\nkt76\n1\n<ca02>\n<bgno>\n<rect>\n10\n0\n19\n9\n<endo>\n");
+    CEventHandler* target = nullptr;
+    ASSERT_EQ(gauge->mouseDown(115, 205, 2, &target), 1);
+    EXPECT_EQ(target, gauge.get());
+    frameStep = 4096;
+    std::vector<int> codes;
+    for (int frame = 0; frame < 12; ++frame) {
+        gauge->mouseDrag(115, 205, 2);
+        codes.push_back(kt76.code());
+    }
+    // At once, then after 20,480 more: five frames of 4,096 make 20,480, the sixth passes it.
+    EXPECT_EQ(codes, (std::vector<int>{1300, 1300, 1300, 1300, 1300, 1300, 1400, 1400, 1400, 1400, 1400, 1400}));
+    for (int frame = 0; frame < 12; ++frame) gauge->mouseDrag(125, 205, 2);
+    EXPECT_EQ(kt76.code(), 1400);
+    gauge->mouseUp(125, 205, 2);
+}
+
+TEST_F(KingHeadTest, TheModeSelectorStepsDownWithTheLeftButtonAndAReleaseElsewhereDoesNothing) {
+    CBKXPDRKT76Radio kt76;
+    addRadio(kt76, "kt76");
+    auto gauge = head<CBKXPDRKT76Gauge>(
+        "<radi>\nkt76\n1\n<ca16>\n<bgno>\n<rect>\n0\n0\n9\n9\n<endo>\n<ca05>\n<bgno>\n<rect>\n20\n0\n29\n9\n<endo>\n");
+    kt76.setModeSwitch(CTransponder::kStandby);
+    const struct {
+        int buttons, releaseX, mode;
+    } cases[] = {{1, 5, CTransponder::kOff}, {2, 5, CTransponder::kStandby}, {4, 5, CTransponder::kTest},
+                 {1, 25, CTransponder::kTest}};
+    for (const auto& c : cases) {
+        CEventHandler* target = nullptr;
+        ASSERT_EQ(gauge->mouseDown(5, 5, c.buttons, &target), 1);
+        gauge->mouseUp(c.releaseX, 5, c.buttons);
+        EXPECT_EQ(kt76.modeSwitchSetting(), c.mode) << c.buttons << " " << c.releaseX;
+        EXPECT_EQ(gauge->pressedArea, nullptr);
+    }
+}
+
+// ---- click-area heads ----
+
+class DoubleClickProbe : public CBKAudioKMA26Gauge {
+public:
+    void onDoubleClick(CClickArea* clicked) override { doubles.push_back(areaNumber(clicked)); }
+    std::vector<int> doubles;
+};
+
+TEST_F(KingHeadTest, TwoQuickClicksOnOneAreaAreADoubleClickAndAThirdIsAnother) {
+    CAudioPanelRadio audio;
+    addRadio(audio, "adio");
+    auto gauge = head<DoubleClickProbe>(
+        "<radi>\nadio\n1\n<ca01>\n<bgno>\n<rect>\n0\n0\n9\n9\n<endo>\n<ca02>\n<bgno>\n<rect>\n10\n0\n19\n9\n<endo>\n");
+    const struct {
+        int x;
+        std::int32_t ms;
+        std::vector<int> doubles;
+    } clicks[] = {{5, 1000, {}},     {5, 1500, {1}},    {5, 1900, {1, 1}},   {15, 1950, {1, 1}},
+                  {5, 2000, {1, 1}}, {5, 2501, {1, 1}}, {5, 2600, {1, 1, 1}}};
+    for (const auto& c : clicks) {
+        world_.world().elapsedMs = c.ms;
+        CEventHandler* target = nullptr;
+        ASSERT_EQ(gauge->mouseDown(c.x, 5, 1, &target), 1);
+        gauge->mouseUp(c.x, 5, 1);
+        EXPECT_EQ(gauge->doubles, c.doubles) << c.ms;
+    }
+}
+
+TEST_F(KingHeadTest, AreasMoveWithTheGaugeAndKeepTheirRectangles) {
+    CAudioPanelRadio audio;
+    addRadio(audio, "adio");
+    auto gauge = head<CBKAudioKMA26Gauge>("<size>\n100\n200\n60\n20\n<radi>\nadio\n1\n<ca01>\n<bgno>\n<rect>\n0\n0\n9\n9\n<endo>\n");
+    CEventHandler* target = nullptr;
+    EXPECT_EQ(gauge->mouseDown(105, 205, 1, &target), 1);
+    gauge->setPosition(300, 400);
+    EXPECT_EQ(gauge->area(1)->left, 0);
+    EXPECT_EQ(gauge->mouseDown(105, 205, 1, &target), 0);
+    EXPECT_EQ(gauge->mouseDown(305, 405, 1, &target), 1);
+}
+
+TEST_F(KingHeadTest, AudioSourcesToggleWhereverReleasedAndTheSelectorStopsAtBothEnds) {
+    CAudioPanelRadio audio;
+    addRadio(audio, "adio");
+    auto gauge = head<CBKAudioKMA26Gauge>(
+        "<radi>\nadio\n1\n<ca04>\n<bgno>\n<rect>\n0\n0\n9\n9\n<endo>\n<ca15>\n<bgno>\n<rect>\n20\n0\n29\n9\n<endo>\n");
+    CEventHandler* target = nullptr;
+    gauge->mouseDown(5, 5, 1, &target);
+    gauge->mouseUp(200, 200, 1);
+    EXPECT_TRUE(audio.switches() & CAudioPanelRadio::kNav1);
+    gauge->mouseDown(5, 5, 1, &target);
+    gauge->mouseUp(5, 5, 1);
+    EXPECT_FALSE(audio.switches() & CAudioPanelRadio::kNav1);
+
+    const struct {
+        int buttons, position, frame;
+    } steps[] = {{2, 4, 2}, {2, 8, 3}, {2, 16, 4}, {2, 16, 4}, {1, 8, 3}, {1, 4, 2},
+                 {1, 2, 1}, {1, 1, 0}, {1, 1, 0}, {2, 2, 1}};
+    for (const auto& s : steps) {
+        ASSERT_EQ(gauge->mouseDown(25, 5, s.buttons, &target), 1);
+        gauge->mouseUp(25, 5, s.buttons);
+        EXPECT_EQ(audio.selectorPosition(), s.position);
+        EXPECT_EQ(CBKAudioKMA26Gauge::selectorFrame(audio.selectorPosition()), s.frame);
+    }
+}
+
+TEST_F(KingHeadTest, TheInnerMarkerLampFlipsOnTheFirstFramePastAnEighthOfASecond) {
+    CAudioPanelRadio audio;
+    addRadio(audio, "adio");
+    auto gauge = head<CBKAudioKMA26Gauge>("<radi>\nadio\n1\n");
+    frameStep = 3000;
+    std::vector<int> phases;
+    for (int frame = 0; frame < 8; ++frame) {
+        gauge->drawNeedles();
+        phases.push_back(gauge->blinkPhases[2]);
+    }
+    // 3,000 a frame: 9,000 is the first sum past 8,192, then it starts again from 0.
+    EXPECT_EQ(phases, (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 0}));
+}
+
+// ---- autopilot head ----
+
+// A subsystem answering each data tag with its lamp and keeping the values set.
+class AutopilotTestPanel : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        char tag[5];
+        tagToString(group, tag);
+        if (id == kMessageGetData) {
+            message.replyInt(this, lamps[tag]);
+            return 1;
+        }
+        if (id == kMessageSetData) {
+            sent.push_back(std::string(tag) + "=" + std::to_string(message.intValue()));
+            message.setResponder(this);
+            return 1;
+        }
+        return 0;
+    }
+    std::map<std::string, int> lamps;
+    std::vector<std::string> sent;
+};
+
+const char* const kAutopilotBody =
+    "<alt_>\n0\n0\n9\n9\n\nALTH\n<hdg_>\n10\n0\n19\n9\n\nHDGH\n<nav_>\n20\n0\n29\n9\n\nNAVH\n"
+    "<apr_>\n30\n0\n39\n9\n\nAPRH\n<bc__>\n40\n0\n49\n9\n\nBCH_\n<enga>\n50\n0\n59\n9\n\nENGA\n"
+    "<updn>\n70\n0\n79\n10\n\nTRDN\nTRUP\n";
+
+TEST_F(KingHeadTest, AutopilotLampsFollowTheirSubsystemEveryFrameAndReleasesSendTheInverse) {
+    COfferingVehicle offering;
+    AutopilotTestPanel panel;
+    offering.below.push_back(&panel);
+    panel.lamps["HDGH"] = 1;
+    auto gauge = gaugeFromBody<CBasicKingAutopilotGauge>("");
+    gauge->connect(&offering, nullptr);
+    readPanelObject(*gauge, std::string("<bgno>\n") + kAutopilotBody + "<endo>\n");
+    EXPECT_TRUE(gauge->lampLit(CBasicKingAutopilotGauge::kHdg));
+    EXPECT_FALSE(gauge->lampLit(CBasicKingAutopilotGauge::kAlt));
+
+    panel.lamps["HDGH"] = 0;
+    panel.lamps["ALTH"] = 1;
+    gauge->update();
+    EXPECT_FALSE(gauge->lampLit(CBasicKingAutopilotGauge::kHdg));
+    EXPECT_TRUE(gauge->lampLit(CBasicKingAutopilotGauge::kAlt));
+
+    CEventHandler* target = nullptr;
+    EXPECT_EQ(gauge->mouseDown(5, 5, 1, &target), 1);
+    EXPECT_TRUE(gauge->pressed(CBasicKingAutopilotGauge::kAlt));
+    gauge->mouseUp(15, 5, 1);  // released over HDG: that button's value goes, the press ends
+    EXPECT_FALSE(gauge->pressed(CBasicKingAutopilotGauge::kAlt));
+    gauge->mouseDown(5, 5, 1, &target);
+    gauge->mouseUp(5, 5, 1);
+    // The rocker: above the middle row the upper half, the middle row itself the lower half.
+    EXPECT_EQ(gauge->mouseDown(75, 4, 1, &target), 0);
+    EXPECT_TRUE(gauge->stateWord & CBasicKingAutopilotGauge::kRockerUp);
+    gauge->mouseUp(75, 4, 1);
+    EXPECT_EQ(gauge->mouseDown(75, 5, 1, &target), 0);
+    EXPECT_TRUE(gauge->stateWord & CBasicKingAutopilotGauge::kRockerDown);
+    EXPECT_EQ(panel.sent, (std::vector<std::string>{"HDGH=1", "ALTH=0", "TRUP=-500", "TRDN=500"}));
+}
+
+// ---- the KT 76 keypad ----
+
+TEST(KingKeypadTransponder, TypedDigitsCommitAfterFiveSecondsOrWhenAnotherControlIsUsed) {
+    CBKXPDRKT76Radio kt76;
+    kt76.setActive(1);
+    kt76.setModeSwitch(CTransponder::kStandby);
+    float step = 0.1f;
+    kt76.poll(step);
+    ASSERT_EQ(kt76.operatingMode(), CTransponder::kAddressFirst);
+    kt76.setOperatingMode(CTransponder::kStandby);
+    kt76.keyDigit(1);
+    kt76.keyDigit(2);
+    StringSB text;
+    kt76.codeText(text);
+    EXPECT_STREQ(text.text(), "12");
+    EXPECT_EQ(kt76.code(), 1200);  // still the old code
+    kt76.keyDigit(7);
+    kt76.clearDigit();
+    kt76.codeText(text);
+    EXPECT_STREQ(text.text(), "12");
+    kt76.keyDigit(4);
+    float wait = 5.1f;
+    kt76.poll(wait);
+    EXPECT_EQ(kt76.code(), 1240);
+    EXPECT_EQ(kt76.entryTimer(), 0);
+
+    kt76.keyDigit(3);
+    kt76.ident();  // another control commits first
+    EXPECT_EQ(kt76.code(), 3000);
+    kt76.keyDigit(8);  // no key 8
+    kt76.codeText(text);
+    EXPECT_STREQ(text.text(), "3000");
+}
+
+}  // namespace
