@@ -1,5 +1,8 @@
 #include "cockpit/framework/clickarea.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "cockpit/framework/gauge.h"
@@ -154,7 +157,13 @@ int CClickArea::collectCursorFiles(StringList& list) const {
     return 1;
 }
 
-int CClickArea::xFromCenter(int x) const { return offsetX + x - (left + right) / 2; }
+// The centre lies on the panel at the offset; panel files may hold any rectangle, so the sum
+// is taken wide and the answer kept within an int.
+int CClickArea::xFromCenter(int x) const {
+    const std::int64_t centre = static_cast<std::int64_t>(offsetX) + (static_cast<std::int64_t>(left) + right) / 2;
+    const std::int64_t d = static_cast<std::int64_t>(x) - centre;
+    return static_cast<int>(std::clamp<std::int64_t>(d, INT32_MIN, INT32_MAX));
+}
 
 void CClickArea::relativePosition(int x, int y, float& fx, float& fy) const {
     if (!contains(x, y)) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -156,6 +157,27 @@ TEST(ClickArea, RelativePositionOnlyInsideAndZeroAcrossNoSpan) {
         EXPECT_EQ(fx, c.fx) << c.x << "," << c.y;
         EXPECT_EQ(fy, c.fy) << c.x << "," << c.y;
     }
+}
+
+TEST(ClickArea, XFromCenterMeasuresFromTheCentreWhereTheOffsetPutsIt) {
+    const struct {
+        int offsetX, x, expected;
+    } cases[] = {
+        {0, 15, 0},      // rectangle 10..20: the centre is 15
+        {100, 115, 0},   // moved with its gauge: the centre is at 115
+        {100, 200, 85},  // 85 pixels right of it
+        {100, 75, -40},  // 40 left
+    };
+    for (const auto& c : cases) {
+        CClickArea area;
+        area.setRect(10, 0, 20, 10);
+        area.setOffset(c.offsetX, 0);
+        EXPECT_EQ(area.xFromCenter(c.x), c.expected) << c.offsetX << "," << c.x;
+    }
+    CClickArea huge;
+    huge.setRect(INT32_MAX, 0, INT32_MAX, 0);
+    huge.setOffset(INT32_MAX, 0);
+    EXPECT_EQ(huge.xFromCenter(INT32_MIN), INT32_MIN);
 }
 
 TEST(ClickArea, CopyTakesTheSharedArtAndAssignmentFindsItAgainByName) {
