@@ -11,12 +11,10 @@ palette (one shared gauge palette):
   from straight up, pivot at the frame's centre;
 - the horizon ball (360 frames, its .AAI), the bank scale (360 frames), the turn coordinator's
   airplane (21 frames) and ball (9 frames), the gyro's card (360 frames) and heading bug (361),
-  the compass ribbon, knobs (8 frames), the four panel switches (2 frames each), the Hobbs
-  meter's digits (10 frames) and tenths strip, the push-pull knobs of throttle, mixture, carb
-  heat, primer and flap lever (10 frames each, pulled full out to pushed full in) and the
-  ignition key (5 frames, OFF to START).
   the compass ribbon, knobs (8 frames), the DME selector knob (3 frames), the four panel switches
-  (2 frames each) and the Hobbs meter's digits (10 frames) and tenths strip.
+  (2 frames each), the Hobbs meter's digits (10 frames) and tenths strip, the push-pull knobs of
+  throttle, mixture, carb heat, primer and flap lever (10 frames each, pulled full out to pushed
+  full in) and the ignition key (5 frames, OFF to START).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
 The output depends only on this script and the built-in glyphs (engine/font2d_glyphs.txt).
