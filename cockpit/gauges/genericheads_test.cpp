@@ -301,3 +301,42 @@ TEST_F(GenericHeadTest, KeysStepTheSelectedGroupAndEntryEndsFiveSecondsAfterTheL
     controlEventManager->dispatchKeyId(makeTag("ival"));
     EXPECT_EQ(genericKhz(nav->activeCopy()), 111950);
 }
+
+namespace {
+
+CGenericRadioGauge* letterTarget = nullptr;
+int typeLetterIntoHead(CEventHandler*, SCallbackItem*, std::intptr_t) {
+    letterTarget->enterDigit();
+    return 1;
+}
+
+}  // namespace
+
+// The nav receiver takes a typed frequency only inside its band, and a key that is no digit
+// changes nothing, whatever binding passes it on.
+TEST_F(GenericHeadTest, OnlyDigitsTypedIntoTheBandTuneTheReceiver) {
+    controlEventManager = &events;
+    nav->setFrequency(CFreq(110.3), 0);
+    auto gauge = head<CGenericNavRadioGauge>("nav1");
+    gauge->startHold();
+    typeGenericDigit('9');
+    EXPECT_EQ(genericKhz(gauge->entryFrequency), 910300);
+    EXPECT_EQ(genericKhz(nav->activeCopy()), 110300);
+    typeGenericDigit('1');
+    typeGenericDigit('7');
+    EXPECT_EQ(genericKhz(nav->activeCopy()), 110300) << "917.30 is still out of band";
+
+    gauge->startHold();
+    CControlManager letters(9);
+    letters.bindNewKey(makeTag("abcd"), &typeLetterIntoHead, keyclass::letter);
+    letters.setActive(&letters);
+    letterTarget = gauge.get();
+    controlEventManager->dispatchKey(0x1E, 'a');
+    letters.setActive(nullptr);
+    EXPECT_EQ(genericKhz(gauge->entryFrequency), 110300);
+    EXPECT_EQ(gauge->entryPosition, 2);
+    typeGenericDigit('1');
+    typeGenericDigit('1');
+    typeGenericDigit('4');
+    EXPECT_EQ(genericKhz(nav->activeCopy()), 114300);
+}
