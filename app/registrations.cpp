@@ -16,6 +16,7 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/magnetoswitches.h"
@@ -188,7 +189,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "indi", "CIndicatorGauge"),
     PENDING(gage, "annc", "CAnnunciatorLightGauge"),
     PENDING(gage, "nral", "CJoRadarAltimeterGauge"),
-    PENDING(gage, "hsi_", "CHorizontalSituationGauge"),
+    {category::gage, makeTag("hsi_"), "CHorizontalSituationGauge", &newObject<CHorizontalSituationGauge>},
     PENDING(gage, "selt", "CZylhawkELTSwitch"),
     PENDING(gage, "cswi", "CCoveredSwitchGauge"),
     PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),

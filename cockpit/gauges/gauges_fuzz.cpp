@@ -30,6 +30,7 @@
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/hobbsmeter.h"
 #include "cockpit/gauges/horizon.h"
+#include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
@@ -121,6 +122,7 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CDME2IndicatorGauge::classRecord,
     &CWeatherRadarGauge::classRecord,
     &CRoverazEngineMonitorGauge::classRecord,
+    &CHorizontalSituationGauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
