@@ -285,10 +285,11 @@ void CDME2Panel::setMode(std::int32_t newMode) {
 
 void CDME2Panel::stepMode(std::int32_t allowHold) {
     if (!isActive()) return;
-    std::int32_t next = mode + 1;
+    // Wide: a description may have left any mode, and past the last position comes the first.
+    std::int64_t next = std::int64_t{mode} + 1;
     if (!allowHold && (next == kHold1 || next == kHold2)) ++next;
     if (next > kHold2) next = kNav1;
-    setMode(next);
+    setMode(static_cast<std::int32_t>(next));
 }
 
 void CDME2Panel::stepSelect() {

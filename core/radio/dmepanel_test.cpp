@@ -218,6 +218,11 @@ TEST_F(DMEPanelWorld, TheCHKnobSkipsHoldsUnlessAllowed) {
         panel->stepMode(c.allowHold);
         EXPECT_EQ(panel->getMode(), c.to) << c.allowHold << " from " << c.from;
     }
+    // A CH mode a description put past the four positions steps to the first.
+    auto described = connectedPanel<CDME2Panel>("<mode>\n2147483647\n");
+    described->stepMode(1);
+    EXPECT_EQ(described->getMode(), CDME2Panel::kNav1);
+
     auto panel = connectedPanel<CDME2Panel>();
     for (std::int32_t expected : {2, 3, 1, 2}) {
         panel->stepSelect();
