@@ -19,6 +19,7 @@
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
 #include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/kingheads2.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/pushbuttons.h"
@@ -54,7 +55,9 @@
 #include "core/radio/dmepanel.h"
 #include "core/radio/groundsteering.h"
 #include "core/radio/headinghold.h"
+#include "core/radio/kln89gps.h"
 #include "core/radio/kt76radio.h"
+#include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/simplemodules.h"
 #include "core/radio/speedholds.h"
@@ -169,11 +172,11 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("lios"), "CLitInOutStateSwitch", &newObject<CLitInOutStateSwitch>},
     PENDING(gage, "cdcg", "CZylhawkDigitalClockGauge"),
     PENDING(gage, "bdcg", "CBasicDigitalClockGauge"),
-    PENDING(gage, "k155", "CBKNavCommKX155Gauge"),
-    PENDING(gage, "kl89", "CBKGPSKLN89Gauge"),
+    {category::gage, makeTag("k155"), "CBKNavCommKX155Gauge", &newObject<CBKNavCommKX155Gauge>},
+    {category::gage, makeTag("kl89"), "CBKGPSKLN89Gauge", &newObject<CBKGPSKLN89Gauge>},
     {category::gage, makeTag("kt76"), "CBKXPDRKT76Gauge", &newObject<CBKXPDRKT76Gauge>},
-    PENDING(gage, "kr87", "CBKADFKR87Gauge"),
-    PENDING(gage, "ka14", "CBKKAP140Gauge"),
+    {category::gage, makeTag("kr87"), "CBKADFKR87Gauge", &newObject<CBKADFKR87Gauge>},
+    {category::gage, makeTag("ka14"), "CBKKAP140Gauge", &newObject<CBKKAP140Gauge>},
     {category::gage, makeTag("kma2"), "CBKAudioKMA26Gauge", &newObject<CBKAudioKMA26Gauge>},
     PENDING(gage, "dual", "CDualKnob"),
     PENDING(gage, "shlk", "CZylhawkLightKnob"),
@@ -193,7 +196,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "selt", "CZylhawkELTSwitch"),
     PENDING(gage, "cswi", "CCoveredSwitchGauge"),
     PENDING(gage, "cbtn", "CCoveredLightButtonGauge"),
-    PENDING(gage, "kf20", "CBKFC200Gauge"),
+    {category::gage, makeTag("kf20"), "CBKFC200Gauge", &newObject<CBKFC200Gauge>},
     PENDING(gage, "twhi", "CTrimWheelIndicatorGauge"),
     PENDING(gage, "mfss", "CRoverazFuelSelectSlider"),
     PENDING(gage, "find", "CFlapsIndicatorGauge"),
@@ -219,7 +222,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(gage, "mdcg", "CRoverazDigitalClockGauge"),
     {category::gage, makeTag("gslv"), "CGyroSlavingGauge", &newObject<CGyroSlavingGauge>},
     {category::gage, makeTag("vert"), "CVerticalRateAltGauge", &newObject<CVerticalRateAltGauge>},
-    PENDING(gage, "kf15", "CBKKFC150Gauge"),
+    {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
     PENDING(gage, "cpfd", "CCollinsPFDGauge"),
@@ -415,8 +418,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("comm"), "CCommRadio", &newObjectAs<CSubsystem, CCommRadio>},
     {category::subs, makeTag("xpdr"), "CTransponder", &newObjectAs<CSubsystem, CTransponder>},
     {category::subs, makeTag("adfr"), "CAutoDirectionFinder", &newObjectAs<CSubsystem, CAutoDirectionFinder>},
-    PENDING(subs, "gpsr", "CKLN89GPSRadio"),  // constructed with the argument 1
-    PENDING(subs, "kx15", "CBKNavCommKX155Radio"),
+    {category::subs, makeTag("gpsr"), "CKLN89GPSRadio", &newObjectAs<CSubsystem, CKLN89GPSRadio>},
+    {category::subs, makeTag("kx15"), "CBKNavCommKX155Radio", &newObjectAs<CSubsystem, CBKNavCommKX155Radio>},
     {category::subs, makeTag("kt76"), "CBKXPDRKT76Radio", &newObjectAs<CSubsystem, CBKXPDRKT76Radio>},
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},

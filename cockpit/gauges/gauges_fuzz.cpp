@@ -32,6 +32,7 @@
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/kingheads2.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
 #include "cockpit/gauges/needle.h"
@@ -125,10 +126,26 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CHorizontalSituationGauge::classRecord,
 };
 
+// Heads registered by tag without a record of their own.
+template <class Gauge>
+CStreamableObject* makeFuzzedHead() {
+    return new Gauge;
+}
+const struct {
+    const char* tag;
+    CStreamableObject* (*create)();
+} kFuzzedHeads[] = {
+    {"ka14", &makeFuzzedHead<CBKKAP140Gauge>},       {"kf15", &makeFuzzedHead<CBKKFC150Gauge>},
+    {"kf20", &makeFuzzedHead<CBKFC200Gauge>},        {"kl89", &makeFuzzedHead<CBKGPSKLN89Gauge>},
+    {"kr87", &makeFuzzedHead<CBKADFKR87Gauge>},      {"k155", &makeFuzzedHead<CBKNavCommKX155Gauge>},
+};
+
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
     if (category != makeTag("gage")) return nullptr;
     for (const SClassInfo* record : kFuzzedGaugeClasses)
         if (record->tag == classTag && record->creator) return record->creator();
+    for (const auto& head : kFuzzedHeads)
+        if (makeTag(head.tag) == classTag) return head.create();
     return nullptr;
 }
 

@@ -192,9 +192,17 @@ void CAutoDirectionFinder::copyFromAdf(const CAutoDirectionFinder& other) {
     adfFlags_ = (adfFlags_ & ~kCopied) | (other.adfFlags_ & kCopied);
 }
 
+// The head's left window shows a blank, not a zero, before a frequency below 1000 kHz; its
+// typed entry starts after that blank.
 void CAutoDirectionFinder::frequencyText(StringSB& out) const {
     out = "";
-    if (isSwitchedOn()) writeFrequency(activeFrequency_, out);
+    if (!isSwitchedOn()) return;
+    writeFrequency(activeFrequency_, out);
+    if (!testMode_ && activeFrequency_.whole < 1000 && out.text()[0] == '0') {
+        char text[16] = {};
+        std::snprintf(text, sizeof text, " %s", out.text() + 1);
+        out = text;
+    }
 }
 
 void CAutoDirectionFinder::timerText(StringSB& out) const {

@@ -118,6 +118,21 @@ TEST(Adf, FrequencyButtonShowsThenSwapsAndTenthsAreShownWithTheirFlag) {
     EXPECT_STREQ(text.text(), "8888.8");
 }
 
+TEST(Adf, LeftWindowShowsABlankBeforeFrequenciesBelowAThousand) {
+    const struct {
+        double kHz;
+        const char* text;
+    } cases[] = {{350.0, " 350"}, {1020.0, "1020"}, {200.0, " 200"}};
+    for (const auto& c : cases) {
+        CAutoDirectionFinder adf;
+        adf.setActive(1);
+        adf.setActiveFrequency(CFreq(c.kHz));
+        StringSB text;
+        adf.frequencyText(text);
+        EXPECT_STREQ(text.text(), c.text) << c.kHz;
+    }
+}
+
 TEST(Adf, ASituationKeepsItsFlagsTimersAndStandby) {
     CAutoDirectionFinder adf;
     adf.setTimers(12.0, 34.0);

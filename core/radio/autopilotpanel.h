@@ -255,6 +255,33 @@ public:
     virtual bool pathWithinRange(const SPosition& position) const;
     virtual CRadio* navSourceRadio() const { return navSourceRadio_; }
 
+    // ---- what the King autopilot heads light their lamps by ----
+    virtual bool isEngaged() const { return autopilotEngaged_ != 0; }
+    virtual bool isAltitudeHold() const { return altitudeHold_ != 0; }
+    virtual std::int32_t headingModeState() const { return headingHold_; }
+    virtual std::int32_t navModeState() const { return navHold_; }
+    virtual std::int32_t approachModeState() const { return approach_; }
+    virtual std::int32_t backCourseModeState() const { return backCourse_; }
+    virtual bool isYawDamperOn() const { return yawDamper_ != 0; }
+    virtual bool isCoupled() const { return lateralCoupled_ != 0; }
+    // Engaged with no lateral mode selected.
+    virtual bool isRollMode() const {
+        return isEngaged() && headingHold_ == 0 && navHold_ == 0 && approach_ == 0 && backCourse_ == 0;
+    }
+    // NAV, APR or BC selected and waiting for its intercept.
+    virtual bool isLateralArmed() const {
+        return (navHold_ != 0 || approach_ != 0 || backCourse_ != 0) && lateralCoupled_ == 0;
+    }
+    virtual bool isLateralCaptured() const {
+        return (navHold_ != 0 || approach_ != 0 || backCourse_ != 0) && lateralCoupled_ != 0;
+    }
+    virtual bool isGlideslopeCoupled() const { return verticalCoupled_ != 0; }
+    virtual bool isHeadingShown() const { return headingSelectArmed_ != 0; }
+    virtual bool isAuxiliaryModeOn() const { return goAround_ != 0; }
+    virtual bool isTrimAnnunciated() const { return trimAnnunciator_ != 0; }
+    // The annunciator test's step; 0 when no test runs (this panel's test lights nothing).
+    virtual std::int32_t testStep() const { return 0; }
+
     // ---- what the flight-director horizon reads ----
     bool isFlightDirectorOn() const { return flightDirector_ != 0; }
     // The bars, degrees.

@@ -313,6 +313,7 @@ CMarkerPanel::CMarkerPanel() : CDependent(makeTag("mark")) { hardware_ = hardwar
 CMarkerPanel* CMarkerPanel::clone() const {
     CMarkerPanel* copy = copyBase(*this);
     std::memcpy(copy->working, working, sizeof working);
+    copy->lamps = lamps;
     return copy;
 }
 

@@ -139,7 +139,14 @@ public:
     const SClassInfo* classInfo() const override { return &classRecord; }
     CMarkerPanel* clone() const override;
 
+    // The marker lamps the autopilot heads repeat.
+    enum : std::uint32_t { kInnerLamp = 1u, kMiddleLamp = 2u, kOuterLamp = 4u };
+    virtual bool isInnerLit() const { return (lamps & kInnerLamp) != 0; }
+    virtual bool isMiddleLit() const { return (lamps & kMiddleLamp) != 0; }
+    virtual bool isOuterLit() const { return (lamps & kOuterLamp) != 0; }
+
     std::int32_t working[6] = {0, -1, 0, 0, 0, 0};
+    std::uint32_t lamps = 0;
 };
 
 class CHistory : public CDependent {
