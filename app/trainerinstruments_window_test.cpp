@@ -1,5 +1,5 @@
 // The trainer's instruments on its panel, drawn by the program in its software frame at
-// 1024 x 768: every gauge's rectangle differs from the bare panel art under it; after the
+// 1024 x 768: every placed gauge's rectangle differs from the bare panel art under it; after the
 // scripted take-off and ten seconds of climb the altimeter's and the tachometer's rectangles
 // differ from the parked frame's; and a press on the master switch's lower half, pushed
 // through the window's mouse events, sends 0 to the master switch and shows its other frame.
@@ -96,10 +96,13 @@ void checkParked(CCockpit& panel) {
     const SFrame bare = bareFrame(panel);
     if (parked.width != 1024 || parked.height != 768 || bare.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
-    check(panel.drawList.count() == 20, "the panel draws its instruments and switches");
+    check(panel.drawList.count() == 39, "the panel draws its instruments, radios, switches and controls");
     for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) {
         CGauge* gauge = panel.drawList.at(i);
-        if (differing(parked, bare, screenRect(*gauge)) < 20) {
+        // The radio and course indicator groups only gather their members: they have no place.
+        const SRect r = screenRect(*gauge);
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (differing(parked, bare, r) < 20) {
             StringSB name;
             gauge->className(name);
             char text[96];
