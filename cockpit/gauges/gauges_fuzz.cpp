@@ -42,6 +42,7 @@
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/suction.h"
 #include "cockpit/gauges/switches.h"
+#include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/turncoordinator.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/gauges/verticalspeed.h"
@@ -187,16 +188,9 @@ void exerciseGauges(CCockpit& cockpit) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("gauges_fuzz");
-    std::filesystem::create_directories("data");
-    std::filesystem::create_directories("art");
-    for (const char* name :
-         {"divileft.pbm", "divirght.pbm", "arrowul.pbm", "arrowll.pbm", "arrowur.pbm", "arrowlr.pbm"})
-        pbmfiles::writePbm(std::filesystem::path("art") / name, pbmfiles::solid(6, 8, 3));
     // The art the seeds name: a panel, a face, a frame set and a needle of 36 frames with its
     // edge lists.
-    pbmfiles::writePbm("art/fzpanel.pbm", pbmfiles::solid(300, 200, 7));
-    pbmfiles::writePbm("art/fzface.pbm", pbmfiles::solid(40, 40, 9));
-    pbmfiles::writePbg("art/fzframes.pbg", std::vector<pbmfiles::Rows>(10, pbmfiles::solid(12, 16, 5)));
+    writePanelFuzzArt();
     std::vector<pbmfiles::Rows> needle;
     std::vector<std::uint8_t> edges;
     pbmfiles::appendLe32(edges, 36);

@@ -7,7 +7,6 @@
 // returns here as it does under a debugger.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "cockpit/framework/gauge.h"
 #include "cockpit/gauges/genericheads.h"
 #include "cockpit/gauges/radiogauges.h"
+#include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/testing/radio_heads.h"
 #include "core/base/framestep.h"
 #include "core/base/testing/streamtext.h"
@@ -31,7 +31,6 @@
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "engine/bitmapmanager.h"
 #include "engine/framebuffer.h"
-#include "engine/testing/pbm_files.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -110,14 +109,7 @@ void exerciseRadioHeads(CCockpit& cockpit) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("radioheads_fuzz");
-    std::filesystem::create_directories("data");
-    std::filesystem::create_directories("art");
-    for (const char* name :
-         {"divileft.pbm", "divirght.pbm", "arrowul.pbm", "arrowll.pbm", "arrowur.pbm", "arrowlr.pbm"})
-        pbmfiles::writePbm(std::filesystem::path("art") / name, pbmfiles::solid(6, 8, 3));
-    pbmfiles::writePbm("art/fzpanel.pbm", pbmfiles::solid(300, 200, 7));
-    pbmfiles::writePbm("art/fzface.pbm", pbmfiles::solid(40, 40, 9));
-    pbmfiles::writePbg("art/fzframes.pbg", std::vector<pbmfiles::Rows>(3, pbmfiles::solid(12, 16, 5)));
+    writePanelFuzzArt();
     situation = new CSituation;
     frameStep = 4096;
 
