@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/radiogauges.h"
 #include "cockpit/gauges/screenpoint.h"
@@ -90,8 +91,8 @@ void CBasicADFGauge::fetchNeedleValue() {
 
 void CBasicADFGauge::drawNeedles() {
     std::int32_t cx = 0, cy = 0;
-    if (card && gaugeScreenPoint(std::int64_t{x} + drawOffsetX + centreX, std::int64_t{y} + drawOffsetY + centreY,
-                                 cx, cy)) {
+    if (card &&
+        gaugeScreenPoint(std::int64_t{x} + drawOffsetX + centreX, std::int64_t{y} + drawOffsetY + centreY, cx, cy)) {
         card->setBrightness(getBrightness());
         card->draw(cx, cy, static_cast<std::int32_t>(cardHeading));
     }
@@ -101,15 +102,15 @@ void CBasicADFGauge::drawNeedles() {
 void CBasicADFGauge::drawOverlay() {
     CNeedleGauge::drawOverlay();
     std::int32_t px = 0, py = 0;
-    if (gaugeScreenPoint(std::int64_t{x} + drawOffsetX, std::int64_t{y} + drawOffsetY, px, py)) knob.drawFrame(px, py, -1);
+    if (gaugeScreenPoint(std::int64_t{x} + drawOffsetX, std::int64_t{y} + drawOffsetY, px, py))
+        knob.drawFrame(px, py, -1);
 }
 
 // ---- the knob ----
 
 int CBasicADFGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
     if (!knob.contains(px, py)) return 0;
-    knobRepeat = kFirstRepeat;
-    knobHold = 0;
+    pressHeldKnob(knobRepeat, knobHold);
     if (target) *target = this;
     return 1;
 }
@@ -117,17 +118,14 @@ int CBasicADFGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CE
 // A turn across north keeps what is left of the step: 358 + 3 is 1.
 int CBasicADFGauge::mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) {
     if (!knob.contains(px, py)) return 1;
-    knobRepeat -= frameStep;
-    if (knobRepeat > 0) return 1;
-    const std::int32_t step = std::clamp(knobHold / kStepTime, 1, kLargestStep);
+    const std::int32_t step = heldKnobStep(knobRepeat, knobHold);
+    if (!step) return 1;
     const bool up = (buttons & 2) != 0;
     cardHeading = wrap360f(cardHeading + static_cast<float>(up ? step : -step));
     if (up)
         knob.nextFrame();
     else
         knob.previousFrame();
-    knobRepeat = std::max(kStepTime - knobHold, kFirstRepeat);
-    knobHold += frameStep;
     return 1;
 }
 

@@ -19,12 +19,6 @@ class CBasicADFGauge : public CNeedleGauge {
 public:
     static const SClassInfo classRecord;
 
-    // The knob acts 1/8 s after the press, then every 1/2 s less the time held, never faster
-    // than 1/8 s, by a step that grows a degree per half second held, up to 12.
-    static constexpr std::int32_t kFirstRepeat = 8192;
-    static constexpr std::int32_t kStepTime = 32768;
-    static constexpr std::int32_t kLargestStep = 12;
-
     CBasicADFGauge();
     int handleTag(const char* tagText, CStream& stream) override;
     void readFinished() override;
@@ -42,10 +36,10 @@ public:
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
     void fetchNeedleValue() override;
 
-    CClickArea knob{"knob"};  // relative to the gauge, offset to its place once read
-    CNeedle* card = nullptr;  // shared
-    float cardHeading = 0.0f;  // degrees, 0 <= heading < 360 after a knob turn
+    CClickArea knob{"knob"};                // relative to the gauge, offset to its place once read; a held knob
+    CNeedle* card = nullptr;                // shared
+    float cardHeading = 0.0f;               // degrees, 0 <= heading < 360 after a knob turn
     CAutoDirectionFinder* radio = nullptr;  // the vehicle's
-    std::int32_t knobRepeat = 0;  // 1/65536 s
+    std::int32_t knobRepeat = 0;            // 1/65536 s
     std::int32_t knobHold = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/testing/attitude_art.h"
 #include "cockpit/gauges/testing/course_testing.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
@@ -62,9 +63,10 @@ protected:
     void TearDown() override { frameStep = savedStep_; }
 
     void readAdf(CBasicADFGauge& gauge, const std::string& extra = "") {
-        readPanelObject(gauge, "<bgno>\n<size>\n10\n20\n60\n60\n<conn>\nadf1\n<gmin>\n0\n<gmax>\n360\n<help>\nADF\n"
-                               "<knob>\n<bgno>\n<rect>\n40\n40\n49\n49\n<bmap>\nadfknob.pbg\n<help>\nCard\n<endo>\n" +
-                                   extra + "<endo>\n");
+        readPanelObject(gauge,
+                        "<bgno>\n<size>\n10\n20\n60\n60\n<conn>\nadf1\n<gmin>\n0\n<gmax>\n360\n<help>\nADF\n"
+                        "<knob>\n<bgno>\n<rect>\n40\n40\n49\n49\n<bmap>\nadfknob.pbg\n<help>\nCard\n<endo>\n" +
+                            extra + "<endo>\n");
         gauge.connect(&vehicle, nullptr);
         gauge.fetchValue();
     }
@@ -73,7 +75,7 @@ protected:
         CEventHandler* target = nullptr;
         ASSERT_EQ(gauge.mouseDown(55, 65, buttons, &target), 1);
         EXPECT_EQ(target, &gauge);
-        gauge.knobHold = step * CBasicADFGauge::kStepTime;
+        gauge.knobHold = step * kHeldKnobStepTime;
         gauge.mouseDrag(55, 65, buttons);
     }
 

@@ -159,15 +159,9 @@ void CDirectionalGyroGauge::drawOverlay() {
 
 int CDirectionalGyroGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
     if (!autopilotKnob.contains(px, py) && !biasKnob.contains(px, py)) return 0;
-    knobRepeat = kFirstRepeat;
-    knobHold = 0;
+    pressHeldKnob(knobRepeat, knobHold);
     if (target) *target = this;
     return 1;
-}
-
-void CDirectionalGyroGauge::rearmKnob() {
-    knobRepeat = std::max(kStepTime - knobHold, kFirstRepeat);
-    knobHold += frameStep;
 }
 
 // A step across north keeps what is left of it: 358 + 3 is 1, 1 - 3 is 358.
@@ -196,18 +190,10 @@ void CDirectionalGyroGauge::stepBias(bool up, std::int32_t count) {
 
 int CDirectionalGyroGauge::mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) {
     const bool up = (buttons & 2) != 0;
-    if (autopilotKnob.contains(px, py)) {
-        knobRepeat -= frameStep;
-        if (knobRepeat <= 0) {
-            stepMarker(up, std::clamp(knobHold / kStepTime, 1, kLargestStep));
-            rearmKnob();
-        }
-    }
-    if (!biasKnob.contains(px, py)) return 1;
-    knobRepeat -= frameStep;
-    if (knobRepeat > 0) return 1;
-    stepBias(up, std::clamp(knobHold / kStepTime, 1, kLargestStep));
-    rearmKnob();
+    if (autopilotKnob.contains(px, py))
+        if (const std::int32_t step = heldKnobStep(knobRepeat, knobHold)) stepMarker(up, step);
+    if (biasKnob.contains(px, py))
+        if (const std::int32_t step = heldKnobStep(knobRepeat, knobHold)) stepBias(up, step);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "core/object/eventmsg.h"
 #include "support/stringsb.h"
@@ -38,11 +39,8 @@ class CDirectionalGyroGauge : public CNeedleGauge {
 public:
     static const SClassInfo classRecord;
 
-    // The first repeat comes 1/8 s after the press; the interval then shrinks from 1/2 s to
-    // 1/8 s and the step grows by one for each half second held, up to 12.
-    static constexpr std::int32_t kFirstRepeat = 8192;
-    static constexpr std::int32_t kStepTime = 32768;
-    static constexpr std::int32_t kLargestStep = 12;
+    // The knobs step as held knobs do (heldknob.h).
+    static constexpr std::int32_t kStepTime = kHeldKnobStepTime;
     static constexpr std::uint32_t kUsesMagneticVariation = 0x20000000u;
 
     CDirectionalGyroGauge();
@@ -82,5 +80,4 @@ public:
 private:
     void stepMarker(bool up, std::int32_t step);
     void stepBias(bool up, std::int32_t count);
-    void rearmKnob();
 };

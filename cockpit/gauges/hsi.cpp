@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
@@ -124,8 +125,8 @@ int CHorizontalSituationGauge::handleTag(const char* tagText, CStream& stream) {
 void CHorizontalSituationGauge::readFinished() {
     CBitmapGauge::readFinished();
     for (SHsiArt* art : {&card, &pointer, &marker, &bar, &scale, &toFlag, &fromFlag})
-        art->frames = art->name.isEmpty() || !packedBitmapManager ? nullptr
-                                                                   : packedBitmapManager->getBitmapSet(art->name.text());
+        art->frames =
+            art->name.isEmpty() || !packedBitmapManager ? nullptr : packedBitmapManager->getBitmapSet(art->name.text());
     glide = glideName.isEmpty() || !packedBitmapManager ? nullptr : packedBitmapManager->getBitmap(glideName.text());
     courseKnob.setOffset(x, y);
     markerKnob.setOffset(x, y);
@@ -240,7 +241,8 @@ void CHorizontalSituationGauge::drawNeedles() {
     const double shift = -(static_cast<double>(lateralScale) * lateralDeviation);
     const double angle = relative * (3.14159265358979 / 180.0);
     const double dx = std::trunc(shift * std::cos(angle)), dy = std::trunc(shift * std::sin(angle));
-    if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) < kGaugeScreenReach && std::fabs(dy) < kGaugeScreenReach)
+    if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) < kGaugeScreenReach &&
+        std::fabs(dy) < kGaugeScreenReach)
         drawArtFrame(bar, relative, static_cast<std::int64_t>(dx), static_cast<std::int64_t>(dy));
 }
 
@@ -264,8 +266,7 @@ void CHorizontalSituationGauge::drawOverlay() {
 // ---- the knobs ----
 
 int CHorizontalSituationGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
-    knobRepeat = kFirstRepeat;
-    knobHold = 0;
+    pressHeldKnob(knobRepeat, knobHold);
     if (!courseKnob.contains(px, py) && !markerKnob.contains(px, py)) return 0;
     if (target) *target = this;
     return 1;
@@ -274,22 +275,17 @@ int CHorizontalSituationGauge::mouseDown(std::int32_t px, std::int32_t py, std::
 int CHorizontalSituationGauge::mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) {
     for (CClickArea* knob : {&courseKnob, &markerKnob}) {
         if (!knob->contains(px, py)) continue;
-        knobRepeat -= frameStep;
-        if (knobRepeat > 0) continue;
-        const std::int32_t step = std::clamp(knobHold / kStepTime, 1, kLargestStep);
+        const std::int32_t step = heldKnobStep(knobRepeat, knobHold);
         const bool down = (buttons & 1) != 0, up = !down && (buttons & 2) != 0;
-        if (down || up) {
-            if (down)
-                knob->previousFrame();
-            else
-                knob->nextFrame();
-            if (knob == &courseKnob)
-                turnCourse(up, step);
-            else
-                turnMarker(up, step);
-        }
-        knobRepeat = std::max(kStepTime - knobHold, kFirstRepeat);
-        knobHold += frameStep;
+        if (!step || !(down || up)) continue;
+        if (down)
+            knob->previousFrame();
+        else
+            knob->nextFrame();
+        if (knob == &courseKnob)
+            turnCourse(up, step);
+        else
+            turnMarker(up, step);
     }
     return 1;
 }
@@ -350,8 +346,8 @@ void CHorizontalSituationGauge::setBrightness(float level) {
 
 void CHorizontalSituationGauge::findArtFiles(StringList& list) {
     CBitmapGauge::findArtFiles(list);
-    for (const StringSB* name : {&card.name, &pointer.name, &marker.name, &bar.name, &scale.name, &toFlag.name,
-                                 &fromFlag.name, &glideName})
+    for (const StringSB* name :
+         {&card.name, &pointer.name, &marker.name, &bar.name, &scale.name, &toFlag.name, &fromFlag.name, &glideName})
         if (!name->isEmpty()) findArtFile(name->text(), list);
     courseKnob.findArtFiles(list);
     markerKnob.findArtFiles(list);
@@ -377,8 +373,9 @@ CGauge* CHorizontalSituationGauge::clone() const {
     std::memcpy(copy->radioTag, radioTag, sizeof radioTag);
     copy->radioUnit = radioUnit;
     copy->sourceFlags = sourceFlags;
-    for (auto [to, from] : {std::pair{&copy->sourceMessage, &sourceMessage}, std::pair{&copy->courseMessage, &courseMessage},
-                            std::pair{&copy->markerMessage, &markerMessage}}) {
+    for (auto [to, from] :
+         {std::pair{&copy->sourceMessage, &sourceMessage}, std::pair{&copy->courseMessage, &courseMessage},
+          std::pair{&copy->markerMessage, &markerMessage}}) {
         *to = *from;
         to->receiver = copy;
     }

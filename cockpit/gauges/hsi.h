@@ -31,12 +31,6 @@ class CHorizontalSituationGauge : public CBitmapGauge {
 public:
     static const SClassInfo classRecord;
 
-    // The knobs act 1/8 s after the press, then every 1/2 s less the time held, never faster
-    // than 1/8 s, by a step that grows a degree per half second held, up to 12.
-    static constexpr std::int32_t kFirstRepeat = 8192;
-    static constexpr std::int32_t kStepTime = 32768;
-    static constexpr std::int32_t kLargestStep = 12;
-
     CHorizontalSituationGauge();
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
@@ -63,14 +57,14 @@ public:
     std::int32_t computeIndication(std::int32_t& course);
 
     // ---- data, in order ----
-    SHsiArt card;        // 'comp'
-    SHsiArt pointer;     // 'cour'
-    SHsiArt marker;      // 'apbg'
-    SHsiArt bar;         // 'devi'
-    SHsiArt scale;       // 'devb'
-    SHsiArt toFlag;      // 'to__'
-    SHsiArt fromFlag;    // 'from'
-    StringSB glideName;  // 'glid': one picture
+    SHsiArt card;                    // 'comp'
+    SHsiArt pointer;                 // 'cour'
+    SHsiArt marker;                  // 'apbg'
+    SHsiArt bar;                     // 'devi'
+    SHsiArt scale;                   // 'devb'
+    SHsiArt toFlag;                  // 'to__'
+    SHsiArt fromFlag;                // 'from'
+    StringSB glideName;              // 'glid': one picture
     CPackedBitmap* glide = nullptr;  // shared
     std::int32_t glideX = 0, glideY = 0;
     float lateralScale = 23.0f;     // pixels at full deviation
@@ -87,7 +81,7 @@ public:
     double lateralDeviation = 0.0;
     double glideSlopeDeviation = 0.0;
     std::int32_t glideSlopeHidden = 1;
-    std::int32_t knobRepeat = 0;  // 1/65536 s
+    std::int32_t knobRepeat = 0;  // 1/65536 s; both knobs are held knobs sharing the times
     std::int32_t knobHold = 0;
 
 private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/testing/attitude_art.h"
 #include "cockpit/gauges/testing/course_testing.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
@@ -28,7 +29,9 @@ void writeDegreeFrames(const std::string& name, int count) {
     pbmfiles::writePbg("art/" + name, frames);
 }
 
-std::int32_t frameAt(const MappedFrame& frame, int x, int y) { return static_cast<std::int32_t>(frame.pixel(x, y)) - 1; }
+std::int32_t frameAt(const MappedFrame& frame, int x, int y) {
+    return static_cast<std::int32_t>(frame.pixel(x, y)) - 1;
+}
 
 // An indicator at (10, 10), 100 pixels, on a 200-pixel 8-bit frame: the card at (30, 30), the
 // deviation scale at (50, 30), the course pointer at (70, 30), the marker (8 frames) at
@@ -81,7 +84,7 @@ protected:
         CEventHandler* target = nullptr;
         ASSERT_EQ(gauge.mouseDown(px, 105, buttons, &target), 1);
         EXPECT_EQ(target, &gauge);
-        gauge.knobHold = step * CHorizontalSituationGauge::kStepTime;
+        gauge.knobHold = step * kHeldKnobStepTime;
         gauge.mouseDrag(px, 105, buttons);
     }
 
@@ -99,7 +102,8 @@ TEST_F(HsiTest, TheCardShowsTheHeadingAndTheCourseArtTheCourseRelativeToIt) {
         std::int32_t course;
         std::int32_t card, relative;
     };
-    for (const Case& c : {Case{30, 50, 30, 20}, Case{350.7, 10, 350, 19}, Case{0, 360, 0, 359}, Case{90, 45, 90, 315}}) {
+    for (const Case& c :
+         {Case{30, 50, 30, 20}, Case{350.7, 10, 350, 19}, Case{0, 360, 0, 359}, Case{90, 45, 90, 315}}) {
         heading.value = c.heading;
         course.setObsHeading(c.course);
         CHorizontalSituationGauge gauge;
@@ -220,8 +224,9 @@ TEST_F(HsiTest, KnobsTurnedAcrossNorthKeepTheRestOfTheStep) {
         int buttons, step;
         std::int32_t to;
     };
-    for (const Case& c : {Case{35, 355, kHsiRight, 6, 1}, Case{35, 3, kHsiLeft, 5, 358}, Case{55, 358, kHsiRight, 3, 1},
-                          Case{55, 0, kHsiLeft, 1, 359}, Case{55, 359, kHsiRight, 1, 0}, Case{55, 100, kHsiLeft, 12, 88}}) {
+    for (const Case& c :
+         {Case{35, 355, kHsiRight, 6, 1}, Case{35, 3, kHsiLeft, 5, 358}, Case{55, 358, kHsiRight, 3, 1},
+          Case{55, 0, kHsiLeft, 1, 359}, Case{55, 359, kHsiRight, 1, 0}, Case{55, 100, kHsiLeft, 12, 88}}) {
         gps.setSelectedCourse(c.from);
         marker.value = c.from;
         CHorizontalSituationGauge gauge;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/needle.h"
 #include "cockpit/gauges/needlegauge.h"
 #include "cockpit/gauges/screenpoint.h"
@@ -301,19 +302,14 @@ void CNavigationGauge::drawOverlay() {
 
 int CNavigationGauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {
     if (!obsKnob.contains(px, py)) return 0;
-    knobRepeat = kFirstRepeat;
-    knobHold = 0;
+    pressHeldKnob(knobRepeat, knobHold);
     if (target) *target = this;
     return 1;
 }
 
 int CNavigationGauge::mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) {
     if (!obsKnob.contains(px, py)) return 1;
-    knobRepeat -= frameStep;
-    if (knobRepeat > 0) return 1;
-    turnObs((buttons & 2) != 0, std::clamp(knobHold / kStepTime, 1, kLargestStep));
-    knobRepeat = std::max(kStepTime - knobHold, kFirstRepeat);
-    knobHold += frameStep;
+    if (const std::int32_t step = heldKnobStep(knobRepeat, knobHold)) turnObs((buttons & 2) != 0, step);
     return 1;
 }
 

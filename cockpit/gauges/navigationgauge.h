@@ -37,11 +37,6 @@ public:
     static constexpr std::int32_t kGlideSlopeNeedle = 2;
     // Keyboard entry lasts five seconds after the last key.
     static constexpr std::int32_t kKeyTimeout = 0x50000;
-    // The knob acts 1/8 s after the press, then every 1/2 s less the time held, never faster
-    // than 1/8 s, by a step that grows a degree per half second held, up to 12.
-    static constexpr std::int32_t kFirstRepeat = 8192;
-    static constexpr std::int32_t kStepTime = 32768;
-    static constexpr std::int32_t kLargestStep = 12;
 
     CNavigationGauge();
     ~CNavigationGauge() override;
@@ -93,13 +88,13 @@ public:
     StringSB fromName;
     std::int32_t glideSlopeFlagX = 0, glideSlopeFlagY = 0;
     std::int32_t flagX = 0, flagY = 0;
-    SGyroKnob obsKnob;  // relative to the gauge as read, on the panel once read
+    SGyroKnob obsKnob;  // relative to the gauge as read, on the panel once read; a held knob
     char obsGroup[5] = {};
     EventMessage obsMessage;
     std::int32_t knobRepeat = 0;  // 1/65536 s
     std::int32_t knobHold = 0;
     std::int32_t needleFlags = 0;
-    std::int32_t obs = 0;  // whole degrees
+    std::int32_t obs = 0;     // whole degrees
     CRadio* radio = nullptr;  // the vehicle's
     char radioTag[5] = {};
     std::int32_t radioUnit = 0;

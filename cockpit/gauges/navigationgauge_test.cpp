@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/heldknob.h"
 #include "cockpit/gauges/testing/attitude_art.h"
 #include "cockpit/gauges/testing/course_testing.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
@@ -80,7 +81,7 @@ protected:
         CEventHandler* target = nullptr;
         ASSERT_EQ(gauge.mouseDown(85, 85, buttons, &target), 1);
         EXPECT_EQ(target, &gauge);
-        gauge.knobHold = step * CNavigationGauge::kStepTime;
+        gauge.knobHold = step * kHeldKnobStepTime;
         gauge.mouseDrag(85, 85, buttons);
     }
 
@@ -239,7 +240,8 @@ TEST_F(NavigationGaugeTest, TheHelpShowsTheCourseAndTheFlagState) {
         std::int32_t course;
         const char* line;
     };
-    for (const Case& c : {Case{0, "0\xAF [TO] (OBS)"}, Case{180, "180\xAF [FR] (OBS)"}, Case{90, "90\xAF [OFF] (OBS)"}}) {
+    for (const Case& c :
+         {Case{0, "0\xAF [TO] (OBS)"}, Case{180, "180\xAF [FR] (OBS)"}, Case{90, "90\xAF [OFF] (OBS)"}}) {
         HelpLinesOf<CNavigationGauge> gauge;
         readCdi(gauge, "<radi>\ngpsr\n1\n<help>\nNAV 1\n");
         gauge.gpsRadio()->setSelectedCourse(c.course);

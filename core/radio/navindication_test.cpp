@@ -22,8 +22,8 @@ TEST_F(NavIndication, SelectorsNameTheNavigationRadiosAndGpsReceiversByUnit) {
         std::int32_t selector;
         CRadio* radio;
     };
-    for (const Case& c : {Case{1, &nav1}, Case{2, &nav2}, Case{-1, &gps1}, Case{-2, nullptr}, Case{0, nullptr},
-                          Case{3, nullptr}})
+    for (const Case& c :
+         {Case{1, &nav1}, Case{2, &nav2}, Case{-1, &gps1}, Case{-2, nullptr}, Case{0, nullptr}, Case{3, nullptr}})
         EXPECT_EQ(findRadioBySelector(&vehicle, c.selector), c.radio) << c.selector;
     EXPECT_EQ(findRadioBySelector(nullptr, 1), nullptr);
 }
@@ -75,13 +75,12 @@ TEST_F(NavIndication, ALocalizerAndGlideSlopeWithinRange) {
         double vertical;
     };
     // 3 degrees at 5 nm is 1,592 ft; 5 degrees off the course is full scale.
-    for (const Case& c : {Case{0, 5, 1592, navstate::kLocalizer, 0.0, 0, 0.0},
-                          Case{-2000, 5, 1592, navstate::kLocalizer, 0.754, 0, 0.0},
-                          Case{-6000, 5, 1592, navstate::kLocalizer, 1.0, 0, 0.041},
-                          Case{0, 5, 2700, navstate::kLocalizer, 0.0, 0, -1.0},
-                          Case{0, 5, 1000, navstate::kLocalizer, 0.0, 0, 0.796},
-                          Case{0, 23, 1592, navstate::kNone, 0.0, 1, 0.0},
-                          Case{-40000, 1, 1592, navstate::kNone, 0.0, 0, 0.533}}) {
+    for (const Case& c :
+         {Case{0, 5, 1592, navstate::kLocalizer, 0.0, 0, 0.0},
+          Case{-2000, 5, 1592, navstate::kLocalizer, 0.754, 0, 0.0},
+          Case{-6000, 5, 1592, navstate::kLocalizer, 1.0, 0, 0.041},
+          Case{0, 5, 2700, navstate::kLocalizer, 0.0, 0, -1.0}, Case{0, 5, 1000, navstate::kLocalizer, 0.0, 0, 0.796},
+          Case{0, 23, 1592, navstate::kNone, 0.0, 1, 0.0}, Case{-40000, 1, 1592, navstate::kNone, 0.0, 0, 0.533}}) {
         const SPosition antenna = offsetFrom(receiverOrigin(), c.east, c.north * kNm, 0);
         CILS& localizer = addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);
         CILS& glideSlope = addILS("IZVA-GS", ilscomponent::kGlideSlope, 110.30, antenna);

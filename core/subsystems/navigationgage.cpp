@@ -7,8 +7,7 @@
 #include "support/tag.h"
 
 const SClassInfo CNavigationGage::classRecord("CNavigationGage", makeTag("navg"),
-                                              &newObjectAs<CSubsystem, CNavigationGage>, &CDependent::classRecord,
-                                              0);
+                                              &newObjectAs<CSubsystem, CNavigationGage>, &CDependent::classRecord, 0);
 
 CNavigationGage::CNavigationGage() : CDependent(makeTag("navg")) { hardware_ = hardware::GAUGE; }
 
