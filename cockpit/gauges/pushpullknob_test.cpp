@@ -88,6 +88,28 @@ TEST_F(KnobTest, ATurnKnobNobodyAnswersDrawsNothingAndSendsNothing) {
     EXPECT_TRUE(subsystem.sent.empty());
 }
 
+TEST_F(KnobTest, TheTurnKnobsAndSlidersHelpShowTheirPercentage) {
+    subsystem.value = 0.379;
+    HelpLinesOf<CTurnKnobGauge> turn;
+    connectAndRead(turn, "<conn>\nthro\n<help>\nPanel light\n");
+    turn.showHelp(11, 11);
+    EXPECT_EQ(turn.lines, (std::vector<std::string>{"Panel light", "37%", "", ""}));
+
+    HelpLinesOf<CVerticalSliderGauge> slider;
+    connectAndRead(slider, "<conn>\nthro\n<help>\nTrim\n<lowv>\n1\n<high>\n0\n");
+    slider.showHelp(11, 11);
+    EXPECT_EQ(slider.lines, (std::vector<std::string>{"Trim", "38%", "", ""}));
+    HelpLinesOf<CVerticalSliderGauge> scaled;
+    connectAndRead(scaled, "<conn>\nthro\n<help>\nTrim\n<high>\n5\n");
+    scaled.showHelp(11, 11);
+    EXPECT_EQ(scaled.lines[1], "");
+
+    HelpLinesOf<CTurnKnobGauge> loose;
+    connectAndRead(loose, "<conn>\nnone\n<help>\nPanel light\n");
+    loose.showHelp(11, 11);
+    EXPECT_EQ(loose.lines[1], "");
+}
+
 // ---- the push-pull knob ----
 
 TEST_F(KnobTest, APushPullKnobTakesItsValueFromTheClickBetweenItsLines) {
