@@ -32,6 +32,7 @@
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/hsi.h"
 #include "cockpit/gauges/inoutswitches.h"
+#include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/kingheads2.h"
 #include "cockpit/gauges/magnetoswitches.h"
 #include "cockpit/gauges/navigationgauge.h"
@@ -139,6 +140,13 @@ const struct {
     {"ka14", &makeFuzzedHead<CBKKAP140Gauge>},       {"kf15", &makeFuzzedHead<CBKKFC150Gauge>},
     {"kf20", &makeFuzzedHead<CBKFC200Gauge>},        {"kl89", &makeFuzzedHead<CBKGPSKLN89Gauge>},
     {"kr87", &makeFuzzedHead<CBKADFKR87Gauge>},      {"k155", &makeFuzzedHead<CBKNavCommKX155Gauge>},
+    &CBasicKingNavRadioGauge::classRecord,
+    &CComplexKingNavRadioGauge::classRecord,
+    &CBasicKingCommRadioGauge::classRecord,
+    &CBasicKingTransponderGauge::classRecord,
+    &CBKXPDRKT76Gauge::classRecord,
+    &CBasicKingAutopilotGauge::classRecord,
+    &CBKAudioKMA26Gauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {

@@ -88,12 +88,6 @@ void drawKingValue(CBitFont* font, int x, int y, const char* text) {
     font->drawTextLeft(x, y, -2, -1, text);
 }
 
-void readKingPlace(CStream& stream, std::int32_t& out) {
-    std::int32_t value = 0;
-    stream.readInt(value);
-    out = std::clamp(value, -kKingPlaceLimit, kKingPlaceLimit);
-}
-
 int kingPlace(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, -kKingPlaceLimit, kKingPlaceLimit));
 }
@@ -404,12 +398,40 @@ void kingOwnHelpLines(const SClassInfo& record, const CGauge& gauge, StringList&
 
 }  // namespace
 
-// ---- CBasicKingNavRadioGauge ----
+// ---- the basic heads ----
 
-CBasicKingNavRadioGauge::CBasicKingNavRadioGauge() { bindKeys(); }
+namespace {
 
-CBasicKingNavRadioGauge::CBasicKingNavRadioGauge(const CBasicKingNavRadioGauge& other)
-    : CNavRadioGauge(other),
+// What sets the two basic heads apart, by their radio gauge base.
+template <class RadioGauge>
+struct SKingFourGroupKind;
+
+template <>
+struct SKingFourGroupKind<CNavRadioGauge> {
+    static constexpr std::uint32_t kGroupKey = makeTag("anav");
+    static constexpr bool kGroupKeyNeedsRadio = false;  // the nav head selects without one
+    static constexpr bool kHoldClearsOthers = false;
+    static void tune(CNavRadio& radio, const CFreq& edit) { radio.setFrequency(CNavFreq(edit), 0); }
+};
+
+template <>
+struct SKingFourGroupKind<CCommRadioGauge> {
+    static constexpr std::uint32_t kGroupKey = makeTag("acom");
+    static constexpr bool kGroupKeyNeedsRadio = true;
+    static constexpr bool kHoldClearsOthers = true;
+    static void tune(CCommRadio& radio, const CFreq& edit) { radio.setFrequency(edit, 0); }
+};
+
+}  // namespace
+
+template <class RadioGauge>
+CKingFourGroupHead<RadioGauge>::CKingFourGroupHead() {
+    bindKeys();
+}
+
+template <class RadioGauge>
+CKingFourGroupHead<RadioGauge>::CKingFourGroupHead(const CKingFourGroupHead& other)
+    : RadioGauge(other),
       activeX(other.activeX),
       activeY(other.activeY),
       standbyX(other.standbyX),
@@ -424,211 +446,117 @@ CBasicKingNavRadioGauge::CBasicKingNavRadioGauge(const CBasicKingNavRadioGauge& 
     bindKeys();
 }
 
-void CBasicKingNavRadioGauge::bindKeys() {
-    using G = CBasicKingNavRadioGauge;
-    holdBindings->bind(makeTag("ival"), &kingKeyCall<G, &G::onIncreaseKey>);
-    holdBindings->bind(makeTag("dval"), &kingKeyCall<G, &G::onDecreaseKey>);
-    holdBindings->bind(makeTag("anav"), &kingKeyCall<G, &G::onGroupKey>);
-    bindKingDigitKey(*holdBindings, &kingKeyCall<G, &G::onDigitKey>);
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::bindKeys() {
+    using G = CKingFourGroupHead<RadioGauge>;
+    this->holdBindings->bind(makeTag("ival"), &kingKeyCall<G, &G::onIncreaseKey>);
+    this->holdBindings->bind(makeTag("dval"), &kingKeyCall<G, &G::onDecreaseKey>);
+    this->holdBindings->bind(SKingFourGroupKind<RadioGauge>::kGroupKey, &kingKeyCall<G, &G::onGroupKey>);
+    bindKingDigitKey(*this->holdBindings, &kingKeyCall<G, &G::onDigitKey>);
 }
 
-int CBasicKingNavRadioGauge::handleTag(const char* tagText, CStream& stream) {
+template <class RadioGauge>
+int CKingFourGroupHead<RadioGauge>::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("use_"):
             readKingPlace(stream, activeX);
             readKingPlace(stream, activeY);
-            return kHandled;
+            return CStreamableObject::kHandled;
         case makeTag("stby"):
             readKingPlace(stream, standbyX);
             readKingPlace(stream, standbyY);
-            return kHandled;
+            return CStreamableObject::kHandled;
         default:
-            return CNavRadioGauge::handleTag(tagText, stream);
+            return RadioGauge::handleTag(tagText, stream);
     }
 }
 
-void CBasicKingNavRadioGauge::readFinished() {
-    CNavRadioGauge::readFinished();
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::readFinished() {
+    RadioGauge::readFinished();
     activeColumns.place(activeX);
     standbyColumns.place(standbyX);
 }
 
-void CBasicKingNavRadioGauge::drawNeedles() {
-    CNavRadio* tuned = activeRadio();
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::drawNeedles() {
+    RadioGauge::drawNeedles();
+    auto* tuned = this->activeRadio();
     if (!tuned) return;
     drawKingFrequencyAt(*this, activeX, activeY, tuned->activeCopy(), entry.activeMhz, entry.activeFraction);
     drawKingFrequencyAt(*this, standbyX, standbyY, tuned->standbyCopy(), entry.standbyMhz, entry.standbyFraction);
 }
 
-int CBasicKingNavRadioGauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) {
-    if (CNavRadio* tuned = activeRadio(); tuned && kingRowHolds(activeY, py)) {
+template <class RadioGauge>
+int CKingFourGroupHead<RadioGauge>::mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) {
+    if (auto* tuned = this->activeRadio(); tuned && kingRowHolds(activeY, py)) {
         clickKingActiveGroups(*tuned, entry, activeColumns, px, buttons, false);
         clickKingStandbyGroups(*tuned, entry, standbyColumns, px, buttons);
     }
-    return CNavRadioGauge::mouseUp(px, py, buttons);
+    return RadioGauge::mouseUp(px, py, buttons);
 }
 
-int CBasicKingNavRadioGauge::setCursor(std::int32_t px, std::int32_t py) {
-    if (activeRadio() && kingRowHolds(activeY, py) && hoverKingFourGroups(entry, activeColumns, standbyColumns, px) &&
-        cursor)
+template <class RadioGauge>
+int CKingFourGroupHead<RadioGauge>::setCursor(std::int32_t px, std::int32_t py) {
+    if (this->activeRadio() && kingRowHolds(activeY, py) &&
+        hoverKingFourGroups(entry, activeColumns, standbyColumns, px) && this->cursor)
         return CGauge::setCursor(px, py);
-    return CNavRadioGauge::setCursor(px, py);
+    return RadioGauge::setCursor(px, py);
 }
 
-void CBasicKingNavRadioGauge::startHold() {
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::startHold() {
+    if (SKingFourGroupKind<RadioGauge>::kHoldClearsOthers) entry.clear();
     entry.activeMhz = kKingDigitSelected;
     entry.stamp = kingClock();
     CGauge::startHold();
-    if (radio) {
-        edit = radio->activeCopy();
+    if (this->radio) {
+        edit = this->radio->activeCopy();
         entry.position = 2;
     }
 }
 
-void CBasicKingNavRadioGauge::stopHold() {
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::stopHold() {
     entry.clear();
     CGauge::stopHold();
 }
 
-void CBasicKingNavRadioGauge::onIncreaseKey() {
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::onIncreaseKey() {
     releaseKingKey(*this, makeTag("ival"));
-    stepKingSelectedGroup(activeRadio(), entry, true);
+    stepKingSelectedGroup(this->activeRadio(), entry, true);
 }
 
-void CBasicKingNavRadioGauge::onDecreaseKey() {
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::onDecreaseKey() {
     releaseKingKey(*this, makeTag("dval"));
-    stepKingSelectedGroup(activeRadio(), entry, false);
+    stepKingSelectedGroup(this->activeRadio(), entry, false);
 }
 
-void CBasicKingNavRadioGauge::onGroupKey() {
-    releaseKingKey(*this, makeTag("anav"));
-    entry.toggle(true);
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::onGroupKey() {
+    releaseKingKey(*this, SKingFourGroupKind<RadioGauge>::kGroupKey);
+    if (!SKingFourGroupKind<RadioGauge>::kGroupKeyNeedsRadio || this->activeRadio()) entry.toggle(true);
     entry.stamp = kingClock();
 }
 
-void CBasicKingNavRadioGauge::onDigitKey() {
+template <class RadioGauge>
+void CKingFourGroupHead<RadioGauge>::onDigitKey() {
     const int digit = kingTypedDigit();
     if (digit < 0 || digit > 9) return;
     entry.type(edit, digit, true);
-    if (radio) radio->setFrequency(CNavFreq(edit), 0);
+    if (this->radio) SKingFourGroupKind<RadioGauge>::tune(*this->radio, edit);
 }
+
+template class CKingFourGroupHead<CNavRadioGauge>;
+template class CKingFourGroupHead<CCommRadioGauge>;
 
 void CBasicKingNavRadioGauge::className(StringSB& out) const { kingOwnName(classRecord, out); }
 
 void CBasicKingNavRadioGauge::addHelpLines(StringList& lines) const { kingOwnHelpLines(classRecord, *this, lines); }
 
 void CBasicKingNavRadioGauge::classSignature(char (&out)[5]) const { kingOwnSignature(classRecord, out); }
-
-// ---- CBasicKingCommRadioGauge ----
-
-CBasicKingCommRadioGauge::CBasicKingCommRadioGauge() { bindKeys(); }
-
-CBasicKingCommRadioGauge::CBasicKingCommRadioGauge(const CBasicKingCommRadioGauge& other)
-    : CCommRadioGauge(other),
-      activeX(other.activeX),
-      activeY(other.activeY),
-      standbyX(other.standbyX),
-      standbyY(other.standbyY),
-      activeColumns(other.activeColumns),
-      standbyColumns(other.standbyColumns) {
-    entry.activeMhz = other.entry.activeMhz;
-    entry.activeFraction = other.entry.activeFraction;
-    entry.standbyMhz = other.entry.standbyMhz;
-    entry.standbyFraction = other.entry.standbyFraction;
-    entry.stamp = other.entry.stamp;
-    bindKeys();
-}
-
-void CBasicKingCommRadioGauge::bindKeys() {
-    using G = CBasicKingCommRadioGauge;
-    holdBindings->bind(makeTag("ival"), &kingKeyCall<G, &G::onIncreaseKey>);
-    holdBindings->bind(makeTag("dval"), &kingKeyCall<G, &G::onDecreaseKey>);
-    holdBindings->bind(makeTag("acom"), &kingKeyCall<G, &G::onGroupKey>);
-    bindKingDigitKey(*holdBindings, &kingKeyCall<G, &G::onDigitKey>);
-}
-
-int CBasicKingCommRadioGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("use_"):
-            readKingPlace(stream, activeX);
-            readKingPlace(stream, activeY);
-            return kHandled;
-        case makeTag("stby"):
-            readKingPlace(stream, standbyX);
-            readKingPlace(stream, standbyY);
-            return kHandled;
-        default:
-            return CCommRadioGauge::handleTag(tagText, stream);
-    }
-}
-
-void CBasicKingCommRadioGauge::readFinished() {
-    CCommRadioGauge::readFinished();
-    activeColumns.place(activeX);
-    standbyColumns.place(standbyX);
-}
-
-void CBasicKingCommRadioGauge::drawNeedles() {
-    CCommRadioGauge::drawNeedles();
-    CCommRadio* tuned = activeRadio();
-    if (!tuned) return;
-    drawKingFrequencyAt(*this, activeX, activeY, tuned->activeCopy(), entry.activeMhz, entry.activeFraction);
-    drawKingFrequencyAt(*this, standbyX, standbyY, tuned->standbyCopy(), entry.standbyMhz, entry.standbyFraction);
-}
-
-int CBasicKingCommRadioGauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) {
-    if (CCommRadio* tuned = activeRadio(); tuned && kingRowHolds(activeY, py)) {
-        clickKingActiveGroups(*tuned, entry, activeColumns, px, buttons, false);
-        clickKingStandbyGroups(*tuned, entry, standbyColumns, px, buttons);
-    }
-    return CCommRadioGauge::mouseUp(px, py, buttons);
-}
-
-int CBasicKingCommRadioGauge::setCursor(std::int32_t px, std::int32_t py) {
-    if (activeRadio() && kingRowHolds(activeY, py) && hoverKingFourGroups(entry, activeColumns, standbyColumns, px) &&
-        cursor)
-        return CGauge::setCursor(px, py);
-    return CCommRadioGauge::setCursor(px, py);
-}
-
-void CBasicKingCommRadioGauge::startHold() {
-    entry.clear();
-    entry.activeMhz = kKingDigitSelected;
-    entry.stamp = kingClock();
-    CGauge::startHold();
-    if (radio) {
-        edit = radio->activeCopy();
-        entry.position = 2;
-    }
-}
-
-void CBasicKingCommRadioGauge::stopHold() {
-    entry.clear();
-    CGauge::stopHold();
-}
-
-void CBasicKingCommRadioGauge::onIncreaseKey() {
-    releaseKingKey(*this, makeTag("ival"));
-    stepKingSelectedGroup(activeRadio(), entry, true);
-}
-
-void CBasicKingCommRadioGauge::onDecreaseKey() {
-    releaseKingKey(*this, makeTag("dval"));
-    stepKingSelectedGroup(activeRadio(), entry, false);
-}
-
-void CBasicKingCommRadioGauge::onGroupKey() {
-    releaseKingKey(*this, makeTag("acom"));
-    if (activeRadio()) entry.toggle(true);
-    entry.stamp = kingClock();
-}
-
-void CBasicKingCommRadioGauge::onDigitKey() {
-    const int digit = kingTypedDigit();
-    if (digit < 0 || digit > 9) return;
-    entry.type(edit, digit, true);
-    if (radio) radio->setFrequency(edit, 0);
-}
 
 void CBasicKingCommRadioGauge::className(StringSB& out) const { kingOwnName(classRecord, out); }
 
@@ -851,6 +779,15 @@ void drawKingTransponderWindow(CTransponder& transponder, SKingCodeEntry& entry,
     drawKingTransponderLabel(at.replyX, at.replyY, transponder.replyLight(), "R");
 }
 
+// The transponder heads' keys: the digit select key while shown, the others while held.
+template <class G>
+void bindKingCodeKeys(G& gauge) {
+    gauge.keyBindings->bind(makeTag("atns"), &kingKeyCall<G, &G::onDigitSelectKey>);
+    gauge.holdBindings->bind(makeTag("ival"), &kingKeyCall<G, &G::onIncreaseKey>);
+    gauge.holdBindings->bind(makeTag("dval"), &kingKeyCall<G, &G::onDecreaseKey>);
+    bindKingDigitKey(*gauge.holdBindings, &kingKeyCall<G, &G::onDigitKey>);
+}
+
 // One step of a code digit (0 the thousands) without carry: of the active code, or of code
 // register 0 for the entry keys.
 void stepKingCodeDigit(CTransponder& transponder, int digit, bool up, bool entryRegister) {
@@ -884,13 +821,7 @@ CBasicKingTransponderGauge::CBasicKingTransponderGauge(const CBasicKingTranspond
     bindKeys();
 }
 
-void CBasicKingTransponderGauge::bindKeys() {
-    using G = CBasicKingTransponderGauge;
-    keyBindings->bind(makeTag("atns"), &kingKeyCall<G, &G::onDigitSelectKey>);
-    holdBindings->bind(makeTag("ival"), &kingKeyCall<G, &G::onIncreaseKey>);
-    holdBindings->bind(makeTag("dval"), &kingKeyCall<G, &G::onDecreaseKey>);
-    bindKingDigitKey(*holdBindings, &kingKeyCall<G, &G::onDigitKey>);
-}
+void CBasicKingTransponderGauge::bindKeys() { bindKingCodeKeys(*this); }
 
 int CBasicKingTransponderGauge::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -1046,13 +977,7 @@ CBKXPDRKT76Gauge::CBKXPDRKT76Gauge(const CBKXPDRKT76Gauge& other)
     bindKeys();
 }
 
-void CBKXPDRKT76Gauge::bindKeys() {
-    using G = CBKXPDRKT76Gauge;
-    keyBindings->bind(makeTag("atns"), &kingKeyCall<G, &G::onDigitSelectKey>);
-    holdBindings->bind(makeTag("ival"), &kingKeyCall<G, &G::onIncreaseKey>);
-    holdBindings->bind(makeTag("dval"), &kingKeyCall<G, &G::onDecreaseKey>);
-    bindKingDigitKey(*holdBindings, &kingKeyCall<G, &G::onDigitKey>);
-}
+void CBKXPDRKT76Gauge::bindKeys() { bindKingCodeKeys(*this); }
 
 int CBKXPDRKT76Gauge::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) == makeTag("radi")) {
@@ -1079,9 +1004,10 @@ int CBKXPDRKT76Gauge::helpOrder(const std::uint8_t*& order) const {
 }
 
 void CBKXPDRKT76Gauge::drawNeedles() {
+    // Running down to exactly 0 ends the hold too: steps that add up to 5 s would else keep it.
     if (timer > 0) {
         timer -= frameStep;
-        if (timer < 0) {
+        if (timer <= 0) {
             timer = 0;
             entry.clear();
             stopHold();

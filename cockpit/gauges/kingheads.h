@@ -64,10 +64,9 @@ void drawKingLabelRight(CBitFont* font, int right, int y, const char* text);
 // A value in solid amber in the digit font.
 void drawKingValue(CBitFont* font, int x, int y, const char* text);
 
-// Panel places read from a head's description, cut to a range far past any screen so the
-// sums the heads draw and hit-test with stay in range.
+// Panel places read from a head's description: readPanelInt's range.
 inline constexpr std::int32_t kKingPlaceLimit = 1 << 20;
-void readKingPlace(CStream& stream, std::int32_t& out);
+inline void readKingPlace(CStream& stream, std::int32_t& out) { readPanelInt(stream, out); }
 // A sum of places (a gauge corner, a draw offset, a column) cut to the same range.
 int kingPlace(std::int64_t value);
 
@@ -203,27 +202,22 @@ struct SKingFrequencyEntry {
     void type(CFreq& edit, int digit, bool clearStandby);
 };
 
-// 'kn53': the active and standby frequency in four digit groups.
-class CBasicKingNavRadioGauge : public CNavRadioGauge {
+// The basic heads ('kn53' over the nav radio gauge, 'ky96' over the comm radio gauge): the
+// active and standby frequency in four digit groups, clicked, keyed and typed.
+template <class RadioGauge>
+class CKingFourGroupHead : public RadioGauge {
 public:
-    // Its tag and creator; classInfo answers its base's record.
-    static const SClassInfo classRecord;
-    CBasicKingNavRadioGauge();
-    CBasicKingNavRadioGauge(const CBasicKingNavRadioGauge& other);
-    CBasicKingNavRadioGauge& operator=(const CBasicKingNavRadioGauge&) = delete;
+    CKingFourGroupHead(const CKingFourGroupHead& other);
+    CKingFourGroupHead& operator=(const CKingFourGroupHead&) = delete;
 
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
-    const SClassInfo* classInfo() const override { return &CNavRadioGauge::classRecord; }
+    const SClassInfo* classInfo() const override { return &RadioGauge::classRecord; }
     void drawNeedles() override;
     int setCursor(std::int32_t px, std::int32_t py) override;
     void startHold() override;
     void stopHold() override;
     int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
-    CGauge* clone() const override { return new CBasicKingNavRadioGauge(*this); }
-    void className(StringSB& out) const override;
-    void addHelpLines(StringList& lines) const override;
-    void classSignature(char (&out)[5]) const override;
 
     virtual void onIncreaseKey();
     virtual void onDecreaseKey();
@@ -237,48 +231,36 @@ public:
     SKingGroupColumns standbyColumns;
     SKingFrequencyEntry entry;
     CFreq edit;
+
+protected:
+    CKingFourGroupHead();
 
 private:
     void bindKeys();
 };
 
-// 'ky96': the comm radio's active and standby frequency in four digit groups.
-class CBasicKingCommRadioGauge : public CCommRadioGauge {
+class CBasicKingNavRadioGauge : public CKingFourGroupHead<CNavRadioGauge> {
 public:
     // Its tag and creator; classInfo answers its base's record.
     static const SClassInfo classRecord;
-    CBasicKingCommRadioGauge();
-    CBasicKingCommRadioGauge(const CBasicKingCommRadioGauge& other);
-    CBasicKingCommRadioGauge& operator=(const CBasicKingCommRadioGauge&) = delete;
 
-    void readFinished() override;
-    int handleTag(const char* tagText, CStream& stream) override;
-    const SClassInfo* classInfo() const override { return &CCommRadioGauge::classRecord; }
-    void drawNeedles() override;
-    int setCursor(std::int32_t px, std::int32_t py) override;
-    void startHold() override;
-    void stopHold() override;
-    int mouseUp(std::int32_t px, std::int32_t py, std::int32_t buttons) override;
+    CBasicKingNavRadioGauge() = default;
+    CGauge* clone() const override { return new CBasicKingNavRadioGauge(*this); }
+    void className(StringSB& out) const override;
+    void addHelpLines(StringList& lines) const override;
+    void classSignature(char (&out)[5]) const override;
+};
+
+class CBasicKingCommRadioGauge : public CKingFourGroupHead<CCommRadioGauge> {
+public:
+    // Its tag and creator; classInfo answers its base's record.
+    static const SClassInfo classRecord;
+
+    CBasicKingCommRadioGauge() = default;
     CGauge* clone() const override { return new CBasicKingCommRadioGauge(*this); }
     void className(StringSB& out) const override;
     void addHelpLines(StringList& lines) const override;
     void classSignature(char (&out)[5]) const override;
-
-    virtual void onIncreaseKey();
-    virtual void onDecreaseKey();
-    virtual void onGroupKey();
-    virtual void onDigitKey();
-
-    // ---- data, in order ----
-    std::int32_t activeX = 0, activeY = 0;
-    std::int32_t standbyX = 0, standbyY = 0;
-    SKingGroupColumns activeColumns;
-    SKingGroupColumns standbyColumns;
-    SKingFrequencyEntry entry;
-    CFreq edit;
-
-private:
-    void bindKeys();
 };
 
 // 'kn80': an area navigation receiver's active frequency with its distance, ground speed and

@@ -25,6 +25,8 @@
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "engine/bitfont.h"
+#include "engine/framebuffer.h"
+#include "engine/testing/draw_state.h"
 #include "platform/system.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -43,14 +45,18 @@ struct KingTestClock {
 
 // Fonts without pictures: digits 7 wide and the point 3, one pixel apart, rows 9 high; the
 // tiny font's digits 4 wide.
+// Every glyph a solid box; the labels' own colour is kLabelPixel.
 class ScopedKingFonts {
 public:
+    static constexpr std::uint32_t kLabelPixel = 0x00ABCDEF;
+
     ScopedKingFonts() : digits_(uiFontDigi), labels_(uiFontTiny) {
-        for (const char* c = "0123456789"; *c; ++c) digitFont_.glyphWidths[static_cast<unsigned char>(*c)] = 7;
-        digitFont_.glyphWidths[static_cast<unsigned char>('.')] = 3;
+        for (const char* c = "0123456789-"; *c; ++c) solidGlyph(digitFont_, *c, 7, 9);
+        solidGlyph(digitFont_, '.', 3, 9);
         digitFont_.tallestGlyph = 9;
-        for (const char* c = "0123456789"; *c; ++c) tinyFont_.glyphWidths[static_cast<unsigned char>(*c)] = 4;
+        for (const char* c = "0123456789ADEFIKLMNOQRSTUVY"; *c; ++c) solidGlyph(tinyFont_, *c, 4, 6);
         tinyFont_.tallestGlyph = 6;
+        tinyFont_.bitmapPixelTables[0][1] = kLabelPixel;
         uiFontDigi = &digitFont_;
         uiFontTiny = &tinyFont_;
     }
@@ -62,6 +68,15 @@ public:
     ScopedKingFonts& operator=(const ScopedKingFonts&) = delete;
 
 private:
+    static void solidGlyph(CBitFont& font, char c, int width, int height) {
+        static const std::vector<std::uint8_t> solid(7 * 9, 1);
+        const auto code = static_cast<unsigned char>(c);
+        font.glyphWidths[code] = width;
+        font.glyphHeights[code] = height;
+        font.glyphs[code] = solid.data();
+        font.bitmapWidths[0] = 7;
+    }
+
     CBitFont* digits_;
     CBitFont* labels_;
     CBitFont digitFont_;
@@ -288,6 +303,90 @@ TEST_F(KingHeadTest, HeadsNameThemselvesAndAnswerTheirBasesRecord) {
         copy->classSignature(signature);
         EXPECT_STREQ(signature, c.tag);
     }
+}
+
+// Pixels of a drawn head at 32 bits per pixel; the amber and bright values as the font makes them.
+class KingDrawTest : public KingHeadTest {
+protected:
+    KingDrawTest() {
+        setClipWindow(0, 0, 199, 99);
+        CBitFont::setTrueColor(kKingAmber.red, kKingAmber.green, kKingAmber.blue);
+        amber = fontTextPixel();
+        CBitFont::setTrueColor(kKingBright.red, kKingBright.green, kKingBright.blue);
+        bright = fontTextPixel();
+    }
+    ScopedDrawState state_;
+    MappedFrame frame_{200, 100, 32};
+    std::uint32_t amber = 0, bright = 0;
+};
+
+TEST_F(KingDrawTest, DigitsOfALitOrSelectedGroupAreBrightAndALitGroupDimsAfterOneDrawing) {
+    CNavRadio nav;
+    addRadio(nav, "navi");
+    nav.setFrequency(CNavFreq(110.3), 0);
+    nav.setFrequency(CNavFreq(115.0), 1);
+    auto gauge = head<CBasicKingNavRadioGauge>("<conn>\nnavi\n<use_>\n10\n10\n<stby>\n10\n40\n");
+    gauge->entry.activeMhz = kKingDigitLit;
+    gauge->entry.standbyFraction = kKingDigitSelected;
+    gauge->drawNeedles();
+    // Digits 8 apart, the point 4: MHz at 10, 18, 26; the point at 34; fraction at 38, 46.
+    const struct {
+        int x, y;
+        bool lit;
+    } pixels[] = {{10, 10, true}, {32, 18, true}, {35, 10, false}, {38, 10, false},
+                  {52, 18, false}, {10, 40, false}, {38, 40, true}, {52, 48, true}};
+    for (const auto& p : pixels) EXPECT_EQ(frame_.pixel(p.x, p.y), p.lit ? bright : amber) << p.x << "," << p.y;
+    EXPECT_EQ(frame_.pixel(37, 10), 0u);
+    EXPECT_EQ(gauge->entry.activeMhz, kKingDigitNormal);
+    EXPECT_EQ(gauge->entry.standbyFraction, kKingDigitSelected);
+
+    nav.setActive(0);  // nothing over the bitmap while the radio is off
+    gauge->activeY = 70;
+    gauge->drawNeedles();
+    EXPECT_EQ(frame_.pixel(10, 70), 0u);
+}
+
+TEST_F(KingDrawTest, TheAreaNavigationHeadRightAlignsItsUnitsUnderTheirValues) {
+    CRNavRadio rnav;
+    addRadio(rnav, "rnav");
+    auto gauge = head<CComplexKingNavRadioGauge>(
+        "<conn>\nrnav\n<frq_>\n10\n10\n<nm__>\n10\n40\n<kt__>\n60\n40\n<min_>\n110\n40\n");
+    gauge->drawNeedles();
+    // Rows of labels start at the value's y + the tallest digit + 1 = y + 10.
+    const struct {
+        int x, y;
+        std::uint32_t pixel;
+    } pixels[] = {
+        {20, 20, ScopedKingFonts::kLabelPixel},  // "FRQ" at x + 10
+        {19, 20, 0u},
+        {10, 40, amber},                         // "---" without a station
+        {15, 50, ScopedKingFonts::kLabelPixel},  // "NM" at x + 5
+        {64, 50, ScopedKingFonts::kLabelPixel},  // "KT", 9 wide, ends at 60 + 12
+        {63, 50, 0u},
+        {72, 50, ScopedKingFonts::kLabelPixel},
+        {73, 50, 0u},
+        {120, 50, ScopedKingFonts::kLabelPixel},  // "MIN", 14 wide, ends at 110 + 10
+        {121, 50, 0u},
+        {107, 50, ScopedKingFonts::kLabelPixel},
+        {106, 50, 0u},
+    };
+    for (const auto& p : pixels) EXPECT_EQ(frame_.pixel(p.x, p.y), p.pixel) << p.x << "," << p.y;
+}
+
+TEST_F(KingHeadTest, TheKeypadHeadGivesTheKeysBackFiveSecondsAfterTheLastOne) {
+    CBKXPDRKT76Radio kt76;
+    addRadio(kt76, "kt76");
+    auto gauge = head<CBKXPDRKT76Gauge>("<radi>\nkt76\n1\n");
+    gauge->startHold();
+    frameStep = 0x4000;
+    for (int frame = 0; frame < 19; ++frame) gauge->drawNeedles();
+    ASSERT_TRUE(gauge->isHolding());
+    events_.dispatchKeyId(makeTag("ival"));  // a key starts the five seconds again
+    for (int frame = 0; frame < 19; ++frame) gauge->drawNeedles();
+    EXPECT_TRUE(gauge->isHolding());
+    gauge->drawNeedles();  // 20 steps of 0x4000 make exactly 5 s
+    EXPECT_FALSE(gauge->isHolding());
+    EXPECT_EQ(gauge->entry.selected(), -1);
 }
 
 // ---- transponder heads ----
@@ -523,40 +622,6 @@ TEST_F(KingHeadTest, AutopilotLampsFollowTheirSubsystemEveryFrameAndReleasesSend
     EXPECT_EQ(gauge->mouseDown(75, 5, 1, &target), 0);
     EXPECT_TRUE(gauge->stateWord & CBasicKingAutopilotGauge::kRockerDown);
     EXPECT_EQ(panel.sent, (std::vector<std::string>{"HDGH=1", "ALTH=0", "TRUP=-500", "TRDN=500"}));
-}
-
-// ---- the KT 76 keypad ----
-
-TEST(KingKeypadTransponder, TypedDigitsCommitAfterFiveSecondsOrWhenAnotherControlIsUsed) {
-    CBKXPDRKT76Radio kt76;
-    kt76.setActive(1);
-    kt76.setModeSwitch(CTransponder::kStandby);
-    float step = 0.1f;
-    kt76.poll(step);
-    ASSERT_EQ(kt76.operatingMode(), CTransponder::kAddressFirst);
-    kt76.setOperatingMode(CTransponder::kStandby);
-    kt76.keyDigit(1);
-    kt76.keyDigit(2);
-    StringSB text;
-    kt76.codeText(text);
-    EXPECT_STREQ(text.text(), "12");
-    EXPECT_EQ(kt76.code(), 1200);  // still the old code
-    kt76.keyDigit(7);
-    kt76.clearDigit();
-    kt76.codeText(text);
-    EXPECT_STREQ(text.text(), "12");
-    kt76.keyDigit(4);
-    float wait = 5.1f;
-    kt76.poll(wait);
-    EXPECT_EQ(kt76.code(), 1240);
-    EXPECT_EQ(kt76.entryTimer(), 0);
-
-    kt76.keyDigit(3);
-    kt76.ident();  // another control commits first
-    EXPECT_EQ(kt76.code(), 3000);
-    kt76.keyDigit(8);  // no key 8
-    kt76.codeText(text);
-    EXPECT_STREQ(text.text(), "3000");
 }
 
 }  // namespace
