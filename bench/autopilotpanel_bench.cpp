@@ -3,7 +3,8 @@
 // against one frame of the same default flight's airplane in the same run ("ratio" = the
 // panel's frame over the airplane's; the target is at most 0.1). The panel frame re-engages
 // its heading hold every frame and allocates nothing once each class's template exists
-// ("allocs_per_frame").
+// ("allocs_per_frame"). BM_AutopilotPanelAirplaneFrame is that airplane frame alone, for
+// counting both in instructions: scripts/callgrind.sh on each, the same build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,13 +17,18 @@
 
 namespace autopilotpanel_bench {
 
-// The default flight's airplane frames, nanoseconds each, at 3,000 ft and 100 kt.
-double airplaneFrameNanoseconds(bench_flight::SampleFlight& flight) {
+// The default flight at 3,000 ft and 100 kt, past the first frames that build their lists.
+void placeAtCruise(bench_flight::SampleFlight& flight) {
     SPosition p = flight.plane->position();
     p.altitude = 3000.0;
     flight.plane->setPosition(p);
     flight.plane->setForwardSpeed(100.0 * 1.689);
     for (int i = 0; i < 30; ++i) flight.frame();
+}
+
+// The default flight's airplane frames, nanoseconds each, at 3,000 ft and 100 kt.
+double airplaneFrameNanoseconds(bench_flight::SampleFlight& flight) {
+    placeAtCruise(flight);
     constexpr int kFrames = 600;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) flight.frame();
@@ -74,5 +80,20 @@ void BM_AutopilotPanelFrame(benchmark::State& state) {
     if (airplane > 0.0) state.counters["ratio"] = ns / n / airplane;
 }
 BENCHMARK(BM_AutopilotPanelFrame)->Apply(fixedIterations);
+
+// The baseline of the panel's frame: the airplane's whole frame, as the ratio above times it.
+void BM_AutopilotPanelAirplaneFrame(benchmark::State& state) {
+    bench_flight::SampleFlight flight;
+    if (!flight.plane) {
+        state.SkipWithError("the default flight has no airplane");
+        return;
+    }
+    placeAtCruise(flight);
+    const long long before = allocationCount.load();
+    for (auto _ : state) flight.frame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutopilotPanelAirplaneFrame)->Apply(fixedIterations);
 
 }  // namespace autopilotpanel_bench

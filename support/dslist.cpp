@@ -241,8 +241,6 @@ void* DSList::first() const { return array_->itemAt(1); }
 
 void* DSList::last() const { return array_->itemAt(array_->count()); }
 
-void* DSList::at(uint32_t index) const { return array_->itemAt(index); }
-
 uint32_t DSList::findIndex(void* item) const { return array_->find(item); }
 
 uint32_t DSList::findFirst(DSFilter* filter) const {

@@ -104,7 +104,7 @@ public:
     // Not virtual: see the note at the top.
     void* first() const;             // none when empty
     void* last() const;              // none when empty
-    void* at(uint32_t index) const;  // none outside 1..count
+    void* at(uint32_t index) const { return array_->itemAt(index); }  // none outside 1..count
 
     virtual uint32_t findIndex(void* item) const;        // 0 when absent
     virtual uint32_t findFirst(DSFilter* filter) const;  // first item not rejected, 0 when none

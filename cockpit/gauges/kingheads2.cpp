@@ -63,6 +63,15 @@ void CKingModeHead::sendMode(const char* dataTag, std::int32_t value) {
 
 bool CKingModeHead::panelActive() const { return autopilot && autopilot->isActive(); }
 
+// Areas 1 to 5 are AP, HDG, NAV, APR and BC on every King autopilot head.
+void CKingModeHead::sendButtonToggle(int n) {
+    if (!autopilot) return;
+    const bool on[] = {autopilot->isEngaged(), autopilot->headingModeState() != 0, autopilot->navModeState() != 0,
+                       autopilot->approachModeState() != 0, autopilot->backCourseModeState() != 0};
+    static constexpr const char* kTags[] = {"apOn", "_Hdg", "_Nav", "_Apr", "__BC"};
+    if (n >= 1 && n <= 5) sendMode(kTags[n - 1], on[n - 1] ? 0 : 1);
+}
+
 namespace {
 
 std::int32_t kingModeToggle(bool on) { return on ? 0 : 1; }
@@ -135,19 +144,11 @@ int CBKKAP140Gauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t butto
     if (autopilot && pressedArea && pressedArea->contains(px, py)) {
         switch (areaNumber(pressedArea)) {
             case 1:
-                sendMode("apOn", kingModeToggle(autopilot->isEngaged()));
-                break;
             case 2:
-                sendMode("_Hdg", kingModeToggle(autopilot->headingModeState() != 0));
-                break;
             case 3:
-                sendMode("_Nav", kingModeToggle(autopilot->navModeState() != 0));
-                break;
             case 4:
-                sendMode("_Apr", kingModeToggle(autopilot->approachModeState() != 0));
-                break;
             case 5:
-                sendMode("__BC", kingModeToggle(autopilot->backCourseModeState() != 0));
+                sendButtonToggle(areaNumber(pressedArea));
                 break;
             default:
                 break;
@@ -271,19 +272,11 @@ int CBKKFC150Gauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t butto
                 sendMode("__dn", 0);
                 break;
             case 1:
-                if (over) sendMode("apOn", kingModeToggle(autopilot->isEngaged()));
-                break;
             case 2:
-                if (over) sendMode("_Hdg", kingModeToggle(autopilot->headingModeState() != 0));
-                break;
             case 3:
-                if (over) sendMode("_Nav", kingModeToggle(autopilot->navModeState() != 0));
-                break;
             case 4:
-                if (over) sendMode("_Apr", kingModeToggle(autopilot->approachModeState() != 0));
-                break;
             case 5:
-                if (over) sendMode("__BC", kingModeToggle(autopilot->backCourseModeState() != 0));
+                if (over) sendButtonToggle(pressed);
                 break;
             case 7:
                 if (over) sendMode("_Alt", kingModeToggle(autopilot->isAltitudeHold()));
@@ -411,19 +404,11 @@ int CBKFC200Gauge::mouseUp(std::int32_t px, std::int32_t py, std::int32_t button
     if (autopilot && pressedArea && pressedArea->contains(px, py)) {
         switch (areaNumber(pressedArea)) {
             case 1:
-                sendMode("apOn", kingModeToggle(autopilot->isEngaged()));
-                break;
             case 2:
-                sendMode("_Hdg", kingModeToggle(autopilot->headingModeState() != 0));
-                break;
             case 3:
-                sendMode("_Nav", kingModeToggle(autopilot->navModeState() != 0));
-                break;
             case 4:
-                sendMode("_Apr", kingModeToggle(autopilot->approachModeState() != 0));
-                break;
             case 5:
-                sendMode("__BC", kingModeToggle(autopilot->backCourseModeState() != 0));
+                sendButtonToggle(areaNumber(pressedArea));
                 break;
             case 6:
                 sendMode("_Alt", kingModeToggle(autopilot->isAltitudeHold()));

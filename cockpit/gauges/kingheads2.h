@@ -36,6 +36,8 @@ public:
 
     // 'setd' with the data tag and value straight to the panel; nothing without one.
     void sendMode(const char* dataTag, std::int32_t value);
+    // The toggle of button area 1 to 5 (AP, HDG, NAV, APR, BC) against the panel's state.
+    void sendButtonToggle(int n);
     bool panelActive() const;
 
     CAutopilotPanel* autopilot = nullptr;  // the vehicle's

@@ -16,6 +16,7 @@
 #include "core/math/units.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/subsystems/controller.h"
 #include "core/weather/objweather.h"
 #include "support/tag.h"
 
@@ -553,7 +554,22 @@ void CAirplane::associateSubsystem(CSubsystem* subsystem) {
     // Connecting and the container both hand a control over: the first stays.
     if (controls_[role] == subsystem) return;
     if (role == CAeroControlAccess::kAutopilotPanel && controls_[role]) return;
+    placeControl(role, subsystem);
+}
+
+void CAirplane::placeControl(int role, CSubsystem* subsystem) {
+    if (role < 0 || role >= CAeroControlAccess::kRoleCount) return;
     controls_[role] = subsystem;
+    controllerCast_[role] = false;
+}
+
+CController* CAirplane::controller(int role) const {
+    if (role < 0 || role >= CAeroControlAccess::kRoleCount) return nullptr;
+    if (!controllerCast_[role]) {
+        controllers_[role] = dynamic_cast<CController*>(controls_[role]);
+        controllerCast_[role] = true;
+    }
+    return controllers_[role];
 }
 
 void CAirplane::centerAllControls() {

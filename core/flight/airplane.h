@@ -10,6 +10,7 @@
 #include "core/flight/airvehicle.h"
 
 class CControlMixerLink;
+class CController;
 class CSubsystem;
 class CTable;
 
@@ -138,6 +139,9 @@ public:
     CSubsystem* control(int role) const {
         return role >= 0 && role < CAeroControlAccess::kRoleCount ? controls_[role] : nullptr;
     }
+    // The same control as a controller; null when it is none. Cast once after it is handed
+    // over: the autopilot asks every step.
+    CController* controller(int role) const;
     CTable* pitchDampingTable() const { return pitchDampingTable_; }
     CTable* rollFromBankTable() const { return rollFromBankTable_; }
     CTable* autoRudderTable() const { return autoRudderTable_; }
@@ -150,6 +154,8 @@ protected:
     void bindAeroModel();
     void addEngineForces();
     double controlPosition(int role) const;
+    // Puts a subsystem in a role's slot, with its controller view.
+    void placeControl(int role, CSubsystem* subsystem);
 
     double wingArea_ = 0.0;
     double wingSpan_ = 0.0;
@@ -171,6 +177,8 @@ protected:
     double reactionArm_ = 0.0;
     std::int32_t groundSteerOnly_ = 1;
     CSubsystem* controls_[CAeroControlAccess::kRoleCount] = {};
+    mutable CController* controllers_[CAeroControlAccess::kRoleCount] = {};
+    mutable bool controllerCast_[CAeroControlAccess::kRoleCount] = {};
     CTable* pitchDampingTable_ = nullptr;
     CTable* rollFromBankTable_ = nullptr;
     CTable* autoRudderTable_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/base/table.h"
+#include "core/flight/airplane.h"
 #include "core/flight/airvehicle.h"
 #include "core/math/filters.h"
 #include "core/object/instance.h"
@@ -273,6 +274,14 @@ double CAirplaneAp::boundedDynoFactor() const {
 
 double CAirplaneAp::filteredCommand(double value) {
     return lagFilterDouble(value, filterConstant, &filterState, stepTime());
+}
+
+CController* CAirplaneAp::ownerControl(int role) const {
+    if (owner != castOwner_) {
+        castOwner_ = owner;
+        ownerAirplane_ = dynamic_cast<const CAirplane*>(owner);
+    }
+    return ownerAirplane_ ? ownerAirplane_->controller(role) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

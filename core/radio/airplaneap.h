@@ -13,6 +13,8 @@
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
+class CAirplane;
+class CController;
 class CStream;
 class CTable;
 class CVehicle;
@@ -116,6 +118,9 @@ public:
     double boundedDynoFactor() const;
     // The target through the command filter (state follows at filterConstant per second).
     double filteredCommand(double value);
+    // The owner's control of a role (CAeroControlAccess::kElevator ...); null when the owner is
+    // no airplane or has no such control.
+    CController* ownerControl(int role) const;
 
     std::uint32_t classTag = 0;
     double proportionalGain = 0.0;
@@ -152,6 +157,12 @@ public:
     SVector* velocityStepOut = nullptr;
     SVector* attitudeStepOut = nullptr;
     std::int32_t channels = 0;
+
+private:
+    // The owner as an airplane, cast again only when the owner changes: the laws ask every
+    // step, and a cast walks the class chain comparing names.
+    mutable const CVehicle* castOwner_ = nullptr;
+    mutable const CAirplane* ownerAirplane_ = nullptr;
 };
 
 class CAirplaneApList : public DSTypedList<CAirplaneAp> {

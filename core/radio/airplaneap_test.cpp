@@ -13,6 +13,7 @@
 #include "core/base/table.h"
 #include "core/base/testing/streamtext.h"
 #include "core/radio/testing/airplaneap_testing.h"
+#include "core/radio/testing/ap_airplane.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -451,6 +452,26 @@ TEST(AirplaneApModuleTest, TheCommandFilterFollowsAtItsConstant) {
     EXPECT_DOUBLE_EQ(module.filteredCommand(10.0), 6.0);
     module.filterConstant = 10.0;  // k dt reaches 1: the state jumps
     EXPECT_EQ(module.filteredCommand(-1.0), -1.0);
+}
+
+TEST(AirplaneApModuleTest, AModuleReadsTheControlsOfTheOwnerItHasNow) {
+    CApTestAirplane first, second;
+    CTestApVehicle notAnAirplane;
+    CApTestControl firstTrim(1.0, 10.0), secondTrim(2.0, 10.0), newTrim(3.0, 10.0);
+    first.setControl(CAeroControlAccess::kElevatorTrim, &firstTrim);
+    second.setControl(CAeroControlAccess::kElevatorTrim, &secondTrim);
+    CTestApModule module("ptrm");
+    module.owner = &first;
+    EXPECT_EQ(module.ownerControl(CAeroControlAccess::kElevatorTrim), &firstTrim);
+    EXPECT_EQ(module.ownerControl(CAeroControlAccess::kAileronTrim), nullptr);
+    module.owner = &second;
+    EXPECT_EQ(module.ownerControl(CAeroControlAccess::kElevatorTrim), &secondTrim);
+    second.setControl(CAeroControlAccess::kElevatorTrim, &newTrim);
+    EXPECT_EQ(module.ownerControl(CAeroControlAccess::kElevatorTrim), &newTrim);
+    module.owner = &notAnAirplane;
+    EXPECT_EQ(module.ownerControl(CAeroControlAccess::kElevatorTrim), nullptr);
+    module.owner = nullptr;
+    EXPECT_EQ(module.ownerControl(CAeroControlAccess::kElevatorTrim), nullptr);
 }
 
 TEST(AirplaneApModuleTest, TheStripChartKeepsFivePairsAndDropsTheRestWithOneLogLine) {

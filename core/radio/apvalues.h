@@ -48,11 +48,6 @@ inline double cruiseSpeed(const CVehicle& v) {
     return a ? a->getCruiseSpeed() : 0.0;
 }
 
-// The aircraft's control of a role (CAeroControlAccess::kElevator ...); null when it has none.
-inline CController* control(const CVehicle& v, int role) {
-    const CAirplane* a = airplane(v);
-    return a ? dynamic_cast<CController*>(a->control(role)) : nullptr;
-}
 // The control's deflection (its position times its scale); 0 without the control.
 inline double deflection(CController* c) { return c ? c->getAngle() : 0.0; }
 

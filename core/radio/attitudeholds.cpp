@@ -28,8 +28,8 @@ void CABankHold::update() {
     double out = integrator + proportionalGain * e + derivativeGain * errorRate;
     out *= dynoFactor();
     // Feed the pilot's aileron trim forward so the hold does not fight it.
-    CController* aileron = apvalue::control(*owner, CAeroControlAccess::kAileron);
-    CController* aileronTrim = apvalue::control(*owner, CAeroControlAccess::kAileronTrim);
+    CController* aileron = ownerControl(CAeroControlAccess::kAileron);
+    CController* aileronTrim = ownerControl(CAeroControlAccess::kAileronTrim);
     if (aileron && aileronTrim && aileron->getScale() > 0.0) out += aileronTrim->getAngle() / aileron->getScale();
     out = apLimit(out, 1.0);
     setApOutput(aileronOut, out);

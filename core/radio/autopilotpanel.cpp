@@ -359,7 +359,13 @@ void CAutopilotPanel::connect() {
         airplane->associateSubsystem(this);
 }
 
-CVehicle* CAutopilotPanel::vehicle() const { return dynamic_cast<CVehicle*>(owner()); }
+CVehicle* CAutopilotPanel::vehicle() const {
+    if (owner() != castOwner_) {
+        castOwner_ = owner();
+        vehicle_ = dynamic_cast<CVehicle*>(owner());
+    }
+    return vehicle_;
+}
 
 void CAutopilotPanel::setAugmented(ControlSlot slot, bool on) {
     auto* control = dynamic_cast<CAeroControl*>(controls_[slot]);

@@ -379,6 +379,10 @@ protected:
     CVehiclePart* engineManager_ = nullptr;
     CRadio* auxRadio_ = nullptr;
     CRadio* navSourceRadio_ = nullptr;
+    // The owner as a vehicle, cast again only when the owner changes: the frame asks several
+    // times, and a cast walks the class chain comparing names.
+    mutable const CSimulatedObject* castOwner_ = nullptr;
+    mutable CVehicle* vehicle_ = nullptr;
 
     std::int32_t broadcastChanges_ = 0;
     std::int32_t verticalRateAide_ = 0;

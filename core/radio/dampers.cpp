@@ -13,9 +13,9 @@ namespace {
 // A trim's next position in units of its travel: the present deflection moved by the surface's
 // deflection, at most rateLimit per second. 0 without a trim control with a travel.
 bool nextTrimPosition(const CAirplaneAp& module, int trimRole, int surfaceRole, double& out) {
-    CController* trim = apvalue::control(*module.owner, trimRole);
+    CController* trim = module.ownerControl(trimRole);
     const double a = apvalue::deflection(trim);
-    const double b = apvalue::deflection(apvalue::control(*module.owner, surfaceRole));
+    const double b = apvalue::deflection(module.ownerControl(surfaceRole));
     const double d = apLimit(b, module.rateLimit);
     out = 0.0;
     if (!trim || !(trim->getScale() > 0.0)) return false;
@@ -39,7 +39,7 @@ void CAPitchTrim::assign(const CAirplaneAp& other) {
 void CAPitchTrim::update() {
     if (integralGain == 0.0) return;
     if (!ownerPresent()) return;
-    CController* trim = apvalue::control(*owner, CAeroControlAccess::kElevatorTrim);
+    CController* trim = ownerControl(CAeroControlAccess::kElevatorTrim);
     // Each step starts from where the trim stands.
     integrator = trim && trim->getScale() > 0.0 ? trim->getAngle() / trim->getScale() : 0.0;
     if (trimEnabled && !owner->isOnGround()) {

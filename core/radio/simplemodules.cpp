@@ -359,26 +359,13 @@ CAEzVerticalBeamSteering::CAEzVerticalBeamSteering() : CAirplaneAp("zvbs") {
 AP_COMPOSITE_INNER(CAEzVerticalBeamSteering, verticalRate)
 
 int CAEzVerticalBeamSteering::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("vrtr"):
-            verticalRate.readFrom(stream, 1);
-            return kHandled;
-        case makeTag("flar"):
-            stream.readDouble(flareHeight);
-            return kHandled;
-        default:
-            return CAirplaneAp::handleTag(tagText, stream);
-    }
+    if (readVerticalBeamTag(makeTag(tagText), stream, verticalRate, flareHeight)) return kHandled;
+    return CAirplaneAp::handleTag(tagText, stream);
 }
 
 void CAEzVerticalBeamSteering::writeBody(CStream& stream) {
     CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
-    writeEzInner(stream, "vrtr", "-- Vertical Rate --", verticalRate);
-    if (flareHeight > 0.0) {
-        stream.writeTag("flar", "-- Flare Height (ft) --");
-        stream.writeDouble(flareHeight);
-    }
+    if (stream.callerIs("sveh")) writeVerticalBeamTags(stream, verticalRate, flareHeight);
 }
 
 void CAEzVerticalBeamSteering::assign(const CAirplaneAp& other) {

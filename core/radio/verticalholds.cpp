@@ -171,28 +171,36 @@ CAVerticalBeamSteering::CAVerticalBeamSteering() : CAirplaneAp("avbs") {
     channels = apchannel::kElevator | apchannel::kElevatorTrim;
 }
 
-int CAVerticalBeamSteering::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
+bool readVerticalBeamTag(std::uint32_t tag, CStream& stream, CAirplaneAp& verticalRate, double& flareHeight) {
+    switch (tag) {
         case makeTag("vrtr"):
             verticalRate.readFrom(stream, 1);
-            return kHandled;
+            return true;
         case makeTag("flar"):
             stream.readDouble(flareHeight);
-            return kHandled;
+            return true;
         default:
-            return CAirplaneAp::handleTag(tagText, stream);
+            return false;
     }
 }
 
-void CAVerticalBeamSteering::writeBody(CStream& stream) {
-    CAirplaneAp::writeBody(stream);
-    if (!stream.callerIs("sveh")) return;
+void writeVerticalBeamTags(CStream& stream, CAirplaneAp& verticalRate, double flareHeight) {
     stream.writeTag("vrtr", "-- Vertical Rate --");
     verticalRate.writeTo(stream, nullptr, nullptr);
     if (flareHeight > 0.0) {
         stream.writeTag("flar", "-- Flare Height (ft) --");
         stream.writeDouble(flareHeight);
     }
+}
+
+int CAVerticalBeamSteering::handleTag(const char* tagText, CStream& stream) {
+    if (readVerticalBeamTag(makeTag(tagText), stream, verticalRate, flareHeight)) return kHandled;
+    return CAirplaneAp::handleTag(tagText, stream);
+}
+
+void CAVerticalBeamSteering::writeBody(CStream& stream) {
+    CAirplaneAp::writeBody(stream);
+    if (stream.callerIs("sveh")) writeVerticalBeamTags(stream, verticalRate, flareHeight);
 }
 
 void CAVerticalBeamSteering::assign(const CAirplaneAp& other) {

@@ -91,3 +91,9 @@ public:
 // `degreeFloor` is set. The owner must be present.
 double verticalBeamRate(const CAirplaneAp& module, double flareHeight, bool degreeFloor, double& altitudeError,
                         double& altitudeErrorRate);
+
+// The vertical beam's own description, full and simplified alike: its vertical-rate hold
+// ('vrtr') and its flare height ('flar', written only above 0). The reader is true when the
+// tag was one of them.
+bool readVerticalBeamTag(std::uint32_t tag, CStream& stream, CAirplaneAp& verticalRate, double& flareHeight);
+void writeVerticalBeamTags(CStream& stream, CAirplaneAp& verticalRate, double flareHeight);

@@ -364,7 +364,7 @@ void CRudderControl::writeBody(CStream& stream) {
     }
     if (aileronMessage_) {
         stream.writeTag("mAil", "-- Aileron Message --");
-        EventMessage::writeSpec(stream, aileronMessage_);
+        writeMessageObject(stream, aileronMessage_);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/object/eventmsg.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -174,6 +175,26 @@ TEST_F(AeroControlTest, TheRudderWritesItsGainsAndFindsTheAileron) {
     rudder.connect();
     EXPECT_EQ(rudder.aileronControl(), &aileron);
     ASSERT_EQ(link.associated.size(), 1u);
+}
+
+// The aileron message is written as the object it is read as, so a saved vehicle with a rudder
+// reads back: the one read from the description and the one connecting makes alike.
+TEST_F(AeroControlTest, TheRudderWritesItsAileronMessageAsAnObjectThatReadsBack) {
+    CRudderControl described;
+    readText(described, "<mAil>\n<bgno>\n<grou>\n'ailr'\n<user>\nUNIT,2\n<endo>\n<endo>\n");
+    CRudderControl connected;
+    connected.setOwner(&vehicle);
+    connected.connect();
+    for (CRudderControl* rudder : {&described, &connected}) {
+        const std::string text = bodyText(*rudder);
+        ASSERT_NE(text.find("<mAil>"), std::string::npos) << text;
+        CRudderControl back;
+        {
+            ScopedFatalCatcher fatal;
+            ASSERT_NO_THROW(readText(back, text + "<endo>\n")) << text;
+        }
+        EXPECT_EQ(bodyText(back), text);
+    }
 }
 
 TEST_F(AeroControlTest, SavedStateKeepsTheCommandAndFlags) {

@@ -65,7 +65,7 @@ public:
         setPhysicsMode();
     }
     // The airplane does not own its controls.
-    void setControl(int role, CController* control) { controls_[role] = control; }
+    void setControl(int role, CController* control) { placeControl(role, control); }
     // Straight flight at a forward speed, level.
     void flyLevel(double forward) {
         setBodyVelocity(SVector(0.0, 0.0, forward));
