@@ -12,6 +12,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitlight.h"
@@ -159,14 +160,7 @@ void onShell(const char* what) {
 }
 
 int flyInTheCockpit() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runInCockpit(run, onShell)) return failed;
     check(run.flightFrame >= 0, "the flight ran");
     return run.failures;
 }

@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "app/testing/window_takeoff.h"
 #include "cockpit/framework/cockpit.h"
@@ -28,8 +29,10 @@
 
 namespace {
 
+using program_window::panelGauge;
 using program_window::SFrame;
 using program_window::softwareFrame;
+using program_window::userPanel;
 
 program_window::SWindowRun run;
 
@@ -38,11 +41,6 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 constexpr int kClimbFrames = 10 * 60;
 constexpr int kFramesPerDrawing = 60;
 
-CCockpit* trainerPanel() {
-    CVehicle* user = userVehicle();
-    auto* cockpits = user ? dynamic_cast<CCockpitManager*>(user->cockpitManager()) : nullptr;
-    return cockpits ? cockpits->current() : nullptr;
-}
 
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.
 SFrame bareFrame(CCockpit& panel) {
@@ -70,14 +68,6 @@ int differing(const SFrame& a, const SFrame& b, const SRect& r) {
     for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y)
         for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) count += a.at(x, y) != b.at(x, y);
     return count;
-}
-
-CGauge* gaugeById(CCockpit& panel, const char* id) {
-    for (std::uint32_t i = 1; i <= panel.gauges.count(); ++i) {
-        CGauge* gauge = panel.gauges.at(i);
-        if (makeTag(gauge->uniqueId) == makeTag(id)) return gauge;
-    }
-    return nullptr;
 }
 
 std::int32_t masterState() {
@@ -118,7 +108,7 @@ void checkClimbing(CCockpit& panel) {
     // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
     // only once the pitot-static instruments answer it.
     for (const char* id : {"alti", "tach"}) {
-        CGauge* gauge = gaugeById(panel, id);
+        CGauge* gauge = panelGauge(panel, id);
         check(gauge && differing(flying, parked, screenRect(*gauge)) > 20, id);
     }
 }
@@ -128,7 +118,7 @@ SFrame beforePress;
 int pressX = 0, pressY = 0;
 
 void pressMaster(CCockpit& panel) {
-    CGauge* master = gaugeById(panel, "mstr");
+    CGauge* master = panelGauge(panel, "mstr");
     if (!master) return check(false, "the panel has its master switch");
     check(masterState() == 1, "the take-off switched the master on");
     beforePress = softwareFrame(true);
@@ -139,7 +129,7 @@ void pressMaster(CCockpit& panel) {
 }
 
 void checkMaster(CCockpit& panel) {
-    CGauge* master = gaugeById(panel, "mstr");
+    CGauge* master = panelGauge(panel, "mstr");
     if (!master) return;
     check(masterState() == 0, "the press on the master switch's lower half sends 0");
     const SFrame after = softwareFrame(true);
@@ -153,7 +143,7 @@ int pressFrame = -1;
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int step = run.frame - run.flightFrame;
-    CCockpit* panel = trainerPanel();
+    CCockpit* panel = userPanel();
     if (step < 3) return;
     if (!panel) {
         check(false, "the trainer has its panel");

@@ -14,12 +14,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/shell.h"
-#include "app/startup.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
-#include "cockpit/framework/cockpitmanager.h"
-#include "cockpit/framework/gauge.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/magnetoswitches.h"
@@ -41,27 +38,14 @@
 
 namespace {
 
+using program_window::panelGauge;
 using program_window::SFrame;
 using program_window::softwareFrame;
+using program_window::userPanel;
 
 program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
-
-CCockpit* trainerPanel() {
-    CVehicle* user = userVehicle();
-    auto* cockpits = user ? dynamic_cast<CCockpitManager*>(user->cockpitManager()) : nullptr;
-    return cockpits ? cockpits->current() : nullptr;
-}
-
-template <class G>
-G* gaugeById(CCockpit& panel, const char* id) {
-    for (std::uint32_t i = 1; i <= panel.gauges.count(); ++i) {
-        CGauge* gauge = panel.gauges.at(i);
-        if (makeTag(gauge->uniqueId) == makeTag(id)) return dynamic_cast<G*>(gauge);
-    }
-    return nullptr;
-}
 
 // A subsystem's integer answer to 'getd', -1 without an answer.
 std::int32_t subsystemInt(const char* unit, const char* dataTag, std::int32_t value, bool set) {
@@ -98,7 +82,7 @@ void writeShot(const SFrame& frame) {
 
 // The course indicator on NAV 1 and the ADF needle, once the master has powered the radios.
 void checkNeedles(CCockpit& panel) {
-    auto* cdi = gaugeById<CNavigationGauge>(panel, "cdi1");
+    auto* cdi = panelGauge<CNavigationGauge>(panel, "cdi1");
     auto* nav = cdi ? dynamic_cast<CNavRadio*>(cdi->radio) : nullptr;
     if (!nav || !cdi->localizerFrames) return check(false, "the NAV 1 course indicator follows NAV 1 with its frames");
     const auto* localizer = dynamic_cast<const CILS*>(nav->tunedStation());
@@ -109,7 +93,7 @@ void checkNeedles(CCockpit& panel) {
     check(frames == 21 && std::abs(frame - 10) <= 2, "the localizer needle stands within two frames of the centre");
     check(shown.toFrom == navstate::kLocalizer && shown.lateralFlag == 0, "a localizer shows no TO, FROM or OFF flag");
 
-    auto* adf = gaugeById<CBasicADFGauge>(panel, "adfg");
+    auto* adf = panelGauge<CBasicADFGauge>(panel, "adfg");
     CBasicNavaid* beacon = adf && adf->radio ? adf->radio->tunedStation() : nullptr;
     const auto* ndb = dynamic_cast<const CNavaid*>(beacon);
     if (!ndb || std::strcmp(ndb->identifier.text(), "ZV") != 0) return check(false, "the ADF receives the ZV beacon");
@@ -126,7 +110,7 @@ void checkNeedles(CCockpit& panel) {
 int comX = 0, comY = 0;
 
 void pressComMhz(CCockpit& panel) {
-    auto* com = gaugeById<CBasicKingCommRadioGauge>(panel, "com1");
+    auto* com = panelGauge<CBasicKingCommRadioGauge>(panel, "com1");
     if (!com || !com->radio) return check(false, "the COM head has its radio");
     check(com->radio->activeCopy().toKHz() == 119450, "COM 1 is tuned to 119.45");
     comX = (com->activeColumns.mhzLeft + com->activeColumns.mhzRight) / 2 + com->drawOffsetX;
@@ -135,7 +119,7 @@ void pressComMhz(CCockpit& panel) {
 }
 
 void checkComTuned(CCockpit& panel) {
-    auto* com = gaugeById<CBasicKingCommRadioGauge>(panel, "com1");
+    auto* com = panelGauge<CBasicKingCommRadioGauge>(panel, "com1");
     check(com && com->radio && com->radio->activeCopy().toKHz() == 120450, "the click tunes COM 1 to 120.45");
 }
 
@@ -143,7 +127,7 @@ void checkComTuned(CCockpit& panel) {
 int magnetoX = 0, magnetoY = 0;
 
 bool findMagneto(CCockpit& panel) {
-    auto* magneto = gaugeById<CBasicMagnetoSwitch>(panel, "magn");
+    auto* magneto = panelGauge<CBasicMagnetoSwitch>(panel, "magn");
     if (!magneto) return false;
     std::int32_t l = 0, t = 0, r = 0, b = 0;
     magneto->getRect(l, t, r, b);
@@ -169,7 +153,7 @@ void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int step = run.frame - run.flightFrame;
     if (step < 3) return;
-    CCockpit* panel = trainerPanel();
+    CCockpit* panel = userPanel();
     if (!panel) {
         check(false, "the trainer has its panel");
         quitRequested = 1;
@@ -241,14 +225,7 @@ void onShell(const char* what) {
 }
 
 int flyTheRadios() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runInCockpit(run, onShell)) return failed;
     check(phase == kDone, "the run reaches the engine start");
     return run.failures;
 }

@@ -568,21 +568,26 @@ def card_frame(k, base):
     return rows
 
 
-def card_base():
-    size = 89
+def compass_rose(size, radius, ticks_at, long_tick, short_tick, names_at, inner=0.0):
+    """A card of that size: a face disc (a ring from inner), ticks every 5 degrees reaching out
+    to ticks_at (longer every 30) and the headings every 30 at names_at, north at the top."""
     c = Canvas(size, size)
     mid = (size - 1) / 2.0
-    c.disc(mid, mid, 44.0, COLOUR["face"])
+    c.disc(mid, mid, radius, COLOUR["face"], inner=inner)
     for h in range(0, 360, 5):
         long = h % 30 == 0
-        x0, y0 = polar(mid, mid, 43.0 - (7 if long else 4), h)
-        x1, y1 = polar(mid, mid, 43.0, h)
+        x0, y0 = polar(mid, mid, ticks_at - (long_tick if long else short_tick), h)
+        x1, y1 = polar(mid, mid, ticks_at, h)
         c.segment(x0, y0, x1, y1, 1.4 if long else 1.0, COLOUR["white"])
     names = {0: "N", 90: "E", 180: "S", 270: "W"}
     for h in range(0, 360, 30):
-        x, y = polar(mid, mid, 29.0, h)
+        x, y = polar(mid, mid, names_at, h)
         c.text(x, y, names.get(h, str(h // 10)), COLOUR["white"])
     return c.rows()
+
+
+def card_base():
+    return compass_rose(89, 44.0, 43.0, 7, 4, 29.0)
 
 
 def bug_frame(k):
@@ -708,21 +713,8 @@ def cdi_face():
 
 
 def cdi_card_base():
-    """The course ring: ticks every 5 degrees and numbers every 30 between radii 37 and 48;
-    clear inside, so the needles show through."""
-    c = Canvas(BIG, BIG)
-    mid = (BIG - 1) / 2.0
-    c.disc(mid, mid, 48.0, COLOUR["face"], inner=36.5)
-    for h in range(0, 360, 5):
-        long = h % 30 == 0
-        x0, y0 = polar(mid, mid, 47.0 - (6 if long else 3), h)
-        x1, y1 = polar(mid, mid, 47.0, h)
-        c.segment(x0, y0, x1, y1, 1.4 if long else 1.0, COLOUR["white"])
-    names = {0: "N", 90: "E", 180: "S", 270: "W"}
-    for h in range(0, 360, 30):
-        x, y = polar(mid, mid, 36.0, h)
-        c.text(x, y, names.get(h, str(h // 10)), COLOUR["white"])
-    return c.rows()
+    """The course ring between radii 36.5 and 48, clear inside, so the needles show through."""
+    return compass_rose(BIG, 48.0, 47.0, 6, 3, 36.0, inner=36.5)
 
 
 def cdi_overlay():

@@ -126,6 +126,13 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CWeatherRadarGauge::classRecord,
     &CRoverazEngineMonitorGauge::classRecord,
     &CHorizontalSituationGauge::classRecord,
+    &CBasicKingNavRadioGauge::classRecord,
+    &CComplexKingNavRadioGauge::classRecord,
+    &CBasicKingCommRadioGauge::classRecord,
+    &CBasicKingTransponderGauge::classRecord,
+    &CBKXPDRKT76Gauge::classRecord,
+    &CBasicKingAutopilotGauge::classRecord,
+    &CBKAudioKMA26Gauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.
@@ -140,13 +147,6 @@ const struct {
     {"ka14", &makeFuzzedHead<CBKKAP140Gauge>},       {"kf15", &makeFuzzedHead<CBKKFC150Gauge>},
     {"kf20", &makeFuzzedHead<CBKFC200Gauge>},        {"kl89", &makeFuzzedHead<CBKGPSKLN89Gauge>},
     {"kr87", &makeFuzzedHead<CBKADFKR87Gauge>},      {"k155", &makeFuzzedHead<CBKNavCommKX155Gauge>},
-    &CBasicKingNavRadioGauge::classRecord,
-    &CComplexKingNavRadioGauge::classRecord,
-    &CBasicKingCommRadioGauge::classRecord,
-    &CBasicKingTransponderGauge::classRecord,
-    &CBKXPDRKT76Gauge::classRecord,
-    &CBasicKingAutopilotGauge::classRecord,
-    &CBKAudioKMA26Gauge::classRecord,
 };
 
 CStreamableObject* makeFuzzedGauge(std::uint32_t category, std::uint32_t classTag) {
