@@ -37,8 +37,11 @@ constexpr double kNightRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // bezels and of the glare shield (screen coordinates).
 constexpr int kDayFace[3] = {40, 56, 80};
 constexpr int kNightFace[3] = {46, 10, 8};
-constexpr int kFacePoints[][2] = {{30, kPanelTop + 300}, {445, kPanelTop + 190}, {1010, kPanelTop + 300},
-                                  {730, kPanelTop + 300}, {866, kPanelTop + 185}};
+constexpr int kFacePoints[][2] = {{30, kPanelTop + 300},
+                                  {445, kPanelTop + 190},
+                                  {1010, kPanelTop + 300},
+                                  {730, kPanelTop + 300},
+                                  {866, kPanelTop + 185}};
 
 CCockpitManager* trainerCockpits() {
     CVehicle* user = userVehicle();

@@ -41,7 +41,6 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 constexpr int kClimbFrames = 10 * 60;
 constexpr int kFramesPerDrawing = 60;
 
-
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.
 SFrame bareFrame(CCockpit& panel) {
     std::vector<CGauge*> drawn;

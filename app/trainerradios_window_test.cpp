@@ -201,8 +201,10 @@ void onShell(const char* what) {
                 platform::testing::pushMouseButton(magnetoX, magnetoY, false, SDL_BUTTON_RIGHT);
             }
             ++turns;
-            if (turns == 7) next(kCranking);
-            else phaseFrame = run.frame;
+            if (turns == 7)
+                next(kCranking);
+            else
+                phaseFrame = run.frame;
             return;
         case kCranking:
             if (since < 2) return;

@@ -112,6 +112,11 @@ void BM_TrainerPanelFrame(benchmark::State& state) {
     unmapFrameBuffer();
     CCamera::currentZoom = savedZoom;
 }
-BENCHMARK(BM_TrainerPanelFrame)->Arg(16)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
+BENCHMARK(BM_TrainerPanelFrame)
+    ->Arg(16)
+    ->Arg(32)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(fixedIterations);
 
 }  // namespace trainerpanel_bench
