@@ -66,28 +66,16 @@ CHorizontalSituationGauge::CHorizontalSituationGauge() {
 }
 
 int CHorizontalSituationGauge::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("comp"):
-            readHsiArt(stream, card.name, card.x, card.y);
-            return kHandled;
-        case makeTag("cour"):
-            readHsiArt(stream, pointer.name, pointer.x, pointer.y);
-            return kHandled;
-        case makeTag("apbg"):
-            readHsiArt(stream, marker.name, marker.x, marker.y);
-            return kHandled;
-        case makeTag("devi"):
-            readHsiArt(stream, bar.name, bar.x, bar.y);
-            return kHandled;
-        case makeTag("devb"):
-            readHsiArt(stream, scale.name, scale.x, scale.y);
-            return kHandled;
-        case makeTag("to__"):
-            readHsiArt(stream, toFlag.name, toFlag.x, toFlag.y);
-            return kHandled;
-        case makeTag("from"):
-            readHsiArt(stream, fromFlag.name, fromFlag.x, fromFlag.y);
-            return kHandled;
+    const std::uint32_t tag = makeTag(tagText);
+    const std::pair<std::uint32_t, SHsiArt*> artTags[] = {
+        {makeTag("comp"), &card},  {makeTag("cour"), &pointer}, {makeTag("apbg"), &marker},  {makeTag("devi"), &bar},
+        {makeTag("devb"), &scale}, {makeTag("to__"), &toFlag},  {makeTag("from"), &fromFlag}};
+    for (const auto& [artTag, art] : artTags) {
+        if (artTag != tag) continue;
+        readHsiArt(stream, art->name, art->x, art->y);
+        return kHandled;
+    }
+    switch (tag) {
         case makeTag("glid"):
             readHsiArt(stream, glideName, glideX, glideY);
             return kHandled;
