@@ -180,6 +180,15 @@ TEST(ClickArea, XFromCenterMeasuresFromTheCentreWhereTheOffsetPutsIt) {
     EXPECT_EQ(huge.xFromCenter(INT32_MIN), INT32_MIN);
 }
 
+TEST(ClickArea, PanelPlacesFarOutsideTheScreenStayComparable) {
+    CClickArea area;
+    readPanelObject(area, "<bgno>\n<rect>\n2147483647\n0\n2147483647\n-2147483648\n<offs>\n20\n2147483647\n<endo>\n");
+    EXPECT_EQ(area.contains(0, 0), 0);
+    EXPECT_EQ(area.containsUpperHalf(0, 0), 0);
+    EXPECT_LT(area.left, 1 << 30);
+    EXPECT_GT(area.bottom, -(1 << 30));
+}
+
 TEST(ClickArea, CopyTakesTheSharedArtAndAssignmentFindsItAgainByName) {
     ScopedCockpitWorld world;
     writeKnobArt();
