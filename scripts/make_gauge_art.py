@@ -929,12 +929,12 @@ def main():
     put_set(art, "g_turnplane", [turn_plane(k) for k in range(21)])
     put_set(art, "g_turnball", [turn_ball(k) for k in range(9)])
     put_set(art, "g_knob", [knob_frame(k) for k in range(8)])
+    # The DME selector: NAV1, HOLD, NAV2 (the frames the indicator picks by the panel's mode).
+    put_set(art, "g_dmeknob", [knob_frame(k) for k in (6, 0, 2)])
     for name, head in (("g_throttle", (20, 20, 20)), ("g_mixture", COLOUR["red"]), ("g_carbheat", COLOUR["white"]),
                        ("g_primer", COLOUR["metal"]), ("g_flaplever", COLOUR["white"])):
         put_set(art, name, [pushpull_frame(k, 10, head) for k in range(10)])
     put_set(art, "g_magneto", [magneto_frame(k) for k in range(5)])
-    # The DME selector: NAV1, HOLD, NAV2 (the frames the indicator picks by the panel's mode).
-    put_set(art, "g_dmeknob", [knob_frame(k) for k in (6, 0, 2)])
     # The radio stack and its instruments.
     put_picture(art, "g_cdi", cdi_face())
     put_picture(art, "g_cdiover", cdi_overlay())

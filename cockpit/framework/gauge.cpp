@@ -190,6 +190,8 @@ int CGauge::handleTag(const char* tagText, CStream& stream) {
         case makeTag("gtbl"):
             if (!table) table = new CTable;
             table->readFrom(stream, 1);
+            // Ready before any draw: gauges whose update does not reach the base still look it up.
+            table->prepare();
             return kHandled;
         case makeTag("help"): {
             StringSB text;

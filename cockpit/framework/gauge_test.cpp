@@ -137,6 +137,13 @@ TEST(GaugeTags, EachTagSetsItsField) {
     EXPECT_EQ(gauge->height, 4);
 }
 
+// A gauge may draw before its first update (or never run the base's): its table answers at once.
+TEST(GaugeTags, AValueTableIsReadyToLookUpOnceRead) {
+    const auto gauge = gaugeFromText("<gtbl>\n<bgno>\n<fmt1>\n0 0\n10 100\n<endf>\n<endo>\n");
+    ASSERT_NE(gauge->table, nullptr);
+    EXPECT_DOUBLE_EQ(gauge->table->lookup(5.0), 50.0);
+}
+
 TEST(GaugeTags, AMessageWithoutConnectionGivesItsGroup) {
     const auto plain = gaugeFromText("<mesg>\n<bgno>\n<grou>\nFUEL\n<dtag>\nqty_\n<endo>\n");
     EXPECT_STREQ(plain->connection, "FUEL");
