@@ -708,7 +708,7 @@ def cdi_face():
             c.disc(mid + s * i * 6, mid, 1.3, COLOUR["white"])
             c.disc(mid, mid + s * i * 6, 1.0, COLOUR["white"])
     c.disc(mid, mid, 4.5, COLOUR["white"], inner=3.2)
-    c.text(mid - 20, mid + 26, "NAV", COLOUR["white"])
+    c.text(mid - 17, mid + 15, "NAV", COLOUR["white"])
     return c
 
 
