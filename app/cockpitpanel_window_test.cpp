@@ -12,6 +12,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/cockpitlight.h"
@@ -36,8 +37,11 @@ constexpr double kNightRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // bezels and of the glare shield (screen coordinates).
 constexpr int kDayFace[3] = {40, 56, 80};
 constexpr int kNightFace[3] = {46, 10, 8};
-constexpr int kFacePoints[][2] = {{30, kPanelTop + 150}, {470, kPanelTop + 280}, {990, kPanelTop + 200},
-                                  {640, kPanelTop + 300}, {960, kPanelTop + 90}};
+constexpr int kFacePoints[][2] = {{30, kPanelTop + 300},
+                                  {445, kPanelTop + 190},
+                                  {1010, kPanelTop + 300},
+                                  {730, kPanelTop + 300},
+                                  {866, kPanelTop + 185}};
 
 CCockpitManager* trainerCockpits() {
     CVehicle* user = userVehicle();
@@ -159,14 +163,7 @@ void onShell(const char* what) {
 }
 
 int flyInTheCockpit() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    program_window::chooseRendererLibrary(false);  // the frame read is the software one
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    run.keepCockpit = true;
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = program_window::runInCockpit(run, onShell)) return failed;
     check(run.flightFrame >= 0, "the flight ran");
     return run.failures;
 }

@@ -1,5 +1,5 @@
 // The trainer's instruments on its panel, drawn by the program in its software frame at
-// 1024 x 768: every gauge's rectangle differs from the bare panel art under it; after the
+// 1024 x 768: every placed gauge's rectangle differs from the bare panel art under it; after the
 // scripted take-off and ten seconds of climb the altimeter's and the tachometer's rectangles
 // differ from the parked frame's; and a press on the master switch's lower half, pushed
 // through the window's mouse events, sends 0 to the master switch and shows its other frame.
@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/testing/panel_window.h"
 #include "app/testing/program_window.h"
 #include "app/testing/window_takeoff.h"
 #include "cockpit/framework/cockpit.h"
@@ -28,8 +29,10 @@
 
 namespace {
 
+using program_window::panelGauge;
 using program_window::SFrame;
 using program_window::softwareFrame;
+using program_window::userPanel;
 
 program_window::SWindowRun run;
 
@@ -37,12 +40,6 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kClimbFrames = 10 * 60;
 constexpr int kFramesPerDrawing = 60;
-
-CCockpit* trainerPanel() {
-    CVehicle* user = userVehicle();
-    auto* cockpits = user ? dynamic_cast<CCockpitManager*>(user->cockpitManager()) : nullptr;
-    return cockpits ? cockpits->current() : nullptr;
-}
 
 // The same frame with the panel's gauges left out of its drawing: the bare panel art.
 SFrame bareFrame(CCockpit& panel) {
@@ -72,14 +69,6 @@ int differing(const SFrame& a, const SFrame& b, const SRect& r) {
     return count;
 }
 
-CGauge* gaugeById(CCockpit& panel, const char* id) {
-    for (std::uint32_t i = 1; i <= panel.gauges.count(); ++i) {
-        CGauge* gauge = panel.gauges.at(i);
-        if (makeTag(gauge->uniqueId) == makeTag(id)) return gauge;
-    }
-    return nullptr;
-}
-
 std::int32_t masterState() {
     EventMessage message;
     message.dataType = msgtype::intType;
@@ -96,10 +85,13 @@ void checkParked(CCockpit& panel) {
     const SFrame bare = bareFrame(panel);
     if (parked.width != 1024 || parked.height != 768 || bare.width != 1024)
         return check(false, "the 1024 x 768 software frame can be read");
-    check(panel.drawList.count() == 20, "the panel draws its instruments and switches");
+    check(panel.drawList.count() == 39, "the panel draws its instruments, radios, switches and controls");
     for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) {
         CGauge* gauge = panel.drawList.at(i);
-        if (differing(parked, bare, screenRect(*gauge)) < 20) {
+        // The radio and course indicator groups only gather their members: they have no place.
+        const SRect r = screenRect(*gauge);
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (differing(parked, bare, r) < 20) {
             StringSB name;
             gauge->className(name);
             char text[96];
@@ -115,7 +107,7 @@ void checkClimbing(CCockpit& panel) {
     // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
     // only once the pitot-static instruments answer it.
     for (const char* id : {"alti", "tach"}) {
-        CGauge* gauge = gaugeById(panel, id);
+        CGauge* gauge = panelGauge(panel, id);
         check(gauge && differing(flying, parked, screenRect(*gauge)) > 20, id);
     }
 }
@@ -125,7 +117,7 @@ SFrame beforePress;
 int pressX = 0, pressY = 0;
 
 void pressMaster(CCockpit& panel) {
-    CGauge* master = gaugeById(panel, "mstr");
+    CGauge* master = panelGauge(panel, "mstr");
     if (!master) return check(false, "the panel has its master switch");
     check(masterState() == 1, "the take-off switched the master on");
     beforePress = softwareFrame(true);
@@ -136,7 +128,7 @@ void pressMaster(CCockpit& panel) {
 }
 
 void checkMaster(CCockpit& panel) {
-    CGauge* master = gaugeById(panel, "mstr");
+    CGauge* master = panelGauge(panel, "mstr");
     if (!master) return;
     check(masterState() == 0, "the press on the master switch's lower half sends 0");
     const SFrame after = softwareFrame(true);
@@ -150,7 +142,7 @@ int pressFrame = -1;
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int step = run.frame - run.flightFrame;
-    CCockpit* panel = trainerPanel();
+    CCockpit* panel = userPanel();
     if (step < 3) return;
     if (!panel) {
         check(false, "the trainer has its panel");

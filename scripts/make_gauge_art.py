@@ -14,7 +14,15 @@ palette (one shared gauge palette):
   the compass ribbon, knobs (8 frames), the DME selector knob (3 frames), the four panel switches
   (2 frames each), the Hobbs meter's digits (10 frames) and tenths strip, the push-pull knobs of
   throttle, mixture, carb heat, primer and flap lever (10 frames each, pulled full out to pushed
-  full in) and the ignition key (5 frames, OFF to START).
+  full in) and the ignition key (5 frames, OFF to START);
+- the radio stack and its instruments: the course deviation indicator's face, overlay, course
+  ring (360 frames), localizer and glide-slope needles (21 frames each, centre frame 10) and
+  TO, FR and OFF flags; the ADF's face and bearing needle (360 frames, its .AAI); the faces of
+  the comm, nav, ADF and transponder heads, the audio panel and the autopilot, with the comm
+  head's pressed swap button, the ADF head's five buttons and the audio panel's ten source
+  buttons (2 frames each, dark and lit), its marker lamps (2 frames) and selector (5 frames),
+  the autopilot's lit buttons and rocker (2 frames: upper, lower half pressed); the carb heat
+  knob pulled out at its high value and the four-detent flap lever (10 frames, 4 frames).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
 The output depends only on this script and the built-in glyphs (engine/font2d_glyphs.txt).
@@ -475,6 +483,7 @@ NEEDLES = {
     "gndl_small": (59, (5, 26, 1.6, 0.7, COLOUR["white"]), 36),
     "gndl_minute": (59, (4, 27, 1.4, 0.7, COLOUR["white"]), 360),
     "gndl_hour": (59, (3, 17, 2.2, 1.0, COLOUR["white"]), 360),
+    "g_adfndl": (91, (14, 40, 2.2, 0.9, COLOUR["yellow"]), 360),
 }
 
 
@@ -559,21 +568,26 @@ def card_frame(k, base):
     return rows
 
 
-def card_base():
-    size = 89
+def compass_rose(size, radius, ticks_at, long_tick, short_tick, names_at, inner=0.0):
+    """A card of that size: a face disc (a ring from inner), ticks every 5 degrees reaching out
+    to ticks_at (longer every 30) and the headings every 30 at names_at, north at the top."""
     c = Canvas(size, size)
     mid = (size - 1) / 2.0
-    c.disc(mid, mid, 44.0, COLOUR["face"])
+    c.disc(mid, mid, radius, COLOUR["face"], inner=inner)
     for h in range(0, 360, 5):
         long = h % 30 == 0
-        x0, y0 = polar(mid, mid, 43.0 - (7 if long else 4), h)
-        x1, y1 = polar(mid, mid, 43.0, h)
+        x0, y0 = polar(mid, mid, ticks_at - (long_tick if long else short_tick), h)
+        x1, y1 = polar(mid, mid, ticks_at, h)
         c.segment(x0, y0, x1, y1, 1.4 if long else 1.0, COLOUR["white"])
     names = {0: "N", 90: "E", 180: "S", 270: "W"}
     for h in range(0, 360, 30):
-        x, y = polar(mid, mid, 29.0, h)
+        x, y = polar(mid, mid, names_at, h)
         c.text(x, y, names.get(h, str(h // 10)), COLOUR["white"])
     return c.rows()
+
+
+def card_base():
+    return compass_rose(89, 44.0, 43.0, 7, 4, 29.0)
 
 
 def bug_frame(k):
@@ -680,6 +694,182 @@ def digit_frame(d, ink, paper):
     return c.rows()
 
 
+# ---- course deviation indicator and ADF bearing indicator ----
+
+CDI_STEP = 3  # pixels of needle travel per frame of 21 (ten frames either side of centre)
+
+
+def cdi_face():
+    """The CDI's dial: five dots either side across (localizer) and up and down (glide slope),
+    the centre ring, and the lettering; the card ring turns over its edge."""
+    c, mid = dial(BIG)
+    for i in range(1, 6):
+        for s in (-1, 1):
+            c.disc(mid + s * i * 6, mid, 1.3, COLOUR["white"])
+            c.disc(mid, mid + s * i * 6, 1.0, COLOUR["white"])
+    c.disc(mid, mid, 4.5, COLOUR["white"], inner=3.2)
+    c.text(mid - 17, mid + 15, "NAV", COLOUR["white"])
+    return c
+
+
+def cdi_card_base():
+    """The course ring between radii 36.5 and 48, clear inside, so the needles show through."""
+    return compass_rose(BIG, 48.0, 47.0, 6, 3, 36.0, inner=36.5)
+
+
+def cdi_overlay():
+    """The course index at the top and the reciprocal mark at the bottom, over the ring."""
+    c = Canvas(BIG, BIG)
+    mid = (BIG - 1) / 2.0
+    c.polygon([(mid - 4, 1), (mid + 4, 1), (mid, 9)], COLOUR["orange"])
+    c.rect(int(mid) - 1, BIG - 8, int(mid) + 2, BIG - 1, COLOUR["orange"])
+    return c
+
+
+def cdi_needle(k, vertical):
+    """Frame k of 21: the localizer needle (vertical bar) moved (k - 10) steps right, or the
+    glide-slope needle (horizontal bar) moved (k - 10) steps down; clear elsewhere."""
+    c = Canvas(BIG, BIG)
+    mid = (BIG - 1) / 2.0
+    shift = (k - 10) * CDI_STEP
+    if vertical:
+        c.segment(mid + shift, mid - 27, mid + shift, mid + 27, 2.2, COLOUR["white"])
+    else:
+        c.segment(mid - 27, mid + shift, mid + 27, mid + shift, 2.2, COLOUR["white"])
+    return c.rows()
+
+
+def cdi_flag(text, colour, ink):
+    c = Canvas(21, 11, colour)
+    c.text(10.5, 5.5, text, ink)
+    return c
+
+
+def adf_face():
+    c, mid = dial(BIG)
+    return c
+
+
+# ---- radio stack heads: faces with dark display windows; the heads draw their digits ----
+
+HEAD_W = 190
+HEAD_FACE, HEAD_WINDOW, HEAD_BUTTON = (52, 54, 60), (6, 6, 8), (30, 31, 35)
+LAMP = {"green": (90, 230, 110), "amber": (250, 170, 40), "blue": (70, 130, 255), "white": (240, 240, 236)}
+
+
+def head_face(h, label, windows):
+    """A head's face: a metal rim, the label at the left and its display windows."""
+    c = Canvas(HEAD_W, h, HEAD_FACE)
+    c.rect(0, 0, HEAD_W, 1, COLOUR["metal"])
+    c.rect(0, h - 1, HEAD_W, h, (24, 24, 28))
+    c.rect(0, 0, 1, h, COLOUR["metal"])
+    c.rect(HEAD_W - 1, 0, HEAD_W, h, (24, 24, 28))
+    for x0, y0, x1, y1 in windows:
+        c.rect(x0, y0, x1, y1, HEAD_WINDOW)
+    if label:
+        c.text(15, 9, label, COLOUR["white"])
+    return c
+
+
+def head_knob(c, cx, cy, r):
+    c.disc(cx, cy, r, COLOUR["metal"])
+    c.disc(cx, cy, r - 2.5, COLOUR["dark"])
+    c.disc(cx, cy - r + 4, 1.2, COLOUR["white"])
+
+
+def tuner_face(label):
+    """The comm and nav heads (190 x 26): active and standby windows, the swap button and the
+    tuning knob."""
+    c = head_face(26, label, [(30, 4, 150, 22)])
+    c.rect(89, 6, 90, 20, (60, 60, 66))
+    c.rect(153, 7, 168, 20, HEAD_BUTTON)
+    c.text(160.5, 13.5, "<>", COLOUR["white"])
+    head_knob(c, 178.5, 13.0, 8.5)
+    return c
+
+
+def swap_pressed():
+    c = Canvas(15, 13, (90, 92, 100))
+    c.text(7.5, 6.5, "<>", COLOUR["yellow"])
+    return c
+
+
+def kr87_face():
+    """The ADF head (190 x 30): the two windows, the five buttons' places along the bottom
+    (their frames draw them) and the tuning knob."""
+    c = head_face(30, "", [(6, 2, 146, 20)])
+    c.rect(76, 4, 77, 18, (60, 60, 66))
+    head_knob(c, 171.0, 14.0, 10.5)
+    return c
+
+
+KR87_BUTTONS = ("ADF", "BFO", "FRQ", "FLT", "SET")
+
+
+def small_button(label, lit, w=24, h=9, lamp=LAMP["amber"]):
+    c = Canvas(w, h, HEAD_BUTTON)
+    c.rect(0, 0, w, 1, (70, 72, 80))
+    c.text(w / 2.0, h / 2.0 + 0.5, label, lamp if lit else (150, 150, 156))
+    return c.rows()
+
+
+def kt79_face():
+    """The transponder head (190 x 26): the window and the mode knob (its right half turns the
+    mode up, the left half down)."""
+    c = head_face(26, "XPDR", [(30, 3, 150, 23)])
+    head_knob(c, 172.0, 13.0, 10.0)
+    return c
+
+
+def kma2_face():
+    """The audio panel (190 x 18): ten source buttons, three marker lamps and the selector
+    are click areas drawn by their frames."""
+    return head_face(18, "", [])
+
+
+KMA2_SOURCES = ("C1", "C2", "C3", "N1", "N2", "MK", "DM", "AD", "HF", "SP")
+
+
+def atop_face():
+    """The autopilot head (190 x 24): six buttons with their names, unlit, and the rocker's
+    slot; the lit buttons and the rocker's pressed halves are the head's own pictures."""
+    c = head_face(24, "", [])
+    for i, name in enumerate(ATOP_BUTTONS):
+        x0 = 6 + i * 27
+        c.rect(x0, 5, x0 + 24, 19, HEAD_BUTTON)
+        c.text(x0 + 12, 12.5, name, (150, 150, 156))
+    c.rect(170, 2, 184, 22, HEAD_BUTTON)
+    c.text(177, 7, "^", COLOUR["white"])
+    c.text(177, 17, "v", COLOUR["white"])
+    return c
+
+
+ATOP_BUTTONS = ("ALT", "HDG", "NAV", "APR", "BC", "AP")
+
+
+def atop_lit(name):
+    c = Canvas(24, 14, (40, 42, 30))
+    c.text(12, 7.5, name, LAMP["green"])
+    return c
+
+
+def rocker_frame(upper):
+    c = Canvas(14, 20, HEAD_BUTTON)
+    if upper:
+        c.rect(0, 0, 14, 10, (90, 92, 100))
+    else:
+        c.rect(0, 10, 14, 20, (90, 92, 100))
+    c.text(7, 5, "^", COLOUR["white"])
+    c.text(7, 15, "v", COLOUR["white"])
+    return c.rows()
+
+
+def lamp_frame(colour, lit, size=6):
+    c = Canvas(size, size, (20, 20, 22))
+    c.disc((size - 1) / 2.0, (size - 1) / 2.0, size / 2.0 - 0.5, colour if lit else (40, 40, 46))
+    return c.rows()
+
+
 # ---- writing ----
 
 def put(art, name, data):
@@ -745,6 +935,39 @@ def main():
                        ("g_primer", COLOUR["metal"]), ("g_flaplever", COLOUR["white"])):
         put_set(art, name, [pushpull_frame(k, 10, head) for k in range(10)])
     put_set(art, "g_magneto", [magneto_frame(k) for k in range(5)])
+    # The radio stack and its instruments.
+    put_picture(art, "g_cdi", cdi_face())
+    put_picture(art, "g_cdiover", cdi_overlay())
+    ring = cdi_card_base()
+    put_set(art, "g_cdicard", [card_frame(k, ring) for k in range(360)])
+    put_set(art, "g_cdiloc", [cdi_needle(k, True) for k in range(21)])
+    put_set(art, "g_cdigs", [cdi_needle(k, False) for k in range(21)])
+    put_picture(art, "g_cdito", cdi_flag("TO", COLOUR["white"], (0, 0, 0)))
+    put_picture(art, "g_cdifr", cdi_flag("FR", COLOUR["white"], (0, 0, 0)))
+    put_picture(art, "g_cdioff", cdi_flag("OFF", COLOUR["red"], COLOUR["white"]))
+    put_picture(art, "g_adf", adf_face())
+    put_picture(art, "g_ky96", tuner_face("COM"))
+    put_picture(art, "g_kn53", tuner_face("NAV"))
+    put_picture(art, "g_swappr", swap_pressed())
+    put_picture(art, "g_kr87", kr87_face())
+    for label in KR87_BUTTONS:
+        put_set(art, "g_kr87" + label.lower(), [small_button(label, False), small_button(label, True)])
+    put_picture(art, "g_kt79", kt79_face())
+    put_picture(art, "g_kma2", kma2_face())
+    for i, label in enumerate(KMA2_SOURCES):
+        put_set(art, "g_kma2b%d" % (i + 1),
+                [small_button(label, False, 14, 11, LAMP["green"]), small_button(label, True, 14, 11, LAMP["green"])])
+    for name, colour in (("g_kma2om", LAMP["blue"]), ("g_kma2mm", LAMP["amber"]), ("g_kma2im", LAMP["white"])):
+        put_set(art, name, [lamp_frame(colour, False), lamp_frame(colour, True)])
+    put_set(art, "g_kma2sel", [knob_frame(k, 8, 12) for k in (0, 1, 2, 3, 4)])
+    put_picture(art, "g_atop", atop_face())
+    for name in ATOP_BUTTONS:
+        put_picture(art, "g_ap" + name.lower(), atop_lit(name))
+    put_set(art, "g_aprock", [rocker_frame(True), rocker_frame(False)])
+    # Carburettor heat pulled out is hot: the high value shows the knob out.
+    put_set(art, "g_carbhot", [pushpull_frame(k, 10, COLOUR["white"]) for k in reversed(range(10))])
+    # The flap lever: up, 10, 20 and full, from the top of its slot to the bottom.
+    put_set(art, "g_flapsel", [pushpull_frame(k, 4, COLOUR["white"]) for k in (3, 2, 1, 0)])
     for name, label in (("g_swmstr", "MSTR"), ("g_swbcn", "BCN"), ("g_swnav", "NAV"), ("g_swflod", "FLD")):
         put_set(art, name, [switch_frame(False, label), switch_frame(True, label)])
     put_set(art, "g_hobbdig", [digit_frame(d, COLOUR["white"], (0, 0, 0)) for d in range(10)])

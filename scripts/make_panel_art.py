@@ -5,15 +5,17 @@ palette:
 - zylhawk_panel.pbm, 1024 x 330: the instrument panel under a curved glare shield. Above the
   shield's curve the image is transparent, so the 3D view shows through. The face is
   (40, 56, 80); lighter bezels ring the places where the instruments go: the six flight
-  instruments in two rows of three on the left, the tachometer and the engine gauges on the
-  right. zylhawk_panel.AAI holds the one edge list along the curve.
+  instruments in two rows of three, the two course indicators beside them, the suction gauge
+  and the clock at the far left, the tachometer, the ADF and the engine gauges on the right.
+  Between them the radio stack's rack, a dark recess the heads fill, and below the ADF the
+  DME's window. zylhawk_panel.AAI holds the one edge list along the curve.
 - zylhawk_panel_n.pbm: the same panel at night, lit red (darker than the day art).
 - divileft.pbm, divirght.pbm: the handles at either end of a scrolling panel's divider.
 - arrowul.pbm, arrowll.pbm, arrowur.pbm, arrowlr.pbm: the arrows that point at an indicated
   gauge from its upper-left, lower-left, upper-right and lower-right.
 
-The panel's gauge places (FLIGHT_GAUGES, ENGINE_GAUGES) are the ones the panel file and the
-window test use."""
+The panel's gauge places (FLIGHT_GAUGES, ENGINE_GAUGES, RADIO_STACK, DME_WINDOW) are the ones
+the panel file and the window tests use."""
 import math
 import os
 import struct
@@ -33,10 +35,16 @@ DAY = {FACE: (40, 56, 80), SHIELD: (18, 20, 26), BEZEL: (104, 114, 132), HOLE: (
 NIGHT = {FACE: (46, 10, 8), SHIELD: (10, 2, 2), BEZEL: (96, 22, 16), HOLE: (8, 2, 2),
          SCREW: (120, 30, 22), WHITE: (255, 255, 255)}
 
-# (centre x, centre y, radius) of each instrument's bezel, in panel pixels.
+# (centre x, centre y, radius) of each instrument's bezel, in panel pixels: the six flight
+# instruments and the two course indicators; the tachometer, the ADF, the six engine and fuel
+# dials, the suction gauge and the clock.
 FLIGHT_GAUGES = [(140 + 124 * i, 130 + 124 * j, 56) for j in range(2) for i in range(3)]
-ENGINE_GAUGES = [(560, 130, 56), (680, 110, 38), (780, 110, 38), (880, 110, 38),
-                 (680, 210, 38), (780, 210, 38), (880, 210, 38)]
+FLIGHT_GAUGES += [(502, 130, 56), (502, 254, 56)]
+ENGINE_GAUGES = [(809, 122, 56), (809, 246, 56), (906, 106, 38), (984, 106, 38), (906, 184, 38),
+                 (984, 184, 38), (906, 262, 38), (984, 262, 38), (42, 172, 38), (42, 250, 38)]
+# The radio stack's recess (left, top, right, bottom; the heads stand in it) and the DME's window.
+RADIO_STACK = (560, 40, 752, 228)
+DME_WINDOW = (759, 304, 949, 328)
 BEZEL_WIDTH = 6
 SHIELD_DEPTH = 26
 
@@ -61,6 +69,11 @@ def panel_rows():
             else:
                 row.append(FACE)
         rows.append(row)
+    for left, top, right, bottom in (RADIO_STACK, DME_WINDOW):
+        for y in range(top, bottom):
+            for x in range(left, right):
+                edge = x in (left, right - 1) or y in (top, bottom - 1)
+                rows[y][x] = BEZEL if edge else HOLE
     for cx, cy, r in FLIGHT_GAUGES + ENGINE_GAUGES:
         for y in range(cy - r, cy + r + 1):
             for x in range(cx - r, cx + r + 1):
