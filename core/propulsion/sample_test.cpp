@@ -1,11 +1,13 @@
 // The sample trainer's electrical network, loaded as its vehicle loads it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "core/base/stream.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/polynomial.h"
 #include "core/subsystems/aerocontrol.h"
@@ -17,6 +19,7 @@
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
+#include "core/subsystems/navigationgage.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
 
@@ -37,6 +40,29 @@ CStreamableObject* radioStandIn() {
     const char tag[5] = {A, B, C, D, 0};
     return static_cast<CSubsystem*>(new CDependent(makeTag(tag)));
 }
+
+// The DME panel lives above this library too; its stand-in keeps the two tags the sample gives it.
+class DmePanelStandIn : public CDependent {
+public:
+    DmePanelStandIn() : CDependent(makeTag("dmep")) {}
+    int handleTag(const char* tagText, CStream& stream) override {
+        switch (makeTag(tagText)) {
+            case makeTag("hold"): hasHold = true; return kHandled;
+            case makeTag("mode"): stream.readInt(mode); return kHandled;
+            default: return CDependent::handleTag(tagText, stream);
+        }
+    }
+    void writeBody(CStream& stream) override {
+        CDependent::writeBody(stream);
+        if (hasHold) stream.writeTag("hold", "-- Has Hold Mode --");
+        stream.writeTag("mode", "-- Default Mode --");
+        stream.writeInt(mode);
+    }
+
+private:
+    bool hasHold = false;
+    std::int32_t mode = 0;
+};
 
 class SampleTest : public ::testing::Test {
 protected:
@@ -75,11 +101,12 @@ protected:
         {"flap", &newObjectAs<CSubsystem, CFlapControl>},     {"THRO", &newObjectAs<CSubsystem, CThrottleControl>},
         {"MIXT", &newObjectAs<CSubsystem, CMixtureControl>},  {"PRIM", &newObjectAs<CSubsystem, CPrimeControl>},
         {"CARB", &newObjectAs<CSubsystem, CEngineAntiIce>},   {"lsst", &newObjectAs<CSubsystem, CLightSettingState>},
-        {"airS", &newObjectAs<CSubsystem, CAirSubsystem>},
+        {"airS", &newObjectAs<CSubsystem, CAirSubsystem>},    {"navg", &newObjectAs<CSubsystem, CNavigationGage>},
         // The radios live above this library; their entries here hold only what every dependent reads.
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
-        {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"appl", &radioStandIn<'a', 'p', 'p', 'l'>}};
+        {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"appl", &radioStandIn<'a', 'p', 'p', 'l'>},
+        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}};
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
 };
@@ -105,7 +132,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 29u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 32u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
@@ -113,16 +140,16 @@ TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     EXPECT_EQ(loaded.find("bus1")->isActive(), 1);
     EXPECT_EQ(loaded.find("bus1")->getVoltage(), 24.0f);  // the battery's 24.6 V in whole volts
     EXPECT_EQ(loaded.find("navl")->getVoltage(), 24.0f);
-    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 20.0f);  // lights 12 A, radios 8 A
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 20.5f);  // lights 12 A, radios 8 A, DME 0.5 A
     loaded.systems.update();
     EXPECT_FLOAT_EQ(loaded.find("volt")->getIndication(), 24.0f);
-    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -20.0f);  // discharging
+    EXPECT_FLOAT_EQ(loaded.find("amps")->getIndication(), -20.5f);  // discharging
 
     loaded.set("ignS", "igns", CRotoryIgnitionSwitch::kStart);
     EXPECT_EQ(engines.getEngine(1)->getStarter(), 1);
     EXPECT_EQ(engines.getEngine(1)->getIgnition(1) + engines.getEngine(1)->getIgnition(2), 2);
     loaded.systems.update();
-    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 70.0f);  // the starter's 50 A too
+    EXPECT_FLOAT_EQ(loaded.find("batt")->getDependentLoad(), 70.5f);  // the starter's 50 A too
 
     EventMessage rpm = addressed("eng1", "ests");
     rpm.setIntValue(CEngineLink::kRunning);

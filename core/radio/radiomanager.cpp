@@ -175,7 +175,10 @@ CRadio* CRadioManager::findRadioByTag(std::uint32_t unitId, std::int32_t unitNum
 
 int CRadioManager::CRadioRequests::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (group != makeTag("radi")) return 0;
-    CRadio* radio = owner_.findRadioByTag(static_cast<std::uint32_t>(message.addressPart(kAddressEngine)), 1);
+    // Unit 1 unless the request names another: a panel's second NAV or COM head shares the
+    // first one's unique id and reaches its own unit through the UNIT word.
+    const std::int32_t unit = message.addressPart(kAddressUnit) > 0 ? message.addressPart(kAddressUnit) : 1;
+    CRadio* radio = owner_.findRadioByTag(static_cast<std::uint32_t>(message.addressPart(kAddressEngine)), unit);
     if (id == kMessageGetData) {
         void* slot = nullptr;
         if (!message.getVoidPointer(slot) || !slot) return 0;

@@ -116,18 +116,23 @@ TEST_F(RadioManagerTest, TheVehicleAnswersRadioRequestsWithItsFirstUnitOfThatId)
     auto vehicle = makeVehicle(kRadios, kEntries);
     CTestRadio* com1 = radio(*vehicle, radiokind::kCom, 1);
     CTestRadio* nav1 = radio(*vehicle, radiokind::kNav, 1);
+    CTestRadio* com2 = radio(*vehicle, radiokind::kCom, 2);
+    // A request without a UNIT word asks for unit 1; a panel's second head names its unit.
     const struct {
         const char* engine;
+        int unit;
         CRadio* expected;
-    } cases[] = {{"comm", com1}, {"navi", nav1}, {"xpdr", nullptr}, {"NONE", nullptr}};
+    } cases[] = {{"comm", 0, com1}, {"navi", 0, nav1}, {"xpdr", 0, nullptr}, {"NONE", 0, nullptr},
+                 {"comm", 2, com2},  {"comm", 1, com1}, {"comm", 3, nullptr}};
     for (const auto& c : cases) {
-        CRadio* found = com1;  // an answer of none must overwrite what the slot held
+        CRadio* found = com1 == c.expected ? com2 : com1;  // an answer must overwrite what the slot held
         EventMessage message;
         message.setVoidValue(&found);
         message.setAddress(0, static_cast<std::int32_t>(makeTag(c.engine)));
-        EXPECT_EQ(vehicle->receiveMessage(kMessageGetData, makeTag("radi"), message), 1) << c.engine;
-        EXPECT_EQ(found, c.expected) << c.engine;
-        EXPECT_NE(message.responder, nullptr) << c.engine;
+        message.setAddressPart(kAddressUnit, c.unit);
+        EXPECT_EQ(vehicle->receiveMessage(kMessageGetData, makeTag("radi"), message), 1) << c.engine << c.unit;
+        EXPECT_EQ(found, c.expected) << c.engine << c.unit;
+        EXPECT_NE(message.responder, nullptr) << c.engine << c.unit;
     }
 
     EventMessage tune;
