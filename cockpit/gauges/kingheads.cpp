@@ -1,6 +1,7 @@
 #include "cockpit/gauges/kingheads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "core/radio/kln89gps.h"
 #include "core/radio/kt76radio.h"
 #include "core/radio/kx155radio.h"
+#include "core/radio/navindication.h"
 #include "core/radio/navradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/rnavradio.h"
@@ -2246,6 +2248,13 @@ constexpr int kKx155NavFlip = 14;
 
 std::uint8_t& kx155Group(std::uint8_t (&groups)[kKx155GroupCount], int group) { return groups[group]; }
 
+// Whole degrees of a bearing in radians as "%03d"; a bearing that is no number keeps the dashes.
+void kx155BearingText(double radians, char (&text)[8]) {
+    const double degrees = radians * (180.0 / M_PI);
+    if (!(degrees > -1.0 && degrees < 1000.0)) return;
+    std::snprintf(text, sizeof text, "%03d", static_cast<int>(degrees));
+}
+
 }  // namespace
 
 CBKNavCommKX155Gauge::CBKNavCommKX155Gauge() : CKingAreaHead(21) { bindKeys(); }
@@ -2388,23 +2397,23 @@ void CBKNavCommKX155Gauge::drawNeedles() {
                 tiny->drawTextLeft(navLeft + 10, y0 + displayTop + 5, -2, -1, "B");
                 tiny->drawTextLeft(navLeft + 10, y0 + displayTop + 10, -2, -1, "S");
             }
-            // The deviation needs the vehicle's navigation solution; without it the flag shows.
-            if (tiny) {
-                tiny->drawTextRight(navLeft - 5, line + 15, -2, -1, "FLAG");
-                tiny->drawTextRight(navRight - 10, line + 18, -2, -1, "------");
-            }
+            drawDeviation(navIndication(), x0, y0);
             break;
         }
         case CBKNavCommKX155Radio::kNavBearingTo:
-        case CBKNavCommKX155Radio::kNavRadialFrom:
+        case CBKNavCommKX155Radio::kNavRadialFrom: {
+            const bool to = radio->navMode() == CBKNavCommKX155Radio::kNavBearingTo;
+            const SNavIndication shown = navIndication();
+            char text[8] = "----";
+            if (shown.lateralFlag == 0 && !radio->isTunedToLocalizer())
+                kx155BearingText(to ? shown.bearing : shown.radial, text);
             if (digits) {
                 CBitFont::setTrueColor(kKingAmber.red, kKingAmber.green, kKingAmber.blue);
-                digits->drawTextCentered(navLeft + 5, navRight - 5, line, -2, -1, "----");
+                digits->drawTextCentered(navLeft + 5, navRight - 5, line, -2, -1, text);
             }
-            if (tiny)
-                tiny->drawTextRight(navRight - 5, line + 2, -2, -1,
-                                    radio->navMode() == CBKNavCommKX155Radio::kNavBearingTo ? "TO" : "FR");
+            if (tiny) tiny->drawTextRight(navRight - 5, line + 2, -2, -1, to ? "TO" : "FR");
             break;
+        }
         case CBKNavCommKX155Radio::kNavTimer: {
             const std::int32_t seconds = radio->timerSeconds();
             const int first = seconds >= 3600 ? std::min(seconds / 3600, 99) : seconds / 60;
@@ -2429,6 +2438,45 @@ void CBKNavCommKX155Gauge::drawNeedles() {
     screen.vLine(x0 + 2 * quarter + 5, line - 1, y0 + displayHeight - 1);
     for (std::uint8_t& state : groups)
         if (state == kKingDigitLit) state = kKingDigitNormal;
+}
+
+SNavIndication CBKNavCommKX155Gauge::navIndication() const {
+    SNavIndication out;
+    if (!radio || !vehicle) return out;
+    computeNavIndication(*vehicle, radio->isActive() ? radio->tunedStation() : nullptr, radio->ilsLocalizer(),
+                         radio->glideSlopeSource(), radio->course(), out);
+    return out;
+}
+
+void CBKNavCommKX155Gauge::drawDeviation(const SNavIndication& shown, int x0, int y0) {
+    CBitFont* tiny = kingLabelFont();
+    const int line = y0 + displayTop + 2;
+    const int navLeft = x0 + 3 * ((displayLeft + displayWidth) / 4);
+    const int navRight = x0 + displayWidth;
+    const int scaleLine = y0 + displayTop + 18;
+    if (!tiny) return;
+    CBitFont::setTrueColor(kKingAmber.red, kKingAmber.green, kKingAmber.blue);
+    if (shown.lateralFlag != 0) {
+        tiny->drawTextRight(navLeft - 5, y0 + displayTop + 15, -2, -1, "FLAG");
+        tiny->drawTextRight(navRight - 10, scaleLine, -2, -1, "------");
+        return;
+    }
+    const bool localizer = radio->isTunedToLocalizer();
+    if (localizer) tiny->drawTextCentered(navLeft + 5, navRight - 5, line, -2, -1, "LOC");
+    const char* scale = localizer ? "------><------" : "------^------";
+    const std::int64_t centre = (2 * std::int64_t{x0} + displayWidth + 127) / 2;
+    const int half = tiny->textWidth(scale) / 2;
+    tiny->drawTextCenteredAt(kingPlace(centre), scaleLine, -2, -1, scale);
+    if (shown.toFrom == navstate::kTo || shown.toFrom == navstate::kFrom)
+        tiny->drawTextRight(kingPlace(centre - half - 3), scaleLine, -2, -1,
+                            shown.toFrom == navstate::kTo ? "TO" : "FR");
+    // A deviation past full scale, or none at all, keeps the needle on the scale.
+    const double deviation =
+        std::isfinite(shown.lateralDeviation) ? std::clamp(shown.lateralDeviation, -1.0, 1.0) : 0.0;
+    const int needle = kingPlace(static_cast<std::int64_t>(static_cast<double>(centre) - half * deviation));
+    CDrawSurface screen;
+    CDrawSurface::setColor(kKingAmber.red, kKingAmber.green, kKingAmber.blue);
+    screen.vLine(needle, scaleLine, y0 + displayHeight - 2);
 }
 
 int CBKNavCommKX155Gauge::mouseDown(std::int32_t px, std::int32_t py, std::int32_t, CEventHandler** target) {

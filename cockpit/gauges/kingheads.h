@@ -33,6 +33,7 @@ class CMouseCursor;
 class CRadio;
 class CStream;
 class CVehicle;
+struct SNavIndication;
 
 // ---- readouts ----
 
@@ -827,4 +828,8 @@ private:
     void stepGroup(int group, bool up);
     void clearFrequencyGroups();
     void drawFrequency(const CFreq& frequency, int right, int y, int mhzGroup, int khzGroup);
+    // The vehicle's indication for the radio's station and course; flagged without either.
+    SNavIndication navIndication() const;
+    // The course deviation scale under the nav half, or the flag without a signal.
+    void drawDeviation(const SNavIndication& shown, int x0, int y0);
 };

@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "cockpit/gauges/testing/course_testing.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
+#include "cockpit/gauges/testing/radio_heads.h"
 #include "core/base/framestep.h"
 #include "core/base/testing/streamtext.h"
 #include "core/input/testing/input_testing.h"
+#include "core/navdb/dbwriter.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navaid.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/adf.h"
 #include "core/radio/audiopanel.h"
@@ -58,7 +63,7 @@ public:
         for (const char* c = "0123456789-"; *c; ++c) solidGlyph(digitFont_, *c, 7, 9);
         solidGlyph(digitFont_, '.', 3, 9);
         digitFont_.tallestGlyph = 9;
-        for (const char* c = "0123456789ADEFIKLMNOQRSTUVY"; *c; ++c) solidGlyph(tinyFont_, *c, 4, 6);
+        for (const char* c = "0123456789-<>^ACDEFGIKLMNOQRSTUVY"; *c; ++c) solidGlyph(tinyFont_, *c, 4, 6);
         tinyFont_.tallestGlyph = 6;
         tinyFont_.bitmapPixelTables[0][1] = kLabelPixel;
         uiFontDigi = &digitFont_;
@@ -1009,4 +1014,135 @@ TEST(KX155Head, FiveTypedDigitsFillTheFrequencyAndTheSelectionMovesToKilohertz) 
         EXPECT_EQ(rig.head.groups[kKx155CommActiveKHz] == kKingDigitSelected, t.kHzSelected) << t.position;
     }
     EXPECT_EQ(rig.kx155.commActive().toKHz(), 121550);
+}
+
+namespace {
+
+// A KX 155 whose station the test places around the vehicle: a VOR or a localizer `east` and
+// `north` feet from the course tests' origin (the radio's references, released with it).
+class CStationKx155Radio : public CBKNavCommKX155Radio {
+public:
+    void receiveVor(double east, double north) {
+        auto* vor = new CNavaid;
+        vor->position = courseOffset(east, north);
+        tunedStation_ = vor;
+    }
+    void receiveLocalizer(double east, double north, double localizerCourse) {
+        auto* ils = new CILS(newRecord(ilsSchema()).data());
+        ils->position = courseOffset(east, north);
+        ils->localizerCourse = localizerCourse;
+        tunedStation_ = ils;
+        ilsLocalizer_ = ils->retain();
+    }
+    void setCourse(std::int32_t degrees) {
+        while (course() != degrees) courseUp();
+    }
+    void setNavMode(std::int32_t mode) {
+        while (navMode() != mode) nextNavDisplayMode();
+    }
+};
+
+enum class Kx155Station { kNone, kVor, kLocalizer };
+
+}  // namespace
+
+// The KX 155 head at the corner of a 240 by 40 frame with its radio 'kx15' and the vehicle at the
+// course tests' origin. Its nav half spans x 168 to 223; the scale line is y 23, the needle
+// reaches down to y 31, the tiny labels are 6 rows high. 'R' is narrower than the other labels,
+// so that "FR" and "TO" differ in width.
+class KX155NavDrawTest : public KingHeadTest {
+protected:
+    static constexpr int kNeedleRow = 30;  // below the scale's labels
+
+    KX155NavDrawTest() {
+        setClipWindow(0, 0, 239, 39);
+        vehicle_.setPosition(courseOrigin());
+        uiFontTiny->glyphWidths[static_cast<unsigned char>('R')] = 2;
+        CBitFont::setTrueColor(kKingAmber.red, kKingAmber.green, kKingAmber.blue);
+        amber = fontTextPixel();
+    }
+    // A head drawn on a cleared frame with a new radio (unique ids "k100", "k101" ...) tuned
+    // to that station, in that nav display mode and course.
+    void draw(Kx155Station station, std::int32_t mode, std::int32_t course) {
+        frame_.bytes().assign(frame_.bytes().size(), 0);
+        auto& radio = *radios.emplace_back(std::make_unique<CStationKx155Radio>());
+        const std::string id = "k" + std::to_string(100 + radios.size());
+        addRadio(radio, id.c_str());
+        if (station == Kx155Station::kVor) radio.receiveVor(-6076.0, 500.0);  // 274.7 degrees, a mile away
+        if (station == Kx155Station::kLocalizer) radio.receiveLocalizer(0.0, 30380.0, 2.0);
+        radio.setNavMode(mode);
+        radio.setCourse(course);
+        auto gauge = head<CBKNavCommKX155Gauge>("<radi>\n" + id + "\n1\n");
+        ASSERT_EQ(gauge->radio, &radio);
+        gauge->drawNeedles();
+    }
+    // The columns lit in a row of the nav half's lower part (right of the separator at 117).
+    std::vector<int> litColumns(int row) const {
+        std::vector<int> lit;
+        for (int x = 120; x < 240; ++x)
+            if (frame_.pixel(x, row) != 0) lit.push_back(x);
+        return lit;
+    }
+    bool isLabel(int x, int y) const { return frame_.pixel(x, y) == amber; }
+
+    ScopedDrawState state_;
+    MappedFrame frame_{240, 40, 32};
+    ScopedHeightDigitFont digits_;
+    std::vector<std::unique_ptr<CStationKx155Radio>> radios;
+    std::uint32_t amber = 0;
+};
+
+TEST_F(KX155NavDrawTest, TheDeviationModeShowsTheScaleAndNeedleOrTheFlagWithoutASignal) {
+    // The scale is centred at 175: "------^------" 64 pixels wide, the localizer's
+    // "------><------" 69; "TO" ends 3 pixels left of the VOR scale, at 140, and starts at 132,
+    // "FR" at 134. The needle moves half the scale's width at full deflection.
+    const struct {
+        Kx155Station station;
+        std::int32_t course;
+        bool flag, loc;
+        const char* label;
+        int needle;
+    } cases[] = {
+        {Kx155Station::kVor, 274, false, false, "TO", 177},  // 0.7 degrees right of the course
+        {Kx155Station::kVor, 279, false, false, "TO", 161},  // 4.3 degrees left
+        {Kx155Station::kVor, 269, false, false, "TO", 193},
+        {Kx155Station::kVor, 300, false, false, "TO", 143},  // past full scale
+        {Kx155Station::kVor, 87, false, false, "FR", 150},   // 7.7 degrees off the reciprocal
+        {Kx155Station::kVor, 5, true, false, "", 0},         // abeam
+        {Kx155Station::kNone, 274, true, false, "", 0},
+        {Kx155Station::kLocalizer, 0, false, true, "", 161},  // 2 of 5 degrees
+    };
+    for (const auto& c : cases) {
+        draw(c.station, CBKNavCommKX155Radio::kNavDeviation, c.course);
+        const std::string name = std::to_string(static_cast<int>(c.station)) + " " + std::to_string(c.course);
+        EXPECT_EQ(isLabel(163, 22), c.flag) << name;   // "FLAG" ends 5 pixels left of the nav half
+        EXPECT_EQ(isLabel(211, 25), c.flag) << name;   // "------" ends at 213
+        EXPECT_EQ(isLabel(174, 25), !c.flag) << name;  // the scale's middle
+        EXPECT_EQ(isLabel(190, 8), c.loc) << name;     // "LOC" over the nav half, left of the course
+        EXPECT_EQ(isLabel(140, 25), *c.label != 0) << name;
+        EXPECT_EQ(isLabel(132, 25), std::string(c.label) == "TO") << name;
+        EXPECT_EQ(litColumns(kNeedleRow), c.flag ? std::vector<int>{} : std::vector<int>{c.needle}) << name;
+    }
+}
+
+TEST_F(KX155NavDrawTest, BearingAndRadialModesShowWholeDegreesOrDashes) {
+    const struct {
+        Kx155Station station;
+        std::int32_t mode, course;
+        const char* shown;
+    } cases[] = {
+        {Kx155Station::kVor, CBKNavCommKX155Radio::kNavBearingTo, 274, "274"},
+        {Kx155Station::kVor, CBKNavCommKX155Radio::kNavRadialFrom, 274, "094"},
+        {Kx155Station::kVor, CBKNavCommKX155Radio::kNavBearingTo, 94, "274"},   // FROM on the course
+        {Kx155Station::kVor, CBKNavCommKX155Radio::kNavRadialFrom, 5, "----"},  // abeam
+        {Kx155Station::kNone, CBKNavCommKX155Radio::kNavRadialFrom, 274, "----"},
+        {Kx155Station::kLocalizer, CBKNavCommKX155Radio::kNavBearingTo, 0, "----"},
+    };
+    for (const auto& c : cases) {
+        draw(c.station, c.mode, c.course);
+        // Centred between 173 and 218 on the text line, y 7.
+        int first = 170;
+        while (first < 222 && frame_.pixel(first, 7) == 0) ++first;
+        EXPECT_EQ(ScopedHeightDigitFont::textAt(frame_, first, 7, 4), c.shown) << c.mode << " " << c.course;
+    }
 }

@@ -48,13 +48,13 @@ public:
 using CPoweredNavRadio = CPoweredRadio<CNavRadio>;
 using CPoweredCommRadio = CPoweredRadio<CCommRadio>;
 
-// A digit font whose glyphs tell their character by their height: '.' (46) one row, '/' two,
-// '0' three ... '9' twelve; every glyph 2 pixels wide and top-aligned, advancing 3. It stands
+// A digit font whose glyphs tell their character by their height: '-' (45) one row, '.' two,
+// '/' three, '0' four ... '9' thirteen; every glyph 2 pixels wide and top-aligned, advancing 3. It stands
 // for "ftdigi9.fnt" and "ftdigi13.fnt" while it lives; the shared fonts come back afterwards.
 // Made in the current folder's "art" (a ScopedCockpitWorld's).
 class ScopedHeightDigitFont {
 public:
-    static constexpr int kFirst = 46, kCount = 12, kAdvance = 3;
+    static constexpr int kFirst = 45, kCount = 13, kAdvance = 3;
 
     ScopedHeightDigitFont() : digi_(uiFontDigi), dg13_(uiFontDg13) {
         constexpr int width = kCount * 3, height = kCount + 2;
