@@ -4,7 +4,8 @@
 // the centre and no TO or FROM flag; the ADF needle points at the ZV beacon; a left click on
 // the COM head's MHz digits, pushed through the window's mouse events, tunes 119.45 to 120.45;
 // and the magneto, turned to START with the right button and held there, starts the engine,
-// its release leaving it at BOTH.
+// its release leaving it at BOTH. The second NAV head shows NAV 2, and once the transponder has
+// shown its address after power-up its head shows the situation's code 1200 in ALT.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,9 +32,11 @@
 #include "core/radio/adf.h"
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
+#include "core/radio/transponder.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "platform/testing/sdl_input.h"
+#include "support/stringsb.h"
 #include "support/tag.h"
 
 namespace {
@@ -106,6 +109,35 @@ void checkNeedles(CCockpit& panel) {
     check(adf->value > 135.0 && adf->value < 225.0, "the beacon shows behind the airplane");
 }
 
+// The second NAV head shows the second receiver, tuned by the situation.
+void checkSecondNav(CCockpit& panel) {
+    auto* head = panelGauge<CBasicKingNavRadioGauge>(panel, "nav2");
+    CRadio* nav = head ? head->radio : nullptr;
+    check(nav && nav->unitNumber() == 2 && nav->activeCopy().toKHz() == 114850,
+          "the second NAV head shows NAV 2 on 114.85");
+}
+
+// The transponder head: the address display of power-up gives way to the situation's code in
+// ALT, the mode its switch was left in.
+constexpr int kAddressDisplayFrames = 20 * 60;
+
+void checkTransponderHead(CCockpit& panel) {
+    auto* head = panelGauge<CBasicKingTransponderGauge>(panel, "xpdr");
+    CTransponder* transponder = head ? head->transponder : nullptr;
+    if (!transponder) return check(false, "the transponder head has its transponder");
+    auto showingAddress = [transponder] {
+        return transponder->operatingMode() == CTransponder::kAddressFirst ||
+               transponder->operatingMode() == CTransponder::kAddressSecond;
+    };
+    for (int i = 0; i < kAddressDisplayFrames && showingAddress(); ++i) run.runUndrawnFrame();
+    StringSB code, altitude;
+    transponder->codeText(code);
+    transponder->altitudeText(altitude);
+    check(std::strcmp(code.text(), "1200") == 0, "the transponder head shows the code 1200");
+    check(transponder->altitudeLight() && std::strlen(altitude.text()) == 3 && altitude.text()[0] != 'A',
+          "the transponder head shows the flight level in ALT");
+}
+
 // The COM head: a left click on its active MHz digits.
 int comX = 0, comY = 0;
 
@@ -173,6 +205,7 @@ void onShell(const char* what) {
             if (since < 2) return;
             writeShot(softwareFrame(true));
             checkNeedles(*panel);
+            checkSecondNav(*panel);
             pressComMhz(*panel);
             next(kComPressed);
             return;
@@ -218,6 +251,7 @@ void onShell(const char* what) {
             check(subsystemInt("ignS", "igns", 0, false) == 3, "the release leaves the magneto at BOTH");
             for (int i = 0; i < kCatchFrames && !engineRunning(); ++i) run.runUndrawnFrame();
             check(engineRunning(), "the start turns the engine into running");
+            checkTransponderHead(*panel);
             next(kDone);
             quitRequested = 1;
             return;
