@@ -135,8 +135,17 @@ std::string sampleEntries() {
     // The whole file is the container's object; its entries lie inside the outer frame.
     const std::size_t first = text.find('\n');
     const std::size_t last = text.rfind("<endo>");
-    return first == std::string::npos || last == std::string::npos ? std::string()
-                                                                   : text.substr(first + 1, last - first - 1);
+    if (first == std::string::npos || last == std::string::npos) return std::string();
+    std::string entries = text.substr(first + 1, last - first - 1);
+    // The DME panel needs the vehicle's radio manager, which this bare vehicle lacks: its entry
+    // (up to the next one) is left out.
+    const std::size_t dme = entries.find("dmep dmep.");
+    if (dme != std::string::npos) {
+        const std::size_t start = entries.rfind("<subs>", dme);
+        const std::size_t next = entries.find("<subs>", dme);
+        if (start != std::string::npos) entries.erase(start, next == std::string::npos ? std::string::npos : next - start);
+    }
+    return entries;
 }
 
 void BM_SampleUpdate(benchmark::State& state) {
