@@ -3,20 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cockpit/framework/testing/cockpit_world.h"
-#include "core/base/framestep.h"
+#include "core/base/testing/framestep_testing.h"
 #include "engine/testing/draw_state.h"
 
 namespace {
-
-// A frame step of a given length for the while.
-class ScopedFrameStep {
-public:
-    explicit ScopedFrameStep(std::int32_t step) : saved_(frameStep) { frameStep = step; }
-    ~ScopedFrameStep() { frameStep = saved_; }
-
-private:
-    std::int32_t saved_;
-};
 
 class GlassBlinkTest : public ::testing::Test {
 protected:
