@@ -4,7 +4,9 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "core/base/testing/framestep_testing.h"
+#include "engine/bitfont.h"
 #include "engine/testing/draw_state.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -140,6 +142,66 @@ TEST_F(CompassRoseTest, RotationTurnsNorthClockwiseAndTheCircleIsDrawnOnRequest)
     CDrawSurface::setColor(255, 255, 255);
     glass.drawCompassRose(100, 100, 60, 0.0f, true, true);
     EXPECT_NE(frame.pixel(160, 100), 0u) << "the circle at the radius";
+}
+
+// A font whose only glyphs are 'E' to 'N', each a solid 3 x 5 block, as the surfaces' font
+// for the while: of the rose's labels only "N" and "E" leave ink.
+class NorthEastFont {
+public:
+    NorthEastFont() : here_(folder_.path()), surfaceFont_(CDrawSurface::font()), rawPixel_(fontRawTextPixel()) {
+        std::string raw;
+        const auto row = [&raw](char top) {
+            for (int glyph = 0; glyph < 10; ++glyph) raw += std::string(3, top) + '\xff';
+        };
+        row('\x02');
+        for (int line = 0; line < 5; ++line) row('\x64');
+        raw += std::string(40, '\x02');
+        folder_.write("art/nefont.raw", raw);
+        folder_.write("art/nefont.act", std::string(768, '\x40'));
+        folder_.write("art/nefont.fnt",
+                      "Font bitmap\r\nnefont.raw\r\nBitmap width, height\r\n40,7\r\nFirst, last character\r\n69,78\r\n"
+                      "Transparent colour index\r\n255\r\nSpace width\r\n3\r\nShadow offset x, y\r\n0,0\r\n");
+        loaded = font.loadFont("nefont.fnt");
+        CDrawSurface::setFont(&font);
+    }
+    ~NorthEastFont() {
+        CDrawSurface::setFont(surfaceFont_);
+        setFontTextPixel(rawPixel_);
+    }
+    NorthEastFont(const NorthEastFont&) = delete;
+    NorthEastFont& operator=(const NorthEastFont&) = delete;
+
+    CBitFont font;
+    bool loaded = false;
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_;
+    CBitFont* surfaceFont_;
+    std::uint32_t rawPixel_;
+};
+
+TEST_F(CompassRoseTest, NorthsLabelSitsAboveTheCentreAndEastsToTheRight) {
+    NorthEastFont labels;
+    ASSERT_TRUE(labels.loaded);
+    draw(0.0f);
+    int aboveLeft = 200, aboveRight = -1, rightTop = 200, rightBottom = -1, elsewhere = 0;
+    for (auto [x, y] : frame.lit()) {
+        const int dx = x - 100, dy = y - 100;
+        if (dx * dx + dy * dy <= 61 * 61) continue;  // the ticks, their ends truncated outward on the left
+        if (dy < -60) {
+            aboveLeft = std::min(aboveLeft, x), aboveRight = std::max(aboveRight, x);
+        } else if (dx > 60) {
+            rightTop = std::min(rightTop, y), rightBottom = std::max(rightBottom, y);
+        } else {
+            ++elsewhere;
+        }
+    }
+    ASSERT_LE(aboveLeft, aboveRight) << "a label above the ring";
+    EXPECT_EQ((aboveLeft + aboveRight) / 2, 100);
+    ASSERT_LE(rightTop, rightBottom) << "a label right of the ring";
+    EXPECT_EQ((rightTop + rightBottom) / 2, 100);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST(GlassSurface, ThickLineCornersStandOffTheSegmentByHalfTheWidth) {
