@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/base/framestep.h"
+#include "core/navdb/navaid.h"
 #include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "ui/toolkit/uifonts.h"
@@ -12,8 +13,8 @@
 namespace {
 
 constexpr double kGlassPi = 3.1415926535898;
-constexpr float kBlinkOnTime = 0.3f;
-constexpr float kBlinkOffTime = 0.7f;
+constexpr float kGlassBlinkOnTime = 0.3f;
+constexpr float kGlassBlinkOffTime = 0.7f;
 
 // One phase for every display. It moves on once per clock value, whichever display sees
 // that value first, so the period does not shorten with the number of displays.
@@ -45,10 +46,10 @@ void CGlassSurface::updateTimers() {
     if (now == glassBlinkClock) return;
     glassBlinkClock = now;
     glassBlinkPhase += static_cast<float>(frameStep) / 65536.0f;
-    if (glassBlinkPhase > kBlinkOnTime + kBlinkOffTime) glassBlinkPhase = 0.0f;
+    if (glassBlinkPhase > kGlassBlinkOnTime + kGlassBlinkOffTime) glassBlinkPhase = 0.0f;
 }
 
-bool CGlassSurface::blinkShown() { return glassBlinkPhase > kBlinkOnTime; }
+bool CGlassSurface::blinkShown() { return glassBlinkPhase > kGlassBlinkOnTime; }
 float CGlassSurface::blinkPhase() { return glassBlinkPhase; }
 void CGlassSurface::setBlinkPhase(float seconds) {
     glassBlinkPhase = seconds;
@@ -185,6 +186,8 @@ void CGlassSurface::drawUpTriangleGlyph(int x, int y) const {
     }
     surface.plot(x, y - 4);
 }
+
+float glassHeadingOf(const CBasicNavaid& navaid) { return navaid.magneticVariation; }
 
 // ---- fading colour ----
 

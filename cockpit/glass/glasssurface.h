@@ -9,6 +9,7 @@
 
 #include "engine/drawsurface.h"
 
+class CBasicNavaid;
 class CBitFont;
 
 class CGlassSurface {
@@ -57,6 +58,9 @@ protected:
     CBitFont* fonts_[4] = {};  // 5-, 7-, 10- and 24-pixel
     std::int32_t ownFont_ = 0;
 };
+
+// The magnetic variation a navaid's record holds, in degrees: a VOR's rose is turned by it.
+float glassHeadingOf(const CBasicNavaid& navaid);
 
 // A colour that fades in or out over a duration, by the situation's millisecond clock.
 struct SColorFade {

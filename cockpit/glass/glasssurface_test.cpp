@@ -4,6 +4,7 @@
 
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "core/base/testing/framestep_testing.h"
+#include "core/navdb/navaid.h"
 #include "engine/bitfont.h"
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
@@ -263,6 +264,13 @@ TEST(GlassSurface, GlyphsDrawTheirShapesAroundTheReferencePoint) {
         EXPECT_EQ(bottom, c.bottom) << c.name;
         EXPECT_EQ(frame.pixel(20, 20) != 0u, c.centreLit) << c.name;
     }
+}
+
+TEST(GlassSurface, ANavaidsHeadingIsItsMagneticVariation) {
+    auto* vor = new CNavaid;  // counted: release deletes it
+    vor->magneticVariation = -12.5f;
+    EXPECT_EQ(glassHeadingOf(*vor), -12.5f);
+    vor->release();
 }
 
 class ColorFadeTest : public ::testing::Test {
