@@ -12,6 +12,7 @@
 #include "engine/bitfont.h"
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/surface_font.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -810,38 +811,19 @@ namespace surfacefont {
 // wide (one column between), its lines 5 high. Its ink is palette entry 100 and its shadow
 // offsets 1, 1, neither of which text drawn by a surface may show. While it lives it is the
 // surfaces' font; the font and the raw text pixel are put back afterwards.
-class BlockFont {
+std::string blockFontPixels() {
+    const char* rows[] = {
+        "MMM.MM..", "###.##..", "###.##..", "###.##..", "###.....", "###.....", "MMMMMMMM",
+    };
+    std::string raw;
+    for (const char* row : rows)
+        for (const char* c = row; *c; ++c) raw += static_cast<char>(*c == 'M' ? 2 : *c == '#' ? 100 : 255);
+    return raw;
+}
+
+class BlockFont : public ScopedSurfaceFont {
 public:
-    BlockFont() : here_(folder_.path()), surfaceFont_(CDrawSurface::font()), rawPixel_(fontRawTextPixel()) {
-        const char* rows[] = {
-            "MMM.MM..", "###.##..", "###.##..", "###.##..", "###.....", "###.....", "MMMMMMMM",
-        };
-        std::string raw;
-        for (const char* row : rows)
-            for (const char* c = row; *c; ++c) raw += static_cast<char>(*c == 'M' ? 2 : *c == '#' ? 100 : 255);
-        folder_.write("art/blocks.raw", raw);
-        folder_.write("art/blocks.act", std::string(768, '\x40'));
-        folder_.write("art/blocks.fnt",
-                      "Font bitmap\r\nblocks.raw\r\nBitmap width, height\r\n8,7\r\nFirst, last character\r\n65,66\r\n"
-                      "Transparent colour index\r\n255\r\nSpace width\r\n3\r\nShadow offset x, y\r\n1,1\r\n");
-        loaded = font.loadFont("blocks.fnt");
-        CDrawSurface::setFont(&font);
-    }
-    ~BlockFont() {
-        CDrawSurface::setFont(surfaceFont_);
-        setFontTextPixel(rawPixel_);
-    }
-    BlockFont(const BlockFont&) = delete;
-    BlockFont& operator=(const BlockFont&) = delete;
-
-    CBitFont font;
-    bool loaded = false;
-
-private:
-    TempFolder folder_;
-    ScopedCurrentFolder here_;
-    CBitFont* surfaceFont_;
-    std::uint32_t rawPixel_;
+    BlockFont() : ScopedSurfaceFont("blocks", blockFontPixels(), 8, 7, 65, 66, 1) {}
 };
 
 // The frame is mapped first: a font loads its colours for the frame's depth.

@@ -5,9 +5,8 @@
 #include "cockpit/framework/testing/cockpit_world.h"
 #include "core/base/testing/framestep_testing.h"
 #include "core/navdb/navaid.h"
-#include "engine/bitfont.h"
 #include "engine/testing/draw_state.h"
-#include "platform/testing/temp_folder.h"
+#include "engine/testing/surface_font.h"
 
 namespace {
 
@@ -145,45 +144,21 @@ TEST_F(CompassRoseTest, RotationTurnsNorthClockwiseAndTheCircleIsDrawnOnRequest)
     EXPECT_NE(frame.pixel(160, 100), 0u) << "the circle at the radius";
 }
 
-// A font whose only glyphs are 'E' to 'N', each a solid 3 x 5 block, as the surfaces' font
-// for the while: of the rose's labels only "N" and "E" leave ink.
-class NorthEastFont {
-public:
-    NorthEastFont() : here_(folder_.path()), surfaceFont_(CDrawSurface::font()), rawPixel_(fontRawTextPixel()) {
-        std::string raw;
-        const auto row = [&raw](char top) {
-            for (int glyph = 0; glyph < 10; ++glyph) raw += std::string(3, top) + '\xff';
-        };
-        row('\x02');
-        for (int line = 0; line < 5; ++line) row('\x64');
-        raw += std::string(40, '\x02');
-        folder_.write("art/nefont.raw", raw);
-        folder_.write("art/nefont.act", std::string(768, '\x40'));
-        folder_.write("art/nefont.fnt",
-                      "Font bitmap\r\nnefont.raw\r\nBitmap width, height\r\n40,7\r\nFirst, last character\r\n69,78\r\n"
-                      "Transparent colour index\r\n255\r\nSpace width\r\n3\r\nShadow offset x, y\r\n0,0\r\n");
-        loaded = font.loadFont("nefont.fnt");
-        CDrawSurface::setFont(&font);
-    }
-    ~NorthEastFont() {
-        CDrawSurface::setFont(surfaceFont_);
-        setFontTextPixel(rawPixel_);
-    }
-    NorthEastFont(const NorthEastFont&) = delete;
-    NorthEastFont& operator=(const NorthEastFont&) = delete;
-
-    CBitFont font;
-    bool loaded = false;
-
-private:
-    TempFolder folder_;
-    ScopedCurrentFolder here_;
-    CBitFont* surfaceFont_;
-    std::uint32_t rawPixel_;
-};
+// The pixels of a font whose only glyphs are 'E' to 'N', each a solid 3 x 5 block: of the
+// rose's labels only "N" and "E" leave ink.
+std::string northEastFontPixels() {
+    std::string raw;
+    const auto row = [&raw](char top) {
+        for (int glyph = 0; glyph < 10; ++glyph) raw += std::string(3, top) + '\xff';
+    };
+    row('\x02');
+    for (int line = 0; line < 5; ++line) row('\x64');
+    raw += std::string(40, '\x02');
+    return raw;
+}
 
 TEST_F(CompassRoseTest, NorthsLabelSitsAboveTheCentreAndEastsToTheRight) {
-    NorthEastFont labels;
+    ScopedSurfaceFont labels("nefont", northEastFontPixels(), 40, 7, 'E', 'N', 0);
     ASSERT_TRUE(labels.loaded);
     draw(0.0f);
     int aboveLeft = 200, aboveRight = -1, rightTop = 200, rightBottom = -1, elsewhere = 0;
