@@ -42,45 +42,25 @@ void CAutoNav::currentPosition(SPosition& out) {
 
 // ---- readers ----
 
-double CAutoNav::legHeading() {
+const CRouteData& CAutoNav::route() {
+    // Every reader gives 0, and no segment, without a current waypoint.
+    static const CRouteData noLeg;
     const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.legHeading : 0.0;
+    return w ? w->routeData : noLeg;
 }
-double CAutoNav::terminationAltitude() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.terminationAltitude : 0.0;
-}
-double CAutoNav::terminationDme() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.terminationDistance : 0.0;
-}
-CSegment* CAutoNav::terminationSegment() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.nextLegSegment : nullptr;
-}
-CSegment* CAutoNav::courseSegment() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.legSegment : nullptr;
-}
+
+double CAutoNav::legHeading() { return route().legHeading; }
+double CAutoNav::terminationAltitude() { return route().terminationAltitude; }
+double CAutoNav::terminationDme() { return route().terminationDistance; }
+CSegment* CAutoNav::terminationSegment() { return route().nextLegSegment; }
+CSegment* CAutoNav::courseSegment() { return route().legSegment; }
+double CAutoNav::courseRadial() { return route().courseRadial; }
+double CAutoNav::courseDme() { return route().courseDistance; }
+std::int32_t CAutoNav::pathType() { return route().pathType; }
+std::int32_t CAutoNav::terminator() { return route().terminator; }
 double CAutoNav::waypointFrequency() {
     const CFPWaypoint* w = currentWaypoint();
     return w ? w->getFrequency() : 0.0;
-}
-double CAutoNav::courseRadial() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.courseRadial : 0.0;
-}
-double CAutoNav::courseDme() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.courseDistance : 0.0;
-}
-std::int32_t CAutoNav::pathType() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.pathType : 0;
-}
-std::int32_t CAutoNav::terminator() {
-    const CFPWaypoint* w = currentWaypoint();
-    return w ? w->routeData.terminator : 0;
 }
 
 double CAutoNav::stationDistance() {

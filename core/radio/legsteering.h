@@ -13,6 +13,7 @@
 class CAutopilotPanel;
 class CFlightPlan;
 class CFPWaypoint;
+class CRouteData;
 class CSegment;
 class CSimulatedObject;
 class CVehicle;
@@ -88,6 +89,7 @@ private:
     CVehicle* vehicle();
     CFlightPlan* flightPlan();
     CFPWaypoint* currentWaypoint();
+    const CRouteData& route();
     std::int32_t altitudeReached();
     std::int32_t dmeReached();
     std::int32_t terminationLineCrossed();

@@ -43,7 +43,7 @@ public:
 };
 
 // A receiver that has a station tuned.
-class CStationRadio : public CTestRadio {
+class CLegStationRadio : public CTestRadio {
 public:
     void tune(CBasicNavaid* station) { tunedStation_ = station; }
 };
@@ -54,7 +54,7 @@ void writeRecordMHz(unsigned char* record, double mhz) {
     for (int i = 0; i < 8; ++i) record[59 + i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-SPosition north(double degrees) { return makePosition(degrees * 3600.0, 8.0 * 3600.0, 3000.0); }
+SPosition legPoint(double degrees) { return makePosition(degrees * 3600.0, 8.0 * 3600.0, 3000.0); }
 
 class LegSteering : public ::testing::Test {
 protected:
@@ -65,15 +65,15 @@ protected:
         radio.setRange(108.0, 118.0);
         radio.setActiveFrequency(CFreq(113.0));
         radio.applied = 0;
-        vehicle.setPosition(north(46.8));
+        vehicle.setPosition(legPoint(46.8));
         plan = attachFlightPlan(vehicle);
     }
     // The plan's only waypoint, current, with a leg northward from 46.9 N to 47 N.
     CFPWaypoint& leg(std::int32_t pathType, std::int32_t terminator, CFPWaypoint* w = new CFPUserWaypoint) {
-        w->position = north(47.0);
+        w->position = legPoint(47.0);
         w->routeData.pathType = pathType;
         w->routeData.terminator = terminator;
-        w->routeData.setLegSegment(new CSegment(north(46.9), north(47.0)));
+        w->routeData.setLegSegment(new CSegment(legPoint(46.9), legPoint(47.0)));
         plan->waypoints.append(w);
         plan->setCurrentIndex(1);
         return *w;
@@ -87,7 +87,7 @@ protected:
 
     CTestApVehicle vehicle;
     CLegTestPanel panel;
-    CStationRadio radio;
+    CLegStationRadio radio;
     CFlightPlan* plan = nullptr;
 };
 
@@ -212,18 +212,18 @@ TEST_F(LegSteering, AFixToLegActsOncePerPlanChange) {
 TEST_F(LegSteering, TheFixIsReachedOnceTheAircraftMovesAwayFromIt) {
     leg(2, 1);
     EXPECT_EQ(nav().legStep(), 0);  // the first look only stores the range
-    vehicle.setPosition(north(46.95));
+    vehicle.setPosition(legPoint(46.95));
     EXPECT_EQ(nav().legStep(), 0);
-    vehicle.setPosition(north(46.99));
+    vehicle.setPosition(legPoint(46.99));
     EXPECT_EQ(nav().legStep(), 0);
-    vehicle.setPosition(north(47.05));
+    vehicle.setPosition(legPoint(47.05));
     EXPECT_EQ(nav().legStep(), 1);
 }
 
 TEST_F(LegSteering, AltitudeAndDistanceEndsCompareAsTheyStand) {
     CNavaid station;
     station.type = 4;
-    station.position = north(47.0);
+    station.position = legPoint(47.0);
     radio.tune(&station);
     CFPWaypoint& w = leg(1, 4);
     w.routeData.terminationAltitude = 5000.0f;
@@ -247,11 +247,11 @@ TEST_F(LegSteering, AltitudeAndDistanceEndsCompareAsTheyStand) {
 TEST_F(LegSteering, AHeadingLegEndsWhenItsTerminationLineIsCrossed) {
     CFPWaypoint& w = leg(1, 6);
     // An east-west line through 47 N.
-    w.routeData.setNextLegSegment(new CSegment(makePosition(47.0 * 3600.0, 7.9 * 3600.0, 3000.0), north(47.0)));
+    w.routeData.setNextLegSegment(new CSegment(makePosition(47.0 * 3600.0, 7.9 * 3600.0, 3000.0), legPoint(47.0)));
     EXPECT_EQ(nav().legStep(), 0);
-    vehicle.setPosition(north(46.9));
+    vehicle.setPosition(legPoint(46.9));
     EXPECT_EQ(nav().legStep(), 0);
-    vehicle.setPosition(north(47.15));
+    vehicle.setPosition(legPoint(47.15));
     EXPECT_EQ(nav().legStep(), 1);
 }
 
