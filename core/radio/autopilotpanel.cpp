@@ -12,6 +12,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/legsteering.h"
 #include "core/radio/radio.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
@@ -61,7 +62,7 @@ std::int32_t panelTruncateTo(std::int32_t value, std::int32_t step) { return val
 const SClassInfo CAutopilotPanel::classRecord("CAutopilotPanel", makeTag("appl"),
                                               &newObjectAs<CSubsystem, CAutopilotPanel>, &CDependent::classRecord, 0);
 
-CAutopilotPanel::CAutopilotPanel() : CDependent(makeTag("appl")) {
+CAutopilotPanel::CAutopilotPanel() : CDependent(makeTag("appl")), autoNav_(std::make_unique<CAutoNav>(this)) {
     hardware_ = 7;
     // The container runs the output hook every integration sub-step, and polls the panel
     // every frame whatever its update period.
@@ -92,6 +93,7 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
         return a >= std::begin(other.panelAnnouncers_) && a < std::end(other.panelAnnouncers_);
     });
     manager_.assign(other.manager_);
+    autoNav_.reset(other.autoNav_->cloneFor(this));
     // The roll knob, the heading bug and fdConfig keep this class's defaults.
     const std::int32_t rollLeft = rollLeft_, rollRight = rollRight_, bug = headingBug_, fdConfig = fdConfig_;
     broadcastChanges_ = other.broadcastChanges_;
@@ -190,6 +192,16 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
     engineManager_ = nullptr;
     auxRadio_ = nullptr;
     navSourceRadio_ = nullptr;
+}
+
+void CAutopilotPanel::setAuxiliaryLateralPath(const CSegment* segment) {
+    if (segment == savedLateralPath_) return;
+    delete savedLateralPath_;
+    savedLateralPath_ = nullptr;
+    if (!segment) return;
+    savedLateralPath_ = segment->clone();
+    // The course word too, which a segment's own copy leaves out.
+    savedLateralPath_->userWord = segment->userWord;
 }
 
 void CAutopilotPanel::classSignature(char (&out)[5]) const { tagToString(makeTag("appl"), out); }
@@ -1156,6 +1168,9 @@ void CAutopilotPanel::updatePitchSync(double* dt) {
 // ---- frame ----
 
 void CAutopilotPanel::poll(float& elapsed) {
+    // The plan's leg sets the targets before the panel steps with them; its end test is
+    // the plan's business.
+    autoNav_->legStep();
     CDependent::poll(elapsed);
     double dt = elapsed;
     // The models count the capture hold in their own frame; the plain panel has no other place

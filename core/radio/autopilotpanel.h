@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/radio/airplaneap.h"
 #include "core/subsystems/dependent.h"
 
+class CAutoNav;
 class CController;
 class CRadio;
 class CSegment;
@@ -218,6 +220,11 @@ public:
     virtual double selectedCourseTrue() const;
     virtual void setSelectedCourse(double) {}
     virtual void setSelectedCourseFromTrue(double) {}
+    // The flight plan's leg, handed over for the auxiliary source: the panel keeps its own
+    // whole copy (null drops it).
+    void setAuxiliaryLateralPath(const CSegment* segment);
+    const CSegment* auxiliaryLateralPath() const { return savedLateralPath_; }
+    CAutoNav* autoNav() const { return autoNav_.get(); }
 
     virtual void startArmBlink();
     virtual void startCaptureWindow() { captureWindowTimer_ = 5.0f; }
@@ -369,6 +376,8 @@ protected:
 
     CAirplaneApManager manager_;
     CAnnouncer panelAnnouncers_[4];
+    // Flies the flight plan's legs while the source selector is on the auxiliary position.
+    std::unique_ptr<CAutoNav> autoNav_;
     CSegment* lateralPath_ = nullptr;
     CSegment* verticalPath_ = nullptr;
     CSegment* savedLateralPath_ = nullptr;
