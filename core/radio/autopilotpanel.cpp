@@ -1161,10 +1161,75 @@ void CAutopilotPanel::poll(float& elapsed) {
     // The models count the capture hold in their own frame; the plain panel has no other place
     // that ends it, and without that a new target would keep the capture off for good.
     if (classInfo() == &classRecord) updateCaptureHold(&dt);
+    if (const CVehicle* v = vehicle(); v && v->aiPilotOn()) keepAutopilotOffForAiPilot();
     updatePitchSync(&dt);
+    followPilotOnAugmentedAxes();
     panelAnnouncers_[0].setValue(autopilotEngaged_);
     panelAnnouncers_[1].setValue(yawDamper_);
     panelAnnouncers_[2].setValue(trimAnnunciator_);
+}
+
+// An AI pilot flies the vehicle itself: the panel's autopilot and aides stay off, except while
+// the built-in test runs.
+void CAutopilotPanel::keepAutopilotOffForAiPilot() {
+    if (testStage_ == 1 && testPending_ == 0) autopilotOff();
+    setModeFlag(makeTag("gTrm"), &autoTrimAide_, 0);
+    setModeFlag(makeTag("gCrd"), &autoCoordinationAide_, 0);
+    setModeFlag(makeTag("gAlt"), &verticalRateAide_, 0);
+    setModeFlag(makeTag("gHdg"), &wingLevelerAide_, 0);
+    applyWingLevelerAide();
+    applyVerticalRateAide();
+    reevaluateModes();
+}
+
+// On an augmented axis the stick sets the hold's target rather than the surface: the aileron
+// commands a bank in steps of 5 degrees up to 30, the elevator a vertical rate in steps of
+// 50 feet per minute up to 1000.
+void CAutopilotPanel::followPilotOnAugmentedAxes() {
+    if (isAugmented(kAileronSlot)) {
+        const std::int32_t degrees =
+            panelTruncateTo(static_cast<std::int32_t>(controls_[kAileronSlot]->getPilotInput() * 30.0), 5);
+        const double bank = -panelRadians(degrees);
+        manager_.engageBankHold(bank);
+        if (autoCoordinationAide_ && isAugmented(kRudderSlot)) manager_.engageYawDamper(bank);
+    }
+    if (isAugmented(kElevatorSlot)) {
+        const std::int32_t fpm =
+            panelTruncateTo(static_cast<std::int32_t>(controls_[kElevatorSlot]->getPilotInput() * 1000.0), 50);
+        manager_.engageVerticalRateHold(-fpm / 60.0);
+    }
+}
+
+// Alerts from 1000 down to 300 feet before the preselected altitude, for 2 seconds on reaching
+// it within 10 feet, and again on departing it by more than 300 feet. Descents run the same
+// steps as climbs, so either ends past the altitude (armed -1).
+void CAutopilotPanel::updateAlerter(double* dt) {
+    if (alerterArmed_ != 0) {
+        const double d = std::fabs(altitudePreselect_ - indicatedAltitude());
+        if (d > 1000.0) {
+            alerter_ = 0;
+            alerterArmed_ = 1;
+        } else if (alerterTimer_ > 0.0f && d < 10.0) {
+            alerter_ = 1;
+            alerterTimer_ -= static_cast<float>(*dt);
+            if (alerterTimer_ <= 0.0f) {
+                alerterTimer_ = 0.0f;
+                alerter_ = 0;
+                alerterArmed_ = -1;
+            }
+        } else if (alerterArmed_ == 1) {
+            if (d < 300.0) {
+                alerter_ = 0;
+                alerterTimer_ = kPanelTargetHoldSeconds;
+            } else {
+                alerter_ = 1;
+            }
+        } else if (d > 300.0) {
+            alerter_ = 1;
+            alerterTimer_ = kPanelTargetHoldSeconds;
+        }
+    }
+    panelAnnouncers_[3].setValue(alerter_);
 }
 
 void CAutopilotPanel::subStep() { applyOutputs(); }

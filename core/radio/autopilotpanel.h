@@ -233,7 +233,7 @@ public:
 
     virtual void modelFrameHook(double* dt) { (void)dt; }
     virtual void updateVsDisplay(double* dt);
-    virtual void updateAlerter(double* dt) { (void)dt; }
+    virtual void updateAlerter(double* dt);
     virtual void checkNavSource() {}
     virtual void checkLateralCapture() {}
     virtual void checkVerticalCapture() {}
@@ -343,6 +343,8 @@ protected:
     enum MessageSlot : int { kGyroMessage, kAltimeterMessage, kNav1, kNav2, kNav3, kNav4, kAuxNav, kAuxRadio, kMessageCount };
 
     CVehicle* vehicle() const;
+    void keepAutopilotOffForAiPilot();
+    void followPilotOnAugmentedAxes();
     std::int32_t gated(std::int32_t v) const { return v != 0 && isActive() ? 1 : 0; }
     // A control's augmentation (the surface follows the autopilot input); missing ones skipped.
     void setAugmented(ControlSlot slot, bool on);
