@@ -16,6 +16,7 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/controller.h"
+#include "core/subsystems/navigationgage.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -180,7 +181,7 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
                                 std::pair{&savedLateralPath_, other.savedLateralPath_},
                                 std::pair{&savedVerticalPath_, other.savedVerticalPath_}}) {
         delete *mine;
-        *mine = theirs ? theirs->clone() : nullptr;
+        *mine = copyPath(theirs);
     }
     lateralCoupled_ = other.lateralCoupled_;
     verticalCoupled_ = other.verticalCoupled_;
@@ -190,6 +191,8 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
     engineManager_ = nullptr;
     auxRadio_ = nullptr;
     navSourceRadio_ = nullptr;
+    std::fill(std::begin(navGauges_), std::end(navGauges_), nullptr);
+    ownCourse_ = other.ownCourse_;
 }
 
 void CAutopilotPanel::classSignature(char (&out)[5]) const { tagToString(makeTag("appl"), out); }
@@ -347,8 +350,20 @@ void CAutopilotPanel::connect() {
     CVehicle* v = vehicle();
     engineManager_ = v ? v->engineManager() : nullptr;
     manager_.setOwner(v);
-    // The gyro, altimeter and navigation gauge classes are not linked yet: without them the bug
-    // reads against magnetic north and there is no baro correction.
+    // The gyro and altimeter are not linked yet: without them the bug reads against magnetic
+    // north and there is no baro correction. The navigation gauges keep the selected courses.
+    const MessageSlot gaugeSlots[] = {kNav1, kNav2, kNav3, kNav4, kAuxNav};
+    for (int i = 0; i < 5; ++i) {
+        navGauges_[i] = nullptr;
+        const EventMessage* m = messages_[gaugeSlots[i]];
+        if (!m) continue;
+        EventMessage probe(*m);
+        probe.receiver = this;
+        probe.responder = nullptr;
+        probe.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("obs_")));
+        probe.send(kMessageGetData, probe.group, probe.system);
+        navGauges_[i] = dynamic_cast<CNavigationGage*>(probe.responder);
+    }
     auxRadio_ = nullptr;
     if (EventMessage* m = messages_[kAuxRadio]) {
         m->receiver = this;
@@ -414,10 +429,6 @@ double CAutopilotPanel::headingTarget() const {
 
 double CAutopilotPanel::indicatedAltitude() const { return vehicleAltitude(); }
 
-double CAutopilotPanel::selectedCourseTrue() const {
-    const CVehicle* v = vehicle();
-    return v ? wrap360(selectedCourse() + v->getMagneticVariation()) : selectedCourse();
-}
 
 std::int32_t CAutopilotPanel::lateralPathIsLocalizer() const { return lateralPath_ && lateralPath_->type == 13; }
 std::int32_t CAutopilotPanel::lateralPathIsVor() const { return lateralPath_ && lateralPath_->type == 4; }
@@ -948,21 +959,6 @@ void CAutopilotPanel::applyHeadingHold() {
         manager_.disengageByTag(makeTag("ahdg"));
 }
 
-void CAutopilotPanel::dropNavSource() {
-    navSourceRadio_ = nullptr;
-    clearPaths();
-    // The radio and GPS paths are built once the receivers can give them; until then every
-    // position leaves no path.
-    switch (fcsSwitchPosition_) {
-        case -2:
-        case -1: buildGpsPath(); break;
-        case 0: useAuxiliarySource(); break;
-        case 1:
-        case 2: buildRadioPath(); break;
-        default: break;
-    }
-}
-
 void CAutopilotPanel::applyNav() { applyNavMode(makeTag("_Nav"), &navHold_); }
 void CAutopilotPanel::applyApproach() { applyNavMode(makeTag("_Apr"), &approach_); }
 void CAutopilotPanel::applyBackCourse() { applyNavMode(makeTag("__BC"), &backCourse_); }
@@ -1102,9 +1098,10 @@ void CAutopilotPanel::clearPaths() {
     verticalPath_ = nullptr;
     verticalCoupled_ = 0;
     lateralCoupled_ = 0;
+    lateralDeviationKnown_ = false;
+    verticalDeviationKnown_ = false;
 }
 
-bool CAutopilotPanel::pathWithinRange(const SPosition&) const { return false; }
 
 void CAutopilotPanel::startArmBlink() {
     armBlink_ = 1;
