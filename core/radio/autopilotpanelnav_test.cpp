@@ -34,7 +34,7 @@ protected:
         panel.setOwner(&vehicle);
         panel.manager().setOwner(&vehicle);
         panel.setActive(1);
-        for (const char* tag : {"ahdg", "albs", "avbs", "aalt", "apit"})
+        for (const char* tag : {"ahdg", "albs", "avbs", "aalt", "apit", "avrh"})
             panel.manager().addModule(new CTestApModule(tag));
         readFromText(panel, "<bgno>\n<hMod>\n<vMod>\n<endo>\n");
         panel.setFlightDirector(1);
@@ -255,6 +255,70 @@ TEST_F(AutopilotPanelNavTest, TheSelectedCourseIsTheLinkedGaugesOrElseThePanelsO
     EXPECT_EQ(panel.selectedCourse(), 42.0) << "no second gauge: the panel keeps it";
     EXPECT_EQ(gauge.obsHeading(), 110);
     panel.removeReceiver(&gauge);
+}
+
+// A leg handed over for the auxiliary source, 3 degrees down to its end 10 nm north of the
+// origin at 0 ft: over the origin the path is 3,184 ft high.
+class AutopilotPanelLegTest : public AutopilotPanelNavTest {
+protected:
+    void flyHandedLeg() {
+        const SPosition end = offsetFrom(receiverOrigin(), 0, 10 * kNavTestNm, 0);
+        panel.setAuxiliaryLateralPath(CSegment(end, SPolar(6076.0, 3.0 * RADIANS_PER_DEGREE, 0.0), 1));
+        panel.setFcsSwitchPosition(0);
+        panel.setNavHold(1);
+        ASSERT_NE(panel.lateralPath(), nullptr);
+    }
+    static constexpr double kPathFeet = 3184.0;
+};
+
+TEST_F(AutopilotPanelLegTest, TheCaptureWindowBlinksOnOddSecondsAndDropsTheModesWhenItEnds) {
+    flyHandedLeg();
+    panel.captureLateralPath();
+    panel.startCaptureWindow();
+    struct Step {
+        double seconds;
+        std::int32_t blink;
+        bool navKept;
+    };
+    for (const Step& s : {Step{1.0, 0, true}, Step{0.5, 1, true}, Step{1.0, 0, true}, Step{3.0, 0, false}}) {
+        double dt = s.seconds;
+        panel.updateArmWindow(&dt);
+        EXPECT_EQ(panel.armWindowBlink(), s.blink) << s.seconds;
+        EXPECT_EQ(panel.navHold() != 0, s.navKept) << s.seconds;
+    }
+    // While intercepting the window waits.
+    flyHandedLeg();
+    ASSERT_EQ(panel.interceptActive(), 1);
+    panel.startCaptureWindow();
+    double dt = 10.0;
+    panel.updateArmWindow(&dt);
+    EXPECT_NE(panel.navHold(), 0);
+}
+
+TEST_F(AutopilotPanelLegTest, VnavFollowsTheLegsDescentPath) {
+    flyHandedLeg();
+    panel.setVnav(1);
+    ASSERT_EQ(panel.altitudeCaptureActive(), 1);
+    moveTo(receiverOrigin(kPathFeet + 500.0));
+    panel.updateVnav();
+    EXPECT_NEAR(panel.altitudePreselect(), kPathFeet, 3.0) << "while capturing, the preselect is the path";
+
+    moveTo(receiverOrigin(panel.altitudePreselect()));
+    double dt = 5.0;
+    panel.updateCaptureHold(&dt);
+    ASSERT_EQ(panel.altitudeCaptureActive(), 0);
+    moveTo(receiverOrigin(kPathFeet + 2000.0));
+    panel.updateVnav();
+    EXPECT_EQ(panel.verticalSpeedCommand(), -1000.0) << "far above: down at most 1,000 fpm";
+    EXPECT_NEAR(panel.manager().findModule(makeTag("avrh"))->target, -1000.0 / 60.0, 1e-9);
+
+    moveTo(receiverOrigin(kPathFeet + 400.0));
+    vehicle.setVelocityWorld(SVector(0.0, -10.0, 0.0));
+    panel.updateVnav();
+    EXPECT_NEAR(panel.heldAltitude(), kPathFeet, 3.0) << "near it: hold the path's altitude";
+    EXPECT_EQ(panel.altitudePreselect(), panel.heldAltitude());
+    EXPECT_EQ(panel.verticalSpeedCommand(), -599.0);
+    EXPECT_NEAR(panel.manager().altitudeTarget(), panel.heldAltitude(), 1e-9);
 }
 
 }  // namespace
