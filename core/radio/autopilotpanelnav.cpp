@@ -35,6 +35,18 @@ const CILS* navLocalizerOf(const CBasicNavaid* station) {
     return dynamic_cast<const CILS*>(station);
 }
 
+// A deviation from a path, measured again only when the vehicle moved since the last time.
+double navCachedDeviation(const CSegment& path, double (CSegment::*measure)(const SPosition&) const,
+                          const CVehicle* vehicle, SPosition& cachedAt, double& cachedValue, bool& known) {
+    const SPosition at = vehicle ? vehicle->position() : SPosition{};
+    if (!known || !at.equals(cachedAt)) {
+        cachedAt = at;
+        cachedValue = (path.*measure)(at);
+        known = true;
+    }
+    return cachedValue;
+}
+
 }  // namespace
 
 CSegment* CAutopilotPanel::copyPath(const CSegment* path) {
@@ -182,26 +194,14 @@ void CAutopilotPanel::setSelectedCourseFromTrue(double degrees) {
 
 double CAutopilotPanel::lateralDeviation() {
     if (!lateralPath_) return 0.0;
-    const CVehicle* v = vehicle();
-    const SPosition at = v ? v->position() : SPosition{};
-    if (!lateralDeviationKnown_ || !at.equals(lateralDeviationAt_)) {
-        lateralDeviationAt_ = at;
-        lateralDeviationValue_ = lateralPath_->crossTrackDistance(at);
-        lateralDeviationKnown_ = true;
-    }
-    return lateralDeviationValue_;
+    return navCachedDeviation(*lateralPath_, &CSegment::crossTrackDistance, vehicle(), lateralDeviationAt_,
+                              lateralDeviationValue_, lateralDeviationKnown_);
 }
 
 double CAutopilotPanel::verticalDeviation() {
     if (!verticalPath_) return 0.0;
-    const CVehicle* v = vehicle();
-    const SPosition at = v ? v->position() : SPosition{};
-    if (!verticalDeviationKnown_ || !at.equals(verticalDeviationAt_)) {
-        verticalDeviationAt_ = at;
-        verticalDeviationValue_ = verticalPath_->verticalDeviation(at);
-        verticalDeviationKnown_ = true;
-    }
-    return verticalDeviationValue_;
+    return navCachedDeviation(*verticalPath_, &CSegment::verticalDeviation, vehicle(), verticalDeviationAt_,
+                              verticalDeviationValue_, verticalDeviationKnown_);
 }
 
 // ---- capture ----
