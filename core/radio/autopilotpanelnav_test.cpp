@@ -56,20 +56,27 @@ protected:
 
 TEST_F(AutopilotPanelNavTest, NavOnAVorBuildsThePathOnTheSelectedCoursePlusTheStationsVariation) {
     CNavaid& vor = addNavaid("ZLV", 114.85, 1, offsetFrom(receiverOrigin(), 0, 20 * kNavTestNm, 1500));
-    vor.magneticVariation = 3.6f;
     ASSERT_EQ(nav.setActiveFrequency(CFreq(114.85)), 114);
     panel.setFcsSwitchPosition(1);
-    panel.setSelectedCourse(350.0);
-    panel.setNavHold(1);
-    ASSERT_NE(panel.lateralPath(), nullptr);
-    EXPECT_EQ(panel.navSourceRadio(), &nav);
-    EXPECT_EQ(panel.lateralPathIsVor(), 1);
-    EXPECT_NEAR(pathCourse(panel.lateralPath()), 354.0, 1e-9);
-    EXPECT_EQ(panel.lateralPath()->userWord, 350);
-    EXPECT_NEAR(panel.lateralPath()->frequency, 114.85, 1e-9);
-    EXPECT_TRUE(panel.lateralPath()->farEnd.equals(vor.position)) << "the path runs through the station";
-    EXPECT_EQ(panel.hasVerticalPath(), 0);
-    EXPECT_EQ(panel.interceptActive(), 1);
+    struct Case {
+        float variation;
+        double course;
+    };
+    // The variation counts in whole degrees, rounded either side of north.
+    for (const Case& c : {Case{3.6f, 354.0}, Case{3.4f, 353.0}, Case{-3.6f, 346.0}, Case{-3.4f, 347.0}}) {
+        vor.magneticVariation = c.variation;
+        panel.setSelectedCourse(350.0);
+        panel.setNavHold(1);
+        ASSERT_NE(panel.lateralPath(), nullptr);
+        EXPECT_EQ(panel.navSourceRadio(), &nav);
+        EXPECT_EQ(panel.lateralPathIsVor(), 1);
+        EXPECT_NEAR(pathCourse(panel.lateralPath()), c.course, 1e-9) << c.variation;
+        EXPECT_EQ(panel.lateralPath()->userWord, 350);
+        EXPECT_NEAR(panel.lateralPath()->frequency, 114.85, 1e-9);
+        EXPECT_TRUE(panel.lateralPath()->farEnd.equals(vor.position)) << "the path runs through the station";
+        EXPECT_EQ(panel.hasVerticalPath(), 0);
+        EXPECT_EQ(panel.interceptActive(), 1);
+    }
 }
 
 TEST_F(AutopilotPanelNavTest, WithoutASignalNavSwitchesOffAndTheMessageIsPostedOnce) {
