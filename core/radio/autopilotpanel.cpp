@@ -17,6 +17,7 @@
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/controller.h"
+#include "core/subsystems/navigationgage.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -182,7 +183,7 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
                                 std::pair{&savedLateralPath_, other.savedLateralPath_},
                                 std::pair{&savedVerticalPath_, other.savedVerticalPath_}}) {
         delete *mine;
-        *mine = theirs ? theirs->clone() : nullptr;
+        *mine = copyPath(theirs);
     }
     lateralCoupled_ = other.lateralCoupled_;
     verticalCoupled_ = other.verticalCoupled_;
@@ -192,16 +193,8 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
     engineManager_ = nullptr;
     auxRadio_ = nullptr;
     navSourceRadio_ = nullptr;
-}
-
-void CAutopilotPanel::setAuxiliaryLateralPath(const CSegment* segment) {
-    if (segment == savedLateralPath_) return;
-    delete savedLateralPath_;
-    savedLateralPath_ = nullptr;
-    if (!segment) return;
-    savedLateralPath_ = segment->clone();
-    // The course word too, which a segment's own copy leaves out.
-    savedLateralPath_->userWord = segment->userWord;
+    std::fill(std::begin(navGauges_), std::end(navGauges_), nullptr);
+    ownCourse_ = other.ownCourse_;
 }
 
 void CAutopilotPanel::classSignature(char (&out)[5]) const { tagToString(makeTag("appl"), out); }
@@ -359,8 +352,20 @@ void CAutopilotPanel::connect() {
     CVehicle* v = vehicle();
     engineManager_ = v ? v->engineManager() : nullptr;
     manager_.setOwner(v);
-    // The gyro, altimeter and navigation gauge classes are not linked yet: without them the bug
-    // reads against magnetic north and there is no baro correction.
+    // The gyro and altimeter are not linked yet: without them the bug reads against magnetic
+    // north and there is no baro correction. The navigation gauges keep the selected courses.
+    const MessageSlot gaugeSlots[] = {kNav1, kNav2, kNav3, kNav4, kAuxNav};
+    for (int i = 0; i < 5; ++i) {
+        navGauges_[i] = nullptr;
+        const EventMessage* m = messages_[gaugeSlots[i]];
+        if (!m) continue;
+        EventMessage probe(*m);
+        probe.receiver = this;
+        probe.responder = nullptr;
+        probe.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("obs_")));
+        probe.send(kMessageGetData, probe.group, probe.system);
+        navGauges_[i] = dynamic_cast<CNavigationGage*>(probe.responder);
+    }
     auxRadio_ = nullptr;
     if (EventMessage* m = messages_[kAuxRadio]) {
         m->receiver = this;
@@ -426,10 +431,6 @@ double CAutopilotPanel::headingTarget() const {
 
 double CAutopilotPanel::indicatedAltitude() const { return vehicleAltitude(); }
 
-double CAutopilotPanel::selectedCourseTrue() const {
-    const CVehicle* v = vehicle();
-    return v ? wrap360(selectedCourse() + v->getMagneticVariation()) : selectedCourse();
-}
 
 std::int32_t CAutopilotPanel::lateralPathIsLocalizer() const { return lateralPath_ && lateralPath_->type == 13; }
 std::int32_t CAutopilotPanel::lateralPathIsVor() const { return lateralPath_ && lateralPath_->type == 4; }
@@ -960,21 +961,6 @@ void CAutopilotPanel::applyHeadingHold() {
         manager_.disengageByTag(makeTag("ahdg"));
 }
 
-void CAutopilotPanel::dropNavSource() {
-    navSourceRadio_ = nullptr;
-    clearPaths();
-    // The radio and GPS paths are built once the receivers can give them; until then every
-    // position leaves no path.
-    switch (fcsSwitchPosition_) {
-        case -2:
-        case -1: buildGpsPath(); break;
-        case 0: useAuxiliarySource(); break;
-        case 1:
-        case 2: buildRadioPath(); break;
-        default: break;
-    }
-}
-
 void CAutopilotPanel::applyNav() { applyNavMode(makeTag("_Nav"), &navHold_); }
 void CAutopilotPanel::applyApproach() { applyNavMode(makeTag("_Apr"), &approach_); }
 void CAutopilotPanel::applyBackCourse() { applyNavMode(makeTag("__BC"), &backCourse_); }
@@ -1114,9 +1100,10 @@ void CAutopilotPanel::clearPaths() {
     verticalPath_ = nullptr;
     verticalCoupled_ = 0;
     lateralCoupled_ = 0;
+    lateralDeviationKnown_ = false;
+    verticalDeviationKnown_ = false;
 }
 
-bool CAutopilotPanel::pathWithinRange(const SPosition&) const { return false; }
 
 void CAutopilotPanel::startArmBlink() {
     armBlink_ = 1;
@@ -1176,10 +1163,75 @@ void CAutopilotPanel::poll(float& elapsed) {
     // The models count the capture hold in their own frame; the plain panel has no other place
     // that ends it, and without that a new target would keep the capture off for good.
     if (classInfo() == &classRecord) updateCaptureHold(&dt);
+    if (const CVehicle* v = vehicle(); v && v->aiPilotOn()) keepAutopilotOffForAiPilot();
     updatePitchSync(&dt);
+    followPilotOnAugmentedAxes();
     panelAnnouncers_[0].setValue(autopilotEngaged_);
     panelAnnouncers_[1].setValue(yawDamper_);
     panelAnnouncers_[2].setValue(trimAnnunciator_);
+}
+
+// An AI pilot flies the vehicle itself: the panel's autopilot and aides stay off, except while
+// the built-in test runs.
+void CAutopilotPanel::keepAutopilotOffForAiPilot() {
+    if (testStage_ == 1 && testPending_ == 0) autopilotOff();
+    setModeFlag(makeTag("gTrm"), &autoTrimAide_, 0);
+    setModeFlag(makeTag("gCrd"), &autoCoordinationAide_, 0);
+    setModeFlag(makeTag("gAlt"), &verticalRateAide_, 0);
+    setModeFlag(makeTag("gHdg"), &wingLevelerAide_, 0);
+    applyWingLevelerAide();
+    applyVerticalRateAide();
+    reevaluateModes();
+}
+
+// On an augmented axis the stick sets the hold's target rather than the surface: the aileron
+// commands a bank in steps of 5 degrees up to 30, the elevator a vertical rate in steps of
+// 50 feet per minute up to 1000.
+void CAutopilotPanel::followPilotOnAugmentedAxes() {
+    if (isAugmented(kAileronSlot)) {
+        const std::int32_t degrees =
+            panelTruncateTo(static_cast<std::int32_t>(controls_[kAileronSlot]->getPilotInput() * 30.0), 5);
+        const double bank = -panelRadians(degrees);
+        manager_.engageBankHold(bank);
+        if (autoCoordinationAide_ && isAugmented(kRudderSlot)) manager_.engageYawDamper(bank);
+    }
+    if (isAugmented(kElevatorSlot)) {
+        const std::int32_t fpm =
+            panelTruncateTo(static_cast<std::int32_t>(controls_[kElevatorSlot]->getPilotInput() * 1000.0), 50);
+        manager_.engageVerticalRateHold(-fpm / 60.0);
+    }
+}
+
+// Alerts from 1000 down to 300 feet before the preselected altitude, for 2 seconds on reaching
+// it within 10 feet, and again on departing it by more than 300 feet. Descents run the same
+// steps as climbs, so either ends past the altitude (armed -1).
+void CAutopilotPanel::updateAlerter(double* dt) {
+    if (alerterArmed_ != 0) {
+        const double d = std::fabs(altitudePreselect_ - indicatedAltitude());
+        if (d > 1000.0) {
+            alerter_ = 0;
+            alerterArmed_ = 1;
+        } else if (alerterTimer_ > 0.0f && d < 10.0) {
+            alerter_ = 1;
+            alerterTimer_ -= static_cast<float>(*dt);
+            if (alerterTimer_ <= 0.0f) {
+                alerterTimer_ = 0.0f;
+                alerter_ = 0;
+                alerterArmed_ = -1;
+            }
+        } else if (alerterArmed_ == 1) {
+            if (d < 300.0) {
+                alerter_ = 0;
+                alerterTimer_ = kPanelTargetHoldSeconds;
+            } else {
+                alerter_ = 1;
+            }
+        } else if (d > 300.0) {
+            alerter_ = 1;
+            alerterTimer_ = kPanelTargetHoldSeconds;
+        }
+    }
+    panelAnnouncers_[3].setValue(alerter_);
 }
 
 void CAutopilotPanel::subStep() { applyOutputs(); }

@@ -13,12 +13,15 @@
 #include "core/subsystems/dependent.h"
 
 class CAutoNav;
+class CBasicNavaid;
 class CController;
+class CNavigationGage;
 class CRadio;
 class CSegment;
 class CVehicle;
 class CVehiclePart;
 class StringList;
+class StringSB;
 
 class CAutopilotPanel : public CDependent {
 public:
@@ -213,16 +216,19 @@ public:
 
     // ---- navigation source ----
     virtual void dropNavSource();
-    virtual void buildRadioPath() {}
-    virtual void buildGpsPath() {}
-    virtual void useAuxiliarySource() {}
-    virtual double selectedCourse() const { return 0.0; }
+    virtual void buildRadioPath();
+    virtual void buildGpsPath();
+    virtual void useAuxiliarySource();
+    // Degrees magnetic, whole: the course of the navigation gauge the FCS switch selects; a
+    // panel without that gauge keeps the course itself.
+    virtual double selectedCourse() const;
     virtual double selectedCourseTrue() const;
-    virtual void setSelectedCourse(double) {}
-    virtual void setSelectedCourseFromTrue(double) {}
-    // The flight plan's leg, handed over for the auxiliary source: the panel keeps its own
-    // whole copy (null drops it).
+    virtual void setSelectedCourse(double degrees);
+    virtual void setSelectedCourseFromTrue(double degrees);
+    // The flight plan's leg, handed over for the auxiliary source (FCS 0): the panel keeps its
+    // own whole copy, course word included (null drops it).
     void setAuxiliaryLateralPath(const CSegment* segment);
+    void setAuxiliaryLateralPath(const CSegment& segment) { setAuxiliaryLateralPath(&segment); }
     const CSegment* auxiliaryLateralPath() const { return savedLateralPath_; }
     CAutoNav* autoNav() const { return autoNav_.get(); }
 
@@ -232,27 +238,28 @@ public:
     virtual void clearLateralModes(std::int32_t keepAide);
     virtual void clearVerticalModes(std::int32_t keepAide);
 
-    virtual double lateralDeviation() { return 0.0; }
-    virtual double verticalDeviation() { return 0.0; }
+    // Feet off the lateral path (signed) and off the vertical path; 0 without the path.
+    virtual double lateralDeviation();
+    virtual double verticalDeviation();
 
     virtual void reevaluateModes();
     virtual void updateBaroCorrection();
 
     virtual void modelFrameHook(double* dt) { (void)dt; }
     virtual void updateVsDisplay(double* dt);
-    virtual void updateAlerter(double* dt) { (void)dt; }
-    virtual void checkNavSource() {}
-    virtual void checkLateralCapture() {}
-    virtual void checkVerticalCapture() {}
+    virtual void updateAlerter(double* dt);
+    virtual void checkNavSource();
+    virtual void checkLateralCapture();
+    virtual void checkVerticalCapture();
     virtual void updateCaptureHold(double* dt);
-    virtual void updateArmWindow(double* dt) { (void)dt; }
-    virtual void updateVnav() {}
+    virtual void updateArmWindow(double* dt);
+    virtual void updateVnav();
     virtual void updatePitchSync(double* dt);
 
     // Stores a mode word; a change goes out as `chan` with the tag when broadcasting. 1 when
     // the word changed.
     virtual std::int32_t setModeFlag(std::uint32_t tag, std::int32_t* word, std::int32_t value);
-    virtual void postMessage(const char* text) { (void)text; }
+    virtual void postMessage(const char* text);
     virtual bool canEngage(std::int32_t v) const { return v != 0 && isActive() && flightDirector_ != 0; }
     virtual void dropLateralModes();
     virtual std::int32_t navModeValue(std::int32_t v) const;
@@ -261,6 +268,8 @@ public:
     virtual void clearPaths();
     virtual bool pathWithinRange(const SPosition& position) const;
     virtual CRadio* navSourceRadio() const { return navSourceRadio_; }
+    const CSegment* lateralPath() const { return lateralPath_; }
+    const CSegment* verticalPath() const { return verticalPath_; }
 
     // ---- what the King autopilot heads light their lamps by ----
     virtual bool isEngaged() const { return autopilotEngaged_ != 0; }
@@ -350,6 +359,8 @@ protected:
     enum MessageSlot : int { kGyroMessage, kAltimeterMessage, kNav1, kNav2, kNav3, kNav4, kAuxNav, kAuxRadio, kMessageCount };
 
     CVehicle* vehicle() const;
+    void keepAutopilotOffForAiPilot();
+    void followPilotOnAugmentedAxes();
     std::int32_t gated(std::int32_t v) const { return v != 0 && isActive() ? 1 : 0; }
     // A control's augmentation (the surface follows the autopilot input); missing ones skipped.
     void setAugmented(ControlSlot slot, bool on);
@@ -373,6 +384,15 @@ protected:
     std::int32_t* modeEnableWord(std::uint32_t dataTag);
     bool answerGet(std::uint32_t dataTag, EventMessage& message);
     bool answerSet(std::uint32_t dataTag, EventMessage& message);
+    // A new segment equal to `path` in every field, the course word included; none for none.
+    static CSegment* copyPath(const CSegment* path);
+    // The gauge whose course the FCS switch selects; none when not linked.
+    CNavigationGage* courseGauge() const;
+    // The active leg of a GPS source; none without one. No receiver offers its leg as a path
+    // yet, so the base answers none.
+    virtual const CSegment* gpsActiveLeg(CRadio* radio) const;
+    // The station's name as the messages show it.
+    static void stationName(const CBasicNavaid& station, StringSB& out);
 
     CAirplaneApManager manager_;
     CAnnouncer panelAnnouncers_[4];
@@ -388,6 +408,16 @@ protected:
     CVehiclePart* engineManager_ = nullptr;
     CRadio* auxRadio_ = nullptr;
     CRadio* navSourceRadio_ = nullptr;
+    // nav1 to nav4, then the auxiliary gauge: linked by connect.
+    CNavigationGage* navGauges_[5] = {};
+    std::int32_t ownCourse_ = 0;
+    // The deviations are recomputed only when the vehicle moved.
+    SPosition lateralDeviationAt_;
+    double lateralDeviationValue_ = 0.0;
+    bool lateralDeviationKnown_ = false;
+    SPosition verticalDeviationAt_;
+    double verticalDeviationValue_ = 0.0;
+    bool verticalDeviationKnown_ = false;
     // The owner as a vehicle, cast again only when the owner changes: the frame asks several
     // times, and a cast walks the class chain comparing names.
     mutable const CSimulatedObject* castOwner_ = nullptr;

@@ -635,3 +635,86 @@ TEST_F(AutopilotPanelTest, TheRockerMovesThePitchHoldADegreeUpToTenDegrees) {
 }
 
 }  // namespace
+
+// ---- the frame update ----
+
+TEST_F(AutopilotPanelTest, AnAiPilotKeepsTheAutopilotAndTheAidesOffEveryFrame) {
+    modules({"ahdg", "ayaw", "avrh"});
+    engageWith({"hMod"});
+    panel.setWingLevelerAide(1);
+    panel.setVerticalRateAide(1);
+    ASSERT_EQ(panel.autopilotEngaged(), 1);
+    float elapsed = 0.1f;
+    panel.poll(elapsed);
+    EXPECT_EQ(panel.autopilotEngaged(), 1) << "the pilot is no AI";
+
+    readFromText(vehicle, "<bgno>\n<aion>\n<endo>\n");
+    ASSERT_EQ(vehicle.aiPilotOn(), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        panel.setAutopilotEngaged(1);
+        panel.poll(elapsed);
+        EXPECT_EQ(panel.autopilotEngaged(), 0) << frame;
+        EXPECT_EQ(panel.wingLevelerAide(), 0);
+        EXPECT_EQ(panel.verticalRateAide(), 0);
+        EXPECT_EQ(panel.manager().isEngagedByTag(makeTag("ayaw")), 0);
+        EXPECT_EQ(panel.manager().isEngagedByTag(makeTag("avrh")), 0);
+    }
+}
+
+TEST_F(AutopilotPanelOutputTest, OnAugmentedAxesTheStickSetsTheHoldsInSteps) {
+    auto* aileron = control<CAileronControl>("ailr");
+    auto* elevator = control<CElevatorControl>("elvr");
+    control<CRudderControl>("rudr");
+    panel.prepareMessages();
+    modules({"ayaw", "avrh", "ydmp"});
+    panel.setWingLevelerAide(1);
+    panel.setVerticalRateAide(1);
+    panel.setAutoCoordinationAide(1);
+    struct Case {
+        double aileron, elevator;
+        double bankDegrees, feetPerMinute;
+    };
+    for (const Case& c : {Case{0.55, 0.37, -15.0, -350.0}, Case{-0.55, -0.37, 15.0, 350.0},
+                          Case{0.16, 0.049, 0.0, 0.0}, Case{1.0, 1.0, -30.0, -1000.0}}) {
+        aileron->setJoystickInput(c.aileron);
+        elevator->setJoystickInput(c.elevator);
+        float elapsed = 0.05f;
+        panel.poll(elapsed);
+        EXPECT_NEAR(panel.manager().findModule(makeTag("ayaw"))->target, c.bankDegrees * RADIANS_PER_DEGREE, 1e-9)
+            << c.aileron;
+        EXPECT_NEAR(panel.manager().findModule(makeTag("ydmp"))->target, c.bankDegrees * RADIANS_PER_DEGREE, 1e-9)
+            << "the coordination aide follows the bank";
+        EXPECT_NEAR(panel.manager().findModule(makeTag("avrh"))->target, c.feetPerMinute / 60.0, 1e-9) << c.elevator;
+    }
+    EXPECT_EQ(panel.verticalSpeedCommand(), 500.0) << "the stick leaves the command alone";
+}
+
+TEST_F(AutopilotPanelTest, TheAlerterWarnsApproachingReachingAndLeavingThePreselect) {
+    struct Step {
+        double altitude;
+        double seconds;
+        std::int32_t alert;
+    };
+    const auto fly = [this](double preselect, double from, std::initializer_list<Step> steps) {
+        at(from, 0.0);
+        panel.resetAlerter();
+        panel.setAltitudePreselect(preselect);
+        for (const Step& s : steps) {
+            at(s.altitude, 0.0);
+            double dt = s.seconds;
+            panel.updateAlerter(&dt);
+            EXPECT_EQ(panel.alerter(), s.alert) << preselect << " at " << s.altitude;
+            EXPECT_EQ(getd("alrt").intValue(), s.alert);
+        }
+    };
+    // Climbing to 5000: on from 1000 to 300 feet before, 2 s on arrival, again past 300 feet.
+    fly(5000.0, 3000.0,
+        {{3000.0, 0.1, 0}, {4200.0, 0.1, 1}, {4750.0, 0.1, 0}, {4995.0, 1.0, 1},
+         {5000.0, 0.5, 1}, {5002.0, 0.6, 0}, {5200.0, 0.1, 0}, {5400.0, 0.1, 1},
+         {6200.0, 0.1, 0}});
+    EXPECT_EQ(panel.alerter(), 0);
+    // Descending to 3000 the same steps end past the altitude too.
+    fly(3000.0, 5000.0,
+        {{3800.0, 0.1, 1}, {3200.0, 0.1, 0}, {3005.0, 1.0, 1}, {3000.0, 1.5, 0},
+         {2650.0, 0.1, 1}});
+}
