@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/base/stream.h"
@@ -57,6 +58,15 @@ double panelRadians(double degrees) { return degrees * RADIANS_PER_DEGREE; }
 
 // Truncated toward zero to a multiple of `step`.
 std::int32_t panelTruncateTo(std::int32_t value, std::int32_t step) { return value / step * step; }
+
+// A target truncated to an int and stepped, held inside the int's range: descriptions and 'setd'
+// can leave a target anywhere.
+std::int32_t panelSteppedTarget(double value, std::int32_t step) {
+    const double stepped = std::trunc(value) + step;
+    constexpr double kPanelTargetLimit = 2147483600.0;  // the last multiple of 100 inside the range
+    if (std::isnan(stepped)) return 0;
+    return static_cast<std::int32_t>(std::clamp(stepped, -kPanelTargetLimit, kPanelTargetLimit));
+}
 
 }  // namespace
 
@@ -586,8 +596,8 @@ void CAutopilotPanel::setRockerDown(std::int32_t v) {
 
 void CAutopilotPanel::stepRocker(int direction) {
     if (altitudeHold_) {
-        const auto above = static_cast<std::int32_t>(manager_.altitudeTarget() - baroCorrection_);
-        heldAltitude_ = panelTruncateTo(above, 100) + 100 * direction;
+        const std::int32_t above = panelSteppedTarget(manager_.altitudeTarget() - baroCorrection_, 0);
+        heldAltitude_ = static_cast<double>(panelTruncateTo(above, 100)) + 100 * direction;
         manager_.engageAltitudeHold(heldAltitude_ + baroCorrection_);
     } else if (pitchHold_) {
         // The manager's pitch is positive nose down: up takes a degree off.
@@ -596,7 +606,7 @@ void CAutopilotPanel::stepRocker(int direction) {
                                           : std::min(current + panelRadians(1.0), panelRadians(10.0));
         manager_.engagePitchHold(next);
     } else if (verticalSpeedHold_) {
-        std::int32_t command = static_cast<std::int32_t>(verticalSpeedCommand_) + 100 * direction;
+        std::int32_t command = panelSteppedTarget(verticalSpeedCommand_, 100 * direction);
         command = direction > 0 ? std::min(command, climbRateLimit_) : std::max(command, descentRateLimit_);
         verticalSpeedCommand_ = panelTruncateTo(command, 100);
         manager_.engageVerticalRateHold(verticalSpeedCommand_ / 60.0);

@@ -196,8 +196,10 @@ TEST_F(AutopilotPanelTest, TheRockerStepsTheVerticalSpeedWithinItsLimits) {
         bool up;
         double to;
     };
+    // Commands a description or 'setd' left past the int's range step to the limits too.
     for (const Case& c : {Case{450.0, true, 500.0}, Case{1950.0, true, 2000.0}, Case{-1950.0, false, -2000.0},
-                          Case{-450.0, false, -500.0}}) {
+                          Case{-450.0, false, -500.0}, Case{-3e9, false, -2000.0}, Case{3e9, true, 2000.0},
+                          Case{-2147483600.0, false, -2000.0}}) {
         panel.setVerticalSpeedCommand(c.from);
         panel.setRockerUp(0);
         panel.setRockerDown(0);
