@@ -196,10 +196,8 @@ TEST_F(AutopilotPanelTest, TheRockerStepsTheVerticalSpeedWithinItsLimits) {
         bool up;
         double to;
     };
-    // Commands a description or 'setd' left past the int's range step to the limits too.
     for (const Case& c : {Case{450.0, true, 500.0}, Case{1950.0, true, 2000.0}, Case{-1950.0, false, -2000.0},
-                          Case{-450.0, false, -500.0}, Case{-3e9, false, -2000.0}, Case{3e9, true, 2000.0},
-                          Case{-2147483600.0, false, -2000.0}}) {
+                          Case{-450.0, false, -500.0}}) {
         panel.setVerticalSpeedCommand(c.from);
         panel.setRockerUp(0);
         panel.setRockerDown(0);
@@ -209,6 +207,26 @@ TEST_F(AutopilotPanelTest, TheRockerStepsTheVerticalSpeedWithinItsLimits) {
             panel.setRockerDown(1);
         EXPECT_EQ(panel.verticalSpeedCommand(), c.to) << c.from;
         EXPECT_DOUBLE_EQ(panel.manager().verticalRateTarget(), c.to / 60.0) << c.from;
+    }
+}
+
+// A description may set the rate limits anywhere in the int's range: a step at the limit stays
+// inside the range.
+TEST_F(AutopilotPanelTest, TheRockerStepsAtLimitsAtTheIntRange) {
+    readFromText(panel, "<bgno>\n<upLm>\n2147483647\n<dnLm>\n-2147483648\n<endo>\n");
+    modules({"avrh"});
+    engageWith({"vMod"});
+    panel.setVerticalSpeedHold(1);
+    for (const bool up : {false, true}) {
+        const double far = up ? 2147483647.0 : -2147483648.0;
+        panel.setVerticalSpeedCommand(far);
+        panel.setRockerUp(0);
+        panel.setRockerDown(0);
+        if (up)
+            panel.setRockerUp(1);
+        else
+            panel.setRockerDown(1);
+        EXPECT_EQ(panel.verticalSpeedCommand(), up ? 2147483600.0 : -2147483600.0);
     }
 }
 
