@@ -65,11 +65,7 @@ void exerciseModel(CAutopilotPanel& panel) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("autopilotmodels");
-    static ScopedApRegistry registry{
-        {"ahdg", &newTestApModule<'a', 'h', 'd', 'g'>}, {"ayaw", &newTestApModule<'a', 'y', 'a', 'w'>},
-        {"apit", &newTestApModule<'a', 'p', 'i', 't'>}, {"aalt", &newTestApModule<'a', 'a', 'l', 't'>},
-        {"avrh", &newTestApModule<'a', 'v', 'r', 'h'>}, {"aspd", &newTestApModule<'a', 's', 'p', 'd'>},
-        {"pspd", &newTestApModule<'p', 's', 'p', 'd'>}, {"abrk", &newTestApModule<'a', 'b', 'r', 'k'>}};
+    installPanelTestModules();
     return 0;
 }
 

@@ -14,14 +14,14 @@
 namespace {
 
 // Altitude (feet) and vertical speed (feet per second) of the test vehicle.
-void placeVehicle(CTestApVehicle& vehicle, double altitude, double verticalSpeed) {
+void placeModelVehicle(CTestApVehicle& vehicle, double altitude, double verticalSpeed) {
     SPosition p;
     p.altitude = altitude;
     vehicle.setPosition(p);
     vehicle.setVelocityWorld(SVector(0.0, verticalSpeed, 0.0));
 }
 
-void runFor(CAutopilotPanel& panel, double seconds, double step, const std::function<void(double)>& each = {}) {
+void runModelFrames(CAutopilotPanel& panel, double seconds, double step, const std::function<void(double)>& each = {}) {
     for (double t = step; t <= seconds + 1e-6; t += step) {
         float elapsed = static_cast<float>(step);
         panel.poll(elapsed);
@@ -36,7 +36,7 @@ protected:
         panel.setOwner(&vehicle);
         panel.manager().setOwner(&vehicle);
         panel.setActive(1);
-        placeVehicle(vehicle, 3000.0, 0.0);
+        placeModelVehicle(vehicle, 3000.0, 0.0);
     }
     CTestApVehicle vehicle;
     Panel panel;
@@ -101,11 +101,11 @@ TEST(AutopilotModels, TheAfcs85ClimbsOnItsOwnSchedule) {
 
 TEST_F(Kap140Test, PoweredUpItCountsSevenDownToOneThenReevaluates) {
     panel.setActive(0);
-    runFor(panel, 0.1, 0.1);
+    runModelFrames(panel, 0.1, 0.1);
     EXPECT_EQ(panel.testPending(), 1);
     panel.setActive(1);
     std::vector<std::int32_t> shown;
-    runFor(panel, 8.0, 0.25, [&](double) {
+    runModelFrames(panel, 8.0, 0.25, [&](double) {
         if (shown.empty() || shown.back() != panel.testPending()) shown.push_back(panel.testPending());
     });
     EXPECT_EQ(shown, (std::vector<std::int32_t>{7, 6, 5, 4, 3, 2, 1, 0}));
@@ -129,13 +129,13 @@ TEST_F(Kap140PathTest, NavBlinksTheArmLampFiveSecondsBeforeTheInterceptCanCaptur
     EXPECT_EQ(panel.interceptActive(), 1);
     EXPECT_EQ(panel.armBlink(), 1);
     std::vector<std::int32_t> blinks;
-    runFor(panel, 4.9, 0.1, [&](double) {
+    runModelFrames(panel, 4.9, 0.1, [&](double) {
         blinks.push_back(panel.armBlink());
         EXPECT_EQ(panel.lateralCoupled(), 0);
     });
     EXPECT_NE(std::find(blinks.begin(), blinks.end(), 0), blinks.end());
     EXPECT_NE(std::find(blinks.begin(), blinks.end(), 1), blinks.end());
-    runFor(panel, 0.3, 0.1);
+    runModelFrames(panel, 0.3, 0.1);
     EXPECT_EQ(panel.armBlink(), 0);
     EXPECT_EQ(panel.lateralCoupled(), 1);
 }
@@ -144,11 +144,11 @@ TEST_F(Kap140PathTest, CapturesOnlyStrictlyInsideTheCaptureDistance) {
     panel.setAutopilotEngaged(1);
     panel.setNavHold(1);
     panel.deviation = -12152.0;
-    runFor(panel, 6.0, 0.1);
+    runModelFrames(panel, 6.0, 0.1);
     EXPECT_EQ(panel.lateralCoupled(), 0);
     EXPECT_EQ(panel.interceptActive(), 1);
     panel.deviation = -12151.9;
-    runFor(panel, 0.1, 0.1);
+    runModelFrames(panel, 0.1, 0.1);
     EXPECT_EQ(panel.lateralCoupled(), 1);
 }
 
@@ -175,7 +175,7 @@ struct SLitSpan {
 template <class Panel>
 void runStagedTestOf(Panel& panel, double seconds, SLitSpan& trim, SLitSpan& autopilot) {
     panel.setBuiltInTest(1);
-    runFor(panel, seconds, 0.05, [&](double t) {
+    runModelFrames(panel, seconds, 0.05, [&](double t) {
         trim.see(panel.trimAnnunciator() != 0, t);
         autopilot.see(panel.autopilotEngaged() != 0, t);
     });
@@ -210,25 +210,25 @@ TEST_F(Kfc150Test, TheTestFlashesTheAutopilotTwelveSeconds) {
 
 TEST_F(Kfc150Test, AfterPowerLossTheAutopilotStaysOffUntilATestHasRun) {
     panel.setActive(0);
-    runFor(panel, 0.1, 0.1);
+    runModelFrames(panel, 0.1, 0.1);
     EXPECT_EQ(panel.trimAnnunciator(), 1);
     panel.setActive(1);
     panel.setFlightDirector(1);
     panel.setAutopilotEngaged(1);
-    runFor(panel, 0.1, 0.1);
+    runModelFrames(panel, 0.1, 0.1);
     EXPECT_EQ(panel.autopilotEngaged(), 0);
     panel.setBuiltInTest(1);
-    runFor(panel, 20.0, 0.1);
+    runModelFrames(panel, 20.0, 0.1);
     EXPECT_EQ(panel.trimAnnunciator(), 0);
     panel.setFlightDirector(1);
     panel.setAutopilotEngaged(1);
-    runFor(panel, 1.0, 0.1);
+    runModelFrames(panel, 1.0, 0.1);
     EXPECT_EQ(panel.autopilotEngaged(), 1);
 }
 
 TEST_F(Kfc150Test, EngagingNeedsTheFlightDirector) {
     panel.setBuiltInTest(1);
-    runFor(panel, 20.0, 0.1);
+    runModelFrames(panel, 20.0, 0.1);
     panel.setAutopilotEngaged(1);
     EXPECT_EQ(panel.autopilotEngaged(), 0);
 }
@@ -244,7 +244,7 @@ TEST_F(Afcs85Test, DiallingArmsAltitudeSelectOnlyWellAheadInTheDirectionOfFlight
         {-10.0, 2700.0, 1}, {-10.0, 2800.0, 0}, {0.0, 3300.0, 0},
     };
     for (const Case& c : cases) {
-        placeVehicle(vehicle, 3000.0, c.verticalSpeed);
+        placeModelVehicle(vehicle, 3000.0, c.verticalSpeed);
         panel.setAltitudePreselect(c.preselect);
         EXPECT_EQ(panel.altitudeSelectArmed(), c.armed) << c.verticalSpeed << " fps to " << c.preselect;
     }
@@ -264,7 +264,7 @@ TEST_F(Afcs85Test, EveryVerticalSpeedCommandEngagesVerticalSpeedHold) {
 TEST_F(Afcs85Test, NavigationButtonsAlwaysArmAndTheBasicVerticalModeHoldsTheClimbRate) {
     panel.setNavHold(1);
     EXPECT_EQ(panel.navHold(), 1);
-    placeVehicle(vehicle, 3000.0, 12.0);
+    placeModelVehicle(vehicle, 3000.0, 12.0);
     panel.applyPitchHold();
     EXPECT_EQ(panel.pitchHold(), 0);
     EXPECT_EQ(panel.verticalSpeedHold(), 1);
@@ -273,7 +273,7 @@ TEST_F(Afcs85Test, NavigationButtonsAlwaysArmAndTheBasicVerticalModeHoldsTheClim
 
 TEST_F(Afcs65Test, TheFlightDirectorButtonKeepsTheModesWhileEngaged) {
     panel.setActive(0);
-    runFor(panel, 0.1, 0.1);
+    runModelFrames(panel, 0.1, 0.1);
     panel.setActive(1);
     panel.setFlightDirector(1);
     panel.setAutopilotEngaged(1);
