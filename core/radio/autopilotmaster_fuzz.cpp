@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         CKAP140Panel first;
         CKFC200Panel second;
+        first.setUnitId(makeTag("appl"));
         second.setUnitId(makeTag("app2"));
         for (CAutopilotPanel* panel : {static_cast<CAutopilotPanel*>(&first), static_cast<CAutopilotPanel*>(&second)}) {
             panel->setOwner(&vehicle);

@@ -28,6 +28,7 @@ protected:
             panel->manager().setOwner(&vehicle);
             panel->setActive(1);
         }
+        panel1.setUnitId(makeTag("appl"));
         panel2.setUnitId(makeTag("app2"));
         master.addReceiver(&panel1);
         master.addReceiver(&panel2);

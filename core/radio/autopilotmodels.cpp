@@ -125,7 +125,7 @@ void CAutopilotModelPanel::runSharedSequence(float& elapsed, bool couplesOnlyUnd
 const SClassInfo CKAP140Panel::classRecord("CKAP140Panel", makeTag("K140"), &newObjectAs<CSubsystem, CKAP140Panel>,
                                            &CAutopilotPanel::classRecord, 0);
 
-CKAP140Panel::CKAP140Panel() {
+CKAP140Panel::CKAP140Panel() : CAutopilotModelPanel(makeTag("K140")) {
     verticalModeEnabled_ = 0;
     headingModeEnabled_ = 1;
     bugIsInterceptHeading_ = 0;
@@ -227,7 +227,7 @@ void CKAP140Panel::setAutopilotEngaged(std::int32_t v) {
 const SClassInfo CKFC200Panel::classRecord("CKFC200Panel", makeTag("K200"), &newObjectAs<CSubsystem, CKFC200Panel>,
                                            &CAutopilotPanel::classRecord, 0);
 
-CKFC200Panel::CKFC200Panel() {
+CKFC200Panel::CKFC200Panel() : CAutopilotModelPanel(makeTag("K200")) {
     verticalModeEnabled_ = 1;
     headingModeEnabled_ = 1;
     fdConfig_ = 3;
@@ -250,7 +250,7 @@ void CKFC200Panel::modelFrameHook(double*) { runStagedTest(4.0f, 0); }
 const SClassInfo CKFC150Panel::classRecord("CKFC150Panel", makeTag("K150"), &newObjectAs<CSubsystem, CKFC150Panel>,
                                            &CAutopilotPanel::classRecord, 0);
 
-CKFC150Panel::CKFC150Panel() {
+CKFC150Panel::CKFC150Panel() : CAutopilotModelPanel(makeTag("K150")) {
     verticalModeEnabled_ = 1;
     headingModeEnabled_ = 1;
     fdConfig_ = 0;
@@ -275,7 +275,7 @@ void CKFC150Panel::modelFrameHook(double*) { runStagedTest(12.0f, 1); }
 const SClassInfo CAFCS85Panel::classRecord("CAFCS85Panel", makeTag("C085"), &newObjectAs<CSubsystem, CAFCS85Panel>,
                                            &CAutopilotPanel::classRecord, 0);
 
-CAFCS85Panel::CAFCS85Panel() {
+CAFCS85Panel::CAFCS85Panel() : CAutopilotModelPanel(makeTag("C085")) {
     verticalModeEnabled_ = 1;
     headingModeEnabled_ = 1;
     fdConfig_ = 0;
@@ -360,7 +360,7 @@ void CAFCS85Panel::applyPitchHold() {
 const SClassInfo CAFCS65Panel::classRecord("CAFCS65Panel", makeTag("C065"), &newObjectAs<CSubsystem, CAFCS65Panel>,
                                            &CAutopilotPanel::classRecord, 0);
 
-CAFCS65Panel::CAFCS65Panel() {
+CAFCS65Panel::CAFCS65Panel() : CAutopilotModelPanel(makeTag("C065")) {
     verticalModeEnabled_ = 1;
     headingModeEnabled_ = 1;
     fdConfig_ = 0;

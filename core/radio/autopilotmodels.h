@@ -11,6 +11,11 @@
 // the common frame sequence of the KFC 200, KFC 150 and the AFCS models.
 class CAutopilotModelPanel : public CAutopilotPanel {
 protected:
+    // The model's own class tag, which is also its unit id until its description names one.
+    explicit CAutopilotModelPanel(std::uint32_t classTag) {
+        classTag_ = classTag;
+        unitId_ = classTag;
+    }
     // Engaging needs only the press and power; the flight director is not required.
     bool canEngageWhenActive(std::int32_t v) const { return v != 0 && isActive(); }
     // Lateral and vertical modes cleared, the aides with them.

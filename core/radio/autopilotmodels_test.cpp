@@ -81,6 +81,8 @@ TEST(AutopilotModels, EachModelAnswersItsOwnTagAndKeepsItsClassThroughACopy) {
             char signature[5];
             panel->classSignature(signature);
             EXPECT_STREQ(signature, c.tag);
+            EXPECT_EQ(panel->classTag(), makeTag(c.tag)) << "what the subsystem factory checks";
+            EXPECT_EQ(panel->unitId(), makeTag(c.tag));
             EXPECT_STREQ(panel->classInfo()->name.text(), c.name);
             EXPECT_EQ(panel->classInfo()->parent, &CAutopilotPanel::classRecord) << c.tag;
             EXPECT_EQ(panel->verticalModeEnabled(), c.verticalModes) << c.tag;
