@@ -146,6 +146,9 @@ void CKAP140Panel::poll(float& elapsed) {
     double dt = elapsed;
     frameSeconds_ = dt;
     modelFrameHook(&dt);
+    // Nothing else in this model's frame ends the capture hold, and without that a new target
+    // would keep the altitude capture off for good.
+    updateCaptureHold(&dt);
     if (autopilotEngaged_ && testPending_ == 0) {
         checkNavSource();
         updateArmBlink(&dt);

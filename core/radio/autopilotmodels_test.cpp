@@ -124,6 +124,18 @@ TEST_F(Kap140Test, EngagesWithoutAFlightDirectorWhoseButtonDoesNothing) {
     EXPECT_EQ(panel.autopilotEngaged(), 0);
 }
 
+TEST_F(Kap140Test, CapturesAPreselectedAltitudeOnceTheTargetHoldHasRunOut) {
+    panel.setAutopilotEngaged(1);
+    placeModelVehicle(vehicle, 3000.0, 10.0);
+    panel.setAltitudePreselect(3100.0);
+    panel.setAltitudeSelect(1);
+    runModelFrames(panel, 3.0, 0.1);
+    placeModelVehicle(vehicle, 3060.0, 10.0);
+    panel.applyOutputs();
+    EXPECT_EQ(panel.altitudeHold(), 1);
+    EXPECT_EQ(panel.heldAltitude(), 3100.0);
+}
+
 TEST_F(Kap140PathTest, NavBlinksTheArmLampFiveSecondsBeforeTheInterceptCanCapture) {
     panel.setAutopilotEngaged(1);
     panel.setNavHold(1);
