@@ -48,6 +48,8 @@
 #include "core/radio/adf.h"
 #include "core/radio/attitudeholds.h"
 #include "core/radio/audiopanel.h"
+#include "core/radio/autopilotmaster.h"
+#include "core/radio/autopilotmodels.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/dampers.h"
@@ -525,13 +527,13 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("mixr"), "CMixerSubsystem", &newObjectAs<CSubsystem, CMixerSubsystem>},
     {category::subs, makeTag("whls"), "CWheelSubsystem", &newObjectAs<CSubsystem, CWheelSubsystem>},
     {category::subs, makeTag("wngs"), "CWingSubsystem", &newObjectAs<CSubsystem, CWingSubsystem>},
-    PENDING(subs, "MrAp", "CAutopilotMasterPanel"),
+    {category::subs, makeTag("MrAp"), "CAutopilotMasterPanel", &newObjectAs<CSubsystem, CAutopilotMasterPanel>},
     {category::subs, makeTag("appl"), "CAutopilotPanel", &newObjectAs<CSubsystem, CAutopilotPanel>},
-    PENDING(subs, "K140", "CKAP140Panel"),
-    PENDING(subs, "K150", "CKFC150Panel"),
-    PENDING(subs, "K200", "CKFC200Panel"),
-    PENDING(subs, "C065", "CAFCS65Panel"),
-    PENDING(subs, "C085", "CAFCS85Panel"),
+    {category::subs, makeTag("K140"), "CKAP140Panel", &newObjectAs<CSubsystem, CKAP140Panel>},
+    {category::subs, makeTag("K150"), "CKFC150Panel", &newObjectAs<CSubsystem, CKFC150Panel>},
+    {category::subs, makeTag("K200"), "CKFC200Panel", &newObjectAs<CSubsystem, CKFC200Panel>},
+    {category::subs, makeTag("C065"), "CAFCS65Panel", &newObjectAs<CSubsystem, CAFCS65Panel>},
+    {category::subs, makeTag("C085"), "CAFCS85Panel", &newObjectAs<CSubsystem, CAFCS85Panel>},
     PENDING(subs, "ufms", "CFMSys"),
     // wobj (1)
     PENDING(wobj, "cldb", "CCollisionDebug"),

@@ -105,7 +105,7 @@ protected:
         // The radios live above this library; their entries here hold only what every dependent reads.
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
-        {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"appl", &radioStandIn<'a', 'p', 'p', 'l'>},
+        {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"K140", &radioStandIn<'K', '1', '4', '0'>},
         {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}};
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
@@ -121,7 +121,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
     // The autopilot panel's stand-in keeps only what every dependent writes; the panel's own
     // tags go back unchanged through the panel itself (the program's tests).
     std::string expected = text;
-    const std::size_t panel = expected.find("\tappl appl.");
+    const std::size_t panel = expected.find("\tK140 appl.");
     ASSERT_NE(panel, std::string::npos);
     const std::size_t own = expected.find("\t\t<hMod>", panel);
     const std::size_t end = expected.find("\n\t<endo>", panel);

@@ -92,6 +92,16 @@ private:
     CZylInstance* previous_;
 };
 
+// For the life of the program, the registry knows a test module under each tag an autopilot
+// panel engages (the panel fuzz targets' registry).
+inline void installPanelTestModules() {
+    static ScopedApRegistry registry{
+        {"ahdg", &newTestApModule<'a', 'h', 'd', 'g'>}, {"ayaw", &newTestApModule<'a', 'y', 'a', 'w'>},
+        {"apit", &newTestApModule<'a', 'p', 'i', 't'>}, {"aalt", &newTestApModule<'a', 'a', 'l', 't'>},
+        {"avrh", &newTestApModule<'a', 'v', 'r', 'h'>}, {"aspd", &newTestApModule<'a', 's', 'p', 'd'>},
+        {"pspd", &newTestApModule<'p', 's', 'p', 'd'>}, {"abrk", &newTestApModule<'a', 'b', 'r', 'k'>}};
+}
+
 // An air vehicle whose simulation step and dynamic pressure a test sets.
 class CTestApVehicle : public CAirVehicle {
 public:
