@@ -45,7 +45,11 @@ protected:
 // A KAP 140 whose radio source always gives a path, at a chosen deviation.
 class CPathKap140 : public CKAP140Panel {
 public:
-    void buildRadioPath() override { lateralPath_ = new CSegment; }
+    // A source that always has a path, whatever radios the test vehicle carries.
+    void dropNavSource() override {
+        clearPaths();
+        lateralPath_ = new CSegment;
+    }
     double lateralDeviation() override { return deviation; }
     double deviation = 0.0;
 };
