@@ -116,12 +116,23 @@ void CLabel::loadTextFile(const char* fileName) {
     if (!file) return;
     std::vector<char> buffer(kTextFileBuffer, 0);
     std::size_t length = 0;
-    // Each read is one line or a piece of a long one; the buffer's end stops the reading.
+    // Each read is one line or a piece of a long one; the buffer's end stops the reading. NUL
+    // bytes are not text and are skipped: kept, they would hide the rest of their line and its end,
+    // joining it to the next line.
     while (kTextFileBuffer - length >= 2) {
         char* at = buffer.data() + length;
-        const int room = static_cast<int>(std::min<std::size_t>(kTextFileRead + 1, kTextFileBuffer - length));
-        if (!std::fgets(at, room, file) || std::feof(file) || std::strncmp(at, "[END]", 5) == 0) break;
-        length += std::strlen(at);
+        const std::size_t room = std::min<std::size_t>(kTextFileRead + 1, kTextFileBuffer - length);
+        std::size_t count = 0;
+        int c = 0;
+        while (count + 1 < room && (c = std::getc(file)) != EOF) {
+            if (c == 0) continue;
+            at[count++] = static_cast<char>(c);
+            if (c == '\n') break;
+        }
+        at[count] = 0;
+        // An unfinished last line is not shown, as with the line reader this stands for.
+        if (c == EOF || std::strncmp(at, "[END]", 5) == 0) break;
+        length += count;
     }
     buffer[length] = 0;
     std::fclose(file);

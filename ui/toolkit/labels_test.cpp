@@ -95,6 +95,8 @@ TEST_F(LabelsTest, LabelFilesDropTheEndMarkAndAnUnfinishedLastLineAndStopAtTheir
         {"an unfinished last line is lost", "one\ntwo", "one\n"},
         {"every finished line is kept", "one\ntwo\n", "one\ntwo\n"},
         {"[END] and what follows are not shown", "one\n[END] of text\nthree\n", "one\n"},
+        {"a NUL byte is skipped and its line keeps its end", std::string("one\n[EN\0xx\nD] two\n", 18),
+         "one\n[ENxx\nD] two\n"},
         {"a file longer than the buffer stops at it", huge,
          huge.substr(0, CLabel::kTextFileBuffer - 1)},
     };
