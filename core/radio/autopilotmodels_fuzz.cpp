@@ -42,15 +42,9 @@ void exerciseModel(CAutopilotPanel& panel) {
     panel.setActive(0);
     panel.poll(step);
     panel.setActive(1);
-    const char* tags[] = {"test", "fdOn", "apOn", "_Hdg", "_Alt", "VS_S", "AltS", "__up", "__dn", "_Nav",
+    const char* const tags[] = {"test", "fdOn", "apOn", "_Hdg", "_Alt", "VS_S", "AltS", "__up", "__dn", "_Nav",
                           "_Apr", "__BC", "__lt", "__rt", "_IAS", "clmb", "gHdg", "gAlt", "fdOn"};
-    for (const char* tag : tags) {
-        EventMessage m;
-        m.group = makeTag("AXIS");
-        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(tag)));
-        m.setIntValue(1);
-        panel.receiveMessage(kMessageSetData, m.group, m);
-    }
+    pressPanelTags(panel, tags);
     panel.setVerticalSpeedCommand(800.0);
     panel.setAltitudePreselect(5000.0);
     panel.dropLateralModes();

@@ -29,15 +29,9 @@ void writePanelBack(CAutopilotPanel& panel, const char* caller, int mode) {
 }
 
 void pressPanel(CAutopilotPanel& panel) {
-    const char* tags[] = {"fdOn", "apOn", "_Hdg", "_Alt", "VS_S", "AltS", "__up", "__dn", "rckr", "_Nav",
+    const char* const tags[] = {"fdOn", "apOn", "_Hdg", "_Alt", "VS_S", "AltS", "__up", "__dn", "rckr", "_Nav",
                           "__lt", "__rt", "_IAS", "clmb", "psel", "__AT", "swAB", "sync", "gHdg", "gAlt"};
-    for (const char* tag : tags) {
-        EventMessage m;
-        m.group = makeTag("AXIS");
-        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(tag)));
-        m.setIntValue(1);
-        panel.receiveMessage(kMessageSetData, m.group, m);
-    }
+    pressPanelTags(panel, tags);
     panel.setVerticalSpeedCommand(800.0);
     panel.setAltitudePreselect(5000.0);
     float elapsed = 2.5f;
@@ -49,11 +43,7 @@ void pressPanel(CAutopilotPanel& panel) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("autopilotpanel");
-    static ScopedApRegistry registry{
-        {"ahdg", &newTestApModule<'a', 'h', 'd', 'g'>}, {"ayaw", &newTestApModule<'a', 'y', 'a', 'w'>},
-        {"apit", &newTestApModule<'a', 'p', 'i', 't'>}, {"aalt", &newTestApModule<'a', 'a', 'l', 't'>},
-        {"avrh", &newTestApModule<'a', 'v', 'r', 'h'>}, {"aspd", &newTestApModule<'a', 's', 'p', 'd'>},
-        {"pspd", &newTestApModule<'p', 's', 'p', 'd'>}, {"abrk", &newTestApModule<'a', 'b', 'r', 'k'>}};
+    installPanelTestModules();
     return 0;
 }
 

@@ -3,13 +3,16 @@
 // and a vehicle that keeps a chosen simulation step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
 #include "core/flight/airvehicle.h"
+#include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/radio/airplaneap.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/sim/vehicle.h"
 #include "support/tag.h"
 
@@ -100,6 +103,18 @@ inline void installPanelTestModules() {
         {"apit", &newTestApModule<'a', 'p', 'i', 't'>}, {"aalt", &newTestApModule<'a', 'a', 'l', 't'>},
         {"avrh", &newTestApModule<'a', 'v', 'r', 'h'>}, {"aspd", &newTestApModule<'a', 's', 'p', 'd'>},
         {"pspd", &newTestApModule<'p', 's', 'p', 'd'>}, {"abrk", &newTestApModule<'a', 'b', 'r', 'k'>}};
+}
+
+// Presses each of the panel's data tags through 'setd' on the 'AXIS' group, as a head would.
+template <std::size_t N>
+void pressPanelTags(CAutopilotPanel& panel, const char* const (&tags)[N]) {
+    for (const char* tag : tags) {
+        EventMessage m;
+        m.group = makeTag("AXIS");
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(tag)));
+        m.setIntValue(1);
+        panel.receiveMessage(kMessageSetData, m.group, m);
+    }
 }
 
 // An air vehicle whose simulation step and dynamic pressure a test sets.
