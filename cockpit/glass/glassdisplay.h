@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cockpit/gauges/glassdisplays.h"
 #include "cockpit/glass/glasssurface.h"
 #include "core/subsystems/dependent.h"
 
@@ -13,7 +14,7 @@ class CAutopilotPanel;
 class CEventHandler;
 class EventMessage;
 
-class CGlassDisplay : public CGlassSurface, public CDependent {
+class CGlassDisplay : public CGlassSurface, public CDependent, public virtual IGlassDisplay {
 public:
     static const SClassInfo classRecord;
 
@@ -33,8 +34,18 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     CDependent* clone() const override;
 
-    void brighter();
-    void dimmer();
+    // What the showing gauge calls (see glassdisplays.h).
+    CDrawSurface& drawingSurface() override { return surface; }
+    void draw() override { CGlassSurface::draw(); }
+    void setBrightness(float value) override { CGlassSurface::setBrightness(value); }
+    void brighter() override;
+    void dimmer() override;
+    // The bearing and course selected on the display's linked source; a display without one
+    // answers 0 and ignores a setting.
+    int getBearing() override { return 0; }
+    void setBearing(int) override {}
+    int getCourse() override { return 0; }
+    void setCourse(int) override {}
     // Knots: the airspeed indicator's, else the owner's forward body speed.
     float indicatedAirspeed() const;
 
