@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "cockpit/glass/collinspfd.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
@@ -474,7 +475,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "abrk", "CAirBrakeControl"),
     {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
-    PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
+    {category::subs, makeTag("cpfd"), "CCollinsPFD", &newObjectAs<CSubsystem, CCollinsPFD>},
     PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
     PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part
     PENDING(subs, "cmnd", "CCollinsMND"),  // hands back its CSubsystem part
