@@ -342,7 +342,8 @@ void CCollinsPFD::updateNavigation(CRadio& radio) {
     const std::int32_t course = navDisplay_ ? navDisplay_->getCourse() : 0;
     SNavIndication shown;
     computeNavIndication(*vehicle, station, radio.ilsLocalizer(), radio.glideSlopeSource(), course, shown);
-    if (shown.lateralFlag == 0) {
+    // Only a localizer moves the pointer: a VOR's course deviation is the navigation display's.
+    if (shown.lateralFlag == 0 && shown.toFrom == navstate::kLocalizer) {
         lateralDeviation_ = static_cast<float>(shown.lateralDeviation);
         lateralShown_ = 1;
     }

@@ -11,6 +11,8 @@
 #include "core/object/eventmsg.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/navradio.h"
+#include "core/radio/testing/receiver_testing.h"
 #include "core/subsystems/navigationgage.h"
 #include "support/tag.h"
 
@@ -387,6 +389,62 @@ TEST_F(PfdLinkTest, ACopyCarriesItsLinksAddressedToItselfAndFindsThemAgain) {
     copy->setOwner(&vehicle);
     copy->connect();
     EXPECT_EQ(copy->selectedAutopilot(), &right);
+}
+
+// A display on a vehicle with two navigation radios: it follows NAV 1.
+class PfdNavigationTest : public ReceiverWorld {
+protected:
+    static constexpr double kNm = 6076.0;
+    PfdNavigationTest() {
+        pfd.setOwner(&vehicle);
+        pfd.connect();
+    }
+    void step() { pollFor(pfd, 0.1f, 0.1f); }
+
+    CNavRadio& nav1 = addRadio<CNavRadio>(1);
+    CNavRadio& nav2 = addRadio<CNavRadio>(2);
+    CCollinsPFD pfd;
+};
+
+TEST_F(PfdNavigationTest, ALocalizerShowsBothPointersAndAVorNeither) {
+    ASSERT_EQ(pfd.selectedNavRadio(), static_cast<CRadio*>(&nav1));
+    const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNm, 0);
+    CILS& localizer = addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);
+    localizer.localizerCourse = 0.0;
+    addILS("IZVA-GS", ilscomponent::kGlideSlope, 110.30, antenna);
+    addNavaid("ZLV", 114.85, 1, offsetFrom(receiverOrigin(), 0, 20 * kNm, 1500));
+    moveTo(offsetFrom(receiverOrigin(), 500.0, 0.0, 1500.0));
+
+    ASSERT_EQ(nav1.setActiveFrequency(CFreq(110.30)), 110);
+    step();
+    EXPECT_EQ(pfd.lateralShown(), 1);
+    EXPECT_NE(pfd.lateralDeviation(), 0.0f) << "500 ft off the centreline";
+    EXPECT_EQ(pfd.glideslopeShown(), 1);
+
+    ASSERT_EQ(nav1.setActiveFrequency(CFreq(114.85)), 114);
+    step();
+    EXPECT_EQ(pfd.lateralShown(), 0) << "a VOR shows no lateral pointer here";
+    EXPECT_EQ(pfd.glideslopeShown(), 0);
+    EXPECT_EQ(pfd.navaidKind(), 1) << "a VOR's type bit 1";
+
+    nav1.setActive(0);
+    ASSERT_EQ(nav1.setActiveFrequency(CFreq(110.30)), 110);
+    step();
+    EXPECT_EQ(pfd.lateralShown(), 0) << "an unpowered receiver shows nothing";
+    EXPECT_EQ(pfd.glideslopeShown(), 0);
+}
+
+TEST_F(PfdNavigationTest, TheNsysSwitchPicksTheSecondReceiver) {
+    EventMessage m;
+    m.group = pfd.unitId();
+    m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("nsys")));
+    m.setIntValue(1);
+    EXPECT_EQ(pfd.receiveMessage(kMessageSetData, m.group, m), 1);
+    EXPECT_EQ(pfd.selectedNavRadio(), static_cast<CRadio*>(&nav2));
+    EventMessage asked = m;
+    asked.setIntValue(0);
+    pfd.receiveMessage(kMessageGetData, asked.group, asked);
+    EXPECT_EQ(asked.intValue(), 1);
 }
 
 }  // namespace
