@@ -17,6 +17,17 @@ class CAutoDirectionFinder;
 class CFastSlowMeter;
 class CRadio;
 
+// What the sphere's fill works out each frame, kept between frames so a frame allocates
+// nothing once the display's size has settled.
+struct SPfdSphereSpan {
+    std::uint8_t colour;
+    std::int32_t row, from, to;
+};
+struct SPfdSphereScratch {
+    std::vector<int> chord, widest, crossing;
+    std::vector<SPfdSphereSpan> spans;
+};
+
 class CCollinsPFD : public CGlassDisplay, public virtual ICollinsPFD {
 public:
     static const SClassInfo classRecord;
@@ -128,6 +139,7 @@ protected:
     // Picture parts.
     void computeGeometry();
     void drawHorizonRuns(const CDrawSurface& area, bool inverted, float roll, float offset) const;
+    void drawHorizonColumnsByRows(const CDrawSurface& area, bool groundAbove, int x1, int y1, int dx, int dy) const;
     void drawPitchLadder();
     void drawAircraftSymbol(int cx, int cy) const;
     void drawLocalizerScale() const;
@@ -178,6 +190,7 @@ protected:
     float lateralDeviation_ = 0.0f;
     std::int32_t decisionHeight_ = 200;
     std::vector<std::uint8_t> digitFont_;  // empty until activated
+    mutable SPfdSphereScratch sphereScratch_;
     float halfSecondClock_ = 0.0f;
     std::int32_t halfSecondToggle_ = 0;
 

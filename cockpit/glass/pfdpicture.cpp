@@ -175,20 +175,7 @@ void CCollinsPFD::drawHorizonRuns(const CDrawSurface& area, bool inverted, float
     const auto useColor = [this](const SPfdColor& c) { setGlassColor(c.r, c.g, c.b); };
     if (std::abs(dy) <= std::abs(dx)) {
         if (dx == 0) return;
-        const bool groundAbove = x1 > x2 || inverted;
-        for (int c = 1; c <= area.width - 2; ++c) {
-            const int k = chord(c - cxa);
-            const int y = std::clamp(y1 + dy * (c - x1) / dx, cya - k, cya + k);
-            useColor(kPfdWhite);
-            pfdVerticalRun(area, c, y - 1, y + 1);
-            useColor(groundAbove ? kPfdGround : kPfdSky);
-            pfdVerticalRun(area, c, cya - k, y - 2);
-            useColor(groundAbove ? kPfdSky : kPfdGround);
-            pfdVerticalRun(area, c, y + 2, cya + k);
-            useColor(kPfdBlack);
-            pfdVerticalRun(area, c, cya - k - 1, cya - k + 1);
-            pfdVerticalRun(area, c, cya + k - 1, cya + k + 1);
-        }
+        drawHorizonColumnsByRows(area, x1 > x2 || inverted, x1, y1, dx, dy);
     } else {
         const bool groundLeft = y1 < y2 || inverted;
         for (int r = 1; r <= area.height - 2; ++r) {
@@ -204,6 +191,86 @@ void CCollinsPFD::drawHorizonRuns(const CDrawSurface& area, bool inverted, float
             pfdHorizontalRun(area, r, cxa - k - 1, cxa - k + 1);
             pfdHorizontalRun(area, r, cxa + k - 1, cxa + k + 1);
         }
+    }
+}
+
+// The picture of a horizon no steeper than 45 degrees is made of column runs (the crossing,
+// the sky and ground on either side of it, the rim at both ends of each column); here the
+// same pixels are written row by row, where each row is a handful of spans: the columns
+// inside the rim split in three by the monotonic crossing, and the rim flanks them. The
+// spans are gathered first and written one colour at a time.
+void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool groundAbove, int x1, int y1, int dx,
+                                           int dy) const {
+    const float r2 = sphereRadius_ * sphereRadius_;
+    const int cxa = area.width / 2;
+    const int cya = area.height / 2;
+    const int firstColumn = 1;
+    const int lastColumn = area.width - 2;
+    if (lastColumn < firstColumn) return;
+    SPfdSphereScratch& k = sphereScratch_;
+    // Half-chords by distance from the centre column, never growing outward.
+    const int reach = std::max(cxa - firstColumn, lastColumn - cxa);
+    k.chord.resize(static_cast<std::size_t>(reach) + 1);
+    for (int u = 0; u <= reach; ++u) {
+        const float rest = r2 - static_cast<float>(u * u);
+        k.chord[static_cast<std::size_t>(u)] = rest > 0.0f ? static_cast<int>(std::sqrt(rest)) : 0;
+    }
+    // widest[t]: the farthest distance whose half-chord is at least t.
+    const int tallest = k.chord[0];
+    k.widest.assign(static_cast<std::size_t>(tallest) + 4, -1);
+    for (int t = tallest, u = 0; t >= 0; --t) {
+        while (u < reach && k.chord[static_cast<std::size_t>(u) + 1] >= t) ++u;
+        k.widest[static_cast<std::size_t>(t)] = u;
+    }
+    const auto widest = [&k](int t) { return k.widest[static_cast<std::size_t>(t)]; };
+    // The crossing row of every column, monotonic along the columns.
+    k.crossing.resize(static_cast<std::size_t>(lastColumn) + 1);
+    for (int c = firstColumn; c <= lastColumn; ++c) k.crossing[static_cast<std::size_t>(c)] = y1 + dy * (c - x1) / dx;
+    const bool rising = (dy >= 0) == (dx > 0);
+    // The first column from which the crossing has passed the threshold (last + 1 when none
+    // has), walked from where the previous row left it.
+    const auto past = [&](int c, int threshold) {
+        const int y = k.crossing[static_cast<std::size_t>(c)];
+        return rising ? y >= threshold : y <= threshold;
+    };
+    const auto walk = [&](int& at, int threshold) {
+        while (at > firstColumn && past(at - 1, threshold)) --at;
+        while (at <= lastColumn && !past(at, threshold)) ++at;
+    };
+    enum : std::uint8_t { kRim, kWhite, kUpper, kLower };
+    k.spans.clear();
+    const auto span = [&k, firstColumn, lastColumn](std::uint8_t colour, int row, int from, int to) {
+        from = std::max(from, firstColumn);
+        to = std::min(to, lastColumn);
+        if (to >= from) k.spans.push_back({colour, row, from, to});
+    };
+    int nearSplit = firstColumn, farSplit = firstColumn;
+    const int top = std::max(0, cya - tallest - 1);
+    const int bottom = std::min(area.height - 1, cya + tallest + 1);
+    for (int r = top; r <= bottom; ++r) {
+        const int a = std::abs(r - cya);
+        const int inside = a + 2 <= tallest ? widest(a + 2) : -1;  // two inside the rim or more
+        const int rim = a - 1 <= tallest ? widest(std::max(a - 1, 0)) : -1;
+        span(kRim, r, cxa - rim, cxa - inside - 1);
+        span(kRim, r, cxa + inside + 1, cxa + rim);
+        // Below the crossing (r >= crossing + 2), on it, above it (r <= crossing - 2).
+        walk(nearSplit, rising ? r - 1 : r + 1);
+        walk(farSplit, rising ? r + 2 : r - 2);
+        if (inside < 0) continue;
+        const int lo = std::max(firstColumn, cxa - inside);
+        const int hi = std::min(lastColumn, cxa + inside);
+        const int whiteFrom = std::clamp(nearSplit, lo, hi + 1);
+        const int afterWhite = std::clamp(farSplit, lo, hi + 1);
+        span(rising ? kLower : kUpper, r, lo, whiteFrom - 1);
+        span(kWhite, r, whiteFrom, afterWhite - 1);
+        span(rising ? kUpper : kLower, r, afterWhite, hi);
+    }
+    const SPfdColor* colours[4] = {&kPfdBlack, &kPfdWhite, groundAbove ? &kPfdGround : &kPfdSky,
+                                   groundAbove ? &kPfdSky : &kPfdGround};
+    for (std::uint8_t colour = 0; colour < 4; ++colour) {
+        setGlassColor(colours[colour]->r, colours[colour]->g, colours[colour]->b);
+        for (const SPfdSphereSpan& s : k.spans)
+            if (s.colour == colour) area.hLine(s.from, s.row, s.to);
     }
 }
 
