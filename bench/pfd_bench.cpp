@@ -1,10 +1,11 @@
 // The primary flight display drawn at 300 x 300 into a 1024 x 768 32-bit frame (sphere,
 // ladder, bank scale, command bars, speed tape with its rolling digits, scales and readouts,
-// with the program's glass fonts), against a fill of the same 300 x 300 area in the same
+// with the program's glass fonts and rolling digits), against a fill of the same 300 x 300 area in the same
 // iteration. "ratio" is the display's time over the fill's (target: at most 4).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ void BM_PfdDraw(benchmark::State& state) {
     ScopedDrawState saved;
     std::vector<std::uint8_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
     mapFrameBuffer(screen.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4);
-    ScopedGlassFonts fonts;
+    ScopedGlassFonts fonts;  // copies into the bench's own art folder
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "art" / "pfdfont.raw", "art/pfdfont.raw",
+                               std::filesystem::copy_options::overwrite_existing);
     CPfdTestVehicle vehicle;
     vehicle.setIndicatedKnots(123.4);
     vehicle.setAttitude(-4.0, 17.0);

@@ -20,12 +20,11 @@ class CRadio;
 // What the sphere's fill works out each frame, kept between frames so a frame allocates
 // nothing once the display's size has settled.
 struct SPfdSphereSpan {
-    std::uint8_t colour;
-    std::int32_t row, from, to;
+    std::int32_t top, bottom, from, to;
 };
 struct SPfdSphereScratch {
     std::vector<int> chord, widest, crossing;
-    std::vector<SPfdSphereSpan> spans;
+    std::vector<SPfdSphereSpan> spans[5];  // left rim, right rim, crossing, upper, lower
 };
 
 class CCollinsPFD : public CGlassDisplay, public virtual ICollinsPFD {

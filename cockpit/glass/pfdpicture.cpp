@@ -224,8 +224,25 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
     }
     const auto widest = [&k](int t) { return k.widest[static_cast<std::size_t>(t)]; };
     // The crossing row of every column, monotonic along the columns.
+    // y1 + dy (c - x1) / dx with the quotient truncated toward zero, stepped without dividing:
+    // the numerator over a positive divisor, its floor quotient and remainder kept per column.
     k.crossing.resize(static_cast<std::size_t>(lastColumn) + 1);
-    for (int c = firstColumn; c <= lastColumn; ++c) k.crossing[static_cast<std::size_t>(c)] = y1 + dy * (c - x1) / dx;
+    {
+        const int divisor = std::abs(dx);
+        const int step = dx > 0 ? dy : -dy;
+        int numerator = step * (firstColumn - x1);
+        int quotient = numerator / divisor;
+        int remainder = numerator - quotient * divisor;
+        if (remainder < 0) remainder += divisor, --quotient;  // floor
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const int truncated = numerator < 0 && remainder != 0 ? quotient + 1 : quotient;
+            k.crossing[static_cast<std::size_t>(c)] = y1 + truncated;
+            numerator += step;
+            remainder += step;
+            while (remainder >= divisor) remainder -= divisor, ++quotient;
+            while (remainder < 0) remainder += divisor, --quotient;
+        }
+    }
     const bool rising = (dy >= 0) == (dx > 0);
     // The first column from which the crossing has passed the threshold (last + 1 when none
     // has), walked from where the previous row left it.
@@ -237,12 +254,19 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         while (at > firstColumn && past(at - 1, threshold)) --at;
         while (at <= lastColumn && !past(at, threshold)) ++at;
     };
-    enum : std::uint8_t { kRim, kWhite, kUpper, kLower };
-    k.spans.clear();
-    const auto span = [&k, firstColumn, lastColumn](std::uint8_t colour, int row, int from, int to) {
+    // One list per part of a row, so that a span the row below repeats only deepens the last
+    // block of its list: a block of rows is one fill, its rows after the first copied.
+    enum : std::uint8_t { kRimLeft, kRimRight, kWhite, kUpper, kLower };
+    for (auto& list : k.spans) list.clear();
+    const auto span = [&k, firstColumn, lastColumn](std::uint8_t part, int row, int from, int to) {
         from = std::max(from, firstColumn);
         to = std::min(to, lastColumn);
-        if (to >= from) k.spans.push_back({colour, row, from, to});
+        if (to < from) return;
+        std::vector<SPfdSphereSpan>& list = k.spans[part];
+        if (!list.empty() && list.back().bottom == row - 1 && list.back().from == from && list.back().to == to)
+            list.back().bottom = row;
+        else
+            list.push_back({row, row, from, to});
     };
     int nearSplit = firstColumn, farSplit = firstColumn;
     const int top = std::max(0, cya - tallest - 1);
@@ -251,8 +275,8 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         const int a = std::abs(r - cya);
         const int inside = a + 2 <= tallest ? widest(a + 2) : -1;  // two inside the rim or more
         const int rim = a - 1 <= tallest ? widest(std::max(a - 1, 0)) : -1;
-        span(kRim, r, cxa - rim, cxa - inside - 1);
-        span(kRim, r, cxa + inside + 1, cxa + rim);
+        span(kRimLeft, r, cxa - rim, cxa - inside - 1);
+        span(kRimRight, r, cxa + inside + 1, cxa + rim);
         // Below the crossing (r >= crossing + 2), on it, above it (r <= crossing - 2).
         walk(nearSplit, rising ? r - 1 : r + 1);
         walk(farSplit, rising ? r + 2 : r - 2);
@@ -265,12 +289,11 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         span(kWhite, r, whiteFrom, afterWhite - 1);
         span(rising ? kUpper : kLower, r, afterWhite, hi);
     }
-    const SPfdColor* colours[4] = {&kPfdBlack, &kPfdWhite, groundAbove ? &kPfdGround : &kPfdSky,
+    const SPfdColor* colours[5] = {&kPfdBlack, &kPfdBlack, &kPfdWhite, groundAbove ? &kPfdGround : &kPfdSky,
                                    groundAbove ? &kPfdSky : &kPfdGround};
-    for (std::uint8_t colour = 0; colour < 4; ++colour) {
-        setGlassColor(colours[colour]->r, colours[colour]->g, colours[colour]->b);
-        for (const SPfdSphereSpan& s : k.spans)
-            if (s.colour == colour) area.hLine(s.from, s.row, s.to);
+    for (int part = 0; part < 5; ++part) {
+        if (part != kRimRight) setGlassColor(colours[part]->r, colours[part]->g, colours[part]->b);
+        for (const SPfdSphereSpan& s : k.spans[part]) area.fillRect(s.from, s.top, s.to, s.bottom);
     }
 }
 
@@ -495,7 +518,7 @@ void CCollinsPFD::drawSpeedScale(int tapeHeight) const {
     const int T = tapeWidth_;
     const CDrawSurface scale(0, 0, scaleWidth_, tapeHeight, &speedTape_);
     setGlassColor(kPfdWhite.r, kPfdWhite.g, kPfdWhite.b);
-    scale.vLine(scaleWidth_ - 1, 0, tapeHeight - 1);
+    scale.fillRect(scaleWidth_ - 1, 0, scaleWidth_ - 1, tapeHeight - 1);
     CDrawSurface::setFont(fonts_[2]);
     const int fh2 = CDrawSurface::fontHeight();
     const float ias = indicatedAirspeed();
@@ -515,9 +538,20 @@ void CCollinsPFD::drawSpeedScale(int tapeHeight) const {
 void CCollinsPFD::drawDigitGlyph(const CDrawSurface& target, int digit, int x, int y) const {
     const std::uint8_t* pixels = digitPixels(digit);
     if (!pixels) return;
-    for (int row = 0; row < kDigitHeight; ++row)
-        for (int col = 0; col < kDigitWidth; ++col)
-            if (pixels[row * kDigitWidth + col] == 255) target.plot(x + col, y + row);
+    // Each row's lit pixels, a run at a time.
+    for (int row = 0; row < kDigitHeight; ++row) {
+        const std::uint8_t* line = pixels + row * kDigitWidth;
+        for (int col = 0; col < kDigitWidth;) {
+            if (line[col] != 255) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end + 1 < kDigitWidth && line[end + 1] == 255) ++end;
+            target.hLine(x + col, y + row, x + end);
+            col = end + 1;
+        }
+    }
 }
 
 void CCollinsPFD::drawSpeedReadout(int tapeHeight) const {
