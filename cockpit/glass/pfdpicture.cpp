@@ -306,7 +306,11 @@ void CCollinsPFD::drawPitchLadder() {
     const auto centre = static_cast<float>(half);
     setGlassColor(kPfdWhite.r, kPfdWhite.g, kPfdWhite.b);
     CDrawSurface::setFont(fonts_[0]);
+    // A rung (with its labels) this far off the centre across the ladder lies wholly outside
+    // the ladder's square: it is clipped away whole, so it is not drawn at all.
+    const float outside = static_cast<float>(half) * 1.4142136f + 24.0f;
     const auto rung = [&](float distance, float halfWidth, int label) {
+        if (std::fabs(distance) > outside) return;
         const float px = centre + distance * rollCos90_;
         const float py = centre + distance * rollSin90_;
         const float ex = halfWidth * rollCos_;
@@ -360,10 +364,12 @@ void CCollinsPFD::drawBankScale() {
 void CCollinsPFD::drawBankTick(float angle, int length) {
     setGlassColor(kPfdWhite.r, kPfdWhite.g, kPfdWhite.b);
     const double a = angle * kPfdPi / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
     const double r1 = sphereRadius_;
     const double r2 = r1 + length;
-    surface.drawLine(static_cast<int>(sphereX_ + r1 * std::cos(a)), static_cast<int>(sphereY_ - r1 * std::sin(a)),
-                     static_cast<int>(sphereX_ + r2 * std::cos(a)), static_cast<int>(sphereY_ - r2 * std::sin(a)));
+    surface.drawLine(static_cast<int>(sphereX_ + r1 * c), static_cast<int>(sphereY_ - r1 * s),
+                     static_cast<int>(sphereX_ + r2 * c), static_cast<int>(sphereY_ - r2 * s));
 }
 
 void CCollinsPFD::drawBankTriangle(float angle, int) {
@@ -375,13 +381,15 @@ void CCollinsPFD::drawBankTriangle(float angle, int) {
     const double r = sphereRadius_ + 1.0;
     const double px = sphereX_ + r * std::cos(a);
     const double py = sphereY_ - r * std::sin(a);
+    const double turnCos = std::cos(turn);
+    const double turnSin = std::sin(turn);
     const int shape[3][2] = {{0, 0}, {-q / 2, -s}, {q / 2, -s}};
     std::int32_t points[6];
     for (int i = 0; i < 3; ++i) {
         const double x = shape[i][0];
         const double y = shape[i][1];
-        points[2 * i] = static_cast<std::int32_t>(px + x * std::cos(turn) - y * std::sin(turn));
-        points[2 * i + 1] = static_cast<std::int32_t>(py + x * std::sin(turn) + y * std::cos(turn));
+        points[2 * i] = static_cast<std::int32_t>(px + x * turnCos - y * turnSin);
+        points[2 * i + 1] = static_cast<std::int32_t>(py + x * turnSin + y * turnCos);
     }
     surface.drawPolyline(3, points);
 }
@@ -416,11 +424,13 @@ void CCollinsPFD::drawFlightDirector() const {
     const int mx = attitudeArea_.width / 2;
     const int my = attitudeArea_.height / 2 + static_cast<int>(fdPitch_ * 0.2f * pitchUnit_);
     std::int32_t points[14];
+    const double turnCos = std::cos(theta);
+    const double turnSin = std::sin(theta);
     for (int i = 0; i < 7; ++i) {
         const double x = shape[i][0];
         const double y = shape[i][1];
-        points[2 * i] = static_cast<std::int32_t>(x * std::cos(theta) - y * std::sin(theta)) + mx;
-        points[2 * i + 1] = static_cast<std::int32_t>(x * std::sin(theta) + y * std::cos(theta)) + my;
+        points[2 * i] = static_cast<std::int32_t>(x * turnCos - y * turnSin) + mx;
+        points[2 * i + 1] = static_cast<std::int32_t>(x * turnSin + y * turnCos) + my;
     }
     setGlassColor(kPfdRed.r, kPfdRed.g, kPfdRed.b);
     attitudeArea_.fillPoly(7, points);
@@ -518,7 +528,7 @@ void CCollinsPFD::drawSpeedScale(int tapeHeight) const {
     const int T = tapeWidth_;
     const CDrawSurface scale(0, 0, scaleWidth_, tapeHeight, &speedTape_);
     setGlassColor(kPfdWhite.r, kPfdWhite.g, kPfdWhite.b);
-    scale.fillRect(scaleWidth_ - 1, 0, scaleWidth_ - 1, tapeHeight - 1);
+    scale.vLine(scaleWidth_ - 1, 0, tapeHeight - 1);
     CDrawSurface::setFont(fonts_[2]);
     const int fh2 = CDrawSurface::fontHeight();
     const float ias = indicatedAirspeed();
