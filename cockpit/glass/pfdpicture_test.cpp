@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -58,6 +59,7 @@ protected:
     CProbedPFD pfd;
     bool ready = [this] {
         pfd.setOwner(&vehicle);
+        pfd.setActive(1);  // powered: a poll keeps it on
         pfd.useFont(&font.font);
         return true;
     }();
@@ -218,6 +220,29 @@ TEST_F(PfdPictureTest, AnOffDisplayDrawsNothing) {
     pfd.poll(step);
     drawAt(200);
     EXPECT_TRUE(frame.lit().empty());
+}
+
+TEST_F(PfdPictureTest, TheSpeedTargetBugIsYellowOnlyWhileItsValueIsBeingEdited) {
+    vehicle.setIndicatedKnots(120.0);
+    const std::uint32_t yellow = pfdPixelOf(255, 255, 0);
+    const std::uint32_t blue = pfdPixelOf(31, 116, 193);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::uint32_t colour;
+    } steps[] = {
+        {"just set", [&] { pfd.setSpeedTarget(120.0f); }, yellow},
+        {"ten seconds on", [&] { float s = 10.0f; pfd.poll(s); }, blue},
+        {"a V-speed being edited", [&] { pfd.selectNextVSpeed(); }, blue},
+        {"hidden", [&] { pfd.setSpeedTargetShown(0); }, 0u},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        drawTwiceAt(200);
+        // The target equals the airspeed: the bug's tip sits at the tape's middle row.
+        const int tip = 20 + (200 - 30) / 2;
+        EXPECT_EQ(frame.pixel(pfd.tapeWidth() + 1, tip), step.colour) << step.what;
+    }
 }
 
 }  // namespace
