@@ -32,6 +32,7 @@
 #include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
 #include "cockpit/glass/collinsmnd.h"
+#include "cockpit/glass/collinsnd.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -476,7 +477,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
-    PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
+    {category::subs, makeTag("cnvd"), "CCollinsND", &newObjectAs<CSubsystem, CCollinsND>},
     PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part
     {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
     PENDING(subs, "crtu", "CCollinsRTU"),
