@@ -144,8 +144,10 @@ TEST_F(CollinsMndTest, AnIlsOnNav1TurnsTheHsiToTheLocalizerWithItsGlideSlope) {
     EXPECT_EQ(display.hsiSource, CCollinsMND::kLocalizer);
     drawFrame();
     EXPECT_EQ(display.glideSlopeScaleShown, 1);
+    const int fh = CDrawSurface::fontHeight();
     // The scale's dots at x 195, 20 and 40 rows either side of row 99.
     for (int y : {59, 79, 119, 139}) EXPECT_NE(frame.pixel(195, y), 0u) << "dot at row " << y;
+    EXPECT_TRUE(holdsTexts(15, 2, 15 + CDrawSurface::textWidth("LOC1"), 1 + fh, {{15, 2, "LOC1", false}}));
     display.format = CCollinsMND::kHsiNav2;
     update();
     drawFrame();

@@ -135,6 +135,56 @@ TEST_F(CollinsNdTest, AVorOnNav1GivesAnAngularDeviationAndTheGlideSlopeFlag) {
     }
 }
 
+// The course source legend, one letter a row above the middle (the rose's left index mark
+// crosses its last row), and the deviation type legend.
+TEST_F(CollinsNdTest, TheLegendsNameTheCourseSourceAndTheDeviationType) {
+    addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), 0, 10 * kNdTestNm, 1500));
+    const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNdTestNm, 0);
+    addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);
+    gps.setActiveLeg(offsetFrom(receiverOrigin(), 0, 20 * kNdTestNm, 0), 0, 0.0);
+    const struct {
+        int source;
+        double mhz;
+        const char* legend;  // four rows
+        const char* type;    // three rows
+    } cases[] = {{CCollinsND::kNav1, 113.0, "VOR1", "ANG"},
+                 {CCollinsND::kNav1, 110.30, "LOC1", "ANG"},
+                 {CCollinsND::kWaypoint, 113.0, "FMS1", "XTK"},
+                 {CCollinsND::kMls, 113.0, "MLS1", "LIN"}};
+    for (const auto& c : cases) {
+        ASSERT_NE(nav1.setActiveFrequency(CFreq(c.mhz)), 0);
+        display.setCourseSource(c.source);
+        update();
+        drawFrame();
+        const int fh = CDrawSurface::fontHeight();
+        const int letter = CDrawSurface::textWidth("W");
+        const char rows[4][2] = {{c.legend[0], 0}, {c.legend[1], 0}, {c.legend[2], 0}, {c.legend[3], 0}};
+        EXPECT_TRUE(holdsTexts(0, 100 - 4 * fh, letter, 98,
+                               {{0, 100 - 4 * fh, rows[0], false},
+                                {0, 100 - 3 * fh, rows[1], false},
+                                {0, 100 - 2 * fh, rows[2], false},
+                                {0, 100 - fh, rows[3], false}}))
+            << c.legend;
+        drawFrame();
+        const int x = CDrawSurface::textWidth("XXX");
+        const char type[3][2] = {{c.type[0], 0}, {c.type[1], 0}, {c.type[2], 0}};
+        EXPECT_TRUE(holdsTexts(x, 5 * fh, x + letter - 1, 8 * fh - 1,
+                               {{x, 5 * fh, type[0], false}, {x, 6 * fh, type[1], false}, {x, 7 * fh, type[2], false}}))
+            << c.type;
+    }
+}
+
+TEST_F(CollinsNdTest, AVorWithoutAGlideSlopeRaisesTheGsFlag) {
+    addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), 0, 10 * kNdTestNm, 1500));
+    ASSERT_EQ(nav1.setActiveFrequency(CFreq(113.0)), 113);
+    update();
+    drawFrame();
+    const int fh = CDrawSurface::fontHeight();
+    const int left = 197 - CDrawSurface::textWidth("W");
+    EXPECT_TRUE(holdsTexts(left, 100 + 2 * fh, 199, 100 + 4 * fh - 1,
+                           {{197, 100 + 2 * fh, "G", true}, {197, 100 + 3 * fh, "S", true}}));
+}
+
 TEST_F(CollinsNdTest, ALocalizerOnNav1SetsTheCourseToItsOwn) {
     const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNdTestNm, 0);
     CILS& localizer = addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);

@@ -3,7 +3,10 @@
 // selector ('navg'), a 32-bit frame to draw into, and the display on the vehicle.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cockpit/framework/testing/offering_vehicle.h"
 #include "core/base/testing/streamtext.h"
@@ -12,7 +15,46 @@
 #include "core/radio/testing/receiver_testing.h"
 #include "core/subsystems/navigationgage.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/surface_font.h"
+#include "ui/toolkit/uifonts.h"
 #include "support/tag.h"
+
+// The pixels of a font of the digits and capitals, each glyph 4 x 5 with its own pattern, so
+// that different texts leave different ink.
+inline std::string roseTestFontPixels() {
+    constexpr int kGlyphs = 'Z' - '0' + 1;
+    std::string raw;
+    const auto marker = [&raw] {
+        for (int g = 0; g < kGlyphs; ++g) raw += std::string(4, '\x02') + '\xff';
+    };
+    marker();
+    for (int row = 0; row < 5; ++row)
+        for (int g = 0; g < kGlyphs; ++g) {
+            const unsigned bits = static_cast<unsigned>(g + '0') * 2654435761u >> (row * 4 + 3);
+            for (int col = 0; col < 4; ++col) raw += (row == 4 && col == 0) || ((bits >> col) & 1) ? '\x64' : '\xff';
+            raw += '\xff';
+        }
+    marker();
+    return raw;
+}
+
+// The toolkit's four fonts all the test font while alive, so that displays made meanwhile
+// draw their texts with it.
+class ScopedGlassFonts {
+public:
+    explicit ScopedGlassFonts(CBitFont* font) {
+        for (CBitFont** slot : slots_) *slot = font;
+    }
+    ~ScopedGlassFonts() {
+        for (int i = 0; i < 4; ++i) *slots_[i] = saved_[i];
+    }
+    ScopedGlassFonts(const ScopedGlassFonts&) = delete;
+    ScopedGlassFonts& operator=(const ScopedGlassFonts&) = delete;
+
+private:
+    CBitFont** slots_[4] = {&uiFontMicr, &uiFontTiny, &uiFontSmal, &uiFontTall};
+    CBitFont* saved_[4] = {uiFontMicr, uiFontTiny, uiFontSmal, uiFontTall};
+};
 
 template <class Display>
 class RoseDisplayWorld : public ReceiverWorldOn<COfferingVehicle> {
@@ -56,6 +98,33 @@ protected:
                 if (frame.pixel(x + dx, y + dy)) return true;
         return false;
     }
+    struct SPlacedText {
+        int x, y;
+        const char* text;
+        bool rightAligned;
+    };
+    // Whether the rectangle holds exactly the ink of these texts in the current font: they are
+    // drawn again, alone, on a cleared frame and the two are compared. Leaves that frame.
+    bool holdsTexts(int x1, int y1, int x2, int y2, std::initializer_list<SPlacedText> texts) {
+        const auto inkIn = [&] {
+            std::vector<std::pair<int, int>> ink;
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    if (frame.pixel(x, y)) ink.emplace_back(x, y);
+            return ink;
+        };
+        const auto shown = inkIn();
+        clearFrame();
+        CDrawSurface::setColor(255, 255, 255);
+        for (const SPlacedText& t : texts) {
+            if (t.rightAligned)
+                display.surface.drawTextRight(t.x, t.y, t.text);
+            else
+                display.surface.drawText(t.x, t.y, t.text);
+        }
+        const auto expected = inkIn();
+        return !expected.empty() && shown == expected;
+    }
     static CSituation& world() { return *situation; }
     static std::uint32_t pixelOf(int r, int g, int b) {
         CDrawSurface::setColor(r, g, b);
@@ -64,6 +133,8 @@ protected:
 
     ScopedDrawState state;
     MappedFrame frame{kFrameSize, kFrameSize, 32};
+    ScopedSurfaceFont font{"rosefont", roseTestFontPixels(), ('Z' - '0' + 1) * 5, 7, '0', 'Z', 0};
+    ScopedGlassFonts glassFonts{&font.font};
     CAutopilotPanel panel;
     CNavigationGage selector;
     Display display;
