@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "cockpit/glass/testing/rose_world.h"
 #include "core/radio/adf.h"
@@ -109,6 +110,10 @@ TEST_F(CollinsMndTest, TheHeadingReadoutAndBugFollowThePanelsBug) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) found = found || frame.pixel(c.x + dx, c.y + dy) == green;
         EXPECT_TRUE(found) << "heading " << c.heading << " bug " << c.bug;
+        const int fh = CDrawSurface::fontHeight();
+        const std::string readout = std::to_string(c.bug);
+        EXPECT_TRUE(holdsTexts(80, 200 - fh - 2, 120, 197, {{100, 200 - fh - 2, readout.c_str(), 2}}))
+            << "the readout shows " << c.bug;
     }
 }
 
@@ -147,7 +152,7 @@ TEST_F(CollinsMndTest, AnIlsOnNav1TurnsTheHsiToTheLocalizerWithItsGlideSlope) {
     const int fh = CDrawSurface::fontHeight();
     // The scale's dots at x 195, 20 and 40 rows either side of row 99.
     for (int y : {59, 79, 119, 139}) EXPECT_NE(frame.pixel(195, y), 0u) << "dot at row " << y;
-    EXPECT_TRUE(holdsTexts(15, 2, 15 + CDrawSurface::textWidth("LOC1"), 1 + fh, {{15, 2, "LOC1", false}}));
+    EXPECT_TRUE(holdsTexts(15, 2, 15 + CDrawSurface::textWidth("LOC1"), 1 + fh, {{15, 2, "LOC1", 0}}));
     display.format = CCollinsMND::kHsiNav2;
     update();
     drawFrame();

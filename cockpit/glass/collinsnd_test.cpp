@@ -160,16 +160,16 @@ TEST_F(CollinsNdTest, TheLegendsNameTheCourseSourceAndTheDeviationType) {
         const int letter = CDrawSurface::textWidth("W");
         const char rows[4][2] = {{c.legend[0], 0}, {c.legend[1], 0}, {c.legend[2], 0}, {c.legend[3], 0}};
         EXPECT_TRUE(holdsTexts(0, 100 - 4 * fh, letter, 98,
-                               {{0, 100 - 4 * fh, rows[0], false},
-                                {0, 100 - 3 * fh, rows[1], false},
-                                {0, 100 - 2 * fh, rows[2], false},
-                                {0, 100 - fh, rows[3], false}}))
+                               {{0, 100 - 4 * fh, rows[0], 0},
+                                {0, 100 - 3 * fh, rows[1], 0},
+                                {0, 100 - 2 * fh, rows[2], 0},
+                                {0, 100 - fh, rows[3], 0}}))
             << c.legend;
         drawFrame();
         const int x = CDrawSurface::textWidth("XXX");
         const char type[3][2] = {{c.type[0], 0}, {c.type[1], 0}, {c.type[2], 0}};
         EXPECT_TRUE(holdsTexts(x, 5 * fh, x + letter - 1, 8 * fh - 1,
-                               {{x, 5 * fh, type[0], false}, {x, 6 * fh, type[1], false}, {x, 7 * fh, type[2], false}}))
+                               {{x, 5 * fh, type[0], 0}, {x, 6 * fh, type[1], 0}, {x, 7 * fh, type[2], 0}}))
             << c.type;
     }
 }
@@ -182,7 +182,7 @@ TEST_F(CollinsNdTest, AVorWithoutAGlideSlopeRaisesTheGsFlag) {
     const int fh = CDrawSurface::fontHeight();
     const int left = 197 - CDrawSurface::textWidth("W");
     EXPECT_TRUE(holdsTexts(left, 100 + 2 * fh, 199, 100 + 4 * fh - 1,
-                           {{197, 100 + 2 * fh, "G", true}, {197, 100 + 3 * fh, "S", true}}));
+                           {{197, 100 + 2 * fh, "G", 1}, {197, 100 + 3 * fh, "S", 1}}));
 }
 
 TEST_F(CollinsNdTest, ALocalizerOnNav1SetsTheCourseToItsOwn) {

@@ -101,7 +101,7 @@ protected:
     struct SPlacedText {
         int x, y;
         const char* text;
-        bool rightAligned;
+        int align;  // 0 left, 1 right, 2 centred on x
     };
     // Whether the rectangle holds exactly the ink of these texts in the current font: they are
     // drawn again, alone, on a cleared frame and the two are compared. Leaves that frame.
@@ -117,8 +117,10 @@ protected:
         clearFrame();
         CDrawSurface::setColor(255, 255, 255);
         for (const SPlacedText& t : texts) {
-            if (t.rightAligned)
+            if (t.align == 1)
                 display.surface.drawTextRight(t.x, t.y, t.text);
+            else if (t.align == 2)
+                display.surface.drawTextCentered(t.x, t.y, t.text);
             else
                 display.surface.drawText(t.x, t.y, t.text);
         }
