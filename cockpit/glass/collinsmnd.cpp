@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/math/units.h"
 #include "core/navdb/navaid.h"
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kMndPi = 3.1415926535898;
 constexpr std::uint32_t kMndNavKind = 2;
 constexpr std::uint32_t kMndAdfKind = 64;
 constexpr const char* kMndReceiverLabels[4] = {"VOR1", "VOR2", "ADF1", "ADF2"};
@@ -26,12 +26,6 @@ int mndWrapDegrees(int degrees) { return ((degrees % 360) + 360) % 360; }
 CNavaid* mndStationOf(const CRadio* radio) {
     if (!radio || !radio->isPowered()) return nullptr;
     return dynamic_cast<CNavaid*>(radio->tunedStation());
-}
-
-// x, y turned clockwise on the screen by a and moved to (px, py).
-void mndTurn(double x, double y, double a, int px, int py, std::int32_t* out) {
-    out[0] = px + static_cast<std::int32_t>(x * std::cos(a) - y * std::sin(a));
-    out[1] = py + static_cast<std::int32_t>(x * std::sin(a) + y * std::cos(a));
 }
 
 }  // namespace
@@ -135,7 +129,7 @@ void CCollinsMND::updateTimers() {
     // The heading readout and bug follow the autopilot panel's bug, the one the knob sets.
     if (CAutopilotPanel* ap = panel()) {
         headingValue = ap->headingBug();
-        headingBugAngle = static_cast<float>(headingValue * kMndPi / 180.0 - magneticHeadingDegrees() * kMndPi / 180.0);
+        headingBugAngle = static_cast<float>(headingValue * UNITS_PI / 180.0 - magneticHeadingDegrees() * UNITS_PI / 180.0);
         headingBugShown = 1;
     } else {
         headingBugShown = 0;
@@ -172,7 +166,7 @@ void CCollinsMND::updateHsi() {
     deviationValid = out.toFrom >= 0;
     toFlag = out.toFrom != 0;
     pointer2.visible = 1;
-    pointer2.bearing = static_cast<float>(selectedCourse * kMndPi / 180.0);
+    pointer2.bearing = static_cast<float>(selectedCourse * UNITS_PI / 180.0);
     distance[0] = static_cast<float>(out.distance);
     hasDme[0] = station && station->hasDME();
     identifier[0] = station ? station->identifier : StringSB();
@@ -263,17 +257,17 @@ void CCollinsMND::drawHsiPage() {
     surface.drawTextRight(surface.width - 18, surface.height - fh - 1, "CRS");
     surface.drawText(15, surface.height - fh - 1, "HDG");
     // The TO/FROM triangle turns with the course pointer, by the course less the heading.
-    const double flip = deviationValid && toFlag ? kMndPi : 0.0;
-    const double course = selectedCourse * kMndPi / 180.0 - magneticHeadingDegrees() * kMndPi / 180.0;
+    const double flip = deviationValid && toFlag ? UNITS_PI : 0.0;
+    const double course = selectedCourse * UNITS_PI / 180.0 - magneticHeadingDegrees() * UNITS_PI / 180.0;
     const double toward = 4.71 + flip - course;
     const int ax = static_cast<int>(roseX + 12.0 * std::cos(toward));
     const int ay = static_cast<int>(roseY - 12.0 * std::sin(toward));
     const int s = static_cast<int>(roseRadius / 6.0f);
-    const double halfBase = static_cast<int>(std::tan(60.0 * kMndPi / 180.0) * s) / 2.0;
+    const double halfBase = static_cast<int>(std::tan(60.0 * UNITS_PI / 180.0) * s) / 2.0;
     std::int32_t tri[6];
-    mndTurn(0, 0, course + flip, ax, ay, tri);
-    mndTurn(-halfBase, -s, course + flip, ax, ay, tri + 2);
-    mndTurn(halfBase, -s, course + flip, ax, ay, tri + 4);
+    turnedPoint(0, 0, course + flip, ax, ay, tri);
+    turnedPoint(-halfBase, -s, course + flip, ax, ay, tri + 2);
+    turnedPoint(halfBase, -s, course + flip, ax, ay, tri + 4);
     surface.drawPolyline(3, tri);
 }
 
@@ -336,21 +330,21 @@ void CCollinsMND::drawLegends() const {
     useDimmedGreen();
     const double r = roseRadius + 7.0;
     if (pointer2.visible) {
-        const double at = 1.57 - 225.0 * kMndPi / 180.0;
+        const double at = 1.57 - 225.0 * UNITS_PI / 180.0;
         const int px = static_cast<int>(roseX + r * std::cos(at)), py = static_cast<int>(roseY - r * std::sin(at));
         const double shape[][2] = {{0, -8}, {0, 8}, {-2, 6}, {2, 6}, {0, 8}};
         std::int32_t arrow[10];
-        for (int i = 0; i < 5; ++i) mndTurn(shape[i][0], shape[i][1], 135.0 * kMndPi / 180.0, px, py, arrow + 2 * i);
+        for (int i = 0; i < 5; ++i) turnedPoint(shape[i][0], shape[i][1], 135.0 * UNITS_PI / 180.0, px, py, arrow + 2 * i);
         surface.drawPolyline(5, arrow);
     }
     if (pointer1.visible) {
-        const double at = 1.57 - 135.0 * kMndPi / 180.0;
+        const double at = 1.57 - 135.0 * UNITS_PI / 180.0;
         const int px = static_cast<int>(roseX + r * std::cos(at)), py = static_cast<int>(roseY - r * std::sin(at));
-        const double turn = -135.0 * kMndPi / 180.0;
+        const double turn = -135.0 * UNITS_PI / 180.0;
         for (const int x : {-1, 1}) {
             std::int32_t ends[4];
-            mndTurn(x, -8, turn, px, py, ends);
-            mndTurn(x, 8, turn, px, py, ends + 2);
+            turnedPoint(x, -8, turn, px, py, ends);
+            turnedPoint(x, 8, turn, px, py, ends + 2);
             surface.drawLine(ends[0], ends[1], ends[2], ends[3]);
             if (x < 0)
                 surface.vLine(ends[2], ends[3] - 2, ends[3] + 2);
@@ -362,16 +356,8 @@ void CCollinsMND::drawLegends() const {
 
 void CCollinsMND::drawHeadingBug() const {
     if (!headingBugShown) return;
-    CDrawSurface::setColor(0, 255, 0);
-    const int s = static_cast<int>(roseRadius / 7.0f);
-    const double a = headingBugAngle;
-    const double r = roseRadius + s;
-    const int px = static_cast<int>(roseX + r * std::cos(1.57 - a));
-    const int py = static_cast<int>(roseY - r * std::sin(1.57 - a));
-    const int shape[][2] = {{-s, 0}, {0, 0}, {s, 0}, {s, s}, {0, s}, {-s, s}, {-s, 0}, {0, 0}, {0, s}, {-s, s}};
-    std::int32_t bug[20];
-    for (int i = 0; i < 10; ++i) mndTurn(shape[i][0], shape[i][1], a, px, py, bug + 2 * i);
-    surface.drawPolyline(10, bug);
+    CDrawSurface::setColor(0, 255, 0);  // full green whatever the brightness
+    drawHeadingBugOutline(headingBugAngle, static_cast<int>(roseRadius / 7.0f));
 }
 
 void CCollinsMND::drawGlideSlope() const {

@@ -40,13 +40,7 @@ public:
     int courseUp(int step) override { return stepCourse(step); }
     int courseDown(int step) override { return stepCourse(-step); }
 
-    // What the gauge calls through its display interface.
-    CDrawSurface& drawingSurface() override { return surface; }
-    void setBrightness(float value) override { CGlassSurface::setBrightness(value); }
-    void brighter() override { CGlassDisplay::brighter(); }
-    void dimmer() override { CGlassDisplay::dimmer(); }
-    int getBearing() override { return 0; }
-    void setBearing(int) override {}
+    // The gauge's course is the display's own.
     int getCourse() override { return selectedCourse; }
     void setCourse(int degrees) override { selectedCourse = degrees; }
 

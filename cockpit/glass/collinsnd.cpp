@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/math/angles.h"
+#include "core/math/units.h"
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/ils.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kNdPi = 3.1415926535898;
 constexpr double kNdFeetPerNm = 6076.0;
 constexpr double kNdGpsFullScale = 5.0 * kNdFeetPerNm;
 
@@ -125,7 +125,7 @@ void CCollinsND::updateTimers() {
         headingBugAngle = static_cast<std::int32_t>(static_cast<float>(ap->headingBug()) - m);
     }
     if (courseSource_ != kNoSource) {
-        pointer2.bearing = static_cast<float>(course() * kNdPi / 180.0);
+        pointer2.bearing = static_cast<float>(course() * UNITS_PI / 180.0);
         pointer2.visible = 1;
         glideSlopeShown = 0;
         stationIdentifier = StringSB();
@@ -294,20 +294,8 @@ void CCollinsND::draw() {
 
 void CCollinsND::drawHeadingBug() const {
     if (!headingBugShown) return;
-    const int s = headingBugSize(roseRadius);
-    const double a = headingBugAngle * kNdPi / 180.0;
-    const double r = roseRadius + s;
-    const int px = static_cast<int>(roseX + r * std::cos(1.57 - a));
-    const int py = static_cast<int>(roseY - r * std::sin(1.57 - a));
-    const int shape[][2] = {{-s, 0}, {0, 0}, {s, 0}, {s, s}, {0, s}, {-s, s}, {-s, 0}, {0, 0}, {0, s}, {-s, s}};
-    std::int32_t bug[20];
-    for (int i = 0; i < 10; ++i) {
-        const double x = shape[i][0], y = shape[i][1];
-        bug[2 * i] = px + static_cast<std::int32_t>(x * std::cos(a) - y * std::sin(a));
-        bug[2 * i + 1] = py + static_cast<std::int32_t>(x * std::sin(a) + y * std::cos(a));
-    }
     useColor(255, 0, 255);
-    surface.drawPolyline(10, bug);
+    drawHeadingBugOutline(headingBugAngle * UNITS_PI / 180.0, headingBugSize(roseRadius));
 }
 
 void CCollinsND::drawTexts() const {
@@ -336,7 +324,7 @@ void CCollinsND::drawTexts() const {
     }
     if (pointer1.visible) {
         useColor(0, 192, 0);
-        std::snprintf(text, sizeof text, "%03d", static_cast<int>(wrap360(pointer1.bearing * 180.0 / kNdPi)));
+        std::snprintf(text, sizeof text, "%03d", static_cast<int>(wrap360(pointer1.bearing * 180.0 / UNITS_PI)));
         surface.drawText(0, h - 1 - fh, text);
         surface.drawText(0, h - 1 - 2 * fh, "BRG");
     }

@@ -57,12 +57,7 @@ public:
     // The heading bug's size for a rose radius: a seventh of it, at most 7 pixels.
     static int headingBugSize(float radius) { return std::min(7, static_cast<int>(radius * 0.14285715f)); }
 
-    // What the gauge calls through its display interface. The panel's bearing knob turns the
-    // heading bug.
-    CDrawSurface& drawingSurface() override { return surface; }
-    void setBrightness(float value) override { CGlassSurface::setBrightness(value); }
-    void brighter() override { CGlassDisplay::brighter(); }
-    void dimmer() override { CGlassDisplay::dimmer(); }
+    // The EFIS panel's bearing knob turns the heading bug.
     int getBearing() override { return headingBug(); }
     void setBearing(int degrees) override { setHeadingBug(degrees); }
     int getCourse() override { return course(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math/angles.h"
+#include "core/math/units.h"
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/radio/autopilotpanel.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kRosePi = 3.1415926535898;
 constexpr std::uint32_t kRoseLinkTags[CHawkerCompassRoseDisplay::kLinkCount] = {makeTag("ap__"), makeTag("gyro"),
                                                                                 makeTag("obs_"), makeTag("wrdr")};
 
@@ -27,12 +27,6 @@ CEventHandler* roseLinkOfClass(int which, CEventHandler* responder) {
         case CHawkerCompassRoseDisplay::kRadarLink: return dynamic_cast<CWeatherRadar*>(responder);
         default: return nullptr;
     }
-}
-
-// Turns (x, y) clockwise on the screen (y down) by angle a, truncated, and moves it to (px, py).
-void roseTurnPoint(double x, double y, double a, int px, int py, std::int32_t* out) {
-    out[0] = px + static_cast<std::int32_t>(x * std::cos(a) - y * std::sin(a));
-    out[1] = py + static_cast<std::int32_t>(x * std::sin(a) + y * std::cos(a));
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ float CHawkerCompassRoseDisplay::magneticHeadingDegrees() const {
 }
 
 float CHawkerCompassRoseDisplay::screenAngle(float bearing) const {
-    return static_cast<float>(1.57 - (bearing - magneticHeadingDegrees() * kRosePi / 180.0));
+    return static_cast<float>(1.57 - (bearing - magneticHeadingDegrees() * UNITS_PI / 180.0));
 }
 
 void CHawkerCompassRoseDisplay::useColor(int r, int g, int b) const {
@@ -123,6 +117,22 @@ void CHawkerCompassRoseDisplay::useColor(const SRoseColor& c) const { useColor(c
 void CHawkerCompassRoseDisplay::rosePoint(double angle, double r, std::int32_t& x, std::int32_t& y) const {
     x = static_cast<std::int32_t>(roseX + r * std::cos(angle));
     y = static_cast<std::int32_t>(roseY - r * std::sin(angle));
+}
+
+void CHawkerCompassRoseDisplay::turnedPoint(double x, double y, double a, int px, int py, std::int32_t* out) {
+    out[0] = px + static_cast<std::int32_t>(x * std::cos(a) - y * std::sin(a));
+    out[1] = py + static_cast<std::int32_t>(x * std::sin(a) + y * std::cos(a));
+}
+
+void CHawkerCompassRoseDisplay::drawHeadingBugOutline(double angle, int size) const {
+    const double r = roseRadius + size;
+    const int px = static_cast<int>(roseX + r * std::cos(1.57 - angle));
+    const int py = static_cast<int>(roseY - r * std::sin(1.57 - angle));
+    const int s = size;
+    const int shape[][2] = {{-s, 0}, {0, 0}, {s, 0}, {s, s}, {0, s}, {-s, s}, {-s, 0}, {0, 0}, {0, s}, {-s, s}};
+    std::int32_t bug[20];
+    for (int i = 0; i < 10; ++i) turnedPoint(shape[i][0], shape[i][1], angle, px, py, bug + 2 * i);
+    surface.drawPolyline(10, bug);
 }
 
 void CHawkerCompassRoseDisplay::draw() {
@@ -152,7 +162,7 @@ void CHawkerCompassRoseDisplay::drawPicture() const {
 
 void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bodyStyle) const {
     const double theta = screenAngle(bearing);
-    const double turn = bearing - magneticHeadingDegrees() * kRosePi / 180.0;  // clockwise on screen
+    const double turn = bearing - magneticHeadingDegrees() * UNITS_PI / 180.0;  // clockwise on screen
     const double radius = roseRadius;
     const double length = radius - 10.0;
     const double half = std::min(surface.width / 2, surface.height / 2);
@@ -169,14 +179,14 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
     };
     switch (bodyStyle) {
         case 0:
-            thickLine(headStyle == 3 ? length - 10.0 : length, theta, length, theta + kRosePi, barWidth, true);
+            thickLine(headStyle == 3 ? length - 10.0 : length, theta, length, theta + UNITS_PI, barWidth, true);
             break;
         case 1: {
             thickLine(0.8 * length, theta, 0.5 * length, theta, barWidth, true);
-            thickLine(length, theta + kRosePi, 0.5 * length, theta + kRosePi, barWidth, true);
+            thickLine(length, theta + UNITS_PI, 0.5 * length, theta + UNITS_PI, barWidth, true);
             const double limit = 0.6 * radius;
             const double d = std::clamp(0.6 * radius * courseDeviation, -limit, limit);
-            const double side = theta + kRosePi / 2.0;
+            const double side = theta + UNITS_PI / 2.0;
             const double sx = d * std::cos(side), sy = -d * std::sin(side);
             if (!pointer2.flagged || blinkShown()) {
                 if (pointer2.flagged) useColor(255, 255, 0);
@@ -191,15 +201,15 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
             for (const double at : {-0.6, -0.3, 0.3, 0.6}) {
                 std::int32_t cx, cy, diamond[8];
                 rosePoint(side, at * radius, cx, cy);
-                roseTurnPoint(0, -k, turn, cx, cy, diamond);
-                roseTurnPoint(k, 0, turn, cx, cy, diamond + 2);
-                roseTurnPoint(0, k, turn, cx, cy, diamond + 4);
-                roseTurnPoint(-k, 0, turn, cx, cy, diamond + 6);
+                turnedPoint(0, -k, turn, cx, cy, diamond);
+                turnedPoint(k, 0, turn, cx, cy, diamond + 2);
+                turnedPoint(0, k, turn, cx, cy, diamond + 4);
+                turnedPoint(-k, 0, turn, cx, cy, diamond + 6);
                 surface.fillPoly(4, diamond);
             }
             break;
         }
-        case 2: thickLine(length, theta, length, theta + kRosePi, barWidth + 2, false); break;
+        case 2: thickLine(length, theta, length, theta + UNITS_PI, barWidth + 2, false); break;
         default: break;
     }
     const int s = static_cast<int>(half / 4.0);
@@ -208,9 +218,9 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
         case 1: {
             std::int32_t ax, ay, tri[6];
             rosePoint(theta, length + 1.0, ax, ay);
-            roseTurnPoint(0, 0, turn, ax, ay, tri);
-            roseTurnPoint(-s / 3.0, s, turn, ax, ay, tri + 2);
-            roseTurnPoint(s / 3.0, s, turn, ax, ay, tri + 4);
+            turnedPoint(0, 0, turn, ax, ay, tri);
+            turnedPoint(-s / 3.0, s, turn, ax, ay, tri + 2);
+            turnedPoint(s / 3.0, s, turn, ax, ay, tri + 4);
             if (headStyle == 0)
                 surface.fillPoly(3, tri);
             else
@@ -226,10 +236,10 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
         case 5: {
             std::int32_t x, y, bar[8];
             rosePoint(theta, length - 8.0, x, y);
-            roseTurnPoint(-8, -1, turn, x, y, bar);
-            roseTurnPoint(8, -1, turn, x, y, bar + 2);
-            roseTurnPoint(8, 1, turn, x, y, bar + 4);
-            roseTurnPoint(-8, 1, turn, x, y, bar + 6);
+            turnedPoint(-8, -1, turn, x, y, bar);
+            turnedPoint(8, -1, turn, x, y, bar + 2);
+            turnedPoint(8, 1, turn, x, y, bar + 4);
+            turnedPoint(-8, 1, turn, x, y, bar + 6);
             surface.fillPoly(4, bar);
             break;
         }
@@ -240,9 +250,9 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
 void CHawkerCompassRoseDisplay::drawIndexMarks() const {
     const double radius = roseRadius;
     const int s = std::min(surface.width / 2, surface.height / 2) / 10;
-    const int halfBase = static_cast<int>(std::tan(60.0 * kRosePi / 180.0) * s) / 2;
+    const int halfBase = static_cast<int>(std::tan(60.0 * UNITS_PI / 180.0) * s) / 2;
     for (int k = 0; k < 8; ++k) {
-        const double angle = kRosePi / 2.0 - k * kRosePi / 4.0;
+        const double angle = UNITS_PI / 2.0 - k * UNITS_PI / 4.0;
         if (k == 2 || k == 4 || k == 6) {
             std::int32_t x1, y1, x2, y2;
             rosePoint(angle, radius, x1, y1);
@@ -252,10 +262,10 @@ void CHawkerCompassRoseDisplay::drawIndexMarks() const {
         }
         std::int32_t ax, ay, tri[6];
         rosePoint(angle, radius + 1.0, ax, ay);
-        const double turn = k * kRosePi / 4.0;
-        roseTurnPoint(0, 0, turn, ax, ay, tri);
-        roseTurnPoint(-halfBase, -s, turn, ax, ay, tri + 2);
-        roseTurnPoint(halfBase, -s, turn, ax, ay, tri + 4);
+        const double turn = k * UNITS_PI / 4.0;
+        turnedPoint(0, 0, turn, ax, ay, tri);
+        turnedPoint(-halfBase, -s, turn, ax, ay, tri + 2);
+        turnedPoint(halfBase, -s, turn, ax, ay, tri + 4);
         surface.drawPolyline(3, tri);
     }
 }

@@ -82,6 +82,11 @@ protected:
     void useColor(int r, int g, int b) const;
     // A point at radius r along a screen angle from the rose centre, truncated.
     void rosePoint(double angle, double r, std::int32_t& x, std::int32_t& y) const;
+    // (x, y) turned clockwise on the screen by an angle, truncated, and moved to (px, py).
+    static void turnedPoint(double x, double y, double angle, int px, int py, std::int32_t* out);
+    // The heading bug's outline, `size` pixels, outside the ring at a relative angle (radians,
+    // clockwise from the top), in the current colour.
+    void drawHeadingBugOutline(double angle, int size) const;
 
     EventMessage* linkMessages_[kLinkCount] = {};  // owned
     CEventHandler* links_[kLinkCount] = {};
