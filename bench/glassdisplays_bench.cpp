@@ -2,7 +2,7 @@
 // a fillRect of the same area in the same iteration. "ratio" is the display's time over the
 // fill's. Arg 0: the multifunction display's HSI; 1: the navigation display's full rose;
 // 2: its arc. The course pointer and heading bug on all three, the bearing pointer on the
-// navigation display.
+// navigation display, with their texts in the program's fonts.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/fixed_iterations.h"
+#include "bench/sample_font.h"
 #include "bench/side_by_side.h"
 #include "cockpit/framework/testing/offering_vehicle.h"
 #include "cockpit/glass/collinsmnd.h"
@@ -18,10 +19,12 @@
 #include "core/math/vector.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/subsystems/navigationgage.h"
+#include "engine/bitfont.h"
 #include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
+#include "ui/toolkit/uifonts.h"
 
 namespace glassdisplays_bench {
 
@@ -40,6 +43,15 @@ void BM_GlassDisplayDraw(benchmark::State& state) {
     ScopedDrawState saved;
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
     mapFrameBuffer(screen.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4);
+    // The displays take the toolkit's 5- and 7-pixel fonts when they are made.
+    CBitFont micro, tiny;
+    copySampleFont("ftmicro5");
+    copySampleFont("fttiny7");
+    micro.loadFont("ftmicro5.fnt");
+    tiny.loadFont("fttiny7.fnt");
+    CBitFont* const savedFonts[2] = {uiFontMicr, uiFontTiny};
+    uiFontMicr = &micro;
+    uiFontTiny = &tiny;
 
     COfferingVehicle vehicle;
     vehicle.setAngularPosition(SVector{0.0, 0.6, 0.0});
@@ -89,6 +101,9 @@ void BM_GlassDisplayDraw(benchmark::State& state) {
         });
     vehicle.removeReceiver(&selector);
     vehicle.removeReceiver(&panel);
+    uiFontMicr = savedFonts[0];
+    uiFontTiny = savedFonts[1];
+    CDrawSurface::setFont(nullptr);
 }
 BENCHMARK(BM_GlassDisplayDraw)->ArgName("display")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 
