@@ -194,6 +194,42 @@ TEST_F(CollinsMndTest, TheDmePageFollowsItsOwnSources) {
     EXPECT_EQ(display.pointer1.visible, 0) << "the page leaves the pointers alone";
 }
 
+// Each side's distance under its identifier, on a black box: a tenth below 9.9 nm, whole miles
+// above, 799.9 at most. Drawn inside the running frame loop, the page shows the values set here.
+TEST_F(CollinsMndTest, TheDmePageShowsEachSidesDistanceByItsSize) {
+    const std::int32_t savedInFrame = inFrame;
+    inFrame = 1;
+    world().setPaused(false);
+    const struct {
+        double nm;
+        const char* text;
+    } cases[] = {{5.04, "5.0"}, {9.95, "  9"}, {50.0, " 50"}, {150.0, "150"}, {900.0, "799"}};
+    for (const auto& c : cases) {
+        for (int side = 0; side < 2; ++side) {
+            display.identifier[side] = "ZV";
+            display.hasDme[side] = 1;
+            display.distance[side] = static_cast<float>(c.nm * kMndTestNm);
+        }
+        drawFrame();
+        const int fh = CDrawSurface::fontHeight();
+        const int y = static_cast<int>(100 + 2.5 * fh - 4);
+        const int width = CDrawSurface::textWidth(c.text);
+        for (const int x : {86, 114}) {
+            const int left = x - width / 2, top = y - fh / 2;
+            EXPECT_TRUE(holdsTexts(left, top, left + width - 1, top + fh - 1, {{x, y, c.text, 3}}))
+                << c.nm << " nm at x " << x;
+            drawFrame();
+        }
+    }
+    display.hasDme[1] = 0;
+    display.identifier[0] = "";
+    drawFrame();
+    const int fh = CDrawSurface::fontHeight();
+    const int y = static_cast<int>(100 + 2.5 * fh - 4);
+    for (const int x : {86, 114}) EXPECT_FALSE(litNear(x, y)) << "no distance at x " << x;
+    inFrame = savedInFrame;
+}
+
 TEST_F(CollinsMndTest, NothingIsDrawnBeforeActivationOrWhileOff) {
     CCollinsMND idle;
     idle.surface.setViewport(0, 0, 200, 200, nullptr);

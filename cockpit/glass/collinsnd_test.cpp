@@ -185,6 +185,38 @@ TEST_F(CollinsNdTest, AVorWithoutAGlideSlopeRaisesTheGsFlag) {
                            {{197, 100 + 2 * fh, "G", 1}, {197, 100 + 3 * fh, "S", 1}}));
 }
 
+// In the arc, where the rose's top mark stays clear of the readout.
+TEST_F(CollinsNdTest, TheMagneticHeadingReadsAtTheTopInYellow) {
+    display.format = 1;
+    headTo(93.7);
+    vehicle.setMagneticVariation(-2.0);
+    update();
+    EXPECT_EQ(display.magneticHeading, 95);
+    drawFrame();
+    const int fh = CDrawSurface::fontHeight();
+    const int x = 100 - CDrawSurface::textWidth("XX");
+    const std::uint32_t yellow = pixelOf(255, 255, 0);
+    int yellowInk = 0;
+    for (int y = 0; y < fh; ++y)
+        for (int col = x; col < x + CDrawSurface::textWidth("MAG 95"); ++col) yellowInk += frame.pixel(col, y) == yellow;
+    EXPECT_GT(yellowInk, 0);
+    EXPECT_TRUE(holdsTexts(x, 0, x + CDrawSurface::textWidth("MAG 95"), fh - 1, {{x, 0, "MAG 95", 0}}));
+}
+
+TEST_F(CollinsNdTest, TheRadarPictureIsSizedToTheDisplayOnlyInTheArcsWithTheOverlayOn) {
+    const struct {
+        int format, overlay;
+        bool sized;
+    } cases[] = {{0, 1, false}, {1, 0, false}, {1, 1, true}, {2, 1, true}};
+    for (const auto& c : cases) {
+        radar.setScreenSize(10, 10);
+        display.format = c.format;
+        display.weatherShown() = c.overlay;
+        drawFrame();
+        EXPECT_EQ(radar.width == 200 && radar.height == 200, c.sized) << c.format << " " << c.overlay;
+    }
+}
+
 TEST_F(CollinsNdTest, ALocalizerOnNav1SetsTheCourseToItsOwn) {
     const SPosition antenna = offsetFrom(receiverOrigin(), 0, 5 * kNdTestNm, 0);
     CILS& localizer = addILS("IZVA-LOC", ilscomponent::kLocalizer, 110.30, antenna);

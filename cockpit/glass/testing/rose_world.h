@@ -19,10 +19,10 @@
 #include "ui/toolkit/uifonts.h"
 #include "support/tag.h"
 
-// The pixels of a font of the digits and capitals, each glyph 4 x 5 with its own pattern, so
+// The pixels of a font of '-', '.', '/', the digits and capitals, each glyph 4 x 5 with its own pattern, so
 // that different texts leave different ink.
 inline std::string roseTestFontPixels() {
-    constexpr int kGlyphs = 'Z' - '0' + 1;
+    constexpr int kGlyphs = 'Z' - '-' + 1;
     std::string raw;
     const auto marker = [&raw] {
         for (int g = 0; g < kGlyphs; ++g) raw += std::string(4, '\x02') + '\xff';
@@ -30,7 +30,7 @@ inline std::string roseTestFontPixels() {
     marker();
     for (int row = 0; row < 5; ++row)
         for (int g = 0; g < kGlyphs; ++g) {
-            const unsigned bits = static_cast<unsigned>(g + '0') * 2654435761u >> (row * 4 + 3);
+            const unsigned bits = static_cast<unsigned>(g + '-') * 2654435761u >> (row * 4 + 3);
             for (int col = 0; col < 4; ++col) raw += (row == 4 && col == 0) || ((bits >> col) & 1) ? '\x64' : '\xff';
             raw += '\xff';
         }
@@ -101,7 +101,7 @@ protected:
     struct SPlacedText {
         int x, y;
         const char* text;
-        int align;  // 0 left, 1 right, 2 centred on x
+        int align;  // 0 left, 1 right, 2 centred on x, 3 centred on (x, y)
     };
     // Whether the rectangle holds exactly the ink of these texts in the current font: they are
     // drawn again, alone, on a cleared frame and the two are compared. Leaves that frame.
@@ -121,6 +121,8 @@ protected:
                 display.surface.drawTextRight(t.x, t.y, t.text);
             else if (t.align == 2)
                 display.surface.drawTextCentered(t.x, t.y, t.text);
+            else if (t.align == 3)
+                display.surface.drawTextCenteredXY(t.x, t.y, t.text);
             else
                 display.surface.drawText(t.x, t.y, t.text);
         }
@@ -135,7 +137,7 @@ protected:
 
     ScopedDrawState state;
     MappedFrame frame{kFrameSize, kFrameSize, 32};
-    ScopedSurfaceFont font{"rosefont", roseTestFontPixels(), ('Z' - '0' + 1) * 5, 7, '0', 'Z', 0};
+    ScopedSurfaceFont font{"rosefont", roseTestFontPixels(), ('Z' - '-' + 1) * 5, 7, '-', 'Z', 0};
     ScopedGlassFonts glassFonts{&font.font};
     CAutopilotPanel panel;
     CNavigationGage selector;
