@@ -87,11 +87,16 @@ void CCollinsMND::connect() {
 
 CRadio* CCollinsMND::receiver(int source) const {
     switch (source) {
-        case kNav1: return nav_[0];
-        case kNav2: return nav_[1];
-        case kAdf1: return adf_[0];
-        case kAdf2: return adf_[1];
-        default: return nullptr;
+        case kNav1:
+            return nav_[0];
+        case kNav2:
+            return nav_[1];
+        case kAdf1:
+            return adf_[0];
+        case kAdf2:
+            return adf_[1];
+        default:
+            return nullptr;
     }
 }
 
@@ -106,19 +111,31 @@ int CCollinsMND::stepHeading(int step) {
         case kHsiNav2:
             if (CAutopilotPanel* ap = panel()) ap->setHeadingBug(mndWrapDegrees(ap->headingBug() + step));
             return 1;
-        case kBearings: pointer2Source = pointer2Source == kNav1 ? kAdf1 : kNav1; return 0;
-        case kDmeData: dmeLeftSource = dmeLeftSource == 0 ? 1 : 0; return 0;
-        default: return 0;
+        case kBearings:
+            pointer2Source = pointer2Source == kNav1 ? kAdf1 : kNav1;
+            return 0;
+        case kDmeData:
+            dmeLeftSource = dmeLeftSource == 0 ? 1 : 0;
+            return 0;
+        default:
+            return 0;
     }
 }
 
 int CCollinsMND::stepCourse(int step) {
     switch (format) {
         case kHsiNav1:
-        case kHsiNav2: selectedCourse = mndWrapDegrees(selectedCourse + step); return 1;
-        case kBearings: pointer1Source = pointer1Source == kNav2 ? kAdf2 : kNav2; return 0;
-        case kDmeData: dmeRightSource = dmeRightSource == 0 ? 1 : 0; return 0;
-        default: return 0;
+        case kHsiNav2:
+            selectedCourse = mndWrapDegrees(selectedCourse + step);
+            return 1;
+        case kBearings:
+            pointer1Source = pointer1Source == kNav2 ? kAdf2 : kNav2;
+            return 0;
+        case kDmeData:
+            dmeRightSource = dmeRightSource == 0 ? 1 : 0;
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -129,7 +146,8 @@ void CCollinsMND::updateTimers() {
     // The heading readout and bug follow the autopilot panel's bug, the one the knob sets.
     if (CAutopilotPanel* ap = panel()) {
         headingValue = ap->headingBug();
-        headingBugAngle = static_cast<float>(headingValue * UNITS_PI / 180.0 - magneticHeadingDegrees() * UNITS_PI / 180.0);
+        headingBugAngle =
+            static_cast<float>(headingValue * UNITS_PI / 180.0 - magneticHeadingDegrees() * UNITS_PI / 180.0);
         headingBugShown = 1;
     } else {
         headingBugShown = 0;
@@ -151,7 +169,8 @@ void CCollinsMND::updateTimers() {
             updateStation(0, dmeLeftSource == 0 ? nav_[0] : adf_[0], nullptr);
             updateStation(1, dmeRightSource == 0 ? nav_[1] : adf_[1], nullptr);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -223,9 +242,14 @@ void CCollinsMND::draw() {
             }
             drawHeadingBug();
             break;
-        case kBearings: drawRmiPage(); break;
-        case kDmeData: drawDmePage(); break;
-        default: break;
+        case kBearings:
+            drawRmiPage();
+            break;
+        case kDmeData:
+            drawDmePage();
+            break;
+        default:
+            break;
     }
     drawGlideSlope();
 }
@@ -334,7 +358,8 @@ void CCollinsMND::drawLegends() const {
         const int px = static_cast<int>(roseX + r * std::cos(at)), py = static_cast<int>(roseY - r * std::sin(at));
         const double shape[][2] = {{0, -8}, {0, 8}, {-2, 6}, {2, 6}, {0, 8}};
         std::int32_t arrow[10];
-        for (int i = 0; i < 5; ++i) turnedPoint(shape[i][0], shape[i][1], 135.0 * UNITS_PI / 180.0, px, py, arrow + 2 * i);
+        for (int i = 0; i < 5; ++i)
+            turnedPoint(shape[i][0], shape[i][1], 135.0 * UNITS_PI / 180.0, px, py, arrow + 2 * i);
         surface.drawPolyline(5, arrow);
     }
     if (pointer1.visible) {

@@ -51,16 +51,16 @@ TEST_F(CollinsMndTest, KnobsStepTheHsiValuesAndToggleThePageSources) {
         Knob knob;
         int step, from, to, answer;
     } cases[] = {
-        {0, kCourseUp, 15, 350, 5, 1},   {1, kCourseDown, 5, 3, 358, 1},  {0, kHeadingUp, 10, 355, 5, 1},
-        {1, kHeadingDown, 20, 10, 350, 1}, {2, kHeadingUp, 1, 0, 2, 0},  {2, kHeadingDown, 1, 2, 0, 0},
-        {2, kCourseUp, 1, 1, 3, 0},      {2, kCourseDown, 1, 3, 1, 0},  {3, kHeadingUp, 1, 0, 1, 0},
-        {3, kCourseDown, 1, 1, 0, 0},    {4, kCourseUp, 1, 7, 7, 0},    {4, kHeadingUp, 1, 7, 7, 0},
+        {0, kCourseUp, 15, 350, 5, 1},     {1, kCourseDown, 5, 3, 358, 1}, {0, kHeadingUp, 10, 355, 5, 1},
+        {1, kHeadingDown, 20, 10, 350, 1}, {2, kHeadingUp, 1, 0, 2, 0},    {2, kHeadingDown, 1, 2, 0, 0},
+        {2, kCourseUp, 1, 1, 3, 0},        {2, kCourseDown, 1, 3, 1, 0},   {3, kHeadingUp, 1, 0, 1, 0},
+        {3, kCourseDown, 1, 1, 0, 0},      {4, kCourseUp, 1, 7, 7, 0},     {4, kHeadingUp, 1, 7, 7, 0},
     };
     for (const auto& c : cases) {
         display.format = c.format;
         const bool heading = c.knob == kHeadingUp || c.knob == kHeadingDown;
         // What the knob moves in each format.
-        std::int32_t* value = c.format <= 1 ? (heading ? nullptr : &display.selectedCourse)
+        std::int32_t* value = c.format <= 1   ? (heading ? nullptr : &display.selectedCourse)
                               : c.format == 2 ? (heading ? &display.pointer2Source : &display.pointer1Source)
                               : c.format == 3 ? (heading ? &display.dmeLeftSource : &display.dmeRightSource)
                                               : &display.selectedCourse;
@@ -70,10 +70,18 @@ TEST_F(CollinsMndTest, KnobsStepTheHsiValuesAndToggleThePageSources) {
             panel.setHeadingBug(c.from);
         int answer = 0;
         switch (c.knob) {
-            case kHeadingUp: answer = display.headingUp(c.step); break;
-            case kHeadingDown: answer = display.headingDown(c.step); break;
-            case kCourseUp: answer = display.courseUp(c.step); break;
-            case kCourseDown: answer = display.courseDown(c.step); break;
+            case kHeadingUp:
+                answer = display.headingUp(c.step);
+                break;
+            case kHeadingDown:
+                answer = display.headingDown(c.step);
+                break;
+            case kCourseUp:
+                answer = display.courseUp(c.step);
+                break;
+            case kCourseDown:
+                answer = display.courseDown(c.step);
+                break;
         }
         EXPECT_EQ(value ? *value : panel.headingBug(), c.to) << "format " << c.format << " knob " << c.knob;
         EXPECT_EQ(answer, c.answer) << "format " << c.format << " knob " << c.knob;

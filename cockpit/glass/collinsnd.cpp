@@ -140,8 +140,11 @@ void CCollinsND::updateTimers() {
                 courseColorKind = 1;
                 gpsDeviation();
                 break;
-            case kMls: deviationType = kLinear; break;
-            default: break;
+            case kMls:
+                deviationType = kLinear;
+                break;
+            default:
+                break;
         }
     } else {
         pointer2.visible = 0;
@@ -357,10 +360,18 @@ void CCollinsND::drawTexts() const {
                 digit = source == kNav1 ? '1' : '2';
                 return;
             }
-            case kWaypoint: word = nullptr; break;
-            case kAdf: word = "ADF"; break;
-            case kMls: word = "MLS"; break;
-            default: word = ""; return;
+            case kWaypoint:
+                word = nullptr;
+                break;
+            case kAdf:
+                word = "ADF";
+                break;
+            case kMls:
+                word = "MLS";
+                break;
+            default:
+                word = "";
+                return;
         }
         digit = unitDigit;
     };

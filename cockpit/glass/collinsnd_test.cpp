@@ -82,9 +82,7 @@ TEST_F(CollinsNdTest, FormatsCycleThroughThreeAndTheBugGrowsToSevenPixels) {
 }
 
 TEST_F(CollinsNdTest, TheCourseSourceMovesThePanelsFcsSwitch) {
-    const struct {
-        int source, fcs;
-    } cases[] = {{2, 2}, {3, -1}, {4, 1}, {1, 1}, {5, 1}, {0, 1}};
+    const struct { int source, fcs; } cases[] = {{2, 2}, {3, -1}, {4, 1}, {1, 1}, {5, 1}, {0, 1}};
     for (const auto& c : cases) {
         panel.setFcsSwitchPosition(7);
         display.setCourseSource(c.source);
@@ -118,9 +116,7 @@ TEST_F(CollinsNdTest, CourseAndHeadingBugLiveOnTheirSources) {
 TEST_F(CollinsNdTest, AVorOnNav1GivesAnAngularDeviationAndTheGlideSlopeFlag) {
     addNavaid("ZV", 113.0, 1, offsetFrom(receiverOrigin(), 0, 10 * kNdTestNm, 1500));
     ASSERT_EQ(nav1.setActiveFrequency(CFreq(113.0)), 113);
-    const struct {
-        int course, toFrom;
-    } cases[] = {{0, CCollinsND::kTo}, {180, CCollinsND::kFrom}};
+    const struct { int course, toFrom; } cases[] = {{0, CCollinsND::kTo}, {180, CCollinsND::kFrom}};
     for (const auto& c : cases) {
         display.setCourse(c.course);
         update();
@@ -198,7 +194,8 @@ TEST_F(CollinsNdTest, TheMagneticHeadingReadsAtTheTopInYellow) {
     const std::uint32_t yellow = pixelOf(255, 255, 0);
     int yellowInk = 0;
     for (int y = 0; y < fh; ++y)
-        for (int col = x; col < x + CDrawSurface::textWidth("MAG 95"); ++col) yellowInk += frame.pixel(col, y) == yellow;
+        for (int col = x; col < x + CDrawSurface::textWidth("MAG 95"); ++col)
+            yellowInk += frame.pixel(col, y) == yellow;
     EXPECT_GT(yellowInk, 0);
     EXPECT_TRUE(holdsTexts(x, 0, x + CDrawSurface::textWidth("MAG 95"), fh - 1, {{x, 0, "MAG 95", 0}}));
 }

@@ -54,9 +54,12 @@ void exerciseDisplay(CGlassDisplay& display, CVehicle& vehicle) {
 
 CGlassDisplay* makeFuzzedDisplay(int kind) {
     switch (kind) {
-        case 1: return new CCollinsMND;
-        case 2: return new CCollinsND;
-        default: return new CGlassDisplay(makeTag("cpfd"));
+        case 1:
+            return new CCollinsMND;
+        case 2:
+            return new CCollinsND;
+        default:
+            return new CGlassDisplay(makeTag("cpfd"));
     }
 }
 

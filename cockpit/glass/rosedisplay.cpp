@@ -22,10 +22,14 @@ constexpr std::uint32_t kRoseLinkTags[CHawkerCompassRoseDisplay::kLinkCount] = {
 // here, so its link is read and asked but stays empty; nothing on the displays reads it.
 CEventHandler* roseLinkOfClass(int which, CEventHandler* responder) {
     switch (which) {
-        case CHawkerCompassRoseDisplay::kPanelLink: return dynamic_cast<CAutopilotPanel*>(responder);
-        case CHawkerCompassRoseDisplay::kCourseSelectorLink: return dynamic_cast<CNavigationGage*>(responder);
-        case CHawkerCompassRoseDisplay::kRadarLink: return dynamic_cast<CWeatherRadar*>(responder);
-        default: return nullptr;
+        case CHawkerCompassRoseDisplay::kPanelLink:
+            return dynamic_cast<CAutopilotPanel*>(responder);
+        case CHawkerCompassRoseDisplay::kCourseSelectorLink:
+            return dynamic_cast<CNavigationGage*>(responder);
+        case CHawkerCompassRoseDisplay::kRadarLink:
+            return dynamic_cast<CWeatherRadar*>(responder);
+        default:
+            return nullptr;
     }
 }
 
@@ -209,8 +213,11 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
             }
             break;
         }
-        case 2: thickLine(length, theta, length, theta + UNITS_PI, barWidth + 2, false); break;
-        default: break;
+        case 2:
+            thickLine(length, theta, length, theta + UNITS_PI, barWidth + 2, false);
+            break;
+        default:
+            break;
     }
     const int s = static_cast<int>(half / 4.0);
     switch (headStyle) {
@@ -243,7 +250,8 @@ void CHawkerCompassRoseDisplay::drawPointer(float bearing, int headStyle, int bo
             surface.fillPoly(4, bar);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -16,8 +16,8 @@
 #include "core/subsystems/navigationgage.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/surface_font.h"
-#include "ui/toolkit/uifonts.h"
 #include "support/tag.h"
+#include "ui/toolkit/uifonts.h"
 
 // The pixels of a font of '-', '.', '/', the digits and capitals, each glyph 4 x 5 with its own pattern, so
 // that different texts leave different ink.
