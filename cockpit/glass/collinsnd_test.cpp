@@ -61,6 +61,12 @@ TEST_F(CollinsNdTest, TheArcFormatNarrowsTheViewportAndLowersTheCentre) {
         const int cx = c.e / 2 + narrowed / 2;
         EXPECT_TRUE(litNear(cx, 172 - 71)) << c.width;
         for (int y = 150; y < 200; ++y) EXPECT_EQ(frame.pixel(cx - 71, y), 0u) << "ring cut, row " << y;
+        // The rose is cut at the viewport's left edge (left of it only texts: the distance and
+        // the deviation legend at the top, the source legend in the first column).
+        int leftOfArc = 0;
+        for (int y = 8 * CDrawSurface::fontHeight(); y < 200; ++y)
+            for (int x = CDrawSurface::textWidth("W") + 1; x < c.e / 2; ++x) leftOfArc += frame.pixel(x, y) != 0u;
+        EXPECT_EQ(leftOfArc, 0) << c.width;
     }
     // The arc with radar keeps the last geometry.
     display.format = 2;
