@@ -31,6 +31,7 @@
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/glass/collinsad.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -476,7 +477,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
     PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
-    PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part
+    {category::subs, makeTag("cadd"), "CCollinsAD", &newObjectAs<CSubsystem, CCollinsAD>},  // hands back its CSubsystem part
     PENDING(subs, "cmnd", "CCollinsMND"),  // hands back its CSubsystem part
     PENDING(subs, "crtu", "CCollinsRTU"),
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
