@@ -7,6 +7,7 @@
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -227,8 +228,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
-    PENDING(gage, "cpfd", "CCollinsPFDGauge"),
-    PENDING(gage, "cnvd", "CCollinsNDGauge"),
+    {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
+    {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
     PENDING(gage, "crtu", "CCollinsRTUGauge"),
     PENDING(gage, "cadd", "CCollinsADGauge"),
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
