@@ -53,6 +53,13 @@ void useAdColour(const SAdColour& c, float brightness) {
                            static_cast<int>(c.b * brightness));
 }
 
+// A source's value held within +-limit, 0 when it is no number, so that the readouts' integer
+// parts always fit.
+double adHeld(double value, double limit) {
+    if (!(value == value)) return 0.0;
+    return std::clamp(value, -limit, limit);
+}
+
 // Values under 1 ft/min in size read as none.
 float adQuietBelowOne(float feetPerMinute) { return std::fabs(feetPerMinute) < 1.0f ? 0.0f : feetPerMinute; }
 
@@ -96,7 +103,7 @@ void CCollinsAD::updateTimers() {
 int CCollinsAD::altitudePreselect() const {
     const CAutopilotPanel* panel = autopilotPanel();
     if (!panel) return 0;
-    return static_cast<int>(panel->altitudePreselect() / 100.0 + 0.5) * 100;
+    return static_cast<int>(adHeld(panel->altitudePreselect() / 100.0 + 0.5, 1e7)) * 100;
 }
 
 void CCollinsAD::setAltitudePreselect(int feet) {
@@ -124,7 +131,7 @@ int CCollinsAD::setBaroUnits(int units) {
 
 double CCollinsAD::altitude() const {
     const auto* vehicle = dynamic_cast<const CSimulatedObject*>(owner());
-    return vehicle ? vehicle->position().altitude : 0.0;
+    return vehicle ? adHeld(vehicle->position().altitude, 1e9) : 0.0;
 }
 
 float CCollinsAD::verticalSpeedNow() const {

@@ -113,6 +113,20 @@ TEST_F(CollinsADTest, TheAltitudeReadsInTwoFontsAndTheHundredsPointerTurnsWithIt
     EXPECT_NEAR(angleBetween(90.0 - angleAbout(tipX, tipY), 124.2), 0.0, 1.5);
 }
 
+TEST_F(CollinsADTest, AnAltitudeNoIntHoldsReadsHeldAtABillionFeetOrZero) {
+    const struct {
+        double feet;
+        const char* thousands;
+        const char* rest;
+    } cases[] = {{1e300, "1000000", "000"}, {-1e300, "-1000000", "000"}, {std::nan(""), "00", "000"}};
+    for (const auto& c : cases) {
+        fly(c.feet, 0.0);
+        draw();
+        EXPECT_EQ(find(c.thousands).size(), 1u) << c.feet;
+        EXPECT_EQ(textAt(105, 97), c.rest) << c.feet;
+    }
+}
+
 TEST_F(CollinsADTest, TheDialNumbersItsTenthsClockwiseFromTheTop) {
     draw();
     for (int digit = 0; digit < 10; ++digit) {
