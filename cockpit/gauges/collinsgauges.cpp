@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "cockpit/gauges/glassdisplays.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "core/object/registry.h"
 #include "engine/drawsurface.h"
@@ -22,17 +21,3 @@ void drawGlassDisplayOverGauge(CGauge& gauge, IGlassDisplay* display) {
     display->drawingSurface().setViewport(sx, sy, gauge.width, gauge.height, nullptr);
     display->draw();
 }
-
-void CCollinsPFDGauge::fetchValue() {
-    CGauge::fetchValue();
-    display = dynamic_cast<ICollinsPFD*>(message.responder);
-}
-
-void CCollinsPFDGauge::drawNeedles() { drawGlassDisplayOverGauge(*this, display); }
-
-void CCollinsNDGauge::fetchValue() {
-    CGauge::fetchValue();
-    display = dynamic_cast<ICollinsND*>(message.responder);
-}
-
-void CCollinsNDGauge::drawNeedles() { drawGlassDisplayOverGauge(*this, display); }

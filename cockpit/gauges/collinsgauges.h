@@ -7,33 +7,33 @@
 #pragma once
 
 #include "cockpit/gauges/bitmapgauge.h"
-
-class ICollinsND;
-class ICollinsPFD;
-class IGlassDisplay;
+#include "cockpit/gauges/glassdisplays.h"
 
 // Lit gauges pass their light level on; then the display's surface covers the gauge on the
 // screen and the display draws. Nothing without a display.
 void drawGlassDisplayOverGauge(CGauge& gauge, IGlassDisplay* display);
 
-class CCollinsPFDGauge : public CBitmapGauge {
+// A gauge that shows a display of the kind Display, with nothing else to draw or work.
+template <class Display>
+class CGlassDisplayGauge : public CBitmapGauge {
 public:
-    static const SClassInfo classRecord;
+    void fetchValue() override {
+        CGauge::fetchValue();
+        display = dynamic_cast<Display*>(message.responder);
+    }
+    void drawNeedles() override { drawGlassDisplayOverGauge(*this, display); }
 
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    void fetchValue() override;
-    void drawNeedles() override;
-
-    ICollinsPFD* display = nullptr;  // the value message's responder, not owned
+    Display* display = nullptr;  // the value message's responder, not owned
 };
 
-class CCollinsNDGauge : public CBitmapGauge {
+class CCollinsPFDGauge : public CGlassDisplayGauge<ICollinsPFD> {
 public:
     static const SClassInfo classRecord;
-
     const SClassInfo* classInfo() const override { return &classRecord; }
-    void fetchValue() override;
-    void drawNeedles() override;
+};
 
-    ICollinsND* display = nullptr;  // the value message's responder, not owned
+class CCollinsNDGauge : public CGlassDisplayGauge<ICollinsND> {
+public:
+    static const SClassInfo classRecord;
+    const SClassInfo* classInfo() const override { return &classRecord; }
 };

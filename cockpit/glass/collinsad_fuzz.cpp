@@ -8,10 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/framework/testing/offering_vehicle.h"
 #include "cockpit/glass/collinsad.h"
+#include "cockpit/glass/testing/fuzz_vehicle.h"
 #include "core/base/stream.h"
-#include "core/radio/autopilotpanel.h"
 #include "engine/testing/draw_state.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -38,15 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 17) return 0;
-    static COfferingVehicle vehicle;
-    static CAutopilotPanel panel;
-    static bool wired = false;
-    if (!wired) {
-        panel.setUnitId(makeTag("appl"));
-        panel.setOwner(&vehicle);
-        vehicle.addReceiver(&panel);
-        wired = true;
-    }
+    COfferingVehicle& vehicle = glassFuzzVehicle();
     double altitude = 0.0, climb = 0.0;
     std::memcpy(&altitude, data + 1, sizeof altitude);
     std::memcpy(&climb, data + 9, sizeof climb);
