@@ -6,10 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "cockpit/framework/testing/offering_vehicle.h"
 #include "cockpit/glass/glassdisplay.h"
-#include "cockpit/glass/testing/fuzz_vehicle.h"
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
+#include "core/radio/autopilotpanel.h"
 #include "support/testing/fuzz_testing.h"
 
 namespace {
@@ -36,7 +37,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    COfferingVehicle& vehicle = glassFuzzVehicle();
+    static COfferingVehicle vehicle;
+    static CAutopilotPanel panel;
+    static bool wired = false;
+    if (!wired) {
+        panel.setUnitId(makeTag("appl"));
+        panel.setOwner(&vehicle);
+        vehicle.addReceiver(&panel);
+        wired = true;
+    }
     const int mode = (data[0] & 1) ? CStream::kTextMode : CStream::kBinaryMode;
     std::vector<char> bytes(data + 1, data + size);
     try {
