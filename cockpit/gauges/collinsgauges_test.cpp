@@ -12,8 +12,6 @@
 
 namespace {
 
-using SDraw = CFakeGlassDisplay::SDraw;
-
 // A vehicle holding a PFD and an ND (and a subsystem of neither kind under 'wrdr'); a gauge
 // of 150 x 120 pixels at (30, 40) connected to it.
 class CollinsGaugesTest : public ::testing::Test {
@@ -72,7 +70,7 @@ TEST_F(CollinsGaugesTest, TheDisplayDrawsOverTheGaugeWithTheLightOfALitGauge) {
             g->setDrawOffset(5, -7);
             g->drawNeedles();
         }
-        const std::vector<SDraw> expected{{35, 33, 150, 120, c.expectedBrightness}};
+        const std::vector<CFakeGlassDisplay::SDraw> expected{{35, 33, 150, 120, c.expectedBrightness}};
         EXPECT_EQ(pfd.draws, expected) << c.name;
         EXPECT_EQ(nd.draws, expected) << c.name;
     }

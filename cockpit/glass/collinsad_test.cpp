@@ -19,22 +19,22 @@ namespace {
 constexpr int kAdSide = 200;  // dial radius 92 about (100, 100)
 constexpr double kAdTestPi = 3.14159265358979;
 
-std::uint32_t pixelOf(int r, int g, int b) {
+std::uint32_t adPixelOf(int r, int g, int b) {
     CDrawSurface::setColor(r, g, b);
     return CDrawSurface::currentPixel();
 }
 
 // The screen angle of (x, y) about the dial's centre, degrees counter-clockwise from +x in
 // 0..360.
-double angleAbout(double x, double y) {
+double adAngleAbout(double x, double y) {
     double a = std::atan2(-(y - 100.0), x - 100.0) * 180.0 / kAdTestPi;
     return a < 0.0 ? a + 360.0 : a;
 }
 
-double radiusAbout(double x, double y) { return std::hypot(x - 100.0, y - 100.0); }
+double adRadiusAbout(double x, double y) { return std::hypot(x - 100.0, y - 100.0); }
 
 // The difference of two angles in degrees, folded into -180..180.
-double angleBetween(double a, double b) { return std::remainder(a - b, 360.0); }
+double adAngleBetween(double a, double b) { return std::remainder(a - b, 360.0); }
 
 // An altitude display of 200 x 200 pixels at the frame's corner on a vehicle whose altitude
 // and climb the test sets; the autopilot panel answers only when a test links it.
@@ -47,11 +47,11 @@ protected:
         display.setUnitId(makeTag("cadd"));
         display.setOwner(&vehicle);
         display.drawingSurface().setViewport(0, 0, kAdSide, kAdSide, nullptr);
-        cyan = pixelOf(0, 255, 255);
-        green = pixelOf(0, 192, 0);
-        magenta = pixelOf(255, 0, 255);
-        yellow = pixelOf(255, 255, 0);
-        white = pixelOf(255, 255, 255);
+        cyan = adPixelOf(0, 255, 255);
+        green = adPixelOf(0, 192, 0);
+        magenta = adPixelOf(255, 0, 255);
+        yellow = adPixelOf(255, 255, 0);
+        white = adPixelOf(255, 255, 255);
     }
     ~CollinsADTest() override { vehicle.removeReceiver(&panel); }
 
@@ -106,11 +106,11 @@ TEST_F(CollinsADTest, TheAltitudeReadsInTwoFontsAndTheHundredsPointerTurnsWithIt
     // The dart's tip is the green pixel farthest out: 0.345 of a turn clockwise from the top.
     double tipX = 0, tipY = 0, farthest = 0;
     for (auto [x, y] : frame.lit()) {
-        if (frame.pixel(x, y) != green || radiusAbout(x, y) <= farthest) continue;
-        farthest = radiusAbout(x, y), tipX = x, tipY = y;
+        if (frame.pixel(x, y) != green || adRadiusAbout(x, y) <= farthest) continue;
+        farthest = adRadiusAbout(x, y), tipX = x, tipY = y;
     }
     EXPECT_NEAR(farthest, 92 - 15 + 30, 2.0) << "the dart sits half its size inside the dial";
-    EXPECT_NEAR(angleBetween(90.0 - angleAbout(tipX, tipY), 124.2), 0.0, 1.5);
+    EXPECT_NEAR(adAngleBetween(90.0 - adAngleAbout(tipX, tipY), 124.2), 0.0, 1.5);
 }
 
 TEST_F(CollinsADTest, AnAltitudeNoIntHoldsReadsHeldAtABillionFeetOrZero) {
@@ -137,8 +137,8 @@ TEST_F(CollinsADTest, TheDialNumbersItsTenthsClockwiseFromTheTop) {
             if (t.pixel != white) continue;
             // The text's middle at radius 86, a tenth of a turn per digit.
             const double x = t.x, y = t.y + 3;
-            onTheDial = onTheDial || (std::fabs(radiusAbout(x, y) - 86.0) < 3.0 &&
-                                      std::fabs(angleBetween(90.0 - angleAbout(x, y), digit * 36.0)) < 3.0);
+            onTheDial = onTheDial || (std::fabs(adRadiusAbout(x, y) - 86.0) < 3.0 &&
+                                      std::fabs(adAngleBetween(90.0 - adAngleAbout(x, y), digit * 36.0)) < 3.0);
         }
         EXPECT_TRUE(onTheDial) << digit;
     }
@@ -228,15 +228,15 @@ TEST_F(CollinsADTest, TheVerticalSpeedPointerFollowsTheScale) {
         int shaft = 0;
         for (auto [x, y] : frame.lit()) {
             if (frame.pixel(x, y) != magenta) continue;
-            const double r = radiusAbout(x, y);
+            const double r = adRadiusAbout(x, y);
             if (r > 22.0 && r < 30.0) sx += x, sy += y, ++shaft;
             // The target mark (0 ft/min: radius 43 to the left) stays out of the tip search.
             if (std::hypot(x - 57.0, y - 100.0) > 3.0 && r > farthest) farthest = r, tipX = x, tipY = y;
         }
         ASSERT_GT(shaft, 3) << c.feetPerMinute;
-        EXPECT_NEAR(angleBetween(angleAbout(sx / shaft, sy / shaft), c.angle), 0.0, 3.0) << c.feetPerMinute;
+        EXPECT_NEAR(adAngleBetween(adAngleAbout(sx / shaft, sy / shaft), c.angle), 0.0, 3.0) << c.feetPerMinute;
         EXPECT_NEAR(farthest, 54.0, 2.0) << c.feetPerMinute;
-        EXPECT_NEAR(angleBetween(angleAbout(tipX, tipY), c.angle), 0.0, 3.0) << "tip outward, " << c.feetPerMinute;
+        EXPECT_NEAR(adAngleBetween(adAngleAbout(tipX, tipY), c.angle), 0.0, 3.0) << "tip outward, " << c.feetPerMinute;
     }
 }
 
@@ -260,13 +260,13 @@ TEST_F(CollinsADTest, TheOuterScaleShowsOnlyAboveTwelveHundredFeetPerMinute) {
         draw();
         int rightTicks = 0;
         for (auto [x, y] : frame.lit())
-            if (frame.pixel(x, y) == green && x > 140 && radiusAbout(x, y) < 56.0) ++rightTicks;
+            if (frame.pixel(x, y) == green && x > 140 && adRadiusAbout(x, y) < 56.0) ++rightTicks;
         EXPECT_EQ(rightTicks > 0, c.outer) << c.feetPerMinute;
         // The labels at radius 41.5, 45 degrees above and below the right.
         int fours = 0;
         for (const auto& t : find("4"))
-            fours += t.pixel == green && std::fabs(radiusAbout(t.x, t.y + 3) - 41.5) < 3.0 &&
-                     std::fabs(std::fabs(angleBetween(angleAbout(t.x, t.y + 3), 0.0)) - 45.0) < 4.0;
+            fours += t.pixel == green && std::fabs(adRadiusAbout(t.x, t.y + 3) - 41.5) < 3.0 &&
+                     std::fabs(std::fabs(adAngleBetween(adAngleAbout(t.x, t.y + 3), 0.0)) - 45.0) < 4.0;
         EXPECT_EQ(fours, c.outer ? 2 : 0) << c.feetPerMinute;
     }
 }
@@ -300,7 +300,7 @@ TEST_F(CollinsADTest, AnUnpoweredDisplayDrawsNothingAndColoursFollowTheBrightnes
     draw();
     const auto found = find("345");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].pixel, pixelOf(0, 127, 127));
+    EXPECT_EQ(found[0].pixel, adPixelOf(0, 127, 127));
 }
 
 TEST_F(CollinsADTest, ACloneKeepsTheSettingsAndTheLinks) {
