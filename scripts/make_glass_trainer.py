@@ -14,9 +14,10 @@ that everything else stays shared with it (zylhawkg.nfo names the trainer's othe
 import os
 import sys
 
-# The screens of the glass panel art (left, top, side): see GLASS_SCREENS in make_panel_art.py.
-PFD_SCREEN = (210, 76, 108)
-ND_SCREEN = (210, 200, 108)
+from make_panel_art import GLASS_SCREENS
+
+# The screens of the glass panel art (left, top, side).
+PFD_SCREEN, ND_SCREEN = GLASS_SCREENS
 
 BEGIN = "<bgno> ========== BEGIN OBJECT =========="
 END = "<endo> ========== END OBJECT =========="
