@@ -7,6 +7,7 @@
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -31,6 +32,7 @@
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/glass/collinsad.h"
 #include "cockpit/glass/collinsmnd.h"
 #include "cockpit/glass/collinsnd.h"
 #include "core/flight/aeromanager.h"
@@ -228,8 +230,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
-    PENDING(gage, "cpfd", "CCollinsPFDGauge"),
-    PENDING(gage, "cnvd", "CCollinsNDGauge"),
+    {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
+    {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
     PENDING(gage, "crtu", "CCollinsRTUGauge"),
     PENDING(gage, "cadd", "CCollinsADGauge"),
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
@@ -478,7 +480,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     PENDING(subs, "cpfd", "CCollinsPFD"),  // hands back its CSubsystem part
     {category::subs, makeTag("cnvd"), "CCollinsND", &newObjectAs<CSubsystem, CCollinsND>},
-    PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part
+    {category::subs, makeTag("cadd"), "CCollinsAD", &newObjectAs<CSubsystem, CCollinsAD>},  // hands back its CSubsystem part
     {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
     PENDING(subs, "crtu", "CCollinsRTU"),
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
