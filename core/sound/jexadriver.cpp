@@ -535,24 +535,26 @@ int convertSamples(const void* source, int frames, const SampleFormat& from, voi
     auto* d8 = static_cast<std::uint8_t*>(destination);
     auto* d16 = static_cast<std::int16_t*>(destination);
     const bool flip = (from.isSigned != 0) != (to.isSigned != 0);
+    // Samples are read in the source's own signedness; the flip below moves them to the
+    // destination's.
+    auto sampleAt = [&](long long index) -> int {
+        if (from.bits == 16) return from.isSigned ? s16[index] : static_cast<std::uint16_t>(s16[index]);
+        return from.isSigned ? static_cast<std::int8_t>(s8[index]) : s8[index];
+    };
     for (int m = 0; m < count; ++m) {
         const long long at = static_cast<long long>(m) * from.rate / to.rate;
         for (int c = 0; c < to.channels; ++c) {
-            int value;  // in the destination's width, before any sign flip
             const bool mean = from.channels == 2 && to.channels == 1;
-            const int sc = from.channels == 1 ? 0 : c;
+            const int a = sampleAt(at * from.channels + (from.channels == 1 ? 0 : c));
+            const int b = mean ? sampleAt(at * 2 + 1) : 0;
+            int value;  // in the destination's width, before any sign flip
             if (from.bits == 16) {
-                const int a = s16[at * from.channels + sc];
-                const int v = mean ? (a + s16[at * 2 + 1]) >> 1 : a;
+                const int v = mean ? (a + b) >> 1 : a;
                 value = to.bits == 16 ? v : ((v >> 8) & 0xFF);
+            } else if (to.bits == 16) {
+                value = mean ? (a + b) * 128 : a * 256;
             } else {
-                const int a = s8[at * from.channels + sc];
-                if (to.bits == 16) {
-                    value = mean ? (static_cast<std::int8_t>(a) + static_cast<std::int8_t>(s8[at * 2 + 1])) * 128
-                                 : a * 256;
-                } else {
-                    value = mean ? (a + s8[at * 2 + 1]) >> 1 : a;
-                }
+                value = mean ? (a + b) >> 1 : a;
             }
             if (to.bits == 16) {
                 if (flip) value += 32768;
