@@ -10,6 +10,7 @@
 
 #include "core/sound/jexa.h"
 #include "core/sound/jexadriver.h"
+#include "core/sound/mixpass.h"
 #include "platform/audio.h"
 
 class ScopedJexaEngine {
@@ -21,7 +22,9 @@ public:
     }
     ~ScopedJexaEngine() {
         JEXA::state().hooks = {};  // they may point at the test's locals
+        JEXA::setVoiceLister(nullptr);
         JEXA::resetState();
+        JEXA::listener() = {};
         platform::setAudioHost(nullptr);
         JEXA::setWarningBox(nullptr);
         JEXA::forgetDeviceTable();
