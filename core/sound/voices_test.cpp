@@ -27,7 +27,7 @@ struct CountingSample {
     }
 };
 
-const MixOutput kMonoOut{22050, JEXA::kSpeakersMono};
+const MixOutput kMonoOut{22050, JEXA::MONO};
 const VoiceGains kFullMono{0.0f, 0.0f, 1.0f};
 
 SAMPLE_VOICE voiceOn(SAMPLE& s, int state, int position) {
@@ -235,9 +235,9 @@ TEST(SampleVoice, ASilentChannelMovesAsAnAudibleOne) {
         int speakers;
         VoiceGains quiet, loud;
     } cases[] = {
-        {JEXA::kSpeakersMono, {1.0f, 1.0f, 0.00009f}, {0.0f, 0.0f, 1.0f}},
-        {JEXA::kSpeakersStereo, {0.00009f, 0.00009f, 1.0f}, {1.0f, 0.0f, 0.0f}},
-        {JEXA::kSpeakersSurround, {0.00009f, 0.00009f, 0.00009f}, {0.0f, 0.0f, 1.0f}},
+        {JEXA::MONO, {1.0f, 1.0f, 0.00009f}, {0.0f, 0.0f, 1.0f}},
+        {JEXA::STEREO, {0.00009f, 0.00009f, 1.0f}, {1.0f, 0.0f, 0.0f}},
+        {JEXA::SURROUND, {0.00009f, 0.00009f, 0.00009f}, {0.0f, 0.0f, 1.0f}},
     };
     for (const auto& c : cases) {
         CountingSample s(1000);
@@ -273,7 +273,7 @@ TEST(SampleVoice, AGlideReachesTheEndRateAfterItsTime) {
     pitch.blockStart = 1.0f;
     pitch.blockEnd = 3.0f;
     pitch.glideTime = 1.0f / 1024;  // 8 frames
-    const MixOutput out{8192, JEXA::kSpeakersMono};
+    const MixOutput out{8192, JEXA::MONO};
     std::vector<float> mix(16, 0.0f);
     ASSERT_EQ(v.render(mix.data(), 16, kFullMono, 0, pitch, out), 1);
     double pos = 0.0, step = 1.0;
