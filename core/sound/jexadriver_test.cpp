@@ -221,3 +221,23 @@ TEST(JexaCapture, WithoutFullDuplexCaptureWaitsForOutputToStop) {
     JEXA::stopOutput(0);
     EXPECT_EQ(1, JEXA::startCapture());
 }
+
+// SDL's own device (the dummy driver in tests) drains the looping buffer in real time; the
+// mixer thread keeps refilling the blocks behind its cursor.
+TEST(JexaOutput, PlaysThroughSdlsOwnDevice) {
+    ScopedJexaEngine engine;
+    platform::setAudioHost(nullptr);
+    JEXA::forgetDeviceTable();
+    ASSERT_EQ(1, JEXA::openDefaultDevice());
+    ASSERT_EQ(1, JEXA::setOutputFormat(16, 22050, JEXA::STEREO));
+    ASSERT_EQ(1, JEXA::startOutput());
+    std::vector<int> seen;
+    EXPECT_TRUE(testwait::waitFor([&] {
+        JEXA::Lock guard;
+        const int next = JEXA::state().nextBlock;
+        if (seen.empty() || seen.back() != next) seen.push_back(next);
+        return seen.size() > static_cast<std::size_t>(JEXA::state().blockCount);
+    }));
+    EXPECT_EQ(1, JEXA::stopOutput(1));
+    JEXA::closeDevice();
+}
