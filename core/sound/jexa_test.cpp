@@ -323,3 +323,22 @@ TEST(JexaControl, StartUpSetsTheMasterVolumeAndShutDownCloses) {
     EXPECT_FALSE(engine.host.outputOpen());
     EXPECT_FALSE(JEXA::state().mixerRunning);
 }
+
+TEST(JexaControl, DevicesOpenByTheirPlaceInTheTableAndReopenAsTheyWere) {
+    ScopedJexaEngine engine;
+    engine.host.devices = {"Primary", "Second Card"};
+    JEXA::setMasterVolume(0.5f, 0.5f);
+    ASSERT_EQ(1, JEXA::openDeviceByIndex(3));  // the second card's queued entry
+    EXPECT_STREQ("WavOut: Second Card", JEXA::state().deviceName);
+    EXPECT_TRUE(JEXA::state().running);
+    EXPECT_EQ(0, JEXA::openDeviceByIndex(4));
+
+    ASSERT_EQ(1, JEXA::openDeviceByIndex(1));
+    EXPECT_STREQ("DirectSound: Second Card", JEXA::state().deviceName);
+    const int opens = engine.host.outputOpens;
+    ASSERT_EQ(1, JEXA::reopenDevice());
+    EXPECT_STREQ("DirectSound: Second Card", JEXA::state().deviceName);
+    EXPECT_TRUE(JEXA::state().running);
+    EXPECT_EQ(opens, engine.host.outputOpens) << "the same device and format: nothing reopened";
+    EXPECT_FLOAT_EQ(0.5f, JEXA::state().masterLVol);
+}
