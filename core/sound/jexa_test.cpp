@@ -98,10 +98,10 @@ TEST(JexaSettings, AreWrittenInOrderOnceApplied) {
     SoundSettings& record = JEXA::settings();
     ASSERT_EQ(1, JEXA::openFromSettings(record));
     const std::vector<std::string> order = {
-        "OutBits",         "OutRate",         "SpeakerCfg",     "UseModMusic",  "SfxEnabled",
-        "MasterLVol",      "MasterRVol",      "SfxVol",         "ModGameMusicVol", "MasterStereoSeperation",
-        "ModSeperation",   "WideStereo",      "Mute",           "FullDuplexFlag", "DeviceName",
-        "DSoundCheese",    "WarnEmulDriver",  "UseRedBook",     "WavOutNumBlocks", "WavOutBlockSize"};
+        "OutBits",       "OutRate",        "SpeakerCfg", "UseModMusic",     "SfxEnabled",
+        "MasterLVol",    "MasterRVol",     "SfxVol",     "ModGameMusicVol", "MasterStereoSeperation",
+        "ModSeperation", "WideStereo",     "Mute",       "FullDuplexFlag",  "DeviceName",
+        "DSoundCheese",  "WarnEmulDriver", "UseRedBook", "WavOutNumBlocks", "WavOutBlockSize"};
     const auto written = writtenKeys();
     ASSERT_EQ(order.size(), written.size());
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], written[i].first);
@@ -142,7 +142,8 @@ TEST(JexaSettings, OpeningAppliesVolumesAndLimitsTheQueuedBlocks) {
 TEST(JexaSettings, AVanishedDeviceFallsBackToTheDefaultFormatOnTheDefaultDevice) {
     ScopedJexaEngine engine;
     ScopedJexaEngine::useFlightDefaults();
-    JEXA::readSettings(soundKeyTable({{"DeviceName", "DirectSound: Long Gone"}, {"OutBits", "8"}, {"OutRate", "11025"}}));
+    JEXA::readSettings(
+        soundKeyTable({{"DeviceName", "DirectSound: Long Gone"}, {"OutBits", "8"}, {"OutRate", "11025"}}));
     SoundSettings& record = JEXA::settings();
     ASSERT_EQ(1, JEXA::openFromSettings(record));
     EXPECT_STREQ("DirectSound: Capture Device", JEXA::state().deviceName);
