@@ -2,31 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <numeric>
-#include <thread>
 
-namespace {
-
-bool waitForAudio(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-}  // namespace
+#include "platform/testing/wait_for.h"
 
 TEST(AudioFormats, TheTwelveStandardFormatsEachHaveTheirBit) {
     const struct {
         int rate, bits, channels, bit;
     } cases[] = {
-        {11025, 8, 1, 0x1},   {11025, 8, 2, 0x2},   {11025, 16, 1, 0x4},   {11025, 16, 2, 0x8},
-        {22050, 8, 1, 0x10},  {22050, 16, 2, 0x80}, {44100, 8, 2, 0x200},  {44100, 16, 2, 0x800},
-        {48000, 16, 2, 0},    {22050, 24, 2, 0},    {22050, 16, 3, 0},
+        {11025, 8, 1, 0x1},  {11025, 8, 2, 0x2},   {11025, 16, 1, 0x4},  {11025, 16, 2, 0x8},
+        {22050, 8, 1, 0x10}, {22050, 16, 2, 0x80}, {44100, 8, 2, 0x200}, {44100, 16, 2, 0x800},
+        {48000, 16, 2, 0},   {22050, 24, 2, 0},    {22050, 16, 3, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.bit, platform::standardFormatBit(c.rate, c.bits, c.channels)) << c.rate << " " << c.bits;
@@ -100,12 +86,12 @@ TEST(SdlAudioHost, PlaysALoopingBufferAndDrainsQueuedBlocks) {
         auto looping = host.openOutput("", {22050, 16, 2}, &loop);
         ASSERT_TRUE(looping);
         looping->play(true);
-        EXPECT_TRUE(waitForAudio([&] { return loop.cursor.load() != 0; }));
+        EXPECT_TRUE(testwait::waitFor([&] { return loop.cursor.load() != 0; }));
     }
     auto queued = host.openOutput(devices.size() > 1 ? devices[1] : "", {11025, 8, 1}, nullptr);
     ASSERT_TRUE(queued);
     ASSERT_TRUE(queued->queue(bytes.data(), 2048));
     EXPECT_EQ(2048u, queued->queuedBytes());
     queued->play(true);
-    EXPECT_TRUE(waitForAudio([&] { return queued->queuedBytes() == 0; }));
+    EXPECT_TRUE(testwait::waitFor([&] { return queued->queuedBytes() == 0; }));
 }
