@@ -120,6 +120,18 @@ TEST_F(SoundObjectsTest, CompanionFilesShapeTheSample) {
     // A looping sample gives a looping voice.
     const std::uint32_t h = JEXA::playSound("looped.wav");
     EXPECT_EQ(static_cast<SOUND_SFX*>(JEXA::voiceOf(h))->channel.playState, SAMPLE_VOICE::kPingPongForward);
+    JEXA::SoundSampleInfo info;
+    ASSERT_EQ(JEXA::getSampleInfo(h, info), 1);
+    EXPECT_EQ(info.bits, 16);
+    EXPECT_EQ(info.length, 1000);
+    EXPECT_EQ(info.lengthBytes, 2000);
+    EXPECT_EQ(info.rate, kRate);
+    EXPECT_EQ(info.loopMode, 2);
+    EXPECT_EQ(info.loopStart, 100);
+    EXPECT_EQ(info.loopEnd, 1000);
+    ASSERT_EQ(JEXA::setSampleOffset(h, 400), 1);
+    EXPECT_EQ(JEXA::getPlaybackSample(h), 400.0);
+    EXPECT_EQ(JEXA::getPlaybackTime(h), 400.0 / kRate);
 }
 
 TEST_F(SoundObjectsTest, TheCheapestSampleToLoseMakesRoom) {
