@@ -78,7 +78,8 @@ TEST(SampleVolumeFile, IsAPercentage) {
         const char* text;
         int ok;
         float factor;
-    } cases[] = {{"50", 1, 0.5f}, {" 150\n", 1, 1.5f}, {"0", 1, 0.0f}, {"-10", 0, 0.0f}, {"loud", 0, 0.0f}, {"", 0, 0.0f}};
+    } cases[] = {{"50", 1, 0.5f},  {" 150\n", 1, 1.5f}, {"0", 1, 0.0f},
+                 {"-10", 0, 0.0f}, {"loud", 0, 0.0f},   {"", 0, 0.0f}};
     for (const auto& c : cases) {
         float factor = 1.0f;
         EXPECT_EQ(JEXA::parseVolumeFile(c.text, std::strlen(c.text), factor), c.ok) << c.text;
