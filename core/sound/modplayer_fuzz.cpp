@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the module reader, and plays what it accepts for a few hundred
+// ticks, looping, so every cell and effect the file holds meets the tick player.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/sound/modplayer.h"
+#include "support/testing/fuzz_testing.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzztesting::enterWorkFolder("modplayer");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzztesting::writeWholeFile("in.mod", data, size);
+    std::FILE* file = std::fopen("in.mod", "rb");
+    if (!file) std::abort();
+    JEXA::ModSong song;
+    const bool ok = JEXA::readModule(file, song);
+    std::fclose(file);
+    if (!ok) return 0;
+    if (song.channels < 4 || song.channels > 32 || song.orderCount < 1 || song.orderCount > 128 ||
+        song.patternCount > 128 || song.instrumentCount > 31)
+        std::abort();
+    for (int i = 0; i < song.instrumentCount; ++i) {
+        const JEXA::ModInstrument& ins = song.instruments[i];
+        if (ins.loopMode && (ins.loopStart < 0 || ins.loopEnd >= ins.length || ins.loopStart >= ins.loopEnd))
+            std::abort();
+    }
+    JEXA::SongPlayback play;
+    play.song = &song;
+    play.loop = true;
+    JEXA::resetSong(play);
+    for (int t = 0; t < 2000; ++t) {
+        if (!JEXA::songTick(play)) std::abort();  // a looping song never ends
+        for (const JEXA::ModChannel& ch : play.channels) {
+            if (ch.outputVolume < 0 || ch.outputVolume > 64) std::abort();
+            if (ch.playState && (ch.position < 0 || ch.position >= ch.sample->length)) std::abort();
+        }
+    }
+    return 0;
+}
