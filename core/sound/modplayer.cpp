@@ -55,7 +55,11 @@ int modSignatureChannels(const unsigned char* tag) {
 }
 
 void emptyModSong(ModSong& song) {
-    for (ModInstrument& ins : song.instruments) ins = ModInstrument{};
+    for (int i = 0; i < 64; ++i) {
+        song.instruments[i] = SAMPLE{};
+        song.instrumentData[i].reset();
+        song.instrumentVolumes[i] = 0;
+    }
     song.patterns.clear();
     song.patterns.shrink_to_fit();
     song.instrumentCount = song.channels = song.orderCount = song.patternCount = 0;
@@ -88,6 +92,10 @@ bool sameSongName(const char* a, const char* b) {
     return *a == *b;
 }
 
+int instrumentIndexOf(const ModSong& song, const SAMPLE* instrument) {
+    return static_cast<int>(instrument - song.instruments);
+}
+
 std::int32_t clampModValue(std::int32_t v, std::int32_t lo, std::int32_t hi) { return std::clamp(v, lo, hi); }
 
 // The signed offset of a vibrato or tremolo waveform at an 8-bit position.
@@ -111,17 +119,17 @@ std::int32_t modVibratoOffset(std::int32_t position, std::int32_t depth, std::in
 }
 
 void restartModChannel(ModChannel& ch, std::int32_t start) {
-    ch.sample = ch.instrument;
-    const ModInstrument& ins = *ch.sample;
-    ch.fraction = 0;
-    ch.loopSegment = 0;
-    if (ins.length <= 0 || start >= ins.length) {
-        ch.position = 0;
-        ch.playState = 0;
+    SAMPLE_VOICE& v = ch.voice;
+    v.sample = ch.instrument;
+    v.positionFraction = 0;
+    v.segment = 0;
+    if (v.sample->length <= 0 || start >= v.sample->length) {
+        v.positionWhole = 0;
+        v.playState = SAMPLE_VOICE::kStopped;
         return;
     }
-    ch.position = start;
-    ch.playState = ins.loopMode ? 2 : 1;
+    v.positionWhole = start;
+    v.playState = v.sample->loopMode ? SAMPLE_VOICE::kLoopForward : SAMPLE_VOICE::kPlayOnce;
 }
 
 }  // namespace
@@ -159,13 +167,13 @@ bool readModule(std::FILE* file, ModSong& song) {
     std::int64_t sampleBytes = 0;
     for (int i = 0; i < 31; ++i) {
         const unsigned char* e = header + 20 + 30 * i;
-        ModInstrument& ins = song.instruments[i];
+        SAMPLE& ins = song.instruments[i];
         const std::int32_t length = static_cast<std::int32_t>(modWord(e + 22) * 2);
         if (length == 0) continue;
         ins.bits = 8;
-        ins.length = length;
+        ins.length = ins.lengthBytes = length;
         ins.rate = kModFinetuneRates[e[24] & 0x0F];
-        ins.volume = e[25];
+        song.instrumentVolumes[i] = e[25];
         const std::int32_t loopStart = static_cast<std::int32_t>(modWord(e + 26) * 2);
         const std::int32_t loopLength = static_cast<std::int32_t>(modWord(e + 28) * 2);
         if (loopLength > 2 && loopLength < 100) return rejectModule(song);
@@ -174,9 +182,9 @@ bool readModule(std::FILE* file, ModSong& song) {
             const std::int32_t end = std::min(loopStart + loopLength - 1, length - 1);
             if (loopStart < end) {
                 ins.loopMode = 1;
-                ins.loopSegments = 1;
-                ins.loopStart = loopStart;
-                ins.loopEnd = end;
+                ins.loopSegmentCount = 1;
+                ins.loopStarts[0] = loopStart;
+                ins.loopEnds[0] = end;
             }
         }
         sampleBytes += length;
@@ -191,8 +199,10 @@ bool readModule(std::FILE* file, ModSong& song) {
     try {
         song.patterns.resize(patternBytes);
         for (int i = 0; i < song.instrumentCount; ++i)
-            if (song.instruments[i].length > 0)
-                song.instruments[i].data.reset(new std::int8_t[static_cast<std::size_t>(song.instruments[i].length)]);
+            if (song.instruments[i].length > 0) {
+                song.instrumentData[i].reset(new std::int8_t[static_cast<std::size_t>(song.instruments[i].length)]);
+                song.instruments[i].data = song.instrumentData[i].get();
+            }
     } catch (const std::bad_alloc&) {
         return rejectModule(song);
     }
@@ -219,9 +229,9 @@ bool readModule(std::FILE* file, ModSong& song) {
         }
     }
     for (int i = 0; i < song.instrumentCount; ++i) {
-        ModInstrument& ins = song.instruments[i];
+        SAMPLE& ins = song.instruments[i];
         if (ins.length <= 0) continue;
-        if (std::fread(ins.data.get(), 1, static_cast<std::size_t>(ins.length), file) !=
+        if (std::fread(ins.data, 1, static_cast<std::size_t>(ins.length), file) !=
             static_cast<std::size_t>(ins.length))
             return rejectModule(song);
     }
@@ -339,7 +349,7 @@ void setModJump(SongPlayback& play, std::int32_t order, std::int32_t row) {
 }  // namespace
 
 bool songTick(SongPlayback& play) {
-    const ModSong& song = *play.song;
+    ModSong& song = *play.song;
     if (++play.tick >= play.ticksPerRow) {
         play.tick = 0;
         if (!advanceModRow(play)) return false;
@@ -367,7 +377,7 @@ bool songTick(SongPlayback& play) {
             ch.retriggerCounter = 0;
             if (effect != 3 && effect != 5) {
                 ch.period = period;
-                ch.volume = ch.instrument->volume;
+                ch.volume = song.instrumentVolumes[instrumentIndexOf(song, ch.instrument)];
                 restart = true;
             }
         }
@@ -504,7 +514,7 @@ bool songTick(SongPlayback& play) {
         if (!ch.instrument) continue;
         ch.period = clampModValue(ch.period, 40, 8000);
         const std::int32_t playing = clampModValue(ch.period + vibrato, 40, 8000);
-        ch.rate = 14318184.0f / static_cast<float>(playing);
+        ch.voice.sampleRate = 14318184.0f / static_cast<float>(playing);
         if (restart) restartModChannel(ch, effect == 9 ? ch.offsetMemory : 0);
         ch.outputVolume = clampModValue(ch.volume + tremolo, 0, 64);
     }

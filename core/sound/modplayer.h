@@ -6,21 +6,9 @@
 #include <memory>
 #include <vector>
 
-namespace JEXA {
+#include "core/sound/voices.h"
 
-// One instrument of a module: signed 8-bit samples owned by the song, and at most one
-// forward loop whose last sample is `loopEnd`.
-struct ModInstrument {
-    std::int32_t bits = 8;
-    std::int32_t length = 0;  // samples (= bytes)
-    std::unique_ptr<std::int8_t[]> data;
-    std::int32_t loopMode = 0;  // 1 with a loop
-    std::int32_t loopSegments = 0;
-    std::int32_t loopStart = 0;
-    std::int32_t loopEnd = 0;
-    std::int32_t volume = 0;  // 0..64
-    std::int32_t rate = 0;    // middle C in Hz, from the finetune
-};
+namespace JEXA {
 
 constexpr int kModRows = 64;
 constexpr int kModMaxChannels = 32;
@@ -38,7 +26,10 @@ struct ModSong {
     std::int32_t initialSpeed = 6;
     float initialTickDuration = 0.02f;
     std::int32_t instrumentCount = 0;
-    ModInstrument instruments[64];
+    // Signed 8-bit samples with at most one forward loop; the song owns their data.
+    SAMPLE instruments[64];
+    std::unique_ptr<std::int8_t[]> instrumentData[64];
+    std::int32_t instrumentVolumes[64] = {};  // 0..64
     // patternCount x 64 rows x channels cells: note, instrument, effect, parameter.
     std::vector<std::uint8_t> patterns;
     std::int32_t references = 0;
@@ -65,14 +56,9 @@ const ModSong* loadedSongs();
 
 // One module channel: where its instrument plays, and the effect memories of the player.
 struct ModChannel {
-    // What plays: set when a note starts, so choosing another instrument mid-note never
-    // moves the play position into a shorter sample.
-    const ModInstrument* sample = nullptr;
-    std::int32_t position = 0;
-    std::uint32_t fraction = 0;
-    std::int32_t playState = 0;  // 0 silent, 1 to the end, 2 looping
-    std::int32_t loopSegment = 0;
-    float rate = 0.0f;  // Hz
+    // What plays: its sample is set when a note starts, so choosing another instrument
+    // mid-note never moves the play position into a shorter sample.
+    SAMPLE_VOICE voice;
     std::int32_t lastNote = 0;
     std::int32_t outputVolume = 0;  // 0..64, the volume with the tremolo
     std::int32_t retriggerCounter = 0;
@@ -87,7 +73,7 @@ struct ModChannel {
     std::int32_t slideMemory = 0;
     std::int32_t vibratoWaveform = 0, tremoloWaveform = 0;
     std::int32_t instrumentNumber = 0;
-    const ModInstrument* instrument = nullptr;  // chosen by the cells, starts with the next note
+    SAMPLE* instrument = nullptr;  // chosen by the cells, starts with the next note
 };
 
 // Where a song voice stands in its module.

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         song.patternCount > 128 || song.instrumentCount > 31)
         std::abort();
     for (int i = 0; i < song.instrumentCount; ++i) {
-        const JEXA::ModInstrument& ins = song.instruments[i];
-        if (ins.loopMode && (ins.loopStart < 0 || ins.loopEnd >= ins.length || ins.loopStart >= ins.loopEnd))
+        const SAMPLE& ins = song.instruments[i];
+        if (ins.loopMode && (ins.loopStarts[0] < 0 || ins.loopEnds[0] >= ins.length || ins.loopStarts[0] >= ins.loopEnds[0]))
             std::abort();
     }
     JEXA::SongPlayback play;
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!JEXA::songTick(play)) std::abort();  // a looping song never ends
         for (const JEXA::ModChannel& ch : play.channels) {
             if (ch.outputVolume < 0 || ch.outputVolume > 64) std::abort();
-            if (ch.playState && (ch.position < 0 || ch.position >= ch.sample->length)) std::abort();
+            const SAMPLE_VOICE& v = ch.voice;
+            if (v.playState && (v.positionWhole < 0 || v.positionWhole >= v.sample->length)) std::abort();
         }
     }
     return 0;

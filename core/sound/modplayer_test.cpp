@@ -81,19 +81,21 @@ TEST(ModReader, ReadsTheSongAndItsInstruments) {
     EXPECT_EQ(song.patternCount, 3);
     EXPECT_EQ(song.orders[0], 2);
     EXPECT_EQ(song.instrumentCount, 3);
-    const JEXA::ModInstrument& a = song.instruments[0];
+    const SAMPLE& a = song.instruments[0];
+    EXPECT_EQ(a.bits, 8);
     EXPECT_EQ(a.length, 1000);
     EXPECT_EQ(a.rate, 8529);
-    EXPECT_EQ(a.volume, 50);
+    EXPECT_EQ(song.instrumentVolumes[0], 50);
     EXPECT_EQ(a.loopMode, 1);
-    EXPECT_EQ(a.loopStart, 200);
-    EXPECT_EQ(a.loopEnd, 499);
-    EXPECT_EQ(a.data[3], static_cast<std::int8_t>(21));
+    EXPECT_EQ(a.loopSegmentCount, 1);
+    EXPECT_EQ(a.loopStarts[0], 200);
+    EXPECT_EQ(a.loopEnds[0], 499);
+    EXPECT_EQ(static_cast<const std::int8_t*>(a.data)[3], static_cast<std::int8_t>(21));
     EXPECT_EQ(song.instruments[1].length, 0);
     EXPECT_EQ(song.instruments[2].rate, 7941);
     EXPECT_EQ(song.instruments[2].loopMode, 0);
     // The samples follow the patterns in order.
-    EXPECT_EQ(song.instruments[2].data[1], static_cast<std::int8_t>(7));
+    EXPECT_EQ(static_cast<const std::int8_t*>(song.instruments[2].data)[1], static_cast<std::int8_t>(7));
 }
 
 TEST(ModReader, CellsBecomeNotesInstrumentsAndEffects) {
@@ -151,6 +153,7 @@ TEST(ModReader, RefusesWhatItCannotPlay) {
         EXPECT_FALSE(readModuleBytes(bytes, song)) << c.what;
         EXPECT_EQ(song.patterns.size(), 0u) << c.what;
         EXPECT_EQ(song.instruments[0].data, nullptr) << c.what;
+        EXPECT_EQ(song.instrumentData[0], nullptr) << c.what;
     }
     Module fine = withSample();
     fine.instruments[0].loopLengthBytes = 100;
@@ -177,11 +180,11 @@ TEST(ModReader, ALoopPastTheSampleEndIsCutAtIt) {
         m.instruments[0].loopLengthBytes = c.length;
         JEXA::ModSong song;
         ASSERT_TRUE(readModuleBytes(m.bytes(), song)) << c.start;
-        const JEXA::ModInstrument& ins = song.instruments[0];
+        const SAMPLE& ins = song.instruments[0];
         EXPECT_EQ(ins.loopMode, c.mode) << c.start;
-        EXPECT_EQ(ins.loopStart, c.loopStart) << c.start;
-        EXPECT_EQ(ins.loopEnd, c.loopEnd) << c.start;
-        EXPECT_LT(ins.loopEnd, ins.length);
+        EXPECT_EQ(ins.loopStarts[0], c.loopStart) << c.start;
+        EXPECT_EQ(ins.loopEnds[0], c.loopEnd) << c.start;
+        EXPECT_LT(ins.loopEnds[0], ins.length);
     }
 }
 
@@ -285,13 +288,13 @@ TEST(ModPlayer, NotesSetPeriodRateAndVolume) {
     ASSERT_TRUE(JEXA::songTick(p.play));
     const JEXA::ModChannel& a = p.play.channels[0];
     EXPECT_EQ(a.period, 1712);
-    EXPECT_FLOAT_EQ(a.rate, 14318184.0f / 1712);
+    EXPECT_FLOAT_EQ(a.voice.sampleRate, 14318184.0f / 1712);
     EXPECT_EQ(a.outputVolume, 40);
-    EXPECT_EQ(a.playState, 1);
+    EXPECT_EQ(a.voice.playState, SAMPLE_VOICE::kPlayOnce);
     const JEXA::ModChannel& b = p.play.channels[1];
     EXPECT_EQ(b.period, 1712 * 8363 / 2 / 7985);
     EXPECT_EQ(b.outputVolume, 48);
-    EXPECT_EQ(p.play.channels[2].playState, 0);
+    EXPECT_EQ(p.play.channels[2].voice.playState, SAMPLE_VOICE::kStopped);
     EXPECT_EQ(p.play.channels[2].instrument, nullptr);
     EXPECT_EQ(p.play.channels[0].panning, -4096);
     EXPECT_EQ(p.play.channels[1].panning, -4096);
@@ -328,7 +331,7 @@ TEST(ModPlayer, EffectsMovePeriodAndVolumeOverTheRow) {
         for (int t = 1; t < 6; ++t) ASSERT_TRUE(JEXA::songTick(p.play));
         EXPECT_EQ(p.play.channels[0].period, c.period) << c.what;
         EXPECT_EQ(p.play.channels[0].outputVolume, c.volume) << c.what;
-        EXPECT_FLOAT_EQ(p.play.channels[0].rate, 14318184.0f / c.period) << c.what;
+        EXPECT_FLOAT_EQ(p.play.channels[0].voice.sampleRate, 14318184.0f / c.period) << c.what;
     }
 }
 
@@ -339,7 +342,7 @@ TEST(ModPlayer, VibratoSwingsTheRateAroundThePeriod) {
     std::vector<float> rates;
     for (int t = 0; t < 6; ++t) {
         ASSERT_TRUE(JEXA::songTick(p.play));
-        rates.push_back(p.play.channels[0].rate);
+        rates.push_back(p.play.channels[0].voice.sampleRate);
     }
     // Positions 0, 0, 32, 64, 96, 128: table entries 0, 0, 180, 255, 180, then the negative half's 0.
     const int offsets[] = {0, 0, (180 * 15 >> 5) & ~3, (255 * 15 >> 5) & ~3, (180 * 15 >> 5) & ~3, 0};
@@ -357,8 +360,8 @@ TEST(ModPlayer, DelayedAndRetriggeredNotesRestartOnTheirTick) {
     std::vector<int> states;
     for (int t = 0; t < 6; ++t) {
         ASSERT_TRUE(JEXA::songTick(p.play));
-        states.push_back(p.play.channels[0].playState);
-        if (t == 0) EXPECT_EQ(p.play.channels[1].position, 512);
+        states.push_back(p.play.channels[0].voice.playState);
+        if (t == 0) EXPECT_EQ(p.play.channels[1].voice.positionWhole, 512);
     }
     EXPECT_EQ(states, (std::vector<int>{0, 0, 0, 2, 2, 2}));
 }
@@ -399,9 +402,9 @@ TEST(ModPlayer, AnInstrumentWithoutANoteWaitsForTheNextNote) {
     for (int t = 0; t < 6; ++t) ASSERT_TRUE(JEXA::songTick(p.play));
     EXPECT_EQ(ch.instrument, &p.song.instruments[1]);
     // The playing sample stays the long one, so its position can never pass the short one's end.
-    EXPECT_EQ(ch.sample, &p.song.instruments[0]);
+    EXPECT_EQ(ch.voice.sample, &p.song.instruments[0]);
     EXPECT_EQ(ch.outputVolume, 40);
     ASSERT_TRUE(p.nextRow());
-    EXPECT_EQ(ch.sample, &p.song.instruments[1]);
+    EXPECT_EQ(ch.voice.sample, &p.song.instruments[1]);
     EXPECT_EQ(ch.outputVolume, 30);
 }
