@@ -293,6 +293,7 @@ void resetSong(SongPlayback& play) {
     play.ticksPerRow = song.initialSpeed;
     play.tick = play.ticksPerRow - 1;
     play.tickDuration = song.initialTickDuration;
+    play.tickLeft = 0.0f;
     play.jumpPending = false;
     play.jumpRow = play.jumpOrder = 0;
     play.patternDelayRows = play.pendingPatternDelay = 0;
@@ -517,6 +518,60 @@ bool songTick(SongPlayback& play) {
         ch.voice.sampleRate = 14318184.0f / static_cast<float>(playing);
         if (restart) restartModChannel(ch, effect == 9 ? ch.offsetMemory : 0);
         ch.outputVolume = clampModValue(ch.volume + tremolo, 0, 64);
+    }
+    return true;
+}
+
+namespace {
+
+void mixModChannels(SongPlayback& play, float* destination, int frames, const SongMix& mix) {
+    const VoicePitch pitch{mix.pitch, mix.pitch};
+    for (ModChannel& ch : play.channels) {
+        if (ch.voice.playState == SAMPLE_VOICE::kStopped || !ch.voice.sample) continue;
+        const float volume = static_cast<float>(ch.outputVolume);
+        VoiceGains gains;
+        if (mix.channelPanning) {
+            const float g = mix.stereoSeparation * play.separation * static_cast<float>(ch.panning);
+            constexpr float kPanScale = 1.0f / 524288.0f;  // 2^-19
+            gains.left = volume * kPanScale * mix.gains.left * (4096.0f - g);
+            gains.right = volume * kPanScale * mix.gains.right * (4096.0f + g);
+        } else {
+            gains.left = volume / 128.0f * mix.gains.left;
+            gains.right = volume / 128.0f * mix.gains.right;
+        }
+        gains.mono = volume / 64.0f * mix.gains.mono;
+        if (!ch.voice.render(destination, frames, gains, 0, pitch, mix.output))
+            ch.voice.playState = SAMPLE_VOICE::kStopped;
+    }
+}
+
+}  // namespace
+
+bool renderSong(SongPlayback& play, float* destination, int frames, const SongMix& mix) {
+    const int floatsPerFrame = mix.output.speakers == kSpeakersMono ? 1 : 2;
+    auto framesPerTick = [&] {
+        return static_cast<float>(mix.output.rate) * play.tickDuration / mix.pitch / play.tempoScale;
+    };
+    float perTick = framesPerTick();
+    if (!(perTick >= 10.0f)) return false;
+    int remaining = frames;
+    for (;;) {
+        const float left = play.tickLeft * perTick;
+        if (left < 0.5f) {
+            if (remaining <= 0) break;
+            if (!songTick(play)) return false;
+            perTick = framesPerTick();
+            if (!(perTick >= 10.0f)) return false;
+            // What the last tick ran over or under carries into this one.
+            play.tickLeft += 1.0f;
+            continue;
+        }
+        if (remaining <= 0) break;
+        const int n = std::min(remaining, static_cast<int>(left + 0.5f));
+        mixModChannels(play, destination, n, mix);
+        destination += static_cast<std::ptrdiff_t>(n) * floatsPerFrame;
+        remaining -= n;
+        play.tickLeft = (left - static_cast<float>(n)) / perTick;
     }
     return true;
 }

@@ -108,6 +108,19 @@ void resetSong(SongPlayback& play);
 // effects. False when the song has ended (the order list ran out without the loop flag).
 bool songTick(SongPlayback& play);
 
+// What a song voice hands its channels: its gains, its pitch and the output.
+struct SongMix {
+    VoiceGains gains;          // the voice's left, right and centre gains
+    bool channelPanning = false;  // voice flag 0x800: each channel's panning spreads it
+    float stereoSeparation = 1.0f;  // the engine's setting, -1..1
+    float pitch = 1.0f;
+    MixOutput output;
+};
+
+// Adds `frames` frames of the song into the mix block, running ticks as their time comes;
+// false when the song has ended (its end without the loop flag, or ticks under 10 frames).
+bool renderSong(SongPlayback& play, float* destination, int frames, const SongMix& mix);
+
 // Playing period x 4 of a note number of a pattern cell for an instrument's middle-C rate.
 std::int32_t modNotePeriod(int note, std::int32_t middleCRate);
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the module reader, and plays what it accepts for a few hundred
-// ticks, looping, so every cell and effect the file holds meets the tick player.
+// ticks, looping (the first through the voice renderer), so every cell and effect the file holds meets the tick player.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     play.song = &song;
     play.loop = true;
     JEXA::resetSong(play);
+    // A few blocks through the voice renderer, with each channel's panning.
+    static float block[2 * 2048];
+    JEXA::SongMix mix;
+    mix.gains = VoiceGains{1.0f, 1.0f, 1.0f};
+    mix.channelPanning = true;
+    for (int b = 0; b < 4; ++b)
+        if (!JEXA::renderSong(play, block, 2048, mix)) std::abort();
     for (int t = 0; t < 2000; ++t) {
         if (!JEXA::songTick(play)) std::abort();  // a looping song never ends
         for (const JEXA::ModChannel& ch : play.channels) {

@@ -408,3 +408,111 @@ TEST(ModPlayer, AnInstrumentWithoutANoteWaitsForTheNextNote) {
     EXPECT_EQ(ch.voice.sample, &p.song.instruments[1]);
     EXPECT_EQ(ch.outputVolume, 30);
 }
+
+namespace {
+
+// A song whose one instrument holds a steady level, so a channel's output shows its gains.
+Module steadyTone() {
+    Module m;
+    m.instruments.push_back(Instrument{1000, 0, 64, 0, 1000});
+    return m;
+}
+
+std::string steadyToneBytes(Module m) {
+    std::string bytes = m.bytes();
+    const std::size_t samples = bytes.size() - 1000;
+    for (std::size_t i = samples; i < bytes.size(); ++i) bytes[i] = 64;
+    return bytes;
+}
+
+struct Rendering {
+    JEXA::ModSong song;
+    JEXA::SongPlayback play;
+    JEXA::SongMix mix;
+    explicit Rendering(const std::string& bytes) {
+        EXPECT_TRUE(readModuleBytes(bytes, song));
+        play.song = &song;
+        JEXA::resetSong(play);
+        mix.gains = VoiceGains{1.0f, 1.0f, 1.0f};
+        mix.output = MixOutput{22050, JEXA::kSpeakersStereo};
+    }
+    // Renders the frames in blocks of `block`; the stereo frames, or empty when the song ended.
+    std::vector<float> render(int frames, int block) {
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
+        for (int at = 0; at < frames; at += block)
+            if (!JEXA::renderSong(play, out.data() + 2 * at, std::min(block, frames - at), mix)) return {};
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(ModSongRender, TicksRunOnTheirTimeWhateverTheBlockSize) {
+    // One second at 22,050 Hz is 50 ticks of 0.02 s: eight rows of six and two ticks more.
+    for (int block : {22050, 1000, 333, 7}) {
+        Rendering r(steadyToneBytes(steadyTone()));
+        ASSERT_FALSE(r.render(22050, block).empty()) << block;
+        EXPECT_EQ(r.play.row, 8) << block;
+        EXPECT_EQ(r.play.tick, 1) << block;
+    }
+    // A tempo of 250 halves the tick.
+    Module fast = steadyTone();
+    fast.at(0, 0, 0) = Cell{0, 0, 0xF, 250};
+    Rendering r(steadyToneBytes(fast));
+    ASSERT_FALSE(r.render(22050, 512).empty());
+    EXPECT_EQ(r.play.row, 16);
+    EXPECT_EQ(r.play.tick, 3);
+}
+
+TEST(ModSongRender, TicksShorterThanTenFramesEndTheSong) {
+    const struct {
+        int rate, tempo;
+        bool plays;
+    } cases[] = {{1000, 255, false}, {1100, 255, true}, {22050, 255, true}, {600, 125, true}, {600, 250, false}, {400, 125, false}};
+    for (const auto& c : cases) {
+        Module m = steadyTone();
+        m.at(0, 0, 0) = Cell{0, 0, 0xF, static_cast<std::uint32_t>(c.tempo)};
+        Rendering r(steadyToneBytes(m));
+        r.mix.output.rate = c.rate;
+        EXPECT_EQ(!r.render(c.rate, 64).empty(), c.plays) << c.rate << " " << c.tempo;
+    }
+}
+
+TEST(ModSongRender, ChannelPanningSpreadsTheChannels) {
+    Module m = steadyTone();
+    m.at(0, 0, 0) = Cell{428, 1};  // panned left
+    m.at(0, 0, 2) = Cell{428, 1};  // centre
+    const std::string bytes = steadyToneBytes(m);
+    // Each channel alone, by muting the other's cell.
+    auto levels = [&](int channel, bool panning) {
+        Rendering r(bytes);
+        r.mix.channelPanning = panning;
+        JEXA::songTick(r.play);
+        r.play.channels[static_cast<std::size_t>(2 - channel)].voice.playState = SAMPLE_VOICE::kStopped;
+        r.play.tickLeft = 1.0f;
+        std::vector<float> out(200, 0.0f);
+        EXPECT_TRUE(JEXA::renderSong(r.play, out.data(), 100, r.mix));
+        return std::pair<float, float>(out[100], out[101]);
+    };
+    const auto [leftPanned, rightPanned] = levels(0, true);
+    EXPECT_GT(leftPanned, 0.0f);
+    EXPECT_EQ(rightPanned, 0.0f);
+    const auto [leftCentre, rightCentre] = levels(2, true);
+    EXPECT_FLOAT_EQ(leftCentre, rightCentre);
+    EXPECT_FLOAT_EQ(leftPanned, 2 * leftCentre);
+    // Without the flag every channel sits in the middle at half the volume.
+    const auto [leftPlain, rightPlain] = levels(0, false);
+    EXPECT_FLOAT_EQ(leftPlain, rightPlain);
+    EXPECT_FLOAT_EQ(leftPlain, leftCentre);
+}
+
+TEST(ModSongRender, ALoopingSongStartsAgainAndAnotherEnds) {
+    Module m = steadyTone();
+    m.orders = {0, 0};
+    m.at(0, 0, 0) = Cell{0, 0, 0xF, 1};  // a tick a row: 128 rows take 2.56 s
+    for (bool loop : {false, true}) {
+        Rendering r(steadyToneBytes(m));
+        r.play.loop = loop;
+        EXPECT_EQ(r.render(22050 * 3, 1024).empty(), !loop) << loop;
+    }
+}
