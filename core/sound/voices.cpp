@@ -153,11 +153,11 @@ MixLoop chooseMixLoop(int bits, int speakers, bool glide, bool silent) {
     if (bits != 8 && bits != 16) return nullptr;
     const bool wide = bits == 16;
     switch (speakers) {
-        case kSpeakersMono:
+        case MONO:
             return glide ? (wide ? mix16MonoGlide : mix8MonoGlide) : (wide ? mix16Mono : mix8Mono);
-        case kSpeakersStereo:
+        case STEREO:
             return glide ? (wide ? mix16StereoGlide : mix8StereoGlide) : (wide ? mix16Stereo : mix8Stereo);
-        case kSpeakersSurround:
+        case SURROUND:
             return glide ? (wide ? mix16SurroundGlide : mix8SurroundGlide) : (wide ? mix16Surround : mix8Surround);
         default:
             return nullptr;
@@ -225,14 +225,14 @@ int SAMPLE_VOICE::render(float* destination, int frames, const VoiceGains& gains
     bool silent = forceSilent != 0;
     int floatsPerFrame = 2;
     switch (output.speakers) {
-        case JEXA::kSpeakersMono:
+        case JEXA::MONO:
             silent = silent || gains.mono < kSilentGain;
             floatsPerFrame = 1;
             break;
-        case JEXA::kSpeakersStereo:
+        case JEXA::STEREO:
             silent = silent || (gains.left < kSilentGain && gains.right < kSilentGain);
             break;
-        case JEXA::kSpeakersSurround:
+        case JEXA::SURROUND:
             silent = silent || (gains.left < kSilentGain && gains.right < kSilentGain && gains.mono < kSilentGain);
             break;
         default:

@@ -5,12 +5,9 @@
 #pragma once
 #include <cstdint>
 
-namespace JEXA {
+#include "core/sound/jexa.h"
 
-// Speaker configurations of the output.
-constexpr int kSpeakersMono = 1;
-constexpr int kSpeakersStereo = 2;
-constexpr int kSpeakersSurround = 3;
+namespace JEXA {
 
 constexpr int kMaxLoopSegments = 20;
 
@@ -62,7 +59,7 @@ struct VoicePitch {
 // The output the channel is mixed for.
 struct MixOutput {
     int rate = 22050;
-    int speakers = JEXA::kSpeakersStereo;
+    int speakers = JEXA::STEREO;
 };
 
 // One playing channel of a voice.
