@@ -90,7 +90,11 @@ public:
     }
 
 private:
-    static bool ready() { return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+    // SDL counts the users of its audio; the host is one for the whole run.
+    static bool ready() {
+        static const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        return initialised;
+    }
 
     // The first device name is the default device, opened without a name.
     std::unique_ptr<AudioStream> open(const std::string& device, const AudioFormat& format,

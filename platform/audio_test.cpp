@@ -2,23 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <numeric>
-#include <thread>
 
-namespace {
-
-bool waitForAudio(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-}  // namespace
+#include "platform/testing/wait_for.h"
 
 TEST(AudioFormats, TheTwelveStandardFormatsEachHaveTheirBit) {
     const struct {
@@ -100,12 +86,12 @@ TEST(SdlAudioHost, PlaysALoopingBufferAndDrainsQueuedBlocks) {
         auto looping = host.openOutput("", {22050, 16, 2}, &loop);
         ASSERT_TRUE(looping);
         looping->play(true);
-        EXPECT_TRUE(waitForAudio([&] { return loop.cursor.load() != 0; }));
+        EXPECT_TRUE(testwait::waitFor([&] { return loop.cursor.load() != 0; }));
     }
     auto queued = host.openOutput(devices.size() > 1 ? devices[1] : "", {11025, 8, 1}, nullptr);
     ASSERT_TRUE(queued);
     ASSERT_TRUE(queued->queue(bytes.data(), 2048));
     EXPECT_EQ(2048u, queued->queuedBytes());
     queued->play(true);
-    EXPECT_TRUE(waitForAudio([&] { return queued->queuedBytes() == 0; }));
+    EXPECT_TRUE(testwait::waitFor([&] { return queued->queuedBytes() == 0; }));
 }

@@ -9,6 +9,7 @@
 #include "core/sound/jexa.h"
 #include "core/sound/testing/jexa_testing.h"
 #include "platform/system.h"
+#include "platform/testing/wait_for.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(JexaOutput, TheLoopingDriverRefillsTheBlocksThePlayCursorLeft) {
     for (int played = 1; played <= blocks + 2; ++played) {
         engine.host.advance(frames);
         const int expected = played % blocks;
-        EXPECT_TRUE(waitForEngine([&] {
+        EXPECT_TRUE(testwait::waitFor([&] {
             JEXA::Lock guard;
             return JEXA::state().nextBlock == expected;
         })) << played;
@@ -147,7 +148,7 @@ TEST(JexaOutput, TheQueuedDriverQueuesEachBlockAgainOnceDrained) {
     engine.host.advance(st.blockCount * st.framesPerBlock);
     ASSERT_EQ(bytes, engine.host.captured().size());
     // Once the mixer thread has queued every block again, a second round plays whole.
-    EXPECT_TRUE(waitForEngine([&] {
+    EXPECT_TRUE(testwait::waitFor([&] {
         engine.host.advance(st.framesPerBlock);
         return engine.host.captured().size() >= 2 * bytes;
     }));

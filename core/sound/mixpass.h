@@ -1,9 +1,81 @@
-// One mixing pass: the voices chosen for a block add into the float ring, which is then
-// converted into the output block the driver supplies.
+// One mixing pass: the listener is brought up to date, the voices to mix are chosen, each
+// adds its frames (and echoes up to three seconds ahead) into the float ring, the wide-stereo
+// history is kept, and the block is converted into the output block the driver supplies.
+// Everything runs under the engine mutex.
 #pragma once
+#include <climits>
+#include <cstdint>
 
 namespace JEXA {
 
+constexpr int maxMixVoices = 140;
+constexpr int mixedVoiceLimit = 16;
+constexpr int topPriority = INT_MAX;
+
+// Where a voice adds one block: `frames` frames at `block`, `framesToEnd` frames from there
+// to the ring's end, after which it continues at `wrap` for `wrapFrames` frames (null, 0
+// when the three seconds ahead fit before the end).
+struct RingSpan {
+    float* block = nullptr;
+    int frames = 0;
+    int framesToEnd = 0;
+    float* wrap = nullptr;
+    int wrapFrames = 0;
+};
+
+// A voice as the mixing pass sees it; the sound objects' voices answer these.
+class MixVoice {
+public:
+    virtual ~MixVoice() = default;
+    // Has a type and is active.
+    virtual bool mixActive() const = 0;
+    virtual float mixStartDelay() const = 0;
+    virtual float mixDuckFactor() const = 0;
+    virtual int mixPriority() const = 0;
+    // Brings gains and pitch up to the block (its duration and the ducking level); true
+    // when the voice is audible.
+    virtual bool mixUpdate(float blockSeconds, float ducking) = 0;
+    // The sum of its three channel gains.
+    virtual float mixLoudness() const = 0;
+    virtual int mixPoolIndex() const = 0;
+    virtual int mixKind() const = 0;
+    // The sample and channel it plays, so voices of one sample mix one after another.
+    virtual std::uintptr_t mixSampleKey() const = 0;
+    // Adds the block (silent: only advances).
+    virtual void mixRender(const RingSpan& span, bool silent) = 0;
+
+    int mixClass = 1;  // 3 top priority, 2 audible, 1 inaudible or starting later
+};
+
+// Lists the allocated voices, in the pool's walk order, into `voices`; their count.
+using VoiceLister = int (*)(MixVoice** voices, int max);
+void setVoiceLister(VoiceLister lister);
+
+struct ListenerVector {
+    const double* base = nullptr;  // a live vector of the caller, or none
+    double offset[3] = {};
+    double value[3] = {};  // base + offset, as of the last pass
+};
+
+struct Listener {
+    ListenerVector position, orientation, velocity;
+    float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float ducking = 1.0f;
+    float attackRate = 1.0f;
+    float releaseRate = 1.0f;
+};
+
+Listener& listener();
+void setListenerPosition(const double* base, double x, double y, double z);
+void setListenerOrientation(const double* base, double x, double y, double z);
+void setListenerVelocity(const double* base, double x, double y, double z);
+// The listener matrix of orientation angles (a, b, c), in radians.
+void buildListenerMatrix(double a, double b, double c, float matrix[9]);
+// A world vector in the listener's frame.
+void toListenerSpace(const double v[3], double out[3]);
+
+// Chooses the voices of this block into `voices` (at most 140); the number to mix.
+int collectVoices(MixVoice** voices);
 // Mixes one block of output samples (bytes per block) into the destination.
 void mixBlock(void* destination);
 

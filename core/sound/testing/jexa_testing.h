@@ -2,14 +2,13 @@
 // found (closed, the SDL host, the platform's warning box) when the test ends.
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "core/sound/jexa.h"
 #include "core/sound/jexadriver.h"
+#include "core/sound/mixpass.h"
 #include "platform/audio.h"
 
 class ScopedJexaEngine {
@@ -21,7 +20,9 @@ public:
     }
     ~ScopedJexaEngine() {
         JEXA::state().hooks = {};  // they may point at the test's locals
+        JEXA::setVoiceLister(nullptr);
         JEXA::resetState();
+        JEXA::listener() = {};
         platform::setAudioHost(nullptr);
         JEXA::setWarningBox(nullptr);
         JEXA::forgetDeviceTable();
@@ -43,14 +44,4 @@ inline JEXA::KeyReader soundKeyTable(std::map<std::string, std::string> keys) {
         std::snprintf(buffer, 128, "%s", it->second.c_str());
         return 1;
     };
-}
-
-// Waits for a condition with a generous limit; false when it never held.
-inline bool waitForEngine(const std::function<bool()>& condition, int limitMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
