@@ -56,7 +56,7 @@ struct ModBench {
         JEXA::resetSong(play);
         mix.gains = VoiceGains{0.5f, 0.5f, 0.5f};
         mix.channelPanning = true;
-        mix.output = MixOutput{44100, JEXA::kSpeakersStereo};
+        mix.output = MixOutput{44100, JEXA::STEREO};
         // Past the first row, so every channel plays; the plain voices take their samples and rates.
         for (int i = 0; i < 4; ++i) JEXA::renderSong(play, block.data(), kBlockFrames, mix);
         for (const JEXA::ModChannel& ch : play.channels) {

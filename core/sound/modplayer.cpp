@@ -8,7 +8,7 @@
 #include <mutex>
 #include <new>
 
-#include "support/filelookup.h"
+#include "core/sound/jexa.h"
 
 namespace JEXA {
 namespace {
@@ -247,11 +247,11 @@ ModSong* loadSong(const char* fileName) {
             ++s->references;
             return s;
         }
-    std::FILE* file = openPodFileStream("music", fileName, "rb");
+    std::FILE* file = openSoundFile(fileName, "music");
     if (!file) return nullptr;
     auto song = std::make_unique<ModSong>();
     const bool ok = readModule(file, *song);
-    closePodFileStream(file);
+    std::fclose(file);
     if (!ok) return nullptr;
     std::snprintf(song->fileName, sizeof song->fileName, "%s", fileName);
     song->references = 1;
@@ -525,6 +525,7 @@ bool songTick(SongPlayback& play) {
 namespace {
 
 void mixModChannels(SongPlayback& play, float* destination, int frames, const SongMix& mix) {
+    const int silent = mix.silent ? 1 : 0;
     const VoicePitch pitch{mix.pitch, mix.pitch};
     for (ModChannel& ch : play.channels) {
         if (ch.voice.playState == SAMPLE_VOICE::kStopped || !ch.voice.sample) continue;
@@ -540,7 +541,7 @@ void mixModChannels(SongPlayback& play, float* destination, int frames, const So
             gains.right = volume / 128.0f * mix.gains.right;
         }
         gains.mono = volume / 64.0f * mix.gains.mono;
-        if (!ch.voice.render(destination, frames, gains, 0, pitch, mix.output))
+        if (!ch.voice.render(destination, frames, gains, silent, pitch, mix.output))
             ch.voice.playState = SAMPLE_VOICE::kStopped;
     }
 }
@@ -548,7 +549,7 @@ void mixModChannels(SongPlayback& play, float* destination, int frames, const So
 }  // namespace
 
 bool renderSong(SongPlayback& play, float* destination, int frames, const SongMix& mix) {
-    const int floatsPerFrame = mix.output.speakers == kSpeakersMono ? 1 : 2;
+    const int floatsPerFrame = mix.output.speakers == MONO ? 1 : 2;
     auto framesPerTick = [&] {
         return static_cast<float>(mix.output.rate) * play.tickDuration / mix.pitch / play.tempoScale;
     };
@@ -576,4 +577,52 @@ bool renderSong(SongPlayback& play, float* destination, int frames, const SongMi
     return true;
 }
 
+std::uint32_t createSongVoice(const char* fileName, int loop, double x, double y, double z, unsigned flags,
+                              int locked) {
+    Lock guard;
+    State& st = state();
+    if (st.mute || !st.deviceOpen) return 0;
+    if (!(flags & kSoundMusic) && !(st.sfxMask & (1u << (st.soundCategory & 15)))) return 0;
+    if ((flags & kSoundMusic) && !st.useModMusic) return 0;
+    ModSong* song = loadSong(fileName);
+    if (!song) return 0;
+    SOUND_SONG* voice = newVoice<SOUND_SONG>();
+    if (!voice) {
+        releaseSong(song);
+        return 0;
+    }
+    voice->kind = SOUND::kSong;
+    voice->category = st.soundCategory & 15;
+    voice->positionSet[0] = x;
+    voice->positionSet[1] = y;
+    voice->positionSet[2] = z;
+    voice->flags = flags;
+    voice->musicTriple = (flags & kSoundMusic) ? 1 : 0;
+    voice->play.song = song;
+    voice->play.loop = loop != 0;
+    voice->play.separation = static_cast<float>(st.modSeparation) * 0.01f;
+    resetSong(voice->play);
+    if (locked) lock();
+    voice->active = 1;
+    return voice->handle();
+}
+
 }  // namespace JEXA
+
+int SOUND_SONG::render(float* out, int frames, int silent) {
+    const JEXA::State& st = JEXA::state();
+    JEXA::SongMix mix;
+    mix.gains = VoiceGains{gains[0], gains[1], gains[2]};
+    mix.channelPanning = (flags & kSoundFixedSeparation) != 0;
+    mix.silent = silent != 0;
+    mix.stereoSeparation = st.stereoSeparation;
+    mix.pitch = blockPitchEnd;
+    mix.output = MixOutput{st.outRate, st.speakerCfg};
+    return JEXA::renderSong(play, out, frames, mix) ? 1 : 0;
+}
+
+void SOUND_SONG::release() {
+    std::vector<JEXA::ModChannel>().swap(play.channels);
+    JEXA::releaseSong(play.song);
+    play.song = nullptr;
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/sound/soundobjects.h"
 #include "core/sound/voices.h"
 
 namespace JEXA {
@@ -110,8 +111,9 @@ bool songTick(SongPlayback& play);
 
 // What a song voice hands its channels: its gains, its pitch and the output.
 struct SongMix {
-    VoiceGains gains;          // the voice's left, right and centre gains
+    VoiceGains gains;             // the voice's left, right and centre gains
     bool channelPanning = false;  // voice flag 0x800: each channel's panning spreads it
+    bool silent = false;          // only advance: the mixing pass has no room for the voice
     float stereoSeparation = 1.0f;  // the engine's setting, -1..1
     float pitch = 1.0f;
     MixOutput output;
@@ -125,3 +127,28 @@ bool renderSong(SongPlayback& play, float* destination, int frames, const SongMi
 std::int32_t modNotePeriod(int note, std::int32_t middleCRate);
 
 }  // namespace JEXA
+
+// A voice that plays a module: the song and where it stands, mixed like any other voice.
+struct SOUND_SONG : SOUND {
+    JEXA::SongPlayback play;
+
+    int render(float* out, int frames, int silent) override;
+    // A song has no single channel to save: echo taps (which song voices do without) would
+    // replay its ticks, so there is nothing to save or restore.
+    void saveMixState(SoundChannelState&) override {}
+    void restoreMixState(const SoundChannelState&) override {}
+    // Frees the channel states and drops the song.
+    void release() override;
+};
+static_assert(sizeof(SOUND_SONG) <= JEXA::kVoiceRecordBytes);
+
+namespace JEXA {
+
+// A voice playing a module of the "music" folder; 0 under the same conditions as an effect
+// voice, or when the module cannot be read. `locked` keeps the engine lock held until
+// `unlockSound`.
+std::uint32_t createSongVoice(const char* fileName, int loop, double x, double y, double z, unsigned flags,
+                              int locked);
+
+}  // namespace JEXA
+

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sound/testing/mod_files.h"
+#include "core/sound/testing/sound_objects_testing.h"
 #include "core/sound/testing/wave_files.h"
 #include "platform/testing/temp_folder.h"
 
@@ -434,7 +435,7 @@ struct Rendering {
         play.song = &song;
         JEXA::resetSong(play);
         mix.gains = VoiceGains{1.0f, 1.0f, 1.0f};
-        mix.output = MixOutput{22050, JEXA::kSpeakersStereo};
+        mix.output = MixOutput{22050, JEXA::STEREO};
     }
     // Renders the frames in blocks of `block`; the stereo frames, or empty when the song ended.
     std::vector<float> render(int frames, int block) {
@@ -515,4 +516,109 @@ TEST(ModSongRender, ALoopingSongStartsAgainAndAnotherEnds) {
         r.play.loop = loop;
         EXPECT_EQ(r.render(22050 * 3, 1024).empty(), !loop) << loop;
     }
+}
+
+namespace {
+
+constexpr unsigned kSongFlags = 0xEDF;
+
+class SongVoices : public soundobjectstesting::SoundObjectsTest {
+protected:
+    void TearDown() override {
+        SoundObjectsTest::TearDown();
+        JEXA::freeAllSongs();
+    }
+    void writeModule(const std::string& name, Module m) { folder.write("music/" + name, steadyToneBytes(m)); }
+    // Mixes `blocks` blocks of 400 frames as the mixing pass does; false once the voice has stopped.
+    bool mixBlocks(std::uint32_t handle, int blocks, std::vector<float>* heard = nullptr) {
+        std::vector<float> block(800);
+        for (int b = 0; b < blocks; ++b) {
+            SOUND* v = JEXA::voiceOf(handle);
+            if (!v) return false;
+            std::fill(block.begin(), block.end(), 0.0f);
+            JEXA::updateVoice(*v, 400.0f / kRate, 1.0f, JEXA::VoiceListener{});
+            JEXA::renderVoice(*v, 400, block.data(), 400, nullptr, 0, 0);
+            if (heard) heard->insert(heard->end(), block.begin(), block.end());
+        }
+        return JEXA::voiceOf(handle) != nullptr;
+    }
+};
+
+Module playingTone(std::vector<std::uint8_t> orders) {
+    Module m = steadyTone();
+    m.orders = std::move(orders);
+    m.at(0, 0, 0) = Cell{428, 1};
+    m.at(0, 0, 1) = Cell{0, 0, 0xF, 1};  // a tick a row: a pattern lasts 1.28 s
+    return m;
+}
+
+}  // namespace
+
+TEST_F(SongVoices, VoicesOfOneFileShareTheSongUntilTheLastStops) {
+    writeModule("tune.mod", playingTone({0}));
+    const std::uint32_t a = JEXA::createSongVoice("tune.mod", 1, 0, 0, 0, kSongFlags, 0);
+    const std::uint32_t b = JEXA::createSongVoice("Tune.MOD", 1, 0, 0, 0, kSongFlags, 0);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    auto* va = static_cast<SOUND_SONG*>(JEXA::voiceOf(a));
+    auto* vb = static_cast<SOUND_SONG*>(JEXA::voiceOf(b));
+    ASSERT_EQ(va->kind, SOUND::kSong);
+    EXPECT_EQ(va->play.song, vb->play.song);
+    EXPECT_EQ(va->play.song->references, 2);
+    EXPECT_FLOAT_EQ(va->play.separation, 0.7f);
+    EXPECT_EQ(va->play.channels.size(), 4u);
+    JEXA::stopSound(a);
+    ASSERT_NE(JEXA::loadedSongs(), nullptr);
+    EXPECT_EQ(JEXA::loadedSongs()->references, 1);
+    JEXA::stopSound(b);
+    EXPECT_EQ(JEXA::loadedSongs(), nullptr);
+}
+
+TEST_F(SongVoices, NoVoiceWhenTheEngineMayNotPlayIt) {
+    writeModule("tune.mod", playingTone({0}));
+    folder.write("music/bad.mod", "not a module at all");
+    const struct {
+        const char* what;
+        const char* file;
+        void (*set)(JEXA::State&);
+    } cases[] = {
+        {"muted", "tune.mod", [](JEXA::State& st) { st.mute = 1; }},
+        {"music off", "tune.mod", [](JEXA::State& st) { st.useModMusic = 0; }},
+        {"no device", "tune.mod", [](JEXA::State& st) { st.deviceOpen = 0; }},
+        {"no module", "bad.mod", [](JEXA::State&) {}},
+        {"no file", "gone.mod", [](JEXA::State&) {}},
+    };
+    for (const auto& c : cases) {
+        JEXA::State& st = JEXA::state();
+        const int mute = st.mute, music = st.useModMusic, device = st.deviceOpen;
+        c.set(st);
+        EXPECT_EQ(JEXA::createSongVoice(c.file, 1, 0, 0, 0, kSongFlags, 0), 0u) << c.what;
+        EXPECT_EQ(JEXA::loadedSongs(), nullptr) << c.what;
+        st.mute = mute;
+        st.useModMusic = music;
+        st.deviceOpen = device;
+    }
+    // Every voice taken: the song taken for the voice is given back.
+    std::vector<std::uint32_t> voices;
+    writeSound("s.wav", soundobjectstesting::steadyWave(8000, 8000));
+    for (std::uint32_t h; (h = JEXA::playSound("s.wav")) != 0;) voices.push_back(h);
+    EXPECT_EQ(voices.size(), static_cast<std::size_t>(JEXA::kVoiceSlots));
+    EXPECT_EQ(JEXA::createSongVoice("tune.mod", 1, 0, 0, 0, kSongFlags, 0), 0u);
+    EXPECT_EQ(JEXA::loadedSongs(), nullptr);
+}
+
+TEST_F(SongVoices, ASongVoicePlaysItsOrdersAndStopsAtTheEndUnlessLooping) {
+    writeModule("two.mod", playingTone({0, 0}));
+    for (int loop : {0, 1}) {
+        const std::uint32_t h = JEXA::createSongVoice("two.mod", loop, 0, 0, 0, kSongFlags, 0);
+        ASSERT_NE(h, 0u);
+        std::vector<float> heard;
+        // 2.56 s of song in blocks of 0.05 s: 51 blocks play, the song ends within the 52nd.
+        EXPECT_TRUE(mixBlocks(h, 51, &heard)) << loop;
+        EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.05f);
+        EXPECT_EQ(mixBlocks(h, 2), loop == 1) << loop;
+        EXPECT_EQ(JEXA::isSoundPlaying(h), loop);
+        JEXA::stopSound(h);
+    }
+    EXPECT_EQ(JEXA::loadedSongs(), nullptr);
 }
