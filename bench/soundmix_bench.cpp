@@ -1,9 +1,12 @@
 // The mixing pass at 44.1 kHz stereo, timed side by side with a baseline pass: 16 audible
 // voices with 124 inaudible ones that only advance against the 16 alone, and the 16 with
-// four echo taps each against the 16 without. Voices loop a 16-bit sample through the
-// channel renderer. "allocs" counts allocations over the timed passes (none expected).
+// four echo taps each against the 16 without. The voices are effect voices of the pool
+// looping a 16-bit sample. Each iteration refills the pool with the baseline's voices, mixes,
+// then with ours, mixes; only the passes are timed. "allocs" counts allocations over our
+// passes (none expected).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,9 +15,9 @@
 #include "core/sound/jexa.h"
 #include "core/sound/jexadriver.h"
 #include "core/sound/mixpass.h"
+#include "core/sound/soundobjects.h"
 #include "core/sound/voices.h"
 #include "platform/audio.h"
-#include "side_by_side.h"
 
 namespace soundmix_bench {
 
@@ -36,75 +39,35 @@ struct LoopedSample {
     }
 };
 
-struct BenchVoice : JEXA::MixVoice {
-    SAMPLE_VOICE channel;
-    bool audible = true;
-    int taps = 0;
-    int index = 0;
+// Effect voices of the pool looping the sample, heard alike from everywhere: `audible` of
+// them at half volume, `silent` at none, each with `taps` echo taps 0.67 s apart.
+class Voices {
+public:
+    Voices(const LoopedSample& s, int audible, int silent, int taps) : sample_(s), audible_(audible), silent_(silent), taps_(taps) {}
 
-    bool mixActive() const override { return true; }
-    float mixStartDelay() const override { return 0.0f; }
-    float mixDuckFactor() const override { return 1.0f; }
-    int mixPriority() const override { return 1000; }
-    bool mixUpdate(float, float) override { return audible; }
-    float mixLoudness() const override { return 1.0f; }
-    int mixPoolIndex() const override { return index; }
-    int mixKind() const override { return 1; }
-    std::uintptr_t mixSampleKey() const override { return reinterpret_cast<std::uintptr_t>(channel.sample); }
-
-    // Renders the block `offset` frames into the span, continuing at the wrap.
-    void renderAt(const JEXA::RingSpan& span, int offset, bool silent) {
-        const VoiceGains gains{0.5f, 0.5f, 0.5f};
-        const VoicePitch pitch{};
-        const MixOutput out{44100, JEXA::kSpeakersStereo};
-        int frames = span.frames;
-        if (offset < span.framesToEnd) {
-            const int first = std::min(frames, span.framesToEnd - offset);
-            channel.render(span.block + 2 * offset, first, gains, silent, pitch, out);
-            frames -= first;
-            offset = 0;
-        } else {
-            offset -= span.framesToEnd;
+    // Puts this set's voices into the pool (taking out any other set's).
+    void make() {
+        JEXA::stopEverything();
+        for (int i = 0; i < audible_ + silent_; ++i) {
+            auto* v = JEXA::newVoice<SOUND_SFX>();
+            if (!v) return;
+            v->kind = SOUND::kEffect;
+            v->active = 1;
+            v->flags = kSoundNonPositional;
+            v->priority = JEXA::kDefaultVoicePriority;
+            v->volume = v->volumeTarget = i < audible_ ? 0.5f : 0.0f;
+            v->channel.sample = const_cast<SAMPLE*>(&sample_.sample);
+            v->channel.playState = SAMPLE_VOICE::kLoopForward;
+            v->channel.sampleRate = 44100.0f;
+            v->channel.positionWhole = i * 97;
+            for (int t = 0; t < taps_; ++t) v->ownTaps[t] = {0.67f * (t + 1), 0.5f};
         }
-        if (frames > 0 && span.wrap) channel.render(span.wrap + 2 * offset, frames, gains, silent, pitch, out);
     }
 
-    void mixRender(const JEXA::RingSpan& span, bool silent) override {
-        if (!silent) {
-            for (int t = 0; t < taps; ++t) {
-                const SAMPLE_VOICE saved = channel;
-                renderAt(span, (t + 1) * 44100 * 2 / 3, false);  // 0.67 s apart, within 3 s
-                channel = saved;
-            }
-        }
-        renderAt(span, 0, silent);
-    }
+private:
+    const LoopedSample& sample_;
+    int audible_, silent_, taps_;
 };
-
-struct Voices {
-    std::vector<BenchVoice> list;
-    Voices(const LoopedSample& s, int audible, int silent, int taps) : list(audible + silent) {
-        for (int i = 0; i < audible + silent; ++i) {
-            BenchVoice& v = list[i];
-            v.channel.sample = const_cast<SAMPLE*>(&s.sample);
-            v.channel.playState = SAMPLE_VOICE::kLoopForward;
-            v.channel.sampleRate = 44100.0f;
-            v.channel.positionWhole = i * 97;
-            v.audible = i < audible;
-            v.taps = taps;
-            v.index = i;
-        }
-    }
-};
-
-Voices* gBenchVoices = nullptr;
-
-int listBenchVoices(JEXA::MixVoice** out, int max) {
-    int n = 0;
-    for (auto& v : gBenchVoices->list)
-        if (n < max) out[n++] = &v;
-    return n;
-}
 
 // The engine open at 44.1 kHz stereo on a capture host, output not running: the benchmark
 // calls the pass itself. Put back as found when it ends.
@@ -115,11 +78,10 @@ public:
         platform::setAudioHost(&host_);
         JEXA::forgetDeviceTable();
         ok = JEXA::openDefaultDevice() && JEXA::setOutputFormat(16, 44100, JEXA::STEREO);
-        JEXA::setVoiceLister(listBenchVoices);
         block.assign(static_cast<std::size_t>(JEXA::state().bytesPerBlock), 0);
     }
     ~OpenEngine() {
-        JEXA::setVoiceLister(nullptr);
+        JEXA::stopEverything();
         JEXA::resetState();
         platform::setAudioHost(nullptr);
         JEXA::forgetDeviceTable();
@@ -137,22 +99,28 @@ void runPair(benchmark::State& state, Voices& baseline, Voices& ours) {
         state.SkipWithError("no engine");
         return;
     }
+    using Clock = std::chrono::steady_clock;
     long long allocs = 0;
-    sideBySide(
-        state,
-        [&] {
-            gBenchVoices = &baseline;
-            JEXA::mixBlock(engine.block.data());
-            benchmark::DoNotOptimize(engine.block.data());
-        },
-        [&] {
-            gBenchVoices = &ours;
-            const long long before = allocationCount.load();
-            JEXA::mixBlock(engine.block.data());
-            allocs += allocationCount.load() - before;
-            benchmark::DoNotOptimize(engine.block.data());
-        });
-    gBenchVoices = nullptr;
+    double base = 0, mine = 0;
+    for (auto _ : state) {
+        baseline.make();
+        const auto t0 = Clock::now();
+        JEXA::mixBlock(engine.block.data());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(engine.block.data());
+        ours.make();
+        const long long before = allocationCount.load();
+        const auto t2 = Clock::now();
+        JEXA::mixBlock(engine.block.data());
+        const auto t3 = Clock::now();
+        allocs += allocationCount.load() - before;
+        benchmark::DoNotOptimize(engine.block.data());
+        base += std::chrono::duration<double>(t1 - t0).count();
+        const double m = std::chrono::duration<double>(t3 - t2).count();
+        mine += m;
+        state.SetIterationTime(m);
+    }
+    state.counters["ratio"] = base > 0 ? mine / base : 0;
     state.counters["allocs"] = static_cast<double>(allocs);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/sound/jexa.h"
+#include "core/sound/soundobjects.h"
 #include "core/sound/voices.h"
 
 namespace JEXA {
@@ -12,12 +13,7 @@ namespace JEXA {
 namespace {
 
 Listener gMixListener;
-VoiceLister gVoiceLister = nullptr;
-// The voices of the pass beyond the limit or inaudible, advanced silently once the ring
-// span is known.
-MixVoice* gAdvanceOnly[maxMixVoices];
-int gAdvanceOnlyCount = 0;
-MixVoice* gMixVoices[maxMixVoices];
+SOUND* gMixVoices[maxMixVoices];
 
 void refreshVector(ListenerVector& v) {
     for (int i = 0; i < 3; ++i) v.value[i] = v.offset[i] + (v.base ? v.base[i] : 0.0);
@@ -31,23 +27,32 @@ void setVector(ListenerVector& v, const double* base, double x, double y, double
     v.offset[2] = z;
 }
 
+float loudnessOf(const SOUND* v) { return v->gains[0] + v->gains[1] + v->gains[2]; }
+
 // The first ordering: class, then priority number, loudness and place in the pool.
-bool mixesBefore(const MixVoice* a, const MixVoice* b) {
-    if (a->mixClass != b->mixClass) return a->mixClass > b->mixClass;
-    if (a->mixPriority() != b->mixPriority()) return a->mixPriority() < b->mixPriority();
-    if (a->mixLoudness() != b->mixLoudness()) return a->mixLoudness() > b->mixLoudness();
-    return a->mixPoolIndex() < b->mixPoolIndex();
+bool mixesBefore(const SOUND* a, const SOUND* b) {
+    if (a->audibility != b->audibility) return a->audibility > b->audibility;
+    if (a->priority != b->priority) return a->priority < b->priority;
+    if (loudnessOf(a) != loudnessOf(b)) return loudnessOf(a) > loudnessOf(b);
+    return a->slot < b->slot;
 }
 
-bool groupsBefore(const MixVoice* a, const MixVoice* b) {
-    if (a->mixKind() != b->mixKind()) return a->mixKind() < b->mixKind();
-    return a->mixSampleKey() < b->mixSampleKey();
+// The sample an effect voice plays; other kinds group by kind alone.
+std::uintptr_t sampleKeyOf(const SOUND* v) {
+    return v->kind == SOUND::kEffect ? reinterpret_cast<std::uintptr_t>(static_cast<const SOUND_SFX*>(v)->channel.sample)
+                                     : 0;
 }
+
+bool groupsBefore(const SOUND* a, const SOUND* b) {
+    if (a->kind != b->kind) return a->kind < b->kind;
+    return sampleKeyOf(a) < sampleKeyOf(b);
+}
+
+bool mixable(const SOUND* v) { return v->kind != SOUND::kFree && v->active; }
 
 }  // namespace
 
 Listener& listener() { return gMixListener; }
-void setVoiceLister(VoiceLister lister) { gVoiceLister = lister; }
 
 void setListenerPosition(const double* base, double x, double y, double z) {
     setVector(gMixListener.position, base, x, y, z);
@@ -80,22 +85,18 @@ void toListenerSpace(const double v[3], double out[3]) {
     out[2] = v[0] * m[2] + v[1] * m[5] + v[2] * m[8];
 }
 
-int collectVoices(MixVoice** voices) {
+int collectVoices(SOUND** voices, int* total) {
     Listener& l = gMixListener;
     refreshVector(l.position);
     refreshVector(l.orientation);
     refreshVector(l.velocity);
-    gAdvanceOnlyCount = 0;
     int count = 0;
     {
         Lock guard;
-        if (gVoiceLister) {
-            MixVoice* listed[maxMixVoices];
-            const int n = std::min(gVoiceLister(listed, maxMixVoices), maxMixVoices);
-            for (int i = 0; i < n; ++i)
-                if (listed[i] && listed[i]->mixActive()) voices[count++] = listed[i];
-        }
+        for (SOUND* v = activeVoices(); v && count < maxMixVoices; v = v->next)
+            if (mixable(v)) voices[count++] = v;
     }
+    if (total) *total = count;
     if (count == 0) {
         l.ducking = 1.0f;
         return 0;
@@ -105,25 +106,31 @@ int collectVoices(MixVoice** voices) {
     const float blockSeconds = state().secondsPerBlock;
     float target = 1.0f;
     for (int i = 0; i < count; ++i)
-        if (voices[i]->mixStartDelay() < blockSeconds) target *= voices[i]->mixDuckFactor();
+        if (voices[i]->startDelay < blockSeconds) target *= voices[i]->ducking;
     l.ducking += (target > l.ducking ? l.attackRate : l.releaseRate) * (target - l.ducking);
 
-    for (int i = 0; i < count; ++i) {
-        MixVoice* v = voices[i];
-        const bool audible = v->mixUpdate(blockSeconds, l.ducking);
-        const bool startsNow = v->mixStartDelay() < blockSeconds;
-        v->mixClass = audible && startsNow ? (v->mixPriority() == topPriority ? 3 : 2) : 1;
+    VoiceListener heard;
+    for (int i = 0; i < 3; ++i) {
+        heard.position[i] = l.position.value[i];
+        heard.velocity[i] = l.velocity.value[i];
     }
-    // The pool index ends every tie, so this order is the one a stable sort would give.
+    std::copy(l.matrix, l.matrix + 9, heard.matrix);
+    for (int i = 0; i < count; ++i) {
+        SOUND* v = voices[i];
+        updateVoice(*v, blockSeconds, l.ducking, heard);
+        // Audible and starting within the block: 3 at the top priority, else 2.
+        const bool now = v->audibility >= 2 && v->startDelay < blockSeconds;
+        v->audibility = now ? (v->priority == topPriority ? 3 : 2) : 1;
+    }
+    // The pool slot ends every tie, so this order is the one a stable sort would give.
     std::sort(voices, voices + count, mixesBefore);
 
     int kept = 0;
-    while (kept < count && kept < mixedVoiceLimit && voices[kept]->mixClass >= 2) ++kept;
-    for (int i = kept; i < count; ++i) gAdvanceOnly[gAdvanceOnlyCount++] = voices[i];
+    while (kept < count && kept < mixedVoiceLimit && voices[kept]->audibility >= 2) ++kept;
 
     // Voices of one sample one after another; ties keep their order.
     for (int i = 1; i < kept; ++i) {
-        MixVoice* v = voices[i];
+        SOUND* v = voices[i];
         int j = i;
         for (; j > 0 && groupsBefore(v, voices[j - 1]); --j) voices[j] = voices[j - 1];
         voices[j] = v;
@@ -141,9 +148,8 @@ void mixBlock(void* destination) {
         std::memset(destination, st.outBits == 8 ? 0x80 : 0, static_cast<std::size_t>(st.bytesPerBlock));
         return;
     }
-    int kept = 0;
-    gAdvanceOnlyCount = 0;
-    if (!st.mute) kept = collectVoices(gMixVoices);
+    int kept = 0, total = 0;
+    if (!st.mute) kept = collectVoices(gMixVoices, &total);
 
     const int blocks = st.ringBlocks;
     const std::size_t blockFloats = static_cast<std::size_t>(frames) * channels;
@@ -160,10 +166,13 @@ void mixBlock(void* destination) {
         span.wrap = st.ring;
         span.wrapFrames = ahead - span.framesToEnd;
     }
-    for (int i = 0; i < kept; ++i)
-        if (gMixVoices[i]->mixActive() && gMixVoices[i]->mixClass >= 2) gMixVoices[i]->mixRender(span, false);
-    for (int i = 0; i < gAdvanceOnlyCount; ++i)
-        if (gAdvanceOnly[i]->mixActive()) gAdvanceOnly[i]->mixRender(span, true);
+    // A voice that ends may stop others from its callback: each is checked before it mixes.
+    for (int i = 0; i < total; ++i) {
+        SOUND* v = gMixVoices[i];
+        const bool heard = i < kept;
+        if (mixable(v) && (!heard || v->audibility >= 2))
+            renderVoice(*v, frames, span.block, span.framesToEnd, span.wrap, span.wrapFrames, heard ? 0 : 1);
+    }
 
     const int delay = channels == 1 ? 0 : static_cast<int>(st.outRate * st.wideStereoDelay);
     if (delay >= 1 && st.ringWrite == 0) {

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 
+struct SOUND;
+
 namespace JEXA {
 
 constexpr int maxMixVoices = 140;
@@ -22,34 +24,6 @@ struct RingSpan {
     float* wrap = nullptr;
     int wrapFrames = 0;
 };
-
-// A voice as the mixing pass sees it; the sound objects' voices answer these.
-class MixVoice {
-public:
-    virtual ~MixVoice() = default;
-    // Has a type and is active.
-    virtual bool mixActive() const = 0;
-    virtual float mixStartDelay() const = 0;
-    virtual float mixDuckFactor() const = 0;
-    virtual int mixPriority() const = 0;
-    // Brings gains and pitch up to the block (its duration and the ducking level); true
-    // when the voice is audible.
-    virtual bool mixUpdate(float blockSeconds, float ducking) = 0;
-    // The sum of its three channel gains.
-    virtual float mixLoudness() const = 0;
-    virtual int mixPoolIndex() const = 0;
-    virtual int mixKind() const = 0;
-    // The sample and channel it plays, so voices of one sample mix one after another.
-    virtual std::uintptr_t mixSampleKey() const = 0;
-    // Adds the block (silent: only advances).
-    virtual void mixRender(const RingSpan& span, bool silent) = 0;
-
-    int mixClass = 1;  // 3 top priority, 2 audible, 1 inaudible or starting later
-};
-
-// Lists the allocated voices, in the pool's walk order, into `voices`; their count.
-using VoiceLister = int (*)(MixVoice** voices, int max);
-void setVoiceLister(VoiceLister lister);
 
 struct ListenerVector {
     const double* base = nullptr;  // a live vector of the caller, or none
@@ -74,8 +48,10 @@ void buildListenerMatrix(double a, double b, double c, float matrix[9]);
 // A world vector in the listener's frame.
 void toListenerSpace(const double v[3], double out[3]);
 
-// Chooses the voices of this block into `voices` (at most 140); the number to mix.
-int collectVoices(MixVoice** voices);
+// Chooses the voices of this block into `voices` (room for 140): every active voice is
+// brought up to the block, those to mix come first (their number is the answer), the rest
+// after them (`*total` of all), to be advanced silently.
+int collectVoices(SOUND** voices, int* total = nullptr);
 // Mixes one block of output samples (bytes per block) into the destination.
 void mixBlock(void* destination);
 

@@ -2,78 +2,73 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/sound/jexa.h"
+#include "core/sound/soundobjects.h"
 #include "core/sound/testing/jexa_testing.h"
 
 namespace {
 
-// A voice that adds a constant into its block and notes how it was mixed.
-struct ConstantVoice : JEXA::MixVoice {
-    bool active = true;
-    float delay = 0.0f;
-    float duck = 1.0f;
-    int priority = 1000;
-    float loudness = 1.0f;
-    int poolIndex = 0;
-    int kind = 1;
-    std::uintptr_t sampleKey = 0;
+// An effect voice that adds a constant at its gains (the echo taps' too) and counts how it
+// was mixed.
+struct ConstantSound : SOUND_SFX {
     float value = 0.0f;
-    bool audible = true;
     int heard = 0;
     int advanced = 0;
-    JEXA::RingSpan lastSpan;
 
-    bool mixActive() const override { return active; }
-    float mixStartDelay() const override { return delay; }
-    float mixDuckFactor() const override { return duck; }
-    int mixPriority() const override { return priority; }
-    bool mixUpdate(float, float) override { return audible; }
-    float mixLoudness() const override { return loudness; }
-    int mixPoolIndex() const override { return poolIndex; }
-    int mixKind() const override { return kind; }
-    std::uintptr_t mixSampleKey() const override { return sampleKey; }
-    void mixRender(const JEXA::RingSpan& span, bool silent) override {
-        lastSpan = span;
+    int render(float* out, int frames, int silent) override {
         if (silent) {
             ++advanced;
-            return;
+            return 1;
         }
         ++heard;
-        const int floats = span.frames * JEXA::state().mixChannels;
-        for (int i = 0; i < floats; ++i) span.block[i] += value;
+        if (JEXA::state().mixChannels == 1) {
+            for (int k = 0; k < frames; ++k) out[k] += value * gains[2];
+        } else {
+            for (int k = 0; k < frames; ++k) {
+                out[2 * k] += value * gains[0];
+                out[2 * k + 1] += value * gains[1];
+            }
+        }
+        return 1;
     }
+    void saveMixState(SoundChannelState&) override {}
+    void restoreMixState(const SoundChannelState&) override {}
+    void release() override {}
 };
-
-std::vector<ConstantVoice>* gListedVoices = nullptr;
-
-int listTestVoices(JEXA::MixVoice** out, int max) {
-    int n = 0;
-    for (auto& v : *gListedVoices)
-        if (n < max) out[n++] = &v;
-    return n;
-}
 
 class MixPass : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gListedVoices = &voices;
-        JEXA::setVoiceLister(listTestVoices);
+    // Every voice a test made goes back to the pool, idle ones too.
+    void TearDown() override {
+        for (SOUND* v = JEXA::activeVoices(); v; v = v->next) v->active = 1;
+        JEXA::stopEverything();
     }
-    void TearDown() override { gListedVoices = nullptr; }
 
     void open(int bits, int rate, int speakers) {
         ASSERT_EQ(1, JEXA::openDefaultDevice());
         ASSERT_EQ(1, JEXA::setOutputFormat(bits, rate, speakers));
         output.assign(static_cast<std::size_t>(JEXA::state().bytesPerBlock), 0x55);
     }
+    // A voice heard alike from everywhere at `volume`, of the default priority.
+    ConstantSound* addVoice(float value, float volume = 1.0f) {
+        auto* v = JEXA::newVoice<ConstantSound>();
+        EXPECT_NE(nullptr, v);
+        v->kind = SOUND::kEffect;
+        v->active = 1;
+        v->flags = kSoundNonPositional;
+        v->priority = JEXA::kDefaultVoicePriority;
+        v->value = value;
+        v->volume = v->volumeTarget = volume;
+        return v;
+    }
     const std::int16_t* samples16() const { return reinterpret_cast<const std::int16_t*>(output.data()); }
 
     ScopedJexaEngine engine;
-    std::vector<ConstantVoice> voices;
     std::vector<std::uint8_t> output;
 };
 
@@ -82,11 +77,11 @@ protected:
 TEST_F(MixPass, WithoutVoicesABlockIsSilenceAndDuckingReturnsToFull) {
     for (int bits : {8, 16}) {
         open(bits, 22050, JEXA::STEREO);
-        voices.assign(1, ConstantVoice{});
-        voices[0].duck = 0.25f;
+        ConstantSound* v = addVoice(0.0f);
+        v->ducking = 0.25f;
         JEXA::mixBlock(output.data());
         EXPECT_FLOAT_EQ(0.25f, JEXA::listener().ducking);
-        voices.clear();
+        JEXA::stopEverything();
         JEXA::mixBlock(output.data());
         EXPECT_FLOAT_EQ(1.0f, JEXA::listener().ducking);
         for (std::uint8_t b : output) ASSERT_EQ(bits == 8 ? 0x80 : 0, b) << bits;
@@ -96,94 +91,99 @@ TEST_F(MixPass, WithoutVoicesABlockIsSilenceAndDuckingReturnsToFull) {
 
 TEST_F(MixPass, TheSixteenLoudestOfTwentyAreHeardAndTheRestOnlyAdvance) {
     open(16, 22050, JEXA::STEREO);
-    voices.resize(20);
-    for (int i = 0; i < 20; ++i) {
-        voices[i].poolIndex = i;
-        voices[i].loudness = static_cast<float>((i * 7) % 20);  // every loudness once, shuffled
-        voices[i].value = 1.0f / 32768;
-    }
+    std::vector<ConstantSound*> voices;
+    for (int i = 0; i < 20; ++i) voices.push_back(addVoice(1.0f / 32768, 0.05f + 0.01f * ((i * 7) % 20)));
     JEXA::mixBlock(output.data());
     int heard = 0;
-    for (const auto& v : voices) {
-        EXPECT_EQ(1, v.heard + v.advanced);
-        EXPECT_EQ(v.loudness >= 4.0f, v.heard == 1) << v.loudness;
-        heard += v.heard;
+    for (const ConstantSound* v : voices) {
+        EXPECT_EQ(1, v->heard + v->advanced);
+        EXPECT_EQ(v->volume >= 0.089f, v->heard == 1) << v->volume;
+        heard += v->heard;
     }
     EXPECT_EQ(16, heard);
-    EXPECT_EQ(16, samples16()[0]);
-    EXPECT_EQ(16, samples16()[1]);
+    // The quiet four resume once louder ones end.
+    for (ConstantSound* v : voices)
+        if (v->volume > 0.185f) JEXA::stopVoice(v);
+    JEXA::mixBlock(output.data());
+    for (const ConstantSound* v : voices)
+        if (v->volume < 0.089f) EXPECT_EQ(1, v->heard) << v->volume;
 }
 
 TEST_F(MixPass, TheTopPriorityIsMixedFirstHoweverQuiet) {
     open(16, 22050, JEXA::STEREO);
-    voices.resize(17);
-    for (int i = 0; i < 17; ++i) {
-        voices[i].poolIndex = i;
-        voices[i].loudness = 2.0f;
-    }
-    voices[5].priority = JEXA::topPriority;
-    voices[5].loudness = 0.01f;
-    voices[9].priority = 999;  // a lower number goes before the default's
-    voices[9].loudness = 0.02f;
-    JEXA::MixVoice* chosen[JEXA::maxMixVoices];
+    std::vector<ConstantSound*> voices;
+    for (int i = 0; i < 17; ++i) voices.push_back(addVoice(0.0f, 0.5f));
+    voices[5]->priority = JEXA::topPriority;
+    voices[5]->volume = voices[5]->volumeTarget = 0.01f;
+    voices[9]->priority = 999;  // a lower number goes before the default's
+    voices[9]->volume = voices[9]->volumeTarget = 0.02f;
+    SOUND* chosen[JEXA::maxMixVoices];
     ASSERT_EQ(16, JEXA::collectVoices(chosen));
-    // Chosen: the top priority, the lower number, then the loudest by place in the pool.
-    std::vector<int> kept;
-    for (int i = 0; i < 16; ++i) kept.push_back(static_cast<ConstantVoice*>(chosen[i])->poolIndex);
-    EXPECT_EQ(3, voices[5].mixClass);
-    EXPECT_NE(std::find(kept.begin(), kept.end(), 5), kept.end());
-    EXPECT_NE(std::find(kept.begin(), kept.end(), 9), kept.end());
-    EXPECT_EQ(std::find(kept.begin(), kept.end(), 16), kept.end()) << "the last in the pool drops out";
+    EXPECT_EQ(3, voices[5]->audibility);
+    ConstantSound* lastInPool = nullptr;
+    for (ConstantSound* v : voices)
+        if (v != voices[5] && v != voices[9] && (!lastInPool || v->slot > lastInPool->slot)) lastInPool = v;
+    EXPECT_EQ(chosen + 16, std::find(chosen, chosen + 16, lastInPool)) << "of equals, the last in the pool drops out";
+    EXPECT_NE(chosen + 16, std::find(chosen, chosen + 16, voices[5]));
+    EXPECT_NE(chosen + 16, std::find(chosen, chosen + 16, voices[9]));
 }
 
 TEST_F(MixPass, VoicesStartingLaterOrInaudibleOnlyAdvanceAndDoNotDuck) {
     open(16, 22050, JEXA::MONO);
-    voices.resize(3);
-    voices[0].delay = 1.0f;
-    voices[0].duck = 0.1f;
-    voices[1].audible = false;
-    voices[2].active = false;
+    ConstantSound* later = addVoice(0.1f);
+    later->startDelay = 1.0f;
+    later->ducking = 0.1f;
+    ConstantSound* inaudible = addVoice(0.1f, 0.0f);
+    ConstantSound* idle = addVoice(0.1f);
+    idle->active = 0;
     JEXA::mixBlock(output.data());
-    EXPECT_EQ(1, voices[0].advanced);
-    EXPECT_EQ(1, voices[1].advanced);
-    EXPECT_EQ(0, voices[2].heard + voices[2].advanced);
+    EXPECT_EQ(0, later->heard);
+    EXPECT_EQ(1, inaudible->advanced);
+    EXPECT_EQ(0, idle->heard + idle->advanced);
     EXPECT_FLOAT_EQ(1.0f, JEXA::listener().ducking);
+    EXPECT_NEAR(1.0f - JEXA::state().secondsPerBlock, later->startDelay, 1e-6) << "the delay runs down";
+    for (int i = 0; i < JEXA::state().framesPerBlock; ++i) ASSERT_EQ(0, samples16()[i]);
+}
+
+TEST_F(MixPass, AHalfBlockDelayStartsInTheMiddleOfTheBlock) {
+    open(16, 22050, JEXA::MONO);
+    ConstantSound* v = addVoice(0.5f);
+    const int frames = JEXA::state().framesPerBlock;
+    v->startDelay = 0.5f * JEXA::state().secondsPerBlock;
+    JEXA::mixBlock(output.data());
+    const int half = frames / 2;
+    for (int i = 0; i < frames; ++i) ASSERT_EQ(i < half ? 0 : 16384, samples16()[i]) << i;
 }
 
 TEST_F(MixPass, KeptVoicesOfOneSampleMixOneAfterAnother) {
     open(16, 22050, JEXA::STEREO);
-    voices.resize(5);
-    const std::uintptr_t keys[5] = {30, 10, 30, 20, 10};
+    SAMPLE samples[3];
+    std::vector<ConstantSound*> voices;
+    const int sampleOf[5] = {2, 0, 2, 1, 0};
     for (int i = 0; i < 5; ++i) {
-        voices[i].poolIndex = i;
-        voices[i].sampleKey = keys[i];
-        voices[i].loudness = 5.0f - i;
+        voices.push_back(addVoice(0.0f, 0.9f - 0.1f * i));
+        voices.back()->channel.sample = &samples[sampleOf[i]];
     }
-    voices[4].kind = 0;
-    JEXA::MixVoice* chosen[JEXA::maxMixVoices];
+    SOUND* chosen[JEXA::maxMixVoices];
     ASSERT_EQ(5, JEXA::collectVoices(chosen));
-    std::vector<int> order;
-    for (int i = 0; i < 5; ++i) order.push_back(static_cast<ConstantVoice*>(chosen[i])->poolIndex);
-    EXPECT_EQ((std::vector<int>{4, 1, 3, 0, 2}), order);
+    // Grouped by sample; within one sample the louder first.
+    EXPECT_EQ((std::vector<SOUND*>{voices[1], voices[4], voices[3], voices[0], voices[2]}),
+              std::vector<SOUND*>(chosen, chosen + 5));
 }
 
-TEST_F(MixPass, VoicesWriteAheadAcrossTheRingEnd) {
+TEST_F(MixPass, EchoesThreeSecondsAheadComeBackAcrossTheRingEnd) {
     open(16, 22050, JEXA::STEREO);
-    voices.resize(1);
+    ConstantSound* v = addVoice(0.25f);
+    v->ownTaps[0] = {3.0f, 0.5f};
     const JEXA::State& st = JEXA::state();
-    const int frames = st.framesPerBlock;
-    const int ahead = 3 * 22050 + frames;
-    for (int pass = 1; pass <= st.ringBlocks; ++pass) {
+    const int echoAt = 3 * 22050;
+    // Enough passes that the echoes written past the ring's end come round again.
+    for (int pass = 0; pass < 2 * st.ringBlocks; ++pass) {
         JEXA::mixBlock(output.data());
-        const JEXA::RingSpan& span = voices[0].lastSpan;
-        const int write = pass % st.ringBlocks;
-        EXPECT_EQ(st.ring + static_cast<std::size_t>(write) * frames * 2, span.block);
-        EXPECT_EQ(frames * (st.ringBlocks - write), span.framesToEnd);
-        if (span.framesToEnd < ahead) {
-            EXPECT_EQ(st.ring, span.wrap) << pass;
-            EXPECT_EQ(ahead - span.framesToEnd, span.wrapFrames);
-        } else {
-            EXPECT_EQ(nullptr, span.wrap) << pass;
+        const int firstFrame = pass * st.framesPerBlock;
+        for (int f : {0, st.framesPerBlock - 1}) {
+            const int expected = firstFrame + f >= echoAt ? 8192 + 4096 : 8192;
+            ASSERT_EQ(expected, samples16()[2 * f]) << "pass " << pass << " frame " << f;
         }
     }
 }
@@ -192,12 +192,12 @@ TEST_F(MixPass, TheWideStereoDelayCarriesTheRightChannelAcrossBlocksAndTheRingEn
     open(16, 22050, JEXA::STEREO);
     JEXA::state().wideStereoDelay = 0.02f;
     const int delay = 441;
-    voices.resize(1);
+    ConstantSound* v = addVoice(0.0f);
     const JEXA::State& st = JEXA::state();
     std::int16_t previous = 0;
     for (int pass = 1; pass <= st.ringBlocks + 2; ++pass) {
         // Each pass adds a new level; the ring's earlier blocks are cleared as they recycle.
-        voices[0].value = static_cast<float>(pass % 100) / 128.0f;
+        v->value = static_cast<float>(pass % 100) / 128.0f;
         JEXA::mixBlock(output.data());
         const std::int16_t level = static_cast<std::int16_t>((pass % 100) * 256);
         ASSERT_EQ(level, samples16()[0]) << pass;
@@ -210,8 +210,7 @@ TEST_F(MixPass, TheWideStereoDelayCarriesTheRightChannelAcrossBlocksAndTheRingEn
 TEST_F(MixPass, MonoIgnoresTheWideStereoDelay) {
     open(16, 22050, JEXA::MONO);
     JEXA::state().wideStereoDelay = 0.02f;
-    voices.resize(1);
-    voices[0].value = 0.5f;
+    addVoice(0.5f);
     JEXA::mixBlock(output.data());
     for (int i = 0; i < JEXA::state().framesPerBlock; ++i) ASSERT_EQ(16384, samples16()[i]) << i;
 }
@@ -220,8 +219,8 @@ TEST_F(MixPass, TheListenerFollowsItsBaseAndTurnsVectorsIntoItsFrame) {
     double origin[3] = {100, 200, 300};
     JEXA::setListenerPosition(origin, 1, 2, 3);
     JEXA::setListenerOrientation(nullptr, 0, M_PI / 2, 0);
-    voices.resize(1);
-    JEXA::MixVoice* chosen[JEXA::maxMixVoices];
+    addVoice(0.0f);
+    SOUND* chosen[JEXA::maxMixVoices];
     JEXA::collectVoices(chosen);
     EXPECT_DOUBLE_EQ(101, JEXA::listener().position.value[0]);
     origin[2] = 1000;
@@ -253,8 +252,7 @@ TEST_F(MixPass, TheListenerFollowsItsBaseAndTurnsVectorsIntoItsFrame) {
 
 TEST_F(MixPass, PlayedOutputCarriesTheMixedVoices) {
     open(16, 22050, JEXA::STEREO);
-    voices.resize(1);
-    voices[0].value = 0.25f;
+    addVoice(0.25f);
     ASSERT_EQ(1, JEXA::startOutput());
     const int frames = JEXA::state().framesPerBlock;
     engine.host.advance(frames * 6);

@@ -20,7 +20,6 @@ public:
     }
     ~ScopedJexaEngine() {
         JEXA::state().hooks = {};  // they may point at the test's locals
-        JEXA::setVoiceLister(nullptr);
         JEXA::resetState();
         JEXA::listener() = {};
         platform::setAudioHost(nullptr);
