@@ -168,6 +168,13 @@ void installMusicHooks() {
     hooks.resumeRememberedSong = [] { resumeSong(0); };
     hooks.setCdAllowed = [](int allowed) { setCdEnabled(allowed); };
     hooks.openCdAudio = [] { openCd(); };
+    // Shutdown frees the loaded songs once the voices playing them have stopped.
+    hooks.stopObjects = [stopVoices = hooks.stopObjects] {
+        if (stopVoices) stopVoices();
+        stopSongSlots();
+        resetMusicSlots();
+        freeAllSongs();
+    };
 }
 
 }  // namespace JEXA

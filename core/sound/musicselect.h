@@ -36,7 +36,8 @@ MusicSlots musicSlots();
 // Back to nothing playing and nothing remembered, without stopping anything (tests, shutdown).
 void resetMusicSlots();
 
-// Wires music selection and CD audio into the engine core's switches.
+// Wires music selection and CD audio into the engine core's switches, and frees the songs at
+// shutdown after the sound objects' own shutdown step (install those first).
 void installMusicHooks();
 
 }  // namespace JEXA

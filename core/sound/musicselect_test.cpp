@@ -175,3 +175,18 @@ TEST_F(MusicSelection, HooksFollowTheEngineSwitches) {
     hooks.setCdAllowed(1);
     EXPECT_TRUE(playing(JEXA::musicSlots().current));
 }
+
+TEST_F(MusicSelection, ShutdownStopsTheVoicesAndThenFreesTheSongs) {
+    int voicesStopped = 0;
+    JEXA::state().hooks.stopObjects = [&voicesStopped] {
+        ++voicesStopped;
+        JEXA::stopEverything();
+    };
+    JEXA::installMusicHooks();
+    ASSERT_NE(JEXA::playSong("one.mod", 0, 0, 0.0f, 0), 0u);
+    ASSERT_NE(JEXA::loadedSongs(), nullptr);
+    JEXA::shutdownEngine();
+    EXPECT_EQ(voicesStopped, 1);
+    EXPECT_EQ(JEXA::loadedSongs(), nullptr);
+    EXPECT_EQ(JEXA::musicSlots().current, 0u);
+}
