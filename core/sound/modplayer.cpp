@@ -8,6 +8,8 @@
 #include <mutex>
 #include <new>
 
+#include <strings.h>
+
 #include "core/sound/jexa.h"
 
 namespace JEXA {
@@ -84,13 +86,6 @@ std::timed_mutex& songListMutex() {
     return m;
 }
 ModSong* gSongList = nullptr;
-
-bool sameSongName(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
 
 int instrumentIndexOf(const ModSong& song, const SAMPLE* instrument) {
     return static_cast<int>(instrument - song.instruments);
@@ -243,7 +238,7 @@ ModSong* loadSong(const char* fileName) {
     std::unique_lock<std::timed_mutex> lock(songListMutex(), std::chrono::seconds(10));
     if (!lock.owns_lock()) return nullptr;
     for (ModSong* s = gSongList; s; s = s->next)
-        if (sameSongName(s->fileName, fileName)) {
+        if (strcasecmp(s->fileName, fileName) == 0) {
             ++s->references;
             return s;
         }

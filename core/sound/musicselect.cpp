@@ -1,8 +1,9 @@
 #include "core/sound/musicselect.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+
+#include <strings.h>
 
 #include "core/sound/cdaudio.h"
 #include "core/sound/jexa.h"
@@ -19,12 +20,6 @@ struct SongSlots {
     int track = 0;
 };
 SongSlots gSongSlots;
-
-bool sameMusicName(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
 
 std::uint32_t cdSerialOf(std::uint32_t handle) { return handle >> 8 & 0x7FFFFF; }
 
@@ -56,8 +51,8 @@ void stopFadedSong(std::uint32_t handle, std::uint32_t, std::uint32_t) { stopSou
 int songKindOf(const char* name) {
     const char* dot = std::strrchr(name, '.');
     if (!dot) return 0;
-    if (sameMusicName(dot, ".wav")) return 1;
-    if (sameMusicName(dot, ".mod")) return 2;
+    if (strcasecmp(dot, ".wav") == 0) return 1;
+    if (strcasecmp(dot, ".mod") == 0) return 2;
     return 0;
 }
 
@@ -84,7 +79,7 @@ std::uint32_t playSong(const char* name, int cdTrack, int restart, float fadeSec
     std::uint32_t song = 0;
     for (;;) {
         if (!restart && songIsLive(gSongSlots.current)) {
-            if (!cdTry && sameMusicName(wanted, gSongSlots.name)) return gSongSlots.current;
+            if (!cdTry && strcasecmp(wanted, gSongSlots.name) == 0) return gSongSlots.current;
             if (cdTry && isCdSongHandle(gSongSlots.current) && cdMode == kCdPlaying && gSongSlots.track == cdTrack)
                 return gSongSlots.current;
         }
