@@ -43,7 +43,8 @@ struct LoopedSample {
 // them at half volume, `silent` at none, each with `taps` echo taps 0.67 s apart.
 class Voices {
 public:
-    Voices(const LoopedSample& s, int audible, int silent, int taps) : sample_(s), audible_(audible), silent_(silent), taps_(taps) {}
+    Voices(const LoopedSample& s, int audible, int silent, int taps)
+        : sample_(s), audible_(audible), silent_(silent), taps_(taps) {}
 
     // Puts this set's voices into the pool (taking out any other set's).
     void make() {

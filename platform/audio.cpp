@@ -97,8 +97,8 @@ private:
     }
 
     // The first device name is the default device, opened without a name.
-    std::unique_ptr<AudioStream> open(const std::string& device, const AudioFormat& format,
-                                      LoopingAudioBuffer* loop, bool capture) {
+    std::unique_ptr<AudioStream> open(const std::string& device, const AudioFormat& format, LoopingAudioBuffer* loop,
+                                      bool capture) {
         if (!ready()) return nullptr;
         SDL_AudioSpec want{};
         want.freq = format.rate;
@@ -203,19 +203,22 @@ std::unique_ptr<AudioStream> CaptureAudioHost::openCapture(const AudioFormat& fo
 void CaptureAudioHost::advance(int frames) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (output_ && output_->playing && frames > 0) {
-        const std::uint32_t bytes = static_cast<std::uint32_t>(frames) * output_->format.bits / 8 * output_->format.channels;
+        const std::uint32_t bytes =
+            static_cast<std::uint32_t>(frames) * output_->format.bits / 8 * output_->format.channels;
         if (output_->loop) {
             const std::size_t at = captured_.size();
             captured_.resize(at + bytes);
             pullLooping(*output_->loop, captured_.data() + at, bytes);
         } else {
-            const std::uint32_t taken = std::min<std::uint32_t>(bytes, static_cast<std::uint32_t>(output_->pending.size()));
+            const std::uint32_t taken =
+                std::min<std::uint32_t>(bytes, static_cast<std::uint32_t>(output_->pending.size()));
             captured_.insert(captured_.end(), output_->pending.begin(), output_->pending.begin() + taken);
             output_->pending.erase(output_->pending.begin(), output_->pending.begin() + taken);
         }
     }
     if (capture_ && capture_->playing && frames > 0 && !captureSource_.empty()) {
-        const std::uint32_t bytes = static_cast<std::uint32_t>(frames) * capture_->format.bits / 8 * capture_->format.channels;
+        const std::uint32_t bytes =
+            static_cast<std::uint32_t>(frames) * capture_->format.bits / 8 * capture_->format.channels;
         std::vector<std::uint8_t> recorded(bytes);
         for (auto& b : recorded) {
             b = captureSource_[captureSourceAt_];

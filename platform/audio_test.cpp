@@ -10,9 +10,9 @@ TEST(AudioFormats, TheTwelveStandardFormatsEachHaveTheirBit) {
     const struct {
         int rate, bits, channels, bit;
     } cases[] = {
-        {11025, 8, 1, 0x1},   {11025, 8, 2, 0x2},   {11025, 16, 1, 0x4},   {11025, 16, 2, 0x8},
-        {22050, 8, 1, 0x10},  {22050, 16, 2, 0x80}, {44100, 8, 2, 0x200},  {44100, 16, 2, 0x800},
-        {48000, 16, 2, 0},    {22050, 24, 2, 0},    {22050, 16, 3, 0},
+        {11025, 8, 1, 0x1},  {11025, 8, 2, 0x2},   {11025, 16, 1, 0x4},  {11025, 16, 2, 0x8},
+        {22050, 8, 1, 0x10}, {22050, 16, 2, 0x80}, {44100, 8, 2, 0x200}, {44100, 16, 2, 0x800},
+        {48000, 16, 2, 0},   {22050, 24, 2, 0},    {22050, 16, 3, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.bit, platform::standardFormatBit(c.rate, c.bits, c.channels)) << c.rate << " " << c.bits;

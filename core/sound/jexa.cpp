@@ -1,12 +1,13 @@
 #include "core/sound/jexa.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "core/sound/jexadriver.h"
 #include "support/filelookup.h"
@@ -29,9 +30,7 @@ void callHook(const F& hook) {
 
 int wholePart(double v) { return static_cast<int>(v); }
 
-void copyText(char* out, std::size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text ? text : "");
-}
+void copyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
 enum class KeyKind { number, flag, speakers, text };
 
@@ -68,13 +67,10 @@ constexpr SettingKey kSoundKeys[] = {
 
 // The record's field of a key and the value it takes when the key is missing or wrong.
 int* settingField(SoundSettings& s, int key) {
-    int* fields[] = {&s.outBits,          &s.outRate,   &s.speakerCfg,
-                     &s.useModMusic,      &s.sfxEnabled, &s.masterLVol,
-                     &s.masterRVol,       &s.sfxVol,    &s.modGameMusicVol,
-                     &s.masterStereoSeperation, &s.modSeperation, &s.wideStereo,
-                     &s.mute,             &s.fullDuplex, nullptr,
-                     &s.dsoundCheese,     &s.warnEmulDriver, &s.useRedBook,
-                     &s.wavOutNumBlocks,  &s.wavOutBlockSize};
+    int* fields[] = {&s.outBits,       &s.outRate,        &s.speakerCfg, &s.useModMusic,     &s.sfxEnabled,
+                     &s.masterLVol,    &s.masterRVol,     &s.sfxVol,     &s.modGameMusicVol, &s.masterStereoSeperation,
+                     &s.modSeperation, &s.wideStereo,     &s.mute,       &s.fullDuplex,      nullptr,
+                     &s.dsoundCheese,  &s.warnEmulDriver, &s.useRedBook, &s.wavOutNumBlocks, &s.wavOutBlockSize};
     return fields[key];
 }
 
@@ -82,10 +78,14 @@ int settingDefault(int key) {
     const State& st = state();
     constexpr int kFixedDefaults[] = {0, 0, 0, 1, -1, 67, 67, 75, 50, 100, 70, 0, 0, 0, 0, 0, 1, 1, 3, 3072};
     switch (key) {
-    case 0: return st.defaultFormat.bits;
-    case 1: return st.defaultFormat.rate;
-    case 2: return st.defaultFormat.speakers;
-    default: return kFixedDefaults[key];
+        case 0:
+            return st.defaultFormat.bits;
+        case 1:
+            return st.defaultFormat.rate;
+        case 2:
+            return st.defaultFormat.speakers;
+        default:
+            return kFixedDefaults[key];
     }
 }
 
@@ -261,13 +261,21 @@ void resetState() {
 int parseSwitch(const char* text, int defaultValue) {
     const char* p = skipBlanks(text);
     switch (*p) {
-    case '0': case 'n': case 'N': return 0;
-    case '1': case 'y': case 'Y': return 1;
-    case 'o': case 'O':
-        if (p[1] == 'n' || p[1] == 'N') return 1;
-        if (p[1] == 'f' || p[1] == 'F') return 0;
-        return defaultValue;
-    default: return defaultValue;
+        case '0':
+        case 'n':
+        case 'N':
+            return 0;
+        case '1':
+        case 'y':
+        case 'Y':
+            return 1;
+        case 'o':
+        case 'O':
+            if (p[1] == 'n' || p[1] == 'N') return 1;
+            if (p[1] == 'f' || p[1] == 'F') return 0;
+            return defaultValue;
+        default:
+            return defaultValue;
     }
 }
 
@@ -485,8 +493,10 @@ int setOutputFormat(int bits, int rate, int speakers) {
     State& st = state();
     if (st.snapRates) rate = snapRate(rate);
     const RateRange& range = st.ranges[rangeKind(bits, speakers)];
-    if (rate > range.highest) rate = range.highest;
-    else if (rate < range.lowest) rate = range.lowest;
+    if (rate > range.highest)
+        rate = range.highest;
+    else if (rate < range.lowest)
+        rate = range.lowest;
     if ((bits != 8 && bits != 16) || rate < 8192 || rate > 44100 || speakers < MONO || speakers > SURROUND) return 0;
     const int channels = speakers == MONO ? 1 : 2;
 
@@ -597,22 +607,32 @@ int closeDevice() {
 
 int chooseFallbackFormat(OutputFormat& format) {
     const State& st = state();
-    if (st.ranges[range16Stereo].highest) format = {16, st.ranges[range16Stereo].highest, STEREO};
-    else if (st.ranges[range8Stereo].highest) format = {8, st.ranges[range8Stereo].highest, STEREO};
-    else if (st.ranges[range16Mono].highest) format = {16, st.ranges[range16Mono].highest, MONO};
-    else format = {16, 44100, STEREO};
+    if (st.ranges[range16Stereo].highest)
+        format = {16, st.ranges[range16Stereo].highest, STEREO};
+    else if (st.ranges[range8Stereo].highest)
+        format = {8, st.ranges[range8Stereo].highest, STEREO};
+    else if (st.ranges[range16Mono].highest)
+        format = {16, st.ranges[range16Mono].highest, MONO};
+    else
+        format = {16, 44100, STEREO};
     for (;;) {
         const int accepted = probeRate(format.bits, format.rate, format.speakers == MONO ? 1 : 2);
         if (accepted) {
             format.rate = accepted;
             return 1;
         }
-        if (format.rate > 22050) format.rate = format.rate > 44100 ? 44100 : 22050;
-        else if (format.speakers != MONO) format.speakers = MONO;
-        else if (format.bits == 16) format.bits = 8;
-        else if (format.rate > 11025) format.rate = 11025;
-        else if (format.rate > 8192) format.rate = 8192;
-        else return 0;
+        if (format.rate > 22050)
+            format.rate = format.rate > 44100 ? 44100 : 22050;
+        else if (format.speakers != MONO)
+            format.speakers = MONO;
+        else if (format.bits == 16)
+            format.bits = 8;
+        else if (format.rate > 11025)
+            format.rate = 11025;
+        else if (format.rate > 8192)
+            format.rate = 8192;
+        else
+            return 0;
     }
 }
 
@@ -689,8 +709,10 @@ int openFromSettings(SoundSettings& record) {
             }
             if (openByRecord(record)) {
                 st.currentFormat = {st.outBits, st.outRate, st.speakerCfg};
-                if (startOutput()) opened = 1;
-                else closeDevice();
+                if (startOutput())
+                    opened = 1;
+                else
+                    closeDevice();
             }
         }
     }
@@ -713,8 +735,10 @@ int reopenDevice() {
     const bool wasRunning = st.running;
     const int opened = openByRecord(record);
     if (wasRunning && !st.mute) {
-        if ((st.sfxMask & 0xFFFF) == 0 && !st.useModMusic) stopOutput(0);
-        else if (st.deviceOpen) startOutput();
+        if ((st.sfxMask & 0xFFFF) == 0 && !st.useModMusic)
+            stopOutput(0);
+        else if (st.deviceOpen)
+            startOutput();
     }
     callHook(st.hooks.resumeRememberedSong);
     return opened;

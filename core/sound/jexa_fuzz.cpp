@@ -14,10 +14,10 @@
 namespace {
 
 const char* const kFuzzedKeys[] = {
-    "OutBits",       "OutRate",         "SpeakerCfg",     "UseModMusic",  "SfxEnabled",
-    "MasterLVol",    "MasterRVol",      "SfxVol",         "ModGameMusicVol", "MasterStereoSeperation",
-    "ModSeperation", "WideStereo",      "Mute",           "FullDuplexFlag", "DeviceName",
-    "DSoundCheese",  "WarnEmulDriver",  "UseRedBook",     "WavOutNumBlocks", "WavOutBlockSize"};
+    "OutBits",       "OutRate",        "SpeakerCfg", "UseModMusic",     "SfxEnabled",
+    "MasterLVol",    "MasterRVol",     "SfxVol",     "ModGameMusicVol", "MasterStereoSeperation",
+    "ModSeperation", "WideStereo",     "Mute",       "FullDuplexFlag",  "DeviceName",
+    "DSoundCheese",  "WarnEmulDriver", "UseRedBook", "WavOutNumBlocks", "WavOutBlockSize"};
 
 bool within(int v, int lo, int hi) { return v >= lo && v <= hi; }
 

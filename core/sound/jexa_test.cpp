@@ -98,10 +98,10 @@ TEST(JexaSettings, AreWrittenInOrderOnceApplied) {
     SoundSettings& record = JEXA::settings();
     ASSERT_EQ(1, JEXA::openFromSettings(record));
     const std::vector<std::string> order = {
-        "OutBits",         "OutRate",         "SpeakerCfg",     "UseModMusic",  "SfxEnabled",
-        "MasterLVol",      "MasterRVol",      "SfxVol",         "ModGameMusicVol", "MasterStereoSeperation",
-        "ModSeperation",   "WideStereo",      "Mute",           "FullDuplexFlag", "DeviceName",
-        "DSoundCheese",    "WarnEmulDriver",  "UseRedBook",     "WavOutNumBlocks", "WavOutBlockSize"};
+        "OutBits",       "OutRate",        "SpeakerCfg", "UseModMusic",     "SfxEnabled",
+        "MasterLVol",    "MasterRVol",     "SfxVol",     "ModGameMusicVol", "MasterStereoSeperation",
+        "ModSeperation", "WideStereo",     "Mute",       "FullDuplexFlag",  "DeviceName",
+        "DSoundCheese",  "WarnEmulDriver", "UseRedBook", "WavOutNumBlocks", "WavOutBlockSize"};
     const auto written = writtenKeys();
     ASSERT_EQ(order.size(), written.size());
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], written[i].first);
@@ -142,7 +142,8 @@ TEST(JexaSettings, OpeningAppliesVolumesAndLimitsTheQueuedBlocks) {
 TEST(JexaSettings, AVanishedDeviceFallsBackToTheDefaultFormatOnTheDefaultDevice) {
     ScopedJexaEngine engine;
     ScopedJexaEngine::useFlightDefaults();
-    JEXA::readSettings(soundKeyTable({{"DeviceName", "DirectSound: Long Gone"}, {"OutBits", "8"}, {"OutRate", "11025"}}));
+    JEXA::readSettings(
+        soundKeyTable({{"DeviceName", "DirectSound: Long Gone"}, {"OutBits", "8"}, {"OutRate", "11025"}}));
     SoundSettings& record = JEXA::settings();
     ASSERT_EQ(1, JEXA::openFromSettings(record));
     EXPECT_STREQ("DirectSound: Capture Device", JEXA::state().deviceName);
@@ -322,4 +323,23 @@ TEST(JexaControl, StartUpSetsTheMasterVolumeAndShutDownCloses) {
     JEXA::shutdownEngine();
     EXPECT_FALSE(engine.host.outputOpen());
     EXPECT_FALSE(JEXA::state().mixerRunning);
+}
+
+TEST(JexaControl, DevicesOpenByTheirPlaceInTheTableAndReopenAsTheyWere) {
+    ScopedJexaEngine engine;
+    engine.host.devices = {"Primary", "Second Card"};
+    JEXA::setMasterVolume(0.5f, 0.5f);
+    ASSERT_EQ(1, JEXA::openDeviceByIndex(3));  // the second card's queued entry
+    EXPECT_STREQ("WavOut: Second Card", JEXA::state().deviceName);
+    EXPECT_TRUE(JEXA::state().running);
+    EXPECT_EQ(0, JEXA::openDeviceByIndex(4));
+
+    ASSERT_EQ(1, JEXA::openDeviceByIndex(1));
+    EXPECT_STREQ("DirectSound: Second Card", JEXA::state().deviceName);
+    const int opens = engine.host.outputOpens;
+    ASSERT_EQ(1, JEXA::reopenDevice());
+    EXPECT_STREQ("DirectSound: Second Card", JEXA::state().deviceName);
+    EXPECT_TRUE(JEXA::state().running);
+    EXPECT_EQ(opens, engine.host.outputOpens) << "the same device and format: nothing reopened";
+    EXPECT_FLOAT_EQ(0.5f, JEXA::state().masterLVol);
 }

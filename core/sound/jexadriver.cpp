@@ -1,11 +1,12 @@
 #include "core/sound/jexadriver.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "core/sound/jexa.h"
@@ -83,8 +84,10 @@ void buildTable() {
         e.hostDevice = i == 0 ? std::string() : devices[i];
         char product[128];
         cleanProductName(devices[i].c_str(), product, sizeof product);
-        if (product[0]) std::snprintf(e.name, sizeof e.name, "WavOut: %s", product);
-        else std::snprintf(e.name, sizeof e.name, "Unknown Sound Board");
+        if (product[0])
+            std::snprintf(e.name, sizeof e.name, "WavOut: %s", product);
+        else
+            std::snprintf(e.name, sizeof e.name, "Unknown Sound Board");
         d.table.push_back(e);
     }
 }
@@ -257,7 +260,8 @@ int openWaveOut(int deviceNumber) {
     if (!first) return 0;
     if (st.deviceOpen) closeDevice();
     {
-        auto test = platform::audioHost().openOutput(e->hostDevice, {first->rate, first->bits, first->channels}, nullptr);
+        auto test =
+            platform::audioHost().openOutput(e->hostDevice, {first->rate, first->bits, first->channels}, nullptr);
         if (!test) return 0;
     }
     releaseCapture();
@@ -308,7 +312,8 @@ int createBuffers() {
     d.stream.reset();
     releaseCapture();
     if (!st.cooperative) {
-        const int actual = platform::audioHost().acceptedRate(hostName(d.hostDevice), st.outBits, st.mixChannels, st.outRate);
+        const int actual =
+            platform::audioHost().acceptedRate(hostName(d.hostDevice), st.outBits, st.mixChannels, st.outRate);
         if (!actual) return 0;
         st.outRate = actual;
         st.currentFormat.rate = actual;
@@ -328,7 +333,8 @@ int fillBlock(int byteOffset) {
     DriverState& d = driver();
     std::uint8_t* memory = st.waveOutDevice >= 0 ? d.blockMemory.get() : d.loopMemory.get();
     if (!memory || byteOffset < 0 ||
-        static_cast<std::size_t>(byteOffset) + st.bytesPerBlock > static_cast<std::size_t>(st.blockCount) * st.bytesPerBlock)
+        static_cast<std::size_t>(byteOffset) + st.bytesPerBlock >
+            static_cast<std::size_t>(st.blockCount) * st.bytesPerBlock)
         return 0;
     mixBlock(memory + byteOffset);
     return 1;
@@ -494,7 +500,8 @@ int readCapture(void** first, int* firstFrames, void** second, int* secondFrames
     *first = *second = nullptr;
     *firstFrames = *secondFrames = 0;
     if (!d.captureStream || d.deviceBytesPerFrame <= 0) return 0;
-    const int position = static_cast<int>(d.captureLoop.cursor.load() / static_cast<std::uint32_t>(d.deviceBytesPerFrame));
+    const int position =
+        static_cast<int>(d.captureLoop.cursor.load() / static_cast<std::uint32_t>(d.deviceBytesPerFrame));
     int fresh = position - d.captureReadAt;
     if (fresh < 0) fresh += d.captureFrames;
     if (fresh == 0) return 1;

@@ -55,7 +55,6 @@ struct SampleFormat {
 };
 // Converts `frames` source frames, destination frame m taking source frame
 // m x source rate / destination rate; answers the destination frames written.
-int convertSamples(const void* source, int frames, const SampleFormat& from, void* destination,
-                   const SampleFormat& to);
+int convertSamples(const void* source, int frames, const SampleFormat& from, void* destination, const SampleFormat& to);
 
 }  // namespace JEXA

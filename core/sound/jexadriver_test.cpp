@@ -33,10 +33,10 @@ int countingWarningBox(const char*, const char* caption, unsigned) {
 TEST(JexaDevices, LoopingEntriesComeFirstThenQueuedOnesUpToTen) {
     ScopedJexaEngine engine;
     engine.host.devices = {"Primary", "Card B", "Card C", "Card D", "Card E", "Card F"};
-    const std::vector<std::string> expected = {
-        "DirectSound: Primary", "DirectSound: Card B", "DirectSound: Card C", "DirectSound: Card D",
-        "DirectSound: Card E",  "DirectSound: Card F", "WavOut: Primary",     "WavOut: Card B",
-        "WavOut: Card C",       "WavOut: Card D"};
+    const std::vector<std::string> expected = {"DirectSound: Primary", "DirectSound: Card B", "DirectSound: Card C",
+                                               "DirectSound: Card D",  "DirectSound: Card E", "DirectSound: Card F",
+                                               "WavOut: Primary",      "WavOut: Card B",      "WavOut: Card C",
+                                               "WavOut: Card D"};
     EXPECT_EQ(expected, deviceTable());
     EXPECT_EQ(1, JEXA::hasSoundDevice());
     char shortName[8];
@@ -182,14 +182,14 @@ TEST(JexaCapture, SamplesConvertBetweenWidthsChannelsAndRates) {
         std::int16_t out[8000];
         ASSERT_EQ(8000, JEXA::convertSamples(in, 11025, mono16, out, JEXA::SampleFormat{8000, 16, 1, 1}));
         EXPECT_EQ(0, out[0]);
-        EXPECT_EQ(1, out[1]);   // 1 x 11025 / 8000
+        EXPECT_EQ(1, out[1]);  // 1 x 11025 / 8000
         EXPECT_EQ(11023, out[7999]);
     }
 }
 
 TEST(JexaCapture, ARequestTheCardLacksIsConverted) {
     ScopedJexaEngine engine;
-    engine.host.recordFormats = 0x3;  // 11025 Hz 8-bit only
+    engine.host.recordFormats = 0x3;          // 11025 Hz 8-bit only
     engine.host.refusedCaptureFormats = 0x2;  // and its stereo form does not open
     engine.host.setCaptureSource({0xC0});
     ASSERT_EQ(1, JEXA::setCaptureFormat(2048, 8000, 16, 1, 1));
@@ -220,4 +220,24 @@ TEST(JexaCapture, WithoutFullDuplexCaptureWaitsForOutputToStop) {
     EXPECT_EQ(0, JEXA::startCapture());
     JEXA::stopOutput(0);
     EXPECT_EQ(1, JEXA::startCapture());
+}
+
+// SDL's own device (the dummy driver in tests) drains the looping buffer in real time; the
+// mixer thread keeps refilling the blocks behind its cursor.
+TEST(JexaOutput, PlaysThroughSdlsOwnDevice) {
+    ScopedJexaEngine engine;
+    platform::setAudioHost(nullptr);
+    JEXA::forgetDeviceTable();
+    ASSERT_EQ(1, JEXA::openDefaultDevice());
+    ASSERT_EQ(1, JEXA::setOutputFormat(16, 22050, JEXA::STEREO));
+    ASSERT_EQ(1, JEXA::startOutput());
+    std::vector<int> seen;
+    EXPECT_TRUE(testwait::waitFor([&] {
+        JEXA::Lock guard;
+        const int next = JEXA::state().nextBlock;
+        if (seen.empty() || seen.back() != next) seen.push_back(next);
+        return seen.size() > static_cast<std::size_t>(JEXA::state().blockCount);
+    }));
+    EXPECT_EQ(1, JEXA::stopOutput(1));
+    JEXA::closeDevice();
 }

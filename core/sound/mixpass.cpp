@@ -39,8 +39,9 @@ bool mixesBefore(const SOUND* a, const SOUND* b) {
 
 // The sample an effect voice plays; other kinds group by kind alone.
 std::uintptr_t sampleKeyOf(const SOUND* v) {
-    return v->kind == SOUND::kEffect ? reinterpret_cast<std::uintptr_t>(static_cast<const SOUND_SFX*>(v)->channel.sample)
-                                     : 0;
+    return v->kind == SOUND::kEffect
+               ? reinterpret_cast<std::uintptr_t>(static_cast<const SOUND_SFX*>(v)->channel.sample)
+               : 0;
 }
 
 bool groupsBefore(const SOUND* a, const SOUND* b) {
