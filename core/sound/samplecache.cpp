@@ -104,8 +104,7 @@ void reindexBlocks() {
 // Drops an idle sample from the cache: its block becomes free space.
 void evictSample(SAMPLE* s) {
     SampleCache& c = cache();
-    if (!s->callerMemory && s->blockIndex >= 0 && s->blockIndex < c.blockCount &&
-        c.blocks[s->blockIndex].sample == s)
+    if (!s->callerMemory && s->blockIndex >= 0 && s->blockIndex < c.blockCount && c.blocks[s->blockIndex].sample == s)
         c.blocks[s->blockIndex].sample = nullptr;
     unlinkResident(s);
     giveBackRecord(s);
@@ -195,7 +194,7 @@ bool cheapestRun(std::size_t needed, CacheRun& best) {
     double cost[kCacheBlocks];
     for (int i = 0; i < c.blockCount; ++i) {
         const SAMPLE* s = c.blocks[i].sample;
-        cost[i] = !s ? 0.0
+        cost[i] = !s           ? 0.0
                   : isBusy(*s) ? static_cast<double>(kBusyBlockCost)
                                : static_cast<double>(c.blocks[i].size) / (10 + place[s - c.records]);
     }

@@ -78,7 +78,8 @@ TEST(SampleVolumeFile, IsAPercentage) {
         const char* text;
         int ok;
         float factor;
-    } cases[] = {{"50", 1, 0.5f}, {" 150\n", 1, 1.5f}, {"0", 1, 0.0f}, {"-10", 0, 0.0f}, {"loud", 0, 0.0f}, {"", 0, 0.0f}};
+    } cases[] = {{"50", 1, 0.5f},  {" 150\n", 1, 1.5f}, {"0", 1, 0.0f},
+                 {"-10", 0, 0.0f}, {"loud", 0, 0.0f},   {"", 0, 0.0f}};
     for (const auto& c : cases) {
         float factor = 1.0f;
         EXPECT_EQ(JEXA::parseVolumeFile(c.text, std::strlen(c.text), factor), c.ok) << c.text;
@@ -120,6 +121,18 @@ TEST_F(SoundObjectsTest, CompanionFilesShapeTheSample) {
     // A looping sample gives a looping voice.
     const std::uint32_t h = JEXA::playSound("looped.wav");
     EXPECT_EQ(static_cast<SOUND_SFX*>(JEXA::voiceOf(h))->channel.playState, SAMPLE_VOICE::kPingPongForward);
+    JEXA::SoundSampleInfo info;
+    ASSERT_EQ(JEXA::getSampleInfo(h, info), 1);
+    EXPECT_EQ(info.bits, 16);
+    EXPECT_EQ(info.length, 1000);
+    EXPECT_EQ(info.lengthBytes, 2000);
+    EXPECT_EQ(info.rate, kRate);
+    EXPECT_EQ(info.loopMode, 2);
+    EXPECT_EQ(info.loopStart, 100);
+    EXPECT_EQ(info.loopEnd, 1000);
+    ASSERT_EQ(JEXA::setSampleOffset(h, 400), 1);
+    EXPECT_EQ(JEXA::getPlaybackSample(h), 400.0);
+    EXPECT_EQ(JEXA::getPlaybackTime(h), 400.0 / kRate);
 }
 
 TEST_F(SoundObjectsTest, TheCheapestSampleToLoseMakesRoom) {

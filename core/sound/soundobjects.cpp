@@ -372,6 +372,7 @@ int getSampleInfo(std::uint32_t handle, SoundSampleInfo& info) {
     const int segment = std::clamp(e->channel.segment, 0, kMaxLoopSegments - 1);
     info.bits = s.bits;
     info.length = s.length;
+    info.lengthBytes = s.lengthBytes;
     info.rate = s.rate;
     info.loopMode = s.loopMode;
     info.loopStart = s.loopStarts[segment];

@@ -181,7 +181,7 @@ int setSampleOffset(std::uint32_t handle, int sample);
 double getPlaybackTime(std::uint32_t handle);    // seconds; -1 for another kind or a stale handle
 double getPlaybackSample(std::uint32_t handle);  // samples; the same
 struct SoundSampleInfo {
-    int bits = 0, length = 0, rate = 0, loopMode = 0, loopStart = 0, loopEnd = 0;
+    int bits = 0, length = 0, lengthBytes = 0, rate = 0, loopMode = 0, loopStart = 0, loopEnd = 0;
 };
 int getSampleInfo(std::uint32_t handle, SoundSampleInfo& info);
 int isSoundFilePlaying(const char* name);

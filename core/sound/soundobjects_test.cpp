@@ -78,7 +78,12 @@ TEST_F(SoundObjectsTest, NothingPlaysWhenTheEngineMayNotSoundIt) {
     } cases[] = {
         {"muted", [](JEXA::State& s) { s.mute = 1; }, 0},
         {"no device", [](JEXA::State& s) { s.deviceOpen = 0; }, 0},
-        {"category off", [](JEXA::State& s) { s.sfxMask = ~(1u << 3); s.soundCategory = 3; }, 0},
+        {"category off",
+         [](JEXA::State& s) {
+             s.sfxMask = ~(1u << 3);
+             s.soundCategory = 3;
+         },
+         0},
         {"music off", [](JEXA::State& s) { s.useModMusic = 0; }, kSoundMusic},
     };
     for (const auto& c : cases) {

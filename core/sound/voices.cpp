@@ -130,8 +130,9 @@ void mix16SurroundGlide(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::k
 
 void silentAdvance(MixDescriptor& d) {
     if (d.frames < 1) return;
-    const std::uint64_t position = asUnsigned(fixedFrom(d.positionWhole, d.positionFraction)) +
-                                   asUnsigned(fixedFrom(d.stepWhole, d.stepFraction)) * static_cast<std::uint64_t>(d.frames);
+    const std::uint64_t position =
+        asUnsigned(fixedFrom(d.positionWhole, d.positionFraction)) +
+        asUnsigned(fixedFrom(d.stepWhole, d.stepFraction)) * static_cast<std::uint64_t>(d.frames);
     d.positionWhole = fixedWhole(static_cast<std::int64_t>(position));
     d.positionFraction = fixedFraction(static_cast<std::int64_t>(position));
 }
@@ -363,8 +364,8 @@ int SAMPLE_VOICE::render(float* destination, int frames, const VoiceGains& gains
 
         // The boundary: the next segment, then the state after it.
         if (playState != kPlayOnce && nextState != kStopped) {
-            const int segments = s.loopSegmentCount < JEXA::kMaxLoopSegments ? s.loopSegmentCount
-                                                                               : JEXA::kMaxLoopSegments;
+            const int segments =
+                s.loopSegmentCount < JEXA::kMaxLoopSegments ? s.loopSegmentCount : JEXA::kMaxLoopSegments;
             if (segments < 2)
                 segment = 0;
             else if (s.segmentOrder == 0)

@@ -35,7 +35,7 @@ struct SAMPLE {
     int fileDataBytes = 0;
     int firstDataByte = 0;
     int samplesToRead = 0;
-    float volume = 1.0f;  // factor of the sample's volume file
+    float volume = 1.0f;      // factor of the sample's volume file
     SAMPLE* newer = nullptr;  // resident list, most recently used first
     SAMPLE* older = nullptr;
 };

@@ -95,12 +95,12 @@ TEST(MixLoops, AddTheScaledSampleOfEachFrame) {
         int bits, speakers;
         bool glide;
     } loops[] = {
-        {JEXA::mix8Mono, 8, 1, false},          {JEXA::mix16Mono, 16, 1, false},
-        {JEXA::mix8Stereo, 8, 2, false},        {JEXA::mix16Stereo, 16, 2, false},
-        {JEXA::mix8Surround, 8, 3, false},      {JEXA::mix16Surround, 16, 3, false},
-        {JEXA::mix8MonoGlide, 8, 1, true},      {JEXA::mix16MonoGlide, 16, 1, true},
-        {JEXA::mix8StereoGlide, 8, 2, true},    {JEXA::mix16StereoGlide, 16, 2, true},
-        {JEXA::mix8SurroundGlide, 8, 3, true},  {JEXA::mix16SurroundGlide, 16, 3, true},
+        {JEXA::mix8Mono, 8, 1, false},         {JEXA::mix16Mono, 16, 1, false},
+        {JEXA::mix8Stereo, 8, 2, false},       {JEXA::mix16Stereo, 16, 2, false},
+        {JEXA::mix8Surround, 8, 3, false},     {JEXA::mix16Surround, 16, 3, false},
+        {JEXA::mix8MonoGlide, 8, 1, true},     {JEXA::mix16MonoGlide, 16, 1, true},
+        {JEXA::mix8StereoGlide, 8, 2, true},   {JEXA::mix16StereoGlide, 16, 2, true},
+        {JEXA::mix8SurroundGlide, 8, 3, true}, {JEXA::mix16SurroundGlide, 16, 3, true},
     };
     const float left = 0.75f, right = 0.25f, mono = 0.5f;
     for (const auto& l : loops) {
@@ -316,10 +316,10 @@ TEST(OutputConverters, RoundTiesToEvenAndClip) {
         float x;
         int out16, out8;
     } cases[] = {
-        {1.5f, 32767, 255},   {-1.5f, -32768, 0},  {0.0f, 0, 128},
-        {0.5f / 32768, 0, 128}, {1.5f / 32768, 2, 128}, {2.5f / 32768, 2, 128},
-        {-2.5f / 32768, -2, 128}, {0.5f / 128, 128, 128}, {1.5f / 128, 384, 130}, {-0.5f / 128, -128, 128},
-        {-1.5f / 128, -384, 126}, {127.0f / 128, 32512, 255}, {-1.0f, -32768, 0},
+        {1.5f, 32767, 255},     {-1.5f, -32768, 0},       {0.0f, 0, 128},           {0.5f / 32768, 0, 128},
+        {1.5f / 32768, 2, 128}, {2.5f / 32768, 2, 128},   {-2.5f / 32768, -2, 128}, {0.5f / 128, 128, 128},
+        {1.5f / 128, 384, 130}, {-0.5f / 128, -128, 128}, {-1.5f / 128, -384, 126}, {127.0f / 128, 32512, 255},
+        {-1.0f, -32768, 0},
     };
     for (const auto& c : cases) {
         const float five[5] = {c.x, c.x, c.x, c.x, c.x};  // a group of four and one more

@@ -82,6 +82,7 @@ int readWavHeader(std::FILE* file, long offset, SWavHeader& header) {
 
 void convertLoadedSamples(void* buffer, int bits, int isSigned, std::uint32_t count, int delta) {
     if (!buffer || count == 0) return;
+    if (bits == 16 && isSigned && !delta) return;  // WAV's own form
     if (bits == 16) {
         auto* words = static_cast<unsigned char*>(buffer);
         std::uint16_t previous = 0;

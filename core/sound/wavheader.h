@@ -8,9 +8,9 @@
 namespace JEXA {
 
 struct SWavHeader {
-    std::int32_t bits = 0;       // 8 or 16
-    std::int32_t is16Bit = 0;    // 1 for 16-bit samples
-    std::uint32_t samples = 0;   // data bytes / bytes per sample
+    std::int32_t bits = 0;      // 8 or 16
+    std::int32_t is16Bit = 0;   // 1 for 16-bit samples
+    std::uint32_t samples = 0;  // data bytes / bytes per sample
     std::uint32_t dataBytes = 0;
     std::uint32_t dataOffset = 0;  // from the start of the RIFF header
     std::int32_t rate = 0;         // samples a second, its low 16 bits
