@@ -79,7 +79,8 @@ struct ModBench {
 
 void BM_ModThirtyTwoChannels(benchmark::State& state) {
     ModBench b;
-    sideBySide(state, [&b] { b.plainVoices(); }, [&b] { b.module(); });
+    sideBySide(
+        state, [&b] { b.plainVoices(); }, [&b] { b.module(); });
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBlockFrames);
 }
 BENCHMARK(BM_ModThirtyTwoChannels)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);

@@ -68,8 +68,8 @@ TEST_F(CdAudio, TracksPlayToTheNextTrackOrTheDiscEnd) {
     };
     for (const auto& c : cases) {
         drive.plays.clear();
-        const int started = JEXA::startRedBook(c.start[0], c.start[1], c.start[2], c.start[3], c.end[0], c.end[1],
-                                               c.end[2], c.end[3]);
+        const int started =
+            JEXA::startRedBook(c.start[0], c.start[1], c.start[2], c.start[3], c.end[0], c.end[1], c.end[2], c.end[3]);
         EXPECT_EQ(started, c.plays ? 1 : 0) << c.start[0] << ":" << c.start[1];
         if (!c.plays) {
             EXPECT_TRUE(drive.plays.empty());

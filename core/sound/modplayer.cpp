@@ -1,5 +1,7 @@
 #include "core/sound/modplayer.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-
-#include <strings.h>
 
 #include "core/sound/jexa.h"
 
@@ -22,7 +22,7 @@ struct ModSignature {
     int channels;
 };
 constexpr ModSignature kModSignatures[] = {
-    {"M.K.", 4}, {"M!K!", 4}, {"FLT4", 4}, {"4CHN", 4}, {"6CHN", 6}, {"8CHN", 8},
+    {"M.K.", 4}, {"M!K!", 4}, {"FLT4", 4},  {"4CHN", 4},  {"6CHN", 6}, {"8CHN", 8},
     {"CD81", 8}, {"OKTA", 8}, {"16CN", 16}, {"32CN", 32}, {"    ", 4},
 };
 
@@ -31,11 +31,9 @@ constexpr std::int32_t kModFinetuneRates[16] = {8363, 8413, 8463, 8529, 8581, 86
 
 // The Amiga periods of the five octaves that pattern notes are read against.
 constexpr std::int32_t kModReadPeriods[60] = {
-    1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 906,
-    856,  808,  762,  720,  678,  640,  604,  570,  538,  508,  480, 453,
-    428,  404,  381,  360,  339,  320,  302,  285,  269,  254,  240, 226,
-    214,  202,  190,  180,  170,  160,  151,  143,  135,  127,  120, 113,
-    107,  101,  95,   90,   85,   80,   75,   71,   67,   63,   60,  56};
+    1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 906, 856, 808, 762, 720, 678, 640, 604, 570,
+    538,  508,  480,  453,  428,  404,  381,  360,  339,  320,  302, 285, 269, 254, 240, 226, 214, 202, 190, 180,
+    170,  160,  151,  143,  135,  127,  120,  113,  107,  101,  95,  90,  85,  80,  75,  71,  67,  63,  60,  56};
 
 constexpr std::int32_t kModNotePeriods[12] = {27392, 25856, 24384, 23040, 21696, 20480,
                                               19328, 18240, 17216, 16256, 15360, 14512};
@@ -49,8 +47,7 @@ std::uint32_t modWord(const unsigned char* p) { return static_cast<std::uint32_t
 int modSignatureChannels(const unsigned char* tag) {
     for (const ModSignature& s : kModSignatures) {
         bool same = true;
-        for (int i = 0; i < 4 && same; ++i)
-            same = std::toupper(tag[i]) == static_cast<unsigned char>(s.tag[i]);
+        for (int i = 0; i < 4 && same; ++i) same = std::toupper(tag[i]) == static_cast<unsigned char>(s.tag[i]);
         if (same) return s.channels;
     }
     return 0;
@@ -226,8 +223,7 @@ bool readModule(std::FILE* file, ModSong& song) {
     for (int i = 0; i < song.instrumentCount; ++i) {
         SAMPLE& ins = song.instruments[i];
         if (ins.length <= 0) continue;
-        if (std::fread(ins.data, 1, static_cast<std::size_t>(ins.length), file) !=
-            static_cast<std::size_t>(ins.length))
+        if (std::fread(ins.data, 1, static_cast<std::size_t>(ins.length), file) != static_cast<std::size_t>(ins.length))
             return rejectModule(song);
     }
     return true;
@@ -363,11 +359,10 @@ bool songTick(SongPlayback& play) {
             ch.instrument = &song.instruments[instrument - 1];
         }
         const bool delayed = effect == 14 && x == 13 && y > 0;
-        const bool noteNow = note != 0 && ch.instrument &&
-                             (delayed ? (tick == y && !play.inPatternDelay) : rowStart);
+        const bool noteNow = note != 0 && ch.instrument && (delayed ? (tick == y && !play.inPatternDelay) : rowStart);
         bool restart = false;
         if (noteNow) {
-            const std::int32_t period = modNotePeriod(note, ch.instrument->rate) ;
+            const std::int32_t period = modNotePeriod(note, ch.instrument->rate);
             ch.portamentoTarget = period;
             ch.lastNote = note;
             ch.retriggerCounter = 0;
@@ -389,122 +384,123 @@ bool songTick(SongPlayback& play) {
             if (tick > 0) ch.vibratoPosition = (ch.vibratoPosition + ch.vibratoSpeed) & 0xFF;
         };
         switch (effect) {
-        case 1:
-        case 2:
-            if (p) ch.portamentoSpeed = p * 4;
-            if (tick > 0) ch.period += effect == 1 ? -ch.portamentoSpeed : ch.portamentoSpeed;
-            break;
-        case 3:
-            if (p) ch.portamentoSpeed = p * 4;
-            if (tick > 0) tonePortamento();
-            break;
-        case 4:
-            if (y) ch.vibratoDepth = y;
-            if (x) ch.vibratoSpeed = x * 4;
-            vibratoStep();
-            break;
-        case 5:
-            if (tick > 0) {
-                tonePortamento();
-                ch.volume += x - y;
-            }
-            break;
-        case 6:
-            vibratoStep();
-            if (tick > 0) ch.volume += x - y;
-            break;
-        case 7:
-            if (y) ch.tremoloDepth = y;
-            if (x) ch.tremoloSpeed = x * 4;
-            tremolo = (ch.tremoloDepth * modWaveValue(ch.tremoloPosition, ch.tremoloWaveform)) >> 6;
-            if (tick > 0) ch.tremoloPosition = (ch.tremoloPosition + ch.tremoloSpeed) & 0xFF;
-            break;
-        case 8:
-            ch.panning = p * 16;
-            break;
-        case 9:
-            if (p) ch.offsetMemory = p * 256;
-            break;
-        case 10:
-            if (tick > 0) ch.volume += x - y;
-            break;
-        case 11:
-            if (rowStart) {
-                // With a break on the same row, the break's row is kept.
-                setModJump(play, p, play.jumpPending ? play.jumpRow : 0);
-                orderJumpThisRow = true;
-            }
-            break;
-        case 12:
-            if (tick == 0) ch.volume = p;
-            break;
-        case 13:
-            if (rowStart)
-                setModJump(play, orderJumpThisRow ? play.jumpOrder : play.orderPosition + 1, std::min(x * 10 + y, 64));
-            break;
-        case 14:
-            switch (x) {
             case 1:
-                if (tick == 0) ch.period -= y * 4;
-                break;
             case 2:
-                if (tick == 0) ch.period += y * 4;
+                if (p) ch.portamentoSpeed = p * 4;
+                if (tick > 0) ch.period += effect == 1 ? -ch.portamentoSpeed : ch.portamentoSpeed;
+                break;
+            case 3:
+                if (p) ch.portamentoSpeed = p * 4;
+                if (tick > 0) tonePortamento();
                 break;
             case 4:
-                if (tick == 0) ch.vibratoWaveform = y;
+                if (y) ch.vibratoDepth = y;
+                if (x) ch.vibratoSpeed = x * 4;
+                vibratoStep();
+                break;
+            case 5:
+                if (tick > 0) {
+                    tonePortamento();
+                    ch.volume += x - y;
+                }
                 break;
             case 6:
-                // Counted once per row, not again while a pattern delay repeats it.
-                if (!rowStart) break;
-                if (y == 0) {
-                    play.loopOrder = play.orderPosition;
-                    play.loopRow = play.row;
-                } else {
-                    if (play.loopCounter == 0)
-                        play.loopCounter = y;
-                    else
-                        --play.loopCounter;
-                    if (play.loopCounter != 0) setModJump(play, play.loopOrder, play.loopRow);
-                }
+                vibratoStep();
+                if (tick > 0) ch.volume += x - y;
                 break;
             case 7:
-                if (tick == 0) ch.tremoloWaveform = y;
+                if (y) ch.tremoloDepth = y;
+                if (x) ch.tremoloSpeed = x * 4;
+                tremolo = (ch.tremoloDepth * modWaveValue(ch.tremoloPosition, ch.tremoloWaveform)) >> 6;
+                if (tick > 0) ch.tremoloPosition = (ch.tremoloPosition + ch.tremoloSpeed) & 0xFF;
+                break;
+            case 8:
+                ch.panning = p * 16;
                 break;
             case 9:
-                if (y && ch.instrument) {
-                    if (ch.retriggerCounter == 0) {
-                        restart = true;
-                        ch.retriggerCounter = y;
-                    } else {
-                        --ch.retriggerCounter;
-                    }
-                }
+                if (p) ch.offsetMemory = p * 256;
                 break;
             case 10:
-                if (tick == 0) ch.volume += y;
+                if (tick > 0) ch.volume += x - y;
                 break;
             case 11:
-                if (tick == 0) ch.volume -= y;
+                if (rowStart) {
+                    // With a break on the same row, the break's row is kept.
+                    setModJump(play, p, play.jumpPending ? play.jumpRow : 0);
+                    orderJumpThisRow = true;
+                }
                 break;
             case 12:
-                if (tick == y) ch.volume = 0;
+                if (tick == 0) ch.volume = p;
+                break;
+            case 13:
+                if (rowStart)
+                    setModJump(play, orderJumpThisRow ? play.jumpOrder : play.orderPosition + 1,
+                               std::min(x * 10 + y, 64));
                 break;
             case 14:
-                if (rowStart && play.patternDelayRows == 0 && play.pendingPatternDelay == 0)
-                    play.pendingPatternDelay = y;
+                switch (x) {
+                    case 1:
+                        if (tick == 0) ch.period -= y * 4;
+                        break;
+                    case 2:
+                        if (tick == 0) ch.period += y * 4;
+                        break;
+                    case 4:
+                        if (tick == 0) ch.vibratoWaveform = y;
+                        break;
+                    case 6:
+                        // Counted once per row, not again while a pattern delay repeats it.
+                        if (!rowStart) break;
+                        if (y == 0) {
+                            play.loopOrder = play.orderPosition;
+                            play.loopRow = play.row;
+                        } else {
+                            if (play.loopCounter == 0)
+                                play.loopCounter = y;
+                            else
+                                --play.loopCounter;
+                            if (play.loopCounter != 0) setModJump(play, play.loopOrder, play.loopRow);
+                        }
+                        break;
+                    case 7:
+                        if (tick == 0) ch.tremoloWaveform = y;
+                        break;
+                    case 9:
+                        if (y && ch.instrument) {
+                            if (ch.retriggerCounter == 0) {
+                                restart = true;
+                                ch.retriggerCounter = y;
+                            } else {
+                                --ch.retriggerCounter;
+                            }
+                        }
+                        break;
+                    case 10:
+                        if (tick == 0) ch.volume += y;
+                        break;
+                    case 11:
+                        if (tick == 0) ch.volume -= y;
+                        break;
+                    case 12:
+                        if (tick == y) ch.volume = 0;
+                        break;
+                    case 14:
+                        if (rowStart && play.patternDelayRows == 0 && play.pendingPatternDelay == 0)
+                            play.pendingPatternDelay = y;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case 15:
+                if (rowStart && p >= 32)
+                    play.tickDuration = 2.5f / static_cast<float>(p);
+                else if (rowStart && p >= 1)
+                    play.ticksPerRow = p;
                 break;
             default:
                 break;
-            }
-            break;
-        case 15:
-            if (rowStart && p >= 32)
-                play.tickDuration = 2.5f / static_cast<float>(p);
-            else if (rowStart && p >= 1)
-                play.ticksPerRow = p;
-            break;
-        default:
-            break;
         }
         ch.volume = clampModValue(ch.volume, 0, 64);
         if (!ch.instrument) continue;

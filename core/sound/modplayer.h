@@ -111,9 +111,9 @@ bool songTick(SongPlayback& play);
 
 // What a song voice hands its channels: its gains, its pitch and the output.
 struct SongMix {
-    VoiceGains gains;             // the voice's left, right and centre gains
-    bool channelPanning = false;  // voice flag 0x800: each channel's panning spreads it
-    bool silent = false;          // only advance: the mixing pass has no room for the voice
+    VoiceGains gains;               // the voice's left, right and centre gains
+    bool channelPanning = false;    // voice flag 0x800: each channel's panning spreads it
+    bool silent = false;            // only advance: the mixing pass has no room for the voice
     float stereoSeparation = 1.0f;  // the engine's setting, -1..1
     float pitch = 1.0f;
     MixOutput output;
@@ -147,8 +147,6 @@ namespace JEXA {
 // A voice playing a module of the "music" folder; 0 under the same conditions as an effect
 // voice, or when the module cannot be read. `locked` keeps the engine lock held until
 // `unlockSound`.
-std::uint32_t createSongVoice(const char* fileName, int loop, double x, double y, double z, unsigned flags,
-                              int locked);
+std::uint32_t createSongVoice(const char* fileName, int loop, double x, double y, double z, unsigned flags, int locked);
 
 }  // namespace JEXA
-

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     for (int i = 0; i < song.instrumentCount; ++i) {
         const SAMPLE& ins = song.instruments[i];
-        if (ins.loopMode && (ins.loopStarts[0] < 0 || ins.loopEnds[0] >= ins.length || ins.loopStarts[0] >= ins.loopEnds[0]))
+        if (ins.loopMode &&
+            (ins.loopStarts[0] < 0 || ins.loopEnds[0] >= ins.length || ins.loopStarts[0] >= ins.loopEnds[0]))
             std::abort();
     }
     JEXA::SongPlayback play;

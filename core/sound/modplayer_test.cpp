@@ -56,7 +56,7 @@ Module withSample() {
 
 TEST(ModReader, SignaturesGiveTheChannelCount) {
     const std::pair<const char*, int> cases[] = {
-        {"M.K.", 4}, {"m.k.", 4}, {"M!K!", 4}, {"FLT4", 4}, {"4CHN", 4}, {"6CHN", 6}, {"8chn", 8},
+        {"M.K.", 4}, {"m.k.", 4}, {"M!K!", 4},  {"FLT4", 4},  {"4CHN", 4}, {"6CHN", 6}, {"8chn", 8},
         {"CD81", 8}, {"OKTA", 8}, {"16CN", 16}, {"32CN", 32}, {"    ", 4}, {"5CHN", 0}, {"XXXX", 0},
     };
     for (const auto& [tag, channels] : cases) {
@@ -105,9 +105,9 @@ TEST(ModReader, CellsBecomeNotesInstrumentsAndEffects) {
         Cell in;
         int note;
     } cases[] = {
-        {{428, 1, 0xC, 0x20}, 48},  {{1712, 31, 0xF, 0x7D}, 24}, {{2000, 16, 0x3, 1}, 24},
-        {{57, 17, 0xA, 0x0F}, 83},  {{56, 2, 0, 0}, 83},          {{50, 0, 0xD, 0x72}, 0},
-        {{0, 5, 0xE, 0xD3}, 0},     {{453, 0, 0, 0}, 47},         {{452, 0, 0, 0}, 48},
+        {{428, 1, 0xC, 0x20}, 48}, {{1712, 31, 0xF, 0x7D}, 24}, {{2000, 16, 0x3, 1}, 24},
+        {{57, 17, 0xA, 0x0F}, 83}, {{56, 2, 0, 0}, 83},         {{50, 0, 0xD, 0x72}, 0},
+        {{0, 5, 0xE, 0xD3}, 0},    {{453, 0, 0, 0}, 47},        {{452, 0, 0, 0}, 48},
     };
     Module m;
     for (std::size_t i = 0; i < std::size(cases); ++i) m.at(0, static_cast<int>(i), 1) = cases[i].in;
@@ -131,14 +131,18 @@ TEST(ModReader, RefusesWhatItCannotPlay) {
     const Case cases[] = {
         {"no orders", [](Module& m) { m.orderCountByte = 0; }},
         // The order list holds 128 entries: a longer count would read past the header.
-        {"129 orders", [](Module& m) {
+        {"129 orders",
+         [](Module& m) {
              // Enough patterns for the count the signature's first byte would give.
              m.orders.assign(128, 0);
              m.orders[5] = 'M' - 1;
              m.orderCountByte = 129;
          }},
         {"255 orders", [](Module& m) { m.orderCountByte = 255; }},
-        {"129 patterns", [](Module& m) { m.orders = {0, 128}; }},
+        {"129 patterns",
+         [](Module& m) {
+             m.orders = {0, 128};
+         }},
         {"a loop of 50 bytes", [](Module& m) { m.instruments[0].loopLengthBytes = 50; }},
         {"a loop of 4 bytes", [](Module& m) { m.instruments[0].loopLengthBytes = 4; }},
         {"sample data cut short", [](Module&) {}, 1},
@@ -169,11 +173,8 @@ TEST(ModReader, ALoopPastTheSampleEndIsCutAtIt) {
         std::uint32_t start, length;
         int mode, loopStart, loopEnd;
     } cases[] = {
-        {1000, 1000, 1, 1000, 1999},
-        {1500, 1000, 1, 1500, 1999},
-        {1990, 200, 1, 1990, 1999},
-        {4000, 200, 0, 0, 0},
-        {0, 0x1FFFE, 1, 0, 1999},
+        {1000, 1000, 1, 1000, 1999}, {1500, 1000, 1, 1500, 1999}, {1990, 200, 1, 1990, 1999},
+        {4000, 200, 0, 0, 0},        {0, 0x1FFFE, 1, 0, 1999},
     };
     for (const auto& c : cases) {
         Module m = withSample();
@@ -215,8 +216,8 @@ TEST(ModPlayer, SpeedEffectSetsTickLengthOrTicksPerRow) {
         int parameter;
         float seconds;
         int ticks;
-    } cases[] = {{125, 0.02f, 6}, {255, 2.5f / 255, 6}, {32, 2.5f / 32, 6}, {31, 0.02f, 31}, {1, 0.02f, 1},
-                 {0, 0.02f, 6}};
+    } cases[] = {{125, 0.02f, 6}, {255, 2.5f / 255, 6}, {32, 2.5f / 32, 6},
+                 {31, 0.02f, 31}, {1, 0.02f, 1},        {0, 0.02f, 6}};
     for (const auto& c : cases) {
         Module m;
         m.at(0, 1, 2) = Cell{0, 0, 0xF, static_cast<std::uint32_t>(c.parameter)};
@@ -469,7 +470,8 @@ TEST(ModSongRender, TicksShorterThanTenFramesEndTheSong) {
     const struct {
         int rate, tempo;
         bool plays;
-    } cases[] = {{1000, 255, false}, {1100, 255, true}, {22050, 255, true}, {600, 125, true}, {600, 250, false}, {400, 125, false}};
+    } cases[] = {{1000, 255, false}, {1100, 255, true}, {22050, 255, true},
+                 {600, 125, true},   {600, 250, false}, {400, 125, false}};
     for (const auto& c : cases) {
         Module m = steadyTone();
         m.at(0, 0, 0) = Cell{0, 0, 0xF, static_cast<std::uint32_t>(c.tempo)};

@@ -1,9 +1,9 @@
 #include "core/sound/musicselect.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
-
-#include <strings.h>
 
 #include "core/sound/cdaudio.h"
 #include "core/sound/jexa.h"
@@ -151,7 +151,9 @@ void stopSongSlots() {
     gSongSlots.previous = gSongSlots.current = 0;
 }
 
-MusicSlots musicSlots() { return MusicSlots{gSongSlots.current, gSongSlots.previous, gSongSlots.name, gSongSlots.track}; }
+MusicSlots musicSlots() {
+    return MusicSlots{gSongSlots.current, gSongSlots.previous, gSongSlots.name, gSongSlots.track};
+}
 
 void resetMusicSlots() { gSongSlots = SongSlots{}; }
 

@@ -29,7 +29,7 @@ struct Module {
     int channels = 4;
     std::vector<Instrument> instruments;
     std::vector<std::uint8_t> orders{0};
-    int orderCountByte = -1;  // the count written; -1: the orders' count
+    int orderCountByte = -1;                  // the count written; -1: the orders' count
     std::vector<std::vector<Cell>> patterns;  // each 64 x channels
 
     Cell& at(int pattern, int row, int channel) {
@@ -46,8 +46,8 @@ struct Module {
         std::string out = title.substr(0, 20);
         out.resize(20, '\0');
         for (int i = 0; i < 31; ++i) {
-            const Instrument in = i < static_cast<int>(instruments.size()) ? instruments[static_cast<std::size_t>(i)]
-                                                                           : Instrument{};
+            const Instrument in =
+                i < static_cast<int>(instruments.size()) ? instruments[static_cast<std::size_t>(i)] : Instrument{};
             std::string entry(22, '\0');
             auto word = [&entry](std::uint32_t v) {
                 entry.push_back(static_cast<char>(v >> 8));
