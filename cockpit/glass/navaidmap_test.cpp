@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +18,10 @@
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/vehicle.h"
+#include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
+#include "engine/testing/pbm_files.h"
+#include "engine/testing/surface_font.h"
 #include "support/testing/file_info_hooks.h"
 
 namespace {
@@ -382,6 +386,84 @@ TEST_F(NavaidMapTest, ThePlanIsDrawnGreyBeforeTheCurrentWaypointAndWhiteFromIt) 
     frame.bytes().assign(frame.bytes().size(), 0);
     draw();
     EXPECT_EQ(frame.pixel(241, 241), 0u) << "one waypoint is no route";
+}
+
+// Four traffic sets of four 4 x 4 frames, frame i of index i + 1; set s colours index k as
+// (40 k, 60 s, 0). The shared sets are emptied again at the end.
+// A font whose only glyph, 'N', is a solid 3 x 5 block.
+std::string mapTestFontPixels() {
+    std::string raw = std::string(3, '\x02') + '\xff';
+    for (int line = 0; line < 5; ++line) raw += std::string(3, '\x64') + '\xff';
+    return raw + std::string(3, '\x02') + '\xff';
+}
+
+class NavaidMapTrafficTest : public NavaidMapTest {
+protected:
+    NavaidMapTrafficTest() {
+        map.setLabelFont(&labels.font);
+        map.setHighlightFont(&labels.font);
+        std::filesystem::create_directories("art");
+        const char* names[4] = {"mapicon", "mapiconx", "mapsmall", "mapsmalx"};
+        for (int set = 0; set < 4; ++set) {
+            std::vector<pbmfiles::Rows> frames;
+            for (int i = 0; i < 4; ++i) frames.push_back(pbmfiles::solid(4, 4, i + 1));
+            pbmfiles::writePbg(std::string("art/") + names[set] + ".pbg", frames);
+            std::vector<std::uint8_t> act(768, 0);
+            for (int k = 1; k <= 4; ++k) {
+                act[3 * k] = static_cast<std::uint8_t>(40 * k);
+                act[3 * k + 1] = static_cast<std::uint8_t>(60 * set);
+            }
+            pbmfiles::writeAct(std::string("art/") + names[set] + ".ACT", act);
+        }
+        for (int set = 0; set < 4; ++set) CNavaidVectorSurface::trafficSet(set).free();
+        map.activate();
+        world.world().airVehicles->append(&own);
+        world.world().airVehicles->append(&other);
+        own.setPosition(mapTestPlace(0, 0));
+        own.setOrientation(SVector{0.0, 3.1415926535898 / 2 + 0.01, 0.0});  // frame 1 of 4
+        other.setPosition(mapTestPlace(0, 1800));                           // at (288, 240)
+        other.setName("NN");
+        map.flags = CNavaidVectorSurface::kTraffic;
+    }
+    ~NavaidMapTrafficTest() override {
+        world.world().airVehicles->remove(&own);
+        world.world().airVehicles->remove(&other);
+        for (int set = 0; set < 4; ++set) CNavaidVectorSurface::trafficSet(set).free();
+    }
+
+    ScopedSurfaceFont labels{"nfont", mapTestFontPixels(), 4, 7, 'N', 'N', 0};  // its folder current
+    CVehicle own{"plan"};
+    CVehicle other{"plan"};
+    MapTestCurrentObject current{&own};
+};
+
+TEST_F(NavaidMapTrafficTest, EachVehicleShowsItsHeadingsFrameFromItsSetWithItsNameBelow) {
+    ASSERT_EQ(CNavaidVectorSurface::trafficSet(1).count, 4);
+    draw();
+    EXPECT_EQ(frame.pixel(238, 238), mapTestRgb(80, 60, 0)) << "the user's own large set, frame 1";
+    EXPECT_EQ(frame.pixel(241, 241), mapTestRgb(80, 60, 0));
+    EXPECT_EQ(frame.pixel(242, 240), 0u) << "4 px wide, from x - 2";
+    EXPECT_EQ(frame.pixel(287, 239), mapTestRgb(40, 120, 0)) << "another vehicle: the small set, heading 0";
+    ASSERT_TRUE(labels.loaded);
+    int ink = 0, inkLeft = 480, inkRight = -1;
+    for (int y = 242; y < 262; ++y)
+        for (int x = 270; x < 306; ++x)
+            if (frame.pixel(x, y) != 0) {
+                ++ink;
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            }
+    EXPECT_GT(ink, 10) << "its name under it";
+    EXPECT_LE(std::abs((inkLeft + inkRight) / 2 - 288), 1) << "centred on it";
+    EXPECT_EQ(map.hoveredTraffic(), nullptr);
+    world.world().mouseX = 289;
+    world.world().mouseY = 241;
+    draw();
+    EXPECT_EQ(map.hoveredTraffic(), &other);
+    map.flags |= CNavaidVectorSurface::kOwnPosition;
+    frame.bytes().assign(frame.bytes().size(), 0);
+    draw();
+    EXPECT_EQ(frame.pixel(287, 239), 0u) << "no traffic with the own-position mark";
+    EXPECT_EQ(map.hoveredTraffic(), nullptr);
 }
 
 TEST(UIBitmapTest, ReadsA24BitBmpIntoFiveBitsPerColourTopRowFirst) {
