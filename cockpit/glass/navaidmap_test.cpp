@@ -11,12 +11,18 @@
 #include <vector>
 
 #include "cockpit/framework/testing/cockpit_world.h"
+#include "core/base/testing/streamtext.h"
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/navaid.h"
+#include "core/radio/kln89gps.h"
+#include "core/radio/radiomanager.h"
+#include "core/radio/testing/radio_vehicle.h"
+#include "core/radio/vehicleradios.h"
 #include "core/sim/airport.h"
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "engine/packedbitmap.h"
 #include "engine/testing/draw_state.h"
@@ -386,6 +392,37 @@ TEST_F(NavaidMapTest, ThePlanIsDrawnGreyBeforeTheCurrentWaypointAndWhiteFromIt) 
     frame.bytes().assign(frame.bytes().size(), 0);
     draw();
     EXPECT_EQ(frame.pixel(241, 241), 0u) << "one waypoint is no route";
+}
+
+TEST_F(NavaidMapTest, TheGpsModeWordChoosesItsLegThePlanOrNothing) {
+    CVehicle vehicle("plan");
+    {
+        ScopedVehiclePartMaker maker(makeRadioTestPart);
+        readFromText(vehicle, "<bgno>\n<rdmn>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    }
+    const MapTestCurrentObject user(&vehicle);
+    CKLN89GPSRadio gps;
+    readFromText(gps, "<bgno>\n<uNum>\n1\n<endo>\n", "sveh");
+    radioManagerOf(&vehicle)->addRadio(&gps);
+    ASSERT_EQ(findRadioByKind(&vehicle, 32u, 1), &gps);
+    CFlightPlan* plan = attachFlightPlan(vehicle);
+    plan->waypoints.append(new CFPUserWaypoint(mapTestPlace(0, -3000)));  // (160, 240)
+    plan->waypoints.append(new CFPUserWaypoint(mapTestPlace(0, 0)));      // (240, 240)
+    gps.legStart = mapTestPlace(0, 3000);                                 // (320, 240)
+    gps.legEnd = mapTestPlace(-3000, 3000);                               // (320, 320)
+    const struct {
+        std::int32_t mode, legActive;
+        bool leg, route;
+    } cases[] = {{0, 1, true, false}, {0, 0, false, false}, {1, 1, false, true}, {2, 1, false, false}};
+    for (const auto& c : cases) {
+        gps.mapMode = c.mode;
+        gps.legActive = c.legActive;
+        frame.bytes().assign(frame.bytes().size(), 0);
+        map.flags = CNavaidVectorSurface::kRoute;
+        draw();
+        EXPECT_EQ(frame.pixel(320, 280) != 0, c.leg) << "mode " << c.mode << " leg " << c.legActive;
+        EXPECT_EQ(frame.pixel(200, 240) != 0, c.route) << "mode " << c.mode << " leg " << c.legActive;
+    }
 }
 
 // Four traffic sets of four 4 x 4 frames, frame i of index i + 1; set s colours index k as
