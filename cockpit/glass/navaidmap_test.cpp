@@ -503,6 +503,45 @@ TEST_F(NavaidMapTrafficTest, EachVehicleShowsItsHeadingsFrameFromItsSetWithItsNa
     EXPECT_EQ(map.hoveredTraffic(), nullptr);
 }
 
+TEST_F(NavaidMapTest, CloseUpAnAirportIsItsRunwaysFadingInWithItsLabelCentredAboveThem) {
+    ScopedSurfaceFont labels{"nfont", mapTestFontPixels(), 4, 7, 'N', 'N', 0};
+    ASSERT_TRUE(labels.loaded);
+    map.setLabelFont(&labels.font);
+    map.setZoomFraction(45.0f / 128.0f);  // step 45: 422 ft a pixel
+    CAirport& airport = manager.addAirport("N", "NN", mapTestPlace(0, 0));
+    auto* runway = new CRunway(&airport);
+    runway->width = 2000.0f;  // 4 px
+    runway->base.pos = mapTestPlace(-60, 0);
+    runway->recip.pos = mapTestPlace(60, 0);
+    airport.runways.append(runway);
+    airport.southEast = runway->base.pos;
+    airport.northWest = runway->recip.pos;
+    map.flags = CNavaidVectorSurface::kAirports | CNavaidVectorSurface::kLabels | CNavaidVectorSurface::kAirportIds;
+    draw();
+    EXPECT_EQ(frame.pixel(240, 240), 0u) << "the fade has only started";
+    world.world().elapsedMs += 3000;
+    draw();
+    int northX, northY, southX, southY;
+    map.project(runway->recip.pos, northX, northY);
+    map.project(runway->base.pos, southX, southY);
+    ASSERT_GT(southY - northY, 20);
+    const std::uint32_t yellow = mapTestRgb(255, 255, 0);
+    for (int y = northY + 1; y < southY; ++y) EXPECT_EQ(frame.pixel(240, y), yellow) << "row " << y;
+    EXPECT_EQ(frame.pixel(240, southY + 1), 0u);
+    // The label: its top two pixels under the box's top, which is the text's height and six
+    // pixels above the north end.
+    int inkTop = 480, inkBottom = -1, inkLeft = 480, inkRight = -1;
+    for (int y = northY - 30; y < northY; ++y)
+        for (int x = 200; x < 280; ++x)
+            if (frame.pixel(x, y) != 0) {
+                inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            }
+    const int fontHeight = labels.font.textHeight("N");
+    EXPECT_NEAR(inkTop, northY - fontHeight - 6 + 2, 1);
+    EXPECT_NEAR((inkLeft + inkRight) / 2, 240, 1);
+}
+
 TEST(UIBitmapTest, ReadsA24BitBmpIntoFiveBitsPerColourTopRowFirst) {
     GUIBitmap bitmap;
     const auto bytes = mapTestBmp({{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x80FF40}});
