@@ -21,6 +21,7 @@
 #include "engine/drawsurface.h"
 #include "engine/testing/draw_state.h"
 #include "support/filelookup.h"
+#include "ui/toolkit/testing/bmp_files.h"
 
 namespace navaidmap_bench {
 
@@ -35,33 +36,13 @@ int countingHook(SFileInfo& info) {
 
 // A 16 by 16 icon: a ring of a greenish colour on the magenta key.
 void writeIcon(const char* path) {
-    const int w = 16, h = 16, rowBytes = w * 3;
-    std::vector<std::uint8_t> out(54 + rowBytes * h, 0);
-    const auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = out.data() + 54 + rowBytes * y + 3 * x;
+    std::vector<std::vector<std::uint32_t>> rows(16, std::vector<std::uint32_t>(16, 0xFF00FF));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
             const int dx = 2 * x - 15, dy = 2 * y - 15, r2 = dx * dx + dy * dy;
-            const bool ring = r2 > 100 && r2 < 200;
-            p[0] = ring ? 60 : 255;
-            p[1] = ring ? 220 : 0;
-            p[2] = ring ? 80 : 255;
+            if (r2 > 100 && r2 < 200) rows[y][x] = 0x50DC3C;
         }
-    if (std::FILE* f = std::fopen(path, "wb")) {
-        std::fwrite(out.data(), 1, out.size(), f);
-        std::fclose(f);
-    }
+    bmpfiles::writeFile(path, bmpfiles::bmp24(rows));
 }
 
 // Airports and navaids spread over the half extents given (arc-seconds) around the centre.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "engine/testing/pbm_files.h"
 #include "engine/testing/surface_font.h"
 #include "support/testing/file_info_hooks.h"
+#include "ui/toolkit/testing/bmp_files.h"
 
 namespace {
 
@@ -42,39 +42,6 @@ SPosition mapTestPlace(double northArcsec, double eastArcsec) {
 std::uint32_t mapTestRgb(int r, int g, int b) {
     CDrawSurface::setColor(r, g, b);
     return CDrawSurface::currentPixel();
-}
-
-// An uncompressed 24-bit BMP, bottom row first, of rows given top first as 0xRRGGBB.
-std::vector<std::uint8_t> mapTestBmp(const std::vector<std::vector<std::uint32_t>>& rows) {
-    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
-    const int rowBytes = (w * 3 + 3) & ~3;
-    std::vector<std::uint8_t> out(54 + static_cast<std::size_t>(rowBytes) * h, 0);
-    const auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = out.data() + 54 + static_cast<std::size_t>(rowBytes) * (h - 1 - y) + 3 * x;
-            const std::uint32_t c = rows[y][x];
-            p[0] = c & 0xFF;
-            p[1] = (c >> 8) & 0xFF;
-            p[2] = (c >> 16) & 0xFF;
-        }
-    return out;
-}
-
-void mapTestWrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A manager of the test's own records, put in place for the test.
@@ -544,7 +511,7 @@ TEST_F(NavaidMapTest, CloseUpAnAirportIsItsRunwaysFadingInWithItsLabelCentredAbo
 
 TEST(UIBitmapTest, ReadsA24BitBmpIntoFiveBitsPerColourTopRowFirst) {
     GUIBitmap bitmap;
-    const auto bytes = mapTestBmp({{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x80FF40}});
+    const auto bytes = bmpfiles::bmp24({{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x80FF40}});
     ASSERT_TRUE(bitmap.decode(bytes.data(), bytes.size()));
     EXPECT_EQ(bitmap.format, kPixelFormat1555);
     EXPECT_EQ(bitmap.width, 3);
@@ -555,7 +522,7 @@ TEST(UIBitmapTest, ReadsA24BitBmpIntoFiveBitsPerColourTopRowFirst) {
 }
 
 TEST(UIBitmapTest, AShortOrForeignFileCountsAsMissing) {
-    const auto good = mapTestBmp({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
+    const auto good = bmpfiles::bmp24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
     std::vector<std::vector<std::uint8_t>> bad;
     bad.emplace_back(good.begin(), good.end() - 1);  // one byte short of its last row
     bad.emplace_back(good.begin(), good.begin() + 54);
@@ -582,7 +549,7 @@ protected:
         std::filesystem::create_directories("Icons");
         // VOR icons: 3 by 3, a red corner without green (transparent), the rest greenish.
         const std::uint32_t key = 0xFF00FF, c = 0xFFFFFF, g = 0x08F808;
-        mapTestWrite("Icons/Fp-Ico05.bmp", mapTestBmp({{0xFF0000, g, key}, {g, c, g}, {key, g, 0x000000}}));
+        bmpfiles::writeFile("Icons/Fp-Ico05.bmp", bmpfiles::bmp24({{0xFF0000, g, key}, {g, c, g}, {key, g, 0x000000}}));
         manager.addNavaid("ZLV", "", 1, 116.8, mapTestPlace(0, 0));
         map.flags = CNavaidVectorSurface::kVors | CNavaidVectorSurface::kIcons;
     }
@@ -601,9 +568,9 @@ TEST_F(NavaidMapIconTest, IconsAreDrawnCentredWithoutGreenlessPixelsAndLoadOnce)
 }
 
 TEST_F(NavaidMapIconTest, AShortIconFileDrawsNothingButKeepsItsEntry) {
-    auto bytes = mapTestBmp({{0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0xFFFFFF}});
+    auto bytes = bmpfiles::bmp24({{0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0xFFFFFF}});
     bytes.resize(bytes.size() - 2);
-    mapTestWrite("Icons/Fp-Ico05.bmp", bytes);
+    bmpfiles::writeFile("Icons/Fp-Ico05.bmp", bytes);
     draw();
     for (int y = 236; y <= 244; ++y)
         for (int x = 236; x <= 244; ++x) EXPECT_EQ(frame.pixel(x, y), 0u) << x << "," << y;
@@ -621,7 +588,7 @@ TEST_F(NavaidMapTest, DrawingReadsNoFileOnceEveryIconIsCached) {
     // Close enough for taxiways and runway designators, in every mode.
     map.setZoomFraction(0.5f);
     std::filesystem::create_directories("Icons");
-    mapTestWrite("Icons/Fp-Ico13.bmp", mapTestBmp({{0xFFFFFF}}));
+    bmpfiles::writeFile("Icons/Fp-Ico13.bmp", bmpfiles::bmp24({{0xFFFFFF}}));
     for (int i = 0; i < 5; ++i) manager.addAirport(("XZ0" + std::to_string(i)).c_str(), "A", mapTestPlace(30 * i, 0));
     manager.addNavaid("ZLV", "Z", 1, 116.8, mapTestPlace(0, 0));
     const std::uint32_t modes[] = {0u, CNavaidVectorSurface::kDots, CNavaidVectorSurface::kIcons};
