@@ -570,8 +570,9 @@ void CNavaidVectorSurface::drawOneAirport(CAirport& airport, int pass) {
         box = plainAirportBox(airport, t, f, hasText);
     else {
         const int bt = hasText ? t : dx + 3, bf = hasText ? f : dy + 3;
+        // With labels on the box lies diagonally away even without a text.
         if (flags & kLabels)
-            box = cornerBox(x, y, dx, dy, bt, bf, hasText);
+            box = cornerBox(x, y, dx, dy, bt, bf, true);
         else
             box = {x - bt, y - bf, x + bt, y + bf};
     }

@@ -310,6 +310,30 @@ TEST_F(NavaidMapTest, TheObjectUnderTheMouseIsHighlightedOverAStippleAndForgotte
     }
 }
 
+TEST_F(NavaidMapTest, AnAirportDotsBoxReachesDiagonallyAwayFromTheCentreOnlyWithLabelsOn) {
+    CAirport& airport = manager.addAirport("XZAA", "", mapTestPlace(600, -600));  // up and left
+    int x, y;
+    map.computeCorners();
+    map.project(airport.position(), x, y);
+    using S = CNavaidVectorSurface;
+    // Without text the box is 12 px (6 + 6) further up and left with labels on, 6 px around
+    // the dot with them off.
+    const struct {
+        std::uint32_t flags;
+        int mouseDx, mouseDy;
+        bool hovered;
+    } cases[] = {{S::kLabels, -10, -10, true}, {S::kLabels, 5, 5, true}, {S::kLabels, 8, 8, false},
+                 {0u, -10, -10, false},        {0u, 5, 5, true},         {S::kLabels, -13, 0, false}};
+    for (const auto& c : cases) {
+        map.flags = S::kHover | S::kAirports | S::kDots | c.flags;
+        world.world().mouseX = x + c.mouseDx;
+        world.world().mouseY = y + c.mouseDy;
+        draw();
+        EXPECT_EQ(map.hoveredAirport(), c.hovered ? &airport : nullptr)
+            << std::hex << c.flags << std::dec << " mouse " << c.mouseDx << "," << c.mouseDy;
+    }
+}
+
 TEST_F(NavaidMapTest, AVorRoseIsAtLeastThirtyPixelsWithItsBoxesAboveItWhenNoVehicleIsCurrent) {
     const MapTestCurrentObject none(nullptr);
     manager.addNavaid("ZLV", "", 1, 116.8, mapTestPlace(0, 0));
