@@ -124,21 +124,23 @@ void CNavaidVectorSurface::computeCorners() {
     const double halfX = w * 0.5 * perPixel;
     const double halfY = h * 0.5 * perPixel;
     const double lat = centre_.latitude, lon = centre_.longitude.value;
+    // Any other placement keeps the last corners, pan included: the pan moves them only
+    // when they are made afresh, or each draw would move them again.
     if (placement_ == 0 || placement_ == 2) {
         northWest_.latitude = wrapLongitude(lat + (placement_ == 2 ? 2.0 * halfY : halfY));
         southEast_.latitude = wrapLongitude(placement_ == 2 ? lat : lat - halfY);
         northWest_.longitude = lon - halfX;
         southEast_.longitude = lon + halfX;
-    }
-    if (panY_ && h > 0) {
-        const double dy = panY_ / h * 2.0 * halfY;
-        northWest_.latitude += dy;
-        southEast_.latitude += dy;
-    }
-    if (panX_ && w > 0) {
-        const double dx = panX_ / w * 2.0 * halfX;
-        northWest_.longitude = northWest_.longitude.value + dx;
-        southEast_.longitude = southEast_.longitude.value + dx;
+        if (panY_ && h > 0) {
+            const double dy = panY_ / h * 2.0 * halfY;
+            northWest_.latitude += dy;
+            southEast_.latitude += dy;
+        }
+        if (panX_ && w > 0) {
+            const double dx = panX_ / w * 2.0 * halfX;
+            northWest_.longitude = northWest_.longitude.value + dx;
+            southEast_.longitude = southEast_.longitude.value + dx;
+        }
     }
     latitudeExtent_ = static_cast<float>(wrapLongitude(northWest_.latitude - southEast_.latitude));
     longitudeExtent_ =

@@ -122,9 +122,18 @@ TEST_F(NavaidMapTest, PlacementAtTheBottomPutsTheCentreOnTheBottomEdgeAndAnyOthe
     EXPECT_EQ(y, 480);
     map.setPlacement(1);
     map.setCenter(mapTestPlace(3000, 3000));
+    map.setPanOffset(48, 48);
+    for (int draw = 0; draw < 3; ++draw) {
+        map.computeCorners();
+        map.project(mapTestPlace(0, 0), x, y);
+        EXPECT_EQ(x, 240) << "mode 1 keeps the previous corners, draw " << draw;
+        EXPECT_EQ(y, 480) << "mode 1 keeps the previous corners, draw " << draw;
+    }
+    map.setCentred();
     map.computeCorners();
-    map.project(mapTestPlace(0, 0), x, y);
-    EXPECT_EQ(y, 480) << "mode 1 keeps the previous corners";
+    map.project(mapTestPlace(3000, 3000), x, y);
+    EXPECT_EQ(x, 240 - 48) << "a pan east moves the picture west";
+    EXPECT_EQ(y, 240 + 48) << "a pan north moves it south";
 }
 
 TEST_F(NavaidMapTest, ZoomStepsScaleByOneAndAHalfTwentiethAndStayInTheirRange) {
