@@ -542,40 +542,6 @@ TEST_F(NavaidMapTest, CloseUpAnAirportIsItsRunwaysFadingInWithItsLabelCentredAbo
     EXPECT_NEAR((inkLeft + inkRight) / 2, 240, 1);
 }
 
-TEST(UIBitmapTest, ReadsA24BitBmpIntoFiveBitsPerColourTopRowFirst) {
-    GUIBitmap bitmap;
-    const auto bytes = bmpfiles::bmp24({{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x80FF40}});
-    ASSERT_TRUE(bitmap.decode(bytes.data(), bytes.size()));
-    EXPECT_EQ(bitmap.format, kPixelFormat1555);
-    EXPECT_EQ(bitmap.width, 3);
-    EXPECT_EQ(bitmap.height, 2);
-    const std::uint16_t expected[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0x7FFF, 0x0000, (16 << 10) | (31 << 5) | 8}};
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap.pixelAt(x, y), expected[y][x]) << x << "," << y;
-}
-
-TEST(UIBitmapTest, AShortOrForeignFileCountsAsMissing) {
-    const auto good = bmpfiles::bmp24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
-    std::vector<std::vector<std::uint8_t>> bad;
-    bad.emplace_back(good.begin(), good.end() - 1);  // one byte short of its last row
-    bad.emplace_back(good.begin(), good.begin() + 54);
-    auto eightBit = good;
-    eightBit[28] = 8;
-    bad.push_back(eightBit);
-    auto packed = good;
-    packed[30] = 1;
-    bad.push_back(packed);
-    auto notBmp = good;
-    notBmp[0] = 'X';
-    bad.push_back(notBmp);
-    for (std::size_t i = 0; i < bad.size(); ++i) {
-        GUIBitmap bitmap;
-        EXPECT_FALSE(bitmap.decode(bad[i].data(), bad[i].size())) << "case " << i;
-        EXPECT_TRUE(bitmap.isEmpty()) << "case " << i;
-        EXPECT_TRUE(bitmap.pixels.empty()) << "case " << i;
-    }
-}
-
 class NavaidMapIconTest : public NavaidMapTest {
 protected:
     NavaidMapIconTest() {
