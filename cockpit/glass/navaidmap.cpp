@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kMapPi = 3.1415926535898;
-constexpr float kMapFeetPerNm = 6076.0f;
 constexpr float kMapZoomBase = 1.05f;
 constexpr float kMapZoomInverse = 0.9523809523809523f;
 
