@@ -65,6 +65,13 @@ public:
     double legAngle() const { return legAngle_; }
     void setActiveLeg(const SPosition& waypoint, std::int32_t kind, double angle);
 
+    // What the moving map reads directly: its mode word (0 the current leg, 1 the flight
+    // plan), whether a leg is active, and the leg's two ends.
+    std::int32_t mapMode = 0;
+    std::int32_t legActive = 0;
+    SPosition legStart;
+    SPosition legEnd;
+
 protected:
     void copyGpsFrom(const CKLN89GPSRadio& other);
 
