@@ -388,8 +388,7 @@ protected:
     static CSegment* copyPath(const CSegment* path);
     // The gauge whose course the FCS switch selects; none when not linked.
     CNavigationGage* courseGauge() const;
-    // The active leg of a GPS source; none without one. No receiver offers its leg as a path
-    // yet, so the base answers none.
+    // The active leg of a GPS source; none without one or from another kind of radio.
     virtual const CSegment* gpsActiveLeg(CRadio* radio) const;
     // The station's name as the messages show it.
     static void stationName(const CBasicNavaid& station, StringSB& out);
