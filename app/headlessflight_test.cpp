@@ -11,6 +11,8 @@
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/testing/takeoff_script.h"
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/kingheads.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
@@ -281,6 +283,52 @@ TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesThe
     ASSERT_GE(captured, 0);
     EXPECT_LE(worstAltitude, 50.0);
     EXPECT_EQ(events_.count("_nan"), 0);
+}
+
+// The trainer's panel file puts a KAP 140 head on its autopilot entry: its buttons work the
+// panel that the head finds through its message.
+TEST_F(HeadlessFlight, TheTrainerPanelsKap140HeadWorksItsAutopilot) {
+    ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    std::filesystem::create_directories("data");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
+    auto* panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 60 * 9 && panel->testStep() != 0; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    ASSERT_EQ(panel->testStep(), 0);
+    CCockpit cockpit;
+    cockpit.vehicle = plane;
+    cockpit.setIdentity("zylhawk.pnl", "frnt");
+    cockpit.activate();
+    cockpit.update();
+    CBKKAP140Gauge* head = nullptr;
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i)
+        if (auto* found = dynamic_cast<CBKKAP140Gauge*>(cockpit.gauges.at(i))) head = found;
+    ASSERT_NE(head, nullptr) << "the panel's autopilot head is a KAP 140";
+    EXPECT_EQ(head->autopilot, panel);
+    // A press and release inside button n of the head's face.
+    const auto press = [&](int n) {
+        for (int py = head->y; py < head->y + 30; ++py)
+            for (int px = head->x; px < head->x + 190; ++px)
+                if (head->area(n)->contains(px, py)) {
+                    CEventHandler* target = nullptr;
+                    EXPECT_EQ(head->mouseDown(px, py, 1, &target), 1) << n;
+                    head->mouseUp(px, py, 1);
+                    return;
+                }
+        ADD_FAILURE() << "no place for button " << n;
+    };
+    press(1);
+    EXPECT_EQ(panel->autopilotEngaged(), 1) << "AP";
+    press(2);
+    EXPECT_NE(panel->headingHold(), 0) << "HDG";
+    press(2);
+    EXPECT_EQ(panel->headingHold(), 0) << "HDG again";
+    press(1);
+    EXPECT_EQ(panel->autopilotEngaged(), 0) << "AP again";
+    cockpit.deactivate();
 }
 
 }  // namespace
