@@ -19,21 +19,21 @@
 #include "core/flight/wheel.h"
 #include "core/input/joycontrol.h"
 #include "core/input/testing/input_testing.h"
-#include "core/object/eventmsg.h"
-#include "core/propulsion/enginemanager.h"
 #include "core/navdb/ils.h"
 #include "core/navdb/segment.h"
+#include "core/object/eventmsg.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/navdatamanager.h"
-#include "core/terrain/globe.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/terrain/globe.h"
 #include "platform/random.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/joystick.h"
@@ -422,9 +422,10 @@ TEST_F(CoupledFlight, TheKap140ApproachCapturesTheLocalizerThenTheGlideSlopeAndT
             reached = true;
         }
     }
-    std::printf("localizer captured after %.1f s, glide slope after %.1f s; at 1,000 ft: localizer %.2f, glide slope "
-                "%.2f of full scale\n",
-                lateral / 60.0, vertical / 60.0, at1000.lateralDeviation, at1000.glideSlopeDeviation);
+    std::printf(
+        "localizer captured after %.1f s, glide slope after %.1f s; at 1,000 ft: localizer %.2f, glide slope "
+        "%.2f of full scale\n",
+        lateral / 60.0, vertical / 60.0, at1000.lateralDeviation, at1000.glideSlopeDeviation);
     ASSERT_GE(lateral, 0);
     ASSERT_GE(vertical, 0);
     EXPECT_LT(lateral, vertical) << "the localizer first";
@@ -467,4 +468,3 @@ TEST_F(CoupledFlight, WithTheSelectorOnThePlanTheLegTowardZlvIsFlown) {
 }
 
 }  // namespace
-

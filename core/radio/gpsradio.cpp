@@ -2,9 +2,7 @@
 
 const SClassInfo CGPSRadio::classRecord("CGPSRadio", 0, nullptr, &CRadio::classRecord, 0);
 
-CGPSRadio::CGPSRadio(CVehicle* owner, std::uint32_t classTag) : CRadio(owner, classTag) {
-    kindBits_ = radiokind::kGPS;
-}
+CGPSRadio::CGPSRadio(CVehicle* owner, std::uint32_t classTag) : CRadio(owner, classTag) { kindBits_ = radiokind::kGPS; }
 
 CGPSRadio::~CGPSRadio() = default;
 

@@ -1,7 +1,7 @@
 // The KLN 89 GPS receiver as its panel head, the course instruments and the GPS window see it:
 // a radio (kind 32) with a power switch, a screen drawn at one of two scales, numbered
-// controls, a selected course and the active leg, which it offers the autopilot as a path. The receiver's pages, database searches
-// and steering fill these in; until then it holds the values and draws an empty screen.
+// controls, a selected course and the active leg, which it offers the autopilot as a path. The receiver's pages,
+// database searches and steering fill these in; until then it holds the values and draws an empty screen.
 #pragma once
 
 #include <cstdint>
