@@ -64,8 +64,10 @@ protected:
         previousFrameStep_ = frameStep;
         startSituation();
         ASSERT_NE(situation, nullptr);
-        frameStep = 65536 / 60;  // the systems' step: the fixed 1/60 s frame
         startQuickFlight();
+        // The systems' step: the fixed 1/60 s frame. Set after the flight starts, which resets
+        // the world and with it the step to its longest.
+        frameStep = 65536 / 60;
         plane = dynamic_cast<CAirplane*>(userVehicle());
         ASSERT_NE(plane, nullptr);
         wheels = dynamic_cast<CWheelManager*>(plane->wheelManager());
@@ -429,6 +431,7 @@ TEST_F(CoupledFlight, TheKap140ApproachCapturesTheLocalizerThenTheGlideSlopeAndT
     ASSERT_GE(lateral, 0);
     ASSERT_GE(vertical, 0);
     EXPECT_LT(lateral, vertical) << "the localizer first";
+    EXPECT_GE(lateral, 60 * 5 - 1) << "not before the KAP 140's 5-s arm blink has run";
     ASSERT_TRUE(reached);
     EXPECT_EQ(at1000.lateralFlag, 0);
     EXPECT_EQ(at1000.glideSlopeHidden, 0);
@@ -464,6 +467,7 @@ TEST_F(CoupledFlight, WithTheSelectorOnThePlanTheLegTowardZlvIsFlown) {
     EXPECT_LE(intercepted, 60 * 60);
     EXPECT_LE(worstTrack, 5.0);
     EXPECT_EQ(panel->lateralCoupled(), 1);
+    EXPECT_LT(std::fabs(panel->lateralDeviation()), 300.0) << "on the leg, not beside it";
     EXPECT_EQ(events_.count("_nan"), 0);
 }
 
