@@ -978,7 +978,7 @@ def main():
     put_picture(art, "g_ka14", ka14_face())
     for i, label in enumerate(KA14_BUTTONS):
         put_set(art, "g_ka14b%d" % (i + 1),
-                [small_button(label, False, 19, 12, LAMP["green"]), small_button(label, True, 19, 12, LAMP["green"])])
+                [small_button(label, False, 21, 12, LAMP["green"]), small_button(label, True, 21, 12, LAMP["green"])])
     put_set(art, "g_ka14ap", [small_button("AP", False, 24, 12), small_button("AP", True, 24, 12)])
     # Carburettor heat pulled out is hot: the high value shows the knob out.
     put_set(art, "g_carbhot", [pushpull_frame(k, 10, COLOUR["white"]) for k in reversed(range(10))])
