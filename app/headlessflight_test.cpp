@@ -11,20 +11,29 @@
 #include "app/partmakers.h"
 #include "app/registrations.h"
 #include "app/testing/takeoff_script.h"
+#include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/kingheads.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
 #include "core/input/joycontrol.h"
 #include "core/input/testing/input_testing.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/segment.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/navindication.h"
+#include "core/radio/radio.h"
+#include "core/radio/vehicleradios.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/terrain/globe.h"
 #include "platform/random.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/joystick.h"
@@ -55,8 +64,10 @@ protected:
         previousFrameStep_ = frameStep;
         startSituation();
         ASSERT_NE(situation, nullptr);
-        frameStep = 65536 / 60;  // the systems' step: the fixed 1/60 s frame
         startQuickFlight();
+        // The systems' step: the fixed 1/60 s frame. Set after the flight starts, which resets
+        // the world and with it the step to its longest.
+        frameStep = 65536 / 60;
         plane = dynamic_cast<CAirplane*>(userVehicle());
         ASSERT_NE(plane, nullptr);
         wheels = dynamic_cast<CWheelManager*>(plane->wheelManager());
@@ -280,6 +291,183 @@ TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesThe
     EXPECT_LE(worstTrack, 5.0);
     ASSERT_GE(captured, 0);
     EXPECT_LE(worstAltitude, 50.0);
+    EXPECT_EQ(events_.count("_nan"), 0);
+}
+
+// The trainer's panel file puts a KAP 140 head on its autopilot entry: its buttons work the
+// panel that the head finds through its message.
+TEST_F(HeadlessFlight, TheTrainerPanelsKap140HeadWorksItsAutopilot) {
+    ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    std::filesystem::create_directories("data");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
+    auto* panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 60 * 9 && panel->testStep() != 0; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    ASSERT_EQ(panel->testStep(), 0);
+    CCockpit cockpit;
+    cockpit.vehicle = plane;
+    cockpit.setIdentity("zylhawk.pnl", "frnt");
+    cockpit.activate();
+    cockpit.update();
+    CBKKAP140Gauge* head = nullptr;
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i)
+        if (auto* found = dynamic_cast<CBKKAP140Gauge*>(cockpit.gauges.at(i))) head = found;
+    ASSERT_NE(head, nullptr) << "the panel's autopilot head is a KAP 140";
+    EXPECT_EQ(head->autopilot, panel);
+    // A press and release inside button n of the head's face.
+    const auto press = [&](int n) {
+        for (int py = head->y; py < head->y + 30; ++py)
+            for (int px = head->x; px < head->x + 190; ++px)
+                if (head->area(n)->contains(px, py)) {
+                    CEventHandler* target = nullptr;
+                    EXPECT_EQ(head->mouseDown(px, py, 1, &target), 1) << n;
+                    head->mouseUp(px, py, 1);
+                    return;
+                }
+        ADD_FAILURE() << "no place for button " << n;
+    };
+    press(1);
+    EXPECT_EQ(panel->autopilotEngaged(), 1) << "AP";
+    press(2);
+    EXPECT_NE(panel->headingHold(), 0) << "HDG";
+    press(2);
+    EXPECT_EQ(panel->headingHold(), 0) << "HDG again";
+    press(1);
+    EXPECT_EQ(panel->autopilotEngaged(), 0) << "AP again";
+    cockpit.deactivate();
+}
+
+// The trainer on the program's navigation data, so its radios receive the valley's stations
+// and its flight plan names them: the same flight, started on the runway at the field's height.
+class CoupledFlight : public HeadlessFlight {
+protected:
+    void SetUp() override {
+        copyProgramDatabase();
+        setNavigationAreaLoader([](const SPosition& eye) {
+            if (gDBCache) gDBCache->loadAround(eye);
+        });
+        HeadlessFlight::SetUp();
+        setNavigationAreaLoader(nullptr);
+        if (HasFatalFailure()) return;
+        SPosition p = plane->position();
+        p.altitude = globeGroundAltitude(p) + 3.7;
+        plane->setPosition(p);
+        panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    }
+    static void copyProgramDatabase() {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZYL_PROGRAM_DIR) / "database", "database", fs::copy_options::recursive);
+    }
+    // Moves the airplane, keeping its heading and speed, and lets the radios look again.
+    void placeAt(const SPosition& at) {
+        plane->setPosition(at);
+        plane->setForwardSpeed(100.0 * 1.689);
+        plane->setAngularVelocity(SVector());
+        fly(0.0, 0.0);
+        frame();
+    }
+    // The powered-up KAP 140 counts its test down before it lets the autopilot engage.
+    void engageOnce(std::initializer_list<std::pair<const char*, std::int32_t>> settings) {
+        for (int i = 0; i < 60 * 9 && panel->testStep() != 0; ++i) {
+            fly(0.0, 0.0);
+            frame();
+        }
+        ASSERT_EQ(panel->testStep(), 0);
+        setSwitch("appl", "apOn", 1);
+        ASSERT_EQ(panel->autopilotEngaged(), 1);
+        for (const auto& [tag, value] : settings) setSwitch("appl", tag, value);
+    }
+    double trackDegrees() const {
+        constexpr double kDegrees = 57.29577951308232;
+        const SVector& v = plane->velocityWorld();
+        return std::atan2(v.x, v.z) * kDegrees;
+    }
+
+    CAutopilotPanel* panel = nullptr;
+};
+
+// 10 nm out on the IZVA 24 localizer at 3,000 ft, below the glide slope: APR arms, captures the
+// localizer, then the glide slope from below, and flies both down to 1,000 ft above the field.
+TEST_F(CoupledFlight, TheKap140ApproachCapturesTheLocalizerThenTheGlideSlopeAndTracksBoth) {
+    CRadio* nav1 = findRadioByKind(plane, radiokind::kNav, 1);
+    ASSERT_NE(nav1, nullptr);
+    CILS* localizer = nav1->ilsLocalizer();
+    ASSERT_NE(localizer, nullptr) << "NAV 1 receives IZVA";
+    const double inbound = localizer->localizerCourse * M_PI / 180.0;
+    const double fieldElevation = localizer->position.altitude;
+    SPosition start;
+    start.setFromCourseDistance(localizer->position, 10.0 * 6076.0 + 7200.0, inbound + M_PI);
+    start.altitude = 3000.0;
+    placeAt(start);
+    const std::int32_t bug = static_cast<std::int32_t>(std::lround(plane->trueToMagnetic(localizer->localizerCourse)));
+    ASSERT_NO_FATAL_FAILURE(engageOnce({{"_Bug", bug}, {"_Hdg", 1}, {"_Alt", 1}, {"_Apr", 1}}));
+    ASSERT_EQ(panel->approach(), 1) << "APR arms";
+    ASSERT_TRUE(panel->hasVerticalPath()) << "the approach wants the glide slope";
+
+    int lateral = -1, vertical = -1;
+    SNavIndication at1000;
+    bool reached = false;
+    for (int i = 0; i < 60 * 60 * 8 && !reached; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        if (lateral < 0 && panel->lateralCoupled()) lateral = i;
+        if (vertical < 0 && panel->verticalCoupled()) vertical = i;
+        if (vertical >= 0 && plane->position().altitude <= fieldElevation + 1000.0) {
+            computeNavIndication(*plane, nav1->tunedStation(), nav1->ilsLocalizer(), nav1->glideSlopeSource(), bug,
+                                 at1000);
+            reached = true;
+        }
+    }
+    std::printf(
+        "localizer captured after %.1f s, glide slope after %.1f s; at 1,000 ft: localizer %.2f, glide slope "
+        "%.2f of full scale\n",
+        lateral / 60.0, vertical / 60.0, at1000.lateralDeviation, at1000.glideSlopeDeviation);
+    ASSERT_GE(lateral, 0);
+    ASSERT_GE(vertical, 0);
+    EXPECT_LT(lateral, vertical) << "the localizer first";
+    EXPECT_GE(lateral, 60 * 5 - 1) << "not before the KAP 140's 5-s arm blink has run";
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(at1000.lateralFlag, 0);
+    EXPECT_EQ(at1000.glideSlopeHidden, 0);
+    EXPECT_LE(std::fabs(at1000.lateralDeviation), 0.5);
+    EXPECT_LE(std::fabs(at1000.glideSlopeDeviation), 0.5);
+    EXPECT_EQ(events_.count("_nan"), 0);
+}
+
+// With the source selector on the auxiliary position the panel flies the plan's leg toward ZLV
+// from over the field: NAV captures the leg and then holds its track.
+TEST_F(CoupledFlight, WithTheSelectorOnThePlanTheLegTowardZlvIsFlown) {
+    ASSERT_NO_FATAL_FAILURE(engageOnce({{"_Hdg", 1}, {"_Alt", 1}, {"_FCS", 0}, {"_Nav", 1}}));
+    fly(0.0, 0.0);
+    frame();
+    const CSegment* path = panel->lateralPath();
+    ASSERT_NE(path, nullptr) << "the plan hands its leg over";
+    const double legCourse = path->polar.heading * 57.29577951308232;
+    SPosition zlv = path->farEnd;
+    int intercepted = -1;
+    double worstTrack = 0.0;
+    for (int i = 0; i < 60 * 60 * 4; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        const double trackError = std::fabs(std::remainder(trackDegrees() - legCourse, 360.0));
+        if (intercepted < 0 && panel->lateralCoupled() && trackError <= 5.0) intercepted = i;
+        if (intercepted >= 0) worstTrack = std::fmax(worstTrack, trackError);
+        if (greatCircleDistance(plane->position(), zlv) < 6076.0) break;  // the leg ends there
+    }
+    std::printf("the leg toward ZLV (%.1f true) intercepted after %.1f s, track within %.1f deg after, %.0f ft off\n",
+                legCourse, intercepted / 60.0, worstTrack, panel->lateralDeviation());
+    ASSERT_GE(intercepted, 0);
+    EXPECT_LE(intercepted, 60 * 60);
+    EXPECT_LE(worstTrack, 5.0);
+    EXPECT_EQ(panel->lateralCoupled(), 1);
+    EXPECT_LT(std::fabs(panel->lateralDeviation()), 300.0) << "on the leg, not beside it";
     EXPECT_EQ(events_.count("_nan"), 0);
 }
 

@@ -2,12 +2,12 @@
 
 #include <iterator>
 
-#include "cockpit/glass/collinspfd.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
+#include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -32,6 +32,10 @@
 #include "cockpit/gauges/verticalspeed.h"
 #include "cockpit/gauges/weatherradargauge.h"
 #include "cockpit/gauges/twoneedlegauge.h"
+#include "cockpit/glass/collinsad.h"
+#include "cockpit/glass/collinsmnd.h"
+#include "cockpit/glass/collinsnd.h"
+#include "cockpit/glass/collinspfd.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/tairplane.h"
@@ -227,8 +231,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("kf15"), "CBKKFC150Gauge", &newObject<CBKKFC150Gauge>},
     PENDING(gage, "elt_", "CTwoStateELTSwitch"),
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
-    PENDING(gage, "cpfd", "CCollinsPFDGauge"),
-    PENDING(gage, "cnvd", "CCollinsNDGauge"),
+    {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
+    {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
     PENDING(gage, "crtu", "CCollinsRTUGauge"),
     PENDING(gage, "cadd", "CCollinsADGauge"),
     PENDING(gage, "cmnd", "CCollinsMNDGauge"),
@@ -476,9 +480,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     {category::subs, makeTag("cpfd"), "CCollinsPFD", &newObjectAs<CSubsystem, CCollinsPFD>},
-    PENDING(subs, "cnvd", "CCollinsND"),  // hands back its CSubsystem part
-    PENDING(subs, "cadd", "CCollinsAD"),  // hands back its CSubsystem part
-    PENDING(subs, "cmnd", "CCollinsMND"),  // hands back its CSubsystem part
+    {category::subs, makeTag("cnvd"), "CCollinsND", &newObjectAs<CSubsystem, CCollinsND>},
+    {category::subs, makeTag("cadd"), "CCollinsAD", &newObjectAs<CSubsystem, CCollinsAD>},  // hands back its CSubsystem part
+    {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
     PENDING(subs, "crtu", "CCollinsRTU"),
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
     PENDING(subs, "fAPU", "CAPUFuelSource"),

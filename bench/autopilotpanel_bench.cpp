@@ -1,10 +1,11 @@
 // One frame of the trainer's autopilot panel flying its heading hold and altitude hold (its
 // update and its output hook, which steers the heading and runs the manager's real holds),
 // against one frame of the same default flight's airplane in the same run ("ratio" = the
-// panel's frame over the airplane's; the target is at most 0.1). The panel frame re-engages
-// its heading hold every frame and allocates nothing once each class's template exists
-// ("allocs_per_frame"). BM_AutopilotPanelAirplaneFrame is that airplane frame alone, for
-// counting both in instructions: scripts/callgrind.sh on each, the same build.
+// panel's frame over the airplane's; the target is at most 0.1). The panel frame steers its
+// heading hold every frame, engaging it again only when something changed, and allocates
+// nothing once each class's template exists ("allocs_per_frame"). BM_AutopilotPanelAirplaneFrame
+// is that airplane frame alone, for counting both in instructions: scripts/callgrind.sh on each,
+// the same build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,10 +1,12 @@
 #include "platform/speech.h"
 
-#include <SDL.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+#include "platform/audio.h"
 
 namespace platform {
 
@@ -12,13 +14,12 @@ namespace {
 
 std::mutex speechMutex;
 bool started = false;
-bool audioOpened = false;
-SDL_AudioDeviceID device = 0;
+std::unique_ptr<AudioStream> speechOutput;
 
 // espeak-ng's thread hands over each synthesised block here.
 int onSamples(short* samples, int count, espeak_EVENT*) {
-    if (samples && count > 0 && device != 0)
-        SDL_QueueAudio(device, samples, static_cast<Uint32>(count) * sizeof(short));
+    if (samples && count > 0 && speechOutput)
+        speechOutput->queue(samples, static_cast<std::uint32_t>(count) * sizeof(short));
     return 0;  // go on synthesising
 }
 
@@ -60,27 +61,13 @@ bool startSpeech() {
         espeak_Terminate();
         return false;
     }
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            espeak_Terminate();
-            return false;
-        }
-        audioOpened = true;
-    }
-    SDL_AudioSpec want{}, have{};
-    want.freq = rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) {
-        if (audioOpened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioOpened = false;
+    speechOutput = audioHost().openOutput(std::string(), AudioFormat{rate, 16, 1}, nullptr);
+    if (!speechOutput) {
         espeak_Terminate();
         return false;
     }
     espeak_SetSynthCallback(onSamples);
-    SDL_PauseAudioDevice(device, 0);
+    speechOutput->play(true);
     started = true;
     return true;
 }
@@ -90,10 +77,7 @@ void stopSpeech() {
     if (!started) return;
     espeak_Cancel();
     espeak_Terminate();  // waits for its thread, so no block arrives after this
-    SDL_CloseAudioDevice(device);
-    device = 0;
-    if (audioOpened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioOpened = false;
+    speechOutput.reset();
     started = false;
 }
 

@@ -21,7 +21,8 @@ palette (one shared gauge palette):
   the comm, nav, ADF and transponder heads, the audio panel and the autopilot, with the comm
   head's pressed swap button, the ADF head's five buttons and the audio panel's ten source
   buttons (2 frames each, dark and lit), its marker lamps (2 frames) and selector (5 frames),
-  the autopilot's lit buttons and rocker (2 frames: upper, lower half pressed); the carb heat
+  the autopilot's lit buttons and rocker (2 frames: upper, lower half pressed), the KAP 140
+  head's face, its five buttons (2 frames: unlit, backlit) and engage lamp; the carb heat
   knob pulled out at its high value and the four-detent flap lever (10 frames, 4 frames).
 
 The dial geometry (angles of the scales) is the one data/data/zylhawk.pnl gives its gauges.
@@ -853,6 +854,16 @@ def atop_lit(name):
     return c
 
 
+def ka14_face():
+    """The KAP 140 head (190 x 30): the mode window, where the head writes its lateral mode and
+    the armed letters; the engage lamp and the five buttons are click areas drawn by their
+    frames."""
+    return head_face(30, "", [(36, 3, 76, 27)])
+
+
+KA14_BUTTONS = ("AP", "HDG", "NAV", "APR", "REV")
+
+
 def rocker_frame(upper):
     c = Canvas(14, 20, HEAD_BUTTON)
     if upper:
@@ -964,6 +975,11 @@ def main():
     for name in ATOP_BUTTONS:
         put_picture(art, "g_ap" + name.lower(), atop_lit(name))
     put_set(art, "g_aprock", [rocker_frame(True), rocker_frame(False)])
+    put_picture(art, "g_ka14", ka14_face())
+    for i, label in enumerate(KA14_BUTTONS):
+        put_set(art, "g_ka14b%d" % (i + 1),
+                [small_button(label, False, 21, 12, LAMP["green"]), small_button(label, True, 21, 12, LAMP["green"])])
+    put_set(art, "g_ka14ap", [small_button("AP", False, 24, 12), small_button("AP", True, 24, 12)])
     # Carburettor heat pulled out is hot: the high value shows the knob out.
     put_set(art, "g_carbhot", [pushpull_frame(k, 10, COLOUR["white"]) for k in reversed(range(10))])
     # The flap lever: up, 10, 20 and full, from the top of its slot to the bottom.

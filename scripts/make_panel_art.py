@@ -10,6 +10,9 @@ palette:
   Between them the radio stack's rack, a dark recess the heads fill, and below the ADF the
   DME's window. zylhawk_panel.AAI holds the one edge list along the curve.
 - zylhawk_panel_n.pbm: the same panel at night, lit red (darker than the day art).
+- zylhawkg_panel.pbm and zylhawkg_panel_n.pbm: the glass trainer's panel, the same but for
+  two square screens (GLASS_SCREENS) in place of the attitude indicator's and the directional
+  gyro's round bezels, for the primary flight and navigation displays.
 - divileft.pbm, divirght.pbm: the handles at either end of a scrolling panel's divider.
 - arrowul.pbm, arrowll.pbm, arrowur.pbm, arrowlr.pbm: the arrows that point at an indicated
   gauge from its upper-left, lower-left, upper-right and lower-right.
@@ -45,6 +48,10 @@ ENGINE_GAUGES = [(809, 122, 56), (809, 246, 56), (906, 106, 38), (984, 106, 38),
 # The radio stack's recess (left, top, right, bottom; the heads stand in it) and the DME's window.
 RADIO_STACK = (560, 40, 752, 228)
 DME_WINDOW = (759, 304, 949, 328)
+# The glass trainer's screens (left, top, side) where the second flight instrument of each row
+# stands on the trainer, and the round bezels they replace.
+GLASS_SCREENS = [(210, 76, 108), (210, 200, 108)]
+GLASS_REPLACED = [FLIGHT_GAUGES[1], FLIGHT_GAUGES[4]]
 BEZEL_WIDTH = 6
 SHIELD_DEPTH = 26
 
@@ -56,7 +63,8 @@ def shield_top(x):
     return int(round(8 + 38 * t * t))
 
 
-def panel_rows():
+def panel_rows(glass=False):
+    """The panel's palette indices row by row; with glass set, the glass trainer's panel."""
     rows = []
     for y in range(HEIGHT):
         row = []
@@ -75,6 +83,8 @@ def panel_rows():
                 edge = x in (left, right - 1) or y in (top, bottom - 1)
                 rows[y][x] = BEZEL if edge else HOLE
     for cx, cy, r in FLIGHT_GAUGES + ENGINE_GAUGES:
+        if glass and (cx, cy, r) in GLASS_REPLACED:
+            continue
         for y in range(cy - r, cy + r + 1):
             for x in range(cx - r, cx + r + 1):
                 d = math.hypot(x - cx, y - cy)
@@ -87,6 +97,15 @@ def panel_rows():
             px = int(round(cx + sx * (r - BEZEL_WIDTH / 2) * 0.7071))
             py = int(round(cy + sy * (r - BEZEL_WIDTH / 2) * 0.7071))
             rows[py][px] = SCREW
+    if glass:
+        for left, top, side in GLASS_SCREENS:
+            for y in range(top - BEZEL_WIDTH, top + side + BEZEL_WIDTH):
+                for x in range(left - BEZEL_WIDTH, left + side + BEZEL_WIDTH):
+                    inside = left <= x < left + side and top <= y < top + side
+                    rows[y][x] = HOLE if inside else BEZEL
+            for px in (left - BEZEL_WIDTH // 2, left + side + BEZEL_WIDTH // 2 - 1):
+                for py in (top - BEZEL_WIDTH // 2, top + side + BEZEL_WIDTH // 2 - 1):
+                    rows[py][px] = SCREW
     return rows
 
 
@@ -160,6 +179,11 @@ def main():
     write(os.path.join(art, "zylhawk_panel_n.pbm"), pack(rows))
     write(os.path.join(art, "zylhawk_panel_n.ACT"), art_palette(NIGHT))
     write(os.path.join(art, "zylhawk_panel_n.AAI"), curve_edges())
+    glass = panel_rows(glass=True)
+    for name, colours in (("zylhawkg_panel", DAY), ("zylhawkg_panel_n", NIGHT)):
+        write(os.path.join(art, name + ".pbm"), pack(glass))
+        write(os.path.join(art, name + ".ACT"), art_palette(colours))
+        write(os.path.join(art, name + ".AAI"), curve_edges())
     small = art_palette({SCREW: (176, 180, 190), 6: (255, 220, 40)})
     for name, rows_ in (("divileft", handle(True)), ("divirght", handle(False)),
                         ("arrowul", arrow(False, False)), ("arrowll", arrow(False, True)),

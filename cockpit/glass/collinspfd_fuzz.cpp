@@ -7,11 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/framework/testing/offering_vehicle.h"
 #include "cockpit/glass/collinspfd.h"
+#include "cockpit/glass/testing/fuzz_vehicle.h"
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
-#include "core/radio/autopilotpanel.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
@@ -46,15 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static COfferingVehicle vehicle;
-    static CAutopilotPanel panel;
-    static bool wired = false;
-    if (!wired) {
-        panel.setUnitId(makeTag("appl"));
-        panel.setOwner(&vehicle);
-        vehicle.addReceiver(&panel);
-        wired = true;
-    }
+    COfferingVehicle& vehicle = glassFuzzVehicle();
     ScopedDrawState state;
     MappedFrame frame(96, 96, 32);
     const int mode = (data[0] & 1) ? CStream::kTextMode : CStream::kBinaryMode;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cockpit/glass/testing/code_fonts.h"
 #include "cockpit/glass/testing/pfd_testing.h"
 #include "core/base/testing/streamtext.h"
 #include "core/object/eventmsg.h"
@@ -14,6 +15,7 @@
 #include "core/radio/navradio.h"
 #include "core/radio/testing/receiver_testing.h"
 #include "core/subsystems/navigationgage.h"
+#include "engine/testing/draw_state.h"
 #include "support/tag.h"
 
 namespace {
@@ -235,6 +237,52 @@ TEST_F(PfdPanelTest, ModeAnnunciatorsFollowThePanel) {
         EXPECT_STREQ(CCollinsPFD::verticalModeText(pfd.verticalActive()), c.verticalActive) << c.what;
     }
     pfd.followAutopilot(&panel);
+}
+
+TEST(CollinsPFD, TheAnnunciatorsSitAboveTheSphereInTheirColours) {
+    ScopedDrawState state;
+    MappedFrame frame(240, 240, 32);
+    ScopedCodeFonts fonts;  // before the display, which takes its fonts when made
+    CPfdTestVehicle vehicle;
+    CScriptedPanel panel;
+    panel.setActive(1);
+    for (auto [flag, value] : {std::pair{CScriptedPanel::kNav, 1}, {CScriptedPanel::kFcs, -1},
+                               {CScriptedPanel::kIntercept, 1}, {CScriptedPanel::kAltitude, 1},
+                               {CScriptedPanel::kVnav, 1}, {CScriptedPanel::kEngaged, 1}})
+        panel.set(flag, value);
+    CProbedPFD pfd;
+    pfd.setOwner(&vehicle);
+    pfd.setActive(1);
+    pfd.followAutopilot(&panel);
+    pollFor(pfd, 0.1f, 0.1f);
+    pfd.surface.setViewport(0, 0, 240, 240, nullptr);
+    pfd.draw();  // the tape's width comes from the frame before
+    frame.bytes().assign(frame.bytes().size(), 0);
+    pfd.draw();
+    const std::uint32_t white = (CDrawSurface::setColor(255, 255, 255), CDrawSurface::currentPixel());
+    const std::uint32_t green = (CDrawSurface::setColor(0, 192, 0), CDrawSurface::currentPixel());
+    const int cx = pfd.sphereCentreX();
+    const int t = pfd.tapeWidth();
+    const struct {
+        const char* text;
+        std::uint32_t colour;
+        int y;
+        int minX, maxX;  // where the text starts
+    } shown[] = {
+        {"FHDG", white, 0, t + 10, t + 10},     // lateral armed, after the tape
+        {"VNAV", white, 0, cx + 2, 239},        // vertical armed, right-aligned at the edge
+        {"HDG", green, 0, t + 10, cx - 2},      // lateral active, ending left of the centre
+        {"ALT", green, 0, cx + 2, cx + 2},      // vertical active, from right of the centre
+        {"AP/L", green, 10, t + 11, t + 13},    // engaged, a blank before, a line and a half down
+    };
+    for (const auto& s : shown) {
+        const auto found = ScopedCodeFonts::find(frame, 240, 240, s.text);
+        ASSERT_EQ(found.size(), 1u) << s.text;
+        EXPECT_EQ(found[0].pixel, s.colour) << s.text;
+        EXPECT_EQ(found[0].y, s.y) << s.text;
+        EXPECT_GE(found[0].x, s.minX) << s.text;
+        EXPECT_LE(found[0].x, s.maxX) << s.text;
+    }
 }
 
 TEST_F(PfdPanelTest, AnUnpoweredPanelClearsTheModesAndTheEngagedFlag) {

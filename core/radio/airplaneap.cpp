@@ -76,6 +76,19 @@ const CSegment& defaultApSegment() {
     return empty;
 }
 
+// The fields a segment's copy carries.
+bool apSameSegment(const CSegment& a, const CSegment& b) {
+    if (&a == &b) return true;
+    if (a.soft != b.soft || a.type != b.type || !a.nearEnd.equals(b.nearEnd) || !a.farEnd.equals(b.farEnd) ||
+        a.polar.radius != b.polar.radius || a.polar.pitch != b.polar.pitch || a.polar.heading != b.polar.heading ||
+        a.previousValue != b.previousValue || a.frequency != b.frequency || a.turnAngle != b.turnAngle ||
+        a.targetRange != b.targetRange)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (a.userValues[i] != b.userValues[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 std::int32_t airplaneApChannels(std::uint32_t classTag) {
@@ -304,6 +317,7 @@ int CAirplaneApManager::handleTag(const char* tagText, CStream& stream) {
 }
 
 void CAirplaneApManager::readModule(CStream& stream) {
+    ++changes_;
     const std::uint32_t tag = stream.readCode();
     CStreamableObject* object =
         gZylInstance ? gZylInstance->create(category::aapt, tag) : createPluginObject(category::aapt, tag);
@@ -354,6 +368,7 @@ void CAirplaneApManager::linkOutputs(CAirplaneAp& module) {
 }
 
 void CAirplaneApManager::addModule(CAirplaneAp* module) {
+    ++changes_;
     if (!module) return;
     module->setOwner(owner);
     linkOutputs(*module);
@@ -375,9 +390,13 @@ void CAirplaneApManager::dropSource(const CAirplaneAp* module) {
 std::int32_t CAirplaneApManager::engageRequest(std::uint32_t classTag, std::int32_t mask, double value,
                                                const CSegment& path) {
     bool matched = false;
+    bool changed = (engagedChannels & mask) != mask;
     for (std::uint32_t i = 1; modules && i <= modules->count(); ++i) {
         CAirplaneAp* module = modules->at(i);
         if (module->classTag == classTag) {
+            if (!module->engaged || module->target != value || module->halfBankWord != halfBankWord ||
+                module->turbulenceWord != turbulenceWord || !apSameSegment(module->segment, path))
+                changed = true;
             // Engaging again retargets; the integrator and filter carry on.
             module->target = value;
             module->segment.copy(path);
@@ -390,8 +409,12 @@ std::int32_t CAirplaneApManager::engageRequest(std::uint32_t classTag, std::int3
             module->reset();
             engagedChannels &= ~module->channels;
             dropSource(module);
+            changed = true;
         }
     }
+    // Engaging a hold again as it stands is no change: callers that engage every frame keep
+    // the count still and may skip the next time.
+    if (changed) ++changes_;
     if (!matched) return 0;
     engagedChannels |= mask;
     return engagedChannels;
@@ -465,6 +488,7 @@ double CAirplaneApManager::targetOf(const char* tagText) const {
 }
 
 void CAirplaneApManager::toggleByTag(std::uint32_t classTag, double value) {
+    ++changes_;
     CAirplaneAp* module = findModule(classTag);
     if (!module) return;
     if (module->engaged) {
@@ -479,6 +503,7 @@ void CAirplaneApManager::toggleByTag(std::uint32_t classTag, double value) {
 }
 
 void CAirplaneApManager::disengageByTag(std::uint32_t classTag) {
+    ++changes_;
     if (CAirplaneAp* module = findModule(classTag)) {
         if (module->engaged) engagedChannels &= ~module->channels;
         module->engaged = 0;
@@ -490,6 +515,7 @@ void CAirplaneApManager::disengageByTag(std::uint32_t classTag) {
 }
 
 void CAirplaneApManager::disengageAll() {
+    ++changes_;
     for (std::uint32_t i = 1; modules && i <= modules->count(); ++i) {
         modules->at(i)->engaged = 0;
         modules->at(i)->reset();
@@ -506,6 +532,7 @@ std::int32_t CAirplaneApManager::isEngagedByTag(std::uint32_t classTag) const {
 }
 
 void CAirplaneApManager::releaseChannels(std::int32_t bits) {
+    ++changes_;
     if ((engagedChannels & bits) == 0) return;
     for (std::uint32_t i = 1; modules && i <= modules->count(); ++i) {
         CAirplaneAp* module = modules->at(i);
@@ -537,27 +564,36 @@ double CAirplaneApManager::bankCommand() {
 
 void CAirplaneApManager::update() {
     clearOutputs();
-    for (std::uint32_t i = 1; modules && i <= modules->count(); ++i) {
-        CAirplaneAp* module = modules->at(i);
-        if (!module->engaged) continue;
+    // The engaged modules in list order, gathered again only after a change.
+    if (!engagedListKnown_ || engagedListAt_ != changes_) {
+        engagedList_.clear();
+        for (std::uint32_t i = 1; modules && i <= modules->count(); ++i)
+            if (modules->at(i)->engaged) engagedList_.push_back(modules->at(i));
+        engagedListAt_ = changes_;
+        engagedListKnown_ = true;
+    }
+    for (CAirplaneAp* module : engagedList_) {
         module->update();
         module->firstUpdate = 0;
     }
 }
 
 void CAirplaneApManager::setHalfBank(std::int32_t word) {
+    ++changes_;
     halfBankWord = word;
     for (std::uint32_t i = 1; modules && i <= modules->count(); ++i)
         if (modules->at(i)->engaged) modules->at(i)->setHalfBank(word);
 }
 
 void CAirplaneApManager::setTurbulenceMode(std::int32_t word) {
+    ++changes_;
     turbulenceWord = word;
     for (std::uint32_t i = 1; modules && i <= modules->count(); ++i)
         if (modules->at(i)->engaged) modules->at(i)->setTurbulenceMode(word);
 }
 
 void CAirplaneApManager::removeModules(std::int32_t simplifiedMarker) {
+    ++changes_;
     for (std::uint32_t i = modules ? modules->count() : 0; i >= 1; --i) {
         CAirplaneAp* module = modules->at(i);
         if (module->simplified != simplifiedMarker) continue;
@@ -579,6 +615,7 @@ CAirplaneApManager* CAirplaneApManager::clone() const {
 }
 
 void CAirplaneApManager::assign(const CAirplaneApManager& other) {
+    ++changes_;
     if (this == &other) return;
     engagedChannels = other.engagedChannels;
     systemFile = other.systemFile;

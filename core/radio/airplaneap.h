@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
@@ -248,8 +249,17 @@ public:
     void update();
     void setHalfBank(std::int32_t word);
     void setTurbulenceMode(std::int32_t word);
-    void setSimplifiedMode() { simplifiedMode = 1; }
-    void clearSimplifiedMode() { simplifiedMode = 0; }
+    void setSimplifiedMode() {
+        simplifiedMode = 1;
+        ++changes_;
+    }
+    void clearSimplifiedMode() {
+        simplifiedMode = 0;
+        ++changes_;
+    }
+    // Moves whenever the modules, what is engaged or a module's target may have changed: a
+    // caller that engaged a hold and sees the same count knows the hold stands as it left it.
+    std::uint32_t changeCount() const { return changes_; }
     // Deletes every module whose simplified marker equals the argument.
     void removeModules(std::int32_t simplifiedMarker);
     void setOwner(CVehicle* vehicle);
@@ -287,4 +297,8 @@ private:
     std::int32_t engageRequest(std::uint32_t classTag, std::int32_t mask, double value, const CSegment& path);
 
     std::int32_t fileDepth_ = 0;
+    std::uint32_t changes_ = 0;
+    std::vector<CAirplaneAp*> engagedList_;
+    std::uint32_t engagedListAt_ = 0;
+    bool engagedListKnown_ = false;
 };

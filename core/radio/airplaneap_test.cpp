@@ -88,6 +88,40 @@ TEST_F(AirplaneApManagerTest, EngagingAgainRetargetsAndKeepsTheLawsState) {
     EXPECT_EQ(module("apit").integrator, 2.0);
 }
 
+// The change count stands still only when engaging leaves everything as it was; each real
+// change moves it, so a caller that remembered the count knows when to engage again.
+TEST_F(AirplaneApManagerTest, TheChangeCountStandsStillOnlyWhenEngagingAgainChangesNothing) {
+    build({"ayaw", "ahdg", "apit", "ydmp"});
+    manager.engageHeadingHold(1.0);
+    manager.engagePitchHold(0.1);
+    CSegment path;
+    path.userValues[0] = 42.0;
+    struct {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    } cases[] = {
+        {"the same heading again", [&] { manager.engageHeadingHold(1.0); }, false},
+        {"the same pitch again", [&] { manager.engagePitchHold(0.1); }, false},
+        {"another heading", [&] { manager.engageHeadingHold(1.5); }, true},
+        {"the same heading on another path", [&] { manager.engageSegment(makeTag("ahdg"), path); }, true},
+        {"a hold sharing the channel", [&] { manager.engageBankHold(1.5); }, true},
+        {"back to the heading", [&] { manager.engageHeadingHold(1.5); }, true},
+        {"a half-bank word", [&] { manager.setHalfBank(1); }, true},
+        {"the heading again after it", [&] { manager.engageHeadingHold(1.5); }, false},
+        {"the heading let go with the rudder", [&] { manager.releaseChannels(apchannel::kRudder); }, true},
+        {"the heading engaged again", [&] { manager.engageHeadingHold(1.5); }, true},
+        {"a disengage", [&] { manager.disengageByTag(makeTag("apit")); }, true},
+        {"a toggle", [&] { manager.toggleByTag(makeTag("apit"), 0.3); }, true},
+        {"everything off", [&] { manager.disengageAll(); }, true},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t before = manager.changeCount();
+        c.act();
+        EXPECT_EQ(manager.changeCount() != before, c.moves) << c.what;
+    }
+}
+
 TEST_F(AirplaneApManagerTest, EngagingAClassNotListedStillDisengagesTheOverlaps) {
     build({"ahdg", "apit"});
     manager.engageHeadingHold(0.5);

@@ -154,6 +154,9 @@ void CKAP140Panel::poll(float& elapsed) {
         updateArmBlink(&dt);
         updateArmWindow(&dt);
         checkLateralCapture();
+        // Without this an approach never couples its glide slope: the lateral capture alone
+        // would fly the localizer level.
+        checkVerticalCapture();
     }
     CAutopilotPanel::poll(elapsed);
 }

@@ -49,9 +49,13 @@ public:
     void dropNavSource() override {
         clearPaths();
         lateralPath_ = new CSegment;
+        if (glideSlope) verticalPath_ = new CSegment;
     }
     double lateralDeviation() override { return deviation; }
+    double verticalDeviation() override { return glideSlopeDeviation; }
     double deviation = 0.0;
+    bool glideSlope = false;
+    double glideSlopeDeviation = 0.0;
 };
 
 using Kap140Test = ModelTest<CKAP140Panel>;
@@ -168,6 +172,21 @@ TEST_F(Kap140PathTest, CapturesOnlyStrictlyInsideTheCaptureDistance) {
     panel.deviation = -12151.9;
     runModelFrames(panel, 0.1, 0.1);
     EXPECT_EQ(panel.lateralCoupled(), 1);
+}
+
+// Once on the localizer, the glide slope is captured when it comes within 100 ft.
+TEST_F(Kap140PathTest, AnApproachCapturesTheGlideSlopeOnceTheLocalizerIsCoupled) {
+    panel.glideSlope = true;
+    panel.glideSlopeDeviation = -500.0;
+    panel.setAutopilotEngaged(1);
+    panel.setApproach(1);
+    ASSERT_TRUE(panel.hasVerticalPath());
+    runModelFrames(panel, 5.5, 0.1);
+    ASSERT_EQ(panel.lateralCoupled(), 1);
+    EXPECT_EQ(panel.verticalCoupled(), 0) << "500 ft below";
+    panel.glideSlopeDeviation = -99.0;
+    runModelFrames(panel, 0.1, 0.1);
+    EXPECT_EQ(panel.verticalCoupled(), 1);
 }
 
 TEST_F(Kap140PathTest, ALostPathStartsTheCaptureWindowInsteadOfDroppingTheMode) {

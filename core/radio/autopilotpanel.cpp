@@ -104,6 +104,7 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
         return a >= std::begin(other.panelAnnouncers_) && a < std::end(other.panelAnnouncers_);
     });
     manager_.assign(other.manager_);
+    std::fill(std::begin(frameHolds_), std::end(frameHolds_), SFrameHold{});
     autoNav_.reset(other.autoNav_->cloneFor(this));
     // The roll knob, the heading bug and fdConfig keep this class's defaults.
     const std::int32_t rollLeft = rollLeft_, rollRight = rollRight_, bug = headingBug_, fdConfig = fdConfig_;
@@ -200,6 +201,7 @@ void CAutopilotPanel::takeValuesFrom(const CAutopilotPanel& other) {
     for (int i = 0; i < kMessageCount; ++i) EventMessage::replaceWithCopy(this, messages_[i], other.messages_[i]);
     // Links are found again by connect.
     std::fill(std::begin(controls_), std::end(controls_), nullptr);
+    std::fill(std::begin(aeroControls_), std::end(aeroControls_), nullptr);
     engineManager_ = nullptr;
     auxRadio_ = nullptr;
     navSourceRadio_ = nullptr;
@@ -349,8 +351,10 @@ void CAutopilotPanel::prepareMessages() {
     };
     for (const SLookUp& l : {SLookUp{kAileronSlot, "ailr", 0}, SLookUp{kElevatorSlot, "elvr", 0}, SLookUp{kRudderSlot, "rudr", 0},
                              SLookUp{kAileronTrimSlot, "atrm", 0}, SLookUp{kElevatorTrimSlot, "etrm", 0},
-                             SLookUp{kRudderTrimSlot, "rtrm", 0}, SLookUp{kBrakeSlot, "brak", 7}})
+                             SLookUp{kRudderTrimSlot, "rtrm", 0}, SLookUp{kBrakeSlot, "brak", 7}}) {
         controls_[l.slot] = dynamic_cast<CController*>(findResponder(makeTag(l.tag), l.hardware, 0));
+        aeroControls_[l.slot] = dynamic_cast<CAeroControl*>(controls_[l.slot]);
+    }
     for (int i = 0; i < 4; ++i) {
         panelAnnouncers_[i].setMessage(kPanelAnnouncerTags[i], messageInfo());
         addAnnouncer(&panelAnnouncers_[i]);
@@ -395,7 +399,7 @@ CVehicle* CAutopilotPanel::vehicle() const {
 }
 
 void CAutopilotPanel::setAugmented(ControlSlot slot, bool on) {
-    auto* control = dynamic_cast<CAeroControl*>(controls_[slot]);
+    CAeroControl* control = aeroControls_[slot];
     if (!control) return;
     if (on)
         control->engageAutopilotFlight();
@@ -404,7 +408,7 @@ void CAutopilotPanel::setAugmented(ControlSlot slot, bool on) {
 }
 
 bool CAutopilotPanel::isAugmented(ControlSlot slot) const {
-    auto* control = dynamic_cast<CAeroControl*>(controls_[slot]);
+    CAeroControl* control = aeroControls_[slot];
     return control && control->isAutopilotFlightEngaged();
 }
 
@@ -1044,7 +1048,15 @@ void CAutopilotPanel::steerHeading() {
     if (!headingHold_ && !intercepting) return;
     double target = headingTarget();
     if (!bugIsInterceptHeading_ && intercepting) target += lateralDeviation() >= 0.0 ? -45.0 : 45.0;
-    manager_.engageHeadingHold(panelRadians(target));
+    engageFrameHold(kSteeredHeading, panelRadians(target), &CAirplaneApManager::engageHeadingHold);
+}
+
+void CAutopilotPanel::engageFrameHold(FrameHold which, double target,
+                                      std::int32_t (CAirplaneApManager::*engage)(double)) {
+    SFrameHold& hold = frameHolds_[which];
+    if (hold.engaged && hold.target == target && hold.changes == manager_.changeCount()) return;
+    (manager_.*engage)(target);
+    hold = SFrameHold{target, manager_.changeCount(), true};
 }
 
 void CAutopilotPanel::applyDescent() {
@@ -1202,13 +1214,14 @@ void CAutopilotPanel::followPilotOnAugmentedAxes() {
         const std::int32_t degrees =
             panelTruncateTo(static_cast<std::int32_t>(controls_[kAileronSlot]->getPilotInput() * 30.0), 5);
         const double bank = -panelRadians(degrees);
-        manager_.engageBankHold(bank);
-        if (autoCoordinationAide_ && isAugmented(kRudderSlot)) manager_.engageYawDamper(bank);
+        engageFrameHold(kStickBank, bank, &CAirplaneApManager::engageBankHold);
+        if (autoCoordinationAide_ && isAugmented(kRudderSlot))
+            engageFrameHold(kStickYaw, bank, &CAirplaneApManager::engageYawDamper);
     }
     if (isAugmented(kElevatorSlot)) {
         const std::int32_t fpm =
             panelTruncateTo(static_cast<std::int32_t>(controls_[kElevatorSlot]->getPilotInput() * 1000.0), 50);
-        manager_.engageVerticalRateHold(-fpm / 60.0);
+        engageFrameHold(kStickRate, -fpm / 60.0, &CAirplaneApManager::engageVerticalRateHold);
     }
 }
 

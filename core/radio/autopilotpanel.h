@@ -12,6 +12,7 @@
 #include "core/radio/airplaneap.h"
 #include "core/subsystems/dependent.h"
 
+class CAeroControl;
 class CAutoNav;
 class CBasicNavaid;
 class CController;
@@ -361,6 +362,16 @@ protected:
     CVehicle* vehicle() const;
     void keepAutopilotOffForAiPilot();
     void followPilotOnAugmentedAxes();
+    // A hold the frame engages every frame, as it was last engaged from there.
+    struct SFrameHold {
+        double target = 0.0;
+        std::uint32_t changes = 0;
+        bool engaged = false;
+    };
+    enum FrameHold : int { kSteeredHeading, kStickBank, kStickYaw, kStickRate, kFrameHoldCount };
+    // Engages the hold through `engage` unless it was engaged from here at the same target and
+    // the manager has not changed since: engaging it again would change nothing.
+    void engageFrameHold(FrameHold which, double target, std::int32_t (CAirplaneApManager::*engage)(double));
     std::int32_t gated(std::int32_t v) const { return v != 0 && isActive() ? 1 : 0; }
     // A control's augmentation (the surface follows the autopilot input); missing ones skipped.
     void setAugmented(ControlSlot slot, bool on);
@@ -388,8 +399,7 @@ protected:
     static CSegment* copyPath(const CSegment* path);
     // The gauge whose course the FCS switch selects; none when not linked.
     CNavigationGage* courseGauge() const;
-    // The active leg of a GPS source; none without one. No receiver offers its leg as a path
-    // yet, so the base answers none.
+    // The active leg of a GPS source; none without one or from another kind of radio.
     virtual const CSegment* gpsActiveLeg(CRadio* radio) const;
     // The station's name as the messages show it.
     static void stationName(const CBasicNavaid& station, StringSB& out);
@@ -405,6 +415,10 @@ protected:
     EventMessage* messages_[kMessageCount] = {};  // owned
     EventMessage* keptMessage_ = nullptr;         // owned
     CController* controls_[kControlCount] = {};
+    // The same controls as flight controls (none for another kind), cast once when linked:
+    // the frame asks each whether it is augmented.
+    CAeroControl* aeroControls_[kControlCount] = {};
+    SFrameHold frameHolds_[kFrameHoldCount];
     CVehiclePart* engineManager_ = nullptr;
     CRadio* auxRadio_ = nullptr;
     CRadio* navSourceRadio_ = nullptr;

@@ -603,6 +603,12 @@ TEST_F(AutopilotPanelTest, HeadingHoldFliesTheBugAgainstMagneticNorth) {
     vehicle.setMagneticVariation(70.0);
     panel.applyOutputs();
     EXPECT_NEAR(panel.manager().headingTarget(), 10.0 * RADIANS_PER_DEGREE, 1e-12) << "steered again each frame";
+    // Whatever drops the hold between frames, the next frame engages it again.
+    panel.applyOutputs();
+    panel.manager().disengageByTag(makeTag("ahdg"));
+    panel.applyOutputs();
+    EXPECT_TRUE(panel.manager().isEngagedByTag(makeTag("ahdg")));
+    EXPECT_NEAR(panel.manager().headingTarget(), 10.0 * RADIANS_PER_DEGREE, 1e-12);
 }
 
 TEST_F(AutopilotPanelTest, ACloneCarriesTheModesAndTheManagerButNotTheKnobsOrTheBug) {

@@ -11,6 +11,7 @@
 #include "core/navdb/navaid.h"
 #include "core/navdb/segment.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/gpsradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/sim/flightevents.h"
@@ -66,7 +67,10 @@ void CAutopilotPanel::stationName(const CBasicNavaid& station, StringSB& out) {
         out = station.key.text();
 }
 
-const CSegment* CAutopilotPanel::gpsActiveLeg(CRadio*) const { return nullptr; }
+const CSegment* CAutopilotPanel::gpsActiveLeg(CRadio* radio) const {
+    const auto* gps = dynamic_cast<const CGPSRadio*>(radio);
+    return gps ? gps->activeLeg() : nullptr;
+}
 
 void CAutopilotPanel::postMessage(const char* text) {
     postFlightEvent(translateText(text), 3, vehicle(), makeTag("tune"), 5);

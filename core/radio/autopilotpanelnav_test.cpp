@@ -18,11 +18,13 @@ namespace {
 
 constexpr double kNavTestNm = 6076.0;
 
-// A panel whose GPS source offers the leg the test sets, and whose cross-track distance the
-// test may set to an exact value.
+// A panel whose GPS source offers the leg the test sets (the receiver's own without one), and
+// whose cross-track distance the test may set to an exact value.
 class CLegPanel : public CAutopilotPanel {
 public:
-    const CSegment* gpsActiveLeg(CRadio*) const override { return leg.get(); }
+    const CSegment* gpsActiveLeg(CRadio* radio) const override {
+        return leg ? leg.get() : CAutopilotPanel::gpsActiveLeg(radio);
+    }
     double lateralDeviation() override { return forcedLateral ? *forcedLateral : CAutopilotPanel::lateralDeviation(); }
     std::unique_ptr<CSegment> leg;
     const double* forcedLateral = nullptr;
@@ -216,6 +218,38 @@ TEST_F(AutopilotPanelNavTest, AGpsLegContinuingThePathSetsA45DegreeInterceptAndA
     }
     panel.leg.reset();
     panel.checkNavSource();
+    EXPECT_EQ(panel.navHold(), 0) << "no leg";
+}
+
+// The GPS positions of the FCS switch fly the receiver's own active leg while it is switched
+// on and has one.
+TEST_F(AutopilotPanelNavTest, TheGpsPositionsFlyTheReceiversActiveLegWhileItIsOnAndHasOne) {
+    CKLN89GPSRadio& gps = addRadio<CKLN89GPSRadio>(1);
+    const SPosition from = offsetFrom(receiverOrigin(), 0, 0, 3000);
+    const SPosition to = offsetFrom(receiverOrigin(), 5 * kNavTestNm, 5 * kNavTestNm, 3000);
+    gps.setActiveLeg(from, to, 0, "ZYRAN");
+    gps.pressControl(CKLN89GPSRadio::kPowerSwitch);
+    panel.setFcsSwitchPosition(-1);
+    panel.setNavHold(1);
+    ASSERT_NE(panel.lateralPath(), nullptr);
+    EXPECT_NEAR(pathCourse(panel.lateralPath()), 45.0, 0.5);
+    EXPECT_TRUE(panel.lateralPath()->farEnd.equals(to));
+    panel.checkNavSource();
+    EXPECT_NE(panel.navHold(), 0) << "the same leg";
+
+    gps.pressControl(CKLN89GPSRadio::kPowerSwitch);
+    panel.checkNavSource();
+    EXPECT_EQ(panel.navHold(), 0) << "switched off";
+    panel.setNavHold(1);
+    EXPECT_EQ(panel.navHold(), 0) << "a dark receiver offers no leg";
+
+    gps.pressControl(CKLN89GPSRadio::kPowerSwitch);
+    panel.setFcsSwitchPosition(-2);
+    panel.setNavHold(1);
+    EXPECT_EQ(panel.navHold(), 0) << "no second receiver";
+    panel.setFcsSwitchPosition(-1);
+    gps.clearActiveLeg();
+    panel.setNavHold(1);
     EXPECT_EQ(panel.navHold(), 0) << "no leg";
 }
 

@@ -65,7 +65,9 @@ AP_COMPOSITE_INNER(CAHeadingHold, bank)
 
 void CAHeadingHold::update() {
     if (!ownerPresent()) return;
-    const double track = SPolar(owner->velocityWorld()).heading;
+    // The track's heading alone, as its polar form has it (0 at rest), without the pitch.
+    const SVector& velocity = owner->velocityWorld();
+    const double track = velocity.length() == 0.0 ? 0.0 : fullAtan2(velocity.x, velocity.z);
     error = wrapPi(target - track);
     const double commanded = apLimit(error, 45.0 * RADIANS_PER_DEGREE) * proportionalGain;
     bank.command(apLimit(commanded, activeBankLimit()));

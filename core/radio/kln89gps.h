@@ -1,15 +1,15 @@
 // The KLN 89 GPS receiver as its panel head, the course instruments and the GPS window see it:
 // a radio (kind 32) with a power switch, a screen drawn at one of two scales, numbered
-// controls, a selected course and the active leg. The receiver's pages, database searches
-// and steering fill these in; until then it holds the values and draws an empty screen.
+// controls, a selected course and the active leg, which it offers the autopilot as a path. The receiver's pages,
+// database searches and steering fill these in; until then it holds the values and draws an empty screen.
 #pragma once
 
 #include <cstdint>
 
 #include "core/math/position.h"
-#include "core/radio/radio.h"
+#include "core/radio/gpsradio.h"
 
-class CKLN89GPSRadio : public CRadio {
+class CKLN89GPSRadio : public CGPSRadio {
 public:
     static const SClassInfo classRecord;
 
@@ -43,7 +43,9 @@ public:
     // ---- the unit ----
     // One control of the unit; what a number does on a page is the pages' business.
     virtual void pressControl(std::int32_t control);
-    virtual bool isPowerOn() const { return powerOn_ != 0; }
+    bool isPowerOn() const override { return powerOn_ != 0; }
+    // None while the active waypoint kind says there is no leg.
+    const CSegment* activeLeg() const override;
     virtual void setScreenMode(std::int32_t mode) { screenMode_ = mode; }
     std::int32_t screenMode() const { return screenMode_; }
     // 322 by 78 at the window scale, 161 by 39 on the panel, 0 for any other mode.
@@ -63,7 +65,18 @@ public:
     const SPosition& activeWaypointPosition() const { return activeWaypoint_; }
     // The angle stored with the active leg, degrees.
     double legAngle() const { return legAngle_; }
+    // A leg ending at `waypoint` on the true course `angle` (degrees).
     void setActiveLeg(const SPosition& waypoint, std::int32_t kind, double angle);
+    // The leg from `from` to the waypoint `to`; its angle is the leg's true course.
+    void setActiveLeg(const SPosition& from, const SPosition& to, std::int32_t kind, const char* waypointName);
+    void clearActiveLeg();
+
+    // What the moving map reads directly: its mode word (0 the current leg, 1 the flight
+    // plan), whether a leg is active, and the leg's two ends.
+    std::int32_t mapMode = 0;
+    std::int32_t legActive = 0;
+    SPosition legStart;
+    SPosition legEnd;
 
 protected:
     void copyGpsFrom(const CKLN89GPSRadio& other);

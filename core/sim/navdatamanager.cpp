@@ -196,9 +196,13 @@ void CNavDataManager::loadCell(int column, int row) {
                     }
                     default: {
                         auto* airport = new CAirport(record);
-                        Busy busy(*this, kAirportsBusy);
-                        airports.append(airport);
-                        newAirports.append(airport);
+                        {
+                            Busy busy(*this, kAirportsBusy);
+                            airports.append(airport);
+                            newAirports.append(airport);
+                        }
+                        // Its taxiways come with it, so nothing that draws it reads a file.
+                        if (!findTaxiwayGraph(airport->key)) readTaxiwayGraph(*airport);
                         break;
                     }
                 }
@@ -423,18 +427,24 @@ void CNavDataManager::reset() {
 
 // ---- taxiway graphs and airports by key ----
 
+CTaxiwayGraph* CNavDataManager::findTaxiwayGraph(const StringSB& airportKey) {
+    Busy busy(*this, kTaxiwaysBusy);
+    for (std::uint32_t i = 1; i <= taxiwayGraphs.count(); ++i)
+        if (std::strcmp(taxiwayGraphs.at(i)->name.text(), airportKey.text()) == 0) return taxiwayGraphs.at(i);
+    return nullptr;
+}
+
 CTaxiwayGraph* CNavDataManager::loadTaxiwayGraph(const StringSB& airportKey) {
-    {
-        Busy busy(*this, kTaxiwaysBusy);
-        for (std::uint32_t i = 1; i <= taxiwayGraphs.count(); ++i)
-            if (std::strcmp(taxiwayGraphs.at(i)->name.text(), airportKey.text()) == 0) return taxiwayGraphs.at(i);
-    }
+    if (CTaxiwayGraph* loaded = findTaxiwayGraph(airportKey)) return loaded;
     Busy busy(*this, kAirportsBusy);
     CAirport* airport = nullptr;
     for (std::uint32_t i = 1; i <= airports.count() && !airport; ++i)
         if (std::strcmp(airports.at(i)->key.text(), airportKey.text()) == 0) airport = airports.at(i);
-    if (!airport) return nullptr;
-    for (const StringSB* identifier : {&airport->facilityId, &airport->icaoId}) {
+    return airport ? readTaxiwayGraph(*airport) : nullptr;
+}
+
+CTaxiwayGraph* CNavDataManager::readTaxiwayGraph(const CAirport& airport) {
+    for (const StringSB* identifier : {&airport.facilityId, &airport.icaoId}) {
         StringSB base(*identifier);
         base.toUpper();
         for (const char* reserved : {"CON", "COM", "LPT", "PRN"})
@@ -447,7 +457,7 @@ CTaxiwayGraph* CNavDataManager::loadTaxiwayGraph(const StringSB& airportKey) {
         if (getFileSize("data", fileName) <= 0) continue;
         auto* graph = new CTaxiwayGraph;
         graph->load(fileName);
-        graph->name = airport->key;
+        graph->name = airport.key;
         Busy taxiways(*this, kTaxiwaysBusy);
         taxiwayGraphs.append(graph);
         return graph;

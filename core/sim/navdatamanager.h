@@ -71,6 +71,8 @@ public:
     void ForceLoadRemainingData();
     void reset();
     CTaxiwayGraph* loadTaxiwayGraph(const StringSB& airportKey);
+    // The graph loaded for that airport, never read here: graphs load with their airport.
+    CTaxiwayGraph* findTaxiwayGraph(const StringSB& airportKey);
     void removeTaxiwayGraph(const StringSB& airportKey);
     CAirport* findAirportByKey(const StringSB& key, std::int32_t loadIfMissing);
 
@@ -178,6 +180,8 @@ private:
     CChangeCounter airportChanges_{&airports};
 
     void republish(int index);
+    // The airport's graph file, by either of its identifiers, added to the list; none without.
+    CTaxiwayGraph* readTaxiwayGraph(const CAirport& airport);
     void dropCell(const SNavCell& cell);
     CAirport* pickFromLoaded(CAirport* excluded, int requireILS, AirportTest test);
     CComm* findComm(CCommList& list, const SPosition& position, const CFreq& frequency, double& best, CComm* found,

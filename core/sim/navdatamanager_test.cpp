@@ -338,6 +338,24 @@ TEST_F(NavDataTest, TaxiwayGraphsAreFoundByIdentifierAvoidingDeviceNames) {
     EXPECT_EQ(manager.taxiwayGraphs.count(), 0u);
 }
 
+TEST_F(NavDataTest, AnAirportsTaxiwayGraphLoadsWithTheAirportSoFindingItReadsNothing) {
+    writeWorld({});
+    const auto [c, r] = cellOf(home);
+    DBRecord tx = airportAt("XZTX", home);
+    setRecordText(airportSchema(), tx, "afaa", "XZTX");
+    writeDb(airportSchema(), {tx});
+    std::filesystem::create_directories(dir.path() + "/data");
+    CTaxiwayGraph saved;
+    saved.save("XZTX.bgr");
+    RecordingManager manager;
+    EXPECT_EQ(manager.findTaxiwayGraph("XZTX"), nullptr);
+    manager.loadCell(c, r);
+    const CTaxiwayGraph* graph = manager.findTaxiwayGraph("XZTX");
+    ASSERT_NE(graph, nullptr) << "read when its airport was";
+    EXPECT_STREQ(graph->name.text(), "XZTX");
+    EXPECT_EQ(manager.findTaxiwayGraph("NOPE"), nullptr);
+}
+
 TEST_F(NavDataTest, AirportsByKeyComeFromTheListsOrTheDatabase) {
     writeWorld({home});
     writeDb(airportSchema(), {airportAt("XZAA", home), airportAt("XZFAR", inside(10, 10))});

@@ -61,6 +61,8 @@ int readWavHeader(std::FILE* file, long offset, SWavHeader& header) {
             channels = wavWord(chunk + 2);
             if (channels != 1 && channels != 2) return closeWavFileWith(file, kWavRejected);
             rate = wavLong(chunk + 4) & 0xffff;
+            // A rate whose low 16 bits are 0 would stand for no rate at all.
+            if (rate == 0) return closeWavFileWith(file, kWavRejected);
             const std::uint32_t fullRate = wavLong(chunk + 4);
             // The width follows from the bytes a second, not from the bits-per-sample field.
             const std::uint32_t perSecond = wavWord(chunk + 8);
@@ -72,9 +74,47 @@ int readWavHeader(std::FILE* file, long offset, SWavHeader& header) {
                 return closeWavFileWith(file, kWavRejected);
             haveFormat = true;
         }
-        at += 8 + static_cast<std::int64_t>(size);
+        // A chunk of odd size is followed by a pad byte.
+        at += 8 + static_cast<std::int64_t>(size) + (size & 1);
         if (at > end) return closeWavFileWith(file, kWavRejected);
     }
+}
+
+void convertLoadedSamples(void* buffer, int bits, int isSigned, std::uint32_t count, int delta) {
+    if (!buffer || count == 0) return;
+    if (bits == 16 && isSigned && !delta) return;  // WAV's own form
+    if (bits == 16) {
+        auto* words = static_cast<unsigned char*>(buffer);
+        std::uint16_t previous = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint16_t v = static_cast<std::uint16_t>(words[2 * i] | words[2 * i + 1] << 8);
+            if (delta && i > 0) v = static_cast<std::uint16_t>(v + previous);
+            previous = v;
+            if (!isSigned) v ^= 0x8000;
+            words[2 * i] = static_cast<unsigned char>(v);
+            words[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+        }
+        return;
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    if (delta)
+        for (std::uint32_t i = 1; i < count; ++i) bytes[i] = static_cast<unsigned char>(bytes[i] + bytes[i - 1]);
+    if (!isSigned)
+        for (std::uint32_t i = 0; i < count; ++i) bytes[i] ^= 0x80;
+}
+
+int readSamples(std::FILE* file, int bits, int isSigned, std::uint32_t count, void* buffer, int delta) {
+    if (!file || !buffer) return 0;
+    const std::size_t bytes = static_cast<std::size_t>(count) * (bits == 16 ? 2 : 1);
+    if (std::fread(buffer, 1, bytes, file) != bytes) return 0;
+    convertLoadedSamples(buffer, bits, isSigned, count, delta);
+    return 1;
+}
+
+int readSamplesAt(std::FILE* file, long base, long offset, int bits, int isSigned, std::uint32_t count, void* buffer,
+                  int delta) {
+    if (!file || std::fseek(file, base + offset, SEEK_SET) != 0) return 0;
+    return readSamples(file, bits, isSigned, count, buffer, delta);
 }
 
 float getWavDuration(const char* name) {
@@ -85,8 +125,6 @@ float getWavDuration(const char* name) {
     SWavHeader header;
     if (readWavHeader(file, offset, header) != kWavUsable) return 0.0f;
     std::fclose(file);
-    // A rate whose low 16 bits are 0 would divide by nothing.
-    if (header.rate == 0) return 0.0f;
     return static_cast<float>(header.samples) / static_cast<float>(header.rate);
 }
 

@@ -64,6 +64,7 @@ public:
     double savedTilt = 0.0;
     std::int32_t width = 100, height = 100;  // picture size in pixels
     double warmUp = 0.0;                     // seconds since power-on
+    std::int32_t displayFlag = 0;            // a glass display shows the picture
 
 private:
     // Back to the power-on state: flags off, range 40, no warm-up.

@@ -79,9 +79,16 @@ public:
     std::vector<std::string> events;
 };
 
-class ReceiverWorld : public ::testing::Test {
+// The vehicle of the world: CVehicle's, or one of a test's own made without arguments.
+class CReceiverTestVehicle : public CVehicle {
+public:
+    CReceiverTestVehicle() : CVehicle("plan") {}
+};
+
+template <class VehicleT>
+class ReceiverWorldOn : public ::testing::Test {
 protected:
-    ReceiverWorld() {
+    ReceiverWorldOn() {
         startSituation();
         ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle& v) -> CVehiclePart* {
             return tag == makeTag("rdmn") ? makeRadioManagerPart(tag, v) : nullptr;
@@ -90,7 +97,7 @@ protected:
         gCurrentObject = &vehicle;
         moveTo(receiverOrigin());
     }
-    ~ReceiverWorld() override {
+    ~ReceiverWorldOn() override {
         gCurrentObject = nullptr;
         radios_.clear();
         stopSituation();
@@ -165,8 +172,10 @@ protected:
         CWorldObject* kept = gCurrentObject;
         ~SCurrentObjectKeeper() { gCurrentObject = kept; }
     } currentObject_;
-    CVehicle vehicle{"plan"};
+    VehicleT vehicle;
 
 private:
     std::vector<std::unique_ptr<CRadio>> radios_;
 };
+
+using ReceiverWorld = ReceiverWorldOn<CReceiverTestVehicle>;

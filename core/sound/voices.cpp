@@ -1,0 +1,381 @@
+#include "core/sound/voices.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/random.h"
+
+namespace {
+constexpr double kVoiceFixedOne = 4294967296.0;  // 2^32
+}  // namespace
+
+namespace JEXA {
+namespace {
+
+// Positions move with unsigned adds so that a wrap is defined; the whole part reads back signed.
+inline std::uint64_t asUnsigned(std::int64_t v) { return static_cast<std::uint64_t>(v); }
+inline std::int64_t sampleIndexOf(std::uint64_t position) { return static_cast<std::int64_t>(position) >> 32; }
+
+enum class MixLayout { kMono, kStereo, kSurround };
+
+template <typename T, MixLayout Layout, bool Glide>
+void mixLoopOf(MixDescriptor& d) {
+    const T* data = static_cast<const T*>(d.data);
+    std::uint64_t position = asUnsigned(fixedFrom(d.positionWhole, d.positionFraction));
+    std::uint64_t step = asUnsigned(fixedFrom(d.stepWhole, d.stepFraction));
+    const std::uint64_t change = Glide ? asUnsigned(fixedFrom(d.changeWhole, d.changeFraction)) : 0;
+    // The gains take the scale once: 2^-15 makes a full 16-bit sample at gain 1 equal 1.0; an
+    // 8-bit sample counts 256 times its value.
+    const float unit = sizeof(T) == 1 ? 256.0f / 32768.0f : 1.0f / 32768.0f;
+    float gainA, gainB = 0.0f;
+    if constexpr (Layout == MixLayout::kMono) {
+        gainA = d.mono * unit;
+    } else if constexpr (Layout == MixLayout::kStereo) {
+        gainA = d.left * unit;
+        gainB = d.right * unit;
+    } else {
+        gainA = d.mono * unit * 0.5f + d.left * unit;
+        gainB = d.mono * unit * 0.5f - d.right * unit;
+    }
+    float* out = d.destination;
+    auto frame = [&]() {
+        const float s = static_cast<float>(data[sampleIndexOf(position)]);
+        position += step;
+        if constexpr (Glide) step += change;
+        if constexpr (Layout == MixLayout::kMono) {
+            *out++ += s * gainA;
+        } else {
+            out[0] += s * gainA;
+            out[1] += s * gainB;
+            out += 2;
+        }
+    };
+    constexpr int group = Layout == MixLayout::kMono ? 4 : 2;
+    int n = d.frames;
+    if (n < 1) return;
+    for (int odd = n % group; odd > 0; --odd) frame();
+    for (int groups = n / group; groups > 0; --groups) {
+        frame();
+        frame();
+        if constexpr (group == 4) {
+            frame();
+            frame();
+        }
+    }
+    d.positionWhole = fixedWhole(static_cast<std::int64_t>(position));
+    d.positionFraction = fixedFraction(static_cast<std::int64_t>(position));
+}
+
+// Rounds to the nearest whole number, ties to even, by the add-a-magic-constant technique: the
+// constant fixes the exponent so that the low 32 bits of the sum hold the rounded result.
+inline std::int32_t lowWordAfterAdding(double x, double magic) {
+    const double sum = x + magic;
+    std::uint64_t bits;
+    std::memcpy(&bits, &sum, sizeof bits);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
+// Far beyond any clipping, so the magic add cannot overflow its 32 bits.
+inline double limitMixValue(float x) { return x > 4.0f ? 4.0 : (x < -4.0f ? -4.0 : static_cast<double>(x)); }
+
+inline std::int16_t toOutput16(float x) {
+    const std::int32_t v = lowWordAfterAdding(limitMixValue(x), 1.5 * 137438953472.0);  // 1.5 * 2^37
+    return static_cast<std::int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
+}
+inline std::uint8_t toOutput8(float x) {
+    // 1.5 * 2^45 + 1: the extra 1 is 128 units of the result, the bias of unsigned 8-bit output.
+    const std::int32_t v = lowWordAfterAdding(limitMixValue(x), 1.5 * 35184372088832.0 + 1.0);
+    return static_cast<std::uint8_t>(v > 255 ? 255 : (v < 0 ? 0 : v));
+}
+
+template <typename Out, Out (*convert)(float)>
+void convertMonoOf(const OutputDescriptor& d) {
+    Out* out = static_cast<Out*>(d.destination);
+    for (int i = 0; i < d.frames; ++i) out[i] = convert(d.source[i]);
+}
+
+template <typename Out, Out (*convert)(float)>
+void convertStereoOf(const OutputDescriptor& d) {
+    Out* out = static_cast<Out*>(d.destination);
+    const float* left = d.source;
+    const float* right = d.source + 1 - 2 * static_cast<std::ptrdiff_t>(d.delay);
+    for (int f = 0; f < d.frames; ++f) {
+        out[2 * f] = convert(left[2 * f]);
+        out[2 * f + 1] = convert(right[2 * f]);
+    }
+}
+
+}  // namespace
+
+std::int64_t fixedFromValue(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) value = 2147483647.0;
+    if (value <= -2147483647.0) value = -2147483647.0;
+    const double whole = std::trunc(value);
+    const auto fraction = static_cast<std::int64_t>((value - whole) * kVoiceFixedOne);
+    return static_cast<std::int64_t>(asUnsigned(static_cast<std::int64_t>(whole)) << 32) + fraction;
+}
+
+void mix8Mono(MixDescriptor& d) { mixLoopOf<std::int8_t, MixLayout::kMono, false>(d); }
+void mix16Mono(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::kMono, false>(d); }
+void mix8Stereo(MixDescriptor& d) { mixLoopOf<std::int8_t, MixLayout::kStereo, false>(d); }
+void mix16Stereo(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::kStereo, false>(d); }
+void mix8Surround(MixDescriptor& d) { mixLoopOf<std::int8_t, MixLayout::kSurround, false>(d); }
+void mix16Surround(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::kSurround, false>(d); }
+void mix8MonoGlide(MixDescriptor& d) { mixLoopOf<std::int8_t, MixLayout::kMono, true>(d); }
+void mix16MonoGlide(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::kMono, true>(d); }
+void mix8StereoGlide(MixDescriptor& d) { mixLoopOf<std::int8_t, MixLayout::kStereo, true>(d); }
+void mix16StereoGlide(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::kStereo, true>(d); }
+void mix8SurroundGlide(MixDescriptor& d) { mixLoopOf<std::int8_t, MixLayout::kSurround, true>(d); }
+void mix16SurroundGlide(MixDescriptor& d) { mixLoopOf<std::int16_t, MixLayout::kSurround, true>(d); }
+
+void silentAdvance(MixDescriptor& d) {
+    if (d.frames < 1) return;
+    const std::uint64_t position =
+        asUnsigned(fixedFrom(d.positionWhole, d.positionFraction)) +
+        asUnsigned(fixedFrom(d.stepWhole, d.stepFraction)) * static_cast<std::uint64_t>(d.frames);
+    d.positionWhole = fixedWhole(static_cast<std::int64_t>(position));
+    d.positionFraction = fixedFraction(static_cast<std::int64_t>(position));
+}
+
+void silentGlideAdvance(MixDescriptor& d) {
+    if (d.frames < 1) return;
+    // Where the gliding loops leave the position: the step grows after each frame, so the
+    // change counts n (n - 1) / 2 times.
+    const auto n = static_cast<std::uint64_t>(d.frames);
+    const std::uint64_t position = asUnsigned(fixedFrom(d.positionWhole, d.positionFraction)) +
+                                   asUnsigned(fixedFrom(d.stepWhole, d.stepFraction)) * n +
+                                   asUnsigned(fixedFrom(d.changeWhole, d.changeFraction)) * (n * (n - 1) / 2);
+    d.positionWhole = fixedWhole(static_cast<std::int64_t>(position));
+    d.positionFraction = fixedFraction(static_cast<std::int64_t>(position));
+}
+
+MixLoop chooseMixLoop(int bits, int speakers, bool glide, bool silent) {
+    if (silent) return glide ? silentGlideAdvance : silentAdvance;
+    if (bits != 8 && bits != 16) return nullptr;
+    const bool wide = bits == 16;
+    switch (speakers) {
+        case MONO:
+            return glide ? (wide ? mix16MonoGlide : mix8MonoGlide) : (wide ? mix16Mono : mix8Mono);
+        case STEREO:
+            return glide ? (wide ? mix16StereoGlide : mix8StereoGlide) : (wide ? mix16Stereo : mix8Stereo);
+        case SURROUND:
+            return glide ? (wide ? mix16SurroundGlide : mix8SurroundGlide) : (wide ? mix16Surround : mix8Surround);
+        default:
+            return nullptr;
+    }
+}
+
+void convert8Mono(const OutputDescriptor& d) { convertMonoOf<std::uint8_t, toOutput8>(d); }
+void convert8Stereo(const OutputDescriptor& d) { convertStereoOf<std::uint8_t, toOutput8>(d); }
+void convert16Mono(const OutputDescriptor& d) { convertMonoOf<std::int16_t, toOutput16>(d); }
+void convert16Stereo(const OutputDescriptor& d) { convertStereoOf<std::int16_t, toOutput16>(d); }
+
+OutputConverter chooseOutputConverter(int bits, int mixChannels) {
+    if (bits == 8) return mixChannels == 1 ? convert8Mono : (mixChannels == 2 ? convert8Stereo : nullptr);
+    if (bits == 16) return mixChannels == 1 ? convert16Mono : (mixChannels == 2 ? convert16Stereo : nullptr);
+    return nullptr;
+}
+
+}  // namespace JEXA
+
+namespace {
+
+using JEXA::fixedFrom;
+using JEXA::fixedFromValue;
+
+// Frames of a run, at most `frames`, whose reads all fall inside the sample: the 32.32 sums
+// land a hair off the boundary the float distance promised, and an unchecked loop point may lie
+// outside the sample.
+std::int64_t framesInsideSample(std::int64_t position, std::int64_t step, std::int64_t change, std::int64_t frames,
+                                int length) {
+    if (frames < 1) return frames;
+    auto inside = [&](std::int64_t k) {
+        const __int128 at = static_cast<__int128>(position) + static_cast<__int128>(k) * step +
+                            static_cast<__int128>(change) * (static_cast<__int128>(k) * (k - 1) / 2);
+        const __int128 index = at >> 32;
+        return index >= 0 && index < length;
+    };
+    if (!inside(0)) return 0;
+    if (inside(frames - 1)) return frames;
+    std::int64_t good = 0, bad = frames - 1;  // the runs only move one way
+    while (bad - good > 1) {
+        const std::int64_t mid = good + (bad - good) / 2;
+        (inside(mid) ? good : bad) = mid;
+    }
+    return good + 1;
+}
+
+// The whole part of a frame count, with what lies past the block (or is no number) as past it.
+std::int64_t wholeFrames(double frames, std::int64_t pastBlock) {
+    if (!(frames < static_cast<double>(pastBlock))) return pastBlock;
+    if (frames <= -1.0) return -1;
+    return static_cast<std::int64_t>(frames);
+}
+
+}  // namespace
+
+int SAMPLE_VOICE::render(float* destination, int frames, const VoiceGains& gains, int forceSilent,
+                         const VoicePitch& pitch, const MixOutput& output) {
+    if (frames < 1 || !sample) return 0;
+    const float rateA = pitch.blockStart * sampleRate;
+    const float rateB = pitch.blockEnd * sampleRate;
+    const float outRate = static_cast<float>(output.rate);
+    if (!(outRate > 0.0f)) return 0;
+
+    constexpr float kSilentGain = 0.0001f;
+    bool silent = forceSilent != 0;
+    int floatsPerFrame = 2;
+    switch (output.speakers) {
+        case JEXA::MONO:
+            silent = silent || gains.mono < kSilentGain;
+            floatsPerFrame = 1;
+            break;
+        case JEXA::STEREO:
+            silent = silent || (gains.left < kSilentGain && gains.right < kSilentGain);
+            break;
+        case JEXA::SURROUND:
+            silent = silent || (gains.left < kSilentGain && gains.right < kSilentGain && gains.mono < kSilentGain);
+            break;
+        default:
+            return 0;
+    }
+
+    std::int64_t glideFrames = 0;
+    double slope = 0.0;
+    if (pitch.glideTime > 0.0f && !pitch.noGlide) {
+        slope = (static_cast<double>(rateB) - rateA) / pitch.glideTime;
+        if (std::fabs(slope) > 0.0 && (pitch.slowGlide || std::fabs(slope) >= 1000.0))
+            glideFrames = static_cast<std::int64_t>(static_cast<double>(pitch.glideTime) * outRate);
+    }
+    bool gliding = glideFrames >= 1;
+    std::int64_t step = fixedFromValue(gliding ? rateA / outRate : rateB / outRate);
+    std::int64_t change = gliding ? fixedFromValue(slope / outRate / outRate) : 0;
+    JEXA::MixLoop loop = JEXA::chooseMixLoop(sample->bits, output.speakers, gliding, silent);
+    if (!loop) return 0;
+
+    const SAMPLE& s = *sample;
+    std::int64_t position = fixedFrom(positionWhole, positionFraction);
+    std::int64_t remaining = frames;
+    int failures = 0;
+    auto writeBack = [&](int result) {
+        positionWhole = JEXA::fixedWhole(position);
+        positionFraction = JEXA::fixedFraction(position);
+        return result;
+    };
+    for (;;) {
+        if (segment < 0 || segment >= JEXA::kMaxLoopSegments) segment = 0;
+        const double at = static_cast<double>(position) / kVoiceFixedOne;
+        const int segmentEnd = s.loopEnds[segment];
+        const int segmentStart = s.loopStarts[segment];
+        double distance = 0.0;
+        int nextState = kStopped;
+        int nextPosition = 0;
+        bool backward = false;
+        switch (playState) {
+            case kPlayOnce:
+                distance = (s.length - 1) - at;
+                break;
+            case kLoopForward:
+                distance = segmentEnd - at;
+                nextState = kLoopForward;
+                nextPosition = segmentStart;
+                break;
+            case kPingPongForward:
+                distance = segmentEnd - at;
+                nextState = kPingPongBackward;
+                // A segment that ends with the sample turns on its last sample, not past it.
+                nextPosition = segmentEnd < s.length ? segmentEnd : s.length - 1;
+                break;
+            case kPingPongBackward:
+                backward = true;
+                distance = at - segmentStart;
+                nextState = kPingPongForward;
+                nextPosition = segmentStart;
+                break;
+            default:
+                playState = kStopped;
+                return writeBack(0);
+        }
+
+        // Frames to the boundary, from the forward step and change.
+        const double stepValue = static_cast<double>(step) / kVoiceFixedOne;
+        const double changeValue = static_cast<double>(change) / kVoiceFixedOne;
+        const std::int64_t pastBlock = remaining + 100;
+        double toBoundary;
+        if (gliding && changeValue != 0.0) {
+            const double root = stepValue * stepValue + 2.0 * changeValue * distance;
+            toBoundary = root >= 0.0 ? (std::sqrt(root) - stepValue) / changeValue : static_cast<double>(pastBlock);
+        } else {
+            toBoundary = distance / stepValue;
+        }
+        std::int64_t run = wholeFrames(toBoundary, pastBlock);
+        if (run < 0) run = 0;
+        bool glideEndsFirst = false;
+        if (gliding && run >= glideFrames) {
+            run = glideFrames;
+            glideEndsFirst = true;
+        }
+        std::int64_t count = run < remaining ? run : remaining;
+        bool coversRest = run >= remaining;
+        const std::int64_t runStep = backward ? -step : step;
+        const std::int64_t runChange = backward ? -change : change;
+        const std::int64_t inside = framesInsideSample(position, runStep, runChange, count, s.length);
+        if (inside < count) {
+            count = inside;
+            coversRest = false;
+            glideEndsFirst = false;
+        }
+
+        if (count < 1) {
+            if (++failures >= 3) return writeBack(0);
+        } else {
+            JEXA::MixDescriptor d;
+            d.destination = destination;
+            d.positionWhole = JEXA::fixedWhole(position);
+            d.positionFraction = JEXA::fixedFraction(position);
+            d.stepWhole = JEXA::fixedWhole(runStep);
+            d.stepFraction = JEXA::fixedFraction(runStep);
+            d.changeWhole = JEXA::fixedWhole(runChange);
+            d.changeFraction = JEXA::fixedFraction(runChange);
+            d.frames = static_cast<int>(count);
+            d.data = s.data;
+            d.left = gains.left;
+            d.right = gains.right;
+            d.mono = gains.mono;
+            loop(d);
+            position = fixedFrom(d.positionWhole, d.positionFraction);
+            if (coversRest) return writeBack(1);
+            destination += count * floatsPerFrame;
+            remaining -= count;
+            failures = 0;
+            if (gliding) {
+                if (glideEndsFirst) {
+                    // The glide has reached the end rate before the boundary: go on at that rate.
+                    gliding = false;
+                    step = fixedFromValue(rateB / outRate);
+                    change = 0;
+                    loop = JEXA::chooseMixLoop(s.bits, output.speakers, false, silent);
+                    continue;
+                }
+                glideFrames -= count;
+                step += count * change;
+            }
+        }
+
+        // The boundary: the next segment, then the state after it.
+        if (playState != kPlayOnce && nextState != kStopped) {
+            const int segments =
+                s.loopSegmentCount < JEXA::kMaxLoopSegments ? s.loopSegmentCount : JEXA::kMaxLoopSegments;
+            if (segments < 2)
+                segment = 0;
+            else if (s.segmentOrder == 0)
+                segment = (segment + 1) % segments;
+            else if (s.segmentOrder == 1)
+                segment = platform::nextRandom() % segments;
+            else
+                nextState = kStopped;
+        }
+        position = fixedFrom(nextPosition, 0);
+        playState = nextState;
+    }
+}
