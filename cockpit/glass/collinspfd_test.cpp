@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cockpit/gauges/testing/fake_glass_displays.h"
 #include "cockpit/glass/testing/code_fonts.h"
 #include "cockpit/glass/testing/pfd_testing.h"
 #include "core/base/testing/streamtext.h"
@@ -56,26 +57,6 @@ class CLitAudioPanel : public CAudioPanelRadio {
 public:
     bool light(std::uint32_t bit) const override { return (lit & bit) != 0; }
     std::uint32_t lit = 0;
-};
-
-// The least navigation display: a course the test sets.
-class CCourseND : public CGlassDisplay, public ICollinsND {
-public:
-    CCourseND() : CGlassDisplay(makeTag("cnvd")) {}
-    int getCourse() override { return course; }
-    void cycleFormat() override {}
-    void cycleFormatBack() override {}
-    void setBearingSource(int) override {}
-    int setCourseSource(int) override { return 0; }
-    int bearingPointerOn() override { return 0; }
-    void setBearingPointerOn(int) override {}
-    std::int32_t& displayFormat() override { return word; }
-    std::int32_t& bearingSource() override { return word; }
-    std::int32_t& courseSource() override { return word; }
-    std::int32_t& weatherShown() override { return word; }
-    std::int32_t& navaidsShown() override { return word; }
-    int course = 0;
-    std::int32_t word = 0;
 };
 
 std::string pfdLink(const char* tag, const char* group) {
@@ -393,7 +374,7 @@ protected:
 
     COfferingVehicle vehicle;
     CScriptedPanel left, right;
-    CCourseND nd;
+    CFakeCollinsND nd;
     CNavigationGage gauge;
 };
 
