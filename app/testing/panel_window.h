@@ -34,10 +34,12 @@ G* panelGauge(CCockpit& panel, const char* id) {
 }
 
 // The program's run from start-up to shut-down with the shell's trace going to `trace`:
-// 0, or the code the window could not be opened with.
-inline int runInCockpit(SWindowRun& run, ShellTrace trace) {
+// 0, or the code the window could not be opened with. `prepare` may change the copied
+// program folder before start-up.
+inline int runInCockpit(SWindowRun& run, ShellTrace trace, void (*prepare)() = nullptr) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
     chooseRendererLibrary(false);  // the frame read is the software one
+    if (prepare) prepare();
     if (const int failed = openProgramWindow()) return failed;
     startUp(0, nullptr);
     run.keepCockpit = true;
