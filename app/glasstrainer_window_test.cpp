@@ -1,6 +1,6 @@
 // The glass trainer in the program, drawn in its software frame at 1024 x 768 on the default
 // flight: once the master has powered the avionics, the primary flight display shows sky above
-// ground, a bank either way tilts its horizon the opposite way by about the bank's slope, and the
+// ground, banks either way tilt its horizon opposite ways by about the bank's slope, and the
 // navigation display draws its compass rose over the panel art.
 #include <gtest/gtest.h>
 
