@@ -111,18 +111,10 @@ void sleepMilliseconds(std::uint32_t ms) {
 void setThreadPriority(ThreadPriority p) {
     int nice = 0;
     switch (p) {
-        case ThreadPriority::idle:
-            nice = 19;
-            break;
-        case ThreadPriority::normal:
-            nice = 0;
-            break;
-        case ThreadPriority::aboveNormal:
-            nice = -5;
-            break;
-        case ThreadPriority::highest:
-            nice = -10;
-            break;
+        case ThreadPriority::idle: nice = 19; break;
+        case ThreadPriority::normal: nice = 0; break;
+        case ThreadPriority::aboveNormal: nice = -5; break;
+        case ThreadPriority::highest: nice = -10; break;
     }
     // Per-thread on Linux; raising needs privileges and is simply refused without them.
     // Without them a thread dropped to idle could never come back to normal, so it is
