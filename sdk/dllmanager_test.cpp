@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input/cursor.h"
 #include "sdk/testing/plugin_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
@@ -360,4 +361,25 @@ TEST(PluginFaults, AFaultInTheSecondLibrarysIdleClearsItsSlotAndNamesIt) {
         manager->idle(0.1f);
         EXPECT_EQ(folder.callsStartingWith("recorder DLLIdle").size(), 2u);
     }
+}
+
+TEST(PluginCursors, EveryNumberHasItsFileFromTheProgramData) {
+    PluginFolder folder;
+    std::filesystem::create_directories(folder.folder() / "data");
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZYL_SOURCE_DATA) + "/data"))
+        if (entry.path().extension() == ".csr")
+            std::filesystem::copy_file(entry.path(), folder.folder() / ("data/" + entry.path().filename().string()));
+    CDLLManager manager;
+    const char* const files[15] = {"mparrow.csr",  "mpcross.csr",  "mpfinger.csr", "mphand.csr",  "mpmove.csr",
+                                   "mpsizeh.csr",  "mpsizehv.csr", "mpsizev.csr",  "mpflipdn.csr", "mpflipup.csr",
+                                   "mpfliplt.csr", "mpfliprt.csr", "mptleft.csr",  "mptright.csr", "mpslide.csr"};
+    for (int number = 0; number < 15; ++number) {
+        const CMouseCursor* cursor = manager.cursor(number);
+        ASSERT_NE(cursor, nullptr) << number;
+        EXPECT_STREQ(cursor->fileName.text(), files[number]) << number;
+        // the file was there and read
+        EXPECT_NE(cursor->id, 0u) << files[number];
+    }
+    EXPECT_EQ(manager.cursor(15), nullptr);
+    EXPECT_EQ(manager.cursor(-1), nullptr);
 }
