@@ -18,6 +18,8 @@ asm(".text\n"
 extern "C" void zylHostUnbuiltEntry(void) {}
 #endif
 
+ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES] = {};
+
 void fillHostApi(ZylHostEntry* table) {
     for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) table[i] = zylHostUnbuiltEntry;
     fillRecordEntries(table);

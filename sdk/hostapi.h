@@ -8,6 +8,9 @@
 // Sets all ZYL_HOST_API_ENTRIES entries of the table.
 void fillHostApi(ZylHostEntry* table);
 
+// The program's table, which the plug-in manager fills and hands to every library.
+extern ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES];
+
 // The entries by family, each setting its own indexes.
 void fillRecordEntries(ZylHostEntry* table);
 void fillWorldObjectEntries(ZylHostEntry* table);

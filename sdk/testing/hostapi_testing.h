@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "core/input/testing/input_testing.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
@@ -20,6 +24,13 @@ protected:
         ASSERT_NE(situation, nullptr);
     }
     void TearDown() override { stopSituation(); }
+
+    // A file in the test's current folder (the program folder), its folders made.
+    static void writeFile(const std::string& path, const std::string& text) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+        std::ofstream(path, std::ios::binary) << text;
+    }
 
     // Entry `index` as the plug-in sees it.
     template <class Entry>
