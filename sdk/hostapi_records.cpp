@@ -81,6 +81,8 @@ SDLLObject* zylHostCreateObjectByTag(std::int32_t familyTag, std::int32_t classT
     CDLLObjectIter walker(&SDLLObjectList);
     while (SDLLObject* record = walker.getItem(true))
         if (record->object == reinterpret_cast<std::intptr_t>(made)) return record;
+    // A built-in object no record names: the plug-in could never reach or release it.
+    delete made;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/base/stream.h"
 #include "core/flight/airplane.h"
+#include "core/object/instance.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/modelobject.h"
@@ -20,6 +21,16 @@ std::int32_t recordTag(const char* text) { return static_cast<std::int32_t>(make
 
 CStreamableObject* makeModelObjectForTest() { return new CModelObject; }
 CStreamableObject* makeAirplaneForTest() { return new CAirplane; }
+
+// Stands for the plug-in manager: makes the host object of a plug-in class and its record.
+SDLLObject* factoryRecord = nullptr;
+CStreamableObject* makePluginObjectForTest(std::uint32_t category, std::uint32_t classTag) {
+    if (classTag != makeTag("plug")) return nullptr;
+    auto* made = new CModelObject;
+    factoryRecord = newDLLObjectRecord(nullptr);
+    factoryRecord->object = reinterpret_cast<std::intptr_t>(made);
+    return made;
+}
 
 class RecordEntriesTest : public HostApiSituationTest {
 protected:
@@ -69,6 +80,19 @@ TEST_F(RecordEntriesTest, RegistrationsAreAppendedInCallOrder) {
         head = next;
     }
     EXPECT_EQ(objects, (std::vector<std::int32_t>{recordTag("one "), recordTag("two "), recordTag("thre")}));
+}
+
+TEST_F(RecordEntriesTest, AnObjectByTagIsFoundByItsRecordAndABuiltInOneIsNotKept) {
+    const PluginObjectFactory previous = setPluginObjectFactory(makePluginObjectForTest);
+    const auto create = entry<ZylCreateObjectByTagFn>(kHostCreateObjectByTag);
+    SDLLObject* record = create(recordTag("wobj"), recordTag("plug"));
+    EXPECT_EQ(record, factoryRecord);
+    // A built-in class has no record: the entry answers null and keeps nothing (the leak
+    // checker sees what it would keep).
+    EXPECT_EQ(create(recordTag("wobj"), recordTag("tmdl")), nullptr);
+    EXPECT_EQ(create(recordTag("wobj"), recordTag("none")), nullptr);
+    setPluginObjectFactory(previous);
+    if (record) delete reinterpret_cast<CModelObject*>(record->object);
 }
 
 TEST_F(RecordEntriesTest, ACreatedWorldObjectIsPlacedAndItsRecordNamesItBySerial) {
