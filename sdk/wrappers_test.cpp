@@ -9,6 +9,8 @@
 #include "core/base/testing/framestep_testing.h"
 #include "core/base/testing/streamtext.h"
 #include "core/input/joycontrol.h"
+#include "core/input/keys.h"
+#include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -361,6 +363,78 @@ TEST_F(PluginObjectTest, ControlAsksThePluginForAxesButtonsAndKeyNames) {
     EXPECT_EQ(control.getButtonCount(), 6);
     EXPECT_STREQ(control.getButtonName(makeTag("ky01")).text(), "Trigger");
     EXPECT_EQ(control.isKeyDown(nullptr), 0);
+}
+
+TEST_F(PluginObjectTest, HostObjectOfEachClassTagIsItsWrapperBoundToTheRecord) {
+    struct Case {
+        const char* classTag;
+        bool (*isWrapper)(CStreamableObject* object);
+    };
+    const Case cases[] = {
+        {"gage", [](CStreamableObject* o) { return dynamic_cast<CDLLGauge*>(o) != nullptr; }},
+        {"cont", [](CStreamableObject* o) { return dynamic_cast<CDLLControl*>(o) != nullptr; }},
+        {"came", [](CStreamableObject* o) { return dynamic_cast<CDLLCamera*>(o) != nullptr; }},
+        {"subs", [](CStreamableObject* o) { return dynamic_cast<CDLLDependent*>(o) != nullptr; }},
+        {"wobj", [](CStreamableObject* o) { return dynamic_cast<CDLLObject*>(o) != nullptr; }},
+        {"mobj", nullptr},
+    };
+    library.callbacks.DLLIsInteriorCamera = [](SDLLObject* o) { return o->classTag; };
+    record->classTag = 1;
+    for (const Case& c : cases) {
+        CStreamableObject* object = makeDLLHostObject(static_cast<std::int32_t>(makeTag(c.classTag)), record, "plgx");
+        EXPECT_EQ(object != nullptr, c.isWrapper != nullptr) << c.classTag;
+        if (!object) continue;
+        EXPECT_TRUE(c.isWrapper(object)) << c.classTag;
+        delete object;
+    }
+    // the object tag names a camera's type and a subsystem's class
+    CStreamableObject* camera = makeDLLHostObject(static_cast<std::int32_t>(makeTag("came")), record, "plgx");
+    EXPECT_EQ(static_cast<CCamera*>(camera)->getType(), makeTag("plgx"));
+    EXPECT_TRUE(static_cast<CCamera*>(camera)->isInterior()) << "the camera asks its plug-in";
+    delete camera;
+    auto* node =
+        static_cast<CSubsystem*>(makeDLLHostObject(static_cast<std::int32_t>(makeTag("subs")), record, "plgx"));
+    EXPECT_EQ(node->classTag(), makeTag("plgx"));
+    EXPECT_EQ(node->unitId(), makeTag("dpnd"));
+    delete node;
+}
+
+struct ScriptKeyLog {
+    static inline std::vector<std::int32_t> seen;
+};
+
+TEST_F(PluginObjectTest, BoundKeyReachesTheOwnersKeyCallbackWithTagCodeAndModifiers) {
+    ScriptKeyLog::seen.clear();
+    ScopedKeyManager keys;
+    ScopedControlState state;
+    CControlEventManager events;
+    controlEventManager = &events;
+    CDLLManager manager;
+    CDLLManager* const previous = dllManager;
+    dllManager = &manager;
+    auto* owner = new CDLLFile("modules\\pc\\owner.so");
+    manager.files.append(owner);
+    owner->callbacks.DLLKeyCallback2 = [](std::int32_t command, std::int32_t key, std::int32_t modifiers,
+                                          SDLLObject* object) {
+        ScriptKeyLog::seen = {command, key, modifiers, static_cast<std::int32_t>(object != nullptr)};
+    };
+    SDLLObject* const ownerRecord = newDLLObjectRecord(owner);
+    {
+        CDLLScript script(ownerRecord, owner);
+        script.bindKey(makeTag("plgk"), reinterpret_cast<std::intptr_t>(ownerRecord));
+        ASSERT_EQ(script.controls()->events().count(), 1u);
+        CControlEvent* binding = script.controls()->events().at(1);
+        EXPECT_STREQ(binding->key->name().text(), "SDK Key");
+        EXPECT_NE(script.controls()->attached(), nullptr);
+        binding->code = 0x5001E;  // modifiers 5, key 0x1E
+        script.keyPressed(binding, reinterpret_cast<std::intptr_t>(ownerRecord));
+        EXPECT_EQ(ScriptKeyLog::seen,
+                  (std::vector<std::int32_t>{static_cast<std::int32_t>(makeTag("plgk")), 0x1E, 5, 1}));
+        script.unbindKey(makeTag("plgk"));
+        EXPECT_EQ(script.controls()->events().count(), 0u);
+    }
+    freeDLLObjectRecord(ownerRecord);
+    dllManager = previous;
 }
 
 }  // namespace
