@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/base/testing/framestep_testing.h"
@@ -12,6 +13,7 @@
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
+#include "sdk/testing/plugin_folder.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
 namespace {
@@ -435,6 +437,35 @@ TEST_F(PluginObjectTest, BoundKeyReachesTheOwnersKeyCallbackWithTagCodeAndModifi
     }
     freeDLLObjectRecord(ownerRecord);
     dllManager = previous;
+}
+
+// The manager frees a library's remaining records when it unloads it for good; a gauge that
+// outlives that unload must neither call into the library nor touch its freed records.
+TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
+    plugintest::PluginFolder folder;
+    folder.add("registrant");
+    const DLLHostObjectMaker previousMaker = setDLLHostObjectMaker(&makeDLLHostObject);
+    const DLLRecordDetacher previousDetacher = setDLLRecordDetacher(&dropPluginBinding);
+    auto manager = std::make_unique<CDLLManager>();
+    manager->scanPlugins(true);
+    SDLLObject* record = nullptr;
+    std::unique_ptr<CStreamableObject> object(manager->createObject("gage", "ZTST", &record));
+    auto* gauge = dynamic_cast<CDLLGauge*>(object.get());
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->binding().record(), record);
+
+    manager.reset();
+    EXPECT_EQ(gauge->binding().record(), nullptr);
+    EXPECT_EQ(gauge->binding().library(), nullptr);
+    gauge->width = 8;
+    gauge->height = 8;
+    gauge->update();
+    EXPECT_EQ(gauge->setCursor(1, 1), 0);
+    object.reset();
+    EXPECT_EQ(folder.callsStartingWith("registrant DLLDestroyObject").size(), 1u)
+        << "destroyed once, by the unload, never again by the gauge";
+    setDLLRecordDetacher(previousDetacher);
+    setDLLHostObjectMaker(previousMaker);
 }
 
 }  // namespace
