@@ -141,6 +141,8 @@ void installFaultTranslator(FaultTranslator handler) {
     signalsInstalled = true;
 }
 
+FaultTranslator faultTranslator() { return translator.load(); }
+
 void removeFaultTranslator() {
     // May run inside the fault handler: only signal-safe calls here.
     translator.store(nullptr);

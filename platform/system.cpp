@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -141,11 +142,16 @@ std::string sharedObjectName(const char* name) {
 
 }  // namespace
 
-void* loadLibrary(const char* name) {
+void* loadLibrary(const char* name) { return loadLibraryIn(name, programFolder()); }
+
+void* loadLibraryIn(const char* name, const std::string& folder) {
     if (!name || !*name) return nullptr;
     std::string disk;
-    if (!resolvePath(sharedObjectName(name).c_str(), disk, programFolder())) return nullptr;
-    if (access(disk.c_str(), R_OK) != 0) return nullptr;
+    if (!resolvePath(sharedObjectName(name).c_str(), disk, folder)) return nullptr;
+    // a relative name must not send dlopen searching the library path
+    if (disk.find('/') == std::string::npos) disk = "./" + disk;
+    struct stat status {};
+    if (stat(disk.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(disk.c_str(), R_OK) != 0) return nullptr;
     return dlopen(disk.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
@@ -210,9 +216,9 @@ void debugOutput(const char* text) {
     // is kept for a second, so a debugger attached meanwhile hears within a second.
     static std::atomic<std::int64_t> askedAt{std::numeric_limits<std::int64_t>::min() / 2};
     static std::atomic<bool> attached{false};
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     if (now - askedAt.load(std::memory_order_relaxed) >= 1000) {
         attached.store(debuggerPresent(), std::memory_order_relaxed);
         askedAt.store(now, std::memory_order_relaxed);

@@ -34,7 +34,7 @@ bool waitMutexMilliseconds(MutexHandle m, std::uint32_t ms);
 void releaseMutex(MutexHandle m);
 void closeMutex(MutexHandle m);
 ThreadHandle startThread(ThreadFunction fn, void* argument);
-void closeThread(ThreadHandle t);  // detaches; the thread runs on
+void closeThread(ThreadHandle t);          // detaches; the thread runs on
 void sleepMilliseconds(std::uint32_t ms);  // 0 yields the rest of the time slice
 
 enum class ThreadPriority { idle, normal, aboveNormal, highest };
@@ -44,6 +44,9 @@ void setThreadPriority(ThreadPriority p);  // best effort; an unprivileged raise
 // Loads "<name>.so" from the program folder (a ".dll" ending is replaced), matching the
 // name case-insensitively. Null when absent or when it does not load.
 void* loadLibrary(const char* name);
+// The same from another folder (empty: the current one), so libraries the program keeps
+// beside its data (plug-ins) are found where the data is.
+void* loadLibraryIn(const char* name, const std::string& folder);
 // The file name loadLibrary opens for the name, as the disk spells it when it is there (so
 // "qeldx8tl.dll" gives "qeldx8tl.so"); empty for no name.
 std::string libraryFileName(const char* name);
@@ -90,6 +93,8 @@ std::string computerName();
 using FaultTranslator = bool (*)(std::uint32_t code, std::uintptr_t address);
 void installFaultTranslator(FaultTranslator translator);
 void removeFaultTranslator();
+// The translator installed now (null when none), so a guard can chain to it.
+FaultTranslator faultTranslator();
 // Maps a signal and its si_code to the exception code (exposed for tests).
 std::uint32_t exceptionCodeForSignal(int signal, int signalCode, bool stackOverflow);
 

@@ -4,8 +4,9 @@ titlebar.pbm (a strip the windows tile along their top edge, each copy overlappi
 by one pixel, so the strip is the same in every column), sizebox.pbm (the grip in the
 lower-right corner) and closebox.pbg (two frames: normal and pressed). And the pointer
 cursors of the flight's windows, data/data/mp*.csr, with their images data/art/mp*.pbm:
-the arrow, the hand, the pointing finger, the four-way move arrow and the horizontal,
-vertical and diagonal resize arrows. Cursor images are white outlined in black (palette
+the arrow, the hand, the pointing finger, the four-way move arrow, the horizontal,
+vertical and diagonal resize arrows, and the plug-ins' page-flip arrows, knob-turning arrows
+and slide grip. Cursor images are white outlined in black (palette
 entries 255 and 0), transparent around the shape."""
 import os
 
@@ -114,6 +115,28 @@ def four_way(x, y):
     return heads or dx <= 1 or dy <= 1
 
 
+def single_arrow(x, y):
+    """One arrow pointing up, 11 x 15: a head of six rows over a shaft three wide."""
+    return (y <= 5 and abs(x - 5) <= y) or (y > 5 and abs(x - 5) <= 1)
+
+
+def turning(x, y, clockwise):
+    """A knob-turning arrow, 17 x 15: a half ring, thick 3, with a head at one end."""
+    cx, cy = 8, 10
+    d2 = (x - cx) ** 2 + (y - cy) ** 2
+    ring = 25 <= d2 <= 64 and y <= cy
+    hx = 13 if clockwise else 3
+    head = y >= 9 and abs(x - hx) <= 14 - y
+    return ring or head
+
+
+def slider(x, y):
+    """A slide grip, 11 x 21: up and down heads on a shaft with a bar across its middle."""
+    d = abs(x - 5)
+    heads = (y <= 5 and d <= y) or (y >= 15 and d <= 20 - y)
+    return heads or d <= 1 or 8 <= y <= 12
+
+
 def arrow_rows():
     return [[None if c == " " else 0 if c == "#" else 255 for c in text] for text in ARROW]
 
@@ -127,6 +150,13 @@ CURSOR_SHAPES = {
     "mpsizeh": ("SIZH", (10, 5), outlined(21, 11, horizontal)),
     "mpsizev": ("SIZV", (5, 10), outlined(11, 21, lambda x, y: horizontal(y, x))),
     "mpsizehv": ("SZHV", (7, 7), outlined(15, 15, diagonal)),
+    "mpflipup": ("FLPU", (5, 0), outlined(11, 15, single_arrow)),
+    "mpflipdn": ("FLPD", (5, 14), outlined(11, 15, lambda x, y: single_arrow(x, 14 - y))),
+    "mpfliplt": ("FLPL", (0, 5), outlined(15, 11, lambda x, y: single_arrow(y, x))),
+    "mpfliprt": ("FLPR", (14, 5), outlined(15, 11, lambda x, y: single_arrow(y, 14 - x))),
+    "mptleft": ("TLFT", (8, 7), outlined(17, 15, lambda x, y: turning(x, y, False))),
+    "mptright": ("TRGT", (8, 7), outlined(17, 15, lambda x, y: turning(x, y, True))),
+    "mpslide": ("SLID", (5, 10), outlined(11, 21, slider)),
 }
 
 

@@ -1,0 +1,615 @@
+/* The host API: the index of every entry in the table that DLLInitPrivate hands over, and the
+   types of the entries, for a plug-in to cast a table slot before it calls it:
+
+       ZylNewDLLObjectFn newObject = (ZylNewDLLObjectFn)hostApi[kHostNewDLLObject];
+
+   Entry N is always the same operation. Entries that return a position or a vector return
+   the 24-byte record by value: on amd64 the caller passes the result's address as a hidden
+   first argument and gets it back; a "no" answer is the zero record.
+   References (SDLLObjectRef) name no object with serial 0; such entries then do nothing. */
+#ifndef ZYLSDK_ENTRIES_H
+#define ZYLSDK_ENTRIES_H
+
+#include "zylsdk.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Each index with its arguments and answer. */
+enum ZylHostEntryIndex {
+    kHostNewDLLObject = 0, /* (library (the plug-in's CDLLFile handle from DLLInitPrivate)) -> SDLLObject */
+    kHostCreateObjectByTag = 1, /* (family tag, class tag) -> SDLLObject or null */
+    kHostLoadWorldObject = 2, /* (file name, library) -> SDLLObject or null */
+    kHostCreateWorldObject = 3, /* (class tag, library) -> SDLLObject or null */
+    kHostDeleteDLLObject = 4, /* (SDLLObject) */
+    kHostAddRegistration = 5, /* (address of a list head, class tag, object tag) -> the new node */
+    kHostSendMessage = 6, /* (SMessage) */
+    kHostCreateSurface = 7, /* (width, height) -> SSurface */
+    kHostFreeSurface = 8, /* (SSurface) */
+    kHostBlitSurface = 9, /* (SSurface) */
+    kHostBlitSurfaceRect = 10, /* (SSurface, left, top, right, bottom (surface coordinates)) */
+    kHostBlitSurfaceTransparent = 11, /* (SSurface, key colour) */
+    kHostDrawGaugeArt = 12, /* (SSurface, SDLLObject) */
+    kHostLoadFont = 13, /* (SFont) -> 1 */
+    kHostDrawText = 14, /* (SSurface, SFont, x, y, colour 0xRRGGBB, text) */
+    kHostDrawTextCentered = 15, /* (as entry 14) */
+    kHostDrawTextRight = 16, /* (as entry 14) */
+    kHostGetTextHeight = 17, /* (SFont, text) -> int */
+    kHostGetTextWidth = 18, /* (SFont, text) -> int */
+    kHostGetCharHeight = 19, /* (SFont, character) -> int */
+    kHostGetCharWidth = 20, /* (SFont, character) -> int */
+    kHostGetFontHeight = 21, /* (SFont) -> int */
+    kHostGetFontWidth = 22, /* (SFont) -> int */
+    kHostLoadBitmap = 23, /* (SBitmap) -> 1 loaded, 0 not */
+    kHostDrawBitmap = 24, /* (SSurface, SBitmap, x, y, frame) */
+    kHostDrawBitmapInRect = 25, /* (SSurface, SBitmap, x, y, left, top, right, bottom, frame) */
+    kHostGetBitmapSize = 26, /* (SBitmap, out width, out height) */
+    kHostGetBitmapFrameCount = 27, /* (SBitmap) -> int */
+    kHostFreeBitmap = 28, /* (SBitmap) */
+    kHostOpenStream = 29, /* (SStream) -> 1 open, 0 not */
+    kHostCloseStream = 30, /* (SStream) */
+    kHostDoesFileExist = 31, /* (file name, where) -> 1 or 0 */
+    kHostDoesVolumeExist = 32, /* (volume name) -> 1 or 0 */
+    kHostWriteObjectToStream = 33, /* (SDLLObject, SStream) */
+    kHostReadObjectFromStream = 34, /* (SDLLObject, SStream) */
+    kHostSkipObject = 35, /* (SStream) */
+    kHostAdvanceToTag = 36, /* (tag, SStream) */
+    kHostReadInt = 37, /* (out int, SStream) -> the stream's answer */
+    kHostReadLong = 38, /* (out int, SStream) -> the stream's answer */
+    kHostReadFloat = 39, /* (out float, SStream) */
+    kHostReadDouble = 40, /* (out double, SStream) */
+    kHostReadString = 41, /* (buffer, length, SStream) */
+    kHostReadVector = 42, /* (out vector, SStream) -> the out address */
+    kHostReadPosition = 43, /* (out position, SStream) -> the out address */
+    kHostReadTime = 44, /* (out STime, SStream) */
+    kHostReadTimeDelta = 45, /* (out SDuration, SStream) */
+    kHostReadMessage = 46, /* (out SMessage, SStream) */
+    kHostWriteInt = 47, /* (int address, SStream) */
+    kHostWriteLong = 48, /* (int address, SStream) */
+    kHostWriteFloat = 49, /* (float address, SStream) */
+    kHostWriteDouble = 50, /* (double address, SStream) */
+    kHostWriteLine = 51, /* (text, SStream) */
+    kHostWriteVector = 52, /* (vector address, SStream) */
+    kHostWritePosition = 53, /* (position address, SStream) */
+    kHostWriteTime = 54, /* (STime, SStream) */
+    kHostWriteTimeDelta = 55, /* (SDuration, SStream) */
+    kHostWriteMessage = 56, /* (SMessage, SStream) */
+    kHostPlaySoundFile = 57, /* (file name) -> sound handle (0 when none) */
+    kHostStopSound = 58, /* (handle) -> the engine's answer */
+    kHostIsSoundValid = 59, /* (handle) -> 1 or 0 */
+    kHostSetSoundVolume = 60, /* (handle, volume) -> the engine's answer */
+    kHostSetSoundPosition = 61, /* (handle, position address) -> the engine's answer */
+    kHostSetSoundDirection = 62, /* (handle, vector address) -> the engine's answer */
+    kHostSetSoundVelocity = 63, /* (handle, vector address) -> the engine's answer */
+    kHostSetSoundFrequency = 64, /* (handle, frequency) -> the engine's answer */
+    kHostSetCursor = 65, /* (cursor number 0-14) */
+    kHostGetGaugeValue = 66, /* (SDLLObject) -> double */
+    kHostGetGaugeBrightness = 67, /* (SDLLObject) -> the gauge's light level */
+    kHostBindKey = 68, /* (key code, modifier bits, SDLLObject) -> the object's answer */
+    kHostUnbindKey = 69, /* (key code, modifier bits, SDLLObject) -> the object's answer */
+    kHostReleaseKey = 70, /* (key code, modifier bits) -> the key code */
+    kHostHasJoystickAxis = 71, /* (axis 0-17) -> 1 or 0 */
+    kHostGetJoystickAxis = 72, /* (axis 0-17) -> float */
+    kHostGetJoystickButtonCount = 73, /* () -> int */
+    kHostIsJoystickButtonPressed = 74, /* (button number) -> 0 or the state */
+    kHostGetLocalNavaids = 75, /* () */
+    kHostGetLocalILS = 76, /* () */
+    kHostGetLocalComms = 77, /* () */
+    kHostGetLocalCenterComms = 78, /* () */
+    kHostGetLocalAirports = 79, /* () */
+    kHostGetLocalWaypoints = 80, /* () */
+    kHostNearestNavaid = 81, /* (position, type mask, out SNavaid, out distance) */
+    kHostNearestNavaidByFreq = 82, /* (position, type mask, frequency (MHz), out SNavaid, out distance) */
+    kHostNearestILS = 83, /* (position, frequency, out SILS, out distance) */
+    kHostNearestComm = 84, /* (position, frequency, out SComm, out distance) */
+    kHostNearestAirportComm = 85, /* (position, frequency, out SComm, out distance) */
+    kHostNearestCenterComm = 86, /* (position, frequency, out SComm, out distance) */
+    kHostNearestAirport = 87, /* (position, out SAirport, out distance) */
+    kHostGetNearestAirportObject = 88, /* (position, out distance) */
+    kHostSearchAirportsByKey = 89, /* (airport key, out SAirport) */
+    kHostFindNavaidsById = 90, /* (id text, type mask, out head) */
+    kHostFindNavaidsByName = 91, /* (name text, type mask, out head) */
+    kHostFindWaypointsByName = 92, /* (name text, out head) */
+    kHostFindAirportsByFAA = 93, /* (FAA id, out head) */
+    kHostFindAirportsByICAO = 94, /* (ICAO id, out head) */
+    kHostFindAirportsByName = 95, /* (name text, out head) */
+    kHostFindILS = 96, /* (airport key, runway id, out head) */
+    kHostSearchDatabase = 97, /* (database name, index name, key, out head) */
+    kHostFreeNavaidList = 98, /* () */
+    kHostFreeWaypointList = 99, /* () */
+    kHostFreeILSList = 100, /* () */
+    kHostFreeCommList = 101, /* () */
+    kHostFreeAirportList = 102, /* () */
+    kHostFreeSearchResults = 103, /* () */
+    kHostGetFlightPlan = 104, /* (out head) */
+    kHostFreeFlightPlan = 105, /* () */
+    kHostGetFirstFlightPlanWaypoint = 106, /* (out SFlightPlanWaypoint) */
+    kHostGetLastFlightPlanWaypoint = 107, /* (out record) */
+    kHostPeekCurrentFlightPlanWaypoint = 108, /* (out record) */
+    kHostGetCurrentFlightPlanWaypoint = 109, /* (out record) */
+    kHostGetWaypointAfterNext = 110, /* (out record) */
+    kHostUpdateFlightPlanPosition = 111, /* (position) */
+    kHostGetAircraft = 112, /* (out head) -> count */
+    kHostGetObjects = 113, /* (out head) -> count */
+    kHostFreeObjectList = 114, /* (head) -> null */
+    kHostGetUserObject = 115, /* (out SDLLObjectRef) -> 1, or 0 when there is no user object */
+    kHostGetObjectType = 116, /* (SDLLObjectRef, out tag) -> 1 or 0 */
+    kHostIsObjectValid = 117, /* (SDLLObjectRef) -> 1 or 0 */
+    kHostGetObjectPosition = 118, /* (SDLLObjectRef, out position) */
+    kHostSetObjectPosition = 119, /* (SDLLObjectRef, position) */
+    kHostGetObjectOrientation = 120, /* (SDLLObjectRef, out vector) */
+    kHostSetObjectOrientation = 121, /* (SDLLObjectRef, vector) */
+    kHostGetObjectBodyVelocity = 122, /* (SDLLObjectRef, out vector) */
+    kHostSetObjectBodyVelocity = 123, /* (SDLLObjectRef, vector) */
+    kHostGetObjectInertialVelocity = 124, /* (SDLLObjectRef, out vector) */
+    kHostSetObjectInertialVelocity = 125, /* (SDLLObjectRef, vector) */
+    kHostGetObjectAngularVelocity = 126, /* (SDLLObjectRef, out vector) */
+    kHostSetObjectAngularVelocity = 127, /* (SDLLObjectRef, vector) */
+    kHostGetObjectSpeed = 128, /* (SDLLObjectRef, out float) */
+    kHostSetObjectSpeed = 129, /* (SDLLObjectRef, float address) */
+    kHostGetObjectAltitudeRate = 130, /* (SDLLObjectRef, out float) */
+    kHostGetObjectInertialAcceleration = 131, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectBodyAcceleration = 132, /* (SDLLObjectRef, out vector) */
+    kHostGetObjectAltitudeAcceleration = 133, /* (SDLLObjectRef, out float) */
+    kHostGetObjectLateralAcceleration = 134, /* (SDLLObjectRef, out float) */
+    kHostGetObjectPartPosition = 135, /* (SDLLObjectRef, part name, out vector) */
+    kHostSetObjectPartPosition = 136, /* (SDLLObjectRef, part name, vector) */
+    kHostGetObjectPartOrientation = 137, /* (SDLLObjectRef, part name, out vector) */
+    kHostSetObjectPartOrientation = 138, /* (SDLLObjectRef, part name, vector) */
+    kHostGetObjectPartBodyOrientation = 139, /* (SDLLObjectRef, part name, out vector, out vector) */
+    kHostSetObjectPartBodyOrientation = 140, /* (SDLLObjectRef, part name, vector, vector) */
+    kHostRotateObjectPart = 141, /* (SDLLObjectRef, part name, vector) */
+    kHostShowObjectPart = 142, /* (SDLLObjectRef, part name) */
+    kHostHideObjectPart = 143, /* (SDLLObjectRef, part name) */
+    kHostGetObjectNameText = 144, /* (SDLLObjectRef, buffer, size) */
+    kHostSetObjectNameText = 145, /* (SDLLObjectRef, text) */
+    kHostGetObjectTailNumber = 146, /* (SDLLObjectRef, buffer 1, size 1, buffer 2, size 2) */
+    kHostSetObjectTailNumber = 147, /* (SDLLObjectRef, text 1, text 2) */
+    kHostGetObjectAGL = 148, /* () */
+    kHostGetObjectMSL = 149, /* () */
+    kHostGetObjectBodyGravity = 150, /* () */
+    kHostGetObjectTotalWeight = 151, /* () */
+    kHostGetObjectPressureAltitude = 152, /* () */
+    kHostGetObjectDensityAltitude = 153, /* () */
+    kHostGetObjectInertialGroundSpeed = 154, /* () */
+    kHostGetObjectBodyGroundSpeed = 155, /* () */
+    kHostGetObjectGroundSpeed = 156, /* () */
+    kHostGetObjectInertialWindVector = 157, /* () */
+    kHostGetObjectBodyWindVector = 158, /* () */
+    kHostGetObjectWindSpeed = 159, /* () */
+    kHostGetObjectWindHeading = 160, /* () */
+    kHostGetObjectHeadWind = 161, /* () */
+    kHostGetObjectTailWind = 162, /* () */
+    kHostGetObjectOutsideAirTemperature = 163, /* () */
+    kHostGetObjectOutsideAirPressure = 164, /* () */
+    kHostGetObjectTotalAirTemperature = 165, /* () */
+    kHostGetObjectMachNumber = 166, /* () */
+    kHostGetObjectModelRadius = 167, /* () */
+    kHostIsObjectNearGround = 168, /* () */
+    kHostAreObjectWheelsOnGround = 169, /* () */
+    kHostIsObjectGearUp = 170, /* () */
+    kHostIsObjectGearDown = 171, /* () */
+    kHostAreObjectBrakesOn = 172, /* () */
+    kHostGetObjectGroundType = 173, /* () */
+    kHostTuneObjectRadio = 174, /* () */
+    kHostIsObjectInBox = 175, /* (SDLLObjectRef, position 1, position 2, out flag) -> 1 and flag 1 when the object lies strictly inside the box; else flag 0 and... */
+    kHostIsObjectInAirport = 176, /* (SDLLObjectRef, airport key text, out flag) -> finds among the situation's airports the one whose key equals the text (comp... */
+    kHostCompleteObjectLoad = 177, /* (SDLLObjectRef) -> the world object's load completion (CWorldObject::completeLoad, which for model objects creates the cam... */
+    kHostLoadObjectModel = 178, /* (SDLLObjectRef, model file name, tag) -> 1 or 0 */
+    kHostLoadObjectNightModel = 179, /* (SDLLObjectRef, model file name, tag) -> 1 or 0 */
+    kHostSelectObjectModel = 180, /* (SDLLObjectRef, tag) -> 1 or 0 */
+    kHostSelectObjectNightModel = 181, /* (SDLLObjectRef, tag) -> 1 or 0 */
+    kHostIntersectRayWithWorld = 182, /* (position 1, position 2, SDLLObjectRef address or null, out SRayHit, flags) -> the collided byte */
+    kHostGroundHeight = 183, /* (position) -> double */
+    kHostGroundNormal = 184, /* (position) -> vector */
+    kHostLoadMetar = 185, /* (name of a METAR report file) */
+    kHostGetLocalWeather = 186, /* (out SWeather) */
+    kHostSetWeather = 187, /* (SWeather) */
+    kHostSetFogColor = 188, /* (red, green, blue) -> the situation's answer */
+    kHostIsSimulating = 189, /* () -> 1 or 0 */
+    kHostIsInteriorCamera = 190, /* () -> 1 or 0 */
+    kHostIsExteriorCamera = 191, /* () -> 1 or 0 */
+    kHostGetScreenSize = 192, /* (out width, out height) */
+    kHostMainWindowCoords = 193, /* (out left, out top, out right, out bottom) */
+    kHostCreateDLLWindow = 194, /* (object tag (four-character tag), x, y, width, height (32-bit integers), style word) -> handle, or null */
+    kHostSetDLLWindowValue = 195, /* (handle, 32-bit value) */
+    kHostSetDLLWindowMovable = 196, /* (handle, switch (32-bit; non-zero is on)) */
+    kHostSetDLLWindowResizable = 197, /* (handle, switch) */
+    kHostSetDLLWindowTitleGrip = 198, /* (handle, switch) */
+    kHostSetDLLWindowCloseBox = 199, /* (handle, switch) */
+    kHostSetDLLWindowSizeBox = 200, /* (handle, switch) */
+    kHostSetDLLWindowFrame = 201, /* (handle, switch) */
+    kHostSetDLLWindowMinimumSize = 202, /* (handle, width, height) */
+    kHostSetDLLWindowMaximumSize = 203, /* (handle, width, height) */
+    kHostMoveDLLWindow = 204, /* (handle, x, y) */
+    kHostResizeDLLWindow = 205, /* (handle, width, height) */
+    kHostDestroyDLLWindow = 206, /* (handle) */
+    kHostWrap180 = 207, /* (angle (float, degrees)) -> float, degrees in [-180, 180) */
+    kHostWrap360 = 208, /* (angle (float, degrees)) -> float, degrees in [0, 360) */
+    kHostWrapPi = 209, /* (angle (float, radians)) -> radians in [-pi, pi) */
+    kHostWrapTwoPi = 210, /* (angle (float, radians)) -> radians in [0, 2 pi) */
+    kHostAddVector = 211, /* (out position, position, vector) -> the out pointer */
+    kHostSubtractVector = 212, /* (out position, position, vector) -> the out pointer */
+    kHostSubtractPosition = 213, /* (out vector, position A, position B) -> the out pointer */
+    kHostGreatCircleDistance = 214, /* (position A, position B) -> distance in feet */
+    kHostGreatCirclePosition = 215, /* (out position, origin position, polar record) -> the out pointer */
+    kHostGreatCirclePolar = 216, /* (out polar record, position A, position B) -> the out pointer */
+    kHostSelectCamera = 217, /* (camera tag) */
+    kHostCurrentCamera = 218, /* () -> camera tag, 0 when there is no viewed object */
+    kHostSelectPanel = 219, /* (panel tag) */
+    kHostSelectRightPanel = 220, /* () */
+    kHostSelectLeftPanel = 221, /* () */
+    kHostSelectUpperPanel = 222, /* () */
+    kHostSelectLowerPanel = 223, /* () */
+    kHostHomePanel = 224, /* () */
+    kHostShowPanel = 225, /* () */
+    kHostHidePanel = 226, /* () */
+    kHostPanCamera = 227, /* (pitch rate, heading rate (floats, radians), decay switch (32-bit)) */
+    kHostZoomCamera = 228, /* (zoom factor (float)) */
+    kHostNoticeToUser = 229, /* (text, whole seconds (32-bit integer)) */
+    kHostSetDependentAddress = 230, /* (handle, address word) */
+    kHostGetDependentAddress = 231, /* (handle) -> address word */
+    kHostSetDependentIndication = 232, /* (handle, indication (double)) */
+    kHostGetDependentIndication = 233, /* (handle) -> indication (floating point) */
+    kHostGetDependentUnitId = 234, /* (handle) -> unit id as a big-endian four-character tag */
+    kHostGetDependentUnitNumber = 235, /* (handle) -> unit number */
+    kHostSetDependentState = 236, /* (handle, state) */
+    kHostGetDependentState = 237, /* (handle) -> state */
+    kHostIsDependentActive = 238, /* (handle) -> active flag */
+    kHostSetDependentLoad = 239, /* (handle, load (double)) */
+    kHostGetDependentLoad = 240, /* (handle) -> load (floating point) */
+    kHostSetDependentMinimumVolts = 241, /* (handle, minimum volts (double)) */
+    kHostGetDependentMinimumVolts = 242, /* (handle) -> minimum volts (floating point) */
+    kHostGetDate = 243, /* (out date record) -> the out pointer */
+    kHostSetDate = 244, /* (month, day, year (32-bit integers)) */
+    kHostGetTime = 245, /* (out time record) -> the out pointer */
+    kHostSetTime = 246, /* (hour, minute, second, millisecond) */
+    kHostGetTimeOfDay = 247, /* () -> time-of-day code 1 to 4 */
+    kHostAdvanceTime = 248, /* (time record (in and out), seconds (float)) */
+    kHostAllocateClearedBlock = 249, /* (size in bytes (32-bit unsigned)) -> block address */
+    kHostFreeBlock = 250, /* (block address) */
+    kHostLoadLibraryFile = 251, /* (library file name (text)) -> module handle, null on failure */
+    kHostGetLibraryProc = 252, /* (module handle, function name (text)) -> function address, null when missing */
+    kHostFreeLibraryFile = 253, /* (module handle) -> non-zero on success */
+    kHostOpenMovie = 254, /* (movie file name (text)) -> SMoviePlayer address, null on failure */
+    kHostUpdateMovieFrame = 255, /* (movie player, x, y (32-bit screen pixels)) */
+    kHostStartMovie = 256, /* (movie player) */
+    kHostStopMovie = 257, /* (movie player) */
+    kHostIsMoviePlaying = 258, /* (movie player) -> 1 while the movie is not done, else 0 */
+    kHostFreeMovie = 259, /* (movie player) */
+    kHostRunMovieTask = 260, /* (movie player) */
+    kHostPlayMovie = 261, /* (movie file name (text), x, y, close-when-done switch (32-bit)) */
+    kHostSetBrokenCloudTextures = 262, /* (name array (three 64-byte fields)) */
+    kHostSetOvercastCloudTextures = 263, /* (name (text)) */
+    kHostSetCloudPanelTextures = 264, /* (name array) */
+    kHostSetLightningTextures = 265, /* (name array) */
+    kHostSetRainTextures = 266, /* (name array) */
+    kHostSetSnowTextures = 267, /* (name (text)) */
+    kHostSetSkyBackdrop = 268, /* (plug-in defined) */
+    kHostShowSkyBackdrop = 269, /* (plug-in defined) */
+    kHostSetDomeRGBSaturation = 270, /* (plug-in defined) */
+    kHostGetDomeRGBSaturation = 271, /* (plug-in defined) */
+    kHostGetAmbientLightLevel = 272, /* () -> light level (floating point), 0 without a situation */
+    kHostSetAmbientLightMultiplier = 273, /* (multiplier (float)) */
+    kHostGetAmbientLightMultiplier = 274, /* () -> multiplier (floating point), 1 without a situation */
+    kHostAddOverlay = 275, /* (kind word, address of the plug-in's overlay structure, value A, value B, library reference (all 32-bit)) */
+    kHostRemoveOverlays = 276, /* (address of the plug-in's overlay structure) */
+    kHostGetDeltaTime = 277, /* () -> seconds (floating point) */
+    kHostObjectHasCamera = 278, /* (object reference, camera tag) -> 1 or 0 */
+    kHostAddObjectCamera = 279, /* (object reference, camera tag, stream record or null) -> 0 */
+    kHostGetObjectTrueHeading = 280, /* (object reference, out float) -> 1, or 0 when the reference names no vehicle */
+    kHostGetObjectMagneticHeading = 281, /* (object reference, out float) -> 1 or 0 */
+    kHostGetObjectMagneticVariation = 282, /* (object reference, out float) -> 1 or 0 */
+    kHostSelectVFRPanels = 283, /* () */
+    kHostSelectIFRPanels = 284, /* () */
+    kHostGetCameraPosition = 285, /* (out position, out orientation, out velocity (24 bytes each)) */
+    kHostSetDynamicScenery = 286, /* (numDynamicScenery (SIM)) -> 10 when the low byte is non-zero, else 0; returns it */
+    kHostSetDynamicSceneryCount = 287, /* (numDynamicScenery (SIM)) -> the argument */
+    kHostSetAirShadows = 288, /* (airShadowFlag (Graphics)) -> the argument */
+    kHostSetFiniteFuel = 289, /* (finiteFuel (SIM)) -> byte */
+    kHostSetFiniteBatteryLife = 290, /* (finiteBatteryLife (SIM)) -> byte */
+    kHostSetPFactor = 291, /* (noPfactor (SIM)) -> negated */
+    kHostSetPropTorque = 292, /* (noPropTorque (SIM)) -> negated */
+    kHostSetAutoMixture = 293, /* (autoMixture (SIM)) -> byte */
+    kHostReservedSetting = 294, /* (any) */
+    kHostSetIgnorePropIce = 295, /* (ignorePropIce (SIM)) -> byte */
+    kHostSetIgnoreEngineIce = 296, /* (ignoreEngineIce (SIM)) -> byte */
+    kHostSetIgnoreWingIce = 297, /* (ignoreWingIce (SIM)) -> byte */
+    kHostSetIgnorePitotIce = 298, /* (ignorePitotIce (SIM)) -> byte */
+    kHostSetGyroDrift = 299, /* (noGyroDrift (SIM)) -> negated */
+    kHostSetSlaveRudderToAileron = 300, /* (slaveRudderToAileron (SIM)) -> byte */
+    kHostSetCoupleAirbrakeToBrake = 301, /* (coupleAirbrakeToBrake (SIM)) -> byte */
+    kHostSetMouseScrolling = 302, /* (mouseScrollingEnabled (Cockpit)) -> byte */
+    kHostSetShowServiceNames = 303, /* (showServiceNames (ATC)) -> byte */
+    kHostSetShowATCScrollingText = 304, /* (showATCScrollingText (ATC)) -> byte */
+    kHostSetObjectCollisions = 305, /* (objectCollisions (SIM)) -> the argument */
+    kHostReadSettingInt = 306, /* (section, key (texts), in and out integer) -> the value */
+    kHostReadSettingText = 307, /* (section, key, buffer, buffer size) -> characters copied */
+    kHostWriteSettingInt = 308, /* (section, key, integer address) */
+    kHostWriteSettingText = 309, /* (section, key, text) -> non-zero on success */
+    kHostGetWeather = 310, /* (position, out SWeather) */
+    kHostGetSystemTimer = 311, /* () -> clock ticks (32-bit) */
+    kHostPositionFromNamedObject = 312, /* (name (text), out position) -> 1 when found, else 0 */
+    kHostMakePosition = 313, /* (out position, latitude text, longitude text, altitude (float, feet)) -> the out pointer */
+    kHostPointInPolygon = 314, /* (position, first region node) -> 1 inside, 0 outside */
+    kHostPointInCircle = 315, /* (centre, position, radius (float, feet)) -> 1 or 0 */
+    kHostPointInAirportBounds = 316, /* (position, airport key (32-bit)) -> 1 or 0 */
+    kHostReservedEntry = 317, /* (any) */
+    kHostFreeNodeList = 318, /* (first region node) -> null */
+    kHostShowMessage = 319, /* (text) */
+    kHostIsSlewing = 320, /* () -> non-zero while slewing */
+    kHostIsPaused = 321, /* () -> non-zero while paused */
+    kHostSetSlewing = 322, /* (switch) -> the situation's result */
+    kHostSetPaused = 323, /* (switch) -> the situation's result */
+    kHostMimicKeystroke = 324, /* (key id (the key binding's identifier text or tag as the key manager takes it)) */
+    kHostPositionCamera = 325, /* (first, second, third value (floats)) */
+    kHostHiliteGauge = 326, /* (gauge tag, three 32-bit values) -> the cockpit's result */
+    kHostScrollToGauge = 327, /* (gauge tag) -> the cockpit's result */
+    kHostOpenBuiltInWindow = 328, /* (window type, x, y, width, height) */
+    kHostMoveWindowById = 329, /* (window id, x, y) */
+    kHostResizeWindowById = 330, /* (window id, width, height) */
+    kHostCloseBuiltInWindow = 331, /* (window type or window id) */
+    kHostIsWindowIdOpen = 332, /* (window id) -> 1 or 0 */
+    kHostCloseAllWindows = 333, /* () */
+    kHostCreateAirportWindow = 334, /* (airport key (text), x, y) */
+    kHostCloseAirportWindow = 335, /* (airport key) */
+    kHostCreateNavaidWindow = 336, /* (SNavaid, x, y) */
+    kHostCloseNavaidWindow = 337, /* (SNavaid) */
+    kHostGetRadioFrequency = 338, /* (object reference, kind mask, unit, which) -> frequency in MHz (double), 0 when not found */
+    kHostTuneVehicleRadio = 339, /* (object reference, kind mask, unit, frequency (float, MHz), which) -> 1 when handed to the radio, -1 when the radio is missi... */
+    kHostStopOwnedSounds = 340, /* (owner word A, owner word B) -> number of sounds stopped */
+    kHostSetSoundOwner = 341, /* (sound handle, owner word A, owner word B) -> 1, or 0 for a stale handle */
+    kHostVectorMapDrawAirports = 342, /* (switch) */
+    kHostVectorMapDrawVOR = 343, /* (switch) */
+    kHostVectorMapDrawNDB = 344, /* (switch) */
+    kHostVectorMapDrawAirportName = 345, /* (switch) */
+    kHostVectorMapDrawAirportID = 346, /* (switch) */
+    kHostVectorMapDrawVORName = 347, /* (switch) */
+    kHostVectorMapDrawVORID = 348, /* (switch) */
+    kHostVectorMapDrawVORFrequency = 349, /* (switch) */
+    kHostVectorMapDrawNDBName = 350, /* (switch) */
+    kHostVectorMapDrawNDBID = 351, /* (switch) */
+    kHostVectorMapDrawLabels = 352, /* (switch) */
+    kHostVectorMapDrawCompassPlate = 353, /* (switch) */
+    kHostVectorMapDrawBackground = 354, /* (switch) */
+    kHostVectorMapZoom = 355, /* (zoom (float)) */
+    kHostLoadSoundFile = 356, /* (sound file name (text), level (float), out float) -> sound handle, 0 on failure */
+    kHostCreateScriptObject = 357, /* (plug-in library reference, plug-in object pointer) -> record address */
+    kHostDestroyScriptObject = 358, /* (record address) */
+    kHostGetKeyAssignment = 359, /* (key id tag, out code, out modifiers (32-bit)) */
+    kHostDefineKey = 360, /* (key id tag, key name (text), key code, modifier bits) -> the binding, or 0 */
+    kHostGetObject = 361, /* (name (text), out object reference) -> 1 when found, else 0 */
+    kHostIsChecklistRunning = 362, /* () -> non-zero while a checklist runs */
+    kHostRunChecklist = 363, /* (checklist name (text)) */
+    kHostGetKeyFlags = 364, /* (key id (as the key manager's find takes it)) -> key flags word, 0 when not found */
+    kHostAlertBox = 365, /* (window id, title (text), message (text), alert style, icon number, plug-in reference) */
+    kHostGetPythonModuleCount = 366, /* () -> count */
+    kHostGetPythonModule = 367, /* (index n (from 0), name buffer (the caller provides 256 characters), address of a method-table pointer) */
+    kHostCreateVehicle = 368, /* (out object reference, vehicle file name (text), path file name (text)) -> the out pointer */
+    kHostDisposeVehicle = 369, /* (object reference) */
+    kHostSetVehiclePath = 370, /* (object reference, path file name) -> 1 when the reference names a vehicle, else 0 */
+    kHostBindObjectKey = 371, /* (key id, plug-in object record) -> the wrapper's result */
+    kHostUnbindObjectKey = 372, /* (key id, plug-in object record) -> the wrapper's result */
+    kHostReleaseKeyBinding = 373, /* (key id) */
+    kHostOpenWindow = 374, /* (-) -> (window id, ".win" template name, event reference) */
+    kHostCloseWindow = 375, /* (-) -> (window id) */
+    kHostIsComponentType = 376, /* (-) -> win, comp, type tag */
+    kHostIsWindowOpen = 377, /* (-) -> (window id) */
+    kHostGetUIButtonLabel = 378, /* (CPBGButton) -> win, comp */
+    kHostSetUIButtonLabel = 379, /* (CPBGButton) -> win, comp, text */
+    kHostGetUICheckboxState = 380, /* (CPBGCheckBox) -> win, comp */
+    kHostSetUICheckboxState = 381, /* (CPBGCheckBox) -> win, comp, state */
+    kHostGetUICheckboxLabel = 382, /* (CPBGCheckBox) -> win, comp */
+    kHostSetUICheckboxLabel = 383, /* (CPBGCheckBox) -> win, comp, text */
+    kHostGetUIRadioState = 384, /* (CPBGRadioButton) -> win, comp */
+    kHostSetUIRadioState = 385, /* (CPBGRadioButton) -> win, comp, state */
+    kHostGetUIRadioLabel = 386, /* (CPBGRadioButton) -> win, comp */
+    kHostSetUIRadioLabel = 387, /* (CPBGRadioButton) -> win, comp, text */
+    kHostAddUIMenu = 388, /* (CMenuBar) -> win, comp, menu id, title */
+    kHostAddUIMenuItem = 389, /* (CMenuBar) -> win, comp, menu id, item id, text */
+    kHostAddUIMenuSeperator = 390, /* (CMenuBar) -> win, comp, menu id */
+    kHostRemoveUIMenuItem = 391, /* (CMenuBar) -> win, comp, menu id, item id */
+    kHostClearUIMenuItems = 392, /* (CMenuBar) -> win, comp, menu id */
+    kHostCheckUIMenuItem = 393, /* (CMenuBar) -> win, comp, menu id, item id, switch */
+    kHostEnableUIMenuItem = 394, /* (CMenuBar) -> win, comp, menu id, item id, switch */
+    kHostAddUIPopupItem = 395, /* (CPBGPopupMenu) -> win, comp, item id, text */
+    kHostAddUIPopupSeperator = 396, /* (CPBGPopupMenu) -> win, comp */
+    kHostRemoveUIPopupItem = 397, /* (CPBGPopupMenu) -> win, comp, item id */
+    kHostClearUIPopupItems = 398, /* (CPBGPopupMenu) -> win, comp */
+    kHostSelectUIPopupItem = 399, /* (CPBGPopupMenu) -> win, comp, item id */
+    kHostGetUIPopupItemSelection = 400, /* (CPBGPopupMenu) -> win, comp, value */
+    kHostGetUIPopupLabel = 401, /* (CPBGPopupMenu) -> win, comp */
+    kHostSetUIPopupLabel = 402, /* (CPBGPopupMenu) -> win, comp, text */
+    kHostSetUIRadioGroupSelection = 403, /* (CRadioGroup) -> win, comp, button id */
+    kHostGetUIRadioGroupSelection = 404, /* (CRadioGroup) -> win, comp */
+    kHostGetUILabelText = 405, /* (CLabel) -> win, comp */
+    kHostSetUILabelText = 406, /* (CLabel) -> win, comp, text */
+    kHostSetUIScrollbarMin = 407, /* (CScrollBar) -> win, comp, minimum (float) */
+    kHostSetUIScrollbarMax = 408, /* (CScrollBar) -> win, comp, maximum (float) */
+    kHostSetUIScrollbarValue = 409, /* (CScrollBar) -> win, comp, value (float) */
+    kHostGetUIScrollbarMin = 410, /* (CScrollBar) -> win, comp */
+    kHostGetUIScrollbarMax = 411, /* (CScrollBar) -> win, comp */
+    kHostGetUIScrollbarValue = 412, /* (CScrollBar) -> win, comp */
+    kHostSetUIScrollbarPageSize = 413, /* (CScrollBar) -> win, comp, page size (float) */
+    kHostGetUIScrollbarPageSize = 414, /* (CScrollBar) -> win, comp */
+    kHostSetUISliderMajorTickSpacing = 415, /* (CSlider) -> win, comp, spacing (float) */
+    kHostSetUISliderMinorTickSpacing = 416, /* (CSlider) -> win, comp, spacing (float) */
+    kHostSetUISliderSnapToTicks = 417, /* (CSlider) -> win, comp, switch */
+    kHostSetUISliderDrawMajorTicks = 418, /* (CSlider) -> win, comp, switch */
+    kHostSetUISliderDrawMinorTicks = 419, /* (CSlider) -> win, comp, switch */
+    kHostGetUISliderMajorTickSpacing = 420, /* (CSlider) -> win, comp */
+    kHostGetUISliderMinorTickSpacing = 421, /* (CSlider) -> win, comp */
+    kHostGetUISliderSnapToTicks = 422, /* (CSlider) -> win, comp */
+    kHostGetUISliderDrawMajorTicks = 423, /* (CSlider) -> win, comp */
+    kHostGetUISliderDrawMinorTicks = 424, /* (CSlider) -> win, comp */
+    kHostSetUISliderLabel = 425, /* (CSlider) -> win, comp, text */
+    kHostSetUIGroupBoxLabel = 426, /* (CGroupBox) -> win, comp, text */
+    kHostSetUITextMaxChars = 427, /* (CTextField) -> win, comp, maximum */
+    kHostGetUITextMaxChars = 428, /* (CTextField) -> win, comp */
+    kHostUseUITextPassword = 429, /* (CTextField) -> win, comp, switch */
+    kHostIsUITextPassword = 430, /* (CTextField) -> win, comp */
+    kHostGetUITextLength = 431, /* (CTextField) -> win, comp */
+    kHostSetUITextText = 432, /* (CTextField) -> win, comp, text */
+    kHostGetUITextText = 433, /* (CTextField) -> win, comp */
+    kHostSetUITextSelection = 434, /* (CTextField) -> win, comp, first, second */
+    kHostGetUITextSelection = 435, /* (CTextField) -> win, comp, out first, out second */
+    kHostSetUIProgressIndeterminate = 436, /* (CProgressIndicator) -> win, comp, switch */
+    kHostGetUIProgressIndeterminate = 437, /* (CProgressIndicator) -> win, comp */
+    kHostSetUIProgressMin = 438, /* (CProgressIndicator) -> win, comp, minimum */
+    kHostGetUIProgressMin = 439, /* (CProgressIndicator) -> win, comp */
+    kHostSetUIProgressMax = 440, /* (CProgressIndicator) -> win, comp, maximum */
+    kHostGetUIProgressMax = 441, /* (CProgressIndicator) -> win, comp */
+    kHostSetUIProgressValue = 442, /* (CProgressIndicator) -> win, comp, value */
+    kHostGetUIProgressValue = 443, /* (CProgressIndicator) -> win, comp */
+    kHostGetUIListRowCount = 444, /* (CTableList) -> win, comp */
+    kHostGetUIListColumnCount = 445, /* (CTableList) -> win, comp */
+    kHostAddUIListColumn = 446, /* (CTableList) -> win, comp, width, title */
+    kHostDeleteUIListColumn = 447, /* (CTableList) -> win, comp, column (0-based) */
+    kHostDeleteAllUIListColumns = 448, /* (CTableList) -> win, comp */
+    kHostSetUIListColumnWidth = 449, /* (CTableList) -> win, comp, column, width */
+    kHostAddUIListRow = 450, /* (CTableList) -> win, comp, row data */
+    kHostDeleteUIListRow = 451, /* (CTableList) -> win, comp, row */
+    kHostDeleteAllUIListRows = 452, /* (CTableList) -> win, comp */
+    kHostCountUIListSelectedRows = 453, /* (CTableList) -> win, comp */
+    kHostGetUIListSelectedRow = 454, /* (CTableList) -> win, comp, n */
+    kHostSelectUIListRow = 455, /* (CTableList) -> win, comp, row */
+    kHostClearUIListSelection = 456, /* (CTableList) -> win, comp */
+    kHostSetUIListCellText = 457, /* (CTableList) -> win, comp, row, column, text */
+    kHostSetUIListCellIcon = 458, /* (CTableList) -> win, comp, row, column, image file */
+    kHostClearUIListCellText = 459, /* (CTableList) -> win, comp, row, column */
+    kHostClearUIListCellIcon = 460, /* (CTableList) -> win, comp, row, column */
+    kHostGetUIListCellText = 461, /* (CTableList) -> win, comp, row, column, buffer */
+    kHostDebugString = 462, /* (-) -> (text) */
+    kHostAddUIGraphTrace = 463, /* (CGraph) -> win, comp, trace id, kind */
+    kHostRemoveUIGraphTrace = 464, /* (CGraph) -> win, comp, trace id */
+    kHostRemoveAllUIGraphTraces = 465, /* (CGraph) -> win, comp */
+    kHostAddUIGraphTracePoint = 466, /* (CGraph) -> win, comp, trace id, x, y (floats) */
+    kHostClearUIGraphTracePoints = 467, /* (CGraph) -> win, comp, trace id */
+    kHostSetUIGraphTraceRange = 468, /* (CGraph) -> win, comp, trace id, x minimum, y minimum, x maximum, y maximum (floats) */
+    kHostSetUIGraphTraceColor = 469, /* (CGraph) -> win, comp, trace id, colour word */
+    kHostSetUIGraphUseGrid = 470, /* (CGraph) -> win, comp, switch */
+    kHostSetUIGraphGridRange = 471, /* (CGraph) -> win, comp, x minimum, y minimum, x maximum, y maximum */
+    kHostSetUIGraphGridSpacing = 472, /* (CGraph) -> win, comp, x spacing, y spacing */
+    kHostSetUIGraphGridColor = 473, /* (CGraph) -> win, comp, colour word */
+    kHostSetUIGraphGridBackColor = 474, /* (CGraph) -> win, comp, colour word */
+    kHostGetUIGraphGridRange = 475, /* (CGraph) -> win, comp, four out values */
+    kHostGetUIGraphGridSpacing = 476, /* (CGraph) -> win, comp, two out values */
+    kHostSetUIPictureImage = 477, /* (CPicture) -> win, comp, image file */
+    kHostOpenFileDialog = 478, /* (-) -> (window id, title, filter list, initial file name, start folder, four switches, event reference) */
+    kHostSaveFileDialog = 479, /* (-) -> the same */
+    kHostOKCancelBox = 480, /* (-) -> (window id, message, OK label, Cancel label, event reference) */
+    kHostScrollUIToRow = 481, /* (CTableList) -> win, comp, row */
+    kHostScrollUIToColumn = 482, /* (CTableList) -> win, comp, column */
+    kHostUserNeedsRepair = 483, /* () -> 0 or 1 */
+    kHostRepairUser = 484, /* () -> the vehicle's result */
+    kHostReportAllDamage = 485, /* () -> floating point */
+    kHostReportRotorDamage = 486, /* () -> floating point */
+    kHostReportPropellerDamage = 487, /* () -> floating point */
+    kHostReportEngineDamage = 488, /* () -> floating point */
+    kHostReportWingDamage = 489, /* () -> floating point */
+    kHostReportWheelDamage = 490, /* () -> floating point */
+    kHostGetObjectEngineState = 491, /* (object reference, engine number) -> engine state code */
+    kHostObjectAllEnginesRunning = 492, /* (object reference) -> the engine manager's answer, 0 without one */
+    kHostObjectTurnOffAutopilots = 493, /* (object reference) */
+    kHostObjectLockoutUserControl = 494, /* (object reference) */
+    kHostVisibleMoisture = 495, /* (out integer) -> 0 */
+    kHostNamedObjectDistance = 496, /* (name (text), position, out float) -> 1 when found, else 0 */
+    kHostTextToSpeech = 497, /* (text) -> the speech engine's result, 0 when speech is not available */
+    kHostTextToSpeechAvailable = 498, /* () -> non-zero when the speech engine started */
+    kHostEpicAvailable = 499, /* () -> non-zero when the EPIC card is open */
+    kHostEpicRead = 500, /* (three 32-bit values) -> the library's result, 0 when not open */
+    kHostEpicWrite = 501, /* (three 32-bit values) -> the library's result, 0 when not open */
+    kHostEpicSendEvent = 502, /* (EPIC event record) -> the library's result, 0 when not open */
+    kHostEpicSendPH = 503, /* (five 32-bit values) -> the library's result, 0 when not open */
+    kHostEpicSendQP = 504, /* (one 32-bit value) -> the library's result, 0 when not open */
+    kHostOpenDataBlock = 505, /* (block name, definition file path) -> the block, or null */
+    kHostCloseDataBlock = 506, /* (block name) -> 1 when the block existed, else 0 */
+    kHostDataBlockSize = 507, /* (block name) -> number of items, 0 when there is no such block */
+    kHostReadDataBlockItems = 508, /* (block name, item array or null) -> number of items */
+    kHostWriteDataBlock = 509, /* (block name, item array or null) -> 1, or 0 when there is no such block */
+    kHostReadDataItem = 510, /* (block name, tag, out item) -> 1 when answered, else 0 */
+    kHostReadDataItemInt = 511, /* (block name, tag) -> the value, 0 when not answered */
+    kHostReadDataItemFloat = 512, /* (block name, tag) -> the value as a float, 0.0 when not answered */
+    kHostWriteDataItem = 513, /* (block name, item) -> 1 when the item's tag belongs to the block, else 0 */
+    kHostWriteDataItemInt = 514, /* (block name, tag, value (32-bit)) -> 1 or 0 */
+    kHostWriteDataItemFloat = 515, /* (block name, tag, value (32-bit float)) -> 1 or 0 */
+    kHostGetRadioTunedType = 516, /* (object reference, kind mask, unit) -> tuned-type code */
+    kHostGetRadioTunedNavaid = 517, /* (object reference, kind mask, unit, out SNavaid) -> 1 or 0 */
+    kHostGetRadioTunedILS = 518, /* (object reference, kind mask, unit, six out SILS records) -> 2 when a localizer is tuned, else 0 */
+    kHostGetRadioTunedComm = 519, /* (object reference, kind mask, unit, out SComm) -> 4 or 0 */
+    kHostShowWindow = 520, /* (window id) */
+    kHostHideWindow = 521, /* (window id) */
+    kHostGetGroundTypeAtPos = 522, /* (position) -> int */
+    kHostCountObjectsInBox = 523, /* (position A, position B) -> int */
+    kHostAddSceneryObject = 524, /* (position, orientation vector or null, day model file name or null, night model file name or null, distance-limited switch (... */
+    kHostSetObjectPart = 525, /* (reference, part name, value (float), key (float)) -> 1 or 0 */
+    kHostSetObjectPartFrame = 526, /* (reference, part name, frame number (int)) -> 1 or 0 */
+    kHostFreeFont = 527, /* (SFont) */
+    kHostGetHostVersion = 528, /* (out major, out minor, out build (int pointers, each may be null)) */
+    kHostGetFrameBufferInfo = 529, /* (eleven out ints) */
+    kHostFocusUIComponent = 530, /* (window id, component id or 0) */
+    kHostUnfocusUIComponent = 531, /* (window id, component id or 0) */
+    kHostGetLightScalars = 532, /* (four out floats) */
+    kHostSetLightScalars = 533, /* (dawn, day, dusk, night (floats)) */
+    kHostGetWindsAloft = 534, /* (SWindAloftLayer array of 15) */
+    kHostSetWindsAloft = 535, /* (SWindAloftLayer array of 15) */
+    kHostGetFilePath = 536, /* (window id, text buffer, buffer size in bytes) */
+    kHostGetObjectGestalt = 537, /* (reference, mask (int)) -> int */
+    kHostSetObjectGestalt = 538, /* (reference, flags (int)) */
+    kHostClearObjectGestalt = 539, /* (reference, flags (int)) */
+    kHostLoadSkyModels = 540, /* (sky file name or null) */
+    kHostSelectSkyModel = 541, /* (sky model name) -> int */
+    kHostRandomlySwapSkies = 542, /* () -> int */
+    kHostGetDataFileSize = 543, /* (folder name, file name) -> int */
+    kHostOpenDataFile = 544, /* (folder name or null, file name, out handle pointer (may be null)) -> 1 or 0 */
+    kHostCloseDataFile = 545, /* (address of a handle) */
+    kHostReadDataFile = 546, /* (address of a handle, byte count, buffer) -> int */
+};
+
+/* Object records, world objects, registrations and messages. */
+typedef SDLLObject* (*ZylNewDLLObjectFn)(void* library);
+typedef SDLLObject* (*ZylCreateObjectByTagFn)(int32_t familyTag, int32_t classTag);
+typedef SDLLObject* (*ZylLoadWorldObjectFn)(const char* fileName, void* library);
+typedef SDLLObject* (*ZylCreateWorldObjectFn)(int32_t classTag, void* library);
+typedef void (*ZylDeleteDLLObjectFn)(SDLLObject* object);
+typedef SDLLRegistration* (*ZylAddRegistrationFn)(SDLLRegistration** head, int32_t classTag, int32_t objectTag);
+typedef void (*ZylSendMessageFn)(SMessage* message);
+
+/* World-object lists and handles. */
+typedef int32_t (*ZylGetObjectListFn)(SObject** head); /* GetAircraft, GetObjects */
+typedef void* (*ZylFreeObjectListFn)(SObject* head);   /* answers null */
+typedef int32_t (*ZylGetUserObjectFn)(SDLLObjectRef* out);
+typedef int32_t (*ZylGetObjectTypeFn)(const SDLLObjectRef* ref, int32_t* type);
+typedef int32_t (*ZylIsObjectValidFn)(const SDLLObjectRef* ref);
+
+/* Position, orientation and motion: the getters return the record (zero when the reference
+   names no suitable object), the setters answer 1 or 0. */
+typedef SDLLPosition (*ZylGetObjectPositionFn)(const SDLLObjectRef* ref);
+typedef int32_t (*ZylSetObjectPositionFn)(const SDLLObjectRef* ref, const SDLLPosition* position);
+typedef SDLLVector (*ZylGetObjectVectorFn)(const SDLLObjectRef* ref);
+typedef int32_t (*ZylSetObjectVectorFn)(const SDLLObjectRef* ref, const SDLLVector* vector);
+typedef int32_t (*ZylGetObjectFloatFn)(const SDLLObjectRef* ref, float* value);
+typedef int32_t (*ZylSetObjectSpeedFn)(const SDLLObjectRef* ref, const float* value);
+
+/* Named parts of articulated and keyframed models. */
+typedef SDLLVector (*ZylGetObjectPartVectorFn)(const SDLLObjectRef* ref, const char* part);
+typedef int32_t (*ZylSetObjectPartVectorFn)(const SDLLObjectRef* ref, const char* part, const SDLLVector* vector);
+typedef int32_t (*ZylGetObjectPartBodyOrientationFn)(const SDLLObjectRef* ref, const char* part,
+                                                     SDLLVector* position, SDLLVector* orientation);
+typedef int32_t (*ZylSetObjectPartBodyOrientationFn)(const SDLLObjectRef* ref, const char* part,
+                                                     const SDLLVector* position, const SDLLVector* orientation);
+typedef int32_t (*ZylObjectPartFn)(const SDLLObjectRef* ref, const char* part); /* Show, Hide */
+
+/* Names and tail numbers. */
+typedef int32_t (*ZylGetObjectNameTextFn)(const SDLLObjectRef* ref, char* buffer, int32_t size);
+typedef int32_t (*ZylSetObjectNameTextFn)(const SDLLObjectRef* ref, const char* text);
+typedef int32_t (*ZylGetObjectTailNumberFn)(const SDLLObjectRef* ref, char* buffer1, int32_t size1,
+                                            char* buffer2, int32_t size2);
+typedef int32_t (*ZylSetObjectTailNumberFn)(const SDLLObjectRef* ref, const char* text1, const char* text2);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,74 @@
+// Test support for the plug-in host: a program folder of the test's own (made current) with
+// "modules\pc" and "system\modules\pc", into which the test copies the fixture plug-ins of
+// sdk/testing/fixture_plugin.c by name; the calls they log; and a host table whose
+// allocation and registration entries the host's own stand in for until the table is built.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/testing/temp_folder.h"
+#include "sdk/dllmanager.h"
+#include "sdk/include/zylsdk_entries.h"
+
+namespace plugintest {
+
+inline SDLLObject* newRecordEntry(void* library) { return newDLLObjectRecord(library); }
+
+inline SDLLRegistration* addRegistrationEntry(SDLLRegistration** head, std::int32_t classTag, std::int32_t objectTag) {
+    auto* node = new SDLLRegistration{classTag, objectTag, nullptr};
+    SDLLRegistration** end = head;
+    while (*end) end = &(*end)->next;
+    *end = node;
+    return node;
+}
+
+// While alive: the folder, current, with the plug-in folders, and a host table with the
+// record and registration entries.
+class PluginFolder {
+public:
+    PluginFolder() : here_(folder_.path()) {
+        std::filesystem::create_directories(folder_ / "modules/pc");
+        std::filesystem::create_directories(folder_ / "system/modules/pc");
+        table_[kHostNewDLLObject] = reinterpret_cast<ZylHostEntry>(&newRecordEntry);
+        table_[kHostAddRegistration] = reinterpret_cast<ZylHostEntry>(&addRegistrationEntry);
+        setDLLHostApi(table_);
+    }
+    ~PluginFolder() { setDLLHostApi(nullptr); }
+    PluginFolder(const PluginFolder&) = delete;
+    PluginFolder& operator=(const PluginFolder&) = delete;
+
+    // Copies the fixture built as `fixture` to the folder ("modules/pc" or
+    // "system/modules/pc") under the file name `as` (default: the fixture's name).
+    void add(const std::string& fixture, const std::string& folder = "modules/pc", std::string as = {}) const {
+        if (as.empty()) as = fixture + ".so";
+        std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/" + fixture + ".so",
+                                   folder_ / (folder + "/" + as), std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The lines the fixtures logged so far, in order.
+    std::vector<std::string> calls() const {
+        std::vector<std::string> lines;
+        std::ifstream log(folder_ / "plugin.log");
+        for (std::string line; std::getline(log, line);) lines.push_back(line);
+        return lines;
+    }
+    // The logged lines that begin with the text.
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        for (const std::string& line : calls())
+            if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
+        return lines;
+    }
+    void clearCalls() const { std::filesystem::remove(folder_ / "plugin.log"); }
+
+    const TempFolder& folder() const { return folder_; }
+
+private:
+    TempFolder folder_;
+    ScopedCurrentFolder here_;
+    ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
+};
+
+}  // namespace plugintest
