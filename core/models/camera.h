@@ -185,12 +185,6 @@ private:
     std::vector<SKeyBinding> keyBindings_;
 };
 
-// The camera class of plug-ins: a camera of the plug-in's type, interior or not as it says.
-class CDLLCamera : public CCamera {
-public:
-    CDLLCamera(std::uint32_t type, bool interior) : CCamera(type, interior) {}
-};
-
 // Every camera made through CreateCamera; not owning.
 std::vector<CCamera*>& cameraList();
 CCamera* findCameraByType(std::uint32_t type);

@@ -673,7 +673,7 @@ TEST(PluginCamera, KeysByTagOrByCodeAndModifiersReachThePlugin) {
     };
     const SCameraServices previous = setCameraServices(services);
     PluginLog::seen.clear();
-    CDLLCamera camera(makeTag("plgc"), true);
+    CCamera camera(makeTag("plgc"), true);
     EXPECT_TRUE(camera.isInterior());
     camera.bindPluginKey(makeTag("plgk"), 7);
     camera.bindPluginKeyCode(0x12345, 0x13, 9);  // the code's low 16 bits, the modifiers' low 4

@@ -256,4 +256,17 @@ private:
 class CArticModelManager : public CMovingModelManager {
 public:
     CModelManager* clone() const override;
+
+    // Named parts, in every level of detail: positions in feet, orientations as three angles
+    // in radians. The body frame is the part's place relative to the body. The part tree of
+    // articulated models is not read yet, so no part is found: getters leave their outputs.
+    virtual void getPartPosition(const char* name, SVector& out) const {}
+    virtual void setPartPosition(const char* name, const SVector& position) {}
+    virtual void getPartOrientation(const char* name, SVector& out) const {}
+    virtual void setPartOrientation(const char* name, const SVector& angles) {}
+    virtual void getPartBodyFrame(const char* name, SVector& position, SVector& orientation) const {}
+    virtual void setPartBodyFrame(const char* name, const SVector& position, const SVector& orientation) {}
+    virtual void rotatePart(const char* name, double first, double second, double third) {}
+    virtual void showPart(const char* name) {}
+    virtual void hidePart(const char* name) {}
 };

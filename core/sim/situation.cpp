@@ -20,6 +20,7 @@
 #include "core/sim/airport.h"
 #include "core/sim/airportdraw.h"
 #include "core/sim/navdatamanager.h"
+#include "core/sim/serialindex.h"
 #include "core/object/eventmsg.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
@@ -104,6 +105,7 @@ CSituation::CSituation() : skyTexture("SKY") {
     gZylInstance->initialize();
 
     allObjects = new CWorldObjectList(true);
+    delete allObjects->setArray(serialIndex_ = new CSerialIndexedArray);
     navaidObjects = new CWorldObjectList(true);
     airportObjects = new CWorldObjectList(true);
     simulatedObjects = new CWorldObjectList(true);
@@ -193,6 +195,7 @@ CSituation::~CSituation() {
     delete keyCommands;
     keyCommands = nullptr;
     delete allObjects;
+    serialIndex_ = nullptr;
     delete navaidObjects;
     delete airportObjects;
     delete simulatedObjects;
@@ -790,6 +793,14 @@ void CSituation::removeObject(CWorldObject* object, int queue) {
     if (object == gFocusObject) gFocusObject = gCurrentObject;
     object->stopSounds();
     if (found && queue) deletionQueue->append(object);
+}
+
+CWorldObject* CSituation::objectBySerial(std::uint32_t serial) const {
+    return serialIndex_ ? serialIndex_->findSerial(serial) : nullptr;
+}
+
+CWorldObject* findWorldObjectBySerial(std::uint32_t serial) {
+    return situation ? situation->objectBySerial(serial) : nullptr;
 }
 
 bool CSituation::containsObject(CWorldObject* object) const { return object && allObjects->findIndex(object) != 0; }

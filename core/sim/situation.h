@@ -26,6 +26,7 @@ class CRunway;
 class CMouseInputDevice;
 class CSlewObject;
 class CVehicleInfoList;
+class CSerialIndexedArray;
 class CWorldObject;
 struct SSegmentHit;
 
@@ -160,6 +161,8 @@ public:
     virtual bool containsObject(CWorldObject* object) const;
     virtual CModelObject* findObjectById(const char* text) const;
     virtual CModelObject* findObjectByName(const char* text) const;
+    // The object of the list of all objects with the serial number, null when none.
+    CWorldObject* objectBySerial(std::uint32_t serial) const;
     virtual CWorldObject* firstObject() const;
     virtual CWorldObject* lastObject() const;
     // The neighbours in the object list, wrapping around at either end.
@@ -285,7 +288,7 @@ public:
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
     // The lists; none of them owns its objects.
-    CWorldObjectList* allObjects = nullptr;
+    CWorldObjectList* allObjects = nullptr;  // also indexed by serial (objectBySerial)
     CWorldObjectList* navaidObjects = nullptr;
     CWorldObjectList* airportObjects = nullptr;
     CWorldObjectList* simulatedObjects = nullptr;
@@ -372,7 +375,11 @@ protected:
 
 private:
     std::vector<CManagedWindow*> windowsBeingClosed;
+    CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };
+
+// The running situation's object with the serial number; null without a situation or object.
+CWorldObject* findWorldObjectBySerial(std::uint32_t serial);
 
 // The objects of the situation being loaded (its object list while a load runs).
 extern CWorldObjectList* loadingObjects;

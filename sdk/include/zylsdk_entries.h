@@ -5,7 +5,7 @@
 
    Entry N is always the same operation. Entries that return a position or a vector return
    the 24-byte record by value: on amd64 the caller passes the result's address as a hidden
-   first argument and gets it back, so the host writes nothing there when it answers "no".
+   first argument and gets it back; a "no" answer is the zero record.
    References (SDLLObjectRef) name no object with serial 0; such entries then do nothing. */
 #ifndef ZYLSDK_ENTRIES_H
 #define ZYLSDK_ENTRIES_H
@@ -583,8 +583,8 @@ typedef int32_t (*ZylGetUserObjectFn)(SDLLObjectRef* out);
 typedef int32_t (*ZylGetObjectTypeFn)(const SDLLObjectRef* ref, int32_t* type);
 typedef int32_t (*ZylIsObjectValidFn)(const SDLLObjectRef* ref);
 
-/* Position, orientation and motion: the getters return the record (unchanged when the
-   reference names no suitable object), the setters answer 1 or 0. */
+/* Position, orientation and motion: the getters return the record (zero when the reference
+   names no suitable object), the setters answer 1 or 0. */
 typedef SDLLPosition (*ZylGetObjectPositionFn)(const SDLLObjectRef* ref);
 typedef int32_t (*ZylSetObjectPositionFn)(const SDLLObjectRef* ref, const SDLLPosition* position);
 typedef SDLLVector (*ZylGetObjectVectorFn)(const SDLLObjectRef* ref);

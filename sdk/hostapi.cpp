@@ -1,0 +1,34 @@
+#include "sdk/hostapi.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+// One routine stands for every entry that is not built: its callers expect an integer, a
+// pointer or a floating-point answer, so both answer registers are cleared. It is written
+// bare so that callers may reach it through the entry types of their own.
+asm(".text\n"
+    ".globl zylHostUnbuiltEntry\n"
+    ".type zylHostUnbuiltEntry, @function\n"
+    "zylHostUnbuiltEntry:\n"
+    "    xorl %eax, %eax\n"
+    "    xorps %xmm0, %xmm0\n"
+    "    ret\n"
+    ".size zylHostUnbuiltEntry, . - zylHostUnbuiltEntry\n");
+#else
+extern "C" void zylHostUnbuiltEntry(void) {}
+#endif
+
+ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES] = {};
+
+void fillHostApi(ZylHostEntry* table) {
+    for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) table[i] = zylHostUnbuiltEntry;
+    fillRecordEntries(table);
+    fillWorldObjectEntries(table);
+}
+
+bool copyHostText(char* buffer, std::int32_t size, const char* text) {
+    if (!buffer || size <= 0) return false;
+    std::memset(buffer, 0, static_cast<std::size_t>(size));
+    if (text) std::strncpy(buffer, text, static_cast<std::size_t>(size) - 1);
+    return true;
+}

@@ -1,0 +1,23 @@
+// The host API table a plug-in receives in DLLInitPrivate: entry N is always the same
+// operation (sdk/include/zylsdk_entries.h). Every entry is set; those not built yet share one
+// routine that changes nothing and answers 0 (0.0 for a floating-point answer).
+#pragma once
+
+#include "sdk/include/zylsdk.h"
+
+// Sets all ZYL_HOST_API_ENTRIES entries of the table.
+void fillHostApi(ZylHostEntry* table);
+
+// The program's table, which the plug-in manager fills and hands to every library.
+extern ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES];
+
+// The entries by family, each setting its own indexes.
+void fillRecordEntries(ZylHostEntry* table);
+void fillWorldObjectEntries(ZylHostEntry* table);
+
+// The routine of the entries not built yet.
+extern "C" void zylHostUnbuiltEntry(void);
+
+// Zeroes the buffer's `size` bytes and copies at most size - 1 characters of the text into
+// it; writes nothing for a null buffer or a size of 0 or less. False when nothing was written.
+bool copyHostText(char* buffer, std::int32_t size, const char* text);
