@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,4 +233,39 @@ TEST_F(Program, APluginHearsTheFlightInOrder) {
     }
     // none in the situation's first frame
     EXPECT_LT(static_cast<int>(frames.size() / 2), framesReported());
+}
+
+// With the sample plug-in beside the recorder, the world holds a second trainer 250 ft from
+// the user's by the tenth frame of the plug-ins.
+TEST_F(Program, TheSamplePluginParksASecondTrainerBesideTheUser) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/recorder.so");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "modules/pc/zylramp.so",
+                               folder / "modules/pc/zylramp.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFrames(pid, 14, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+
+    struct Listed {
+        double latitude, longitude, altitude;
+    };
+    std::vector<Listed> planes;
+    std::ifstream log(folder / "plugin.log");
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream words(line);
+        std::string library, routine, type;
+        Listed at{};
+        words >> library >> routine >> type >> at.latitude >> at.longitude >> at.altitude;
+        if (routine == "GetObjects" && type == "plan") planes.push_back(at);
+    }
+    ASSERT_EQ(planes.size(), 2u);
+    // arc-seconds to feet on the sample world's latitude
+    constexpr double kFeetPerArcSecond = 6076.11549 / 60.0;
+    const double pi = std::acos(-1.0);
+    const double north = (planes[1].latitude - planes[0].latitude) * kFeetPerArcSecond;
+    const double east = (planes[1].longitude - planes[0].longitude) * kFeetPerArcSecond *
+                        std::cos(planes[0].latitude / 3600.0 * pi / 180.0);
+    EXPECT_NEAR(std::hypot(north, east), 250.0, 5.0);
 }
