@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -268,4 +269,19 @@ TEST_F(Program, TheSamplePluginParksASecondTrainerBesideTheUser) {
     const double east = (planes[1].longitude - planes[0].longitude) * kFeetPerArcSecond *
                         std::cos(planes[0].latitude / 3600.0 * pi / 180.0);
     EXPECT_NEAR(std::hypot(north, east), 250.0, 5.0);
+}
+
+// A fault in the second plug-in's idle call ends the program through the fatal-error routine,
+// which names the library and the routine.
+TEST_F(Program, AFaultingPluginEndsTheProgramNamingIt) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/a.so");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/nullwriter.so", folder / "modules/pc/crash.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(endOrKill(pid, kFramesLimit), 1);
+    std::ifstream report(folder / "gtfo.txt");
+    const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Fatal error caused by .DLL \"modules\\pc\\crash.so\" in DLLIdle routine."), std::string::npos)
+        << text;
 }
