@@ -439,6 +439,45 @@ TEST_F(PluginObjectTest, BoundKeyReachesTheOwnersKeyCallbackWithTagCodeAndModifi
     dllManager = previous;
 }
 
+TEST_F(PluginObjectTest, WorldObjectNoticesAndStepReachTheirSlots) {
+    library.callbacks.DLLUpdateObject = [](SDLLObject*, float step) {
+        WrapperSlotLog::calls.push_back("update");
+        WrapperSlotLog::seconds = step;
+    };
+    library.callbacks.DLLSoundRefresh = [](SDLLObject*) { WrapperSlotLog::calls.push_back("refresh"); };
+    library.callbacks.DLLSoundPause = [](SDLLObject*) { WrapperSlotLog::calls.push_back("pause"); };
+    library.callbacks.DLLSoundResume = [](SDLLObject*) { WrapperSlotLog::calls.push_back("resume"); };
+    CDLLObject object(record, &library);
+    WrapperSlotLog::seconds = -1.0f;
+    object.simulate();
+    EXPECT_EQ(WrapperSlotLog::seconds, 0.0f) << "no situation, no frame time";
+    object.startSounds();
+    object.pauseSounds();
+    object.resumeSounds();
+    EXPECT_EQ(WrapperSlotLog::calls, (std::vector<std::string>{"update", "refresh", "pause", "resume"}));
+}
+
+TEST_F(PluginObjectTest, SubsystemCopyServesTheSameRecordAndKeepsThePluginsValuesAsFloats) {
+    library.callbacks.DLLUpdateObject = [](SDLLObject* o, float step) {
+        WrapperSlotLog::lastObject = o;
+        WrapperSlotLog::seconds = step;
+    };
+    CDLLDependent node(record, &library, makeTag("plgs"));
+    node.setIndicationValue(0.1);
+    const double volts = 27.9;
+    node.setVoltageValue(&volts);
+    EXPECT_EQ(node.getIndication(), 0.1f);
+    EXPECT_EQ(node.getVoltage(), 27.9f);
+
+    std::unique_ptr<CDependent> copy(node.clone());
+    ASSERT_NE(dynamic_cast<CDLLDependent*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->classTag(), makeTag("plgs"));
+    float step = 0.25f;
+    copy->poll(step);
+    EXPECT_EQ(WrapperSlotLog::lastObject, record);
+    EXPECT_EQ(WrapperSlotLog::seconds, 0.25f);
+}
+
 // The manager frees a library's remaining records when it unloads it for good; a gauge that
 // outlives that unload must neither call into the library nor touch its freed records.
 TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
