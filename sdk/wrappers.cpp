@@ -326,3 +326,12 @@ int CDLLObject::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& messa
     const int answer = sendPluginMessage(binding_, this, message);
     return answer == -1 ? 0 : answer;
 }
+
+// ---- cameras (their streams; the rest beside the views) ----
+
+int CDLLCamera::handleTag(const char* tagText, CStream& stream) {
+    if (const int result = readPluginTag(binding_, tagText, stream)) return result;
+    return CCamera::handleTag(tagText, stream);
+}
+
+void CDLLCamera::writeBody(CStream& stream) { writePluginBody(binding_, stream); }
