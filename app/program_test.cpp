@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/temp_folder.h"
 
@@ -190,3 +192,44 @@ TEST_F(Program, ASigtermAtTheVeryStartStillEndsInOrder) {
 }
 
 }  // namespace
+
+// A plug-in in "modules\pc" hears the program's life in order: its three entry points when it
+// is scanned, the menus, the start of the situation, a begin-frame and an idle call each frame
+// from the situation's second on, the end of the situation, and its kill.
+TEST_F(Program, APluginHearsTheFlightInOrder) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/recorder.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFrames(pid, 4, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+
+    std::vector<std::string> calls;
+    std::ifstream log(folder / "plugin.log");
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream words(line);
+        std::string library, routine;
+        words >> library >> routine;
+        for (const char* wanted : {"DLLInitPrivate", "DLLInit", "DLLGetSDKVersion", "DLLInitGlobalMenus",
+                                   "DLLStartSituation", "DLLBeginFrame", "DLLIdle", "DLLEndSituation", "DLLKill"})
+            if (routine == wanted) calls.push_back(routine);
+    }
+    // the world is reset before the flight is loaded into it
+    const std::vector<std::string> opening = {"DLLInitPrivate",     "DLLInit",         "DLLGetSDKVersion",
+                                              "DLLInitGlobalMenus", "DLLEndSituation", "DLLStartSituation"};
+    ASSERT_GT(calls.size(), opening.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), opening);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"DLLEndSituation", "DLLKill"}));
+    // the frames: begin-frame then idle, pair after pair
+    const std::vector<std::string> frames(calls.begin() + 6, calls.end() - 2);
+    ASSERT_GE(frames.size(), 2u);
+    ASSERT_EQ(frames.size() % 2, 0u);
+    for (std::size_t i = 0; i < frames.size(); i += 2) {
+        EXPECT_EQ(frames[i], "DLLBeginFrame") << i;
+        EXPECT_EQ(frames[i + 1], "DLLIdle") << i;
+    }
+    // none in the situation's first frame
+    EXPECT_LT(static_cast<int>(frames.size() / 2), framesReported());
+}

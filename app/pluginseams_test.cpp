@@ -1,0 +1,42 @@
+#include "app/pluginseams.h"
+
+#include <gtest/gtest.h>
+
+#include "core/object/instance.h"
+#include "sdk/testing/plugin_folder.h"
+#include "support/tag.h"
+
+TEST(PluginSeams, GlobalScriptsAreOfferedOnceEachInNameOrder) {
+    plugintest::PluginFolder folder;
+    folder.add("recorder");
+    for (const char* script : {"modules/scripts/global/beta.py", "modules/scripts/global/alpha.pyc",
+                               "modules/scripts/global/alpha.py", "modules/scripts/global/notes.txt"})
+        folder.folder().write(script, "#\n");
+    std::filesystem::create_directories(folder.folder() / "modules/scripts/global/folder.pyd");
+
+    EXPECT_EQ(globalScriptNames(), (std::vector<std::string>{"alpha", "beta"}));
+    createPluginManager();
+    ASSERT_NE(dllManager, nullptr);
+    EXPECT_EQ(folder.callsStartingWith("recorder DLLRunScript"),
+              (std::vector<std::string>{"recorder DLLRunScript alpha.py - 0", "recorder DLLRunScript beta.py - 0"}));
+    destroyPluginManager();
+    EXPECT_EQ(dllManager, nullptr);
+    EXPECT_EQ(folder.calls().back(), "recorder DLLKill");
+}
+
+TEST(PluginSeams, TheRegistryAsksThePluginsForPairsItHasNoClassFor) {
+    plugintest::PluginFolder folder;
+    folder.add("registrant");
+    installPluginSeams();
+    createPluginManager();
+    folder.clearCalls();
+    delete createPluginObject(makeTag("gage"), makeTag("ZTST"));
+    EXPECT_EQ(folder.callsStartingWith("registrant DLLInstantiate"),
+              (std::vector<std::string>{"registrant DLLInstantiate 67616765 5a545354"}));
+    destroyPluginManager();
+    // without a manager nothing is asked
+    folder.clearCalls();
+    EXPECT_EQ(createPluginObject(makeTag("gage"), makeTag("ZTST")), nullptr);
+    EXPECT_TRUE(folder.calls().empty());
+    removePluginSeams();
+}
