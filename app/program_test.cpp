@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/math/position.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -232,4 +233,39 @@ TEST_F(Program, APluginHearsTheFlightInOrder) {
     }
     // none in the situation's first frame
     EXPECT_LT(static_cast<int>(frames.size() / 2), framesReported());
+}
+
+// The sample plug-in parks a second trainer beside the user's on its first idle with a user
+// object; on its tenth idle another plug-in finds both airplanes, 250 ft apart.
+TEST_F(Program, TheSamplePluginParksASecondTrainerBesideTheUser) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "modules/pc");
+    fs::copy_file(fs::path(ZYL_PROGRAM_DIR) / "modules/pc/zylramp.so", folder / "modules/pc/zylramp.so");
+    fs::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/rampwatcher.so", folder / "modules/pc/rampwatcher.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    const auto planes = [&] {
+        std::vector<SPosition> found;
+        std::ifstream log(folder / "plugin.log");
+        for (std::string line; std::getline(log, line);) {
+            std::istringstream words(line);
+            std::string library, kind;
+            double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+            if (words >> library >> kind >> latitude >> longitude >> altitude && library == "rampwatcher")
+                found.push_back(makePosition(latitude, longitude, altitude));
+        }
+        return found;
+    };
+    const auto end = std::chrono::steady_clock::now() + kFramesLimit;
+    while (planes().empty() && std::chrono::steady_clock::now() < end) {
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+    const std::vector<SPosition> found = planes();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NEAR(greatCircleDistance(found[0], found[1]), 250.0, 5.0);
 }
