@@ -15,6 +15,7 @@
 #include "core/object/eventmsg.h"
 #include "sdk/testing/plugin_folder.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "wincore/clock.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ protected:
     SDLLObject* record = nullptr;
 };
 
-std::int32_t logMouse(const char* name, SDLLObject* object, std::int32_t x, std::int32_t y, std::int32_t buttons) {
+std::int32_t wrapperLogMouse(const char* name, SDLLObject* object, std::int32_t x, std::int32_t y,
+                             std::int32_t buttons) {
     WrapperSlotLog::calls.push_back(name);
     WrapperSlotLog::lastObject = object;
     WrapperSlotLog::x = x;
@@ -82,11 +84,11 @@ TEST(PluginSurface, PitchIsTheWidthRoundedUpToFourAndTheBufferHoldsFourBytesAPix
 
 TEST_F(PluginObjectTest, GaugeSizesItsSurfaceFromItselfAndPassesPointsRelativeToItsCorner) {
     library.callbacks.DLLMouseHandler1 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("press", o, x, y, b);
+        return wrapperLogMouse("press", o, x, y, b);
     };
     library.callbacks.DLLMouseHandler4 = [](SDLLObject* o, SSurface* s, std::int32_t x, std::int32_t y) {
         WrapperSlotLog::buttons = s->pitch;
-        return logMouse("move", o, x, y, WrapperSlotLog::buttons);
+        return wrapperLogMouse("move", o, x, y, WrapperSlotLog::buttons);
     };
     library.callbacks.DLLPrepareObject = [](SDLLObject* o) { WrapperSlotLog::calls.push_back("prepare"); };
     {
@@ -283,7 +285,7 @@ TEST_F(PluginObjectTest, DestroyedWrapperReleasesItsRecordOnlyThroughTheDestroyS
 
 TEST_F(PluginObjectTest, WrappersOfAnUnloadedLibraryActUnbound) {
     library.callbacks.DLLMouseHandler4 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y) {
-        return logMouse("move", o, x, y, 0);
+        return wrapperLogMouse("move", o, x, y, 0);
     };
     library.callbacks.DLLDestroyObject = [](SDLLObject*) { WrapperSlotLog::calls.push_back("destroy"); };
     WrapperSlotLog::answer = 1;
@@ -301,13 +303,13 @@ TEST_F(PluginObjectTest, WrappersOfAnUnloadedLibraryActUnbound) {
 
 TEST_F(PluginObjectTest, WindowPassesClientPointsAndKeepsFramePressesForItsFrame) {
     library.callbacks.DLLMouseHandler1 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("press", o, x, y, b);
+        return wrapperLogMouse("press", o, x, y, b);
     };
     library.callbacks.DLLMouseHandler2 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("held", o, x, y, b);
+        return wrapperLogMouse("held", o, x, y, b);
     };
     library.callbacks.DLLMouseHandler3 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("release", o, x, y, b);
+        return wrapperLogMouse("release", o, x, y, b);
     };
     const ScopedUiFrame screen(320, 240);
     CDLLWindow window(record, &library);
@@ -476,6 +478,23 @@ TEST_F(PluginObjectTest, SubsystemCopyServesTheSameRecordAndKeepsThePluginsValue
     copy->poll(step);
     EXPECT_EQ(WrapperSlotLog::lastObject, record);
     EXPECT_EQ(WrapperSlotLog::seconds, 0.25f);
+}
+
+TEST_F(PluginObjectTest, WrapperCallsCountInTheLibrarysTimes) {
+    // a plug-in draw that takes at least two of the host's timer units (18 clock ticks each)
+    library.callbacks.DLLDrawObject = [](SDLLObject*, SSurface*) {
+        const std::uint32_t start = readTicks();
+        while (readTicks() - start < 40) {
+        }
+    };
+    CDLLView view(record, &library);
+    view.draw(0, 0);
+    EXPECT_EQ(library.totalTime, 0.0) << "no buffer, no drawing";
+    ASSERT_NE(view.setSize(4, 4), nullptr);
+    view.draw(5, 6);
+    EXPECT_EQ(view.surface().x, 5);
+    EXPECT_GE(library.totalTime, 2.0 / 65535.0);
+    EXPECT_EQ(library.frameTime, library.totalTime);
 }
 
 // The manager frees a library's remaining records when it unloads it for good; a gauge that
