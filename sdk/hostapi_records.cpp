@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/situation.h"
@@ -13,6 +14,7 @@
 #include "sdk/dllmanager.h"
 #include "sdk/hostapi.h"
 #include "sdk/include/zylsdk_entries.h"
+#include "sdk/wrappers.h"
 #include "support/tag.h"
 
 SWorldFileName splitWorldFileName(const char* path) {
@@ -138,6 +140,29 @@ SDLLRegistration* zylHostAddRegistration(SDLLRegistration** head, std::int32_t c
     return node;
 }
 
+void zylHostSendMessage(SMessage* record) {
+    if (!record) return;
+    EventMessage message;
+    fromPluginMessage(*record, message);
+    // Straight to a known responder with the stored ID and GROUP, else routed by the receiver.
+    if (message.responder)
+        message.sendDirectStored();
+    else
+        message.sendId();
+    // A value of a type outside the plug-in's seven (a string, say) stays as the plug-in had it.
+    unsigned char value[sizeof record->realData];
+    std::memcpy(value, &record->realData, sizeof value);
+    toPluginMessage(message, *record);
+    static const std::uint32_t kMovedTypes[] = {msgtype::charType,    msgtype::intType,    msgtype::real,
+                                                msgtype::voidPointer, msgtype::charPointer, msgtype::intPointer,
+                                                msgtype::realPointer};
+    bool moved = false;
+    for (std::uint32_t type : kMovedTypes) moved = moved || message.dataType == type;
+    if (!moved) std::memcpy(&record->realData, value, sizeof value);
+    record->sender = message.receiver;
+    record->receiver = message.responder;
+}
+
 }  // extern "C"
 
 void fillRecordEntries(ZylHostEntry* table) {
@@ -148,4 +173,5 @@ void fillRecordEntries(ZylHostEntry* table) {
     set(kHostCreateWorldObject, zylHostCreateWorldObject);
     set(kHostDeleteDLLObject, zylHostDeleteDLLObject);
     set(kHostAddRegistration, zylHostAddRegistration);
+    set(kHostSendMessage, zylHostSendMessage);
 }

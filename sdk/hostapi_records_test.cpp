@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/object/eventhdl.h"
+#include "core/object/eventmsg.h"
 #include "core/flight/airplane.h"
 #include "core/object/instance.h"
 #include "core/object/registry.h"
@@ -187,6 +189,75 @@ TEST(WorldFileNameTest, SplitsFolderNameAndUpperCasedExtension) {
         EXPECT_EQ(parts.name, c.name);
         EXPECT_EQ(parts.extension, c.extension);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers a 'getd' for a double in the group 'alti' with 1234.5 feet.
+class AltitudeAnswerer : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        ++asked;
+        if (id != kMessageGetData || group != makeTag("alti") || message.dataType != msgtype::real) return 0;
+        message.answerReal(this, 1234.5);
+        return 1;
+    }
+    int asked = 0;
+};
+
+class SendMessageTest : public RecordEntriesTest {
+protected:
+    void SetUp() override {
+        RecordEntriesTest::SetUp();
+        situation->addReceiver(&answerer_);
+    }
+    void TearDown() override {
+        situation->removeReceiver(&answerer_);
+        RecordEntriesTest::TearDown();
+    }
+    SMessage request(const char* dataType) const {
+        SMessage m{};
+        m.id = recordTag("getd");
+        m.group = recordTag("alti");
+        m.dataType = recordTag(dataType);
+        return m;
+    }
+    AltitudeAnswerer answerer_;
+};
+
+TEST_F(SendMessageTest, ARealAnswerComesBackInTheRecordWithItsResponder) {
+    SMessage m = request("real");
+    m.unit = 2;
+    entry<ZylSendMessageFn>(kHostSendMessage)(&m);
+    EXPECT_EQ(answerer_.asked, 1);
+    EXPECT_EQ(m.result, 1);
+    EXPECT_DOUBLE_EQ(m.realData, 1234.5);
+    EXPECT_EQ(m.receiver, &answerer_);
+    EXPECT_EQ(m.sender, static_cast<CEventHandler*>(situation));
+    EXPECT_EQ(m.unit, 2);
+    EXPECT_EQ(m.id, recordTag("getd"));
+
+    // The responder is asked again straight away.
+    m.realData = 0;
+    m.result = 0;
+    entry<ZylSendMessageFn>(kHostSendMessage)(&m);
+    EXPECT_EQ(answerer_.asked, 2);
+    EXPECT_DOUBLE_EQ(m.realData, 1234.5);
+}
+
+TEST_F(SendMessageTest, AStringTypeMovesNoValueAndAnUnansweredMessageLeavesResultZero) {
+    SMessage m = request("stri");
+    m.intData = 77;
+    entry<ZylSendMessageFn>(kHostSendMessage)(&m);
+    EXPECT_EQ(m.intData, 77);
+
+    SMessage unanswered = request("real");
+    unanswered.group = recordTag("none");
+    entry<ZylSendMessageFn>(kHostSendMessage)(&unanswered);
+    EXPECT_EQ(unanswered.result, 0);
+    EXPECT_EQ(unanswered.receiver, nullptr);
 }
 
 }  // namespace
