@@ -357,7 +357,7 @@ TEST(PluginFaults, AFaultInTheSecondLibrarysIdleClearsItsSlotAndNamesIt) {
         EXPECT_EQ(crash.callbacks.DLLIdle, nullptr);
         // the first library was called; the guard let go of the fault
         EXPECT_EQ(folder.callsStartingWith("recorder DLLIdle").size(), 1u);
-        EXPECT_EQ(activeDLLGuard, nullptr);
+        EXPECT_EQ(dllGuardDepth, 0);
         manager->idle(0.1f);
         EXPECT_EQ(folder.callsStartingWith("recorder DLLIdle").size(), 2u);
     }

@@ -11,7 +11,8 @@
      6 decliner: the registrant's registrations, but DLLInstantiate leaves the record null
      7 null writer: DLLIdle writes through a null pointer
      8 divider: DLLIdle divides by zero
-     9 script taker: DLLRunScript answering FIXTURE_SCRIPT_ANSWER, and DLLGetPythonMethodTable */
+     9 script taker: DLLRunScript answering FIXTURE_SCRIPT_ANSWER, and DLLGetPythonMethodTable
+    10 quiet: DLLBeginFrame and DLLIdle that do nothing and log nothing (for timing) */
 #include <stdio.h>
 #include <string.h>
 
@@ -129,6 +130,9 @@ static void idle(float seconds) {
     volatile int one = 1;
     note("DLLIdle %d", one / zero);
 }
+#elif FIXTURE_KIND == 10
+static void quietBeginFrame(void) {}
+static void quietIdle(float seconds) {}
 #elif FIXTURE_KIND == 9
 static int32_t runScript(const char* file, const char* reference, int32_t flag) {
     note("DLLRunScript %s", file);
@@ -195,6 +199,9 @@ EXPORT void DLLInit(SDLLCallbacks* c, SDLLInfo* info, SDLLRegistration** head) {
     }
 #elif FIXTURE_KIND == 7 || FIXTURE_KIND == 8
     c->DLLIdle = idle;
+#elif FIXTURE_KIND == 10
+    c->DLLBeginFrame = quietBeginFrame;
+    c->DLLIdle = quietIdle;
 #elif FIXTURE_KIND == 9
     c->DLLRunScript = runScript;
     c->DLLGetPythonMethodTable = methodTable;
