@@ -69,7 +69,8 @@ TEST(PluginSurface, PitchIsTheWidthRoundedUpToFourAndTheBufferHoldsFourBytesAPix
         std::int32_t width, height, pitch;
         std::size_t bytes;
     };
-    const Case cases[] = {{33, 10, 36, 1440}, {32, 10, 32, 1280}, {1, 1, 4, 16}, {0, 7, 0, 0}, {-5, 3, -4, 0}};
+    const Case cases[] = {{33, 10, 36, 1440}, {32, 10, 32, 1280}, {1, 1, 4, 16},
+                          {0, 7, 0, 0},       {-5, 3, -4, 0},     {0x7FFFFFFF, 1, INT32_MIN, 0}};
     for (const Case& c : cases) {
         SSurface surface{};
         sizePluginSurface(surface, c.width, c.height);
