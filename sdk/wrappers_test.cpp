@@ -498,6 +498,32 @@ TEST_F(PluginObjectTest, WrapperCallsCountInTheLibrarysTimes) {
     EXPECT_EQ(library.frameTime, library.totalTime);
 }
 
+// The lines a plug-in gauge's help box would show.
+class HelpRecordingGauge : public CDLLGauge {
+public:
+    using CDLLGauge::CDLLGauge;
+    int drawHelpBox(const char* line1, const char* line2, const char* line3, const char* line4, int) override {
+        shown.clear();
+        for (const char* line : {line1, line2, line3, line4}) shown.push_back(line ? line : "(none)");
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(PluginObjectTest, GaugeHelpShowsItsOwnTextThenThePluginsLinesCutToTheirBuffers) {
+    library.callbacks.DLLGetHelpText = [](SDLLObject*, char* line1, char* line2, char* line3) {
+        std::strcpy(line1, "Fuel cock");
+        std::memset(line2, 'x', 64);  // a full line with no end: the host ends it
+        (void)line3;
+    };
+    HelpRecordingGauge gauge(record, &library);
+    gauge.showHelp(0, 0);
+    EXPECT_EQ(gauge.shown, (std::vector<std::string>{"Fuel cock", std::string(63, 'x'), "", "(none)"}));
+    gauge.helpText = "Left tank";
+    gauge.showHelp(0, 0);
+    EXPECT_EQ(gauge.shown, (std::vector<std::string>{"Left tank", "Fuel cock", std::string(63, 'x'), ""}));
+}
+
 // The manager frees a library's remaining records when it unloads it for good; a gauge that
 // outlives that unload must neither call into the library nor touch its freed records.
 TEST(PluginUnload, GaugeOutlivingItsLibraryActsUnbound) {
