@@ -13,6 +13,7 @@
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "sdk/dllmanager.h"
+#include "sdk/wrappers.h"
 #include "support/tag.h"
 
 namespace {
@@ -58,6 +59,8 @@ void installPluginSeams() {
     setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
     setEpicEventHandler(&pluginEpicEvent);
     setDLLControlSink(&addPluginControl);
+    setDLLHostObjectMaker(&makeDLLHostObject);
+    setDLLRecordDetacher(&dropPluginBinding);
 }
 
 void removePluginSeams() {
@@ -65,6 +68,8 @@ void removePluginSeams() {
     setDllKeyHooks(nullptr, nullptr);
     setEpicEventHandler(nullptr);
     setDLLControlSink(nullptr);
+    setDLLHostObjectMaker(nullptr);
+    setDLLRecordDetacher(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

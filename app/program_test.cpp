@@ -9,15 +9,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/math/position.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -235,37 +236,52 @@ TEST_F(Program, APluginHearsTheFlightInOrder) {
     EXPECT_LT(static_cast<int>(frames.size() / 2), framesReported());
 }
 
-// The sample plug-in parks a second trainer beside the user's on its first idle with a user
-// object; on its tenth idle another plug-in finds both airplanes, 250 ft apart.
+// With the sample plug-in beside the recorder, the world holds a second trainer 250 ft from
+// the user's by the tenth frame of the plug-ins.
 TEST_F(Program, TheSamplePluginParksASecondTrainerBesideTheUser) {
-    namespace fs = std::filesystem;
-    fs::create_directories(folder / "modules/pc");
-    fs::copy_file(fs::path(ZYL_PROGRAM_DIR) / "modules/pc/zylramp.so", folder / "modules/pc/zylramp.so");
-    fs::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/rampwatcher.so", folder / "modules/pc/rampwatcher.so");
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/recorder.so");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "modules/pc/zylramp.so",
+                               folder / "modules/pc/zylramp.so");
     const pid_t pid = start();
     ASSERT_GT(pid, 0);
-    const auto planes = [&] {
-        std::vector<SPosition> found;
-        std::ifstream log(folder / "plugin.log");
-        for (std::string line; std::getline(log, line);) {
-            std::istringstream words(line);
-            std::string library, kind;
-            double latitude = 0.0, longitude = 0.0, altitude = 0.0;
-            if (words >> library >> kind >> latitude >> longitude >> altitude && library == "rampwatcher")
-                found.push_back(makePosition(latitude, longitude, altitude));
-        }
-        return found;
-    };
-    const auto end = std::chrono::steady_clock::now() + kFramesLimit;
-    while (planes().empty() && std::chrono::steady_clock::now() < end) {
-        siginfo_t ended{};
-        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(waitForFrames(pid, 14, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
     kill(pid, SIGTERM);
     EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
-    const std::vector<SPosition> found = planes();
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_NEAR(greatCircleDistance(found[0], found[1]), 250.0, 5.0);
+
+    struct Listed {
+        double latitude, longitude, altitude;
+    };
+    std::vector<Listed> planes;
+    std::ifstream log(folder / "plugin.log");
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream words(line);
+        std::string library, routine, type;
+        Listed at{};
+        words >> library >> routine >> type >> at.latitude >> at.longitude >> at.altitude;
+        if (routine == "GetObjects" && type == "plan") planes.push_back(at);
+    }
+    ASSERT_EQ(planes.size(), 2u);
+    // arc-seconds to feet on the sample world's latitude
+    constexpr double kFeetPerArcSecond = 6076.11549 / 60.0;
+    const double pi = std::acos(-1.0);
+    const double north = (planes[1].latitude - planes[0].latitude) * kFeetPerArcSecond;
+    const double east = (planes[1].longitude - planes[0].longitude) * kFeetPerArcSecond *
+                        std::cos(planes[0].latitude / 3600.0 * pi / 180.0);
+    EXPECT_NEAR(std::hypot(north, east), 250.0, 5.0);
+}
+
+// A fault in the second plug-in's idle call ends the program through the fatal-error routine,
+// which names the library and the routine.
+TEST_F(Program, AFaultingPluginEndsTheProgramNamingIt) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/a.so");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/nullwriter.so", folder / "modules/pc/crash.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(endOrKill(pid, kFramesLimit), 1);
+    std::ifstream report(folder / "gtfo.txt");
+    const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Fatal error caused by .DLL \"modules\\pc\\crash.so\" in DLLIdle routine."), std::string::npos)
+        << text;
 }

@@ -12,7 +12,6 @@
 #include "app/layerseams.h"
 #include "app/modelseams.h"
 #include "app/partmakers.h"
-#include "app/pluginobjectseams.h"
 #include "app/pluginseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
@@ -234,7 +233,6 @@ void startUp(int, char**) {
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installPluginSeams();
-    installPluginObjectSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
     // the model tools ask the content tools.
@@ -466,7 +464,6 @@ void shutDown() {
         if (dllManager) dllManager->endSituation();
         destroyPluginManager();
         removePluginSeams();
-        removePluginObjectSeams();
         releaseMouseInput();  // the device ends with the situation
     });
     stopStep(kSoundStep, "stopSoundEngine", [] {

@@ -10,6 +10,7 @@
 #include "engine/bitfont.h"
 #include "engine/filefuncs.h"
 #include "platform/system.h"
+#include "sdk/hostapi.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -42,8 +43,6 @@ Proc lookUpEntry(void* module, const char* name) {
 }
 
 DLLRecordDetacher recordDetacher = nullptr;
-ZylHostEntry emptyHostApi[ZYL_HOST_API_ENTRIES] = {};
-ZylHostEntry* installedHostApi = nullptr;
 
 int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
@@ -85,10 +84,6 @@ DLLRecordDetacher setDLLRecordDetacher(DLLRecordDetacher detacher) {
     return previous;
 }
 
-void setDLLHostApi(ZylHostEntry* table) { installedHostApi = table; }
-
-ZylHostEntry* dllHostApiTable() { return installedHostApi ? installedHostApi : emptyHostApi; }
-
 // ---- one library ----
 
 CDLLFile::CDLLFile(const char* libraryPath) : path(libraryPath) {
@@ -128,7 +123,7 @@ void CDLLFile::load() {
     freeRegistrations();
     const std::uint32_t start = readTicks();
     if (auto initPrivate = lookUpEntry<DLLInitPrivateProc>(module, "DLLInitPrivate"))
-        callUntimed(initPrivate, "DLLInitPrivate", dllHostApiTable(), static_cast<void*>(this));
+        callUntimed(initPrivate, "DLLInitPrivate", hostApi, static_cast<void*>(this));
     if (auto init = lookUpEntry<DLLInitProc>(module, "DLLInit")) {
         callUntimed(init, "DLLInit", &callbacks, &info, &registrations);
         // a plug-in may fill a text to its last byte
@@ -206,6 +201,7 @@ void CDLLFile::writeBody(CStream& stream) {
 
 CDLLManager::CDLLManager() {
     installDLLFaultGuard();
+    fillHostApi(hostApi);
     for (int number : kDLLCursorLoadOrder) cursors_[number] = new CMouseCursor(kDLLCursorFiles[number]);
 }
 

@@ -165,11 +165,6 @@ DLLHostObjectMaker setDLLHostObjectMaker(DLLHostObjectMaker maker);  // returns 
 using DLLRecordDetacher = void (*)(SDLLObject* record);
 DLLRecordDetacher setDLLRecordDetacher(DLLRecordDetacher detacher);  // returns the previous one
 
-// The host API table handed to every library in DLLInitPrivate (null: an empty one, every
-// entry null). The table's owner installs it.
-void setDLLHostApi(ZylHostEntry* table);
-ZylHostEntry* dllHostApiTable();
-
 // Hands a plug-in control to the input's control event manager (installed by the program).
 using DLLControlSink = void (*)(CStreamableObject* control);
 void setDLLControlSink(DLLControlSink sink);

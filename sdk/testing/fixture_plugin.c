@@ -2,7 +2,8 @@
    FIXTURE_NAME. Every routine it offers appends "<name> <routine>[ <arguments>]" to
    "plugin.log" in the current folder, so a test reads the calls in the order they came.
    Kinds:
-     1 recorder: every slot (so it stays loaded) and every entry point
+     1 recorder: every slot (so it stays loaded) and every entry point; at its tenth idle call
+       it lists the world's objects ("GetObjects <type> <latitude> <longitude> <altitude>")
      2 begin-frame only: DLLBeginFrame and nothing global (unloaded after loading)
      3 idler: DLLBeginFrame and DLLIdle
      4 interceptor: DLLKeyPressed and a DLLKeyIntercept that takes every key
@@ -54,7 +55,27 @@ static int32_t receiveMessage(SDLLObject* o, SMessage* m) {
     note("DLLReceiveMessage");
     return 0;
 }
-static void idle(float seconds) { note("DLLIdle %.3f", seconds); }
+static void listObjects(void) {
+    ZylGetObjectListFn getObjects = (ZylGetObjectListFn)host[kHostGetObjects];
+    ZylGetObjectPositionFn position = (ZylGetObjectPositionFn)host[kHostGetObjectPosition];
+    ZylFreeObjectListFn freeList = (ZylFreeObjectListFn)host[kHostFreeObjectList];
+    if (!getObjects || !position || !freeList) return;
+    SObject* head = 0;
+    getObjects(&head);
+    for (SObject* o = head; o; o = o->next) {
+        SDLLObjectRef ref = {o->objectPtr, o->superSig, o->classSig};
+        SDLLPosition p = position(&ref);
+        note("GetObjects %c%c%c%c %.3f %.3f %.1f", (char)(o->classSig >> 24), (char)(o->classSig >> 16),
+             (char)(o->classSig >> 8), (char)o->classSig, p.latitude, p.longitude, p.altitude);
+    }
+    freeList(head);
+}
+
+static void idle(float seconds) {
+    static int idles;
+    note("DLLIdle %.3f", seconds);
+    if (++idles == 10) listObjects();
+}
 static int32_t readTag(SDLLObject* o, SStream* s, int32_t tag) {
     note("DLLRead %08x", (unsigned)tag);
     return 0;
