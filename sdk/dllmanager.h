@@ -125,13 +125,13 @@ private:
         if constexpr (std::is_void_v<Result>) {
             if (!target) return;
             const std::uint32_t start = readTicks();
-            if (!guardedDLLCall([&] { target(args...); })) fault(routine, routineName);
+            if (!guardedDLLCall(static_cast<void*>(nullptr), target, args...)) fault(routine, routineName);
             if (timed) addTime(elapsedDLLSeconds(start, readTicks()));
         } else {
             Result result{};
             if (!target) return result;
             const std::uint32_t start = readTicks();
-            if (!guardedDLLCall([&] { result = target(args...); })) fault(routine, routineName);
+            if (!guardedDLLCall(&result, target, args...)) fault(routine, routineName);
             if (timed) addTime(elapsedDLLSeconds(start, readTicks()));
             return result;
         }
