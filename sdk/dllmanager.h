@@ -209,6 +209,15 @@ public:
     CDLLFileList files;
 
 private:
+    // The guarded, timed call of the slot to every library in list order.
+    template <class Routine, class... Args>
+    void broadcast(Routine SDLLCallbacks::*slot, const char* routineName, Args... args) {
+        for (std::uint32_t i = 1; i <= files.count(); ++i) {
+            CDLLFile* file = files.at(i);
+            file->call(file->callbacks.*slot, routineName, args...);
+        }
+    }
+
     CMouseCursor* cursors_[15] = {};
 };
 
