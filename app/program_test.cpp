@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/temp_folder.h"
 
@@ -190,3 +194,94 @@ TEST_F(Program, ASigtermAtTheVeryStartStillEndsInOrder) {
 }
 
 }  // namespace
+
+// A plug-in in "modules\pc" hears the program's life in order: its three entry points when it
+// is scanned, the menus, the start of the situation, a begin-frame and an idle call each frame
+// from the situation's second on, the end of the situation, and its kill.
+TEST_F(Program, APluginHearsTheFlightInOrder) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/recorder.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFrames(pid, 4, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+
+    std::vector<std::string> calls;
+    std::ifstream log(folder / "plugin.log");
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream words(line);
+        std::string library, routine;
+        words >> library >> routine;
+        for (const char* wanted : {"DLLInitPrivate", "DLLInit", "DLLGetSDKVersion", "DLLInitGlobalMenus",
+                                   "DLLStartSituation", "DLLBeginFrame", "DLLIdle", "DLLEndSituation", "DLLKill"})
+            if (routine == wanted) calls.push_back(routine);
+    }
+    // the world is reset before the flight is loaded into it
+    const std::vector<std::string> opening = {"DLLInitPrivate",     "DLLInit",         "DLLGetSDKVersion",
+                                              "DLLInitGlobalMenus", "DLLEndSituation", "DLLStartSituation"};
+    ASSERT_GT(calls.size(), opening.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), opening);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"DLLEndSituation", "DLLKill"}));
+    // the frames: begin-frame then idle, pair after pair
+    const std::vector<std::string> frames(calls.begin() + 6, calls.end() - 2);
+    ASSERT_GE(frames.size(), 2u);
+    ASSERT_EQ(frames.size() % 2, 0u);
+    for (std::size_t i = 0; i < frames.size(); i += 2) {
+        EXPECT_EQ(frames[i], "DLLBeginFrame") << i;
+        EXPECT_EQ(frames[i + 1], "DLLIdle") << i;
+    }
+    // none in the situation's first frame
+    EXPECT_LT(static_cast<int>(frames.size() / 2), framesReported());
+}
+
+// With the sample plug-in beside the recorder, the world holds a second trainer 250 ft from
+// the user's by the tenth frame of the plug-ins.
+TEST_F(Program, TheSamplePluginParksASecondTrainerBesideTheUser) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/recorder.so");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "modules/pc/zylramp.so",
+                               folder / "modules/pc/zylramp.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFrames(pid, 14, kFramesLimit)) << "no frames within " << kFramesLimit.count() << " s";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(endOrKill(pid, std::chrono::seconds(20)), 0);
+
+    struct Listed {
+        double latitude, longitude, altitude;
+    };
+    std::vector<Listed> planes;
+    std::ifstream log(folder / "plugin.log");
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream words(line);
+        std::string library, routine, type;
+        Listed at{};
+        words >> library >> routine >> type >> at.latitude >> at.longitude >> at.altitude;
+        if (routine == "GetObjects" && type == "plan") planes.push_back(at);
+    }
+    ASSERT_EQ(planes.size(), 2u);
+    // arc-seconds to feet on the sample world's latitude
+    constexpr double kFeetPerArcSecond = 6076.11549 / 60.0;
+    const double pi = std::acos(-1.0);
+    const double north = (planes[1].latitude - planes[0].latitude) * kFeetPerArcSecond;
+    const double east = (planes[1].longitude - planes[0].longitude) * kFeetPerArcSecond *
+                        std::cos(planes[0].latitude / 3600.0 * pi / 180.0);
+    EXPECT_NEAR(std::hypot(north, east), 250.0, 5.0);
+}
+
+// A fault in the second plug-in's idle call ends the program through the fatal-error routine,
+// which names the library and the routine.
+TEST_F(Program, AFaultingPluginEndsTheProgramNamingIt) {
+    std::filesystem::create_directories(folder / "modules/pc");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/recorder.so", folder / "modules/pc/a.so");
+    std::filesystem::copy_file(std::string(ZYL_SDK_FIXTURE_DIR) + "/nullwriter.so", folder / "modules/pc/crash.so");
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(endOrKill(pid, kFramesLimit), 1);
+    std::ifstream report(folder / "gtfo.txt");
+    const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Fatal error caused by .DLL \"modules\\pc\\crash.so\" in DLLIdle routine."), std::string::npos)
+        << text;
+}

@@ -14,12 +14,13 @@
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
-#include "core/weather/effectspawn.h"
 #include "core/sound/soundengine.h"
 #include "core/subsystems/battery.h"
 #include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
+#include "core/weather/effectspawn.h"
 #include "platform/profile.h"
+#include "sdk/dllmanager.h"
 #include "ui/toolkit/uifonts.h"
 #include "wincore/winmain.h"
 
@@ -742,6 +743,7 @@ void loadGlobalSettings() {
     for (const Setting& s : kLastSettings) readSetting(s);
     // The fonts' host-font overrides, for the UI fonts loaded next.
     if (uiFontManager) uiFontManager->readOverrides(settingsFileName);
+    if (dllManager) dllManager->readIniFile();
 }
 
 void saveGlobalSettings() {
@@ -753,6 +755,7 @@ void saveGlobalSettings() {
              scaledToInt(desiredMaxPossibleVisibility, false));
     if (gFlightSoundEngine) gFlightSoundEngine->saveSettings(settingsFileName, sectionName(kIniSound));
     for (const Setting& s : kLastSettings) writeSetting(s);
+    if (dllManager) dllManager->writeIniFile();
 }
 
 std::vector<SSettingStorage> globalSettingStorage() {

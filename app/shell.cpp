@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/loadingscreen.h"
+#include "app/pluginseams.h"
 #include "app/settings.h"
 #include "app/uimenu.h"
 #include "core/base/deferred.h"
@@ -18,6 +19,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "platform/paths.h"
+#include "sdk/dllmanager.h"
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
@@ -123,14 +125,34 @@ public:
         }
         CFrameServices::present();
     }
-    // The radios' frequency spectrum lives with the world.
-    void createWorldServices() override { createFrequencySpectrum(); }
+    // The radios' frequency spectrum and the plug-ins live with the world.
+    void createWorldServices() override {
+        createFrequencySpectrum();
+        createPluginManager();
+    }
     void renewWorldServices(bool create) override {
         deleteFrequencySpectrum();
         if (create) createFrequencySpectrum();
     }
-    void destroyWorldServices() override { deleteFrequencySpectrum(); }
+    void destroyWorldServices() override {
+        deleteFrequencySpectrum();
+        destroyPluginManager();
+    }
     void advanceTransmissions(float seconds) override { ::advanceTransmissions(seconds); }
+    void pluginsBeginFrame() override { ::pluginsBeginFrame(); }
+    void pluginsIdle(float seconds) override { ::pluginsIdle(seconds); }
+    void pluginsStartSituation() override {
+        if (dllManager) dllManager->startSituation();
+    }
+    void pluginsEndSituation() override {
+        if (dllManager) dllManager->endSituation();
+    }
+    void pluginDestroyObject(CWorldObject* object) override {
+        if (dllManager) dllManager->destroyObject(object);
+    }
+    void runPluginScript(const char* script, const char* situationFile) override {
+        if (dllManager) dllManager->runScript(script, situationFile, 0);
+    }
 };
 
 // The desktop over the loading screen, presented.
@@ -213,6 +235,7 @@ void runFlight(bool load, bool defaultStart) {
         applyGraphicsChoice();
         remapUIFonts();
         auto* menuBar = new CUIMenu;
+        if (dllManager) dllManager->initGlobalMenus();
         menuBar->show(0);
         if (load) {
             trace("flight");

@@ -12,6 +12,7 @@
 #include "app/layerseams.h"
 #include "app/modelseams.h"
 #include "app/partmakers.h"
+#include "app/pluginseams.h"
 #include "app/registrations.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -64,6 +65,7 @@
 #include "engine/mini3d.h"
 #include "engine/mrgl.h"
 #include "engine/renderer.h"
+#include "sdk/dllmanager.h"
 #include "support/filelookup.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
@@ -230,6 +232,7 @@ void startUp(int, char**) {
     installLayerSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
+    installPluginSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
     // the model tools ask the content tools.
@@ -328,6 +331,9 @@ void startUp(int, char**) {
     });
     startStep(kSituationStep, "startSituation", [] {
         startSituation();
+        // The situation is built before the shell's frame services exist: its plug-ins are
+        // made here, as its spectrum is made by the shell.
+        if (situation) createPluginManager();
         // The situation owns the mouse device its frames read the pointer from, acquired and
         // at the screen's centre as the shell's own, which stands in when there is none.
         if (situation) {
@@ -452,8 +458,12 @@ void shutDown() {
     stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
     stopStep(kSituationStep, "stopSituation", [] {
         stopSituation();
-        // The situation goes after the shell's frame services: its spectrum is deleted here.
+        // The situation goes after the shell's frame services: its spectrum is deleted here,
+        // and the plug-ins hear the end of its world here before they go.
         deleteFrequencySpectrum();
+        if (dllManager) dllManager->endSituation();
+        destroyPluginManager();
+        removePluginSeams();
         releaseMouseInput();  // the device ends with the situation
     });
     stopStep(kSoundStep, "stopSoundEngine", [] {

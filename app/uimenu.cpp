@@ -13,6 +13,7 @@
 #include "core/input/keys.h"
 #include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
+#include "sdk/dllmanager.h"
 #include "support/translate.h"
 #include "wincore/winmain.h"
 
@@ -230,6 +231,10 @@ CComponent* CUIMenu::welcome() { return showWindowOnce("CUIWelcome", makeTag("hw
 int CUIMenu::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     if (event == kNoticeSelect) {
         const auto id = static_cast<std::uint32_t>(data);
+        // every plug-in hears every menu choice
+        if (dllManager)
+            dllManager->eventNotice(nullptr, 0, source ? static_cast<std::int32_t>(source->id) : 0,
+                                    static_cast<std::int32_t>(kNoticeSelect), static_cast<std::int32_t>(id));
         if (id == makeTag("debg")) {
             introFlag = 1;
         } else if (keyManager && keyManager->findKey(id) && controlEventManager) {

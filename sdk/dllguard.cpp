@@ -4,7 +4,8 @@
 
 #include "platform/system.h"
 
-thread_local SDLLGuardFrame* activeDLLGuard = nullptr;
+constinit thread_local SDLLGuardFrame dllGuardFrames[kDLLGuardDepth] = {};
+constinit thread_local int dllGuardDepth = 0;
 
 namespace {
 
@@ -12,9 +13,10 @@ platform::FaultTranslator chainedTranslator = nullptr;
 int guardInstalls = 0;
 
 bool translateDLLFault(std::uint32_t code, std::uintptr_t address) {
-    if (SDLLGuardFrame* frame = activeDLLGuard) {
-        frame->code = code;
-        siglongjmp(frame->jump, 1);
+    if (const int depth = dllGuardDepth; depth > 0 && depth <= kDLLGuardDepth) {
+        SDLLGuardFrame& frame = dllGuardFrames[depth - 1];
+        frame.code = code;
+        siglongjmp(frame.jump, 1);
     }
     return chainedTranslator ? chainedTranslator(code, address) : false;
 }

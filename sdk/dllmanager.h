@@ -125,13 +125,13 @@ private:
         if constexpr (std::is_void_v<Result>) {
             if (!target) return;
             const std::uint32_t start = readTicks();
-            if (!guardedDLLCall([&] { target(args...); })) fault(routine, routineName);
+            if (!guardedDLLCall(static_cast<void*>(nullptr), target, args...)) fault(routine, routineName);
             if (timed) addTime(elapsedDLLSeconds(start, readTicks()));
         } else {
             Result result{};
             if (!target) return result;
             const std::uint32_t start = readTicks();
-            if (!guardedDLLCall([&] { result = target(args...); })) fault(routine, routineName);
+            if (!guardedDLLCall(&result, target, args...)) fault(routine, routineName);
             if (timed) addTime(elapsedDLLSeconds(start, readTicks()));
             return result;
         }
@@ -164,11 +164,6 @@ DLLHostObjectMaker setDLLHostObjectMaker(DLLHostObjectMaker maker);  // returns 
 // object that holds the record drops it (and its library) and acts unbound from then on.
 using DLLRecordDetacher = void (*)(SDLLObject* record);
 DLLRecordDetacher setDLLRecordDetacher(DLLRecordDetacher detacher);  // returns the previous one
-
-// The host API table handed to every library in DLLInitPrivate (null: an empty one, every
-// entry null). The table's owner installs it.
-void setDLLHostApi(ZylHostEntry* table);
-ZylHostEntry* dllHostApiTable();
 
 // Hands a plug-in control to the input's control event manager (installed by the program).
 using DLLControlSink = void (*)(CStreamableObject* control);
@@ -214,6 +209,15 @@ public:
     CDLLFileList files;
 
 private:
+    // The guarded, timed call of the slot to every library in list order.
+    template <class Routine, class... Args>
+    void broadcast(Routine SDLLCallbacks::*slot, const char* routineName, Args... args) {
+        for (std::uint32_t i = 1; i <= files.count(); ++i) {
+            CDLLFile* file = files.at(i);
+            file->call(file->callbacks.*slot, routineName, args...);
+        }
+    }
+
     CMouseCursor* cursors_[15] = {};
 };
 

@@ -54,7 +54,10 @@ void dropPluginBinding(SDLLObject* record) {
 
 // ---- records ----
 
-std::int32_t pluginSurfacePitch(std::int32_t width) { return (width & 3) == 0 ? width : (width & ~3) + 4; }
+// Rounded in 64 bits: a width near the top of the range gives a pitch out of range, no buffer.
+std::int32_t pluginSurfacePitch(std::int32_t width) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(width) + 3) & ~std::int64_t{3});
+}
 
 std::size_t pluginSurfaceBytes(const SSurface& surface) {
     if (surface.pitch <= 0 || surface.height <= 0) return 0;
@@ -326,3 +329,12 @@ int CDLLObject::receiveMessage(std::uint32_t, std::uint32_t, EventMessage& messa
     const int answer = sendPluginMessage(binding_, this, message);
     return answer == -1 ? 0 : answer;
 }
+
+// ---- cameras (their streams; the rest beside the views) ----
+
+int CDLLCamera::handleTag(const char* tagText, CStream& stream) {
+    if (const int result = readPluginTag(binding_, tagText, stream)) return result;
+    return CCamera::handleTag(tagText, stream);
+}
+
+void CDLLCamera::writeBody(CStream& stream) { writePluginBody(binding_, stream); }

@@ -15,6 +15,7 @@
 #include "core/object/eventmsg.h"
 #include "sdk/testing/plugin_folder.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "wincore/clock.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ protected:
     SDLLObject* record = nullptr;
 };
 
-std::int32_t logMouse(const char* name, SDLLObject* object, std::int32_t x, std::int32_t y, std::int32_t buttons) {
+std::int32_t wrapperLogMouse(const char* name, SDLLObject* object, std::int32_t x, std::int32_t y,
+                             std::int32_t buttons) {
     WrapperSlotLog::calls.push_back(name);
     WrapperSlotLog::lastObject = object;
     WrapperSlotLog::x = x;
@@ -67,7 +69,8 @@ TEST(PluginSurface, PitchIsTheWidthRoundedUpToFourAndTheBufferHoldsFourBytesAPix
         std::int32_t width, height, pitch;
         std::size_t bytes;
     };
-    const Case cases[] = {{33, 10, 36, 1440}, {32, 10, 32, 1280}, {1, 1, 4, 16}, {0, 7, 0, 0}, {-5, 3, -4, 0}};
+    const Case cases[] = {{33, 10, 36, 1440}, {32, 10, 32, 1280}, {1, 1, 4, 16},
+                          {0, 7, 0, 0},       {-5, 3, -4, 0},     {0x7FFFFFFF, 1, INT32_MIN, 0}};
     for (const Case& c : cases) {
         SSurface surface{};
         sizePluginSurface(surface, c.width, c.height);
@@ -82,11 +85,11 @@ TEST(PluginSurface, PitchIsTheWidthRoundedUpToFourAndTheBufferHoldsFourBytesAPix
 
 TEST_F(PluginObjectTest, GaugeSizesItsSurfaceFromItselfAndPassesPointsRelativeToItsCorner) {
     library.callbacks.DLLMouseHandler1 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("press", o, x, y, b);
+        return wrapperLogMouse("press", o, x, y, b);
     };
     library.callbacks.DLLMouseHandler4 = [](SDLLObject* o, SSurface* s, std::int32_t x, std::int32_t y) {
         WrapperSlotLog::buttons = s->pitch;
-        return logMouse("move", o, x, y, WrapperSlotLog::buttons);
+        return wrapperLogMouse("move", o, x, y, WrapperSlotLog::buttons);
     };
     library.callbacks.DLLPrepareObject = [](SDLLObject* o) { WrapperSlotLog::calls.push_back("prepare"); };
     {
@@ -283,7 +286,7 @@ TEST_F(PluginObjectTest, DestroyedWrapperReleasesItsRecordOnlyThroughTheDestroyS
 
 TEST_F(PluginObjectTest, WrappersOfAnUnloadedLibraryActUnbound) {
     library.callbacks.DLLMouseHandler4 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y) {
-        return logMouse("move", o, x, y, 0);
+        return wrapperLogMouse("move", o, x, y, 0);
     };
     library.callbacks.DLLDestroyObject = [](SDLLObject*) { WrapperSlotLog::calls.push_back("destroy"); };
     WrapperSlotLog::answer = 1;
@@ -301,13 +304,13 @@ TEST_F(PluginObjectTest, WrappersOfAnUnloadedLibraryActUnbound) {
 
 TEST_F(PluginObjectTest, WindowPassesClientPointsAndKeepsFramePressesForItsFrame) {
     library.callbacks.DLLMouseHandler1 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("press", o, x, y, b);
+        return wrapperLogMouse("press", o, x, y, b);
     };
     library.callbacks.DLLMouseHandler2 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("held", o, x, y, b);
+        return wrapperLogMouse("held", o, x, y, b);
     };
     library.callbacks.DLLMouseHandler3 = [](SDLLObject* o, SSurface*, std::int32_t x, std::int32_t y, std::int32_t b) {
-        return logMouse("release", o, x, y, b);
+        return wrapperLogMouse("release", o, x, y, b);
     };
     const ScopedUiFrame screen(320, 240);
     CDLLWindow window(record, &library);
@@ -437,6 +440,88 @@ TEST_F(PluginObjectTest, BoundKeyReachesTheOwnersKeyCallbackWithTagCodeAndModifi
     }
     freeDLLObjectRecord(ownerRecord);
     dllManager = previous;
+}
+
+TEST_F(PluginObjectTest, WorldObjectNoticesAndStepReachTheirSlots) {
+    library.callbacks.DLLUpdateObject = [](SDLLObject*, float step) {
+        WrapperSlotLog::calls.push_back("update");
+        WrapperSlotLog::seconds = step;
+    };
+    library.callbacks.DLLSoundRefresh = [](SDLLObject*) { WrapperSlotLog::calls.push_back("refresh"); };
+    library.callbacks.DLLSoundPause = [](SDLLObject*) { WrapperSlotLog::calls.push_back("pause"); };
+    library.callbacks.DLLSoundResume = [](SDLLObject*) { WrapperSlotLog::calls.push_back("resume"); };
+    CDLLObject object(record, &library);
+    WrapperSlotLog::seconds = -1.0f;
+    object.simulate();
+    EXPECT_EQ(WrapperSlotLog::seconds, 0.0f) << "no situation, no frame time";
+    object.startSounds();
+    object.pauseSounds();
+    object.resumeSounds();
+    EXPECT_EQ(WrapperSlotLog::calls, (std::vector<std::string>{"update", "refresh", "pause", "resume"}));
+}
+
+TEST_F(PluginObjectTest, SubsystemCopyServesTheSameRecordAndKeepsThePluginsValuesAsFloats) {
+    library.callbacks.DLLUpdateObject = [](SDLLObject* o, float step) {
+        WrapperSlotLog::lastObject = o;
+        WrapperSlotLog::seconds = step;
+    };
+    CDLLDependent node(record, &library, makeTag("plgs"));
+    node.setIndicationValue(0.1);
+    const double volts = 27.9;
+    node.setVoltageValue(&volts);
+    EXPECT_EQ(node.getIndication(), 0.1f);
+    EXPECT_EQ(node.getVoltage(), 27.9f);
+
+    std::unique_ptr<CDependent> copy(node.clone());
+    ASSERT_NE(dynamic_cast<CDLLDependent*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->classTag(), makeTag("plgs"));
+    float step = 0.25f;
+    copy->poll(step);
+    EXPECT_EQ(WrapperSlotLog::lastObject, record);
+    EXPECT_EQ(WrapperSlotLog::seconds, 0.25f);
+}
+
+TEST_F(PluginObjectTest, WrapperCallsCountInTheLibrarysTimes) {
+    // a plug-in draw that takes at least two of the host's timer units (18 clock ticks each)
+    library.callbacks.DLLDrawObject = [](SDLLObject*, SSurface*) {
+        const std::uint32_t start = readTicks();
+        while (readTicks() - start < 40) {
+        }
+    };
+    CDLLView view(record, &library);
+    view.draw(0, 0);
+    EXPECT_EQ(library.totalTime, 0.0) << "no buffer, no drawing";
+    ASSERT_NE(view.setSize(4, 4), nullptr);
+    view.draw(5, 6);
+    EXPECT_EQ(view.surface().x, 5);
+    EXPECT_GE(library.totalTime, 2.0 / 65535.0);
+    EXPECT_EQ(library.frameTime, library.totalTime);
+}
+
+// The lines a plug-in gauge's help box would show.
+class HelpRecordingGauge : public CDLLGauge {
+public:
+    using CDLLGauge::CDLLGauge;
+    int drawHelpBox(const char* line1, const char* line2, const char* line3, const char* line4, int) override {
+        shown.clear();
+        for (const char* line : {line1, line2, line3, line4}) shown.push_back(line ? line : "(none)");
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(PluginObjectTest, GaugeHelpShowsItsOwnTextThenThePluginsLinesCutToTheirBuffers) {
+    library.callbacks.DLLGetHelpText = [](SDLLObject*, char* line1, char* line2, char* line3) {
+        std::strcpy(line1, "Fuel cock");
+        std::memset(line2, 'x', 64);  // a full line with no end: the host ends it
+        (void)line3;
+    };
+    HelpRecordingGauge gauge(record, &library);
+    gauge.showHelp(0, 0);
+    EXPECT_EQ(gauge.shown, (std::vector<std::string>{"Fuel cock", std::string(63, 'x'), "", "(none)"}));
+    gauge.helpText = "Left tank";
+    gauge.showHelp(0, 0);
+    EXPECT_EQ(gauge.shown, (std::vector<std::string>{"Left tank", "Fuel cock", std::string(63, 'x'), ""}));
 }
 
 // The manager frees a library's remaining records when it unloads it for good; a gauge that

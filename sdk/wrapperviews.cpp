@@ -136,18 +136,6 @@ CDLLCamera::~CDLLCamera() { binding_.release(); }
 
 void CDLLCamera::readFinished() { binding_.callVoid(&SDLLCallbacks::DLLReadFinished, binding_.record()); }
 
-int CDLLCamera::handleTag(const char* tagText, CStream& stream) {
-    SStream record = pluginStreamRecord(stream);
-    if (const int result = binding_.call(&SDLLCallbacks::DLLRead, 0, binding_.record(), &record, makeTag(tagText)))
-        return result;
-    return CCamera::handleTag(tagText, stream);
-}
-
-void CDLLCamera::writeBody(CStream& stream) {
-    SStream record = pluginStreamRecord(stream);
-    binding_.callVoid(&SDLLCallbacks::DLLWrite, binding_.record(), &record);
-}
-
 void CDLLCamera::update(CWorldObject* target) {
     if (!binding_.hasSlot(&SDLLCallbacks::DLLUpdateCamera)) {
         if (target) eye_ = target->position();

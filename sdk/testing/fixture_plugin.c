@@ -2,7 +2,8 @@
    FIXTURE_NAME. Every routine it offers appends "<name> <routine>[ <arguments>]" to
    "plugin.log" in the current folder, so a test reads the calls in the order they came.
    Kinds:
-     1 recorder: every slot (so it stays loaded) and every entry point
+     1 recorder: every slot (so it stays loaded) and every entry point; at its tenth idle call
+       it lists the world's objects ("GetObjects <type> <latitude> <longitude> <altitude>")
      2 begin-frame only: DLLBeginFrame and nothing global (unloaded after loading)
      3 idler: DLLBeginFrame and DLLIdle
      4 interceptor: DLLKeyPressed and a DLLKeyIntercept that takes every key
@@ -11,7 +12,8 @@
      6 decliner: the registrant's registrations, but DLLInstantiate leaves the record null
      7 null writer: DLLIdle writes through a null pointer
      8 divider: DLLIdle divides by zero
-     9 script taker: DLLRunScript answering FIXTURE_SCRIPT_ANSWER, and DLLGetPythonMethodTable */
+     9 script taker: DLLRunScript answering FIXTURE_SCRIPT_ANSWER, and DLLGetPythonMethodTable
+    10 quiet: DLLBeginFrame and DLLIdle that do nothing and log nothing (for timing) */
 #include <stdio.h>
 #include <string.h>
 
@@ -53,10 +55,31 @@ static int32_t receiveMessage(SDLLObject* o, SMessage* m) {
     note("DLLReceiveMessage");
     return 0;
 }
-static void idle(float seconds) { note("DLLIdle %.3f", seconds); }
+static void listObjects(void) {
+    ZylGetObjectListFn getObjects = (ZylGetObjectListFn)host[kHostGetObjects];
+    ZylGetObjectPositionFn position = (ZylGetObjectPositionFn)host[kHostGetObjectPosition];
+    ZylFreeObjectListFn freeList = (ZylFreeObjectListFn)host[kHostFreeObjectList];
+    if (!getObjects || !position || !freeList) return;
+    SObject* head = 0;
+    getObjects(&head);
+    for (SObject* o = head; o; o = o->next) {
+        SDLLObjectRef ref = {o->objectPtr, o->superSig, o->classSig};
+        SDLLPosition p = position(&ref);
+        note("GetObjects %c%c%c%c %.3f %.3f %.1f", (char)(o->classSig >> 24), (char)(o->classSig >> 16),
+             (char)(o->classSig >> 8), (char)o->classSig, p.latitude, p.longitude, p.altitude);
+    }
+    freeList(head);
+}
+
+static void idle(float seconds) {
+    static int idles;
+    note("DLLIdle %.3f", seconds);
+    if (++idles == 10) listObjects();
+}
+/* 'own1' is consumed (1), 'own2' answered 2, every other tag left to the host (0) */
 static int32_t readTag(SDLLObject* o, SStream* s, int32_t tag) {
-    note("DLLRead %08x", (unsigned)tag);
-    return 0;
+    note("DLLRead %08x %s", (unsigned)tag, o == 0 && s->stream != 0 && s->filename[0] == 0 ? "library" : "object");
+    return tag == ZYL_TAG('o', 'w', 'n', '1') ? 1 : tag == ZYL_TAG('o', 'w', 'n', '2') ? 2 : 0;
 }
 static void readFinished(SDLLObject* o) { note("DLLReadFinished"); }
 static void writeBody(SDLLObject* o, SStream* s) { note("DLLWrite"); }
@@ -129,6 +152,9 @@ static void idle(float seconds) {
     volatile int one = 1;
     note("DLLIdle %d", one / zero);
 }
+#elif FIXTURE_KIND == 10
+static void quietBeginFrame(void) {}
+static void quietIdle(float seconds) {}
 #elif FIXTURE_KIND == 9
 static int32_t runScript(const char* file, const char* reference, int32_t flag) {
     note("DLLRunScript %s", file);
@@ -195,6 +221,9 @@ EXPORT void DLLInit(SDLLCallbacks* c, SDLLInfo* info, SDLLRegistration** head) {
     }
 #elif FIXTURE_KIND == 7 || FIXTURE_KIND == 8
     c->DLLIdle = idle;
+#elif FIXTURE_KIND == 10
+    c->DLLBeginFrame = quietBeginFrame;
+    c->DLLIdle = quietIdle;
 #elif FIXTURE_KIND == 9
     c->DLLRunScript = runScript;
     c->DLLGetPythonMethodTable = methodTable;

@@ -1,7 +1,7 @@
 // Test support for the plug-in host: a program folder of the test's own (made current) with
 // "modules\pc" and "system\modules\pc", into which the test copies the fixture plug-ins of
-// sdk/testing/fixture_plugin.c by name; the calls they log; and a host table whose
-// allocation and registration entries the host's own stand in for until the table is built.
+// sdk/testing/fixture_plugin.c by name; and the calls they log. The libraries get the
+// program's host API table.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,6 @@
 
 #include "platform/testing/temp_folder.h"
 #include "sdk/dllmanager.h"
-#include "sdk/include/zylsdk_entries.h"
 
 namespace plugintest {
 
@@ -24,18 +23,13 @@ inline SDLLRegistration* addRegistrationEntry(SDLLRegistration** head, std::int3
     return node;
 }
 
-// While alive: the folder, current, with the plug-in folders, and a host table with the
-// record and registration entries.
+// While alive: the folder, current, with the plug-in folders.
 class PluginFolder {
 public:
     PluginFolder() : here_(folder_.path()) {
         std::filesystem::create_directories(folder_ / "modules/pc");
         std::filesystem::create_directories(folder_ / "system/modules/pc");
-        table_[kHostNewDLLObject] = reinterpret_cast<ZylHostEntry>(&newRecordEntry);
-        table_[kHostAddRegistration] = reinterpret_cast<ZylHostEntry>(&addRegistrationEntry);
-        setDLLHostApi(table_);
     }
-    ~PluginFolder() { setDLLHostApi(nullptr); }
     PluginFolder(const PluginFolder&) = delete;
     PluginFolder& operator=(const PluginFolder&) = delete;
 
@@ -68,7 +62,6 @@ public:
 private:
     TempFolder folder_;
     ScopedCurrentFolder here_;
-    ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
 };
 
 }  // namespace plugintest

@@ -1,0 +1,150 @@
+#include "app/pluginseams.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/settings.h"
+#include "core/input/controls.h"
+#include "core/input/dllkeys.h"
+#include "core/input/epic.h"
+#include "core/object/instance.h"
+#include "core/terrain/pluginscenery.h"
+#include "core/weather/metarfilter.h"
+#include "engine/filefuncs.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
+#include "sdk/dllmanager.h"
+#include "sdk/wrappers.h"
+#include "support/tag.h"
+
+namespace {
+
+// Whether pluginsBeginFrame locked the frame, so pluginsIdle unlocks it.
+bool pluginFrameLocked = false;
+
+CStreamableObject* createPluginObjectByTags(std::uint32_t category, std::uint32_t classTag) {
+    if (!dllManager) return nullptr;
+    char family[5];
+    char type[5];
+    tagToString(category, family);
+    tagToString(classTag, type);
+    SDLLObject* record = nullptr;
+    return dllManager->createObject(family, type, &record);
+}
+
+void pluginKeyPressed(std::uint32_t code, std::uint32_t modifiers) {
+    if (dllManager) dllManager->keyPressed(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers));
+}
+
+int pluginKeyIntercept(std::uint32_t code, std::uint32_t modifiers) {
+    return dllManager ? dllManager->keyIntercept(static_cast<std::int32_t>(code), static_cast<std::int32_t>(modifiers))
+                      : 0;
+}
+
+void pluginEpicEvent(std::uint8_t type, const std::uint8_t* data, int) {
+    if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
+}
+
+void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
+    if (!dllManager) return;
+    const SDLLPosition corner1{southWest.latitude, southWest.longitude, southWest.altitude};
+    const SDLLPosition corner2{northEast.latitude, northEast.longitude, northEast.altitude};
+    dllManager->generateTileScenery(corner1, corner2, name);
+}
+
+// The plug-ins rewrite the name within the capacity the interface promises them; the caller's
+// text gets what fits its own.
+void pluginMetarFilter(char* fileName, std::size_t capacity) {
+    if (!dllManager) return;
+    char name[ZYL_METAR_NAME_CAPACITY] = {};
+    std::snprintf(name, sizeof name, "%s", fileName);
+    dllManager->filterMetar(name);
+    std::snprintf(fileName, capacity, "%s", name);
+}
+
+void addPluginControl(CStreamableObject* object) {
+    auto* control = dynamic_cast<CControl*>(object);
+    if (control && controlEventManager)
+        controlEventManager->addControl(control);
+    else
+        delete object;
+}
+
+}  // namespace
+
+void installPluginSeams() {
+    setPluginObjectFactory(&createPluginObjectByTags);
+    setDllKeyHooks(&pluginKeyPressed, &pluginKeyIntercept);
+    setEpicEventHandler(&pluginEpicEvent);
+    setDLLControlSink(&addPluginControl);
+    setDLLHostObjectMaker(&makeDLLHostObject);
+    setDLLRecordDetacher(&dropPluginBinding);
+    setPluginTileSceneryHook(&pluginTileScenery);
+    setMetarFilterHook(&pluginMetarFilter);
+}
+
+void removePluginSeams() {
+    setPluginObjectFactory(nullptr);
+    setDllKeyHooks(nullptr, nullptr);
+    setEpicEventHandler(nullptr);
+    setDLLControlSink(nullptr);
+    setDLLHostObjectMaker(nullptr);
+    setDLLRecordDetacher(nullptr);
+    setPluginTileSceneryHook(nullptr);
+    setMetarFilterHook(nullptr);
+}
+
+std::vector<std::string> globalScriptNames() {
+    std::vector<std::string> names;
+    // "*.py?" as a Windows directory search reads it: its last '?' may match nothing, so
+    // "x.py" is listed beside "x.pyc"
+    for (const char* pattern : {"modules\\scripts\\global\\*.py", "modules\\scripts\\global\\*.py?"}) {
+        CFileFinder finder;
+        for (bool found = finder.start(pattern); found; found = finder.open()) {
+            if (finder.attributes & kFileFolder) continue;
+            std::string name = finder.foundName;
+            const std::size_t dot = name.find_last_of('.');
+            if (dot != std::string::npos) name.resize(dot);
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+void createPluginManager() {
+    if (dllManager) return;
+    dllManager = new CDLLManager;
+    dllManager->scanPlugins(allowDLLFiles != 0);
+    // the settings were read before the manager existed
+    dllManager->readIniFile();
+    for (const std::string& name : globalScriptNames()) {
+        char script[kMaxPath];
+        std::snprintf(script, sizeof script, "%s%s", name.c_str(), ".py");
+        dllManager->runScript(script, nullptr, 0);
+    }
+}
+
+void destroyPluginManager() {
+    if (!dllManager) return;
+    dllManager->deleteAllFiles();
+    delete dllManager;
+    dllManager = nullptr;
+}
+
+void pluginsBeginFrame() {
+    if (!dllManager) return;
+    // plug-ins may draw into the frame from their frame calls
+    if (ySize > 0 && rowTable[0] && !pluginFrameLocked) pluginFrameLocked = CMini3D::lockFrame() != 0;
+    dllManager->beginFrame();
+}
+
+void pluginsIdle(float seconds) {
+    if (dllManager) dllManager->idle(seconds);
+    if (pluginFrameLocked) {
+        CMini3D::unlockFrame();
+        pluginFrameLocked = false;
+    }
+}
