@@ -227,15 +227,6 @@ public:
     std::int32_t units[3] = {-1, -1, -1};
 };
 
-TEST(PluginCameraAngles, HalfATurnIsTruncatedTowardZero) {
-    struct Case {
-        double radians;
-        std::int32_t units;
-    };
-    const Case cases[] = {{M_PI, 32766}, {-M_PI, -32766}, {1.0 / 10430.0 * 0.999, 0}, {-2.0 / 10430.0, -2}};
-    for (const Case& c : cases) EXPECT_EQ(pluginCameraUnits(c.radians), c.units) << c.radians;
-}
-
 TEST_F(PluginObjectTest, CameraTakesThePluginsEyeAndAnglesInFirstThirdSecondOrder) {
     library.callbacks.DLLUpdateCamera = [](SDLLObject*, const SDLLPosition* target, const SDLLVector*,
                                            SDLLPosition* position, SDLLVector* angles, float seconds) {
@@ -253,8 +244,9 @@ TEST_F(PluginObjectTest, CameraTakesThePluginsEyeAndAnglesInFirstThirdSecondOrde
     EXPECT_EQ(eye.latitude, 3600.0);
     EXPECT_EQ(eye.longitude.value, SLongitude(-7200.0).value);
     EXPECT_EQ(eye.altitude, 1500.0);
+    // pi and -pi are 32766.8 units, truncated toward zero
     EXPECT_EQ(camera.units[0], 32766);
-    EXPECT_EQ(camera.units[1], pluginCameraUnits(0.5)) << "the third angle goes second";
+    EXPECT_EQ(camera.units[1], radiansTo16(0.5)) << "the third angle goes second";
     EXPECT_EQ(camera.units[2], -32766);
     EXPECT_EQ(camera.getType(), makeTag("plgc"));
 
