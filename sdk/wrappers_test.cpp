@@ -92,13 +92,23 @@ TEST_F(PluginObjectTest, GaugeSizesItsSurfaceFromItselfAndPassesPointsRelativeTo
         return wrapperLogMouse("move", o, x, y, WrapperSlotLog::buttons);
     };
     library.callbacks.DLLPrepareObject = [](SDLLObject* o) { WrapperSlotLog::calls.push_back("prepare"); };
+    library.callbacks.DLLDrawObject = [](SDLLObject*, SSurface* s) {
+        WrapperSlotLog::calls.push_back("draw");
+        WrapperSlotLog::x = s->x;
+        WrapperSlotLog::y = s->y;
+    };
     {
         CDLLGauge gauge(record, &library);
         gauge.x = 100;
         gauge.y = 40;
+        gauge.drawNeedles();  // no surface yet: nothing to draw into
         gauge.width = 33;
         gauge.height = 10;
         gauge.update();
+        gauge.setDrawOffset(7, -3);
+        gauge.drawNeedles();
+        EXPECT_EQ(WrapperSlotLog::x, 107);
+        EXPECT_EQ(WrapperSlotLog::y, 37);
         EXPECT_EQ(gauge.surface().pitch, 36);
         ASSERT_NE(gauge.surface().buffer, nullptr);
 
@@ -118,7 +128,7 @@ TEST_F(PluginObjectTest, GaugeSizesItsSurfaceFromItselfAndPassesPointsRelativeTo
         EXPECT_EQ(WrapperSlotLog::buttons, 36) << "the plug-in sees the sized surface";
         // no release slot: a release answers 0 and nothing is called
         EXPECT_EQ(gauge.mouseUp(101, 41, 1), 0);
-        EXPECT_EQ(WrapperSlotLog::calls, (std::vector<std::string>{"prepare", "press", "press", "move"}));
+        EXPECT_EQ(WrapperSlotLog::calls, (std::vector<std::string>{"prepare", "draw", "press", "press", "move"}));
     }
     EXPECT_TRUE(listed(record)) << "without DLLDestroyObject the record stays for the manager";
 }
