@@ -9,6 +9,8 @@
 #include "core/input/dllkeys.h"
 #include "core/input/epic.h"
 #include "core/object/instance.h"
+#include "core/terrain/pluginscenery.h"
+#include "core/weather/metarfilter.h"
 #include "engine/filefuncs.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -44,6 +46,23 @@ void pluginEpicEvent(std::uint8_t type, const std::uint8_t* data, int) {
     if (dllManager) dllManager->epicEvent(type, const_cast<std::uint8_t*>(data));
 }
 
+void pluginTileScenery(const SPosition& southWest, const SPosition& northEast, const char* name) {
+    if (!dllManager) return;
+    const SDLLPosition corner1{southWest.latitude, southWest.longitude, southWest.altitude};
+    const SDLLPosition corner2{northEast.latitude, northEast.longitude, northEast.altitude};
+    dllManager->generateTileScenery(corner1, corner2, name);
+}
+
+// The plug-ins rewrite the name within the capacity the interface promises them; the caller's
+// text gets what fits its own.
+void pluginMetarFilter(char* fileName, std::size_t capacity) {
+    if (!dllManager) return;
+    char name[ZYL_METAR_NAME_CAPACITY] = {};
+    std::snprintf(name, sizeof name, "%s", fileName);
+    dllManager->filterMetar(name);
+    std::snprintf(fileName, capacity, "%s", name);
+}
+
 void addPluginControl(CStreamableObject* object) {
     auto* control = dynamic_cast<CControl*>(object);
     if (control && controlEventManager)
@@ -61,6 +80,8 @@ void installPluginSeams() {
     setDLLControlSink(&addPluginControl);
     setDLLHostObjectMaker(&makeDLLHostObject);
     setDLLRecordDetacher(&dropPluginBinding);
+    setPluginTileSceneryHook(&pluginTileScenery);
+    setMetarFilterHook(&pluginMetarFilter);
 }
 
 void removePluginSeams() {
@@ -70,6 +91,8 @@ void removePluginSeams() {
     setDLLControlSink(nullptr);
     setDLLHostObjectMaker(nullptr);
     setDLLRecordDetacher(nullptr);
+    setPluginTileSceneryHook(nullptr);
+    setMetarFilterHook(nullptr);
 }
 
 std::vector<std::string> globalScriptNames() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/object/instance.h"
+#include "core/terrain/pluginscenery.h"
+#include "core/weather/metarfilter.h"
 #include "sdk/testing/plugin_folder.h"
 #include "support/tag.h"
 
@@ -38,5 +40,26 @@ TEST(PluginSeams, TheRegistryAsksThePluginsForPairsItHasNoClassFor) {
     folder.clearCalls();
     EXPECT_EQ(createPluginObject(makeTag("gage"), makeTag("ZTST")), nullptr);
     EXPECT_TRUE(folder.calls().empty());
+    removePluginSeams();
+}
+
+TEST(PluginSeams, SubTilesAndMetarFilesReachThePlugins) {
+    plugintest::PluginFolder folder;
+    folder.add("recorder");
+    installPluginSeams();
+    createPluginManager();
+    folder.clearCalls();
+    SPosition southWest;
+    southWest.latitude = 100;
+    SPosition northEast;
+    northEast.latitude = 200;
+    generatePluginTileScenery(southWest, northEast, "0A1b2C3d45");
+    // the recorder fills the whole 260 bytes it was promised; a smaller name keeps its end
+    char name[16] = "METAR\\a.txt";
+    filterMetarFile(name, sizeof name);
+    EXPECT_EQ(folder.calls(), (std::vector<std::string>{"recorder DLLGenerateTileScenery 100 200 10 27 44 61 4 5",
+                                                        "recorder DLLFilterMetar METAR\\a.txt"}));
+    EXPECT_EQ(std::string(name), std::string(15, 'M'));
+    destroyPluginManager();
     removePluginSeams();
 }

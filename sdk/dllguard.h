@@ -6,7 +6,7 @@
 #include <setjmp.h>
 
 #include <cstdint>
-#include <utility>
+#include <type_traits>
 
 struct SDLLGuardFrame {
     sigjmp_buf jump;
@@ -28,14 +28,18 @@ void removeDLLFaultGuard();
 // After a fault was taken back out of the signal handler, its signal is still blocked.
 void unblockDLLFaultSignals();
 
-// Runs the routine; false when it faulted or threw. The signal mask is not saved per call
-// (that would cost a system call each time); the fault path unblocks the signals instead.
-// Calls nested deeper than the frames reach run unguarded.
-template <class Routine>
-bool guardedDLLCall(Routine&& routine) {
+// Calls the routine with the arguments (storing its answer in *result unless it answers
+// nothing); false when it faulted or threw. The signal mask is not saved per call (that would
+// cost a system call each time); the fault path unblocks the signals instead. Calls nested
+// deeper than the frames reach run unguarded.
+template <class Result, class Routine, class... Args>
+bool guardedDLLCall(Result* result, Routine routine, Args... args) {
     const int depth = dllGuardDepth;
     if (depth >= kDLLGuardDepth) {
-        std::forward<Routine>(routine)();
+        if constexpr (std::is_void_v<Result>)
+            routine(args...);
+        else
+            *result = routine(args...);
         return true;
     }
     if (sigsetjmp(dllGuardFrames[depth].jump, 0) != 0) {
@@ -45,7 +49,10 @@ bool guardedDLLCall(Routine&& routine) {
     }
     dllGuardDepth = depth + 1;
     try {
-        std::forward<Routine>(routine)();
+        if constexpr (std::is_void_v<Result>)
+            routine(args...);
+        else
+            *result = routine(args...);
     } catch (...) {
         dllGuardDepth = depth;
         return false;

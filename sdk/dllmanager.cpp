@@ -292,11 +292,7 @@ CStreamableObject* CDLLManager::createObject(const char* classTag, const char* o
 }
 
 void CDLLManager::keyPressed(std::int32_t key, std::int32_t modifiers) {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLKeyPressed, "DLLKeyPressed", key, modifiers);
-    }
+    broadcast(&SDLLCallbacks::DLLKeyPressed, "DLLKeyPressed", key, modifiers);
 }
 
 int CDLLManager::keyIntercept(std::int32_t key, std::int32_t modifiers) {
@@ -331,28 +327,11 @@ void CDLLManager::beginFrame() {
     }
 }
 
-void CDLLManager::idle(float seconds) {
-    for (std::uint32_t i = 1; i <= files.count(); ++i) {
-        CDLLFile* file = files.at(i);
-        file->call(file->callbacks.DLLIdle, "DLLIdle", seconds);
-    }
-}
+void CDLLManager::idle(float seconds) { broadcast(&SDLLCallbacks::DLLIdle, "DLLIdle", seconds); }
 
-void CDLLManager::startSituation() {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLStartSituation, "DLLStartSituation");
-    }
-}
+void CDLLManager::startSituation() { broadcast(&SDLLCallbacks::DLLStartSituation, "DLLStartSituation"); }
 
-void CDLLManager::endSituation() {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLEndSituation, "DLLEndSituation");
-    }
-}
+void CDLLManager::endSituation() { broadcast(&SDLLCallbacks::DLLEndSituation, "DLLEndSituation"); }
 
 void CDLLManager::destroyObject(const void* hostObject) {
     CDLLObjectIter walker(&SDLLObjectList);
@@ -367,21 +346,9 @@ void CDLLManager::destroyObject(const void* hostObject) {
     }
 }
 
-void CDLLManager::readIniFile() {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLReadIniFile, "DLLReadIniFile");
-    }
-}
+void CDLLManager::readIniFile() { broadcast(&SDLLCallbacks::DLLReadIniFile, "DLLReadIniFile"); }
 
-void CDLLManager::writeIniFile() {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLWriteIniFile, "DLLWriteIniFile");
-    }
-}
+void CDLLManager::writeIniFile() { broadcast(&SDLLCallbacks::DLLWriteIniFile, "DLLWriteIniFile"); }
 
 int CDLLManager::runScript(const char* file, const char* referenceName, std::int32_t flag) {
     CDLLFileIter walker(&files);
@@ -394,11 +361,7 @@ int CDLLManager::runScript(const char* file, const char* referenceName, std::int
 }
 
 void CDLLManager::stopScriptByRefName(const char* referenceName) {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLStopScriptByRefName, "DLLStopScriptByRefName", referenceName);
-    }
+    broadcast(&SDLLCallbacks::DLLStopScriptByRefName, "DLLStopScriptByRefName", referenceName);
 }
 
 int CDLLManager::countPythonMethodTables() const {
@@ -440,11 +403,7 @@ void CDLLManager::eventNotice(SDLLObject* owner, std::int32_t windowTag, std::in
 }
 
 void CDLLManager::epicEvent(std::int32_t event, void* data) {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLEpicEvent, "DLLEpicEvent", event, data);
-    }
+    broadcast(&SDLLCallbacks::DLLEpicEvent, "DLLEpicEvent", event, data);
 }
 
 int hexPairValue(char high, char low) { return hexDigitValue(high) * 16 + hexDigitValue(low); }
@@ -483,13 +442,7 @@ void CDLLManager::filterMetar(char* fileName) {
     }
 }
 
-void CDLLManager::initGlobalMenus() {
-    CDLLFileIter walker(&files);
-    while (!walker.isDone()) {
-        CDLLFile* file = walker.getItem(true);
-        file->call(file->callbacks.DLLInitGlobalMenus, "DLLInitGlobalMenus");
-    }
-}
+void CDLLManager::initGlobalMenus() { broadcast(&SDLLCallbacks::DLLInitGlobalMenus, "DLLInitGlobalMenus"); }
 
 void CDLLManager::deleteAllFiles() {
     while (files.count() > 0) delete files.removeAt(1);

@@ -125,13 +125,13 @@ private:
         if constexpr (std::is_void_v<Result>) {
             if (!target) return;
             const std::uint32_t start = readTicks();
-            if (!guardedDLLCall([&] { target(args...); })) fault(routine, routineName);
+            if (!guardedDLLCall(static_cast<void*>(nullptr), target, args...)) fault(routine, routineName);
             if (timed) addTime(elapsedDLLSeconds(start, readTicks()));
         } else {
             Result result{};
             if (!target) return result;
             const std::uint32_t start = readTicks();
-            if (!guardedDLLCall([&] { result = target(args...); })) fault(routine, routineName);
+            if (!guardedDLLCall(&result, target, args...)) fault(routine, routineName);
             if (timed) addTime(elapsedDLLSeconds(start, readTicks()));
             return result;
         }
@@ -209,6 +209,15 @@ public:
     CDLLFileList files;
 
 private:
+    // The guarded, timed call of the slot to every library in list order.
+    template <class Routine, class... Args>
+    void broadcast(Routine SDLLCallbacks::*slot, const char* routineName, Args... args) {
+        for (std::uint32_t i = 1; i <= files.count(); ++i) {
+            CDLLFile* file = files.at(i);
+            file->call(file->callbacks.*slot, routineName, args...);
+        }
+    }
+
     CMouseCursor* cursors_[15] = {};
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/stream.h"
 #include "core/input/cursor.h"
 #include "sdk/testing/plugin_folder.h"
 #include "support/tag.h"
@@ -370,7 +371,7 @@ TEST(PluginCursors, EveryNumberHasItsFileFromTheProgramData) {
         if (entry.path().extension() == ".csr")
             std::filesystem::copy_file(entry.path(), folder.folder() / ("data/" + entry.path().filename().string()));
     CDLLManager manager;
-    const char* const files[15] = {"mparrow.csr",  "mpcross.csr",  "mpfinger.csr", "mphand.csr",  "mpmove.csr",
+    const char* const files[15] = {"mparrow.csr",  "mpcross.csr",  "mpfinger.csr", "mphand.csr",   "mpmove.csr",
                                    "mpsizeh.csr",  "mpsizehv.csr", "mpsizev.csr",  "mpflipdn.csr", "mpflipup.csr",
                                    "mpfliplt.csr", "mpfliprt.csr", "mptleft.csr",  "mptright.csr", "mpslide.csr"};
     for (int number = 0; number < 15; ++number) {
@@ -382,4 +383,28 @@ TEST(PluginCursors, EveryNumberHasItsFileFromTheProgramData) {
     }
     EXPECT_EQ(manager.cursor(15), nullptr);
     EXPECT_EQ(manager.cursor(-1), nullptr);
+}
+
+TEST(PluginStreams, OnlyAnAnswerOfOneConsumesALibrarysTag) {
+    PluginFolder folder;
+    folder.add("recorder");
+    auto manager = scanned();
+    CDLLFile& file = *manager->files.at(1);
+    char text[] = "";
+    CMemoryStream stream(text, 0, "test", 1, CStream::kTextMode);
+    struct Case {
+        const char* tag;
+        int result;
+    };
+    for (const Case& c : {Case{"own1", CStreamableObject::kHandled}, Case{"own2", CStreamableObject::kNotHandled},
+                          Case{"endo", CStreamableObject::kEndOfObject}, Case{"zzzz", CStreamableObject::kNotHandled}})
+        EXPECT_EQ(file.handleTag(c.tag, stream), c.result) << c.tag;
+    file.readFinished();
+    file.writeBody(stream);
+    const Lines calls = folder.calls();
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(Lines(calls.end() - 6, calls.end()),
+              (Lines{"recorder DLLRead 6f776e31 library", "recorder DLLRead 6f776e32 library",
+                     "recorder DLLRead 656e646f library", "recorder DLLRead 7a7a7a7a library",
+                     "recorder DLLReadFinished", "recorder DLLWrite"}));
 }

@@ -76,9 +76,10 @@ static void idle(float seconds) {
     note("DLLIdle %.3f", seconds);
     if (++idles == 10) listObjects();
 }
+/* 'own1' is consumed (1), 'own2' answered 2, every other tag left to the host (0) */
 static int32_t readTag(SDLLObject* o, SStream* s, int32_t tag) {
-    note("DLLRead %08x", (unsigned)tag);
-    return 0;
+    note("DLLRead %08x %s", (unsigned)tag, o == 0 && s->stream != 0 && s->filename[0] == 0 ? "library" : "object");
+    return tag == ZYL_TAG('o', 'w', 'n', '1') ? 1 : tag == ZYL_TAG('o', 'w', 'n', '2') ? 2 : 0;
 }
 static void readFinished(SDLLObject* o) { note("DLLReadFinished"); }
 static void writeBody(SDLLObject* o, SStream* s) { note("DLLWrite"); }
