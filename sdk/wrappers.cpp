@@ -142,8 +142,6 @@ SStream pluginStreamRecord(CStream& stream) {
     return record;
 }
 
-std::int32_t pluginCameraUnits(double radians) { return static_cast<std::int32_t>(radians * 10430.0); }
-
 namespace {
 
 // DLLRead for a tag: any non-zero answer is the tag's result; 0 lets the base class read it.

@@ -17,7 +17,6 @@
 #include "sdk/include/zylsdk.h"
 #include "ui/toolkit/floating.h"
 
-class CDLLFile;
 class CWorldObject;
 class EventMessage;
 
@@ -104,9 +103,6 @@ void fromPluginMessage(const SMessage& in, EventMessage& message);
 
 // A stream record for DLLRead and DLLWrite: all zero but the host stream.
 SStream pluginStreamRecord(CStream& stream);
-
-// The angle units a plug-in camera's radians become: × 10430, truncated toward zero.
-std::int32_t pluginCameraUnits(double radians);
 
 // ---- the wrappers ----
 

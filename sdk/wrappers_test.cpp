@@ -92,13 +92,23 @@ TEST_F(PluginObjectTest, GaugeSizesItsSurfaceFromItselfAndPassesPointsRelativeTo
         return wrapperLogMouse("move", o, x, y, WrapperSlotLog::buttons);
     };
     library.callbacks.DLLPrepareObject = [](SDLLObject* o) { WrapperSlotLog::calls.push_back("prepare"); };
+    library.callbacks.DLLDrawObject = [](SDLLObject*, SSurface* s) {
+        WrapperSlotLog::calls.push_back("draw");
+        WrapperSlotLog::x = s->x;
+        WrapperSlotLog::y = s->y;
+    };
     {
         CDLLGauge gauge(record, &library);
         gauge.x = 100;
         gauge.y = 40;
+        gauge.drawNeedles();  // no surface yet: nothing to draw into
         gauge.width = 33;
         gauge.height = 10;
         gauge.update();
+        gauge.setDrawOffset(7, -3);
+        gauge.drawNeedles();
+        EXPECT_EQ(WrapperSlotLog::x, 107);
+        EXPECT_EQ(WrapperSlotLog::y, 37);
         EXPECT_EQ(gauge.surface().pitch, 36);
         ASSERT_NE(gauge.surface().buffer, nullptr);
 
@@ -118,7 +128,7 @@ TEST_F(PluginObjectTest, GaugeSizesItsSurfaceFromItselfAndPassesPointsRelativeTo
         EXPECT_EQ(WrapperSlotLog::buttons, 36) << "the plug-in sees the sized surface";
         // no release slot: a release answers 0 and nothing is called
         EXPECT_EQ(gauge.mouseUp(101, 41, 1), 0);
-        EXPECT_EQ(WrapperSlotLog::calls, (std::vector<std::string>{"prepare", "press", "press", "move"}));
+        EXPECT_EQ(WrapperSlotLog::calls, (std::vector<std::string>{"prepare", "draw", "press", "press", "move"}));
     }
     EXPECT_TRUE(listed(record)) << "without DLLDestroyObject the record stays for the manager";
 }
@@ -227,15 +237,6 @@ public:
     std::int32_t units[3] = {-1, -1, -1};
 };
 
-TEST(PluginCameraAngles, HalfATurnIsTruncatedTowardZero) {
-    struct Case {
-        double radians;
-        std::int32_t units;
-    };
-    const Case cases[] = {{M_PI, 32766}, {-M_PI, -32766}, {1.0 / 10430.0 * 0.999, 0}, {-2.0 / 10430.0, -2}};
-    for (const Case& c : cases) EXPECT_EQ(pluginCameraUnits(c.radians), c.units) << c.radians;
-}
-
 TEST_F(PluginObjectTest, CameraTakesThePluginsEyeAndAnglesInFirstThirdSecondOrder) {
     library.callbacks.DLLUpdateCamera = [](SDLLObject*, const SDLLPosition* target, const SDLLVector*,
                                            SDLLPosition* position, SDLLVector* angles, float seconds) {
@@ -253,8 +254,9 @@ TEST_F(PluginObjectTest, CameraTakesThePluginsEyeAndAnglesInFirstThirdSecondOrde
     EXPECT_EQ(eye.latitude, 3600.0);
     EXPECT_EQ(eye.longitude.value, SLongitude(-7200.0).value);
     EXPECT_EQ(eye.altitude, 1500.0);
+    // pi and -pi are 32766.8 units, truncated toward zero
     EXPECT_EQ(camera.units[0], 32766);
-    EXPECT_EQ(camera.units[1], pluginCameraUnits(0.5)) << "the third angle goes second";
+    EXPECT_EQ(camera.units[1], radiansTo16(0.5)) << "the third angle goes second";
     EXPECT_EQ(camera.units[2], -32766);
     EXPECT_EQ(camera.getType(), makeTag("plgc"));
 

@@ -160,9 +160,10 @@ void CDLLCamera::update(CWorldObject* target) {
     eye_.latitude = outPosition.latitude;
     eye_.longitude = outPosition.longitude;
     eye_.altitude = outPosition.altitude;
-    const std::int32_t first = pluginCameraUnits(outAngles.x);
-    const std::int32_t second = pluginCameraUnits(outAngles.y);
-    const std::int32_t third = pluginCameraUnits(outAngles.z);
+    // Whole angle units (half a turn is 32768), truncated toward zero, then radians again.
+    const std::int32_t first = radiansTo16(outAngles.x);
+    const std::int32_t second = radiansTo16(outAngles.y);
+    const std::int32_t third = radiansTo16(outAngles.z);
     setView(units16ToRadians(first), units16ToRadians(third), units16ToRadians(second));
     CCamera::update(target);
 }

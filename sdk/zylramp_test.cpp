@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/math/position.h"
-#include "platform/system.h"
 #include "sdk/include/zylsdk.h"
 #include "sdk/include/zylsdk_entries.h"
+#include "sdk/testing/sample_plugin.h"
 #include "support/tag.h"
 
 namespace {
@@ -76,28 +77,16 @@ protected:
         table_[kHostSetObjectPosition] = reinterpret_cast<ZylHostEntry>(&RampHost::setPosition);
         table_[kHostSetObjectOrientation] = reinterpret_cast<ZylHostEntry>(&RampHost::setOrientation);
         table_[kHostSetObjectTailNumber] = reinterpret_cast<ZylHostEntry>(&RampHost::setTail);
-        module_ = platform::loadLibraryIn("zylramp", std::string(ZYL_PROGRAM_DIR) + "/modules/pc");
-        ASSERT_NE(module_, nullptr);
-        auto initPrivate = reinterpret_cast<DLLInitPrivateProc>(platform::getProcAddress(module_, "DLLInitPrivate"));
-        auto init = reinterpret_cast<DLLInitProc>(platform::getProcAddress(module_, "DLLInit"));
-        ASSERT_TRUE(initPrivate && init);
-        initPrivate(table_, &library_);
-        SDLLRegistration* registrations = nullptr;
-        init(&callbacks_, &info_, &registrations);
-        EXPECT_EQ(registrations, nullptr);
-        ASSERT_NE(callbacks_.DLLIdle, nullptr);
+        sample_ = std::make_unique<SamplePlugin>();
+        ASSERT_TRUE(sample_->start(table_));
+        EXPECT_EQ(sample_->registrations, nullptr);
+        ASSERT_NE(sample_->callbacks.DLLIdle, nullptr);
     }
-    void TearDown() override {
-        if (!module_) return;
-        if (auto kill = reinterpret_cast<DLLKillProc>(platform::getProcAddress(module_, "DLLKill"))) kill();
-        platform::freeLibrary(module_);
-    }
+    void TearDown() override { sample_.reset(); }
+    void idle() { sample_->callbacks.DLLIdle(0.02f); }
 
     ZylHostEntry table_[ZYL_HOST_API_ENTRIES] = {};
-    int library_ = 0;
-    void* module_ = nullptr;
-    SDLLCallbacks callbacks_{};
-    SDLLInfo info_{};
+    std::unique_ptr<SamplePlugin> sample_;
 };
 
 TEST_F(ZylrampSample, ParksOneTrainer250FeetLeftOfTheUserWithItsHeadingAndTail) {
@@ -109,14 +98,14 @@ TEST_F(ZylrampSample, ParksOneTrainer250FeetLeftOfTheUserWithItsHeadingAndTail) 
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        callbacks_.DLLIdle(0.02f);
+        idle();
         EXPECT_EQ(RampHost::loads, 0) << "no user object yet";
 
         RampHost::hasUser = true;
         RampHost::user = SDLLPosition{c.latitude, -122.3 * 3600.0, 420.0};
         RampHost::userAngles = SDLLVector{0.01, c.heading, -0.02};
-        callbacks_.DLLIdle(0.02f);
-        callbacks_.DLLIdle(0.02f);
+        idle();
+        idle();
         EXPECT_EQ(RampHost::loads, 1) << "one trainer, on the first idle with a user";
         EXPECT_EQ(RampHost::loaded, "world\\zylhawk.nfo");
         EXPECT_EQ(RampHost::tail, "N462ZH");
@@ -138,9 +127,9 @@ TEST_F(ZylrampSample, ParksOneTrainer250FeetLeftOfTheUserWithItsHeadingAndTail) 
 TEST_F(ZylrampSample, AHostWithoutTheEntriesIsLeftAlone) {
     table_[kHostSetObjectTailNumber] = nullptr;
     RampHost::hasUser = true;
-    callbacks_.DLLIdle(0.02f);
+    idle();
     EXPECT_EQ(RampHost::loads, 0);
-    EXPECT_STREQ(info_.name, "Zylvane ramp sample");
+    EXPECT_STREQ(sample_->info.name, "Zylvane ramp sample");
 }
 
 }  // namespace
