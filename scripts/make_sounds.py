@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes our sample sounds and music into the program folder:
+
+- sound/hum440.wav: one second of a 440 Hz hum, 16-bit mono at 22,050 Hz; 440 whole cycles,
+  so hum440.klp loops the whole sample without a click.
+- sound/tick8.wav: a short 8-bit mono click at 11,025 Hz; tick8.vol plays it at half volume.
+- music/zylvane.mod: our own 4-channel "M.K." module of 8 orders. Its rows use the effects
+  1 (slide up), 3 (tone portamento), 4 (vibrato), A (volume slide), C (set volume),
+  D (pattern break) and F (speed and tempo), so the player meets each of them.
+
+build_module() is importable: the module reader's fuzz seeds are made with it."""
+import math
+import os
+import struct
+import sys
+
+# Amiga periods of the five octaves the module notes are read against.
+PERIODS = [1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 906,
+           856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
+           428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
+           214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
+           107, 101, 95, 90, 85, 80, 75, 71, 67, 63, 60, 56]
+NOTE_NAMES = ['C-', 'C#', 'D-', 'D#', 'E-', 'F-', 'F#', 'G-', 'G#', 'A-', 'A#', 'B-']
+
+
+def period(name):
+    """'C-2' -> the Amiga period of that note; octaves 0..4 of the table."""
+    return PERIODS[NOTE_NAMES.index(name[:2]) + 12 * int(name[2])]
+
+
+def wave_file(samples, rate, bits):
+    """A RIFF WAVE of mono PCM: samples are -1..1 floats."""
+    if bits == 16:
+        data = b''.join(struct.pack('<h', max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
+    else:
+        data = bytes(max(0, min(255, int(round(s * 127)) + 128)) for s in samples)
+    width = bits // 8
+    fmt = struct.pack('<HHIIHH', 1, 1, rate, rate * width, width, bits)
+    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'data' + struct.pack('<I', len(data)) + data
+    if len(data) % 2:
+        body += b'\0'
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+def cell(note=None, instrument=0, effect=0, param=0):
+    """The four bytes of one pattern cell in the Amiga layout."""
+    p = period(note) if note else 0
+    return bytes([(instrument & 0xF0) | (p >> 8), p & 0xFF, ((instrument & 0x0F) << 4) | effect, param])
+
+
+def build_module(title, instruments, orders, patterns, channels=4, signature=b'M.K.'):
+    """instruments: up to 31 dicts (name, data as signed 8-bit bytes, volume, finetune,
+    loop_start and loop_length in bytes); patterns: lists of 64 rows of `channels` cells."""
+    out = bytearray(title.encode('ascii')[:20].ljust(20, b'\0'))
+    for i in range(31):
+        ins = instruments[i] if i < len(instruments) else None
+        if ins is None:
+            out += b'\0' * 22 + struct.pack('>HBBHH', 0, 0, 0, 0, 1)
+            continue
+        out += ins['name'].encode('ascii')[:22].ljust(22, b'\0')
+        out += struct.pack('>HBBHH', len(ins['data']) // 2, ins.get('finetune', 0) & 0x0F,
+                           ins.get('volume', 64), ins.get('loop_start', 0) // 2,
+                           max(1, ins.get('loop_length', 0) // 2))
+    out += bytes([len(orders), 127]) + bytes(orders).ljust(128, b'\0') + signature
+    for pattern in patterns:
+        for row in pattern:
+            for c in row:
+                out += c
+    for ins in instruments:
+        out += ins['data']
+    return bytes(out)
+
+
+def signed_bytes(values):
+    return bytes((max(-128, min(127, int(round(v * 127)))) & 0xFF) for v in values)
+
+
+def zylvane_instruments():
+    # One cycle of 32 samples at the module's middle C plays near 261 Hz: a looping lead
+    # and bass, a one-shot hat of pseudo-random noise and a falling kick.
+    lead = [0.6 * math.sin(2 * math.pi * i / 32) + 0.25 * math.sin(6 * math.pi * i / 32) for i in range(32)] * 8
+    bass = [0.8 if i < 16 else -0.8 for i in range(32)] * 8
+    seed, hat = 12345, []
+    for i in range(1200):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        hat.append(((seed >> 16) / 32768.0 - 0.5) * math.exp(-i / 250.0))
+    kick = [math.sin(2 * math.pi * 60 * (i / 8363.0) * (1 + 2 * math.exp(-i / 300.0))) *
+            math.exp(-i / 1500.0) for i in range(3000)]
+    return [
+        {'name': 'zylvane lead', 'data': signed_bytes(lead), 'volume': 48,
+         'loop_start': 0, 'loop_length': len(lead)},
+        {'name': 'zylvane bass', 'data': signed_bytes(bass), 'volume': 40,
+         'loop_start': 0, 'loop_length': len(bass)},
+        {'name': 'zylvane hat', 'data': signed_bytes(hat), 'volume': 32},
+        {'name': 'zylvane kick', 'data': signed_bytes(kick), 'volume': 64},
+    ]
+
+
+def zylvane_patterns():
+    LEAD, BASS, HAT, KICK = 1, 2, 3, 4
+    melodies = [['C-2', 'E-2', 'G-2', 'E-2'], ['A-1', 'C-2', 'E-2', 'C-2'],
+                ['F-1', 'A-1', 'C-2', 'A-1'], ['G-1', 'B-1', 'D-2', 'B-1']]
+    basses = ['C-1', 'A-0', 'F-0', 'G-0']
+    patterns = []
+    for n in range(4):
+        rows = []
+        for r in range(64):
+            lead = cell()
+            if r % 8 == 0:
+                lead = cell(melodies[n][(r // 8) % 4], LEAD)
+            elif r % 8 == 4:
+                lead = cell(None, 0, 0x4, 0x46)        # vibrato under the held note
+            elif r % 8 == 6:
+                lead = cell(None, 0, 0xA, 0x02)        # fade it a little
+            bass = cell(basses[n], BASS) if r % 16 == 0 else cell()
+            if n == 2 and r % 16 == 8:
+                bass = cell(basses[(n + 1) % 4], 0, 0x3, 0x08)  # glide towards the next root
+            if n == 1 and r % 16 == 12:
+                bass = cell(None, 0, 0x1, 0x01)        # a small rise
+            hat = cell('C-3', HAT, 0xC, 0x20 if r % 4 else 0x30) if r % 2 == 0 else cell()
+            kick = cell('C-2', KICK) if r % 8 == 0 else cell()
+            if n == 0 and r == 0:
+                kick = cell('C-2', KICK, 0xF, 0x06)    # six ticks a row
+            if n == 0 and r == 1:
+                kick = cell(None, 0, 0xF, 0x7D)        # tempo 125
+            rows.append([lead, bass, hat, kick])
+        patterns.append(rows)
+    # The last pattern breaks off after 48 rows into the next order's first row.
+    patterns[3][47][3] = cell(None, 0, 0xD, 0x00)
+    return patterns
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit('usage: make_sounds.py <program folder>')
+    root = sys.argv[1]
+    sound_dir = os.path.join(root, 'sound')
+    music_dir = os.path.join(root, 'music')
+    os.makedirs(sound_dir, exist_ok=True)
+    os.makedirs(music_dir, exist_ok=True)
+
+    rate = 22050
+    hum = [0.5 * math.sin(2 * math.pi * 440 * i / rate) for i in range(rate)]
+    with open(os.path.join(sound_dir, 'hum440.wav'), 'wb') as f:
+        f.write(wave_file(hum, rate, 16))
+    with open(os.path.join(sound_dir, 'hum440.klp'), 'w') as f:
+        f.write('1\n0 %d\n' % rate)
+
+    tick_rate = 11025
+    tick = [math.sin(2 * math.pi * 1800 * i / tick_rate) * math.exp(-i / 60.0) for i in range(900)]
+    with open(os.path.join(sound_dir, 'tick8.wav'), 'wb') as f:
+        f.write(wave_file(tick, tick_rate, 8))
+    with open(os.path.join(sound_dir, 'tick8.vol'), 'w') as f:
+        f.write('50\n')
+
+    module = build_module('zylvane', zylvane_instruments(), [0, 1, 2, 3, 0, 1, 2, 3], zylvane_patterns())
+    with open(os.path.join(music_dir, 'zylvane.mod'), 'wb') as f:
+        f.write(module)
+
+
+if __name__ == '__main__':
+    main()
