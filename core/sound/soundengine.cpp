@@ -479,8 +479,9 @@ int CJexaSoundEngine::getRedBookTrack() {
 }
 int CJexaSoundEngine::getRedBookTrackCount() { return JEXA::getCdTrackCount(); }
 int CJexaSoundEngine::getRedBookTrackType(int track) {
+    constexpr int kCdAudioTrackType = 1088;  // the drive's type of an audio track
     const int type = JEXA::getCdTrackType(track);
-    return type == 0 ? 0 : type == 1 ? 2 : 1;
+    return type == 0 ? 0 : type == kCdAudioTrackType ? 2 : 1;
 }
 double CJexaSoundEngine::getSoundFileDuration(const char* name) { return JEXA::getWavDuration(name); }
 void CJexaSoundEngine::getCacheStatistics(int* blocks, std::size_t* bytes, int* freeBlocks, std::size_t* freeBytes,

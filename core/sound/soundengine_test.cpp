@@ -8,6 +8,7 @@
 
 #include "core/sound/jexa.h"
 #include "core/sound/soundhandles.h"
+#include "core/sound/testing/fake_cd_drive.h"
 #include "core/sound/testing/jexa_testing.h"
 #include "core/sound/testing/sound_objects_testing.h"
 #include "platform/profile.h"
@@ -233,6 +234,37 @@ TEST_F(FlightEngine, TheHandleSeamPlaysThroughTheCurrentEngine) {
     EXPECT_EQ(seam->isSoundPlaying(handle), 1);
     seam->stopSound(handle);
     EXPECT_EQ(seam->isSoundPlaying(handle), 0);
+}
+
+// A disc of five tracks, the odd ones audio.
+struct MixedDisc : cdtesting::FakeCdDrive {
+    bool trackType(int track, int& type) override { return (type = track % 2 ? 1088 : 1089, true); }
+};
+
+// The drive in use while this lives.
+struct ScopedCdDrive {
+    explicit ScopedCdDrive(JEXA::CdDrive& drive) { JEXA::setCdDrive(&drive); }
+    ~ScopedCdDrive() { JEXA::setCdDrive(nullptr); }
+};
+
+TEST_F(FlightEngine, TheCdDrivesTracksReadAsAudioOrOtherAndPlayingOrStopped) {
+    start();
+    MixedDisc disc;
+    const ScopedCdDrive inUse(disc);
+    const struct { int track, type; } types[] = {{1, 2}, {2, 1}, {5, 2}, {6, 0}, {0, 0}};
+    for (const auto& t : types) EXPECT_EQ(engine.getRedBookTrackType(t.track), t.type) << "track " << t.track;
+    EXPECT_EQ(engine.getRedBookTrackCount(), 5);
+    ASSERT_TRUE(engine.playRedBook(3, 0, 0, 0, 3, -1, -1, -1));
+    disc.at = JEXA::cdPosition(3, 1, 2, 3);
+    int track = 0, minute = 0, second = 0, frame = 0;
+    EXPECT_EQ(engine.getRedBookStatus(&track, &minute, &second, &frame), 3);
+    EXPECT_EQ(std::vector<int>({track, minute, second, frame}), std::vector<int>({3, 1, 2, 3}));
+    EXPECT_EQ(engine.getRedBookTrack(), 3);
+    EXPECT_TRUE(engine.stopRedBook());
+    EXPECT_EQ(engine.getRedBookStatus(&track, nullptr, nullptr, nullptr), 2) << "stopped";
+    disc.driveMode = JEXA::kCdDoorOpen;
+    EXPECT_EQ(engine.getRedBookStatus(&track, &minute, &second, &frame), 0);
+    EXPECT_EQ(std::vector<int>({track, minute, second, frame}), std::vector<int>({0, 0, 0, 0}));
 }
 
 }  // namespace
