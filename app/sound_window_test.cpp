@@ -19,8 +19,11 @@
 #include "app/uimenu.h"
 #include "core/flight/airplane.h"
 #include "core/sim/vehicle.h"
+#include "core/sound/jexa.h"
+#include "core/sound/jexadriver.h"
 #include "core/sound/soundengine.h"
 #include "platform/audio.h"
+#include "platform/testing/wait_for.h"
 #include "support/tag.h"
 #include "wincore/winmain.h"
 
@@ -77,6 +80,13 @@ int played = 0;  // frames of the flight heard so far
 void hearFrame() {
     host->advance((played + 1) * kRate / 60 - played * kRate / 60);
     ++played;
+    // The mixer thread refills what the host has played before the host plays on.
+    if (host->outputPlaying())
+        check(testwait::waitFor([] {
+                  JEXA::Lock guard;
+                  return JEXA::playBlock() == JEXA::state().nextBlock;
+              }),
+              "the mixer keeps up with the output");
     if (played == 1) {
         const platform::AudioFormat format = host->outputFormat();
         check(format.bits == 16 && format.channels == 2 && format.rate == kRate,
