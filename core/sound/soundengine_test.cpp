@@ -236,6 +236,40 @@ TEST_F(FlightEngine, TheHandleSeamPlaysThroughTheCurrentEngine) {
     EXPECT_EQ(seam->isSoundPlaying(handle), 0);
 }
 
+// The digital clock's voice memo: 8-bit mono at 11,025 Hz recorded while the output plays,
+// read each frame, then played back from memory.
+TEST_F(FlightEngine, AVoiceMemoIsRecordedReadAndPlayedBack) {
+    start();
+    EXPECT_FALSE(engine.setRecordingFormat(11025, 11025, 12, 1)) << "12 bits";
+    ASSERT_TRUE(engine.setRecordingFormat(11025, 11025, 8, 1));
+    core.host.setCaptureSource({0x90, 0x70});
+    EXPECT_EQ(engine.getRecordingBuffer(), nullptr);
+    ASSERT_NE(engine.startRecording(), 0);
+    EXPECT_NE(engine.getRecordingBuffer(), nullptr);
+    EXPECT_EQ(engine.startRecording(), 0) << "already recording";
+    core.host.advance(1000);
+    void *first = nullptr, *second = nullptr;
+    int firstBytes = 0, secondBytes = 0;
+    ASSERT_TRUE(engine.readRecording(&first, &firstBytes, &second, &secondBytes));
+    EXPECT_EQ(firstBytes + secondBytes, 1000);
+    ASSERT_NE(first, nullptr);
+    const std::vector<std::uint8_t> memo(static_cast<std::uint8_t*>(first),
+                                         static_cast<std::uint8_t*>(first) + firstBytes);
+    EXPECT_EQ(memo[0], 0x90);
+    EXPECT_EQ(memo[1], 0x70);
+    EXPECT_TRUE(engine.releaseRecording());
+    EXPECT_TRUE(engine.stopRecording());
+    EXPECT_EQ(engine.getRecordingBuffer(), nullptr);
+    EXPECT_TRUE(core.host.outputPlaying()) << "the output played on";
+    ASSERT_TRUE(
+        engine.createMemorySound("mali-rec.wav", memo.data(), static_cast<std::int32_t>(memo.size()), 8, 11025));
+    const std::uint32_t replay = engine.playSound("mali-rec.wav");
+    EXPECT_NE(replay, 0u);
+    // The memo's samples go with this test: the sound goes first, its voice stopped.
+    EXPECT_TRUE(engine.unloadSound("mali-rec.wav", 1));
+    EXPECT_FALSE(engine.isSoundPlaying(replay));
+}
+
 // A disc of five tracks, the odd ones audio.
 struct MixedDisc : cdtesting::FakeCdDrive {
     bool trackType(int track, int& type) override { return (type = track % 2 ? 1088 : 1089, true); }
