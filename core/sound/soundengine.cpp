@@ -339,6 +339,7 @@ void CJexaSoundEngine::getSampleInfo(std::uint32_t handle, int* bits, int* lengt
         if (outs[i]) *outs[i] = values[i];
 }
 SOUND* CJexaSoundEngine::lockSound(std::uint32_t handle) { return JEXA::lockSound(handle); }
+// Released even when the voice ended while locked, or the mixer would starve.
 void CJexaSoundEngine::unlockSound(std::uint32_t handle) { JEXA::unlockSound(handle); }
 void CJexaSoundEngine::stopAllAudio() {
     stopMusic();

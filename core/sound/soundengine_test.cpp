@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/sound/jexa.h"
@@ -163,6 +165,24 @@ TEST_F(FlightEngine, HandlesOfEndedVoicesAndOutsideThePoolAreRefused) {
     EXPECT_TRUE(engine.isSoundPlaying(second));
     EXPECT_TRUE(engine.isSoundFilePlaying("TWO.WAV"));
     EXPECT_FALSE(engine.isSoundFilePlaying("one.wav"));
+}
+
+// A voice that ends while its caller holds it locked must not keep the mixer out.
+TEST_F(FlightEngine, UnlockingAVoiceThatEndedMeanwhileLetsTheMixerIn) {
+    start();
+    const std::uint32_t voice = engine.playSound("one.wav");
+    ASSERT_NE(engine.lockSound(voice), nullptr);
+    engine.stopSound(voice);
+    engine.unlockSound(voice);
+    bool taken = false;
+    std::thread mixer([&] {
+        if (JEXA::engineMutex().try_lock_for(std::chrono::seconds(5))) {
+            taken = true;
+            JEXA::engineMutex().unlock();
+        }
+    });
+    mixer.join();
+    EXPECT_TRUE(taken);
 }
 
 TEST_F(FlightEngine, VoicesAreFoundAndStoppedByTheirCallerWords) {
