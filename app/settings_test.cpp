@@ -645,10 +645,11 @@ public:
 
 TEST_F(SettingsTest, TheFlightSoundEngineKeepsItsOwnKeysInTheSameFile) {
     RecordingSoundEngine engine;
+    CFlightSoundEngine* const programEngine = gFlightSoundEngine;
     gFlightSoundEngine = &engine;
     loadGlobalSettings();
     saveGlobalSettings();
-    gFlightSoundEngine = nullptr;
+    gFlightSoundEngine = programEngine;
     EXPECT_EQ(engine.loaded, std::string(kZyl) + "|Sound");
     EXPECT_EQ(engine.saved, std::string(kZyl) + "|Sound");
 }

@@ -167,6 +167,10 @@ void startJoysticks() {
     Joystick::joystickManager->start();
 }
 
+// The program's sound engine, made before the flight begins and current from then on.
+CFlightSoundEngine programSoundEngine;
+const bool programSoundEngineSet = (gFlightSoundEngine = &programSoundEngine, true);
+
 }  // namespace
 
 CSoundEngine* currentSoundEngine = nullptr;
@@ -326,8 +330,9 @@ void startUp(int, char**) {
     });
     startStep(kJoysticksStep, "startJoysticks", [] { startJoysticks(); });
     startStep(kSoundStep, "startSoundEngine", [] {
+        if (gFlightSoundEngine) gSoundEngine = gFlightSoundEngine;
         currentSoundEngine = gFlightSoundEngine;
-        if (currentSoundEngine) currentSoundEngine->start(6291456);
+        if (currentSoundEngine) currentSoundEngine->initialize(6291456);
     });
     startStep(kSituationStep, "startSituation", [] {
         startSituation();
@@ -452,8 +457,8 @@ void shellLoop() {
 
 void shutDown() {
     stopStep(kGlobalSettingsStep, "saveGlobalSettings", [] { saveGlobalSettings(); });
-    stopStep(kSoundStep, "resetSoundEngine", [] {
-        if (currentSoundEngine) currentSoundEngine->reset();
+    stopStep(kSoundStep, "stopMusic", [] {
+        if (currentSoundEngine) currentSoundEngine->stopMusic();
     });
     stopStep(kNetworkStep, "stopNetworkClient", [] { stopNetworkClient(); });
     stopStep(kSituationStep, "stopSituation", [] {
@@ -466,8 +471,8 @@ void shutDown() {
         removePluginSeams();
         releaseMouseInput();  // the device ends with the situation
     });
-    stopStep(kSoundStep, "stopSoundEngine", [] {
-        if (currentSoundEngine) currentSoundEngine->stop();
+    stopStep(kSoundStep, "shutdownSoundEngine", [] {
+        if (currentSoundEngine) currentSoundEngine->shutdown();
         currentSoundEngine = nullptr;
     });
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });

@@ -196,9 +196,11 @@ std::vector<std::string> steps;
 
 class CRecordingSoundEngine : public CFlightSoundEngine {
 public:
-    void start(int bytes) override { steps.push_back("sound start " + std::to_string(bytes)); }
-    void reset() override { steps.push_back("sound reset"); }
-    void stop() override { steps.push_back("sound stop"); }
+    void initialize(std::int32_t bytes) override {
+        steps.push_back("sound initialize " + std::to_string(bytes) + (gSoundEngine == this ? " current" : ""));
+    }
+    void stopMusic() override { steps.push_back("sound stopMusic"); }
+    void shutdown() override { steps.push_back("sound shutdown"); }
 };
 
 int startUpAndShutDownInOrder() {
@@ -211,7 +213,9 @@ int startUpAndShutDownInOrder() {
     appActive = 1;
     appInactive = 0;
     CRecordingSoundEngine engine;
+    CFlightSoundEngine* const programEngine = gFlightSoundEngine;
     gFlightSoundEngine = &engine;
+    gSoundEngine = defaultSoundEngine();  // start-up makes the flight engine current
     setStartupTrace([](const char* name) { steps.emplace_back(name); });
     std::filesystem::remove(folder / "system/zyl.ini");
     startUp(0, nullptr);
@@ -221,7 +225,7 @@ int startUpAndShutDownInOrder() {
                                                  "createManagers",         "initSineTables",     "init2d",
                                                  "loadUserCameras",        "CMini3D::init",      "initTexture",
                                                  "allocModelWorkBuffer",   "loadUIFonts",        "showLoadingScreen",
-                                                 "startJoysticks",         "startSoundEngine",   "sound start 6291456",
+                                                 "startJoysticks",         "startSoundEngine",   "sound initialize 6291456 current",
                                                  "startSituation",         "startNetworkClient", "showTitleText"};
     int failures = 0;
     if (steps != startOrder) {
@@ -238,8 +242,8 @@ int startUpAndShutDownInOrder() {
     shellLoop();
     shutDown();
     const std::vector<std::string> shutOrder = {
-        "saveGlobalSettings", "resetSoundEngine", "sound reset",     "stopNetworkClient", "stopSituation",
-        "stopSoundEngine",    "sound stop",       "stopJoysticks",   "unloadUIFonts",     "freeModelWorkBuffer",
+        "saveGlobalSettings", "stopMusic",          "sound stopMusic",     "stopNetworkClient", "stopSituation",
+        "shutdownSoundEngine", "sound shutdown",       "stopJoysticks",   "unloadUIFonts",     "freeModelWorkBuffer",
         "CMini3D::free",      "shutdownTexture",  "saveUserCameras", "shutdown2d",        "deleteManagers",
         "dismountPodSet",     "disableMmx",       "endTimerPeriod",  "freeLoadingScreen", "deleteControlEventManager"};
     if (steps != shutOrder) {
@@ -252,7 +256,7 @@ int startUpAndShutDownInOrder() {
         ++failures;
     }
     setStartupTrace(nullptr);
-    gFlightSoundEngine = nullptr;
+    gFlightSoundEngine = programEngine;
     return failures;
 }
 

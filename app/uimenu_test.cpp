@@ -184,6 +184,7 @@ TEST_F(MenuBarTest, TheTemplateHoldsEveryBoundCommandPauseAndTheReturnToTheIntro
 }
 
 TEST_F(MenuBarTest, MuteTogglesTheEnginesStateAndTheCheckFollowsIt) {
+    CFlightSoundEngine engine;  // current while it lives, with no device open
     const int wasMuted = gSoundEngine->isMuted();
     gSoundEngine->setMute(1);
     {

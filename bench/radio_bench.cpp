@@ -16,12 +16,12 @@
 #include "bench/fixed_iterations.h"
 #include "core/object/registry.h"
 #include "core/radio/adf.h"
+#include "core/radio/airwaves.h"
 #include "core/radio/audiopanel.h"
 #include "core/radio/commradio.h"
 #include "core/radio/navradio.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
-#include "core/radio/airwaves.h"
 #include "core/radio/testing/radio_testing.h"
 #include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/transmission.h"
@@ -42,17 +42,16 @@ constexpr std::uint32_t kRate = 22050;
 class CSilentVoices : public CScopedFlightSoundEngine {
 public:
     bool atcVoicesOn() const override { return true; }
-    bool registerSoundFromMemory(const char*, const void* data, std::int32_t samples, int, std::int32_t, int,
-                                 std::int32_t, std::int32_t) override {
+    bool createMemorySound(const char*, const void* data, std::int32_t samples, int, std::int32_t) override {
         benchmark::DoNotOptimize(data);
         registered += samples;
         return true;
     }
-    std::int32_t playSoundByName(const char*) override { return 1; }
-    void setVoiceFlags(std::int32_t, std::uint32_t) override {}
-    void setVoicePosition(std::int32_t, float) override {}
-    void stopVoice(std::int32_t) override {}
-    bool isVoiceSounding(std::int32_t) const override { return false; }
+    std::uint32_t playSound(const char*) override { return 1; }
+    void addSoundFlags(std::uint32_t, unsigned) override {}
+    void setSampleOffset(std::uint32_t, std::uint32_t) override {}
+    void stopSound(std::uint32_t) override {}
+    bool isSoundPlaying(std::uint32_t) override { return false; }
     long long registered = 0;
 };
 

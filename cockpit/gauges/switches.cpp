@@ -27,7 +27,7 @@ const SClassInfo CDualSwitchGauge::classRecord("CDualSwitchGauge", makeTag("dswi
 void playGaugeSound(const StringSB& soundName, CVehicle* vehicle) {
     constexpr int cockpitCategory = 3;
     if (soundName.isEmpty()) return;
-    if (gSoundEngine && gSoundEngine->isPlaying(soundName.text())) return;
+    if (gSoundEngine && gSoundEngine->isSoundFilePlaying(soundName.text())) return;
     if (gFlightSoundEngine) gFlightSoundEngine->playAtObject(soundName.text(), vehicle, cockpitCategory, 0);
 }
 

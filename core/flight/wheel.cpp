@@ -61,20 +61,20 @@ void CWheelSound::play(int on) {
         playing = 0;
         return;
     }
-    if (handle != 0 && engine && engine->soundStatus(handle) != 0) return;
+    if (handle != 0 && engine && engine->isSoundPlaying(handle) != 0) return;
     stop();
     playing = 1;
     if (!engine || name.isEmpty()) return;
     // As every sound-handle record starts its sound: the engine makes it with flags 3 and
     // starts it (last flag 0), then it is made non-positional. Whether it loops is the
     // sample's own (its loop file), so a touchdown or a blowout plays once.
-    handle = engine->createSound(name.text(), vehicle, 3, 0);
-    if (handle != 0) engine->setSoundFlags(handle, 31);
+    handle = engine->playSound(name.text(), vehicle, 3, 0);
+    if (handle != 0) engine->addSoundFlags(handle, 31);
 }
 
 void CWheelSound::stop() {
     if (handle != 0)
-        if (CSoundHandleEngine* engine = soundHandleEngine()) engine->releaseSound(handle);
+        if (CSoundHandleEngine* engine = soundHandleEngine()) engine->stopSound(handle);
     handle = 0;
 }
 

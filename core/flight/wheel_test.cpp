@@ -66,7 +66,7 @@ class RecordingSounds : public CSoundHandleEngine {
 public:
     RecordingSounds() : previous_(soundHandleEngine()) { setSoundHandleEngine(this); }
     ~RecordingSounds() override { setSoundHandleEngine(previous_); }
-    std::int32_t createSound(const char* name, void*, int flags, int start) override {
+    std::int32_t playSound(const char* name, void*, int flags, int start) override {
         started.push_back(name);
         playing.push_back(true);
         loops.push_back(std::find(loopFiles.begin(), loopFiles.end(), name) != loopFiles.end());
@@ -75,14 +75,14 @@ public:
         voiceFlags.push_back(0);
         return static_cast<std::int32_t>(playing.size());
     }
-    void setSoundFlags(std::int32_t handle, std::int32_t flags) override {
+    void addSoundFlags(std::int32_t handle, std::int32_t flags) override {
         voiceFlags[static_cast<std::size_t>(handle - 1)] = flags;
     }
-    int soundStatus(std::int32_t handle) override {
+    int isSoundPlaying(std::int32_t handle) override {
         const std::size_t i = static_cast<std::size_t>(handle - 1);
         return playing[i] && loops[i] ? 1 : 0;
     }
-    void releaseSound(std::int32_t handle) override { playing[static_cast<std::size_t>(handle - 1)] = false; }
+    void stopSound(std::int32_t handle) override { playing[static_cast<std::size_t>(handle - 1)] = false; }
     int countOf(const std::string& name) const {
         return static_cast<int>(std::count(started.begin(), started.end(), name));
     }

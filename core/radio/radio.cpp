@@ -177,7 +177,7 @@ void CRadio::addHelpLines(StringList& lines) const {
 }
 
 void CRadio::stopSound() {
-    if (voice_ && gFlightSoundEngine) gFlightSoundEngine->stopVoice(voice_);
+    if (voice_ && gFlightSoundEngine) gFlightSoundEngine->stopSound(static_cast<std::uint32_t>(voice_));
 }
 
 void CRadio::prepareMessages() {
@@ -592,7 +592,7 @@ void CRadio::reset() {
 // ---- messages ----
 
 bool CRadio::isTransmissionPlaying() const {
-    return voice_ != 0 && gFlightSoundEngine && gFlightSoundEngine->isVoiceSounding(voice_);
+    return voice_ != 0 && gFlightSoundEngine && gFlightSoundEngine->isSoundPlaying(static_cast<std::uint32_t>(voice_));
 }
 
 void CRadio::stopTransmission() {
@@ -681,12 +681,13 @@ void CRadio::playTransmission(CRadioTransmission& message) {
     const double seconds = static_cast<double>(format.samples) / format.rate;
     if (!(seconds > message.timer)) return;
     stopSound();
-    if (!gFlightSoundEngine->registerSoundFromMemory(soundName_, soundBuffer_.data(),
-                                                     static_cast<std::int32_t>(format.samples), format.bits,
-                                                     format.rate, 0, 0, 0))
+    if (!gFlightSoundEngine->createMemorySound(soundName_, soundBuffer_.data(),
+                                               static_cast<std::int32_t>(format.samples), format.bits, format.rate))
         return;
-    voice_ = gFlightSoundEngine->playSoundByName(soundName_);
+    voice_ = static_cast<std::int32_t>(gFlightSoundEngine->playSound(soundName_));
     if (!voice_) return;
-    gFlightSoundEngine->setVoiceFlags(voice_, 7);
-    gFlightSoundEngine->setVoicePosition(voice_, message.timer);
+    const auto handle = static_cast<std::uint32_t>(voice_);
+    gFlightSoundEngine->addSoundFlags(handle, 7);
+    // The message plays on from where its timer has got to.
+    gFlightSoundEngine->setSampleOffset(handle, static_cast<std::uint32_t>(message.timer * format.rate));
 }

@@ -269,7 +269,7 @@ TEST_F(RadioMessages, FragmentsAreJoinedIntoOneSoundStartedAtTheTimer) {
     EXPECT_EQ(sound.data[7999], 0x11);
     EXPECT_EQ(sound.data[8000], 0x22);
     ASSERT_EQ(engine.played, std::vector<std::string>{sound.name});
-    EXPECT_FLOAT_EQ(engine.position, 0.25f);
+    EXPECT_EQ(engine.offset, 2000) << "0.25 s into the joined sound";
     EXPECT_EQ(engine.flags, 7u);
     EXPECT_TRUE(radio.isTransmissionPlaying());
     radio.stopTransmission();

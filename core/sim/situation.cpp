@@ -28,6 +28,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/vehicleinfo.h"
+#include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "core/terrain/groundtype.h"
@@ -57,9 +58,19 @@ const CSituation* bitmapManagerMaker = nullptr;
 const CSituation* needleStoreMaker = nullptr;
 SNeedleStoreHooks needleStoreHooks;
 
+// The mute state from before the pause, restored when the flight resumes.
+bool muteBeforePause = false;
+
 int togglePause(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     auto* running = static_cast<CSituation*>(target);
-    running->setPaused(!running->isPaused());
+    const bool pausing = !running->isPaused();
+    if (pausing) {
+        muteBeforePause = gSoundEngine->isMuted();
+        gSoundEngine->setMute(true);
+    } else {
+        gSoundEngine->setMute(muteBeforePause);
+    }
+    running->setPaused(pausing);
     if (pauseNotice) pauseNotice(running->isPaused());
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "core/object/zylinstance.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/worldobject.h"
+#include "core/sound/soundengine.h"
 #include "platform/testing/temp_folder.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -99,6 +100,30 @@ TEST_F(SituationTest, MakesAndLoadsTheControlsAndWritesTheKeyFileWhenItGoes) {
     const std::string saved = folder.read("system/default.key");
     EXPECT_NE(saved.find("\t\t\tmute\r\n"), std::string::npos);
     EXPECT_NE(saved.find("\t\t\t" + std::to_string(0x20032) + "\r\n"), std::string::npos);
+}
+
+// The mute state a recording engine keeps; the current engine while it lives.
+class CMuteRecorder : public CSoundEngine {
+public:
+    void setMute(bool mute) override { muted = mute; }
+    bool isMuted() override { return muted; }
+    bool muted = false;
+};
+
+TEST_F(SituationTest, PauseMutesTheSoundAndResumingPutsBackTheMuteItFound) {
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    for (const bool mutedBefore : {false, true}) {
+        CMuteRecorder sounds;
+        sounds.muted = mutedBefore;
+        events.sendKeyId("paus");
+        EXPECT_TRUE(situation->isPaused());
+        EXPECT_TRUE(sounds.muted) << "muted before: " << mutedBefore;
+        events.sendKeyId("paus");
+        EXPECT_FALSE(situation->isPaused());
+        EXPECT_EQ(sounds.muted, mutedBefore);
+    }
+    stopSituation();
 }
 
 TEST_F(SituationTest, WithoutAControlEventManagerThereAreNoControls) {

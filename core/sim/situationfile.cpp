@@ -4,14 +4,15 @@
 
 #include "core/base/stream.h"
 #include "core/navdb/navdata.h"
-#include "core/sim/navdatamanager.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
+#include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/weather/sky.h"
@@ -180,6 +181,7 @@ void CSituation::LoadSituation(CFileStream& stream) {
 }
 
 void CSituation::LoadSituationPrefix(int, int keepState) {
+    gSoundEngine->stopAllSounds();
     if (keepState == 0) {
         situationState = 1;
         status("Initializing Simulator...");
@@ -198,6 +200,7 @@ void CSituation::LoadSituationPostfix(int) {
 
 void CSituation::Prepare() {
     status("Preparing Aircraft...");
+    gSoundEngine->setMaxDistance(2000.0);
     serialCounter = 0;
     CWorldObjectIter walker(allObjects);
     while (CWorldObject* object = walker.getItem(true)) {

@@ -14,6 +14,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sound/soundengine.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -170,6 +171,20 @@ TEST_F(SituationFileTest, AnEmptyNameStillEntersTheFlight) {
     EXPECT_STREQ(situation->getFileName().text(), "");
     EXPECT_EQ(situation->loaded, 1);
     EXPECT_EQ(gCurrentObject, nullptr);
+}
+
+// What the situation asks of the sound engine; the current engine while it lives.
+class CSituationSoundRecorder : public CSoundEngine {
+public:
+    void stopAllSounds() override { calls.push_back("stopAllSounds"); }
+    void setMaxDistance(double distance) override { calls.push_back("setMaxDistance " + std::to_string(distance)); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SituationFileTest, LoadingStopsTheSoundsAndPreparingSetsTheAudibleDistance) {
+    CSituationSoundRecorder sounds;
+    situation->loadSituationFile("", nullptr);
+    EXPECT_EQ(sounds.calls, (std::vector<std::string>{"stopAllSounds", "setMaxDistance 2000.000000"}));
 }
 
 // A save killed at any moment, or one the disk has no room for, leaves the situation saved

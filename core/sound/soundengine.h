@@ -1,52 +1,260 @@
-// The sound engine as the rest of the program sees it. The base engine does nothing, so
-// the program runs silently when no real engine exists; only the operations called so far
-// are declared here.
+// The sound engine as the rest of the program sees it. The base engine does nothing and
+// answers failure, so the program runs silently when no real engine exists or sound fails to
+// start; the adapter plays through the engine core. Handles name one playing voice (0: none):
+// the slot in the low byte, the voice's serial above it; bit 31 marks the CD track.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "core/sound/soundobjects.h"
 
 class CWorldObject;
 
 class CSoundEngine {
 public:
+    // A new engine other than the default one becomes the current engine.
+    CSoundEngine();
+    CSoundEngine(const CSoundEngine&) = delete;
+    CSoundEngine& operator=(const CSoundEngine&) = delete;
     virtual ~CSoundEngine();
-    // Reads and writes the engine's own keys of a section of a settings file.
+
+    virtual void initialize(std::int32_t cacheBytes);
+    virtual void shutdown();
+    virtual void playMusic(const char* name, int cdTrack, int play);
+    virtual void stopMusic();
+    virtual void fadeMusic(float seconds, float volume);
+    virtual bool isSoundPlaying(std::uint32_t handle);
+    virtual bool isSoundFilePlaying(const char* name);
+    virtual bool isAnySoundPlaying(std::uint32_t userData, std::uint32_t group);
+    virtual void stopAllSounds();
+    virtual void stopSound(std::uint32_t handle);
+    virtual void stopSoundsWith(std::uint32_t userData, std::uint32_t group);
+    virtual void stopSoundsByUserData(std::uint32_t value, std::uint32_t mask);
+    virtual void stopSoundsByGroup(std::uint32_t value, std::uint32_t mask);
+    virtual std::uint32_t playSoundAt(const char* name, double x, double y, double z);
+    virtual std::uint32_t reservedPlayOperation(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual std::uint32_t playSound(const char* name);
+    virtual bool preloadSound(const char* name);
+    virtual bool unloadSound(const char* name, int stop);
+    virtual void stopEverything();
+    virtual void setSampleOffset(std::uint32_t handle, std::uint32_t sample);
+    virtual void setSoundLocation(std::uint32_t handle, double x, double y, double z);
+    virtual void reservedLocationOperation(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual void setSoundDirection(std::uint32_t handle, double x, double y, double z);
+    virtual void reservedDirectionOperation(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual void setSoundVelocity(std::uint32_t handle, double x, double y, double z);
+    virtual void reservedVelocityOperation(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual void setSfxVolume(float volume);
+    virtual void setSoundVolume(std::uint32_t handle, float volume);
+    virtual void setVolumeByUserData(std::uint32_t userData, float volume);
+    virtual void setVolumeByGroup(std::uint32_t group, float volume);
+    virtual void setSoundPitch(std::uint32_t handle, float pitch, float seconds);
+    virtual void setSoundPitchSmooth(std::uint32_t handle, float pitch);
+    virtual void setDistanceScale(std::uint32_t handle, double scale);
+    virtual void reservedVoiceOperation(std::uint32_t handle, std::uint32_t);
+    virtual void setDucking(std::uint32_t handle, float factor);
+    virtual void setStopCallback(std::uint32_t handle, SoundCallback callback);
+    virtual void setStartDelay(std::uint32_t handle, float seconds);
+    virtual double getSoundDuration(std::uint32_t handle);
+    virtual double getPlaybackTime(std::uint32_t handle);
+    virtual int getPlaybackSample(std::uint32_t handle);
+    virtual void setUserDataAndGroup(std::uint32_t handle, std::uint32_t userData, std::uint32_t group);
+    virtual void setUserData(std::uint32_t handle, std::uint32_t userData);
+    virtual void setGroup(std::uint32_t handle, std::uint32_t group);
+    virtual void getUserDataAndGroup(std::uint32_t handle, std::uint32_t* userData, std::uint32_t* group);
+    virtual void addSoundFlags(std::uint32_t handle, unsigned bits);
+    virtual void clearSoundFlags(std::uint32_t handle, unsigned bits);
+    // The loop-mode pointer is required, the others may be null.
+    virtual void getSampleInfo(std::uint32_t handle, int* bits, int* length, int* lengthBytes, int* rate, int* loopMode,
+                               int* loopStart, int* loopEnd);
+    // The voice with the engine lock held; `unlockSound` releases it. Null for a stale handle.
+    virtual SOUND* lockSound(std::uint32_t handle);
+    virtual void unlockSound(std::uint32_t handle);
+    virtual void stopAllAudio();
+    virtual void reservedHookA();
+    virtual void reservedHookB();
+    virtual void setMute(bool mute);
+    virtual bool isMuted();
+    virtual bool hasOutputDevice();
+    virtual void lock();
+    virtual int unlock();
+    virtual void setListenerLocation(double x, double y, double z);
+    virtual void reservedListenerOperationA(std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual void setListenerOrientation(double a, double b, double c);
+    virtual void reservedListenerOperationB(std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual void setListenerVelocity(double x, double y, double z);
+    virtual void reservedListenerOperationC(std::uint32_t, std::uint32_t, std::uint32_t);
+    virtual void setMaxDistance(double distance);
+    virtual void reservedSettingOperation(std::uint32_t);
     virtual void loadSettings(const char* fileName, const char* section);
     virtual void saveSettings(const char* fileName, const char* section);
-    // Start-up starts the engine with its buffer size, shut-down resets and then stops it.
-    virtual void start(int bufferBytes);
-    virtual void reset();
-    virtual void stop();
-    // Nonzero while muted; the silent engine keeps the state so the menu's check follows it.
-    virtual int isMuted() const { return muted; }
-    virtual void setMute(int flag) { muted = flag ? 1 : 0; }
-
-    // Registers a block of samples as a named sound, replacing one of the same name: 8 or 16
-    // bits, 4,000 to 60,000 samples a second, a loop kind and loop points. False on bad
-    // arguments; the silent engine checks them and keeps nothing.
-    virtual bool registerSoundFromMemory(const char* name, const void* data, std::int32_t sampleCount, int bits,
-                                         std::int32_t rate, int loopKind, std::int32_t loopStart,
-                                         std::int32_t loopEnd);
-    // Starts the named sound; its voice handle, 0 when nothing plays.
-    virtual std::int32_t playSoundByName(const char* name);
-    // A voice's flag bits, its play position, stopping it and whether it still sounds.
-    virtual void setVoiceFlags(std::int32_t voice, std::uint32_t bits);
-    virtual void setVoicePosition(std::int32_t voice, float seconds);
-    virtual void stopVoice(std::int32_t voice);
-    virtual bool isVoiceSounding(std::int32_t voice) const;
-    // True while a sound of that file name plays on an active voice (names compare without
-    // regard to case); the silent engine plays nothing.
-    virtual bool isPlaying(const char* name) const;
-
-protected:
-    int muted = 0;
+    virtual void applySettings();
+    virtual void setMusicVolume(float volume);
+    virtual float getMusicVolume();
+    virtual float getSfxVolume();
+    virtual void setModMusicEnabled(bool on);
+    virtual bool isModMusicEnabled();
+    virtual void setSfxEnabled(bool on);
+    virtual bool isSfxEnabled();
+    virtual void setSfxCategoryEnabled(int category, bool on);
+    virtual bool isSfxCategoryEnabled(int category);
+    virtual void setRedBookEnabled(bool on);
+    virtual bool isRedBookEnabled();
+    // 0 mono, 1 stereo, 2 surround.
+    virtual void setSpeakerMode(int mode);
+    virtual int getSpeakerMode();
+    // 0 11,025 Hz, 1 22,050 Hz, 2 44,100 Hz.
+    virtual void setOutputRate(int code);
+    virtual int getOutputRate();
+    // 1 16 bits, else 8 bits.
+    virtual void setOutputBits(int code);
+    virtual int getOutputBits();
+    virtual int getDeviceCount();
+    virtual std::string getDeviceName(int index);
+    virtual bool selectDevice(const char* name);
+    virtual bool selectDeviceByIndex(int index);
+    virtual int getCurrentDeviceIndex();
+    virtual std::string getCurrentDeviceName();
+    virtual bool playRedBook(int startTrack, int startMinute, int startSecond, int startFrame, int endTrack,
+                             int endMinute, int endSecond, int endFrame);
+    // 0 none, 2 stopped or paused, 3 playing.
+    virtual int getRedBookStatus(int* track, int* minute, int* second, int* frame);
+    virtual bool stopRedBook();
+    virtual int getRedBookTrack();
+    virtual int getRedBookTrackCount();
+    // 2 audio, 1 other, 0 none.
+    virtual int getRedBookTrackType(int track);
+    virtual double getSoundFileDuration(const char* name);
+    virtual void getCacheStatistics(int* blocks, std::size_t* bytes, int* freeBlocks, std::size_t* freeBytes,
+                                    int* busyBlocks, std::size_t* busyBytes, int* idleBlocks, std::size_t* idleBytes);
 };
 
-// The arguments a registered sound must have.
+// The engine over the engine core, the sound objects, the songs and CD audio.
+class CJexaSoundEngine : public CSoundEngine {
+public:
+    void initialize(std::int32_t cacheBytes) override;
+    void shutdown() override;
+    void playMusic(const char* name, int cdTrack, int play) override;
+    void stopMusic() override;
+    void fadeMusic(float seconds, float volume) override;
+    bool isSoundPlaying(std::uint32_t handle) override;
+    bool isSoundFilePlaying(const char* name) override;
+    bool isAnySoundPlaying(std::uint32_t userData, std::uint32_t group) override;
+    void stopAllSounds() override;
+    void stopSound(std::uint32_t handle) override;
+    void stopSoundsWith(std::uint32_t userData, std::uint32_t group) override;
+    void stopSoundsByUserData(std::uint32_t value, std::uint32_t mask) override;
+    void stopSoundsByGroup(std::uint32_t value, std::uint32_t mask) override;
+    std::uint32_t playSoundAt(const char* name, double x, double y, double z) override;
+    std::uint32_t playSound(const char* name) override;
+    bool preloadSound(const char* name) override;
+    bool unloadSound(const char* name, int stop) override;
+    void stopEverything() override;
+    void setSampleOffset(std::uint32_t handle, std::uint32_t sample) override;
+    void setSoundLocation(std::uint32_t handle, double x, double y, double z) override;
+    void setSoundDirection(std::uint32_t handle, double x, double y, double z) override;
+    void setSoundVelocity(std::uint32_t handle, double x, double y, double z) override;
+    void setSfxVolume(float volume) override;
+    void setSoundVolume(std::uint32_t handle, float volume) override;
+    void setVolumeByUserData(std::uint32_t userData, float volume) override;
+    void setVolumeByGroup(std::uint32_t group, float volume) override;
+    void setSoundPitch(std::uint32_t handle, float pitch, float seconds) override;
+    void setSoundPitchSmooth(std::uint32_t handle, float pitch) override;
+    void setDistanceScale(std::uint32_t handle, double scale) override;
+    void setDucking(std::uint32_t handle, float factor) override;
+    void setStopCallback(std::uint32_t handle, SoundCallback callback) override;
+    void setStartDelay(std::uint32_t handle, float seconds) override;
+    double getSoundDuration(std::uint32_t handle) override;
+    double getPlaybackTime(std::uint32_t handle) override;
+    int getPlaybackSample(std::uint32_t handle) override;
+    void setUserDataAndGroup(std::uint32_t handle, std::uint32_t userData, std::uint32_t group) override;
+    void setUserData(std::uint32_t handle, std::uint32_t userData) override;
+    void setGroup(std::uint32_t handle, std::uint32_t group) override;
+    void getUserDataAndGroup(std::uint32_t handle, std::uint32_t* userData, std::uint32_t* group) override;
+    void addSoundFlags(std::uint32_t handle, unsigned bits) override;
+    void clearSoundFlags(std::uint32_t handle, unsigned bits) override;
+    void getSampleInfo(std::uint32_t handle, int* bits, int* length, int* lengthBytes, int* rate, int* loopMode,
+                       int* loopStart, int* loopEnd) override;
+    SOUND* lockSound(std::uint32_t handle) override;
+    void unlockSound(std::uint32_t handle) override;
+    void stopAllAudio() override;
+    void setMute(bool mute) override;
+    bool isMuted() override;
+    bool hasOutputDevice() override;
+    void lock() override;
+    int unlock() override;
+    void setListenerLocation(double x, double y, double z) override;
+    void setListenerOrientation(double a, double b, double c) override;
+    void setListenerVelocity(double x, double y, double z) override;
+    void setMaxDistance(double distance) override;
+    void loadSettings(const char* fileName, const char* section) override;
+    void saveSettings(const char* fileName, const char* section) override;
+    void applySettings() override;
+    void setMusicVolume(float volume) override;
+    float getMusicVolume() override;
+    float getSfxVolume() override;
+    void setModMusicEnabled(bool on) override;
+    bool isModMusicEnabled() override;
+    void setSfxEnabled(bool on) override;
+    bool isSfxEnabled() override;
+    void setSfxCategoryEnabled(int category, bool on) override;
+    bool isSfxCategoryEnabled(int category) override;
+    void setRedBookEnabled(bool on) override;
+    bool isRedBookEnabled() override;
+    void setSpeakerMode(int mode) override;
+    int getSpeakerMode() override;
+    void setOutputRate(int code) override;
+    int getOutputRate() override;
+    void setOutputBits(int code) override;
+    int getOutputBits() override;
+    int getDeviceCount() override;
+    std::string getDeviceName(int index) override;
+    bool selectDevice(const char* name) override;
+    bool selectDeviceByIndex(int index) override;
+    int getCurrentDeviceIndex() override;
+    std::string getCurrentDeviceName() override;
+    bool playRedBook(int startTrack, int startMinute, int startSecond, int startFrame, int endTrack, int endMinute,
+                     int endSecond, int endFrame) override;
+    int getRedBookStatus(int* track, int* minute, int* second, int* frame) override;
+    bool stopRedBook() override;
+    int getRedBookTrack() override;
+    int getRedBookTrackCount() override;
+    int getRedBookTrackType(int track) override;
+    double getSoundFileDuration(const char* name) override;
+    void getCacheStatistics(int* blocks, std::size_t* bytes, int* freeBlocks, std::size_t* freeBytes, int* busyBlocks,
+                            std::size_t* busyBytes, int* idleBlocks, std::size_t* idleBytes) override;
+
+    // Memory samples and voice recording.
+    // A sound of that name over the caller's samples (8 or 16 bits, 4,000 to 60,000 Hz), kept
+    // until replaced; false on bad arguments.
+    virtual bool createMemorySound(const char* name, const void* data, std::int32_t length, int bits,
+                                   std::int32_t rate);
+    // Non-null while recording.
+    virtual const void* getRecordingBuffer();
+    virtual int startRecording();
+    virtual bool stopRecording();
+    // At least 1,024 frames; 8 or 16 bits; 1 or 2 channels.
+    virtual bool setRecordingFormat(int bufferFrames, int rate, int bits, int channels);
+    // The newly recorded bytes, in two parts when the ring wraps.
+    virtual bool readRecording(void** first, int* firstBytes, void** second, int* secondBytes);
+    virtual bool releaseRecording();
+
+private:
+    int outputDevice_ = -1;  // -1: not asked yet
+    int recordingFrameBytes_ = 0;
+    bool recording_ = false;
+};
+
+// The arguments a sound made from memory must have.
 bool isValidSoundBlock(const char* name, const void* data, std::int32_t sampleCount, int bits, std::int32_t rate);
 
 // The engine the simulator flies with.
-class CFlightSoundEngine : public CSoundEngine {
+class CFlightSoundEngine : public CJexaSoundEngine {
 public:
+    // 16-bit stereo at 22,050 Hz unless the settings say otherwise.
+    void loadSettings(const char* fileName, const char* section) override;
+
     // True when radio messages are spoken: the setting, the mute state and the situation
     // running decide; until those join, never.
     virtual bool atcVoicesOn() const { return false; }
@@ -62,7 +270,9 @@ public:
     virtual void playAtObject(const char* name, CWorldObject* object, int category, int loop);
 };
 
-// The current engine: never null, the silent default until a real one is started.
+// The current engine: never null, the silent default until a real one is made current.
 extern CSoundEngine* gSoundEngine;
 // The one flight sound engine, null while there is none.
 extern CFlightSoundEngine* gFlightSoundEngine;
+// The silent default engine.
+CSoundEngine* defaultSoundEngine();

@@ -13,7 +13,7 @@ void cloneSoundHandle(SSoundHandle& target, const SSoundHandle& source) {
 
 void stopSoundHandle(SSoundHandle& sound) {
     if (sound.handle != 0) {
-        if (CSoundHandleEngine* engine = soundHandleEngine()) engine->releaseSound(sound.handle);
+        if (CSoundHandleEngine* engine = soundHandleEngine()) engine->stopSound(sound.handle);
     }
     sound.handle = 0;
     sound.lastState = -1;
@@ -25,14 +25,14 @@ int startSoundHandle(SSoundHandle& sound) {
     if (sound.owner == nullptr || sound.owner->getState() == 0) return 0;
     CSoundHandleEngine* engine = soundHandleEngine();
     if (sound.handle != 0 && engine != nullptr) {
-        const int status = engine->soundStatus(sound.handle);
+        const int status = engine->isSoundPlaying(sound.handle);
         if (status != 0) return status;
     }
     if (sound.name.isEmpty()) return 0;
     if (engine == nullptr) return 0;
-    sound.handle = engine->createSound(sound.name.text(), sound.owner, 3, 0);
+    sound.handle = engine->playSound(sound.name.text(), sound.owner, 3, 0);
     if (sound.handle == 0) return 0;
-    engine->setSoundFlags(sound.handle, 31);
+    engine->addSoundFlags(sound.handle, 31);
     sound.active = 1;
     sound.lastState = 1;
     return 1;

@@ -14,18 +14,18 @@ public:
     std::int32_t nextHandle = 42;
     int status = 0;
     std::vector<std::string> calls;
-    std::int32_t createSound(const char* name, void*, int flags, int start) override {
+    std::int32_t playSound(const char* name, void*, int flags, int start) override {
         calls.push_back(std::string("create ") + name + " " + std::to_string(flags) + " " + std::to_string(start));
         return nextHandle;
     }
-    void setSoundFlags(std::int32_t handle, std::int32_t flags) override {
+    void addSoundFlags(std::int32_t handle, std::int32_t flags) override {
         calls.push_back("flags " + std::to_string(handle) + " " + std::to_string(flags));
     }
-    int soundStatus(std::int32_t handle) override {
+    int isSoundPlaying(std::int32_t handle) override {
         calls.push_back("status " + std::to_string(handle));
         return status;
     }
-    void releaseSound(std::int32_t handle) override { calls.push_back("release " + std::to_string(handle)); }
+    void stopSound(std::int32_t handle) override { calls.push_back("release " + std::to_string(handle)); }
 };
 
 class FakeSubsystem : public CSubsystem {

@@ -3,11 +3,11 @@
 // records what the gauges start (installed for the while, the previous engines put back).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cockpit/framework/testing/offering_vehicle.h"
 #include "core/object/eventhdl.h"
@@ -58,7 +58,7 @@ public:
     CGaugeSoundRecorder(const CGaugeSoundRecorder&) = delete;
     CGaugeSoundRecorder& operator=(const CGaugeSoundRecorder&) = delete;
 
-    bool isPlaying(const char* name) const override { return playing == name; }
+    bool isSoundFilePlaying(const char* name) override { return playing == name; }
     // Gauges play their clicks at their vehicle in the cockpit category, never looping.
     void playAtObject(const char* name, CWorldObject* object, int category, int loop) override {
         started.push_back(name);

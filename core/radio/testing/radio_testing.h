@@ -67,25 +67,27 @@ public:
     };
 
     bool atcVoicesOn() const override { return voicesOn; }
-    bool registerSoundFromMemory(const char* name, const void* data, std::int32_t sampleCount, int bits,
-                                 std::int32_t rate, int, std::int32_t, std::int32_t) override {
+    bool createMemorySound(const char* name, const void* data, std::int32_t sampleCount, int bits,
+                           std::int32_t rate) override {
         const auto* bytes = static_cast<const unsigned char*>(data);
         const std::size_t length = static_cast<std::size_t>(sampleCount) * (bits == 16 ? 2 : 1);
         registered.push_back({name, std::vector<unsigned char>(bytes, bytes + length), sampleCount, bits, rate});
         return true;
     }
-    std::int32_t playSoundByName(const char* name) override {
+    std::uint32_t playSound(const char* name) override {
         played.push_back(name);
-        return ++lastVoice;
+        return static_cast<std::uint32_t>(++lastVoice);
     }
-    void setVoiceFlags(std::int32_t voice, std::uint32_t bits) override {
-        if (voice == lastVoice) flags = bits;
+    void addSoundFlags(std::uint32_t voice, unsigned bits) override {
+        if (static_cast<std::int32_t>(voice) == lastVoice) flags = bits;
     }
-    void setVoicePosition(std::int32_t voice, float seconds) override {
-        if (voice == lastVoice) position = seconds;
+    void setSampleOffset(std::uint32_t voice, std::uint32_t sample) override {
+        if (static_cast<std::int32_t>(voice) == lastVoice) offset = sample;
     }
-    void stopVoice(std::int32_t voice) override { stopped.push_back(voice); }
-    bool isVoiceSounding(std::int32_t voice) const override { return voice == lastVoice && sounding; }
+    void stopSound(std::uint32_t voice) override { stopped.push_back(static_cast<std::int32_t>(voice)); }
+    bool isSoundPlaying(std::uint32_t voice) override {
+        return static_cast<std::int32_t>(voice) == lastVoice && sounding;
+    }
 
     bool voicesOn = true;
     bool sounding = true;
@@ -94,7 +96,7 @@ public:
     std::vector<std::int32_t> stopped;
     std::int32_t lastVoice = 0;
     std::uint32_t flags = 0;
-    float position = -1.0f;
+    std::int64_t offset = -1;  // the sample the voice was moved to
 };
 
 // The radio text windows: each open makes a window; what is shown is kept.
