@@ -28,8 +28,11 @@
 
 namespace {
 
+using program_window::bareFrame;
 using program_window::panelGauge;
+using program_window::screenRect;
 using program_window::SFrame;
+using program_window::SRect;
 using program_window::softwareFrame;
 using program_window::userPanel;
 
@@ -59,16 +62,6 @@ bool setMaster(std::int32_t value) {
     if (!user) return false;
     user->receiveMessage(kMessageSetData, message.group, message);
     return message.responder != nullptr;
-}
-
-struct SRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-SRect screenRect(const CGauge& gauge) {
-    std::int32_t l = 0, t = 0, r = 0, b = 0;
-    gauge.getRect(l, t, r, b);
-    return {l + gauge.drawOffsetX, t + gauge.drawOffsetY, r + gauge.drawOffsetX, b + gauge.drawOffsetY};
 }
 
 int channel(std::uint32_t p, int shift) { return static_cast<int>(p >> shift & 0xFF); }
@@ -164,11 +157,7 @@ void checkNd(CCockpit& panel) {
         return count;
     };
     const SFrame shown = softwareFrame(true);
-    std::vector<CGauge*> drawn;
-    for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) drawn.push_back(panel.drawList.at(i));
-    panel.drawList.removeAll();
-    const SFrame bare = softwareFrame(true);
-    for (CGauge* gauge : drawn) panel.drawList.append(gauge);
+    const SFrame bare = bareFrame(panel);
     check(whiteCount(shown) > whiteCount(bare) + 100, "the navigation display draws its white rose");
 }
 

@@ -29,8 +29,11 @@
 
 namespace {
 
+using program_window::bareFrame;
 using program_window::panelGauge;
+using program_window::screenRect;
 using program_window::SFrame;
+using program_window::SRect;
 using program_window::softwareFrame;
 using program_window::userPanel;
 
@@ -40,26 +43,6 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kClimbFrames = 10 * 60;
 constexpr int kFramesPerDrawing = 60;
-
-// The same frame with the panel's gauges left out of its drawing: the bare panel art.
-SFrame bareFrame(CCockpit& panel) {
-    std::vector<CGauge*> drawn;
-    for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) drawn.push_back(panel.drawList.at(i));
-    panel.drawList.removeAll();
-    SFrame bare = softwareFrame(true);
-    for (CGauge* gauge : drawn) panel.drawList.append(gauge);
-    return bare;
-}
-
-struct SRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-SRect screenRect(const CGauge& gauge) {
-    std::int32_t l = 0, t = 0, r = 0, b = 0;
-    gauge.getRect(l, t, r, b);
-    return {l + gauge.drawOffsetX, t + gauge.drawOffsetY, r + gauge.drawOffsetX, b + gauge.drawOffsetY};
-}
 
 // Pixels of the rectangle that differ between the two frames.
 int differing(const SFrame& a, const SFrame& b, const SRect& r) {

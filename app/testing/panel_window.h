@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -31,6 +32,27 @@ G* panelGauge(CCockpit& panel, const char* id) {
         if (makeTag(gauge->uniqueId) == makeTag(id)) return dynamic_cast<G*>(gauge);
     }
     return nullptr;
+}
+
+// A gauge's rectangle on the screen.
+struct SRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+inline SRect screenRect(const CGauge& gauge) {
+    std::int32_t l = 0, t = 0, r = 0, b = 0;
+    gauge.getRect(l, t, r, b);
+    return {l + gauge.drawOffsetX, t + gauge.drawOffsetY, r + gauge.drawOffsetX, b + gauge.drawOffsetY};
+}
+
+// The same frame with the panel's gauges left out of its drawing: the bare panel art.
+inline SFrame bareFrame(CCockpit& panel) {
+    std::vector<CGauge*> drawn;
+    for (std::uint32_t i = 1; i <= panel.drawList.count(); ++i) drawn.push_back(panel.drawList.at(i));
+    panel.drawList.removeAll();
+    SFrame bare = softwareFrame(true);
+    for (CGauge* gauge : drawn) panel.drawList.append(gauge);
+    return bare;
 }
 
 // The program's run from start-up to shut-down with the shell's trace going to `trace`:
