@@ -21,6 +21,11 @@ struct SDrawSurfaceServices {
 };
 void setDrawSurfaceServices(const SDrawSurfaceServices* services);
 
+// A rectangle of local pixels, both corners included, for the many-rectangle fill.
+struct SSurfaceRect {
+    std::int32_t x1, y1, x2, y2;
+};
+
 class CDrawSurface {
 public:
     // The screen from its top-left corner, one less than the screen in each direction.
@@ -60,6 +65,9 @@ public:
     void drawRect(int x1, int y1, int x2, int y2) const;
     void drawFrame() const;
     void fillRect(int x1, int y1, int x2, int y2) const;
+    // Each rectangle as fillRect draws it, in order, with the clip and colour set up once:
+    // for pictures made of hundreds of short spans.
+    void fillRects(int count, const SSurfaceRect* rects) const;
     void clear() const;
     void drawCircle(int cx, int cy, int radius) const;
     // points holds count (x, y) pairs. The closed outline: the last point to the first, then

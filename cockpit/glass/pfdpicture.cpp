@@ -262,11 +262,11 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         from = std::max(from, firstColumn);
         to = std::min(to, lastColumn);
         if (to < from) return;
-        std::vector<SPfdSphereSpan>& list = k.spans[part];
-        if (!list.empty() && list.back().bottom == row - 1 && list.back().from == from && list.back().to == to)
-            list.back().bottom = row;
+        std::vector<SSurfaceRect>& list = k.spans[part];
+        if (!list.empty() && list.back().y2 == row - 1 && list.back().x1 == from && list.back().x2 == to)
+            list.back().y2 = row;
         else
-            list.push_back({row, row, from, to});
+            list.push_back({from, row, to, row});
     };
     int nearSplit = firstColumn, farSplit = firstColumn;
     const int top = std::max(0, cya - tallest - 1);
@@ -293,7 +293,7 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
                                    groundAbove ? &kPfdSky : &kPfdGround};
     for (int part = 0; part < 5; ++part) {
         if (part != kRimRight) setGlassColor(colours[part]->r, colours[part]->g, colours[part]->b);
-        for (const SPfdSphereSpan& s : k.spans[part]) area.fillRect(s.from, s.top, s.to, s.bottom);
+        area.fillRects(static_cast<int>(k.spans[part].size()), k.spans[part].data());
     }
 }
 
