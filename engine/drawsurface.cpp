@@ -511,26 +511,19 @@ void CDrawSurface::fillRect(int x1, int y1, int x2, int y2) const {
         if (rowTable[y]) std::memmove(rowTable[y] + offset, rowTable[t] + offset, bytes);
 }
 
-void CDrawSurface::fillRects(int count, const SSurfaceRect* rects) const {
-    if (count <= 0 || !rects) return;
+void CDrawSurface::fillRuns(int count, const SSurfaceRun* runs) const {
+    if (count <= 0 || !runs) return;
     const SSurfaceBox box = surfaceWritableBox(*this);
-    if (box.empty()) return;
-    // Only plain 32-bit ink takes the short way; the rest is each rectangle's own fill.
-    if (bitsPerPixel != 32 || surfaceInk.shading) {
-        for (int i = 0; i < count; ++i) fillRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-        return;
-    }
-    const std::uint32_t pixel = surfaceInk.pixel;
-    for (const SSurfaceRect* rect = rects; rect != rects + count; ++rect) {
-        if (rect->x1 > rect->x2 || rect->y1 > rect->y2) continue;
-        const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(rect->x1) + originX, box.left);
-        const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(rect->x2) + originX, box.right);
-        const std::int64_t top = std::max<std::int64_t>(static_cast<std::int64_t>(rect->y1) + originY, box.top);
-        const std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(rect->y2) + originY, box.bottom);
-        if (left > right || top > bottom) continue;
-        const auto count32 = static_cast<int>(right - left + 1);
-        for (auto y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y)
-            if (std::uint8_t* row = rowTable[y]) fillSurfacePixels(row + 4 * left, count32, pixel, 4);
+    if (box.empty() || !surfaceRunDepthOk()) return;
+    const int bytes = surfacePixelBytes();
+    for (const SSurfaceRun* run = runs; run != runs + count; ++run) {
+        const std::int64_t y = static_cast<std::int64_t>(run->y) + originY;
+        if (y < box.top || y > box.bottom) continue;
+        const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(run->x1) + originX, box.left);
+        const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(run->x2) + originX, box.right);
+        if (left > right) continue;
+        if (std::uint8_t* row = rowTable[y])
+            fillSurfacePixels(row + bytes * left, static_cast<int>(right - left + 1), run->pixel, bytes);
     }
 }
 

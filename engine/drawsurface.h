@@ -21,9 +21,11 @@ struct SDrawSurfaceServices {
 };
 void setDrawSurfaceServices(const SDrawSurfaceServices* services);
 
-// A rectangle of local pixels, both corners included, for the many-rectangle fill.
-struct SSurfaceRect {
-    std::int32_t x1, y1, x2, y2;
+// A run x1..x2 of local row y in a pixel of the frame's form, as currentPixel() gives it
+// after a colour is set.
+struct SSurfaceRun {
+    std::int32_t y, x1, x2;
+    std::uint32_t pixel;
 };
 
 class CDrawSurface {
@@ -65,9 +67,9 @@ public:
     void drawRect(int x1, int y1, int x2, int y2) const;
     void drawFrame() const;
     void fillRect(int x1, int y1, int x2, int y2) const;
-    // Each rectangle as fillRect draws it, in order, with the clip and colour set up once:
-    // for pictures made of hundreds of short spans.
-    void fillRects(int count, const SSurfaceRect* rects) const;
+    // Each run clipped and written in its own pixel, whatever the current colour or shading:
+    // for pictures whose rows change colour many times.
+    void fillRuns(int count, const SSurfaceRun* runs) const;
     void clear() const;
     void drawCircle(int cx, int cy, int radius) const;
     // points holds count (x, y) pairs. The closed outline: the last point to the first, then

@@ -21,7 +21,7 @@ class CRadio;
 // nothing once the display's size has settled.
 struct SPfdSphereScratch {
     std::vector<int> chord, widest, crossing;
-    std::vector<SSurfaceRect> spans[5];  // left rim, right rim, crossing, upper, lower
+    std::vector<SSurfaceRun> runs;  // the picture's runs, row by row
 };
 
 class CCollinsPFD : public CGlassDisplay, public virtual ICollinsPFD {
