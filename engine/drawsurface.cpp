@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
@@ -117,10 +118,39 @@ void writeSurfacePixel(int x, int y) {
     }
 }
 
+// The current ink resolved once for a primitive's many single pixels: plain 32-bit ink is
+// stored straight, anything else goes through the general writer.
+class CSurfacePen {
+public:
+    CSurfacePen() : direct_(bitsPerPixel == 32 && !surfaceInk.shading), pixel_(surfaceInk.pixel) {}
+    void put(int x, int y) const {
+        if (!direct_) {
+            writeSurfacePixel(x, y);
+            return;
+        }
+        if (std::uint8_t* row = rowTable[y]) std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(x), &pixel_, 4);
+    }
+
+private:
+    bool direct_;
+    std::uint32_t pixel_;
+};
+
 // count pixels of the given byte width from p, all the same pixel: eight bytes a store.
 void fillSurfacePixels(std::uint8_t* p, int count, std::uint32_t pixel, int bytes) {
     if (bytes == 1) {
         std::memset(p, static_cast<int>(pixel & 0xFF), static_cast<std::size_t>(count));
+        return;
+    }
+    // 32-bit pixels on their own alignment go to the C library's wide fill, which picks the
+    // widest stores the processor has and needs no byte-wise tail.
+    if (bytes == 4 && count <= 8) {
+        for (int i = 0; i < count; ++i) std::memcpy(p + 4 * i, &pixel, 4);
+        return;
+    }
+    if (bytes == 4 && (reinterpret_cast<std::uintptr_t>(p) & 3) == 0) {
+        static_assert(sizeof(wchar_t) == 4);
+        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pixel), static_cast<std::size_t>(count));
         return;
     }
     const std::uint64_t pattern = bytes == 2 ? (pixel & 0xFFFFu) * 0x0001000100010001ull
@@ -381,6 +411,7 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
         std::swap(xa, xb);
         std::swap(ya, yb);
     }
+    const CSurfacePen pen;
     auto x = static_cast<int>(xa), y = static_cast<int>(ya);
     const int dx = static_cast<int>(xb - xa), dy = static_cast<int>(yb - ya);
     const int step = dx < 0 ? -1 : 1;
@@ -388,7 +419,7 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
     if (adx > dy) {
         int e = 2 * dy - adx;
         for (int i = 0; i <= adx; ++i) {
-            writeSurfacePixel(x, y);
+            pen.put(x, y);
             if (e > 0) {
                 ++y;
                 e -= adx;
@@ -399,7 +430,7 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
     } else {
         int e = 2 * adx - dy;
         for (int i = 0; i <= dy; ++i) {
-            writeSurfacePixel(x, y);
+            pen.put(x, y);
             if (e > 0) {
                 x += step;
                 e -= dy;
@@ -431,7 +462,8 @@ void CDrawSurface::vLine(int x, int y1, int y2) const {
     const auto top = static_cast<int>(std::max<std::int64_t>(static_cast<std::int64_t>(y1) + originY, box.top));
     const auto bottom = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y2) + originY, box.bottom));
     if (top > bottom || !surfaceRunDepthOk()) return;
-    for (int y = top; y <= bottom; ++y) writeSurfacePixel(static_cast<int>(sx), y);
+    const CSurfacePen pen;
+    for (int y = top; y <= bottom; ++y) pen.put(static_cast<int>(sx), y);
 }
 
 void CDrawSurface::drawRect(int x1, int y1, int x2, int y2) const {
@@ -479,6 +511,22 @@ void CDrawSurface::fillRect(int x1, int y1, int x2, int y2) const {
         if (rowTable[y]) std::memmove(rowTable[y] + offset, rowTable[t] + offset, bytes);
 }
 
+void CDrawSurface::fillRuns(int count, const SSurfaceRun* runs) const {
+    if (count <= 0 || !runs) return;
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    if (box.empty() || !surfaceRunDepthOk()) return;
+    const int bytes = surfacePixelBytes();
+    for (const SSurfaceRun* run = runs; run != runs + count; ++run) {
+        const std::int64_t y = static_cast<std::int64_t>(run->y) + originY;
+        if (y < box.top || y > box.bottom) continue;
+        const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(run->x1) + originX, box.left);
+        const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(run->x2) + originX, box.right);
+        if (left > right) continue;
+        if (std::uint8_t* row = rowTable[y])
+            fillSurfacePixels(row + bytes * left, static_cast<int>(right - left + 1), run->pixel, bytes);
+    }
+}
+
 void CDrawSurface::clear() const { fillRect(0, 0, width - 1, height - 1); }
 
 void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
@@ -486,9 +534,10 @@ void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
     const SSurfaceBox box = surfaceWritableBox(*this);
     const std::int64_t sx = static_cast<std::int64_t>(cx) + originX, sy = static_cast<std::int64_t>(cy) + originY;
     if (sx + radius < box.left || sx - radius > box.right || sy + radius < box.top || sy - radius > box.bottom) return;
+    const CSurfacePen pen;
     auto point = [&](std::int64_t px, std::int64_t py) {
         if (px >= box.left && px <= box.right && py >= box.top && py <= box.bottom)
-            writeSurfacePixel(static_cast<int>(px), static_cast<int>(py));
+            pen.put(static_cast<int>(px), static_cast<int>(py));
     };
     std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
     for (;;) {
@@ -602,14 +651,15 @@ void CDrawSurface::drawDashedRect(int x1, int y1, int x2, int y2) const {
             std::int64_t last = step > 0 ? high - start : start - low;
             first = std::max<std::int64_t>(first, 0);
             last = std::min<std::int64_t>(last, count - 1);
+            const CSurfacePen pen;
             for (std::int64_t k = first; k <= last; ++k) {
                 if (((n + k) % period + period) % period >= surfaceDashes.length) continue;
                 const auto along = static_cast<int>(start + step * k);
                 const auto across = static_cast<int>(fixedScreen);
                 if (alongX)
-                    writeSurfacePixel(along, across);
+                    pen.put(along, across);
                 else
-                    writeSurfacePixel(across, along);
+                    pen.put(across, along);
             }
         }
         n += count;
@@ -720,7 +770,8 @@ void CDrawSurface::drawTextInBox(const char* text) const { drawTextAligned(text,
 namespace {
 // printf-style text into the 4096 bytes the formatting forms draw from, drawn at one point.
 void drawSurfaceFormattedText(const CDrawSurface& surface, int x, int y, int type, const char* format, va_list args) {
-    char text[4096] = "";
+    char text[4096];
+    text[0] = '\0';
     if (format) std::vsnprintf(text, sizeof text, format, args);
     surface.drawTextAligned(text, x, x, y, y, type);
 }

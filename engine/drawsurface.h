@@ -21,6 +21,13 @@ struct SDrawSurfaceServices {
 };
 void setDrawSurfaceServices(const SDrawSurfaceServices* services);
 
+// A run x1..x2 of local row y in a pixel of the frame's form, as currentPixel() gives it
+// after a colour is set.
+struct SSurfaceRun {
+    std::int32_t y, x1, x2;
+    std::uint32_t pixel;
+};
+
 class CDrawSurface {
 public:
     // The screen from its top-left corner, one less than the screen in each direction.
@@ -60,6 +67,9 @@ public:
     void drawRect(int x1, int y1, int x2, int y2) const;
     void drawFrame() const;
     void fillRect(int x1, int y1, int x2, int y2) const;
+    // Each run clipped and written in its own pixel, whatever the current colour or shading:
+    // for pictures whose rows change colour many times.
+    void fillRuns(int count, const SSurfaceRun* runs) const;
     void clear() const;
     void drawCircle(int cx, int cy, int radius) const;
     // points holds count (x, y) pairs. The closed outline: the last point to the first, then

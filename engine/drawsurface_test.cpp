@@ -359,6 +359,48 @@ TEST(DrawSurface, FillsWriteTheCurrentPixelOverTheirRectangleAtEveryDepth) {
             }
 }
 
+// Runs leave the frame exactly as the same runs filled one by one in their colours, whatever
+// the depth, the clip and the rows' alignment, and a darkening colour current plays no part.
+TEST(DrawSurface, RunsFillAsEachWouldAloneInItsOwnColour) {
+    struct Run {
+        int y, x1, x2, index;
+    };
+    const Run runs[] = {
+        {1, 1, 25, 200},   // past the surface's right edge
+        {0, -5, 2, 90},    // past its left edge
+        {-1, 0, 9, 90},    // above it
+        {2, 6, 6, 17},     // one pixel
+        {3, 9, 4, 17},     // reversed: nothing
+        {9, 3, 17, 250},   // past its bottom
+        {3, 0, 18, 120},   // one long run
+        {3, 4, 7, 5},      // over part of it
+    };
+    for (int bits : {8, 16, 32})
+        for (int pad : {0, 3}) {
+            auto drawn = [&](bool together) {
+                ScopedDrawState state;
+                MappedFrame frame(23, 11, bits, pad);
+                paletteOfGreys();
+                for (std::size_t i = 0; i < frame.bytes().size(); ++i)
+                    frame.bytes()[i] = static_cast<std::uint8_t>(0x35 + 7 * i);
+                const CDrawSurface parent(1, 1, 21, 9, nullptr);
+                const CDrawSurface surface(2, 1, 30, 30, &parent);
+                std::vector<SSurfaceRun> list;
+                for (const Run& r : runs) {
+                    CDrawSurface::setColor(r.index);
+                    if (!together) surface.fillRect(r.x1, r.y, r.x2, r.y);
+                    list.push_back({r.y, r.x1, r.x2, CDrawSurface::currentPixel()});
+                }
+                if (together) {
+                    CDrawSurface::setColor(-2);
+                    surface.fillRuns(static_cast<int>(list.size()), list.data());
+                }
+                return std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end());
+            };
+            EXPECT_EQ(drawn(true), drawn(false)) << bits << " bits, rows padded by " << pad;
+        }
+}
+
 // Closed outlines: the last point joins the first.
 TEST(DrawSurface, PolylinesCloseTheirOutline) {
     struct Case {

@@ -19,12 +19,9 @@ class CRadio;
 
 // What the sphere's fill works out each frame, kept between frames so a frame allocates
 // nothing once the display's size has settled.
-struct SPfdSphereSpan {
-    std::int32_t top, bottom, from, to;
-};
 struct SPfdSphereScratch {
     std::vector<int> chord, widest, crossing;
-    std::vector<SPfdSphereSpan> spans[5];  // left rim, right rim, crossing, upper, lower
+    std::vector<SSurfaceRun> runs;  // the picture's runs, row by row
 };
 
 class CCollinsPFD : public CGlassDisplay, public virtual ICollinsPFD {

@@ -254,19 +254,26 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         while (at > firstColumn && past(at - 1, threshold)) --at;
         while (at <= lastColumn && !past(at, threshold)) ++at;
     };
-    // One list per part of a row, so that a span the row below repeats only deepens the last
-    // block of its list: a block of rows is one fill, its rows after the first copied.
-    enum : std::uint8_t { kRimLeft, kRimRight, kWhite, kUpper, kLower };
-    for (auto& list : k.spans) list.clear();
-    const auto span = [&k, firstColumn, lastColumn](std::uint8_t part, int row, int from, int to) {
+    // Each colour's frame pixel, set in the order the parts were once filled in, so that the
+    // colour left current is the same.
+    const SPfdColor* colours[4] = {&kPfdBlack, &kPfdWhite, groundAbove ? &kPfdGround : &kPfdSky,
+                                   groundAbove ? &kPfdSky : &kPfdGround};
+    std::uint32_t pixels[4];
+    for (int i = 0; i < 4; ++i) {
+        setGlassColor(colours[i]->r, colours[i]->g, colours[i]->b);
+        pixels[i] = CDrawSurface::currentPixel();
+    }
+    const std::uint32_t rimPixel = pixels[0], whitePixel = pixels[1];
+    const std::uint32_t lowColumnsPixel = rising ? pixels[3] : pixels[2];
+    const std::uint32_t highColumnsPixel = rising ? pixels[2] : pixels[3];
+    // Every row's runs left to right (the rim, the sides of the crossing, the rim), written in
+    // one pass: the runs of a row never overlap but where both rims meet, in the same black.
+    std::vector<SSurfaceRun>& runs = k.runs;
+    runs.clear();
+    const auto span = [&runs, firstColumn, lastColumn](int row, int from, int to, std::uint32_t pixel) {
         from = std::max(from, firstColumn);
         to = std::min(to, lastColumn);
-        if (to < from) return;
-        std::vector<SPfdSphereSpan>& list = k.spans[part];
-        if (!list.empty() && list.back().bottom == row - 1 && list.back().from == from && list.back().to == to)
-            list.back().bottom = row;
-        else
-            list.push_back({row, row, from, to});
+        if (to >= from) runs.push_back({row, from, to, pixel});
     };
     int nearSplit = firstColumn, farSplit = firstColumn;
     const int top = std::max(0, cya - tallest - 1);
@@ -275,26 +282,22 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         const int a = std::abs(r - cya);
         const int inside = a + 2 <= tallest ? widest(a + 2) : -1;  // two inside the rim or more
         const int rim = a - 1 <= tallest ? widest(std::max(a - 1, 0)) : -1;
-        span(kRimLeft, r, cxa - rim, cxa - inside - 1);
-        span(kRimRight, r, cxa + inside + 1, cxa + rim);
+        span(r, cxa - rim, cxa - inside - 1, rimPixel);
         // Below the crossing (r >= crossing + 2), on it, above it (r <= crossing - 2).
         walk(nearSplit, rising ? r - 1 : r + 1);
         walk(farSplit, rising ? r + 2 : r - 2);
-        if (inside < 0) continue;
-        const int lo = std::max(firstColumn, cxa - inside);
-        const int hi = std::min(lastColumn, cxa + inside);
-        const int whiteFrom = std::clamp(nearSplit, lo, hi + 1);
-        const int afterWhite = std::clamp(farSplit, lo, hi + 1);
-        span(rising ? kLower : kUpper, r, lo, whiteFrom - 1);
-        span(kWhite, r, whiteFrom, afterWhite - 1);
-        span(rising ? kUpper : kLower, r, afterWhite, hi);
+        if (inside >= 0) {
+            const int lo = std::max(firstColumn, cxa - inside);
+            const int hi = std::min(lastColumn, cxa + inside);
+            const int whiteFrom = std::clamp(nearSplit, lo, hi + 1);
+            const int afterWhite = std::clamp(farSplit, lo, hi + 1);
+            span(r, lo, whiteFrom - 1, lowColumnsPixel);
+            span(r, whiteFrom, afterWhite - 1, whitePixel);
+            span(r, afterWhite, hi, highColumnsPixel);
+        }
+        span(r, cxa + inside + 1, cxa + rim, rimPixel);
     }
-    const SPfdColor* colours[5] = {&kPfdBlack, &kPfdBlack, &kPfdWhite, groundAbove ? &kPfdGround : &kPfdSky,
-                                   groundAbove ? &kPfdSky : &kPfdGround};
-    for (int part = 0; part < 5; ++part) {
-        if (part != kRimRight) setGlassColor(colours[part]->r, colours[part]->g, colours[part]->b);
-        for (const SPfdSphereSpan& s : k.spans[part]) area.fillRect(s.from, s.top, s.to, s.bottom);
-    }
+    area.fillRuns(static_cast<int>(runs.size()), runs.data());
 }
 
 void CCollinsPFD::drawPitchLadder() {
