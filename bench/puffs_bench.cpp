@@ -10,11 +10,10 @@
 #include <chrono>
 
 #include "bench/alloc_counter.h"
+#include "bench/counting_view.h"
 #include "bench/fixed_iterations.h"
 #include "core/math/viewpoint.h"
 #include "core/sim/puffs.h"
-#include "engine/mini3d.h"
-#include "engine/renderer.h"
 #include "platform/random.h"
 
 namespace puffs_bench {
@@ -24,12 +23,6 @@ double nsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
-long long listsDrawn = 0;
-int countList(const SLitVertex*, int, const std::uint16_t*, int, int) {
-    ++listsDrawn;
-    return 0;
-}
-
 SPosition eyeAt() { return makePosition(47.0 * 3600, 8.0 * 3600, 1000.0); }
 
 // A 640 x 480 view looking north from the eye, a renderer that counts, and `count` recycling
@@ -37,16 +30,7 @@ SPosition eyeAt() { return makePosition(47.0 * 3600, 8.0 * 3600, 1000.0); }
 class PuffField {
 public:
     explicit PuffField(int count)
-        : entries_(rendererEntries), active_(rendererActive), eye_(SViewPoint::eye) {
-        rendererEntries = {};
-        rendererEntries.APIDLLpolyListD3DL = &countList;
-        rendererActive = 1;
-        CMini3D::resetState();
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
+        : eye_(SViewPoint::eye) {
         SViewPoint::setEye(eyeAt());
         platform::seedRandom(3);
         puffPool.clear();
@@ -57,10 +41,7 @@ public:
     }
     ~PuffField() {
         puffPool.clear();
-        rendererEntries = entries_;
-        rendererActive = active_;
         SViewPoint::setEye(eye_);
-        CMini3D::resetState();
     }
     PuffField(const PuffField&) = delete;
     PuffField& operator=(const PuffField&) = delete;
@@ -72,8 +53,7 @@ public:
     }
 
 private:
-    SRendererEntries entries_;
-    int active_;
+    CCountingNorthView view_;
     SPosition eye_;
 };
 
@@ -81,7 +61,6 @@ void BM_PuffsFrame(benchmark::State& state) {
     double small = 0, large = 0;
     long long allocations = 0;
     int batches = 0;
-    listsDrawn = 0;
     {
         PuffField few(20);
         if (puffPool.activeCount() != 20) state.SkipWithError("the small field is not full");
