@@ -14,7 +14,6 @@
 
 namespace {
 
-using program_window::drawnFrame;
 using program_window::isSky;
 using program_window::SFrame;
 
@@ -24,20 +23,8 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr double kHeading = 242.0 * 3.14159265358979323846 / 180.0;
 
-// Level along the runway from 30 ft above the airplane, the airplane left out.
-SFrame lookAhead(const SPosition& eye) {
-    CVehicle* plane = userVehicle();
-    plane->clearGestalt(gestalt::visible);
-    program_window::CTestCamera camera;
-    CCamera* previous = CCamera::currentCamera;
-    CCamera::currentCamera = &camera;
-    camera.setEyePosition(eye);
-    camera.setView(0.0, 0.0, kHeading);
-    SFrame f = drawnFrame();
-    CCamera::currentCamera = previous;
-    plane->setGestalt(gestalt::visible);
-    return f;
-}
+// Level along the runway, the airplane left out.
+SFrame lookAhead(const SPosition& eye) { return program_window::frameFromEye(eye, 0.0, kHeading); }
 
 void puffsCoverTheSky() {
     SPosition eye = userVehicle()->position();
