@@ -29,8 +29,7 @@ SPosition eyeAt() { return makePosition(47.0 * 3600, 8.0 * 3600, 1000.0); }
 // puffs 300 ft ahead; all put back when it goes.
 class PuffField {
 public:
-    explicit PuffField(int count)
-        : eye_(SViewPoint::eye) {
+    explicit PuffField(int count) : eye_(SViewPoint::eye) {
         SViewPoint::setEye(eyeAt());
         platform::seedRandom(3);
         puffPool.clear();

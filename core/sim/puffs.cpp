@@ -46,8 +46,7 @@ void CPuffPool::clear() {
     batchesDrawn_ = 0;
 }
 
-int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize,
-                         int mode) {
+int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue, int alpha, float baseSize, int mode) {
     int slot = 0;
     while (slot < kPuffCount && puffs_[slot].active) ++slot;
     if (slot == kPuffCount) return kPuffCount;

@@ -20,9 +20,9 @@ struct SPuff {
     float baseSize = 0.0f;    // feet
     std::int32_t active = 0;
     std::int32_t recycle = 0;
-    std::uint32_t colour = 0;       // 0xAARRGGBB
-    double viewOffset[3] = {};      // feet from the eye, filled while drawing
-    double drift[3] = {};           // feet east, up and north of the spawn position
+    std::uint32_t colour = 0;   // 0xAARRGGBB
+    double viewOffset[3] = {};  // feet from the eye, filled while drawing
+    double drift[3] = {};       // feet east, up and north of the spawn position
     SPosition position;
 };
 

@@ -95,10 +95,10 @@ TEST_F(Puffs, RemovingEndsOnlyAPuffSpawnedExactlyThere) {
 TEST_F(Puffs, ColoursFollowTheDayPhaseAndTheSurface) {
     struct Case {
         int phase, surface;
-        std::uint32_t colour;  // for plain white, or the dust colour before its random lightening
+        std::uint32_t colour;  // of a white puff
     };
-    for (const Case& c : {Case{1, 0, 0x80FFFFFFu}, Case{0, 0, 0x80808080u}, Case{2, 1, 0x80808080u},
-                          Case{3, 0, 0x80404040u}}) {
+    for (const Case& c :
+         {Case{1, 0, 0x80FFFFFFu}, Case{0, 0, 0x80808080u}, Case{2, 1, 0x80808080u}, Case{3, 0, 0x80404040u}}) {
         static int phase;
         phase = c.phase;
         setDayPhaseSource([] { return phase; });
@@ -119,7 +119,7 @@ TEST_F(Puffs, ColoursFollowTheDayPhaseAndTheSurface) {
         EXPECT_EQ(night >> 24, 128u);
         for (int shift : {16, 8, 0}) {
             const int d = static_cast<int>((day >> shift) & 255), n = static_cast<int>((night >> shift) & 255);
-            EXPECT_EQ(n, static_cast<int>(std::lround(d / 4.0 + 0.0))) << shift;
+            EXPECT_EQ(n, static_cast<int>(std::lround(d / 4.0))) << shift;
         }
         // Dust lightens toward white, never below its base colour.
         EXPECT_GE((day >> 8) & 255, 200u);
@@ -217,8 +217,8 @@ TEST_F(PuffDrawing, SquaresFaceTheEyeLargestFirstWithInsetCorners) {
     const float h = 12.2f * 0.3125f + 1.0f;
     // Right is east, up is up: top right, top left, bottom left, bottom right.
     const float corners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    const float uv[4][2] = {{0.984375f, 0.015625f}, {0.015625f, 0.015625f}, {0.015625f, 0.984375f},
-                            {0.984375f, 0.984375f}};
+    const float uv[4][2] = {
+        {0.984375f, 0.015625f}, {0.015625f, 0.015625f}, {0.015625f, 0.984375f}, {0.984375f, 0.984375f}};
     const SPuff& big = puffPool.puff(1);
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(v[k].x, big.viewOffset[0] + corners[k][0] * h, 1e-3) << k;
