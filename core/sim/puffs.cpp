@@ -19,9 +19,11 @@ namespace {
 constexpr float kPuffUvNear = 0.015625f;
 constexpr float kPuffUvFar = 0.984375f;
 
-float newGrowthRate() { return 6.4f + static_cast<float>(platform::nextRandomUnit() * 16.0 * 1.6); }
+float randomPuffGrowthRate() { return 6.4f + static_cast<float>(platform::nextRandomUnit() * 16.0 * 1.6); }
 
-int litComponent(int value, float light) { return static_cast<int>(std::lround(static_cast<float>(value) * light)); }
+int puffLitComponent(int value, float light) {
+    return static_cast<int>(std::lround(static_cast<float>(value) * light));
+}
 
 }  // namespace
 
@@ -55,7 +57,7 @@ int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue
     lastIndex_ = slot;
     p.active = 1;
     p.size = 0.0f;
-    p.growthRate = newGrowthRate();
+    p.growthRate = randomPuffGrowthRate();
     p.position = position;
     lastSpawn_ = position;
     p.baseSize = baseSize >= 0.0f ? baseSize : defaultBaseSize_;
@@ -68,17 +70,17 @@ int CPuffPool::spawnPuff(const SPosition& position, int red, int green, int blue
     if (mode == 1 || mode == 3) {
         // Dust varies: each puff lightened toward white by its own amount.
         const int w = platform::nextRandom() & 127;
-        r = litComponent(r + ((255 - r) * w) / 256, light);
-        g = litComponent(g + ((255 - g) * w) / 256, light);
-        b = litComponent(b + ((255 - b) * w) / 256, light);
+        r = puffLitComponent(r + ((255 - r) * w) / 256, light);
+        g = puffLitComponent(g + ((255 - g) * w) / 256, light);
+        b = puffLitComponent(b + ((255 - b) * w) / 256, light);
         if (mini3DGreyScale) {
             const int grey = static_cast<int>(std::lround(0.3 * r + 0.59 * g + 0.11 * b));
             r = g = b = grey;
         }
     } else {
-        r = litComponent(r, light);
-        g = litComponent(g, light);
-        b = litComponent(b, light);
+        r = puffLitComponent(r, light);
+        g = puffLitComponent(g, light);
+        b = puffLitComponent(b, light);
     }
     p.colour = (static_cast<std::uint32_t>(alpha & 255) << 24) | (static_cast<std::uint32_t>(r & 255) << 16) |
                (static_cast<std::uint32_t>(g & 255) << 8) | static_cast<std::uint32_t>(b & 255);
@@ -107,7 +109,7 @@ void CPuffPool::updatePuffs(float seconds) {
         } else if (p.recycle) {
             p.size = 0.0f;
             p.drift[1] = p.baseSize * 0.5;
-            p.growthRate = newGrowthRate();
+            p.growthRate = randomPuffGrowthRate();
         } else {
             p.active = 0;
             --activeCount_;
@@ -189,12 +191,12 @@ int spawnPuff(const SPosition& position, int red, int green, int blue, int alpha
 
 namespace {
 
-bool raisesDust(int surfaceClass) { return surfaceClass >= 2 && surfaceClass <= 4; }
+bool surfaceRaisesDust(int surfaceClass) { return surfaceClass >= 2 && surfaceClass <= 4; }
 
 }  // namespace
 
 int spawnSurfacePuff(const SPosition& position, int surfaceClass, float baseSize) {
-    if (raisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 1);
+    if (surfaceRaisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 1);
     return spawnPuff(position, 255, 255, 255, 128, baseSize, 0);
 }
 
@@ -203,7 +205,7 @@ int spawnColouredPuff(const SPosition& position, int red, int green, int blue, i
 }
 
 int spawnRecyclingSurfacePuff(const SPosition& position, int surfaceClass, float baseSize) {
-    if (raisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 3);
+    if (surfaceRaisesDust(surfaceClass)) return spawnPuff(position, 255, 200, 148, 128, baseSize, 3);
     return spawnPuff(position, 255, 255, 255, 128, baseSize, 2);
 }
 
