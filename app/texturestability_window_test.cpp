@@ -21,7 +21,6 @@
 
 namespace {
 
-using program_window::drawnFrame;
 using program_window::SFrame;
 using program_window::showAirports;
 
@@ -37,18 +36,9 @@ void check(bool ok, const char* what) { run.check(ok, what); }
 // the airplane left out; with or without the airports.
 SPosition startEye;
 SFrame startFrame(bool airports) {
-    CVehicle* plane = userVehicle();
-    plane->clearGestalt(gestalt::visible);
-    program_window::CTestCamera camera;
-    CCamera* previous = CCamera::currentCamera;
-    CCamera::currentCamera = &camera;
-    camera.setEyePosition(startEye);
-    camera.setView(-0.15, 0.0, 242.0 * 3.14159265358979323846 / 180.0);
     showAirports(airports);
-    SFrame f = drawnFrame();
+    SFrame f = program_window::frameFromEye(startEye, -0.15, 242.0 * 3.14159265358979323846 / 180.0);
     showAirports(true);
-    CCamera::currentCamera = previous;
-    plane->setGestalt(gestalt::visible);
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/counting_view.h"
 #include "bench/fixed_iterations.h"
 #include "core/base/framestep.h"
 #include "core/object/registry.h"
@@ -29,41 +30,19 @@ double nsSince(Clock::time_point start) {
 
 constexpr int kGenerators = 50;
 
-long long listsDrawn = 0;
-int countList(const SLitVertex*, int, const std::uint16_t*, int, int) {
-    ++listsDrawn;
-    return 0;
-}
-
-// A 640 x 480 view looking north from 2,000 ft south of the generators, a renderer that
-// counts; put back when the field goes.
+// The counting view with the runway art's origin 2,000 ft south of the target, put back when
+// it goes.
 class CountingView {
 public:
-    explicit CountingView(const SPosition& target)
-        : entries_(rendererEntries), active_(rendererActive), origin_(runwayViewOrigin) {
-        rendererEntries = {};
-        rendererEntries.APIDLLpolyListD3DL = &countList;
-        rendererActive = 1;
-        CMini3D::resetState();
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
+    explicit CountingView(const SPosition& target) : origin_(runwayViewOrigin) {
         runwayViewOrigin = addVector(target, SVector{0, 0, -2000});
     }
-    ~CountingView() {
-        rendererEntries = entries_;
-        rendererActive = active_;
-        runwayViewOrigin = origin_;
-        CMini3D::resetState();
-    }
+    ~CountingView() { runwayViewOrigin = origin_; }
     CountingView(const CountingView&) = delete;
     CountingView& operator=(const CountingView&) = delete;
 
 private:
-    SRendererEntries entries_;
-    int active_;
+    CCountingNorthView view_;
     SPosition origin_;
 };
 
@@ -110,7 +89,7 @@ private:
 void BM_ParticlesFrame(benchmark::State& state) {
     double small = 0, large = 0;
     long long allocations = 0;
-    listsDrawn = 0;
+    CCountingNorthView::listsDrawn() = 0;
     auto few = std::make_unique<Field>(1);
     if (few->live() != kGenerators) state.SkipWithError("the small field is not full");
     for (auto _ : state) {
@@ -135,7 +114,7 @@ void BM_ParticlesFrame(benchmark::State& state) {
     state.counters["ns_per_particle_500"] = large / n / 500.0;
     state.counters["ratio"] = (large / 500.0) / (small / 50.0);
     state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["lists_per_particle"] = static_cast<double>(listsDrawn) / (n * 550.0);
+    state.counters["lists_per_particle"] = static_cast<double>(CCountingNorthView::listsDrawn()) / (n * 550.0);
 }
 BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMicrosecond)->Apply(fixedIterations);
 

@@ -52,6 +52,8 @@ private:
 
 }  // namespace
 
+int mini3DGreyScale = 0;
+
 std::uint32_t mini3DPaletteColour(int index) {
     const int i = (index & 255) * 3;
     return 0xFF000000u | (static_cast<std::uint32_t>(vgaPalette[i]) << 16) |

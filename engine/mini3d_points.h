@@ -6,6 +6,9 @@
 
 #include "engine/pipeline_seams.h"
 
+// Set: the effects drawn through here turn their colours to grey.
+extern int mini3DGreyScale;
+
 // The palette entry's colour as an opaque 0xAARRGGBB.
 std::uint32_t mini3DPaletteColour(int index);
 

@@ -235,6 +235,22 @@ public:
     CTestCamera() : CCamera(makeTag("test"), false) {}
 };
 
+// The situation's frame seen from a test camera at the eye with the view angles (pitch, bank,
+// heading in radians), the user's vehicle left out of it.
+inline SFrame frameFromEye(const SPosition& eye, double pitch, double heading) {
+    CVehicle* plane = userVehicle();
+    plane->clearGestalt(gestalt::visible);
+    CTestCamera camera;
+    CCamera* previous = CCamera::currentCamera;
+    CCamera::currentCamera = &camera;
+    camera.setEyePosition(eye);
+    camera.setView(pitch, 0.0, heading);
+    SFrame f = drawnFrame();
+    CCamera::currentCamera = previous;
+    plane->setGestalt(gestalt::visible);
+    return f;
+}
+
 // A point of a runway's frame: along the runway from its threshold and to the right of it.
 inline SPosition onRunway(const SPosition& threshold, double heading, double along, double right) {
     const double east = std::sin(heading) * along + std::cos(heading) * right;

@@ -26,6 +26,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
+#include "core/sim/puffs.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sound/soundengine.h"
@@ -531,6 +532,7 @@ void CSituation::draw3D() {
     CMini3D::clearZBuffer();  // the last frame's depths would hide this one
     setCameraView();
     submitVisibleObjects();
+    queuePuffsForDrawing();
     if (scene) scene->draw();
     CMini3D::endScene();
     if (isRunning()) updateGlobalModels();
@@ -578,6 +580,7 @@ void CSituation::simulate() {
             simulateObjects();
         }
         if (modelObjectCache) modelObjectCache->update(frameSeconds);
+        updatePuffs(frameSeconds);
     }
     if (scene) scene->update();
     updateDayPhaseAndLight();

@@ -72,6 +72,18 @@ void setAirportPositionLister(AirportPositionLister lister) { airportPositionLis
 void setWeatherDateSource(WeatherDateSource source) { weatherDateSource = source; }
 void setDayPhaseSource(DayPhaseSource source) { dayPhaseSource = source; }
 
+float getDayPhaseLightFactor() {
+    switch (dayPhaseSource ? dayPhaseSource() : 1) {
+        case 0:
+        case 2:
+            return 0.5f;
+        case 3:
+            return 0.25f;
+        default:
+            return 1.0f;
+    }
+}
+
 CWeather::CWeather() : serial_(++weatherSerials) {
     scratch_.reserve(512);
     outer_.reserve(512);

@@ -32,6 +32,8 @@ using WeatherDateSource = bool (*)(CQelTime& date);
 void setWeatherDateSource(WeatherDateSource source);
 using DayPhaseSource = int (*)();
 void setDayPhaseSource(DayPhaseSource source);
+// How much the day phase dims what is lit by it: 1 by day, 0.5 at dawn and dusk, 0.25 at night.
+float getDayPhaseLightFactor();
 
 class CWeather {
 public:
