@@ -215,6 +215,32 @@ void writeSurfaceRun(int x1, int y, int x2) {
     }
 }
 
+// Runs in local rows, each clipped to the box and written in its own pixel, with the pixel's
+// width known when compiled so that short runs cost a few stores.
+template <int kBytes>
+void writeSurfaceRuns(const SSurfaceBox& box, std::int64_t originX, std::int64_t originY, int count,
+                      const SSurfaceRun* runs) {
+    for (const SSurfaceRun* run = runs; run != runs + count; ++run) {
+        const std::int64_t y = run->y + originY;
+        if (y < box.top || y > box.bottom) continue;
+        const std::int64_t left = std::max<std::int64_t>(run->x1 + originX, box.left);
+        const std::int64_t right = std::min<std::int64_t>(run->x2 + originX, box.right);
+        if (left > right) continue;
+        std::uint8_t* row = rowTable[y];
+        if (!row) continue;
+        std::uint8_t* p = row + kBytes * left;
+        const int n = static_cast<int>(right - left + 1);
+        if constexpr (kBytes == 4) {
+            if (n <= 8) {
+                const std::uint32_t pixel = run->pixel;
+                for (int i = 0; i < n; ++i) std::memcpy(p + 4 * i, &pixel, 4);
+                continue;
+            }
+        }
+        fillSurfacePixels(p, n, run->pixel, kBytes);
+    }
+}
+
 bool surfaceRunDepthOk() {
     if (surfaceDepthKnown()) return true;
     GTFO("Invalid bitsPerPixel!");
@@ -265,9 +291,9 @@ bool clipSurfaceLine(std::int64_t& xa, std::int64_t& ya, std::int64_t& xb, std::
 }
 
 // A run of a screen row in screen pixels, clipped to the box: the spans of fillPoly.
+// The depth is checked once by the caller.
 void writeSurfaceScreenRun(const SSurfaceBox& box, std::int64_t left, std::int64_t y, std::int64_t right) {
     if (left > right || y < box.top || y > box.bottom || right < box.left || left > box.right) return;
-    if (!surfaceRunDepthOk()) return;
     writeSurfaceRun(static_cast<int>(std::max<std::int64_t>(left, box.left)), static_cast<int>(y),
                     static_cast<int>(std::min<std::int64_t>(right, box.right)));
 }
@@ -515,15 +541,16 @@ void CDrawSurface::fillRuns(int count, const SSurfaceRun* runs) const {
     if (count <= 0 || !runs) return;
     const SSurfaceBox box = surfaceWritableBox(*this);
     if (box.empty() || !surfaceRunDepthOk()) return;
-    const int bytes = surfacePixelBytes();
-    for (const SSurfaceRun* run = runs; run != runs + count; ++run) {
-        const std::int64_t y = static_cast<std::int64_t>(run->y) + originY;
-        if (y < box.top || y > box.bottom) continue;
-        const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(run->x1) + originX, box.left);
-        const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(run->x2) + originX, box.right);
-        if (left > right) continue;
-        if (std::uint8_t* row = rowTable[y])
-            fillSurfacePixels(row + bytes * left, static_cast<int>(right - left + 1), run->pixel, bytes);
+    switch (surfacePixelBytes()) {
+        case 4:
+            writeSurfaceRuns<4>(box, originX, originY, count, runs);
+            break;
+        case 2:
+            writeSurfaceRuns<2>(box, originX, originY, count, runs);
+            break;
+        default:
+            writeSurfaceRuns<1>(box, originX, originY, count, runs);
+            break;
     }
 }
 
@@ -535,29 +562,36 @@ void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
     const std::int64_t sx = static_cast<std::int64_t>(cx) + originX, sy = static_cast<std::int64_t>(cy) + originY;
     if (sx + radius < box.left || sx - radius > box.right || sy + radius < box.top || sy - radius > box.bottom) return;
     const CSurfacePen pen;
-    auto point = [&](std::int64_t px, std::int64_t py) {
+    auto octants = [&](auto point) {
+        std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
+        for (;;) {
+            point(sx + x, sy + y);
+            point(sx - x, sy + y);
+            point(sx + x, sy - y);
+            point(sx - x, sy - y);
+            point(sx + y, sy + x);
+            point(sx - y, sy + x);
+            point(sx + y, sy - x);
+            point(sx - y, sy - x);
+            if (x >= y) break;
+            if (d < 0) {
+                d += 2 * x + 3;
+            } else {
+                d += 2 * (x - y) + 5;
+                --y;
+            }
+            ++x;
+        }
+    };
+    // A circle wholly inside the box needs no test at each point.
+    if (sx - radius >= box.left && sx + radius <= box.right && sy - radius >= box.top && sy + radius <= box.bottom) {
+        octants([&](std::int64_t px, std::int64_t py) { pen.put(static_cast<int>(px), static_cast<int>(py)); });
+        return;
+    }
+    octants([&](std::int64_t px, std::int64_t py) {
         if (px >= box.left && px <= box.right && py >= box.top && py <= box.bottom)
             pen.put(static_cast<int>(px), static_cast<int>(py));
-    };
-    std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
-    for (;;) {
-        point(sx + x, sy + y);
-        point(sx - x, sy + y);
-        point(sx + x, sy - y);
-        point(sx - x, sy - y);
-        point(sx + y, sy + x);
-        point(sx - y, sy + x);
-        point(sx + y, sy - x);
-        point(sx - y, sy - x);
-        if (x >= y) break;
-        if (d < 0) {
-            d += 2 * x + 3;
-        } else {
-            d += 2 * (x - y) + 5;
-            --y;
-        }
-        ++x;
-    }
+    });
 }
 
 void CDrawSurface::drawPolyline(int count, const std::int32_t* points) const {
@@ -604,7 +638,7 @@ void CDrawSurface::fillPoly(int count, const std::int32_t* points) const {
         e.top = static_cast<int>(ya);
         e.bottom = static_cast<int>(std::min<std::int64_t>(yb, static_cast<std::int64_t>(box.bottom) + 1));
     }
-    if (edges < 2) return;
+    if (edges < 2 || !surfaceRunDepthOk()) return;
     // By top row; edges starting on the same row keep their order.
     for (int pass = edges - 1; pass > 0; --pass)
         for (int i = 0; i < pass; ++i)

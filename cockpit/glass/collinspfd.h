@@ -21,6 +21,9 @@ class CRadio;
 // nothing once the display's size has settled.
 struct SPfdSphereScratch {
     std::vector<int> chord, widest, crossing;
+    // The radius and reach the half-chords were made for: they stay while the size does.
+    float chordRadius = -1.0f;
+    int chordReach = -1;
     std::vector<SSurfaceRun> runs;  // the picture's runs, row by row
 };
 

@@ -1,6 +1,7 @@
 // What the primary flight display draws each frame, straight into the frame through its
 // viewport: no picture is kept between frames.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -210,18 +211,22 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
     SPfdSphereScratch& k = sphereScratch_;
     // Half-chords by distance from the centre column, never growing outward.
     const int reach = std::max(cxa - firstColumn, lastColumn - cxa);
-    k.chord.resize(static_cast<std::size_t>(reach) + 1);
-    for (int u = 0; u <= reach; ++u) {
-        const float rest = r2 - static_cast<float>(u * u);
-        k.chord[static_cast<std::size_t>(u)] = rest > 0.0f ? static_cast<int>(std::sqrt(rest)) : 0;
+    if (k.chordRadius != sphereRadius_ || k.chordReach != reach) {
+        k.chord.resize(static_cast<std::size_t>(reach) + 1);
+        for (int u = 0; u <= reach; ++u) {
+            const float rest = r2 - static_cast<float>(u * u);
+            k.chord[static_cast<std::size_t>(u)] = rest > 0.0f ? static_cast<int>(std::sqrt(rest)) : 0;
+        }
+        // widest[t]: the farthest distance whose half-chord is at least t.
+        k.widest.assign(static_cast<std::size_t>(k.chord[0]) + 4, -1);
+        for (int t = k.chord[0], u = 0; t >= 0; --t) {
+            while (u < reach && k.chord[static_cast<std::size_t>(u) + 1] >= t) ++u;
+            k.widest[static_cast<std::size_t>(t)] = u;
+        }
+        k.chordRadius = sphereRadius_;
+        k.chordReach = reach;
     }
-    // widest[t]: the farthest distance whose half-chord is at least t.
     const int tallest = k.chord[0];
-    k.widest.assign(static_cast<std::size_t>(tallest) + 4, -1);
-    for (int t = tallest, u = 0; t >= 0; --t) {
-        while (u < reach && k.chord[static_cast<std::size_t>(u) + 1] >= t) ++u;
-        k.widest[static_cast<std::size_t>(t)] = u;
-    }
     const auto widest = [&k](int t) { return k.widest[static_cast<std::size_t>(t)]; };
     // The crossing row of every column, monotonic along the columns.
     // y1 + dy (c - x1) / dx with the quotient truncated toward zero, stepped without dividing:
@@ -268,16 +273,19 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
     const std::uint32_t highColumnsPixel = rising ? pixels[2] : pixels[3];
     // Every row's runs left to right (the rim, the sides of the crossing, the rim), written in
     // one pass: the runs of a row never overlap but where both rims meet, in the same black.
-    std::vector<SSurfaceRun>& runs = k.runs;
-    runs.clear();
-    const auto span = [&runs, firstColumn, lastColumn](int row, int from, int to, std::uint32_t pixel) {
-        from = std::max(from, firstColumn);
-        to = std::min(to, lastColumn);
-        if (to >= from) runs.push_back({row, from, to, pixel});
-    };
     int nearSplit = firstColumn, farSplit = firstColumn;
     const int top = std::max(0, cya - tallest - 1);
     const int bottom = std::min(area.height - 1, cya + tallest + 1);
+    // At most five runs a row, room made once.
+    const std::size_t room = bottom >= top ? 5 * static_cast<std::size_t>(bottom - top + 1) : 0;
+    if (k.runs.size() < room) k.runs.resize(room);
+    SSurfaceRun* const firstRun = k.runs.data();
+    SSurfaceRun* next = firstRun;
+    const auto span = [&next, firstColumn, lastColumn](int row, int from, int to, std::uint32_t pixel) {
+        from = std::max(from, firstColumn);
+        to = std::min(to, lastColumn);
+        if (to >= from) *next++ = {row, from, to, pixel};
+    };
     for (int r = top; r <= bottom; ++r) {
         const int a = std::abs(r - cya);
         const int inside = a + 2 <= tallest ? widest(a + 2) : -1;  // two inside the rim or more
@@ -297,7 +305,7 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         }
         span(r, cxa + inside + 1, cxa + rim, rimPixel);
     }
-    area.fillRuns(static_cast<int>(runs.size()), runs.data());
+    area.fillRuns(static_cast<int>(next - firstRun), firstRun);
 }
 
 void CCollinsPFD::drawPitchLadder() {
@@ -322,7 +330,7 @@ void CCollinsPFD::drawPitchLadder() {
                         static_cast<int>(py + ey));
         if (label == 0) return;
         char text[16];
-        std::snprintf(text, sizeof text, "%d", label);
+        *std::to_chars(text, text + sizeof text - 1, label).ptr = '\0';
         const float lx = (halfWidth + 12.0f) * rollCos_;
         const float ly = (halfWidth + 12.0f) * rollSin_;
         ladder.drawTextCenteredXY(static_cast<int>(px - lx), static_cast<int>(py - ly), text);
@@ -543,7 +551,7 @@ void CCollinsPFD::drawSpeedScale(int tapeHeight) const {
         else
             speedTape_.hLine(T - 2, y, T + 4);
         if (v % 20 != 0) continue;
-        std::snprintf(text, sizeof text, "%d", v);
+        *std::to_chars(text, text + sizeof text - 1, v).ptr = '\0';
         speedTape_.drawText(T - 9 - CDrawSurface::textWidth(text), y - fh2 / 2, text);
     }
 }
@@ -551,7 +559,10 @@ void CCollinsPFD::drawSpeedScale(int tapeHeight) const {
 void CCollinsPFD::drawDigitGlyph(const CDrawSurface& target, int digit, int x, int y) const {
     const std::uint8_t* pixels = digitPixels(digit);
     if (!pixels) return;
-    // Each row's lit pixels, a run at a time.
+    // Each row's lit pixels as runs, written in one call.
+    SSurfaceRun runs[kDigitHeight * (kDigitWidth / 2 + 1)];
+    int count = 0;
+    const std::uint32_t pixel = CDrawSurface::currentPixel();
     for (int row = 0; row < kDigitHeight; ++row) {
         const std::uint8_t* line = pixels + row * kDigitWidth;
         for (int col = 0; col < kDigitWidth;) {
@@ -561,10 +572,11 @@ void CCollinsPFD::drawDigitGlyph(const CDrawSurface& target, int digit, int x, i
             }
             int end = col;
             while (end + 1 < kDigitWidth && line[end + 1] == 255) ++end;
-            target.hLine(x + col, y + row, x + end);
+            runs[count++] = {y + row, x + col, x + end, pixel};
             col = end + 1;
         }
     }
+    target.fillRuns(count, runs);
 }
 
 void CCollinsPFD::drawSpeedReadout(int tapeHeight) const {
