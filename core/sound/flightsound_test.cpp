@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/base/framestep.h"
 #include "core/math/position.h"
 #include "core/sound/jexa.h"
 #include "core/sound/soundengine.h"
@@ -183,6 +184,42 @@ TEST_F(FlightSound, QueriesNeedARunningSimulationAndNoRecordingUnlessRaw) {
     engine.atcSounds = 0;
     EXPECT_FALSE(engine.isATCSoundEnabled(true));
     EXPECT_TRUE(engine.isEngineSoundEnabled(false));
+}
+
+TEST_F(FlightSound, SmoothPitchGlidesOverTheFrameOnlyWhileTheSimulationRuns) {
+    start();
+    const std::int32_t savedStep = frameStep;
+    frameStep = 0x4000;  // a quarter second
+    const std::uint32_t h = engine.playSound("click.wav");
+    ASSERT_NE(h, 0u);
+    for (const bool running : {true, false}) {
+        sim.running = running;
+        engine.setSoundPitchSmooth(h, 1.5f);
+        SOUND* voice = engine.lockSound(h);
+        ASSERT_NE(voice, nullptr);
+        EXPECT_FLOAT_EQ(voice->pitchRamp, running ? 0.25f : 0.0f) << "running " << running;
+        engine.unlockSound(h);
+    }
+    frameStep = savedStep;
+}
+
+TEST_F(FlightSound, VehicleEffectsReachTheVehiclesSetThroughTheServices) {
+    start();
+    static std::string heard;
+    heard.clear();
+    engine.playVehicleEffect(kVehicle, "outr", 1);  // no service yet: silent
+    SFlightSoundServices services = flightSoundServices();
+    services.playVehicleEffect = [](const void* v, const char* name, int flag) {
+        heard += (v == kVehicle ? "+" : "?") + std::string(name) + std::to_string(flag);
+    };
+    services.stopVehicleEffect = [](const void* v, const char* name) {
+        heard += (v == kVehicle ? "-" : "?") + std::string(name);
+    };
+    setFlightSoundServices(services);
+    engine.playVehicleEffect(kVehicle, "geru", 0);
+    engine.stopEffect(kVehicle, "outr");
+    engine.playVehicleEffect(nullptr, "midl", 0);
+    EXPECT_EQ(heard, "+geru0-outr");
 }
 
 }  // namespace

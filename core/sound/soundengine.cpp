@@ -675,5 +675,9 @@ bool CFlightSoundEngine::categoryOn(int sw, bool raw, bool needsRunning) {
     return !needsRunning || simulationRunsNow();
 }
 
-void CFlightSoundEngine::playVehicleEffect(const void*, const char*, int) {}
-void CFlightSoundEngine::stopEffect(const void*, const char*) {}
+void CFlightSoundEngine::playVehicleEffect(const void* vehicle, const char* name, int flag) {
+    if (gFlightServices.playVehicleEffect && vehicle && name) gFlightServices.playVehicleEffect(vehicle, name, flag);
+}
+void CFlightSoundEngine::stopEffect(const void* vehicle, const char* name) {
+    if (gFlightServices.stopVehicleEffect && vehicle && name) gFlightServices.stopVehicleEffect(vehicle, name);
+}

@@ -259,6 +259,9 @@ struct SFlightSoundServices {
     bool (*viewedFromOutside)(CWorldObject* object) = nullptr;
     // True while the situation runs unpaused.
     bool (*simulationRunning)() = nullptr;
+    // A vehicle's sound set starts or stops one of its effects by four-character name.
+    void (*playVehicleEffect)(const void* vehicle, const char* name, int flag) = nullptr;
+    void (*stopVehicleEffect)(const void* vehicle, const char* name) = nullptr;
 };
 void setFlightSoundServices(const SFlightSoundServices& services);
 const SFlightSoundServices& flightSoundServices();
@@ -299,8 +302,8 @@ public:
     // Virtual so that radio tests can speak without a running simulation.
     virtual bool isATCSoundEnabled(bool raw = false) { return categoryOn(atcSounds, raw, true); }
 
-    // The four-character sounds of a vehicle's set ("outr", "midl", "innr"), started with a
-    // flag and stopped. The vehicle is compared only. Silent until vehicles carry sound sets.
+    // The four-character effects of a vehicle's sound set ("outr", "midl", "innr", "geru"),
+    // started with a flag and stopped, through the services; silent while they have none.
     virtual void playVehicleEffect(const void* vehicle, const char* name, int flag);
     virtual void stopEffect(const void* vehicle, const char* name);
 
