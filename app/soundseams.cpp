@@ -1,9 +1,11 @@
 #include "app/soundseams.h"
 
+#include "core/models/camera.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
+#include "support/tag.h"
 
 namespace {
 
@@ -12,10 +14,12 @@ bool soundObjectPosition(CWorldObject* object, SPosition& out) {
     return true;
 }
 
-// Only model objects carry cameras; any other object is never viewed from outside.
+// Only model objects carry cameras; any other object is never viewed from outside. The
+// cockpit camera is the one view from inside: a virtual cockpit is an outside view too.
 bool soundObjectViewedFromOutside(CWorldObject* object) {
     auto* model = dynamic_cast<CModelObject*>(object);
-    return model && model->isCameraOutside();
+    CCameraManager* cameras = model ? model->getCameraManager() : nullptr;
+    return cameras && cameras->currentCamera() && cameras->currentCameraTag() != makeTag("cock");
 }
 
 }  // namespace
