@@ -321,6 +321,12 @@ struct FileKey {
 const FileKey kFileKeys[] = {
     {"Game", "suspendOnTaskSwitch", "1001", true},
     {"Sound", "atcVolumeControl", "1002", true},
+    {"Sound", "useEngineSounds", "1003", true},
+    {"Sound", "useAircraftSounds", "1004", true},
+    {"Sound", "useCockpitSounds", "1005", true},
+    {"Sound", "useEnvironmentSounds", "1006", true},
+    {"Sound", "useATCSounds", "1007", true},
+    {"Sound", "useVoiceChat", "1008", true},
     {"Graphics", "textureCacheSize", "512", false},
     {"Graphics", "gamePIXX", "1004", true},
     {"Graphics", "gamePIXY", "1005", true},
@@ -580,7 +586,7 @@ TEST_F(SettingsTest, EveryKeyIsReadFromItsSectionAndWrittenBackUnlessReadOnly) {
         EXPECT_EQ(textIn(kZyl, k.section, k.key), k.written ? k.value : "<absent>");
         writtenKeys += k.written;
     }
-    EXPECT_EQ(writtenKeys, 204);
+    EXPECT_EQ(writtenKeys, 210);
     // besides them only the weather's two visibility limits
     std::istringstream lines(saved);
     int keyLines = 0;

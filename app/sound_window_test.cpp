@@ -1,7 +1,7 @@
 // The program's sound, heard through a capture host that plays the output as the flight's
 // frames pass (1/60 s each): silent while the default flight stands with the master off, the
-// master switch's 440 Hz hum once the take-off script turns it on, and silence again soon
-// after the menu's "Mute".
+// master switch's 440 Hz hum, heard from the cockpit, once the take-off script turns it on,
+// and silence again soon after the menu's "Mute".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +102,9 @@ void hearFrame() {
             quitRequested = 1;
             return;
         }
+        // The hum is a cockpit sound of the user's own airplane: heard from its cockpit only.
+        script.plane->selectCameraByTag(makeTag("cock"));
+        check(script.plane->inCockpitView(), "the view is the cockpit's");
         script.setSwitch("mstr", "st8t", 1);
     }
     if (played == kMuteFrame) {

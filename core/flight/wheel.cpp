@@ -23,6 +23,7 @@
 #include "core/sim/flightevents.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/sound/soundengine.h"
 #include "core/sound/soundhandles.h"
 #include "core/terrain/globe.h"
 #include "core/weather/objweather.h"
@@ -65,10 +66,12 @@ void CWheelSound::play(int on) {
     stop();
     playing = 1;
     if (!engine || name.isEmpty()) return;
-    // As every sound-handle record starts its sound: the engine makes it with flags 3 and
-    // starts it (last flag 0), then it is made non-positional. Whether it loops is the
-    // sample's own (its loop file), so a touchdown or a blowout plays once.
-    handle = engine->playSound(name.text(), vehicle, 3, 0);
+    // Placed at the vehicle: a loop in the engine category (its loop flag is the category),
+    // a one-shot, which would fall in no category and never sound, among the aircraft's.
+    // Then it is made non-positional as every sound-handle record is. Whether it loops is
+    // the sample's own (its loop file), so a touchdown or a blowout plays once.
+    handle = engine->playSound(name.text(), static_cast<CVehicle*>(vehicle),
+                               looping ? kEngineSoundCategory : kAircraftSoundCategory, 1);
     if (handle != 0) engine->addSoundFlags(handle, 31);
 }
 

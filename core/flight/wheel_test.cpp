@@ -66,12 +66,13 @@ class RecordingSounds : public CSoundHandleEngine {
 public:
     RecordingSounds() : previous_(soundHandleEngine()) { setSoundHandleEngine(this); }
     ~RecordingSounds() override { setSoundHandleEngine(previous_); }
-    std::int32_t playSound(const char* name, void*, int flags, int start) override {
+    std::int32_t playSound(const char* name, CWorldObject* object, int category, int positional) override {
         started.push_back(name);
         playing.push_back(true);
         loops.push_back(std::find(loopFiles.begin(), loopFiles.end(), name) != loopFiles.end());
-        createFlags.push_back(flags);
-        startFlags.push_back(start);
+        objects.push_back(object);
+        categories.push_back(category);
+        positionals.push_back(positional);
         voiceFlags.push_back(0);
         return static_cast<std::int32_t>(playing.size());
     }
@@ -96,7 +97,8 @@ public:
     std::vector<std::string> started;
     std::vector<bool> playing;
     std::vector<bool> loops;
-    std::vector<int> createFlags, startFlags, voiceFlags;
+    std::vector<CWorldObject*> objects;
+    std::vector<int> categories, positionals, voiceFlags;
 
 private:
     CSoundHandleEngine* previous_;
@@ -713,17 +715,19 @@ TEST_F(WheelDamageTest, TouchdownPlaysOncePerTouchdownAndRollDustFollowsTheWheel
     EXPECT_EQ(sounds.countOf("rumble.wav"), 0);  // roll sounds are listed, not played
 }
 
-// Every wheel sound starts as the sound-handle records start theirs: the engine makes it with
-// flags 3 and starts it, then it is made non-positional. A pause and resume restarts the skid
-// loop that was playing, not the touchdown that has played.
+// Every wheel sound starts for its vehicle, placed: a loop among the engine sounds, a one-shot
+// among the aircraft's (in no category it would never sound); then it is made non-positional as
+// every sound-handle record is. A pause and resume restarts the skid loop that was playing, not
+// the touchdown that has played.
 TEST_F(WheelDamageTest, WheelSoundsStartLikeEverySoundHandleAndOnlyLoopsResume) {
     load(tricycle("<sfx_>\nTouchdown All chirp.wav\nSkid All grass.wav\n<endf>\n"));
     CWheel* w = left();
     w->sounds[CWheel::kTouchdown][0]->play(1);
     w->sounds[CWheel::kSkid][0]->play(1);
     ASSERT_EQ(sounds.started, (std::vector<std::string>{"chirp.wav", "grass.wav"}));
-    EXPECT_EQ(sounds.createFlags, (std::vector<int>{3, 3}));
-    EXPECT_EQ(sounds.startFlags, (std::vector<int>{0, 0})) << "the engine starts them";
+    EXPECT_EQ(sounds.categories, (std::vector<int>{2, 1})) << "the touchdown plays once, the skid loops";
+    EXPECT_EQ(sounds.positionals, (std::vector<int>{1, 1}));
+    EXPECT_EQ(sounds.objects[0], sounds.objects[1]) << "both for their vehicle";
     EXPECT_EQ(sounds.voiceFlags, (std::vector<int>{31, 31}));
     manager->stopSounds();
     manager->resumeSounds();

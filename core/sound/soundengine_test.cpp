@@ -239,12 +239,19 @@ TEST_F(FlightEngine, ASoundFromMemoryPlaysByItsName) {
     EXPECT_EQ(std::vector<int>({bits, length, rate, loopMode}), std::vector<int>({16, 2000, 11025, 0}));
 }
 
-// The handle seam of looped subsystem sounds plays through the current engine.
+// The handle seam of looped subsystem sounds plays for a world object through the current
+// flight engine; with no object nothing plays.
 TEST_F(FlightEngine, TheHandleSeamPlaysThroughTheCurrentEngine) {
     start();
+    CWorldObject* const vehicle = reinterpret_cast<CWorldObject*>(0x1000);
+    SFlightSoundServices services;
+    services.currentObject = [] { return reinterpret_cast<CWorldObject*>(0x1000); };
+    setFlightSoundServices(services);
     CSoundHandleEngine* seam = soundHandleEngine();
     ASSERT_NE(seam, nullptr);
-    const std::int32_t handle = seam->playSound("one.wav", nullptr, 3, 0);
+    EXPECT_EQ(seam->playSound("one.wav", nullptr, kCockpitSoundCategory, 0), 0);
+    const std::int32_t handle = seam->playSound("one.wav", vehicle, kCockpitSoundCategory, 0);
+    setFlightSoundServices({});
     ASSERT_NE(handle, 0);
     seam->addSoundFlags(handle, 0x200);
     SOUND* voice = engine.lockSound(static_cast<std::uint32_t>(handle));

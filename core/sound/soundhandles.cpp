@@ -7,8 +7,9 @@ namespace {
 // The handle operations of whichever sound engine is current.
 class CCurrentEngineHandles : public CSoundHandleEngine {
 public:
-    std::int32_t playSound(const char* name, void*, int, int) override {
-        return static_cast<std::int32_t>(gSoundEngine->playSound(name));
+    std::int32_t playSound(const char* name, CWorldObject* object, int category, int positional) override {
+        auto* flight = dynamic_cast<CFlightSoundEngine*>(gSoundEngine);
+        return flight ? static_cast<std::int32_t>(flight->playObjectSound(name, object, category, positional)) : 0;
     }
     void addSoundFlags(std::int32_t handle, std::int32_t flags) override {
         gSoundEngine->addSoundFlags(static_cast<std::uint32_t>(handle), static_cast<unsigned>(flags));

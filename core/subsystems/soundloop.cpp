@@ -1,5 +1,7 @@
 #include "core/subsystems/soundloop.h"
 
+#include "core/sim/simobject.h"
+#include "core/sound/soundengine.h"
 #include "core/sound/soundhandles.h"
 #include "core/subsystems/subsystem.h"
 
@@ -30,7 +32,8 @@ int startSoundHandle(SSoundHandle& sound) {
     }
     if (sound.name.isEmpty()) return 0;
     if (engine == nullptr) return 0;
-    sound.handle = engine->playSound(sound.name.text(), sound.owner, 3, 0);
+    // Played for the subsystem's vehicle among the cockpit sounds, heard as in the cockpit.
+    sound.handle = engine->playSound(sound.name.text(), sound.owner->owner(), kCockpitSoundCategory, 0);
     if (sound.handle == 0) return 0;
     engine->addSoundFlags(sound.handle, 31);
     sound.active = 1;

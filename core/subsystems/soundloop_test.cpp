@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/sim/simobject.h"
 #include "core/sound/soundhandles.h"
 #include "core/subsystems/subsystem.h"
 
@@ -14,8 +15,11 @@ public:
     std::int32_t nextHandle = 42;
     int status = 0;
     std::vector<std::string> calls;
-    std::int32_t playSound(const char* name, void*, int flags, int start) override {
-        calls.push_back(std::string("create ") + name + " " + std::to_string(flags) + " " + std::to_string(start));
+    CWorldObject* lastObject = nullptr;
+    std::int32_t playSound(const char* name, CWorldObject* object, int category, int positional) override {
+        lastObject = object;
+        calls.push_back(std::string("create ") + name + " " + std::to_string(category) + " " +
+                        std::to_string(positional));
         return nextHandle;
     }
     void addSoundFlags(std::int32_t handle, std::int32_t flags) override {
@@ -39,10 +43,12 @@ protected:
     void SetUp() override { setSoundHandleEngine(&engine); }
     void TearDown() override { setSoundHandleEngine(nullptr); }
     FakeEngine engine;
+    CSimulatedObject vehicle;  // outlives its subsystem
     FakeSubsystem owner;
 };
 
 TEST_F(SoundHandleTest, StartsOnlyForAnOwnerThatIsOn) {
+    owner.setOwner(&vehicle);
     SSoundHandle sound("pump.wav", &owner);
     EXPECT_EQ(sound.lastState, -1);
     EXPECT_EQ(releaseSoundHandle(sound, 1), 0);  // owner off: nothing
@@ -50,6 +56,7 @@ TEST_F(SoundHandleTest, StartsOnlyForAnOwnerThatIsOn) {
     owner.state = 1;
     EXPECT_EQ(releaseSoundHandle(sound, 1), 1);
     EXPECT_EQ(engine.calls, (std::vector<std::string>{"create pump.wav 3 0", "flags 42 31"}));
+    EXPECT_EQ(engine.lastObject, &vehicle) << "played for the subsystem's vehicle";
     EXPECT_EQ(sound.handle, 42);
     EXPECT_EQ(sound.active, 1);
     EXPECT_EQ(sound.lastState, 1);
