@@ -81,6 +81,12 @@ void CSfxSound::getSampleInfo(std::uint32_t h, int* loopMode, int* loopStart, in
     if (flightEngineForSfx())
         flightEngineForSfx()->getSampleInfo(h, &bits, &length, &lengthBytes, &rate, loopMode, loopStart, loopEnd);
 }
+int CSfxSound::getSampleLengthBytes(std::uint32_t h) {
+    int bits = 0, length = 0, lengthBytes = 0, rate = 0, loopMode = 0, loopStart = 0, loopEnd = 0;
+    if (flightEngineForSfx())
+        flightEngineForSfx()->getSampleInfo(h, &bits, &length, &lengthBytes, &rate, &loopMode, &loopStart, &loopEnd);
+    return lengthBytes;
+}
 int CSfxSound::getPlaybackSample(std::uint32_t h) {
     return flightEngineForSfx() ? flightEngineForSfx()->getPlaybackSample(h) : 0;
 }

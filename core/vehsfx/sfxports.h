@@ -28,6 +28,10 @@ public:
     virtual double getSpoolFactor() const { return 0.0; }
     // The engine's auxiliary power unit, or null.
     virtual CSfxEngine* getApu() const { return nullptr; }
+    // The speeds the unified set's entries follow (speed over maximum, below idle minus speed
+    // over idle; the propeller's over its maximum); false when the engine cannot tell.
+    virtual bool soundSpeedRatio(float& out) const { return false; }
+    virtual bool propSpeedRatio(float& out) const { return false; }
     // Where the engine sits in the vehicle's body axes, feet.
     virtual SVector bodyPosition() const { return {}; }
 };
@@ -136,6 +140,7 @@ public:
     virtual double getSoundDuration(std::uint32_t handle);
     virtual void getSampleInfo(std::uint32_t handle, int* loopMode, int* loopStart, int* loopEnd);
     virtual int getPlaybackSample(std::uint32_t handle);
+    virtual int getSampleLengthBytes(std::uint32_t handle);
     virtual void setSampleOffset(std::uint32_t handle, std::uint32_t sample);
     virtual void lock();
     virtual void unlock();

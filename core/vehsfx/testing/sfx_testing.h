@@ -134,6 +134,8 @@ public:
         *end = known ? loopEnd : 0;
     }
     int getPlaybackSample(std::uint32_t h) override { return isSoundPlaying(h) ? playbackSample : 0; }
+    int lengthBytes = 4000;
+    int getSampleLengthBytes(std::uint32_t h) override { return voice(h) ? lengthBytes : 0; }
     void setSampleOffset(std::uint32_t h, std::uint32_t sample) override {
         if (SfxTestVoice* v = voice(h)) v->sampleOffset = static_cast<int>(sample);
     }
@@ -162,6 +164,16 @@ public:
     double getRpmFactorAlt() const override { return rpmAlt; }
     double getSpoolFactor() const override { return spool; }
     CSfxEngine* getApu() const override { return apu; }
+    float soundSpeed = 0.0f, propSpeed = 0.0f;
+    bool soundSpeedKnown = true;
+    bool soundSpeedRatio(float& out) const override {
+        if (soundSpeedKnown) out = soundSpeed;
+        return soundSpeedKnown;
+    }
+    bool propSpeedRatio(float& out) const override {
+        out = propSpeed;
+        return true;
+    }
     SVector bodyPosition() const override { return at; }
 };
 
