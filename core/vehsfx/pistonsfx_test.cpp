@@ -120,6 +120,10 @@ TEST_F(SingleEngineFixture, NonFiniteEngineSpeedNeverReachesTheVoice) {
     set->update();
     EXPECT_FLOAT_EQ(engineVoice()->pitch, 1.25f);
     EXPECT_TRUE(std::isfinite(engineVoice()->volume));
+    to(kSfxEngineOff);  // the spool-down ramps to the engine pitch last computed
+    ASSERT_EQ(engineVoice()->name, "spool.wav");
+    EXPECT_TRUE(std::isfinite(engineVoice()->pitch));
+    EXPECT_TRUE(std::isfinite(engineVoice()->volume));
 }
 
 TEST_F(SingleEngineFixture, AFinishedLoopIsReplacedAndEngineSoundsCanBeSwitchedOff) {
