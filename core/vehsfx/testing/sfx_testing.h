@@ -198,6 +198,15 @@ public:
     int precipKind = 0, intensity = 0;
     bool atcVolume = false;
     double step = 1.0 / 30.0;
+    bool hasPower = false;
+    int power = 0;
+    bool hasFlapControl = false;
+    double flapIndication = 0.0, flapSelected = 0.0;
+    bool hasElt = false;
+    int elt = 0;
+    SfxRadios radioState;
+    int bindCount = 0;
+    SfxLinkMessages bound;
 
     SPosition position() const override { return {}; }
     SVector velocity() const override { return v; }
@@ -226,6 +235,24 @@ public:
     int precipitationIntensity() const override { return intensity; }
     bool atcVolumeControl() const override { return atcVolume; }
     double frameStep() const override { return step; }
+    void bindLinks(const SfxLinkMessages& messages) override {
+        bound = messages;
+        ++bindCount;
+    }
+    bool powerState(int& state) const override {
+        state = power;
+        return hasPower;
+    }
+    bool flapControl(double& indication, double& selected) const override {
+        indication = flapIndication;
+        selected = flapSelected;
+        return hasFlapControl;
+    }
+    bool eltIndication(int& indication) const override {
+        indication = elt;
+        return hasElt;
+    }
+    void radios(SfxRadios& out) const override { out = radioState; }
 };
 
 // Reads a set from the body of a description (tag lines and values, without the framing).
