@@ -357,3 +357,36 @@ void engineSfxStopCallback(std::uint32_t, std::uint32_t userData, std::uint32_t 
     // Stopping may call back again: by then the entry holds no voice.
     if (voice) sfxSound().stopSound(voice);
 }
+
+int CUnifiedVehicleSfx::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("engn")) return CPlaneSfx::handleTag(tagText, stream);
+    auto* entry = new CEngineSfx(vehicle_);
+    entry->readFrom(stream, 1);
+    entries_.append(entry);
+    return kHandled;
+}
+
+void CUnifiedVehicleSfx::silence() {
+    CEngineSfxIter it(&entries_);
+    while (CEngineSfx* entry = it.getItem(true)) entry->silence();
+    CPlaneSfx::silence();
+}
+
+void CUnifiedVehicleSfx::update() {
+    CEngineSfxIter it(&entries_);
+    while (CEngineSfx* entry = it.getItem(true)) entry->update(viewIndex_, static_cast<float>(volumeDivisor_));
+    CPlaneSfx::update();
+}
+
+void CUnifiedVehicleSfx::bind(const SfxCamera& camera) {
+    CEngineSfxIter it(&entries_);
+    while (CEngineSfx* entry = it.getItem(true)) entry->bind();
+    CPlaneSfx::bind(camera);
+}
+
+void CUnifiedVehicleSfx::listFiles(StringList& list) {
+    CEngineSfxIter it(&entries_);
+    while (CEngineSfx* entry = it.getItem(true))
+        entry->listFiles([&](const char* name) { addSoundFileNames(list, name); });
+    CPlaneSfx::listFiles(list);
+}

@@ -10,7 +10,7 @@
 #include "core/base/streamable.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
-#include "core/vehsfx/vehsfx.h"
+#include "core/vehsfx/planesfx.h"
 #include "core/vehsfx/sfxports.h"
 #include "support/dslist.h"
 
@@ -107,3 +107,21 @@ public:
     explicit CEngineSfxIter(CEngineSfxList* list) : DSTypedIter<CEngineSfx>(list) {}
 };
 
+
+// The sound set whose engines are entries of its description ("engn", each one entry object)
+// instead of a fixed layout; the airplane sounds are the plane set's.
+class CUnifiedVehicleSfx : public CPlaneSfx {
+public:
+    explicit CUnifiedVehicleSfx(CSfxVehicle& vehicle) : CPlaneSfx(vehicle) {}
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void silence() override;
+    void update() override;
+    void bind(const SfxCamera& camera) override;
+    void listFiles(StringList& list) override;
+
+    CEngineSfxList& entries() { return entries_; }
+
+private:
+    CEngineSfxList entries_;
+};

@@ -210,4 +210,24 @@ TEST_F(EngineSfxTest, DestroyingAnEntryStopsItsStartSoundAndItsCallbackFindsNoth
     EXPECT_TRUE(sounds.voices[start].playing);
 }
 
+TEST(UnifiedVehicleSfx, ReadsEntriesInFileOrderBindsThemByNumberAndListsTheirNames) {
+    CRecordingSfxSound sounds;
+    CScriptedSfxEngine one, two;
+    CScriptedSfxVehicle vehicle;
+    vehicle.engines = {&one, &two};
+    CUnifiedVehicleSfx set(vehicle);
+    readSfxDescription(set,
+                       "<engn>\n<bgno>\n<enum>\n2\n<idle>\na.wav\nout.wav\n<prmu>\nramp.wav\n\n<endo>\n"
+                       "<engn>\n<bgno>\n<enum>\n7\n<pidl>\nb.wav\n\n<endo>\n");
+    ASSERT_EQ(set.entries().count(), 2u);
+    set.bind(SfxCamera{true});
+    EXPECT_EQ(set.entries().at(1)->engine(), &two);
+    EXPECT_EQ(set.entries().at(2)->engine(), nullptr) << "no engine 7";
+    std::vector<std::string> names;
+    CEngineSfxIter it(&set.entries());
+    while (CEngineSfx* e = it.getItem(true)) e->listFiles([&](const char* n) { names.emplace_back(n); });
+    // A propeller ramp alone does not give an entry propeller sounds.
+    EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "out.wav", "b.wav"}));
+}
+
 }  // namespace
