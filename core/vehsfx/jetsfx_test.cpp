@@ -96,6 +96,24 @@ TEST_F(JetSfxTest, TurbinesResumeWhereTheReplacedSoundStood) {
     }
 }
 
+// An auxiliary unit's loudness rises over the pitch range; a range whose ends meet or cross
+// used to divide by zero and now counts as no rise.
+TEST(ApuSfxVolume, RisesOverThePitchRangeInsideAndOut) {
+    struct Case {
+        float pitch, low, high;
+        int view;
+        float volume;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 2.0f, 0, 0.6f},  {1.0f, 1.0f, 2.0f, 0, 0.6f},  {1.5f, 1.0f, 2.0f, 0, 0.8f},
+        {2.0f, 1.0f, 2.0f, 1, 1.0f},  {1.0f, 1.0f, 2.0f, 1, 0.35f}, {2.5f, 1.0f, 4.0f, 0, 1.0f},
+        {2.0f, 2.0f, 2.0f, 0, 0.6f},  {2.0f, 2.0f, 2.0f, 1, 0.35f}, {1.5f, 2.0f, 1.0f, 0, 0.6f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(sfxApuVolume(c.pitch, c.low, c.high, c.view), c.volume, 1e-6)
+            << c.pitch << " " << c.low << ".." << c.high << " view " << c.view;
+}
+
 TEST_F(JetSfxTest, WithoutAnAuxiliaryUnitNothingPlaysForIt) {
     left.apu = nullptr;
     CDualEngineJetSfx set(vehicle);

@@ -1,0 +1,586 @@
+#include "core/vehsfx/turbopropsfx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/stream.h"
+#include "support/tag.h"
+
+namespace {
+
+constexpr float kTurbopropRampSeconds = 2.0f;
+constexpr float kPropellerFadeSeconds = 3.0f;
+
+bool turbopropStopped(int state) { return state == kSfxEngineOff || state == kSfxEngineStopping; }
+
+int turbopropLoopStart(std::uint32_t voice) {
+    int mode = 0, start = 0, end = 0;
+    sfxSound().getSampleInfo(voice, &mode, &start, &end);
+    return start;
+}
+
+// Low + (ratio - 1) x (high - low); a non-finite result keeps the old pitch.
+float turbopropPitch(double ratio, float low, float high, float current) {
+    const double p = low + (ratio - 1.0) * (high - low);
+    return std::isfinite(p) ? static_cast<float>(p) : current;
+}
+
+// The voice operations of one transition, with the set's common steps around them.
+class TurbopropTransition {
+public:
+    TurbopropTransition(STurbineVoice& t, const STurbineContext& c, bool rampSetsTimer)
+        : t_(t), c_(c), sound_(sfxSound()), rampSetsTimer_(rampSetsTimer) {
+        sound_.lock();
+        playing_ = t.voice && sound_.isSoundPlaying(t.voice);
+        played_ = playing_ ? sound_.getPlaybackSample(t.voice) : 0;
+    }
+    ~TurbopropTransition() {
+        if (t_.voice && c_.viewIndex == 0) sound_.addSoundFlags(t_.voice, 0x14);
+        sound_.setSoundVelocity(t_.voice, c_.velocity);
+        sound_.unlock();
+    }
+    TurbopropTransition(const TurbopropTransition&) = delete;
+    TurbopropTransition& operator=(const TurbopropTransition&) = delete;
+
+    int played() const { return played_; }
+    bool playing() const { return playing_; }
+    void stop() {
+        if (t_.voice) sound_.stopSound(t_.voice);
+        t_.voice = 0;
+    }
+    void start(const SfxNamePair& pair) {
+        t_.voice = sound_.playCategorySoundAt(pair.pick(c_.viewIndex).c_str(), c_.at, c_.object, 1, c_.viewIndex);
+    }
+    void at(int offset) { sound_.setSampleOffset(t_.voice, static_cast<std::uint32_t>(std::max(offset, 0))); }
+    void atLoopStart() { at(turbopropLoopStart(t_.voice)); }
+    void ramp() {
+        if (std::isfinite(t_.pitch)) sound_.setSoundPitch(t_.voice, t_.pitch, kTurbopropRampSeconds);
+        if (rampSetsTimer_) t_.pitchRampTimer = kTurbopropRampSeconds;
+    }
+    void smooth() {
+        if (std::isfinite(t_.pitch)) sound_.setSoundPitchSmooth(t_.voice, t_.pitch);
+    }
+    void volume() {
+        const float v = t_.volume / static_cast<float>(c_.volumeDivisor);
+        if (std::isfinite(v)) sound_.setSoundVolume(t_.voice, v);
+    }
+    void preload(const SfxNamePair& pair) { sound_.preloadSound(pair.pick(c_.viewIndex).c_str()); }
+    void unload(const SfxNamePair& pair) { sound_.unloadSound(pair.pick(c_.viewIndex).c_str(), 0); }
+    CSfxSound& sound() { return sound_; }
+
+private:
+    STurbineVoice& t_;
+    const STurbineContext& c_;
+    CSfxSound& sound_;
+    bool rampSetsTimer_;
+    bool playing_ = false;
+    int played_ = 0;
+};
+
+struct STurbopropCore {
+    const SfxNamePair& start;
+    const SfxNamePair& running;
+    const SfxNamePair& spoolDown;
+    const SfxNamePair& stop;
+    bool spoolDownFromPlayback;  // engine 2 of the twin; else the loop's length
+    bool rampSetsTimer;
+    std::uint32_t endGroup;  // 'ste1' or 'ste2'
+    std::uint32_t callbackKey;
+};
+
+void turbopropCoreChanged(STurbineVoice& t, int now, const STurbopropCore& n, const STurbineContext& c) {
+    TurbopropTransition x(t, c, n.rampSetsTimer);
+    const auto startWithCallback = [&] {
+        x.start(n.start);
+        int mode = 0, start = 0, end = 0;
+        x.sound().getSampleInfo(t.voice, &mode, &start, &end);
+        if (t.voice && mode == 0) {
+            x.sound().setUserData(t.voice, n.callbackKey);
+            x.sound().setGroup(t.voice, n.endGroup);
+            x.sound().setStopCallback(t.voice, soundEndCallback);
+        }
+    };
+    const bool toRunning = now == kSfxEngineRunning || now == kSfxEngineStarting;
+    switch (t.lastState) {
+        case kSfxEngineOff:
+            if (toRunning) {
+                x.stop();
+                x.start(n.running);
+                x.atLoopStart();
+                x.ramp();
+                x.volume();
+            } else if (now == kSfxEngineMotoring) {
+                x.stop();
+                x.preload(n.start);
+                x.preload(n.running);
+                startWithCallback();
+                x.volume();
+            } else if (turbopropStopped(now)) {
+                x.stop();
+            }
+            break;
+        case kSfxEngineRunning:
+            if (turbopropStopped(now)) {
+                int offset = 0;
+                if (x.playing()) {
+                    if (n.spoolDownFromPlayback) {
+                        offset = x.played();
+                    } else {
+                        int mode = 0, start = 0, end = 0;
+                        x.sound().getSampleInfo(t.voice, &mode, &start, &end);
+                        offset = end - start;
+                    }
+                }
+                x.stop();
+                x.unload(n.running);
+                x.start(n.spoolDown);
+                x.at(offset);
+                x.ramp();
+                x.volume();
+            } else if (toRunning) {
+                x.stop();
+                x.start(n.running);
+                x.atLoopStart();
+                x.smooth();
+                x.volume();
+            }
+            break;
+        case kSfxEngineStopping:
+            if (now == kSfxEngineMotoring) {
+                x.stop();
+                startWithCallback();
+            } else if (toRunning) {
+                x.stop();
+                x.unload(n.start);
+                x.start(n.running);
+                x.atLoopStart();
+                x.ramp();
+                x.volume();
+            }
+            break;
+        case kSfxEngineStarting:
+            if (turbopropStopped(now)) {
+                const int offset = x.played();
+                x.stop();
+                x.start(n.stop);
+                x.at(offset);
+            }
+            break;
+        case kSfxEngineMotoring:
+            if (turbopropStopped(now)) {
+                const int offset = x.played();
+                x.stop();
+                x.start(n.stop);
+                x.at(offset);
+            } else if (toRunning) {
+                const int offset = x.played();
+                x.stop();
+                x.unload(n.start);
+                x.start(n.running);
+                x.at(offset);
+                x.ramp();
+                x.volume();
+            }
+            break;
+        default:
+            break;
+    }
+    t.lastState = now;
+}
+
+void turbopropPropChanged(SPropellerVoice& p, int now, const STurbopropNames& n, const STurbineContext& c) {
+    TurbopropTransition x(p, c, true);
+    switch (p.lastState) {
+        case kSfxEngineOff:
+            if (now == kSfxEngineRunning) {
+                x.stop();
+                x.start(n.propRunning);
+                x.atLoopStart();
+                x.ramp();
+                x.volume();
+            } else if (now == kSfxEngineStopping || now == kSfxEngineStarting) {
+                x.stop();
+                x.preload(n.propRunning);
+            } else {
+                x.stop();
+            }
+            break;
+        case kSfxEngineRunning:
+            if (turbopropStopped(now)) {
+                const int offset = x.played();
+                x.stop();
+                x.unload(n.propRunning);
+                x.start(n.propSpoolDown);
+                x.at(offset);
+                x.ramp();
+                x.volume();
+            } else if (now == kSfxEngineRunning) {
+                x.stop();
+                x.start(n.propRunning);
+                x.atLoopStart();
+                x.smooth();
+                x.volume();
+            }
+            break;
+        case kSfxEngineStopping:
+            if (now == kSfxEngineRunning) {
+                x.stop();
+                x.start(n.propRunning);
+                x.atLoopStart();
+                x.ramp();
+                x.volume();
+            }
+            break;
+        case kSfxEngineStarting:
+            if (now == kSfxEngineRunning) {
+                x.stop();
+                x.start(n.propRunning);
+                x.ramp();
+                x.volume();
+            } else if (turbopropStopped(now)) {
+                const int offset = x.played();
+                x.stop();
+                x.start(n.propSpoolDown);
+                x.at(offset);
+            }
+            break;
+        default:
+            break;
+    }
+    p.lastState = now;
+}
+
+// One frame of a propeller voice: the fade follows the engine, volume from the engine's.
+void turbopropPropellerFrame(SPropellerVoice& p, int engineLastState, float engineVolume, float seconds,
+                             const STurbineContext& c, bool& ended) {
+    CSfxSound& sound = sfxSound();
+    ended = false;
+    if (!(p.voice && sound.isSoundPlaying(p.voice))) {
+        p.voice = 0;
+        ended = true;
+        return;
+    }
+    const auto fadeVolume = [&] {
+        const float v = p.spoolLevel * (1.0f / kPropellerFadeSeconds) * engineVolume / static_cast<float>(c.volumeDivisor);
+        if (std::isfinite(v)) sound.setSoundVolume(p.voice, v);
+    };
+    if (p.lastState == kSfxEngineRunning) {
+        p.spoolLevel = std::min(p.spoolLevel + seconds, kPropellerFadeSeconds);
+        p.pitchRampTimer = std::max(p.pitchRampTimer - seconds, 0.0f);
+        if (p.pitch > 0.0f) {
+            if (p.pitchRampTimer != 0.0f)
+                sound.setSoundPitch(p.voice, p.pitch, kTurbopropRampSeconds);
+            else
+                sound.setSoundPitchSmooth(p.voice, p.pitch);
+            fadeVolume();
+        }
+    } else if (engineLastState == kSfxEngineStopping && p.spoolLevel > 0.0f) {
+        p.spoolLevel = std::max(p.spoolLevel - seconds, 0.0f);
+        fadeVolume();
+    }
+    sound.setSoundLocation(p.voice, c.at);
+    sound.setSoundVelocity(p.voice, c.velocity);
+}
+
+}  // namespace
+
+bool STurbopropNames::read(std::uint32_t tag, CStream& stream) {
+    SfxNamePair* pair = tag == makeTag("prsi")   ? &propRunning
+                        : tag == makeTag("pris") ? &propSpoolDown
+                        : tag == makeTag("apsi") ? &apuRunning
+                        : tag == makeTag("apis") ? &apuSpoolDown
+                                                 : nullptr;
+    if (!pair) return false;
+    readSfxNamePair(stream, *pair);
+    return true;
+}
+
+void STurbopropNames::complete() {
+    for (SfxNamePair* p : {&propRunning, &propSpoolDown, &apuRunning, &apuSpoolDown}) p->complete();
+}
+
+// ---- one engine ----
+
+CSingleEngineTurboPropSfx::CSingleEngineTurboPropSfx(CSfxVehicle& vehicle) : CSingleEnginePlaneSfx(vehicle) {
+    prop_.lastState = lastEngineState_;
+    prop_.pitch = 0.0f;
+    apuEngine_ = sfxVehicleApu(vehicle);
+    apu_.lastState = apuEngine_ ? apuEngine_->getStatus() : -1;
+    apu_.pitch = pitchLow_;
+}
+
+CSingleEngineTurboPropSfx::~CSingleEngineTurboPropSfx() {
+    stopVoice(prop_.voice);
+    stopVoice(apu_.voice);
+}
+
+int CSingleEngineTurboPropSfx::handleTag(const char* tagText, CStream& stream) {
+    return names_.read(makeTag(tagText), stream) ? kHandled : CSingleEnginePlaneSfx::handleTag(tagText, stream);
+}
+
+void CSingleEngineTurboPropSfx::afterRead() {
+    CSingleEnginePlaneSfx::afterRead();
+    names_.complete();
+}
+
+std::uint32_t CSingleEngineTurboPropSfx::playVehicleEffect(std::uint32_t tag, int variant) {
+    if (tag != makeTag("engn") && tag != makeTag("prp1") && tag != makeTag("apu_"))
+        return CSingleEnginePlaneSfx::playVehicleEffect(tag, variant);
+    if (!sfxSound().isEngineSoundEnabled()) return 0;
+    if (tag == makeTag("engn"))
+        engineStateChanged();
+    else if (tag == makeTag("prp1"))
+        propStateChanged();
+    else
+        apuStateChanged();
+    return 0;
+}
+
+void CSingleEngineTurboPropSfx::silence() {
+    CSingleEnginePlaneSfx::silence();
+    stopVoice(prop_.voice);
+    stopVoice(apu_.voice);
+}
+
+void CSingleEngineTurboPropSfx::activate() {
+    CSingleEnginePlaneSfx::activate();
+    if (flags_ & 1) names_.forEach([](const std::string& name) { preloadName(name); });
+}
+
+void CSingleEngineTurboPropSfx::listFiles(StringList& list) {
+    CSingleEnginePlaneSfx::listFiles(list);
+    names_.forEach([&](const std::string& name) { addSoundFileNames(list, name); });
+}
+
+void CSingleEngineTurboPropSfx::updateEngineVolume() {
+    CSingleEnginePlaneSfx::updateEngineVolume();
+    apu_.volume = sfxApuVolume(apu_.pitch, pitchLow_, pitchHigh_, viewIndex_);
+}
+
+void CSingleEngineTurboPropSfx::updatePropPitch() {
+    prop_.pitch = turbopropPitch(engine_->getRpmFactorAlt(), pitchLow_, pitchHigh_, prop_.pitch);
+}
+
+void CSingleEngineTurboPropSfx::updateTurbinePitch() {
+    enginePitch_ = turbopropPitch(engine_->getSpoolFactor(), pitchLow_, pitchHigh_, static_cast<float>(enginePitch_));
+    if (apuEngine_) apu_.pitch = turbopropPitch(apuEngine_->getSpoolFactor(), pitchLow_, pitchHigh_, apu_.pitch);
+}
+
+STurbineContext CSingleEngineTurboPropSfx::contextAt(const SVector& bodyPoint) const {
+    STurbineContext c;
+    c.object = vehicle_.soundObject();
+    c.at = vehicle_.positionOfBodyPoint(bodyPoint);
+    c.velocity = vehicle_.velocity();
+    c.viewIndex = viewIndex_;
+    c.volumeDivisor = volumeDivisor_;
+    return c;
+}
+
+void CSingleEngineTurboPropSfx::engineStateChanged() {
+    const STurbineContext c = contextAt(engine_->bodyPosition());
+    updateEngineVolume();
+    STurbineVoice t{engineVoice_, lastEngineState_, static_cast<float>(enginePitch_), static_cast<float>(engineVolume_),
+                    0.0f};
+    turbopropCoreChanged(t, engine_->getStatus(),
+                         {engineStart_, engineRunning_, engineSpoolDown_, engineStop_, false, false, makeTag("ste1"),
+                          callbackKey()},
+                         c);
+    engineVoice_ = t.voice;
+    lastEngineState_ = t.lastState;
+}
+
+void CSingleEngineTurboPropSfx::propStateChanged() {
+    const STurbineContext c = contextAt(engine_->bodyPosition());
+    updateEngineVolume();
+    prop_.volume = static_cast<float>(engineVolume_);
+    turbopropPropChanged(prop_, engine_->getStatus(), names_, c);
+}
+
+void CSingleEngineTurboPropSfx::apuStateChanged() {
+    if (!apuEngine_) return;
+    const STurbineContext c = contextAt(apuEngine_->bodyPosition());
+    updateEngineVolume();
+    turbineStateChanged(apu_, apuEngine_->getStatus(), names_.apuRunning, names_.apuSpoolDown, c);
+}
+
+void CSingleEngineTurboPropSfx::update() {
+    CSfxSound& sound = sfxSound();
+    const float seconds = static_cast<float>(vehicle_.frameStep());
+    CSingleEnginePlaneSfx::update();
+    // The core follows turbine speed, as the twin's does.
+    updateTurbinePitch();
+    if (lastEngineState_ == kSfxEngineRunning && engineVoice_ && sound.isSoundPlaying(engineVoice_) &&
+        enginePitch_ > 0.0) {
+        updateEngineVolume();
+        sound.setSoundPitchSmooth(engineVoice_, static_cast<float>(enginePitch_));
+        sound.setSoundVolume(engineVoice_, static_cast<float>(engineVolume_ / volumeDivisor_));
+    }
+
+    const STurbineContext c = contextAt(engine_->bodyPosition());
+    if (engine_->getStatus() != prop_.lastState) {
+        if (sound.isEngineSoundEnabled())
+            playVehicleEffect(makeTag("prp1"), 0);
+        else
+            stopVoice(prop_.voice);
+    }
+    updatePropPitch();
+    bool ended = false;
+    turbopropPropellerFrame(prop_, lastEngineState_, static_cast<float>(engineVolume_), seconds, c, ended);
+    if (ended && sound.isEngineSoundEnabled()) playVehicleEffect(makeTag("prp1"), 0);
+
+    if (!apuEngine_) return;
+    stepTurbineVoice(
+        apu_, apuEngine_->getStatus(), seconds, contextAt(apuEngine_->bodyPosition()),
+        [&] { playVehicleEffect(makeTag("apu_"), 0); }, [&] { updateEngineVolume(); });
+}
+
+// ---- two engines ----
+
+CDualEngineTurboPropSfx::CDualEngineTurboPropSfx(CSfxVehicle& vehicle) : CDualEnginePlaneSfx(vehicle) {
+    for (int i = 0; i < 2; ++i) {
+        props_[i].lastState = sides_[i].lastState;
+        props_[i].pitch = 0.0f;
+    }
+    apuEngine_ = sfxVehicleApu(vehicle);
+    apu_.lastState = apuEngine_ ? apuEngine_->getStatus() : -1;
+    apu_.pitch = pitchLow_;
+}
+
+CDualEngineTurboPropSfx::~CDualEngineTurboPropSfx() {
+    for (SPropellerVoice& p : props_) stopVoice(p.voice);
+    stopVoice(apu_.voice);
+}
+
+int CDualEngineTurboPropSfx::handleTag(const char* tagText, CStream& stream) {
+    return names_.read(makeTag(tagText), stream) ? kHandled : CDualEnginePlaneSfx::handleTag(tagText, stream);
+}
+
+void CDualEngineTurboPropSfx::afterRead() {
+    CDualEnginePlaneSfx::afterRead();
+    names_.complete();
+}
+
+std::uint32_t CDualEngineTurboPropSfx::playVehicleEffect(std::uint32_t tag, int variant) {
+    static constexpr std::uint32_t kCodes[] = {makeTag("eng1"), makeTag("eng2"), makeTag("prp1"), makeTag("prp2"),
+                                               makeTag("apu_")};
+    if (std::find(std::begin(kCodes), std::end(kCodes), tag) == std::end(kCodes))
+        return CDualEnginePlaneSfx::playVehicleEffect(tag, variant);
+    if (!sfxSound().isEngineSoundEnabled()) return 0;
+    if (tag == kCodes[0])
+        engine1StateChanged();
+    else if (tag == kCodes[1])
+        engine2StateChanged();
+    else if (tag == kCodes[2])
+        prop1StateChanged();
+    else if (tag == kCodes[3])
+        prop2StateChanged();
+    else
+        apuStateChanged();
+    return 0;
+}
+
+void CDualEngineTurboPropSfx::silence() {
+    CDualEnginePlaneSfx::silence();
+    for (SPropellerVoice& p : props_) stopVoice(p.voice);
+    stopVoice(apu_.voice);
+}
+
+void CDualEngineTurboPropSfx::activate() {
+    CDualEnginePlaneSfx::activate();
+    if (flags_ & 1) names_.forEach([](const std::string& name) { preloadName(name); });
+}
+
+void CDualEngineTurboPropSfx::listFiles(StringList& list) {
+    CDualEnginePlaneSfx::listFiles(list);
+    names_.forEach([&](const std::string& name) { addSoundFileNames(list, name); });
+}
+
+void CDualEngineTurboPropSfx::updateEngineVolume() {
+    CDualEnginePlaneSfx::updateEngineVolume();
+    apu_.volume = sfxApuVolume(apu_.pitch, pitchLow_, pitchHigh_, viewIndex_);
+}
+
+void CDualEngineTurboPropSfx::updateEnginePitch() {
+    for (Side& s : sides_) s.pitch = turbopropPitch(s.engine->getSpoolFactor(), pitchLow_, pitchHigh_, s.pitch);
+    if (apuEngine_) apu_.pitch = turbopropPitch(apuEngine_->getSpoolFactor(), pitchLow_, pitchHigh_, apu_.pitch);
+}
+
+void CDualEngineTurboPropSfx::updatePropPitch() {
+    for (int i = 0; i < 2; ++i)
+        props_[i].pitch = turbopropPitch(sides_[i].engine->getRpmFactorAlt(), pitchLow_, pitchHigh_, props_[i].pitch);
+}
+
+STurbineContext CDualEngineTurboPropSfx::contextAt(const SVector& bodyPoint) const {
+    STurbineContext c;
+    c.object = vehicle_.soundObject();
+    c.at = vehicle_.positionOfBodyPoint(bodyPoint);
+    c.velocity = vehicle_.velocity();
+    c.viewIndex = viewIndex_;
+    c.volumeDivisor = volumeDivisor_;
+    return c;
+}
+
+void CDualEngineTurboPropSfx::coreChanged(int index) {
+    Side& s = sides_[index];
+    const STurbineContext c = contextAt(s.engine->bodyPosition());
+    updateEngineVolume();
+    STurbineVoice t{s.voice, s.lastState, s.pitch, s.volume, s.pitchRampTimer};
+    turbopropCoreChanged(t, s.engine->getStatus(),
+                         {engineStart_, engineRunning_, engineSpoolDown_, engineStop_, index == 1, true,
+                          index == 0 ? makeTag("ste1") : makeTag("ste2"), callbackKey()},
+                         c);
+    s.voice = t.voice;
+    s.lastState = t.lastState;
+    s.pitchRampTimer = t.pitchRampTimer;
+}
+
+void CDualEngineTurboPropSfx::propChanged(int index) {
+    const Side& s = sides_[index];
+    const STurbineContext c = contextAt(s.engine->bodyPosition());
+    updateEngineVolume();
+    props_[index].volume = s.volume;
+    turbopropPropChanged(props_[index], s.engine->getStatus(), names_, c);
+}
+
+void CDualEngineTurboPropSfx::prop2StateChanged() {
+    const int now = sides_[1].engine->getStatus();
+    const int last = props_[1].lastState;
+    if (now == kSfxEngineOff &&
+        (last == kSfxEngineRunning || last == kSfxEngineStopping || last == kSfxEngineStarting))
+        props_[0].spoolLevel = props_[1].spoolLevel = 0.0f;
+    propChanged(1);
+}
+
+void CDualEngineTurboPropSfx::apuStateChanged() {
+    if (!apuEngine_) return;
+    const STurbineContext c = contextAt(apuEngine_->bodyPosition());
+    updateEngineVolume();
+    turbineStateChanged(apu_, apuEngine_->getStatus(), names_.apuRunning, names_.apuSpoolDown, c);
+}
+
+void CDualEngineTurboPropSfx::stepPropeller(int index, float seconds) {
+    bool ended = false;
+    const Side& s = sides_[index];
+    turbopropPropellerFrame(props_[index], s.lastState, s.volume, seconds, contextAt(s.engine->bodyPosition()), ended);
+    if (ended && sfxSound().isEngineSoundEnabled()) playVehicleEffect(index == 0 ? makeTag("prp1") : makeTag("prp2"), 0);
+}
+
+void CDualEngineTurboPropSfx::update() {
+    CSfxSound& sound = sfxSound();
+    const float seconds = static_cast<float>(vehicle_.frameStep());
+    CDualEnginePlaneSfx::update();
+    for (int i = 0; i < 2; ++i) {
+        if (sides_[i].engine->getStatus() != props_[i].lastState) {
+            if (sound.isEngineSoundEnabled())
+                playVehicleEffect(i == 0 ? makeTag("prp1") : makeTag("prp2"), 0);
+            else
+                stopVoice(props_[i].voice);
+        }
+        if (i == 0) updatePropPitch();
+        stepPropeller(i, seconds);
+    }
+    if (!apuEngine_) return;
+    stepTurbineVoice(
+        apu_, apuEngine_->getStatus(), seconds, contextAt(apuEngine_->bodyPosition()),
+        [&] { playVehicleEffect(makeTag("apu_"), 0); }, [&] { updateEngineVolume(); });
+}
