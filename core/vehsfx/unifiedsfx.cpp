@@ -6,6 +6,9 @@
 #include <unordered_map>
 
 #include "core/base/stream.h"
+#include "core/vehsfx/createsfx.h"
+#include "core/vehsfx/jetsfx.h"
+#include "core/vehsfx/turbopropsfx.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
 
@@ -389,4 +392,11 @@ void CUnifiedVehicleSfx::listFiles(StringList& list) {
     while (CEngineSfx* entry = it.getItem(true))
         entry->listFiles([&](const char* name) { addSoundFileNames(list, name); });
     CPlaneSfx::listFiles(list);
+}
+
+void registerTurbineSoundSets() {
+    setSoundSetMaker(makeTag("pstp"), [](CSfxVehicle& v) -> CVehicleSfx* { return new CSingleEngineTurboPropSfx(v); });
+    setSoundSetMaker(makeTag("pdtp"), [](CSfxVehicle& v) -> CVehicleSfx* { return new CDualEngineTurboPropSfx(v); });
+    setSoundSetMaker(makeTag("pdjt"), [](CSfxVehicle& v) -> CVehicleSfx* { return new CDualEngineJetSfx(v); });
+    setSoundSetMaker(makeTag("usfx"), [](CSfxVehicle& v) -> CVehicleSfx* { return new CUnifiedVehicleSfx(v); });
 }

@@ -125,3 +125,7 @@ public:
 private:
     CEngineSfxList entries_;
 };
+
+// Lets the set factory make the turboprop ("pstp", "pdtp"), twin-jet ("pdjt") and data-driven
+// ("usfx") sets; the program calls it once at start-up.
+void registerTurbineSoundSets();

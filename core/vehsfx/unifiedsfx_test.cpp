@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/vehsfx/createsfx.h"
+#include "core/vehsfx/jetsfx.h"
 #include "core/vehsfx/testing/sfx_testing.h"
+#include "core/vehsfx/turbopropsfx.h"
 
 namespace {
 
@@ -228,6 +231,32 @@ TEST(UnifiedVehicleSfx, ReadsEntriesInFileOrderBindsThemByNumberAndListsTheirNam
     while (CEngineSfx* e = it.getItem(true)) e->listFiles([&](const char* n) { names.emplace_back(n); });
     // A propeller ramp alone does not give an entry propeller sounds.
     EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "out.wav", "b.wav"}));
+}
+
+TEST(TurbineSoundSets, TheFactoryMakesEachCodesSetWhenTheEnginesFit) {
+    CRecordingSfxSound sounds;
+    CScriptedSfxEngine one, two, three;
+    registerTurbineSoundSets();
+    struct Case {
+        const char* code;
+        int engines;
+        bool (*made)(CVehicleSfx*);
+    };
+    const Case cases[] = {
+        {"pstp", 1, [](CVehicleSfx* s) { return dynamic_cast<CSingleEngineTurboPropSfx*>(s) != nullptr; }},
+        {"pdtp", 2, [](CVehicleSfx* s) { return dynamic_cast<CDualEngineTurboPropSfx*>(s) != nullptr; }},
+        {"pdjt", 2, [](CVehicleSfx* s) { return dynamic_cast<CDualEngineJetSfx*>(s) != nullptr; }},
+        {"usfx", 2, [](CVehicleSfx* s) { return dynamic_cast<CUnifiedVehicleSfx*>(s) != nullptr; }},
+        {"zzzz", 3, [](CVehicleSfx* s) { return dynamic_cast<CUnifiedVehicleSfx*>(s) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        CScriptedSfxVehicle vehicle;
+        vehicle.engines.assign({&one, &two, &three});
+        vehicle.engines.resize(c.engines);
+        std::unique_ptr<CVehicleSfx> set(createSoundSet(makeTag(c.code), vehicle));
+        EXPECT_TRUE(c.made(set.get())) << c.code;
+    }
+    for (const char* code : {"pstp", "pdtp", "pdjt", "usfx"}) setSoundSetMaker(makeTag(code), nullptr);
 }
 
 }  // namespace
