@@ -97,23 +97,18 @@ void CDualEngineJetSfx::updateEngineVolume() {
     apu_.volume = sfxApuVolume(apu_.pitch, pitchLow_, pitchHigh_, viewIndex_);
 }
 
-STurbineContext CDualEngineJetSfx::turbineContext(const SPosition& at) const {
-    STurbineContext c;
-    c.object = vehicle_.soundObject();
-    c.at = at;
-    c.velocity = vehicle_.velocity();
-    c.viewIndex = viewIndex_;
-    c.volumeDivisor = volumeDivisor_;
-    return c;
+STurbineContext CDualEngineJetSfx::turbineContext(const SVector& bodyPoint) const {
+    return turbineContextFor(vehicle_, bodyPoint, viewIndex_, volumeDivisor_);
 }
 
 void CDualEngineJetSfx::turbineEngineChanged(int index) {
     Side& s = sides_[index];
     if (!s.engine) return;
-    s.at = vehicle_.positionOfBodyPoint(s.engine->bodyPosition());
+    const STurbineContext c = turbineContext(s.engine->bodyPosition());
+    s.at = c.at;
     updateEngineVolume();
     STurbineVoice t{s.voice, s.lastState, s.pitch, s.volume, s.pitchRampTimer};
-    turbineStateChanged(t, s.engine->getStatus(), engineRunning_, engineSpoolDown_, turbineContext(s.at));
+    turbineStateChanged(t, s.engine->getStatus(), engineRunning_, engineSpoolDown_, c);
     s.voice = t.voice;
     s.lastState = t.lastState;
     s.pitchRampTimer = t.pitchRampTimer;
@@ -123,13 +118,13 @@ void CDualEngineJetSfx::apuStateChanged() {
     if (!apuEngine_) return;
     updateEngineVolume();
     turbineStateChanged(apu_, apuEngine_->getStatus(), apuRun_, apuDown_,
-                        turbineContext(vehicle_.positionOfBodyPoint(apuEngine_->bodyPosition())));
+                        turbineContext(apuEngine_->bodyPosition()));
 }
 
 void CDualEngineJetSfx::update() {
     CDualEnginePlaneSfx::update();
     if (!apuEngine_) return;
-    const STurbineContext c = turbineContext(vehicle_.positionOfBodyPoint(apuEngine_->bodyPosition()));
+    const STurbineContext c = turbineContext(apuEngine_->bodyPosition());
     stepTurbineVoice(
         apu_, apuEngine_->getStatus(), static_cast<float>(vehicle_.frameStep()), c,
         [&] { playVehicleEffect(makeTag("apu_"), 0); }, [&] { updateEngineVolume(); });

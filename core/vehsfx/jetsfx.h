@@ -34,7 +34,7 @@ public:
 
 protected:
     void turbineEngineChanged(int index);
-    STurbineContext turbineContext(const SPosition& at) const;
+    STurbineContext turbineContext(const SVector& bodyPoint) const;
 
     CSfxEngine* apuEngine_ = nullptr;
     STurbineVoice apu_;

@@ -15,6 +15,17 @@ int turbineLoopStart(std::uint32_t voice) {
 
 }  // namespace
 
+STurbineContext turbineContextFor(const CSfxVehicle& vehicle, const SVector& bodyPoint, int viewIndex,
+                                  int volumeDivisor) {
+    STurbineContext c;
+    c.object = vehicle.soundObject();
+    c.at = vehicle.positionOfBodyPoint(bodyPoint);
+    c.velocity = vehicle.velocity();
+    c.viewIndex = viewIndex;
+    c.volumeDivisor = volumeDivisor;
+    return c;
+}
+
 void turbineStateChanged(STurbineVoice& t, int now, const SfxNamePair& run, const SfxNamePair& down,
                          const STurbineContext& c) {
     CSfxSound& sound = sfxSound();

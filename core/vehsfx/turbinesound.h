@@ -26,6 +26,10 @@ struct STurbineContext {
     int volumeDivisor = 1;
 };
 
+// The context of a sound at a point of the vehicle's body.
+STurbineContext turbineContextFor(const CSfxVehicle& vehicle, const SVector& bodyPoint, int viewIndex,
+                                  int volumeDivisor);
+
 // Moves the voice from its last state to `now`: running name `run`, spool-down name `down`.
 // Holds the sound lock while the new voice is set up; leaves `now` as the last state.
 void turbineStateChanged(STurbineVoice& t, int now, const SfxNamePair& run, const SfxNamePair& down,

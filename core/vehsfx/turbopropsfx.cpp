@@ -367,13 +367,7 @@ void CSingleEngineTurboPropSfx::updateTurbinePitch() {
 }
 
 STurbineContext CSingleEngineTurboPropSfx::contextAt(const SVector& bodyPoint) const {
-    STurbineContext c;
-    c.object = vehicle_.soundObject();
-    c.at = vehicle_.positionOfBodyPoint(bodyPoint);
-    c.velocity = vehicle_.velocity();
-    c.viewIndex = viewIndex_;
-    c.volumeDivisor = volumeDivisor_;
-    return c;
+    return turbineContextFor(vehicle_, bodyPoint, viewIndex_, volumeDivisor_);
 }
 
 void CSingleEngineTurboPropSfx::engineStateChanged() {
@@ -511,13 +505,7 @@ void CDualEngineTurboPropSfx::updatePropPitch() {
 }
 
 STurbineContext CDualEngineTurboPropSfx::contextAt(const SVector& bodyPoint) const {
-    STurbineContext c;
-    c.object = vehicle_.soundObject();
-    c.at = vehicle_.positionOfBodyPoint(bodyPoint);
-    c.velocity = vehicle_.velocity();
-    c.viewIndex = viewIndex_;
-    c.volumeDivisor = volumeDivisor_;
-    return c;
+    return turbineContextFor(vehicle_, bodyPoint, viewIndex_, volumeDivisor_);
 }
 
 void CDualEngineTurboPropSfx::coreChanged(int index) {
