@@ -15,6 +15,19 @@ int turbineLoopStart(std::uint32_t voice) {
 
 }  // namespace
 
+CSfxEngine* sfxVehicleApu(const CSfxVehicle& vehicle) {
+    const CSfxEngine* first = vehicle.engine(1);
+    return first ? first->getApu() : nullptr;
+}
+
+float sfxApuVolume(float pitch, float low, float high, int viewIndex) {
+    if (!(pitch > 0.0f)) return 0.6f;
+    const float r = high - low;
+    // An empty or inverted range gives no rise rather than a division by zero.
+    const float c = r <= 0.0f ? 0.0f : r <= 1.0f ? (pitch - low) / r : std::min(pitch - low, 1.0f);
+    return viewIndex == 0 ? (40.0f * c + 60.0f) * 0.01f : (65.0f * c + 35.0f) * 0.01f;
+}
+
 STurbineContext turbineContextFor(const CSfxVehicle& vehicle, const SVector& bodyPoint, int viewIndex,
                                   int volumeDivisor) {
     STurbineContext c;

@@ -26,6 +26,11 @@ struct STurbineContext {
     int volumeDivisor = 1;
 };
 
+// The vehicle's first auxiliary power unit, or none.
+CSfxEngine* sfxVehicleApu(const CSfxVehicle& vehicle);
+// An auxiliary unit's loudness for a pitch: 60 % to 100 % inside, 35 % to 100 % outside.
+float sfxApuVolume(float pitch, float low, float high, int viewIndex);
+
 // The context of a sound at a point of the vehicle's body.
 STurbineContext turbineContextFor(const CSfxVehicle& vehicle, const SVector& bodyPoint, int viewIndex,
                                   int volumeDivisor);

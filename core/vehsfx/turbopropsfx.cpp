@@ -285,47 +285,39 @@ void turbopropPropellerFrame(SPropellerVoice& p, int engineLastState, float engi
 }  // namespace
 
 bool STurbopropNames::read(std::uint32_t tag, CStream& stream) {
-    SfxNamePair* pair = tag == makeTag("prsi")   ? &propRunning
-                        : tag == makeTag("pris") ? &propSpoolDown
-                        : tag == makeTag("apsi") ? &apuRunning
-                        : tag == makeTag("apis") ? &apuSpoolDown
-                                                 : nullptr;
+    SfxNamePair* pair = tag == makeTag("prsi") ? &propRunning : tag == makeTag("pris") ? &propSpoolDown : nullptr;
     if (!pair) return false;
     readSfxNamePair(stream, *pair);
     return true;
 }
 
 void STurbopropNames::complete() {
-    for (SfxNamePair* p : {&propRunning, &propSpoolDown, &apuRunning, &apuSpoolDown}) p->complete();
+    for (SfxNamePair* p : {&propRunning, &propSpoolDown}) p->complete();
 }
 
 // ---- one engine ----
 
-CSingleEngineTurboPropSfx::CSingleEngineTurboPropSfx(CSfxVehicle& vehicle) : CSingleEnginePlaneSfx(vehicle) {
+CSingleEngineTurboPropSfx::CSingleEngineTurboPropSfx(CSfxVehicle& vehicle) : CApuSoundSfx(vehicle) {
     prop_.lastState = lastEngineState_;
     prop_.pitch = 0.0f;
-    apuEngine_ = sfxVehicleApu(vehicle);
-    apu_.lastState = apuEngine_ ? apuEngine_->getStatus() : -1;
-    apu_.pitch = pitchLow_;
 }
 
 CSingleEngineTurboPropSfx::~CSingleEngineTurboPropSfx() {
     stopVoice(prop_.voice);
-    stopVoice(apu_.voice);
 }
 
 int CSingleEngineTurboPropSfx::handleTag(const char* tagText, CStream& stream) {
-    return names_.read(makeTag(tagText), stream) ? kHandled : CSingleEnginePlaneSfx::handleTag(tagText, stream);
+    return names_.read(makeTag(tagText), stream) ? kHandled : CApuSoundSfx::handleTag(tagText, stream);
 }
 
 void CSingleEngineTurboPropSfx::afterRead() {
-    CSingleEnginePlaneSfx::afterRead();
+    CApuSoundSfx::afterRead();
     names_.complete();
 }
 
 std::uint32_t CSingleEngineTurboPropSfx::playVehicleEffect(std::uint32_t tag, int variant) {
     if (tag != makeTag("engn") && tag != makeTag("prp1") && tag != makeTag("apu_"))
-        return CSingleEnginePlaneSfx::playVehicleEffect(tag, variant);
+        return CApuSoundSfx::playVehicleEffect(tag, variant);
     if (!sfxSound().isEngineSoundEnabled()) return 0;
     if (tag == makeTag("engn"))
         engineStateChanged();
@@ -337,24 +329,18 @@ std::uint32_t CSingleEngineTurboPropSfx::playVehicleEffect(std::uint32_t tag, in
 }
 
 void CSingleEngineTurboPropSfx::silence() {
-    CSingleEnginePlaneSfx::silence();
+    CApuSoundSfx::silence();
     stopVoice(prop_.voice);
-    stopVoice(apu_.voice);
 }
 
 void CSingleEngineTurboPropSfx::activate() {
-    CSingleEnginePlaneSfx::activate();
+    CApuSoundSfx::activate();
     if (flags_ & 1) names_.forEach([](const std::string& name) { preloadName(name); });
 }
 
 void CSingleEngineTurboPropSfx::listFiles(StringList& list) {
-    CSingleEnginePlaneSfx::listFiles(list);
+    CApuSoundSfx::listFiles(list);
     names_.forEach([&](const std::string& name) { addSoundFileNames(list, name); });
-}
-
-void CSingleEngineTurboPropSfx::updateEngineVolume() {
-    CSingleEnginePlaneSfx::updateEngineVolume();
-    apu_.volume = sfxApuVolume(apu_.pitch, pitchLow_, pitchHigh_, viewIndex_);
 }
 
 void CSingleEngineTurboPropSfx::updatePropPitch() {
@@ -364,10 +350,6 @@ void CSingleEngineTurboPropSfx::updatePropPitch() {
 void CSingleEngineTurboPropSfx::updateTurbinePitch() {
     enginePitch_ = turbopropPitch(engine_->getSpoolFactor(), pitchLow_, pitchHigh_, static_cast<float>(enginePitch_));
     if (apuEngine_) apu_.pitch = turbopropPitch(apuEngine_->getSpoolFactor(), pitchLow_, pitchHigh_, apu_.pitch);
-}
-
-STurbineContext CSingleEngineTurboPropSfx::contextAt(const SVector& bodyPoint) const {
-    return turbineContextFor(vehicle_, bodyPoint, viewIndex_, volumeDivisor_);
 }
 
 void CSingleEngineTurboPropSfx::engineStateChanged() {
@@ -390,17 +372,10 @@ void CSingleEngineTurboPropSfx::propStateChanged() {
     turbopropPropChanged(prop_, engine_->getStatus(), names_, c);
 }
 
-void CSingleEngineTurboPropSfx::apuStateChanged() {
-    if (!apuEngine_) return;
-    const STurbineContext c = contextAt(apuEngine_->bodyPosition());
-    updateEngineVolume();
-    turbineStateChanged(apu_, apuEngine_->getStatus(), names_.apuRunning, names_.apuSpoolDown, c);
-}
-
 void CSingleEngineTurboPropSfx::update() {
     CSfxSound& sound = sfxSound();
     const float seconds = static_cast<float>(vehicle_.frameStep());
-    CSingleEnginePlaneSfx::update();
+    CApuSoundSfx::update();
     // The core follows turbine speed, as the twin's does.
     updateTurbinePitch();
     if (lastEngineState_ == kSfxEngineRunning && engineVoice_ && sound.isSoundPlaying(engineVoice_) &&
@@ -422,35 +397,28 @@ void CSingleEngineTurboPropSfx::update() {
     turbopropPropellerFrame(prop_, lastEngineState_, static_cast<float>(engineVolume_), seconds, c, ended);
     if (ended && sound.isEngineSoundEnabled()) playVehicleEffect(makeTag("prp1"), 0);
 
-    if (!apuEngine_) return;
-    stepTurbineVoice(
-        apu_, apuEngine_->getStatus(), seconds, contextAt(apuEngine_->bodyPosition()),
-        [&] { playVehicleEffect(makeTag("apu_"), 0); }, [&] { updateEngineVolume(); });
+    updateApu(seconds);
 }
 
 // ---- two engines ----
 
-CDualEngineTurboPropSfx::CDualEngineTurboPropSfx(CSfxVehicle& vehicle) : CDualEnginePlaneSfx(vehicle) {
+CDualEngineTurboPropSfx::CDualEngineTurboPropSfx(CSfxVehicle& vehicle) : CApuSoundSfx(vehicle) {
     for (int i = 0; i < 2; ++i) {
         props_[i].lastState = sides_[i].lastState;
         props_[i].pitch = 0.0f;
     }
-    apuEngine_ = sfxVehicleApu(vehicle);
-    apu_.lastState = apuEngine_ ? apuEngine_->getStatus() : -1;
-    apu_.pitch = pitchLow_;
 }
 
 CDualEngineTurboPropSfx::~CDualEngineTurboPropSfx() {
     for (SPropellerVoice& p : props_) stopVoice(p.voice);
-    stopVoice(apu_.voice);
 }
 
 int CDualEngineTurboPropSfx::handleTag(const char* tagText, CStream& stream) {
-    return names_.read(makeTag(tagText), stream) ? kHandled : CDualEnginePlaneSfx::handleTag(tagText, stream);
+    return names_.read(makeTag(tagText), stream) ? kHandled : CApuSoundSfx::handleTag(tagText, stream);
 }
 
 void CDualEngineTurboPropSfx::afterRead() {
-    CDualEnginePlaneSfx::afterRead();
+    CApuSoundSfx::afterRead();
     names_.complete();
 }
 
@@ -458,7 +426,7 @@ std::uint32_t CDualEngineTurboPropSfx::playVehicleEffect(std::uint32_t tag, int 
     static constexpr std::uint32_t kCodes[] = {makeTag("eng1"), makeTag("eng2"), makeTag("prp1"), makeTag("prp2"),
                                                makeTag("apu_")};
     if (std::find(std::begin(kCodes), std::end(kCodes), tag) == std::end(kCodes))
-        return CDualEnginePlaneSfx::playVehicleEffect(tag, variant);
+        return CApuSoundSfx::playVehicleEffect(tag, variant);
     if (!sfxSound().isEngineSoundEnabled()) return 0;
     if (tag == kCodes[0])
         engine1StateChanged();
@@ -474,24 +442,18 @@ std::uint32_t CDualEngineTurboPropSfx::playVehicleEffect(std::uint32_t tag, int 
 }
 
 void CDualEngineTurboPropSfx::silence() {
-    CDualEnginePlaneSfx::silence();
+    CApuSoundSfx::silence();
     for (SPropellerVoice& p : props_) stopVoice(p.voice);
-    stopVoice(apu_.voice);
 }
 
 void CDualEngineTurboPropSfx::activate() {
-    CDualEnginePlaneSfx::activate();
+    CApuSoundSfx::activate();
     if (flags_ & 1) names_.forEach([](const std::string& name) { preloadName(name); });
 }
 
 void CDualEngineTurboPropSfx::listFiles(StringList& list) {
-    CDualEnginePlaneSfx::listFiles(list);
+    CApuSoundSfx::listFiles(list);
     names_.forEach([&](const std::string& name) { addSoundFileNames(list, name); });
-}
-
-void CDualEngineTurboPropSfx::updateEngineVolume() {
-    CDualEnginePlaneSfx::updateEngineVolume();
-    apu_.volume = sfxApuVolume(apu_.pitch, pitchLow_, pitchHigh_, viewIndex_);
 }
 
 void CDualEngineTurboPropSfx::updateEnginePitch() {
@@ -502,10 +464,6 @@ void CDualEngineTurboPropSfx::updateEnginePitch() {
 void CDualEngineTurboPropSfx::updatePropPitch() {
     for (int i = 0; i < 2; ++i)
         props_[i].pitch = turbopropPitch(sides_[i].engine->getRpmFactorAlt(), pitchLow_, pitchHigh_, props_[i].pitch);
-}
-
-STurbineContext CDualEngineTurboPropSfx::contextAt(const SVector& bodyPoint) const {
-    return turbineContextFor(vehicle_, bodyPoint, viewIndex_, volumeDivisor_);
 }
 
 void CDualEngineTurboPropSfx::coreChanged(int index) {
@@ -539,13 +497,6 @@ void CDualEngineTurboPropSfx::prop2StateChanged() {
     propChanged(1);
 }
 
-void CDualEngineTurboPropSfx::apuStateChanged() {
-    if (!apuEngine_) return;
-    const STurbineContext c = contextAt(apuEngine_->bodyPosition());
-    updateEngineVolume();
-    turbineStateChanged(apu_, apuEngine_->getStatus(), names_.apuRunning, names_.apuSpoolDown, c);
-}
-
 void CDualEngineTurboPropSfx::stepPropeller(int index, float seconds) {
     bool ended = false;
     const Side& s = sides_[index];
@@ -556,7 +507,7 @@ void CDualEngineTurboPropSfx::stepPropeller(int index, float seconds) {
 void CDualEngineTurboPropSfx::update() {
     CSfxSound& sound = sfxSound();
     const float seconds = static_cast<float>(vehicle_.frameStep());
-    CDualEnginePlaneSfx::update();
+    CApuSoundSfx::update();
     for (int i = 0; i < 2; ++i) {
         if (sides_[i].engine->getStatus() != props_[i].lastState) {
             if (sound.isEngineSoundEnabled())
@@ -567,8 +518,5 @@ void CDualEngineTurboPropSfx::update() {
         if (i == 0) updatePropPitch();
         stepPropeller(i, seconds);
     }
-    if (!apuEngine_) return;
-    stepTurbineVoice(
-        apu_, apuEngine_->getStatus(), seconds, contextAt(apuEngine_->bodyPosition()),
-        [&] { playVehicleEffect(makeTag("apu_"), 0); }, [&] { updateEngineVolume(); });
+    updateApu(seconds);
 }
