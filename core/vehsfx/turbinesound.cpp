@@ -39,119 +39,104 @@ STurbineContext turbineContextFor(const CSfxVehicle& vehicle, const SVector& bod
     return c;
 }
 
+CTurbineTransition::CTurbineTransition(STurbineVoice& t, const STurbineContext& c, bool rampSetsTimer)
+    : t_(t), c_(c), sound_(sfxSound()), rampSetsTimer_(rampSetsTimer) {
+    sound_.lock();
+    playing_ = t.voice && sound_.isSoundPlaying(t.voice);
+    played_ = playing_ ? sound_.getPlaybackSample(t.voice) : 0;
+}
+
+CTurbineTransition::~CTurbineTransition() {
+    if (t_.voice && c_.viewIndex == 0) sound_.addSoundFlags(t_.voice, 0x14);
+    sound_.setSoundVelocity(t_.voice, c_.velocity);
+    sound_.unlock();
+}
+
+int CTurbineTransition::loopStart() const { return turbineLoopStart(t_.voice); }
+
+int CTurbineTransition::loopLength() const {
+    int mode = 0, start = 0, end = 0;
+    sound_.getSampleInfo(t_.voice, &mode, &start, &end);
+    return end - start;
+}
+
+void CTurbineTransition::stop() {
+    if (t_.voice) sound_.stopSound(t_.voice);
+    t_.voice = 0;
+}
+
+void CTurbineTransition::play(const SfxNamePair& pair, int offset, Pitch pitch, bool volume) {
+    t_.voice = sound_.playCategorySoundAt(pair.pick(c_.viewIndex).c_str(), c_.at, c_.object, 1, c_.viewIndex);
+    if (offset == kFromLoopStart) offset = turbineLoopStart(t_.voice);
+    if (offset != kFromBeginning) sound_.setSampleOffset(t_.voice, static_cast<std::uint32_t>(std::max(offset, 0)));
+    if (pitch == kRamp) {
+        if (std::isfinite(t_.pitch)) sound_.setSoundPitch(t_.voice, t_.pitch, kTurbineRampSeconds);
+        if (rampSetsTimer_) t_.pitchRampTimer = kTurbineRampSeconds;
+    } else if (pitch == kSmooth && std::isfinite(t_.pitch)) {
+        sound_.setSoundPitchSmooth(t_.voice, t_.pitch);
+    }
+    const float v = t_.volume / static_cast<float>(c_.volumeDivisor);
+    if (volume && std::isfinite(v)) sound_.setSoundVolume(t_.voice, v);
+}
+
+void CTurbineTransition::preload(const SfxNamePair& pair) { sound_.preloadSound(pair.pick(c_.viewIndex).c_str()); }
+void CTurbineTransition::unload(const SfxNamePair& pair) { sound_.unloadSound(pair.pick(c_.viewIndex).c_str(), 0); }
+
 void turbineStateChanged(STurbineVoice& t, int now, const SfxNamePair& run, const SfxNamePair& down,
                          const STurbineContext& c) {
-    CSfxSound& sound = sfxSound();
-    const int last = t.lastState;
-    const bool playing = t.voice && sound.isSoundPlaying(t.voice);
-    const int played = playing ? sound.getPlaybackSample(t.voice) : 0;
-    const auto stop = [&] {
-        if (t.voice) sound.stopSound(t.voice);
-        t.voice = 0;
-    };
-    const auto start = [&](const SfxNamePair& pair) {
-        t.voice = sound.playCategorySoundAt(pair.pick(c.viewIndex).c_str(), c.at, c.object, 1, c.viewIndex);
-    };
-    const auto at = [&](int offset) { sound.setSampleOffset(t.voice, static_cast<std::uint32_t>(std::max(offset, 0))); };
-    const auto atLoopStart = [&] { at(turbineLoopStart(t.voice)); };
-    const auto ramp = [&] {
-        if (!std::isfinite(t.pitch)) return;
-        sound.setSoundPitch(t.voice, t.pitch, kTurbineRampSeconds);
-        t.pitchRampTimer = kTurbineRampSeconds;
-    };
-    const auto smooth = [&] {
-        if (std::isfinite(t.pitch)) sound.setSoundPitchSmooth(t.voice, t.pitch);
-    };
-    const auto volume = [&] {
-        const float v = t.volume / static_cast<float>(c.volumeDivisor);
-        if (std::isfinite(v)) sound.setSoundVolume(t.voice, v);
-    };
-    // Where the running loop stood, counted from its loop start.
-    const auto intoLoop = [&] { return playing ? std::max(0, played - turbineLoopStart(t.voice)) : 0; };
+    using X = CTurbineTransition;
     const bool toOff = now == kSfxEngineOff || now == kSfxEngineStopping;
-
-    sound.lock();
-    switch (last) {
-        case kSfxEngineOff:
-            if (now == kSfxEngineRunning) {
-                stop();
-                start(run);
-                atLoopStart();
-                ramp();
-                volume();
-            } else if (now == kSfxEngineStarting) {
-                stop();
-                start(run);
-                ramp();
-                volume();
-            } else if (now == kSfxEngineMotoring) {
-                stop();
-                sound.preloadSound(run.pick(c.viewIndex).c_str());
-                start(run);
-                volume();
-            } else if (toOff) {
-                stop();
-            }
-            break;
-        case kSfxEngineRunning:
-            if (toOff) {
-                const int n = intoLoop();
-                stop();
-                sound.unloadSound(run.pick(c.viewIndex).c_str(), 0);
-                start(down);
-                at(n);
-                ramp();
-                volume();
-            } else if (now == kSfxEngineRunning) {
-                stop();
-                start(run);
-                atLoopStart();
-                smooth();
-                volume();
-            } else if (now == kSfxEngineStarting) {
-                stop();
-                start(run);
-                at(played);
-                smooth();
-                volume();
-            }
-            break;
-        case kSfxEngineStopping:
-            if (now == kSfxEngineRunning) {
-                stop();
-                sound.unloadSound(down.pick(c.viewIndex).c_str(), 0);
-                start(run);
-                atLoopStart();
-                ramp();
-                volume();
-            } else if (now == kSfxEngineStarting) {
-                // The spool-up resumes as far from its start as the spool-down was from its end.
-                const int n = playing ? sound.getSampleLengthBytes(t.voice) - played : 0;
-                stop();
-                sound.unloadSound(down.pick(c.viewIndex).c_str(), 0);
-                start(run);
-                at(n);
-                ramp();
-                volume();
-            } else if (now == kSfxEngineMotoring) {
-                stop();
-                start(run);
-            }
-            break;
-        case kSfxEngineStarting:
-        case kSfxEngineMotoring:
-            if (toOff) {
-                const int n = intoLoop();
-                stop();
-                start(down);
-                at(n);
-            }
-            break;
-        default:
-            break;
+    {
+        X x(t, c, true);
+        switch (t.lastState) {
+            case kSfxEngineOff:
+                x.stop();
+                if (now == kSfxEngineRunning) x.play(run, X::kFromLoopStart, X::kRamp, true);
+                if (now == kSfxEngineStarting) x.play(run, X::kFromBeginning, X::kRamp, true);
+                if (now == kSfxEngineMotoring) {
+                    x.preload(run);
+                    x.play(run, X::kFromBeginning, X::kNoPitch, true);
+                }
+                break;
+            case kSfxEngineRunning:
+                if (toOff) {
+                    const int n = x.intoLoop();
+                    x.stop();
+                    x.unload(run);
+                    x.play(down, n, X::kRamp, true);
+                } else if (now == kSfxEngineRunning) {
+                    x.stop();
+                    x.play(run, X::kFromLoopStart, X::kSmooth, true);
+                } else if (now == kSfxEngineStarting) {
+                    x.stop();
+                    x.play(run, x.played(), X::kSmooth, true);
+                }
+                break;
+            case kSfxEngineStopping:
+                if (now == kSfxEngineRunning || now == kSfxEngineStarting) {
+                    // A relight resumes the spool-up as far from its start as the spool-down was from its end.
+                    const int n = now == kSfxEngineRunning ? X::kFromLoopStart
+                                  : x.playing()            ? x.sound().getSampleLengthBytes(t.voice) - x.played()
+                                                           : 0;
+                    x.stop();
+                    x.unload(down);
+                    x.play(run, n, X::kRamp, true);
+                } else if (now == kSfxEngineMotoring) {
+                    x.stop();
+                    x.play(run, X::kFromBeginning);
+                }
+                break;
+            case kSfxEngineStarting:
+            case kSfxEngineMotoring:
+                if (toOff) {
+                    const int n = x.intoLoop();
+                    x.stop();
+                    x.play(down, n);
+                }
+                break;
+            default:
+                break;
+        }
     }
-    if (t.voice && c.viewIndex == 0) sound.addSoundFlags(t.voice, 0x14);
     t.lastState = now;
-    sound.setSoundVelocity(t.voice, c.velocity);
-    sound.unlock();
 }

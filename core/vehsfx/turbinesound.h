@@ -3,6 +3,7 @@
 // replaces stood, so a relight or a shutdown never jumps.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/math/position.h"
@@ -34,6 +35,43 @@ float sfxApuVolume(float pitch, float low, float high, int viewIndex);
 // The context of a sound at a point of the vehicle's body.
 STurbineContext turbineContextFor(const CSfxVehicle& vehicle, const SVector& bodyPoint, int viewIndex,
                                   int volumeDivisor);
+
+// The voice operations of one transition, between the common steps: the sound lock is held
+// from construction; at the end the voice gets flags 0x14 inside, and the velocity.
+class CTurbineTransition {
+public:
+    enum Pitch { kNoPitch, kRamp, kSmooth };
+    static constexpr int kFromBeginning = -1;
+    static constexpr int kFromLoopStart = -2;
+
+    CTurbineTransition(STurbineVoice& t, const STurbineContext& c, bool rampSetsTimer);
+    ~CTurbineTransition();
+    CTurbineTransition(const CTurbineTransition&) = delete;
+    CTurbineTransition& operator=(const CTurbineTransition&) = delete;
+
+    // The replaced voice's play position (0 when it did not play), and its loop start.
+    int played() const { return played_; }
+    bool playing() const { return playing_; }
+    int loopStart() const;
+    int loopLength() const;
+    // Where the running loop stood, counted from its loop start.
+    int intoLoop() const { return playing_ ? std::max(0, played_ - loopStart()) : 0; }
+    void stop();
+    // Starts a sound in place of the voice at an offset (or kFromBeginning, kFromLoopStart),
+    // then its pitch and, when asked, its volume.
+    void play(const SfxNamePair& pair, int offset, Pitch pitch = kNoPitch, bool volume = false);
+    void preload(const SfxNamePair& pair);
+    void unload(const SfxNamePair& pair);
+    CSfxSound& sound() { return sound_; }
+
+private:
+    STurbineVoice& t_;
+    const STurbineContext& c_;
+    CSfxSound& sound_;
+    bool rampSetsTimer_;
+    bool playing_ = false;
+    int played_ = 0;
+};
 
 // Moves the voice from its last state to `now`: running name `run`, spool-down name `down`.
 // Holds the sound lock while the new voice is set up; leaves `now` as the last state.

@@ -13,69 +13,11 @@ constexpr float kPropellerFadeSeconds = 3.0f;
 
 bool turbopropStopped(int state) { return state == kSfxEngineOff || state == kSfxEngineStopping; }
 
-int turbopropLoopStart(std::uint32_t voice) {
-    int mode = 0, start = 0, end = 0;
-    sfxSound().getSampleInfo(voice, &mode, &start, &end);
-    return start;
-}
-
 // Low + (ratio - 1) x (high - low); a non-finite result keeps the old pitch.
 float turbopropPitch(double ratio, float low, float high, float current) {
     const double p = low + (ratio - 1.0) * (high - low);
     return std::isfinite(p) ? static_cast<float>(p) : current;
 }
-
-// The voice operations of one transition, with the set's common steps around them.
-class TurbopropTransition {
-public:
-    TurbopropTransition(STurbineVoice& t, const STurbineContext& c, bool rampSetsTimer)
-        : t_(t), c_(c), sound_(sfxSound()), rampSetsTimer_(rampSetsTimer) {
-        sound_.lock();
-        playing_ = t.voice && sound_.isSoundPlaying(t.voice);
-        played_ = playing_ ? sound_.getPlaybackSample(t.voice) : 0;
-    }
-    ~TurbopropTransition() {
-        if (t_.voice && c_.viewIndex == 0) sound_.addSoundFlags(t_.voice, 0x14);
-        sound_.setSoundVelocity(t_.voice, c_.velocity);
-        sound_.unlock();
-    }
-    TurbopropTransition(const TurbopropTransition&) = delete;
-    TurbopropTransition& operator=(const TurbopropTransition&) = delete;
-
-    int played() const { return played_; }
-    bool playing() const { return playing_; }
-    void stop() {
-        if (t_.voice) sound_.stopSound(t_.voice);
-        t_.voice = 0;
-    }
-    void start(const SfxNamePair& pair) {
-        t_.voice = sound_.playCategorySoundAt(pair.pick(c_.viewIndex).c_str(), c_.at, c_.object, 1, c_.viewIndex);
-    }
-    void at(int offset) { sound_.setSampleOffset(t_.voice, static_cast<std::uint32_t>(std::max(offset, 0))); }
-    void atLoopStart() { at(turbopropLoopStart(t_.voice)); }
-    void ramp() {
-        if (std::isfinite(t_.pitch)) sound_.setSoundPitch(t_.voice, t_.pitch, kTurbopropRampSeconds);
-        if (rampSetsTimer_) t_.pitchRampTimer = kTurbopropRampSeconds;
-    }
-    void smooth() {
-        if (std::isfinite(t_.pitch)) sound_.setSoundPitchSmooth(t_.voice, t_.pitch);
-    }
-    void volume() {
-        const float v = t_.volume / static_cast<float>(c_.volumeDivisor);
-        if (std::isfinite(v)) sound_.setSoundVolume(t_.voice, v);
-    }
-    void preload(const SfxNamePair& pair) { sound_.preloadSound(pair.pick(c_.viewIndex).c_str()); }
-    void unload(const SfxNamePair& pair) { sound_.unloadSound(pair.pick(c_.viewIndex).c_str(), 0); }
-    CSfxSound& sound() { return sound_; }
-
-private:
-    STurbineVoice& t_;
-    const STurbineContext& c_;
-    CSfxSound& sound_;
-    bool rampSetsTimer_;
-    bool playing_ = false;
-    int played_ = 0;
-};
 
 struct STurbopropCore {
     const SfxNamePair& start;
@@ -89,163 +31,109 @@ struct STurbopropCore {
 };
 
 void turbopropCoreChanged(STurbineVoice& t, int now, const STurbopropCore& n, const STurbineContext& c) {
-    TurbopropTransition x(t, c, n.rampSetsTimer);
-    const auto startWithCallback = [&] {
-        x.start(n.start);
-        int mode = 0, start = 0, end = 0;
-        x.sound().getSampleInfo(t.voice, &mode, &start, &end);
-        if (t.voice && mode == 0) {
-            x.sound().setUserData(t.voice, n.callbackKey);
-            x.sound().setGroup(t.voice, n.endGroup);
-            x.sound().setStopCallback(t.voice, soundEndCallback);
-        }
-    };
+    using X = CTurbineTransition;
     const bool toRunning = now == kSfxEngineRunning || now == kSfxEngineStarting;
-    switch (t.lastState) {
-        case kSfxEngineOff:
-            if (toRunning) {
-                x.stop();
-                x.start(n.running);
-                x.atLoopStart();
-                x.ramp();
-                x.volume();
-            } else if (now == kSfxEngineMotoring) {
-                x.stop();
-                x.preload(n.start);
-                x.preload(n.running);
-                startWithCallback();
-                x.volume();
-            } else if (turbopropStopped(now)) {
-                x.stop();
+    {
+        X x(t, c, n.rampSetsTimer);
+        // The start sound hands over to the running loop through the set's trigger when it ends.
+        const auto playStart = [&](bool volume) {
+            x.play(n.start, X::kFromBeginning, X::kNoPitch, volume);
+            int mode = 0, start = 0, end = 0;
+            x.sound().getSampleInfo(t.voice, &mode, &start, &end);
+            if (t.voice && mode == 0) {
+                x.sound().setUserData(t.voice, n.callbackKey);
+                x.sound().setGroup(t.voice, n.endGroup);
+                x.sound().setStopCallback(t.voice, soundEndCallback);
             }
-            break;
-        case kSfxEngineRunning:
-            if (turbopropStopped(now)) {
-                int offset = 0;
-                if (x.playing()) {
-                    if (n.spoolDownFromPlayback) {
-                        offset = x.played();
-                    } else {
-                        int mode = 0, start = 0, end = 0;
-                        x.sound().getSampleInfo(t.voice, &mode, &start, &end);
-                        offset = end - start;
-                    }
+        };
+        switch (t.lastState) {
+            case kSfxEngineOff:
+                x.stop();
+                if (toRunning) {
+                    x.play(n.running, X::kFromLoopStart, X::kRamp, true);
+                } else if (now == kSfxEngineMotoring) {
+                    x.preload(n.start);
+                    x.preload(n.running);
+                    playStart(true);
                 }
-                x.stop();
-                x.unload(n.running);
-                x.start(n.spoolDown);
-                x.at(offset);
-                x.ramp();
-                x.volume();
-            } else if (toRunning) {
-                x.stop();
-                x.start(n.running);
-                x.atLoopStart();
-                x.smooth();
-                x.volume();
-            }
-            break;
-        case kSfxEngineStopping:
-            if (now == kSfxEngineMotoring) {
-                x.stop();
-                startWithCallback();
-            } else if (toRunning) {
-                x.stop();
-                x.unload(n.start);
-                x.start(n.running);
-                x.atLoopStart();
-                x.ramp();
-                x.volume();
-            }
-            break;
-        case kSfxEngineStarting:
-            if (turbopropStopped(now)) {
-                const int offset = x.played();
-                x.stop();
-                x.start(n.stop);
-                x.at(offset);
-            }
-            break;
-        case kSfxEngineMotoring:
-            if (turbopropStopped(now)) {
-                const int offset = x.played();
-                x.stop();
-                x.start(n.stop);
-                x.at(offset);
-            } else if (toRunning) {
-                const int offset = x.played();
-                x.stop();
-                x.unload(n.start);
-                x.start(n.running);
-                x.at(offset);
-                x.ramp();
-                x.volume();
-            }
-            break;
-        default:
-            break;
+                break;
+            case kSfxEngineRunning:
+                if (turbopropStopped(now)) {
+                    const int offset = !x.playing() ? 0 : n.spoolDownFromPlayback ? x.played() : x.loopLength();
+                    x.stop();
+                    x.unload(n.running);
+                    x.play(n.spoolDown, offset, X::kRamp, true);
+                } else if (toRunning) {
+                    x.stop();
+                    x.play(n.running, X::kFromLoopStart, X::kSmooth, true);
+                }
+                break;
+            case kSfxEngineStopping:
+                if (now == kSfxEngineMotoring) {
+                    x.stop();
+                    playStart(false);
+                } else if (toRunning) {
+                    x.stop();
+                    x.unload(n.start);
+                    x.play(n.running, X::kFromLoopStart, X::kRamp, true);
+                }
+                break;
+            case kSfxEngineStarting:
+            case kSfxEngineMotoring:
+                if (turbopropStopped(now)) {
+                    const int offset = x.played();
+                    x.stop();
+                    x.play(n.stop, offset);
+                } else if (toRunning && t.lastState == kSfxEngineMotoring) {
+                    const int offset = x.played();
+                    x.stop();
+                    x.unload(n.start);
+                    x.play(n.running, offset, X::kRamp, true);
+                }
+                break;
+            default:
+                break;
+        }
     }
     t.lastState = now;
 }
 
 void turbopropPropChanged(SPropellerVoice& p, int now, const STurbopropNames& n, const STurbineContext& c) {
-    TurbopropTransition x(p, c, true);
-    switch (p.lastState) {
-        case kSfxEngineOff:
-            if (now == kSfxEngineRunning) {
+    using X = CTurbineTransition;
+    {
+        X x(p, c, true);
+        switch (p.lastState) {
+            case kSfxEngineOff:
                 x.stop();
-                x.start(n.propRunning);
-                x.atLoopStart();
-                x.ramp();
-                x.volume();
-            } else if (now == kSfxEngineStopping || now == kSfxEngineStarting) {
-                x.stop();
-                x.preload(n.propRunning);
-            } else {
-                x.stop();
-            }
-            break;
-        case kSfxEngineRunning:
-            if (turbopropStopped(now)) {
-                const int offset = x.played();
-                x.stop();
-                x.unload(n.propRunning);
-                x.start(n.propSpoolDown);
-                x.at(offset);
-                x.ramp();
-                x.volume();
-            } else if (now == kSfxEngineRunning) {
-                x.stop();
-                x.start(n.propRunning);
-                x.atLoopStart();
-                x.smooth();
-                x.volume();
-            }
-            break;
-        case kSfxEngineStopping:
-            if (now == kSfxEngineRunning) {
-                x.stop();
-                x.start(n.propRunning);
-                x.atLoopStart();
-                x.ramp();
-                x.volume();
-            }
-            break;
-        case kSfxEngineStarting:
-            if (now == kSfxEngineRunning) {
-                x.stop();
-                x.start(n.propRunning);
-                x.ramp();
-                x.volume();
-            } else if (turbopropStopped(now)) {
-                const int offset = x.played();
-                x.stop();
-                x.start(n.propSpoolDown);
-                x.at(offset);
-            }
-            break;
-        default:
-            break;
+                if (now == kSfxEngineRunning) x.play(n.propRunning, X::kFromLoopStart, X::kRamp, true);
+                if (now == kSfxEngineStopping || now == kSfxEngineStarting) x.preload(n.propRunning);
+                break;
+            case kSfxEngineRunning:
+                if (turbopropStopped(now)) {
+                    const int offset = x.played();
+                    x.stop();
+                    x.unload(n.propRunning);
+                    x.play(n.propSpoolDown, offset, X::kRamp, true);
+                } else if (now == kSfxEngineRunning) {
+                    x.stop();
+                    x.play(n.propRunning, X::kFromLoopStart, X::kSmooth, true);
+                }
+                break;
+            case kSfxEngineStopping:
+            case kSfxEngineStarting:
+                if (now == kSfxEngineRunning) {
+                    x.stop();
+                    x.play(n.propRunning, p.lastState == kSfxEngineStopping ? X::kFromLoopStart : X::kFromBeginning,
+                           X::kRamp, true);
+                } else if (p.lastState == kSfxEngineStarting && turbopropStopped(now)) {
+                    const int offset = x.played();
+                    x.stop();
+                    x.play(n.propSpoolDown, offset);
+                }
+                break;
+            default:
+                break;
+        }
     }
     p.lastState = now;
 }
