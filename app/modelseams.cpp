@@ -145,7 +145,7 @@ void updateListener(CCamera* camera, const SPosition& eye, const SPolar& orienta
     SVector velocity;
     if (auto* simulated = dynamic_cast<CSimulatedObject*>(target); simulated && !camera->isListenerStationary())
         velocity = simulated->velocityWorld();
-    situation->setListener(eye, orientation, velocity, target);
+    situation->updateListener(eye, orientation, velocity, target);
 }
 
 }  // namespace

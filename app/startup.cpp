@@ -8,6 +8,7 @@
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
+#include "app/soundseams.h"
 #include "app/loadingscreen.h"
 #include "app/layerseams.h"
 #include "app/modelseams.h"
@@ -236,6 +237,7 @@ void startUp(int, char**) {
     installLayerSeams();
     installCockpitCameraSeams();
     installExteriorCameraSeams();
+    installFlightSoundSeams();
     installPluginSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;

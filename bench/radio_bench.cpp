@@ -41,7 +41,7 @@ constexpr std::uint32_t kRate = 22050;
 // Takes what the radio registers and plays, and lets it go.
 class CSilentVoices : public CScopedFlightSoundEngine {
 public:
-    bool atcVoicesOn() const override { return true; }
+    bool isATCSoundEnabled(bool) override { return true; }
     bool createMemorySound(const char*, const void* data, std::int32_t samples, int, std::int32_t) override {
         benchmark::DoNotOptimize(data);
         registered += samples;

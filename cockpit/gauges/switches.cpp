@@ -28,7 +28,7 @@ void playGaugeSound(const StringSB& soundName, CVehicle* vehicle) {
     constexpr int cockpitCategory = 3;
     if (soundName.isEmpty()) return;
     if (gSoundEngine && gSoundEngine->isSoundFilePlaying(soundName.text())) return;
-    if (gFlightSoundEngine) gFlightSoundEngine->playAtObject(soundName.text(), vehicle, cockpitCategory, 0);
+    if (gFlightSoundEngine) gFlightSoundEngine->playObjectSound(soundName.text(), vehicle, cockpitCategory, 0);
 }
 
 void drawGaugeFrame(const CPackedBitmapSet& frames, int index, int x, int y, int right, int bottom) {

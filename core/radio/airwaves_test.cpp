@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sound/testing/flight_sound_testing.h"
 #include "core/sound/testing/wave_files.h"
 #include "platform/testing/temp_folder.h"
 
@@ -75,6 +76,7 @@ protected:
 
     TempFolder folder_;
     ScopedCurrentFolder here_;
+    CScopedFlightSoundEngine sounds_;  // measures the messages' waves
     UserCommRadioFinder previousFinder_;
 };
 

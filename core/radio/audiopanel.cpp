@@ -239,9 +239,9 @@ void CAudioPanelRadio::updateMarkers() {
         if (now == ((before & kind.bit) != 0)) continue;
         if (!gFlightSoundEngine) continue;
         if (now)
-            gFlightSoundEngine->startSetSound(owner, kind.sound, 0);
+            gFlightSoundEngine->playVehicleEffect(owner, kind.sound, 0);
         else
-            gFlightSoundEngine->stopSetSound(owner, kind.sound);
+            gFlightSoundEngine->stopEffect(owner, kind.sound);
     }
 }
 

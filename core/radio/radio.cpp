@@ -663,7 +663,7 @@ const char* appendWaveFragment(const char* name, std::vector<unsigned char>& buf
 }  // namespace
 
 void CRadio::playTransmission(CRadioTransmission& message) {
-    if (!gFlightSoundEngine || !gFlightSoundEngine->atcVoicesOn()) return;
+    if (!gFlightSoundEngine || !gFlightSoundEngine->isATCSoundEnabled()) return;
     soundBuffer_.clear();
     SWaveFragment format;
     char name[256];

@@ -114,7 +114,8 @@ float CRadioTransmission::computeDuration() const {
     float spoken = 0.0f;
     char name[256];
     // A name too long for any file is no file: empty, it counts nothing.
-    for (const char* p = waves.text(); (p = nextWaveName(p, name));) spoken += CFlightSoundEngine::waveSeconds(name);
+    for (const char* p = waves.text(); gFlightSoundEngine && (p = nextWaveName(p, name));)
+        spoken += static_cast<float>(gFlightSoundEngine->getSoundFileDuration(name));
     return std::max(spoken, radioTextReadingTime(text.text()));
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
+#include "core/sound/testing/flight_sound_testing.h"
 #include "core/sound/testing/wave_files.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
@@ -97,6 +98,7 @@ TEST(RadioTransmission, CopiesCarryTheCountedPhrasesOnly) {
 TEST(RadioTransmission, LastsAsLongAsItsWavesOrItsTextsScrolling) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
+    CScopedFlightSoundEngine engine;  // the wave lengths come from the flight engine
     wavetesting::writeFile("sound/cleared.wav", wavetesting::monoWave(8000, 8, 8000));
     wavetesting::writeFile("sound/runway.wav", wavetesting::monoWave(8000, 16, 4000));
     ScopedRadioTextLineWidth width(&hundredPixelsPerCharacterLine);

@@ -939,6 +939,22 @@ void CSituation::assignIdWithSuffix(CWorldObject* owner, CWorldObject* object) {
     object->setIdentifier(id.text());
 }
 
+void CSituation::updateListener(const SPosition& eye, const SPolar& orientation, const SVector& velocity,
+                                CWorldObject* object) {
+    setListener(eye, orientation, velocity, object);
+    if (soundsSuspended) return;
+    CSoundEngine* const sounds = gSoundEngine;
+    sounds->lock();
+    sounds->setListenerLocation(eye.latitude, eye.altitude, eye.longitude.value);
+    sounds->setListenerOrientation(orientation.pitch, orientation.heading, 0.0);
+    sounds->setListenerVelocity(velocity.x, velocity.y, velocity.z);
+    CWorldObjectIter walker(allObjects);
+    while (CWorldObject* each = walker.getItem(true))
+        if (!each->getHolder() && (dynamic_cast<CSimulatedObject*>(each) || each->testGestalt(gestalt::simulated)))
+            each->updateSounds();
+    sounds->unlock();
+}
+
 void CSituation::startObjectSounds() {
     if (!isRunning()) return;
     CWorldObjectIter walker(allObjects);

@@ -272,7 +272,10 @@ public:
     const SPosition& getListenerPosition() const { return listenerPosition; }
     const SPolar& getListenerOrientation() const { return listenerOrientation; }
     const SVector& getListenerVelocity() const { return listenerVelocity; }
-    // The view camera's listener update, once a frame.
+    // The view camera's listener update, once a frame: stored, and unless sounds are
+    // suspended handed to the sound engine under its lock while every simulated object
+    // without a holder updates its sounds, so the mixer never sees half a frame's listener.
+    void updateListener(const SPosition& eye, const SPolar& orientation, const SVector& velocity, CWorldObject* object);
     void setListener(const SPosition& eye, const SPolar& orientation, const SVector& velocity, CWorldObject* object) {
         listenerPosition = eye;
         listenerOrientation = orientation;

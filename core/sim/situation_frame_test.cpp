@@ -8,20 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "core/input/testing/input_testing.h"
-#include "wincore/testing/joystick_manager.h"
 #include "core/base/framestep.h"
 #include "core/input/keys.h"
 #include "core/input/mouse.h"
+#include "core/input/testing/input_testing.h"
+#include "core/math/position.h"
 #include "core/models/camera.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
+#include "core/sound/soundengine.h"
 #include "core/terrain/scene.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
+#include "wincore/testing/joystick_manager.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -631,3 +633,69 @@ TEST_F(SituationFrameTest, TheTwoDimensionalPassDrawsTheViewObjectsCockpit) {
     EXPECT_EQ(user.events, std::vector<std::string>{"draw"});
     EXPECT_EQ(camera.events, std::vector<std::string>{"draw"});
 }
+
+namespace {
+
+std::vector<std::string>* gListenerCalls = nullptr;
+
+// The current engine while it lives, noting what the listener update asks of it.
+class CListenerRecorder : public CSoundEngine {
+public:
+    CListenerRecorder() { gListenerCalls = &calls; }
+    ~CListenerRecorder() override { gListenerCalls = nullptr; }
+    void lock() override { calls.push_back("lock"); }
+    int unlock() override {
+        calls.push_back("unlock");
+        return 1;
+    }
+    void setListenerLocation(double a, double b, double c) override { note("location", a, b, c); }
+    void setListenerOrientation(double a, double b, double c) override { note("orientation", a, b, c); }
+    void setListenerVelocity(double a, double b, double c) override { note("velocity", a, b, c); }
+    std::vector<std::string> calls;
+
+private:
+    void note(const char* what, double a, double b, double c) {
+        calls.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(c));
+    }
+};
+
+class SoundCounter : public Counter {
+public:
+    void updateSounds() override {
+        if (gListenerCalls) gListenerCalls->push_back("update " + std::to_string(tag));
+    }
+    int tag = 0;
+};
+
+TEST_F(SituationFrameTest, TheListenerReachesTheSoundEngineUnderItsLockWithTheFreeObjectsSoundUpdates) {
+    auto* free = new SoundCounter;
+    free->tag = 1;
+    auto* held = new SoundCounter;
+    held->tag = 2;
+    situation->addObject(free);
+    situation->addObject(held);
+    held->setHolder(free);
+    const SPosition eye = makePosition(1000.0, 2000.0, 300.0);
+    const SPolar turned(0.0, 0.25, 1.5);
+    const SVector moving{1.0, 2.0, 3.0};
+    for (const int suspended : {0, 1}) {
+        CListenerRecorder sounds;
+        soundsSuspended = suspended;
+        situation->updateListener(eye, turned, moving, free);
+        EXPECT_TRUE(situation->getListenerPosition().equals(eye)) << "stored whether suspended or not";
+        const std::vector<std::string> expected =
+            suspended ? std::vector<std::string>{}
+                      : std::vector<std::string>{"lock",
+                                                 "location 1000.000000 300.000000 2000.000000",
+                                                 "orientation 0.250000 1.500000 0.000000",
+                                                 "velocity 1.000000 2.000000 3.000000",
+                                                 "update 1",
+                                                 "unlock"};
+        EXPECT_EQ(sounds.calls, expected) << "suspended " << suspended;
+    }
+    soundsSuspended = 0;
+    held->setHolder(nullptr);
+}
+
+}  // namespace

@@ -130,6 +130,8 @@ public:
     // Clears the bits only when all of them are set.
     virtual void clearGestalt(std::uint32_t bits);
     virtual void startSounds() {}
+    // Once a frame, with the sound engine locked and the listener set.
+    virtual void updateSounds() {}
     virtual void stopSounds() {}
     virtual void pauseSounds() {}
     virtual void resumeSounds() {}

@@ -177,7 +177,12 @@ void writeProfileKey(const char* key, const char* text) {
     platform::writePrivateProfileString(profileSection, key, text, profileFile);
 }
 
-float simulationFrameSeconds() { return static_cast<float>(frameStep) / 65536.0f; }
+SFlightSoundServices gFlightServices;
+
+bool simulationRunsNow() { return gFlightServices.simulationRunning && gFlightServices.simulationRunning(); }
+
+// Smooth pitch moves by the simulated time, so it holds still while the simulation does.
+float simulationFrameSeconds() { return simulationRunsNow() ? static_cast<float>(frameStep) / 65536.0f : 0.0f; }
 
 bool isCdHandle(std::uint32_t handle) { return handle != 0 && JEXA::isCdSongHandle(handle); }
 
@@ -549,12 +554,126 @@ bool CJexaSoundEngine::releaseRecording() { return JEXA::releaseCaptureRegion() 
 
 // ---- the flight engine ----
 
+int useVoiceChat = 0;
+
+void setFlightSoundServices(const SFlightSoundServices& services) { gFlightServices = services; }
+const SFlightSoundServices& flightSoundServices() { return gFlightServices; }
+
+namespace {
+
+constexpr double kFeetPerArcsecond = 364560.0 / 3600.0;
+
+struct FlightSwitchKey {
+    const char* key;
+    int CFlightSoundEngine::*value;
+};
+
+constexpr FlightSwitchKey kFlightSwitchKeys[] = {
+    {"useEngineSounds", &CFlightSoundEngine::engineSounds},
+    {"useAircraftSounds", &CFlightSoundEngine::aircraftSounds},
+    {"useCockpitSounds", &CFlightSoundEngine::cockpitSounds},
+    {"useEnvironmentSounds", &CFlightSoundEngine::environmentSounds},
+    {"useATCSounds", &CFlightSoundEngine::atcSounds},
+};
+constexpr const char* kVoiceChatKey = "useVoiceChat";
+
+int readSwitchKey(const char* fileName, const char* section, const char* key, int current) {
+    return static_cast<int>(platform::getPrivateProfileInt(section, key, current, fileName));
+}
+
+void writeSwitchKey(const char* fileName, const char* section, const char* key, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    platform::writePrivateProfileString(section, key, text, fileName);
+}
+
+}  // namespace
+
+std::uint32_t CFlightSoundEngine::placeVoice(std::uint32_t handle, double latitude, double altitude, double longitude) {
+    if (!handle) return 0;
+    const SPosition at = makePosition(latitude, longitude, altitude);
+    const SVector offset = subtractPosition(at, listenerPosition_);
+    JEXA::setSoundLocation(handle, offset.x, offset.y, offset.z, listenerOrigin_);
+    return handle;
+}
+
+std::uint32_t CFlightSoundEngine::playSoundAt(const char* name, double latitude, double altitude, double longitude) {
+    if (!name || !*name) return 0;
+    // Placed before the mixer sees the voice, so it never sounds at the origin.
+    JEXA::Lock guard;
+    const std::uint32_t handle = JEXA::createEffectVoice(name, 0, 0, 0, listenerOrigin_, 0, 0);
+    return placeVoice(handle, latitude, altitude, longitude);
+}
+
+std::uint32_t CFlightSoundEngine::playSound(const char* name) {
+    const std::uint32_t handle = CJexaSoundEngine::playSound(name);
+    if (handle) addSoundFlags(handle, kSoundNonPositional);
+    return handle;
+}
+
+void CFlightSoundEngine::setSoundLocation(std::uint32_t handle, double latitude, double altitude, double longitude) {
+    JEXA::Lock guard;
+    placeVoice(handle, latitude, altitude, longitude);
+}
+
+void CFlightSoundEngine::setListenerLocation(double latitude, double altitude, double longitude) {
+    listenerPosition_ = makePosition(latitude, longitude, altitude);
+    JEXA::Lock guard;
+    listenerOrigin_[0] = latitude * kFeetPerArcsecond;
+    listenerOrigin_[1] = altitude;
+    listenerOrigin_[2] = longitude * kFeetPerArcsecond;
+    JEXA::setListenerPosition(nullptr, listenerOrigin_[0], listenerOrigin_[1], listenerOrigin_[2]);
+}
+
 void CFlightSoundEngine::loadSettings(const char* fileName, const char* section) {
     JEXA::state().defaultFormat = {16, 22050, JEXA::STEREO};
     CJexaSoundEngine::loadSettings(fileName, section);
+    if (!fileName || !section) return;
+    for (const FlightSwitchKey& k : kFlightSwitchKeys)
+        this->*k.value = readSwitchKey(fileName, section, k.key, this->*k.value);
+    useVoiceChat = readSwitchKey(fileName, section, kVoiceChatKey, useVoiceChat);
 }
 
-float CFlightSoundEngine::waveSeconds(const char* name) { return JEXA::getWavDuration(name); }
-void CFlightSoundEngine::startSetSound(const void*, const char*, int) {}
-void CFlightSoundEngine::stopSetSound(const void*, const char*) {}
-void CFlightSoundEngine::playAtObject(const char*, CWorldObject*, int, int) {}
+void CFlightSoundEngine::saveSettings(const char* fileName, const char* section) {
+    CJexaSoundEngine::saveSettings(fileName, section);
+    if (!fileName || !section) return;
+    for (const FlightSwitchKey& k : kFlightSwitchKeys) writeSwitchKey(fileName, section, k.key, this->*k.value);
+    writeSwitchKey(fileName, section, kVoiceChatKey, useVoiceChat);
+}
+
+std::uint32_t CFlightSoundEngine::playCategorySoundAt(const char* name, double latitude, double altitude,
+                                                      double longitude, CWorldObject* object, int category,
+                                                      int positional) {
+    int* const switches[] = {&engineSounds, &aircraftSounds, &cockpitSounds, &environmentSounds, &atcSounds};
+    if (category < kEngineSoundCategory || category > kATCSoundCategory || !*switches[category - 1]) return 0;
+    const SFlightSoundServices& services = gFlightServices;
+    const bool outside = object && services.viewedFromOutside && services.viewedFromOutside(object);
+    const bool current = object && services.currentObject && services.currentObject() == object;
+    if (current && !positional) {
+        if (outside) return 0;
+    } else {
+        if (!positional) return 0;
+        if (category == kCockpitSoundCategory && outside) return 0;
+    }
+    return playSoundAt(name, latitude, altitude, longitude);
+}
+
+std::uint32_t CFlightSoundEngine::playObjectSound(const char* name, CWorldObject* object, int category,
+                                                  int positional) {
+    if (!object) return 0;
+    SPosition at;
+    if (gFlightServices.objectPosition) gFlightServices.objectPosition(object, at);
+    const std::uint32_t handle =
+        playCategorySoundAt(name, at.latitude, at.altitude, at.longitude.value, object, category, positional);
+    if (handle && !positional) addSoundFlags(handle, kSoundNonPositional);
+    return handle;
+}
+
+bool CFlightSoundEngine::categoryOn(int sw, bool raw, bool needsRunning) {
+    if (raw) return sw != 0;
+    if (!sw || getRecordingBuffer()) return false;
+    return !needsRunning || simulationRunsNow();
+}
+
+void CFlightSoundEngine::playVehicleEffect(const void*, const char*, int) {}
+void CFlightSoundEngine::stopEffect(const void*, const char*) {}

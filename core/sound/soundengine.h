@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/math/position.h"
 #include "core/sound/soundobjects.h"
 
 class CWorldObject;
@@ -249,26 +250,80 @@ private:
 // The arguments a sound made from memory must have.
 bool isValidSoundBlock(const char* name, const void* data, std::int32_t sampleCount, int bits, std::int32_t rate);
 
-// The engine the simulator flies with.
+// What the flight engine asks of the simulation above it; the application fills it in. Unset,
+// objects have no place, nothing is current or viewed from outside and the simulation is still.
+struct SFlightSoundServices {
+    bool (*objectPosition)(CWorldObject* object, SPosition& out) = nullptr;
+    CWorldObject* (*currentObject)() = nullptr;
+    // True when the object has a current camera and it is not the cockpit's.
+    bool (*viewedFromOutside)(CWorldObject* object) = nullptr;
+    // True while the situation runs unpaused.
+    bool (*simulationRunning)() = nullptr;
+};
+void setFlightSoundServices(const SFlightSoundServices& services);
+const SFlightSoundServices& flightSoundServices();
+
+// Sound categories of the flight engine's category play operations.
+enum : int {
+    kEngineSoundCategory = 1,
+    kAircraftSoundCategory = 2,
+    kCockpitSoundCategory = 3,
+    kEnvironmentSoundCategory = 4,
+    kATCSoundCategory = 5,
+};
+
+// The engine the simulator flies with. Positions it takes are geodetic, ordered latitude,
+// altitude, longitude (arc-seconds, feet, arc-seconds); voices hold their offset from the
+// listener and follow the listener origin, so the mixer sees listener-relative feet.
 class CFlightSoundEngine : public CJexaSoundEngine {
 public:
-    // 16-bit stereo at 22,050 Hz unless the settings say otherwise.
+    std::uint32_t playSoundAt(const char* name, double latitude, double altitude, double longitude) override;
+    std::uint32_t playSound(const char* name) override;
+    void setSoundLocation(std::uint32_t handle, double latitude, double altitude, double longitude) override;
+    void setListenerLocation(double latitude, double altitude, double longitude) override;
+    // 16-bit stereo at 22,050 Hz unless the settings say otherwise; then the category switches.
     void loadSettings(const char* fileName, const char* section) override;
+    void saveSettings(const char* fileName, const char* section) override;
 
-    // True when radio messages are spoken: the setting, the mute state and the situation
-    // running decide; until those join, never.
-    virtual bool atcVoicesOn() const { return false; }
-    // The length in seconds of a wave file of the "sound" folder, read from its header; 0
-    // when it cannot be read or is no mono PCM wave.
-    static float waveSeconds(const char* name);
-    // A sound of a vehicle's sound set by its four-character name ("outr", "midl", "innr"),
-    // started with a flag and stopped. The vehicle is compared only. Silent until sound sets join.
-    virtual void startSetSound(const void* vehicle, const char* name, int flag);
-    virtual void stopSetSound(const void* vehicle, const char* name);
-    // Starts a sound file at a world object in a sound category (3: the cockpit's), looping
-    // or not; nothing without an object. Silent until the engine plays sounds in the world.
-    virtual void playAtObject(const char* name, CWorldObject* object, int category, int loop);
+    // A sound for a world object, placed at its position; not positional unless asked.
+    virtual std::uint32_t playObjectSound(const char* name, CWorldObject* object, int category, int positional);
+    virtual std::uint32_t playCategorySoundAt(const char* name, double latitude, double altitude, double longitude,
+                                              CWorldObject* object, int category, int positional);
+
+    // Whether a category sounds now. With the raw flag, the switch alone; otherwise also no
+    // voice recording, and for engine, aircraft and ATC sounds a running simulation.
+    bool isEngineSoundEnabled(bool raw = false) { return categoryOn(engineSounds, raw, true); }
+    bool isAircraftSoundEnabled(bool raw = false) { return categoryOn(aircraftSounds, raw, true); }
+    bool isCockpitSoundEnabled(bool raw = false) { return categoryOn(cockpitSounds, raw, false); }
+    bool isEnvironmentSoundEnabled(bool raw = false) { return categoryOn(environmentSounds, raw, false); }
+    // Virtual so that radio tests can speak without a running simulation.
+    virtual bool isATCSoundEnabled(bool raw = false) { return categoryOn(atcSounds, raw, true); }
+
+    // The four-character sounds of a vehicle's set ("outr", "midl", "innr"), started with a
+    // flag and stopped. The vehicle is compared only. Silent until vehicles carry sound sets.
+    virtual void playVehicleEffect(const void* vehicle, const char* name, int flag);
+    virtual void stopEffect(const void* vehicle, const char* name);
+
+    const SPosition& listenerPosition() const { return listenerPosition_; }
+    const double* listenerOrigin() const { return listenerOrigin_; }
+
+    // The switches; the sound options window writes them directly.
+    int engineSounds = 1;
+    int aircraftSounds = 1;
+    int cockpitSounds = 1;
+    int environmentSounds = 1;
+    int atcSounds = 1;
+
+private:
+    bool categoryOn(int sw, bool raw, bool needsRunning);
+    std::uint32_t placeVoice(std::uint32_t handle, double latitude, double altitude, double longitude);
+
+    SPosition listenerPosition_;
+    double listenerOrigin_[3] = {0.0, 0.0, 0.0};
 };
+
+// Saved and loaded with the other switches; nothing else reads it.
+extern int useVoiceChat;
 
 // The current engine: never null, the silent default until a real one is made current.
 extern CSoundEngine* gSoundEngine;

@@ -60,6 +60,8 @@ int readSfxNamePairs(CStream& stream, SfxNamePair* pairs, int capacity, SfxNameP
     if (n < 0) n = 0;
     SfxNamePair dropped;
     for (std::int32_t i = 0; i < n; ++i) {
+        // A count far beyond the file must not keep reading an ended stream.
+        if (i >= capacity && stream.atEnd()) break;
         SfxNamePair& into = i < capacity ? pairs[i] : dropped;
         readSfxNamePair(stream, into);
         if (second && i < capacity) second[i] = into;

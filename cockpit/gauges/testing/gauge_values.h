@@ -59,12 +59,13 @@ public:
     CGaugeSoundRecorder& operator=(const CGaugeSoundRecorder&) = delete;
 
     bool isSoundFilePlaying(const char* name) override { return playing == name; }
-    // Gauges play their clicks at their vehicle in the cockpit category, never looping.
-    void playAtObject(const char* name, CWorldObject* object, int category, int loop) override {
+    // Gauges play their clicks at their vehicle in the cockpit category, not positional.
+    std::uint32_t playObjectSound(const char* name, CWorldObject* object, int category, int positional) override {
         started.push_back(name);
         EXPECT_NE(object, nullptr);
         EXPECT_EQ(category, 3);
-        EXPECT_EQ(loop, 0);
+        EXPECT_EQ(positional, 0);
+        return 0;
     }
     std::string playing;
     std::vector<std::string> started;

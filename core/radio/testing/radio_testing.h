@@ -66,7 +66,7 @@ public:
         std::int32_t rate = 0;
     };
 
-    bool atcVoicesOn() const override { return voicesOn; }
+    bool isATCSoundEnabled(bool) override { return voicesOn; }
     bool createMemorySound(const char* name, const void* data, std::int32_t sampleCount, int bits,
                            std::int32_t rate) override {
         const auto* bytes = static_cast<const unsigned char*>(data);

@@ -73,8 +73,8 @@ std::int32_t turnHeadKnob(Head& head, HeadKnob knob, int which, double from, dou
 // Records the sound-set sounds as "+name" and "-name".
 class CSetSoundRecorder : public CScopedFlightSoundEngine {
 public:
-    void startSetSound(const void*, const char* name, int) override { events.push_back(std::string("+") + name); }
-    void stopSetSound(const void*, const char* name) override { events.push_back(std::string("-") + name); }
+    void playVehicleEffect(const void*, const char* name, int) override { events.push_back(std::string("+") + name); }
+    void stopEffect(const void*, const char* name) override { events.push_back(std::string("-") + name); }
 
     std::vector<std::string> events;
 };
