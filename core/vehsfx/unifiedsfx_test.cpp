@@ -233,6 +233,21 @@ TEST(UnifiedVehicleSfx, ReadsEntriesInFileOrderBindsThemByNumberAndListsTheirNam
     EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "out.wav", "b.wav"}));
 }
 
+TEST(UnifiedVehicleSfx, WithoutEngineEntriesOnlyTheAirplaneSounds) {
+    CRecordingSfxSound sounds;
+    CScriptedSfxEngine one;
+    one.status = kSfxEngineRunning;
+    one.soundSpeed = 0.8f;
+    CScriptedSfxVehicle vehicle;
+    vehicle.engines = {&one};
+    vehicle.step = 0.5;
+    CUnifiedVehicleSfx set(vehicle);
+    readSfxDescription(set, "<ensi>\nrun.wav\n\n<wind>\nwind.wav\n\n");
+    set.bind(SfxCamera{true});
+    for (int i = 0; i < 4; ++i) set.update();
+    for (const std::string& name : sounds.startedNames()) EXPECT_NE(name, "run.wav");
+}
+
 TEST(TurbineSoundSets, TheFactoryMakesEachCodesSetWhenTheEnginesFit) {
     CRecordingSfxSound sounds;
     CScriptedSfxEngine one, two, three;
