@@ -30,6 +30,7 @@ ORDER = [
     "core/propulsion",
     "core/flight",
     "core/radio",
+    "core/vehsfx",
     "core/gps",
     "core/atc",
     "core/net",

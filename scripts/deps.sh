@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # the program: window, sound and input, OpenGL, fonts, speech, Python, zlib
-  libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev
+  libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libespeak-ng-dev espeak-ng
   python3 python3-dev zlib1g-dev
   # a display for the tests that draw
   xvfb xauth

@@ -4,6 +4,12 @@
 - sound/hum440.wav: one second of a 440 Hz hum, 16-bit mono at 22,050 Hz; 440 whole cycles,
   so hum440.klp loops the whole sample without a click.
 - sound/tick8.wav: a short 8-bit mono click at 11,025 Hz; tick8.vol plays it at half volume.
+- the trainer's sound set (world/zylhawk.sfx): its engine loop, a 90 Hz fundamental whose
+  .klp loops one second (90 whole cycles), the start, the spool-down (opening with one copy of
+  the loop, as the set starts it one loop in) and the stop; wind, ground roll, tires, flap
+  motor, stall horn, gyro spin-up and loop, marker tones, the ELT sweep, water, waves, the six
+  rain loops and the Morse elements at 1020 and 1350 Hz. Loops get .klp files.
+- the 36 spoken ident letters and digits ("alpha.wav" .. "nine.wav"), spoken by espeak-ng.
 - music/zylvane.mod: our own 4-channel "M.K." module of 8 orders. Its rows use the effects
   1 (slide up), 3 (tone portamento), 4 (vibrato), A (volume slide), C (set volume),
   D (pattern break) and F (speed and tempo), so the player meets each of them.
@@ -11,7 +17,10 @@
 build_module() is importable: the module reader's fuzz seeds are made with it."""
 import math
 import os
+import random
+import shutil
 import struct
+import subprocess
 import sys
 
 # Amiga periods of the five octaves the module notes are read against.
@@ -130,6 +139,110 @@ def zylvane_patterns():
     return patterns
 
 
+RATE = 22050
+ENGINE_HZ = 90
+
+PHONETICS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine',
+             'alpha', 'bravo', 'charlie', 'delta', 'echo', 'foxtrot', 'golf', 'hotel', 'india',
+             'juliett', 'kilo', 'lima', 'mike', 'november', 'oscar', 'papa', 'quebec', 'romeo',
+             'sierra', 'tango', 'uniform', 'victor', 'whiskey', 'x-ray', 'yankee', 'zulu']
+
+
+def engine_wave(phase):
+    """The piston's timbre at a phase in cycles: a fundamental with falling harmonics."""
+    t = 2 * math.pi * phase
+    return 0.45 * math.sin(t) + 0.25 * math.sin(2 * t) + 0.15 * math.sin(3 * t) + 0.08 * math.sin(5 * t)
+
+
+def swept(freq_at, seconds, shape, level_at=lambda x: 1.0):
+    """A tone whose frequency (Hz) and level follow functions of the time fraction 0..1."""
+    out, phase, n = [], 0.0, int(seconds * RATE)
+    for i in range(n):
+        x = i / n
+        phase += freq_at(x) / RATE
+        out.append(level_at(x) * shape(phase))
+    return out
+
+
+def noise(seconds, level, smooth, seed):
+    """Low-passed white noise; smooth near 1 keeps the low end (rumble), near 0 hiss."""
+    rng = random.Random(seed)
+    out, y = [], 0.0
+    for _ in range(int(seconds * RATE)):
+        y = smooth * y + (1 - smooth) * rng.uniform(-1, 1)
+        out.append(y)
+    peak = max(abs(v) for v in out) or 1.0
+    return [level * v / peak for v in out]
+
+
+def tone(freq, seconds, level=0.5):
+    return [level * math.sin(2 * math.pi * freq * i / RATE) for i in range(int(seconds * RATE))]
+
+
+def keyed(freq, pattern, element):
+    """A marker tone keyed by a pattern of '.', '-' and ' ' (silence), element seconds each."""
+    out = []
+    for mark in pattern:
+        length = {'.': 1, '-': 3, ' ': 1}[mark]
+        part = tone(freq, element * length) if mark != ' ' else [0.0] * int(element * RATE)
+        out += part + [0.0] * int(element * RATE)
+    return out
+
+
+def write_sound(sound_dir, name, samples, loop=False):
+    with open(os.path.join(sound_dir, name), 'wb') as f:
+        f.write(wave_file(samples, RATE, 16))
+    if loop:
+        with open(os.path.join(sound_dir, os.path.splitext(name)[0] + '.klp'), 'w') as f:
+            f.write('1\n0 %d\n' % len(samples))
+
+
+def make_trainer_sounds(sound_dir):
+    loop = [engine_wave(ENGINE_HZ * i / RATE) for i in range(RATE)]  # 90 whole cycles
+    write_sound(sound_dir, 'zh_eng.wav', loop, loop=True)
+    write_sound(sound_dir, 'zh_engx.wav', [0.9 * v for v in loop], loop=True)
+    cranking = swept(lambda x: 12 + 78 * x * x, 2.5, engine_wave, lambda x: 0.4 + 0.6 * x)
+    write_sound(sound_dir, 'zh_start.wav', cranking)
+    fading = swept(lambda x: ENGINE_HZ * (1 - 0.85 * x), 3.0, engine_wave, lambda x: (1 - x) ** 1.5)
+    write_sound(sound_dir, 'zh_spool.wav', loop + fading)
+    write_sound(sound_dir, 'zh_stop.wav', swept(lambda x: 12 * (1 - x) + 4, 1.0, engine_wave, lambda x: 1 - x))
+
+    write_sound(sound_dir, 'wind.wav', noise(2.0, 0.6, 0.6, 1), loop=True)
+    write_sound(sound_dir, 'roll.wav', noise(2.0, 0.7, 0.97, 2), loop=True)
+    for n, freq in ((1, 1900), (2, 2300)):
+        write_sound(sound_dir, 'tire%d.wav' % n,
+                    swept(lambda x, f=freq: f * (1 - 0.3 * x), 0.35, lambda p: math.sin(2 * math.pi * p),
+                          lambda x: (1 - x) * 0.6))
+    write_sound(sound_dir, 'flap.wav', swept(lambda x: 380 + 40 * math.sin(x * 9), 1.5,
+                                              lambda p: 0.3 * math.sin(2 * math.pi * p) + 0.1 * math.sin(6 * math.pi * p)))
+    write_sound(sound_dir, 'stall.wav', tone(2800, 1.0, 0.4), loop=True)
+    write_sound(sound_dir, 'gyrostart.wav', swept(lambda x: 150 + 650 * math.sqrt(x), 3.0,
+                                                   lambda p: 0.25 * math.sin(2 * math.pi * p)))
+    write_sound(sound_dir, 'gyro.wav', tone(800, 1.0, 0.25), loop=True)  # 800 whole cycles
+    write_sound(sound_dir, 'outer.wav', keyed(400, '-', 0.1), loop=True)
+    write_sound(sound_dir, 'middle.wav', keyed(1300, '.-', 0.1), loop=True)
+    write_sound(sound_dir, 'inner.wav', keyed(3000, '.', 0.1), loop=True)
+    write_sound(sound_dir, 'elt.wav', swept(lambda x: 1600 - 900 * x, 0.5, lambda p: 0.4 * math.sin(2 * math.pi * p)),
+                loop=True)
+    write_sound(sound_dir, 'water.wav', [v * (1 - i / RATE) for i, v in enumerate(noise(1.0, 0.8, 0.8, 3))])
+    write_sound(sound_dir, 'waves.wav', [v * (0.6 + 0.4 * math.sin(math.pi * i / RATE)) for i, v in
+                                         enumerate(noise(2.0, 0.6, 0.9, 4))], loop=True)
+    for n, (kind, level) in enumerate((('lit', 0.25), ('med', 0.45), ('hvy', 0.7))):
+        write_sound(sound_dir, 'i-%s-rn.wav' % kind, noise(2.0, level * 0.8, 0.5, 10 + n), loop=True)
+        write_sound(sound_dir, 'e-%s-rn.wav' % kind, noise(2.0, level, 0.3, 20 + n), loop=True)
+    for freq in (1020, 1350):
+        write_sound(sound_dir, '%ddot.wav' % freq, tone(freq, 0.08))
+        write_sound(sound_dir, '%ddash.wav' % freq, tone(freq, 0.24))
+
+
+def make_phonetics(sound_dir):
+    speaker = shutil.which('espeak-ng')
+    if not speaker:
+        sys.exit('make_sounds.py: espeak-ng is needed to speak the ident letters (scripts/deps.sh installs it)')
+    for word in PHONETICS:
+        subprocess.run([speaker, '-w', os.path.join(sound_dir, word + '.wav'), word.replace('-', ' ')], check=True)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: make_sounds.py <program folder>')
@@ -152,6 +265,9 @@ def main():
         f.write(wave_file(tick, tick_rate, 8))
     with open(os.path.join(sound_dir, 'tick8.vol'), 'w') as f:
         f.write('50\n')
+
+    make_trainer_sounds(sound_dir)
+    make_phonetics(sound_dir)
 
     module = build_module('zylvane', zylvane_instruments(), [0, 1, 2, 3, 0, 1, 2, 3], zylvane_patterns())
     with open(os.path.join(music_dir, 'zylvane.mod'), 'wb') as f:

@@ -596,6 +596,31 @@ double CAirplane::estimatedStallSpeed() const {
     return totalWeight_ > 0.0 && factor > 0.0 ? std::sqrt(totalWeight_ / factor) : 0.0;
 }
 
+bool CAirplane::stallWarningLevel(float& out) const {
+    CSubsystem* warning = controls_[CAeroControlAccess::kStallWarning];
+    out = warning ? static_cast<float>(aeroControlAccess().level(warning)) : 0.0f;
+    return out > 0.0f;
+}
+
+bool CAirplane::stallWarningActive(float& out) const {
+    const bool sounding = stallWarningLevel(out);
+    CSubsystem* warning = controls_[CAeroControlAccess::kStallWarning];
+    return sounding && !aeroControlAccess().isOff(warning);
+}
+
+bool CAirplane::gearPosition(float& out) const {
+    out = 0.0f;
+    auto* gear = dynamic_cast<CGearManager*>(gearManager_);
+    if (!gear) return false;
+    out = gear->getPosition();
+    return true;
+}
+
+std::int32_t CAirplane::gearWarningState() const {
+    CSubsystem* warning = controls_[CAeroControlAccess::kGearWarning];
+    return warning ? aeroControlAccess().stateWord(warning) : 0;
+}
+
 bool CAirplane::flapFraction(double& out) const {
     out = flaps_ / (UNITS_PI / 2.0);
     return flaps_ > 0.0;

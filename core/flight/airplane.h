@@ -117,7 +117,14 @@ public:
     // Presets: 0 clean, 1 takeoff, 2 landing, 3 taxi, 4 rollout, 5 slow flight. Animated, the
     // gear moves at once (up clean and in slow flight, else down).
     virtual void configure(int phase);
+    // The stall warning's level, true above 0; active unless the warning reports itself off.
+    virtual bool stallWarningActive(float& out) const;
+    virtual bool stallWarningLevel(float& out) const;
     virtual bool flapFraction(double& out) const;
+    // The gear manager's extension, 0 up to 1 down; false without one.
+    virtual bool gearPosition(float& out) const;
+    // The gear warning's state word, 0 without one.
+    virtual std::int32_t gearWarningState() const;
     virtual void setRudderBiasState(int state) { rudderBiasApplied_ = state * rudderBias_; }
 
     // ---- what the description and the tests read ----

@@ -635,3 +635,33 @@ TEST(Airplane, TheAutopilotKeysAskThePanelAndSetWhatTheyToggle) {
         plane.removeReceiver(&panel);
     }
 }
+
+// What the sound set reads of the warnings: their level and state word through the access,
+// 0 without the subsystems.
+TEST(Airplane, WarningReadsComeFromTheirSubsystemsAndAreZeroWithout) {
+    struct WarningAccess : RecordingAccess {
+        double level(CSubsystem*) override { return 0.75; }
+        bool isOff(CSubsystem*) override { return off; }
+        std::int32_t stateWord(CSubsystem*) override { return 3; }
+        bool off = false;
+    };
+    WarningAccess access;
+    ScopedAccess scoped(&access);
+    float level = -1.0f, gear = -1.0f;
+    CAirplane bare;
+    EXPECT_FALSE(bare.stallWarningLevel(level));
+    EXPECT_EQ(level, 0.0f);
+    EXPECT_FALSE(bare.gearPosition(gear));
+    EXPECT_EQ(gear, 0.0f);
+    EXPECT_EQ(bare.gearWarningState(), 0);
+
+    CAirplane plane;
+    plane.associateSubsystem(fakeControl(CAeroControlAccess::kStallWarning));
+    plane.associateSubsystem(fakeControl(CAeroControlAccess::kGearWarning));
+    EXPECT_TRUE(plane.stallWarningLevel(level));
+    EXPECT_FLOAT_EQ(level, 0.75f);
+    EXPECT_TRUE(plane.stallWarningActive(level));
+    access.off = true;
+    EXPECT_FALSE(plane.stallWarningActive(level));
+    EXPECT_EQ(plane.gearWarningState(), 3);
+}

@@ -58,6 +58,9 @@ public:
     virtual double getRpmFactorAlt() const { return getRpmFactor(); }
     virtual double getSpoolFactor() const { return getRpmFactor(); }
     virtual double getRpmAboveIdleFraction() const { return getRpmFactor() - 1.0; }
+    // The speeds the engine's sounds follow; turbines answer with their turbine speed.
+    virtual bool soundSpeedRatio(float& out) const { return getRpmFraction(out); }
+    virtual bool propSpeedRatio(float& out) const { return getPropRpmFraction(out); }
     virtual void setVehicle(CEngineVehicle* v);
     virtual void attachToModel(CModelManager* manager);
     virtual void setTimeStep(float dt) { timeStep = dt; }

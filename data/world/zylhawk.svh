@@ -38,6 +38,9 @@ N461ZH
 -1.52
 <CEIL> -- service ceiling (ft) --
 14000.0
+<sfxd> -- sound set: single piston engine --
+psen
+zylhawk.sfx
 <chas> -- Chase Camera Spring --
 <bgno> ========== BEGIN OBJECT ==========
 <gain> -- gain: distance, pitch, heading --
