@@ -121,6 +121,10 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CGearManager*>(vehicle->gearManager()) : nullptr;
     }
+    // The gear handle's 'geru' and 'gerd' reach the vehicle's sound set.
+    void playSoundEffect(CSimulatedObject* object, std::uint32_t tag) override {
+        if (auto* vehicle = dynamic_cast<CVehicle*>(object)) vehicle->playVehicleEffect(tag);
+    }
 };
 
 // The program's controls, and the autopilot panel at unit 1 in the airplane's panel slot; the

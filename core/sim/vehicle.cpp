@@ -55,6 +55,8 @@ CVehicle::CVehicle(const char* type) {
 }
 
 CVehicle::~CVehicle() {
+    delete soundSet_;
+    soundSet_ = nullptr;
     deleteParts();
     delete flightPlan_;
     delete aiPilot_;
@@ -354,7 +356,28 @@ int CVehicle::handleTag(const char* tagText, CStream& stream) {
 
 void CVehicle::readFinished() {
     CSimulatedObject::readFinished();
-    // The sound set comes with the sound engine's vehicle sets.
+    if (!soundSetFile_.isEmpty() && !soundSet_)
+        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
+            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
+}
+
+namespace {
+VehicleSoundSetMaker gVehicleSoundSetMaker = nullptr;
+}  // namespace
+
+void setVehicleSoundSetMaker(VehicleSoundSetMaker maker) { gVehicleSoundSetMaker = maker; }
+VehicleSoundSetMaker vehicleSoundSetMaker() { return gVehicleSoundSetMaker; }
+
+void CVehicle::updateSounds() {
+    if (soundSet_) soundSet_->update();
+}
+
+void CVehicle::playVehicleEffect(std::uint32_t tag) {
+    if (soundSet_) soundSet_->playVehicleEffect(tag);
+}
+
+void CVehicle::stopVehicleEffect(std::uint32_t tag) {
+    if (soundSet_) soundSet_->stopEffect(tag);
 }
 
 int CVehicle::loadPartFile(int index, const char* fileName) {
@@ -511,6 +534,11 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
     copySimulatedFrom(other);
     std::memcpy(soundSetCode_, other.soundSetCode_, sizeof soundSetCode_);
     soundSetFile_ = other.soundSetFile_;
+    delete soundSet_;
+    soundSet_ = nullptr;
+    if (other.soundSet_)
+        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
+            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
     cockpitToggleRequest_ = other.cockpitToggleRequest_;
     panelToggleRequest_ = other.panelToggleRequest_;
     magneticVariation_ = other.magneticVariation_;
@@ -599,10 +627,12 @@ void CVehicle::Prepare() {
 }
 
 void CVehicle::stopSounds() {
+    if (soundSet_) soundSet_->silence();
     if (wheelManager_) wheelManager_->stopSounds();
 }
 
 void CVehicle::resumeSounds() {
+    if (soundSet_) soundSet_->resume();
     if (wheelManager_) wheelManager_->resumeSounds();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/sim/simobject.h"
+#include "core/sim/vehiclesoundset.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
@@ -84,6 +85,11 @@ public:
     // The wheels let their voices go on stop and restart their loops on start or resume.
     void stopSounds() override;
     void startSounds() override { resumeSounds(); }
+    // The sound set's frame, and its effects by four-character tag ('geru', 'gerd', markers).
+    void updateSounds() override;
+    virtual void playVehicleEffect(std::uint32_t tag);
+    virtual void stopVehicleEffect(std::uint32_t tag);
+    CVehicleSoundSet* soundSet() const { return soundSet_; }
     void resumeSounds() override;
     void markState2() override;
     void afterPrepare() override;
@@ -261,6 +267,7 @@ protected:
     CVehiclePart* radioManager_ = nullptr;
     CVehiclePart* slopeWind_ = nullptr;
     StringSB soundSetFile_;
+    CVehicleSoundSet* soundSet_ = nullptr;
     char soundSetCode_[5] = {};
     std::int32_t cockpitToggleRequest_ = 0;
     std::int32_t panelToggleRequest_ = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/base/stream.h"
 #include "core/input/testing/input_testing.h"
@@ -650,3 +651,61 @@ TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpit
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordedSoundSet : CVehicleSoundSet {
+    static inline std::vector<std::string> events;
+    void update() override { events.push_back("update"); }
+    void activate() override { events.push_back("activate"); }
+    void silence() override { events.push_back("silence"); }
+    void resume() override { events.push_back("resume"); }
+    void bind(bool) override {}
+    void viewChanged(bool) override {}
+    void unbind() override {}
+    void listFiles(StringList&) override {}
+    void playVehicleEffect(std::uint32_t tag) override { events.push_back("effect " + std::to_string(tag)); }
+    void stopEffect(std::uint32_t) override {}
+    ~RecordedSoundSet() override { events.push_back("deleted"); }
+};
+
+struct ScopedSoundSetMaker {
+    explicit ScopedSoundSetMaker(VehicleSoundSetMaker maker) : previous(vehicleSoundSetMaker()) {
+        setVehicleSoundSetMaker(maker);
+    }
+    ~ScopedSoundSetMaker() { setVehicleSoundSetMaker(previous); }
+    VehicleSoundSetMaker previous;
+};
+
+}  // namespace
+
+// A vehicle naming a sound set makes it once read, runs it with the frame's sound pass,
+// silences and resumes it with its sounds, and deletes it with itself.
+TEST(Vehicle, MakesItsSoundSetOnceReadAndDrivesIt) {
+    RecordedSoundSet::events.clear();
+    static std::string madeWith;
+    ScopedSoundSetMaker scoped([](CVehicle&, std::uint32_t code, const char* file) -> CVehicleSoundSet* {
+        char text[5];
+        tagToString(code, text);
+        madeWith = std::string(text) + " " + file;
+        return new RecordedSoundSet;
+    });
+    {
+        CVehicle silent("plan");
+        readFromText(silent, "<bgno>\n<maxM>\n71.5\n<endo>\n", "sveh");
+        EXPECT_EQ(silent.soundSet(), nullptr);
+    }
+    {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, "<bgno>\n<sfxd>\npsen\nhawk.sfx\n<endo>\n", "sveh");
+        ASSERT_NE(vehicle.soundSet(), nullptr);
+        EXPECT_EQ(madeWith, "psen hawk.sfx");
+        vehicle.updateSounds();
+        vehicle.stopSounds();
+        vehicle.resumeSounds();
+        vehicle.playVehicleEffect(makeTag("geru"));
+    }
+    EXPECT_EQ(RecordedSoundSet::events,
+              (std::vector<std::string>{"update", "silence", "resume", "effect " + std::to_string(makeTag("geru")),
+                                        "deleted"}));
+}

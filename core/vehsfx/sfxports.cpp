@@ -26,15 +26,22 @@ CSfxSound* setSfxSound(CSfxSound* port) {
     return previous;
 }
 
-// Until the flight engine places voices in the world, a positional voice plays unplaced.
-std::uint32_t CSfxSound::playCategorySoundAt(const char* name, const SPosition&, const void* object, int category,
-                                             int positional) {
-    return playObjectSound(name, object, category, positional);
+// The key the sets hand over is the vehicle as a CWorldObject (see CSfxVehicle::soundObject).
+static CWorldObject* sfxWorldObject(const void* object) {
+    return const_cast<CWorldObject*>(static_cast<const CWorldObject*>(object));
 }
-std::uint32_t CSfxSound::playObjectSound(const char* name, const void*, int category, int) {
+
+std::uint32_t CSfxSound::playCategorySoundAt(const char* name, const SPosition& at, const void* object, int category,
+                                             int positional) {
     CFlightSoundEngine* e = flightEngineForSfx();
-    if (!e || !name || !*name || !e->isSfxCategoryEnabled(category)) return 0;
-    return e->playSound(name);
+    if (!e || !name || !*name) return 0;
+    return e->playCategorySoundAt(name, at.latitude, at.altitude, at.longitude.value, sfxWorldObject(object), category,
+                                  positional);
+}
+std::uint32_t CSfxSound::playObjectSound(const char* name, const void* object, int category, int positional) {
+    CFlightSoundEngine* e = flightEngineForSfx();
+    if (!e || !name || !*name) return 0;
+    return e->playObjectSound(name, sfxWorldObject(object), category, positional);
 }
 bool CSfxSound::isSoundPlaying(std::uint32_t h) { return h && flightEngineForSfx() && flightEngineForSfx()->isSoundPlaying(h); }
 void CSfxSound::stopSound(std::uint32_t h) {
@@ -44,7 +51,9 @@ bool CSfxSound::preloadSound(const char* name) { return flightEngineForSfx() && 
 bool CSfxSound::unloadSound(const char* name, int stop) {
     return flightEngineForSfx() && flightEngineForSfx()->unloadSound(name, stop);
 }
-void CSfxSound::setSoundLocation(std::uint32_t, const SPosition&) {}
+void CSfxSound::setSoundLocation(std::uint32_t h, const SPosition& at) {
+    if (flightEngineForSfx()) flightEngineForSfx()->setSoundLocation(h, at.latitude, at.altitude, at.longitude.value);
+}
 void CSfxSound::setSoundVelocity(std::uint32_t h, const SVector& v) {
     if (flightEngineForSfx()) flightEngineForSfx()->setSoundVelocity(h, v.x, v.y, v.z);
 }
@@ -99,9 +108,9 @@ void CSfxSound::lock() {
 void CSfxSound::unlock() {
     if (flightEngineForSfx()) flightEngineForSfx()->unlock();
 }
-bool CSfxSound::isEngineSoundEnabled() { return flightEngineForSfx() && flightEngineForSfx()->isSfxCategoryEnabled(1); }
-bool CSfxSound::isAircraftSoundEnabled() { return flightEngineForSfx() && flightEngineForSfx()->isSfxCategoryEnabled(2); }
-bool CSfxSound::isCockpitSoundEnabled() { return flightEngineForSfx() && flightEngineForSfx()->isSfxCategoryEnabled(3); }
+bool CSfxSound::isEngineSoundEnabled() { return flightEngineForSfx() && flightEngineForSfx()->isEngineSoundEnabled(); }
+bool CSfxSound::isAircraftSoundEnabled() { return flightEngineForSfx() && flightEngineForSfx()->isAircraftSoundEnabled(); }
+bool CSfxSound::isCockpitSoundEnabled() { return flightEngineForSfx() && flightEngineForSfx()->isCockpitSoundEnabled(); }
 bool CSfxSound::isEnvironmentSoundEnabled() {
-    return flightEngineForSfx() && flightEngineForSfx()->isSfxCategoryEnabled(4);
+    return flightEngineForSfx() && flightEngineForSfx()->isEnvironmentSoundEnabled();
 }

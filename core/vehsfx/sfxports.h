@@ -1,7 +1,8 @@
 // What the vehicle sound sets reach outside themselves. The sets read their vehicle and its
 // engines through CSfxVehicle and CSfxEngine (the vehicle side implements them over its own
 // parts, so the sets stay testable without a flying vehicle), and play through CSfxSound,
-// whose default forwards to the flight sound engine.
+// whose default forwards to the flight sound engine: categories, switches and geodetic
+// positions are the engine's.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -112,8 +113,8 @@ public:
     virtual void radios(SfxRadios& out) const { out = SfxRadios(); }
     // Seconds since the last frame.
     virtual double frameStep() const { return 0.0; }
-    // The key the sound engine keeps for the voices of this vehicle.
-    virtual const void* soundObject() const { return this; }
+    // The vehicle as the sound engine's CWorldObject (its voices follow it), null for none.
+    virtual const void* soundObject() const { return nullptr; }
 };
 
 // The sound engine operations the sets use.

@@ -1,0 +1,59 @@
+// A real vehicle's sound set: reads the vehicle for its set and answers the vehicle's calls.
+// The program installs makeVehicleSoundSet as the vehicles' maker.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/sim/vehiclesoundset.h"
+#include "core/vehsfx/sfxports.h"
+
+class CEngine;
+class CVehicleSfx;
+
+// Makes the set of the code for the vehicle and reads it from "world\<file>" (empty names
+// when the file does not open); null when the code gives no set.
+CVehicleSoundSet* makeVehicleSoundSet(CVehicle& vehicle, std::uint32_t code, const char* fileName);
+
+class CVehicleSfxLink : public CVehicleSoundSet, public CSfxVehicle {
+public:
+    explicit CVehicleSfxLink(CVehicle& vehicle);
+    ~CVehicleSfxLink() override;
+    // Takes the set, made over this link.
+    void adopt(CVehicleSfx* set);
+    CVehicleSfx* set() const { return set_.get(); }
+
+    // ---- the vehicle's calls ----
+    void update() override;
+    void activate() override;
+    void silence() override;
+    void resume() override;
+    void bind(bool interiorCamera) override;
+    void viewChanged(bool interiorCamera) override;
+    void unbind() override;
+    void listFiles(StringList& list) override;
+    void playVehicleEffect(std::uint32_t tag) override;
+    void stopEffect(std::uint32_t tag) override;
+
+    // ---- the set's reads ----
+    SPosition position() const override;
+    SVector velocity() const override;
+    SPosition positionOfBodyPoint(const SVector& r) const override;
+    int groundContactState() const override;
+    bool isCurrentObject() const override;
+    bool isAirVehicle() const override;
+    bool isAirplane() const override;
+    double flapFraction() const override;
+    double gearFraction() const override;
+    bool gearWarning() const override;
+    bool stallWarning(float& level) const override;
+    int engineCount() const override;
+    CSfxEngine* engine(int number) const override;
+    double frameStep() const override;
+    const void* soundObject() const override;
+
+private:
+    CVehicle& vehicle_;
+    std::unique_ptr<CVehicleSfx> set_;
+    std::vector<std::unique_ptr<CSfxEngine>> engines_;
+};
