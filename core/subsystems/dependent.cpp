@@ -35,6 +35,18 @@ constexpr SWireKindTag kWireKindTags[] = {
     {makeTag("nvrt"), hardware::INVERTER},
 };
 
+// Sets a flag for the length of a scope, also when a fatal report leaves by throwing.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
 void readMessage(CEventHandler* holder, CStream& stream, EventMessage*& slot) {
     EventMessage::readSpec(holder, stream, slot);
 }
@@ -463,8 +475,22 @@ void CDependent::updateActivity() {
 }
 
 void CDependent::notifyDependents() {
-    // By index: a dependent's update may not change this list, but a copy is cheap to avoid.
-    for (std::size_t i = 0; i < dependents_.size(); ++i) dependents_[i]->updateActivity();
+    // A change that comes back here while the dependents are still being told is told again
+    // from this level, not from deeper in the stack; a loop that never settles stops after a
+    // few passes.
+    if (notifying_) {
+        renotify_ = true;
+        return;
+    }
+    constexpr int kMostPasses = 8;
+    const ScopedFlag notifying(notifying_);
+    int passes = 0;
+    do {
+        renotify_ = false;
+        // By index: a dependent's update may not change this list, but a copy is cheap to avoid.
+        for (std::size_t i = 0; i < dependents_.size(); ++i) dependents_[i]->updateActivity();
+    } while (renotify_ && ++passes < kMostPasses);
+    renotify_ = false;
 }
 
 std::int32_t CDependent::evaluateGate() {
@@ -644,18 +670,29 @@ void CDependent::addFallProxy(EventMessage* message) {
     if (message) fallProxies_.push_back(message);
 }
 
-void CDependent::sendRiseProxies() {
-    for (EventMessage* message : riseProxies_) {
+namespace {
+
+void sendProxies(const std::vector<EventMessage*>& messages) {
+    for (EventMessage* message : messages) {
         message->readOnly = 1;
         message->request(kMessageSetData);
     }
 }
 
+}  // namespace
+
+// A proxy that changes this node again while its proxies are going out sets the state but
+// sends nothing more: otherwise a node that switches itself off would flip forever.
+void CDependent::sendRiseProxies() {
+    if (sendingProxies_) return;
+    const ScopedFlag sending(sendingProxies_);
+    sendProxies(riseProxies_);
+}
+
 void CDependent::sendFallProxies() {
-    for (EventMessage* message : fallProxies_) {
-        message->readOnly = 1;
-        message->request(kMessageSetData);
-    }
+    if (sendingProxies_) return;
+    const ScopedFlag sending(sendingProxies_);
+    sendProxies(fallProxies_);
 }
 
 void CDependent::refreshFromPoll() {

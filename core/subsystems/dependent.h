@@ -113,6 +113,11 @@ protected:
     std::int32_t active_ = 0;
     std::int32_t latchedActive_ = 0;
     std::int32_t gateDepth_ = 0;
+    // Guards against wiring that feeds back on itself (a proxy that turns its own node off, an
+    // inverted loop of wires): such a loop would otherwise recurse until the stack runs out.
+    bool notifying_ = false;
+    bool renotify_ = false;
+    bool sendingProxies_ = false;
     std::int32_t powerDepth_ = 0;
     std::int32_t voltageVisit_ = 0;
     std::int32_t loadPass_ = 0;

@@ -101,6 +101,37 @@ TEST_F(SystemsTest, GatesCombineTheWiredNodes) {
     }
 }
 
+// A set of a node's state, as a proxy message of a description.
+std::string stateProxy(const char* tag, const char* unitId, int state) {
+    return std::string("<") + tag + ">\n<bgno>\n<conn>\n'" + unitId + "'\n<type>\nINT," + std::to_string(state) +
+           "\n<dtag>\n'st8t'\n<endo>\n";
+}
+
+TEST_F(SystemsTest, WiringThatFeedsBackOnItselfSettles) {
+    // A node whose rise turns it off and whose fall turns it on again.
+    load(systemsEntry("dpnd", "m", "<unId>\nmstr\n<st8t>\n0\n" + stateProxy("pxy1", "mstr", 0) +
+                                       stateProxy("pxy0", "mstr", 1)));
+    // Once the proxies know where their node is, nothing slows the loop down.
+    for (int state : {1, 0, 1, 0}) {
+        setState("mstr", state);
+        EXPECT_EQ(node("mstr")->isActive(), node("mstr")->getState());
+    }
+
+    // The same through two nodes, with a light wired to one of them and to the other's opposite.
+    systems.releaseSubsystems();
+    load(systemsEntry("dpnd", "a", "<unId>\nnoda\n<st8t>\n0\n" + stateProxy("pxy1", "nodb", 1) +
+                                       stateProxy("pxy0", "nodb", 0)) +
+         systemsEntry("dpnd", "b", "<unId>\nnodb\n<st8t>\n0\n" + stateProxy("pxy1", "noda", 0) +
+                                       stateProxy("pxy0", "noda", 1)) +
+         systemsEntry("dpnd", "l", "<unId>\nlite\n<swch>\nnoda\n<eBus>\n~nodb\n<_AND>\n"));
+    for (int state : {1, 0, 1, 0}) {
+        setState("noda", state);
+        for (const char* unitId : {"noda", "nodb"})
+            EXPECT_EQ(node(unitId)->isActive(), node(unitId)->getState()) << unitId;
+        EXPECT_EQ(node("lite")->isActive(), node("noda")->isActive() && !node("nodb")->isActive());
+    }
+}
+
 TEST_F(SystemsTest, AnExcludedWireStillLinksTheNodes) {
     load(kMaster + kSystemsBus + systemsEntry("dpnd", "l", "<unId>\nlite\n<swch>\n:mstr\n<eBus>\nbus1\n"));
     const auto& below = node("mstr")->dependents();
