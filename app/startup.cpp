@@ -480,8 +480,10 @@ void shutDown() {
     stopStep(kJoysticksStep, "stopJoysticks", [] { Joystick::joystickManager->stop(); });
     stopStep(kDesktopInputStep, "unloadUIFonts", [] {
         setRadioTextLineWidth(nullptr);
+        // With the windows still open: they keep their places in the settings as they go, and
+        // they read their theme and fonts until then.
+        deleteDesktop();
         if (startStepRan(kUIFontsStep)) unloadUIFonts();
-        deleteDesktop();  // with the windows still open
         setWindowSettingsAccess(nullptr, nullptr);
     });
     stopStep(kModelBufferStep, "freeModelWorkBuffer", [] {

@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -238,6 +239,7 @@ int startUpAndShutDownInOrder() {
         ++failures;
     }
     steps.clear();
+    openAlert("Still open when the program ends");  // its window is taken down with the desktop
     quitRequested = 1;  // as quitting from the intro does
     shellLoop();
     shutDown();
