@@ -559,8 +559,15 @@ void CTableList::draw() {
                 const STextPart* text = cellHere ? cellHere->textPart(nullptr) : nullptr;
                 const std::optional<std::string>& shown = text && text->text ? text->text : column.defaultText;
                 if (shown && !shown->empty()) {
+                    // The text's line sits its spacing higher and may reach past the row (above
+                    // the band too, for the first row); a glyph the clip cuts is not drawn at
+                    // all, so the text's box takes in its whole line.
+                    const int textTop = y + (h - textHeight) / 2 - lineShift;
+                    clipTop = std::max(keep[1], originY + std::min(y, textTop));
+                    clipBottom = std::min(
+                        {keep[3], originY + std::max(y + h, textTop + textHeight) - 1, originY + areaBottom - 1});
                     setColor(ink->index());
-                    drawText(x + column.textOffset + shift, y + (h - textHeight) / 2 - lineShift, shown->c_str());
+                    drawText(x + column.textOffset + shift, textTop, shown->c_str());
                 }
             }
             x += w;

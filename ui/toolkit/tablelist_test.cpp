@@ -428,6 +428,32 @@ TEST(TableListTheme, RowsStartBelowTheTopBorderAndClicksAboveThemDoNothing) {
     holder.removeEventNotice(&recorder);
 }
 
+// The program's font stands its line a pixel above a 12-pixel row: the first row's text still
+// shows below the top border, and the border keeps its art.
+TEST(TableListTheme, TheFirstRowsTextShowsThoughItsLineStartsAboveTheRow) {
+    ScopedWidgetTheme theme("WIDGET List\nCOLOR TEXT 0 0 128 0\nBITMAP TOP UI\\Themes\\p\\top.PBM\nWIDGETEND\n");
+    ScopedWidgetTheme::piece("top.PBM", 4, 3, {9});
+    ASSERT_TRUE(theme.load());
+    CContainer holder;
+    holder.addTo(nullptr, makeTag("hold"));
+    holder.setSize(320, 200);
+    auto* list = new CTableList;
+    list->addTo(&holder, makeTag("list"));
+    list->setSize(200, 60);
+    list->setFont(&theme.font);
+    list->addColumn(-1, nullptr);
+    list->addRow(-1);
+    list->setCellText(0, 0, "Default HALF");
+    theme.clear();
+    list->redraw();
+    int inkInRow = 0, inkInBorder = 0;
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 16; ++y)
+            (y < 3 ? inkInBorder : inkInRow) += theme.pixel(list->absX() + x, list->absY() + y) == kInkNavy;
+    EXPECT_GT(inkInRow, 20);
+    EXPECT_EQ(inkInBorder, 0);
+}
+
 // A template's list of thirty rows with its vertical bar, in the program's theme: the bar
 // shows its art over the rows, and a click on its track scrolls them, whichever of 'size'
 // and 'vscr' the template gives first.
