@@ -2,11 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "core/base/stream.h"
+#include "core/base/testing/streamtext.h"
+#include "core/flight/airplane.h"
+#include "core/object/registry.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/propulsion/pistonengine.h"
+#include "core/radio/adf.h"
+#include "core/radio/audiopanel.h"
+#include "core/radio/commradio.h"
+#include "core/radio/navradio.h"
+#include "core/radio/testing/radio_vehicle.h"
+#include "core/radio/vehicleradios.h"
+#include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
+#include "core/subsystems/dependent.h"
+#include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/systems.h"
 #include "core/vehsfx/testing/sfx_testing.h"
 #include "core/vehsfx/vehsfx.h"
 
@@ -16,6 +36,12 @@ struct ScopedVehicleSfxMaker {
     ScopedVehicleSfxMaker() : previous(vehicleSoundSetMaker()) { setVehicleSoundSetMaker(&makeVehicleSoundSet); }
     ~ScopedVehicleSfxMaker() { setVehicleSoundSetMaker(previous); }
     VehicleSoundSetMaker previous;
+};
+
+struct ScopedCurrentObject {
+    explicit ScopedCurrentObject(CWorldObject* object) : previous(gCurrentObject) { gCurrentObject = object; }
+    ~ScopedCurrentObject() { gCurrentObject = previous; }
+    CWorldObject* previous;
 };
 
 // A ground vehicle gets the base set, reads what the link gives of it, and plays its
@@ -39,6 +65,206 @@ TEST(VehicleSfxLink, AVehicleReadingItsDescriptionGetsADrivenSet) {
     vehicle.updateSounds();  // no names: nothing plays, nothing breaks
     gCurrentObject = previous;
     EXPECT_TRUE(sound.started.empty());
+}
+
+// Stands in for the emergency locator: transmits while told to.
+class CStandInLocator : public CDependent {
+public:
+    CStandInLocator() : CDependent(makeTag("tElt")) { unitId_ = makeTag("elts"); }
+    void transmit(bool on) { indication_ = on ? 1.0f : 0.0f; }
+};
+
+// An airplane whose touchdown the test sets up: the load at contact and the ground.
+class CLinkTestPlane : public CAirplane {
+public:
+    void touchDownWith(double loadFactor, int contact, int ground) {
+        totalMass_ = 70.0;
+        totalWeight_ = totalMass_ * kGravity;
+        gravityForce_ = SVector(0.0, -totalWeight_, 0.0);
+        accelerationBody_ = SVector(0.0, (loadFactor - 1.0) * kGravity, 0.0);
+        groundContact_ = contact;
+        groundType_ = ground;
+    }
+};
+
+CVehiclePart* makeLinkTestPart(std::uint32_t tag, CVehicle& vehicle) {
+    if (tag == makeTag("engm")) return new CEngineManager(&vehicle);
+    return makeRadioTestPart(tag, vehicle);
+}
+
+std::string subsystemEntry(const char* tag, const std::string& body) {
+    return std::string("<subs>\n") + tag + "\n<bgno>\n" + body + "<endo>\n";
+}
+
+// The trainer's parts as far as its sound set reads them: one engine, the battery master,
+// flaps with three notches, a locator, the audio panel and its radios.
+const std::string kPlaneText =
+    "<bgno>\n<sfxd>\npsen\nlink.sfx\n<posG>\n3.8\n<negG>\n-1.52\n"
+    "<engm>\n<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n"
+    "<elec>\nzylh\n<bgno>\n" +
+    subsystemEntry("dpnd", "<unId>\nmstr\n<hwId>\nSWITCH\n<st8t>\n0\n") +
+    subsystemEntry("flap", "<flpP>\n4\n0\n10\n20\n30\n") + subsystemEntry("tElt", "") +
+    subsystemEntry("adio", "<unId>\nadio\n<uNum>\n1\n") + subsystemEntry("comm", "<unId>\ncomm\n<uNum>\n1\n") +
+    subsystemEntry("comm", "<unId>\ncomm\n<uNum>\n2\n") + subsystemEntry("navi", "<unId>\nnavi\n<uNum>\n1\n") +
+    subsystemEntry("adfr", "<unId>\nadfr\n<uNum>\n1\n") +
+    "<endo>\n<rdmn>\n<bgno>\n<rdio>\nadio\n1\n<rdio>\ncomm\n1\n<rdio>\ncomm\n2\n<rdio>\nnavi\n1\n<rdio>\nadfr\n1\n"
+    "<endo>\n<endo>\n";
+
+// The set's description: the trainer's own lines for the sounds the links drive.
+const char* kLinkSfx =
+    "<bgno>\n<tire>\n1\ntire1.wav\n\n<flap>\n3\nnotch1.wav\n\nnotch2.wav\n\nnotch3.wav\n\n"
+    "<gyro>\ngyrostart.wav\ngyro.wav\n<elt_>\nelt.wav\n<outr>\nouter.wav\n<midl>\nmiddle.wav\n<innr>\ninner.wav\n"
+    "<gmsg>\n<bgno>\n<grou>\nmstr\n<endo>\n<endo>\n";
+
+class VehicleSfxLinkPlane : public ::testing::Test {
+protected:
+    VehicleSfxLinkPlane() {
+        registry.registry().registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
+        std::filesystem::create_directories("world");
+        std::ofstream("world/link.sfx", std::ios::binary) << kLinkSfx;
+        readFromText(plane, kPlaneText, "sveh");
+        link = dynamic_cast<CVehicleSfxLink*>(plane.soundSet());
+    }
+
+    template <class T>
+    T* subsystem() {
+        auto* systems = dynamic_cast<CSystems*>(plane.systems()->eventHandler());
+        for (CSubsystem* each : systems->subsystems())
+            if (auto* found = dynamic_cast<T*>(each)) return found;
+        return nullptr;
+    }
+    CDependent* master() {
+        auto* systems = dynamic_cast<CSystems*>(plane.systems()->eventHandler());
+        for (CSubsystem* each : systems->subsystems())
+            if (each->unitId() == makeTag("mstr")) return dynamic_cast<CDependent*>(each);
+        return nullptr;
+    }
+    void frame() { plane.updateSounds(); }
+
+    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
+                                     {"flap", &newObjectAs<CSubsystem, CFlapControl>},
+                                     {"tElt", &newObjectAs<CSubsystem, CStandInLocator>},
+                                     {"adio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
+                                     {"comm", &newObjectAs<CSubsystem, CCommRadio>},
+                                     {"navi", &newObjectAs<CSubsystem, CNavRadio>},
+                                     {"adfr", &newObjectAs<CSubsystem, CAutoDirectionFinder>}};
+    ScopedVehiclePartMaker parts{&makeLinkTestPart};
+    ScopedVehicleSfxMaker maker;
+    CRecordingSfxSound sound;
+    CLinkTestPlane plane;
+    ScopedCurrentObject current{&plane};
+    CVehicleSfxLink* link = nullptr;
+};
+
+// The gyro follows the battery master: silent while it is off, spinning up when it goes on,
+// then running; after unbinding nothing is read any more.
+TEST_F(VehicleSfxLinkPlane, TheGyroSpinsUpWhenTheMasterGoesOn) {
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(master(), nullptr);
+    link->bind(true);
+    int state = -1;
+    ASSERT_TRUE(link->powerState(state));
+    EXPECT_EQ(state, 0);
+    frame();
+    EXPECT_EQ(sound.lastNamed("gyrostart.wav"), nullptr);
+
+    master()->setState(1);
+    frame();
+    ASSERT_NE(sound.lastNamed("gyrostart.wav"), nullptr);
+    sound.endVoice(sound.started.back());
+    frame();
+    ASSERT_NE(sound.lastNamed("gyro.wav"), nullptr);
+    EXPECT_TRUE(sound.lastNamed("gyro.wav")->playing);
+
+    master()->setState(0);
+    frame();
+    EXPECT_FALSE(sound.lastNamed("gyro.wav")->playing);
+
+    link->unbind();
+    EXPECT_FALSE(link->powerState(state));
+}
+
+// The flap control answers its default request: two notches down play the second pair.
+TEST_F(VehicleSfxLinkPlane, FlapsMovedTwoNotchesPlayTheSecondPair) {
+    ASSERT_NE(link, nullptr);
+    CFlapControl* flaps = subsystem<CFlapControl>();
+    ASSERT_NE(flaps, nullptr);
+    flaps->setState(1);
+    link->bind(true);
+    double indication = -1.0, selected = -1.0;
+    ASSERT_TRUE(link->flapControl(indication, selected));
+    EXPECT_EQ(selected, 0.0);
+    flaps->setDetent(2);
+    float step = 10.0f;
+    flaps->poll(step);
+    ASSERT_TRUE(link->flapControl(indication, selected));
+    EXPECT_EQ(selected, 2.0);
+    EXPECT_NE(indication, 0.0);
+    frame();
+    ASSERT_FALSE(sound.started.empty());
+    EXPECT_EQ(sound.startedNames().back(), "notch2.wav");
+}
+
+// The locator sounds only while it transmits and COM 1, selected on the audio panel, is on
+// 121.5 MHz.
+TEST_F(VehicleSfxLinkPlane, TheLocatorIsHeardOnlyOnTheGuardFrequency) {
+    ASSERT_NE(link, nullptr);
+    CStandInLocator* locator = subsystem<CStandInLocator>();
+    ASSERT_NE(locator, nullptr);
+    link->bind(true);
+    auto* com1 = dynamic_cast<CCommRadio*>(findRadioByKind(&plane, radiokind::kCom, 1));
+    ASSERT_NE(com1, nullptr);
+    auto* panel = dynamic_cast<CAudioPanelRadio*>(findRadioByKind(&plane, radiokind::kAudioPanel, 1));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isComSelected(1));
+
+    struct Case {
+        double mhz;
+        bool transmitting;
+        bool heard;
+    };
+    for (const Case& c : {Case{121.5, false, false}, Case{118.3, true, false}, Case{121.5, true, true}}) {
+        sound.started.clear();
+        com1->setActiveFrequency(CFreq(c.mhz, 1));
+        locator->transmit(c.transmitting);
+        frame();
+        SfxTestVoice* tone = sound.lastNamed("elt.wav");
+        EXPECT_EQ(tone != nullptr && tone->playing, c.heard) << c.mhz << " " << c.transmitting;
+    }
+    SfxRadios radios;
+    link->radios(radios);
+    EXPECT_TRUE(radios.audioPanel);
+    EXPECT_TRUE(radios.com1OnGuard);
+    EXPECT_FALSE(radios.com2OnGuard);
+    EXPECT_TRUE(radios.nav1.present);
+    EXPECT_FALSE(radios.nav2.present);
+}
+
+// The touchdown's load factor against the description's posG and negG; water splashes.
+TEST_F(VehicleSfxLinkPlane, TouchdownsWithinTheLoadLimitsSoundAndWaterSplashes) {
+    ASSERT_NE(link, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<float>(link->positiveLoadLimit()), 3.8f);
+    EXPECT_FLOAT_EQ(static_cast<float>(link->negativeLoadLimit()), -1.52f);
+    struct Case {
+        double n;
+        int ground;
+        const char* heard;  // null: silent
+    };
+    for (const Case& c : {Case{1.0, 0, "tire1.wav"}, Case{3.5, 0, "tire1.wav"}, Case{4.2, 0, nullptr},
+                          Case{-2.0, 0, nullptr}, Case{1.0, 8, "water.wav"}}) {
+        sound.started.clear();
+        plane.touchDownWith(c.n, 0, c.ground);
+        frame();  // airborne
+        plane.touchDownWith(c.n, 2, c.ground);
+        EXPECT_NEAR(link->touchdownLoadFactor(), c.n, 1e-9);
+        EXPECT_EQ(link->surfaceType(), c.ground);
+        frame();
+        const std::vector<std::string> names = sound.startedNames();
+        if (c.heard)
+            EXPECT_NE(std::find(names.begin(), names.end(), c.heard), names.end()) << c.n << " " << c.ground;
+        else
+            EXPECT_TRUE(std::find(names.begin(), names.end(), "tire1.wav") == names.end()) << c.n;
+    }
 }
 
 }  // namespace
