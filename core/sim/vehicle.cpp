@@ -11,6 +11,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/puffs.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehiclelights.h"
@@ -88,6 +89,8 @@ void CVehicle::deleteParts() {
 
 void CVehicle::dropPart(CVehiclePart*& slot) {
     if (!slot) return;
+    // The set holds the subsystems that answered its messages: it lets them go first.
+    if (&slot == &systems_ && soundSet_) soundSet_->unbind();
     if (CEventHandler* handler = slot->eventHandler()) removeReceiver(handler);
     delete slot;
     slot = nullptr;
@@ -380,6 +383,30 @@ void CVehicle::stopVehicleEffect(std::uint32_t tag) {
     if (soundSet_) soundSet_->stopEffect(tag);
 }
 
+void CVehicle::announceView() {
+    CSimulatedObject::announceView();
+    if (soundSet_) soundSet_->viewChanged(isCameraInside());
+}
+
+void CVehicle::spawnSmokePuff(const SPosition& at, int surfaceClass) { spawnSurfacePuff(at, surfaceClass, -1.0f); }
+
+namespace {
+// A four-character effect name as its tag; 0 for any other length.
+std::uint32_t effectTagOf(const char* name) {
+    return name && std::strlen(name) == 4 ? makeTag(name) : 0;
+}
+}  // namespace
+
+void playVehicleEffectNamed(const void* vehicle, const char* name, int) {
+    const std::uint32_t tag = effectTagOf(name);
+    if (vehicle && tag) static_cast<CVehicle*>(const_cast<void*>(vehicle))->playVehicleEffect(tag);
+}
+
+void stopVehicleEffectNamed(const void* vehicle, const char* name) {
+    const std::uint32_t tag = effectTagOf(name);
+    if (vehicle && tag) static_cast<CVehicle*>(const_cast<void*>(vehicle))->stopVehicleEffect(tag);
+}
+
 int CVehicle::loadPartFile(int index, const char* fileName) {
     if (index < 1 || index > CVehicleInfo::kPartCount || !fileName) return 0;
     CPodFileStream file("world", fileName, "rb", "sveh", CStream::kTextMode);
@@ -584,6 +611,8 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
         *slot = source ? new EventMessage(*source) : nullptr;
     }
     repairCount_ = other.repairCount_;
+    // The new set links to the copied systems.
+    if (soundSet_) soundSet_->bind(isCameraInside());
     return *this;
 }
 
@@ -624,6 +653,8 @@ void CVehicle::Prepare() {
     if (wheelManager_) wheelManager_->bindModel(activeModelManager());
     for (CVehiclePart* part : {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_})
         if (part) part->prepare();
+    // The systems are ready: the set links to them and hears the camera.
+    if (soundSet_ && cameraManager_) soundSet_->bind(isCameraInside());
 }
 
 void CVehicle::stopSounds() {
@@ -650,7 +681,10 @@ void CVehicle::afterPrepare() {
 std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
     for (CVehiclePart* part : {cockpitManager_, engineManager_, radioManager_})
         if (part) part->activate(becomeCurrent != 0);
-    return CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
+    if (!becomeCurrent && soundSet_) soundSet_->silence();
+    const std::uint32_t result = CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
+    if (becomeCurrent && soundSet_ && gCurrentObject == this) soundSet_->activate();
+    return result;
 }
 
 void CVehicle::bindKeys() {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
@@ -23,6 +24,7 @@
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
+#include "core/sound/soundengine.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -265,6 +267,39 @@ TEST_F(VehicleSfxLinkPlane, TouchdownsWithinTheLoadLimitsSoundAndWaterSplashes) 
         else
             EXPECT_TRUE(std::find(names.begin(), names.end(), "tire1.wav") == names.end()) << c.n;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The flight engine's effects by name, as the audio panel starts and stops its marker tones,
+// reach the vehicle's set.
+TEST_F(VehicleSfxLinkPlane, MarkerTonesFromTheFlightEngineReachTheVehiclesSet) {
+    ASSERT_NE(link, nullptr);
+    link->bind(true);
+    const SFlightSoundServices saved = flightSoundServices();
+    SFlightSoundServices services = saved;
+    services.playVehicleEffect = &playVehicleEffectNamed;
+    services.stopVehicleEffect = &stopVehicleEffectNamed;
+    setFlightSoundServices(services);
+    CFlightSoundEngine engine;
+    const CVehicle* owner = &plane;  // as the audio panel hands its owner over
+
+    for (const auto& [tag, name] : {std::pair{"outr", "outer.wav"}, {"midl", "middle.wav"}, {"innr", "inner.wav"}}) {
+        engine.playVehicleEffect(owner, tag, 0);
+        SfxTestVoice* tone = sound.lastNamed(name);
+        ASSERT_NE(tone, nullptr) << tag;
+        EXPECT_TRUE(tone->playing) << tag;
+        engine.stopEffect(owner, tag);
+        EXPECT_FALSE(tone->playing) << tag;
+    }
+    // Names that are no four-character tag reach nothing.
+    const std::size_t before = sound.started.size();
+    engine.playVehicleEffect(owner, "out", 0);
+    engine.playVehicleEffect(owner, "outer", 0);
+    EXPECT_EQ(sound.started.size(), before);
+    setFlightSoundServices(saved);
 }
 
 }  // namespace
