@@ -29,6 +29,7 @@
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
+#include "core/vehsfx/testing/link_vehicle.h"
 #include "core/vehsfx/testing/sfx_testing.h"
 #include "core/vehsfx/vehsfx.h"
 
@@ -69,13 +70,6 @@ TEST(VehicleSfxLink, AVehicleReadingItsDescriptionGetsADrivenSet) {
     EXPECT_TRUE(sound.started.empty());
 }
 
-// Stands in for the emergency locator: transmits while told to.
-class CStandInLocator : public CDependent {
-public:
-    CStandInLocator() : CDependent(makeTag("tElt")) { unitId_ = makeTag("elts"); }
-    void transmit(bool on) { indication_ = on ? 1.0f : 0.0f; }
-};
-
 // An airplane whose touchdown the test sets up: the load at contact and the ground.
 class CLinkTestPlane : public CAirplane {
 public:
@@ -89,29 +83,6 @@ public:
     }
 };
 
-CVehiclePart* makeLinkTestPart(std::uint32_t tag, CVehicle& vehicle) {
-    if (tag == makeTag("engm")) return new CEngineManager(&vehicle);
-    return makeRadioTestPart(tag, vehicle);
-}
-
-std::string subsystemEntry(const char* tag, const std::string& body) {
-    return std::string("<subs>\n") + tag + "\n<bgno>\n" + body + "<endo>\n";
-}
-
-// The trainer's parts as far as its sound set reads them: one engine, the battery master,
-// flaps with three notches, a locator, the audio panel and its radios.
-const std::string kPlaneText =
-    "<bgno>\n<sfxd>\npsen\nlink.sfx\n<posG>\n3.8\n<negG>\n-1.52\n"
-    "<engm>\n<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n"
-    "<elec>\nzylh\n<bgno>\n" +
-    subsystemEntry("dpnd", "<unId>\nmstr\n<hwId>\nSWITCH\n<st8t>\n0\n") +
-    subsystemEntry("flap", "<flpP>\n4\n0\n10\n20\n30\n") + subsystemEntry("tElt", "") +
-    subsystemEntry("adio", "<unId>\nadio\n<uNum>\n1\n") + subsystemEntry("comm", "<unId>\ncomm\n<uNum>\n1\n") +
-    subsystemEntry("comm", "<unId>\ncomm\n<uNum>\n2\n") + subsystemEntry("navi", "<unId>\nnavi\n<uNum>\n1\n") +
-    subsystemEntry("adfr", "<unId>\nadfr\n<uNum>\n1\n") +
-    "<endo>\n<rdmn>\n<bgno>\n<rdio>\nadio\n1\n<rdio>\ncomm\n1\n<rdio>\ncomm\n2\n<rdio>\nnavi\n1\n<rdio>\nadfr\n1\n"
-    "<endo>\n<endo>\n";
-
 // The set's description: the trainer's own lines for the sounds the links drive.
 const char* kLinkSfx =
     "<bgno>\n<tire>\n1\ntire1.wav\n\n<flap>\n3\nnotch1.wav\n\nnotch2.wav\n\nnotch3.wav\n\n"
@@ -121,10 +92,9 @@ const char* kLinkSfx =
 class VehicleSfxLinkPlane : public ::testing::Test {
 protected:
     VehicleSfxLinkPlane() {
-        registry.registry().registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
         std::filesystem::create_directories("world");
         std::ofstream("world/link.sfx", std::ios::binary) << kLinkSfx;
-        readFromText(plane, kPlaneText, "sveh");
+        readFromText(plane, sfxLinkPlaneText("link.sfx", 0), "sveh");
         link = dynamic_cast<CVehicleSfxLink*>(plane.soundSet());
     }
 
@@ -143,15 +113,7 @@ protected:
     }
     void frame() { plane.updateSounds(); }
 
-    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
-                                     {"flap", &newObjectAs<CSubsystem, CFlapControl>},
-                                     {"tElt", &newObjectAs<CSubsystem, CStandInLocator>},
-                                     {"adio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
-                                     {"comm", &newObjectAs<CSubsystem, CCommRadio>},
-                                     {"navi", &newObjectAs<CSubsystem, CNavRadio>},
-                                     {"adfr", &newObjectAs<CSubsystem, CAutoDirectionFinder>}};
-    ScopedVehiclePartMaker parts{&makeLinkTestPart};
-    ScopedVehicleSfxMaker maker;
+    ScopedSfxLinkWorld world;
     CRecordingSfxSound sound;
     CLinkTestPlane plane;
     ScopedCurrentObject current{&plane};
