@@ -561,11 +561,9 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
     copySimulatedFrom(other);
     std::memcpy(soundSetCode_, other.soundSetCode_, sizeof soundSetCode_);
     soundSetFile_ = other.soundSetFile_;
+    // The old set reads the parts about to be dropped; the new one is made over the copies.
     delete soundSet_;
     soundSet_ = nullptr;
-    if (other.soundSet_)
-        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
-            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
     cockpitToggleRequest_ = other.cockpitToggleRequest_;
     panelToggleRequest_ = other.panelToggleRequest_;
     magneticVariation_ = other.magneticVariation_;
@@ -611,6 +609,9 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
         *slot = source ? new EventMessage(*source) : nullptr;
     }
     repairCount_ = other.repairCount_;
+    if (other.soundSet_)
+        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
+            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
     // The new set links to the copied systems.
     if (soundSet_) soundSet_->bind(isCameraInside());
     return *this;

@@ -265,3 +265,23 @@ TEST_F(VehicleSfxLinkPlane, MarkerTonesFromTheFlightEngineReachTheVehiclesSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vehicle copied from another makes its set over its own new engines, not the ones the copy
+// drops.
+TEST_F(VehicleSfxLinkPlane, ACopysSetReadsTheCopysOwnEngines) {
+    CLinkTestPlane copy;
+    readFromText(copy, sfxLinkPlaneText("link.sfx", 0), "sveh");
+    copy = plane;
+    auto* copied = dynamic_cast<CVehicleSfxLink*>(copy.soundSet());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->engineCount(), 1);
+    CSfxEngine* engine = copied->engine(1);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->getStatus(), kSfxEngineOff);  // the engine read is alive
+    ScopedCurrentObject now(&copy);
+    copy.updateSounds();
+}
+
+}  // namespace
