@@ -766,6 +766,8 @@ void CVehicle::listFiles(StringList& list) {
         name->append(soundSetFile_);
         list.append(name);
     }
+    // The sounds the set names follow its description.
+    if (soundSet_) soundSet_->listFiles(list);
     if (miniPanelFile_.length() != 0) {
         auto* name = new StringSB("data\\");
         name->append(miniPanelFile_);

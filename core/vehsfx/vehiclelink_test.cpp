@@ -285,3 +285,21 @@ TEST_F(VehicleSfxLinkPlane, ACopysSetReadsTheCopysOwnEngines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vehicle's files name its set's sounds right after the set's description.
+TEST_F(VehicleSfxLinkPlane, TheVehiclesFilesListTheSoundsOfItsSet) {
+    StringList files;
+    plane.listFiles(files);
+    std::vector<std::string> names;
+    for (std::uint32_t i = 1; i <= files.count(); ++i) names.push_back(files.at(i)->text());
+    const auto description = std::find(names.begin(), names.end(), "world\\link.sfx");
+    ASSERT_NE(description, names.end());
+    ASSERT_NE(description + 1, names.end());
+    EXPECT_EQ(*(description + 1), "sound\\tire1.wav");
+    for (const char* sound : {"sound\\notch2.wav", "sound\\gyro.wav", "sound\\elt.wav", "sound\\inner.wav"})
+        EXPECT_NE(std::find(names.begin(), names.end(), sound), names.end()) << sound;
+}
+
+}  // namespace
