@@ -303,3 +303,22 @@ TEST_F(VehicleSfxLinkPlane, TheVehiclesFilesListTheSoundsOfItsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Engines a set holds stay readable when the vehicle loads a new engine file.
+TEST_F(VehicleSfxLinkPlane, TheSetsEnginesFollowANewEngineFile) {
+    ASSERT_NE(link, nullptr);
+    CSfxEngine* held = link->engine(1);
+    ASSERT_NE(held, nullptr);
+    std::ofstream("world/other.eng", std::ios::binary) << "<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n";
+    ASSERT_EQ(plane.loadPartFile(2, "other.eng"), 1);
+    EXPECT_EQ(held->getStatus(), kSfxEngineOff);
+    frame();
+    std::ofstream("world/none.eng", std::ios::binary) << "<bgno>\n<endo>\n";
+    ASSERT_EQ(plane.loadPartFile(2, "none.eng"), 1);
+    EXPECT_EQ(held->getStatus(), kSfxEngineOff) << "no engine reads as one that is off";
+    frame();
+}
+
+}  // namespace
