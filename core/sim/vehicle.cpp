@@ -103,6 +103,12 @@ void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, si
 int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     // The systems ask the vehicle about camera requests themselves: those never go back to them.
     if (id == makeTag("aCam")) return 0;
+    // The sound set is the vehicle's own: the systems do not know it.
+    if (id == makeTag("refr") && message.group == makeTag("elec") &&
+        static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)) == makeTag("SFX_")) {
+        message.setVoidPointer(this, soundSet_);
+        return 1;
+    }
     // Radio requests go to the radio manager alone.
     if (group == makeTag("radi")) {
         CEventHandler* radios = radioManager_ ? radioManager_->eventHandler() : nullptr;

@@ -16,6 +16,7 @@
 #include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
+#include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
@@ -709,6 +710,27 @@ TEST(Vehicle, MakesItsSoundSetOnceReadAndDrivesIt) {
     EXPECT_EQ(RecordedSoundSet::events,
               (std::vector<std::string>{"update", "silence", "resume", "effect " + std::to_string(makeTag("geru")),
                                         "deleted"}));
+}
+
+// Asked for 'SFX_', a vehicle answers with its sound set, none when it has none.
+TEST(Vehicle, AnswersTheSoundSetRequestWithItsSet) {
+    ScopedSoundSetMaker scoped(
+        [](CVehicle&, std::uint32_t, const char*) -> CVehicleSoundSet* { return new RecordedSoundSet; });
+    CVehicle with("plan"), without("plan");
+    readFromText(with, "<bgno>\n<sfxd>\npsen\nhawk.sfx\n<endo>\n", "sveh");
+    for (CVehicle* vehicle : {&with, &without}) {
+        EventMessage request;
+        int sentinel = 0;
+        request.setVoidValue(&sentinel);
+        request.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("SFX_")));
+        request.group = makeTag("elec");
+        EXPECT_EQ(vehicle->receiveMessage(makeTag("refr"), makeTag("elec"), request), 1);
+        void* answer = &sentinel;
+        ASSERT_TRUE(request.getVoidPointer(answer));
+        EXPECT_EQ(answer, static_cast<void*>(vehicle->soundSet()));
+        EXPECT_EQ(request.responder, static_cast<CEventHandler*>(vehicle));
+    }
+    EXPECT_NE(with.soundSet(), nullptr);
 }
 
 // The set hears the vehicle's life: it binds once the vehicle is prepared (and a copy once its
