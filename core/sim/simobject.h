@@ -219,6 +219,8 @@ public:
     const SVector& momentTotal() const { return momentTotal_; }
     const SVector& accelerationWorld() const { return accelerationWorld_; }
     const SVector& accelerationBody() const { return accelerationBody_; }
+    // The weight as a force in body axes, from the last force pass.
+    const SVector& gravityForce() const { return gravityForce_; }
     const SVector& windTerm() const { return windTerm_; }
     double windSpeed() const { return windSpeed_; }
     double windDirection() const { return windDirection_; }

@@ -5,10 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/object/eventmsg.h"
 #include "core/sim/vehiclesoundset.h"
 #include "core/vehsfx/sfxports.h"
 
+class CDependent;
 class CEngine;
+class CFlapControl;
+class CSubsystem;
 class CVehicleSfx;
 
 // Makes the set of the code for the vehicle and reads it from "world\<file>" (empty names
@@ -40,8 +44,12 @@ public:
     SVector velocity() const override;
     SPosition positionOfBodyPoint(const SVector& r) const override;
     int groundContactState() const override;
+    int surfaceType() const override;
     bool isCurrentObject() const override;
     bool isAirVehicle() const override;
+    double touchdownLoadFactor() const override;
+    double positiveLoadLimit() const override;
+    double negativeLoadLimit() const override;
     bool isAirplane() const override;
     double flapFraction() const override;
     double gearFraction() const override;
@@ -49,11 +57,25 @@ public:
     bool stallWarning(float& level) const override;
     int engineCount() const override;
     CSfxEngine* engine(int number) const override;
+    // The set's messages go to the vehicle's systems; the subsystems that answer are read
+    // until the set unbinds. The ELT is any subsystem answering its message (its indication
+    // non-zero while it transmits) until the locator itself is built.
+    void bindLinks(const SfxLinkMessages& messages) override;
+    void unbindLinks() override;
+    bool powerState(int& state) const override;
+    bool flapControl(double& indication, double& selected) const override;
+    bool eltIndication(int& indication) const override;
+    void radios(SfxRadios& out) const override;
     double frameStep() const override;
     const void* soundObject() const override;
 
 private:
     CVehicle& vehicle_;
     std::unique_ptr<CVehicleSfx> set_;
-    std::vector<std::unique_ptr<CSfxEngine>> engines_;
+    // Made when a set first asks for that engine, kept while the link lives.
+    mutable std::vector<std::unique_ptr<CSfxEngine>> engines_;
+    EventMessage powerMessage_, flapMessage_, eltMessage_;
+    CDependent* power_ = nullptr;
+    CFlapControl* flaps_ = nullptr;
+    CSubsystem* elt_ = nullptr;
 };
