@@ -17,6 +17,7 @@
 #include "ui/toolkit/pbgbuttons.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/windows/dirsearch.h"
+#include "ui/windows/placement.h"
 #include "wincore/clock.h"
 
 namespace {
@@ -510,6 +511,11 @@ bool CUIWaypointDirectory::performTeleport() {
     CFPWaypoint* w = getSelectedWaypoint(false);
     if (!w) return false;
     CSender::broadcast(makeTag("redy"), makeTag("selw"), w);
+    // What the move made of it is not looked at: the window goes either way.
+    if (auto* airport = dynamic_cast<CFPAirportWaypoint*>(w))
+        teleportToAirport(*airport, nullptr, false);
+    else
+        teleportObject(w->position, true, nullptr);
     CSender::broadcast(makeTag("warp"), makeTag("selw"), w);
     return true;
 }

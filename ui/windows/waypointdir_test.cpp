@@ -320,4 +320,27 @@ TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
     delete window;
 }
 
+TEST_F(WaypointDirectoryTest, ATeleportThatCannotStartShowsTheWindowAgainAfterFourPasses) {
+    writeAirports(5);
+    DirectoryWatcher watcher;
+    auto* window = new CUIWaypointDirectory;
+    window->subscribe(&watcher);
+    window->idle();
+    window->setChildText(makeTag("wpid"), "F001");
+    search(*window);
+    act(*window, "warp");
+    ASSERT_NE(window->teleportAlert, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    for (int pass = 1; pass < CUIWaypointDirectory::kTeleportPasses; ++pass) {
+        window->idle();
+        EXPECT_NE(window->teleportAlert, nullptr) << pass;
+    }
+    window->idle();  // no situation is loaded
+    EXPECT_EQ(window->teleportAlert, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(desktop->hasChild(window));
+    EXPECT_TRUE(watcher.events.empty()) << "nothing was about to move";
+    delete window;
+}
+
 }  // namespace
