@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,34 @@ void CUIWaypointDirectory::runSearch() {
     else if (kind == makeTag("wywy")) fillWaypointRows();
 }
 
+SDirectoryLocationNamer::SDirectoryLocationNamer()
+    : countries(std::make_unique<CDatabase>("country", 0, 0U, nullptr, 0)),
+      states(std::make_unique<CDatabase>("state", 0, 0U, nullptr, 0)) {}
+
+SDirectoryLocationNamer::~SDirectoryLocationNamer() = default;
+
+void SDirectoryLocationNamer::names(const char* countryCode, const char* stateCode, StringSB& country,
+                                    StringSB& state) {
+    const std::string countryKey = countryCode, stateKey = countryKey + stateCode;
+    auto look = [](CDatabase& db, std::map<std::string, std::string>& known, const std::string& key, int nameOffset,
+                   const char* fallback) {
+        auto it = known.find(key);
+        if (it == known.end()) {
+            std::string name = fallback;
+            const SDBSearchResult found = searchWholeKey(db, key);
+            if (found.count > 0 && db.recordSize() > nameOffset) {
+                std::vector<unsigned char> record(static_cast<std::size_t>(db.recordSize()));
+                if (db.getRecord(found.offsetAt(0), record.data(), db.recordSize()))
+                    name = fieldText(record.data(), nameOffset, 60);
+            }
+            it = known.emplace(key, name).first;
+        }
+        return it->second;
+    };
+    country = look(*countries, countryNames, countryKey, 3, countryCode).c_str();
+    state = look(*states, stateNames, stateKey, 11, stateCode).c_str();
+}
+
 namespace {
 
 struct SRowFields {
@@ -362,11 +391,12 @@ static void fillDirectoryRows(CUIWaypointDirectory& window, const char* database
     sortNamesWithResult(names, *window.results);
     readRecords(records);
     if (window.resultList) {
+        SDirectoryLocationNamer namer;
         for (const auto& r : records) {
             std::string cells[6];
             fields.cells(r.data(), cells);
             StringSB country, state;
-            CUIWaypointDirectory::locationNames(cells[4].c_str(), cells[5].c_str(), country, state);
+            namer.names(cells[4].c_str(), cells[5].c_str(), country, state);
             cells[4] = country.text();
             cells[5] = state.text();
             const int row = window.resultList->addRow(-1);
@@ -408,18 +438,8 @@ void CUIWaypointDirectory::fillWaypointRows() {
 
 void CUIWaypointDirectory::locationNames(const char* countryCode, const char* stateCode, StringSB& country,
                                          StringSB& state) {
-    country = countryCode;
-    state = stateCode;
-    {
-        CDatabase db("country", 0, 0, nullptr, 0);
-        const SDBSearchResult found = searchWholeKey(db, countryCode);
-        SCountryRecordArray records(db, found);
-        if (records.count() > 0) country = fieldText(records.at(0), 3, 60).c_str();
-    }
-    CDatabase db("state", 0, 0, nullptr, 0);
-    const SDBSearchResult found = searchWholeKey(db, std::string(countryCode) + stateCode);
-    SStateRecordArray records(db, found);
-    if (records.count() > 0) state = fieldText(records.at(0), 11, 60).c_str();
+    SDirectoryLocationNamer namer;
+    namer.names(countryCode, stateCode, country, state);
 }
 
 void CUIWaypointDirectory::setSelection(int row, bool selectInList) {

@@ -6,12 +6,16 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "core/object/senderreceiver.h"
 #include "support/stringsb.h"
 #include "ui/toolkit/uiobject.h"
 
 class CAlert;
+class CDatabase;
 class CFPWaypoint;
 class CPBGCheckBox;
 class CPBGPopupMenu;
@@ -36,6 +40,20 @@ const char* directorySearchState();
 using WaypointDetailOpener = void (*)(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next);
 WaypointDetailOpener setWaypointDetailOpener(WaypointDetailOpener opener);
 void openWaypointDetail(CFPWaypoint* waypoint, int flag, CFPWaypoint* previous, CFPWaypoint* next);
+
+// The names of country and state codes for the rows of one fill: the country and state
+// databases open once, each pair of codes looked up once.
+struct SDirectoryLocationNamer {
+    SDirectoryLocationNamer();
+    ~SDirectoryLocationNamer();
+    SDirectoryLocationNamer(const SDirectoryLocationNamer&) = delete;
+    SDirectoryLocationNamer& operator=(const SDirectoryLocationNamer&) = delete;
+    // The names, else the codes themselves.
+    void names(const char* countryCode, const char* stateCode, StringSB& country, StringSB& state);
+
+    std::unique_ptr<CDatabase> countries, states;
+    std::map<std::string, std::string> countryNames, stateNames;
+};
 
 class CUIWaypointDirectory : public CZylWindow, public CSender {
 public:
