@@ -230,7 +230,7 @@ StringSB CUIWaypointDirectory::firstKeyFor(const char* database, const char* ind
                                            int keyLength, const char* inCountry) {
     CDatabase db(database, index, 0, 0, nullptr, 0);
     const auto length = static_cast<int>(std::strlen(text));
-    if (length == 0 || db.recordSize() <= 0) return StringSB();
+    if (length == 0 || db.recordSize() < keyOffset + keyLength) return StringSB();
     const SDBSearchResult found = db.search(text, length, 0);
     std::vector<unsigned char> record(static_cast<std::size_t>(db.recordSize()));
     const std::size_t countryLength = inCountry ? std::strlen(inCountry) : 0;
@@ -343,13 +343,14 @@ SDirectoryLocationNamer::~SDirectoryLocationNamer() = default;
 void SDirectoryLocationNamer::names(const char* countryCode, const char* stateCode, StringSB& country,
                                     StringSB& state) {
     const std::string countryKey = countryCode, stateKey = countryKey + stateCode;
+    // A data file whose records are not of the expected size is not read.
     auto look = [](CDatabase& db, std::map<std::string, std::string>& known, const std::string& key, int nameOffset,
-                   const char* fallback) {
+                   int recordSize, const char* fallback) {
         auto it = known.find(key);
         if (it == known.end()) {
             std::string name = fallback;
             const SDBSearchResult found = searchWholeKey(db, key);
-            if (found.count > 0 && db.recordSize() > nameOffset) {
+            if (found.count > 0 && db.recordSize() == recordSize) {
                 std::vector<unsigned char> record(static_cast<std::size_t>(db.recordSize()));
                 if (db.getRecord(found.offsetAt(0), record.data(), db.recordSize()))
                     name = fieldText(record.data(), nameOffset, 60);
@@ -358,14 +359,14 @@ void SDirectoryLocationNamer::names(const char* countryCode, const char* stateCo
         }
         return it->second;
     };
-    country = look(*countries, countryNames, countryKey, 3, countryCode).c_str();
-    state = look(*states, stateNames, stateKey, 11, stateCode).c_str();
+    country = look(*countries, countryNames, countryKey, 3, SCountryRecordArray::kSize, countryCode).c_str();
+    state = look(*states, stateNames, stateKey, 11, SStateRecordArray::kSize, stateCode).c_str();
 }
 
 namespace {
 
 struct SRowFields {
-    int nameOffset, nameLength;
+    int recordSize, nameOffset, nameLength;
     // The six cells of a record's row; country and state codes at cells 4 and 5.
     std::function<void(const unsigned char* record, std::string cells[6])> cells;
 };
@@ -376,7 +377,7 @@ static void fillDirectoryRows(CUIWaypointDirectory& window, const char* database
     window.setSelection(0, true);
     if (!window.results || window.results->count == 0) return;
     CDatabase db(database, 0, 0, nullptr, 0);
-    if (db.recordSize() <= 0) return;
+    if (db.recordSize() != fields.recordSize) return;
     auto readRecords = [&](std::vector<std::vector<unsigned char>>& out) {
         out.clear();
         std::vector<unsigned char> record(static_cast<std::size_t>(db.recordSize()));
@@ -407,7 +408,7 @@ static void fillDirectoryRows(CUIWaypointDirectory& window, const char* database
 }
 
 void CUIWaypointDirectory::fillAirportRows() {
-    fillDirectoryRows(*this, "airport", {23, 40, [](const unsigned char* r, std::string cells[6]) {
+    fillDirectoryRows(*this, "airport", {SAirportRecordArray::kSize, 23, 40, [](const unsigned char* r, std::string cells[6]) {
                                               cells[0] = fieldText(r, 23, 40);
                                               cells[1] = fieldText(r, 14, 4);
                                               if (cells[1].empty()) cells[1] = fieldText(r, 18, 5);
@@ -419,7 +420,7 @@ void CUIWaypointDirectory::fillAirportRows() {
 }
 
 void CUIWaypointDirectory::fillNavaidRows() {
-    fillDirectoryRows(*this, "navaid", {19, 40, [](const unsigned char* r, std::string cells[6]) {
+    fillDirectoryRows(*this, "navaid", {SNavaidRecordArray::kSize, 19, 40, [](const unsigned char* r, std::string cells[6]) {
                                              cells[0] = fieldText(r, 19, 40);
                                              cells[1] = fieldText(r, 14, 5);
                                              cells[3] = std::to_string(recordInt(r, 117));
@@ -429,7 +430,7 @@ void CUIWaypointDirectory::fillNavaidRows() {
 }
 
 void CUIWaypointDirectory::fillWaypointRows() {
-    fillDirectoryRows(*this, "waypoint", {14, 26, [](const unsigned char* r, std::string cells[6]) {
+    fillDirectoryRows(*this, "waypoint", {SWaypointRecordArray::kSize, 14, 26, [](const unsigned char* r, std::string cells[6]) {
                                                cells[0] = fieldText(r, 14, 26);
                                                cells[4] = fieldText(r, 40, 3);
                                                cells[5] = fieldText(r, 43, 3);
