@@ -65,7 +65,8 @@ std::vector<std::string> foundTexts(CDatabase& db, const SDBSearchResult& found,
     std::vector<unsigned char> record(static_cast<std::size_t>(db.recordSize()));
     for (std::int32_t i = 0; i < found.count; ++i) {
         char text[64] = {};
-        if (db.getRecord(found.offsetAt(i), record.data(), db.recordSize())) recordText(record.data(), offset, length, text);
+        if (db.getRecord(found.offsetAt(i), record.data(), db.recordSize()))
+            recordText(record.data(), offset, length, text);
         texts.emplace_back(text);
     }
     return texts;

@@ -283,11 +283,11 @@ const SDBSchema& waypointSchema() {
 }
 
 const SDBSchema& countrySchema() {
-    static const SDBSchema s{"country",
-                             makeTag("ctry"),
-                             {{"ccod", 0, 3, 'C', "Country code"}, {"cnam", 3, 60, 'C', "Name"}},
-                             {{"country", EDBKeyForm::kSingle, "ccod", nullptr},
-                              {"ctryname", EDBKeyForm::kSingle, "cnam", nullptr}}};
+    static const SDBSchema s{
+        "country",
+        makeTag("ctry"),
+        {{"ccod", 0, 3, 'C', "Country code"}, {"cnam", 3, 60, 'C', "Name"}},
+        {{"country", EDBKeyForm::kSingle, "ccod", nullptr}, {"ctryname", EDBKeyForm::kSingle, "cnam", nullptr}}};
     return s;
 }
 
@@ -302,9 +302,9 @@ const SDBSchema& stateSchema() {
 }
 
 const std::vector<const SDBSchema*>& allSchemas() {
-    static const std::vector<const SDBSchema*> all = {
-        &airportSchema(), &runwaySchema(), &navaidSchema(), &ilsSchema(),  &commSchema(),
-        &waypointSchema(), &centerSchema(), &countrySchema(), &stateSchema()};
+    static const std::vector<const SDBSchema*> all = {&airportSchema(), &runwaySchema(),  &navaidSchema(),
+                                                      &ilsSchema(),     &commSchema(),    &waypointSchema(),
+                                                      &centerSchema(),  &countrySchema(), &stateSchema()};
     return all;
 }
 

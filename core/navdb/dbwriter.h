@@ -15,7 +15,16 @@ struct SDBFieldSpec {
 };
 
 // kCountryPart keys a state by the two-letter country code that leads its key.
-enum class EDBKeyForm { kSingle, kSingleVOR, kSingleNDB, kIdentAlternate, kJoined, kCell, kCellLocalizer, kCountryPart };
+enum class EDBKeyForm {
+    kSingle,
+    kSingleVOR,
+    kSingleNDB,
+    kIdentAlternate,
+    kJoined,
+    kCell,
+    kCellLocalizer,
+    kCountryPart
+};
 
 struct SDBIndexSpec {
     const char* name;  // base name of the index file

@@ -96,7 +96,8 @@ void combineResults(std::unique_ptr<SDBSearchResult>& target, const SDBSearchRes
     }
     const std::vector<std::uint32_t> mine = wordsOf(*target), theirs = wordsOf(*part);
     std::vector<std::uint32_t> out;
-    out.reserve(mine.size() + (operation == ECombine::kUnion || operation == ECombine::kConcatenation ? theirs.size() : 0));
+    out.reserve(mine.size() +
+                (operation == ECombine::kUnion || operation == ECombine::kConcatenation ? theirs.size() : 0));
     std::unordered_set<std::uint32_t> seen;
     seen.reserve(mine.size() + theirs.size());
     auto keep = [&](std::uint32_t w) {
@@ -128,8 +129,10 @@ void addIndexHits(std::unique_ptr<SDBSearchResult>& group, bool& present, const 
     if (index.empty()) return;
     present = true;
     const SDBSearchResult hits = searchIndex(database.c_str(), index.c_str(), text.c_str(), substring);
-    if (!group) group = std::make_unique<SDBSearchResult>(hits);
-    else combineResults(group, &hits, ECombine::kUnion);
+    if (!group)
+        group = std::make_unique<SDBSearchResult>(hits);
+    else
+        combineResults(group, &hits, ECombine::kUnion);
 }
 
 }  // namespace
@@ -162,8 +165,10 @@ std::unique_ptr<SDBSearchResult> queryRecords(std::uint32_t kind, const StringSB
     for (int g = 0; g < 3; ++g) {
         anyPresent = anyPresent || present[g];
         if (!groups[g] || groups[g]->count <= 0) continue;  // a group that found nothing is left out
-        if (!result) result = std::move(groups[g]);
-        else combineResults(result, groups[g].get(), ECombine::kIntersection);
+        if (!result)
+            result = std::move(groups[g]);
+        else
+            combineResults(result, groups[g].get(), ECombine::kIntersection);
     }
     if (!result && anyPresent) {
         CDatabase db(k.database.c_str(), 0, 0, nullptr, 0);

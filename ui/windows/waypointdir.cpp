@@ -136,17 +136,22 @@ int CUIWaypointDirectory::eventNotice(CComponent* component, std::uint32_t event
             startTeleport();
         }
     } else if (event == kNoticeSelect) {
-        if (source == makeTag("clst")) countryChanged();
-        else if (source == makeTag("list")) resultSelectionChanged();
-        else if (source == makeTag("slst")) stateChanged();
+        if (source == makeTag("clst"))
+            countryChanged();
+        else if (source == makeTag("list"))
+            resultSelectionChanged();
+        else if (source == makeTag("slst"))
+            stateChanged();
         else if (source == makeTag("type")) {
             // The menu's own listener may hear the choice after this one.
             if (kindMenu) kindMenu->selectedId = static_cast<std::int32_t>(data);
             kindChanged();
         }
     } else if (event == makeTag("delt")) {
-        if (source == makeTag("name")) nameEdited();
-        else if (source == makeTag("wpid")) identifierEdited();
+        if (source == makeTag("name"))
+            nameEdited();
+        else if (source == makeTag("wpid"))
+            identifierEdited();
     }
     return 1;
 }
@@ -329,9 +334,12 @@ void CUIWaypointDirectory::runSearch() {
             status = translateText("No items found.");
         setChildText(makeTag("xOFn"), status.text());
     }
-    if (kind == makeTag("sarw")) fillAirportRows();
-    else if (kind == makeTag("snav")) fillNavaidRows();
-    else if (kind == makeTag("wywy")) fillWaypointRows();
+    if (kind == makeTag("sarw"))
+        fillAirportRows();
+    else if (kind == makeTag("snav"))
+        fillNavaidRows();
+    else if (kind == makeTag("wywy"))
+        fillWaypointRows();
 }
 
 SDirectoryLocationNamer::SDirectoryLocationNamer()
@@ -382,13 +390,16 @@ static void fillDirectoryRows(CUIWaypointDirectory& window, const char* database
         out.clear();
         std::vector<unsigned char> record(static_cast<std::size_t>(db.recordSize()));
         for (std::int32_t i = 0; i < window.results->count; ++i)
-            if (db.getRecord(window.results->offsetAt(i), record.data(), db.recordSize())) out.push_back(record);
-            else out.emplace_back(record.size(), 0);
+            if (db.getRecord(window.results->offsetAt(i), record.data(), db.recordSize()))
+                out.push_back(record);
+            else
+                out.emplace_back(record.size(), 0);
     };
     std::vector<std::vector<unsigned char>> records;
     readRecords(records);
     StringList names;
-    for (const auto& r : records) names.append(new StringSB(fieldText(r.data(), fields.nameOffset, fields.nameLength).c_str()));
+    for (const auto& r : records)
+        names.append(new StringSB(fieldText(r.data(), fields.nameOffset, fields.nameLength).c_str()));
     sortNamesWithResult(names, *window.results);
     readRecords(records);
     if (window.resultList) {
@@ -408,33 +419,36 @@ static void fillDirectoryRows(CUIWaypointDirectory& window, const char* database
 }
 
 void CUIWaypointDirectory::fillAirportRows() {
-    fillDirectoryRows(*this, "airport", {SAirportRecordArray::kSize, 23, 40, [](const unsigned char* r, std::string cells[6]) {
-                                              cells[0] = fieldText(r, 23, 40);
-                                              cells[1] = fieldText(r, 14, 4);
-                                              if (cells[1].empty()) cells[1] = fieldText(r, 18, 5);
-                                              cells[2] = translateText(ownershipText(recordInt(r, 113)));
-                                              cells[3] = std::to_string(recordInt(r, 109));
-                                              cells[4] = fieldText(r, 63, 3);
-                                              cells[5] = fieldText(r, 66, 3);
-                                          }});
+    fillDirectoryRows(*this, "airport",
+                      {SAirportRecordArray::kSize, 23, 40, [](const unsigned char* r, std::string cells[6]) {
+                           cells[0] = fieldText(r, 23, 40);
+                           cells[1] = fieldText(r, 14, 4);
+                           if (cells[1].empty()) cells[1] = fieldText(r, 18, 5);
+                           cells[2] = translateText(ownershipText(recordInt(r, 113)));
+                           cells[3] = std::to_string(recordInt(r, 109));
+                           cells[4] = fieldText(r, 63, 3);
+                           cells[5] = fieldText(r, 66, 3);
+                       }});
 }
 
 void CUIWaypointDirectory::fillNavaidRows() {
-    fillDirectoryRows(*this, "navaid", {SNavaidRecordArray::kSize, 19, 40, [](const unsigned char* r, std::string cells[6]) {
-                                             cells[0] = fieldText(r, 19, 40);
-                                             cells[1] = fieldText(r, 14, 5);
-                                             cells[3] = std::to_string(recordInt(r, 117));
-                                             cells[4] = fieldText(r, 83, 3);
-                                             cells[5] = fieldText(r, 86, 3);
-                                         }});
+    fillDirectoryRows(*this, "navaid",
+                      {SNavaidRecordArray::kSize, 19, 40, [](const unsigned char* r, std::string cells[6]) {
+                           cells[0] = fieldText(r, 19, 40);
+                           cells[1] = fieldText(r, 14, 5);
+                           cells[3] = std::to_string(recordInt(r, 117));
+                           cells[4] = fieldText(r, 83, 3);
+                           cells[5] = fieldText(r, 86, 3);
+                       }});
 }
 
 void CUIWaypointDirectory::fillWaypointRows() {
-    fillDirectoryRows(*this, "waypoint", {SWaypointRecordArray::kSize, 14, 26, [](const unsigned char* r, std::string cells[6]) {
-                                               cells[0] = fieldText(r, 14, 26);
-                                               cells[4] = fieldText(r, 40, 3);
-                                               cells[5] = fieldText(r, 43, 3);
-                                           }});
+    fillDirectoryRows(*this, "waypoint",
+                      {SWaypointRecordArray::kSize, 14, 26, [](const unsigned char* r, std::string cells[6]) {
+                           cells[0] = fieldText(r, 14, 26);
+                           cells[4] = fieldText(r, 40, 3);
+                           cells[5] = fieldText(r, 43, 3);
+                       }});
 }
 
 void CUIWaypointDirectory::locationNames(const char* countryCode, const char* stateCode, StringSB& country,
@@ -457,8 +471,10 @@ void CUIWaypointDirectory::setSelection(int row, bool selectInList) {
             selectedKey = fieldText(record.data(), 4, 10).c_str();
     }
     if (selectInList && resultList) {
-        if (row > 0) resultList->selectRow(row - 1, false, false);
-        else resultList->clearSelection();
+        if (row > 0)
+            resultList->selectRow(row - 1, false, false);
+        else
+            resultList->clearSelection();
     }
     enableChild(makeTag("detl"), selection != 0);
     enableChild(makeTag("warp"), selection != 0);
@@ -497,9 +513,12 @@ void CUIWaypointDirectory::updateSelectButton() {
 CFPWaypoint* CUIWaypointDirectory::getSelectedWaypoint(bool take) {
     if (!builtWaypoint) {
         const char* key = selectedKey.text();
-        if (kind == makeTag("sarw")) builtWaypoint = new CFPAirportWaypoint(key, "", "", "", "");
-        else if (kind == makeTag("snav")) builtWaypoint = new CFPNavaidWaypoint(key);
-        else if (kind == makeTag("wywy")) builtWaypoint = new CFPWaypointWaypoint(key);
+        if (kind == makeTag("sarw"))
+            builtWaypoint = new CFPAirportWaypoint(key, "", "", "", "");
+        else if (kind == makeTag("snav"))
+            builtWaypoint = new CFPNavaidWaypoint(key);
+        else if (kind == makeTag("wywy"))
+            builtWaypoint = new CFPWaypointWaypoint(key);
     }
     CFPWaypoint* w = builtWaypoint;
     if (take) builtWaypoint = nullptr;

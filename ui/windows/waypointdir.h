@@ -116,7 +116,7 @@ public:
 private:
     // The key of the first record of the database whose index key begins with text, in
     // the given country when one is named; empty when there is none.
-    static StringSB firstKeyFor(const char* database, const char* index, const char* text, int keyOffset,
-                                int keyLength, const char* inCountry);
+    static StringSB firstKeyFor(const char* database, const char* index, const char* text, int keyOffset, int keyLength,
+                                const char* inCountry);
     bool setUp_ = false;
 };

@@ -30,7 +30,8 @@ class DirectoryWatcher : public CReceiver {
 public:
     void notify(std::uint32_t event, std::uint32_t, void* datum) override {
         events.push_back(event);
-        if (event == makeTag("wsel")) chosen.reset(static_cast<CUIWaypointDirectory*>(datum)->getSelectedWaypoint(true));
+        if (event == makeTag("wsel"))
+            chosen.reset(static_cast<CUIWaypointDirectory*>(datum)->getSelectedWaypoint(true));
     }
     std::vector<std::uint32_t> events;
     std::unique_ptr<CFPWaypoint> chosen;
@@ -45,11 +46,13 @@ protected:
                               ignored);
         setDirectorySearchSettings({country_, state_, sizeof country_});
         const SDBSchema& c = countrySchema();
-        writeDb(c, {record(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}}), record(c, {{"ccod", "XQ"}, {"cnam", "QUELLAND"}}),
-                    record(c, {{"ccod", "XA"}, {"cnam", "AARDLAND"}})});
+        writeDb(c,
+                {record(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}}), record(c, {{"ccod", "XQ"}, {"cnam", "QUELLAND"}}),
+                 record(c, {{"ccod", "XA"}, {"cnam", "AARDLAND"}})});
         const SDBSchema& s = stateSchema();
         // Two countries have a state called LOWLANDS; AARDLAND's comes first by name.
-        writeDb(s, {record(s, {{"skey", "XZLW"}, {"snam", "LOWLANDS"}}), record(s, {{"skey", "XZHL"}, {"snam", "HIGHLANDS"}}),
+        writeDb(s, {record(s, {{"skey", "XZLW"}, {"snam", "LOWLANDS"}}),
+                    record(s, {{"skey", "XZHL"}, {"snam", "HIGHLANDS"}}),
                     record(s, {{"skey", "XALW"}, {"snam", "LOWLANDS"}})});
         const SDBSchema& w = waypointSchema();
         writeDb(w, {record(w, {{"wkey", "ZYLEN"}, {"wnam", "ZYLEN"}, {"wcty", "XZ"}, {"wsta", "LW"}})});
@@ -302,10 +305,11 @@ TEST_F(WaypointDirectoryTest, ClosingTellsTheReceivers) {
 TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
     writeAirports(5);
     static CFPWaypoint* opened = nullptr;
-    const WaypointDetailOpener previous = setWaypointDetailOpener([](CFPWaypoint* w, int flag, CFPWaypoint*, CFPWaypoint*) {
-        EXPECT_EQ(flag, 1);
-        opened = w;
-    });
+    const WaypointDetailOpener previous =
+        setWaypointDetailOpener([](CFPWaypoint* w, int flag, CFPWaypoint*, CFPWaypoint*) {
+            EXPECT_EQ(flag, 1);
+            opened = w;
+        });
     auto* window = new CUIWaypointDirectory;
     window->idle();
     window->setChildText(makeTag("wpid"), "F002");
