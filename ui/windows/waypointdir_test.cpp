@@ -7,15 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "core/input/testing/input_testing.h"
+#include "core/math/units.h"
 #include "core/navdb/database.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/testing/navdb_fixture.h"
+#include "core/sim/simobject.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/object_testing.h"
+#include "core/sim/vehicle.h"
 #include "engine/testing/draw_state.h"
 #include "support/tag.h"
 #include "ui/toolkit/menubar.h"
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
+#include "wincore/testing/joystick_manager.h"
 
 namespace {
 
@@ -345,6 +352,83 @@ TEST_F(WaypointDirectoryTest, ATeleportThatCannotStartShowsTheWindowAgainAfterFo
     EXPECT_TRUE(desktop->hasChild(window));
     EXPECT_TRUE(watcher.events.empty()) << "nothing was about to move";
     delete window;
+}
+
+// A loaded situation whose user vehicle (a plain vehicle) stands at 0N 0E; an airport with one runway from
+// 47N 8E 6,000 ft on 060, and a navaid at 46N 7E.
+class DirectoryTeleport : public WaypointDirectoryTest {
+protected:
+    void SetUp() override {
+        const SDBSchema& a = airportSchema();
+        DBRecord airport = NavDBTest::airport("XZVA", "XZ", kBase.latitude, kBase.longitude.value);
+        setRecordText(a, airport, "afaa", "ZVA");
+        setRecordText(a, airport, "anam", "ZYLVANE VALLEY");
+        writeDb(a, {airport});
+        const SDBSchema& r = runwaySchema();
+        SPosition recip;
+        recip.setFromCourseDistance(kBase, 6000, 60 * UNITS_PI / 180.0);
+        DBRecord runway = record(r, {{"rkey", "XZVA0624"}, {"rapt", "XZVA"}, {"beid", "06"}, {"reid", "24"}});
+        setRecordInt(r, runway, "rlen", 6000);
+        setRecordInt(r, runway, "rwid", 100);
+        setRecordDouble(r, runway, "blat", kBase.latitude);
+        setRecordDouble(r, runway, "blon", kBase.longitude.value);
+        setRecordDouble(r, runway, "rlat", recip.latitude);
+        setRecordDouble(r, runway, "rlon", recip.longitude.value);
+        writeDb(r, {runway});
+        const SDBSchema& n = navaidSchema();
+        DBRecord navaid = record(n, {{"nkey", "ZLV"}, {"naid", "ZLV"}, {"nnam", "ZYLVANE"}});
+        setRecordInt(n, navaid, "ntyp", 1);
+        setRecordDouble(n, navaid, "nlat", kNavaid.latitude);
+        setRecordDouble(n, navaid, "nlon", kNavaid.longitude.value);
+        writeDb(n, {navaid});
+
+        auto* own = new CSituation;
+        own->init();
+        own->loaded = 1;
+        situation = own;
+        vehicle = new CVehicle("plan");
+        situation->addObject(vehicle);
+        gCurrentObject = vehicle;
+    }
+    void TearDown() override {
+        gCurrentObject = nullptr;
+        stopSituation();
+    }
+
+    // Teleport pressed, and the four idle passes after it; the window is gone then.
+    void teleportTo(const char* kind, const char* identifier, DirectoryWatcher& watcher) {
+        auto* window = new CUIWaypointDirectory;
+        window->subscribe(&watcher);
+        window->idle();
+        if (auto* kinds = dynamic_cast<CPBGPopupMenu*>(window->findById(makeTag("type"))))
+            kinds->setValue(static_cast<int>(makeTag(kind)));
+        window->setChildText(makeTag("wpid"), identifier);
+        search(*window);
+        ASSERT_EQ(window->selection, 1) << identifier;
+        act(*window, "warp");
+        for (int pass = 0; pass < CUIWaypointDirectory::kTeleportPasses; ++pass) window->idle();
+    }
+
+    const SPosition kBase = makePosition(47.0 * 3600, 8.0 * 3600, 0);
+    const SPosition kNavaid = makePosition(46.0 * 3600, 7.0 * 3600, 0);
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    ScopedAttentionObjects attention_;
+    CVehicle* vehicle = nullptr;
+};
+
+TEST_F(DirectoryTeleport, AnAirportPutsTheVehicleOnItsRunwayAndTheWindowGoes) {
+    DirectoryWatcher watcher;
+    teleportTo("sarw", "ZVA", watcher);
+    EXPECT_EQ(watcher.events, (std::vector<std::uint32_t>{makeTag("redy"), makeTag("warp"), makeTag("bye.")}));
+    EXPECT_NEAR(greatCircleDistance(vehicle->position(), kBase), 100.0, 1.0) << "the line-up point of runway 06";
+}
+
+TEST_F(DirectoryTeleport, ANavaidPutsTheVehicleAtItsPosition) {
+    DirectoryWatcher watcher;
+    teleportTo("snav", "ZLV", watcher);
+    EXPECT_EQ(watcher.events.back(), makeTag("bye."));
+    EXPECT_NEAR(greatCircleDistance(vehicle->position(), kNavaid), 0.0, 1.0);
 }
 
 }  // namespace
