@@ -319,7 +319,10 @@ void CUIWaypointDirectory::runSearch() {
         stateKey = firstKeyFor("state", "statname", text, 0, 11, countryKey.length() ? countryKey.text() : nullptr);
         storeSetting(directorySettings.state, text);
     }
-    if (!name[0] && !identifier[0] && countryKey.length() == 0 && stateKey.length() == 0) return;
+    if (!name[0] && !identifier[0] && countryKey.length() == 0 && stateKey.length() == 0) {
+        setSelection(0, true);  // the rows it belonged to are gone
+        return;
+    }
 
     std::unique_ptr<SDBSearchResult> found =
         queryRecords(kind, name, identifier, countryKey, stateKey, containsBox && containsBox->getValue() != 0);

@@ -298,6 +298,33 @@ TEST_F(WaypointDirectoryTest, SelectNeedsAReceiverAndASelection) {
     delete window;
 }
 
+TEST_F(WaypointDirectoryTest, ASearchWithoutCriteriaOrAKindChangeClearsTheSelection) {
+    writeAirports(5);
+    auto* window = new CUIWaypointDirectory;
+    window->idle();
+    auto* kinds = dynamic_cast<CPBGPopupMenu*>(window->findById(makeTag("type")));
+    ASSERT_NE(kinds, nullptr);
+    for (const char* change : {"no criteria", "kind"}) {
+        kinds->setValue(static_cast<int>(makeTag("sarw")));
+        chooseCountry(*window, "ALL COUNTRIES");
+        window->setChildText(makeTag("wpid"), "F003");
+        search(*window);
+        ASSERT_EQ(window->selection, 1) << change;
+        if (std::string(change) == "kind") {
+            kinds->setValue(static_cast<int>(makeTag("snav")));
+        } else {
+            window->setChildText(makeTag("wpid"), "");
+            search(*window);
+        }
+        EXPECT_EQ(window->selection, 0) << change;
+        EXPECT_STREQ(window->selectedKey.text(), "") << change;
+        EXPECT_FALSE(enabled(*window, "detl")) << change;
+        EXPECT_FALSE(enabled(*window, "warp")) << change;
+        EXPECT_EQ(table(*window, "list")->rowCount(), 0) << change;
+    }
+    delete window;
+}
+
 TEST_F(WaypointDirectoryTest, ClosingTellsTheReceivers) {
     DirectoryWatcher watcher;
     auto* window = new CUIWaypointDirectory;
