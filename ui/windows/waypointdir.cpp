@@ -37,6 +37,13 @@ void deleteWaypointForDetail(CFPWaypoint* waypoint, int, CFPWaypoint*, CFPWaypoi
 WaypointDetailOpener detailOpener = &deleteWaypointForDetail;
 
 // A record's text field, cut at its first NUL or its length.
+// Selects the row alone and brings it into view.
+void selectAndShowRow(CTableList& list, int row) {
+    list.selectRow(row, false, false);
+    list.updateScrollBars();
+    list.setVerticalScroll(row);
+}
+
 std::string fieldText(const unsigned char* record, int offset, int length) {
     char text[72] = {};
     recordText(record, offset, length < 71 ? length : 71, text);
@@ -221,12 +228,12 @@ void CUIWaypointDirectory::fillCountryList(const char* countryName) {
     if (countryName) {
         for (int row = 0; row < countryList->rowCount(); ++row)
             if (StringSB(countryList->getCellText(row, 0)).compareText(countryName, false) == 0) {
-                countryList->selectRow(row, false, false);
+                selectAndShowRow(*countryList, row);
                 break;
             }
         fillStateList(directorySearchState());
     } else {
-        countryList->selectRow(0, false, false);
+        selectAndShowRow(*countryList, 0);
         fillStateList(nullptr);
     }
 }
@@ -281,13 +288,13 @@ void CUIWaypointDirectory::fillStateList(const char* stateText) {
                 }
         if (stateText && chosen == 0 && StringSB(stateList->getCellText(0, 0)).compareText(stateText, false) != 0)
             return;  // the stored state is not one of this country's
-        stateList->selectRow(chosen, false, false);
+        selectAndShowRow(*stateList, chosen);
         return;
     }
     stateList->setEnabled(false);
     const int row = stateList->addRow(-1);
     stateList->setCellText(row, 0, translateText("NO STATES"));
-    stateList->selectRow(row, false, false);
+    selectAndShowRow(*stateList, row);
 }
 
 void CUIWaypointDirectory::scheduleSearch(std::uint32_t delay) {

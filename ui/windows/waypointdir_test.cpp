@@ -276,6 +276,26 @@ TEST_F(WaypointDirectoryTest, TheLastCountrySearchedIsPreselectedNextTime) {
     delete second;
 }
 
+TEST_F(WaypointDirectoryTest, ThePreselectedCountryIsScrolledIntoView) {
+    const SDBSchema& c = countrySchema();
+    std::vector<DBRecord> countries;
+    for (int i = 0; i < 30; ++i) {
+        char code[3] = {'Q', static_cast<char>('A' + i % 26), 0}, name[16];
+        if (i >= 26) code[0] = 'R';
+        std::snprintf(name, sizeof name, "LAND %02d", i);
+        countries.push_back(record(c, {{"ccod", code}, {"cnam", name}}));
+    }
+    writeDb(c, countries);
+    std::snprintf(country_, sizeof country_, "land 27");
+    auto* window = new CUIWaypointDirectory;
+    window->idle();
+    CTableList* list = table(*window, "clst");
+    ASSERT_EQ(list->selectedRow(0), 28);
+    EXPECT_GT(list->topRow(), 0);
+    EXPECT_LE(list->topRow(), 28);
+    delete window;
+}
+
 TEST_F(WaypointDirectoryTest, SelectNeedsAReceiverAndASelection) {
     writeAirports(5);
     auto* window = new CUIWaypointDirectory;
