@@ -354,6 +354,12 @@ TEST_F(WaypointDirectoryTest, ClosingTellsTheReceivers) {
     EXPECT_TRUE(desktop->hasChild(window));
     delete window;
     EXPECT_EQ(watcher.events, std::vector<std::uint32_t>{makeTag("bye.")});
+
+    auto* alone = new CUIWaypointDirectory;
+    alone->idle();
+    const CComponent* asComponent = alone;  // the window is gone after
+    act(*alone, "wsel");                    // Close: nobody listens
+    EXPECT_FALSE(desktop->hasChild(asComponent));
 }
 
 TEST_F(WaypointDirectoryTest, DetailHandsTheWaypointToTheOpener) {
