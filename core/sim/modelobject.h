@@ -80,6 +80,9 @@ public:
     virtual void getModelExtent(double out[3]);
     virtual void stepSlew() {}
     virtual void angularPositionChanged() {}
+    // After a jump to another place: what a plain model object derives from its place is
+    // read afresh each frame, so nothing is due here.
+    virtual void syncAfterMove() {}
     virtual void slewStop();
     virtual void setSlewRates(const SVector& rates) { slewRates_ = rates; }
     virtual double getAltitude() const { return position_.altitude; }

@@ -295,6 +295,12 @@ void CSimulatedObject::setPosition(const SPosition& position) {
     updateCGPosition();
 }
 
+void CSimulatedObject::syncAfterMove() {
+    refreshFromOrientation();
+    updateCGPosition();
+    if (localWeather_) localWeather_->update(cgPosition_);
+}
+
 void CSimulatedObject::refreshFromOrientation() {
     orientation_.setFromAngles(angularPosition_);
     velocityWorld_ = orientation_.transform(velocityBody_);

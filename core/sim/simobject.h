@@ -84,6 +84,9 @@ public:
     virtual void teardown();
     virtual void resetMotion();
     virtual void setOrientation(const SVector& angles);
+    // After a jump: rotation matrices, world velocities, the centre of gravity's place and the
+    // weather subscription follow the new place at once, not at the next frame.
+    void syncAfterMove() override;
     virtual SVector getExtent();
     virtual void getBoxInParent(SVector& low, SVector& high);
     virtual void simulateFrame();

@@ -288,6 +288,11 @@ public:
     CSlewObject* getSlewObject() const { return slewObject; }
     // 1 while the slew object exists and is the current user object.
     virtual int isSlewCurrent() const;
+    // Switches slew mode to the state; nothing yet: slewing is started by its key command.
+    virtual void setSlewing(bool on) { (void)on; }
+    // Before the user vehicle jumps or changes: its windows close. None of them exists yet,
+    // so nothing closes.
+    virtual void closeVehicleWindows() {}
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
     // The lists; none of them owns its objects.
