@@ -635,14 +635,7 @@ void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
     const CSurfacePen pen;
     auto octants = [&](auto point) {
         walkSurfaceCircle(radius, [&](std::int64_t x, std::int64_t y) {
-            point(sx + x, sy + y);
-            point(sx - x, sy + y);
-            point(sx + x, sy - y);
-            point(sx - x, sy - y);
-            point(sx + y, sy + x);
-            point(sx - y, sy + x);
-            point(sx + y, sy - x);
-            point(sx - y, sy - x);
+            circlePointsOfStep(sx, sy, x, y, point);
             return true;
         });
     };

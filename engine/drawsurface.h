@@ -121,8 +121,8 @@ public:
 };
 
 // The midpoint circle of a radius walked from its top to its diagonal: step(x, y) at each
-// step, the circle's points being (±x, ±y) and (±y, ±x) round its centre; a step returning
-// false ends the walk.
+// step, the circle's points being (±x, ±y) and (±y, ±x) round its centre (the eight of
+// circlePointsOfStep); a step returning false ends the walk.
 template <class Step>
 void walkSurfaceCircle(int radius, Step step) {
     std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
@@ -136,6 +136,19 @@ void walkSurfaceCircle(int radius, Step step) {
         }
         ++x;
     }
+}
+
+// put(px, py) for the eight points of a circle's step round the centre (cx, cy).
+template <class Number, class Put>
+void circlePointsOfStep(Number cx, Number cy, Number x, Number y, Put put) {
+    put(cx + x, cy + y);
+    put(cx - x, cy + y);
+    put(cx + x, cy - y);
+    put(cx - x, cy - y);
+    put(cx + y, cy + x);
+    put(cx - y, cy + x);
+    put(cx + y, cy - x);
+    put(cx - y, cy - x);
 }
 
 // Part of the older surface interface that some callers use: setColor by palette index.

@@ -371,14 +371,7 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         walkSurfaceCircle(circleRadius, [&](std::int64_t along, std::int64_t across) {
             const auto x = static_cast<int>(along), y = static_cast<int>(across);
             if (cxa - y >= firstColumn && cxa + y <= lastColumn && cya - y >= top && cya + y <= bottom) return false;
-            circlePixel(cxa + x, cya + y);
-            circlePixel(cxa - x, cya + y);
-            circlePixel(cxa + x, cya - y);
-            circlePixel(cxa - x, cya - y);
-            circlePixel(cxa + y, cya + x);
-            circlePixel(cxa - y, cya + x);
-            circlePixel(cxa + y, cya - x);
-            circlePixel(cxa - y, cya - x);
+            circlePointsOfStep(cxa, cya, x, y, circlePixel);
             return true;
         });
     area.fillRuns(static_cast<int>(next - firstRun), firstRun);
