@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
@@ -215,8 +216,20 @@ void writeSurfaceRun(int x1, int y, int x2) {
     }
 }
 
-// Runs in local rows, each clipped to the box and written in its own pixel, with the pixel's
-// width known when compiled so that short runs cost a few stores.
+// n pixels from p in one pixel, with the pixel's width known when compiled so that short
+// runs cost a few stores.
+template <int kBytes>
+void putSurfaceSpan(std::uint8_t* p, int n, std::uint32_t pixel) {
+    if constexpr (kBytes == 4) {
+        if (n <= 8) {
+            for (int i = 0; i < n; ++i) std::memcpy(p + 4 * i, &pixel, 4);
+            return;
+        }
+    }
+    fillSurfacePixels(p, n, pixel, kBytes);
+}
+
+// Runs in local rows, each clipped to the box and written in its own pixel.
 template <int kBytes>
 void writeSurfaceRuns(const SSurfaceBox& box, std::int64_t originX, std::int64_t originY, int count,
                       const SSurfaceRun* runs) {
@@ -228,16 +241,7 @@ void writeSurfaceRuns(const SSurfaceBox& box, std::int64_t originX, std::int64_t
         if (left > right) continue;
         std::uint8_t* row = rowTable[y];
         if (!row) continue;
-        std::uint8_t* p = row + kBytes * left;
-        const int n = static_cast<int>(right - left + 1);
-        if constexpr (kBytes == 4) {
-            if (n <= 8) {
-                const std::uint32_t pixel = run->pixel;
-                for (int i = 0; i < n; ++i) std::memcpy(p + 4 * i, &pixel, 4);
-                continue;
-            }
-        }
-        fillSurfacePixels(p, n, run->pixel, kBytes);
+        putSurfaceSpan<kBytes>(row + kBytes * left, static_cast<int>(right - left + 1), run->pixel);
     }
 }
 
@@ -290,12 +294,108 @@ bool clipSurfaceLine(std::int64_t& xa, std::int64_t& ya, std::int64_t& xb, std::
     return false;
 }
 
-// A run of a screen row in screen pixels, clipped to the box: the spans of fillPoly.
-// The depth is checked once by the caller.
-void writeSurfaceScreenRun(const SSurfaceBox& box, std::int64_t left, std::int64_t y, std::int64_t right) {
-    if (left > right || y < box.top || y > box.bottom || right < box.left || left > box.right) return;
-    writeSurfaceRun(static_cast<int>(std::max<std::int64_t>(left, box.left)), static_cast<int>(y),
-                    static_cast<int>(std::min<std::int64_t>(right, box.right)));
+// A polygon's spans, its points offset by the origin, row by row within the box's rows: each
+// as span(row, left, right), the ends not yet cut to the box's columns. ready() is asked once
+// the edges are known and at least two cross the box's rows. More than 40 such edges is fatal.
+template <class Ready, class Span>
+void scanSurfacePolygon(const SSurfaceBox& box, std::int64_t originX, std::int64_t originY, int count,
+                        const std::int32_t* points, Ready ready, Span span) {
+    SSurfacePolyEdge* const table = surfacePolyEdges;
+    int edges = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t* a = points + 2 * static_cast<std::ptrdiff_t>(i == 0 ? count - 1 : i - 1);
+        const std::int32_t* b = points + 2 * static_cast<std::ptrdiff_t>(i);
+        std::int64_t xa = static_cast<std::int64_t>(a[0]) + originX, ya = static_cast<std::int64_t>(a[1]) + originY;
+        std::int64_t xb = static_cast<std::int64_t>(b[0]) + originX, yb = static_cast<std::int64_t>(b[1]) + originY;
+        if (ya == yb) continue;
+        if (ya > yb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+        }
+        // An edge covers its rows from its top to the row above its bottom: one ending on the
+        // box's top row covers none of the box's, and one cut at the box's last row still
+        // covers that row. So clipping leaves exactly the pixels the whole polygon fills there.
+        if (yb <= box.top || ya > box.bottom) continue;
+        if (edges == kSurfacePolyEdges) {
+            GTFO("CDrawSurface::fillPoly - too many edges!");
+            return;
+        }
+        SSurfacePolyEdge& e = table[edges++];
+        e.x = xa * 65536;
+        e.step = ((xb - xa) * 65536) / (yb - ya);
+        if (ya < box.top) {
+            e.x += (box.top - ya) * e.step;
+            ya = box.top;
+        }
+        e.top = static_cast<int>(ya);
+        e.bottom = static_cast<int>(std::min<std::int64_t>(yb, static_cast<std::int64_t>(box.bottom) + 1));
+    }
+    if (edges < 2 || !ready()) return;
+    // By top row; edges starting on the same row keep their order.
+    for (int pass = edges - 1; pass > 0; --pass)
+        for (int i = 0; i < pass; ++i)
+            if (table[i].top > table[i + 1].top) std::swap(table[i], table[i + 1]);
+    int active[kSurfacePolyEdges];
+    int activeCount = 0, next = 0;
+    for (int row = table[0].top; activeCount > 0 || next < edges;) {
+        while (next < edges && table[next].top <= row) active[activeCount++] = next++;
+        // By x, edges at the same x keeping their order (they are nearly sorted from the row
+        // before).
+        for (int i = 1; i < activeCount; ++i) {
+            const int moving = active[i];
+            const std::int64_t x = table[moving].x;
+            int j = i;
+            for (; j > 0 && table[active[j - 1]].x > x; --j) active[j] = active[j - 1];
+            active[j] = moving;
+        }
+        for (int i = 0; i + 1 < activeCount; i += 2) span(row, table[active[i]].x >> 16, table[active[i + 1]].x >> 16);
+        ++row;
+        int kept = 0;
+        for (int i = 0; i < activeCount; ++i) {
+            SSurfacePolyEdge& e = table[active[i]];
+            if (row < e.bottom) {
+                e.x += e.step;
+                active[kept++] = active[i];
+            }
+        }
+        activeCount = kept;
+    }
+}
+
+// Every point of the line from one end to the other, top end first, as put(x, y).
+template <class Put>
+void walkSurfaceLine(int xa, int ya, int xb, int yb, Put put) {
+    if (yb < ya) {
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+    }
+    int x = xa, y = ya;
+    const int dx = xb - xa, dy = yb - ya;
+    const int step = dx < 0 ? -1 : 1;
+    const int adx = dx < 0 ? -dx : dx;
+    if (adx > dy) {
+        int e = 2 * dy - adx;
+        for (int i = 0; i <= adx; ++i) {
+            put(x, y);
+            if (e > 0) {
+                ++y;
+                e -= adx;
+            }
+            x += step;
+            e += dy;
+        }
+    } else {
+        int e = 2 * adx - dy;
+        for (int i = 0; i <= dy; ++i) {
+            put(x, y);
+            if (e > 0) {
+                x += step;
+                e -= dy;
+            }
+            ++y;
+            e += adx;
+        }
+    }
 }
 
 // Once a frame the time since the last move gathers; past the period the pattern moves on by
@@ -433,38 +533,9 @@ void CDrawSurface::drawLine(int x1, int y1, int x2, int y2) const {
     if (!clipSurfaceLine(xa, ya, xb, yb, box)) return;
     if (!surfaceRunDepthOk()) return;
     // Both ends lie inside the box now, so every point between them does too.
-    if (yb < ya) {
-        std::swap(xa, xb);
-        std::swap(ya, yb);
-    }
     const CSurfacePen pen;
-    auto x = static_cast<int>(xa), y = static_cast<int>(ya);
-    const int dx = static_cast<int>(xb - xa), dy = static_cast<int>(yb - ya);
-    const int step = dx < 0 ? -1 : 1;
-    const int adx = dx < 0 ? -dx : dx;
-    if (adx > dy) {
-        int e = 2 * dy - adx;
-        for (int i = 0; i <= adx; ++i) {
-            pen.put(x, y);
-            if (e > 0) {
-                ++y;
-                e -= adx;
-            }
-            x += step;
-            e += dy;
-        }
-    } else {
-        int e = 2 * adx - dy;
-        for (int i = 0; i <= dy; ++i) {
-            pen.put(x, y);
-            if (e > 0) {
-                x += step;
-                e -= dy;
-            }
-            ++y;
-            e += adx;
-        }
-    }
+    walkSurfaceLine(static_cast<int>(xa), static_cast<int>(ya), static_cast<int>(xb), static_cast<int>(yb),
+                    [&pen](int x, int y) { pen.put(x, y); });
 }
 
 void CDrawSurface::drawLineSmooth(int x1, int y1, int x2, int y2) const {
@@ -563,25 +634,10 @@ void CDrawSurface::drawCircle(int cx, int cy, int radius) const {
     if (sx + radius < box.left || sx - radius > box.right || sy + radius < box.top || sy - radius > box.bottom) return;
     const CSurfacePen pen;
     auto octants = [&](auto point) {
-        std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
-        for (;;) {
-            point(sx + x, sy + y);
-            point(sx - x, sy + y);
-            point(sx + x, sy - y);
-            point(sx - x, sy - y);
-            point(sx + y, sy + x);
-            point(sx - y, sy + x);
-            point(sx + y, sy - x);
-            point(sx - y, sy - x);
-            if (x >= y) break;
-            if (d < 0) {
-                d += 2 * x + 3;
-            } else {
-                d += 2 * (x - y) + 5;
-                --y;
-            }
-            ++x;
-        }
+        walkSurfaceCircle(radius, [&](std::int64_t x, std::int64_t y) {
+            circlePointsOfStep(sx, sy, x, y, point);
+            return true;
+        });
     };
     // A circle wholly inside the box needs no test at each point.
     if (sx - radius >= box.left && sx + radius <= box.right && sy - radius >= box.top && sy + radius <= box.bottom) {
@@ -608,61 +664,66 @@ void CDrawSurface::fillPoly(int count, const std::int32_t* points) const {
     if (count < 3 || !points) return;
     const SSurfaceBox box = surfaceWritableBox(*this);
     if (box.empty()) return;
-    SSurfacePolyEdge* const table = surfacePolyEdges;
-    int edges = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t* a = points + 2 * static_cast<std::ptrdiff_t>(i == 0 ? count - 1 : i - 1);
-        const std::int32_t* b = points + 2 * static_cast<std::ptrdiff_t>(i);
-        std::int64_t xa = static_cast<std::int64_t>(a[0]) + originX, ya = static_cast<std::int64_t>(a[1]) + originY;
-        std::int64_t xb = static_cast<std::int64_t>(b[0]) + originX, yb = static_cast<std::int64_t>(b[1]) + originY;
-        if (ya == yb) continue;
-        if (ya > yb) {
-            std::swap(xa, xb);
-            std::swap(ya, yb);
-        }
-        // An edge covers its rows from its top to the row above its bottom: one ending on the
-        // box's top row covers none of the box's, and one cut at the box's last row still
-        // covers that row. So clipping leaves exactly the pixels the whole polygon fills there.
-        if (yb <= box.top || ya > box.bottom) continue;
-        if (edges == kSurfacePolyEdges) {
-            GTFO("CDrawSurface::fillPoly - too many edges!");
-            return;
-        }
-        SSurfacePolyEdge& e = table[edges++];
-        e.x = xa * 65536;
-        e.step = ((xb - xa) * 65536) / (yb - ya);
-        if (ya < box.top) {
-            e.x += (box.top - ya) * e.step;
-            ya = box.top;
-        }
-        e.top = static_cast<int>(ya);
-        e.bottom = static_cast<int>(std::min<std::int64_t>(yb, static_cast<std::int64_t>(box.bottom) + 1));
-    }
-    if (edges < 2 || !surfaceRunDepthOk()) return;
-    // By top row; edges starting on the same row keep their order.
-    for (int pass = edges - 1; pass > 0; --pass)
-        for (int i = 0; i < pass; ++i)
-            if (table[i].top > table[i + 1].top) std::swap(table[i], table[i + 1]);
-    int active[kSurfacePolyEdges];
-    int activeCount = 0, next = 0;
-    for (int row = table[0].top; activeCount > 0 || next < edges;) {
-        while (next < edges && table[next].top <= row) active[activeCount++] = next++;
-        for (int pass = activeCount - 1; pass > 0; --pass)
-            for (int i = 0; i < pass; ++i)
-                if (table[active[i]].x > table[active[i + 1]].x) std::swap(active[i], active[i + 1]);
-        for (int i = 0; i + 1 < activeCount; i += 2)
-            writeSurfaceScreenRun(box, table[active[i]].x >> 16, row, table[active[i + 1]].x >> 16);
-        ++row;
-        int kept = 0;
-        for (int i = 0; i < activeCount; ++i) {
-            SSurfacePolyEdge& e = table[active[i]];
-            if (row < e.bottom) {
-                e.x += e.step;
-                active[kept++] = active[i];
+    // Plain ink is stored straight in the frame's pixel width; shading goes through the
+    // general writer. Every row scanned lies inside the box: the edges were cut to it.
+    const int plainBytes = surfaceInk.shading ? 0 : surfacePixelBytes();
+    const std::uint32_t pixel = plainBytes == 1 ? surfaceInk.index : surfaceInk.pixel;
+    scanSurfacePolygon(box, originX, originY, count, points, surfaceRunDepthOk,
+                       [&](int row, std::int64_t from, std::int64_t to) {
+                           const std::int64_t left = std::max<std::int64_t>(from, box.left);
+                           const std::int64_t right = std::min<std::int64_t>(to, box.right);
+                           std::uint8_t* const line = rowTable[row];
+                           if (left > right || !line) return;
+                           const int l = static_cast<int>(left), n = static_cast<int>(right - left + 1);
+                           switch (plainBytes) {
+                               case 4: putSurfaceSpan<4>(line + 4 * static_cast<std::ptrdiff_t>(l), n, pixel); break;
+                               case 2: putSurfaceSpan<2>(line + 2 * static_cast<std::ptrdiff_t>(l), n, pixel); break;
+                               case 1: putSurfaceSpan<1>(line + l, n, pixel); break;
+                               default: writeSurfaceRun(l, row, static_cast<int>(right)); break;
+                           }
+                       });
+}
+
+void CDrawSurface::polygonRuns(int count, const std::int32_t* points, std::uint32_t pixel,
+                               std::vector<SSurfaceRun>& out) {
+    if (count < 3 || !points) return;
+    constexpr int kFar = 1 << 30;
+    const SSurfaceBox everywhere{-kFar, -kFar, kFar, kFar};
+    scanSurfacePolygon(everywhere, 0, 0, count, points, [] { return true; },
+                       [&](int row, std::int64_t from, std::int64_t to) {
+                           if (from <= to) out.push_back({row, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), pixel});
+                       });
+}
+
+void CDrawSurface::polylineRuns(int count, const std::int32_t* points, std::uint32_t pixel,
+                                std::vector<SSurfaceRun>& out) {
+    if (count <= 0 || !points) return;
+    const auto line = [&](const std::int32_t* a, const std::int32_t* b) {
+        // Neighbours along a row join in one run.
+        walkSurfaceLine(a[0], a[1], b[0], b[1], [&](int x, int y) {
+            if (!out.empty()) {
+                SSurfaceRun& last = out.back();
+                if (last.y == y && last.pixel == pixel && x >= last.x1 - 1 && x <= last.x2 + 1) {
+                    last.x1 = std::min(last.x1, x);
+                    last.x2 = std::max(last.x2, x);
+                    return;
+                }
             }
-        }
-        activeCount = kept;
+            out.push_back({y, x, x, pixel});
+        });
+    };
+    line(points + 2 * static_cast<std::ptrdiff_t>(count - 1), points);
+    for (int i = 1; i < count; ++i) line(points + 2 * static_cast<std::ptrdiff_t>(i - 1), points + 2 * static_cast<std::ptrdiff_t>(i));
+}
+
+bool CDrawSurface::holds(int count, const std::int32_t* points) const {
+    const SSurfaceBox box = surfaceWritableBox(*this);
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t x = static_cast<std::int64_t>(points[2 * i]) + originX;
+        const std::int64_t y = static_cast<std::int64_t>(points[2 * i + 1]) + originY;
+        if (x < box.left || x > box.right || y < box.top || y > box.bottom) return false;
     }
+    return true;
 }
 
 void CDrawSurface::drawDashedRect(int x1, int y1, int x2, int y2) const {

@@ -4,6 +4,7 @@
 // colour, shading and font are one state shared by every surface (one frame, one thread).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CBitFont;
 class CPackedBitmap;
@@ -78,6 +79,13 @@ public:
     // Filled; each edge covers its rows from its top to the row above its bottom. More than 40
     // edges crossing the surface's rows is fatal.
     void fillPoly(int count, const std::int32_t* points) const;
+    // Whether every point lies inside the rectangle the surface may write.
+    bool holds(int count, const std::int32_t* points) const;
+    // The runs fillPoly and drawPolyline write for the points, unclipped, in local rows and
+    // the given pixel, appended to out: a shape that stays between frames is made once and
+    // written with fillRuns, the same pixels while the surface holds its points.
+    static void polygonRuns(int count, const std::int32_t* points, std::uint32_t pixel, std::vector<SSurfaceRun>& out);
+    static void polylineRuns(int count, const std::int32_t* points, std::uint32_t pixel, std::vector<SSurfaceRun>& out);
     // An outline of dashes that creep round it clockwise as frames pass.
     void drawDashedRect(int x1, int y1, int x2, int y2) const;
     void drawDashedFrame() const;
@@ -111,6 +119,37 @@ public:
     std::int32_t clipRight = -1;
     std::int32_t clipBottom = -1;
 };
+
+// The midpoint circle of a radius walked from its top to its diagonal: step(x, y) at each
+// step, the circle's points being (±x, ±y) and (±y, ±x) round its centre (the eight of
+// circlePointsOfStep); a step returning false ends the walk.
+template <class Step>
+void walkSurfaceCircle(int radius, Step step) {
+    std::int64_t x = 0, y = radius, d = 1 - static_cast<std::int64_t>(radius);
+    for (;;) {
+        if (!step(x, y) || x >= y) return;
+        if (d < 0) {
+            d += 2 * x + 3;
+        } else {
+            d += 2 * (x - y) + 5;
+            --y;
+        }
+        ++x;
+    }
+}
+
+// put(px, py) for the eight points of a circle's step round the centre (cx, cy).
+template <class Number, class Put>
+void circlePointsOfStep(Number cx, Number cy, Number x, Number y, Put put) {
+    put(cx + x, cy + y);
+    put(cx - x, cy + y);
+    put(cx + x, cy - y);
+    put(cx - x, cy - y);
+    put(cx + y, cy + x);
+    put(cx - y, cy + x);
+    put(cx + y, cy - x);
+    put(cx - y, cy - x);
+}
 
 // Part of the older surface interface that some callers use: setColor by palette index.
 inline void setDrawColorIndex(int index) { CDrawSurface::setColor(index); }

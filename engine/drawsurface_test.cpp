@@ -508,6 +508,77 @@ TEST(DrawSurface, AClippedPolygonFillsWhatTheWholeOneFillsInsideTheClip) {
     }
 }
 
+// A shape's runs, made once and written with fillRuns, write what fillPoly then drawPolyline
+// write in those two pixels, wherever the surface holds the points.
+TEST(DrawSurface, AShapesRunsWriteWhatItsFillAndOutlineWrite) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> points;
+    };
+    const Case cases[] = {
+        {"a chevron with a doubled point", {10, 0, 1, 2, 1, 5, 10, 0, 19, 5, 19, 2, 10, 0}},
+        {"a star", {10, 1, 14, 17, 2, 7, 18, 7, 6, 17}},
+        {"steep and shallow edges either way", {0, 0, 17, 3, 15, 16, 11, 2, 3, 15}},
+        {"notched, with level edges", {0, 0, 2, 0, 2, 3, 4, 3, 4, 0, 6, 0, 6, 5, 0, 5}},
+        {"two points", {1, 1, 12, 6}},
+        {"one point", {4, 4}},
+    };
+    for (const Case& c : cases)
+        for (int bits : {8, 16, 32}) {
+            const int count = static_cast<int>(c.points.size() / 2);
+            auto drawn = [&](bool asRuns) {
+                ScopedDrawState state;
+                MappedFrame frame(40, 30, bits, 2);
+                paletteOfGreys();
+                const CDrawSurface surface(12, 6, 26, 22, nullptr);
+                CDrawSurface::setColor(90);
+                const std::uint32_t fill = CDrawSurface::currentPixel();
+                if (!asRuns) surface.fillPoly(count, c.points.data());
+                CDrawSurface::setColor(200);
+                const std::uint32_t outline = CDrawSurface::currentPixel();
+                if (!asRuns) surface.drawPolyline(count, c.points.data());
+                if (asRuns) {
+                    EXPECT_TRUE(surface.holds(count, c.points.data())) << c.what;
+                    std::vector<SSurfaceRun> runs;
+                    CDrawSurface::polygonRuns(count, c.points.data(), fill, runs);
+                    CDrawSurface::polylineRuns(count, c.points.data(), outline, runs);
+                    surface.fillRuns(static_cast<int>(runs.size()), runs.data());
+                }
+                return std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end());
+            };
+            const auto expected = drawn(false);
+            EXPECT_NE(expected, std::vector<std::uint8_t>(expected.size(), 0)) << c.what;
+            EXPECT_EQ(drawn(true), expected) << c.what << " at " << bits << " bits";
+        }
+}
+
+// A surface holds the points inside its clip and the frame, edges included.
+TEST(DrawSurface, ASurfaceHoldsThePointsItMayWrite) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> points;
+        bool held;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, 5, 3}, true},
+        {"on the clip's far corner", {7, 4}, true},
+        {"one past the parent's clip", {8, 2}, false},
+        {"above", {3, -1}, false},
+        {"left of the clip", {-1, 5}, false},
+        {"no points", {}, true},
+    };
+    ScopedDrawState state;
+    MappedFrame frame(20, 10, 8);
+    const CDrawSurface parent(0, 0, 11, 9, nullptr);
+    const CDrawSurface surface(3, 4, 12, 8, &parent);  // clipped to columns 3-10, rows 4-8
+    for (const Case& c : cases)
+        EXPECT_EQ(surface.holds(static_cast<int>(c.points.size() / 2), c.points.data()), c.held) << c.what;
+    const CDrawSurface leftOfFrame(-3, 0, 12, 8, nullptr);
+    const std::int32_t frameEdge[] = {3, 0}, pastFrameEdge[] = {2, 0};
+    EXPECT_TRUE(leftOfFrame.holds(1, frameEdge));
+    EXPECT_FALSE(leftOfFrame.holds(1, pastFrameEdge));
+}
+
 namespace polyedges {
 
 // A saw of n edges between rows low and high (n even): (i, low) and (i, high) by turns.

@@ -17,13 +17,30 @@ class CAutoDirectionFinder;
 class CFastSlowMeter;
 class CRadio;
 
+// One row of the sphere's picture that stays while its size does: the rim's runs on either
+// side (none when from > to) and the columns inside them (none when lo > hi).
+struct SPfdSphereRow {
+    int rimLeftFrom, rimLeftTo, lo, hi, rimRightFrom, rimRightTo;
+};
+
+// A filled polygon and its outline whose points stay from frame to frame: the runs of both,
+// made for these points and pixels.
+struct SPfdShapeRuns {
+    std::vector<std::int32_t> points;
+    std::uint32_t fill = 0, outline = 0;
+    std::vector<SSurfaceRun> runs;
+};
+
 // What the sphere's fill works out each frame, kept between frames so a frame allocates
 // nothing once the display's size has settled.
 struct SPfdSphereScratch {
     std::vector<int> chord, widest, crossing;
-    // The radius and reach the half-chords were made for: they stay while the size does.
+    // The radius, reach and area the half-chords and rows were made for: they stay while the
+    // size does.
     float chordRadius = -1.0f;
     int chordReach = -1;
+    int rowsWidth = -1, rowsHeight = -1;
+    std::vector<SPfdSphereRow> rows;  // from the first row the sphere covers
     std::vector<SSurfaceRun> runs;  // the picture's runs, row by row
 };
 
@@ -151,6 +168,9 @@ protected:
     void drawAnnunciators() const;
     void drawFastSlowIndicator() const;
     void setGlassColor(int r, int g, int b) const;
+    // The polygon filled in one colour, then its outline in another, left current.
+    void drawOutlinedShape(const CDrawSurface& s, SPfdShapeRuns& shape, int count, const std::int32_t* points,
+                           const int (&fill)[3], const int (&outline)[3]) const;
     float tapeY(float knots, int tapeHeight) const;
 
     std::int32_t angleOfAttackShown_ = 0;
@@ -189,7 +209,12 @@ protected:
     float lateralDeviation_ = 0.0f;
     std::int32_t decisionHeight_ = 200;
     std::vector<std::uint8_t> digitFont_;  // empty until activated
+    // Each digit's lit pixels as runs from its top-left corner, made from the digit font
+    // once it is there (it does not change after); digit d's are [start[d], start[d + 1]).
+    mutable std::vector<SSurfaceRun> digitRuns_;
+    mutable std::int32_t digitRunStart_[kDigitFrames + 1] = {};
     mutable SPfdSphereScratch sphereScratch_;
+    mutable SPfdShapeRuns wingRuns_, readoutRuns_;
     float halfSecondClock_ = 0.0f;
     std::int32_t halfSecondToggle_ = 0;
 

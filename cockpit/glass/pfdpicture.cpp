@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "cockpit/glass/collinspfd.h"
 #include "core/sim/simobject.h"
@@ -78,6 +79,32 @@ void CCollinsPFD::setGlassColor(int r, int g, int b) const {
                            static_cast<int>(static_cast<float>(b) * brightness_));
 }
 
+void CCollinsPFD::drawOutlinedShape(const CDrawSurface& s, SPfdShapeRuns& shape, int count,
+                                    const std::int32_t* points, const int (&fill)[3], const int (&outline)[3]) const {
+    setGlassColor(fill[0], fill[1], fill[2]);
+    const std::uint32_t fillPixel = CDrawSurface::currentPixel();
+    // Clipped, the outline's lines would bend: such a shape is drawn afresh.
+    if (!s.holds(count, points)) {
+        s.fillPoly(count, points);
+        setGlassColor(outline[0], outline[1], outline[2]);
+        s.drawPolyline(count, points);
+        return;
+    }
+    setGlassColor(outline[0], outline[1], outline[2]);
+    const std::uint32_t outlinePixel = CDrawSurface::currentPixel();
+    const auto n = static_cast<std::size_t>(2 * count);
+    if (shape.fill != fillPixel || shape.outline != outlinePixel || shape.points.size() != n ||
+        !std::equal(points, points + n, shape.points.begin())) {
+        shape.points.assign(points, points + n);
+        shape.fill = fillPixel;
+        shape.outline = outlinePixel;
+        shape.runs.clear();
+        CDrawSurface::polygonRuns(count, points, fillPixel, shape.runs);
+        CDrawSurface::polylineRuns(count, points, outlinePixel, shape.runs);
+    }
+    s.fillRuns(static_cast<int>(shape.runs.size()), shape.runs.data());
+}
+
 float CCollinsPFD::tapeY(float knots, int tapeHeight) const {
     const auto h = static_cast<float>(tapeHeight);
     return h / 2.0f + 0.0126f * h * (indicatedAirspeed() - knots);
@@ -131,10 +158,6 @@ void CCollinsPFD::drawAttitude() {
     computeGeometry();
     const float R = sphereRadius_;
     if (R < 2.0f) return;
-    const int cxa = attitudeArea_.width / 2;
-    const int cya = attitudeArea_.height / 2;
-    setGlassColor(kPfdSky.r, kPfdSky.g, kPfdSky.b);
-    attitudeArea_.drawCircle(cxa, cya, static_cast<int>(R) - 1);
 
     double pitch = 0.0, heading = 0.0, bank = 0.0;
     if (const CSimulatedObject* vehicle = owner()) vehicle->getAngularPositionParts(pitch, heading, bank);
@@ -174,10 +197,19 @@ void CCollinsPFD::drawHorizonRuns(const CDrawSurface& area, bool inverted, float
         return rest > 0.0f ? static_cast<int>(std::sqrt(rest)) : 0;
     };
     const auto useColor = [this](const SPfdColor& c) { setGlassColor(c.r, c.g, c.b); };
+    // The sky circle round the sphere, which the sphere's rows mostly cover.
+    const auto rimCircle = [&] {
+        useColor(kPfdSky);
+        area.drawCircle(cxa, cya, static_cast<int>(R) - 1);
+    };
     if (std::abs(dy) <= std::abs(dx)) {
-        if (dx == 0) return;
+        if (dx == 0) {
+            rimCircle();
+            return;
+        }
         drawHorizonColumnsByRows(area, x1 > x2 || inverted, x1, y1, dx, dy);
     } else {
+        rimCircle();
         const bool groundLeft = y1 < y2 || inverted;
         for (int r = 1; r <= area.height - 2; ++r) {
             const int k = chord(r - cya);
@@ -207,7 +239,11 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
     const int cya = area.height / 2;
     const int firstColumn = 1;
     const int lastColumn = area.width - 2;
-    if (lastColumn < firstColumn) return;
+    if (lastColumn < firstColumn) {
+        setGlassColor(kPfdSky.r, kPfdSky.g, kPfdSky.b);
+        area.drawCircle(cxa, cya, static_cast<int>(sphereRadius_) - 1);
+        return;
+    }
     SPfdSphereScratch& k = sphereScratch_;
     // Half-chords by distance from the centre column, never growing outward.
     const int reach = std::max(cxa - firstColumn, lastColumn - cxa);
@@ -225,9 +261,29 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         }
         k.chordRadius = sphereRadius_;
         k.chordReach = reach;
+        k.rowsWidth = -1;
     }
     const int tallest = k.chord[0];
-    const auto widest = [&k](int t) { return k.widest[static_cast<std::size_t>(t)]; };
+    const int top = std::max(0, cya - tallest - 1);
+    const int bottom = std::min(area.height - 1, cya + tallest + 1);
+    if (k.rowsWidth != area.width || k.rowsHeight != area.height) {
+        const auto widest = [&k](int t) { return k.widest[static_cast<std::size_t>(t)]; };
+        k.rows.clear();
+        for (int r = top; r <= bottom; ++r) {
+            const int a = std::abs(r - cya);
+            const int inside = a + 2 <= tallest ? widest(a + 2) : -1;  // two inside the rim or more
+            const int rim = a - 1 <= tallest ? widest(std::max(a - 1, 0)) : -1;
+            SPfdSphereRow row{std::max(cxa - rim, firstColumn), std::min(cxa - inside - 1, lastColumn), 1, 0,
+                              std::max(cxa + inside + 1, firstColumn), std::min(cxa + rim, lastColumn)};
+            if (inside >= 0) {
+                row.lo = std::max(firstColumn, cxa - inside);
+                row.hi = std::min(lastColumn, cxa + inside);
+            }
+            k.rows.push_back(row);
+        }
+        k.rowsWidth = area.width;
+        k.rowsHeight = area.height;
+    }
     // The crossing row of every column, monotonic along the columns.
     // y1 + dy (c - x1) / dx with the quotient truncated toward zero, stepped without dividing:
     // the numerator over a positive divisor, its floor quotient and remainder kept per column.
@@ -249,16 +305,6 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         }
     }
     const bool rising = (dy >= 0) == (dx > 0);
-    // The first column from which the crossing has passed the threshold (last + 1 when none
-    // has), walked from where the previous row left it.
-    const auto past = [&](int c, int threshold) {
-        const int y = k.crossing[static_cast<std::size_t>(c)];
-        return rising ? y >= threshold : y <= threshold;
-    };
-    const auto walk = [&](int& at, int threshold) {
-        while (at > firstColumn && past(at - 1, threshold)) --at;
-        while (at <= lastColumn && !past(at, threshold)) ++at;
-    };
     // Each colour's frame pixel, set in the order the parts were once filled in, so that the
     // colour left current is the same.
     const SPfdColor* colours[4] = {&kPfdBlack, &kPfdWhite, groundAbove ? &kPfdGround : &kPfdSky,
@@ -268,43 +314,66 @@ void CCollinsPFD::drawHorizonColumnsByRows(const CDrawSurface& area, bool ground
         setGlassColor(colours[i]->r, colours[i]->g, colours[i]->b);
         pixels[i] = CDrawSurface::currentPixel();
     }
+    const std::uint32_t skyPixel = groundAbove ? pixels[3] : pixels[2];
     const std::uint32_t rimPixel = pixels[0], whitePixel = pixels[1];
     const std::uint32_t lowColumnsPixel = rising ? pixels[3] : pixels[2];
     const std::uint32_t highColumnsPixel = rising ? pixels[2] : pixels[3];
-    // Every row's runs left to right (the rim, the sides of the crossing, the rim), written in
-    // one pass: the runs of a row never overlap but where both rims meet, in the same black.
-    int nearSplit = firstColumn, farSplit = firstColumn;
-    const int top = std::max(0, cya - tallest - 1);
-    const int bottom = std::min(area.height - 1, cya + tallest + 1);
-    // At most five runs a row, room made once.
-    const std::size_t room = bottom >= top ? 5 * static_cast<std::size_t>(bottom - top + 1) : 0;
+    // At most five runs a row and the sky circle's pixels they leave, room made once.
+    const int circleRadius = static_cast<int>(sphereRadius_) - 1;
+    const std::size_t room =
+        (bottom >= top ? 5 * static_cast<std::size_t>(bottom - top + 1) : 0) + 8 * static_cast<std::size_t>(circleRadius + 1);
     if (k.runs.size() < room) k.runs.resize(room);
     SSurfaceRun* const firstRun = k.runs.data();
     SSurfaceRun* next = firstRun;
-    const auto span = [&next, firstColumn, lastColumn](int row, int from, int to, std::uint32_t pixel) {
-        from = std::max(from, firstColumn);
-        to = std::min(to, lastColumn);
-        if (to >= from) *next++ = {row, from, to, pixel};
-    };
-    for (int r = top; r <= bottom; ++r) {
-        const int a = std::abs(r - cya);
-        const int inside = a + 2 <= tallest ? widest(a + 2) : -1;  // two inside the rim or more
-        const int rim = a - 1 <= tallest ? widest(std::max(a - 1, 0)) : -1;
-        span(r, cxa - rim, cxa - inside - 1, rimPixel);
-        // Below the crossing (r >= crossing + 2), on it, above it (r <= crossing - 2).
-        walk(nearSplit, rising ? r - 1 : r + 1);
-        walk(farSplit, rising ? r + 2 : r - 2);
-        if (inside >= 0) {
-            const int lo = std::max(firstColumn, cxa - inside);
-            const int hi = std::min(lastColumn, cxa + inside);
-            const int whiteFrom = std::clamp(nearSplit, lo, hi + 1);
-            const int afterWhite = std::clamp(farSplit, lo, hi + 1);
-            span(r, lo, whiteFrom - 1, lowColumnsPixel);
-            span(r, whiteFrom, afterWhite - 1, whitePixel);
-            span(r, afterWhite, hi, highColumnsPixel);
+    // Every row's runs left to right (the rim, the sides of the crossing, the rim), written in
+    // one pass: the runs of a row never overlap but where both rims meet, in the same black.
+    const auto rowsOf = [&](auto risingConstant) {
+        constexpr bool kRising = decltype(risingConstant)::value;
+        const int* const crossing = k.crossing.data();
+        // The first column from which the crossing has passed the threshold (last + 1 when
+        // none has), walked from where the previous row left it.
+        const auto past = [crossing](int c, int threshold) {
+            return kRising ? crossing[c] >= threshold : crossing[c] <= threshold;
+        };
+        const auto walk = [&](int& at, int threshold) {
+            while (at > firstColumn && past(at - 1, threshold)) --at;
+            while (at <= lastColumn && !past(at, threshold)) ++at;
+        };
+        int nearSplit = firstColumn, farSplit = firstColumn;
+        const SPfdSphereRow* row = k.rows.data();
+        for (int r = top; r <= bottom; ++r, ++row) {
+            if (row->rimLeftFrom <= row->rimLeftTo) *next++ = {r, row->rimLeftFrom, row->rimLeftTo, rimPixel};
+            // Below the crossing (r >= crossing + 2), on it, above it (r <= crossing - 2).
+            walk(nearSplit, kRising ? r - 1 : r + 1);
+            walk(farSplit, kRising ? r + 2 : r - 2);
+            if (row->lo <= row->hi) {
+                const int whiteFrom = std::clamp(nearSplit, row->lo, row->hi + 1);
+                const int afterWhite = std::clamp(farSplit, row->lo, row->hi + 1);
+                if (whiteFrom > row->lo) *next++ = {r, row->lo, whiteFrom - 1, lowColumnsPixel};
+                if (afterWhite > whiteFrom) *next++ = {r, whiteFrom, afterWhite - 1, whitePixel};
+                if (row->hi >= afterWhite) *next++ = {r, afterWhite, row->hi, highColumnsPixel};
+            }
+            if (row->rimRightFrom <= row->rimRightTo) *next++ = {r, row->rimRightFrom, row->rimRightTo, rimPixel};
         }
-        span(r, cxa + inside + 1, cxa + rim, rimPixel);
-    }
+    };
+    if (rising)
+        rowsOf(std::true_type{});
+    else
+        rowsOf(std::false_type{});
+    // The sky circle drawn under the sphere shows only where the rows above leave it (its
+    // column right of the last one): those pixels alone, the same midpoint circle. Its points
+    // lie no farther from the centre than the current y, which only shrinks: once the square
+    // of that half-width is within the rows' reach, every later point is covered.
+    const auto circlePixel = [&](int x, int y) {
+        if (x < firstColumn || x > lastColumn || y < top || y > bottom) *next++ = {y, x, x, skyPixel};
+    };
+    if (circleRadius >= 1)
+        walkSurfaceCircle(circleRadius, [&](std::int64_t along, std::int64_t across) {
+            const auto x = static_cast<int>(along), y = static_cast<int>(across);
+            if (cxa - y >= firstColumn && cxa + y <= lastColumn && cya - y >= top && cya + y <= bottom) return false;
+            circlePointsOfStep(cxa, cya, x, y, circlePixel);
+            return true;
+        });
     area.fillRuns(static_cast<int>(next - firstRun), firstRun);
 }
 
@@ -415,10 +484,8 @@ void CCollinsPFD::drawAircraftSymbol(int cx, int cy) const {
                                   static_cast<int>(static_cast<float>(cy) + R / 8.0f),
                                   static_cast<int>(static_cast<float>(cx) + R / 2.0f),
                                   static_cast<int>(static_cast<float>(cy) + R / 4.0f)};
-    setGlassColor(kPfdBlack.r, kPfdBlack.g, kPfdBlack.b);
-    surface.fillPoly(4, wing);
-    setGlassColor(kPfdYellow.r, kPfdYellow.g, kPfdYellow.b);
-    surface.drawPolyline(4, wing);
+    drawOutlinedShape(surface, wingRuns_, 4, wing, {kPfdBlack.r, kPfdBlack.g, kPfdBlack.b},
+                      {kPfdYellow.r, kPfdYellow.g, kPfdYellow.b});
     const int length = std::max(5, static_cast<int>(0.2f * R));
     const int left = static_cast<int>(static_cast<float>(cx) - kPfdSin60 * R + 1.0f);
     surface.drawRect(left, cy - 3, left + length, cy);
@@ -557,25 +624,35 @@ void CCollinsPFD::drawSpeedScale(int tapeHeight) const {
 }
 
 void CCollinsPFD::drawDigitGlyph(const CDrawSurface& target, int digit, int x, int y) const {
-    const std::uint8_t* pixels = digitPixels(digit);
-    if (!pixels) return;
-    // Each row's lit pixels as runs, written in one call.
+    if (!digitPixels(digit)) return;
+    if (digitRuns_.empty()) {
+        // Each row's lit pixels as runs.
+        for (int d = 0; d < kDigitFrames; ++d) {
+            digitRunStart_[d] = static_cast<std::int32_t>(digitRuns_.size());
+            const std::uint8_t* pixels = digitPixels(d);
+            for (int row = 0; row < kDigitHeight; ++row) {
+                const std::uint8_t* line = pixels + row * kDigitWidth;
+                for (int col = 0; col < kDigitWidth;) {
+                    if (line[col] != 255) {
+                        ++col;
+                        continue;
+                    }
+                    int end = col;
+                    while (end + 1 < kDigitWidth && line[end + 1] == 255) ++end;
+                    digitRuns_.push_back({row, col, end, 0});
+                    col = end + 1;
+                }
+            }
+        }
+        digitRunStart_[kDigitFrames] = static_cast<std::int32_t>(digitRuns_.size());
+    }
+    // Placed and coloured, written in one call.
     SSurfaceRun runs[kDigitHeight * (kDigitWidth / 2 + 1)];
     int count = 0;
     const std::uint32_t pixel = CDrawSurface::currentPixel();
-    for (int row = 0; row < kDigitHeight; ++row) {
-        const std::uint8_t* line = pixels + row * kDigitWidth;
-        for (int col = 0; col < kDigitWidth;) {
-            if (line[col] != 255) {
-                ++col;
-                continue;
-            }
-            int end = col;
-            while (end + 1 < kDigitWidth && line[end + 1] == 255) ++end;
-            runs[count++] = {y + row, x + col, x + end, pixel};
-            col = end + 1;
-        }
-    }
+    const SSurfaceRun* from = digitRuns_.data() + digitRunStart_[digit];
+    const SSurfaceRun* const end = digitRuns_.data() + digitRunStart_[digit + 1];
+    for (; from != end; ++from) runs[count++] = {y + from->y, x + from->x1, x + from->x2, pixel};
     target.fillRuns(count, runs);
 }
 
@@ -595,10 +672,8 @@ void CCollinsPFD::drawSpeedReadout(int tapeHeight) const {
     const int y4 = static_cast<int>(static_cast<float>(y3) + 1.25f * static_cast<float>(q));
     const std::int32_t window[24] = {0,  f,  x1, f,  x1,          t,  x2, t,  x2, y1, 3 * gw + 9, y2,
                                      x2, y3, x2, y4, x1,          y4, x1, y4 - c - 4, 0, y4 - c - 4, 0, f};
-    setGlassColor(kPfdBlack.r, kPfdBlack.g, kPfdBlack.b);
-    speedTape_.fillPoly(12, window);
-    setGlassColor(kPfdGreen.r, kPfdGreen.g, kPfdGreen.b);
-    speedTape_.drawPolyline(12, window);
+    drawOutlinedShape(speedTape_, readoutRuns_, 12, window, {kPfdBlack.r, kPfdBlack.g, kPfdBlack.b},
+                      {kPfdGreen.r, kPfdGreen.g, kPfdGreen.b});
 
     const float ias = indicatedAirspeed();
     const int tens = static_cast<int>(ias * 0.1f);

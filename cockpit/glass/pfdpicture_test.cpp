@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cockpit/glass/collinspfd.h"
 #include "cockpit/glass/testing/pfd_testing.h"
@@ -246,3 +247,27 @@ TEST_F(PfdPictureTest, TheSpeedTargetBugIsYellowOnlyWhileItsValueIsBeingEdited) 
 }
 
 }  // namespace
+
+// What a display keeps between frames (the sphere's rows, the shapes' runs) follows its size,
+// place and brightness: drawn after another size elsewhere at another brightness, it draws what
+// a fresh display draws.
+TEST_F(PfdPictureTest, AfterAChangeOfSizePlaceAndBrightnessTheDisplayDrawsAsAFreshOne) {
+    vehicle.setAttitude(-3.0, 12.0);
+    vehicle.setIndicatedKnots(131.0);
+    const auto picture = [&](CProbedPFD& display, int x, int y, int size, float brightness) {
+        display.setBrightness(brightness);
+        for (int pass = 0; pass < 2; ++pass) {  // the tape's width comes from the frame before
+            frame.bytes().assign(frame.bytes().size(), 0);
+            display.surface.setViewport(x, y, size, size, nullptr);
+            display.draw();
+        }
+        return std::vector<std::uint8_t>(frame.bytes().begin(), frame.bytes().end());
+    };
+    picture(pfd, 0, 0, 300, 1.0f);
+    const auto redrawn = picture(pfd, 30, 50, 230, 0.6f);
+    CProbedPFD fresh;
+    fresh.setOwner(&vehicle);
+    fresh.setActive(1);
+    fresh.useFont(&font.font);
+    EXPECT_EQ(redrawn, picture(fresh, 30, 50, 230, 0.6f));
+}
