@@ -71,6 +71,7 @@
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
+#include "ui/windows/waypointdir.h"
 #include "wincore/clock.h"
 #include "wincore/dinput.h"
 #include "engine/fixmatrix.h"
@@ -285,6 +286,8 @@ void startUp(int, char**) {
         installFileLookupOrder();
         setRendererSettings({&useDirect3D, &rendererVideoCard, &filterFlag, &ditherFlag, &useAGPFlag, rendererDLLPath});
         setVideoModeSettings({&gamePIXX, &gamePIXY, &gameBitsPerPixel});
+        setDirectorySearchSettings({defaultSearchCountry, defaultSearchState, sizeof defaultSearchCountry});
+        setWindowCreator("CUIWaypointDirectory", []() -> CComponent* { return new CUIWaypointDirectory; });
     });
     startStep(kLanguagesStep, "readLanguageList", [] { readLanguageList(); });
     startStep(kDesktopInputStep, "initDesktopInput", [] {
@@ -520,6 +523,7 @@ void shutDown() {
     delete runwaySurfaceList;
     runwaySurfaceList = nullptr;
     setVideoModeSettings({});
+    setDirectorySearchSettings({});
     removeVehicleParts();
     setScrollingTextSetting(nullptr);
     setATCLogSetting(nullptr);

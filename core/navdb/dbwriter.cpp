@@ -260,7 +260,9 @@ const SDBSchema& waypointSchema() {
     static const SDBSchema s{"waypoint",
                              makeTag("wypt"),
                              {{"wkey", 4, 10, 'C', "Waypoint key"},
-                              {"wnam", 14, 32, 'C', "Identifier"},
+                              {"wnam", 14, 26, 'C', "Identifier"},
+                              {"wcty", 40, 3, 'C', "Country"},
+                              {"wsta", 43, 3, 'C', "State"},
                               {"wflg", 46, 1, 'C', "Flag"},
                               {"wtyp", 47, 4, 'I', "Type"},
                               {"wcod", 51, 4, 'I', "Code"},
@@ -274,14 +276,35 @@ const SDBSchema& waypointSchema() {
                               {"wnav", 95, 10, 'C', "Navaid key"}},
                              {{"waypoint", EDBKeyForm::kCell, "wlat", "wlon"},
                               {"wptname", EDBKeyForm::kSingle, "wnam", nullptr},
-                              {"waykey", EDBKeyForm::kSingle, "wkey", nullptr}}};
+                              {"waykey", EDBKeyForm::kSingle, "wkey", nullptr},
+                              {"wptctry", EDBKeyForm::kSingle, "wcty", nullptr},
+                              {"wptstat", EDBKeyForm::kJoined, "wcty", "wsta"}}};
+    return s;
+}
+
+const SDBSchema& countrySchema() {
+    static const SDBSchema s{
+        "country",
+        makeTag("ctry"),
+        {{"ccod", 0, 3, 'C', "Country code"}, {"cnam", 3, 60, 'C', "Name"}},
+        {{"country", EDBKeyForm::kSingle, "ccod", nullptr}, {"ctryname", EDBKeyForm::kSingle, "cnam", nullptr}}};
+    return s;
+}
+
+const SDBSchema& stateSchema() {
+    static const SDBSchema s{"state",
+                             makeTag("stat"),
+                             {{"skey", 0, 11, 'C', "Country and state code"}, {"snam", 11, 60, 'C', "Name"}},
+                             {{"state", EDBKeyForm::kSingle, "skey", nullptr},
+                              {"statctry", EDBKeyForm::kCountryPart, "skey", nullptr},
+                              {"statname", EDBKeyForm::kSingle, "snam", nullptr}}};
     return s;
 }
 
 const std::vector<const SDBSchema*>& allSchemas() {
-    static const std::vector<const SDBSchema*> all = {&airportSchema(), &runwaySchema(), &navaidSchema(),
-                                                      &ilsSchema(),     &commSchema(),   &waypointSchema(),
-                                                      &centerSchema()};
+    static const std::vector<const SDBSchema*> all = {&airportSchema(), &runwaySchema(),  &navaidSchema(),
+                                                      &ilsSchema(),     &commSchema(),    &waypointSchema(),
+                                                      &centerSchema(),  &countrySchema(), &stateSchema()};
     return all;
 }
 
@@ -384,6 +407,9 @@ bool writeIndexFile(const std::string& path, const SDBSchema& schema, const std:
             keyLength = a->length + b->length;
             keyType = 'C';
             break;
+        case EDBKeyForm::kCountryPart:
+            keyLength = 2;
+            break;
         case EDBKeyForm::kCell:
         case EDBKeyForm::kCellLocalizer:
             if (!b) return false;
@@ -422,6 +448,9 @@ bool writeIndexFile(const std::string& path, const SDBSchema& schema, const std:
                 break;
             case EDBKeyForm::kJoined:
                 key = first + fieldText(*b, r);
+                break;
+            case EDBKeyForm::kCountryPart:
+                key = first.substr(0, 2);
                 break;
             case EDBKeyForm::kCell:
             case EDBKeyForm::kCellLocalizer: {

@@ -14,7 +14,17 @@ struct SDBFieldSpec {
     const char* description;
 };
 
-enum class EDBKeyForm { kSingle, kSingleVOR, kSingleNDB, kIdentAlternate, kJoined, kCell, kCellLocalizer };
+// kCountryPart keys a state by the two-letter country code that leads its key.
+enum class EDBKeyForm {
+    kSingle,
+    kSingleVOR,
+    kSingleNDB,
+    kIdentAlternate,
+    kJoined,
+    kCell,
+    kCellLocalizer,
+    kCountryPart
+};
 
 struct SDBIndexSpec {
     const char* name;  // base name of the index file
@@ -33,7 +43,8 @@ struct SDBSchema {
     const SDBFieldSpec* find(const char* tag) const;
 };
 
-// Our databases' layouts; the first field of each is its master key, at offset 4.
+// Our databases' layouts; the first field of each is its master key, at offset 4 but for the
+// country and state databases.
 const SDBSchema& airportSchema();
 const SDBSchema& runwaySchema();
 const SDBSchema& navaidSchema();
@@ -41,6 +52,10 @@ const SDBSchema& ilsSchema();
 const SDBSchema& commSchema();
 const SDBSchema& waypointSchema();
 const SDBSchema& centerSchema();
+// Countries (code, name) and their states (country code and state code joined, name); their
+// master keys lie at offset 0.
+const SDBSchema& countrySchema();
+const SDBSchema& stateSchema();
 const std::vector<const SDBSchema*>& allSchemas();
 
 using DBRecord = std::vector<unsigned char>;

@@ -223,8 +223,8 @@ CNavWaypoint::~CNavWaypoint() {
 }
 
 void CNavWaypoint::decodeRecord(const unsigned char* record) {
-    char text[33];
-    recordText(record, 14, 32, text);
+    char text[27];
+    recordText(record, 14, 26, text);
     identifier = text;
     recordText(record, 4, 10, text);
     recordKey = text;

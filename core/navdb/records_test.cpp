@@ -277,4 +277,15 @@ TEST_F(ILSCourse, AWaypointTakesItsNavaidFromTheDatabase) {
     EXPECT_EQ(CNavaid::liveCount, live - 1);
 }
 
+TEST(NavWaypoint, AFullNameStopsWhereTheCountryBegins) {
+    const SDBSchema& s = waypointSchema();
+    DBRecord r = newRecord(s);
+    setRecordText(s, r, "wnam", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    setRecordText(s, r, "wcty", "XZ");
+    setRecordText(s, r, "wsta", "LW");
+    CNavWaypoint* w = new CNavWaypoint(r.data());
+    EXPECT_STREQ(w->identifier.text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    w->release();
+}
+
 }  // namespace
