@@ -28,7 +28,9 @@
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/systems.h"
 #include "core/terrain/globe.h"
+#include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/windows/waypointdir.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -384,4 +386,32 @@ TEST_F(QuickFlightStart, OnlyOKAndFlyStoreTheChoiceAndFlyStartsFromWhatItStored)
     ASSERT_NE(userVehicle(), nullptr);
     EXPECT_NEAR(userVehicle()->trueHeading(), 62.0, 1.0);
     EXPECT_EQ(userVehicle()->allEnginesRunning(), 0);
+}
+
+TEST_F(QuickFlightStart, AnAirportChosenInItsDirectoryBecomesTheDialogsAndTheEngineBoxTakesTheStoredFlag) {
+    auto* dialog = new CQuickFlight;
+    dialog->setChildValue(makeTag("engn"), 0);
+    dialog->eventNotice(dialog->findById(makeTag("slct")), kNoticeAction, 0);
+    CUIWaypointDirectory* directory = nullptr;
+    for (CComponent* child : desktop->children())
+        if (auto* found = dynamic_cast<CUIWaypointDirectory*>(child)) directory = found;
+    ASSERT_NE(directory, nullptr) << "Select opens a directory";
+    ASSERT_NE(directory->CSender::receivers(), nullptr) << "the dialog listens to it";
+
+    directory->kind = makeTag("sarw");
+    directory->selectedKey = "XZKR";
+    directory->CSender::broadcast(makeTag("wsel"), makeTag("selw"), directory);
+    char name[64];
+    EXPECT_STREQ(dialog->getChildText(makeTag("name"), name, sizeof name), "KESTREL RIDGE");
+    EXPECT_EQ(dialog->getChildValue(makeTag("engn")), 1);
+
+    // A navaid is no airport: the dialog keeps its own.
+    directory->kind = makeTag("snav");
+    directory->selectedKey = "ZLV";
+    directory->CSender::broadcast(makeTag("wsel"), makeTag("selw"), directory);
+    EXPECT_STREQ(dialog->getChildText(makeTag("name"), name, sizeof name), "KESTREL RIDGE");
+
+    dialog->end(makeTag("butn"));
+    EXPECT_STREQ(startupAirport, "XZKR");
+    delete directory;
 }

@@ -17,7 +17,9 @@
 #include "support/tag.h"
 #include "ui/toolkit/component.h"
 #include "ui/toolkit/menubar.h"
+#include "ui/toolkit/notices.h"
 #include "ui/windows/placement.h"
+#include "ui/windows/waypointdir.h"
 
 char startupAircraft[256] = "zylhawk.nfo";
 char startupAirport[256] = "US10802";
@@ -177,10 +179,31 @@ void CQuickFlight::showAirport() {
 }
 
 int CQuickFlight::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    if (event == kNoticeAction && source && source != this && isOrContains(source)) {
+        if (source->id == makeTag("detl")) {
+            // The detail window takes over what it is handed, while the dialog must keep its
+            // airport: until that window can refer to the dialog's own, nothing opens.
+            return 1;
+        }
+        if (source->id == makeTag("slct")) {
+            if (auto* directory = new (std::nothrow) CUIWaypointDirectory) directory->subscribe(this);
+            return 1;
+        }
+    }
     return CDialog::eventNotice(source, event, data);
 }
 
-void CQuickFlight::notify(std::uint32_t, std::uint32_t, void*) {}
+void CQuickFlight::notify(std::uint32_t event, std::uint32_t subject, void* datum) {
+    if (event != makeTag("wsel") || subject != makeTag("selw") || !datum) return;
+    auto* directory = static_cast<CUIWaypointDirectory*>(datum);
+    CFPWaypoint* chosen = directory->getSelectedWaypoint(true);
+    if (auto* chosenAirport = dynamic_cast<CFPAirportWaypoint*>(chosen)) {
+        airport = holdAirport(chosenAirport);
+        showAirport();
+    } else {
+        delete chosen;
+    }
+}
 
 CQuickFlight::~CQuickFlight() {
     const bool store = resultId == makeTag("butn") || resultId == makeTag("zyl!");
