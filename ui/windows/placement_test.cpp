@@ -19,6 +19,8 @@
 #include "core/sim/slewobject.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/terrain/globe.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/uiobject.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -272,6 +274,18 @@ TEST_F(Placement, TheMovedObjectBecomesTheViewAndSlewModeIsPutBack) {
         EXPECT_EQ(slew->slewCalls, (std::vector<bool>{false, slewing}));
     }
     gCameraObject = nullptr;
+}
+
+TEST_F(Placement, TheVehiclesWindowsCloseBeforeItMoves) {
+    ScopedDesktop screen(640, 480);
+    SafePtr<CComponent> cockpit(new CZylWindow), gps(new CZylWindow), other(new CZylWindow);
+    cockpit->id = makeTag("ckpt");
+    gps->id = makeTag("gpsw");
+    other->id = makeTag("othr");
+    ASSERT_TRUE(teleportObject(kRef, false, vehicle));
+    EXPECT_FALSE(cockpit);
+    EXPECT_FALSE(gps);
+    EXPECT_TRUE(other);
 }
 
 TEST_F(Placement, NothingMovesWithoutALoadedSituationOrAnObject) {
