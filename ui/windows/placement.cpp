@@ -20,7 +20,8 @@
 #include "ui/windows/quickflight.h"
 
 bool teleportObject(const SPosition& position, bool keepHeightAboveGround, CModelObject* object) {
-    if (!object && gCurrentObject && gCurrentObject->isModelObject()) object = static_cast<CModelObject*>(gCurrentObject);
+    if (!object && gCurrentObject && gCurrentObject->isModelObject())
+        object = static_cast<CModelObject*>(gCurrentObject);
     if (!situation || !situation->isLoaded() || !object) return false;
 
     closeVehicleWindows();

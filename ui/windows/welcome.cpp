@@ -129,8 +129,7 @@ void CUIWelcome::idle() {
 }
 
 int CUIWelcome::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
-    if (event != kNoticeAction || !source || source == this)
-        return CZylWindow::eventNotice(source, event, data);
+    if (event != kNoticeAction || !source || source == this) return CZylWindow::eventNotice(source, event, data);
     switch (source->id) {
         case makeTag("zyl!"):
             // The camera comes round again first; the idle pass then starts the flight.

@@ -12,12 +12,12 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "support/safeptr.h"
+#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/toolkit/testing/ui_input.h"
-#include "ui/toolkit/menubar.h"
 #include "ui/windows/quickflight.h"
-#include "wincore/winmain.h"
 #include "wincore/testing/joystick_manager.h"
+#include "wincore/winmain.h"
 
 namespace {
 
@@ -123,10 +123,9 @@ TEST_F(Welcome, HintsChangeEveryFiveSecondsOnceTheHiddenWindowIsShown) {
     made->introCam->update(vehicle);
     ASSERT_TRUE(idle(window));
     EXPECT_TRUE(made->isVisible());
-    const std::vector<std::string> expected = {"Click Quick Flight to jump right into the action",
-                                               "Click Adventures for a challenge",
-                                               "Click Flight Planner to create your own flight", "",
-                                               "Click Quick Flight to jump right into the action"};
+    const std::vector<std::string> expected = {
+        "Click Quick Flight to jump right into the action", "Click Adventures for a challenge",
+        "Click Flight Planner to create your own flight", "", "Click Quick Flight to jump right into the action"};
     // The first hint comes with the showing: the timer starts from clock reading 0.
     std::vector<std::string> seen = {hint(made)};
     for (int i = 1; i < 5; ++i) {
@@ -191,9 +190,8 @@ TEST_F(Welcome, TheOtherWaysInRunTheMenuBarsCommands) {
     for (const char* command : {"szyl", "sfpl", "fpck"}) {
         const auto itemId = static_cast<std::int32_t>(makeTag(command));
         menu->addItem(command, itemId, 0);
-        menu->setItemCallback(itemId, [](std::int32_t, std::int32_t item) {
-            chosen.push_back(static_cast<std::uint32_t>(item));
-        });
+        menu->setItemCallback(
+            itemId, [](std::int32_t, std::int32_t item) { chosen.push_back(static_cast<std::uint32_t>(item)); });
     }
     struct Case {
         int options;
@@ -205,7 +203,8 @@ TEST_F(Welcome, TheOtherWaysInRunTheMenuBarsCommands) {
                           {0, "advn", false, "szyl"},  {0, "plan", false, "fpck"},  {0, "plan", true, "sfpl"},
                           {0, "tran", false, nullptr}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button ? c.button : "option ") + std::to_string(c.options) + (c.shift ? " shift" : ""));
+        SCOPED_TRACE(std::string(c.button ? c.button : "option ") + std::to_string(c.options) +
+                     (c.shift ? " shift" : ""));
         chosen.clear();
         keyDown[0x2A] = c.shift ? 1 : 0;
         auto* made = new CUIWelcome(c.options, false);
