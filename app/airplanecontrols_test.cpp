@@ -21,7 +21,7 @@
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/subsystem.h"
 #include "platform/random.h"
-#include "ui/windows/quickflight.h"
+#include "app/testing/program_data_testing.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
         installRegistrations();
         startSituation();
         ASSERT_NE(situation, nullptr);
-        startQuickFlight();
+        flyDefaultSituation();
         plane = dynamic_cast<CAirplane*>(userVehicle());
         ASSERT_NE(plane, nullptr);
     }

@@ -13,7 +13,6 @@
 #include "core/sim/vehicle.h"
 #include "engine/packedbitmap.h"
 #include "support/tag.h"
-#include "ui/windows/quickflight.h"
 
 namespace {
 
@@ -129,7 +128,7 @@ protected:
 };
 
 TEST_F(SampleCockpit, TheTrainersCockpitCameraSitsAtTheSeatOnItsFrontPanel) {
-    startQuickFlight();
+    flyDefaultSituation();
     CVehicle* user = userVehicle();
     ASSERT_NE(user, nullptr);
     auto* camera = dynamic_cast<CCockpitCam*>(user->findCamera(makeTag("cock"), 0));

@@ -40,17 +40,8 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-// The default situation flies the glass trainer instead of the trainer.
-void chooseGlassTrainer() {
-    const std::filesystem::path sit = "world/default.sit";
-    std::ifstream in(sit, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string from = "zylhawk.nfo";
-    const std::size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), "zylhawkg.nfo");
-    std::ofstream(sit, std::ios::binary) << text;
-}
+// The flight starts with the glass trainer instead of the trainer.
+void chooseGlassTrainer() { program_window::setProgramSetting("startupAircraft", "zylhawkg.nfo"); }
 
 bool setMaster(std::int32_t value) {
     EventMessage message;

@@ -35,7 +35,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/terrain/globe.h"
 #include "platform/random.h"
-#include "ui/windows/quickflight.h"
+#include "app/testing/program_data_testing.h"
 #include "wincore/joystick.h"
 
 namespace {
@@ -64,7 +64,7 @@ protected:
         previousFrameStep_ = frameStep;
         startSituation();
         ASSERT_NE(situation, nullptr);
-        startQuickFlight();
+        flyDefaultSituation();
         // The systems' step: the fixed 1/60 s frame. Set after the flight starts, which resets
         // the world and with it the step to its longest.
         frameStep = 65536 / 60;

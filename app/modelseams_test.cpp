@@ -20,7 +20,7 @@
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
 #include "support/tag.h"
-#include "ui/windows/quickflight.h"
+#include "app/testing/program_data_testing.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -157,7 +157,7 @@ protected:
         installRegistrations();
         startSituation();
         ASSERT_NE(situation, nullptr);
-        startQuickFlight();
+        flyDefaultSituation();
     }
     void TearDown() override { stopSituation(); }
 

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path built = ZYL_PROGRAM_DIR;
-        for (const char* sub : {"data", "system", "art", "world", "UI", "models"})
+        for (const char* sub : {"data", "system", "art", "world", "UI", "models", "database"})
             fs::copy(built / sub, folder / sub, fs::copy_options::recursive);
         for (const char* file : {"zyl2", "qeldx8tl.so", "qeldx8.so"}) {
             std::error_code linked;

@@ -13,7 +13,6 @@
 #include "core/radio/vehicleradios.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
-#include "ui/windows/quickflight.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ const struct {
 };
 
 TEST_F(SavedFlightRadios, TheDefaultFlightTunesEveryRadio) {
-    startQuickFlight();
+    flyDefaultSituation();
     CRadioManager* radios = radioManagerOf(userVehicle());
     ASSERT_NE(radios, nullptr);
     EXPECT_EQ(radios->radios().count(), 7u);
@@ -54,7 +53,7 @@ TEST_F(SavedFlightRadios, TheDefaultFlightTunesEveryRadio) {
 }
 
 TEST_F(SavedFlightRadios, ASavedFlightKeepsTheTuning) {
-    startQuickFlight();
+    flyDefaultSituation();
     CRadio* com1 = findRadioByKind(userVehicle(), radiokind::kCom, 1);
     ASSERT_NE(com1, nullptr);
     com1->setActiveFrequency(CFreq(122.8));

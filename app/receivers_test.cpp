@@ -22,7 +22,6 @@
 #include "core/sim/navdatamanager.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
-#include "ui/windows/quickflight.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ protected:
         setNavigationAreaLoader([](const SPosition& eye) {
             if (gDBCache) gDBCache->loadAround(eye);
         });
-        startQuickFlight();
+        flyDefaultSituation();
         setNavigationAreaLoader(nullptr);
         user = userVehicle();
         auto* plane = dynamic_cast<CAirplane*>(user);

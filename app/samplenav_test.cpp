@@ -18,7 +18,6 @@
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/tiling.h"
-#include "ui/windows/quickflight.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -40,7 +39,7 @@ TEST_F(SampleNavigation, TheAreaAroundTheTrainerLoadsAndZylvaneValleyJoinsTheSit
     setNavigationAreaLoader([](const SPosition& eye) {
         if (gDBCache) gDBCache->loadAround(eye);
     });
-    startQuickFlight();
+    flyDefaultSituation();
     setNavigationAreaLoader(nullptr);
     CVehicle* user = userVehicle();
     ASSERT_NE(user, nullptr);
@@ -78,7 +77,7 @@ TEST_F(SampleNavigation, AReleasedHalfTileLeavesTheWorldAndComesBackFromMemory) 
     setNavigationAreaLoader([](const SPosition& eye) {
         if (gDBCache) gDBCache->loadAround(eye);
     });
-    startQuickFlight();
+    flyDefaultSituation();
     setNavigationAreaLoader(nullptr);
     ASSERT_NE(gDBCache, nullptr);
     CAirport* valley = gDBCache->findAirportByKey("XZVA", 0);

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "sdk/dllmanager.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/quickflight.h"
 #include "wincore/winmain.h"
 
 char settingsFileName[256] = ".\\system\\zyl.ini";
@@ -224,11 +225,7 @@ int showIntroDialog = 0;
 char defaultSearchCountry[64] = "";
 char defaultSearchState[64] = "";
 int startupOptions = 0;
-char startupAircraft[256] = "";
-char startupAirport[256] = "";
-char startupRunway[256] = "";
-char startupRunwayEnd[256] = "";
-int startupEngine = 1;
+// The start-up choice lives with the quick flight (ui/windows/quickflight.h).
 int autoShowMOTD = 1;
 char language[64] = "";
 char multiplayerName[256] = "";
@@ -285,6 +282,7 @@ enum class Kind {
     degrees,       // float radians, degrees in the file
     fraction,      // float, 1/65536 units in the file
     feet,          // float, whole numbers in the file
+    textOrDefault, // text that an empty or missing value in the file leaves as it was
     decimal,       // float, a decimal text in the file
     text,          // char buffer
     flagText,      // byte flags, one character each
@@ -315,6 +313,10 @@ constexpr Setting decimal(IniSection s, const char* key, float& v) { return {s, 
 template <int N>
 constexpr Setting text(IniSection s, const char* key, char (&v)[N], bool written = true) {
     return {s, key, Kind::text, v, N, written};
+}
+template <int N>
+constexpr Setting textOrDefault(IniSection s, const char* key, char (&v)[N]) {
+    return {s, key, Kind::textOrDefault, v, N, true};
 }
 template <int N>
 constexpr Setting flags(IniSection s, const char* key, std::uint8_t (&v)[N]) {
@@ -521,10 +523,10 @@ const Setting kLastSettings[] = {
     text(kIniUi, "defaultSearchCountry", defaultSearchCountry),
     text(kIniUi, "defaultSearchState", defaultSearchState),
     integer(kIniUi, "startupOptions", startupOptions),
-    text(kIniUi, "startupAircraft", startupAircraft),
-    text(kIniUi, "startupAirport", startupAirport),
-    text(kIniUi, "startupRunway", startupRunway),
-    text(kIniUi, "startupRunwayEnd", startupRunwayEnd),
+    textOrDefault(kIniUi, "startupAircraft", startupAircraft),
+    textOrDefault(kIniUi, "startupAirport", startupAirport),
+    textOrDefault(kIniUi, "startupRunway", startupRunway),
+    textOrDefault(kIniUi, "startupRunwayEnd", startupRunwayEnd),
     withDefault(kIniUi, "startupEngine", startupEngine, 1),
     integer(kIniUi, "autoShowMOTD", autoShowMOTD),
     text(kIniUi, "language", language),
@@ -643,6 +645,13 @@ void readSetting(const Setting& s) {
         case Kind::text:
             readIniText(section, s.key, static_cast<char*>(s.value), s.extra);
             break;
+        case Kind::textOrDefault: {
+            char buffer[256];
+            const int size = s.extra < static_cast<int>(sizeof buffer) ? s.extra : static_cast<int>(sizeof buffer);
+            readIniText(section, s.key, buffer, size);
+            if (buffer[0]) std::memcpy(s.value, buffer, std::strlen(buffer) + 1);
+            break;
+        }
         case Kind::flagText: {
             char buffer[kMaxFlagText + 1];
             readIniText(section, s.key, buffer, sizeof buffer);
@@ -690,6 +699,7 @@ void writeSetting(const Setting& s) {
             break;
         }
         case Kind::text:
+        case Kind::textOrDefault:
             writeIniText(section, s.key, static_cast<const char*>(s.value));
             break;
         case Kind::flagText:
@@ -775,6 +785,7 @@ std::vector<SSettingStorage> globalSettingStorage() {
                 out.push_back({s.value, sizeof(float)});
                 break;
             case Kind::text:
+            case Kind::textOrDefault:
             case Kind::flagText:
                 out.push_back({s.value, static_cast<std::size_t>(s.extra)});
                 break;

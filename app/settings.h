@@ -276,11 +276,8 @@ extern int showIntroDialog;
 extern char defaultSearchCountry[64];
 extern char defaultSearchState[64];
 extern int startupOptions;  // 4: resume the auto-saved flight
-extern char startupAircraft[256];
-extern char startupAirport[256];
-extern char startupRunway[256];
-extern char startupRunwayEnd[256];
-extern int startupEngine;
+// The start-up choice (startupAircraft ... startupEngine) lives with the quick flight
+// (ui/windows/quickflight.h).
 extern int autoShowMOTD;
 extern char language[64];
 // searchPodFilesFirst and searchOtherDrives live with the pod set (core/base/podset.h).

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "ui/windows/quickflight.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -640,6 +641,18 @@ TEST_F(SettingsTest, SavedSettingsReadBackWhole) {
     EXPECT_STREQ(language, "Deutsch");
     startupAirport[0] = 0;
     language[0] = 0;
+}
+
+// An empty or missing start-up text keeps the one the program starts with; a stored one wins.
+TEST_F(SettingsTest, AnEmptyStartupTextKeepsTheProgramsChoice) {
+    std::snprintf(startupAircraft, sizeof startupAircraft, "%s", "zylhawk.nfo");
+    std::snprintf(startupAirport, sizeof startupAirport, "%s", "US10802");
+    std::snprintf(startupRunwayEnd, sizeof startupRunwayEnd, "%s", "28R");
+    putZyl("[UI]\r\nstartupAircraft=\r\nstartupRunwayEnd=06\r\n");
+    loadGlobalSettings();
+    EXPECT_STREQ(startupAircraft, "zylhawk.nfo");
+    EXPECT_STREQ(startupAirport, "US10802");
+    EXPECT_STREQ(startupRunwayEnd, "06");
 }
 
 class RecordingSoundEngine : public CFlightSoundEngine {

@@ -245,7 +245,7 @@ void runFlight(bool load, bool defaultStart) {
                 situation->resetWorld(true);
                 situation->loadSituationFile(situationPath, nullptr);
             } else {
-                startQuickFlight();
+                startQuickFlight(false);
             }
             if (defaultStart) menuBar->welcome();
             waitWhileInactive = wasWaiting;

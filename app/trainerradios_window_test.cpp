@@ -261,7 +261,7 @@ void onShell(const char* what) {
 }
 
 int flyTheRadios() {
-    if (const int failed = program_window::runInCockpit(run, onShell)) return failed;
+    if (const int failed = program_window::runInCockpit(run, onShell, program_window::resumeDefaultSituation)) return failed;
     check(phase == kDone, "the run reaches the engine start");
     return run.failures;
 }

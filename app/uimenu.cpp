@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/sound/soundengine.h"
 #include "sdk/dllmanager.h"
 #include "support/translate.h"
+#include "ui/windows/quickflight.h"
 #include "wincore/winmain.h"
 
 CUIMenu* currentMenuBar = nullptr;
@@ -51,7 +53,7 @@ constexpr SWindowCommand kWindowCommands[] = {
     {"motd", "CMP_MOTD", "motd"},
     {"admn", "CMP_SysopLogin", "admn"},
     {"sfly", "CUIZylNow", "Zyl!"},
-    {"qfly", "CQuickFlight", "qfly"},
+    {"qfly", "CQuickFlight", "qzyl"},
     {"goto", "CUITeleport", "goto"},
     {"sfpl", "CUIFlightPlanner", "plan"},
     {"navl", "CUINavLog", "navl"},
@@ -81,8 +83,16 @@ struct SCreator {
     std::string className;
     WindowCreator creator;
 };
+template <class T>
+CComponent* makeWindowOf() {
+    return new (std::nothrow) T;
+}
+
+// The windows built so far; a command whose class is missing opens nothing.
 std::vector<SCreator>& creators() {
-    static std::vector<SCreator> table;
+    static std::vector<SCreator> table{
+        {"CQuickFlight", &makeWindowOf<CQuickFlight>},
+    };
     return table;
 }
 

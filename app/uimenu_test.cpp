@@ -10,6 +10,7 @@
 #include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
 #include "ui/toolkit/testing/ui_frame.h"
+#include "ui/windows/quickflight.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -109,6 +110,25 @@ TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
     EXPECT_TRUE(inFront(window));
     forgetWindow(window);
     delete window;
+}
+
+// The quick flight dialog is found by its template's id: a second command brings the one open
+// to the front.
+TEST_F(MenuBarTest, TheQuickFlightCommandOpensOneDialogWithItsOwnId) {
+    CUIMenu bar;
+    CComponent other;
+    EXPECT_EQ(controlEventManager->sendKeyId("qfly"), 1);
+    CComponent* dialog = desktop->findById(makeTag("qzyl"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dynamic_cast<CQuickFlight*>(dialog), nullptr);
+    raiseAnother(other);
+    EXPECT_EQ(controlEventManager->sendKeyId("qfly"), 1);
+    int open = 0;
+    for (CComponent* child : desktop->children()) open += dynamic_cast<CQuickFlight*>(child) != nullptr;
+    EXPECT_EQ(open, 1);
+    EXPECT_TRUE(inFront(dialog));
+    forgetWindow(dialog);
+    delete dialog;
 }
 
 TEST_F(MenuBarTest, QuitTwiceGivesOneQuestionAndItsAnswerDecides) {

@@ -22,6 +22,12 @@ inline void copyProgramFolders(const std::vector<const char*>& folders) {
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / folder, folder, fs::copy_options::recursive);
 }
 
+// The program's own default situation ("world\\default.sit"), loaded anew.
+inline void flyDefaultSituation() {
+    situation->resetWorld(true);
+    situation->loadSituationFile("default", nullptr);
+}
+
 class ProgramDataFlight : public ::testing::Test {
 protected:
     explicit ProgramDataFlight(std::initializer_list<const char*> folders) : folders_(folders) {}

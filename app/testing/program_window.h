@@ -82,6 +82,28 @@ inline void chooseRendererLibrary(bool use) {
     std::ofstream(ini, std::ios::binary) << text;
 }
 
+// One key of the program folder's settings given a new value (the key must be in the file).
+inline void setProgramSetting(const char* key, const char* value) {
+    const std::filesystem::path ini = "system/zyl.ini";
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string line = std::string("\n") + key + "=";
+    if (const auto at = text.find(line); at != std::string::npos) {
+        const std::size_t from = at + line.size();
+        text.replace(from, text.find_first_of("\r\n", from) - from, value);
+    }
+    std::ofstream(ini, std::ios::binary) << text;
+}
+
+// The flight flies the default situation ("world\\default.sit") instead of the stored quick
+// flight: the start-up resumes it as the auto-saved flight.
+inline void resumeDefaultSituation() {
+    std::filesystem::copy_file("world/default.sit", "system/AutoSave.sit",
+                               std::filesystem::copy_options::overwrite_existing);
+    setProgramSetting("startupOptions", "4");
+}
+
 // The same on X11 with software GL, for the renderer library.
 inline int openProgramWindow() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -415,3 +415,65 @@ void CEditorCam::update(CWorldObject* target) {
     clampToGround(1.0);
     setView(p, 0.0, h);
 }
+
+// ---- intro ----
+
+CIntroCam::~CIntroCam() {
+    if (nearestAirport_ && exteriorServices.releaseAirport) exteriorServices.releaseAirport(nearestAirport_);
+}
+
+void CIntroCam::update(CWorldObject* target) {
+    SCameraTarget t;
+    if (!beginFittedUpdate(target, t)) return;
+    if (!started_) {
+        started_ = true;
+        fitRadius(t.radius);
+        orbitDistance = placement_.radius;
+        accelerating = 1;
+        speed = 0.0;
+        phase = 1;
+        heading = 90.0;
+        placement_.pitch = 30.0 * kDegrees;
+        placement_.heading = heading * kDegrees;
+        if (exteriorServices.nearestAirport) {
+            SPosition reference;
+            nearestAirport_ = exteriorServices.nearestAirport(t.position, reference);
+        }
+    }
+    if (accelerating) {
+        speed += std::max(0.1 * (targetSpeed - speed), 1.0);
+        if (speed >= targetSpeed) {
+            speed = targetSpeed;
+            accelerating = 0;
+        }
+    }
+    const double dt = secondsOfStep();
+    const double distanceStep = dt * speed;
+    if (phase == 0) {
+        advanceHeading(dt * headingRate);
+        placement_.radius -= distanceStep;
+        placeAround(t);
+        if (placement_.radius <= orbitDistance + distanceStep) phase = 1;
+        return;
+    }
+    if (placement_.radius < orbitDistance)
+        placement_.radius = std::min(placement_.radius + distanceStep, orbitDistance);
+    else
+        placement_.radius = std::max(placement_.radius - distanceStep, orbitDistance);
+    advanceHeading(dt * headingRate);
+    placeAround(t);
+}
+
+void CIntroCam::advanceHeading(double step) {
+    heading += step;
+    if (heading >= 360.0) heading -= 360.0;
+    placement_.heading = heading * kDegrees;
+}
+
+void CIntroCam::placeAround(const SCameraTarget& target) {
+    SPolar working = placement_;
+    working.heading += target.heading;
+    placeEye(target.position, working);
+    clampToGround(1.0);
+    setView(working.pitch, 0.0, working.heading);
+}

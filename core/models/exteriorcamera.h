@@ -219,9 +219,32 @@ public:
     void moveOutSlow() override { stretch(10.0, kNoFloor); }
 };
 
-// The welcome scene's camera: an exterior view that cycling through the cameras never reaches.
+// The welcome scene's camera: it circles the target at its fitted distance, and when put back
+// to the approach (phase 0) closes in until it orbits again. Its speed ramps up from rest over
+// its first frames. Cycling through the cameras never reaches it.
 class CIntroCam : public CExteriorCam {
 public:
     CIntroCam() : CExteriorCam(makeTag("hwdy")) {}
+    // Gives back the airport it holds.
+    ~CIntroCam() override;
+    CIntroCam(const CIntroCam&) = delete;
+    CIntroCam& operator=(const CIntroCam&) = delete;
+
     int isCyclable() const override { return 0; }
+    void update(CWorldObject* target) override;
+
+    std::int32_t phase = 0;  // 0 approach, 1 orbit
+    std::uint8_t accelerating = 0;
+    double speed = 0.0;  // ft/s
+    double targetSpeed = 1215.2;
+    double orbitDistance = 0.0;  // ft
+    double headingRate = 36.0;   // degrees per second
+    double heading = 0.0;        // degrees, 0 to 360
+
+private:
+    void advanceHeading(double step);
+    void placeAround(const SCameraTarget& target);
+
+    bool started_ = false;
+    CAirport* nearestAirport_ = nullptr;
 };

@@ -782,4 +782,71 @@ TEST_F(ExteriorCameras, TheSampleAirplanesCamerasAndChaseSpring) {
     expectNear(vehicle.spring->filterRates, 1, 1, 1, 0);
 }
 
+// The welcome camera's first frame: orbiting at its fitted distance, 30 degrees up, from 90
+// degrees round (plus the frame's turn); it holds the nearest airport until it goes.
+TEST_F(ExteriorCameras, TheIntroCameraStartsOrbitingAndHoldsTheNearestAirport) {
+    World::hasAirport = true;
+    frameStep = 0x1000;  // 1/16 s
+    {
+        CIntroCam intro;
+        intro.update(object(0));
+        EXPECT_EQ(intro.phase, 1);
+        EXPECT_EQ(World::airportsHeld, 1);
+        EXPECT_NEAR(viewPitch(), 30.0, 0.05);
+        CSpotCam fitted;
+        fitted.update(object(0));
+        EXPECT_EQ(intro.orbitDistance, fitted.placement().radius);
+        EXPECT_DOUBLE_EQ(intro.heading, 90.0 + 36.0 / 16);
+        const SVector eye = eyeOffset(intro);
+        EXPECT_NEAR(eye.length(), intro.orbitDistance, 0.05);
+        EXPECT_NEAR(std::asin(eye.y / eye.length()) / kDeg, 30.0, 0.01);
+        intro.update(object(0));
+        EXPECT_EQ(World::airportsHeld, 1) << "looked up once";
+    }
+    EXPECT_EQ(World::airportsHeld, 0);
+}
+
+// The speed ramps up by a tenth of what is missing, never by less than 1 ft/s, and stops at
+// exactly 1215.2 ft/s; the heading wraps at 360; the eye stays a foot above high terrain.
+TEST_F(ExteriorCameras, TheIntroCameraRampsItsSpeedAndStaysAboveTheGround) {
+    World::ground = 5000.0;  // far above the target at 1,000 ft
+    CIntroCam intro;
+    double last = 0.0;
+    bool wrapped = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        const double headingBefore = intro.heading;
+        intro.update(object(0));
+        if (intro.heading < headingBefore) wrapped = true;
+        EXPECT_GE(intro.heading, 0.0);
+        EXPECT_LT(intro.heading, 360.0);
+        EXPECT_LE(intro.speed, 1215.2);
+        if (intro.speed < 1215.2) EXPECT_GE(intro.speed - last, 1.0) << frame;
+        last = intro.speed;
+        SPosition eye;
+        intro.getEyePosition(eye);
+        EXPECT_GE(eye.altitude, World::ground + 1.0) << frame;
+    }
+    EXPECT_EQ(intro.speed, 1215.2);
+    EXPECT_EQ(intro.accelerating, 0);
+    EXPECT_TRUE(wrapped);
+}
+
+// Put back to the approach, it closes in by one frame's travel and orbits again once it is
+// within a frame's travel of its distance; orbiting, it returns to that distance.
+TEST_F(ExteriorCameras, TheIntroCameraApproachesUntilItOrbitsAgain) {
+    frameStep = 0x1000;
+    CIntroCam intro;
+    for (int frame = 0; frame < 100; ++frame) intro.update(object(0));
+    const double orbit = intro.orbitDistance, travel = intro.speed / 16;
+    intro.phase = 0;
+    intro.setPlacement(SPolar(orbit + 3.5 * travel, intro.placement().pitch, intro.placement().heading));
+    const double expected[] = {orbit + 2.5 * travel, orbit + 1.5 * travel, orbit + 0.5 * travel, orbit};
+    const int phases[] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        intro.update(object(0));
+        EXPECT_NEAR(intro.placement().radius, expected[i], 1e-6) << i;
+        EXPECT_EQ(intro.phase, phases[i]) << i;
+    }
+}
+
 }  // namespace

@@ -223,6 +223,20 @@ TEST(SimulatedObject, AirData) {
     EXPECT_EQ(o.speedOfSound(), 1116.39);
 }
 
+// After a jump the air around the object is that of the new place at once, not after a frame.
+TEST(SimulatedObject, AJumpBringsTheAirOfTheNewPlace) {
+    CSimulatedObject o;
+    o.Prepare();
+    ASSERT_NE(o.localWeather(), nullptr);
+    const double low = o.outsideTemperature();
+    SPosition high = o.position();
+    high.altitude = 30000.0;
+    o.setPosition(high);
+    EXPECT_EQ(o.outsideTemperature(), low) << "not before the sync";
+    o.syncAfterMove();
+    EXPECT_LT(o.outsideTemperature(), low - 90.0);  // about 2 degrees C a thousand feet
+}
+
 TEST(SimulatedObject, VelocitiesStayConsistent) {
     CSimulatedObject o;
     o.setOrientation(SVector(0.0, M_PI / 2.0, 0.0));  // heading east
