@@ -59,7 +59,7 @@ bool startFlightInWindow() {
         freeLoadingScreen();
         applyGraphicsChoice();
         auto* menuBar = new CUIMenu;
-        startQuickFlight();
+        startQuickFlight(false);
         menuBar->show(1);
         if (!situation) return false;
         for (int i = 0; i < kFlightSettlingFrames; ++i) runFlightFrame();

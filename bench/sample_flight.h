@@ -30,7 +30,7 @@ public:
         installVehicleParts();
         installRegistrations();
         startSituation();
-        startQuickFlight();
+        startQuickFlight(false);
         plane = dynamic_cast<CAirplane*>(userVehicle());
         if (!plane) return;
         engines = dynamic_cast<CEngineManager*>(plane->engineManager());
