@@ -11,6 +11,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/puffs.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehiclelights.h"
@@ -88,6 +89,8 @@ void CVehicle::deleteParts() {
 
 void CVehicle::dropPart(CVehiclePart*& slot) {
     if (!slot) return;
+    // The set holds the subsystems that answered its messages: it lets them go first.
+    if (&slot == &systems_ && soundSet_) soundSet_->unbind();
     if (CEventHandler* handler = slot->eventHandler()) removeReceiver(handler);
     delete slot;
     slot = nullptr;
@@ -100,6 +103,12 @@ void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, si
 int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     // The systems ask the vehicle about camera requests themselves: those never go back to them.
     if (id == makeTag("aCam")) return 0;
+    // The sound set is the vehicle's own: the systems do not know it.
+    if (id == makeTag("refr") && message.group == makeTag("elec") &&
+        static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)) == makeTag("SFX_")) {
+        message.setVoidPointer(this, soundSet_);
+        return 1;
+    }
     // Radio requests go to the radio manager alone.
     if (group == makeTag("radi")) {
         CEventHandler* radios = radioManager_ ? radioManager_->eventHandler() : nullptr;
@@ -380,6 +389,30 @@ void CVehicle::stopVehicleEffect(std::uint32_t tag) {
     if (soundSet_) soundSet_->stopEffect(tag);
 }
 
+void CVehicle::announceView() {
+    CSimulatedObject::announceView();
+    if (soundSet_) soundSet_->viewChanged(isCameraInside());
+}
+
+void CVehicle::spawnSmokePuff(const SPosition& at, int surfaceClass) { spawnSurfacePuff(at, surfaceClass, -1.0f); }
+
+namespace {
+// A four-character effect name as its tag; 0 for any other length.
+std::uint32_t effectTagOf(const char* name) {
+    return name && std::strlen(name) == 4 ? makeTag(name) : 0;
+}
+}  // namespace
+
+void playVehicleEffectNamed(const void* vehicle, const char* name, int) {
+    const std::uint32_t tag = effectTagOf(name);
+    if (vehicle && tag) static_cast<CVehicle*>(const_cast<void*>(vehicle))->playVehicleEffect(tag);
+}
+
+void stopVehicleEffectNamed(const void* vehicle, const char* name) {
+    const std::uint32_t tag = effectTagOf(name);
+    if (vehicle && tag) static_cast<CVehicle*>(const_cast<void*>(vehicle))->stopVehicleEffect(tag);
+}
+
 int CVehicle::loadPartFile(int index, const char* fileName) {
     if (index < 1 || index > CVehicleInfo::kPartCount || !fileName) return 0;
     CPodFileStream file("world", fileName, "rb", "sveh", CStream::kTextMode);
@@ -534,11 +567,9 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
     copySimulatedFrom(other);
     std::memcpy(soundSetCode_, other.soundSetCode_, sizeof soundSetCode_);
     soundSetFile_ = other.soundSetFile_;
+    // The old set reads the parts about to be dropped; the new one is made over the copies.
     delete soundSet_;
     soundSet_ = nullptr;
-    if (other.soundSet_)
-        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
-            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
     cockpitToggleRequest_ = other.cockpitToggleRequest_;
     panelToggleRequest_ = other.panelToggleRequest_;
     magneticVariation_ = other.magneticVariation_;
@@ -584,6 +615,11 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
         *slot = source ? new EventMessage(*source) : nullptr;
     }
     repairCount_ = other.repairCount_;
+    if (other.soundSet_)
+        if (VehicleSoundSetMaker maker = vehicleSoundSetMaker())
+            soundSet_ = maker(*this, makeTag(soundSetCode_), soundSetFile_.text());
+    // The new set links to the copied systems.
+    if (soundSet_) soundSet_->bind(isCameraInside());
     return *this;
 }
 
@@ -624,6 +660,8 @@ void CVehicle::Prepare() {
     if (wheelManager_) wheelManager_->bindModel(activeModelManager());
     for (CVehiclePart* part : {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_})
         if (part) part->prepare();
+    // The systems are ready: the set links to them and hears the camera.
+    if (soundSet_ && cameraManager_) soundSet_->bind(isCameraInside());
 }
 
 void CVehicle::stopSounds() {
@@ -650,7 +688,10 @@ void CVehicle::afterPrepare() {
 std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
     for (CVehiclePart* part : {cockpitManager_, engineManager_, radioManager_})
         if (part) part->activate(becomeCurrent != 0);
-    return CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
+    if (!becomeCurrent && soundSet_) soundSet_->silence();
+    const std::uint32_t result = CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
+    if (becomeCurrent && soundSet_ && gCurrentObject == this) soundSet_->activate();
+    return result;
 }
 
 void CVehicle::bindKeys() {
@@ -731,6 +772,8 @@ void CVehicle::listFiles(StringList& list) {
         name->append(soundSetFile_);
         list.append(name);
     }
+    // The sounds the set names follow its description.
+    if (soundSet_) soundSet_->listFiles(list);
     if (miniPanelFile_.length() != 0) {
         auto* name = new StringSB("data\\");
         name->append(miniPanelFile_);

@@ -89,6 +89,11 @@ public:
     void updateSounds() override;
     virtual void playVehicleEffect(std::uint32_t tag);
     virtual void stopVehicleEffect(std::uint32_t tag);
+    // The sound set hears which camera the vehicle is seen through.
+    void announceView() override;
+    // A puff of dust (surface classes 2 to 4) or white smoke where the vehicle asks, of the
+    // pool's default size.
+    virtual void spawnSmokePuff(const SPosition& at, int surfaceClass);
     CVehicleSoundSet* soundSet() const { return soundSet_; }
     void resumeSounds() override;
     void markState2() override;
@@ -300,3 +305,8 @@ protected:
 
 // The user's vehicle, null while there is none.
 CVehicle* userVehicle();
+
+// The flight sound engine's vehicle effects by four-character name ("outr", "geru"): the
+// vehicle, a CVehicle handed over untyped, plays or stops that effect of its sound set.
+void playVehicleEffectNamed(const void* vehicle, const char* name, int flag);
+void stopVehicleEffectNamed(const void* vehicle, const char* name);

@@ -16,9 +16,11 @@
 #include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/testing/model_testing.h"
+#include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/flightevents.h"
+#include "core/sim/puffs.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
@@ -660,9 +662,9 @@ struct RecordedSoundSet : CVehicleSoundSet {
     void activate() override { events.push_back("activate"); }
     void silence() override { events.push_back("silence"); }
     void resume() override { events.push_back("resume"); }
-    void bind(bool) override {}
-    void viewChanged(bool) override {}
-    void unbind() override {}
+    void bind(bool interior) override { events.push_back(interior ? "bind inside" : "bind outside"); }
+    void viewChanged(bool interior) override { events.push_back(interior ? "view inside" : "view outside"); }
+    void unbind() override { events.push_back("unbind"); }
     void listFiles(StringList&) override {}
     void playVehicleEffect(std::uint32_t tag) override { events.push_back("effect " + std::to_string(tag)); }
     void stopEffect(std::uint32_t) override {}
@@ -708,4 +710,100 @@ TEST(Vehicle, MakesItsSoundSetOnceReadAndDrivesIt) {
     EXPECT_EQ(RecordedSoundSet::events,
               (std::vector<std::string>{"update", "silence", "resume", "effect " + std::to_string(makeTag("geru")),
                                         "deleted"}));
+}
+
+// Asked for 'SFX_', a vehicle answers with its sound set, none when it has none.
+TEST(Vehicle, AnswersTheSoundSetRequestWithItsSet) {
+    ScopedSoundSetMaker scoped(
+        [](CVehicle&, std::uint32_t, const char*) -> CVehicleSoundSet* { return new RecordedSoundSet; });
+    CVehicle with("plan"), without("plan");
+    readFromText(with, "<bgno>\n<sfxd>\npsen\nhawk.sfx\n<endo>\n", "sveh");
+    for (CVehicle* vehicle : {&with, &without}) {
+        EventMessage request;
+        int sentinel = 0;
+        request.setVoidValue(&sentinel);
+        request.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("SFX_")));
+        request.group = makeTag("elec");
+        EXPECT_EQ(vehicle->receiveMessage(makeTag("refr"), makeTag("elec"), request), 1);
+        void* answer = &sentinel;
+        ASSERT_TRUE(request.getVoidPointer(answer));
+        EXPECT_EQ(answer, static_cast<void*>(vehicle->soundSet()));
+        EXPECT_EQ(request.responder, static_cast<CEventHandler*>(vehicle));
+    }
+    EXPECT_NE(with.soundSet(), nullptr);
+}
+
+// The set hears the vehicle's life: it binds once the vehicle is prepared (and a copy once its
+// systems are copied), learns each camera the vehicle is seen through, is activated when the
+// vehicle becomes the current object and silenced when another one does.
+TEST(Vehicle, ItsSoundSetHearsItBecomeCurrentAndChangeCameras) {
+    ScopedModelRegistry registry;
+    registry.add(category::came, makeTag("cock"), &newObject<CCockpitCam>);
+    registry.add(category::came, makeTag("spot"), &newObject<CSpotCam>);
+    ScopedVehiclePartMaker parts([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+        return tag == makeTag("elec") ? new CVehiclePart : nullptr;
+    });
+    ScopedSoundSetMaker scoped([](CVehicle&, std::uint32_t, const char*) -> CVehicleSoundSet* {
+        return new RecordedSoundSet;
+    });
+    CWorldObject* const previous = gCurrentObject;
+    auto& events = RecordedSoundSet::events;
+    const std::string text =
+        "<bgno>\n<sfxd>\npsen\nhawk.sfx\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<came>\nspot\n<bgno>\n"
+        "<endo>\n<endo>\n<elec>\nzylh\n<bgno>\n<endo>\n<endo>\n";
+    CVehicle vehicle("plan"), other("plan");
+    for (CVehicle* each : {&vehicle, &other}) {
+        readFromText(*each, text, "sveh");
+        each->setGestalt(gestalt::selectable);
+    }
+    events.clear();
+    vehicle.Prepare();
+    EXPECT_EQ(events.back().rfind("bind", 0), 0u) << "bound last in preparing";
+
+    events.clear();
+    vehicle.makeCurrent(1, 1);
+    vehicle.selectCameraByTag(makeTag("cock"));
+    vehicle.selectCameraByTag(makeTag("spot"));
+    EXPECT_EQ(events.front(), "view inside");
+    EXPECT_EQ(events.at(1), "activate");
+    EXPECT_EQ(events.back(), "view outside");
+
+    events.clear();
+    other.makeCurrent(1, 1);  // the vehicle stops being current; the other one's set activates
+    EXPECT_EQ(std::count(events.begin(), events.end(), "silence"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "activate"), 1);
+    EXPECT_LT(std::find(events.begin(), events.end(), "silence"), std::find(events.begin(), events.end(), "activate"));
+
+    events.clear();
+    CVehicle copy("plan");
+    copy = vehicle;
+    ASSERT_NE(copy.soundSet(), nullptr);
+    EXPECT_EQ(events.back().rfind("bind", 0), 0u) << "the copy binds once its systems are there";
+    gCurrentObject = previous;
+}
+
+// A vehicle's puff is the pool's default size where it asks: dust over the dusty surface
+// classes, white smoke over any other.
+TEST(Vehicle, SmokePuffsAreDustOverDustySurfacesAndWhiteElsewhere) {
+    puffPool.clear();
+    CVehicle vehicle("plan");
+    const struct Case {
+        int surfaceClass;
+        bool dust;
+    } cases[] = {{0, false}, {2, true}, {4, true}, {5, false}};
+    for (const Case& c : cases) {
+        SPosition at;
+        at.latitude = 1000.0 * c.surfaceClass;
+        at.altitude = 55.0;
+        vehicle.spawnSmokePuff(at, c.surfaceClass);
+        const SPuff& puff = puffPool.puff(puffPool.lastIndex());
+        ASSERT_TRUE(puff.active) << c.surfaceClass;
+        EXPECT_EQ(puff.position.latitude, at.latitude);
+        EXPECT_EQ(puff.baseSize, 2.0f) << "the pool's default size";
+        const unsigned red = (puff.colour >> 16) & 0xFF, blue = puff.colour & 0xFF;
+        EXPECT_EQ(puff.colour >> 24, 128u);
+        EXPECT_EQ(blue < red, c.dust) << c.surfaceClass << " " << std::hex << puff.colour;
+    }
+    EXPECT_EQ(puffPool.activeCount(), 4);
+    puffPool.clear();
 }

@@ -20,23 +20,54 @@
 
 namespace {
 
-// An engine of the vehicle as the sets read it.
-class CVehicleEngineReads : public CSfxEngine {
-public:
-    explicit CVehicleEngineReads(CEngine& engine) : engine_(engine) {}
-    int getStatus() const override { return engine_.getStatus(); }
-    double getRpmFactor() const override { return engine_.getRpmFactor(); }
-    double getRpmFactorAlt() const override { return engine_.getRpmFactorAlt(); }
-    double getSpoolFactor() const override { return engine_.getSpoolFactor(); }
-    SVector bodyPosition() const override { return engine_.getBodyPosition(); }
-
-private:
-    CEngine& engine_;
-};
-
 CEngineManager* engineManagerOf(const CVehicle& vehicle) {
     return dynamic_cast<CEngineManager*>(vehicle.engineManager());
 }
+
+// An engine of the vehicle by its number, as the sets read it. The sets keep their engines
+// for their whole life while the vehicle may load another engine file, so the engine is found
+// again at each read; a missing engine reads as one that is off.
+class CVehicleEngineReads : public CSfxEngine {
+public:
+    CVehicleEngineReads(const CVehicle& vehicle, int number) : vehicle_(vehicle), number_(number) {}
+    int getStatus() const override {
+        const CEngine* e = engine();
+        return e ? e->getStatus() : kSfxEngineOff;
+    }
+    double getRpmFactor() const override {
+        const CEngine* e = engine();
+        return e ? e->getRpmFactor() : 1.0;
+    }
+    double getRpmFactorAlt() const override {
+        const CEngine* e = engine();
+        return e ? e->getRpmFactorAlt() : 1.0;
+    }
+    double getSpoolFactor() const override {
+        const CEngine* e = engine();
+        return e ? e->getSpoolFactor() : 0.0;
+    }
+    bool soundSpeedRatio(float& out) const override {
+        const CEngine* e = engine();
+        return e && e->soundSpeedRatio(out);
+    }
+    bool propSpeedRatio(float& out) const override {
+        const CEngine* e = engine();
+        return e && e->propSpeedRatio(out);
+    }
+    SVector bodyPosition() const override {
+        const CEngine* e = engine();
+        return e ? e->getBodyPosition() : SVector();
+    }
+
+private:
+    const CEngine* engine() const {
+        CEngineManager* manager = engineManagerOf(vehicle_);
+        return manager ? manager->getEngine(number_) : nullptr;
+    }
+
+    const CVehicle& vehicle_;
+    int number_;
+};
 
 // The ident a navigation record carries, empty for none.
 const char* sfxIdentOf(const CBasicNavaid* station) {
@@ -82,14 +113,7 @@ CVehicleSoundSet* makeVehicleSoundSet(CVehicle& vehicle, std::uint32_t code, con
     return link.release();
 }
 
-CVehicleSfxLink::CVehicleSfxLink(CVehicle& vehicle) : vehicle_(vehicle) {
-    if (CEngineManager* manager = engineManagerOf(vehicle))
-        for (int n = 1; n <= manager->engineCount(); ++n)
-            if (CEngine* engine = manager->getEngine(n)) {
-                engines_.resize(n);
-                engines_[n - 1] = std::make_unique<CVehicleEngineReads>(*engine);
-            }
-}
+CVehicleSfxLink::CVehicleSfxLink(CVehicle& vehicle) : vehicle_(vehicle) {}
 
 CVehicleSfxLink::~CVehicleSfxLink() { set_.reset(); }
 
@@ -157,7 +181,12 @@ int CVehicleSfxLink::engineCount() const {
     return manager ? manager->engineCount() : -1;
 }
 CSfxEngine* CVehicleSfxLink::engine(int number) const {
-    return number >= 1 && number <= static_cast<int>(engines_.size()) ? engines_[number - 1].get() : nullptr;
+    CEngineManager* manager = engineManagerOf(vehicle_);
+    if (number < 1 || !manager || !manager->getEngine(number)) return nullptr;
+    if (number > static_cast<int>(engines_.size())) engines_.resize(number);
+    std::unique_ptr<CSfxEngine>& reads = engines_[number - 1];
+    if (!reads) reads = std::make_unique<CVehicleEngineReads>(vehicle_, number);
+    return reads.get();
 }
 double CVehicleSfxLink::frameStep() const { return ::frameStep / 65536.0; }
 const void* CVehicleSfxLink::soundObject() const { return static_cast<const CWorldObject*>(&vehicle_); }

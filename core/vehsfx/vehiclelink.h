@@ -72,7 +72,8 @@ public:
 private:
     CVehicle& vehicle_;
     std::unique_ptr<CVehicleSfx> set_;
-    std::vector<std::unique_ptr<CSfxEngine>> engines_;
+    // Made when a set first asks for that engine, kept while the link lives.
+    mutable std::vector<std::unique_ptr<CSfxEngine>> engines_;
     EventMessage powerMessage_, flapMessage_, eltMessage_;
     CDependent* power_ = nullptr;
     CFlapControl* flaps_ = nullptr;

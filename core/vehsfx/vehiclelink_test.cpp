@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
@@ -23,10 +24,12 @@
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
+#include "core/sound/soundengine.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
+#include "core/vehsfx/testing/link_vehicle.h"
 #include "core/vehsfx/testing/sfx_testing.h"
 #include "core/vehsfx/vehsfx.h"
 
@@ -67,13 +70,6 @@ TEST(VehicleSfxLink, AVehicleReadingItsDescriptionGetsADrivenSet) {
     EXPECT_TRUE(sound.started.empty());
 }
 
-// Stands in for the emergency locator: transmits while told to.
-class CStandInLocator : public CDependent {
-public:
-    CStandInLocator() : CDependent(makeTag("tElt")) { unitId_ = makeTag("elts"); }
-    void transmit(bool on) { indication_ = on ? 1.0f : 0.0f; }
-};
-
 // An airplane whose touchdown the test sets up: the load at contact and the ground.
 class CLinkTestPlane : public CAirplane {
 public:
@@ -87,29 +83,6 @@ public:
     }
 };
 
-CVehiclePart* makeLinkTestPart(std::uint32_t tag, CVehicle& vehicle) {
-    if (tag == makeTag("engm")) return new CEngineManager(&vehicle);
-    return makeRadioTestPart(tag, vehicle);
-}
-
-std::string subsystemEntry(const char* tag, const std::string& body) {
-    return std::string("<subs>\n") + tag + "\n<bgno>\n" + body + "<endo>\n";
-}
-
-// The trainer's parts as far as its sound set reads them: one engine, the battery master,
-// flaps with three notches, a locator, the audio panel and its radios.
-const std::string kPlaneText =
-    "<bgno>\n<sfxd>\npsen\nlink.sfx\n<posG>\n3.8\n<negG>\n-1.52\n"
-    "<engm>\n<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n"
-    "<elec>\nzylh\n<bgno>\n" +
-    subsystemEntry("dpnd", "<unId>\nmstr\n<hwId>\nSWITCH\n<st8t>\n0\n") +
-    subsystemEntry("flap", "<flpP>\n4\n0\n10\n20\n30\n") + subsystemEntry("tElt", "") +
-    subsystemEntry("adio", "<unId>\nadio\n<uNum>\n1\n") + subsystemEntry("comm", "<unId>\ncomm\n<uNum>\n1\n") +
-    subsystemEntry("comm", "<unId>\ncomm\n<uNum>\n2\n") + subsystemEntry("navi", "<unId>\nnavi\n<uNum>\n1\n") +
-    subsystemEntry("adfr", "<unId>\nadfr\n<uNum>\n1\n") +
-    "<endo>\n<rdmn>\n<bgno>\n<rdio>\nadio\n1\n<rdio>\ncomm\n1\n<rdio>\ncomm\n2\n<rdio>\nnavi\n1\n<rdio>\nadfr\n1\n"
-    "<endo>\n<endo>\n";
-
 // The set's description: the trainer's own lines for the sounds the links drive.
 const char* kLinkSfx =
     "<bgno>\n<tire>\n1\ntire1.wav\n\n<flap>\n3\nnotch1.wav\n\nnotch2.wav\n\nnotch3.wav\n\n"
@@ -119,10 +92,9 @@ const char* kLinkSfx =
 class VehicleSfxLinkPlane : public ::testing::Test {
 protected:
     VehicleSfxLinkPlane() {
-        registry.registry().registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
         std::filesystem::create_directories("world");
         std::ofstream("world/link.sfx", std::ios::binary) << kLinkSfx;
-        readFromText(plane, kPlaneText, "sveh");
+        readFromText(plane, sfxLinkPlaneText("link.sfx", 0), "sveh");
         link = dynamic_cast<CVehicleSfxLink*>(plane.soundSet());
     }
 
@@ -141,15 +113,7 @@ protected:
     }
     void frame() { plane.updateSounds(); }
 
-    ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
-                                     {"flap", &newObjectAs<CSubsystem, CFlapControl>},
-                                     {"tElt", &newObjectAs<CSubsystem, CStandInLocator>},
-                                     {"adio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
-                                     {"comm", &newObjectAs<CSubsystem, CCommRadio>},
-                                     {"navi", &newObjectAs<CSubsystem, CNavRadio>},
-                                     {"adfr", &newObjectAs<CSubsystem, CAutoDirectionFinder>}};
-    ScopedVehiclePartMaker parts{&makeLinkTestPart};
-    ScopedVehicleSfxMaker maker;
+    ScopedSfxLinkWorld world;
     CRecordingSfxSound sound;
     CLinkTestPlane plane;
     ScopedCurrentObject current{&plane};
@@ -265,6 +229,96 @@ TEST_F(VehicleSfxLinkPlane, TouchdownsWithinTheLoadLimitsSoundAndWaterSplashes) 
         else
             EXPECT_TRUE(std::find(names.begin(), names.end(), "tire1.wav") == names.end()) << c.n;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The flight engine's effects by name, as the audio panel starts and stops its marker tones,
+// reach the vehicle's set.
+TEST_F(VehicleSfxLinkPlane, MarkerTonesFromTheFlightEngineReachTheVehiclesSet) {
+    ASSERT_NE(link, nullptr);
+    link->bind(true);
+    const SFlightSoundServices saved = flightSoundServices();
+    SFlightSoundServices services = saved;
+    services.playVehicleEffect = &playVehicleEffectNamed;
+    services.stopVehicleEffect = &stopVehicleEffectNamed;
+    setFlightSoundServices(services);
+    CFlightSoundEngine engine;
+    const CVehicle* owner = &plane;  // as the audio panel hands its owner over
+
+    for (const auto& [tag, name] : {std::pair{"outr", "outer.wav"}, {"midl", "middle.wav"}, {"innr", "inner.wav"}}) {
+        engine.playVehicleEffect(owner, tag, 0);
+        SfxTestVoice* tone = sound.lastNamed(name);
+        ASSERT_NE(tone, nullptr) << tag;
+        EXPECT_TRUE(tone->playing) << tag;
+        engine.stopEffect(owner, tag);
+        EXPECT_FALSE(tone->playing) << tag;
+    }
+    // Names that are no four-character tag reach nothing.
+    const std::size_t before = sound.started.size();
+    engine.playVehicleEffect(owner, "out", 0);
+    engine.playVehicleEffect(owner, "outer", 0);
+    EXPECT_EQ(sound.started.size(), before);
+    setFlightSoundServices(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A vehicle copied from another makes its set over its own new engines, not the ones the copy
+// drops.
+TEST_F(VehicleSfxLinkPlane, ACopysSetReadsTheCopysOwnEngines) {
+    CLinkTestPlane copy;
+    readFromText(copy, sfxLinkPlaneText("link.sfx", 0), "sveh");
+    copy = plane;
+    auto* copied = dynamic_cast<CVehicleSfxLink*>(copy.soundSet());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->engineCount(), 1);
+    CSfxEngine* engine = copied->engine(1);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->getStatus(), kSfxEngineOff);  // the engine read is alive
+    ScopedCurrentObject now(&copy);
+    copy.updateSounds();
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicle's files name its set's sounds right after the set's description.
+TEST_F(VehicleSfxLinkPlane, TheVehiclesFilesListTheSoundsOfItsSet) {
+    StringList files;
+    plane.listFiles(files);
+    std::vector<std::string> names;
+    for (std::uint32_t i = 1; i <= files.count(); ++i) names.push_back(files.at(i)->text());
+    const auto description = std::find(names.begin(), names.end(), "world\\link.sfx");
+    ASSERT_NE(description, names.end());
+    ASSERT_NE(description + 1, names.end());
+    EXPECT_EQ(*(description + 1), "sound\\tire1.wav");
+    for (const char* sound : {"sound\\notch2.wav", "sound\\gyro.wav", "sound\\elt.wav", "sound\\inner.wav"})
+        EXPECT_NE(std::find(names.begin(), names.end(), sound), names.end()) << sound;
+}
+
+}  // namespace
+
+namespace {
+
+// Engines a set holds stay readable when the vehicle loads a new engine file.
+TEST_F(VehicleSfxLinkPlane, TheSetsEnginesFollowANewEngineFile) {
+    ASSERT_NE(link, nullptr);
+    CSfxEngine* held = link->engine(1);
+    ASSERT_NE(held, nullptr);
+    std::ofstream("world/other.eng", std::ios::binary) << "<bgno>\n<engn>\nengP Only\n<bgno>\n<endo>\n<endo>\n";
+    ASSERT_EQ(plane.loadPartFile(2, "other.eng"), 1);
+    EXPECT_EQ(held->getStatus(), kSfxEngineOff);
+    frame();
+    std::ofstream("world/none.eng", std::ios::binary) << "<bgno>\n<endo>\n";
+    ASSERT_EQ(plane.loadPartFile(2, "none.eng"), 1);
+    EXPECT_EQ(held->getStatus(), kSfxEngineOff) << "no engine reads as one that is off";
+    frame();
 }
 
 }  // namespace
