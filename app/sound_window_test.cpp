@@ -1,8 +1,8 @@
 // The program's sound, heard through a capture host that plays the output as the flight's
 // frames pass (1/60 s each): silent while the default flight stands with the master off (once
 // it has settled onto its wheels), the master switch's 440 Hz hum, heard from the cockpit, once
-// the take-off script turns it on, silence again soon after the menu's "Mute", and the menu's
-// second "Mute" unmuting.
+// the take-off script turns it on, silence again soon after the menu's "Mute", and the gyro
+// the master powers heard again after the menu's second "Mute" unmutes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,6 +118,15 @@ void hearFrame() {
         return;
     }
     if (played < unmuteFrame + kUnmutedFrames) return;
+    // The master powers the gyro, whose loop starts again once the sound is back.
+    const std::size_t last = left.size(), first = last - kRate / 2;
+    const double at800 = goertzel(left, first, last, 800.0);
+    const double at700 = goertzel(left, first, last, 700.0);
+    const double at900 = goertzel(left, first, last, 900.0);
+    std::fprintf(stderr, "after the unmute: energy at 800 Hz %.3g, at 700 Hz %.3g, at 900 Hz %.3g, at 440 Hz %.3g\n",
+                 at800, at700, at900, goertzel(left, first, last, 440.0));
+    check(at800 > 0.0 && at800 >= 20.0 * at700 && at800 >= 20.0 * at900,
+          "the gyro's loop is heard again after the unmute");
     quitRequested = 1;
 }
 
