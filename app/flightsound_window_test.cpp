@@ -247,30 +247,20 @@ void onShell(const char* what) {
         takeoff->script.attach(airplane, airplane->position().altitude);
         if (!engine()) return fail("the airplane has its engine");
     }
-    afterFrame();
-    for (int i = 1; i < kFramesPerDrawing && !quitRequested; ++i) {
-        run.runUndrawnFrame();
-        afterFrame();
-    }
+    capture_listening::runHeardFrames(run, kFramesPerDrawing, afterFrame);
 }
 
 int listenToTheTrainer() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound"});
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    platform::CaptureAudioHost capture;
-    capture_listening::CCaptureEar listening(capture);
-    ear = &listening;
-    platform::setAudioHost(&capture);
     // The flight starts in the cockpit and stays there.
     run.keepCockpit = true;
     program_window::CWindowTakeoff flight(run, 0, kFramesPerDrawing);
     takeoff = &flight;
-    startUp(0, nullptr);
-    if (const int failed = flight.plugInStick()) return failed;
-    setShellTrace(onShell);
-    shellLoop();
-    if (const char* path = std::getenv("ZYL_SOUND_CAPTURE")) listening.writeWave(path);
-    shutDown();
+    const int failed = capture_listening::flyHeard(
+        ear, onShell, [&] { return flight.plugInStick(); },
+        [] {
+            if (const char* path = std::getenv("ZYL_SOUND_CAPTURE")) ear->writeWave(path);
+        });
+    if (failed) return failed;
     check(phase == EPhase::done, "the flight ran to its end");
     return run.failures;
 }

@@ -130,28 +130,13 @@ void hearFrame() {
     quitRequested = 1;
 }
 
-// The flight's frames: each drawn one is followed by undrawn ones, so seconds of flight cost
-// a few drawings.
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun() || quitRequested) return;
-    hearFrame();
-    for (int i = 1; i < kFramesPerDrawing && !quitRequested; ++i) {
-        run.runUndrawnFrame();
-        hearFrame();
-    }
+    capture_listening::runHeardFrames(run, kFramesPerDrawing, hearFrame);
 }
 
 int listenToTheMaster() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound"});
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    platform::CaptureAudioHost capture;
-    capture_listening::CCaptureEar listening(capture);
-    ear = &listening;
-    platform::setAudioHost(&capture);
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
+    if (const int failed = capture_listening::flyHeard(ear, onShell)) return failed;
     check(unmuteFrame > 0 && played >= unmuteFrame + kUnmutedFrames, "the flight ran its frames");
     return run.failures;
 }

@@ -6,14 +6,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/program_window.h"
 #include "core/sound/jexa.h"
 #include "core/sound/jexadriver.h"
 #include "core/sound/testing/wave_files.h"
 #include "platform/audio.h"
 #include "platform/testing/wait_for.h"
+#include "wincore/winmain.h"
 
 namespace capture_listening {
 
@@ -73,6 +78,37 @@ private:
     platform::CaptureAudioHost& host_;
     int frames_ = 0;
 };
+
+// The program started in its copied folders with a capture host for its output, which `ear`
+// hears while `onShell` follows the flight; `started` runs after start-up (its non-zero result
+// ends the run) and `ending` before shut-down. 0, or the code the test's child process exits with.
+inline int flyHeard(CCaptureEar*& ear, void (*onShell)(const char*), const std::function<int()>& started = {},
+                    const std::function<void()>& ending = {}) {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound"});
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
+    platform::CaptureAudioHost capture;
+    CCaptureEar listening(capture);
+    ear = &listening;
+    platform::setAudioHost(&capture);
+    startUp(0, nullptr);
+    if (started)
+        if (const int failed = started()) return failed;
+    setShellTrace(onShell);
+    shellLoop();
+    if (ending) ending();
+    shutDown();
+    return 0;
+}
+
+// The drawn frame just run, then frames without drawing up to the next drawn one, so seconds
+// of flight cost a few drawings; each frame is followed by `afterFrame`.
+inline void runHeardFrames(program_window::SWindowRun& run, int framesPerDrawing, void (*afterFrame)()) {
+    afterFrame();
+    for (int i = 1; i < framesPerDrawing && !quitRequested; ++i) {
+        run.runUndrawnFrame();
+        afterFrame();
+    }
+}
 
 // The energy at one frequency of the samples from `first` to `last`, Hann-windowed so a loud
 // tone does not leak far into its neighbours.
