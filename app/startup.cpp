@@ -18,6 +18,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/uimenu.h"
+#include "app/vehsfxseams.h"
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
@@ -239,6 +240,7 @@ void startUp(int, char**) {
     installCockpitCameraSeams();
     installExteriorCameraSeams();
     installFlightSoundSeams();
+    installVehicleSoundSetSeams();
     installPluginSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;

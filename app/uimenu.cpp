@@ -150,6 +150,8 @@ int runMute(CEventHandler* target, SCallbackItem*, std::intptr_t) {
     if (!menu) return 1;
     menu->controls->releaseKey(makeTag("mute"));
     gSoundEngine->setMute(gSoundEngine->isMuted() ? 0 : 1);
+    // Muting stopped every voice: the objects start their sounds again.
+    if (!gSoundEngine->isMuted() && situation) situation->startObjectSounds();
     menu->checkItem(makeTag("mute"), gSoundEngine->isMuted() != 0);
     return 1;
 }

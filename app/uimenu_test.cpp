@@ -35,8 +35,10 @@ class StateSituation : public CSituation {
 public:
     int isSlewCurrent() const override { return slewing; }
     bool isSceneryEditorActive() const override { return editing; }
+    void startObjectSounds() override { ++soundStarts; }
     int slewing = 0;
     bool editing = false;
+    int soundStarts = 0;
 };
 
 int questionsOpen() {
@@ -219,6 +221,25 @@ TEST_F(MenuBarTest, MuteTogglesTheEnginesStateAndTheCheckFollowsIt) {
         EXPECT_EQ(controlEventManager->sendKeyId("mute"), 1) << "the key is the same command";
         EXPECT_EQ(gSoundEngine->isMuted(), 1);
     }
+    gSoundEngine->setMute(wasMuted);
+}
+
+// Muting stops every voice; what loops must be started again when the sound comes back.
+TEST_F(MenuBarTest, UnmutingStartsTheObjectsSoundsAgainAndMutingDoesNot) {
+    CFlightSoundEngine engine;
+    const int wasMuted = gSoundEngine->isMuted();
+    CSituation* const wasSituation = situation;
+    StateSituation state;
+    situation = &state;
+    gSoundEngine->setMute(0);
+    {
+        CUIMenu bar;
+        bar.chooseItem(makeTag("mute"));
+        EXPECT_EQ(state.soundStarts, 0) << "muted";
+        bar.chooseItem(makeTag("mute"));
+        EXPECT_EQ(state.soundStarts, 1) << "unmuted";
+    }
+    situation = wasSituation;
     gSoundEngine->setMute(wasMuted);
 }
 

@@ -1,6 +1,10 @@
 #include "app/vehsfxseams.h"
 
 #include "core/sim/vehiclesoundset.h"
+#include "core/vehsfx/unifiedsfx.h"
 #include "core/vehsfx/vehiclelink.h"
 
-void installVehicleSoundSetSeams() { setVehicleSoundSetMaker(&makeVehicleSoundSet); }
+void installVehicleSoundSetSeams() {
+    registerTurbineSoundSets();
+    setVehicleSoundSetMaker(&makeVehicleSoundSet);
+}

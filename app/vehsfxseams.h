@@ -1,6 +1,6 @@
-// Vehicles make their sound sets through the sets' unit. Installing it makes the trainer
-// audible from its first frame (its engine loop plays while it runs), so start-up installs it
-// together with the program sound test that expects that.
+// Vehicles make their sound sets through the sets' unit: start-up installs the maker, with
+// every set code registered, so the trainer is heard from its first frame (its engine loop
+// plays while its engine runs).
 #pragma once
 
 void installVehicleSoundSetSeams();
