@@ -214,6 +214,7 @@ void afterFrame() {
         case EPhase::climbing: {
             CTakeoffScript& script = takeoff->script;
             script.afterFrame();
+            if (phaseFrames == 3) check(!playing("roll.wav"), "the ground roll ends at lift-off");
             if (phaseFrames < kClimbFrames) return script.climbControls();
             const std::vector<double> left = ear->left();
             // The roll's rumble lies below the engine's fundamental, the wind's hiss above its

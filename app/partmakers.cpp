@@ -60,6 +60,8 @@ public:
         systems_->update();
     }
     void listFiles(StringList& files) override { systems_->listFiles(files); }
+    void stopSounds() override { systems_->stopSounds(); }
+    void resumeSounds() override { systems_->resumeSounds(); }
 
     CSystems* systems() const { return systems_.get(); }
 

@@ -118,15 +118,18 @@ void hearFrame() {
         return;
     }
     if (played < unmuteFrame + kUnmutedFrames) return;
-    // The master powers the gyro, whose loop starts again once the sound is back.
+    // The master powers the gyro, whose loop starts again once the sound is back, and hums again.
     const std::size_t last = left.size(), first = last - kRate / 2;
     const double at800 = goertzel(left, first, last, 800.0);
     const double at700 = goertzel(left, first, last, 700.0);
     const double at900 = goertzel(left, first, last, 900.0);
+    const double at440 = goertzel(left, first, last, 440.0);
+    const double at300 = goertzel(left, first, last, 300.0);
     std::fprintf(stderr, "after the unmute: energy at 800 Hz %.3g, at 700 Hz %.3g, at 900 Hz %.3g, at 440 Hz %.3g\n",
-                 at800, at700, at900, goertzel(left, first, last, 440.0));
+                 at800, at700, at900, at440);
     check(at800 > 0.0 && at800 >= 20.0 * at700 && at800 >= 20.0 * at900,
           "the gyro's loop is heard again after the unmute");
+    check(at440 > 0.0 && at440 >= 20.0 * at300, "the master's hum is heard again after the unmute");
     quitRequested = 1;
 }
 

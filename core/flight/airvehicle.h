@@ -127,6 +127,8 @@ public:
     int controlState() const { return controlState_; }
     void setControlState(int state) { controlState_ = state; }
     bool ifrHood() const { return ifrHood_ != 0; }
+    // Ground contact of the wheels, else the struts: 0 none, 2 all, 3 some.
+    int groundContactState() const;
 
 protected:
     // The never-exceed limit, the load-factor damage, the vehicle's step and the turbulence:
@@ -138,8 +140,6 @@ protected:
     void copyAirVehicleFrom(const CAirVehicle& other);
     // The struts that report touchdowns; none for a vehicle without them.
     CSuspensionManager* struts() const;
-    // Ground contact of the wheels, else the struts: 0 none, 2 all, 3 some.
-    int groundContactState() const;
 
     std::int32_t ifrHood_ = 0;
     double dynamicPressure_ = 0.0;

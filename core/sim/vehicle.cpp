@@ -667,11 +667,13 @@ void CVehicle::Prepare() {
 void CVehicle::stopSounds() {
     if (soundSet_) soundSet_->silence();
     if (wheelManager_) wheelManager_->stopSounds();
+    if (systems_) systems_->stopSounds();
 }
 
 void CVehicle::resumeSounds() {
     if (soundSet_) soundSet_->resume();
     if (wheelManager_) wheelManager_->resumeSounds();
+    if (systems_) systems_->resumeSounds();
 }
 
 void CVehicle::markState2() {

@@ -36,6 +36,7 @@ class FakeSubsystem : public CSubsystem {
 public:
     int state = 0;
     int getState() const override { return state; }
+    void giveSound(const char* name) { sound_ = new SSoundHandle(name, this); }
 };
 
 class SoundHandleTest : public ::testing::Test {
@@ -103,6 +104,29 @@ TEST_F(SoundHandleTest, UpdateFollowsTheOwnersState) {
     SSoundHandle orphan("x.wav", nullptr);
     orphan.active = 1;
     EXPECT_EQ(updateSoundHandle(orphan), 1);
+}
+
+// A mute stops every voice behind the subsystems' backs; resuming starts the loop that was
+// playing again, and leaves a loop that still plays or one that was never on alone.
+TEST_F(SoundHandleTest, ResumingRestartsALoopWhoseVoiceWent) {
+    owner.setOwner(&vehicle);
+    owner.giveSound("hum.wav");
+    owner.resumeSound();
+    EXPECT_TRUE(engine.calls.empty()) << "never started";
+    owner.state = 1;
+    releaseSoundHandle(*owner.sound(), 1);
+
+    engine.calls.clear();
+    engine.status = 1;  // still playing
+    owner.resumeSound();
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"status 42"}));
+
+    engine.calls.clear();
+    engine.status = 0;  // the voice went
+    engine.nextHandle = 44;
+    owner.resumeSound();
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"status 42", "create hum.wav 3 0", "flags 44 31"}));
+    EXPECT_EQ(owner.sound()->handle, 44);
 }
 
 }  // namespace

@@ -204,8 +204,12 @@ void CSubsystem::stopSound() {
     if (sound_) stopSoundHandle(*sound_);
 }
 
+// The loop that was playing starts again: its voice may have gone meanwhile (a mute stops every
+// voice) while the handle still holds the state it was started in.
 void CSubsystem::resumeSound() {
-    if (sound_ && sound_->active) updateSoundHandle(*sound_);
+    if (!sound_ || !sound_->active) return;
+    sound_->lastState = -1;
+    updateSoundHandle(*sound_);
 }
 
 void CSubsystem::prepareMessages() {

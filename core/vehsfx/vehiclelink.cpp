@@ -137,7 +137,13 @@ SPosition CVehicleSfxLink::position() const {
 }
 SVector CVehicleSfxLink::velocity() const { return vehicle_.velocityWorld(); }
 SPosition CVehicleSfxLink::positionOfBodyPoint(const SVector& r) const { return vehicle_.positionOfBodyPoint(r); }
-int CVehicleSfxLink::groundContactState() const { return vehicle_.groundContact(); }
+// The wheels' state (none, all, some) where the vehicle has wheels or struts to tell it: the
+// object's own near-the-ground flag stays set some way up after the lift-off.
+int CVehicleSfxLink::groundContactState() const {
+    const auto* air = dynamic_cast<const CAirVehicle*>(&vehicle_);
+    if (air && (air->wheelManager() || air->suspensionManager())) return air->groundContactState();
+    return vehicle_.groundContact();
+}
 int CVehicleSfxLink::surfaceType() const { return vehicle_.groundType(); }
 bool CVehicleSfxLink::isCurrentObject() const { return gCurrentObject == &vehicle_; }
 bool CVehicleSfxLink::isAirVehicle() const { return dynamic_cast<const CAirVehicle*>(&vehicle_) != nullptr; }
