@@ -17,6 +17,7 @@
 #include "sdk/dllmanager.h"
 #include "support/translate.h"
 #include "ui/windows/quickflight.h"
+#include "ui/windows/setupaircraft.h"
 #include "wincore/winmain.h"
 
 CUIMenu* currentMenuBar = nullptr;
@@ -92,6 +93,7 @@ CComponent* makeWindowOf() {
 std::vector<SCreator>& creators() {
     static std::vector<SCreator> table{
         {"CQuickFlight", &makeWindowOf<CQuickFlight>},
+        {"CUISetupAircraft", &makeWindowOf<CUISetupAircraft>},
     };
     return table;
 }
