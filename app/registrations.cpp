@@ -1,7 +1,10 @@
 #include "app/registrations.h"
 
 #include <iterator>
+#include <utility>
 
+#include "app/settings.h"
+#include "app/uimenu.h"
 #include "cockpit/gauges/adfgauge.h"
 #include "cockpit/gauges/airspeed.h"
 #include "cockpit/gauges/altimeter.h"
@@ -88,6 +91,7 @@
 #include "core/subsystems/sets.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
+#include "ui/windows/welcome.h"
 
 namespace {
 
@@ -608,6 +612,12 @@ const SAutopilotLoopSetup kAutopilotLoops[] = {
 
 static_assert(std::size(kAutopilotLoops) == 35);
 
+// The windows the menu bar's commands open, by class name; a class not listed opens nothing.
+CComponent* newWelcome() { return new CUIWelcome(startupOptions, firstRun != 0); }
+const std::pair<const char*, WindowCreator> kWindowCreators[] = {
+    {"CUIWelcome", &newWelcome},
+};
+
 }  // namespace
 
 std::span<const SRegistrationRow> registrationTable() { return kRegistrations; }
@@ -622,4 +632,7 @@ const SAutopilotLoopSetup* findAutopilotLoopSetup(std::uint32_t tag) {
     return nullptr;
 }
 
-void installRegistrations() { setBuiltInRegistrations(kRegistrations, kPoolResets); }
+void installRegistrations() {
+    setBuiltInRegistrations(kRegistrations, kPoolResets);
+    for (const auto& [className, creator] : kWindowCreators) setWindowCreator(className, creator);
+}

@@ -17,12 +17,14 @@
 #include "support/translate.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/quickflight.h"
 
 bool teleportObject(const SPosition& position, bool keepHeightAboveGround, CModelObject* object) {
-    if (!object && gCurrentObject && gCurrentObject->isModelObject()) object = static_cast<CModelObject*>(gCurrentObject);
+    if (!object && gCurrentObject && gCurrentObject->isModelObject())
+        object = static_cast<CModelObject*>(gCurrentObject);
     if (!situation || !situation->isLoaded() || !object) return false;
 
-    situation->closeVehicleWindows();
+    closeVehicleWindows();
     const bool wasSlewing = situation->isSlewCurrent() != 0;
     situation->setSlewing(false);
     if (object != gCameraObject) {

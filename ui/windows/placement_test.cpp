@@ -19,6 +19,8 @@
 #include "core/sim/slewobject.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/terrain/globe.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/toolkit/uiobject.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -78,9 +80,15 @@ protected:
 
     void SetUp() override {
         std::vector<DBRecord> airports, runways;
-        for (const auto& [key, faa, icao] : std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"XZVA", "XZVA", "KZVA"}, {"XZVB", "XZVB", "KZVB"}, {"XZVC", "con", "KZVC"}, {"XZVD", "A/B", ""},
-                 {"XZVE", "A\\B", ""}, {"XZVF", "..", "KZVF"}, {"XZVG", "A\tB", ""}, {"XZVH", "A.B", ""}}) {
+        for (const auto& [key, faa, icao] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{{"XZVA", "XZVA", "KZVA"},
+                                                                            {"XZVB", "XZVB", "KZVB"},
+                                                                            {"XZVC", "con", "KZVC"},
+                                                                            {"XZVD", "A/B", ""},
+                                                                            {"XZVE", "A\\B", ""},
+                                                                            {"XZVF", "..", "KZVF"},
+                                                                            {"XZVG", "A\tB", ""},
+                                                                            {"XZVH", "A.B", ""}}) {
             DBRecord a = airport(key, "XZ", kPlaceLat, kPlaceLon);
             setRecordText(airportSchema(), a, "afaa", faa);
             setRecordText(airportSchema(), a, "aica", icao);
@@ -157,11 +165,11 @@ TEST_F(Placement, ChoosesTheRunwayEndThenTheTaxiwayStartThenTheLastRunway) {
         {"XZVA0624", "24", false, false, Spot::k24},
         {"XZVA0624", "", false, false, Spot::k06},
         {"XZVA0624", "06", false, true, Spot::k06},
-        {"XZVA0624", "2", false, false, Spot::k06},   // the reciprocal only on its exact id
+        {"XZVA0624", "2", false, false, Spot::k06},  // the reciprocal only on its exact id
         {"XZVA1533", "33", false, true, Spot::k33},
-        {"", "", false, false, Spot::lastBase},  // no runway, no taxiways: the last runway
+        {"", "", false, false, Spot::lastBase},            // no runway, no taxiways: the last runway
         {"xzva0624", "24", false, false, Spot::lastBase},  // the key is matched exactly
-        {"XZVA9999", "", true, true, Spot::firstBase},  // the first runway before the taxiways
+        {"XZVA9999", "", true, true, Spot::firstBase},     // the first runway before the taxiways
         {"", "24", false, true, Spot::taxiway},
     };
     for (const Case& c : cases) {
@@ -223,11 +231,8 @@ TEST_F(Placement, TaxiwayFilesAreNamedOnlyByPlainIdentifiers) {
     const Case cases[] = {
         {"XZVC", "CON_.bgr", true},  // FAA "con", upper-cased
         {"XZVB", "KZVB.bgr", true},  // no FAA file: the ICAO one
-        {"XZVD", "A/B.bgr", false},
-        {"XZVE", "A/B.bgr", false},
-        {"XZVF", "...bgr", false},
-        {"XZVG", "A\tB.bgr", false},
-        {"XZVH", "A.B.bgr", false},
+        {"XZVD", "A/B.bgr", false},  {"XZVE", "A/B.bgr", false}, {"XZVF", "...bgr", false},
+        {"XZVG", "A\tB.bgr", false}, {"XZVH", "A.B.bgr", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.airport);
@@ -272,6 +277,18 @@ TEST_F(Placement, TheMovedObjectBecomesTheViewAndSlewModeIsPutBack) {
         EXPECT_EQ(slew->slewCalls, (std::vector<bool>{false, slewing}));
     }
     gCameraObject = nullptr;
+}
+
+TEST_F(Placement, TheVehiclesWindowsCloseBeforeItMoves) {
+    ScopedDesktop screen(640, 480);
+    SafePtr<CComponent> cockpit(new CZylWindow), gps(new CZylWindow), other(new CZylWindow);
+    cockpit->id = makeTag("ckpt");
+    gps->id = makeTag("gpsw");
+    other->id = makeTag("othr");
+    ASSERT_TRUE(teleportObject(kRef, false, vehicle));
+    EXPECT_FALSE(cockpit);
+    EXPECT_FALSE(gps);
+    EXPECT_TRUE(other);
 }
 
 TEST_F(Placement, NothingMovesWithoutALoadedSituationOrAnObject) {
