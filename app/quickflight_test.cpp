@@ -233,8 +233,8 @@ protected:
         startupEngine = engine;
     }
     static std::string choice() {
-        return std::string(startupAircraft) + "|" + startupAirport + "|" + startupRunway + "|" + startupRunwayEnd + "|" +
-               std::to_string(startupEngine);
+        return std::string(startupAircraft) + "|" + startupAirport + "|" + startupRunway + "|" + startupRunwayEnd +
+               "|" + std::to_string(startupEngine);
     }
 
     // A second description of the trainer's own part-1 file, listed after the first.
@@ -261,7 +261,8 @@ protected:
     }
     static CVehicleInfo* infoNamed(const char* make) {
         for (std::uint32_t i = 1; i <= situation->vehicleInfos->count(); ++i)
-            if (std::string(situation->vehicleInfos->at(i)->make().text()) == make) return situation->vehicleInfos->at(i);
+            if (std::string(situation->vehicleInfos->at(i)->make().text()) == make)
+                return situation->vehicleInfos->at(i);
         return nullptr;
     }
     static SPosition fieldReference() {

@@ -44,12 +44,14 @@ protected:
     }
     static std::string rowTexts(CUISetupAircraft& window) {
         std::string texts;
-        for (int r = 0; r < table(window)->rowCount(); ++r) texts += std::string(table(window)->getCellText(r, 0)) + "|";
+        for (int r = 0; r < table(window)->rowCount(); ++r)
+            texts += std::string(table(window)->getCellText(r, 0)) + "|";
         return texts;
     }
     static CVehicleInfo* infoNamed(const char* make) {
         for (std::uint32_t i = 1; i <= situation->vehicleInfos->count(); ++i)
-            if (std::string(situation->vehicleInfos->at(i)->make().text()) == make) return situation->vehicleInfos->at(i);
+            if (std::string(situation->vehicleInfos->at(i)->make().text()) == make)
+                return situation->vehicleInfos->at(i);
         return nullptr;
     }
     static int rowOf(CUISetupAircraft& window, const CVehicleInfo* info) {
@@ -95,7 +97,8 @@ TEST_F(SetupAircraft, TheFlownAircraftIsSelectedAndItsFileNamesAnAircraftWithout
     EXPECT_EQ(table(*window)->selectedRow(0), flown);
     EXPECT_TRUE(window->findById(makeTag("doit"))->isEnabled());
     EXPECT_NE(rowTexts(*window).find("zylhawk.nfo|"), std::string::npos) << rowTexts(*window);
-    EXPECT_EQ(vehicleIconFile(*window->rows[static_cast<std::size_t>(flown)]).text(), std::string("ui\\vehicons\\zylhawk.pbm"));
+    EXPECT_EQ(vehicleIconFile(*window->rows[static_cast<std::size_t>(flown)]).text(),
+              std::string("ui\\vehicons\\zylhawk.pbm"));
 
     // The glider's class shows the glider alone; "All Types" shows them all again.
     auto* types = dynamic_cast<CPBGPopupMenu*>(window->findById(makeTag("type")));

@@ -11,7 +11,8 @@ namespace {
 // The windows of the vehicle go before it is replaced; the others stay.
 TEST(VehicleWindows, OnlyTheVehiclesWindowsClose) {
     ScopedDesktop screen{640, 480};
-    for (const char* id : {"ckpt", "clst", "gpsw", "insR", "wdir", "ckpt"}) (new CComponent)->addTo(nullptr, makeTag(id));
+    for (const char* id : {"ckpt", "clst", "gpsw", "insR", "wdir", "ckpt"})
+        (new CComponent)->addTo(nullptr, makeTag(id));
     closeVehicleWindows();
     int left = 0;
     for (CComponent* child : desktop->children()) {

@@ -30,9 +30,9 @@ constexpr struct {
     const char* partFile;
     const char* icon;
 } kBuiltInIcons[] = {
-    {"bell407.nfo", "ui\\vehicons\\407.pbm"},      {"hawker.nfo", "ui\\vehicons\\hawker.pbm"},
-    {"kingair.nfo", "ui\\vehicons\\kingair.pbm"},  {"mojave.nfo", "ui\\vehicons\\mojave.pbm"},
-    {"zylhawk.nfo", "ui\\vehicons\\zylhawk.pbm"},  {"pilatus.nfo", "ui\\vehicons\\pilatus.pbm"},
+    {"bell407.nfo", "ui\\vehicons\\407.pbm"},     {"hawker.nfo", "ui\\vehicons\\hawker.pbm"},
+    {"kingair.nfo", "ui\\vehicons\\kingair.pbm"}, {"mojave.nfo", "ui\\vehicons\\mojave.pbm"},
+    {"zylhawk.nfo", "ui\\vehicons\\zylhawk.pbm"}, {"pilatus.nfo", "ui\\vehicons\\pilatus.pbm"},
     {"java.nfo", "ui\\vehicons\\java.pbm"},
 };
 
