@@ -17,6 +17,8 @@
 #include "app/testing/program_data_testing.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
@@ -231,8 +233,8 @@ protected:
         startupEngine = engine;
     }
     static std::string choice() {
-        return std::string(startupAircraft) + "|" + startupAirport + "|" + startupRunway + "|" + startupRunwayEnd + "|" +
-               std::to_string(startupEngine);
+        return std::string(startupAircraft) + "|" + startupAirport + "|" + startupRunway + "|" + startupRunwayEnd +
+               "|" + std::to_string(startupEngine);
     }
 
     // A second description of the trainer's own part-1 file, listed after the first.
@@ -259,7 +261,8 @@ protected:
     }
     static CVehicleInfo* infoNamed(const char* make) {
         for (std::uint32_t i = 1; i <= situation->vehicleInfos->count(); ++i)
-            if (std::string(situation->vehicleInfos->at(i)->make().text()) == make) return situation->vehicleInfos->at(i);
+            if (std::string(situation->vehicleInfos->at(i)->make().text()) == make)
+                return situation->vehicleInfos->at(i);
         return nullptr;
     }
     static SPosition fieldReference() {
@@ -414,4 +417,41 @@ TEST_F(QuickFlightStart, AnAirportChosenInItsDirectoryBecomesTheDialogsAndTheEng
     dialog->end(makeTag("butn"));
     EXPECT_STREQ(startupAirport, "XZKR");
     delete directory;
+}
+
+int quickStartsSeen = -1;
+int recordQuickStarts(CEventHandler*, SCallbackItem*, std::intptr_t) {
+    quickStartsSeen = QuickStarts;
+    return 1;
+}
+
+// The start hands the vehicle's engine command on with quick starts forced on, and puts the
+// user's option back; engines already running get no command.
+TEST_F(QuickFlightStart, TheEngineStartRunsTheEngineCommandWithQuickStartsForcedOn) {
+    startQuickFlight(false);
+    ASSERT_NE(userVehicle(), nullptr);
+    keyManager->buildDefaultSets();
+    ScopedControlState controls;
+    CControlEventManager events;
+    struct STarget : CEventHandler {
+    } target;
+    CControlManager manager(1);
+    manager.setTarget(&target);
+    manager.bind(makeTag("aeng"), recordQuickStarts);
+    manager.setActive(&manager);
+    const int kept = QuickStarts;
+    QuickStarts = 0;
+    quickStartsSeen = -1;
+    autoStartEngines();
+    EXPECT_EQ(quickStartsSeen, 1);
+    EXPECT_EQ(QuickStarts, 0);
+    EXPECT_EQ(userVehicle()->allEnginesRunning(), 0) << "the command's own handler starts them";
+
+    userVehicle()->engineManager()->setEnginesRunning(1);
+    runFrames(*userVehicle(), 30);
+    ASSERT_NE(userVehicle()->allEnginesRunning(), 0);
+    quickStartsSeen = -1;
+    autoStartEngines();
+    EXPECT_EQ(quickStartsSeen, -1) << "running engines get no command";
+    QuickStarts = kept;
 }

@@ -91,6 +91,8 @@
 #include "core/subsystems/sets.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
+#include "ui/windows/quickflight.h"
+#include "ui/windows/setupaircraft.h"
 #include "ui/windows/welcome.h"
 
 namespace {
@@ -614,8 +616,14 @@ static_assert(std::size(kAutopilotLoops) == 35);
 
 // The windows the menu bar's commands open, by class name; a class not listed opens nothing.
 CComponent* newWelcome() { return new CUIWelcome(startupOptions, firstRun != 0); }
+template <class T>
+CComponent* newWindow() {
+    return new T;
+}
 const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIWelcome", &newWelcome},
+    {"CQuickFlight", &newWindow<CQuickFlight>},
+    {"CUISetupAircraft", &newWindow<CUISetupAircraft>},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "sdk/dllmanager.h"
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/quickflight.h"
+#include "ui/windows/setupaircraft.h"
 #include "wincore/winmain.h"
 
 char settingsFileName[256] = ".\\system\\zyl.ini";
@@ -218,7 +219,7 @@ int allowDebugInfo = 0;
 int allowSkyTweaker = 0;
 int firstRun = 1;
 int userVRAMSetting = -1;
-int alwaysCreateVehicle = 0;
+// alwaysCreateVehicle lives with the aircraft selection (ui/windows/setupaircraft.h).
 int saveGlobalWeather = 0;
 int askUserForGraphicSettings = 1;
 int showIntroDialog = 0;

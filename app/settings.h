@@ -269,7 +269,7 @@ extern int allowDebugInfo;
 extern int allowSkyTweaker;
 extern int firstRun;
 extern int userVRAMSetting;
-extern int alwaysCreateVehicle;
+// alwaysCreateVehicle lives with the aircraft selection (ui/windows/setupaircraft.h).
 extern int saveGlobalWeather;
 extern int askUserForGraphicSettings;
 extern int showIntroDialog;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +14,8 @@
 #include "core/sim/situation.h"
 #include "core/sound/soundengine.h"
 #include "sdk/dllmanager.h"
+#include "support/safeptr.h"
 #include "support/translate.h"
-#include "ui/windows/quickflight.h"
 #include "wincore/winmain.h"
 
 CUIMenu* currentMenuBar = nullptr;
@@ -83,22 +82,15 @@ struct SCreator {
     std::string className;
     WindowCreator creator;
 };
-template <class T>
-CComponent* makeWindowOf() {
-    return new (std::nothrow) T;
-}
-
-// The windows built so far; a command whose class is missing opens nothing.
 std::vector<SCreator>& creators() {
-    static std::vector<SCreator> table{
-        {"CQuickFlight", &makeWindowOf<CQuickFlight>},
-    };
+    static std::vector<SCreator> table;
     return table;
 }
 
-// Windows opened through the commands, until the desktop lists its windows.
-std::vector<std::pair<std::string, CComponent*>>& openWindows() {
-    static std::vector<std::pair<std::string, CComponent*>> list;
+// Windows opened through the commands, until the desktop lists its windows. A window that
+// deletes itself (a dialog that ends, a window that closes) leaves an empty entry behind.
+std::vector<std::pair<std::string, SafePtr<CComponent>>>& openWindows() {
+    static std::vector<std::pair<std::string, SafePtr<CComponent>>> list;
     return list;
 }
 
@@ -168,13 +160,14 @@ WindowCreator setWindowCreator(const char* className, WindowCreator creator) {
 void forgetWindow(CComponent* window) {
     auto& list = openWindows();
     for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->second == window) {
+        if (it->second.get() == window) {
             list.erase(it);
             return;
         }
 }
 
 CComponent* showWindowOnce(const char* className, std::uint32_t tag) {
+    std::erase_if(openWindows(), [](const auto& entry) { return !entry.second; });
     for (auto& [name, window] : openWindows())
         if (name == className && window->id == tag) {
             if (CContainer* holder = window->getParent()) holder->bringToFront(window);

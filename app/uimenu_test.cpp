@@ -115,8 +115,10 @@ TEST_F(MenuBarTest, AnItemAndItsKeyRunOneBindingAndOpenTheWindowOnce) {
 }
 
 // The quick flight dialog is found by its template's id: a second command brings the one open
-// to the front.
+// to the front, and a command after it ended opens another.
 TEST_F(MenuBarTest, TheQuickFlightCommandOpensOneDialogWithItsOwnId) {
+    const WindowCreator previous =
+        setWindowCreator("CQuickFlight", []() -> CComponent* { return new CQuickFlight; });
     CUIMenu bar;
     CComponent other;
     EXPECT_EQ(controlEventManager->sendKeyId("qfly"), 1);
@@ -129,8 +131,15 @@ TEST_F(MenuBarTest, TheQuickFlightCommandOpensOneDialogWithItsOwnId) {
     for (CComponent* child : desktop->children()) open += dynamic_cast<CQuickFlight*>(child) != nullptr;
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(inFront(dialog));
+    // Once it has ended, the command opens a new one.
+    dynamic_cast<CQuickFlight*>(dialog)->end(makeTag("canc"));
+    EXPECT_EQ(desktop->findById(makeTag("qzyl")), nullptr);
+    EXPECT_EQ(controlEventManager->sendKeyId("qfly"), 1);
+    dialog = desktop->findById(makeTag("qzyl"));
+    ASSERT_NE(dialog, nullptr);
     forgetWindow(dialog);
     delete dialog;
+    setWindowCreator("CQuickFlight", previous);
 }
 
 TEST_F(MenuBarTest, QuitTwiceGivesOneQuestionAndItsAnswerDecides) {

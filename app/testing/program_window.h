@@ -68,20 +68,6 @@ inline int openSoftwareWindow() {
     return openMainWindow();
 }
 
-// The program folder's settings with the renderer library (useDirect3D=1) or without it, drawn
-// in the software frame.
-inline void chooseRendererLibrary(bool use) {
-    const std::filesystem::path ini = "system/zyl.ini";
-    std::ifstream in(ini, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string on = "useDirect3D=1", off = "useDirect3D=0";
-    const std::string& from = use ? off : on;
-    const std::string& to = use ? on : off;
-    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
-    std::ofstream(ini, std::ios::binary) << text;
-}
-
 // One key of the program folder's settings given a new value (the key must be in the file).
 inline void setProgramSetting(const char* key, const char* value) {
     const std::filesystem::path ini = "system/zyl.ini";
@@ -95,6 +81,10 @@ inline void setProgramSetting(const char* key, const char* value) {
     }
     std::ofstream(ini, std::ios::binary) << text;
 }
+
+// The program folder's settings with the renderer library (useDirect3D=1) or without it, drawn
+// in the software frame.
+inline void chooseRendererLibrary(bool use) { setProgramSetting("useDirect3D", use ? "1" : "0"); }
 
 // The flight flies the default situation ("world\\default.sit") instead of the stored quick
 // flight: the start-up resumes it as the auto-saved flight.

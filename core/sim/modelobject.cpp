@@ -526,7 +526,8 @@ void CModelObject::selectCamera(int flag) {
 
 void CModelObject::selectCameraByTag(std::uint32_t tag) {
     if (!cameraManager_) return;
-    if (!cameraManager_->selectCameraByTag(tag)) {
+    // The camera in use stays; only a camera the object lacks falls back to the first usable.
+    if (cameraManager_->currentCameraTag() != tag && !cameraManager_->selectCameraByTag(tag)) {
         if (CCamera* first = cameraManager_->firstUsableCamera()) cameraManager_->selectCameraByTag(first->tag());
     }
     cameraManager_->selectCamera(1);

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "core/models/camera.h"
+#include "core/models/exteriorcamera.h"
+#include "core/models/interiorcamera.h"
 #include "core/models/modelmanager.h"
+#include "core/models/testing/model_testing.h"
 #include "core/object/instance.h"
 #include "core/object/registry.h"
 #include "core/sim/situation.h"
@@ -294,6 +297,26 @@ TEST(ModelObject, DrawListKindFollowsTheUserAndTheDepthGestalts) {
         EXPECT_EQ(object.drawListKind(), c.kind) << c.user << " " << std::hex << c.bits;
     }
     situation = previous;
+}
+
+// Asking for the camera already in use keeps it; only a camera the object lacks falls back to
+// its first usable one.
+TEST(ModelObject, SelectingTheCameraInUseKeepsIt) {
+    ScopedModelRegistry registry;
+    registry.add(category::came, makeTag("cock"), &newObject<CCockpitCam>);
+    registry.add(category::came, makeTag("spot"), &newObject<CSpotCam>);
+    CModelObject object;
+    readFromText(
+        object, "<bgno>\n<cmgr>\n<bgno>\n<came>\nspot\n<bgno>\n<endo>\n<came>\ncock\n<bgno>\n<endo>\n<endo>\n<endo>\n");
+    ASSERT_NE(object.getCameraManager(), nullptr);
+    const struct {
+        const char* asked;
+        const char* inUse;
+    } steps[] = {{"cock", "cock"}, {"cock", "cock"}, {"spot", "spot"}, {"spot", "spot"}, {"none", "spot"}};
+    for (const auto& step : steps) {
+        object.selectCameraByTag(makeTag(step.asked));
+        EXPECT_EQ(object.getCameraManager()->currentCameraTag(), makeTag(step.inUse)) << step.asked;
+    }
 }
 
 }  // namespace

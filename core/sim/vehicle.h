@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/sim/simobject.h"
 #include "core/sim/vehiclesoundset.h"
@@ -223,6 +224,8 @@ public:
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
     // Takes the part as the vehicle's flight plan; the one held before is deleted.
     void setFlightPlanPart(CVehiclePart* part);
+    // The plan part leaves the vehicle without being deleted; the caller owns it.
+    CVehiclePart* releaseFlightPlanPart() { return std::exchange(flightPlan_, nullptr); }
     CVehicleLightManager* lightManager() const { return lightManager_; }
     const SUIImagesList& weightImages() const { return weightImages_; }
     const SUIImagesList& fuelImages() const { return fuelImages_; }
