@@ -85,6 +85,8 @@ private:
 inline int flyHeard(CCaptureEar*& ear, void (*onShell)(const char*), const std::function<int()>& started = {},
                     const std::function<void()>& ending = {}) {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "sound"});
+    // The default flight: the trainer parked on the runway, master and engine off.
+    program_window::resumeDefaultSituation();
     if (const int failed = program_window::openSoftwareWindow()) return failed;
     platform::CaptureAudioHost capture;
     CCaptureEar listening(capture);
