@@ -190,6 +190,8 @@ CUIMenu::CUIMenu() : CZylMenuBar(nullptr) {
     // A missing template leaves an empty bar; the keys still work.
     CPodFileStream stream("UI\\Templates", "MenuBar.win", "rt", nullptr, CStream::kTextMode);
     if (stream.isOpen()) readFrom(stream, 1);
+    // Other windows find the main bar on the desktop by this id.
+    setId(makeTag("MBar"));
     controls = new CControlManager(0);
     controls->setTarget(this);
     // In the order of the commands: the toggle, the scenario files, quit, the options ...
@@ -231,7 +233,17 @@ CComponent* CUIMenu::quitCommand() {
     return quitDialog.get();
 }
 
-CComponent* CUIMenu::welcome() { return showWindowOnce("CUIWelcome", makeTag("hwdy")); }
+CComponent* CUIMenu::welcome() {
+    CComponent* window = showWindowOnce("CUIWelcome", makeTag("hwdy"));
+    // Without a desktop the window is nobody's: nothing shows it or runs the idle pass where one
+    // with nothing to show goes. What it does as it is made is done.
+    if (window && !window->getParent()) {
+        forgetWindow(window);
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
 
 int CUIMenu::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     if (event == kNoticeSelect) {

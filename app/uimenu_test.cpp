@@ -279,6 +279,7 @@ TEST_F(MenuBarTest, TheCurrentBarIsClearedWithItsBar) {
     {
         CUIMenu first;
         EXPECT_EQ(currentMenuBar, &first);
+        EXPECT_EQ(first.id, makeTag("MBar")) << "the id other windows find the bar by";
         {
             CUIMenu second;
             EXPECT_EQ(currentMenuBar, &second);
