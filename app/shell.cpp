@@ -153,6 +153,9 @@ public:
     void runPluginScript(const char* script, const char* situationFile) override {
         if (dllManager) dllManager->runScript(script, situationFile, 0);
     }
+    void stopPluginScript(const char* referenceName) override {
+        if (dllManager) dllManager->stopScriptByRefName(referenceName);
+    }
 };
 
 // The desktop over the loading screen, presented.

@@ -45,6 +45,8 @@ public:
         (void)script;
         (void)situationFile;
     }
+    // The plug-ins stop the script they know by the reference name.
+    virtual void stopPluginScript(const char* referenceName) { (void)referenceName; }
     // The loading screen's status line (already translated).
     virtual void loadingStatus(const char* text) { (void)text; }
     virtual void pluginDestroyObject(CWorldObject* object) { (void)object; }

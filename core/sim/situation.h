@@ -290,9 +290,9 @@ public:
     virtual int isSlewCurrent() const;
     // Switches slew mode to the state; nothing yet: slewing is started by its key command.
     virtual void setSlewing(bool on) { (void)on; }
-    // Before the user vehicle jumps or changes: its windows close. None of them exists yet,
-    // so nothing closes.
-    virtual void closeVehicleWindows() {}
+    // Before the user vehicle jumps or changes: the script the situation's file ran is asked
+    // to stop (the vehicle's floating windows do not exist yet).
+    virtual void closeVehicleWindows();
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
     // The lists; none of them owns its objects.
@@ -361,6 +361,8 @@ public:
     CMouseCursor* handCursor = nullptr;   // "mphand.csr"
     std::int32_t sceneryEditorActive = 0;
     StringSB name, fileName, description;
+    // The reference name the plug-ins know the situation file's script by; empty without one.
+    StringSB scriptReference;
     StringSB weatherFile;
 
 protected:

@@ -103,7 +103,10 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
         case makeTag("scpt"): {
             StringSB script;
             stream.readString(script);
-            if (isBareName(script.text())) frameServices().runPluginScript(script.text(), fileName.text());
+            if (isBareName(script.text())) {
+                frameServices().runPluginScript(script.text(), fileName.text());
+                scriptReference = fileName;
+            }
             return kHandled;
         }
         case makeTag("_NFO"): {
@@ -252,4 +255,10 @@ void CSituation::saveSituation(const char* name) {
     }
     writeTo(stream, nullptr, nullptr);
     if (!stream.commit()) situationFatal(__LINE__, "Unable to write world sit");
+}
+
+void CSituation::closeVehicleWindows() {
+    if (scriptReference.length() == 0) return;
+    frameServices().stopPluginScript(scriptReference.text());
+    scriptReference = "";
 }

@@ -26,7 +26,9 @@ namespace {
 struct ScriptServices : CFrameServices {
     std::vector<std::string> scripts;
     int starts = 0;
+    std::vector<std::string> stopped;
     void runPluginScript(const char* script, const char*) override { scripts.emplace_back(script); }
+    void stopPluginScript(const char* referenceName) override { stopped.emplace_back(referenceName); }
     void pluginsStartSituation() override { ++starts; }
 };
 
@@ -154,6 +156,21 @@ TEST_F(SituationFileTest, ReadsTheSituationTags) {
     EXPECT_EQ(services.scripts, std::vector<std::string>{"start.py"});
     EXPECT_STREQ(situation->weatherFile.text(), "");
     EXPECT_EQ(situation->simulatedObjects->count(), 1u);  // the unknown class is skipped
+}
+
+// The vehicle's windows closing stop the script the situation's file ran, once; a situation
+// that ran none stops nothing.
+TEST_F(SituationFileTest, ClosingTheVehiclesWindowsStopsTheSituationsScript) {
+    folder.write("world/plain.sit", "<bgno>\n<endo>\n");
+    situation->loadSituationFile("plain", nullptr);
+    situation->closeVehicleWindows();
+    EXPECT_TRUE(services.stopped.empty());
+    folder.write("world/scripted.sit", "<bgno>\n<scpt>\nstart.py\n<endo>\n");
+    situation->loadSituationFile("scripted", nullptr);
+    situation->closeVehicleWindows();
+    situation->closeVehicleWindows();
+    ASSERT_EQ(services.stopped.size(), 1u);
+    EXPECT_EQ(services.stopped[0], situation->getFileName().text());
 }
 
 TEST_F(SituationFileTest, KeepsASafeWeatherFileAndWritesItInPlaceOfTheWeather) {

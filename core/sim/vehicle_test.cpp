@@ -746,7 +746,10 @@ TEST(Vehicle, ItsSoundSetHearsItBecomeCurrentAndChangeCameras) {
     ScopedSoundSetMaker scoped([](CVehicle&, std::uint32_t, const char*) -> CVehicleSoundSet* {
         return new RecordedSoundSet;
     });
+    // Becoming current with the camera points the view at the vehicle: all three go back.
     CWorldObject* const previous = gCurrentObject;
+    CWorldObject* const previousCamera = gCameraObject;
+    CWorldObject* const previousFocus = gFocusObject;
     auto& events = RecordedSoundSet::events;
     const std::string text =
         "<bgno>\n<sfxd>\npsen\nhawk.sfx\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<came>\nspot\n<bgno>\n"
@@ -780,6 +783,8 @@ TEST(Vehicle, ItsSoundSetHearsItBecomeCurrentAndChangeCameras) {
     ASSERT_NE(copy.soundSet(), nullptr);
     EXPECT_EQ(events.back().rfind("bind", 0), 0u) << "the copy binds once its systems are there";
     gCurrentObject = previous;
+    gCameraObject = previousCamera;
+    gFocusObject = previousFocus;
 }
 
 // A vehicle's puff is the pool's default size where it asks: dust over the dusty surface
