@@ -3,6 +3,7 @@
 #include "core/models/camera.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
 #include "support/tag.h"
@@ -30,5 +31,8 @@ void installFlightSoundSeams() {
     services.currentObject = [] { return gCurrentObject; };
     services.viewedFromOutside = soundObjectViewedFromOutside;
     services.simulationRunning = [] { return situation && situation->isRunning(); };
+    // The marker beacons' tones and the other named effects reach the vehicle's sound set.
+    services.playVehicleEffect = playVehicleEffectNamed;
+    services.stopVehicleEffect = stopVehicleEffectNamed;
     setFlightSoundServices(services);
 }

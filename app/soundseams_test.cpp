@@ -4,6 +4,7 @@
 
 #include "core/math/position.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
 
@@ -35,6 +36,9 @@ TEST(FlightSoundSeams, TheEngineSeesTheCurrentObjectWhereItIsAndACameralessObjec
     EXPECT_FALSE(s.viewedFromOutside(&object)) << "without a camera nothing views it from outside";
     CWorldObject plain;
     EXPECT_FALSE(s.viewedFromOutside(&plain));
+    // The audio panel's marker tones go to the vehicle by name.
+    EXPECT_EQ(s.playVehicleEffect, &playVehicleEffectNamed);
+    EXPECT_EQ(s.stopVehicleEffect, &stopVehicleEffectNamed);
 }
 
 }  // namespace
