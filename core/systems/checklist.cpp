@@ -290,7 +290,11 @@ CCheckSetManager& CCheckSetManager::operator=(const CCheckSetManager& other) {
     current_ = nullptr;
     for (CCheckSet* set : sets_) delete set;
     sets_.clear();
-    for (const CCheckSet* set : other.sets_) sets_.push_back(set->clone());
+    // The copies run under this runner even before the owner rewires them.
+    for (const CCheckSet* set : other.sets_) {
+        sets_.push_back(set->clone());
+        sets_.back()->setManager(this);
+    }
     if (other.current_) current_ = findByType(other.current_->type);
     return *this;
 }
