@@ -158,6 +158,28 @@ TEST_F(ProceduresTest, AWatchedEngineThatNeitherRunsNorTurnsFailsTheStart) {
     EXPECT_EQ(state("bbbb"), 0);
 }
 
+TEST_F(ProceduresTest, ASubstituteStartRunsItsListAtOnceAndStartsTheEngines) {
+    load(procedureList("SubstituteEngineStart", procedureItem("aaaa", "st8t", 1, "<dlay>\n30\n") +
+                                                    procedureItem("bbbb", "st8t", 1)));
+    systems.setSubstituteStart(1);
+    updates(1);
+    EXPECT_EQ(state("aaaa") + state("bbbb"), 2);
+    EXPECT_TRUE(engines.allEnginesRunning());
+    EXPECT_FALSE(systems.checklists()->isRunning());
+}
+
+TEST_F(ProceduresTest, TheChecklistFileIsListedAndOutlivesReleasedSubsystems) {
+    readText(systems, "<bgno>\n<file>\nhawk.amp\n<chck>\n<bgno>\n<file>\nhawk.ckl\n<endo>\n<fals>\n<bgno>\n<file>\nhawk.fal\n<endo>\n<endo>\n", "sveh");
+    StringList files;
+    systems.listFiles(files);
+    ASSERT_EQ(files.count(), 2u) << "the failure file is not listed";
+    EXPECT_EQ(*files.at(1), "world\\hawk.amp");
+    EXPECT_EQ(*files.at(2), "world\\hawk.ckl");
+    systems.releaseSubsystems();
+    EXPECT_NE(systems.checklists(), nullptr);
+    EXPECT_EQ(systems.failures(), nullptr);
+}
+
 TEST_F(ProceduresTest, ConfigurationsRunAtOnce) {
     load(procedureList("ConfigureLanding", procedureItem("aaaa", "st8t", 1, "<dlay>\n30\n") +
                                                procedureItem("bbbb", "st8t", 1)));
