@@ -155,6 +155,22 @@ TEST(GenericMonitor, TwoOrThreeMessagesGiveTheComparatorOrTheLimits) {
     EXPECT_EQ(added->getState(), 1);
 }
 
+TEST(GenericMonitor, KeepsItsStateWhileItsSourceIsOff) {
+    ValueSources sources;
+    sources.values = {{"aaaa", 5.0f}};
+    auto monitor = genericFrom<CGenericMonitor>("<swch>\npowr\n<comp>\n9\n<.GT.>\n" + valueMessage("aaaa"), sources);
+    CDependent power;
+    power.setActive(0);
+    monitor->addIndependent(&power);
+    ASSERT_EQ(monitor->getState(), 1);
+    float step = 0.1f;
+    monitor->poll(step);
+    EXPECT_EQ(monitor->getState(), 1) << "5 > 9 is false, but the source is off";
+    power.setActive(1);
+    monitor->poll(step);
+    EXPECT_EQ(monitor->getState(), 0);
+}
+
 TEST(GenericMonitor, AnswersAndSwitchesItsComparator) {
     ValueSources sources;
     auto monitor = genericFrom<CGenericMonitor>("<.GT.>\n", sources);
