@@ -39,7 +39,7 @@ std::unique_ptr<T> genericFrom(const std::string& body, ValueSources& sources) {
     return made;
 }
 
-float sent(CSubsystem& subsystem, std::uint32_t id, const char* dataTag, float value, int* handled = nullptr) {
+float genericAnswer(CSubsystem& subsystem, std::uint32_t id, const char* dataTag, float value, int* handled = nullptr) {
     EventMessage m = addressed("genr", dataTag);
     m.setRealValue(value);
     const int answer = subsystem.receiveMessage(id, m.group, m);
@@ -92,17 +92,17 @@ TEST(GenericIndicator, AnUnansweredMessageKeepsTheLastValueAndAnInactiveOneShows
 TEST(GenericIndicator, AnswersItsIndicationUnderItsAlias) {
     ValueSources sources;
     auto indicator = genericFrom<CGenericIndicator>("<alia>\noilT\n", sources);
-    EXPECT_FLOAT_EQ(sent(*indicator, kMessageSetData, "oilT", 42.0f), 42.0f);
-    EXPECT_FLOAT_EQ(sent(*indicator, kMessageGetData, "indn", 0.0f), 42.0f);
-    EXPECT_FLOAT_EQ(sent(*indicator, kMessageSetData, "offV", 5.0f), 5.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*indicator, kMessageSetData, "oilT", 42.0f), 42.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*indicator, kMessageGetData, "indn", 0.0f), 42.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*indicator, kMessageSetData, "offV", 5.0f), 5.0f);
     EXPECT_FLOAT_EQ(indicator->offset, 5.0f);
-    EXPECT_FLOAT_EQ(sent(*indicator, kMessageGetData, "++++", 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(sent(*indicator, kMessageSetData, "****", 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*indicator, kMessageGetData, "++++", 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*indicator, kMessageSetData, "****", 0.0f), 0.0f);
     EXPECT_STREQ(indicator->operation, "****") << "whatever the value sent";
     int handled = -1;
     EventMessage other = addressed("othr", "indn");
     EXPECT_EQ(indicator->receiveMessage(kMessageGetData, other.group, other), 0);
-    sent(*indicator, kMessageGetData, "abs_", 0.0f, &handled);
+    genericAnswer(*indicator, kMessageGetData, "abs_", 0.0f, &handled);
     EXPECT_EQ(handled, 1);
 }
 
@@ -174,13 +174,13 @@ TEST(GenericMonitor, KeepsItsStateWhileItsSourceIsOff) {
 TEST(GenericMonitor, AnswersAndSwitchesItsComparator) {
     ValueSources sources;
     auto monitor = genericFrom<CGenericMonitor>("<.GT.>\n", sources);
-    EXPECT_FLOAT_EQ(sent(*monitor, kMessageGetData, ".GT.", 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(sent(*monitor, kMessageGetData, ".LT.", 0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(sent(*monitor, kMessageSetData, ".LT.", 7.0f), 7.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*monitor, kMessageGetData, ".GT.", 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*monitor, kMessageGetData, ".LT.", 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*monitor, kMessageSetData, ".LT.", 7.0f), 7.0f);
     EXPECT_STREQ(monitor->comparator, ".LT.");
-    EXPECT_FLOAT_EQ(sent(*monitor, kMessageSetData, "hiLm", 3.5f), 3.5f);
+    EXPECT_FLOAT_EQ(genericAnswer(*monitor, kMessageSetData, "hiLm", 3.5f), 3.5f);
     EXPECT_FLOAT_EQ(monitor->highLimit, 3.5f);
-    EXPECT_FLOAT_EQ(sent(*monitor, kMessageGetData, "comp", 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(genericAnswer(*monitor, kMessageGetData, "comp", 0.0f), 0.0f);
 }
 
 TEST(GenericMonitor, WritesItsLimitsEvenWhenZero) {
