@@ -61,6 +61,8 @@ public:
         systems_->update();
     }
     void listFiles(StringList& files) override { systems_->listFiles(files); }
+    void readChecklists(CStream& stream) override { systems_->replaceChecklists(stream); }
+    void readFailureSets(CStream& stream) override { systems_->replaceFailures(stream); }
     void stopSounds() override { systems_->stopSounds(); }
     void resumeSounds() override { systems_->resumeSounds(); }
 
