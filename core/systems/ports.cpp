@@ -144,11 +144,22 @@ void CPort::updateIce(double step) {
 
 // ---- the manager ----
 
+void CPortManager::readStarting() {
+    if (fileDepth_ == 0) savedPortsRead_ = 0;
+}
+
 int CPortManager::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("port"): {
-            auto* port = new CPort;
-            addPort(port);
+            // A saved situation carries the running state of the ports the description made:
+            // it goes onto them in order rather than onto new ports of no kind.
+            CPort* port = nullptr;
+            if (stream.callerIs("levl") && savedPortsRead_ < static_cast<std::int32_t>(ports_.count()))
+                port = ports_.at(static_cast<std::uint32_t>(++savedPortsRead_));
+            if (!port) {
+                port = new CPort;
+                addPort(port);
+            }
             port->readFrom(stream, 1);
             return kHandled;
         }

@@ -90,6 +90,7 @@ public:
     CPortManager(const CPortManager&) = delete;
     CPortManager& operator=(const CPortManager&) = delete;
 
+    void readStarting() override;
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     CPortManager* clone() const override;
@@ -128,4 +129,5 @@ private:
     std::int32_t icing_ = 0;
     StringSB fileName_;
     int fileDepth_ = 0;  // `file` tags open inside one another
+    std::int32_t savedPortsRead_ = 0;
 };
