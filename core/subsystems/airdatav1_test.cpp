@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/object/eventmsg.h"
+#include "core/sim/situation.h"
 #include "core/subsystems/portlink.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/subsystems/versionone.h"
@@ -165,6 +167,29 @@ TEST(AltimeterV1, ReadsTheStaticPortsAndKeepsTheLastAltitudeWithoutThem) {
     Mounted u(ungrouped);
     ungrouped.setKollsman(30.92f);
     EXPECT_FLOAT_EQ(ungrouped.indicatedAltitude(), -ungrouped.altitudeCorrection());
+}
+
+// A situation whose slew object is the current object.
+class SlewingSituation : public CSituation {
+public:
+    int isSlewCurrent() const override { return 1; }
+};
+
+TEST(AltimeterV1, WhileSlewingItShowsTheOwnersAltitudeWhateverThePortsRead) {
+    CAltimeterV1 altimeter;
+    readText(altimeter, "<gNum>\n1\n<endo>\n");
+    Mounted m(altimeter);
+    altimeter.setKollsman(30.42f);
+    SPosition p = m.vehicle.position();
+    p.altitude = 4321.0;
+    m.vehicle.setPosition(p);
+    SlewingSituation slewing;
+    CSituation* previous = std::exchange(situation, &slewing);
+    const float shown = altimeter.indicatedAltitude();
+    situation = previous;
+    EXPECT_FLOAT_EQ(shown, 4321.0f - altimeter.altitudeCorrection());
+    // Back from slewing the ports count again.
+    EXPECT_NEAR(altimeter.indicatedAltitude(), -altimeter.altitudeCorrection(), 0.01);  // 2116.2 psf: 0 ft
 }
 
 TEST(AltimeterV1, TheDecisionHeightAnnouncerFollowsTheLaggedRadarAltitude) {
