@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/includefile.h"
 #include "core/object/eventmsg.h"
@@ -184,6 +185,18 @@ TEST(Ports, ARiseOfTheIcingLevelReachesTheStaticPortsOneTimeInTen) {
     }
     EXPECT_GT(reached, kRises * 8 / 100);
     EXPECT_LT(reached, kRises * 12 / 100);
+
+    // Each rise takes one draw of the 15-bit generator: the statics ice on a fifth tenth of
+    // its range, 16384 to 19660 of 0 to 32767.
+    platform::seedRandom(777);
+    std::vector<int> draws;
+    for (int i = 0; i < 300; ++i) draws.push_back(platform::nextRandom());
+    platform::seedRandom(777);
+    for (int draw : draws) {
+        ports->setIcingCondition(1);
+        EXPECT_EQ(ports->port(2)->icing(), draw >= 16384 && draw <= 19660 ? 1 : 0) << draw;
+        ports->setIcingCondition(0);
+    }
 
     // The same level again draws nothing and changes nothing.
     ports->setIcingCondition(2);
