@@ -87,7 +87,7 @@ EventMessage valueRequest(const char* value, std::int32_t unit = 0) {
     return m;
 }
 
-double ask(CSubsystem& s, const char* value, std::int32_t unit = 0) {
+double askOlder(CSubsystem& s, const char* value, std::int32_t unit = 0) {
     EventMessage m = valueRequest(value, unit);
     EXPECT_EQ(s.receiveMessage(kMessageGetData, m.group, m), 1) << value;
     EXPECT_EQ(m.responder, static_cast<CEventHandler*>(&s)) << value;
@@ -95,7 +95,7 @@ double ask(CSubsystem& s, const char* value, std::int32_t unit = 0) {
     return m.realValue();
 }
 
-void setValue(CSubsystem& s, const char* value, double v) {
+void sendOlder(CSubsystem& s, const char* value, double v) {
     EventMessage m = valueRequest(value);
     m.setRealValue(v);
     EXPECT_EQ(s.receiveMessage(kMessageSetData, m.group, m), 1) << value;
@@ -120,9 +120,9 @@ TEST(AltimeterV1, SettingsInEitherUnitAreClampedToTheLimitsAndAnsweredInTheDispl
     for (const auto& c : cases) {
         CAltimeterV1 altimeter;
         if (c.millibar) readText(altimeter, "<mbar>\n<endo>\n");
-        if (c.sent != 0.0) setValue(altimeter, "baro", c.sent);
+        if (c.sent != 0.0) sendOlder(altimeter, "baro", c.sent);
         EXPECT_NEAR(altimeter.kollsmanInHg(), c.storedInHg, 1e-4) << c.sent;
-        EXPECT_NEAR(ask(altimeter, "baro"), c.answered, 2e-3) << c.sent;
+        EXPECT_NEAR(askOlder(altimeter, "baro"), c.answered, 2e-3) << c.sent;
     }
 }
 
@@ -154,7 +154,7 @@ TEST(AltimeterV1, ReadsTheStaticPortsAndKeepsTheLastAltitudeWithoutThem) {
     Mounted m(altimeter);
     m.ports.staticP = 1760.0f;
     const double expected = pressureAltitude(1760.0f);
-    EXPECT_NEAR(ask(altimeter, "alti"), expected, 0.01);
+    EXPECT_NEAR(askOlder(altimeter, "alti"), expected, 0.01);
     m.ports.staticWorks = false;
     m.ports.staticP = 1500.0f;
     EXPECT_NEAR(altimeter.indicatedAltitude(), expected, 0.01);
@@ -207,10 +207,10 @@ TEST(AltimeterV1, TheDecisionHeightAnnouncerFollowsTheLaggedRadarAltitude) {
         pollFor(altimeter, 0.1f);
         EXPECT_EQ(altimeter.decisionHeightAnnouncer().getValue(), s.announced) << s.height << ' ' << s.state;
     }
-    EXPECT_EQ(ask(altimeter, "rAlt"), 0.0);  // switched off, the radar altitude jumps to 0
+    EXPECT_EQ(askOlder(altimeter, "rAlt"), 0.0);  // switched off, the radar altitude jumps to 0
 
     altimeter.setDecisionHeight(250.0f);
-    EXPECT_EQ(ask(altimeter, "dh__"), 250.0);
+    EXPECT_EQ(askOlder(altimeter, "dh__"), 250.0);
 }
 
 TEST(AltimeterV1, AnotherUnitIsRefusedAndOtherGroupsGoToTheDependentBase) {
@@ -219,7 +219,7 @@ TEST(AltimeterV1, AnotherUnitIsRefusedAndOtherGroupsGoToTheDependentBase) {
     EventMessage wrongUnit = valueRequest("alti", 3);
     EXPECT_EQ(altimeter.receiveMessage(kMessageGetData, wrongUnit.group, wrongUnit), 0);
     EXPECT_EQ(wrongUnit.responder, nullptr);
-    EXPECT_NEAR(ask(altimeter, "baro", 2), 29.92, 1e-5);
+    EXPECT_NEAR(askOlder(altimeter, "baro", 2), 29.92, 1e-5);
 
     // Addressed the newer way, to the unit id: the dependent answers with the state.
     EventMessage state = addressed("ALT1", "st8t", 0, 0);
@@ -284,7 +284,7 @@ TEST(VerticalSpeedIndicatorV1, LagsTowardTheClimbRateAndSettlesAtZeroWithoutASta
     pollFor(vsi, 1.0f);
     EXPECT_FLOAT_EQ(vsi.verticalSpeed(), 300.0f);  // half of 600 ft/min in one second
     EXPECT_FLOAT_EQ(vsi.getIndication(), 300.0f);
-    EXPECT_DOUBLE_EQ(ask(vsi, "vsi_"), 300.0);
+    EXPECT_DOUBLE_EQ(askOlder(vsi, "vsi_"), 300.0);
     vsi.setState(0);  // power does not matter
     pollFor(vsi, 1.0f);
     EXPECT_FLOAT_EQ(vsi.verticalSpeed(), 450.0f);
@@ -309,11 +309,11 @@ TEST(AirspeedIndicatorV1, IndicatedAirspeedComesFromTheDynamicPressure) {
     for (const auto& c : cases) {
         m.ports.pitot = c.pitot;
         m.ports.staticP = c.staticP;
-        EXPECT_NEAR(ask(asi, "kias"), c.knots, 0.1) << c.pitot;
+        EXPECT_NEAR(askOlder(asi, "kias"), c.knots, 0.1) << c.pitot;
         EXPECT_NEAR(asi.lastIndicatedAirspeed(), c.knots, 0.1);
     }
     m.ports.pitot = 2116.2f + 47.54f;
-    EXPECT_NEAR(ask(asi, "sped"), 118.4, 0.1);
+    EXPECT_NEAR(askOlder(asi, "sped"), 118.4, 0.1);
     m.ports.staticWorks = false;  // a blocked static group reads the whole pitot pressure
     EXPECT_GT(asi.getIndicatedAirspeed(), 700.0f);
 }
@@ -323,8 +323,8 @@ TEST(AirspeedIndicatorV1, TrueAndGroundSpeedDifferOnlyWhenTheSumIsNegative) {
     Mounted m(asi);
     m.vehicle.setBodyMotion(SVector(0.0, 0.0, 100.0), SVector(), 100.0);
     m.vehicle.setWind(SVector(0.0, 0.0, -20.0));
-    EXPECT_NEAR(ask(asi, "ktgs"), 80.0 * 0.5920663, 1e-4);
-    EXPECT_NEAR(ask(asi, "ktas"), 80.0 * 0.5920663, 1e-4);
+    EXPECT_NEAR(askOlder(asi, "ktgs"), 80.0 * 0.5920663, 1e-4);
+    EXPECT_NEAR(askOlder(asi, "ktas"), 80.0 * 0.5920663, 1e-4);
     m.vehicle.setBodyMotion(SVector(0.0, 0.0, -10.0), SVector(), 10.0);
     EXPECT_NEAR(asi.getGroundSpeed(), -30.0 * 0.5920663, 1e-4);
     EXPECT_EQ(asi.getTrueAirspeed(), 0.0f);
@@ -346,7 +346,7 @@ TEST(AirspeedIndicatorV1, MaximumOperatingSpeedIsTheLowerOfTheTwoLimits) {
     for (const auto& c : cases) {
         CAirspeedIndicatorV1 asi;
         readText(asi, c.description);
-        EXPECT_NEAR(ask(asi, "dvmo"), c.expected, 1e-3) << c.description;
+        EXPECT_NEAR(askOlder(asi, "dvmo"), c.expected, 1e-3) << c.description;
     }
     CAirspeedIndicatorV1 asi;
     readText(asi, "<rVmo>\n250\n<rMmo>\n0.8\n<endo>\n");
@@ -370,7 +370,7 @@ TEST(TurnCoordinaterV1, TheNeedleReadsStandardRateUnitsAndSaturatesAtFive) {
         Mounted m(turn);
         m.vehicle.setBodyMotion(SVector(0.0, 0.0, c.speed), SVector(0.0, c.yawRate * degree, 0.0), c.speed);
         pollFor(turn, 0.1f);
-        EXPECT_NEAR(ask(turn, "turn"), c.needle, 1e-5) << c.yawRate << ' ' << c.speed;
+        EXPECT_NEAR(askOlder(turn, "turn"), c.needle, 1e-5) << c.yawRate << ' ' << c.speed;
     }
 }
 
@@ -410,7 +410,7 @@ TEST(TurnCoordinaterV1, TheBallTakesTheLateralAccelerationWholeAndTheWeightInG) 
         m.vehicle.setBodyMotion(SVector(0.0, 0.0, 200.0), SVector(0.0, c.yawRate, 0.0), 200.0);
         m.vehicle.setLateral(c.acceleration, c.weightPerMass * 80.0, 80.0);
         pollFor(turn, 0.1f);
-        EXPECT_NEAR(ask(turn, "ball"), c.ball, 1e-5) << c.acceleration << ' ' << c.weightPerMass;
+        EXPECT_NEAR(askOlder(turn, "ball"), c.ball, 1e-5) << c.acceleration << ' ' << c.weightPerMass;
     }
 }
 
