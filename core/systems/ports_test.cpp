@@ -94,6 +94,22 @@ TEST(Ports, TypeAndFaceSetTheFacingInTheOrderGiven) {
     }
 }
 
+TEST(Ports, AReadBlockageIsAFraction) {
+    ScopedPortSettings settings(0, 2);
+    ScopedFlightEvents events;
+    const struct {
+        const char* value;
+        double blockage;
+    } cases[] = {{"0.35", 0.35}, {"1e308", 1.0}, {"-3", 0.0}, {"nan", 0.0}, {"1", 1.0}};
+    for (const auto& c : cases) {
+        CPort port;
+        readText(port, std::string("<type>\nPITOT\n<iced>\n") + c.value + "\n<endo>\n");
+        EXPECT_EQ(port.iceBlockage(), c.blockage) << c.value;
+        port.updateIce(0.0);
+        EXPECT_EQ(port.reportedPercent(), static_cast<int>(c.blockage * 10.0) * 10) << c.value;
+    }
+}
+
 TEST(Ports, AnIcedPortStopsAtNinetyFivePercentAndKeepsItsLastReading) {
     ScopedPortSettings settings(0, 0);
     std::unique_ptr<CPortManager> ports(pitotAndTwoStatics());
