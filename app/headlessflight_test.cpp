@@ -33,7 +33,9 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/systems/ports.h"
 #include "core/terrain/globe.h"
+#include "core/weather/air.h"
 #include "platform/random.h"
 #include "app/testing/program_data_testing.h"
 #include "wincore/joystick.h"
@@ -223,6 +225,25 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_LE(climb, 800.0);
     EXPECT_LE(worstSpeedError, 3.0);
     EXPECT_EQ(events_.count("_nan"), 0);
+}
+
+// The trainer's pitot and static ports follow the flight: the pressure difference they sense
+// is the indicated airspeed, the static pressure the altitude.
+TEST_F(HeadlessFlight, TheTrainersPortsSenseAirspeedAndAltitude) {
+    auto* ports = dynamic_cast<CPortManager*>(plane->portManager());
+    ASSERT_NE(ports, nullptr);
+    ASSERT_EQ(ports->ports().count(), 3u);
+    ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    for (int i = 0; i < 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    const double dynamic = ports->getPitotPressure(1) - ports->getStaticPressure(1);
+    const double knots = std::sqrt(2.0 * dynamic / 0.002377) * 0.5920663;
+    std::printf("ports: %.1f KIAS (script %.1f), static %.2f psf at %.0f ft\n", knots, script.knots(),
+                ports->getStaticPressure(1), plane->position().altitude);
+    EXPECT_NEAR(knots, script.knots(), 3.0);
+    EXPECT_NEAR(pressureAltitude(ports->getStaticPressure(1)), plane->position().altitude, 100.0);
 }
 
 TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {

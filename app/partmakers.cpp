@@ -17,6 +17,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/vehiclelink.h"
+#include "core/systems/ports.h"
 #include "core/systems/systems.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -81,6 +82,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
         case makeTag("vLdm"):
             return new CVariableLoadManager;
+        case makeTag("psys"):
+            return new CPortManager;
         case makeTag("ckmg"):
             return new CCockpitManager(&vehicle);
         case makeTag("whem"):
@@ -109,6 +112,10 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CEngineManager*>(vehicle->engineManager()) : nullptr;
     }
+    CPortManagerLink* portManager(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CPortManager*>(vehicle->portManager()) : nullptr;
+    }
     void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
         if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
     }
@@ -116,6 +123,7 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         if (!vehicle) return nullptr;
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
+        if (tag == makeTag("PORT")) return dynamic_cast<CPortManager*>(vehicle->portManager());
         return nullptr;
     }
     CGearMover* wheelManager(CSimulatedObject* object) override {

@@ -73,6 +73,7 @@
 #include "core/radio/transponder.h"
 #include "core/radio/verticalholds.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/airdatav1.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -373,12 +374,12 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(vlit, "keyd", "CKeyframeLight"),
     PENDING(vlit, "kspt", "CKeyframeSpot"),
     // subs (173)
-    PENDING(subs, "alti", "CAltimeterV1"),
-    PENDING(subs, "vsi_", "CVerticalSpeedIndicatorV1"),
-    PENDING(subs, "sped", "CAirspeedIndicatorV1"),
+    {category::subs, makeTag("alti"), "CAltimeterV1", &newObjectAs<CSubsystem, CAltimeterV1>},
+    {category::subs, makeTag("vsi_"), "CVerticalSpeedIndicatorV1", &newObjectAs<CSubsystem, CVerticalSpeedIndicatorV1>},
+    {category::subs, makeTag("sped"), "CAirspeedIndicatorV1", &newObjectAs<CSubsystem, CAirspeedIndicatorV1>},
     PENDING(subs, "atti", "CAttitudeIndicatorV1"),
     PENDING(subs, "gyro", "CDirectionalGyroV1"),
-    PENDING(subs, "turn", "CTurnCoordinaterV1"),
+    {category::subs, makeTag("turn"), "CTurnCoordinaterV1", &newObjectAs<CSubsystem, CTurnCoordinaterV1>},
     PENDING(subs, "tach", "CTachometerV1"),
     PENDING(subs, "audp", "CAudioPanelV1"),
     PENDING(subs, "thro", "CThrottleControlV1"),

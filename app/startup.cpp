@@ -54,6 +54,7 @@
 #include "core/sim/airportdraw.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sound/soundengine.h"
+#include "core/systems/ports.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
@@ -277,6 +278,8 @@ void startUp(int, char**) {
         bindPropulsionSettings(&propulsion);
         static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
         bindWingSettings(&wing);
+        static const SPortSettings ports{&ignorePitotIce, &enableIcingMessage};
+        bindPortSettings(&ports);
         static const SAirVehicleSettings air{&limitAirspeed, &enableIcingMessage, &slaveRudderToAileron, &rudderSteer,
                                              &aileronSteer};
         bindAirVehicleSettings(&air);

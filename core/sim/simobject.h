@@ -225,6 +225,8 @@ public:
     // The weight as a force in body axes, from the last force pass.
     const SVector& gravityForce() const { return gravityForce_; }
     const SVector& windTerm() const { return windTerm_; }
+    // The wind in body axes, from the last weather pass.
+    const SVector& windBody() const { return windBody_; }
     double windSpeed() const { return windSpeed_; }
     double windDirection() const { return windDirection_; }
     bool isFrozen() const { return frozen_ != 0; }

@@ -668,6 +668,10 @@ void CVehicle::Prepare() {
     if (wheelManager_) wheelManager_->bindModel(activeModelManager());
     for (CVehiclePart* part : {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_})
         if (part) part->prepare();
+    if (portManager_) {
+        portManager_->setIcingCondition(0);
+        feedPortAirData();
+    }
     // The systems are ready: the set links to them and hears the camera.
     if (soundSet_ && cameraManager_) soundSet_->bind(isCameraInside());
 }
@@ -992,6 +996,15 @@ void CVehicle::postStepHook() {
 void CVehicle::updateWeather() {
     icingReport_ = nullptr;
     CSimulatedObject::updateWeather();
+    if (!portManager_) return;
+    feedPortAirData();
+    portManager_->setIcingCondition(getIcingReport(nullptr));
+}
+
+void CVehicle::feedPortAirData() {
+    if (!portManager_ || !isPhysicsMode() || !localWeather_) return;
+    portManager_->updatePressure(localWeather_->pressure(), localWeather_->density(), localWeather_->speedOfSound(),
+                                 airVelocityBody_, angularVelocity_);
 }
 
 void CVehicle::postFrameHook() {

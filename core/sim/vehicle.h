@@ -222,6 +222,7 @@ public:
     CVehiclePart* suspensionManager() const { return suspensionManager_; }
     CVehiclePart* gearManager() const { return gearManager_; }
     CVehiclePart* radioManager() const { return radioManager_; }
+    CVehiclePart* portManager() const { return portManager_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
     // Takes the part as the vehicle's flight plan; the one held before is deleted.
     void setFlightPlanPart(CVehiclePart* part);
@@ -253,6 +254,8 @@ protected:
     void readModelManager(std::uint32_t tag, CStream& stream);
     void readImage(SUIImagesList& list, CStream& stream);
     void liftForRepair();
+    // The ports' air data from the weather around the vehicle, in physics mode.
+    void feedPortAirData();
     void deleteParts();
 
     EventMessage* cargoDoorMessage_ = nullptr;

@@ -88,6 +88,10 @@ public:
     // Fuel and payload: mass (slugs), moment and inertia contributions; false when it reports
     // nothing.
     virtual bool massReport(double&, SVector&, SVector&) { return false; }
+    // Pitot and static ports: the air around the vehicle (pressure psf, density, speed of sound)
+    // with its velocity and rotation rates in body axes, and its icing level (0 none).
+    virtual void updatePressure(double, double, double, const SVector&, const SVector&) {}
+    virtual void setIcingCondition(std::int32_t) {}
 };
 
 // What the vehicle hands its cockpit manager while the user looks through the cockpit camera:

@@ -18,6 +18,7 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/subsystem.h"
 #include "support/tag.h"
@@ -41,14 +42,15 @@ const SClassInfo kFuelManagement("CFuelManagement", makeTag("fmnt"), nullptr, &k
 const SClassInfo kFuelImbalance("CFuelImbalance", makeTag("fimb"), nullptr, &kFuelSubsystem, 0);
 const SClassInfo kFuelPumpControl("CFuelPumpControl", makeTag("fpsw"), nullptr, &kFuelSubsystem, 0);
 const SClassInfo kEngineFuelPump("CEngineFuelPump", makeTag("edfp"), nullptr, &kFuelPumpControl, 0);
-const SClassInfo kPitotStaticSubsystem("CPitotStaticSubsystem", makeTag("psys"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kAltimeter("CAltimeter", makeTag("ALTI"), nullptr, &kPitotStaticSubsystem, 0);
-const SClassInfo kVerticalSpeedIndicator("CVerticalSpeedIndicator", makeTag("VSI_"), nullptr, &kPitotStaticSubsystem,
-                                         0);
-const SClassInfo kPitotHeatControl("CPitotHeatControl", makeTag("phsw"), nullptr, &kPitotStaticSubsystem, 0);
-const SClassInfo kStaticSourceControl("CStaticSourceControl", makeTag("sssw"), nullptr, &kPitotStaticSubsystem, 0);
-const SClassInfo kAirspeedIndicatorBase("CAirspeedIndicatorBase", 0, nullptr, &kPitotStaticSubsystem, 0);
-const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullptr, &kAirspeedIndicatorBase, 0);
+const SClassInfo kAltimeter("CAltimeter", makeTag("ALTI"), nullptr, &CPitotStaticSubsystem::classRecord, 0);
+const SClassInfo kVerticalSpeedIndicator("CVerticalSpeedIndicator", makeTag("VSI_"), nullptr,
+                                         &CPitotStaticSubsystem::classRecord, 0);
+const SClassInfo kPitotHeatControl("CPitotHeatControl", makeTag("phsw"), nullptr, &CPitotStaticSubsystem::classRecord,
+                                   0);
+const SClassInfo kStaticSourceControl("CStaticSourceControl", makeTag("sssw"), nullptr,
+                                      &CPitotStaticSubsystem::classRecord, 0);
+const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullptr,
+                                    &CAirspeedIndicatorBase::classRecord, 0);
 const SClassInfo kTurnCoordinater("CTurnCoordinater", makeTag("TURN"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
@@ -131,12 +133,12 @@ const SCatalogueEntry kCatalogue[] = {
     {&kFuelImbalance, false},
     {&kFuelPumpControl, false},
     {&kEngineFuelPump, false},
-    {&kPitotStaticSubsystem, true},
+    {&CPitotStaticSubsystem::classRecord, true},
     {&kAltimeter, false},
     {&kVerticalSpeedIndicator, false},
     {&kPitotHeatControl, false},
     {&kStaticSourceControl, false},
-    {&kAirspeedIndicatorBase, true},
+    {&CAirspeedIndicatorBase::classRecord, true},
     {&kAirspeedIndicator, false},
     {&CStallWarning::classRecord, false},
     {&CStallIdent::classRecord, false},

@@ -9,6 +9,7 @@
 class CSimulatedObject;
 class CSubsystem;
 class CEngineManagerLink;
+class CPortManagerLink;
 
 // What a gear handle moves: the wheels of a wheel manager, or an older gear manager.
 class CGearMover {
@@ -25,6 +26,11 @@ public:
     virtual ~CVehicleLink() = default;
     // The vehicle's engine manager; none when it has none.
     virtual CEngineManagerLink* engineManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
+    }
+    // The vehicle's pitot and static ports; none when it has none.
+    virtual CPortManagerLink* portManager(CSimulatedObject* vehicle) {
         (void)vehicle;
         return nullptr;
     }

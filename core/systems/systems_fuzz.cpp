@@ -9,12 +9,14 @@
 
 #include "core/base/stream.h"
 #include "core/object/zylinstance.h"
+#include "core/subsystems/airdatav1.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/ports.h"
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -37,10 +39,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
                                             {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
                                             {"genM", &newObjectAs<CSubsystem, CGenericMonitor>},
-                                            {"genI", &newObjectAs<CSubsystem, CGenericIndicator>}};
+                                            {"genI", &newObjectAs<CSubsystem, CGenericIndicator>},
+                                            {"alti", &newObjectAs<CSubsystem, CAltimeterV1>},
+                                            {"vsi_", &newObjectAs<CSubsystem, CVerticalSpeedIndicatorV1>},
+                                            {"sped", &newObjectAs<CSubsystem, CAirspeedIndicatorV1>},
+                                            {"turn", &newObjectAs<CSubsystem, CTurnCoordinaterV1>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     link.engines = &engines;
+    // A pitot and a static port in group 1 for the air-data instruments.
+    static CPortManager ports;
+    if (ports.ports().count() == 0) {
+        std::string description = "<port>\n<bgno>\n<type>\nPITOT\n<gNum>\n1\n<endo>\n"
+                                  "<port>\n<bgno>\n<type>\nSTATIC\n<gNum>\n1\n<endo>\n<endo>\n";
+        CMemoryStream in(description.data(), static_cast<std::uint32_t>(description.size()), "sveh", 0,
+                         CStream::kTextMode);
+        ports.readFrom(in, 1);
+        ports.updatePressure(1760.0, 0.0017, 1077.0, SVector(0.0, 0.0, 200.0), SVector());
+    }
+    link.ports = &ports;
     link.step = 0.25;
 
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -14,6 +14,7 @@
 #include "core/sim/simobject.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/subsystems/enginelink.h"
+#include "core/subsystems/portlink.h"
 #include "core/subsystems/subsystem.h"
 #include "core/subsystems/vehiclelink.h"
 #include "support/tag.h"
@@ -130,6 +131,7 @@ public:
     ScopedTestVehicleLink& operator=(const ScopedTestVehicleLink&) = delete;
 
     CEngineManagerLink* engineManager(CSimulatedObject*) override { return engines; }
+    CPortManagerLink* portManager(CSimulatedObject*) override { return ports; }
     double timeStep(CSimulatedObject*) override { return step; }
     void associate(CSimulatedObject*, CSubsystem* subsystem) override { associated.push_back(subsystem); }
     CGearMover* wheelManager(CSimulatedObject*) override { return wheels; }
@@ -141,6 +143,7 @@ public:
     CGearMover* gear = nullptr;
     std::vector<std::uint32_t> sounds;
     CEngineManagerLink* engines = nullptr;
+    CPortManagerLink* ports = nullptr;
     std::vector<CSubsystem*> associated;
 
 private:

@@ -1,0 +1,137 @@
+// The older pitot-static and turn instruments: altimeter, vertical speed indicator, airspeed
+// indicator and turn coordinator. They compute values for gauges and draw nothing; gauges ask
+// for them with the GROUP word naming the value.
+#pragma once
+
+#include <cstdint>
+
+#include "core/subsystems/announce.h"
+#include "core/subsystems/pitotstatic.h"
+
+class CAltimeterV1 : public CPitotStaticSubsystem {
+public:
+    static const SClassInfo classRecord;
+    static constexpr float kStandardKollsman = 29.92f;
+
+    CAltimeterV1();
+    CAltimeterV1(const CAltimeterV1&) = delete;
+    CAltimeterV1& operator=(const CAltimeterV1& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readFinished() override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    void prepareMessages() override;
+    void poll(float& elapsed) override;
+    CAltimeterV1* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    // The setting in the display unit, clamped to the limits.
+    virtual void setKollsman(float value);
+    virtual float getKollsman() const { return toDisplayUnit(kollsman_); }
+    // Feet: the pressure altitude of the static ports less the setting's correction.
+    virtual float indicatedAltitude();
+    virtual float radarAltitude();
+    virtual void setKollsmanUnit(std::int32_t unit) { kollsmanUnit_ = unit; }
+    virtual std::int32_t getKollsmanUnit() const { return kollsmanUnit_; }
+    virtual void setDecisionHeight(float feet);
+    virtual float getDecisionHeight() const { return decisionHeight_; }
+    virtual float toDisplayUnit(float inHg) const;
+    virtual float fromDisplayUnit(float value) const;
+
+    float kollsmanInHg() const { return kollsman_; }
+    float altitudeCorrection() const { return altitudeCorrection_; }
+    float minKollsman() const { return minKollsman_; }
+    float maxKollsman() const { return maxKollsman_; }
+    CAnnouncer& decisionHeightAnnouncer() { return decisionHeightAnnouncer_; }
+
+private:
+    float staticAltitude_ = 0.0f;
+    float kollsman_ = kStandardKollsman;
+    float altitudeCorrection_ = 0.0f;
+    std::int32_t kollsmanUnit_ = 0;  // 0 inches of mercury, 1 millibar
+    float maxKollsman_ = 34.99f;
+    float minKollsman_ = 25.01f;
+    CAnnouncer decisionHeightAnnouncer_;
+    float decisionHeight_ = 200.0f;
+};
+
+class CVerticalSpeedIndicatorV1 : public CPitotStaticSubsystem {
+public:
+    static const SClassInfo classRecord;
+
+    CVerticalSpeedIndicatorV1();
+    CVerticalSpeedIndicatorV1(const CVerticalSpeedIndicatorV1&) = delete;
+    CVerticalSpeedIndicatorV1& operator=(const CVerticalSpeedIndicatorV1& other);
+
+    void readFinished() override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    void poll(float& elapsed) override;
+    CVerticalSpeedIndicatorV1* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    float verticalSpeed() const { return verticalSpeed_; }  // ft/min
+
+private:
+    float verticalSpeed_ = 0.0f;
+};
+
+class CAirspeedIndicatorV1 : public CAirspeedIndicatorBase {
+public:
+    static const SClassInfo classRecord;
+
+    CAirspeedIndicatorV1();
+    CAirspeedIndicatorV1(const CAirspeedIndicatorV1&) = delete;
+    CAirspeedIndicatorV1& operator=(const CAirspeedIndicatorV1& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readFinished() override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CAirspeedIndicatorV1* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    float getIndicatedAirspeed() override;
+    float getTrueAirspeed() override;
+    float getGroundSpeed() override;
+    float getDensityAirspeed() override;
+    float getMaxAllowableSpeed() override;
+    float getDynamicPressure() override;
+
+    float lastIndicatedAirspeed() const { return lastIndicatedAirspeed_; }
+    float referenceMmo() const { return referenceMmo_; }
+    float referenceVmo() const { return referenceVmo_; }
+
+private:
+    // Knots from the owner's body velocity and body-axis wind, signed.
+    float longitudinalKnots() const;
+
+    float lastIndicatedAirspeed_ = 0.0f;
+    float referenceMmo_ = 0.0f;  // Mach
+    float referenceVmo_ = 0.0f;  // knots true airspeed
+};
+
+class CTurnCoordinaterV1 : public CDependent {
+public:
+    static const SClassInfo classRecord;
+
+    CTurnCoordinaterV1();
+    CTurnCoordinaterV1(const CTurnCoordinaterV1&) = delete;
+    CTurnCoordinaterV1& operator=(const CTurnCoordinaterV1& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void readFinished() override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    void poll(float& elapsed) override;
+    CTurnCoordinaterV1* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    // Standard-rate units: 1 is a turn of 3 degrees per second.
+    float turnNeedle() const { return turnNeedle_; }
+    float tiltRate() const { return tiltRate_; }
+
+private:
+    float turnNeedle_ = 0.0f;
+    float tiltRate_ = 0.0f;
+};
