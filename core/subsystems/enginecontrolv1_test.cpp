@@ -14,24 +14,6 @@
 
 namespace {
 
-// A tank-model fuel group as the priming mixture lever sees it: it takes a crossfeed flow
-// only with pressure, its engine-driven pump off and a positive flow.
-class CTestFuelGroup : public CFuelGroupLink {
-public:
-    void setCrossfeedFlow(double x) override {
-        asked.push_back(x);
-        override = pressure && !enginePump && x > 0.0;
-        if (override) flow = x;
-    }
-    double getFuelFlow() const override { return override ? flow : 0.0; }
-
-    bool pressure = true;
-    bool enginePump = false;
-    bool override = false;
-    double flow = 0.0;
-    std::vector<double> asked;
-};
-
 class ScopedAutoMixture {
 public:
     explicit ScopedAutoMixture(int value) : saved_(autoMixture) { autoMixture = value; }

@@ -11,6 +11,7 @@
 #include "core/object/zylinstance.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -34,10 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"strt", &newObjectAs<CSubsystem, CStarterControl>},
                                             {"ignc", &newObjectAs<CSubsystem, CIgniterControl>},
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
-                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
+                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
+                                            {"tach", &newObjectAs<CSubsystem, CTachometerV1>},
+                                            {"thro", &newObjectAs<CSubsystem, CThrottleControlV1>},
+                                            {"mixt", &newObjectAs<CSubsystem, CMixtureControlV1>},
+                                            {"blad", &newObjectAs<CSubsystem, CPropellerControlV1>},
+                                            {"prim", &newObjectAs<CSubsystem, CPrimeControlV1>},
+                                            {"carb", &newObjectAs<CSubsystem, CEngineAntiIceV1>},
+                                            {"idle", &newObjectAs<CSubsystem, CIdleControlV1>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
+    static CTestFuelGroup fuelGroup;
     link.engines = &engines;
+    link.fuelGroups = {&fuelGroup};
     link.step = 0.25;
 
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -83,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engines.criticalRunning = false;
     link.associated.clear();
     link.sounds.clear();
+    fuelGroup.asked.clear();
     return 0;
 }
