@@ -123,10 +123,6 @@ void CMixtureControlV1::connect() {
     fuelGroup_ = owner_ && engineNumber_ > 0 ? vehicleLink().engineFuelGroup(owner_, engineNumber_) : nullptr;
 }
 
-void CMixtureControlV1::applyMixture(double v) {
-    if (getMixture() != v) setMixture(v);
-}
-
 void CMixtureControlV1::drawPrimeFuel(double flow, double) {
     if (fuelGroup_) fuelGroup_->setCrossfeedFlow(flow);
 }

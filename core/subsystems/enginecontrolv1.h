@@ -34,7 +34,6 @@ public:
     // Binds the engine's fuel group of the vehicle's tank fuel model, when there is one.
     void connect() override;
     void poll(float& elapsed) override;
-    void applyMixture(double v) override;
     // The group's priming flow; -1 clears it.
     void drawPrimeFuel(double flow, double dt) override;
     double getTapFlow() const override;

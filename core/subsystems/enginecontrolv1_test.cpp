@@ -93,6 +93,11 @@ TEST_F(EngineControlV1Test, ALockedThrottleIgnoresKeysButFollowsItsMessage) {
     throttle.increment();
     throttle.setFull();
     EXPECT_EQ(engine().throttle, 0.0);
+    ScopedAutoMixture manual(0);
+    CMixtureControlV1 mixture;
+    bind(mixture, "<lock>\n<endo>\n");
+    for (int i = 0; i < 30; ++i) mixture.increment();
+    EXPECT_EQ(engine().mixture, 1.0);  // only the throttle is locked; the mixture stops at full
     EventMessage set = older("thro");
     set.setRealValue(0.6);
     EXPECT_EQ(send(throttle, kMessageSetData, set), 1);
@@ -173,6 +178,7 @@ TEST_F(EngineControlV1Test, AutoMixtureHoldsTheAirFuelRatio) {
         {400.0, 1, 0.125, 1.0, 0.8},   // the starter turns it
         {2400.0, 0, 0.1, 0.0, 1.0},    // cut off: full
         {2400.0, 0, 0.0, 0.4, 0.4},    // no fuel flowing: left alone
+        {2400.0, 0, 0.075, 1.0, 1.0},  // lean at full rich: held at the stop, not 1.33
     };
     ScopedAutoMixture bestPower(15);
     for (const Case& c : cases) {
