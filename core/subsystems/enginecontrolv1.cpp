@@ -7,6 +7,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/registry.h"
 #include "core/subsystems/vehiclelink.h"
+#include "core/subsystems/versionone.h"
 #include "support/tag.h"
 
 #define ZYL_RECORD(Name, tag, Parent) \
@@ -50,6 +51,7 @@ double perHour(float perSecond) {
 
 CThrottleControlV1::CThrottleControlV1() : CThrottleControlBase(makeTag("thro")) {}
 CThrottleControlV1* CThrottleControlV1::clone() const { return copyOldLever(*this); }
+void CThrottleControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CThrottleControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
@@ -79,6 +81,7 @@ CMixtureControlV1& CMixtureControlV1::operator=(const CMixtureControlV1& other) 
 }
 
 CMixtureControlV1* CMixtureControlV1::clone() const { return copyOldLever(*this); }
+void CMixtureControlV1::readFinished() { versionOneAfterRead(*this); }
 
 void CMixtureControlV1::writeBody(CStream& stream) {
     CMixtureControlBase::writeBody(stream);
@@ -149,6 +152,7 @@ void CMixtureControlV1::poll(float& elapsed) {
 
 CPropellerControlV1::CPropellerControlV1() : CPropellerControlBase(makeTag("blad")) {}
 CPropellerControlV1* CPropellerControlV1::clone() const { return copyOldLever(*this); }
+void CPropellerControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CPropellerControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
@@ -170,6 +174,7 @@ int CPropellerControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, E
 
 CPrimeControlV1::CPrimeControlV1() : CPrimeControlBase(makeTag("prim")) {}
 CPrimeControlV1* CPrimeControlV1::clone() const { return copyOldLever(*this); }
+void CPrimeControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CPrimeControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
@@ -191,6 +196,7 @@ int CPrimeControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, Event
 
 CEngineAntiIceV1::CEngineAntiIceV1() : CEngineAntiIceBase(makeTag("carb")) {}
 CEngineAntiIceV1* CEngineAntiIceV1::clone() const { return copyOldLever(*this); }
+void CEngineAntiIceV1::readFinished() { versionOneAfterRead(*this); }
 
 int CEngineAntiIceV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
@@ -212,11 +218,13 @@ int CEngineAntiIceV1::receiveMessage(std::uint32_t id, std::uint32_t group, Even
 
 CIdleControlV1::CIdleControlV1() : CIdleControlBase(makeTag("idle")) {}
 CIdleControlV1* CIdleControlV1::clone() const { return copyOldLever(*this); }
+void CIdleControlV1::readFinished() { versionOneAfterRead(*this); }
 
 // ---- tachometer ----
 
 CTachometerV1::CTachometerV1() : CTachometerBase(makeTag("tach")) {}
 CTachometerV1* CTachometerV1::clone() const { return copyOldLever(*this); }
+void CTachometerV1::readFinished() { versionOneAfterRead(*this); }
 
 void CTachometerV1::poll(float& elapsed) {
     lagFilter(static_cast<float>(getRpm()), lagRate_, &indication_, elapsed);

@@ -3,6 +3,7 @@
 // They run on the same lever bases as the newer levers; what differs is the older addressing
 // (the GROUP word names the value, an ENGINE word other than 0 or the lever's own is refused),
 // and the mixture lever, which primes a fuel-injected engine through its tank-model fuel group.
+// Reading a description ends with the replacement notice only (no proxies from `mAll`).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
     CThrottleControlV1();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CThrottleControlV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 };
 
@@ -27,7 +28,7 @@ public:
     CMixtureControlV1& operator=(const CMixtureControlV1& other);
     const SClassInfo* classInfo() const override { return &classRecord; }
     CMixtureControlV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
     void writeBody(CStream& stream) override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     void prepareMessages() override;
@@ -50,7 +51,7 @@ public:
     CPropellerControlV1();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CPropellerControlV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 };
 
@@ -60,7 +61,7 @@ public:
     CPrimeControlV1();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CPrimeControlV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 };
 
@@ -70,7 +71,7 @@ public:
     CEngineAntiIceV1();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CEngineAntiIceV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 };
 
@@ -81,7 +82,7 @@ public:
     CIdleControlV1();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CIdleControlV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
 };
 
 // The lagged RPM of its engine; answers `rpm1`, `rpm2` and `rpmn` by GROUP word.
@@ -91,7 +92,7 @@ public:
     CTachometerV1();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CTachometerV1* clone() const override;
-    void readFinished() override {}
+    void readFinished() override;
     void poll(float& elapsed) override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 };

@@ -11,6 +11,7 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/subsystems/versionone.h"
 
 namespace {
 
@@ -85,6 +86,25 @@ TEST(EngineControlV1Classes, EachIsItsOwnUnitOnItsKindsBase) {
         EXPECT_EQ(s->classInfo()->parent->name, StringSB(c.parent)) << c.tag;
         EXPECT_EQ(s->classInfo()->parent->creator, nullptr) << c.tag;
     }
+}
+
+// Each asks to be replaced when the setting says so.
+TEST(EngineControlV1Classes, ReadingADescriptionEndsWithTheReplacementNoticeOnly) {
+    static std::string shown;
+    shown.clear();
+    const ReplaceSubsystemNotice previous = setReplaceSubsystemNotice([](const char* text) { shown = text; });
+    const int setting = logEventMessageErrors;
+    logEventMessageErrors = 4;
+    CThrottleControlV1 throttle;
+    readText(throttle, "<unId>\nTHR2\n<endo>\n");
+    EXPECT_EQ(shown, "CThrottleControlV1: Replace this Subsystem (Id:THR2)");
+    shown.clear();
+    logEventMessageErrors = 3;
+    CTachometerV1 tach;
+    readText(tach, "<endo>\n");
+    EXPECT_EQ(shown, "");
+    logEventMessageErrors = setting;
+    setReplaceSubsystemNotice(previous);
 }
 
 TEST_F(EngineControlV1Test, ALockedThrottleIgnoresKeysButFollowsItsMessage) {
