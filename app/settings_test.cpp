@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/models/camera.h"
-#include "core/subsystems/enginecontrolv1.h"
 #include "core/sound/soundengine.h"
+#include "core/subsystems/enginecontrolv1.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"

@@ -226,9 +226,7 @@ CTachometerV1::CTachometerV1() : CTachometerBase(makeTag("tach")) {}
 CTachometerV1* CTachometerV1::clone() const { return copyOldLever(*this); }
 void CTachometerV1::readFinished() { versionOneAfterRead(*this); }
 
-void CTachometerV1::poll(float& elapsed) {
-    lagFilter(static_cast<float>(getRpm()), lagRate_, &indication_, elapsed);
-}
+void CTachometerV1::poll(float& elapsed) { lagFilter(static_cast<float>(getRpm()), lagRate_, &indication_, elapsed); }
 
 int CTachometerV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (id == kMessageGetData) {

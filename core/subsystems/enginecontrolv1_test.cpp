@@ -363,8 +363,7 @@ TEST_F(EngineControlV1Test, TheTachometerLagsAndAnswersOnlyItsOwnEngine) {
         double value;
     };
     const Case cases[] = {
-        {"rpm1", 0, 1, 2000.0}, {"rpm2", 0, 0, 0.0},    {"rpmn", 1, 1, 2000.0},
-        {"rpmn", 0, 0, 0.0},    {"rpmn", 2, 0, 0.0},
+        {"rpm1", 0, 1, 2000.0}, {"rpm2", 0, 0, 0.0}, {"rpmn", 1, 1, 2000.0}, {"rpmn", 0, 0, 0.0}, {"rpmn", 2, 0, 0.0},
     };
     for (const Case& c : cases) {
         EventMessage get = older(c.group, c.engineWord);
