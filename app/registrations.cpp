@@ -79,6 +79,7 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
+#include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/gearcontrol.h"
@@ -380,14 +381,14 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "atti", "CAttitudeIndicatorV1"),
     PENDING(subs, "gyro", "CDirectionalGyroV1"),
     {category::subs, makeTag("turn"), "CTurnCoordinaterV1", &newObjectAs<CSubsystem, CTurnCoordinaterV1>},
-    PENDING(subs, "tach", "CTachometerV1"),
+    {category::subs, makeTag("tach"), "CTachometerV1", &newObjectAs<CSubsystem, CTachometerV1>},
     PENDING(subs, "audp", "CAudioPanelV1"),
-    PENDING(subs, "thro", "CThrottleControlV1"),
-    PENDING(subs, "mixt", "CMixtureControlV1"),
-    PENDING(subs, "blad", "CPropellerControlV1"),
-    PENDING(subs, "prim", "CPrimeControlV1"),
-    PENDING(subs, "carb", "CEngineAntiIceV1"),
-    PENDING(subs, "idle", "CIdleControlV1"),
+    {category::subs, makeTag("thro"), "CThrottleControlV1", &newObjectAs<CSubsystem, CThrottleControlV1>},
+    {category::subs, makeTag("mixt"), "CMixtureControlV1", &newObjectAs<CSubsystem, CMixtureControlV1>},
+    {category::subs, makeTag("blad"), "CPropellerControlV1", &newObjectAs<CSubsystem, CPropellerControlV1>},
+    {category::subs, makeTag("prim"), "CPrimeControlV1", &newObjectAs<CSubsystem, CPrimeControlV1>},
+    {category::subs, makeTag("carb"), "CEngineAntiIceV1", &newObjectAs<CSubsystem, CEngineAntiIceV1>},
+    {category::subs, makeTag("idle"), "CIdleControlV1", &newObjectAs<CSubsystem, CIdleControlV1>},
     PENDING(subs, "ALTI", "CAltimeter"),
     PENDING(subs, "VSI_", "CVerticalSpeedIndicator"),
     PENDING(subs, "SPED", "CAirspeedIndicator"),

@@ -16,6 +16,7 @@
 
 #include "core/models/camera.h"
 #include "core/sound/soundengine.h"
+#include "core/subsystems/enginecontrolv1.h"
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
@@ -212,6 +213,23 @@ TEST_F(SettingsTest, IntegerKeysTakeTheLeadingNumber) {
     EXPECT_EQ(gaugeDetail, 1);
     EXPECT_EQ(suspendOnTaskSwitch, 0);
     suspendOnTaskSwitch = 1;
+}
+
+// The first mixture lever to prepare brings the setting to a ratio it can hold, and the
+// settings file keeps that ratio from then on.
+TEST_F(SettingsTest, TheNormalisedAutoMixtureIsSavedBack) {
+    struct Case {
+        const char* setting;
+        int saved;
+    };
+    for (const Case& c : {Case{"1", 15}, Case{"25", 19}, Case{"0", 0}}) {
+        putZyl(std::string("[SIM]\r\nautoMixture=") + c.setting + "\r\n");
+        loadGlobalSettings();
+        CMixtureControlV1 mixture;
+        mixture.prepareMessages();
+        saveGlobalSettings();
+        EXPECT_EQ(intIn(kZyl, "SIM", "autoMixture"), c.saved) << c.setting;
+    }
 }
 
 TEST_F(SettingsTest, SceneryDetailGoesThroughTheSceneryManager) {

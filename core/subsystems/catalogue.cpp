@@ -9,6 +9,7 @@
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/gearcontrol.h"
@@ -70,8 +71,7 @@ const SClassInfo kCylinderHeadTemperatureGage("CCylinderHeadTemperatureGage", ma
 const SClassInfo kInterturbineTemperatureGage("CInterturbineTemperatureGage", makeTag("eITT"), nullptr, &kEngineGage,
                                               0);
 const SClassInfo kManifoldPressureGage("CManifoldPressureGage", makeTag("eMAP"), nullptr, &kEngineGage, 0);
-const SClassInfo kTachometerBase("CTachometerBase", 0, nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kTachometer("CTachometer", makeTag("TACH"), nullptr, &kTachometerBase, 0);
+const SClassInfo kTachometer("CTachometer", makeTag("TACH"), nullptr, &CTachometerBase::classRecord, 0);
 const SClassInfo kAlternator("CAlternator", makeTag("natr"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kHobbsMeter("CHobbsMeter", makeTag("hobs"), nullptr, &CEngineSubsystem::classRecord, 0);
 const SClassInfo kTachTimer("CTachTimer", makeTag("takt"), nullptr, &CEngineSubsystem::classRecord, 0);
@@ -199,7 +199,7 @@ const SCatalogueEntry kCatalogue[] = {
     {&kCylinderHeadTemperatureGage, false},
     {&kInterturbineTemperatureGage, false},
     {&kManifoldPressureGage, false},
-    {&kTachometerBase, true},
+    {&CTachometerBase::classRecord, true},
     {&kTachometer, false},
     {&CGearControl::classRecord, false},
     {&CRotoryIgnitionSwitch::classRecord, false},

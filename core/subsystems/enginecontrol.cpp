@@ -40,7 +40,8 @@ T* copyLever(const T& source) {
     return copy;
 }
 
-// The automatic mixture's setting, brought to the ratios it may take.
+}  // namespace
+
 void normaliseAutoMixture() {
     if (autoMixture == 1)
         autoMixture = 15;
@@ -49,8 +50,6 @@ void normaliseAutoMixture() {
     else if (autoMixture >= 20)
         autoMixture = 19;
 }
-
-}  // namespace
 
 // ---- the common lever ----
 
@@ -116,12 +115,12 @@ int CEngineControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventM
 
 // ---- throttle ----
 
-CThrottleControl::CThrottleControl() : CEngineControl(makeTag("THRO")) {}
-CThrottleControl* CThrottleControl::clone() const { return copyLever(*this); }
-
-void CThrottleControl::applyThrottle(double v) {
+void CThrottleControlBase::applyThrottle(double v) {
     if (getThrottle() != v) setThrottle(v);
 }
+
+CThrottleControl::CThrottleControl() : CThrottleControlBase(makeTag("THRO")) {}
+CThrottleControl* CThrottleControl::clone() const { return copyLever(*this); }
 
 bool CThrottleControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("thro"); }
 
@@ -132,9 +131,7 @@ void CThrottleControl::answerOwn(bool set, EventMessage& message) {
 
 // ---- mixture ----
 
-CMixtureControl::CMixtureControl() : CEngineControl(makeTag("MIXT")) {}
-
-CMixtureControl& CMixtureControl::operator=(const CMixtureControl& other) {
+CMixtureControlBase& CMixtureControlBase::operator=(const CMixtureControlBase& other) {
     if (&other == this) return *this;
     CEngineControl::operator=(other);
     fuelTap_ = other.fuelTap_;
@@ -145,9 +142,7 @@ CMixtureControl& CMixtureControl::operator=(const CMixtureControl& other) {
     return *this;
 }
 
-CMixtureControl* CMixtureControl::clone() const { return copyLever(*this); }
-
-int CMixtureControl::handleTag(const char* tagText, CStream& stream) {
+int CMixtureControlBase::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("injd"):
             injected_ = 1;
@@ -167,22 +162,22 @@ int CMixtureControl::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CMixtureControl::takeAutoSetting() {
+void CMixtureControlBase::takeAutoSetting() {
     if (autoMixture > 0) autoMode_ = 1;
     normaliseAutoMixture();
 }
 
-void CMixtureControl::prepareMessages() {
+void CMixtureControlBase::prepareMessages() {
     CEngineControl::prepareMessages();
     takeAutoSetting();
 }
 
-void CMixtureControl::applyMixture(double v) {
+void CMixtureControlBase::applyMixture(double v) {
     v = clampSetting(v, 0.0, 1.0);
     if (getMixture() != v) setMixture(v);
 }
 
-void CMixtureControl::drawPrimeFuel(double flow, double dt) {
+void CMixtureControlBase::drawPrimeFuel(double flow, double dt) {
     tapFlow_ = 0.0;
     if (!fuelTap_) return;
     const double asked = fuelTap_->hasFuel() && flow > primeLimit_ ? flow : 0.0;
@@ -190,28 +185,33 @@ void CMixtureControl::drawPrimeFuel(double flow, double dt) {
     tapFlow_ = asked;
 }
 
-void CMixtureControl::poll(float& elapsed) {
-    takeAutoSetting();
-    const double m = getMixture();
-    if (autoMixture > 0) {
-        if (getRpm() > 500.0 || getStarter()) {
-            const double f = getFuelFlow();
-            if (f > 0.0) {
-                if (m == 0.0)
-                    setFull();
-                else if (m > 0.0)
-                    setValue(static_cast<float>(m * getAirFlow() / f / autoMixture));
-            }
-        } else {
-            setValue(1.0f);
+void CMixtureControlBase::holdAutoMixture() {
+    if (getRpm() > 500.0 || getStarter()) {
+        const double f = getFuelFlow();
+        if (f > 0.0) {
+            const double m = getMixture();
+            if (m == 0.0)
+                setFull();
+            else if (m > 0.0)
+                setValue(static_cast<float>(m * getAirFlow() / f / autoMixture));
         }
+    } else {
+        setValue(1.0f);
     }
+}
+
+void CMixtureControlBase::poll(float& elapsed) {
+    takeAutoSetting();
+    if (autoMixture > 0) holdAutoMixture();
     if (injected_ && !isRunning()) {
         const double mixture = getMixture();
         drawPrimeFuel(mixture * primeFlow_, elapsed);
         if (getTapFlow() > 0.0) setPrimer(mixture * primeRate_ * elapsed);
     }
 }
+
+CMixtureControl::CMixtureControl() : CMixtureControlBase(makeTag("MIXT")) {}
+CMixtureControl* CMixtureControl::clone() const { return copyLever(*this); }
 
 bool CMixtureControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("mixt"); }
 
@@ -222,9 +222,7 @@ void CMixtureControl::answerOwn(bool set, EventMessage& message) {
 
 // ---- idle lever ----
 
-CIdleControl::CIdleControl() : CEngineControl(makeTag("IDLE")) { rpmOption_ = 2; }
-
-CIdleControl& CIdleControl::operator=(const CIdleControl& other) {
+CIdleControlBase& CIdleControlBase::operator=(const CIdleControlBase& other) {
     if (&other == this) return *this;
     CEngineControl::operator=(other);
     igniterMode_ = other.igniterMode_;
@@ -232,9 +230,7 @@ CIdleControl& CIdleControl::operator=(const CIdleControl& other) {
     return *this;
 }
 
-CIdleControl* CIdleControl::clone() const { return copyLever(*this); }
-
-int CIdleControl::handleTag(const char* tagText, CStream& stream) {
+int CIdleControlBase::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("Mign"):
             igniterMode_ = 1;
@@ -250,7 +246,7 @@ int CIdleControl::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CIdleControl::writeBody(CStream& stream) {
+void CIdleControlBase::writeBody(CStream& stream) {
     CEngineControl::writeBody(stream);
     if (!stream.callerIs("sveh")) return;
     if (igniterRpm_ > 0.0f) {
@@ -261,19 +257,19 @@ void CIdleControl::writeBody(CStream& stream) {
     if (igniterMode_ == 2) stream.writeTag("Aign", "-- Auto Igniter --");
 }
 
-void CIdleControl::answerOwn(bool set, EventMessage& message) {
+void CIdleControlBase::answerOwn(bool set, EventMessage& message) {
     if (set) {
         float x = static_cast<float>(getIdle());
         publishFloat(x, static_cast<float>(message.realValue()));
         setIdle(x);
-        if (igniterMode_ == 1 && active_) setIgnitionElement(x > 0.1f ? 1 : 0, 1);
+        if (igniterMode_ == 1 && active_) setIgnition(x > 0.1f ? 1 : 0);
     }
-    message.replyDouble(this, getIdle());
+    message.replyFloat(this, static_cast<float>(getIdle()));
 }
 
-void CIdleControl::poll(float&) {
+void CIdleControlBase::poll(float&) {
     if (!active_) {
-        if (igniterMode_ != 0) setIgnitionElement(0, 1);
+        if (igniterMode_ != 0) setIgnition(0);
         return;
     }
     if (igniterMode_ != 2 || isRunning() || getIdle() <= 0.1) return;
@@ -291,14 +287,15 @@ void CIdleControl::poll(float&) {
         default:
             return;
     }
-    if (value > igniterRpm_) setIgnitionElement(1, 1);
+    if (value > igniterRpm_) setIgnition(1);
 }
+
+CIdleControl::CIdleControl() : CIdleControlBase(makeTag("IDLE")) {}
+CIdleControl* CIdleControl::clone() const { return copyLever(*this); }
 
 // ---- propeller lever ----
 
-CPropellerControl::CPropellerControl() : CEngineControl(makeTag("BLAD")) {}
-
-CPropellerControl& CPropellerControl::operator=(const CPropellerControl& other) {
+CPropellerControlBase& CPropellerControlBase::operator=(const CPropellerControlBase& other) {
     if (&other == this) return *this;
     CEngineControl::operator=(other);
     minGovernedRpm_ = other.minGovernedRpm_;
@@ -310,9 +307,7 @@ CPropellerControl& CPropellerControl::operator=(const CPropellerControl& other) 
     return *this;
 }
 
-CPropellerControl* CPropellerControl::clone() const { return copyLever(*this); }
-
-int CPropellerControl::handleTag(const char* tagText, CStream& stream) {
+int CPropellerControlBase::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("minr"):
             stream.readFloat(minGovernedRpm_);
@@ -331,7 +326,7 @@ int CPropellerControl::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CPropellerControl::writeBody(CStream& stream) {
+void CPropellerControlBase::writeBody(CStream& stream) {
     CEngineControl::writeBody(stream);
     if (!stream.callerIs("sveh")) return;
     if (minGovernedRpm_ != 0.0f) {
@@ -349,14 +344,15 @@ void CPropellerControl::writeBody(CStream& stream) {
     }
 }
 
-void CPropellerControl::setLever(double v) { lever_ = static_cast<float>(clampSetting(v, 0.0, 1.0)); }
+void CPropellerControlBase::setLever(double v) { lever_ = static_cast<float>(clampSetting(v, 0.0, 1.0)); }
 
-double CPropellerControl::governedRpm() const {
+double CPropellerControlBase::governedRpm() const {
     return std::trunc(minGovernedRpm_ + (maxGovernedRpm_ - minGovernedRpm_) * static_cast<double>(lever_));
 }
 
-void CPropellerControl::poll(float& elapsed) {
-    if (!getEngine()) return;
+void CPropellerControlBase::poll(float& elapsed) {
+    // In the beta and reverse ranges the throttle sets the blade, not the governor.
+    if (!getEngine() || getThrottleMode() != 0) return;
     const std::int32_t s = getEngineState();
     const bool stopped = s == CEngineLink::kOff || s == CEngineLink::kStopping;
     double target = 0.0;
@@ -370,18 +366,19 @@ void CPropellerControl::poll(float& elapsed) {
     setBladeControl(getBladeControl() - e * governorGain_ * elapsed);
 }
 
+CPropellerControl::CPropellerControl() : CPropellerControlBase(makeTag("BLAD")) {}
+CPropellerControl* CPropellerControl::clone() const { return copyLever(*this); }
+
 bool CPropellerControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("blad"); }
 
 void CPropellerControl::answerOwn(bool set, EventMessage& message) {
     if (set) setLever(message.realValue());
-    message.replyDouble(this, lever_);
+    message.replyDouble(this, lever());
 }
 
 // ---- primer ----
 
-CPrimeControl::CPrimeControl() : CEngineControl(makeTag("PRIM")) { indication_ = 1.0f; }
-
-CPrimeControl& CPrimeControl::operator=(const CPrimeControl& other) {
+CPrimeControlBase& CPrimeControlBase::operator=(const CPrimeControlBase& other) {
     if (&other == this) return *this;
     CEngineControl::operator=(other);
     strokePhase_ = other.strokePhase_;
@@ -389,14 +386,12 @@ CPrimeControl& CPrimeControl::operator=(const CPrimeControl& other) {
     return *this;
 }
 
-CPrimeControl* CPrimeControl::clone() const { return copyLever(*this); }
-
-void CPrimeControl::addPrimeStrokes(int n) {
+void CPrimeControlBase::addPrimeStrokes(int n) {
     const long long pending = static_cast<long long>(strokesPending_) + n;
     strokesPending_ = static_cast<std::int32_t>(pending < 0 ? 0 : (pending > 5 ? 5 : pending));
 }
 
-void CPrimeControl::poll(float& elapsed) {
+void CPrimeControlBase::poll(float& elapsed) {
     float position = indication_;
     switch (strokePhase_) {
         case 0:
@@ -422,6 +417,9 @@ void CPrimeControl::poll(float& elapsed) {
     }
 }
 
+CPrimeControl::CPrimeControl() : CPrimeControlBase(makeTag("PRIM")) {}
+CPrimeControl* CPrimeControl::clone() const { return copyLever(*this); }
+
 bool CPrimeControl::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("prim"); }
 
 void CPrimeControl::answerOwn(bool set, EventMessage& message) {
@@ -431,15 +429,15 @@ void CPrimeControl::answerOwn(bool set, EventMessage& message) {
 
 // ---- carburettor heat ----
 
-CEngineAntiIce::CEngineAntiIce() : CEngineControl(makeTag("CARB")) {}
-CEngineAntiIce* CEngineAntiIce::clone() const { return copyLever(*this); }
-
-void CEngineAntiIce::applyAntiIce(double v) {
+void CEngineAntiIceBase::applyAntiIce(double v) {
     if (getAntiIce() == v) return;
     float x = static_cast<float>(getAntiIce());
     publishFloat(x, static_cast<float>(v));
     setAntiIce(v);
 }
+
+CEngineAntiIce::CEngineAntiIce() : CEngineAntiIceBase(makeTag("CARB")) {}
+CEngineAntiIce* CEngineAntiIce::clone() const { return copyLever(*this); }
 
 bool CEngineAntiIce::ownsDataTag(std::uint32_t dataTag) const { return dataTag == makeTag("carb"); }
 

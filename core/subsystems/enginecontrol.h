@@ -2,6 +2,8 @@
 // governor, primer and carburettor heat. Each is bound to one engine; the engine manager's keys
 // and axes move them through the engine-control interface. Throttle, mixture and anti-ice keep
 // their value in the engine; the others keep their own and act on the engine every update.
+// Each kind has an abstract base holding what it does; both generations of lever (the tags
+// `THRO` ... here, `thro` ... in enginecontrolv1.h) are made on those bases.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 
 // The automatic mixture's air-fuel ratio (0 off), from the settings.
 extern int autoMixture;
+// Brings a positive setting to the ratios it may take: 1 is 15 (best power), the rest 11 to 19.
+void normaliseAutoMixture();
 
 class CEngineControl : public CEngineSubsystem, public CEngineControlLink {
 public:
@@ -34,10 +38,16 @@ public:
     std::int32_t userLockout() const { return userLockout_; }
 
 protected:
-    // The lever's own data tag, answered when the address matches; 0 when it answers any.
-    virtual bool ownsDataTag(std::uint32_t dataTag) const = 0;
+    // The lever's own data tag, answered when the address matches.
+    virtual bool ownsDataTag(std::uint32_t dataTag) const {
+        (void)dataTag;
+        return false;
+    }
     // The reply to the lever's own getd and setd.
-    virtual void answerOwn(bool set, EventMessage& message) = 0;
+    virtual void answerOwn(bool set, EventMessage& message) {
+        (void)set;
+        (void)message;
+    }
     virtual bool checksUnit() const { return true; }
 
     float step_ = 0.05f;
@@ -45,12 +55,9 @@ protected:
     std::int32_t userLockout_ = 0;
 };
 
-class CThrottleControl : public CEngineControl {
+class CThrottleControlBase : public CEngineControl {
 public:
-    static const SClassInfo classRecord;
-    CThrottleControl();
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    CThrottleControl* clone() const override;
+    explicit CThrottleControlBase(std::uint32_t classTag) : CEngineControl(classTag) {}
     Kind controlKind() const override { return kThrottle; }
     float position() const override { return static_cast<float>(getThrottle()); }
     void increment() override { setValue(static_cast<float>(getThrottle() + step_)); }
@@ -60,19 +67,12 @@ public:
     }
     void setThrottleDirect(float v) override { applyThrottle(v); }
     virtual void applyThrottle(double v);
-
-protected:
-    bool ownsDataTag(std::uint32_t dataTag) const override;
-    void answerOwn(bool set, EventMessage& message) override;
 };
 
-class CMixtureControl : public CEngineControl {
+class CMixtureControlBase : public CEngineControl {
 public:
-    static const SClassInfo classRecord;
-    CMixtureControl();
-    CMixtureControl& operator=(const CMixtureControl& other);
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    CMixtureControl* clone() const override;
+    explicit CMixtureControlBase(std::uint32_t classTag) : CEngineControl(classTag) {}
+    CMixtureControlBase& operator=(const CMixtureControlBase& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void prepareMessages() override;
     void poll(float& elapsed) override;
@@ -83,39 +83,41 @@ public:
     void decrement() override { setValue(static_cast<float>(getMixture() - step_)); }
     void setValue(float v) override { applyMixture(v); }
     virtual void applyMixture(double v);
-    // The flow the tap gives the primer now (lb/s).
+    // The flow the fuel supply gives the primer now (lb/s).
     virtual double getTapFlow() const { return tapFlow_; }
+    // Asks the fuel supply for the priming flow (lb/s).
     virtual void drawPrimeFuel(double flow, double dt);
 
     std::int32_t injected() const { return injected_; }
+    float primeRate() const { return primeRate_; }
     float primeFlow() const { return primeFlow_; }
 
 protected:
-    bool ownsDataTag(std::uint32_t dataTag) const override;
-    void answerOwn(bool set, EventMessage& message) override;
-
-private:
-    void takeAutoSetting();
+    // Automatic mixture: holds the air-fuel ratio at the setting while the engine turns, full
+    // mixture for starting.
+    void holdAutoMixture();
 
     CEngineFuelTap* fuelTap_ = nullptr;
     std::int32_t injected_ = 0;
     float primeRate_ = 0.0f;
-    float primeFlow_ = 0.0f;
+    float primeFlow_ = 0.0f;  // lb/s; described per hour
     float primeLimit_ = 0.0f;
     double tapFlow_ = 0.0;
+
+private:
+    void takeAutoSetting();
 };
 
-class CIdleControl : public CEngineControl {
+class CIdleControlBase : public CEngineControl {
 public:
-    static const SClassInfo classRecord;
-    CIdleControl();
-    CIdleControl& operator=(const CIdleControl& other);
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    CIdleControl* clone() const override;
+    explicit CIdleControlBase(std::uint32_t classTag) : CEngineControl(classTag) { rpmOption_ = 2; }
+    CIdleControlBase& operator=(const CIdleControlBase& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void poll(float& elapsed) override;
     Kind controlKind() const override { return kIdle; }
+
+    std::int32_t igniterMode() const { return igniterMode_; }
 
 protected:
     bool ownsDataTag(std::uint32_t) const override { return true; }
@@ -123,17 +125,14 @@ protected:
     bool checksUnit() const override { return false; }
 
 private:
-    std::int32_t igniterMode_ = 0;
+    std::int32_t igniterMode_ = 0;  // 0 none, 1 manual, 2 automatic
     float igniterRpm_ = 0.0f;
 };
 
-class CPropellerControl : public CEngineControl {
+class CPropellerControlBase : public CEngineControl {
 public:
-    static const SClassInfo classRecord;
-    CPropellerControl();
-    CPropellerControl& operator=(const CPropellerControl& other);
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    CPropellerControl* clone() const override;
+    explicit CPropellerControlBase(std::uint32_t classTag) : CEngineControl(classTag) {}
+    CPropellerControlBase& operator=(const CPropellerControlBase& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void poll(float& elapsed) override;
@@ -148,10 +147,6 @@ public:
 
     float lever() const { return lever_; }
 
-protected:
-    bool ownsDataTag(std::uint32_t dataTag) const override;
-    void answerOwn(bool set, EventMessage& message) override;
-
 private:
     float minGovernedRpm_ = 0.0f;
     float maxGovernedRpm_ = 0.0f;
@@ -161,13 +156,11 @@ private:
     float maxRpmError_ = 100.0f;
 };
 
-class CPrimeControl : public CEngineControl {
+class CPrimeControlBase : public CEngineControl {
 public:
-    static const SClassInfo classRecord;
-    CPrimeControl();
-    CPrimeControl& operator=(const CPrimeControl& other);
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    CPrimeControl* clone() const override;
+    // The plunger (the indication) starts out.
+    explicit CPrimeControlBase(std::uint32_t classTag) : CEngineControl(classTag) { indication_ = 1.0f; }
+    CPrimeControlBase& operator=(const CPrimeControlBase& other);
     void poll(float& elapsed) override;
     Kind controlKind() const override { return kPrime; }
     void addPrimeStrokes(int n) override;
@@ -175,29 +168,86 @@ public:
     std::int32_t strokesPending() const { return strokesPending_; }
     std::int32_t strokePhase() const { return strokePhase_; }
 
-protected:
-    bool ownsDataTag(std::uint32_t dataTag) const override;
-    void answerOwn(bool set, EventMessage& message) override;
-
 private:
-    std::int32_t strokePhase_ = 0;
+    std::int32_t strokePhase_ = 0;  // 0 idle, 1 going in, 2 coming out, 3 stroke done
     std::int32_t strokesPending_ = 0;
 };
 
-class CEngineAntiIce : public CEngineControl {
+class CEngineAntiIceBase : public CEngineControl {
 public:
-    static const SClassInfo classRecord;
-    CEngineAntiIce();
-    const SClassInfo* classInfo() const override { return &classRecord; }
-    CEngineAntiIce* clone() const override;
+    explicit CEngineAntiIceBase(std::uint32_t classTag) : CEngineControl(classTag) {}
     Kind controlKind() const override { return kAntiIce; }
     float position() const override { return static_cast<float>(getAntiIce()); }
     void increment() override { applyAntiIce(getAntiIce() + step_); }
     void decrement() override { applyAntiIce(getAntiIce() - step_); }
     void setValue(float v) override { applyAntiIce(v); }
+    virtual void applyAntiIce(double v);
+};
+
+class CThrottleControl : public CThrottleControlBase {
+public:
+    static const SClassInfo classRecord;
+    CThrottleControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CThrottleControl* clone() const override;
+
+protected:
+    bool ownsDataTag(std::uint32_t dataTag) const override;
+    void answerOwn(bool set, EventMessage& message) override;
+};
+
+class CMixtureControl : public CMixtureControlBase {
+public:
+    static const SClassInfo classRecord;
+    CMixtureControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CMixtureControl* clone() const override;
+
+protected:
+    bool ownsDataTag(std::uint32_t dataTag) const override;
+    void answerOwn(bool set, EventMessage& message) override;
+};
+
+class CIdleControl : public CIdleControlBase {
+public:
+    static const SClassInfo classRecord;
+    CIdleControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CIdleControl* clone() const override;
+};
+
+class CPropellerControl : public CPropellerControlBase {
+public:
+    static const SClassInfo classRecord;
+    CPropellerControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CPropellerControl* clone() const override;
+
+protected:
+    bool ownsDataTag(std::uint32_t dataTag) const override;
+    void answerOwn(bool set, EventMessage& message) override;
+};
+
+class CPrimeControl : public CPrimeControlBase {
+public:
+    static const SClassInfo classRecord;
+    CPrimeControl();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CPrimeControl* clone() const override;
+
+protected:
+    bool ownsDataTag(std::uint32_t dataTag) const override;
+    void answerOwn(bool set, EventMessage& message) override;
+};
+
+class CEngineAntiIce : public CEngineAntiIceBase {
+public:
+    static const SClassInfo classRecord;
+    CEngineAntiIce();
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CEngineAntiIce* clone() const override;
     // The carburettor heat key: off goes full on, anything else off.
     void toggleAntiIce() override { applyAntiIce(getAntiIce() == 0.0 ? 1.0 : 0.0); }
-    virtual void applyAntiIce(double v);
 
 protected:
     bool ownsDataTag(std::uint32_t dataTag) const override;

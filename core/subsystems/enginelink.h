@@ -139,6 +139,17 @@ public:
     virtual void setFuelFlow(double poundsPerSecond, double dt) = 0;
 };
 
+// An engine's group of the tank fuel model, as its mixture control primes a fuel-injected
+// engine through it.
+class CFuelGroupLink {
+public:
+    virtual ~CFuelGroupLink() = default;
+    // The group takes the flow (lb/s) only while it has pressure, its engine-driven pump is off
+    // and the flow is above 0; otherwise its override is cleared.
+    virtual void setCrossfeedFlow(double poundsPerSecond) = 0;
+    virtual double getFuelFlow() const = 0;
+};
+
 // A control subsystem attached to the engine (throttle, mixture ...), by its kind.
 class CEngineControlLink {
 public:

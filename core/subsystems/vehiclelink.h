@@ -10,6 +10,7 @@ class CSimulatedObject;
 class CSubsystem;
 class CEngineManagerLink;
 class CPortManagerLink;
+class CFuelGroupLink;
 
 // What a gear handle moves: the wheels of a wheel manager, or an older gear manager.
 class CGearMover {
@@ -32,6 +33,13 @@ public:
     // The vehicle's pitot and static ports; none when it has none.
     virtual CPortManagerLink* portManager(CSimulatedObject* vehicle) {
         (void)vehicle;
+        return nullptr;
+    }
+    // The engine fuel group of that number in the vehicle's tank fuel model; none when the
+    // vehicle has no such model or no such group.
+    virtual CFuelGroupLink* engineFuelGroup(CSimulatedObject* vehicle, std::int32_t number) {
+        (void)vehicle;
+        (void)number;
         return nullptr;
     }
     // The vehicle's time step in seconds: the sub-step during sub-steps, else the frame step.

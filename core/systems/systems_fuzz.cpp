@@ -12,6 +12,7 @@
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
@@ -43,9 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"alti", &newObjectAs<CSubsystem, CAltimeterV1>},
                                             {"vsi_", &newObjectAs<CSubsystem, CVerticalSpeedIndicatorV1>},
                                             {"sped", &newObjectAs<CSubsystem, CAirspeedIndicatorV1>},
-                                            {"turn", &newObjectAs<CSubsystem, CTurnCoordinaterV1>}};
+                                            {"turn", &newObjectAs<CSubsystem, CTurnCoordinaterV1>},
+                                            {"tach", &newObjectAs<CSubsystem, CTachometerV1>},
+                                            {"thro", &newObjectAs<CSubsystem, CThrottleControlV1>},
+                                            {"mixt", &newObjectAs<CSubsystem, CMixtureControlV1>},
+                                            {"blad", &newObjectAs<CSubsystem, CPropellerControlV1>},
+                                            {"prim", &newObjectAs<CSubsystem, CPrimeControlV1>},
+                                            {"carb", &newObjectAs<CSubsystem, CEngineAntiIceV1>},
+                                            {"idle", &newObjectAs<CSubsystem, CIdleControlV1>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
+    static CTestFuelGroup fuelGroup;
     link.engines = &engines;
     // A pitot and a static port in group 1 for the air-data instruments.
     static CPortManager ports;
@@ -58,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ports.updatePressure(1760.0, 0.0017, 1077.0, SVector(0.0, 0.0, 200.0), SVector());
     }
     link.ports = &ports;
+    link.fuelGroups = {&fuelGroup};
     link.step = 0.25;
 
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -106,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engines.criticalRunning = false;
     link.associated.clear();
     link.sounds.clear();
+    fuelGroup.asked.clear();
     return 0;
 }

@@ -75,6 +75,16 @@ public:
     void setFeather(std::int32_t on) override { feather = on; }
     double getPrimer() const override { return primer; }
     void setPrimer(double x) override { primer += x; }  // the engine adds each shot
+    double getFuelFlow() const override { return fuelFlow; }
+    void setFuelFlow(double x) override { fuelFlow = x; }
+    double getAirFlow() const override { return airFlow; }
+    void setAirFlow(double x) override { airFlow = x; }
+    double getIdle() const override { return idle; }
+    void setIdle(double x) override { idle = x; }
+    double getN2() const override { return n2; }
+    void setN2(double x) override { n2 = x; }
+    std::int32_t getThrottleMode() const override { return throttleMode; }
+    void setThrottleMode(std::int32_t mode) override { throttleMode = mode; }
 
     std::int32_t starter = 0;
     std::int32_t ignition = 0;
@@ -89,6 +99,11 @@ public:
     double blade = 0.5;
     std::int32_t feather = 0;
     double primer = 0.0;
+    double fuelFlow = 0.0;
+    double airFlow = 0.0;
+    double idle = 0.0;
+    double n2 = 0.0;
+    std::int32_t throttleMode = 0;
 };
 
 class CTestEngineManager : public CEngineManagerLink {
@@ -122,6 +137,24 @@ public:
     bool criticalRunning = false;
 };
 
+// A tank-model fuel group as a priming mixture lever sees it: it takes a crossfeed flow only
+// with pressure, its engine-driven pump off and a positive flow.
+class CTestFuelGroup : public CFuelGroupLink {
+public:
+    void setCrossfeedFlow(double x) override {
+        asked.push_back(x);
+        override = pressure && !enginePump && x > 0.0;
+        if (override) flow = x;
+    }
+    double getFuelFlow() const override { return override ? flow : 0.0; }
+
+    bool pressure = true;
+    bool enginePump = false;
+    bool override = false;
+    double flow = 0.0;
+    std::vector<double> asked;
+};
+
 // While alive, vehicles have this time step and engine manager.
 class ScopedTestVehicleLink : public CVehicleLink {
 public:
@@ -134,6 +167,11 @@ public:
     CPortManagerLink* portManager(CSimulatedObject*) override { return ports; }
     double timeStep(CSimulatedObject*) override { return step; }
     void associate(CSimulatedObject*, CSubsystem* subsystem) override { associated.push_back(subsystem); }
+    CFuelGroupLink* engineFuelGroup(CSimulatedObject*, std::int32_t number) override {
+        return number >= 1 && number <= static_cast<std::int32_t>(fuelGroups.size())
+                   ? fuelGroups[static_cast<std::size_t>(number - 1)]
+                   : nullptr;
+    }
     CGearMover* wheelManager(CSimulatedObject*) override { return wheels; }
     CGearMover* gearManager(CSimulatedObject*) override { return gear; }
     void playSoundEffect(CSimulatedObject*, std::uint32_t tag) override { sounds.push_back(tag); }
@@ -144,6 +182,7 @@ public:
     std::vector<std::uint32_t> sounds;
     CEngineManagerLink* engines = nullptr;
     CPortManagerLink* ports = nullptr;
+    std::vector<CFuelGroupLink*> fuelGroups;  // group n at n - 1
     std::vector<CSubsystem*> associated;
 
 private:
