@@ -12,6 +12,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
@@ -122,6 +123,14 @@ public:
     CGearMover* gearManager(CSimulatedObject* object) override {
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CGearManager*>(vehicle->gearManager()) : nullptr;
+    }
+    CBrakeMover* wheelBrakes(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
+    }
+    CBrakeMover* suspensionBrakes(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CSuspensionManager*>(vehicle->suspensionManager()) : nullptr;
     }
     // The gear handle's 'geru' and 'gerd' reach the vehicle's sound set.
     void playSoundEffect(CSimulatedObject* object, std::uint32_t tag) override {

@@ -72,6 +72,8 @@ public:
     void setBladeControl(double x) override { blade = x < 0.0 ? 0.0 : x > 1.0 ? 1.0 : x; }
     std::int32_t getFeather() const override { return feather; }
     void setFeather(std::int32_t on) override { feather = on; }
+    double getReverser() const override { return reverser; }
+    void setReverser(double x) override { reverser = x; }
     double getPrimer() const override { return primer; }
     void setPrimer(double x) override { primer += x; }  // the engine adds each shot
 
@@ -88,6 +90,7 @@ public:
     double blade = 0.5;
     std::int32_t feather = 0;
     double primer = 0.0;
+    double reverser = 0.0;
 };
 
 class CTestEngineManager : public CEngineManagerLink {
@@ -134,11 +137,15 @@ public:
     void associate(CSimulatedObject*, CSubsystem* subsystem) override { associated.push_back(subsystem); }
     CGearMover* wheelManager(CSimulatedObject*) override { return wheels; }
     CGearMover* gearManager(CSimulatedObject*) override { return gear; }
+    CBrakeMover* wheelBrakes(CSimulatedObject*) override { return wheelBrakeMover; }
+    CBrakeMover* suspensionBrakes(CSimulatedObject*) override { return strutBrakeMover; }
     void playSoundEffect(CSimulatedObject*, std::uint32_t tag) override { sounds.push_back(tag); }
 
     double step = 0.1;
     CGearMover* wheels = nullptr;
     CGearMover* gear = nullptr;
+    CBrakeMover* wheelBrakeMover = nullptr;
+    CBrakeMover* strutBrakeMover = nullptr;
     std::vector<std::uint32_t> sounds;
     CEngineManagerLink* engines = nullptr;
     std::vector<CSubsystem*> associated;
