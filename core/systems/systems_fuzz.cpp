@@ -10,12 +10,31 @@
 #include "core/base/stream.h"
 #include "core/object/zylinstance.h"
 #include "core/subsystems/battery.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
+
+namespace {
+
+// Wheels that take every brake and steering command, so the controls connect.
+class FuzzWheels : public CBrakeMover {
+public:
+    void setBrakes(double, int) override {}
+    void rampBrakes(int) override {}
+    void setParkingBrake(int on, int) override { parked = on != 0; }
+    bool isParkingBrakeSet() const override { return parked; }
+    void setSteering(double) override {}
+    bool parked = false;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("systems_fuzz");
@@ -34,10 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"strt", &newObjectAs<CSubsystem, CStarterControl>},
                                             {"ignc", &newObjectAs<CSubsystem, CIgniterControl>},
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
-                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
+                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
+                                            {"flap", &newObjectAs<CSubsystem, CFlapControl>},
+                                            {"brak", &newObjectAs<CSubsystem, CBrakeControl>},
+                                            {"abrk", &newObjectAs<CSubsystem, CAirBrakeControl>},
+                                            {"ster", &newObjectAs<CSubsystem, CSteeringControl>},
+                                            {"tvpc", &newObjectAs<CSubsystem, CThrustPitchControl>},
+                                            {"trev", &newObjectAs<CSubsystem, CThrustReverseControl>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
+    static FuzzWheels wheels;
     link.engines = &engines;
+    link.wheelBrakeMover = &wheels;
     link.step = 0.25;
 
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -81,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engines.engines.clear();
     engines.engines.resize(2);
     engines.criticalRunning = false;
+    wheels.parked = false;
     link.associated.clear();
     link.sounds.clear();
     return 0;
