@@ -90,18 +90,23 @@ void CSteeringControl::writeBody(CStream& stream) {
     stream.writeFloat(step_);
     stream.writeTag("drct", "-- Direct Control (0|1) --");
     stream.writeInt(direct_);
+    // The master is part of the configuration: a description written without it would read
+    // back as a control that no longer follows anything.
+    if (masterMessage_ && stream.callerIs("sveh")) {
+        stream.writeTag("_mr_", "-- Master Control --");
+        writeMessageObject(stream, masterMessage_);
+    }
 }
 
 void CSteeringControl::connect() {
     CDependent::connect();
-    if (owner_) {
-        wheels_ = vehicleLink().wheelBrakes(owner_);
-        if (!wheels_) {
-            GTFO("SteeringControl: No Wheels");
-            return;
-        }
-        vehicleLink().associate(owner_, this);
+    if (!owner_) {
+        GTFO("SteeringControl: No Wheels");
+        return;
     }
+    // A vehicle on struts has no wheel manager: the control still moves, steering nothing.
+    wheels_ = vehicleLink().wheelBrakes(owner_);
+    vehicleLink().associate(owner_, this);
     master_ = nullptr;
     if (!masterMessage_) return;
     masterMessage_->sendAction(kMessageGetData);

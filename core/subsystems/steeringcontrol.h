@@ -20,7 +20,8 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CSteeringControl* clone() const override;
-    // Binds the vehicle's wheels (fatal without) and the master control when one is named.
+    // Binds the vehicle's wheels, when it has a wheel manager, and the master control when one
+    // is named; fatal without a vehicle.
     void connect() override;
     void updateForcePass(float step) override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;

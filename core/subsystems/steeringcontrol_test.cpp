@@ -125,9 +125,29 @@ TEST_F(SteeringTest, TheDescriptionWritesEveryFieldInOrderAndReadsBack) {
     EXPECT_NEAR(copy.getStep(), 0.02, 1e-7);
 }
 
-TEST_F(SteeringTest, AVehicleWithoutWheelsCannotSteer) {
+TEST_F(SteeringTest, AWrittenDescriptionKeepsItsMaster) {
+    CRudderControl rudder;
+    rudder.setOwner(&vehicle);
+    vehicle.addReceiver(&rudder);
+    CSteeringControl written;
+    readText(written, "<slav>\n1\n<_mr_>\n<bgno>\n<grou>\n'rudr'\n<endo>\n<endo>\n");
+    const std::string text = bodyText(written);
+    EXPECT_NE(text.find("-- Master Control --"), std::string::npos) << text;
+    EXPECT_EQ(bodyText(written, "levl").find("_mr_"), std::string::npos);  // not running state
+    bind(text + "<endo>\n");
+    vehicle.removeReceiver(&rudder);
+    EXPECT_EQ(steering.master(), &rudder);
+}
+
+TEST_F(SteeringTest, WithoutWheelsItStillMovesAndWithoutAVehicleItStops) {
     link.wheelBrakeMover = nullptr;
-    EXPECT_FATAL(steering.connect(), "SteeringControl: No Wheels");
+    bind("<endo>\n");
+    steering.setPosition(0.5);
+    steering.updateForcePass(0.1f);
+    EXPECT_FLOAT_EQ(steering.getIndication(), 0.5f);
+    EXPECT_EQ(wheels.calls, 0);
+    CSteeringControl alone;
+    EXPECT_FATAL(alone.connect(), "SteeringControl: No Wheels");
 }
 
 TEST(ThrustPitch, AKeyStepStartsFromTheIndicationNotTheCommand) {

@@ -21,21 +21,6 @@
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
 
-namespace {
-
-// Wheels that take every brake and steering command, so the controls connect.
-class FuzzWheels : public CBrakeMover {
-public:
-    void setBrakes(double, int) override {}
-    void rampBrakes(int) override {}
-    void setParkingBrake(int on, int) override { parked = on != 0; }
-    bool isParkingBrakeSet() const override { return parked; }
-    void setSteering(double) override {}
-    bool parked = false;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("systems_fuzz");
     return 0;
@@ -62,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"trev", &newObjectAs<CSubsystem, CThrustReverseControl>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
-    static FuzzWheels wheels;
+    static CTestBrakes wheels;
     link.engines = &engines;
     link.wheelBrakeMover = &wheels;
     link.step = 0.25;

@@ -124,6 +124,25 @@ public:
     bool criticalRunning = false;
 };
 
+// Wheels as the brake and steering controls see them: every command kept as given.
+class CTestBrakes : public CBrakeMover {
+public:
+    void setBrakes(double value, int channel) override {
+        brake = value;
+        brakeChannel = channel;
+    }
+    void rampBrakes(int channel) override { rampChannel = channel; }
+    void setParkingBrake(int on, int) override { parked = on != 0; }
+    bool isParkingBrakeSet() const override { return parked; }
+    void setSteering(double x) override { steering = x; }
+
+    double brake = 0.0;
+    int brakeChannel = 0;
+    int rampChannel = 0;
+    bool parked = false;
+    double steering = 0.0;
+};
+
 // While alive, vehicles have this time step and engine manager.
 class ScopedTestVehicleLink : public CVehicleLink {
 public:
