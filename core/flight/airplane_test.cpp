@@ -369,24 +369,10 @@ public:
     void giveWheels(CVehiclePart* wheels) { wheelManager_ = wheels; }  // the vehicle owns them
 };
 
-class RecordingBrakes : public CBrakeMover {
-public:
-    void setBrakes(double value, int channel) override {
-        lastValue = value;
-        lastChannel = channel;
-    }
-    void rampBrakes(int) override {}
-    void setParkingBrake(int, int) override {}
-    bool isParkingBrakeSet() const override { return false; }
-    void setSteering(double) override {}
-    double lastValue = -1.0;
-    int lastChannel = 99;
-};
-
 TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromTheRudder) {
     ScopedProgramControlAccess access;
     ScopedTestVehicleLink link;
-    RecordingBrakes wheelBrakes;
+    CTestBrakes wheelBrakes;
     link.wheelBrakeMover = &wheelBrakes;
     WheeledAirplane plane;
     int steered = 0;
@@ -399,8 +385,8 @@ TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromThe
     plane.associateSubsystem(&brakes);
     const float left[6] = {10000.0f, 10000.0f, 10000.0f, 10000.0f, 10000.0f, 0.7f};
     plane.applyAxes(left);
-    EXPECT_FLOAT_EQ(static_cast<float>(wheelBrakes.lastValue), 0.7f);
-    EXPECT_EQ(wheelBrakes.lastChannel, -1);
+    EXPECT_FLOAT_EQ(static_cast<float>(wheelBrakes.brake), 0.7f);
+    EXPECT_EQ(wheelBrakes.brakeChannel, -1);
 
     plane.subStepHook();
     EXPECT_EQ(steered, 1);  // from the rudder

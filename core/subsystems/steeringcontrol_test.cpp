@@ -11,20 +11,6 @@
 
 namespace {
 
-class SteeredWheels : public CBrakeMover {
-public:
-    void setBrakes(double, int) override {}
-    void rampBrakes(int) override {}
-    void setParkingBrake(int, int) override {}
-    bool isParkingBrakeSet() const override { return false; }
-    void setSteering(double x) override {
-        steering = x;
-        ++calls;
-    }
-    double steering = 0.0;
-    int calls = 0;
-};
-
 class SteeringTest : public ::testing::Test {
 protected:
     SteeringTest() {
@@ -43,7 +29,7 @@ protected:
     }
     ScopedTestVehicleLink link;
     ScopedFlightEvents events;
-    SteeredWheels wheels;
+    CTestBrakes wheels;
     CTestVehicle vehicle;
     CSteeringControl steering;
 };
@@ -145,7 +131,7 @@ TEST_F(SteeringTest, WithoutWheelsItStillMovesAndWithoutAVehicleItStops) {
     steering.setPosition(0.5);
     steering.updateForcePass(0.1f);
     EXPECT_FLOAT_EQ(steering.getIndication(), 0.5f);
-    EXPECT_EQ(wheels.calls, 0);
+    EXPECT_EQ(wheels.steerings, 0);
     CSteeringControl alone;
     EXPECT_FATAL(alone.connect(), "SteeringControl: No Wheels");
 }

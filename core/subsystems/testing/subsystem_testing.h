@@ -134,13 +134,17 @@ public:
     void rampBrakes(int channel) override { rampChannel = channel; }
     void setParkingBrake(int on, int) override { parked = on != 0; }
     bool isParkingBrakeSet() const override { return parked; }
-    void setSteering(double x) override { steering = x; }
+    void setSteering(double x) override {
+        steering = x;
+        ++steerings;
+    }
 
     double brake = 0.0;
     int brakeChannel = 0;
     int rampChannel = 0;
     bool parked = false;
     double steering = 0.0;
+    int steerings = 0;
 };
 
 // While alive, vehicles have this time step and engine manager.
