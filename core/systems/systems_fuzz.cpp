@@ -29,6 +29,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
     static ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
+                                            {"flap", &newObjectAs<CSubsystem, CFlapControl>},
+                                            {"brak", &newObjectAs<CSubsystem, CBrakeControl>},
+                                            {"abrk", &newObjectAs<CSubsystem, CAirBrakeControl>},
+                                            {"ster", &newObjectAs<CSubsystem, CSteeringControl>},
+                                            {"tvpc", &newObjectAs<CSubsystem, CThrustPitchControl>},
+                                            {"trev", &newObjectAs<CSubsystem, CThrustReverseControl>},
                                             {"batt", &newObjectAs<CSubsystem, CBattery>},
                                             {"amps", &newObjectAs<CSubsystem, CAmmeter>},
                                             {"volt", &newObjectAs<CSubsystem, CVoltmeter>},
@@ -38,13 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"strt", &newObjectAs<CSubsystem, CStarterControl>},
                                             {"ignc", &newObjectAs<CSubsystem, CIgniterControl>},
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
-                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
-                                            {"flap", &newObjectAs<CSubsystem, CFlapControl>},
-                                            {"brak", &newObjectAs<CSubsystem, CBrakeControl>},
-                                            {"abrk", &newObjectAs<CSubsystem, CAirBrakeControl>},
-                                            {"ster", &newObjectAs<CSubsystem, CSteeringControl>},
-                                            {"tvpc", &newObjectAs<CSubsystem, CThrustPitchControl>},
-                                            {"trev", &newObjectAs<CSubsystem, CThrustReverseControl>}};
+                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestBrakes wheels;
