@@ -147,6 +147,37 @@ protected:
     CTakeoffScript script;
 };
 
+// The parking brake answers the brake control whoever set it, and the nose wheel follows the
+// rudder through the steering control slaved to it.
+TEST_F(HeadlessFlight, TheBrakeControlParksTheTrainerAndItsNoseWheelFollowsTheRudder) {
+    for (int i = 0; i < 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    ASSERT_TRUE(plane->isOnGround());
+    setSwitch("brak", "park", 1);
+    EXPECT_TRUE(wheels->isParkingBrakeSet());
+    EXPECT_EQ(pressKey("abrk"), 1);  // the vehicle's key lets it off
+    EXPECT_FALSE(wheels->isParkingBrakeSet());
+    EXPECT_EQ(pressKey("abrk"), 1);  // and sets it again behind the control's back
+    ASSERT_TRUE(wheels->isParkingBrakeSet());
+    setSwitch("brak", "park", 0);
+    EXPECT_FALSE(wheels->isParkingBrakeSet());
+
+    auto* rudder = plane->controller(CAeroControlAccess::kRudder);
+    ASSERT_NE(rudder, nullptr);
+    ASSERT_NE(plane->control(CAeroControlAccess::kSteering), nullptr);
+    for (int i = 0; i < 30; ++i) {
+        fly(0.0, 0.5);
+        frame();
+    }
+    const CWheel* nose = wheels->getWheel(1);
+    ASSERT_NE(rudder->getPosition(), 0.0);
+    EXPECT_NEAR(nose->steering, rudder->getPosition(), 1e-6);
+    // the nose wheel turns the way it turned when the airplane steered it from the rudder
+    EXPECT_EQ(nose->steerMode, -1);
+}
+
 TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
     ASSERT_EQ(aircraftAxes.element(1), script.pitchAxis);

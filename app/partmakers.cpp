@@ -134,6 +134,14 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CGearManager*>(vehicle->gearManager()) : nullptr;
     }
+    CBrakeMover* wheelBrakes(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CWheelManager*>(vehicle->wheelManager()) : nullptr;
+    }
+    CBrakeMover* suspensionBrakes(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CSuspensionManager*>(vehicle->suspensionManager()) : nullptr;
+    }
     // The gear handle's 'geru' and 'gerd' reach the vehicle's sound set.
     void playSoundEffect(CSimulatedObject* object, std::uint32_t tag) override {
         if (auto* vehicle = dynamic_cast<CVehicle*>(object)) vehicle->playVehicleEffect(tag);

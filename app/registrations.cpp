@@ -76,6 +76,7 @@
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
@@ -91,6 +92,7 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/sets.h"
+#include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
 #include "ui/windows/quickflight.h"
@@ -444,7 +446,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "phsw", "CPitotHeatControl"),
     PENDING(subs, "sssw", "CStaticSourceControl"),
     {category::subs, makeTag("stal"), "CStallWarning", &newObjectAs<CSubsystem, CStallWarning>},
-    PENDING(subs, "brak", "CBrakeControl"),
+    {category::subs, makeTag("brak"), "CBrakeControl", &newObjectAs<CSubsystem, CBrakeControl>},
     {category::subs, makeTag("grwn"), "CGearWarning", &newObjectAs<CSubsystem, CGearWarning>},
     {category::subs, makeTag("doat"), "CDigitalClockOATSystem", &newObjectAs<CSubsystem, CDigitalClockOATSystem>},
     {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
@@ -484,7 +486,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("etrm"), "CElevatorTrimControl", &newObjectAs<CSubsystem, CElevatorTrimControl>},
     {category::subs, makeTag("atrm"), "CAileronTrimControl", &newObjectAs<CSubsystem, CAileronTrimControl>},
     {category::subs, makeTag("rtrm"), "CRudderTrimControl", &newObjectAs<CSubsystem, CRudderTrimControl>},
-    PENDING(subs, "abrk", "CAirBrakeControl"),
+    {category::subs, makeTag("abrk"), "CAirBrakeControl", &newObjectAs<CSubsystem, CAirBrakeControl>},
     {category::subs, makeTag("trev"), "CThrustReverseControl", &newObjectAs<CSubsystem, CThrustReverseControl>},
     {category::subs, makeTag("tasd"), "CTemperatureAirSpeedDisplay", &newObjectAs<CSubsystem, CTemperatureAirSpeedDisplay>},
     {category::subs, makeTag("cpfd"), "CCollinsPFD", &newObjectAs<CSubsystem, CCollinsPFD>},
@@ -524,10 +526,10 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "tdla", "CTimeDelay"),
     PENDING(subs, "keyd", "CKeyedSystem"),
     PENDING(subs, "rtrs", "CRotorSubsystem"),
-    PENDING(subs, "ster", "CSteeringControl"),
+    {category::subs, makeTag("ster"), "CSteeringControl", &newObjectAs<CSubsystem, CSteeringControl>},
     PENDING(subs, "x407", "C407DigitalIndicators"),
     PENDING(subs, "hook", "CHookSubsystem"),
-    PENDING(subs, "tvpc", "CThrustPitchControl"),
+    {category::subs, makeTag("tvpc"), "CThrustPitchControl", &newObjectAs<CSubsystem, CThrustPitchControl>},
     {category::subs, makeTag("zCyc"), "CLonCyclicControl", &newObjectAs<CSubsystem, CLonCyclicControl>},
     {category::subs, makeTag("xCyc"), "CLatCyclicControl", &newObjectAs<CSubsystem, CLatCyclicControl>},
     {category::subs, makeTag("tRtr"), "CTailRotorControl", &newObjectAs<CSubsystem, CTailRotorControl>},

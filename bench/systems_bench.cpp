@@ -35,6 +35,7 @@ struct SystemsWorld {
         previous = gZylInstance;
         gZylInstance = registry.get();
         link.engines = &engines;
+        link.wheelBrakeMover = &wheels;
         link.step = 1.0 / 60.0;
         systems.setVehicle(&vehicle);
         vehicle.addReceiver(&systems);
@@ -50,6 +51,7 @@ struct SystemsWorld {
     CZylInstance* previous = nullptr;
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
+    CTestBrakes wheels;
     CTestVehicle vehicle;
     CSystems systems{makeTag("elec")};
 };

@@ -335,11 +335,13 @@ void CAirplane::subStepHook() {
     spoiler_ = controls_[R::kAirBrake] ? access.extension(controls_[R::kAirBrake]) : 0.0;
     flapPosition_ = controls_[R::kFlap] ? access.extension(controls_[R::kFlap]) : 0.0;
     rudder_ = controlPosition(R::kRudder) + controlPosition(R::kRudderTrim) + rudderBiasApplied_ * RADIANS_PER_DEGREE;
-    if (suspensionManager_ || wheelManager_) {
+    // The struts steer from the rudder. So do the wheels, unless a steering control drives them.
+    CVehiclePart* wheels = controls_[R::kSteering] ? nullptr : wheelManager_;
+    if (suspensionManager_ || wheels) {
         double steer = 0.0;
         if (controls_[R::kRudder] && (groundSteerOnly_ == 0 || isOnGround()))
             steer = -access.steering(controls_[R::kRudder]);
-        for (CVehiclePart* part : {suspensionManager_, wheelManager_})
+        for (CVehiclePart* part : {suspensionManager_, wheels})
             if (part) part->setSteering(steer);
     }
 }

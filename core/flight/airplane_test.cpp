@@ -23,8 +23,12 @@
 #include "core/object/eventhdl.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/sim/vehicleparts.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/steeringcontrol.h"
+#include "core/subsystems/testing/subsystem_testing.h"
 #include "support/tag.h"
 
 namespace {
@@ -321,6 +325,9 @@ TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
     CElevatorControl elevator;
     CStallWarning stall;
     CGearWarning gearWarning;
+    CBrakeControl brakes;
+    CSteeringControl steering;
+    CAirBrakeControl airBrake;
     CDependent landing, nav, plain;
     readFromText(landing, "<LAND>\n<endo>\n");
     readFromText(nav, "<NAVI>\n<endo>\n");
@@ -332,6 +339,9 @@ TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
     } cases[] = {{&elevator, R::kElevator},
                  {&stall, R::kStallWarning},
                  {&gearWarning, R::kGearWarning},
+                 {&brakes, R::kBrake},
+                 {&steering, R::kSteering},
+                 {&airBrake, R::kAirBrake},
                  {&landing, R::kLandingLight},
                  {&nav, R::kNavLight}};
     plane.associateSubsystem(&plain);
@@ -342,6 +352,48 @@ TEST(Airplane, EverySubsystemOfferedIsKeptInTheSlotOfItsRole) {
     for (const auto& c : cases) EXPECT_EQ(plane.control(c.role), c.subsystem) << c.role;
     for (int role = 0; role < R::kRoleCount; ++role)
         EXPECT_NE(plane.control(role), static_cast<CSubsystem*>(&plain)) << role;
+}
+
+// Wheels that count the steering the airplane gives them.
+class SteeredPart : public CVehiclePart {
+public:
+    explicit SteeredPart(int& count) : count_(count) {}
+    void setSteering(double) override { ++count_; }
+
+private:
+    int& count_;
+};
+
+class WheeledAirplane : public CAirplane {
+public:
+    void giveWheels(CVehiclePart* wheels) { wheelManager_ = wheels; }  // the vehicle owns them
+};
+
+TEST(Airplane, AToeBrakeBrakesItsSideAndASteeringControlTakesTheNoseWheelFromTheRudder) {
+    ScopedProgramControlAccess access;
+    ScopedTestVehicleLink link;
+    CTestBrakes wheelBrakes;
+    link.wheelBrakeMover = &wheelBrakes;
+    WheeledAirplane plane;
+    int steered = 0;
+    plane.giveWheels(new SteeredPart(steered));
+    CRudderControl rudder;
+    CBrakeControl brakes;
+    brakes.setOwner(&plane);
+    brakes.connect();
+    plane.associateSubsystem(&rudder);
+    plane.associateSubsystem(&brakes);
+    const float left[6] = {10000.0f, 10000.0f, 10000.0f, 10000.0f, 10000.0f, 0.7f};
+    plane.applyAxes(left);
+    EXPECT_FLOAT_EQ(static_cast<float>(wheelBrakes.brake), 0.7f);
+    EXPECT_EQ(wheelBrakes.brakeChannel, -1);
+
+    plane.subStepHook();
+    EXPECT_EQ(steered, 1);  // from the rudder
+    CSteeringControl steering;
+    plane.associateSubsystem(&steering);
+    plane.subStepHook();
+    EXPECT_EQ(steered, 1);  // left to the steering control
 }
 
 TEST(Airplane, TheSteerSettingsExcludeEachOtherByWhichChanged) {

@@ -1,9 +1,11 @@
 #include "core/flight/controlaccess.h"
 
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/steeringcontrol.h"
 
 namespace {
 CController* controller(CSubsystem* subsystem) { return dynamic_cast<CController*>(subsystem); }
@@ -19,6 +21,9 @@ int CProgramControlAccess::role(CSubsystem* s) {
     if (dynamic_cast<CFlapControl*>(s)) return kFlap;
     if (dynamic_cast<CHighLiftControl*>(s)) return kHighLift;
     if (dynamic_cast<CGearControl*>(s)) return kGear;
+    if (dynamic_cast<CBrakeControl*>(s)) return kBrake;
+    if (dynamic_cast<CSteeringControl*>(s)) return kSteering;
+    if (dynamic_cast<CAirBrakeControl*>(s)) return kAirBrake;
     if (dynamic_cast<CStallWarning*>(s)) return kStallWarning;
     if (dynamic_cast<CGearWarning*>(s)) return kGearWarning;
     if (auto* d = dynamic_cast<CDependent*>(s)) {
@@ -49,6 +54,15 @@ void CProgramControlAccess::setFromAxis(CSubsystem* s, float value) {
 }
 
 void CProgramControlAccess::releaseAxis(CSubsystem* s) {
+    if (CController* c = controller(s)) c->clearJoystickInput();
+}
+
+// A toe brake brakes its side; a released one leaves the brakes to the keys and the autopilot.
+void CProgramControlAccess::setBrakeAxis(CSubsystem* s, int side, float value) {
+    if (auto* brakes = dynamic_cast<CBrakeControl*>(s)) brakes->applyBrake(value, side);
+}
+
+void CProgramControlAccess::releaseBrakeAxis(CSubsystem* s, int) {
     if (CController* c = controller(s)) c->clearJoystickInput();
 }
 

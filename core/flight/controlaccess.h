@@ -12,6 +12,8 @@ public:
     double extension(CSubsystem* subsystem) override;
     void setFromAxis(CSubsystem* subsystem, float value) override;
     void releaseAxis(CSubsystem* subsystem) override;
+    void setBrakeAxis(CSubsystem* subsystem, int side, float value) override;
+    void releaseBrakeAxis(CSubsystem* subsystem, int side) override;
     void center(CSubsystem* subsystem) override;
     void driveTo(CSubsystem* subsystem, double position) override;
 };

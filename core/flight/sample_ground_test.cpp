@@ -59,8 +59,10 @@ TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
     ASSERT_EQ(wheels.wheelCount(), 3);
     wheels.cg = cg;
     wheels.prepare();
-    EXPECT_EQ(wheels.getWheel(2)->brakeChannel, 1);
-    EXPECT_EQ(wheels.getWheel(1)->steerMode, 1);
+    // left and right toe brakes; the nose wheel turns the way the steering control's sense asks
+    EXPECT_EQ(wheels.getWheel(2)->brakeChannel, -1);
+    EXPECT_EQ(wheels.getWheel(3)->brakeChannel, 1);
+    EXPECT_EQ(wheels.getWheel(1)->steerMode, -1);
 
     ground.altitude = 3.6;
     for (int i = 0; i < 2; ++i) {

@@ -14,6 +14,7 @@
 #include "core/math/vector.h"
 #include "core/sim/boundingsurface.h"
 #include "core/sim/vehicleparts.h"
+#include "core/subsystems/vehiclelink.h"
 #include "support/stringsb.h"
 
 class CBoundingSurface;
@@ -108,7 +109,7 @@ public:
     double surfaceOffset = 0.0;
 };
 
-class CSuspensionManager : public CVehiclePart, public CSuspensionContacts {
+class CSuspensionManager : public CVehiclePart, public CSuspensionContacts, public CBrakeMover {
 public:
     static constexpr int kMaxFileDepth = kMaxIncludeDepth;
 
@@ -144,9 +145,13 @@ public:
     virtual bool isEmpty() const { return struts_.empty(); }
     virtual CSuspension* addSuspension(CSuspension* strut);
     virtual void setOwner(CVehicle* v);
-    virtual void setBrakes(double value, int group);
+    void setBrakes(double value, int group) override;
     virtual void toggleParkingBrakes();
     virtual void applyBrakes(int group);
+    // ---- as the brake control moves them ----
+    void rampBrakes(int group) override { applyBrakes(group); }
+    void setParkingBrake(int on, int group) override { setParkingBrakes(on, group); }
+    bool isParkingBrakeSet() const override { return anyParkingBrake() != 0; }
     virtual void updateBrakes();
     int anyBraking() const override;
     virtual void setParkingBrakes(int on, int group);

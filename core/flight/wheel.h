@@ -268,7 +268,7 @@ public:
     float variation = 2.0f;
 };
 
-class CWheelManager : public CVehiclePart, public CGearMover {
+class CWheelManager : public CVehiclePart, public CGearMover, public CBrakeMover {
 public:
     enum Layout : std::int32_t { kTricycle, kTailDragger, kFourWheeler, kFiveWheeler, kSkids };
 
@@ -332,11 +332,12 @@ public:
     void setAllExtended();
 
     void setSteering(double x) override;
-    void setBrakes(double value, int channel);
+    void setBrakes(double value, int channel) override;
     void rateBrakes(int channel);
-    void setParkingBrake(int on, int channel);
+    void rampBrakes(int channel) override { rateBrakes(channel); }
+    void setParkingBrake(int on, int channel) override;
     void toggleParkingBrake() override;
-    bool isParkingBrakeSet() const;
+    bool isParkingBrakeSet() const override;
     bool isAnyBrakeApplied() const;
     int takeBrakeActive();
     void retractGear() override;

@@ -13,6 +13,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
 #include "core/subsystems/battery.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginesubsystem.h"
@@ -20,6 +21,7 @@
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/checklist.h"
 #include "core/systems/failures.h"
@@ -78,7 +80,10 @@ private:
 
 class SampleTest : public ::testing::Test {
 protected:
-    SampleTest() { link.engines = &engines; }
+    SampleTest() {
+        link.engines = &engines;
+        link.wheelBrakeMover = &wheels;
+    }
 
     // A vehicle and its systems, read from the sample as the vehicle reads its `_AMP` file.
     struct Loaded {
@@ -114,6 +119,7 @@ protected:
         {"MIXT", &newObjectAs<CSubsystem, CMixtureControl>},  {"PRIM", &newObjectAs<CSubsystem, CPrimeControl>},
         {"CARB", &newObjectAs<CSubsystem, CEngineAntiIce>},   {"lsst", &newObjectAs<CSubsystem, CLightSettingState>},
         {"airS", &newObjectAs<CSubsystem, CAirSubsystem>},    {"navg", &newObjectAs<CSubsystem, CNavigationGage>},
+        {"brak", &newObjectAs<CSubsystem, CBrakeControl>},    {"ster", &newObjectAs<CSubsystem, CSteeringControl>},
         // The radios live above this library; their entries here hold only what every dependent reads.
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
@@ -121,6 +127,7 @@ protected:
         {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}};
     ScopedTestVehicleLink link;
     CTestEngineManager engines{1};
+    CTestBrakes wheels;
 };
 
 TEST_F(SampleTest, AWrittenCopyComparesEqual) {
@@ -144,7 +151,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 32u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 34u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

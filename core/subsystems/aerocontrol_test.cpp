@@ -54,6 +54,23 @@ TEST_F(AeroControlTest, TheResponseCurveShapesOnlyBipolarControls) {
     EXPECT_EQ(rudder.getBlend(), 1.0);  // restored
 }
 
+TEST_F(AeroControlTest, TheTailRotorPedalsMapOntoZeroToOneAndTheCollectiveBottomsAtZero) {
+    CTailRotorControl tail;
+    EXPECT_FLOAT_EQ(tail.desired(), 0.5f);  // made centred
+    struct Step {
+        double axis;
+        float desired;
+    };
+    for (const Step& s : {Step{1.0, 1.0f}, Step{0.0, 0.5f}, Step{-1.0, 0.0f}}) {
+        tail.setJoystickInput(s.axis);
+        EXPECT_FLOAT_EQ(tail.desired(), s.desired) << s.axis;
+    }
+    CCollectiveControl collective;
+    collective.fullPositive();
+    collective.fullNegative();
+    EXPECT_FLOAT_EQ(collective.desired(), 0.0f);
+}
+
 TEST_F(AeroControlTest, AZeroAutopilotCommandKeepsTheOldShareUntilTheNextPosition) {
     CAileronControl aileron;
     aileron.setBlend(0.0);

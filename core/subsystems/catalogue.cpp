@@ -5,6 +5,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/announce.h"
 #include "core/subsystems/battery.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/enginebound.h"
@@ -21,16 +22,13 @@
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/sets.h"
+#include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/subsystem.h"
 #include "support/tag.h"
 
 namespace {
 
 // The classes that have not joined yet: their records, with no creator until they do.
-const SClassInfo kBrakeControl("CBrakeControl", makeTag("brak"), nullptr, &kControllerRecord, 0);
-const SClassInfo kAirBrakeControl("CAirBrakeControl", makeTag("abrk"), nullptr, &kControllerRecord, 0);
-const SClassInfo kSteeringControl("CSteeringControl", makeTag("ster"), nullptr, &kControllerRecord, 0);
-const SClassInfo kThrustPitchControl("CThrustPitchControl", makeTag("tvpc"), nullptr, &kControllerRecord, 0);
 const SClassInfo kFuelSubsystem("CFuelSubsystem", makeTag("fuel"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kFuelGage("CFuelGage", makeTag("fgag"), nullptr, &kFuelSubsystem, 0);
 const SClassInfo kFuelSource("CFuelSource", makeTag("fsrc"), nullptr, &kFuelSubsystem, 0);
@@ -105,12 +103,12 @@ const SCatalogueEntry kCatalogue[] = {
     {&CLatCyclicControl::classRecord, false},
     {&CTailRotorControl::classRecord, false},
     {&CCollectiveControl::classRecord, false},
-    {&kBrakeControl, false},
-    {&kAirBrakeControl, false},
+    {&CBrakeControl::classRecord, false},
+    {&CAirBrakeControl::classRecord, false},
     {&CFlapControl::classRecord, false},
     {&CHighLiftControl::classRecord, false},
-    {&kSteeringControl, false},
-    {&kThrustPitchControl, false},
+    {&CSteeringControl::classRecord, false},
+    {&CThrustPitchControl::classRecord, false},
     {&CGenericBase::classRecord, true},
     {&CGenericMonitor::classRecord, false},
     {&CGenericIndicator::classRecord, false},

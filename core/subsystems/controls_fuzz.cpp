@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the control subsystems (flight controls, trims, flaps, high lift,
-// engine levers, gear handle) as their description and as a saved state, then moves each
+// engine levers, gear handle, brakes, air brake, steering, thrust pitch, thrust reverser) as their description and as a saved state, then moves each
 // through its controller block, steps it, writes it and copies it. A corrupt description can
 // only end in the fatal report.
 #include <cstddef>
@@ -10,9 +10,12 @@
 
 #include "core/base/stream.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/brakecontrol.h"
+#include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/gearcontrol.h"
+#include "core/subsystems/steeringcontrol.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -28,7 +31,7 @@ const bool installed = [] {
 }();
 
 CSubsystem* make(int kind) {
-    switch (kind % 12) {
+    switch (kind % 17) {
         case 0:
             return new CElevatorControl;
         case 1:
@@ -51,8 +54,18 @@ CSubsystem* make(int kind) {
             return new CPropellerControl;
         case 10:
             return new CPrimeControl;
-        default:
+        case 11:
             return new CGearControl;
+        case 12:
+            return new CBrakeControl;
+        case 13:
+            return new CAirBrakeControl;
+        case 14:
+            return new CSteeringControl;
+        case 15:
+            return new CThrustPitchControl;
+        default:
+            return new CThrustReverseControl;
     }
 }
 
@@ -88,10 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* slats = dynamic_cast<CHighLiftControl*>(subsystem.get()))
             for (int i = 0; i < 5; ++i) slats->cycleHighLift();
         if (auto* prime = dynamic_cast<CPrimeControl*>(subsystem.get())) prime->addPrimeStrokes(9);
+        if (auto* brakes = dynamic_cast<CBrakeControl*>(subsystem.get())) {
+            brakes->setBrakeFailure(data[0]);
+            brakes->applyBrake(0.5, -1);
+            brakes->toggleParkingBrake();
+            brakes->rampBrakes(1);
+        }
+        if (auto* airBrake = dynamic_cast<CAirBrakeControl*>(subsystem.get())) {
+            airBrake->stepOut();
+            airBrake->setAngle(15.0);
+            airBrake->requestRetraction();
+        }
+        if (auto* reverser = dynamic_cast<CThrustReverseControl*>(subsystem.get())) {
+            reverser->setArmed(1);
+            reverser->toggle();
+        }
         float step = 0.1f;
         subsystem->updateActivity();
         subsystem->subStep();
         subsystem->poll(step);
+        subsystem->poll(step);
+        if (subsystem->forcePassFlag()) subsystem->updateForcePass(step);
         for (const char* type : {"sveh", "levl"}) {
             CCountingStream counting(type, 1, CStream::kTextMode);
             subsystem->writeTo(counting, nullptr, nullptr);

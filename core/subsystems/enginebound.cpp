@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "core/sim/simobject.h"
 #include "support/tag.h"
 
 const SClassInfo CEngineStatus::classRecord("CEngineStatus", makeTag("ests"), &newObjectAs<CSubsystem, CEngineStatus>,
@@ -85,9 +87,12 @@ CThrustReverseControl::CThrustReverseControl() : CEngineSubsystem(makeTag("trev"
 
 int CThrustReverseControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
-        case makeTag("posn"):
-            stream.readFloat(desiredDeflection);
+        case makeTag("posn"): {
+            float x = 0.0f;
+            stream.readFloat(x);
+            setDesiredPosition(x);
             return kHandled;
+        }
         case makeTag("dTim"):
             stream.readFloat(deploymentPeriod);
             return kHandled;
@@ -101,9 +106,11 @@ int CThrustReverseControl::handleTag(const char* tagText, CStream& stream) {
 
 void CThrustReverseControl::writeBody(CStream& stream) {
     CEngineSubsystem::writeBody(stream);
+    if (stream.callerIs("levl") && desiredPosition != 0.0f) {
+        stream.writeTag("posn", "-- Desired Deflection (nd) --");
+        stream.writeFloat(desiredPosition);
+    }
     if (!stream.callerIs("sveh")) return;
-    stream.writeTag("posn", "-- Desired Deflection (nd) --");
-    stream.writeFloat(desiredDeflection);
     if (deploymentPeriod > 0.0f) {
         stream.writeTag("dTim", "-- Deployment Period (sec) --");
         stream.writeFloat(deploymentPeriod);
@@ -113,12 +120,111 @@ void CThrustReverseControl::writeBody(CStream& stream) {
 
 CThrustReverseControl* CThrustReverseControl::clone() const {
     CThrustReverseControl* copy = copyEngineBase(*this);
-    copy->desiredDeflection = desiredDeflection;
-    for (int i = 0; i < 3; ++i) copy->working[i] = working[i];
+    copy->desiredPosition = desiredPosition;
+    copy->deployment = deployment;
+    copy->state = state;
+    copy->timeLeft = timeLeft;
     copy->deploymentPeriod = deploymentPeriod;
-    copy->timer = timer;
+    copy->armed = armed;
     copy->groundOnly = groundOnly;
     return copy;
+}
+
+void CThrustReverseControl::prepareMessages() {
+    CEngineSubsystem::prepareMessages();
+    announcer.setMessage(makeTag("revr"), messageInfo_);
+    if (!announcerListed_) addAnnouncer(&announcer);
+    announcerListed_ = true;
+}
+
+void CThrustReverseControl::setDesiredPosition(double x) {
+    desiredPosition = static_cast<float>(x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x));
+}
+
+std::int32_t CThrustReverseControl::deploy() {
+    if (!armed || state != kStowed || !atIdle()) return 0;
+    if (groundOnly && !(owner_ && owner_->isOnGround())) return 0;
+    state = kDeploying;
+    timeLeft = deploymentPeriod;
+    setReverser(-1.0);
+    return 1;
+}
+
+std::int32_t CThrustReverseControl::stow() {
+    if (!armed || state != kDeployed || !atIdle()) return 0;
+    state = kStowing;
+    timeLeft = deploymentPeriod;
+    setReverser(-1.0);
+    return 1;
+}
+
+std::int32_t CThrustReverseControl::toggle() {
+    armed = 1;
+    if (state == kStowed) return deploy();
+    if (state == kDeployed) return stow();
+    return 0;
+}
+
+void CThrustReverseControl::poll(float& elapsed) {
+    CEngineSubsystem::poll(elapsed);
+    const float dt = elapsed;
+    if (state == kStowing) {
+        timeLeft -= dt;
+        if (timeLeft >= 0.0f) {
+            if (deploymentPeriod > 0.0f) deployment = timeLeft / deploymentPeriod;
+        } else {
+            state = kStowed;
+            deployment = 0.0f;
+            timeLeft = 0.0f;
+            setReverser(0.0);
+        }
+    } else if (state == kDeploying) {
+        timeLeft -= dt;
+        if (timeLeft >= 0.0f && deploymentPeriod > 0.0f) deployment = 1.0f - timeLeft / deploymentPeriod;
+        if (timeLeft < 0.0f) {
+            state = kDeployed;
+            deployment = 1.0f;
+            timeLeft = 0.0f;
+            setReverser(1.0);
+        }
+    }
+    indication_ = deployment;
+}
+
+int CThrustReverseControl::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if ((id == kMessageGetData || id == kMessageSetData) && isAddressedBy(message)) {
+        const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+        if (id == kMessageGetData) {
+            switch (dataTag) {
+                case makeTag("Rvrs"):
+                    message.replyInt(this, isDeployed());
+                    return 1;
+                case makeTag("Unlk"):
+                    message.replyInt(this, isUnlocked());
+                    return 1;
+                case makeTag("_Arm"):
+                    message.replyInt(this, isArmed());
+                    return 1;
+                default:
+                    message.replyDouble(this, desiredPosition);
+                    return 1;
+            }
+        }
+        if (dataTag == makeTag("_Arm")) {
+            std::int32_t on = 0;
+            message.getIntConverted(on);
+            setArmed(on);
+            message.replyInt(this, isArmed());
+            return 1;
+        }
+        double x = 0.0;
+        message.getDoubleValue(x);
+        setDesiredPosition(x);
+        message.replyDouble(this, desiredPosition);
+        return 1;
+    }
+    // The engine's own values are not reached through the reverser.
+    return CDependent::receiveMessage(id, group, message);
 }
 
 // ---- propeller de-ice ----

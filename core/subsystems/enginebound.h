@@ -32,21 +32,59 @@ public:
     CAnnouncer announcer;
 };
 
-class CThrustReverseControl : public CEngineSubsystem {
+// The reverser of one engine: deploys and stows over a fixed period, only when armed, with the
+// throttle at idle and (unless allowed in the air) on the ground. The engine keeps it as its
+// reverser, so the engine manager's key toggles it.
+class CThrustReverseControl : public CEngineSubsystem, public CEngineControlLink {
 public:
+    enum State : std::int32_t { kStowed = 0, kStowing = 1, kDeploying = 2, kDeployed = 3 };
+    // A throttle at or above this is not idle.
+    static constexpr double kIdleThrottle = 0.05;
+
     static const SClassInfo classRecord;
     CThrustReverseControl();
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CThrustReverseControl* clone() const override;
+    void prepareMessages() override;
+    void poll(float& elapsed) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    float desiredDeflection = 0.0f;
-    float working[3] = {};
+    // As the engine sees it.
+    Kind controlKind() const override { return kThrustReverse; }
+    float position() const override { return deployment; }
+    bool toggleReversers() override { return toggle() != 0; }
+
+    virtual std::int32_t isArmed() const { return armed; }
+    virtual void setArmed(std::int32_t on) { armed = on ? 1 : 0; }
+    // Stowed, stowing, deploying or deployed; getState stays the subsystem's on/off state.
+    virtual std::int32_t getReverserState() const { return state; }
+    virtual std::int32_t isStowed() const { return state == kStowed; }
+    virtual std::int32_t isDeployed() const { return state == kDeployed; }
+    virtual std::int32_t isDeploying() const { return state == kDeploying; }
+    virtual std::int32_t isStowing() const { return state == kStowing; }
+    virtual std::int32_t isInTransit() const { return isStowing() || isDeploying(); }
+    virtual std::int32_t isUnlocked() const { return !isStowed(); }
+    virtual float getDesiredPosition() const { return desiredPosition; }
+    virtual void setDesiredPosition(double x);
+    // Arms, then deploys when stowed and stows when deployed; 0 in transit or when refused.
+    virtual std::int32_t toggle();
+    virtual std::int32_t deploy();
+    virtual std::int32_t stow();
+
+    float desiredPosition = 0.0f;
+    float deployment = 0.0f;
+    std::int32_t state = kStowed;
+    float timeLeft = 0.0f;          // seconds
     float deploymentPeriod = 0.0f;  // seconds
-    float timer = 0.0f;
+    std::int32_t armed = 0;
     std::int32_t groundOnly = 1;
     CAnnouncer announcer;  // not copied
+
+private:
+    bool atIdle() const { return getThrottle() < kIdleThrottle; }
+    bool announcerListed_ = false;
 };
 
 class CPropellerDeice : public CEngineSubsystem {

@@ -22,6 +22,20 @@ public:
     virtual void retractGear() = 0;
 };
 
+// What the brake and steering controls move: the wheels of a wheel manager, or the struts of a
+// suspension manager. Channel 0 is every braked wheel, -1 the left ones, 1 the right ones.
+class CBrakeMover {
+public:
+    virtual ~CBrakeMover() = default;
+    virtual void setBrakes(double value, int channel) = 0;
+    // Raises the channel's brakes toward full over the step, as a held brake key does.
+    virtual void rampBrakes(int channel) = 0;
+    // Holds (brake 1) or releases (brake 0) the channel's wheels.
+    virtual void setParkingBrake(int on, int channel) = 0;
+    virtual bool isParkingBrakeSet() const = 0;
+    virtual void setSteering(double x) = 0;
+};
+
 class CVehicleLink {
 public:
     virtual ~CVehicleLink() = default;
@@ -62,6 +76,15 @@ public:
         return nullptr;
     }
     virtual CGearMover* gearManager(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
+    }
+    // The same two parts as the brake and steering controls move them; none without.
+    virtual CBrakeMover* wheelBrakes(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return nullptr;
+    }
+    virtual CBrakeMover* suspensionBrakes(CSimulatedObject* vehicle) {
         (void)vehicle;
         return nullptr;
     }

@@ -11,11 +11,15 @@
 #include "core/object/zylinstance.h"
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/battery.h"
+#include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/ports.h"
 #include "core/systems/systems.h"
@@ -29,6 +33,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
     static ScopedSubsystemRegistry registry{{"dpnd", &newObjectAs<CSubsystem, CDependent>},
+                                            {"flap", &newObjectAs<CSubsystem, CFlapControl>},
+                                            {"brak", &newObjectAs<CSubsystem, CBrakeControl>},
+                                            {"abrk", &newObjectAs<CSubsystem, CAirBrakeControl>},
+                                            {"ster", &newObjectAs<CSubsystem, CSteeringControl>},
+                                            {"tvpc", &newObjectAs<CSubsystem, CThrustPitchControl>},
+                                            {"trev", &newObjectAs<CSubsystem, CThrustReverseControl>},
                                             {"batt", &newObjectAs<CSubsystem, CBattery>},
                                             {"amps", &newObjectAs<CSubsystem, CAmmeter>},
                                             {"volt", &newObjectAs<CSubsystem, CVoltmeter>},
@@ -68,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     link.ports = &ports;
     link.fuelGroups = {&fuelGroup};
+    static CTestBrakes wheels;
+    link.wheelBrakeMover = &wheels;
     link.step = 0.25;
 
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -114,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engines.engines.clear();
     engines.engines.resize(2);
     engines.criticalRunning = false;
+    wheels.parked = false;
     link.associated.clear();
     link.sounds.clear();
     fuelGroup.asked.clear();

@@ -73,6 +73,8 @@ public:
     void setBladeControl(double x) override { blade = x < 0.0 ? 0.0 : x > 1.0 ? 1.0 : x; }
     std::int32_t getFeather() const override { return feather; }
     void setFeather(std::int32_t on) override { feather = on; }
+    double getReverser() const override { return reverser; }
+    void setReverser(double x) override { reverser = x; }
     double getPrimer() const override { return primer; }
     void setPrimer(double x) override { primer += x; }  // the engine adds each shot
     double getFuelFlow() const override { return fuelFlow; }
@@ -104,6 +106,7 @@ public:
     double idle = 0.0;
     double n2 = 0.0;
     std::int32_t throttleMode = 0;
+    double reverser = 0.0;
 };
 
 class CTestEngineManager : public CEngineManagerLink {
@@ -155,6 +158,29 @@ public:
     std::vector<double> asked;
 };
 
+// Wheels as the brake and steering controls see them: every command kept as given.
+class CTestBrakes : public CBrakeMover {
+public:
+    void setBrakes(double value, int channel) override {
+        brake = value;
+        brakeChannel = channel;
+    }
+    void rampBrakes(int channel) override { rampChannel = channel; }
+    void setParkingBrake(int on, int) override { parked = on != 0; }
+    bool isParkingBrakeSet() const override { return parked; }
+    void setSteering(double x) override {
+        steering = x;
+        ++steerings;
+    }
+
+    double brake = 0.0;
+    int brakeChannel = 0;
+    int rampChannel = 0;
+    bool parked = false;
+    double steering = 0.0;
+    int steerings = 0;
+};
+
 // While alive, vehicles have this time step and engine manager.
 class ScopedTestVehicleLink : public CVehicleLink {
 public:
@@ -174,11 +200,15 @@ public:
     }
     CGearMover* wheelManager(CSimulatedObject*) override { return wheels; }
     CGearMover* gearManager(CSimulatedObject*) override { return gear; }
+    CBrakeMover* wheelBrakes(CSimulatedObject*) override { return wheelBrakeMover; }
+    CBrakeMover* suspensionBrakes(CSimulatedObject*) override { return strutBrakeMover; }
     void playSoundEffect(CSimulatedObject*, std::uint32_t tag) override { sounds.push_back(tag); }
 
     double step = 0.1;
     CGearMover* wheels = nullptr;
     CGearMover* gear = nullptr;
+    CBrakeMover* wheelBrakeMover = nullptr;
+    CBrakeMover* strutBrakeMover = nullptr;
     std::vector<std::uint32_t> sounds;
     CEngineManagerLink* engines = nullptr;
     CPortManagerLink* ports = nullptr;
