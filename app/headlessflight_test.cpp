@@ -225,6 +225,40 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_EQ(events_.count("_nan"), 0);
 }
 
+// What the trainer's suction gauge, horizon and direction gyro read: its vacuum indicator,
+// attitude indicator and direction gyro, all driven by the engine's pump.
+TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFlight) {
+    const auto read = [this](const char* unit, const char* dataTag) {
+        EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        m.setRealValue(0.0);
+        m.send(kMessageGetData, makeTag(unit), 0);
+        EXPECT_NE(m.responder, nullptr) << unit << ' ' << dataTag;
+        return m.realValue();
+    };
+    EXPECT_LT(read("suct", "suct"), 0.5) << "no suction before the engine runs";
+    EXPECT_DOUBLE_EQ(read("ATTI", "pich"), 45.0) << "run down";
+    cruiseAt3000();
+    double lowest = 0.0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        if (i == 60 * 30) lowest = read("suct", "suct");
+    }
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    const SVector angles = plane->getAngularPosition();
+    const double suction = read("suct", "suct");
+    std::printf("rpm %.0f suction %.2f (%.2f at 30 s); pitch %.2f/%.2f bank %.2f/%.2f heading %.2f/%.2f\n",
+                engines->getEngineRpm(1), suction, lowest, read("ATTI", "pich"), angles.x * kDegrees,
+                read("ATTI", "roll"), angles.z * kDegrees, read("GYRO", "yaw_"), plane->magneticHeading());
+    EXPECT_GE(suction, 4.5);
+    EXPECT_LE(suction, 5.5);
+    EXPECT_NEAR(read("ATTI", "pich"), angles.x * kDegrees, 1.0);
+    EXPECT_NEAR(read("ATTI", "roll"), angles.z * kDegrees, 1.0);
+    const double headingError = std::remainder(read("GYRO", "yaw_") - plane->magneticHeading(), 360.0);
+    EXPECT_LE(std::fabs(headingError), 2.0);
+}
+
 TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {
     ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
     auto* panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
