@@ -13,7 +13,10 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/pneumatic.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/attitudeindicator.h"
+#include "core/systems/directionalgyro.h"
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -34,7 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"strt", &newObjectAs<CSubsystem, CStarterControl>},
                                             {"ignc", &newObjectAs<CSubsystem, CIgniterControl>},
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
-                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
+                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
+                                            {"suct", &newObjectAs<CSubsystem, CSuctionGage>},
+                                            {"sdic", &newObjectAs<CSubsystem, CSurfaceDeice>},
+                                            {"atti", &newObjectAs<CSubsystem, CAttitudeIndicatorV1>},
+                                            {"gyro", &newObjectAs<CSubsystem, CDirectionalGyroV1>},
+                                            {"pnup", &newObjectAs<CSubsystem, CPneuPump>},
+                                            {"vaci", &newObjectAs<CSubsystem, CVacuumIndicator>},
+                                            {"wdic", &newObjectAs<CSubsystem, CWingDeice>},
+                                            {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>},
+                                            {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     link.engines = &engines;
