@@ -12,7 +12,10 @@
 #include "app/registrations.h"
 #include "app/testing/takeoff_script.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/suction.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
@@ -257,6 +260,32 @@ TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFligh
     EXPECT_NEAR(read("ATTI", "roll"), angles.z * kDegrees, 1.0);
     const double headingError = std::remainder(read("GYRO", "yaw_") - plane->magneticHeading(), 360.0);
     EXPECT_LE(std::fabs(headingError), 2.0);
+
+    // The panel's suction gauge, horizon and direction gyro show the same.
+    std::filesystem::create_directories("data");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
+    CCockpit cockpit;
+    cockpit.vehicle = plane;
+    cockpit.setIdentity("zylhawk.pnl", "frnt");
+    cockpit.activate();
+    cockpit.update();
+    int found = 0;
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) {
+        CGauge* gauge = cockpit.gauges.at(i);
+        gauge->fetchValue();
+        if (auto* horizon = dynamic_cast<CHorizonGauge*>(gauge)) {
+            ++found;
+            EXPECT_NEAR(horizon->getPitch(), angles.x * kDegrees, 1.0);
+            EXPECT_NEAR(horizon->getBank(), angles.z * kDegrees, 1.0);
+        } else if (dynamic_cast<CDirectionalGyroGauge*>(gauge)) {
+            ++found;
+            EXPECT_NEAR(gauge->message.realValue(), read("GYRO", "yaw_"), 1e-4);
+        } else if (dynamic_cast<CSuctionGauge*>(gauge)) {
+            ++found;
+            EXPECT_NEAR(gauge->message.realValue(), suction, 1e-4);
+        }
+    }
+    EXPECT_EQ(found, 3);
 }
 
 TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {

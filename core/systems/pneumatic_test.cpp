@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 
@@ -200,6 +201,8 @@ TEST_F(SurfaceDeiceTest, SettingTheTimeRestartsARunningCycleButStartsNoneWhenOff
     EXPECT_EQ(rig.ask(kMessageGetData, "sdic", "time").intValue(), 2);
     rig.ask(kMessageSetData, "sdic", "time", 0.5);
     EXPECT_EQ(deiceSwitch->cycleTime(), 30) << "a real number of minutes";
+    rig.ask(kMessageSetData, "sdic", "time", 1e12);
+    EXPECT_EQ(deiceSwitch->cycleTime(), INT32_MAX) << "kept within the seconds it can store";
 }
 
 TEST(SurfaceDeice, ADripSystemNeedsNoSuctionGauge) {
@@ -235,6 +238,7 @@ TEST_F(NewerVacuumTest, TheIndicatorShowsTheHigherPumpAndLagsToItsOffValueWhenOf
 TEST_F(NewerVacuumTest, AConsumerWithoutPumpsGoesByItsOwnActivity) {
     rig.load(Rig::entry("vaci", "vaci"));
     auto* indicator = rig.find<CVacuumIndicator>("vaci");
+    EXPECT_EQ(indicator->suctionState(), CPneumaticSystem::kLow) << "before the first poll";
     EXPECT_EQ(indicator->suctionAvailable(), 1);
     EXPECT_EQ(indicator->isSuctionNormal(), 1);
     EXPECT_EQ(indicator->pumpSuction(), 0.0f);
