@@ -19,8 +19,8 @@ int noGyroDrift = 0;
 
 const SClassInfo CPneumaticSubsystem::classRecord("CPneumaticSubsystem", makeTag("pnei"), nullptr,
                                                   &CDependent::classRecord, 0);
-const SClassInfo CPneumaticPump::classRecord("CPneumaticPump", makeTag("pnep"), &newObjectAs<CSubsystem, CPneumaticPump>,
-                                             &CDependent::classRecord, 0);
+const SClassInfo CPneumaticPump::classRecord("CPneumaticPump", makeTag("pnep"),
+                                             &newObjectAs<CSubsystem, CPneumaticPump>, &CDependent::classRecord, 0);
 const SClassInfo CSuctionGage::classRecord("CSuctionGage", makeTag("suct"), &newObjectAs<CSubsystem, CSuctionGage>,
                                            &CDependent::classRecord, 0);
 const SClassInfo CSurfaceDeice::classRecord("CSurfaceDeice", makeTag("sdic"), &newObjectAs<CSubsystem, CSurfaceDeice>,
@@ -392,9 +392,9 @@ int CSuctionGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMes
     if (!addressedToUnit(message, unitId_, hardware_, unitNumber_)) return 0;
     if (id == kMessageGetData) {
         const std::int32_t tank = message.addressPart(kAddressTank);
-        CPneumaticPump* pump =
-            tank >= 1 && tank <= static_cast<std::int32_t>(pumps_.size()) ? pumps_[static_cast<std::size_t>(tank - 1)]
-                                                                          : nullptr;
+        CPneumaticPump* pump = tank >= 1 && tank <= static_cast<std::int32_t>(pumps_.size())
+                                   ? pumps_[static_cast<std::size_t>(tank - 1)]
+                                   : nullptr;
         const std::uint32_t dataTag = dataTagOf(message);
         if (dataTag != makeTag("dIce") && dataTag != makeTag("inop")) {
             message.replyFloat(this, indication_);
@@ -474,9 +474,7 @@ void CSurfaceDeice::connect() {
     airplane_ = owner_ && airframeDeiceAccess().isAirplane(owner_) ? owner_ : nullptr;
 }
 
-std::int32_t CSurfaceDeice::deiceMinutes() const {
-    return static_cast<std::int32_t>(remainingTime_ / 60.0f + 0.9f);
-}
+std::int32_t CSurfaceDeice::deiceMinutes() const { return static_cast<std::int32_t>(remainingTime_ / 60.0f + 0.9f); }
 
 void CSurfaceDeice::setAirframeDeice(int on) {
     if (airplane_) airframeDeiceAccess().setDeiceFlag(airplane_, on);

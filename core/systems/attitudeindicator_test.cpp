@@ -12,11 +12,10 @@
 
 namespace {
 
-using Rig = CVacuumRig;
-
 // A pump on engine 1 and a gyro drawing from it.
 std::string pumpAnd(const char* classTag, const char* unitId, const std::string& body = "") {
-    return Rig::entry("pnup", "pmp1") + Rig::entry(classTag, unitId, body + Rig::pumpMessage("pmp1"));
+    return CVacuumRig::entry("pnup", "pmp1") +
+           CVacuumRig::entry(classTag, unitId, body + CVacuumRig::pumpMessage("pmp1"));
 }
 
 class AttitudeIndicatorTest : public ::testing::Test {
@@ -113,7 +112,8 @@ TEST_F(AttitudeIndicatorTest, CagingLevelsTheDisplayAndErectsAtOnce) {
 
 TEST(AttitudeIndicatorV1, ReadsTheSuctionGaugeAndAnswersPitchAndRoll) {
     CVacuumRig rig;
-    rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n") + Rig::entry("atti", "atti", "<timK>\n1\n"));
+    rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n") +
+             CVacuumRig::entry("atti", "atti", "<timK>\n1\n"));
     auto* atti = rig.find<CAttitudeIndicatorV1>("atti");
     ASSERT_TRUE(atti);
     EXPECT_EQ(atti->suctionGauge(), rig.find<CSuctionGage>("suct"));
@@ -164,7 +164,8 @@ TEST_F(DirectionalGyroTest, TimKIsTheDriftInDegreesPerSecondUnlessDriftIsOff) {
         noGyroDrift = c.noDrift;
         fresh.run(60.0);
         noGyroDrift = setting;
-        EXPECT_NEAR(fresh.find<CDirectionalGyro>("GYRO")->getIndication(), c.shown, 0.01f) << c.timK << ' ' << c.noDrift;
+        EXPECT_NEAR(fresh.find<CDirectionalGyro>("GYRO")->getIndication(), c.shown, 0.01f)
+            << c.timK << ' ' << c.noDrift;
     }
 }
 
@@ -229,7 +230,7 @@ TEST(DirectionalGyroDescription, TheAlignmentRateIsWrittenAndReadBack) {
 
 TEST(DirectionalGyroV1, AnswersTheOlderWayAndTurnsItsKnob) {
     CVacuumRig rig;
-    rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n") + Rig::entry("gyro", "gyro"));
+    rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n") + CVacuumRig::entry("gyro", "gyro"));
     rig.rpm(1, 2000);
     rig.attitude(0.0, 200.0, 0.0);
     rig.run(0.1);

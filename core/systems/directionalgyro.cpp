@@ -57,7 +57,8 @@ bool isKnobCommand(std::uint32_t command) { return command == makeTag("incr") ||
 
 float gyroOwnerHeading(const CSimulatedObject* owner) {
     if (!owner) return 0.0f;
-    if (const auto* vehicle = dynamic_cast<const CVehicle*>(owner)) return static_cast<float>(vehicle->magneticHeading());
+    if (const auto* vehicle = dynamic_cast<const CVehicle*>(owner))
+        return static_cast<float>(vehicle->magneticHeading());
     return wrap360f(static_cast<float>(owner->getAngularPosition().y * kGyroDegreesPerRadian));
 }
 

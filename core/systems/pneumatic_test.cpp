@@ -14,15 +14,14 @@
 
 namespace {
 
-using Rig = CVacuumRig;
-
 class VacuumPumpTest : public ::testing::Test {
 protected:
     CVacuumRig rig;
 };
 
 TEST_F(VacuumPumpTest, BothPumpGenerationsFollowTheEngineSpeedBetweenTheirLimits) {
-    rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<eNum>\n1\n<endo>\n") + Rig::entry("pnup", "pmp1"));
+    rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<eNum>\n1\n<endo>\n") +
+             CVacuumRig::entry("pnup", "pmp1"));
     auto* gauge = rig.find<CSuctionGage>("suct");
     auto* pump = rig.find<CPneuPump>("pmp1");
     ASSERT_TRUE(gauge && pump);
@@ -50,7 +49,7 @@ TEST_F(VacuumPumpTest, BothPumpGenerationsFollowTheEngineSpeedBetweenTheirLimits
 }
 
 TEST_F(VacuumPumpTest, DeiceRaisesTheTargetToTheDeicePressure) {
-    rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n"));
+    rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n"));
     CPneumaticPump* pump = rig.find<CSuctionGage>("suct")->pumps()[0];
     pump->deiceOn();
     for (auto [rpm, output, atDeice] : {std::tuple{1500.0, 18.0f, 1}, std::tuple{1000.0, 10.0f, 0}}) {
@@ -66,7 +65,7 @@ TEST_F(VacuumPumpTest, DeiceRaisesTheTargetToTheDeicePressure) {
 }
 
 TEST_F(VacuumPumpTest, AFailedNewerPumpGivesTheLeastPressureAndCountsAsInoperative) {
-    rig.load(Rig::entry("pnup", "pmp1") + Rig::entry("vaci", "vaci", Rig::pumpMessage("pmp1")));
+    rig.load(CVacuumRig::entry("pnup", "pmp1") + CVacuumRig::entry("vaci", "vaci", CVacuumRig::pumpMessage("pmp1")));
     rig.rpm(1, 2000);
     EXPECT_EQ(rig.ask(kMessageSetData, "pmp1", "fail", 1, false).intValue(), 1);
     EXPECT_FLOAT_EQ(rig.ask(kMessageGetData, "pmp1", "suct").realValue(), 2.0f);
@@ -78,7 +77,7 @@ TEST_F(VacuumPumpTest, AFailedNewerPumpGivesTheLeastPressureAndCountsAsInoperati
 }
 
 TEST_F(VacuumPumpTest, ANewerPumpTakesAnotherTargetPressure) {
-    rig.load(Rig::entry("pnup", "pmp1"));
+    rig.load(CVacuumRig::entry("pnup", "pmp1"));
     rig.rpm(1, 1500);
     EXPECT_FLOAT_EQ(rig.ask(kMessageSetData, "pmp1", "suct", 4, false).realValue(), 4.0f);
     EXPECT_FLOAT_EQ(rig.ask(kMessageGetData, "pmp1", "suct").realValue(), 4.0f);
@@ -86,13 +85,13 @@ TEST_F(VacuumPumpTest, ANewerPumpTakesAnotherTargetPressure) {
 
 TEST_F(VacuumPumpTest, AVersionOnePumpNeedsAnEngineManager) {
     rig.link.engines = nullptr;
-    EXPECT_FATAL(rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n")), "PneumaticPump: No Engine");
+    EXPECT_FATAL(rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n")), "PneumaticPump: No Engine");
 }
 
 TEST_F(VacuumPumpTest, TheGaugeShowsItsHighestPumpAndJudgesTheSuction) {
     // Two pumps at 3.5 and 5 without lag: 5 at once.
-    rig.load(Rig::entry("suct", "suct",
-                        "<pump>\n<bgno>\n<eNum>\n1\n<endo>\n<pump>\n<bgno>\n<eNum>\n2\n<endo>\n"));
+    rig.load(
+        CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<eNum>\n1\n<endo>\n<pump>\n<bgno>\n<eNum>\n2\n<endo>\n"));
     auto* gauge = rig.find<CSuctionGage>("suct");
     EXPECT_EQ(gauge->suctionState(), CSuctionGage::kLow) << "before the first poll";
     rig.rpm(1, 1000);
@@ -121,7 +120,8 @@ TEST(SuctionStates, SixIsNormalAboveIsHighBelowFourIsLow) {
     for (const Case& c : {Case{6, CSuctionGage::kNormal}, Case{7, CSuctionGage::kHigh}, Case{4, CSuctionGage::kNormal},
                           Case{3, CSuctionGage::kLow}}) {
         CVacuumRig rig;
-        rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<suct>\n" + std::to_string(c.suction) + "\n<endo>\n"));
+        rig.load(
+            CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<suct>\n" + std::to_string(c.suction) + "\n<endo>\n"));
         rig.rpm(1, 2000);
         rig.run(0.05);
         EXPECT_EQ(rig.find<CSuctionGage>("suct")->suctionState(), c.state) << c.suction;
@@ -129,7 +129,7 @@ TEST(SuctionStates, SixIsNormalAboveIsHighBelowFourIsLow) {
 }
 
 TEST_F(VacuumPumpTest, TheGaugeWritesItsPumpsIntoTheDescriptionAndReadsThemBack) {
-    rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<eNum>\n2\n<dIce>\n16\n<Hrpm>\n1800\n<endo>\n"));
+    rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<eNum>\n2\n<dIce>\n16\n<Hrpm>\n1800\n<endo>\n"));
     const std::string text = bodyText(*rig.find<CSuctionGage>("suct"));
     EXPECT_NE(text.find("<pump> -- Pump Info --"), std::string::npos) << text;
     EXPECT_NE(text.find("-- RPM at 100% suction --"), std::string::npos) << text;
@@ -147,7 +147,8 @@ TEST_F(VacuumPumpTest, TheGaugeWritesItsPumpsIntoTheDescriptionAndReadsThemBack)
 class SurfaceDeiceTest : public ::testing::Test {
 protected:
     void load(const std::string& deice) {
-        rig.load(Rig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n") + Rig::entry("sdic", "sdic", deice));
+        rig.load(CVacuumRig::entry("suct", "suct", "<pump>\n<bgno>\n<endo>\n") +
+                 CVacuumRig::entry("sdic", "sdic", deice));
         rig.rpm(1, 1500);
         deiceSwitch = rig.find<CSurfaceDeice>("sdic");
         pump = rig.find<CSuctionGage>("suct")->pumps()[0];
@@ -207,7 +208,7 @@ TEST_F(SurfaceDeiceTest, SettingTheTimeRestartsARunningCycleButStartsNoneWhenOff
 
 TEST(SurfaceDeice, ADripSystemNeedsNoSuctionGauge) {
     CVacuumRig rig;
-    rig.load(Rig::entry("sdic", "sdic", "<drip>\n<st8t>\n0\n"));
+    rig.load(CVacuumRig::entry("sdic", "sdic", "<drip>\n<st8t>\n0\n"));
     rig.ask(kMessageSetData, "sdic", "st8t", 1, false);
     EXPECT_EQ(rig.airframe.flag, 1);
     EXPECT_EQ(rig.find<CSurfaceDeice>("sdic")->remainingTime(), 30.0f);
@@ -219,8 +220,10 @@ protected:
 };
 
 TEST_F(NewerVacuumTest, TheIndicatorShowsTheHigherPumpAndLagsToItsOffValueWhenOff) {
-    rig.load(Rig::entry("pnup", "pmp1", "<eNum>\n1\n") + Rig::entry("pnup", "pmp2", "<eNum>\n2\n") +
-             Rig::entry("vaci", "suct", "<timK>\n2\n<offV>\n1\n" + Rig::pumpMessage("pmp1") + Rig::pumpMessage("pmp2")));
+    rig.load(CVacuumRig::entry("pnup", "pmp1", "<eNum>\n1\n") + CVacuumRig::entry("pnup", "pmp2", "<eNum>\n2\n") +
+             CVacuumRig::entry(
+                 "vaci", "suct",
+                 "<timK>\n2\n<offV>\n1\n" + CVacuumRig::pumpMessage("pmp1") + CVacuumRig::pumpMessage("pmp2")));
     rig.rpm(1, 1000);
     rig.rpm(2, 2000);
     rig.run(10.0);
@@ -236,7 +239,7 @@ TEST_F(NewerVacuumTest, TheIndicatorShowsTheHigherPumpAndLagsToItsOffValueWhenOf
 }
 
 TEST_F(NewerVacuumTest, AConsumerWithoutPumpsGoesByItsOwnActivity) {
-    rig.load(Rig::entry("vaci", "vaci"));
+    rig.load(CVacuumRig::entry("vaci", "vaci"));
     auto* indicator = rig.find<CVacuumIndicator>("vaci");
     EXPECT_EQ(indicator->suctionState(), CPneumaticSystem::kLow) << "before the first poll";
     EXPECT_EQ(indicator->suctionAvailable(), 1);
@@ -246,10 +249,11 @@ TEST_F(NewerVacuumTest, AConsumerWithoutPumpsGoesByItsOwnActivity) {
 }
 
 TEST_F(NewerVacuumTest, APumpMessageMustBeAnsweredByAPump) {
-    const std::string lamp = Rig::entry("dpnd", "lamp");
-    for (const std::string& pumps : {Rig::pumpMessage("none"), Rig::pumpMessage("lamp")}) {
+    const std::string lamp = CVacuumRig::entry("dpnd", "lamp");
+    for (const std::string& pumps : {CVacuumRig::pumpMessage("none"), CVacuumRig::pumpMessage("lamp")}) {
         CVacuumRig fresh;
-        EXPECT_FATAL(fresh.load(lamp + Rig::entry("vaci", "vaci", pumps)), "PneumaticSystem: Unanswered Pump Message");
+        EXPECT_FATAL(fresh.load(lamp + CVacuumRig::entry("vaci", "vaci", pumps)),
+                     "PneumaticSystem: Unanswered Pump Message");
         auto* indicator = fresh.find<CVacuumIndicator>("vaci");
         ASSERT_TRUE(indicator);
         EXPECT_EQ(indicator->pumpMessages()[0]->responder, nullptr) << "no other subsystem is driven as a pump";
@@ -258,7 +262,8 @@ TEST_F(NewerVacuumTest, APumpMessageMustBeAnsweredByAPump) {
 }
 
 TEST_F(NewerVacuumTest, TheWingDeiceSwitchRunsCyclesOnAnAirVehicleOnly) {
-    rig.load(Rig::entry("pnup", "pmp1") + Rig::entry("wdic", "wdic", "<st8t>\n0\n" + Rig::pumpMessage("pmp1")));
+    rig.load(CVacuumRig::entry("pnup", "pmp1") +
+             CVacuumRig::entry("wdic", "wdic", "<st8t>\n0\n" + CVacuumRig::pumpMessage("pmp1")));
     rig.rpm(1, 1500);
     auto* deice = rig.find<CWingDeice>("wdic");
     rig.ask(kMessageSetData, "wdic", "time", 1, false);
@@ -278,7 +283,7 @@ TEST_F(NewerVacuumTest, TheWingDeiceSwitchRunsCyclesOnAnAirVehicleOnly) {
 
     CVacuumRig ground;
     ground.airframe.aircraft = false;
-    EXPECT_FATAL(ground.load(Rig::entry("wdic", "wdic")), "WingDeice: Only for aircraft");
+    EXPECT_FATAL(ground.load(CVacuumRig::entry("wdic", "wdic")), "WingDeice: Only for aircraft");
 }
 
 TEST(VersionOneNotice, AReadVersionOneSubsystemAsksToBeReplacedWhenTheSettingSaysSo) {
