@@ -125,6 +125,36 @@ TEST(AttitudeIndicatorV1, ReadsTheSuctionGaugeAndAnswersPitchAndRoll) {
     EXPECT_NEAR(rig.ask(kMessageGetData, "atti", "roll").realValue(), 15.0, 1e-4);
 }
 
+TEST(AttitudeIndicatorV1, TheGaugeOrTheWiringSaysWhetherTheGyroIsDrivenAndInRange) {
+    struct Case {
+        const char* gauge;  // the gauge's pump target, or none
+        const char* instrument;
+        int driven, inRange;
+    };
+    const Case cases[] = {
+        {"5", "", 1, 1},
+        {"7", "", 1, 0},                    // high
+        {"7", "<regd>\n", 1, 1},            // high, but regulated
+        {"3", "", 1, 0},                    // low
+        {nullptr, "", 0, 0},                // no gauge answers
+        {nullptr, "<swch>\nmstr\n", 1, 1},  // wired: its activity
+    };
+    for (const Case& c : cases) {
+        CVacuumRig rig;
+        std::string entries = CVacuumRig::entry("dpnd", "mstr", "<hwId>\nSWITCH\n");
+        if (c.gauge)
+            entries +=
+                CVacuumRig::entry("suct", "suct", std::string("<pump>\n<bgno>\n<suct>\n") + c.gauge + "\n<endo>\n");
+        rig.load(entries + CVacuumRig::entry("atti", "atti", c.instrument));
+        for (int master : {0, 1}) rig.ask(kMessageSetData, "mstr", "st8t", master, false);
+        rig.rpm(1, 2000);
+        rig.run(0.05);
+        auto* atti = rig.find<CAttitudeIndicatorV1>("atti");
+        EXPECT_EQ(atti->suctionAvailable(), c.driven) << (c.gauge ? c.gauge : "-") << ' ' << c.instrument;
+        EXPECT_EQ(atti->suctionInRange(), c.inRange) << (c.gauge ? c.gauge : "-") << ' ' << c.instrument;
+    }
+}
+
 TEST(AttitudeIndicatorV1, AClonedInstrumentShowsWhatTheOriginalShows) {
     CAttitudeIndicatorV1 original;
     original.setIndication(-4.0f, 33.0f);
