@@ -286,6 +286,16 @@ TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFligh
         }
     }
     EXPECT_EQ(found, 3);
+
+    // The failure set's vacuum pump failure: the pump gives its least pressure, too little to
+    // drive the gyros.
+    setSwitch("pnup", "fail", 1);
+    for (int i = 0; i < 60 * 10; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    EXPECT_NEAR(read("suct", "suct"), 2.0, 0.01);
+    EXPECT_EQ(read("suct", "inop"), 1.0) << "its only pump is inoperative";
 }
 
 TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {
