@@ -12,6 +12,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
@@ -61,6 +62,8 @@ public:
         systems_->update();
     }
     void listFiles(StringList& files) override { systems_->listFiles(files); }
+    void readChecklists(CStream& stream) override { systems_->replaceChecklists(stream); }
+    void readFailureSets(CStream& stream) override { systems_->replaceFailures(stream); }
     void stopSounds() override { systems_->stopSounds(); }
     void resumeSounds() override { systems_->resumeSounds(); }
 

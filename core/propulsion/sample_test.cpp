@@ -21,9 +21,21 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/checklist.h"
+#include "core/systems/failures.h"
 #include "core/systems/systems.h"
 
 namespace {
+
+// A file of the trainer as the program reads it, line ends made plain.
+std::string trainerFile(const char* name) {
+    std::ifstream file(std::string(ZYL_SOURCE_DATA) + "/world/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    return plain;
+}
 
 std::string sampleText() {
     std::ifstream file(std::string(ZYL_PROGRAM_DIR) + "/world/zylhawk.amp", std::ios::binary);
@@ -157,6 +169,82 @@ TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     loaded.systems.update();
     EXPECT_EQ(loaded.find<CRotoryIgnitionSwitch>("ignS")->position(), CRotoryIgnitionSwitch::kBoth);
     EXPECT_EQ(engines.getEngine(1)->getStarter(), 0);
+}
+
+// The trainer's engine start, as `setd` `bEng` runs it: every item is answered by a subsystem
+// of the trainer, the starter turns the engine until it runs, the key rests at BOTH and the
+// after-start list follows.
+TEST_F(SampleTest, TheEngineStartChecklistStartsTheEngine) {
+    Loaded loaded(trainerFile("zylhawk.amp"));
+    std::string checklists = trainerFile("zylhawk.ckl");
+    ASSERT_FALSE(checklists.empty());
+    CMemoryStream in(checklists.data(), static_cast<std::uint32_t>(checklists.size()), "sveh", 0, CStream::kTextMode);
+    loaded.systems.replaceChecklists(in);
+    CCheckSetManager* runner = loaded.systems.checklists();
+    ASSERT_NE(runner, nullptr);
+    for (const char* type : {"EngineStart", "EngineStop", "PostEngineStart"})
+        EXPECT_NE(runner->findByType(type), nullptr) << type;
+
+    EventMessage start = addressed("elec", "bEng");
+    start.setIntValue(1);
+    loaded.systems.receiveMessage(kMessageSetData, start.group, start);
+    CTestEngine& engine = engines.engines[0];
+    link.step = 0.05;
+    double cranked = 0.0;
+    double runsAt = -1.0;
+    for (int frame = 1; frame <= 400 && runsAt < 0.0; ++frame) {
+        loaded.systems.update();
+        // The engine catches after two seconds of cranking with fuel and spark.
+        if (engine.starter) cranked += link.step;
+        if (cranked >= 2.0 && engine.mixture > 0.0 && engine.ignition == 3) {
+            engine.state = CEngineLink::kRunning;
+            runsAt = frame * link.step;
+        }
+    }
+    ASSERT_GT(runsAt, 0.0) << "the engine ran within 20 s";
+    EXPECT_DOUBLE_EQ(engine.mixture, 1.0);
+    EXPECT_DOUBLE_EQ(engine.throttle, 0.1);
+    for (int frame = 0; frame < 200; ++frame) loaded.systems.update();
+    EXPECT_DOUBLE_EQ(engine.primer, 1.5) << "three strokes";
+    EXPECT_EQ(loaded.find<CRotoryIgnitionSwitch>("ignS")->position(), CRotoryIgnitionSwitch::kBoth);
+    EXPECT_EQ(engine.starter, 0);
+    EXPECT_EQ(loaded.find("mstr")->getState(), 1);
+    EXPECT_EQ(loaded.find("radi")->getState(), 1) << "after the start";
+    EXPECT_EQ(loaded.systems.procedureState(), 0);
+    EXPECT_FALSE(runner->isRunning());
+
+    EventMessage stop = addressed("elec", "eEng");
+    stop.setIntValue(1);
+    loaded.systems.receiveMessage(kMessageSetData, stop.group, stop);
+    for (int frame = 0; frame < 200; ++frame) loaded.systems.update();
+    EXPECT_EQ(loaded.find<CRotoryIgnitionSwitch>("ignS")->position(), CRotoryIgnitionSwitch::kOff);
+    EXPECT_EQ(loaded.find("mstr")->getState(), 0);
+    EXPECT_EQ(loaded.find("radi")->getState(), 0);
+
+    for (const CCheckSet* set : runner->sets())
+        for (const CCheck* item : set->items())
+            if (item->message->dataType != msgtype::none)
+                EXPECT_NE(item->message->responder, nullptr) << set->type.text() << ": " << item->name.text();
+}
+
+TEST_F(SampleTest, TheFailureSetsRead) {
+    std::string failures = trainerFile("zylhawk.fal");
+    CFailureSetManager runner;
+    CMemoryStream in(failures.data(), static_cast<std::uint32_t>(failures.size()), "sveh", 0, CStream::kTextMode);
+    runner.readFrom(in, 1);
+    ASSERT_EQ(runner.sets().size(), 2u);
+    const struct {
+        const char* type;
+        const char* group;
+        const char* dataTag;
+    } expected[] = {{"VacuumPump", "pnup", "fail"}, {"StaticPort", "sssw", "st8t"}};
+    for (const auto& e : expected) {
+        const CCheckSet* set = runner.findByType(e.type);
+        ASSERT_NE(set, nullptr) << e.type;
+        ASSERT_EQ(set->items().size(), 1u);
+        EXPECT_EQ(set->items()[0]->message->group, makeTag(e.group));
+        EXPECT_EQ(set->items()[0]->message->addressPart(kAddressDataTag), static_cast<std::int32_t>(makeTag(e.dataTag)));
+    }
 }
 
 TEST_F(SampleTest, ASavedSituationRestoresChargeSwitchesAndKey) {

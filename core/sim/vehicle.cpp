@@ -413,6 +413,14 @@ void stopVehicleEffectNamed(const void* vehicle, const char* name) {
     if (vehicle && tag) static_cast<CVehicle*>(const_cast<void*>(vehicle))->stopVehicleEffect(tag);
 }
 
+void CVehicle::loadChecklists(CStream& stream) {
+    if (systems_) systems_->readChecklists(stream);
+}
+
+void CVehicle::loadFailureSets(CStream& stream) {
+    if (systems_) systems_->readFailureSets(stream);
+}
+
 int CVehicle::loadPartFile(int index, const char* fileName) {
     if (index < 1 || index > CVehicleInfo::kPartCount || !fileName) return 0;
     CPodFileStream file("world", fileName, "rb", "sveh", CStream::kTextMode);

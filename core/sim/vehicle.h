@@ -169,8 +169,9 @@ public:
     virtual void loadAeroSurfaces(CStream&) {}
     virtual void loadControlMixers(CStream&) {}
     virtual void loadFlightControls(CStream&) {}
-    virtual void loadChecklists(CStream&) {}
-    virtual void loadFailureSets(CStream&) {}
+    // The whole file is a checklist or failure runner for the systems; nothing without them.
+    virtual void loadChecklists(CStream& stream);
+    virtual void loadFailureSets(CStream& stream);
     virtual bool testFlags(std::uint32_t mask) const { return (vehicleFlags_ & mask) == mask; }
     virtual void setFlags(std::uint32_t mask) { vehicleFlags_ |= mask; }
     virtual bool toggleFlags(std::uint32_t mask);

@@ -65,8 +65,18 @@ public:
     int engineCount() const override { return count_; }
     int engineState(int n) const override { return n >= 1 && n <= count_ && n <= 8 ? states_[n - 1] : 1; }
     void resetCount() { count_ = 0; }
+    // The runners' files: their first tag line, to see which file went where.
+    void readChecklists(CStream& stream) override { checklistTag = firstTag(stream); }
+    void readFailureSets(CStream& stream) override { failureTag = firstTag(stream); }
+    std::string checklistTag;
+    std::string failureTag;
 
 private:
+    static std::string firstTag(CStream& stream) {
+        char line[64] = {};
+        stream.nextLine(line, sizeof line);
+        return line;
+    }
     std::uint32_t tag_;
     std::uint32_t identifier_ = 0;
     int count_ = 0;
@@ -183,6 +193,23 @@ TEST(Vehicle, SystemsFromTheirPartFileTakeTheVehiclesType) {
 
     readFromText(vehicle, "<bgno>\n<elec>\nsyst\n<bgno>\n<endo>\n<endo>\n", "sveh");
     EXPECT_EQ(vehicle.systems()->identifier(), makeTag("syst"));
+}
+
+TEST(Vehicle, ChecklistAndFailureFilesGoToTheSystems) {
+    ScopedTempCurrentFolder folder;
+    ScopedPartMaker maker;
+    writeVehicleFile("world/hawk.amp", "<bgno>\n<endo>\n");
+    writeVehicleFile("world/hawk.ckl", "<list>\n");
+    writeVehicleFile("world/hawk.fal", "<fals>\n");
+    CVehicle vehicle("plan");
+    EXPECT_EQ(vehicle.loadPartFile(22, "hawk.ckl"), 1) << "without systems the file is passed over";
+    ASSERT_EQ(vehicle.loadPartFile(4, "hawk.amp"), 1);
+    ASSERT_EQ(vehicle.loadPartFile(22, "hawk.ckl"), 1);
+    ASSERT_EQ(vehicle.loadPartFile(23, "hawk.fal"), 1);
+    auto* systems = dynamic_cast<FakePart*>(vehicle.systems());
+    ASSERT_NE(systems, nullptr);
+    EXPECT_EQ(systems->checklistTag, "<list>");
+    EXPECT_EQ(systems->failureTag, "<fals>");
 }
 
 TEST(Vehicle, DescriptionsBuildPartsAndSituationsRestoreThem) {

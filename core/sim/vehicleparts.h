@@ -42,6 +42,9 @@ public:
     virtual void subStep() {}
     virtual void postStep(double) {}
     virtual void listFiles(StringList&) {}
+    // The systems' checklist and failure runners, replaced by ones read from the stream.
+    virtual void readChecklists(CStream&) {}
+    virtual void readFailureSets(CStream&) {}
 
     // Damage, crash and repair.
     virtual bool isDamaged() const { return false; }

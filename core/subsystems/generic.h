@@ -1,6 +1,6 @@
 // The generic monitor and indicator: a value polled from other systems by messages, combined
-// by an operation, compared (monitor) or converted (indicator). Made with their defaults,
-// read, written and copied; their frame behaviour joins with the subsystems' own steps.
+// by an operation, compared (monitor: its state, which can power what is wired to it) or
+// converted (indicator: an indication gauges read).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,12 @@ public:
     CGenericBase& operator=(const CGenericBase& other);
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
     const SClassInfo* classInfo() const override = 0;
     CGenericBase* clone() const override = 0;
+
+    // Value combined with the operator: a + b, a * b, a - b, a / b; any other operator keeps a.
+    float combine(float a, float b) const;
 
     std::vector<EventMessage*> pollMessages;      // owned
     char operation[5] = {'U', 'N', 'K', 'N', 0};  // ****, ++++, ---- or ////
@@ -33,8 +37,12 @@ public:
     CGenericMonitor();
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    void poll(float& elapsed) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CGenericMonitor* clone() const override;
+    // The value compared by the comparator: 1 or 0.
+    std::int32_t compare(float value) const;
 
     char comparator[5] = {'U', 'N', 'K', 'N', 0};
     float highLimit = 0.0f;
@@ -49,8 +57,12 @@ public:
     ~CGenericIndicator() override;
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    void poll(float& elapsed) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CGenericIndicator* clone() const override;
+    // Through the conversion polynomial, when there is one.
+    virtual float convert(float x) const;
 
     CPolynomial* polynomial = nullptr;  // owned
     char alias[5] = {};

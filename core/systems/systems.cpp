@@ -12,6 +12,8 @@
 #include "core/subsystems/battery.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/vehiclelink.h"
+#include "core/systems/checklist.h"
+#include "core/systems/failures.h"
 #include "support/filelookup.h"
 #include "support/tag.h"
 #include "support/translate.h"
@@ -46,6 +48,8 @@ CSystems::CSystems(std::uint32_t tag) : tag_(tag) {}
 
 CSystems::~CSystems() {
     deleteSubsystems();
+    delete checklists_;
+    delete failures_;
     if (logFile_) std::fclose(logFile_);
 }
 
@@ -74,6 +78,12 @@ CSystems& CSystems::operator=(const CSystems& other) {
         copy->setContainer(this);
         subsystems_.push_back(copy);
     }
+    delete checklists_;
+    checklists_ = other.checklists_ ? other.checklists_->clone() : nullptr;
+    if (checklists_) checklists_->setReceiver(this);
+    delete failures_;
+    failures_ = other.failures_ ? other.failures_->clone() : nullptr;
+    if (failures_) failures_->setReceiver(this);
     return *this;
 }
 
@@ -89,6 +99,8 @@ void CSystems::setVehicle(CSimulatedObject* vehicle) {
         subsystem->setOwner(vehicle);
         subsystem->setContainer(this);
     }
+    if (checklists_) checklists_->setReceiver(this);
+    if (failures_) failures_->setReceiver(this);
 }
 
 CSystems* CSystems::readForVehicle(CSystems* existing, CSimulatedObject* vehicle, std::uint32_t tag, CStream& stream) {
@@ -129,9 +141,24 @@ int CSystems::handleTag(const char* tagText, CStream& stream) {
             readEntry(stream);
             return kHandled;
         case makeTag("chck"):
+            if (stream.callerIs("sveh")) {
+                delete checklists_;
+                checklists_ = new CCheckSetManager(this);
+            }
+            if (checklists_)
+                checklists_->readFrom(stream, 1);
+            else
+                stream.skipObject();
+            return kHandled;
         case makeTag("fals"):
-            // The checklist and failure runners are not built yet: their objects are skipped.
-            stream.skipObject();
+            if (stream.callerIs("sveh")) {
+                delete failures_;
+                failures_ = new CFailureSetManager(this);
+            }
+            if (failures_)
+                failures_->readFrom(stream, 1);
+            else
+                stream.skipObject();
             return kHandled;
         case makeTag("dbug"):
             if (!logFile_) logFile_ = openFileInFolder("", "subsystem.log", "w");
@@ -227,6 +254,7 @@ void CSystems::listFiles(StringList& files) {
         name->append(fileName_);
         files.append(name);
     }
+    if (checklists_) checklists_->listFiles(files);
     for (CSubsystem* subsystem : subsystems_) subsystem->collectSoundFiles(files);
 }
 
@@ -297,14 +325,20 @@ void CSystems::update() {
         }
         if (substituteStart_) {
             substituteEngineStart();
+            stepChecklists(dt);
             if (CEngineManagerLink* engines = engineManager()) engines->startAllAtOnce();
             substituteStart_ = 0;
         }
-        // The checklist and failure runners are stepped here once they exist.
+        stepChecklists(dt);
+        if (failures_) failures_->step(dt);
         if (!pendingChecklist_.isEmpty()) {
             pendingChecklistDelay_ -= dt;
             if (pendingChecklistDelay_ <= 0.0f) {
                 pendingChecklistDelay_ = 0.0f;
+                if (checklists_) {
+                    checklists_->instant = QuickStarts;
+                    checklists_->runByType(pendingChecklist_.text());
+                }
                 pendingChecklist_.clear();
             }
         }
@@ -312,6 +346,7 @@ void CSystems::update() {
             pendingFailureDelay_ -= dt;
             if (pendingFailureDelay_ <= 0.0f) {
                 pendingFailureDelay_ = 0.0f;
+                if (failures_) failures_->runByType(pendingFailure_.text());
                 pendingFailure_.clear();
             }
         }
@@ -319,7 +354,8 @@ void CSystems::update() {
         checkPostEngineStop();
         if (procedureState_ == 1)
             engineStop();
-        else if (watchedEngine_ == 0 && (procedureState_ == 2 || procedureState_ == 3))
+        else if (watchedEngine_ == 0 && (procedureState_ == 2 || procedureState_ == 3) &&
+                 (!checklists_ || !checklists_->isRunning()))
             procedureState_ = 1;
     }
     for (CSubsystem* subsystem : subsystems_) {
@@ -332,25 +368,122 @@ void CSystems::update() {
     }
 }
 
-// ---- procedures (they run through the checklist runner, which is not built yet) ----
+// ---- procedures ----
 
-void CSystems::substituteEngineStart() {}
+void CSystems::stepChecklists(float dt) {
+    if (!checklists_) return;
+    if (checklists_->instant)
+        checklists_->stepInstant(dt);
+    else
+        checklists_->stepNormal(dt);
+}
+
+void CSystems::runProcedure(const char* type, std::int32_t instant, bool keepQueue) {
+    checklists_->instant = instant;
+    if (!keepQueue) checklists_->clearQueue();
+    checklists_->runByType(type);
+}
+
+void CSystems::substituteEngineStart() {
+    if (checklists_) runProcedure("SubstituteEngineStart", substituteStart_);
+}
 
 void CSystems::engineStart() {
     CEngineManagerLink* engines = engineManager();
-    if (procedureState_ == 0 && engines && !engines->noEngineRunning()) procedureState_ = 1;
+    if (procedureState_ == 0 && engines && !engines->noEngineRunning()) {
+        procedureState_ = 1;
+        return;
+    }
+    if (!checklists_ || procedureState_ != 0) return;
+    runProcedure("EngineStart", QuickStarts);
+    procedureState_ = 2;
 }
 
 void CSystems::engineStop() {
     CEngineManagerLink* engines = engineManager();
     if (procedureState_ == 0 && engines && !engines->allEnginesRunning()) procedureState_ = 1;
+    if (!checklists_ || (procedureState_ != 0 && procedureState_ != 1)) return;
+    watchedEngine_ = 0;
+    runProcedure("EngineStop", QuickStarts);
+    procedureState_ = 3;
 }
 
-void CSystems::checkPostEngineStart() {}
+namespace {
 
-void CSystems::checkPostEngineStop() {}
+// "PostEngine", the engine number and "Start" or "Stop", joined.
+StringSB postEngineType(std::int32_t engine, const char* what) {
+    char text[48];
+    std::snprintf(text, sizeof text, "PostEngine%d%s", static_cast<int>(engine), what);
+    return StringSB(text);
+}
 
-void CSystems::configure(int) {}
+}  // namespace
+
+void CSystems::checkPostEngineStart() {
+    if (watchedEngine_ == 0 || procedureState_ != 2 || !checklists_) return;
+    CEngineManagerLink* engines = engineManager();
+    if (!engines) {
+        watchedEngine_ = 0;
+        return;
+    }
+    if (watchedEngine_ > 0) {
+        const CEngineLink* engine = engines->getEngine(watchedEngine_);
+        if (engine && engine->isRunning()) {
+            runProcedure(postEngineType(watchedEngine_, "Start").text(), QuickStarts, true);
+            watchedEngine_ = 0;
+        } else if (!engine || !engine->isMotoring()) {
+            procedureState_ = 1;  // the start failed
+        }
+    } else if (engines->allEnginesRunning()) {
+        watchedEngine_ = 0;
+        runProcedure("PostEngineStart", QuickStarts, true);
+    }
+    if (engines->allEnginesRunning()) procedureState_ = 0;
+}
+
+void CSystems::checkPostEngineStop() {
+    if (procedureState_ != 3 || !checklists_) return;
+    CEngineManagerLink* engines = engineManager();
+    if (!engines) {
+        watchedEngine_ = 0;
+        return;
+    }
+    if (watchedEngine_ < 0) {
+        if (engines->allEnginesStopped()) {
+            watchedEngine_ = 0;
+            runProcedure("PostEngineStop", QuickStarts, true);
+        }
+    } else if (watchedEngine_ > 0) {
+        const CEngineLink* engine = engines->getEngine(watchedEngine_);
+        if (!engine || engine->isStopped()) {
+            runProcedure(postEngineType(watchedEngine_, "Stop").text(), QuickStarts, true);
+            watchedEngine_ = 0;
+        }
+    }
+    if (engines->noEngineRunning()) procedureState_ = 0;
+}
+
+void CSystems::configure(int kind) {
+    if (!checklists_) return;
+    checklists_->instant = 1;
+    checklists_->clearQueue();
+    static const char* const kConfigurations[] = {"ConfigureClean", "ConfigureTakeoff", "ConfigureLanding",
+                                                  "ConfigureTaxi", "ConfigureRollout", "ConfigureSlowFlight"};
+    if (kind < 0 || kind > 5) return;
+    checklists_->runByType(kConfigurations[kind]);
+}
+
+void CSystems::replaceChecklists(CStream& stream) {
+    delete checklists_;
+    checklists_ = new CCheckSetManager(this);
+    checklists_->readFrom(stream, 1);
+}
+
+void CSystems::replaceFailures(CStream& stream) {
+    delete failures_;
+    failures_ = new CFailureSetManager(this);
+    failures_->readFrom(stream, 1);
+}
 
 void CSystems::notifyVehicleReady() {
     for (CSubsystem* subsystem : subsystems_) subsystem->onVehicleReady();
@@ -386,7 +519,11 @@ CSubsystem* CSystems::createSubsystem(std::uint32_t tag, int unit) {
     return subsystem;
 }
 
-void CSystems::releaseSubsystems() { deleteSubsystems(); }
+void CSystems::releaseSubsystems() {
+    deleteSubsystems();
+    delete failures_;
+    failures_ = nullptr;
+}
 
 int CSystems::subscribeAnnouncement(CAnnouncer& request) {
     for (CSubsystem* subsystem : subsystems_)
@@ -451,9 +588,16 @@ int CSystems::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage
     } else if (id == kMessageSetData && message.group == kElec) {
         bool known = true;
         switch (dataTag) {
-            case makeTag("Fail"):
-                // Runs a failure set through the failure runner, which is not built yet.
+            case makeTag("Fail"): {
+                if (!failures_) break;
+                StringSB type;
+                double number = 0.0;
+                splitTypeAndNumber(messageText(message), type, number);
+                failures_->setInstant(static_cast<std::int32_t>(number) != 0 ? 1 : 0);
+                failures_->reset();
+                failures_->runByType(type.text());
                 break;
+            }
             case makeTag("Fait"):
             case makeTag("Wait"): {
                 StringSB type;

@@ -15,6 +15,8 @@
 
 class CSimulatedObject;
 class CEngineManagerLink;
+class CCheckSetManager;
+class CFailureSetManager;
 
 // Setting, section SIM: procedures run in instant mode.
 extern int QuickStarts;
@@ -62,6 +64,9 @@ public:
     void stopSounds();
     void pauseSounds();
     void resumeSounds();
+    // A new runner, this container its receiver, read from the stream.
+    void replaceChecklists(CStream& stream);
+    void replaceFailures(CStream& stream);
 
     std::uint32_t tag() const { return tag_; }
     CSimulatedObject* vehicle() const { return vehicle_; }
@@ -78,6 +83,8 @@ public:
     float pendingChecklistDelay() const { return pendingChecklistDelay_; }
     const StringSB& pendingFailure() const { return pendingFailure_; }
     float pendingFailureDelay() const { return pendingFailureDelay_; }
+    CCheckSetManager* checklists() const { return checklists_; }
+    CFailureSetManager* failures() const { return failures_; }
 
     // The vehicle's `elec` tag: in a vehicle description the previous container is deleted
     // and a new one with the tag is made, given the vehicle, read from the stream and made a
@@ -93,6 +100,10 @@ private:
     void checkPostEngineStop();
     void writeAnnouncements();
     void deleteSubsystems();
+    // Runs a procedure: the runner's instant flag, its queue emptied unless asked to keep it,
+    // then the checklist of that type.
+    void runProcedure(const char* type, std::int32_t instant, bool keepQueue = false);
+    void stepChecklists(float dt);
 
     std::uint32_t tag_ = 0;
     CSimulatedObject* vehicle_ = nullptr;
@@ -105,6 +116,8 @@ private:
     std::int32_t watchedEngine_ = 0;
     std::int32_t powerUpdate_ = 0;
     std::int32_t procedureState_ = 0;
+    CCheckSetManager* checklists_ = nullptr;   // owned
+    CFailureSetManager* failures_ = nullptr;  // owned
     std::FILE* logFile_ = nullptr;
     StringSB pendingChecklist_;
     float pendingChecklistDelay_ = 0.0f;

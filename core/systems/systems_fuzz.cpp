@@ -12,6 +12,7 @@
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginesubsystem.h"
+#include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"ignc", &newObjectAs<CSubsystem, CIgniterControl>},
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
                                             {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
+                                            {"genM", &newObjectAs<CSubsystem, CGenericMonitor>},
+                                            {"genI", &newObjectAs<CSubsystem, CGenericIndicator>},
                                             {"suct", &newObjectAs<CSubsystem, CSuctionGage>},
                                             {"sdic", &newObjectAs<CSubsystem, CSurfaceDeice>},
                                             {"atti", &newObjectAs<CSubsystem, CAttitudeIndicatorV1>},
@@ -62,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         systems.readFrom(in, 1);
     }
     systems.connectAll();
+    // The procedures and the runners, as the vehicle's messages start them.
+    systems.engineStart();
+    systems.configure(static_cast<int>(size % 7));
     for (int i = 0; i < 3; ++i) {
         systems.update();
         systems.forcePass();
