@@ -12,7 +12,10 @@
 #include "app/registrations.h"
 #include "app/testing/takeoff_script.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/kingheads.h"
+#include "cockpit/gauges/suction.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
 #include "core/flight/variableload.h"
@@ -275,6 +278,76 @@ TEST_F(HeadlessFlight, TheTrainersPortsSenseAirspeedAndAltitude) {
                 ports->getStaticPressure(1), plane->position().altitude);
     EXPECT_NEAR(knots, script.knots(), 3.0);
     EXPECT_NEAR(pressureAltitude(ports->getStaticPressure(1)), plane->position().altitude, 100.0);
+}
+
+// What the trainer's suction gauge, horizon and direction gyro read: its vacuum indicator,
+// attitude indicator and direction gyro, all driven by the engine's pump.
+TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFlight) {
+    const auto read = [this](const char* unit, const char* dataTag) {
+        EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        m.setRealValue(0.0);
+        m.send(kMessageGetData, makeTag(unit), 0);
+        EXPECT_NE(m.responder, nullptr) << unit << ' ' << dataTag;
+        return m.realValue();
+    };
+    EXPECT_LT(read("suct", "suct"), 0.5) << "no suction before the engine runs";
+    EXPECT_DOUBLE_EQ(read("ATTI", "pich"), 45.0) << "run down";
+    cruiseAt3000();
+    double lowest = 0.0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        if (i == 60 * 30) lowest = read("suct", "suct");
+    }
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    const SVector angles = plane->getAngularPosition();
+    const double suction = read("suct", "suct");
+    std::printf("rpm %.0f suction %.2f (%.2f at 30 s); pitch %.2f/%.2f bank %.2f/%.2f heading %.2f/%.2f\n",
+                engines->getEngineRpm(1), suction, lowest, read("ATTI", "pich"), angles.x * kDegrees,
+                read("ATTI", "roll"), angles.z * kDegrees, read("GYRO", "yaw_"), plane->magneticHeading());
+    EXPECT_GE(suction, 4.5);
+    EXPECT_LE(suction, 5.5);
+    EXPECT_NEAR(read("ATTI", "pich"), angles.x * kDegrees, 1.0);
+    EXPECT_NEAR(read("ATTI", "roll"), angles.z * kDegrees, 1.0);
+    const double headingError = std::remainder(read("GYRO", "yaw_") - plane->magneticHeading(), 360.0);
+    EXPECT_LE(std::fabs(headingError), 2.0);
+
+    // The panel's suction gauge, horizon and direction gyro show the same.
+    std::filesystem::create_directories("data");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
+    CCockpit cockpit;
+    cockpit.vehicle = plane;
+    cockpit.setIdentity("zylhawk.pnl", "frnt");
+    cockpit.activate();
+    cockpit.update();
+    int found = 0;
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) {
+        CGauge* gauge = cockpit.gauges.at(i);
+        gauge->fetchValue();
+        if (auto* horizon = dynamic_cast<CHorizonGauge*>(gauge)) {
+            ++found;
+            EXPECT_NEAR(horizon->getPitch(), angles.x * kDegrees, 1.0);
+            EXPECT_NEAR(horizon->getBank(), angles.z * kDegrees, 1.0);
+        } else if (dynamic_cast<CDirectionalGyroGauge*>(gauge)) {
+            ++found;
+            EXPECT_NEAR(gauge->message.realValue(), read("GYRO", "yaw_"), 1e-4);
+        } else if (dynamic_cast<CSuctionGauge*>(gauge)) {
+            ++found;
+            EXPECT_NEAR(gauge->message.realValue(), suction, 1e-4);
+        }
+    }
+    EXPECT_EQ(found, 3);
+
+    // The failure set's vacuum pump failure: the pump gives its least pressure, too little to
+    // drive the gyros.
+    setSwitch("pnup", "fail", 1);
+    for (int i = 0; i < 60 * 10; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    EXPECT_NEAR(read("suct", "suct"), 2.0, 0.01);
+    EXPECT_EQ(read("suct", "inop"), 1.0) << "its only pump is inoperative";
 }
 
 TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {

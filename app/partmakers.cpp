@@ -16,6 +16,7 @@
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
+#include "core/subsystems/pneumatic.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/ports.h"
 #include "core/systems/systems.h"
@@ -159,8 +160,19 @@ public:
     }
 };
 
+// The de-ice switches' view of the airframe: air vehicles and airplanes by their classes.
+class CProgramAirframeDeice : public CAirframeDeiceAccess {
+public:
+    bool isAirVehicle(CSimulatedObject* object) override { return dynamic_cast<CAirVehicle*>(object) != nullptr; }
+    bool isAirplane(CSimulatedObject* object) override { return dynamic_cast<CAirplane*>(object) != nullptr; }
+    void setDeiceFlag(CSimulatedObject* object, int on) override {
+        if (auto* air = dynamic_cast<CAirVehicle*>(object)) air->setDeiceOn(on);
+    }
+};
+
 CProgramVehicleLink programLink;
 CProgramAirplaneControls programControls;
+CProgramAirframeDeice programDeice;
 
 }  // namespace
 
@@ -168,10 +180,12 @@ void installVehicleParts() {
     setVehiclePartMaker(&makePart);
     setVehicleLink(&programLink);
     setAeroControlAccess(&programControls);
+    setAirframeDeiceAccess(&programDeice);
 }
 
 void removeVehicleParts() {
     setVehiclePartMaker(nullptr);
     setVehicleLink(nullptr);
     setAeroControlAccess(nullptr);
+    setAirframeDeiceAccess(nullptr);
 }

@@ -91,10 +91,12 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/pneumatic.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
+#include "core/systems/directionalgyro.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
 #include "ui/windows/welcome.h"
@@ -380,8 +382,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("alti"), "CAltimeterV1", &newObjectAs<CSubsystem, CAltimeterV1>},
     {category::subs, makeTag("vsi_"), "CVerticalSpeedIndicatorV1", &newObjectAs<CSubsystem, CVerticalSpeedIndicatorV1>},
     {category::subs, makeTag("sped"), "CAirspeedIndicatorV1", &newObjectAs<CSubsystem, CAirspeedIndicatorV1>},
-    PENDING(subs, "atti", "CAttitudeIndicatorV1"),
-    PENDING(subs, "gyro", "CDirectionalGyroV1"),
+    {category::subs, makeTag("atti"), "CAttitudeIndicatorV1", &newObjectAs<CSubsystem, CAttitudeIndicatorV1>},
+    {category::subs, makeTag("gyro"), "CDirectionalGyroV1", &newObjectAs<CSubsystem, CDirectionalGyroV1>},
     {category::subs, makeTag("turn"), "CTurnCoordinaterV1", &newObjectAs<CSubsystem, CTurnCoordinaterV1>},
     {category::subs, makeTag("tach"), "CTachometerV1", &newObjectAs<CSubsystem, CTachometerV1>},
     PENDING(subs, "audp", "CAudioPanelV1"),
@@ -395,7 +397,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "VSI_", "CVerticalSpeedIndicator"),
     PENDING(subs, "SPED", "CAirspeedIndicator"),
     {category::subs, makeTag("ATTI"), "CAttitudeIndicator", &newObjectAs<CSubsystem, CAttitudeIndicator>},
-    PENDING(subs, "GYRO", "CDirectionalGyro"),
+    {category::subs, makeTag("GYRO"), "CDirectionalGyro", &newObjectAs<CSubsystem, CDirectionalGyro>},
     PENDING(subs, "TURN", "CTurnCoordinater"),
     PENDING(subs, "mcmp", "CMagneticCompass"),
     {category::subs, makeTag("egag"), "CEngineSubsystem", kEngineSubsystemCreator},  // listed as CEngineGage
@@ -427,7 +429,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "fpsw", "CFuelPumpControl"),
     PENDING(subs, "edfp", "CEngineFuelPump"),
     {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
-    PENDING(subs, "suct", "CSuctionGage"),
+    {category::subs, makeTag("suct"), "CSuctionGage", &newObjectAs<CSubsystem, CSuctionGage>},
     {category::subs, makeTag("flpg"), "CFlapGage", &newObjectAs<CSubsystem, CFlapGage>},
     {category::subs, makeTag("navi"), "CNavRadio", &newObjectAs<CSubsystem, CNavRadio>},
     PENDING(subs, "rnav", "CRNavRadio"),
@@ -451,7 +453,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("doat"), "CDigitalClockOATSystem", &newObjectAs<CSubsystem, CDigitalClockOATSystem>},
     {category::subs, makeTag("volt"), "CVoltmeter", &newObjectAs<CSubsystem, CVoltmeter>},
     {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
-    PENDING(subs, "sdic", "CSurfaceDeice"),
+    {category::subs, makeTag("sdic"), "CSurfaceDeice", &newObjectAs<CSubsystem, CSurfaceDeice>},
     {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
     PENDING(subs, "xfed", "CCrossfeedControl"),
     PENDING(subs, "oxyg", "COxygen"),
@@ -520,9 +522,9 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "fMat", "CFuelMath"),
     {category::subs, makeTag("ngns"), "CEngineSubsystem", kEngineSubsystemCreator},
     PENDING(subs, "tcas", "CTCASPanel"),
-    PENDING(subs, "vaci", "CVacuumIndicator"),
-    PENDING(subs, "wdic", "CWingDeice"),
-    PENDING(subs, "pnup", "CPneuPump"),
+    {category::subs, makeTag("vaci"), "CVacuumIndicator", &newObjectAs<CSubsystem, CVacuumIndicator>},
+    {category::subs, makeTag("wdic"), "CWingDeice", &newObjectAs<CSubsystem, CWingDeice>},
+    {category::subs, makeTag("pnup"), "CPneuPump", &newObjectAs<CSubsystem, CPneuPump>},
     PENDING(subs, "tdla", "CTimeDelay"),
     PENDING(subs, "keyd", "CKeyedSystem"),
     PENDING(subs, "rtrs", "CRotorSubsystem"),

@@ -16,6 +16,7 @@
 #include "core/sim/worldobject.h"
 #include "core/sound/soundengine.h"
 #include "core/subsystems/battery.h"
+#include "core/subsystems/pneumatic.h"
 #include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
 #include "core/weather/effectspawn.h"
@@ -148,7 +149,7 @@ int unitsSpeed = 13;
 int finiteFuel = 1;
 int exaggeratedControls = 0;
 int useClouds = 0;
-int noGyroDrift = 0;
+// noGyroDrift lives with the vacuum gyros (core/subsystems/pneumatic.h).
 int gaugeDetail = 1;
 int numDynamicScenery = 10;
 int numBirdFlocksPerQuadTile = 2;

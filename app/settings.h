@@ -193,7 +193,7 @@ extern int exaggeratedControls;
 extern int autoMixture;
 extern int useClouds;
 // QuickStarts lives with the systems container (core/systems/systems.h).
-extern int noGyroDrift;
+// noGyroDrift lives with the vacuum gyros (core/subsystems/pneumatic.h).
 extern int minFrameRate;
 extern int gaugeDetail;
 extern int numDynamicScenery;

@@ -1,7 +1,7 @@
 // The trainer's instruments on its panel, drawn by the program in its software frame at
 // 1024 x 768: every placed gauge's rectangle differs from the bare panel art under it; after the
-// scripted take-off and ten seconds of climb the altimeter's and the tachometer's rectangles
-// differ from the parked frame's; and a press on the master switch's lower half, pushed
+// scripted take-off and ten seconds of climb the altimeter's, the tachometer's and the horizon's
+// rectangles differ from the parked frame's; and a press on the master switch's lower half, pushed
 // through the window's mouse events, sends 0 to the master switch and shows its other frame.
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ void checkClimbing(CCockpit& panel) {
     if (flying.width != 1024) return check(false, "the climbing frame can be read");
     // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
     // only once the pitot-static instruments answer it.
-    for (const char* id : {"alti", "tach"}) {
+    // The horizon has left its run-down frame: the engine's pump drives its gyro.
+    for (const char* id : {"alti", "tach", "hori"}) {
         CGauge* gauge = panelGauge(panel, id);
         check(gauge && differing(flying, parked, screenRect(*gauge)) > 20, id);
     }

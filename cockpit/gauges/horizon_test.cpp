@@ -13,6 +13,13 @@
 
 namespace {
 
+// An attitude indicator whose suction the test sets.
+class CSuctionSetAttitude : public CAttitudeIndicator {
+public:
+    bool isSupplyGood() const override { return suction > 2.0f; }
+    float suction = 0.0f;
+};
+
 // A 100-pixel horizon at (10, 10) of a 120-pixel 8-bit frame, its ball set's frames one pixel
 // each, placed at (50, 50) of the gauge, with an attitude indicator answering its pitch request.
 class HorizonGaugeTest : public ::testing::Test {
@@ -33,7 +40,7 @@ protected:
     ScopedDrawState drawState;
     MappedFrame frame{120, 120, 8};
     CGaugeTestVehicle vehicle;
-    CAttitudeIndicator indicator;
+    CSuctionSetAttitude indicator;
 };
 
 TEST_F(HorizonGaugeTest, TheBankPicksTheBallFrameAndThePitchShiftsItAlongTheBank) {
@@ -231,7 +238,7 @@ TEST_F(FDHorizonGaugeTest, TheFlagShowsUnlessTheAttitudeSourcePassesBothChecks) 
     };
     for (const Case& c : {Case{true, 5.0f, 1, false}, Case{true, 2.0f, 1, true}, Case{true, 5.0f, 0, true},
                           Case{false, 5.0f, 1, true}}) {
-        indicator.setSuction(c.suction);
+        indicator.suction = c.suction;
         indicator.setActive(c.active);
         vehicle.below = {&bank};
         if (c.source) vehicle.below.push_back(&indicator);

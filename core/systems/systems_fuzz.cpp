@@ -19,8 +19,11 @@
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/pneumatic.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/systems/attitudeindicator.h"
+#include "core/systems/directionalgyro.h"
 #include "core/systems/ports.h"
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
@@ -61,7 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"blad", &newObjectAs<CSubsystem, CPropellerControlV1>},
                                             {"prim", &newObjectAs<CSubsystem, CPrimeControlV1>},
                                             {"carb", &newObjectAs<CSubsystem, CEngineAntiIceV1>},
-                                            {"idle", &newObjectAs<CSubsystem, CIdleControlV1>}};
+                                            {"idle", &newObjectAs<CSubsystem, CIdleControlV1>},
+                                            {"suct", &newObjectAs<CSubsystem, CSuctionGage>},
+                                            {"sdic", &newObjectAs<CSubsystem, CSurfaceDeice>},
+                                            {"atti", &newObjectAs<CSubsystem, CAttitudeIndicatorV1>},
+                                            {"gyro", &newObjectAs<CSubsystem, CDirectionalGyroV1>},
+                                            {"pnup", &newObjectAs<CSubsystem, CPneuPump>},
+                                            {"vaci", &newObjectAs<CSubsystem, CVacuumIndicator>},
+                                            {"wdic", &newObjectAs<CSubsystem, CWingDeice>},
+                                            {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>},
+                                            {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestFuelGroup fuelGroup;
