@@ -12,6 +12,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/autopilotpanel.h"
+#include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
