@@ -218,7 +218,8 @@ void CStallWarning::connect() {
     if (!wingSection) GTFO("StallWarning: Unknown Wing: %s", wingName.text());
     const auto stall = static_cast<float>(link.wingSectionFlow(owner_, wingSection).stallAngle);
     threshold = stall * nearStallFactor;
-    ratioScale = 1.0f / (stall - threshold);
+    const float range = stall - threshold;
+    ratioScale = range > 0.0f ? 1.0f / range : 0.0f;
     link.associate(owner_, this);
 }
 
@@ -230,10 +231,10 @@ std::int32_t CStallWarning::isNearStall() const {
 float CStallWarning::stallRatio() const {
     if (!isNearStall()) return 0.0f;
     const auto angle = static_cast<float>(vehicleLink().wingSectionFlow(owner_, wingSection).angleOfAttack);
-    const float ratio = (angle - threshold) * ratioScale;
-    // A threshold at the stall angle itself (factor 1) leaves no range: near stall is stall.
-    if (!std::isfinite(ratio)) return 1.0f;
-    return std::min(1.0f, ratio);
+    // A threshold at or beyond the stall angle (factor 1 or more) leaves no range: near stall
+    // is stall.
+    if (ratioScale <= 0.0f) return 1.0f;
+    return std::min(1.0f, (angle - threshold) * ratioScale);
 }
 
 int CStallWarning::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
