@@ -423,7 +423,10 @@ CAnnunciator* CAnnunciator::clone() const {
 void CAnnunciator::connect() {
     CDependent::connect();
     systems = getSystems();
-    if (!systems) GTFO("Annunciator: No Electrical Systems");
+    if (!systems) {
+        GTFO("Annunciator: No Electrical Systems");
+        return;  // the fatal report returns only in tests
+    }
     if (!request.hasTag() || systems->subscribeAnnouncement(request)) return;
     std::FILE* log = systems->logFile();
     if (!log) return;

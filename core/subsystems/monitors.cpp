@@ -212,10 +212,20 @@ void CStallWarning::copyStall(const CStallWarning& o) {
 void CStallWarning::connect() {
     CDependent::connect();
     CVehicleLink& link = vehicleLink();
-    if (!link.isAirplane(owner_)) GTFO("StallWarning: Only for Airplanes");
-    if (wingName.length() == 0) GTFO("StallWarning: No Wing Named");
+    // The fatal reports return only in tests: the warning then stays without a wing.
+    if (!link.isAirplane(owner_)) {
+        GTFO("StallWarning: Only for Airplanes");
+        return;
+    }
+    if (wingName.length() == 0) {
+        GTFO("StallWarning: No Wing Named");
+        return;
+    }
     wingSection = link.wingSection(owner_, wingName.text());
-    if (!wingSection) GTFO("StallWarning: Unknown Wing: %s", wingName.text());
+    if (!wingSection) {
+        GTFO("StallWarning: Unknown Wing: %s", wingName.text());
+        return;
+    }
     const auto stall = static_cast<float>(link.wingSectionFlow(owner_, wingSection).stallAngle);
     threshold = stall * nearStallFactor;
     const float range = stall - threshold;

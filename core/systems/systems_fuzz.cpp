@@ -13,6 +13,10 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
+#include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
+#include "core/subsystems/sets.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
@@ -34,7 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"strt", &newObjectAs<CSubsystem, CStarterControl>},
                                             {"ignc", &newObjectAs<CSubsystem, CIgniterControl>},
                                             {"StIg", &newObjectAs<CSubsystem, CStarterIgniter>},
-                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>}};
+                                            {"neto", &newObjectAs<CSubsystem, CMagnetoControl>},
+                                            {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},
+                                            {"grlt", &newObjectAs<CSubsystem, CGearLight>},
+                                            {"anlt", &newObjectAs<CSubsystem, CAnnunciatorLight>},
+                                            {"annr", &newObjectAs<CSubsystem, CAnnunciator>},
+                                            {"lsst", &newObjectAs<CSubsystem, CLightSettingState>},
+                                            {"flsh", &newObjectAs<CSubsystem, CFlasher>},
+                                            {"cntr", &newObjectAs<CSubsystem, CContactor>},
+                                            {"swst", &newObjectAs<CSubsystem, CSwitchSet>},
+                                            {"inds", &newObjectAs<CSubsystem, CIndicatorSet>},
+                                            {"stal", &newObjectAs<CSubsystem, CStallWarning>},
+                                            {"stlI", &newObjectAs<CSubsystem, CStallIdent>},
+                                            {"fosm", &newObjectAs<CSubsystem, CFastSlowMeter>},
+                                            {"grwn", &newObjectAs<CSubsystem, CGearWarning>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     link.engines = &engines;
