@@ -115,6 +115,7 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         if (!vehicle) return nullptr;
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
+        if (tag == makeTag("LITE")) return vehicle->lightManager();
         return nullptr;
     }
     CGearMover* wheelManager(CSimulatedObject* object) override {

@@ -18,7 +18,9 @@
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
+#include "core/sim/vehiclelights.h"
 #include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/systems.h"
@@ -64,6 +66,19 @@ private:
     std::int32_t mode = 0;
 };
 
+// The trainer as its exterior lights and stall warning see it: a light manager and a wing.
+class TrainerLink : public ScopedTestVehicleLink {
+public:
+    void* part(CSimulatedObject*, std::uint32_t tag) override { return tag == makeTag("LITE") ? &lights : nullptr; }
+    bool isAirplane(CSimulatedObject*) override { return true; }
+    const void* wingSection(CSimulatedObject*, const char* name) override {
+        return std::string(name) == "Left Inner Wing" ? &wing : nullptr;
+    }
+    SWingSectionFlow wingSectionFlow(CSimulatedObject*, const void*) override { return wing; }
+    CVehicleLightManager lights;
+    SWingSectionFlow wing{0.0, 0.28, 0.0, 0.0};
+};
+
 class SampleTest : public ::testing::Test {
 protected:
     SampleTest() { link.engines = &engines; }
@@ -106,8 +121,9 @@ protected:
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
         {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"K140", &radioStandIn<'K', '1', '4', '0'>},
-        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}};
-    ScopedTestVehicleLink link;
+        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>},
+        {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},   {"stal", &newObjectAs<CSubsystem, CStallWarning>}};
+    TrainerLink link;
     CTestEngineManager engines{1};
 };
 
@@ -127,12 +143,16 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
     const std::size_t end = expected.find("\n\t<endo>", panel);
     ASSERT_LT(own, end);
     expected.erase(own, end + 1 - own);
+    // A light setting keeps its level in situations only: the description's level is read, not written.
+    const std::size_t level = expected.find("\t\t<levl> ---- light level ----\n");
+    ASSERT_NE(level, std::string::npos);
+    expected.erase(level, expected.find('\n', expected.find('\n', level) + 1) + 1 - level);
     EXPECT_EQ(std::string(out.getData(), out.tell()), expected);
 }
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 32u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 39u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

@@ -8,7 +8,6 @@
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
-#include "core/sim/vehicle.h"
 #include "core/sim/vehiclelights.h"
 #include "core/subsystems/vehiclelink.h"
 #include "support/gtfo.h"
@@ -130,8 +129,7 @@ CExteriorLight* CExteriorLight::clone() const {
 
 void CExteriorLight::connect() {
     CDependent::connect();
-    auto* vehicle = dynamic_cast<CVehicle*>(owner_);
-    lightManager = vehicle ? vehicle->lightManager() : nullptr;
+    lightManager = static_cast<CVehicleLightManager*>(vehicleLink().part(owner_, makeTag("LITE")));
     if (!lightManager) GTFO("ExteriorLight: No Light Manager");
 }
 

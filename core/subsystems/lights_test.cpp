@@ -8,7 +8,6 @@
 
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
-#include "core/sim/vehicle.h"
 #include "core/sim/vehiclelights.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "support/tag.h"
@@ -157,10 +156,11 @@ TEST(Flasher, TogglesEveryIntervalUnderPowerAndRestartsTheIntervalWhenPowerRetur
     EXPECT_EQ(states, "000011110000" "00" "00001");
 }
 
-// A vehicle that carries a light manager.
-class LitVehicle : public CVehicle {
+// A vehicle link that hands out a light manager.
+class LitVehicleLink : public ScopedTestVehicleLink {
 public:
-    LitVehicle() { lightManager_ = new CVehicleLightManager; }
+    void* part(CSimulatedObject*, std::uint32_t tag) override { return tag == makeTag("LITE") ? &lights : nullptr; }
+    CVehicleLightManager lights;
 };
 
 TEST(ExteriorLight, ItsBulbIdNamesItUnlessAUnitIdCameFirst) {
@@ -179,10 +179,11 @@ TEST(ExteriorLight, ItsBulbIdNamesItUnlessAUnitIdCameFirst) {
 }
 
 TEST(ExteriorLight, SwitchesTheVehicleLightWithItsLamp) {
-    LitVehicle vehicle;
+    LitVehicleLink link;
+    CTestVehicle vehicle;
     auto* nav = new CVehicleLight;
-    vehicle.lightManager()->addLight("NAVL", nav);
-    vehicle.lightManager()->addLight("BCON", new CVehicleLight);
+    link.lights.addLight("NAVL", nav);
+    link.lights.addLight("BCON", new CVehicleLight);
     CExteriorLight light;
     light.setOwner(&vehicle);
     readText(light, "<LMid>\nNAVL\n<endo>\n");
@@ -208,11 +209,12 @@ TEST(ExteriorLight, SwitchesTheVehicleLightWithItsLamp) {
     EventMessage get = addressed("NAVL", "anything");
     light.receiveMessage(kMessageGetData, get.group, get);
     EXPECT_EQ(get.intValue(), 0) << "a get reads the lamp, not the switch";
-    EXPECT_FALSE(vehicle.lightManager()->findLight("BCON")->isOn());
+    EXPECT_FALSE(link.lights.findLight("BCON")->isOn());
 }
 
 TEST(ExteriorLight, AVehicleWithoutLightsCannotCarryOne) {
     ScopedFatalCatcher fatal;
+    ScopedTestVehicleLink link;
     CTestVehicle vehicle;
     CExteriorLight light;
     light.setOwner(&vehicle);
