@@ -179,6 +179,29 @@ TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     EXPECT_EQ(engines.getEngine(1)->getStarter(), 0);
 }
 
+// The exterior lights burn while their panel switch is on and the master powers the bus; the
+// landing light starts off.
+TEST_F(SampleTest, TheExteriorLightsFollowTheirSwitchesAndTheMaster) {
+    for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"}) link.lights.addLight(id, new CVehicleLight);
+    Loaded loaded(sampleText());
+    auto lit = [&] {
+        std::string text;
+        for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"})
+            text += link.lights.findLight(id)->isOn() ? '1' : '0';
+        return text;
+    };
+    EXPECT_EQ(lit(), "00000");
+    loaded.set("mstr", "st8t", 1);
+    EXPECT_EQ(lit(), "11110");
+    loaded.set("lndl", "st8t", 1);
+    loaded.set("bcon", "st8t", 0);
+    EXPECT_EQ(lit(), "11101");
+    loaded.set("navl", "st8t", 0);
+    EXPECT_EQ(lit(), "00001");
+    loaded.set("mstr", "st8t", 0);
+    EXPECT_EQ(lit(), "00000");
+}
+
 TEST_F(SampleTest, ASavedSituationRestoresChargeSwitchesAndKey) {
     std::string saved;
     {
