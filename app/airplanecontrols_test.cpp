@@ -18,7 +18,10 @@
 #include "core/radio/autopilotpanel.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/flight/wing.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 #include "core/subsystems/subsystem.h"
 #include "platform/random.h"
 #include "app/testing/program_data_testing.h"
@@ -65,9 +68,37 @@ TEST_F(SampleControls, EachControlOfTheSampleIsKeptInTheSlotOfItsClass) {
     EXPECT_NE(dynamic_cast<CRudderControl*>(plane->control(R::kRudder)), nullptr);
     EXPECT_NE(dynamic_cast<CElevatorTrimControl*>(plane->control(R::kElevatorTrim)), nullptr);
     EXPECT_NE(dynamic_cast<CFlapControl*>(plane->control(R::kFlap)), nullptr);
+    EXPECT_NE(dynamic_cast<CStallWarning*>(plane->control(R::kStallWarning)), nullptr);
+    ASSERT_NE(plane->control(R::kLandingLight), nullptr);
+    EXPECT_EQ(plane->control(R::kLandingLight)->unitId(), makeTag("lndl"));
     // The sample has no such controls: their slots stay empty rather than taking another.
-    for (int role : {R::kAileronTrim, R::kRudderTrim, R::kHighLift, R::kGear, R::kLandingLight})
+    for (int role : {R::kAileronTrim, R::kRudderTrim, R::kHighLift, R::kGear, R::kGearWarning})
         EXPECT_EQ(plane->control(role), nullptr) << role;
+}
+
+// The trainer's stall warning reads its left inner wing, and its exterior lights reach the
+// trainer's light manager.
+TEST_F(SampleControls, TheStallWarningReadsTheWingAndTheBulbsTheLightManager) {
+    CAeroBase* wing = plane->findWingSection("Left Inner Wing");
+    ASSERT_NE(wing, nullptr);
+    plane->setForwardSpeed(100.0);
+    float level = -1.0f;
+    wing->angleOfAttack = 0.0f;
+    EXPECT_FALSE(plane->stallWarningLevel(level));
+    EXPECT_EQ(level, 0.0f);
+    wing->angleOfAttack = 0.85f * wing->stallAngle();  // halfway from 0.7 of the stall angle to it
+    EXPECT_TRUE(plane->stallWarningLevel(level));
+    EXPECT_NEAR(level, 0.5f, 1e-3f);
+    ASSERT_NE(plane->lightManager(), nullptr);
+    for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"}) {
+        EventMessage m;
+        m.group = makeTag(id);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("st8t")));
+        plane->forwardMessage(kMessageGetData, m.group, m);
+        auto* bulb = dynamic_cast<CExteriorLight*>(m.responder);
+        ASSERT_NE(bulb, nullptr) << id;
+        EXPECT_EQ(bulb->lightManager, plane->lightManager()) << id;
+    }
 }
 
 // The manager's object that follows the panel's `atop` tag, its lines without indentation.

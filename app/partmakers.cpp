@@ -9,6 +9,7 @@
 #include "core/flight/suspension.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
+#include "core/flight/wing.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/radio/autopilotpanel.h"
@@ -125,6 +126,7 @@ public:
         if (!vehicle) return nullptr;
         if (tag == makeTag("ENGM")) return dynamic_cast<CEngineManager*>(vehicle->engineManager());
         if (tag == makeTag("PORT")) return dynamic_cast<CPortManager*>(vehicle->portManager());
+        if (tag == makeTag("LITE")) return vehicle->lightManager();
         return nullptr;
     }
     CGearMover* wheelManager(CSimulatedObject* object) override {
@@ -146,6 +148,32 @@ public:
     // The gear handle's 'geru' and 'gerd' reach the vehicle's sound set.
     void playSoundEffect(CSimulatedObject* object, std::uint32_t tag) override {
         if (auto* vehicle = dynamic_cast<CVehicle*>(object)) vehicle->playVehicleEffect(tag);
+    }
+    // The stall subsystems read the airplane's wing sections and drive its stick.
+    bool isAirplane(CSimulatedObject* object) override { return dynamic_cast<CAirplane*>(object) != nullptr; }
+    const void* wingSection(CSimulatedObject* object, const char* name) override {
+        auto* airplane = dynamic_cast<CAirplane*>(object);
+        return airplane ? airplane->findWingSection(name) : nullptr;
+    }
+    SWingSectionFlow wingSectionFlow(CSimulatedObject*, const void* section) override {
+        SWingSectionFlow flow;
+        auto* wing = static_cast<CAeroBase*>(const_cast<void*>(section));
+        if (!wing) return flow;
+        flow.angleOfAttack = wing->getAngleOfAttack();
+        flow.stallAngle = wing->stallAngle();
+        flow.liftCoefficient = wing->liftCoefficient();
+        flow.maxLiftCoefficient = wing->maxLiftCoefficient();
+        return flow;
+    }
+    double stallSpeed(CSimulatedObject* object) override {
+        auto* airplane = dynamic_cast<CAirplane*>(object);
+        return airplane ? airplane->estimatedStallSpeed() : 0.0;
+    }
+    void setStickShaker(CSimulatedObject* object, std::int32_t on) override {
+        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->setStallShaker(on);
+    }
+    void setStickPusher(CSimulatedObject* object, std::int32_t on) override {
+        if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->setStickPusher(on);
     }
 };
 

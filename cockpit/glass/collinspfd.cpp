@@ -34,10 +34,7 @@ constexpr int kPfdMaxDecisionHeight = 2500;
 constexpr float kPfdMaxSpeed = 500.0f;
 
 // The meter's speed error over its outer limit: −1 slow … +1 fast.
-float fastSlowReading(const CFastSlowMeter& meter) {
-    if (!(meter.outerLimit > 0.0f)) return 0.0f;
-    return std::clamp(meter.measured / meter.outerLimit, -1.0f, 1.0f);
-}
+float fastSlowReading(const CFastSlowMeter& meter) { return meter.deflection(); }
 
 }  // namespace
 

@@ -204,6 +204,7 @@ void CAirVehicle::copyAirVehicleFrom(const CAirVehicle& other) {
     shakerTimer_ = other.shakerTimer_;
     buffetEnabled_ = other.buffetEnabled_;
     shakerEnabled_ = other.shakerEnabled_;
+    stickPusher_ = other.stickPusher_;
     setAeroModel(other.aeroModel_ ? other.aeroModel_->clone() : nullptr);
     delete aeroParts_;
     aeroParts_ = other.aeroParts_ ? other.aeroParts_->clone() : nullptr;

@@ -98,6 +98,10 @@ public:
     virtual bool updateShaker();
     virtual void setStallBuffet(int on) { buffetEnabled_ = on; }
     virtual void setStallShaker(int on) { shakerEnabled_ = on; }
+    // The stall identification's stick pusher.
+    virtual void setStickPusher(int on) { stickPusher_ = on; }
+    std::int32_t stickPusher() const { return stickPusher_; }
+    std::int32_t stallShaker() const { return shakerEnabled_; }
     // Constant forces on the two stick axes, their springs, their periodic effects and the
     // shake; none before the first frame after preparing.
     CForceEffect* forceEffect(int index) const {
@@ -175,4 +179,5 @@ protected:
     float shakerTimer_ = 0.0f;
     std::int32_t buffetEnabled_ = 0;
     std::int32_t shakerEnabled_ = 0;
+    std::int32_t stickPusher_ = 0;
 };

@@ -73,3 +73,18 @@ void CProgramControlAccess::center(CSubsystem* s) {
 void CProgramControlAccess::driveTo(CSubsystem* s, double position) {
     if (CController* c = controller(s)) c->setPositionLinear(position);
 }
+
+double CProgramControlAccess::level(CSubsystem* s) {
+    auto* warning = dynamic_cast<CStallWarning*>(s);
+    return warning ? warning->stallRatio() : 0.0;
+}
+
+bool CProgramControlAccess::isOff(CSubsystem* s) {
+    auto* warning = dynamic_cast<CStallWarning*>(s);
+    return warning && warning->isOff() != 0;
+}
+
+std::int32_t CProgramControlAccess::stateWord(CSubsystem* s) {
+    auto* warning = dynamic_cast<CGearWarning*>(s);
+    return warning ? warning->isActive() : 0;
+}

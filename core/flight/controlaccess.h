@@ -16,6 +16,10 @@ public:
     void releaseBrakeAxis(CSubsystem* subsystem, int side) override;
     void center(CSubsystem* subsystem) override;
     void driveTo(CSubsystem* subsystem, double position) override;
+    // The stall warning's ratio and off state; the gear warning's lamp.
+    double level(CSubsystem* subsystem) override;
+    bool isOff(CSubsystem* subsystem) override;
+    std::int32_t stateWord(CSubsystem* subsystem) override;
 };
 
 // While alive, the airplane reaches its controls through this access.

@@ -134,6 +134,9 @@ public:
     bool isGearExtended() const override { return allExtended() != 0; }
     void extendGear() override { extendAll(); }
     void retractGear() override { retractAll(); }
+    bool isGearRetracted() const override { return allRetracted() != 0; }
+    std::int32_t legCount() const override { return static_cast<std::int32_t>(gears.size()); }
+    std::int32_t legState(std::int32_t leg) const override { return gearState(leg); }
 
     std::vector<CGear*> gears;  // owned
     CVehicle* vehicle = nullptr;

@@ -1839,6 +1839,11 @@ bool CWheelManager::isGearRetracted() const {
     return true;
 }
 
+std::int32_t CWheelManager::legState(std::int32_t leg) const {
+    const CWheel* wheel = getWheel(leg);
+    return wheel ? wheel->gearState : 0;
+}
+
 bool CWheelManager::isGearExtended() const {
     for (CWheel* w : wheelDynamics_)
         if (w->gearState != CWheel::kExtended) return false;

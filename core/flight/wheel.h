@@ -342,9 +342,11 @@ public:
     int takeBrakeActive();
     void retractGear() override;
     void extendGear() override;
-    bool isGearRetracted() const;
+    bool isGearRetracted() const override;
     bool isGearExtended() const override;
     bool isGearInTransit() const override;
+    std::int32_t legCount() const override { return wheelCount(); }
+    std::int32_t legState(std::int32_t leg) const override;
 
     double steeringGain(double feetPerSecond) const;
     double brakeGain(double feetPerSecond) const;

@@ -19,7 +19,9 @@
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
+#include "core/sim/vehiclelights.h"
 #include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
@@ -78,6 +80,19 @@ private:
     std::int32_t mode = 0;
 };
 
+// The trainer as its exterior lights and stall warning see it: a light manager and a wing.
+class TrainerLink : public ScopedTestVehicleLink {
+public:
+    void* part(CSimulatedObject*, std::uint32_t tag) override { return tag == makeTag("LITE") ? &lights : nullptr; }
+    bool isAirplane(CSimulatedObject*) override { return true; }
+    const void* wingSection(CSimulatedObject*, const char* name) override {
+        return std::string(name) == "Left Inner Wing" ? &wing : nullptr;
+    }
+    SWingSectionFlow wingSectionFlow(CSimulatedObject*, const void*) override { return wing; }
+    CVehicleLightManager lights;
+    SWingSectionFlow wing{0.0, 0.28, 0.0, 0.0};
+};
+
 class SampleTest : public ::testing::Test {
 protected:
     SampleTest() {
@@ -124,8 +139,9 @@ protected:
         {"comm", &radioStandIn<'c', 'o', 'm', 'm'>}, {"navi", &radioStandIn<'n', 'a', 'v', 'i'>},
         {"adfr", &radioStandIn<'a', 'd', 'f', 'r'>}, {"xpdr", &radioStandIn<'x', 'p', 'd', 'r'>},
         {"adio", &radioStandIn<'a', 'd', 'i', 'o'>}, {"K140", &radioStandIn<'K', '1', '4', '0'>},
-        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>}};
-    ScopedTestVehicleLink link;
+        {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>},
+        {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},   {"stal", &newObjectAs<CSubsystem, CStallWarning>}};
+    TrainerLink link;
     CTestEngineManager engines{1};
     CTestBrakes wheels;
 };
@@ -146,12 +162,16 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
     const std::size_t end = expected.find("\n\t<endo>", panel);
     ASSERT_LT(own, end);
     expected.erase(own, end + 1 - own);
+    // A light setting keeps its level in situations only: the description's level is read, not written.
+    const std::size_t level = expected.find("\t\t<levl> ---- light level ----\n");
+    ASSERT_NE(level, std::string::npos);
+    expected.erase(level, expected.find('\n', expected.find('\n', level) + 1) + 1 - level);
     EXPECT_EQ(std::string(out.getData(), out.tell()), expected);
 }
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 34u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 41u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
@@ -252,6 +272,29 @@ TEST_F(SampleTest, TheFailureSetsRead) {
         EXPECT_EQ(set->items()[0]->message->group, makeTag(e.group));
         EXPECT_EQ(set->items()[0]->message->addressPart(kAddressDataTag), static_cast<std::int32_t>(makeTag(e.dataTag)));
     }
+}
+
+// The exterior lights burn while their panel switch is on and the master powers the bus; the
+// landing light starts off.
+TEST_F(SampleTest, TheExteriorLightsFollowTheirSwitchesAndTheMaster) {
+    for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"}) link.lights.addLight(id, new CVehicleLight);
+    Loaded loaded(sampleText());
+    auto lit = [&] {
+        std::string text;
+        for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"})
+            text += link.lights.findLight(id)->isOn() ? '1' : '0';
+        return text;
+    };
+    EXPECT_EQ(lit(), "00000");
+    loaded.set("mstr", "st8t", 1);
+    EXPECT_EQ(lit(), "11110");
+    loaded.set("lndl", "st8t", 1);
+    loaded.set("bcon", "st8t", 0);
+    EXPECT_EQ(lit(), "11101");
+    loaded.set("navl", "st8t", 0);
+    EXPECT_EQ(lit(), "00001");
+    loaded.set("mstr", "st8t", 0);
+    EXPECT_EQ(lit(), "00000");
 }
 
 TEST_F(SampleTest, ASavedSituationRestoresChargeSwitchesAndKey) {

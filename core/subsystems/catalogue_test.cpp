@@ -210,7 +210,7 @@ TEST(Catalogue, MonitorsStartWithTheirDefaults) {
     EXPECT_EQ(create<CAltitudeMonitor>("CAltitudeMonitor")->getMode(), 1);
     EXPECT_EQ(create<CSpeedMonitor>("CSpeedMonitor")->mode, 0);
     auto meter = create<CFastSlowMeter>("CFastSlowMeter");
-    EXPECT_EQ(meter->zone, 2);
+    EXPECT_EQ(meter->getFastSlowState(), 2);
     EXPECT_EQ(meter->speedRatio, 1.5f);
     EXPECT_EQ(meter->classInfo()->parent, &CStallWarning::classRecord);
     auto warning = create<CGearWarning>("CGearWarning");
@@ -228,11 +228,11 @@ TEST(Catalogue, MonitorReadersConvertKnotsAndWordsAndClonesCopyThem) {
     EXPECT_FLOAT_EQ(copy->limit, 168.9f);
     auto stall = create<CStallWarning>("CStallWarning");
     readFromText(*stall, "<bgno>\n<wing>\nLeft Inner Wing\n<_nf_>\n0.8\n<endo>\n");
-    stall->wingLink = stall.get();
+    stall->wingSection = stall.get();
     std::unique_ptr<CStallWarning> stallCopy(stall->clone());
     EXPECT_STREQ(stallCopy->wingName.text(), "Left Inner Wing");
     EXPECT_EQ(stallCopy->nearStallFactor, 0.8f);
-    EXPECT_EQ(stallCopy->wingLink, nullptr) << "the copy finds its own wing";
+    EXPECT_EQ(stallCopy->wingSection, nullptr) << "the copy finds its own wing";
 }
 
 }  // namespace
@@ -319,7 +319,7 @@ TEST(Catalogue, AnnunciatorAndSetsStartWithTheirDefaults) {
     EXPECT_EQ(switches->getMemberCount(), 0);
     auto indicators = create<CIndicatorSet>("CIndicatorSet");
     EXPECT_EQ(indicators->scale, 1.0f);
-    EXPECT_EQ(indicators->scaledValue(), indicators->memberValue());
+    EXPECT_EQ(indicators->scaledMemberValue(), 0.0f) << "no member to read";
 }
 
 TEST(Catalogue, SetsReadWriteAndCloneTheirOwnMembers) {

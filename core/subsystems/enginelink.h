@@ -197,4 +197,12 @@ public:
     virtual bool noEngineRunning() const = 0;
     // An engine marked critical that is not an auxiliary power unit runs.
     virtual bool anyCriticalRunning() const { return false; }
+    // The lowest throttle (0..1) of the engines; 1 without engines.
+    virtual double minimumThrottle() const {
+        double lowest = 1.0;
+        for (std::int32_t i = 1; i <= getEngineCount(); ++i)
+            if (const CEngineLink* engine = getEngine(i))
+                if (engine->getThrottle() < lowest) lowest = engine->getThrottle();
+        return lowest;
+    }
 };

@@ -89,10 +89,14 @@ void CContactor::writeBody(CStream& stream) {
     writeMessage(stream, "clos", "-- Closer Message Data --", closer);
     writeMessage(stream, "open", "-- Opener Message Data --", opener);
     writeMessage(stream, "rset", "-- Reseter Message Data --", reseter);
-    stream.writeTag("dlyO", "-- Opening Delay Time (sec) --");
-    stream.writeFloat(openingDelay);
-    stream.writeTag("dlyC", "-- Closing Delay Time (sec) --");
-    stream.writeFloat(closingDelay);
+    if (openingDelay > 0.0f) {
+        stream.writeTag("dlyO", "-- Opening Delay Time (sec) --");
+        stream.writeFloat(openingDelay);
+    }
+    if (closingDelay > 0.0f) {
+        stream.writeTag("dlyC", "-- Closing Delay Time (sec) --");
+        stream.writeFloat(closingDelay);
+    }
 }
 
 CContactor* CContactor::clone() const {
@@ -103,9 +107,66 @@ CContactor* CContactor::clone() const {
     EventMessage::replaceWithCopy(copy, copy->reseter, reseter);
     copy->openingDelay = openingDelay;
     copy->closingDelay = closingDelay;
-    copy->working = working;
-    std::memcpy(copy->working2, working2, sizeof working2);
+    copy->delayTimer = delayTimer;
+    copy->pendingAction = pendingAction;
+    copy->lastCloser = lastCloser;
+    copy->lastOpener = lastOpener;
     return copy;
+}
+
+void CContactor::connect() {
+    CDependent::connect();
+    for (EventMessage* watched : {reseter, opener, closer}) {
+        if (!watched) continue;
+        if (watched->addressPart(kAddressDataTag) == 0)
+            watched->setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("actv")));
+        watched->sendAction(kMessageGetData);
+    }
+}
+
+void CContactor::setState(std::int32_t state) {
+    if (state == state_) return;
+    if (state != 0) {
+        delayTimer = closingDelay;
+        pendingAction = kClose;
+    } else {
+        delayTimer = openingDelay;
+        pendingAction = kOpen;
+    }
+}
+
+namespace {
+
+// Asks a bound watched subsystem again; true with its int answer.
+bool askAgain(EventMessage* watched, std::int32_t& value) {
+    if (!watched || !watched->responder) return false;
+    watched->sendDirectStored();
+    return watched->responder && watched->getIntValue(value);
+}
+
+}  // namespace
+
+void CContactor::poll(float& elapsed) {
+    std::int32_t reset = 0;
+    askAgain(reseter, reset);
+    std::int32_t value = 0;
+    if (askAgain(opener, value) && (value != lastOpener || reset != 0)) {
+        lastOpener = value;
+        if (value > 0) setState(0);
+    }
+    if (askAgain(closer, value) && (value != lastCloser || reset != 0)) {
+        lastCloser = value;
+        if (value > 0) setState(1);
+    }
+    if (delayTimer > 0.0f) {
+        delayTimer -= elapsed;
+        return;
+    }
+    delayTimer = 0.0f;
+    const std::int32_t action = pendingAction;
+    pendingAction = kNone;
+    if (action == kClose) CDependent::setState(1);
+    if (action == kOpen) CDependent::setState(0);
 }
 
 // ---- engine monitor ----

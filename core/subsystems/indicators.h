@@ -1,6 +1,6 @@
-// Subsystems that name other systems by message, made with their defaults, read, written and
-// copied: the contactor, the engine monitor, the temperature and airspeed display and the
-// digital clock. Their frame behaviour joins with the subsystems' own steps.
+// Subsystems that name other systems by message: the contactor, the engine monitor, the
+// temperature and airspeed display and the digital clock. The contactor works; the others are
+// made with their defaults, read, written and copied, their frame behaviour joining later.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +18,24 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CContactor* clone() const override;
+    // Binds the watched subsystems (asking for 'actv' when a message names no data).
+    void connect() override;
+    // Starts a close (non-zero) or an open after its delay; the state changes in the poll.
+    void setState(std::int32_t state) override;
+    // Reacts to changes of the watched values, then completes a pending action.
+    void poll(float& elapsed) override;
+
+    enum Action : std::int32_t { kNone = 0, kClose = 1, kOpen = 2 };
 
     EventMessage* closer = nullptr;
     EventMessage* opener = nullptr;
     EventMessage* reseter = nullptr;
-    std::int32_t working = 0;
     float openingDelay = 0.0f;  // seconds
     float closingDelay = 0.0f;  // seconds
-    std::int32_t working2[3] = {};
+    float delayTimer = 0.0f;
+    std::int32_t pendingAction = kNone;
+    std::int32_t lastCloser = 0;
+    std::int32_t lastOpener = 0;
 };
 
 class CEngineMonitor : public CDependent {

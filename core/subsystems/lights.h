@@ -1,12 +1,14 @@
 // The simple electrical and lighting subsystems: inverter, flasher, exterior light, gear
-// light, annunciator, annunciator light and light setting state. Here they are made with their defaults,
-// read, written and copied; their frame behaviour joins with the subsystems' own steps.
+// light, annunciator, annunciator light and light setting state.
 #pragma once
 
 #include <cstdint>
 
 #include "core/subsystems/announce.h"
 #include "core/subsystems/dependent.h"
+
+class CGearMover;
+class CVehicleLightManager;
 
 class CInverter : public CDependent {
 public:
@@ -24,9 +26,11 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CFlasher* clone() const override;
+    // Inverts the state every interval while the sources are powered.
+    void poll(float& elapsed) override;
 
     float interval = 0.0f;  // seconds
-    float elapsed = 0.0f;
+    float timer = 0.0f;
 };
 
 class CExteriorLight : public CDependent {
@@ -37,9 +41,18 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CExteriorLight* clone() const override;
+    void connect() override;
+    void updateActivity() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    // Turns the vehicle light of that id on (1) or off (0); any other value, or no such
+    // light, changes nothing.
+    virtual void switchBulb(const char* id, std::int32_t on);
 
-    std::int32_t lit = 0;
     char bulbId[5] = {};  // the light manager's bulb
+    CVehicleLightManager* lightManager = nullptr;  // the owner's, found when connecting
+
+private:
+    bool unitIdRead_ = false;  // `unId` came earlier in the object being read
 };
 
 class CGearLight : public CDependent {
@@ -51,9 +64,19 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CGearLight* clone() const override;
+    void connect() override;
+    void poll(float& elapsed) override;
+    // The state is the gear condition; it is neither published nor announced.
+    void setState(std::int32_t state) override;
+    // A change of the activity (the lamp) is published.
+    void updateActivity() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    // 1 while the gear is in the watched position.
+    virtual std::int32_t evaluate() const;
 
-    std::int32_t working[2] = {};
-    std::int32_t gearNumber = 0;
+    CGearMover* gearManager = nullptr;   // the owner's, found when connecting
+    CGearMover* wheelManager = nullptr;  // the owner's, found when connecting
+    std::int32_t gearNumber = 0;         // 0 or less: all legs
     std::int32_t mode = EXTENDED;
 };
 
@@ -65,12 +88,17 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAnnunciatorLight* clone() const override;
+    // The lamp: lit while the sources are powered, after the on delay, blinking for the blink
+    // period when it blinks.
+    void poll(float& elapsed) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    virtual void setStateIfChanged(std::int32_t value);
 
     float onDelay = 0.0f;
-    float offDelay = 0.0f;
-    float blinkPeriod = 0.0f;
-    float blinkRate = 0.0f;
-    float timer = 0.0f;
+    float offDelay = 0.0f;     // kept and written only
+    float blinkPeriod = 0.0f;  // blinking stops after it
+    float blinkRate = 0.0f;    // each lit and dark phase lasts twice this
+    float poweredTime = 0.0f;
 };
 
 // Mirrors another subsystem's announcer, named by its request record.
@@ -82,8 +110,12 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CAnnunciator* clone() const override;
+    // Subscribes to the announcer through the owner's systems container.
+    void connect() override;
+    void receiveAnnouncement(CAnnouncer& announcer) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    std::int32_t working = 0;
+    CSubsystemContainer* systems = nullptr;  // found when connecting
     CAnnouncer request;
 };
 

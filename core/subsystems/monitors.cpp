@@ -1,10 +1,19 @@
 #include "core/subsystems/monitors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
+#include "core/sim/vehicle.h"
+#include "core/subsystems/enginelink.h"
+#include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/gearcontrol.h"
+#include "core/subsystems/vehiclelink.h"
+#include "support/gtfo.h"
 #include "support/tag.h"
 
 #define ZYL_RECORD(Class, Tag, Parent) \
@@ -24,6 +33,7 @@ ZYL_RECORD(CHistory, "hist", CDependent);
 namespace {
 
 constexpr float kFpsPerKnot = 1.689f;
+constexpr double kNoStallBelow = 20.0 * 1.689;  // ft/s
 
 template <class T>
 T* copyBase(const T& source) {
@@ -79,15 +89,21 @@ void CGearWarning::writeBody(CStream& stream) {
     if (lowThrottle > 0.0f) writeFloat(stream, "_tla", "-- Low Throttle Limit (%) --", lowThrottle);
     if (lowAltitude > 0.0f) writeFloat(stream, "rAlt", "-- Low Altitude Limit (ft) --", lowAltitude);
     if (flapAngle > 0.0f) writeFloat(stream, "flap", "-- Flap Angle Limit (deg) --", flapAngle);
-    if (airspeedLimit > 0.0f)
-        writeFloat(stream, "_ias", "-- Indicated Airspeed Limit (KIAS) --", airspeedLimit / kFpsPerKnot);
+    if (airspeedLimit > 0.0f) {
+        stream.writeTag("_ias", "-- Indicated Airspeed Limit (KIAS) --");
+        stream.writeDouble(airspeedLimit * 0.5920663);
+    }
     if (groundCheck) stream.writeTag("grnd", "-- On Ground Check --");
     if (leverAgreement) stream.writeTag("_odd", "-- Gear Position and Lever Agreement --");
 }
 
 CGearWarning* CGearWarning::clone() const {
     CGearWarning* copy = copyBase(*this);
-    std::memcpy(copy->working, working, sizeof working);
+    copy->gearManager = gearManager;
+    copy->wheelManager = wheelManager;
+    copy->engineManager = engineManager;
+    copy->flapControl = flapControl;
+    copy->gearControl = gearControl;
     copy->lowThrottle = lowThrottle;
     copy->lowAltitude = lowAltitude;
     copy->flapAngle = flapAngle;
@@ -96,6 +112,66 @@ CGearWarning* CGearWarning::clone() const {
     copy->leverAgreement = leverAgreement;
     copy->announcer = announcer;
     return copy;
+}
+
+namespace {
+
+// Lists an own announcer once, however often the messages are prepared.
+void listAnnouncer(CAnnouncement& owner, CAnnouncer& announcer) {
+    for (CAnnouncer* own : owner.announcers())
+        if (own == &announcer) return;
+    owner.addAnnouncer(&announcer);
+}
+
+}  // namespace
+
+void CGearWarning::prepareMessages() {
+    CDependent::prepareMessages();
+    announcer.setMessage(makeTag("gear"), messageInfo_);
+    listAnnouncer(*this, announcer);
+}
+
+void CGearWarning::connect() {
+    CDependent::connect();
+    gearManager = vehicleLink().gearManager(owner_);
+    wheelManager = vehicleLink().wheelManager(owner_);
+    engineManager = vehicleLink().engineManager(owner_);
+    if (!engineManager) GTFO("GearWarning: No Engine");
+    if (!gearManager && !wheelManager) GTFO("GearWarning: Needs a GearManager or a WheelManager");
+    flapControl = dynamic_cast<CFlapControl*>(findResponder(makeTag("flap"), hardware::SWITCH, 0));
+    gearControl = dynamic_cast<CGearControl*>(findResponder(makeTag("gear"), hardware::OTHER, 0));
+    if (vehicleLink().isAirplane(owner_)) vehicleLink().associate(owner_, this);
+}
+
+std::int32_t CGearWarning::decideWarning() const {
+    const CGearMover* gear = wheelManager ? wheelManager : gearManager;
+    if (!gear || gear->isGearExtended()) return 0;
+    if (lowThrottle > 0.0f && engineManager && engineManager->minimumThrottle() < lowThrottle) {
+        if (airspeedLimit <= 0.0f) return 1;
+        const double trueSpeed = owner_ ? owner_->airspeed() : 0.0;
+        const auto* vehicle = dynamic_cast<const CVehicle*>(owner_);
+        const double indicated = vehicle ? vehicle->calibratedAirspeed(trueSpeed) : trueSpeed;
+        if (indicated < airspeedLimit) return 1;
+    }
+    // A check whose control the vehicle lacks has nothing to warn about.
+    if (lowAltitude > 0.0f && owner_ && owner_->altitudeAboveGround() < lowAltitude) return 1;
+    if (flapAngle > 0.0f && flapControl && flapControl->getIndication() > flapAngle) return 1;
+    if (groundCheck && owner_ && owner_->isOnGround()) return 1;
+    if (leverAgreement && gearControl && gearControl->handle() != gearControl->gear()) return 1;
+    return 0;
+}
+
+void CGearWarning::poll(float&) {
+    const std::int32_t warning = decideWarning();
+    if (warning != state_) setState(warning);
+    announcer.setValue(isActive());
+}
+
+int CGearWarning::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (!isAddressedBy(message)) return 0;
+    if (id != kMessageGetData) return CDependent::receiveMessage(id, group, message);
+    message.replyInt(this, state_);
+    return 1;
 }
 
 // ---- stall warnings ----
@@ -127,11 +203,55 @@ void CStallWarning::writeBody(CStream& stream) {
 
 void CStallWarning::copyStall(const CStallWarning& o) {
     CDependent::operator=(o);
-    secondLink = o.secondLink;
     wingName = o.wingName;
-    working[0] = o.working[0];
-    working[1] = o.working[1];
+    threshold = o.threshold;
+    ratioScale = o.ratioScale;
     nearStallFactor = o.nearStallFactor;
+}
+
+void CStallWarning::connect() {
+    CDependent::connect();
+    CVehicleLink& link = vehicleLink();
+    // The fatal reports return only in tests: the warning then stays without a wing.
+    if (!link.isAirplane(owner_)) {
+        GTFO("StallWarning: Only for Airplanes");
+        return;
+    }
+    if (wingName.length() == 0) {
+        GTFO("StallWarning: No Wing Named");
+        return;
+    }
+    wingSection = link.wingSection(owner_, wingName.text());
+    if (!wingSection) {
+        GTFO("StallWarning: Unknown Wing: %s", wingName.text());
+        return;
+    }
+    const auto stall = static_cast<float>(link.wingSectionFlow(owner_, wingSection).stallAngle);
+    threshold = stall * nearStallFactor;
+    const float range = stall - threshold;
+    ratioScale = range > 0.0f ? 1.0f / range : 0.0f;
+    link.associate(owner_, this);
+}
+
+std::int32_t CStallWarning::isNearStall() const {
+    if (!wingSection || !owner_ || owner_->airspeed() < kNoStallBelow) return 0;
+    return vehicleLink().wingSectionFlow(owner_, wingSection).angleOfAttack >= threshold ? 1 : 0;
+}
+
+float CStallWarning::stallRatio() const {
+    if (!isNearStall()) return 0.0f;
+    const auto angle = static_cast<float>(vehicleLink().wingSectionFlow(owner_, wingSection).angleOfAttack);
+    // A threshold at or beyond the stall angle (factor 1 or more) leaves no range: near stall
+    // is stall.
+    if (ratioScale <= 0.0f) return 1.0f;
+    return std::min(1.0f, (angle - threshold) * ratioScale);
+}
+
+int CStallWarning::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (!isAddressedBy(message)) return 0;
+    if (id != kMessageGetData) return CDependent::receiveMessage(id, group, message);
+    message.replyFloat(this, stallRatio());
+    return 1;
 }
 
 CStallWarning* CStallWarning::clone() const {
@@ -145,10 +265,65 @@ CStallIdent::CStallIdent() : CStallWarning(makeTag("stlI")) {}
 CStallIdent* CStallIdent::clone() const {
     auto* copy = new CStallIdent;
     copy->copyStall(*this);
-    copy->working2 = working2;
-    copy->first = first;
-    copy->second = second;
+    copy->pusherHold = pusherHold;
+    copy->shaker = shaker;
+    copy->pusher = pusher;
     return copy;
+}
+
+void CStallIdent::connect() {
+    CStallWarning::connect();
+    shaker.setMessage(makeTag("shak"), messageInfo_);
+    listAnnouncer(*this, shaker);
+    pusher.setMessage(makeTag("push"), messageInfo_);
+    listAnnouncer(*this, pusher);
+}
+
+void CStallIdent::poll(float& elapsed) {
+    CVehicleLink& link = vehicleLink();
+    if (isActive() && pusherHold > 0.0f) {
+        pusherHold -= elapsed;
+        shaker.setValue(1);
+        pusher.setValue(1);
+        return;
+    }
+    if (isActive() && isNearStall()) {
+        shaker.setValue(1);
+        pusher.setValue(1);
+        if (stallRatio() > 0.9f) {
+            link.setStickPusher(owner_, 1);
+            link.setStickShaker(owner_, 0);
+            pusherHold = 2.0f;
+        } else {
+            link.setStickShaker(owner_, 1);
+        }
+        return;
+    }
+    link.setStickShaker(owner_, 0);
+    link.setStickPusher(owner_, 0);
+    shaker.setValue(0);
+    pusher.setValue(0);
+}
+
+int CStallIdent::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (message.group != unitId_) return 0;
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    CAnnouncer* announcer = dataTag == makeTag("push") ? &pusher : dataTag == makeTag("shak") ? &shaker : nullptr;
+    if (announcer && id == kMessageGetData) {
+        message.replyInt(this, announcer->getValue());
+        return 1;
+    }
+    if (announcer && id == kMessageSetData) {
+        const std::int32_t value = message.intValue();
+        announcer->setValue(value);
+        message.replyInt(this, announcer->getValue());
+        if (announcer == &pusher)
+            vehicleLink().setStickPusher(owner_, value);
+        else
+            vehicleLink().setStickShaker(owner_, value);
+        return 1;
+    }
+    return CStallWarning::receiveMessage(id, group, message);
 }
 
 CFastSlowMeter::CFastSlowMeter() : CStallWarning(makeTag("fosm")) { hardware_ = hardware::GAUGE; }
@@ -175,21 +350,101 @@ int CFastSlowMeter::handleTag(const char* tagText, CStream& stream) {
 
 void CFastSlowMeter::writeBody(CStream& stream) {
     CStallWarning::writeBody(stream);
+    if (stream.callerIs("levl")) writeFloat(stream, "spdR", "-- Speed Ratio --", speedRatio);
     if (!stream.callerIs("sveh")) return;
-    writeFloat(stream, "spdR", "-- Speed Ratio --", speedRatio);
-    writeFloat(stream, "outL", "-- Outer Speed Limit (KIAS) --", outerLimit / kFpsPerKnot);
-    writeFloat(stream, "inrL", "-- Inner Speed Limit (KIAS) --", innerLimit / kFpsPerKnot);
+    if (outerLimit > 0.0f) {
+        stream.writeTag("outL", "-- Outer Speed Limit (KIAS) --");
+        stream.writeDouble(outerLimit * 0.5920663);
+    }
+    if (innerLimit > 0.0f) {
+        stream.writeTag("inrL", "-- Inner Speed Limit (KIAS) --");
+        stream.writeDouble(innerLimit * 0.5920663);
+    }
 }
 
 CFastSlowMeter* CFastSlowMeter::clone() const {
     auto* copy = new CFastSlowMeter;
     copy->copyStall(*this);
-    copy->measured = measured;
+    copy->referenceSpeed = referenceSpeed;
     copy->speedRatio = speedRatio;
     copy->outerLimit = outerLimit;
     copy->innerLimit = innerLimit;
-    copy->zone = zone;
+    copy->fastSlowState = fastSlowState;
     return copy;
+}
+
+void CFastSlowMeter::setSpeedRatio(float ratio) { speedRatio = std::clamp(ratio, 1.2f, 1.5f); }
+
+float CFastSlowMeter::deviation() const {
+    const double trueSpeed = owner_ ? owner_->airspeed() : 0.0;
+    return static_cast<float>(trueSpeed) - targetSpeed();
+}
+
+void CFastSlowMeter::updateFastSlowState() {
+    const float d = deviation();
+    if (d > outerLimit)
+        fastSlowState = kVeryFast;
+    else if (d < -outerLimit)
+        fastSlowState = kVerySlow;
+    else if (d > innerLimit)
+        fastSlowState = kFast;
+    else if (d < -innerLimit)
+        fastSlowState = kSlow;
+    else
+        fastSlowState = kOnSpeed;
+}
+
+float CFastSlowMeter::deflection() const {
+    if (outerLimit <= 0.0f) return 0.0f;
+    return std::clamp(deviation(), -outerLimit, outerLimit) / outerLimit;
+}
+
+float CFastSlowMeter::liftRatio() const {
+    if (!wingSection) return 0.0f;
+    const SWingSectionFlow flow = vehicleLink().wingSectionFlow(owner_, wingSection);
+    // A section without a maximum has no ratio to show.
+    return flow.maxLiftCoefficient != 0.0 ? static_cast<float>(flow.liftCoefficient / flow.maxLiftCoefficient)
+                                          : 0.0f;
+}
+
+void CFastSlowMeter::poll(float&) {
+    referenceSpeed = static_cast<float>(vehicleLink().stallSpeed(owner_));
+    updateFastSlowState();
+}
+
+int CFastSlowMeter::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (!isAddressedBy(message)) return 0;
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    if (id == kMessageGetData) {
+        switch (dataTag) {
+            case makeTag("FOSm"):
+                message.replyInt(this, fastSlowState);
+                return 1;
+            case makeTag("___F"):
+                message.replyInt(this, fastSlowState <= kFast ? 1 : 0);
+                return 1;
+            case makeTag("___O"):
+                message.replyInt(this, fastSlowState == kOnSpeed ? 1 : 0);
+                return 1;
+            case makeTag("___S"):
+                message.replyInt(this, fastSlowState >= kSlow ? 1 : 0);
+                return 1;
+            case makeTag("lftR"):
+                message.replyFloat(this, liftRatio());
+                return 1;
+            case makeTag("spdR"):
+                message.replyFloat(this, speedRatio);
+                return 1;
+            default:
+                break;
+        }
+    }
+    if (id == kMessageSetData && dataTag == makeTag("spdR")) {
+        setSpeedRatio(static_cast<float>(message.realValue()));
+        message.replyFloat(this, speedRatio);
+        return 1;
+    }
+    return CStallWarning::receiveMessage(id, group, message);
 }
 
 // ---- state monitors ----

@@ -1,7 +1,7 @@
-// Warning, monitor and indicator subsystems made with their defaults, read, written and
-// copied: gear warning, stall warnings, the ground, altitude and speed monitors, the
-// accelerometer, the marker panel and the history. Their frame behaviour joins with the
-// subsystems' own steps.
+// Warning, monitor and indicator subsystems: gear warning, stall warnings, the ground, altitude
+// and speed monitors, the accelerometer, the marker panel and the history. The warnings work;
+// the others are made with their defaults, read, written and copied, their frame behaviour
+// joining later.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,11 @@
 #include "core/subsystems/announce.h"
 #include "core/subsystems/dependent.h"
 #include "support/stringsb.h"
+
+class CEngineManagerLink;
+class CFlapControl;
+class CGearControl;
+class CGearMover;
 
 class CGearWarning : public CDependent {
 public:
@@ -18,9 +23,20 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CGearWarning* clone() const override;
+    void prepareMessages() override;
+    void connect() override;
+    // Decides the warning (once a second) and announces the lamp.
+    void poll(float& elapsed) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    // 1 while the gear is not down and an enabled condition holds.
+    virtual std::int32_t decideWarning() const;
 
-    std::int32_t working[5] = {};
-    float lowThrottle = 0.0f;    // percent
+    CGearMover* gearManager = nullptr;  // the owner's parts, found when connecting
+    CGearMover* wheelManager = nullptr;
+    CEngineManagerLink* engineManager = nullptr;
+    CFlapControl* flapControl = nullptr;  // the vehicle's, when it has one
+    CGearControl* gearControl = nullptr;
+    float lowThrottle = 0.0f;    // throttle fraction
     float lowAltitude = 0.0f;    // feet
     float flapAngle = 0.0f;      // degrees
     float airspeedLimit = 0.0f;  // ft/s
@@ -37,13 +53,20 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CStallWarning* clone() const override;
+    // Binds the airplane's wing section and registers with the airplane.
+    void connect() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    // 1 when the section's angle of attack reached the threshold at 20 knots or more.
+    virtual std::int32_t isNearStall() const;
+    // 0 to 1 from the threshold to the stall angle.
+    virtual float stallRatio() const;
     virtual std::int32_t isOff() const { return state_ == 0 ? 1 : 0; }
 
-    void* wingLink = nullptr;  // found when connecting; never copied
-    void* secondLink = nullptr;
+    const void* wingSection = nullptr;  // found when connecting; never copied
     StringSB wingName;
     float nearStallFactor = 0.7f;
-    std::int32_t working[2] = {};
+    float threshold = 0.0f;   // radians
+    float ratioScale = 0.0f;  // per radian
 
 protected:
     explicit CStallWarning(std::uint32_t classTag);
@@ -56,10 +79,14 @@ public:
     CStallIdent();
     const SClassInfo* classInfo() const override { return &classRecord; }
     CStallIdent* clone() const override;
+    void connect() override;
+    // Drives the stick shaker and pusher; the pusher, once fired, holds for 2 s.
+    void poll(float& elapsed) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    std::int32_t working2 = 0;
-    CAnnouncer first;
-    CAnnouncer second;
+    float pusherHold = 0.0f;  // seconds
+    CAnnouncer shaker;        // 'shak'
+    CAnnouncer pusher;        // 'push'
 };
 
 class CFastSlowMeter : public CStallWarning {
@@ -70,13 +97,28 @@ public:
     void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
     CFastSlowMeter* clone() const override;
-    virtual void setSpeedRatio(float ratio) { speedRatio = ratio; }
+    void poll(float& elapsed) override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+    // Kept within 1.2 to 1.5.
+    virtual void setSpeedRatio(float ratio);
+    virtual float getSpeedRatio() const { return speedRatio; }
+    virtual float targetSpeed() const { return referenceSpeed * speedRatio; }
+    virtual std::int32_t getFastSlowState() const { return fastSlowState; }
+    virtual float liftRatio() const;
+    // The deviation from the target speed over the outer limit, -1 to 1.
+    virtual float deflection() const;
+    virtual void updateFastSlowState();
 
-    float measured = 0.0f;
+    enum State : std::int32_t { kVeryFast, kFast, kOnSpeed, kSlow, kVerySlow };
+
+    float referenceSpeed = 0.0f;  // the airplane's stall speed, ft/s
     float speedRatio = 1.5f;
-    float outerLimit = 15.0f * 1.689f;  // ft/s
-    float innerLimit = 5.0f * 1.689f;   // ft/s
-    std::int32_t zone = 2;              // 0 to 4; 2 is on speed
+    float outerLimit = 15.0f;  // ft/s
+    float innerLimit = 5.0f;   // ft/s
+    std::int32_t fastSlowState = kOnSpeed;
+
+private:
+    float deviation() const;
 };
 
 class COnGroundMonitor : public CDependent {

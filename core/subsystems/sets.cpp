@@ -1,5 +1,7 @@
 #include "core/subsystems/sets.h"
 
+#include <algorithm>
+
 #include "core/base/stream.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
@@ -82,6 +84,84 @@ void CSubsystemSet::writeBody(CStream& stream) {
     }
 }
 
+std::int32_t CSubsystemSet::internalIndex(std::int32_t outside) const {
+    return std::clamp(outside + zeroBased, 0, getMemberCount());
+}
+
+void CSubsystemSet::setIndex(std::int32_t outside) { index = internalIndex(outside); }
+
+void CSubsystemSet::nextIndex() {
+    const std::int32_t next = index + 1 > getMemberCount() ? 1 : index + 1;
+    setIndex(next - zeroBased);
+}
+
+void CSubsystemSet::previousIndex() {
+    const std::int32_t previous = index <= 1 ? getMemberCount() : index - 1;
+    setIndex(previous - zeroBased);
+}
+
+void CSubsystemSet::toggleIndex() { setIndex(index <= 0 ? 1 : 0); }
+
+void CSubsystemSet::publishIndex() {
+    EventMessage message(this);
+    if (messageInfo_) message = *messageInfo_;
+    message.group = unitId_;
+    message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("indx")));
+    message.setIntValue(getIndex());
+    message.sendAction(makeTag("chan"));
+}
+
+void CSubsystemSet::connect() {
+    CDependent::connect();
+    if (members_.empty()) return;
+    // A switch set thereby sends its members their values once for every position.
+    for (std::int32_t i = 1; i <= getMemberCount(); ++i) setIndex(i);
+    setIndex(defaultIndex);
+}
+
+void CSubsystemSet::poll(float&) {
+    if (pendingIndex < 1) return;
+    if (pendingCountdown == 0) {
+        pendingCountdown = 5;
+        return;
+    }
+    if (--pendingCountdown > 0) return;
+    setIndex(pendingIndex);
+    pendingIndex = 0;
+    publishIndex();
+}
+
+int CSubsystemSet::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (!isAddressedBy(message)) return 0;
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    if (id == kMessageGetData && dataTag == makeTag("indx")) {
+        message.replyInt(this, getIndex());
+        return 1;
+    }
+    if (id == kMessageSetData) {
+        switch (dataTag) {
+            case makeTag("incr"):
+                nextIndex();
+                message.replyInt(this, getIndex());
+                return 1;
+            case makeTag("decr"):
+                previousIndex();
+                message.replyInt(this, getIndex());
+                return 1;
+            case makeTag("indx"): {
+                setIndex(message.intValue());
+                publishIndex();
+                pendingIndex = message.addressPart(kAddressSwitch);
+                message.replyInt(this, getIndex());
+                return 1;
+            }
+            default:
+                break;
+        }
+    }
+    return CDependent::receiveMessage(id, group, message);
+}
+
 // ---- switch set ----
 
 CSwitchSet::CSwitchSet() : CSubsystemSet(makeTag("swst")) {
@@ -112,6 +192,20 @@ void CSwitchSet::writeBody(CStream& stream) {
     if (stream.callerIs("sveh") && sync) stream.writeTag("sync", "-- Sync Switch States --");
 }
 
+void CSwitchSet::setIndex(std::int32_t outside) {
+    const std::int32_t next = internalIndex(outside);
+    if (next == index) return;
+    index = next;
+    const std::int32_t count = getMemberCount();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        EventMessage* member = members()[static_cast<std::size_t>(i - 1)];
+        if (!member) continue;
+        const bool on = sync ? outside > 0 : i == index;
+        member->setIntValue(on ? onValue : offValue);
+        member->request(kMessageSetData);
+    }
+}
+
 CSwitchSet* CSwitchSet::clone() const {
     auto* copy = new CSwitchSet;
     static_cast<CSubsystemSet&>(*copy) = *this;
@@ -136,6 +230,42 @@ void CIndicatorSet::writeBody(CStream& stream) {
     if (!stream.callerIs("sveh") || scale == 1.0f) return;
     stream.writeTag("scal", "-- Alternate Indication Scale --");
     stream.writeFloat(scale);
+}
+
+float CIndicatorSet::memberValue() {
+    if (index < 1 || index > getMemberCount()) return 0.0f;
+    EventMessage* member = members()[static_cast<std::size_t>(index - 1)];
+    if (!member) return 0.0f;
+    member->request(kMessageGetData);
+    float value = 0.0f;
+    if (!member->responder || !member->getFloatValue(value)) return 0.0f;
+    return value;
+}
+
+void CIndicatorSet::poll(float& elapsed) {
+    CSubsystemSet::poll(elapsed);
+    lagIndication(memberValue(), elapsed);
+}
+
+int CIndicatorSet::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
+    if (!isAddressedBy(message)) return 0;
+    const auto dataTag = static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
+    if (id == kMessageGetData && dataTag == makeTag("indn")) {
+        message.replyFloat(this, getIndication());
+        return 1;
+    }
+    if (id == kMessageGetData && dataTag == makeTag("scld")) {
+        message.replyFloat(this, scaledIndication());
+        return 1;
+    }
+    if (id == kMessageSetData && dataTag == makeTag("scal")) {
+        double value = 0.0;
+        message.getDoubleValue(value);
+        setScale(static_cast<float>(value));
+        message.replyFloat(this, getScale());
+        return 1;
+    }
+    return CSubsystemSet::receiveMessage(id, group, message);
 }
 
 CIndicatorSet* CIndicatorSet::clone() const {

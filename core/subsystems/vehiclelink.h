@@ -20,6 +20,22 @@ public:
     virtual bool isGearExtended() const = 0;
     virtual void extendGear() = 0;
     virtual void retractGear() = 0;
+    // Every leg retracted; the legs one by one (1-based), each 1 retracted, 2 extended,
+    // 3 retracting, 4 extending, 0 for a leg it does not have.
+    virtual bool isGearRetracted() const { return false; }
+    virtual std::int32_t legCount() const { return 0; }
+    virtual std::int32_t legState(std::int32_t leg) const {
+        (void)leg;
+        return 0;
+    }
+};
+
+// A wing section's flow as the stall subsystems read it: angles in radians.
+struct SWingSectionFlow {
+    double angleOfAttack = 0.0;
+    double stallAngle = 0.0;
+    double liftCoefficient = 0.0;
+    double maxLiftCoefficient = 0.0;
 };
 
 // What the brake and steering controls move: the wheels of a wheel manager, or the struts of a
@@ -96,6 +112,35 @@ public:
     virtual bool hasCameraManager(CSimulatedObject* vehicle) {
         (void)vehicle;
         return false;
+    }
+    // ---- what the stall subsystems read of an airplane ----
+    virtual bool isAirplane(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    // The airplane's wing section of that name, as a handle for `wingSectionFlow`; none when absent.
+    virtual const void* wingSection(CSimulatedObject* vehicle, const char* name) {
+        (void)vehicle;
+        (void)name;
+        return nullptr;
+    }
+    virtual SWingSectionFlow wingSectionFlow(CSimulatedObject* vehicle, const void* section) {
+        (void)vehicle;
+        (void)section;
+        return {};
+    }
+    // The airplane's stall speed, ft/s.
+    virtual double stallSpeed(CSimulatedObject* vehicle) {
+        (void)vehicle;
+        return 0.0;
+    }
+    virtual void setStickShaker(CSimulatedObject* vehicle, std::int32_t on) {
+        (void)vehicle;
+        (void)on;
+    }
+    virtual void setStickPusher(CSimulatedObject* vehicle, std::int32_t on) {
+        (void)vehicle;
+        (void)on;
     }
 };
 

@@ -19,7 +19,11 @@
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
+#include "core/subsystems/indicators.h"
+#include "core/subsystems/lights.h"
+#include "core/subsystems/monitors.h"
 #include "core/subsystems/pneumatic.h"
+#include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/attitudeindicator.h"
@@ -73,7 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"vaci", &newObjectAs<CSubsystem, CVacuumIndicator>},
                                             {"wdic", &newObjectAs<CSubsystem, CWingDeice>},
                                             {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>},
-                                            {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>}};
+                                            {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>},
+                                            {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},
+                                            {"grlt", &newObjectAs<CSubsystem, CGearLight>},
+                                            {"anlt", &newObjectAs<CSubsystem, CAnnunciatorLight>},
+                                            {"annr", &newObjectAs<CSubsystem, CAnnunciator>},
+                                            {"lsst", &newObjectAs<CSubsystem, CLightSettingState>},
+                                            {"flsh", &newObjectAs<CSubsystem, CFlasher>},
+                                            {"cntr", &newObjectAs<CSubsystem, CContactor>},
+                                            {"swst", &newObjectAs<CSubsystem, CSwitchSet>},
+                                            {"inds", &newObjectAs<CSubsystem, CIndicatorSet>},
+                                            {"stal", &newObjectAs<CSubsystem, CStallWarning>},
+                                            {"stlI", &newObjectAs<CSubsystem, CStallIdent>},
+                                            {"fosm", &newObjectAs<CSubsystem, CFastSlowMeter>},
+                                            {"grwn", &newObjectAs<CSubsystem, CGearWarning>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestFuelGroup fuelGroup;
