@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/stream.h"
+#include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
 #include "core/object/registry.h"
 #include "support/tag.h"
