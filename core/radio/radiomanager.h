@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/object/eventhdl.h"
+#include "core/radio/radio.h"
 #include "core/sim/vehicleparts.h"
 #include "support/dslist.h"
 #include "support/stringsb.h"
