@@ -16,6 +16,8 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
 #include "core/subsystems/vehiclelink.h"
+#include "core/systems/fuelsystem.h"
+#include "core/systems/fueltanks.h"
 #include "core/systems/systems.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -78,6 +80,10 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CSystemsPart(new CSystems(vehicle.typeTag()));
         case makeTag("vLdm"):
             return new CVariableLoadManager;
+        case makeTag("fSys"):
+            return new CFuelSystem;
+        case makeTag("fman"):
+            return new CFuelManager;
         case makeTag("ckmg"):
             return new CCockpitManager(&vehicle);
         case makeTag("whem"):
