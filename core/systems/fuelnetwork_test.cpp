@@ -326,6 +326,10 @@ TEST_F(FuelNetworkTest, FillsByOrderStopAfterTheHighestOrderPresent) {
         EXPECT_FLOAT_EQ(rig.node("twoB")->getQuantity(), c.twoB) << c.load;
         EXPECT_FLOAT_EQ(rig.node("zero")->getQuantity(), 1.0f) << c.load;  // order 0 is never filled
     }
+    // A far order is filled next, without walking the orders between.
+    rig.ask(kMessageSetData, "twoB", "ordr", 2000000000.0);
+    EXPECT_EQ(rig.system.loadGallons(30.0f), 1);
+    EXPECT_FLOAT_EQ(rig.node("twoB")->getQuantity(), 10.0f);
 }
 
 TEST_F(FuelNetworkTest, BurningASkippedSpanNeverLeavesLessThanOneGallon) {

@@ -1,5 +1,8 @@
 #include "core/systems/fuelsystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/base/stream.h"
 #include "core/math/simutil.h"
 #include "core/object/alerthook.h"
@@ -211,11 +214,14 @@ void CFuelSystem::fillByOrder(float gallons) {
     float target = gallons < capacity ? gallons : capacity;
     if (!(target > 0.0f)) return;
     // Capacity in orders below 1, or a remainder of the float sums, is never filled: the fill
-    // ends after the highest order present.
-    std::int32_t highest = 0;
+    // ends after the highest order present. Orders that no node has would add nothing.
+    std::vector<std::int32_t> orders;
     for (const CFuelSubsys* node : nodes_)
-        if (node->order() > highest) highest = node->order();
-    for (std::int32_t k = 1; k <= highest && target > 0.0f; ++k) {
+        if (node->order() >= 1) orders.push_back(node->order());
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    for (std::size_t i = 0; i < orders.size() && target > 0.0f; ++i) {
+        const std::int32_t k = orders[i];
         float sum = 0.0f;
         for (const CFuelSubsys* node : nodes_)
             if (node->order() == k) sum += node->getCapacity();

@@ -1,5 +1,6 @@
 #include "core/systems/fueltanks.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -678,16 +679,19 @@ int CFuelManager::loadPoundsByOrder(double pounds) {
     const double capacity = sumCapacityPounds();
     double target = pounds < capacity ? pounds : capacity;
     // Tanks of order below 1 are never filled: the load ends after the highest order present.
-    std::int32_t highest = 0;
+    // Orders that no tank has would add nothing.
+    std::vector<std::int32_t> orders;
     for (const CEngineFuel* g : groups_)
         for (const CFuel* tank : g->getTankIterator())
-            if (tank->fillOrder > highest) highest = tank->fillOrder;
-    for (std::int32_t k = 1; k <= highest && target > 0.0; ++k) {
-        const double e = getOrderCapacity(k);
+            if (tank->fillOrder >= 1) orders.push_back(tank->fillOrder);
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    for (std::size_t i = 0; i < orders.size() && target > 0.0; ++i) {
+        const double e = getOrderCapacity(orders[i]);
         if (target > e)
-            fillOrder(k, 1.0);
+            fillOrder(orders[i], 1.0);
         else
-            fillOrder(k, target / e);
+            fillOrder(orders[i], target / e);
         target -= e;
     }
     reselectAll();

@@ -89,6 +89,10 @@ TEST_F(FuelTanksTest, LoadsFillByOrderInPoundsAtSixPerGallonAndEnd) {
         EXPECT_EQ(tankOf(1, 2)->quantity, c.second) << c.gallons;
         EXPECT_EQ(tankOf(1, 3)->quantity, 0.0) << c.gallons;  // order 0 is never filled
     }
+    // A far fill order is filled next, without walking the orders between.
+    tankOf(1, 2)->fillOrder = 2000000000;
+    EXPECT_EQ(manager.loadGallons(15), 1);
+    EXPECT_EQ(tankOf(1, 2)->quantity, 30.0);
     EXPECT_EQ(manager.getCapacityPounds(), 150.0);
     EXPECT_DOUBLE_EQ(manager.getCapacityGallons(), 25.0);
     manager.fillInQuarters();
