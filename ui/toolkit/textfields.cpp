@@ -8,6 +8,7 @@
 
 #include "core/base/stream.h"
 #include "core/input/controls.h"
+#include "core/input/keys.h"
 #include "engine/drawsurface.h"
 #include "ui/toolkit/labels.h"
 #include "wincore/clock.h"
