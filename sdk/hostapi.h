@@ -3,6 +3,8 @@
 // routine that changes nothing and answers 0 (0.0 for a floating-point answer).
 #pragma once
 
+#include <cstdint>
+
 #include "sdk/include/zylsdk.h"
 
 // Sets all ZYL_HOST_API_ENTRIES entries of the table.

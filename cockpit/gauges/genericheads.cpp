@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/base/framestep.h"
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"

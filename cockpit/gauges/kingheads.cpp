@@ -9,6 +9,7 @@
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/screenpoint.h"
 #include "core/base/framestep.h"
+#include "core/base/podset.h"
 #include "core/base/stream.h"
 #include "core/input/controls.h"
 #include "core/input/cursor.h"
