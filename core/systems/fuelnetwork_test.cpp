@@ -8,6 +8,8 @@
 
 #include "core/object/alerthook.h"
 #include "core/object/eventmsg.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/sim/vehicle.h"
 #include "core/systems/fuelsystem.h"
 #include "core/systems/testing/fuel_testing.h"
 #include "support/testing/fatal_testing.h"
@@ -82,6 +84,21 @@ TEST_F(FuelNetworkTest, TheFixtureSolvesFromCellsThroughThePumpToTheTap) {
     EXPECT_FLOAT_EQ(rig.system.getCapacityGallons(), 40.0f);
     const CFuelSubsysList expectDown{pump};
     EXPECT_EQ(rig.node("celL")->downstream(), expectDown);
+    // Prepared again (a second flight with the same vehicle): the links are made once.
+    rig.system.prepare();
+    EXPECT_EQ(rig.node("celL")->downstream(), expectDown);
+    EXPECT_EQ(pump->pipes().size(), 2u);
+    EXPECT_EQ(tap->path(), pump);
+}
+
+TEST_F(FuelNetworkTest, ACycleOfTapsEndsItsDraw) {
+    // Each tap ends up the other's path; a draw must not go round for ever.
+    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) + fuelEntry("fTap", "tapY", "<pipe>\ntapX\n") +
+                    fuelEntry("fTap", "tapX", "<pipe>\ntapY\n<pipe>\ncell\n"));
+    ASSERT_EQ(rig.node("tapX")->path(), rig.node("tapY"));
+    ASSERT_EQ(rig.node("tapY")->path(), rig.node("tapX"));
+    EXPECT_EQ(rig.node("tapX")->draw(1.0f), 0);
+    EXPECT_FLOAT_EQ(rig.node("cell")->getQuantity(), 10.0f);
 }
 
 TEST_F(FuelNetworkTest, EqualPressuresTakeTurnsAtSupplyingTheDraw) {
@@ -426,6 +443,31 @@ TEST_F(FuelNetworkTest, AClonedNetworkConnectsAnewAndLeavesTheOriginalAlone) {
     EXPECT_EQ(rig.node("celL")->downstream().size(), 1u);
     other.removeReceiver(copy);
     delete part;
+}
+
+CVehiclePart* makeFuelNetworkPart(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("fSys") ? new CFuelSystem : nullptr;
+}
+
+TEST_F(FuelNetworkTest, AVehicleConnectsItsNetworkThroughItsOwnMessages) {
+    ScopedVehiclePartMaker maker(&makeFuelNetworkPart);
+    CVehicle vehicle;
+    readText(vehicle, "<bgno>\n<fSys>\n" + kFuelNetworkFixture + "<endo>\n", "sveh");
+    vehicle.Prepare();
+    // The pipes were found through the vehicle: the tap is fed, and answers through it.
+    EventMessage m = addressed("tap1", "pres");
+    m.receiver = &vehicle;
+    m.sendAction(kMessageGetData);
+    ASSERT_NE(m.responder, nullptr);
+    EXPECT_DOUBLE_EQ(m.realValue(), 20.0);
+    EXPECT_EQ(rig.engines.taps.size(), 1u);
+    // A description without nodes leaves the vehicle without a network.
+    CVehicle bare;
+    readText(bare, "<bgno>\n<fSys>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    EventMessage none = addressed("tap1", "pres");
+    none.receiver = &bare;
+    none.sendAction(kMessageGetData);
+    EXPECT_EQ(none.responder, nullptr);
 }
 
 TEST_F(FuelNetworkTest, TheHeaterApproachesItsTargetAtItsRate) {
