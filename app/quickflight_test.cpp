@@ -20,6 +20,7 @@
 #include "core/input/controls.h"
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
+#include "core/models/camera.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/flightplanpart.h"
