@@ -20,6 +20,8 @@
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/vehiclelink.h"
 #include "core/systems/ports.h"
+#include "core/systems/fuelsystem.h"
+#include "core/systems/fueltanks.h"
 #include "core/systems/systems.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -86,6 +88,10 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return new CVariableLoadManager;
         case makeTag("psys"):
             return new CPortManager;
+        case makeTag("fSys"):
+            return new CFuelSystem;
+        case makeTag("fman"):
+            return new CFuelManager;
         case makeTag("ckmg"):
             return new CCockpitManager(&vehicle);
         case makeTag("whem"):

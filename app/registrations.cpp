@@ -97,6 +97,7 @@
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
+#include "core/systems/fuelnetwork.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
 #include "ui/windows/welcome.h"
@@ -561,11 +562,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(modl, "bspm", "CBSPModel"),
     {category::modl, makeTag("keyf"), "CKeyframeModel", &newObject<CKeyframeModel>},
     // fSub (5)
-    PENDING(fSub, "fSub", "CFuelSubsys"),
-    PENDING(fSub, "fTap", "CFuelTap"),
-    PENDING(fSub, "fCel", "CFuelCell"),
-    PENDING(fSub, "fPmp", "CFuelPumper"),
-    PENDING(fSub, "fHtr", "CFuelHeater"),
+    {category::fSub, makeTag("fSub"), "CFuelSubsys", &newObject<CFuelSubsys>},
+    {category::fSub, makeTag("fTap"), "CFuelTap", &newObject<CFuelTap>},
+    {category::fSub, makeTag("fCel"), "CFuelCell", &newObject<CFuelCell>},
+    {category::fSub, makeTag("fPmp"), "CFuelPumper", &newObject<CFuelPumper>},
+    {category::fSub, makeTag("fHtr"), "CFuelHeater", &newObject<CFuelHeater>},
 };
 // clang-format on
 

@@ -47,6 +47,7 @@
 #include "core/sim/sceneryworld.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/systems/fuelnetwork.h"
 #include "core/models/cameratypes.h"
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
@@ -286,6 +287,7 @@ void startUp(int, char**) {
         setAeroManagerFinder(&airVehicleAeroModel);
         static const SUISettings ui{&useOSCursors, &useOSWindows};
         bindUISettings(&ui);
+        bindFiniteFuelSetting(&finiteFuel);
     });
     startStep(kLookupOrderStep, "installFileLookupOrder", [] {
         installFileLookupOrder();

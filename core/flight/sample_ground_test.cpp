@@ -13,6 +13,7 @@
 #include "core/sim/testing/contact_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
+#include "core/systems/fueltanks.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 
@@ -32,14 +33,41 @@ void readSample(T& part, const char* name, const TempFolder& folder) {
     part.readFrom(file, 1);
 }
 
-TEST(SampleGround, ThePayloadBringsTheAirplaneTo2300Pounds) {
+// The tank fuel model the main description carries.
+void readSampleFuel(CFuelManager& fuel, const TempFolder& folder) {
+    copySample("zylhawk.svh", folder);
+    CPodFileStream file("world", "zylhawk.svh", "rb", "sveh", CStream::kTextMode);
+    ASSERT_TRUE(file.isOpen());
+    ASSERT_TRUE(file.seekTag("fman"));
+    fuel.readFrom(file, 1);
+    fuel.prepare();
+}
+
+TEST(SampleGround, ThePayloadAndTheFuelBringTheAirplaneTo2300Pounds) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
     CVariableLoadManager loads;
     readSample(loads, "zylhawk.vld", folder);
-    EXPECT_EQ(loads.loads().size(), 6u);
-    EXPECT_NEAR((loads.mass() * 32.174) + 1460.0, 2300.0, 0.5);
+    EXPECT_EQ(loads.loads().size(), 5u);
     for (const auto& load : loads.loads()) EXPECT_LE(load->load, load->highLimit()) << load->name.text();
+    CFuelManager fuel;
+    readSampleFuel(fuel, folder);
+    EXPECT_EQ(fuel.getQuantityPounds(), 240.0);
+    EXPECT_NEAR((loads.mass() + fuel.getFuelMass()) * 32.174 + 1460.0, 2300.0, 0.5);
+    // Both 20-gallon tanks of group 1 feed the engine through the open cutoff at once.
+    CEngineFuel* engine = fuel.group(1);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->getTankIterator().size(), 2u);
+    for (const CFuel* tank : engine->getTankIterator()) {
+        EXPECT_EQ(tank->capacity, 120.0);
+        EXPECT_EQ(tank->group, 1);
+        EXPECT_EQ(tank->feeding, 1);
+        EXPECT_EQ(tank->valveOn, 1);
+    }
+    EXPECT_EQ(engine->getCutoffValve(), 1);
+    // Its engine-driven pump runs while the engine asks for fuel.
+    engine->setPumpOn(CEngineFuel::kEnginePump, 1);
+    EXPECT_EQ(engine->canFeed(), 1);
 }
 
 TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
@@ -47,8 +75,13 @@ TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
     ScopedCurrentFolder here(folder.path());
     CVariableLoadManager loads;
     readSample(loads, "zylhawk.vld", folder);
-    const double mass = 1460.0 / 32.174 + loads.mass();
-    SVector offset = loads.firstMoment() * (1.0 / mass);
+    CFuelManager fuel;
+    readSampleFuel(fuel, folder);
+    double fuelMass = 0.0;
+    SVector fuelMoment, fuelInertia;
+    fuel.getMassProperties(fuelMass, fuelMoment, fuelInertia);
+    const double mass = 1460.0 / 32.174 + loads.mass() + fuelMass;
+    SVector offset = (loads.firstMoment() + fuelMoment) * (1.0 / mass);
     if (std::fabs(offset.x) < 0.1) offset.x = 0.0;  // as the vehicle keeps its CG on the centre line
     const SVector cg = SVector(0.0, 0.4, -0.3) + offset;
 
@@ -82,6 +115,7 @@ TEST(SampleGround, TheTricycleStandsLevelUnderTheLoadedWeight) {
 CVehiclePart* makeGroundPart(std::uint32_t tag, CVehicle&) {
     if (tag == makeTag("whem")) return new CWheelManager;
     if (tag == makeTag("vLdm")) return new CVariableLoadManager;
+    if (tag == makeTag("fman")) return new CFuelManager;
     return nullptr;
 }
 
@@ -107,7 +141,7 @@ TEST(SampleGround, TheTrainersTurnRadiusComesFromItsNoseWheelsGrip) {
     trainer.setPhysicsMode();
     trainer.setAirVelocityBody(SVector(0.0, 0.0, 30.0));
 
-    // The payload's 688 lb.ft aft of the design CG over 2,300 lb put the CG 0.6 ft aft; the
+    // The payload's and the fuel's 688 lb.ft aft of the design CG over 2,300 lb put the CG 0.6 ft aft; the
     // nose wheel 4.6 ft ahead and the mains 1.6 ft aft give the nose a sixth of the weight.
     const double noseShare = (-0.3 - 688.0 / 2300.0 + 1.6) / 6.2;
     const double concreteGrip = 0.5 * (0.2 * 57.29577951308232) * (10.0 * 3.14159265358979 / 180.0) * noseShare;

@@ -100,7 +100,7 @@ public:
     virtual void setEngineMixture(std::int32_t n, float value);
     virtual void setEngineBladeAngle(std::int32_t n, float value);
     virtual void attachEngineControl(std::int32_t n, CEngineControlLink* control);
-    virtual void attachEngineFuelTap(std::int32_t n, CEngineFuelTap* tap);
+    void attachEngineFuelTap(std::int32_t n, CEngineFuelTap* tap) override;
     virtual void updateEngines(float dt);
     virtual void postUpdateAll();
     virtual void registerDrawAll();

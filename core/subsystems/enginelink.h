@@ -188,6 +188,8 @@ public:
     virtual void attachSubsystem(std::int32_t number, CSubsystem* subsystem) {
         if (CEngineLink* engine = getEngine(number)) engine->attachSubsystem(subsystem);
     }
+    // Hands engine `number` the fuel-network tap it draws from; none outside 1 to the count.
+    virtual void attachEngineFuelTap(std::int32_t, CEngineFuelTap*) {}
     // Every engine runs at once (a substitute start).
     virtual void startAllAtOnce() = 0;
     // Over the engines that count: every one running; every one stopped; none running or

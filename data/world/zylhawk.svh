@@ -52,6 +52,52 @@ zylhawk.sfx
 <filt> -- acceleration filter rates --
 1.0,1.0,1.0
 <endo> ========== END OBJECT ==========
+<fman> ---- Fuel Manager: two 20 US gal wing tanks ----
+<bgno> ========== BEGIN OBJECT ==========
+<grad> -- Fuel Grade --
+AVGAS_100LL
+<engn> -- Engine Fuel Group --
+<bgno> ========== BEGIN OBJECT ==========
+<ctof> -- Fuel Cutoff valve On --
+<pmpE> -- Engine Driven Fuel Pump Info --
+<bgno> ========== BEGIN OBJECT ==========
+<pres> -- Pump Pressure (psi) --
+5
+<endo> ========== END OBJECT ==========
+<cell> -- Fuel Tank Entry --
+<bgno> ========== BEGIN OBJECT ==========
+<name> -- Tank Name --
+Left
+<bPos> ---- Location WRT CG ----
+-6.0,2.6,-0.2
+<fcap> ---- Fuel Capacity ----
+20.0
+<fqty> ---- Fuel Quantity ----
+20.0
+<grop> ---- Group Number ----
+1
+<prir> ---- Priority Number ----
+0
+<valv> ---- Fuel Valve On ----
+<endo> ========== END OBJECT ==========
+<cell> -- Fuel Tank Entry --
+<bgno> ========== BEGIN OBJECT ==========
+<name> -- Tank Name --
+Right
+<bPos> ---- Location WRT CG ----
+6.0,2.6,-0.2
+<fcap> ---- Fuel Capacity ----
+20.0
+<fqty> ---- Fuel Quantity ----
+20.0
+<grop> ---- Group Number ----
+1
+<prir> ---- Priority Number ----
+0
+<valv> ---- Fuel Valve On ----
+<endo> ========== END OBJECT ==========
+<endo> ========== END OBJECT ==========
+<endo> ========== END OBJECT ==========
 <rdmn> -- Radio Manager --
 <bgno> ========== BEGIN OBJECT ==========
 <rdio> ---- radio entry ----
