@@ -84,6 +84,7 @@ CAirplaneControl& CAirplaneControl::operator=(const CAirplaneControl& other) {
     elevatorTrimChannel = other.elevatorTrimChannel;
     rudderTrimChannel = other.rudderTrimChannel;
     brakeChannel = other.brakeChannel;
+    drivenChannels_ = other.drivenChannels_;
     manager.setOwner(airplane);
     return *this;
 }
@@ -242,22 +243,31 @@ void CAirplaneControl::update() {
         moveAnimated();
 }
 
+// A primary channel whose module lets go is set to 0 once; after that the set leaves it alone,
+// so that the autopilot panel, which drives the same controls, flies them while no module of
+// the set holds them.
 void CAirplaneControl::driveChannels() {
     using namespace apchannel;
     const SApOutputs& out = manager.outputs;
-    const auto primary = [this](CController* channel, std::int32_t bit, double value) {
-        if (channel) channel->setAutopilotInput(manager.isChannelEngaged(bit) ? value : 0.0);
+    const std::int32_t held = manager.engagedChannels & (kAileron | kElevator | kRudder);
+    const auto primary = [this, held](CController* channel, std::int32_t bit, double value) {
+        if (!channel) return;
+        if (held & bit)
+            channel->setAutopilotInput(value);
+        else if (drivenChannels_ & bit)
+            channel->setAutopilotInput(0.0);
     };
-    const auto held = [this](CController* channel, std::int32_t bit, double value) {
+    const auto secondary = [this](CController* channel, std::int32_t bit, double value) {
         if (channel && manager.isChannelEngaged(bit)) channel->setAutopilotInput(value);
     };
     primary(aileronChannel, kAileron, out.aileron);
     primary(elevatorChannel, kElevator, out.elevator);
     primary(rudderChannel, kRudder, out.rudder);
-    held(aileronTrimChannel, kAileronTrim, out.aileronTrim);
-    held(elevatorTrimChannel, kElevatorTrim, out.elevatorTrim);
-    held(rudderTrimChannel, kRudderTrim, out.rudderTrim);
-    held(brakeChannel, kBrakes, static_cast<float>(out.brakes));
+    drivenChannels_ = held;
+    secondary(aileronTrimChannel, kAileronTrim, out.aileronTrim);
+    secondary(elevatorTrimChannel, kElevatorTrim, out.elevatorTrim);
+    secondary(rudderTrimChannel, kRudderTrim, out.rudderTrim);
+    secondary(brakeChannel, kBrakes, static_cast<float>(out.brakes));
 }
 
 void CAirplaneControl::moveAnimated() {

@@ -35,7 +35,8 @@ public:
     void writeBody(CStream&) override {}
 
     virtual void disengageAll();
-    // One sub-step: the modules run, then their outputs drive the channels (see the class note).
+    // One sub-step: the modules run, then their outputs drive the channels (see the class note);
+    // a primary channel is set to 0 once when its module lets go, then left to other drivers.
     virtual void update();
     virtual void removeUnownedModules();
     // Targets in the modules' units: ft/s, radians, feet.
@@ -92,6 +93,9 @@ private:
     void driveChannels();
     void moveAnimated();
     double currentHeightAboveGround() const;
+
+    // The primary channels the modules held at the last step.
+    std::int32_t drivenChannels_ = 0;
 };
 
 // The command set an airplane read from its description; null for any other vehicle or none.

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr const char* kFuzzedCommandKeys[] = {"hovr", "pttr", "mxvr", "zvrt", "mvrt", "aagl", "ahld", "hhld", "phld",
-                                             "bhld", "shld", "vrhl", "aabu", "aabd", "albu", "albd", "hdbu", "hdbd",
-                                             "ptbu", "ptbd", "bnbu", "bbdn", "spbu", "spbd", "vrbu", "vrbd"};
+                                              "bhld", "shld", "vrhl", "aabu", "aabd", "albu", "albd", "hdbu", "hdbd",
+                                              "ptbu", "ptbd", "bnbu", "bbdn", "spbu", "spbd", "vrbu", "vrbd"};
 
 void runCommandSet(CAirplaneControl& control, CApTestAirplane& plane) {
     plane.setPhysicsMode();

@@ -18,7 +18,7 @@ namespace {
 
 using R = CAeroControlAccess;
 
-constexpr double kDegree = 0.017453292519943334;
+constexpr double kCommandDegree = 0.017453292519943334;
 
 // A control that keeps what the command set last wrote into it.
 class CRecordingControl : public CController {
@@ -104,14 +104,14 @@ TEST_F(AirplaneControlTest, KeysStepTheTargetsToTheNextMultipleAndWrapHeadingAnd
         {"vrbu", "avrh", perMinute, 400.0, {500.0, 1000.0, 1500.0}},
         {"vrbd", "avrh", perMinute, -400.0, {-500.0, -1000.0}},
         {"vrbd", "avrh", perMinute, 500.0, {0.0, -100.0}},
-        {"hdbu", "ahdg", kDegree, 175.0, {-180.0, -170.0}},
-        {"hdbd", "ahdg", kDegree, 175.0, {160.0, 150.0}},
-        {"hdbu", "ahdg", kDegree, -175.0, {-160.0}},
-        {"hdbd", "ahdg", kDegree, -175.0, {-180.0, 170.0}},
-        {"bnbu", "ayaw", kDegree, 175.0, {-180.0}},
-        {"bbdn", "ayaw", kDegree, 5.0, {-10.0}},
-        {"ptbu", "apit", kDegree, 3.0, {2.0, 1.0}},
-        {"ptbd", "apit", kDegree, 3.0, {4.0}},
+        {"hdbu", "ahdg", kCommandDegree, 175.0, {-180.0, -170.0}},
+        {"hdbd", "ahdg", kCommandDegree, 175.0, {160.0, 150.0}},
+        {"hdbu", "ahdg", kCommandDegree, -175.0, {-160.0}},
+        {"hdbd", "ahdg", kCommandDegree, -175.0, {-180.0, 170.0}},
+        {"bnbu", "ayaw", kCommandDegree, 175.0, {-180.0}},
+        {"bbdn", "ayaw", kCommandDegree, 5.0, {-10.0}},
+        {"ptbu", "apit", kCommandDegree, 3.0, {2.0, 1.0}},
+        {"ptbd", "apit", kCommandDegree, 3.0, {4.0}},
         {"albu", "aalt", feet, 1234.0, {1500.0, 2000.0}},
         {"albd", "aalt", feet, 1500.0, {1000.0}},
         {"aabd", "aagl", feet, 250.0, {100.0, 0.0}},
@@ -139,10 +139,10 @@ TEST_F(AirplaneControlTest, PitchKeysStepOneDegreeAPressThroughEveryWholeDegree)
     addModules({"apit"});
     for (int press = 1; press <= 20; ++press) {
         control.keyCommand(makeTag("ptbd"));
-        ASSERT_NEAR(module("apit").target / kDegree, press, 1e-9) << press;
+        ASSERT_NEAR(module("apit").target / kCommandDegree, press, 1e-9) << press;
     }
     for (int press = 1; press <= 40; ++press) control.keyCommand(makeTag("ptbu"));
-    EXPECT_NEAR(module("apit").target / kDegree, -20.0, 1e-9);
+    EXPECT_NEAR(module("apit").target / kCommandDegree, -20.0, 1e-9);
 }
 
 TEST_F(AirplaneControlTest, EveryKeyIsRepostedAndTheHoldKeysToggleFromTheCurrentState) {
@@ -204,7 +204,10 @@ TEST_F(AirplaneControlTest, PressingTheAltitudeHoldTwiceEngagesThenFreesTheEleva
     EXPECT_EQ(controls[R::kElevatorTrim].input, 3000.0);
 }
 
-TEST_F(AirplaneControlTest, IntegratedEachChannelTakesItsOutputAndOnlyThePrimariesFallToZero) {
+// Integrated, each engaged channel takes its output. A primary channel falls to 0 once when its
+// module lets go and is left alone after that, as is a channel no module ever held: the
+// autopilot panel drives the same controls.
+TEST_F(AirplaneControlTest, EachChannelTakesItsOutputAndAPrimaryFallsToZeroOnceWhenLetGo) {
     addModules({"ayaw", "apit", "gnds", "atrm", "rtrm", "abrk"});
     bindOwnControls();
     struct Row {
@@ -217,6 +220,8 @@ TEST_F(AirplaneControlTest, IntegratedEachChannelTakesItsOutputAndOnlyThePrimari
         {"gnds", -0.125, {R::kRudder}},     {"atrm", 0.375, {R::kAileronTrim}},
         {"rtrm", -0.625, {R::kRudderTrim}}, {"abrk", 0.3, {R::kBrake}},
     };
+    control.update();
+    for (const CRecordingControl& each : controls) EXPECT_EQ(each.writes, 0);
     for (const Row& row : rows) control.manager.engage(makeTag(row.module), row.target);
     control.update();
     for (const Row& row : rows)
@@ -229,7 +234,11 @@ TEST_F(AirplaneControlTest, IntegratedEachChannelTakesItsOutputAndOnlyThePrimari
 
     control.disengageAll();
     control.update();
-    for (int role : {R::kAileron, R::kElevator, R::kRudder}) EXPECT_EQ(controls[role].input, 0.0) << role;
+    control.update();
+    for (int role : {R::kAileron, R::kElevator, R::kRudder}) {
+        EXPECT_EQ(controls[role].input, 0.0) << role;
+        EXPECT_EQ(controls[role].writes, 2) << role;
+    }
     for (int role : {R::kAileronTrim, R::kElevatorTrim, R::kRudderTrim, R::kBrake})
         EXPECT_EQ(controls[role].writes, 1) << role;
 }
