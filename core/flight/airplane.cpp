@@ -239,8 +239,8 @@ CAirplane& CAirplane::operator=(const CAirplane& other) {
     bindAeroModel();
     // The copy's command set flies the copy; it binds the copy's controls when that prepares.
     delete airplaneControl_;
-    airplaneControl_ = other.airplaneControl_ ? dynamic_cast<CAirplaneControlPart*>(other.airplaneControl_->clone())
-                                              : nullptr;
+    airplaneControl_ =
+        other.airplaneControl_ ? dynamic_cast<CAirplaneControlPart*>(other.airplaneControl_->clone()) : nullptr;
     if (airplaneControl_) airplaneControl_->setVehicle(this);
     return *this;
 }
