@@ -22,10 +22,12 @@
 #include "core/flight/wheel.h"
 #include "core/input/joycontrol.h"
 #include "core/input/testing/input_testing.h"
+#include "core/math/angles.h"
 #include "core/navdb/ils.h"
 #include "core/navdb/segment.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/airplanecontrol.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/navindication.h"
 #include "core/radio/radio.h"
@@ -463,6 +465,49 @@ TEST_F(HeadlessFlight, TheTrainerPanelsKap140HeadWorksItsAutopilot) {
     press(1);
     EXPECT_EQ(panel->autopilotEngaged(), 0) << "AP again";
     cockpit.deactivate();
+}
+
+// The trainer's autopilot command set, asked as an AI pilot asks: hold 3,000 ft and turn 20
+// degrees to a heading, at full power. Within a minute both holds settle, then keep the
+// altitude within 50 ft and the track within 3 degrees for two minutes.
+TEST_F(HeadlessFlight, TheCommandSetHoldsTheAltitudeAndTheHeadingItIsGiven) {
+    ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    CAirplaneControl* control = airplaneControlOf(plane);
+    ASSERT_NE(control, nullptr);
+    constexpr double kDegrees = 57.29577951308232;
+    const auto track = [this] {
+        const SVector& v = plane->velocityWorld();
+        return std::atan2(v.x, v.z);
+    };
+    fly(0.0, 0.0);
+    frame();
+    const double heading = wrapPi(track() + 20.0 / kDegrees);
+    control->holdAltitude(3000.0);
+    control->holdHeading(heading);
+    for (int i = 0; i < 60 * 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+    }
+    double worstAltitude = 0.0, worstHeading = 0.0;
+    for (int i = 0; i < 60 * 120; ++i) {
+        fly(0.0, 0.0);
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        worstAltitude = std::fmax(worstAltitude, std::fabs(plane->position().altitude - 3000.0));
+        worstHeading = std::fmax(worstHeading, std::fabs(wrapPi(track() - heading)) * kDegrees);
+    }
+    std::printf("command set: worst altitude error %.1f ft, worst heading error %.2f deg\n", worstAltitude,
+                worstHeading);
+    EXPECT_LE(worstAltitude, 50.0);
+    EXPECT_LE(worstHeading, 3.0);
+    // Its keys are the airplane's (this one has no key of its own by default): the altitude hold
+    // lets go, then holds where the airplane is.
+    EXPECT_EQ(controlEvents_.sendKeyId("ahld"), 1);
+    EXPECT_EQ(control->manager.isEngagedByTag(makeTag("aalt")), 0);
+    EXPECT_EQ(controlEvents_.sendKeyId("ahld"), 1);
+    EXPECT_EQ(control->manager.isEngagedByTag(makeTag("aalt")), 1);
+    EXPECT_DOUBLE_EQ(control->manager.altitudeTarget(), plane->position().altitude);
 }
 
 // The trainer on the program's navigation data, so its radios receive the valley's stations

@@ -12,6 +12,7 @@
 #include "core/flight/wing.h"
 #include "core/sim/flightplanpart.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/radio/airplanecontrol.h"
 #include "core/radio/autopilotpanel.h"
 #include "core/radio/radio.h"
 #include "core/radio/radiomanager.h"
@@ -103,6 +104,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
         }
         case makeTag("rdmn"):
             return makeRadioManagerPart(tag, vehicle);
+        case makeTag("apAI"):
+            return new CAirplaneControl;
         case makeTag("sspm"): {
             auto* struts = new CSuspensionManager;
             struts->setOwner(&vehicle);

@@ -59,6 +59,7 @@ CAirplane::~CAirplane() {
     delete rollFromBankTable_;
     delete autoRudderTable_;
     delete mixerLink_;
+    delete airplaneControl_;
 }
 
 // The new table is owned before it reads, so a read ended by a fatal report leaks nothing.
@@ -155,10 +156,17 @@ int CAirplane::handleTag(const char* tagText, CStream& stream) {
         case makeTag("acrd"):
             readTable(autoRudderTable_, stream);
             return kHandled;
-        case makeTag("apAI"):
-            // The airplane control set comes with the autopilot.
-            stream.skipObject();
+        case makeTag("apAI"): {
+            delete airplaneControl_;
+            airplaneControl_ = dynamic_cast<CAirplaneControlPart*>(makeVehiclePart(makeTag("apAI"), *this));
+            if (!airplaneControl_) {
+                stream.skipObject();
+                return kHandled;
+            }
+            airplaneControl_->setVehicle(this);
+            airplaneControl_->readFrom(stream, 1);
             return kHandled;
+        }
         default:
             return CAirVehicle::handleTag(tagText, stream);
     }
@@ -229,6 +237,11 @@ CAirplane& CAirplane::operator=(const CAirplane& other) {
     CAirVehicle::operator=(other);
     copyAirplaneFrom(other);
     bindAeroModel();
+    // The copy's command set flies the copy; it binds the copy's controls when that prepares.
+    delete airplaneControl_;
+    airplaneControl_ =
+        other.airplaneControl_ ? dynamic_cast<CAirplaneControlPart*>(other.airplaneControl_->clone()) : nullptr;
+    if (airplaneControl_) airplaneControl_->setVehicle(this);
     return *this;
 }
 
@@ -272,6 +285,12 @@ void CAirplane::Prepare() {
         if (table) table->prepare();
     bindAeroModel();
     if (controlMixer_) controlMixer_->setRudderToAileron(*airVehicleSettings().slaveRudderToAileron == 1);
+    // The systems have handed their controls over by now.
+    if (airplaneControl_) airplaneControl_->afterPrepare();
+}
+
+double CAirplane::trackHeading() const {
+    return velocityWorld_.length() == 0.0 ? 0.0 : fullAtan2(velocityWorld_.x, velocityWorld_.z);
 }
 
 void CAirplane::applyAxes(const float* axes) {
@@ -326,6 +345,8 @@ double CAirplane::controlPosition(int role) const {
 
 void CAirplane::subStepHook() {
     CAirVehicle::subStepHook();
+    // The command set moves the controls before the surfaces read them.
+    if (airplaneControl_) airplaneControl_->subStep();
     if (controlMixer_) return;
     CAeroControlAccess& access = aeroControlAccess();
     using R = CAeroControlAccess;
@@ -504,11 +525,13 @@ void CAirplane::bindKeys() {
     CAirVehicle::bindKeys();
     if (!usesKeys()) return;
     for (const SAirplaneKeyBinding& key : kAirplaneAutopilotKeys) bindKeyCommand(key.tag, key.handler);
+    if (airplaneControl_) airplaneControl_->bindKeys();
 }
 
 void CAirplane::releaseKeys() {
     CAirVehicle::releaseKeys();
     for (const SAirplaneKeyBinding& key : kAirplaneAutopilotKeys) releaseKeyCommand(key.tag);
+    if (airplaneControl_) airplaneControl_->releaseKeys();
 }
 
 void CAirplane::autopilotKey(std::uint32_t command) {

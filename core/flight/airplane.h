@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/flight/airvehicle.h"
+#include "core/sim/vehicleparts.h"
 
 class CControlMixerLink;
 class CController;
@@ -62,6 +63,17 @@ public:
 CAeroControlAccess& aeroControlAccess();
 // Null puts the default back; returns the previous access (null for the default).
 CAeroControlAccess* setAeroControlAccess(CAeroControlAccess* access);
+
+// The airplane's autopilot command set, as the airplane drives it. The set lives above the
+// airplane, with the autopilot; the program's part maker makes it for the tag 'apAI'. The part's
+// `setVehicle` hands it the airplane, `afterPrepare` binds its control channels and `subStep`
+// runs it once per sub-step.
+class CAirplaneControlPart : public CVehiclePart {
+public:
+    // Its key commands, bound after the airplane's own.
+    virtual void bindKeys() {}
+    virtual void releaseKeys() {}
+};
 
 class CAirplane : public CAirVehicle {
 public:
@@ -126,6 +138,16 @@ public:
     // The gear warning's state word, 0 without one.
     virtual std::int32_t gearWarningState() const;
     virtual void setRudderBiasState(int state) { rudderBiasApplied_ = state * rudderBias_; }
+    // What the autopilot command set holds when asked for the airplane's own figures: its
+    // cruise speed (ft/s) and its best climb rate (ft/s).
+    virtual double referenceSpeed() const { return maxCruiseSpeed_; }
+    virtual double referenceVerticalRate() const { return bestClimbRate_; }
+    // The direction of the world velocity (radians from north, 0 at rest).
+    virtual double trackHeading() const;
+    // Called when the command set is reset.
+    virtual void autopilotReset() {}
+    // The command set read for 'apAI'; null when the description has none.
+    CAirplaneControlPart* airplaneControl() const { return airplaneControl_; }
 
     // ---- what the description and the tests read ----
     double wingArea() const { return wingArea_; }
@@ -197,4 +219,5 @@ protected:
     int coordination_ = 0;
     double controlLoading_ = 1.0;
     CControlMixerLink* mixerLink_ = nullptr;
+    CAirplaneControlPart* airplaneControl_ = nullptr;  // owned
 };

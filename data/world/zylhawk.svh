@@ -122,4 +122,164 @@ xpdr
 adio
 1
 <endo> ========== END OBJECT ==========
+<apAI> -- Airplane Control (autopilot command set) --
+<bgno>
+	<atop> -- Autopilot Modules --
+	<bgno>
+		<loop> -- autopilot module --
+		ayaw
+		<bgno>
+			<pGan> -- proportional gain --
+			-2.0
+			<dGan> -- derivative gain --
+			-0.5
+		<endo>
+		<loop> -- autopilot module --
+		ahdg
+		<bgno>
+			<pGan> -- proportional gain --
+			-2.0
+			<bank> -- auto bank --
+			<bgno>
+				<pGan> -- proportional gain --
+				-2.0
+				<dGan> -- derivative gain --
+				-0.5
+			<endo>
+			<bLim> -- bank limit (deg) --
+			20.0
+		<endo>
+		<loop> -- autopilot module --
+		apit
+		<bgno>
+			<pGan> -- proportional gain --
+			8.0
+			<dGan> -- derivative gain --
+			-1.5
+			<ptrm> -- Pitch Trim --
+			<bgno>
+				<iGan> -- integral gain --
+				3.0
+			<endo>
+		<endo>
+		<loop> -- autopilot module --
+		avrh
+		<bgno>
+			<pich> -- auto pitch --
+			<bgno>
+				<pGan> -- proportional gain --
+				8.0
+				<dGan> -- derivative gain --
+				-1.5
+				<ptrm> -- Pitch Trim --
+				<bgno>
+					<iGan> -- integral gain --
+					3.0
+				<endo>
+			<endo>
+			<aoaL> -- AOA Limit --
+			10.0
+			<pchL> -- Pitch Limit (deg) --
+			12.0
+		<endo>
+		<loop> -- autopilot module --
+		aalt
+		<bgno>
+			<pGan> -- proportional gain --
+			0.1
+			<vrtr> -- auto vertical rate --
+			<bgno>
+				<pich> -- auto pitch --
+				<bgno>
+					<pGan> -- proportional gain --
+					8.0
+					<dGan> -- derivative gain --
+					-1.5
+					<ptrm> -- Pitch Trim --
+					<bgno>
+						<iGan> -- integral gain --
+						3.0
+					<endo>
+				<endo>
+				<aoaL> -- AOA Limit --
+				10.0
+				<pchL> -- Pitch Limit (deg) --
+				12.0
+			<endo>
+			<altL> -- Altitude Error Limit --
+			300.0
+		<endo>
+		<loop> -- autopilot module --
+		aagl
+		<bgno>
+			<alth> -- auto altitude --
+			<bgno>
+				<pGan> -- proportional gain --
+				0.1
+				<vrtr> -- auto vertical rate --
+				<bgno>
+					<pich> -- auto pitch --
+					<bgno>
+						<pGan> -- proportional gain --
+						8.0
+						<dGan> -- derivative gain --
+						-1.5
+						<ptrm> -- Pitch Trim --
+						<bgno>
+							<iGan> -- integral gain --
+							3.0
+						<endo>
+					<endo>
+					<aoaL> -- AOA Limit --
+					10.0
+					<pchL> -- Pitch Limit (deg) --
+					12.0
+				<endo>
+				<altL> -- Altitude Error Limit --
+				300.0
+			<endo>
+		<endo>
+		<loop> -- autopilot module --
+		albs
+		<bgno>
+			<hdgh> -- auto heading --
+			<bgno>
+				<pGan> -- proportional gain --
+				-2.0
+				<bank> -- auto bank --
+				<bgno>
+					<pGan> -- proportional gain --
+					-2.0
+					<dGan> -- derivative gain --
+					-0.5
+				<endo>
+				<bLim> -- bank limit (deg) --
+				20.0
+			<endo>
+		<endo>
+		<loop> -- autopilot module --
+		avbs
+		<bgno>
+			<vrtr> -- Vertical Rate --
+			<bgno>
+				<pich> -- auto pitch --
+				<bgno>
+					<pGan> -- proportional gain --
+					8.0
+					<dGan> -- derivative gain --
+					-1.5
+					<ptrm> -- Pitch Trim --
+					<bgno>
+						<iGan> -- integral gain --
+						3.0
+					<endo>
+				<endo>
+				<aoaL> -- AOA Limit --
+				10.0
+				<pchL> -- Pitch Limit (deg) --
+				12.0
+			<endo>
+		<endo>
+	<endo>
+<endo>
 <endo> ========== END OBJECT ==========
