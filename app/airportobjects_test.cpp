@@ -46,6 +46,7 @@ TEST_F(DefaultAirportObjects, BeaconWindsockAndTowerStandAtZylvaneValley) {
         ASSERT_GE(at, 0) << part;
         EXPECT_NE(socks->entry(static_cast<std::uint32_t>(at))->model, nullptr) << part;
     }
+    EXPECT_NEAR(sock->altitudeAboveGround(), 0.0, 0.5) << "the pole stands on the ground";
     SVector low, high;
     tower->getBoundingBox(low, high);
     EXPECT_NEAR(high.y - low.y, 500.0, 1.0) << "the lights spread over the tower's height";

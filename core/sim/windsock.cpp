@@ -46,6 +46,9 @@ CWindsock::CWindsock() {
     setType("wdsk");
     gestalt_ |= gestalt::visible | gestalt::simulated | gestalt::hasModel | gestalt::placed;
     for (const SSockModel& model : kSockModels) loadModel(model.file, makeTag(model.part), 0, 0);
+    // The pole stands for the object (its box follows the ground and places it in the view);
+    // the socks hang from the pole top, below their own origin.
+    selectDayModel(makeTag("pole"), 0);
 }
 
 CWindsock::~CWindsock() { delete weatherData_; }  // which leaves the weather system
@@ -119,4 +122,5 @@ void CWindsock::drawDetail() {
     manager->draw();
     popMini3DMatrix();
     CMini3D::setAmbientLight(ambient);
+    manager->selectEntry(makeTag("pole"), 0);
 }

@@ -89,6 +89,7 @@ TEST(Windsock, MadeWithAPoleAndFourSocks) {
         ASSERT_NE(manager->entryFile(makeTag(m.part), 0), nullptr) << m.part;
         EXPECT_STREQ(manager->entryFile(makeTag(m.part), 0)->text(), m.file);
     }
+    EXPECT_STREQ(manager->currentModelName()->text(), "wind00h.bin") << "the pole stands for the sock";
     sock->takeWind(windFrom(30, 7));
     std::unique_ptr<CWorldObject> copied(sock->clone());
     auto* copy = dynamic_cast<CWindsock*>(copied.get());
@@ -129,6 +130,7 @@ TEST_F(WindsockDrawing, PoleAndTheSockOfTheWindWithinTwoMiles) {
     EXPECT_EQ(draws(sock, "sck1"), 1);
     for (const char* calmer : {"sck2", "sck3", "sck4"}) EXPECT_EQ(draws(sock, calmer), 0) << calmer;
     EXPECT_EQ(CMini3D::ambientLight, 0.4f) << "the ambient light comes back";
+    EXPECT_STREQ(sock.dayModelManager()->currentModelName()->text(), "wind00h.bin");
     EXPECT_EQ(CMini3D::matrixDepth, 0);
     sock.takeWind(windFrom(0, 2));
     for (float far : {10560.0f, 12000.0f}) {
