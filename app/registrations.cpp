@@ -49,10 +49,13 @@
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/airport.h"
+#include "core/sim/airportbeacon.h"
+#include "core/sim/antenna.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/windsock.h"
 #include "core/radio/adf.h"
 #include "core/radio/attitudeholds.h"
 #include "core/radio/audiopanel.h"
@@ -122,10 +125,10 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     {category::wobj, makeTag("airp"), "CAirport", &newAirport},
     {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
-    PENDING(wobj, "becn", "CAirportBeacon"),
-    PENDING(wobj, "wdsk", "CWindsock"),
+    {category::wobj, makeTag("becn"), "CAirportBeacon", &newAirportBeacon},
+    {category::wobj, makeTag("wdsk"), "CWindsock", &newWindsock},
     PENDING(wobj, "anim", "CAnimatedObject"),
-    PENDING(wobj, "atna", "CAntennaObject"),
+    {category::wobj, makeTag("atna"), "CAntennaObject", &newObject<CAntennaObject>},
     PENDING(wobj, "gvew", "CWheeledVehicle"),
     PENDING(wobj, "chan", "CChain"),
     PENDING(wobj, "brck", "CBrick"),
