@@ -49,6 +49,8 @@
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/airport.h"
+#include "core/sim/animobject.h"
+#include "core/sim/brick.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
@@ -117,11 +119,11 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
     PENDING(wobj, "becn", "CAirportBeacon"),
     PENDING(wobj, "wdsk", "CWindsock"),
-    PENDING(wobj, "anim", "CAnimatedObject"),
+    {category::wobj, makeTag("anim"), "CAnimatedObject", &newObject<CAnimatedObject>},
     PENDING(wobj, "atna", "CAntennaObject"),
     PENDING(wobj, "gvew", "CWheeledVehicle"),
-    PENDING(wobj, "chan", "CChain"),
-    PENDING(wobj, "brck", "CBrick"),
+    {category::wobj, makeTag("chan"), "CChain", &newObject<CChain>},
+    {category::wobj, makeTag("brck"), "CBrick", &newObject<CBrick>},
     // came (8)
     {category::came, makeTag("spot"), "CSpotCam", &newObject<CSpotCam>},
     {category::came, makeTag("cock"), "CCockpitCam", &newObject<CCockpitCam>},
