@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/base/stream.h"
 #include "core/math/angles.h"
@@ -177,10 +178,10 @@ CAnimatedObject::~CAnimatedObject() {
 int CAnimatedObject::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("anim"): {
-            auto* segment = new CAnimationSegment;
+            auto segment = std::make_unique<CAnimationSegment>();
             segment->setOwner(this);
             segment->readFrom(stream, 1);
-            append(segment);
+            append(segment.release());
             return kHandled;
         }
         case makeTag("actn"):

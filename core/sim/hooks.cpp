@@ -1,5 +1,7 @@
 #include "core/sim/hooks.h"
 
+#include <memory>
+
 #include "core/base/stream.h"
 #include "core/sim/simobject.h"
 #include "support/gtfo.h"
@@ -74,10 +76,10 @@ CCaptainHook::~CCaptainHook() { delete hooks_; }
 
 int CCaptainHook::handleTag(const char* tagText, CStream& stream) {
     if (tagText[0] == 'h' && tagText[1] == 'o' && tagText[2] == 'o' && tagText[3] == 'k') {
-        auto* hook = new CHook;
+        auto hook = std::make_unique<CHook>();
         hook->readFrom(stream, 1);
         if (!hooks_) hooks_ = new CHookList;
-        hooks_->append(hook);
+        hooks_->append(hook.release());
         return kHandled;
     }
     return CStreamableObject::handleTag(tagText, stream);
