@@ -3,12 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "core/models/model.h"
+#include "core/models/partmesh.h"
+#include "core/models/simplepart.h"
+#include "core/models/testing/model_testing.h"
 #include "core/sim/testing/object_testing.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/random.h"
 
 namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(WorldAnimModels, TheGeneratorRemakesTheCommittedFiles) {
+    TempFolder folder;
+    const std::string command = "python3 " ZYL_SOURCE_DIR "/scripts/make_world_anim_models.py " + folder.path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* file : {"models/bird.smf", "models/truck.smf", "models/cargo.smf"}) {
+        SCOPED_TRACE(file);
+        const std::string made = folder.read(file);
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(made, fileBytes(std::string(ZYL_SOURCE_DIR "/data/") + file));
+    }
+}
 
 SPosition flockHome() { return makePosition(47.0 * 3600, 8.0 * 3600, 0.0); }
 
@@ -158,6 +183,38 @@ TEST(BirdGroup, RoamingAlternatesAndKeepsTheHome) {
     prepareFlock(still);
     for (int i = 0; i < 1300; ++i) still.simulateFor(0.1);
     EXPECT_EQ(still.roamingState(), 0);
+}
+
+TEST(BirdGroup, BirdsFlapThroughTheFramesOfTheirModel) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    {
+        ScopedModelRegistry registry;
+        registry.add(category::modl, makeTag("3dmd"), &newObject<CZyl3DModel>);
+        TempFolder folder;
+        ScopedCurrentFolder current(folder.path());
+        folder.write("models/bird.smf", fileBytes(ZYL_SOURCE_DIR "/data/models/bird.smf"));
+        FlockScene scene;
+        CBirdGroup flock;
+        prepareFlock(flock, "<numb>\n4\n");
+        ASSERT_NE(flock.bird(0).mesh, nullptr);
+        EXPECT_EQ(flock.meshFrames(), 8);
+        // Flying level, a bird beats its wings through the frames and back.
+        SBird& bird = flock.bird(0);
+        float lowest = 8.0f, highest = 0.0f;
+        for (int i = 0; i < 120; ++i) {
+            bird.velocity = SVector(10.0, 0.0, 0.0);
+            copyPosition(bird.position, flock.roamCentre());
+            flock.simulateFor(1.0 / 60.0);
+            if (bird.landed) continue;
+            lowest = std::fmin(lowest, bird.flapFrame);
+            highest = std::fmax(highest, bird.flapFrame);
+            ASSERT_GE(bird.flapFrame, 0.5f - 1e-6f);
+            ASSERT_LE(bird.flapFrame, 7.5f + 1e-6f);
+        }
+        EXPECT_LT(lowest, 1.0f);
+        EXPECT_GT(highest, 7.0f);
+    }
+    setPartMeshMaker(previous);
 }
 
 }  // namespace
