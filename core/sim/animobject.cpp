@@ -198,6 +198,13 @@ int CAnimatedObject::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
+void CAnimatedObject::writeBody(CStream& stream) {
+    CSimulatedObject::writeBody(stream);
+    if (!stream.callerIs("levl") || !current_ || !current_->id()[0]) return;
+    stream.writeTag("crnt", "---- current segment ----");
+    stream.writeCode(current_->id());
+}
+
 void CAnimatedObject::append(CAnimationSegment* segment) {
     // A chain already closed into a ring is opened before it grows.
     if (last_) last_->setNext(nullptr);

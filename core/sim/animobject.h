@@ -96,6 +96,9 @@ public:
 
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
+    // A situation saved mid-chain names the segment running, so that read back the object
+    // carries on along it rather than along the first segment's course from wherever it is.
+    void writeBody(CStream& stream) override;
     void classSignature(char (&out)[5]) const override { tagToString(makeTag("anim"), out); }
     void Prepare() override;
     void simulateFrame() override { simulateAnimated(); }

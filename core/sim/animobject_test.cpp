@@ -150,6 +150,26 @@ TEST(AnimatedObject, ArrivalIgnoresAltitudeAndCrossesDegenerateSegments) {
     }
 }
 
+TEST(AnimatedObject, ASavedSituationCarriesOnAlongTheSegmentRunning) {
+    CAnimatedObject o;
+    readTwoSegments(o, 2);
+    o.Prepare();
+    o.firstSegment()->begin();
+    for (int i = 0; i < 6; ++i) o.simulateFor(0.25);  // halfway along seg2
+    ASSERT_STREQ(o.currentSegment()->id(), "seg2");
+    // The chain itself comes with its static file; here it is read again as that would be.
+    CAnimatedObject back;
+    readFromText(back, "<bgno>\n" + segmentText("seg1", 0, 100, 1.0) + segmentText("seg2", 100, 200, 1.0) +
+                           "<actn>\n2\n" + bodyText(o, "levl") + "<endo>\n");
+    ASSERT_NE(back.currentSegment(), nullptr);
+    EXPECT_STREQ(back.currentSegment()->id(), "seg2");
+    EXPECT_NEAR(longitudeSec(back), 150.0, 1e-6);
+    back.Prepare();
+    for (int i = 0; i < 3; ++i) back.simulateFor(0.25);
+    EXPECT_EQ(back.currentSegment(), nullptr);
+    EXPECT_NEAR(longitudeSec(back), 200.0, 1e-6);
+}
+
 class RecordingSounds : public CScopedFlightSoundEngine {
 public:
     std::uint32_t playSoundAt(const char* name, double, double, double) override {
