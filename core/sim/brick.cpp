@@ -181,8 +181,12 @@ void CChain::linkStep(double dt) {
                 constrain(j, j - 1, 0.9);
                 constrain(j, j + 1, 0.9);
             }
+        // A free end is held to its neighbour like the rest: otherwise it would fall on
+        // through the ground and draw the chain after it.
         for (int i = 1; i < n; ++i) constrain(i, i - 1, 1.0);
+        if (!endAttached_[1] && n >= 1) constrain(n, n - 1, 1.0);
         for (int i = n - 1; i >= 1; --i) constrain(i, i + 1, 1.0);
+        if (!endAttached_[0] && n >= 1) constrain(0, 1, 1.0);
         for (int start = pass + 1; start <= pass + 2; ++start)
             for (int j = start; j < n; j += 2) {
                 const SVector& before = nodes_[j - 1].position;
@@ -304,6 +308,8 @@ void CBrick::Prepare() {
     }
     const double d = subtractPosition(hook->worldPosition(), attachPosition()).length();
     chain_->setLength(d, 0.5);
+    // The chain starts at the load, not at the origin of the earth's coordinates.
+    chain_->setPosition(attachPosition());
     chain_->Prepare();
 }
 

@@ -92,6 +92,24 @@ TEST(Chain, NoNodeGoesBelowTheGroundClearance) {
     }
 }
 
+TEST(Chain, AChainWithAFreeEndHangsAndItsEndRestsOnTheGround) {
+    // 10 ft of chain from 5 ft over the ground at 0 ft: the free end lies on the ground.
+    CChain chain;
+    chain.setLength(10.0, 0.5);
+    SPosition top = chainOrigin();
+    top.altitude = 5.0;
+    chain.attachEnd(0, top, SVector());
+    chain.Prepare();
+    for (int i = 0; i < 120; ++i) chain.simulateFor(0.05);
+    const int n = chain.linkCount();
+    const double floor = -(chain.position().altitude - 0.33);
+    EXPECT_NEAR(chain.nodes()[n].position.y, floor, 0.05);
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_GE(chain.nodes()[i].position.y, floor - 1e-9) << i;
+        EXPECT_LE((chain.nodes()[i].position - chain.nodes()[i - 1].position).length(), chain.linkLength() * 1.05) << i;
+    }
+}
+
 TEST(Chain, EndsCarryTheChainObject) {
     CChain chain;
     hangChain(chain, 10.0, 9.0);
