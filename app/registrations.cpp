@@ -50,7 +50,9 @@
 #include "core/propulsion/pistonengine.h"
 #include "core/sim/airport.h"
 #include "core/sim/airportbeacon.h"
+#include "core/sim/animobject.h"
 #include "core/sim/antenna.h"
+#include "core/sim/brick.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
@@ -127,11 +129,11 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
     {category::wobj, makeTag("becn"), "CAirportBeacon", &newAirportBeacon},
     {category::wobj, makeTag("wdsk"), "CWindsock", &newWindsock},
-    PENDING(wobj, "anim", "CAnimatedObject"),
+    {category::wobj, makeTag("anim"), "CAnimatedObject", &newObject<CAnimatedObject>},
     {category::wobj, makeTag("atna"), "CAntennaObject", &newObject<CAntennaObject>},
     PENDING(wobj, "gvew", "CWheeledVehicle"),
-    PENDING(wobj, "chan", "CChain"),
-    PENDING(wobj, "brck", "CBrick"),
+    {category::wobj, makeTag("chan"), "CChain", &newObject<CChain>},
+    {category::wobj, makeTag("brck"), "CBrick", &newObject<CBrick>},
     // came (8)
     {category::came, makeTag("spot"), "CSpotCam", &newObject<CSpotCam>},
     {category::came, makeTag("cock"), "CCockpitCam", &newObject<CCockpitCam>},
