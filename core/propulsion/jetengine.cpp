@@ -105,8 +105,22 @@ void CJetEngine::readFrom(CStream& stream, int callHooks) {
     ++readDepth_;
     CEngine::readFrom(stream, callHooks);
     --readDepth_;
-    if (readDepth_ == 0 && stream.callerIs("sveh") && !designPointComplete())
-        GTFO_AT("core\\simengn", 2210, "%s: incomplete design point", designPointName());
+    if (readDepth_ != 0 || !stream.callerIs("sveh")) return;
+    bool sound = designPointComplete();
+    if (sound) {
+        computeDesignRatios();
+        sound = designRatiosSound();
+    }
+    if (!sound) GTFO_AT("core\\simengn", 2210, "%s: incomplete design point", designPointName());
+}
+
+bool CJetEngine::designRatiosSound() const {
+    const float positive[] = {designTauLambda, designTauR, designPiTL, compressorIsentropicEfficiency,
+                              lpTurbineIsentropicEfficiency, coreCriticalRatio};
+    for (float v : positive)
+        if (!(v > 0.0f) || !std::isfinite(v)) return false;
+    // The low-pressure turbine must take some of the work, and not more than there is.
+    return designTauTL > 0.0f && designTauTL < 1.0f && designTauC > 1.0f;
 }
 
 bool CJetEngine::designPointComplete() const {

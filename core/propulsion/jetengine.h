@@ -139,6 +139,11 @@ protected:
     };
     virtual bool designPointComplete() const;
     virtual const char* designPointName() const { return "Jet"; }
+    // The design ratios each cycle engine derives from its design point (pure arithmetic on
+    // the description's values; prepare runs it again).
+    virtual void computeDesignRatios() {}
+    // True when the derived ratios leave the cycle something to divide by.
+    virtual bool designRatiosSound() const;
     // The gas-generator design ratios of the turboprop and the APU.
     void prepareGasGenerator();
     // The gas-generator cycle of the turboprop and the APU; fills the carried ratios,

@@ -147,6 +147,22 @@ TEST(Turbofan, IncompleteDesignPointIsRefusedWhenRead) {
         SCOPED_TRACE(tag);
         EXPECT_FATAL(readFromText(e, text), "Turbofan: incomplete design point");
     }
+    // Present but unsound: a gas-generator turbine taking more than the whole expansion
+    // leaves the power turbine nothing (1 - its design ratio would be a zero divisor).
+    for (const char* fixture : {"turboprop.ngn", "apu.ngn"}) {
+        std::string text = turbineFixture(fixture);
+        const auto at = text.find("<TtHD>");
+        const auto value = text.find('\n', at) + 1;
+        text.replace(value, text.find('\n', value) - value, "\t0.5");
+        SCOPED_TRACE(fixture);
+        if (std::string(fixture) == "apu.ngn") {
+            CTurbineAPU apu;
+            EXPECT_FATAL(readFromText(apu, text), "APU: incomplete design point");
+        } else {
+            CTurbopropEngine prop;
+            EXPECT_FATAL(readFromText(prop, text), "Turboprop: incomplete design point");
+        }
+    }
     CTurbofanEngine whole;
     readFromText(whole, full);  // the full one reads
     // Saved state names no design data and is not refused.

@@ -22,7 +22,7 @@ CEngine* CTurbineAPU::clone() const {
 
 void CTurbineAPU::prepare() {
     CJetEngine::prepare();
-    prepareGasGenerator();
+    computeDesignRatios();
 }
 
 void CTurbineAPU::attachSubsystem(CSubsystem* subsystem) {

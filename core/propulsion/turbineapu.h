@@ -20,4 +20,8 @@ public:
 
     // The vehicle's APU fuel source, reached through its engine link; not owned.
     CEngineControlLink* apuFuelSource = nullptr;
+
+protected:
+    const char* designPointName() const override { return "APU"; }
+    void computeDesignRatios() override { prepareGasGenerator(); }
 };

@@ -77,6 +77,16 @@ void CTurbofanEngine::copyFrom(const CEngine& otherBase) {
 
 void CTurbofanEngine::prepare() {
     CJetEngine::prepare();
+    computeDesignRatios();
+    if (tt4 == 0.0f) tt4 = static_cast<float>(kStandardTemperature);
+}
+
+bool CTurbofanEngine::designRatiosSound() const {
+    return CJetEngine::designRatiosSound() && designFanTauF > 1.0f && designTauCH > 1.0f &&
+           fanIsentropicEfficiency > 0.0f && std::isfinite(fanIsentropicEfficiency) && designPiCH > 0.0f;
+}
+
+void CTurbofanEngine::computeDesignRatios() {
     const double gc = compressorGamma, gt = turbineGamma;
     const double xc = (gc - 1.0) / gc;
     designPiCH = designPressureRatio / designFanRatio;
@@ -112,7 +122,6 @@ void CTurbofanEngine::prepare() {
     currentTauTL = designTauTL;
     currentPiTL = designPiTL;
     fanTauF = designFanTauF;
-    if (tt4 == 0.0f) tt4 = static_cast<float>(kStandardTemperature);
 }
 
 void CTurbofanEngine::solveCycle(double m0, double t0, double p0, double tt4Now) {

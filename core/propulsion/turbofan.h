@@ -46,4 +46,6 @@ public:
 protected:
     bool designPointComplete() const override;
     const char* designPointName() const override { return "Turbofan"; }
+    void computeDesignRatios() override;
+    bool designRatiosSound() const override;
 };

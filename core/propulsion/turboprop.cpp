@@ -71,7 +71,7 @@ void CTurbopropEngine::copyFrom(const CEngine& otherBase) {
 
 void CTurbopropEngine::prepare() {
     CJetEngine::prepare();  // binds and prepares the propeller
-    prepareGasGenerator();
+    computeDesignRatios();
 }
 
 void CTurbopropEngine::postUpdate() {

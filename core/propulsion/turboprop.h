@@ -54,4 +54,8 @@ public:
     float conditionerLow = 0.0f;
     float conditionerHigh = 0.0f;
     float betaPowerCut = 0.0f;
+
+protected:
+    const char* designPointName() const override { return "Turboprop"; }
+    void computeDesignRatios() override { prepareGasGenerator(); }
 };
