@@ -11,7 +11,12 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/math/simutil.h"
+#include "core/object/registry.h"
+#include "core/object/zylinstance.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/propulsion/simplejets.h"
+#include "core/propulsion/turbineapu.h"
+#include "core/propulsion/turboprop.h"
 #include "core/propulsion/testing/fakevehicle.h"
 #include "core/propulsion/testing/turbinefixtures.h"
 #include "core/propulsion/turbofan.h"
@@ -349,6 +354,42 @@ TEST(TurbineFiles, DescriptionFileNamesStayInTheProgramFolder) {
     readFromText(outside, "<bgno>\n<ngnf>\n..\\outside.ngn\n<maxt>\n5\n<endo>\n");
     EXPECT_TRUE(outside.name.isEmpty());  // the file was there, but outside the program folder
     EXPECT_EQ(outside.maxThrust, 5.0f);
+}
+
+TEST(TurbineManager, EveryTurbineTagMakesItsClassThroughTheManager) {
+    CZylInstance registry;
+    registry.registerClass(category::engn, makeTag("engC"), &newObject<CCarEngine>);
+    registry.registerClass(category::engn, makeTag("Tprp"), &newObject<CTurbopropEngine>);
+    registry.registerClass(category::engn, makeTag("Tfan"), &newObject<CTurbofanEngine>);
+    registry.registerClass(category::engn, makeTag("eZnJ"), &newObject<CEzJetEngine>);
+    registry.registerClass(category::engn, makeTag("Tapu"), &newObject<CTurbineAPU>);
+    registry.registerClass(category::engn, makeTag("JetA"), &newObject<CJet_A_Engine>);
+    registry.registerClass(category::engn, makeTag("JetB"), &newObject<CJet_B_Engine>);
+    CZylInstance* previous = gZylInstance;
+    gZylInstance = &registry;
+    struct Case {
+        const char* tag;
+        const char* fixture;
+    } cases[] = {{"Tfan", "turbofan.ngn"}, {"Tprp", "turboprop.ngn"}, {"Tapu", "apu.ngn"}, {"eZnJ", "ezjet.ngn"},
+                 {"engC", "car.ngn"},      {"JetA", "jeta.ngn"},      {"JetB", "jetb.ngn"}};
+    std::string text = "<bgno>\n";
+    for (const Case& c : cases) text += std::string("<engn>\n") + c.tag + " Engine\n" + turbineFixture(c.fixture);
+    text += "<endo>\n";
+    FakeEngineVehicle v;
+    CEngineManager manager;
+    readFromText(manager, text);
+    gZylInstance = previous;
+    ASSERT_EQ(manager.getEngineCount(), 7);
+    manager.setEngineVehicle(&v);
+    manager.prepare();
+    for (int i = 0; i < 50; ++i) manager.updateEngines(0.02f);
+    for (int i = 0; i < 7; ++i) {
+        const auto* e = dynamic_cast<const CEngine*>(manager.getEngine(i + 1));
+        ASSERT_NE(e, nullptr);
+        EXPECT_STREQ(e->getTypeTag(), cases[i].tag);
+    }
+    std::unique_ptr<CVehiclePart> copy(manager.clone());
+    ASSERT_NE(copy, nullptr);
 }
 
 }  // namespace

@@ -306,6 +306,22 @@ TEST(Turbofan, CloneCopiesDesignAndTables) {
     EXPECT_NE(fan->oilPressureTable, e.oilPressureTable);
 }
 
+TEST(Turbofan, DebugTextNamesTheModelThenTheCycle) {
+    struct Text : CDebugTextTarget {
+        std::string all;
+        void appendText(const char* line) override { all += line; all += '\n'; }
+    } text;
+    FakeEngineVehicle v;
+    CTurbofanEngine e;
+    loadTurbine(e, "turbofan.ngn", &v);
+    e.tt4 = 2999.0f;  // 99.97 % of design, truncated
+    e.printDebugInfo(text);
+    EXPECT_EQ(text.all.rfind("Turbofan\n", 0), 0u) << text.all;
+    EXPECT_NE(text.all.find("Tt4/Tt4D:  99\n"), std::string::npos) << text.all;
+    EXPECT_LT(text.all.find("N2: "), text.all.find("bpr: "));
+    EXPECT_NE(text.all.find("bprD: 5.000000"), std::string::npos);
+}
+
 // ---- turboprop ----
 
 TEST(Turboprop, ConditionLeverChoosesCutoffLowAndHighIdle) {
@@ -320,8 +336,7 @@ TEST(Turboprop, ConditionLeverChoosesCutoffLowAndHighIdle) {
         loadTurbine(e, "turboprop.ngn", &v);
         e.quickStart();
         e.setIdle(c.lever);
-        e.throttle = 0.5f;  // in alpha: the lever's own part is (0.5 - 0.2) / 0.8
-        e.throttle = 0.2f;  // alpha's bottom: zero power lever
+        e.throttle = 0.2f;  // the beta boundary: alpha's bottom, zero power lever
         stepEngine(e, 60.0);
         EXPECT_EQ(e.conditionerState, c.state) << c.lever;
         if (c.state == 0)
