@@ -182,9 +182,14 @@ int CJet_A_Engine::handleTag(const char* tagText, CStream& stream) {
         }
     }
     switch (tag) {
-        case makeTag("ittU"):
-            stream.readInt(ittUnit);
+        case makeTag("ittU"): {
+            StringSB word;
+            stream.readString(word);
+            static constexpr const char* kUnits[] = {"RANKINE", "KELVIN", "FAHRENHEIT", "CELSIUS"};
+            for (int i = 0; i < 4; ++i)
+                if (word == kUnits[i]) ittUnit = i;
             return kHandled;
+        }
         case makeTag("idls"):
             stream.readFloat(idleLever);
             stream.readFloat(cutoffThreshold);
@@ -303,7 +308,7 @@ void CJet_A_Engine::updateModel() {
                 case ITT: g->feedback = itt; break;
                 default: break;  // the rotor governor's feedback comes from the manager
             }
-            g->stepFromThrottle(T);
+            if (T > 0.0f) g->stepFromThrottle(T);  // its derivative term divides by the step
             fuelFlow = static_cast<float>(g->getFlow(0));
         }
     }
@@ -634,7 +639,7 @@ void CJet_B_Engine::updateModel() {
                 case EPR: g->feedback = epr; break;
                 default: break;  // NP and the rotor governor take theirs from outside
             }
-            g->stepFromThrottle(T);
+            if (T > 0.0f) g->stepFromThrottle(T);  // its derivative term divides by the step
             fuelFlow = static_cast<float>(g->flow);
         }
     }

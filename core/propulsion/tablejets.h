@@ -143,7 +143,7 @@ public:
     double getEpr() const override { return epr; }
     void setEpr(double v) override { epr = static_cast<float>(v); }
     float getPropRpm() const override { return static_cast<float>(throttleRange); }
-    void setPropRpm(float mode) override { throttleRange = static_cast<std::int32_t>(mode); }
+    void setPropRpm(float mode) override { throttleRange = truncSaturatedInt(mode); }
     void updateDamage() override;
     bool getRpmFraction(float& out) const override;
     void consumeFuel() override;

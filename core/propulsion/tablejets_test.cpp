@@ -220,6 +220,37 @@ TEST(TableJetA, SavedStateKeepsTheGovernorSoTheThrottleStillCounts) {
     EXPECT_NEAR(loaded.fuelFlow, 0.8, 0.05);  // the throttle table's full-throttle command
 }
 
+TEST(TableJetA, ZeroTimeStepLeavesTheGovernedFlowAlone) {
+    FakeEngineVehicle v;
+    CJet_A_Engine a;
+    loadTurbine(a, "jeta.ngn", &v);
+    CJet_B_Engine b;
+    loadTurbine(b, "jetb.ngn", &v);
+    for (CEngine* e : {static_cast<CEngine*>(&a), static_cast<CEngine*>(&b)}) {
+        e->throttle = 0.5f;
+        stepEngine(*e, 1.0);
+        const double flow = e->governor(CEngine::FUELFLOW)->flow;
+        e->setTimeStep(0.0f);
+        e->updateModel();
+        EXPECT_EQ(e->governor(CEngine::FUELFLOW)->flow, flow) << e->getTypeTag();
+        EXPECT_TRUE(std::isfinite(e->getFuelFlow()));
+    }
+}
+
+TEST(TableJetA, IttUnitIsReadByName) {
+    const struct {
+        const char* word;
+        int unit;
+    } cases[] = {{"RANKINE", 0}, {"KELVIN", 1}, {"FAHRENHEIT", 2}, {"CELSIUS", 3}};
+    for (const auto& c : cases) {
+        CJet_A_Engine e;
+        readFromText(e, std::string("<bgno>\n<ittU>\n") + c.word + "\n<endo>\n");
+        EXPECT_EQ(e.ittUnit, c.unit) << c.word;
+        std::unique_ptr<CEngine> copy(e.clone());
+        EXPECT_EQ(dynamic_cast<CJet_A_Engine&>(*copy).ittUnit, c.unit);
+    }
+}
+
 TEST(TableJetA, MissingVehicleIsFatalAtPrepare) {
     CJet_A_Engine a;
     EXPECT_FATAL(a.prepare(), "CJet_A_Engine: Unknown Parent");

@@ -29,7 +29,7 @@ public:
     double getN2() const override { return n2Cycle * 100.0f; }
     void setN2(double v) override { n2Cycle = static_cast<float>(v * 0.01); }
     float getPropRpm() const override { return static_cast<float>(throttleRange); }
-    void setPropRpm(float mode) override { throttleRange = static_cast<std::int32_t>(mode); }
+    void setPropRpm(float mode) override { throttleRange = truncSaturatedInt(mode); }
     int setRunningAt(float fraction) override;
     void quickStart() override;
     void setIcingConditions(int v) override;
