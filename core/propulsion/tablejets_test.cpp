@@ -34,7 +34,7 @@ private:
     int saved_;
 };
 
-struct Lines : CDebugTextTarget {
+struct TableJetDebugText : CDebugTextTarget {
     void appendText(const char* text) override { all += text; }
     bool has(const std::string& line) const { return all.find(line) != std::string::npos; }
     std::string all;
@@ -266,7 +266,7 @@ TEST(TableJetB, FuelFlowIsStoredPerHour) {
     loadTurbine(e, "jetb.ngn", &v);
     e.setFuelFlow(0.5);
     EXPECT_DOUBLE_EQ(e.getFuelFlow(), 0.5);
-    Lines lines;
+    TableJetDebugText lines;
     e.printDebugInfo(lines);
     EXPECT_TRUE(lines.has("Fuelflow: 1800.000000"));
 }
