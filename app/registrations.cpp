@@ -48,6 +48,11 @@
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
+#include "core/propulsion/simplejets.h"
+#include "core/propulsion/tablejets.h"
+#include "core/propulsion/turbineapu.h"
+#include "core/propulsion/turbofan.h"
+#include "core/propulsion/turboprop.h"
 #include "core/sim/airport.h"
 #include "core/sim/airportbeacon.h"
 #include "core/sim/animobject.h"
@@ -305,13 +310,13 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("fctg"), "CFacetEffectGenerator", &newObject<CFacetEffectGenerator>},  // taken from the particle pools
     // engn (8)
     {category::engn, makeTag("engP"), "CPlaneEngine", &newObject<CPlaneEngine>},
-    PENDING(engn, "engC", "CCarEngine"),
-    PENDING(engn, "Tprp", "CTurbopropEngine"),
-    PENDING(engn, "Tfan", "CTurbofanEngine"),
-    PENDING(engn, "eZnJ", "CEzJetEngine"),
-    PENDING(engn, "Tapu", "CTurbineAPU"),
-    PENDING(engn, "JetA", "CJet_A_Engine"),
-    PENDING(engn, "JetB", "CJet_B_Engine"),
+    {category::engn, makeTag("engC"), "CCarEngine", &newObject<CCarEngine>},
+    {category::engn, makeTag("Tprp"), "CTurbopropEngine", &newObject<CTurbopropEngine>},
+    {category::engn, makeTag("Tfan"), "CTurbofanEngine", &newObject<CTurbofanEngine>},
+    {category::engn, makeTag("eZnJ"), "CEzJetEngine", &newObject<CEzJetEngine>},
+    {category::engn, makeTag("Tapu"), "CTurbineAPU", &newObject<CTurbineAPU>},
+    {category::engn, makeTag("JetA"), "CJet_A_Engine", &newObject<CJet_A_Engine>},
+    {category::engn, makeTag("JetB"), "CJet_B_Engine", &newObject<CJet_B_Engine>},
     // aapt (35)
     {category::aapt, makeTag("aflp"), "CAFlapHold", &newObject<CAFlapHold>},
     {category::aapt, makeTag("abrk"), "CABrakeHold", &newObject<CABrakeHold>},
