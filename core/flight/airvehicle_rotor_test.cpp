@@ -18,11 +18,11 @@ namespace {
 constexpr double kRotorFlightPi = 3.14159265358979323846;
 
 // A turboshaft stand-in: a power engine that gives a fixed shaft torque.
-class ShaftEngine : public CEngine {
+class RotorShaftEngine : public CEngine {
 public:
-    ShaftEngine() : CEngine("engP") { purpose = POWER; }
+    RotorShaftEngine() : CEngine("engP") { purpose = POWER; }
     CEngine* clone() const override {
-        auto* copy = new ShaftEngine;
+        auto* copy = new RotorShaftEngine;
         copy->copyFrom(*this);
         return copy;
     }
@@ -33,9 +33,9 @@ class RotorCraft : public CAirVehicle {
 public:
     RotorCraft() { subStep_ = 0.01; }
     // The engine manager the vehicle owns, with one shaft engine.
-    ShaftEngine* addEngine(double torque) {
+    RotorShaftEngine* addEngine(double torque) {
         auto* engines = new CEngineManager;
-        auto* engine = new ShaftEngine;
+        auto* engine = new RotorShaftEngine;
         engine->torque = static_cast<float>(torque);
         engines->addEngine(engine);
         engineManager_ = engines;
@@ -67,7 +67,7 @@ TEST(AirVehicleRotors, ForceStepTurnsTheShaftWithTheEngineAndAddsTheLift) {
     loadRotorText(craft, kOneRotor);
     ASSERT_NE(craft.getRotors(), nullptr);
     craft.getRotors()->prepare();
-    ShaftEngine* engine = craft.addEngine(100.0);
+    RotorShaftEngine* engine = craft.addEngine(100.0);
 
     craft.addRotorForces();
     // 100 ft lbf through a 15:1 gear on 100 slug ft2 for 0.01 s.

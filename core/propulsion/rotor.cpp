@@ -32,16 +32,16 @@ const SRotorSettings kRotorDefaults{&kRotorOne,  &kRotorOne,  &kRotorOne,  &kRot
 SRotorSettings boundRotorSettings = kRotorDefaults;
 
 // unit(v), a zero vector staying zero.
-SVector unitOrZero(const SVector& v) {
+SVector rotorUnit(const SVector& v) {
     const double length = v.length();
     return length > 0.0 ? v * (1.0 / length) : SVector{};
 }
 
-SVector componentProduct(const SVector& a, const SVector& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+SVector rotorComponentProduct(const SVector& a, const SVector& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 // s(v) = 2v - 1 of a control; 0 for a missing one.
-double signedValue(const CRotorControl* control) { return control ? 2.0 * control->getValue() - 1.0 : 0.0; }
-double plainValue(const CRotorControl* control) { return control ? control->getValue() : 0.0; }
+double rotorSignedValue(const CRotorControl* control) { return control ? 2.0 * control->getValue() - 1.0 : 0.0; }
+double rotorPlainValue(const CRotorControl* control) { return control ? control->getValue() : 0.0; }
 
 void replaceRotorTable(CTable*& table, CStream& stream, const char* tagText) {
     delete table;
@@ -53,22 +53,22 @@ void replaceRotorTable(CTable*& table, CStream& stream, const char* tagText) {
     table->readFrom(stream, 1);
 }
 
-CKeyedPartManager* ensureParts(CKeyedPartManager*& parts, const char* failure) {
+CKeyedPartManager* ensureRotorParts(CKeyedPartManager*& parts, const char* failure) {
     if (!parts) parts = new (std::nothrow) CKeyedPartManager;
     if (!parts) GTFO_AT("core\\rotor", 0, "%s", failure);
     return parts;
 }
 
-void readPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* failure) {
+void readRotorPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* failure) {
     StringSB line;
     stream.readString(line);
-    if (CKeyedPartManager* p = ensureParts(parts, failure)) p->readPartList(line);
+    if (CKeyedPartManager* p = ensureRotorParts(parts, failure)) p->readPartList(line);
 }
 
-CTable* cloneTable(const CTable* table) { return table ? table->clone() : nullptr; }
-CKeyedPartManager* cloneParts(const CKeyedPartManager* parts) { return parts ? parts->clone() : nullptr; }
+CTable* cloneRotorTable(const CTable* table) { return table ? table->clone() : nullptr; }
+CKeyedPartManager* cloneRotorParts(const CKeyedPartManager* parts) { return parts ? parts->clone() : nullptr; }
 
-void prepareTable(CTable* table) {
+void prepareRotorTable(CTable* table) {
     if (table && !table->isPrepared()) table->prepare();
 }
 
@@ -92,10 +92,10 @@ int CRotorControl::handleTag(const char* tagText, CStream& stream) {
             stream.readString(chan);
             return kHandled;
         case makeTag("part"):
-            readPartsLine(parts, stream, "Unable to allocate parts manager");
+            readRotorPartsLine(parts, stream, "Unable to allocate parts manager");
             return kHandled;
         case makeTag("revP"):
-            if (CKeyedPartManager* p = ensureParts(parts, "Unable to allocate parts manager")) p->setInverted(1);
+            if (CKeyedPartManager* p = ensureRotorParts(parts, "Unable to allocate parts manager")) p->setInverted(1);
             return kHandled;
         default:
             return CStreamableObject::handleTag(tagText, stream);
@@ -108,7 +108,7 @@ CRotorControl& CRotorControl::operator=(const CRotorControl& other) {
     channel = other.channel;
     mixer = other.mixer;
     delete parts;
-    parts = cloneParts(other.parts);
+    parts = cloneRotorParts(other.parts);
     return *this;
 }
 
@@ -320,19 +320,19 @@ int CRotor::handleTag(const char* tagText, CStream& stream) {
             dmge.readFrom(stream, 1);
             return kHandled;
         case makeTag("prtR"):
-            readPartsLine(prtR, stream, "Unable to allocate Part Manager");
+            readRotorPartsLine(prtR, stream, "Unable to allocate Part Manager");
             return kHandled;
         case makeTag("prtB"):
-            readPartsLine(prtB, stream, "Unable to allocate Part Manager");
+            readRotorPartsLine(prtB, stream, "Unable to allocate Part Manager");
             return kHandled;
         case makeTag("prtC"):
-            readPartsLine(prtC, stream, "Unable to allocate Part Manager");
+            readRotorPartsLine(prtC, stream, "Unable to allocate Part Manager");
             return kHandled;
         case makeTag("revR"):
         case makeTag("revB"):
         case makeTag("revC"): {
             CKeyedPartManager*& parts = tagText[3] == 'R' ? prtR : (tagText[3] == 'B' ? prtB : prtC);
-            if (CKeyedPartManager* p = ensureParts(parts, "Unable to allocate Part Manager")) p->setInverted(1);
+            if (CKeyedPartManager* p = ensureRotorParts(parts, "Unable to allocate Part Manager")) p->setInverted(1);
             return kHandled;
         }
         case makeTag("blur"):
@@ -404,7 +404,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
                                 std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv}, std::pair{&pmtv, o.pmtv},
                                 std::pair{&rmtv, o.rmtv}}) {
         delete *mine;
-        *mine = cloneTable(theirs);
+        *mine = cloneRotorTable(theirs);
     }
     bladeArea = o.bladeArea;
     radius = o.radius;
@@ -446,7 +446,7 @@ CRotor& CRotor::operator=(const CRotor& o) {
     cntr = o.cntr;
     for (auto [mine, theirs] : {std::pair{&prtR, o.prtR}, std::pair{&prtB, o.prtB}, std::pair{&prtC, o.prtC}}) {
         delete *mine;
-        *mine = cloneParts(theirs);
+        *mine = cloneRotorParts(theirs);
     }
     damp = o.damp;
     aroQ = o.aroQ;
@@ -512,7 +512,7 @@ void CRotor::prepare() {
     if (setl[0] != 0.0f && !(setl[1] > 0.0f)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Settling Band");
     radius = diam * 0.5f;
     bladeArea = static_cast<float>(blad) * radius * cord;
-    for (CTable* table : {lift, drag, tAOA, qAOA, CvsL, mech, tftv, nftv, pmtv, rmtv}) prepareTable(table);
+    for (CTable* table : {lift, drag, tAOA, qAOA, CvsL, mech, tftv, nftv, pmtv, rmtv}) prepareRotorTable(table);
     updateShaftAxis();
     for (CKeyedPartManager* parts : {prtR, prtC, prtB})
         if (parts) parts->resolveParts();
@@ -525,18 +525,18 @@ void CRotor::prepare() {
 
 // ---- what the subsystems read ----
 
-double CRotor::getLatCyclicAngle() const { return latC ? signedValue(latC) * cycr : 0.0; }
-double CRotor::getLonCyclicAngle() const { return lonC ? signedValue(lonC) * cycr : 0.0; }
-double CRotor::getLatCyclicTrimAngle() const { return ltCt ? signedValue(ltCt) * cycr : 0.0; }
-double CRotor::getLonCyclicTrimAngle() const { return lnCt ? signedValue(lnCt) * cycr : 0.0; }
+double CRotor::getLatCyclicAngle() const { return latC ? rotorSignedValue(latC) * cycr : 0.0; }
+double CRotor::getLonCyclicAngle() const { return lonC ? rotorSignedValue(lonC) * cycr : 0.0; }
+double CRotor::getLatCyclicTrimAngle() const { return ltCt ? rotorSignedValue(ltCt) * cycr : 0.0; }
+double CRotor::getLonCyclicTrimAngle() const { return lnCt ? rotorSignedValue(lnCt) * cycr : 0.0; }
 
 bool CRotor::isCyclicCentred() const {
-    return std::fabs(signedValue(latC)) <= cntr && std::fabs(signedValue(lonC)) <= cntr;
+    return std::fabs(rotorSignedValue(latC)) <= cntr && std::fabs(rotorSignedValue(lonC)) <= cntr;
 }
 
 double CRotor::getCollectivePitch() const {
-    double pitch = mnbp + plainValue(coll) * (mxbp - mnbp);
-    if (colt) pitch += signedValue(colt) * trmp;
+    double pitch = mnbp + rotorPlainValue(coll) * (mxbp - mnbp);
+    if (colt) pitch += rotorSignedValue(colt) * trmp;
     return pitch;
 }
 
@@ -560,7 +560,7 @@ double CRotor::getPercentRpm() const {
 // ---- the force model ----
 
 void CRotor::setMotion(const SVector& airVelocityWorld, const SVector& airVelocityBody, const SVector& rates) {
-    airDirection = unitOrZero(airVelocityWorld);
+    airDirection = rotorUnit(airVelocityWorld);
     hubAirVelocity = airVelocityBody + crossProduct(rates, bPos);
     bodyRates = rates;
     if (!*rotorSettings().noRotorGyroEffects && gyro != 0.0f)
@@ -570,15 +570,15 @@ void CRotor::setMotion(const SVector& airVelocityWorld, const SVector& airVeloci
 }
 
 void CRotor::updateShaftAxis() {
-    const double lon = (signedValue(lonC) + signedValue(lnCt)) * cycr;
-    const double lat = (signedValue(latC) + signedValue(ltCt)) * cycr;
+    const double lon = (rotorSignedValue(lonC) + rotorSignedValue(lnCt)) * cycr;
+    const double lat = (rotorSignedValue(latC) + rotorSignedValue(ltCt)) * cycr;
     const double a = -std::sin(lon * kRotorDegToRad);
     const double b = -std::sin(lat * kRotorDegToRad);
     // The moment axis takes (a, b), the tilt (b, a).
-    cyclicMomentAxis = componentProduct(aroQ, SVector{a, b, 0.0});
+    cyclicMomentAxis = rotorComponentProduct(aroQ, SVector{a, b, 0.0});
     workAngles = bAng;
     orientation.setFromAngles(workAngles * kRotorDegToRad);
-    shaftAxis = unitOrZero(orientation.transform(SVector{b, a, 1.0}));
+    shaftAxis = rotorUnit(orientation.transform(SVector{b, a, 1.0}));
 }
 
 double CRotor::iceDragIncrement() const {
@@ -660,7 +660,7 @@ void CRotor::computeForces() {
     if (omega > 0.0) torque += qbrk * brake;
 
     if (*settings.noRotorTorque && conQ) {
-        thrust = static_cast<float>(getPercentRpm() * (mnTh + plainValue(coll) * (mxTh - mnTh)) * 0.01 -
+        thrust = static_cast<float>(getPercentRpm() * (mnTh + rotorPlainValue(coll) * (mxTh - mnTh)) * 0.01 -
                                     hubAirVelocity.dot(shaftAxis) * dmpT);
         torque = 0.0f;
     }
@@ -692,8 +692,8 @@ void CRotor::computeForces() {
     axialVelocity = shaftAxis * hubAirVelocity.dot(shaftAxis);
     inPlaneVelocity = hubAirVelocity - axialVelocity;
     const double qt = inPlaneVelocity.lengthSquared() * density * 0.5;
-    const SVector nA = unitOrZero(axialVelocity);
-    const SVector nP = unitOrZero(inPlaneVelocity);
+    const SVector nA = rotorUnit(axialVelocity);
+    const SVector nP = rotorUnit(inPlaneVelocity);
     if (nftv && !*settings.noRotorTranslationalLift) force = force + (nA * nftv->lookup(qt));
     if (tftv) force = force + (nP * (tftv->lookup(qt) * (1.0 + *settings.rotorHoverAdjust * snsh * 0.01)));
     if (pmtv) moment = moment + (crossProduct(nP, nA) * pmtv->lookup(qt));
@@ -702,7 +702,7 @@ void CRotor::computeForces() {
     const double tip = radius * omega;
     const double q = tip * tip * bladeArea * density * 0.5;
     moment = moment + (orientation.transform(cyclicMomentAxis * q));
-    moment = moment - componentProduct(
+    moment = moment - rotorComponentProduct(
         bodyRates, orientation.transform(damp * (q * (1.0 + *settings.rotorDamperAdjust * snsd * 0.01))));
 
     updateIce();

@@ -15,7 +15,6 @@
 #include "core/base/testing/streamtext.h"
 #include "core/input/mixer.h"
 #include "core/math/simutil.h"
-#include "core/object/alerthook.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "support/testing/fatal_testing.h"
@@ -49,7 +48,7 @@ const char* const kFlatTables =
     "<drag>\n<bgno>\n<fmt1>\n-1 0.02\n1 0.02\n<endf>\n<endo>\n";
 
 // A rotor with CL = 5 alpha and CD = 0.02, hub at the reference point, shaft along body y.
-std::unique_ptr<CRotor> bladeRotor(const std::string& extra = "") {
+std::unique_ptr<CRotor> flatBladeRotor(const std::string& extra = "") {
     auto rotor = std::make_unique<CRotor>();
     readFromText(*rotor, std::string("<bgno>\n<bAng>\n-90,0,0\n<blad>\n2\n<diam>\n20\n<cord>\n1\n<inrt>\n100\n"
                                      "<facT>\n1\n<facQ>\n1\n<mnbp>\n5\n<mxbp>\n5\n") +
@@ -59,7 +58,7 @@ std::unique_ptr<CRotor> bladeRotor(const std::string& extra = "") {
     return rotor;
 }
 
-class RecordingPanel : public CDebugTextTarget {
+class RotorDebugPanel : public CDebugTextTarget {
 public:
     void appendText(const char* text) override {
         if (std::string(text) != "\n") lines.emplace_back(text);
@@ -67,10 +66,7 @@ public:
     std::vector<std::string> lines;
 };
 
-std::vector<std::string> alertTexts;
-void recordRotorAlert(const char* text) { alertTexts.emplace_back(text); }
-
-std::string wholeFile(const char* name) {
+std::string rotorFileText(const char* name) {
     std::ifstream in(name);
     std::stringstream s;
     s << in.rdbuf();
@@ -79,14 +75,14 @@ std::string wholeFile(const char* name) {
 
 TEST(Rotor, ShaftPointsUpFromTheDescriptionsAngles) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor();
+    auto rotor = flatBladeRotor();
     EXPECT_NEAR(rotor->shaftAxis.y, 1.0, 1e-9);
     EXPECT_NEAR(rotor->bladeArea, 2 * 10 * 1, 1e-6);
 }
 
 TEST(Rotor, HoveringThrustIsDynamicPressureTimesAreaTimesLift) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor();
+    auto rotor = flatBladeRotor();
     rotor->irps = 30.0f;  // tip speed 300 ft/s
     rotor->computeForces();
     const double q = 0.5 * kRotorSeaLevelDensity * 300.0 * 300.0;
@@ -101,7 +97,7 @@ TEST(Rotor, HoveringThrustIsDynamicPressureTimesAreaTimesLift) {
 
 TEST(Rotor, ClimbingAlongTheShaftLowersTheAngleOfAttack) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor();
+    auto rotor = flatBladeRotor();
     rotor->irps = 30.0f;
     rotor->setMotion({0, 10, 0}, {0, 10, 0}, {});
     rotor->computeForces();
@@ -110,7 +106,7 @@ TEST(Rotor, ClimbingAlongTheShaftLowersTheAngleOfAttack) {
 
 TEST(Rotor, StoppedRotorHasNoAeroThrustNorBrakeButKeepsFriction) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor("<mech>\n<bgno>\n<fmt1>\n0 7\n100 9\n<endf>\n<endo>\n<qbrk>\n50\n<%brk>\n1\n");
+    auto rotor = flatBladeRotor("<mech>\n<bgno>\n<fmt1>\n0 7\n100 9\n<endf>\n<endo>\n<qbrk>\n50\n<%brk>\n1\n");
     rotor->irps = 0.0f;
     rotor->computeForces();
     EXPECT_EQ(rotor->thrust, 0.0f);
@@ -142,7 +138,7 @@ TEST(Rotor, GroundEffectFadesWithHeightAndDoublesBelowTheGround) {
         double gain;
     };
     for (const Case c : {Case{0.0f, 0.2}, Case{10.0f, 0.1}, Case{20.0f, 0.0}, Case{-40.0f, 0.4}}) {
-        auto rotor = bladeRotor("<geft>\n0.2\n20\n");
+        auto rotor = flatBladeRotor("<geft>\n0.2\n20\n");
         rotor->irps = 30.0f;
         rotor->heightAboveGround = c.height;
         rotor->computeForces();
@@ -152,7 +148,7 @@ TEST(Rotor, GroundEffectFadesWithHeightAndDoublesBelowTheGround) {
 
 TEST(Rotor, SettlingPeaksAtTheInducedVelocityAndVanishesWithoutThrust) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor("<setl>\n0.3\n10\n");
+    auto rotor = flatBladeRotor("<setl>\n0.3\n10\n");
     rotor->irps = 30.0f;
     rotor->setMotion({0, -1, 0}, {}, {});
     rotor->computeForces();
@@ -212,7 +208,7 @@ TEST(Rotor, ControlsSteerShaftAndCollectiveThroughTheMixer) {
     ScopedRotorSettings settings;
     CControlMixerManager mixer;
     readFromText(mixer, "<bgno>\n<chnl>\nLat\n<chnl>\nLon\n<chnl>\nColl\n<chnl>\nTrim\n<endo>\n");
-    auto rotor = bladeRotor(
+    auto rotor = flatBladeRotor(
         "<cycr>\n10\n<trmp>\n2\n<mxbp>\n15\n<aroQ>\n1,2,0\n<cntr>\n0.1\n"
         "<latC>\n<bgno>\n<chan>\nLat\n<endo>\n<lonC>\n<bgno>\n<chan>\nLon\n<endo>\n"
         "<coll>\n<bgno>\n<chan>\nColl\n<endo>\n<colt>\n<bgno>\n<chan>\nTrim\n<endo>\n");
@@ -244,7 +240,7 @@ TEST(Rotor, ControlsSteerShaftAndCollectiveThroughTheMixer) {
 
 TEST(Rotor, AntiTorqueRotorFollowsSpeedAndPedalWithNoLoadAndNoSideForce) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor("<conQ>\n<mnTh>\n-100\n<mxTh>\n300\n<dmpT>\n2\n<bPos>\n0,0,-20\n");
+    auto rotor = flatBladeRotor("<conQ>\n<mnTh>\n-100\n<mxTh>\n300\n<dmpT>\n2\n<bPos>\n0,0,-20\n");
     rotor->designRpm = static_cast<float>(30.0 * 60.0 / (2.0 * kRotorTestPi));  // 100 %
     rotor->irps = 15.0f;                                                         // 50 %
     rotor->setMotion({}, {0, 5, 0}, {});
@@ -260,7 +256,7 @@ TEST(Rotor, ReactionTorqueFollowsSpinWhenSwitchedOn) {
     settings.noTorque = 0;
     settings.install();
     for (int spin : {1, -1, 0}) {
-        auto rotor = bladeRotor("<spin>\n" + std::to_string(spin) + "\n");
+        auto rotor = flatBladeRotor("<spin>\n" + std::to_string(spin) + "\n");
         rotor->irps = 30.0f;
         rotor->computeForces();
         EXPECT_NEAR(rotor->moment.y, -spin * rotor->torque, 1e-3) << spin;
@@ -295,7 +291,7 @@ TEST(Rotor, StateWritesFollowTheStreamType) {
 
 TEST(Rotor, CopyKeepsTablesAndControlsOfItsOwn) {
     ScopedRotorSettings settings;
-    auto rotor = bladeRotor("<coll>\n<bgno>\n<chan>\nColl\n<endo>\n");
+    auto rotor = flatBladeRotor("<coll>\n<bgno>\n<chan>\nColl\n<endo>\n");
     std::unique_ptr<CRotor> copy(rotor->clone());
     ASSERT_NE(copy->lift, nullptr);
     EXPECT_NE(copy->lift, rotor->lift);
@@ -310,7 +306,7 @@ TEST(Rotor, CopyKeepsTablesAndControlsOfItsOwn) {
 TEST(Rotor, DebugLinesLimitTheAngleOfAttack) {
     CRotor rotor;
     rotor.bladeAoa = 3.0f;  // about 172 degrees
-    RecordingPanel panel;
+    RotorDebugPanel panel;
     rotor.printDebugInfo(panel);
     ASSERT_EQ(panel.lines.size(), 11u);
     EXPECT_EQ(panel.lines[0], "Rotor");
@@ -320,16 +316,16 @@ TEST(Rotor, DebugLinesLimitTheAngleOfAttack) {
 TEST(Rotor, PitchSweepWritesWholeDegreesOfTheRange) {
     ScopedRotorSettings settings;
     ScopedFatalCatcher folder;
-    auto rotor = bladeRotor("<mnbp>\n0\n<mxbp>\n2.5\n");
+    auto rotor = flatBladeRotor("<mnbp>\n0\n<mxbp>\n2.5\n");
     rotor->dumpPitchSweep(3);
-    const std::string text = wholeFile("Rotor3.out");
+    const std::string text = rotorFileText("Rotor3.out");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
     EXPECT_NE(text.find("\n2.000000,"), std::string::npos) << text;
     // A range past float precision still ends, at the file's bound.
     rotor->mnbp = 0.0f;
     rotor->mxbp = 1e9f;
     rotor->dumpPitchSweep(4);
-    const std::string wide = wholeFile("Rotor4.out");
+    const std::string wide = rotorFileText("Rotor4.out");
     EXPECT_EQ(std::count(wide.begin(), wide.end(), '\n'), 2000);
 }
 

@@ -32,12 +32,12 @@ std::string rotorEntry(const char* line, float inertia, float gear) {
 std::vector<std::string> managerAlerts;
 void recordManagerAlert(const char* text) { managerAlerts.emplace_back(text); }
 
-class ScopedAlerts {
+class ScopedRotorAlerts {
 public:
-    ScopedAlerts() : previous_(setAlertFunction(recordManagerAlert)) { managerAlerts.clear(); }
-    ~ScopedAlerts() { setAlertFunction(previous_); }
-    ScopedAlerts(const ScopedAlerts&) = delete;
-    ScopedAlerts& operator=(const ScopedAlerts&) = delete;
+    ScopedRotorAlerts() : previous_(setAlertFunction(recordManagerAlert)) { managerAlerts.clear(); }
+    ~ScopedRotorAlerts() { setAlertFunction(previous_); }
+    ScopedRotorAlerts(const ScopedRotorAlerts&) = delete;
+    ScopedRotorAlerts& operator=(const ScopedRotorAlerts&) = delete;
 
 private:
     AlertFunction previous_;
@@ -142,7 +142,7 @@ TEST_F(RotorManagerTest, SavedStateRoundTripsAndAnUnmatchedRotorIsSkipped) {
     EXPECT_NEAR(restored.systemSpeed * 60.0 / (2.0 * kManagerTestPi), 300.0, 1e-3);
     EXPECT_FLOAT_EQ(restored.getRotor(2)->irps, 6.0f);
 
-    ScopedAlerts alerts;
+    ScopedRotorAlerts alerts;
     readFromText(restored,
                  "<bgno>\n<rotr>\nrotr Missing\n<bgno>\n<irps>\n9\n<endo>\n<rotr>\nrotr Main\n<bgno>\n<irps>\n7\n"
                  "<endo>\n<endo>\n",
