@@ -171,6 +171,16 @@ void CAirVehicle::loadRotor(CStream& stream) {
     rotors->readFrom(stream, 1);
 }
 
+void CAirVehicle::setModelManager(CModelManager* manager) {
+    CVehicle::setModelManager(manager);
+    if (rotors_) rotors_->bindModel(manager);
+}
+
+void CAirVehicle::freeze() {
+    CVehicle::freeze();
+    if (rotors_) rotors_->stopRotors();
+}
+
 bool CAirVehicle::rotorDamage(double& out) const {
     if (!rotors_) return noReport(out);
     out = rotors_->totalRemainingFraction();

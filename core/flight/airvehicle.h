@@ -12,6 +12,7 @@
 class CAeroBaseManager;
 class CAeroPartManager;
 class CControlMixerManager;
+class CModelManager;
 class CRotorManager;
 class CWingSection;
 class CAeroBase;
@@ -59,6 +60,8 @@ public:
     void loadAeroSurfaces(CStream& stream) override;
     void loadControlMixers(CStream& stream) override;
     void loadRotor(CStream& stream) override;
+    void setModelManager(CModelManager* manager) override;
+    void freeze() override;
     bool rotorDamage(double& out) const override;
 
     virtual SVector getCGCopy() const;

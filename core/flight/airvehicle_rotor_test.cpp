@@ -105,6 +105,16 @@ TEST(AirVehicleRotors, RotorStateTravelsWithSavedSituationsAndCopies) {
     EXPECT_EQ(fraction, 1.0);
 }
 
+TEST(AirVehicleRotors, FreezingStopsTheRotors) {
+    ScopedFatalCatcher folder;
+    RotorCraft craft;
+    loadRotorText(craft, kOneRotor);
+    craft.getRotors()->prepare();
+    craft.getRotors()->getRotor(1)->irps = 30.0f;
+    craft.freeze();
+    EXPECT_EQ(craft.getRotors()->getRotor(1)->irps, 0.0f);
+}
+
 TEST(AirVehicleRotors, WithoutRotorsTheForceStepAddsNothing) {
     RotorCraft craft;
     craft.addRotorForces();
