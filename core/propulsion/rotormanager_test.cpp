@@ -233,7 +233,7 @@ TEST(RotorFixture, LightHelicopterRotorsHoverNearTheirWeight) {
     // Centred cyclics leave the main shaft up; the tail rotor pushes sideways.
     EXPECT_NEAR(manager.getRotor(1)->shaftAxis.y, 1.0, 1e-9);
     EXPECT_NEAR(std::fabs(manager.getRotor(2)->shaftAxis.x), 1.0, 1e-9);
-    EXPECT_NEAR(manager.sumForces().y, 2500.0, 500.0);
+    EXPECT_NEAR(manager.sumForces().y, 2500.0, 125.0);
     // The tail rotor takes no power from the shaft in its simple form.
     EXPECT_EQ(manager.getRotor(2)->torque, 0.0f);
     EXPECT_GT(manager.getLoadTorque(), 0.0f);
