@@ -183,6 +183,52 @@ TEST_F(HeadlessFlight, TheBrakeControlParksTheTrainerAndItsNoseWheelFollowsTheRu
     EXPECT_EQ(nose->steerMode, -1);
 }
 
+// The systems' engine start runs the trainer's "EngineStart" checklist: the engine runs within
+// 20 s of asking, the parked trainer stays put meanwhile, and once the brake is let off by message
+// it takes off as it does when started by hand.
+TEST_F(HeadlessFlight, TheEngineStartChecklistStartsTheEngineAndTheTrainerTakesOff) {
+    for (int i = 0; i < 60; ++i) {  // settle onto the runway: the brake parks only on the ground
+        fly(0.0, 0.0);
+        frame();
+    }
+    setSwitch("brak", "park", 1);
+    ASSERT_TRUE(wheels->isParkingBrakeSet());
+    const SPosition parked = plane->position();
+    setSwitch("elec", "bEng", 1);
+    int frames = 0;
+    for (; frames < 60 * 20 && engines->getEngineStatus(1) != CEngine::RUNNING; ++frames) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    std::printf("the checklist had the engine running after %.1f s\n", frames / 60.0);
+    ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
+    for (int i = 0; i < 60 * 10; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    EXPECT_EQ(engines->getEngineStatus(1), CEngine::RUNNING) << "it keeps running after the list ends";
+    EXPECT_LT(greatCircleDistance(parked, plane->position()), 20.0);
+
+    setSwitch("brak", "park", 0);
+    ASSERT_FALSE(wheels->isParkingBrakeSet());
+    EXPECT_EQ(pressKey("amat"), 1);
+    script.attach(plane, 0.0);
+    double climbFrom = -1.0;
+    for (int i = 0; i < 60 * 120; ++i) {
+        script.climbControls();
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        script.afterFrame();
+        if (climbFrom < 0.0 && script.liftOff > 0.0 && plane->position().altitude > 200.0) climbFrom = i;
+        if (climbFrom >= 0.0 && i - climbFrom >= 60 * 30) break;
+    }
+    std::printf("lift-off after %.0f ft\n", script.liftOff);
+    EXPECT_GE(script.liftOff, 800.0);
+    EXPECT_LE(script.liftOff, 1200.0);
+    ASSERT_GE(climbFrom, 0.0) << "climbing past 200 ft";
+    EXPECT_GT(plane->position().altitude, 400.0);
+}
+
 TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
     ASSERT_EQ(aircraftAxes.element(1), script.pitchAxis);
