@@ -65,10 +65,10 @@ public:
 // A model object holding one 100-ft box model (radius 100) as its day model.
 class BoxObject : public CModelObject {
 public:
-    BoxObject() {
+    explicit BoxObject(CModelManager* manager = new CKeyframeModelManager) {
         model = new RecordingModel;
         model->setSize(SVector(-50, -50, -50), SVector(50, 50, 50));
-        dayManager_ = new CKeyframeModelManager;
+        dayManager_ = manager;
         dayManager_->insertEntry("box.bin", model, makeTag("comp"), 0);
         gestalt_ |= gestalt::hasModel;
         setModelManager(dayManager_);
@@ -279,6 +279,56 @@ TEST_F(ModelDrawTest, WithEnvironmentLightingTheModelIsDrawnInTheSunsColour) {
     o.draw();
     EXPECT_EQ(o.model->draws, 2);
     EXPECT_EQ(o.model->drawnColour[1], 0.5f) << "left alone";
+}
+
+// Records the level-of-detail choices the object asks of it.
+class DetailManager : public CKeyframeModelManager {
+public:
+    DetailManager(int mode, int answer) : mode_(mode), answer_(answer) {}
+    int getSwapMode() const override { return mode_; }
+    int selectByPixels(std::int32_t pixels) override {
+        asked.push_back(pixels);
+        return answer_;
+    }
+    bool selectByDistance(float distance) override {
+        asked.push_back(std::lround(distance));
+        return answer_ != 0;
+    }
+    void selectDefault() override {
+        ++defaults;
+        CKeyframeModelManager::selectDefault();
+    }
+    std::vector<long> asked;
+    int defaults = 0;
+
+private:
+    int mode_, answer_;
+};
+
+TEST_F(ModelDrawTest, TheLevelOfDetailGoesBySizeOrByDistance) {
+    struct Case {
+        int mode;
+        int answer;
+        std::vector<long> asked;
+        int defaults;
+    } const cases[] = {
+        {0, 0, {}, 0},       // no choosing
+        {1, 1, {24}, 0},     // radius 100 at 1,000 ft: 24 pixels
+        {1, 0, {24}, 1},     // nothing chosen: the default
+        {2, 1, {1000}, 0},   // by the distance from the eye
+        {2, 0, {1000}, 1},   //
+        {7, 1, {}, 1},       // an unknown way: the default
+    };
+    for (const Case& c : cases) {
+        auto* manager = new DetailManager(c.mode, c.answer);
+        BoxObject o(manager);
+        o.setPosition(north(1000.0));
+        manager->defaults = 0;
+        o.setModelTransform();
+        o.popMatrix();
+        EXPECT_EQ(manager->asked, c.asked) << c.mode << " " << c.answer;
+        EXPECT_EQ(manager->defaults, c.defaults) << c.mode << " " << c.answer;
+    }
 }
 
 TEST_F(ModelDrawTest, TheSegmentTestWorksInTheModelsFrame) {
