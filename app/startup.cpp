@@ -46,7 +46,9 @@
 #include "core/sim/navdatamanager.h"
 #include "core/sim/particles.h"
 #include "core/sim/sceneryworld.h"
+#include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fuelnetwork.h"
 #include "core/models/cameratypes.h"
@@ -235,6 +237,15 @@ void startUp(int, char**) {
     });
     setPauseNotice([](bool paused) {
         if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
+    });
+    // Model drawing and the situation's keys read their settings as they stand at each use.
+    setModelDrawSettingsSource([] {
+        return SModelDrawSettings{popBuildingsIntoView, popBuildingsTolerance, airShadowFlag, useEnvLighting};
+    });
+    setSituationKeySettingsSource([] {
+        return SSituationKeySettings{allowMultipleMaps, allowDebugInfo,
+                                     allowSkyTweaker,   useFactoryATC,
+                                     distanceCompressionUpdateFuel, distanceCompressionUpdateTime};
     });
     // Radio messages scroll by in the button font.
     setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
@@ -550,6 +561,8 @@ void shutDown() {
     setSimpleModelWarning(nullptr);
     setMeshStatusHandler(nullptr);
     setVisualEffectHook(nullptr);
+    setModelDrawSettingsSource(nullptr);
+    setSituationKeySettingsSource(nullptr);
     removeLayerSeams();
     resetParticleEffects();
 }

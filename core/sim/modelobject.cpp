@@ -6,6 +6,7 @@
 #include "core/input/controls.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
+#include "core/sim/modelshadow.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
@@ -87,6 +88,8 @@ CModelObject::CModelObject() : name_("NO-NAME") {
 
 CModelObject::~CModelObject() {
     if (controlManager_) controlManager_->setActive(nullptr);
+    delete shadow_;
+    shadow_ = nullptr;
     delete dayManager_;
     delete nightManager_;
     dayManager_ = nightManager_ = activeManager_ = nullptr;
@@ -278,6 +281,8 @@ void CModelObject::assignFrom(const CModelObject& other) {
     nightManager_ = other.nightManager_ ? other.nightManager_->clone() : nullptr;
     delete cameraManager_;
     cameraManager_ = other.cameraManager_ ? other.cameraManager_->clone() : nullptr;
+    delete shadow_;
+    shadow_ = other.shadow_ ? other.shadow_->clone() : nullptr;
     if (controlManager_) controlManager_->setActive(nullptr);
     delete controlManager_;
     controlManager_ = nullptr;
@@ -324,16 +329,6 @@ void CModelObject::submitForDrawing() {
         globe->addBox(&drawModelObject, this, position_, orientation_.toFloat(), low, high, drawListKind());
     }
     submitShadow();
-}
-
-void CModelObject::draw() {
-    if (!dayManager_) return;
-    const int inside = this == gCameraObject && (gestalt_ & gestalt::interior) ? 1 : 0;
-    for (CModelManager* manager : {dayManager_, nightManager_})
-        if (manager) manager->setInterior(inside);
-    setModelTransform();
-    drawDetail();
-    popMatrix();
 }
 
 void CModelObject::popMatrix() { popMini3DMatrix(); }
@@ -461,10 +456,6 @@ void CModelObject::getBoundingBox(SVector& low, SVector& high) {
     high = SVector();
     if (CModelManager* manager = activeModelManager()) manager->getBoundingBox(low, high);
 }
-
-int CModelObject::intersectSegment(const SPosition&, const SPosition&, SSegmentHit&) { return 0; }
-
-bool CModelObject::isVisible() { return CWorldObject::isVisible(); }
 
 void CModelObject::bindKeys() {
     if (!usesKeys_) return;
@@ -667,9 +658,3 @@ void CModelObject::defineUserCamera(int n) {
     if (cameraManager_) cameraManager_->defineUserCamera(n - 1);
 }
 
-int CModelObject::setModelTransform() {
-    // The display list put the model origin at the object; the model turns with it.
-    pushMini3DMatrixRotation(orientation_.toFloat(), 0.0, 0.0, 0.0);
-    selectLevelOfDetail();
-    return 1;
-}

@@ -15,6 +15,30 @@ class CModelManager;
 class CShadow;
 struct SControlEvent;
 
+// The drawing settings of model objects (section Graphics), asked afresh at each use so a
+// change in the options counts at once.
+struct SModelDrawSettings {
+    int popBuildingsIntoView = 0;
+    int popBuildingsTolerance = 20;
+    int airShadowFlag = 0;
+    int useEnvLighting = 0;
+};
+using ModelDrawSettingsSource = SModelDrawSettings (*)();
+void setModelDrawSettingsSource(ModelDrawSettingsSource source);  // null: the defaults
+SModelDrawSettings modelDrawSettings();
+
+// The colours a model is lit with for a sun elevation in degrees: the first light colour
+// (r1, g1, b1) and the second (1, g2, b2). Low sun reddens the light; night tints it blue.
+struct SEnvironmentLight {
+    double r1 = 1.0, g1 = 1.0, b1 = 1.0;
+    double g2 = 1.0, b2 = 1.0;
+};
+SEnvironmentLight environmentLightColours(double sunElevationDegrees);
+
+// The extent (1/256 ft) of the globe's range test for the shadow of an object of that radius:
+// the object's own size and 3,000 ft more.
+int shadowRangeExtent(double radius);
+
 class CModelObject : public CWorldObject {
 public:
     // How deep `stat` files may name further `stat` files; deeper ones are skipped.
@@ -78,7 +102,9 @@ public:
     virtual void selectDayModel(std::uint32_t tag, int index);
     virtual void selectNightModel(std::uint32_t tag, int index);
     virtual void getModelExtent(double out[3]);
-    virtual void stepSlew() {}
+    // One slew step: moves by the slew direction times the slew rates, kept between the
+    // ground and 100,000 ft and inside the globe's latitude limits.
+    virtual void stepSlew();
     virtual void angularPositionChanged() {}
     // After a jump to another place: what a plain model object derives from its place is
     // read afresh each frame, so nothing is due here.
@@ -105,22 +131,22 @@ public:
     virtual SVector rotateByOrientation(const SVector& v) const { return orientation_.transform(v); }
     virtual void setModelManager(CModelManager* manager) { activeManager_ = manager; }
     virtual void getBoundingBox(SVector& low, SVector& high);
-    // The slew handlers; slewing is filled in by a later change.
-    virtual void slewForward() {}
-    virtual void slewBackward() {}
-    virtual void slewLeft() {}
-    virtual void slewRight() {}
-    virtual void slewRotateLeft() {}
-    virtual void slewRotateRight() {}
-    virtual void slewRotateLeftFast() {}
-    virtual void slewRotateRightFast() {}
-    virtual void slewBankLeft() {}
-    virtual void slewBankRight() {}
-    virtual void slewPitchUp() {}
-    virtual void slewPitchDown() {}
-    virtual void slewUp() {}
-    virtual void slewDown() {}
-    virtual void slewReorient() {}
+    // The slew handlers the slew keys run (t is the frame step in seconds).
+    virtual void slewForward();
+    virtual void slewBackward();
+    virtual void slewLeft();
+    virtual void slewRight();
+    virtual void slewRotateLeft();
+    virtual void slewRotateRight();
+    virtual void slewRotateLeft45();
+    virtual void slewRotateRight45();
+    virtual void slewBankLeft();
+    virtual void slewBankRight();
+    virtual void slewPitchUp();
+    virtual void slewPitchDown();
+    virtual void slewUp();
+    virtual void slewDown();
+    virtual void slewReorient();
     virtual void nextCamera();
     virtual void previousCamera();
     virtual void selectUserCamera(int n);
@@ -132,21 +158,26 @@ public:
     virtual void popMatrix();
     // The display-list kind of the object: its draw-list flag.
     int drawListKind() const;
-    // Drawing detail, shadows and the latitude limit are filled in by later changes.
-    virtual void selectLevelOfDetail() {}
-    virtual void submitShadow() {}
-    virtual bool castsShadow() { return false; }
-    virtual void drawProjectedShadow() {}
-    virtual bool checkLatitudeLimit() { return false; }
+    virtual void selectLevelOfDetail();
+    virtual void submitShadow();
+    virtual bool castsShadow();
+    virtual void drawProjectedShadow();
+    // Past the globe's northern or southern limit: back inside, half a turn of longitude
+    // and heading further on. Answers whether the object was relocated.
+    virtual bool checkLatitudeLimit();
 
     // The manager in use: the night one outside the day phase when there is one.
     CModelManager* activeModelManager() const;
     CModelManager* dayModelManager() const { return dayManager_; }
     CModelManager* nightModelManager() const { return nightManager_; }
+    CShadow* shadow() const { return shadow_; }
     CControlManager* controlManager() const { return controlManager_; }
     const StringSB& staticFile() const { return staticFile_; }
     const SMatrix3x3& orientation() const { return orientation_; }
     const SVector& slewRates() const { return slewRates_; }
+    // East and north components smoothed from the slew headings; the vertical one counts the
+    // up and down presses.
+    const SVector& slewDirection() const { return slewDirection_; }
     bool usesKeys() const { return usesKeys_ != 0; }
 
 protected:
@@ -154,6 +185,10 @@ protected:
     void readStaticFile();
     void afterManagerRead(bool day);
     void recomputeOrientation() { orientation_.setFromAngles(angularPosition_); }
+    // The horizontal slew handlers: rates along the heading a (radians), then smoothing.
+    void slewAlong(double a);
+    // Turns one angle (0 pitch, 1 heading, 2 bank) by the radians, wrapped into 0..2 pi.
+    void slewTurn(int axis, double radians);
 
     StringSB name_;
     StringSB staticFile_;

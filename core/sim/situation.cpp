@@ -53,32 +53,12 @@ CSituation* situation = nullptr;
 
 namespace {
 
-PauseNotice pauseNotice = nullptr;
 // The situation that made the shared picture store, which deletes it.
 const CSituation* bitmapManagerMaker = nullptr;
 const CSituation* needleStoreMaker = nullptr;
 SNeedleStoreHooks needleStoreHooks;
 
-// The mute state from before the pause, restored when the flight resumes.
-bool muteBeforePause = false;
-
-int togglePause(CEventHandler* target, SCallbackItem*, std::intptr_t) {
-    auto* running = static_cast<CSituation*>(target);
-    const bool pausing = !running->isPaused();
-    if (pausing) {
-        muteBeforePause = gSoundEngine->isMuted();
-        gSoundEngine->setMute(true);
-    } else {
-        gSoundEngine->setMute(muteBeforePause);
-    }
-    running->setPaused(pausing);
-    if (pauseNotice) pauseNotice(running->isPaused());
-    return 1;
-}
-
 }  // namespace
-
-void setPauseNotice(PauseNotice notice) { pauseNotice = notice; }
 
 std::int32_t inFrame = 0;
 std::int32_t totalTime = 0;
@@ -144,7 +124,7 @@ CSituation::CSituation() : skyTexture("SKY") {
 
     keyCommands = new CControlManager(1);
     keyCommands->setTarget(this);
-    keyCommands->bind(makeTag("paus"), togglePause);
+    bindKeyCommands();
     keyCommands->setActive(keyCommands);
 
     weather = new (std::nothrow) CWeather;
@@ -573,6 +553,7 @@ void CSituation::simulate() {
             totalClock.addDuration(passed);
             advanceTime(whole, ms);
         }
+        if (isSlewCurrent()) slewObject->stepSlew();
         if (!debugPause) {
             simulateObjects();
         } else if (debugSingleStep) {
@@ -662,6 +643,22 @@ void CSituation::advanceTime(std::int32_t seconds, std::int32_t ms) {
         while (CWorldObject* airport = walker.getItem(true))
             frameServices().switchAirportLights(airport, dayPhase == 1);
     }
+}
+
+void CSituation::advanceTime(float seconds) {
+    situationTime.addDuration(SDuration(0, 0, 0, 0, 0, static_cast<std::int32_t>(seconds), 0));
+    switchLightsForTimeJump();
+}
+
+void CSituation::rewindTime(float seconds) {
+    situationTime.subtractDuration(SDuration(0, 0, 0, 0, 0, static_cast<std::int32_t>(seconds), 0));
+    switchLightsForTimeJump();
+}
+
+void CSituation::switchLightsForTimeJump() {
+    updateDayPhaseAndLight();
+    CWorldObjectIter walker(airportObjects);
+    while (CWorldObject* airport = walker.getItem(true)) frameServices().switchAirportLights(airport, dayPhase == 1);
 }
 
 void CSituation::applyAmbient(float level) { appliedAmbient = level * brightness; }

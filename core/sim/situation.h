@@ -258,6 +258,11 @@ public:
     virtual void getTotalClock(SDuration& out) const { out = totalClock; }
     virtual void clearClocks();
     virtual void advanceTime(std::int32_t seconds, std::int32_t ms);
+    // The time keys' jumps of the clock, whole seconds; the second accumulator is left alone.
+    virtual void advanceTime(float seconds);
+    virtual void rewindTime(float seconds);
+    // The light the projected shadows are drawn with.
+    virtual void applySecondaryLight() {}
     virtual void updateDayPhaseAndLight();
     // The 3D layer's ambient level and main light (scaled by the brightness).
     virtual void applyAmbient(float level);
@@ -288,8 +293,13 @@ public:
     CSlewObject* getSlewObject() const { return slewObject; }
     // 1 while the slew object exists and is the current user object.
     virtual int isSlewCurrent() const;
-    // Switches slew mode to the state; nothing yet: slewing is started by its key command.
-    virtual void setSlewing(bool on) { (void)on; }
+    // Whether the slew object carries the user object.
+    virtual bool isSlewing() const { return isSlewCurrent() != 0; }
+    // Runs the slew key command when the state differs.
+    virtual void setSlewing(bool on);
+    // The situation's own key commands, bound in `keyCommands` (situationkeys.cpp).
+    virtual void bindKeyCommands();
+    virtual void releaseKeyCommands();
     // Before the user vehicle jumps or changes: the script the situation's file ran is asked
     // to stop (the vehicle's floating windows do not exist yet).
     virtual void closeVehicleWindows();
@@ -360,6 +370,8 @@ public:
     CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"
     CMouseCursor* handCursor = nullptr;   // "mphand.csr"
     std::int32_t sceneryEditorActive = 0;
+    // Set by the pick-help key: a click on the 3D view then describes what is under it.
+    std::int32_t pickHelp = 0;
     StringSB name, fileName, description;
     // The reference name the plug-ins know the situation file's script by; empty without one.
     StringSB scriptReference;
@@ -376,6 +388,8 @@ protected:
     void passPointerToViewObject(std::int32_t x, std::int32_t y, std::int32_t buttons);
     // The frame step from the clock, or from the movie's frame rate while capturing.
     void measureStep();
+    // After a jump of the clock: the light and the airports' lights follow.
+    void switchLightsForTimeJump();
     void link(CWorldObject* object);
     void unlink(CWorldObject* object);
     void createWorldSingletons();

@@ -1,10 +1,78 @@
 #include "core/sim/slewobject.h"
 
+#include "core/input/controls.h"
+#include "support/tag.h"
+
+namespace {
+
+using SlewHandler = void (CModelObject::*)();
+
+template <SlewHandler Handler>
+int slewCommand(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    auto* slew = dynamic_cast<CSlewObject*>(target);
+    if (slew && slew->target()) (slew->target()->*Handler)();
+    return 1;
+}
+
+struct SSlewKey {
+    std::uint32_t tag;
+    ControlCallback handler;
+};
+
+const SSlewKey kSlewKeys[] = {
+    {makeTag("sfwd"), &slewCommand<&CModelObject::slewForward>},
+    {makeTag("sbkw"), &slewCommand<&CModelObject::slewBackward>},
+    {makeTag("slft"), &slewCommand<&CModelObject::slewLeft>},
+    {makeTag("srgt"), &slewCommand<&CModelObject::slewRight>},
+    {makeTag("srtl"), &slewCommand<&CModelObject::slewRotateLeft>},
+    {makeTag("srtr"), &slewCommand<&CModelObject::slewRotateRight>},
+    {makeTag("srl4"), &slewCommand<&CModelObject::slewRotateLeft45>},
+    {makeTag("srr4"), &slewCommand<&CModelObject::slewRotateRight45>},
+    {makeTag("sbnl"), &slewCommand<&CModelObject::slewBankLeft>},
+    {makeTag("sbnr"), &slewCommand<&CModelObject::slewBankRight>},
+    {makeTag("sptu"), &slewCommand<&CModelObject::slewPitchUp>},
+    {makeTag("sptd"), &slewCommand<&CModelObject::slewPitchDown>},
+    {makeTag("slup"), &slewCommand<&CModelObject::slewUp>},
+    {makeTag("sldn"), &slewCommand<&CModelObject::slewDown>},
+    {makeTag("sreo"), &slewCommand<&CModelObject::slewReorient>},
+    {makeTag("sstp"), &slewCommand<&CModelObject::slewStop>},
+};
+
+}  // namespace
+
 CSlewObject::CSlewObject() { setType("slew"); }
 
 void CSlewObject::attachTo(CModelObject* object) {
     if (target_ && target_ != object) detach();
+    if (!object || target_ == object) return;
     target_ = object;
+    object->setControlsActive(0);
+    object->setHolder(this);
+    object->slewStop();
+    if (gCurrentObject == object || !gCurrentObject) gCurrentObject = this;
+    if (!controlManager_) {
+        controlManager_ = new CControlManager(0);
+        controlManager_->setTarget(this);
+    }
+    for (const SSlewKey& key : kSlewKeys) controlManager_->bind(key.tag, key.handler);
+    controlManager_->setActive(this);
 }
 
-void CSlewObject::detach() { target_ = nullptr; }
+void CSlewObject::detach() {
+    CModelObject* object = target_;
+    target_ = nullptr;
+    if (controlManager_) {
+        controlManager_->setActive(nullptr);
+        controlManager_->unbindAll();
+    }
+    if (!object) return;
+    object->slewStop();
+    object->setHolder(nullptr);
+    object->syncAfterMove();
+    if (gCurrentObject == this) gCurrentObject = object;
+    object->setControlsActive(1);
+}
+
+void CSlewObject::stepSlew() {
+    if (target_) target_->stepSlew();
+}

@@ -8,10 +8,14 @@ class CSlewObject : public CModelObject {
 public:
     CSlewObject();
 
-    // Takes the object (releasing the previous one).
+    // Takes the object (releasing the previous one): the slew object becomes the current
+    // object, holds the object still and turns the slew keys into its slew handlers.
     virtual void attachTo(CModelObject* object);
+    // Gives the object back as the current object, stopped where the slewing left it.
     virtual void detach();
     CModelObject* target() const { return target_; }
+    // One slew step of the carried object, once a frame.
+    void stepSlew() override;
 
 private:
     CModelObject* target_ = nullptr;

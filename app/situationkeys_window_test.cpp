@@ -1,0 +1,99 @@
+// The situation's keys in the program's real window: S, five presses of Up and S again slew
+// the trainer forward; T moves the clock half an hour; P pauses and resumes. The keys go in as
+// SDL input and reach the situation through the window procedure and the key sets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/testing/program_window.h"
+#include "core/math/position.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "platform/testing/sdl_input.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+program_window::SWindowRun run;
+
+void check(bool ok, const char* what) { run.check(ok, what); }
+
+void pressKey(SDL_Scancode scancode, SDL_Keycode sym) {
+    platform::testing::pushKey(scancode, sym, true);
+    platform::testing::pushKey(scancode, sym, false);
+}
+
+CWorldObject* trainer = nullptr;
+SPosition start;
+int minutesBefore = 0;
+
+int minutesOfDay() {
+    int hour = 0, minute = 0, second = 0;
+    situation->situationTime.getTime(hour, minute, second);
+    return hour * 60 + minute;
+}
+
+void onShell(const char* what) {
+    if (!run.followShell(what) || !run.flightBegun()) return;
+    const int f = run.frame - run.flightFrame;
+    if (f == 3) {
+        trainer = situation->getUserVehicle();
+        check(trainer != nullptr, "the trainer flies");
+        if (!trainer) {
+            quitRequested = 1;
+            return;
+        }
+        start = trainer->position();
+        pressKey(SDL_SCANCODE_S, SDLK_s);
+    } else if (f == 6) {
+        check(situation->isSlewing(), "S starts slewing");
+        check(situation->getUserVehicle() == trainer, "the slew object carries the trainer");
+    }
+    if (f >= 6 && f <= 14 && f % 2 == 0) pressKey(SDL_SCANCODE_UP, SDLK_UP);
+    if (f == 76) pressKey(SDL_SCANCODE_S, SDLK_s);
+    if (f == 79) {
+        check(!situation->isSlewing(), "S again ends slewing");
+        check(gCurrentObject == trainer, "the trainer is the user object again");
+        const SVector moved = subtractPosition(trainer->position(), start);
+        std::fprintf(stderr, "slewed %.0f ft\n", std::hypot(moved.x, moved.z));
+        check(std::hypot(moved.x, moved.z) >= 100.0, "the trainer moved at least 100 ft");
+        minutesBefore = minutesOfDay();
+        pressKey(SDL_SCANCODE_T, SDLK_t);
+    }
+    if (f == 82) {
+        const int moved = (minutesOfDay() - minutesBefore + 24 * 60) % (24 * 60);
+        check(moved == 30 || moved == 31, "T moves the clock 30 minutes");
+        pressKey(SDL_SCANCODE_P, SDLK_p);
+    }
+    if (f == 85) {
+        check(situation->isPaused(), "P pauses");
+        pressKey(SDL_SCANCODE_P, SDLK_p);
+    }
+    if (f == 88) {
+        check(!situation->isPaused(), "P again resumes");
+        quitRequested = 1;
+    }
+    if (f > 120) quitRequested = 1;  // a safety net
+}
+
+int slewAndShift() {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    if (const int failed = program_window::openSoftwareWindow()) return failed;
+    startUp(0, nullptr);
+    setShellTrace(onShell);
+    shellLoop();
+    shutDown();
+    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 88, "the script ran to its end");
+    return run.failures;
+}
+
+TEST(SituationKeysWindow, SlewTimeAndPauseKeysInTheProgramsWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(slewAndShift()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

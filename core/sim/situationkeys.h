@@ -1,0 +1,57 @@
+// The situation's own key commands (pause, time, slew, vehicles, windows, distance
+// compression and the rest) and what they reach above the simulation.
+#pragma once
+
+#include <cstdint>
+
+class CVehicle;
+class CWorldObject;
+
+// The settings the key commands read (global settings file), asked afresh at each press.
+struct SSituationKeySettings {
+    int allowMultipleMaps = 0;
+    int allowDebugInfo = 0;
+    int allowSkyTweaker = 0;
+    int useFactoryATC = 1;
+    int distanceCompressionUpdateFuel = 0;
+    int distanceCompressionUpdateTime = 0;
+};
+using SituationKeySettingsSource = SSituationKeySettings (*)();
+void setSituationKeySettingsSource(SituationKeySettingsSource source);  // null: the defaults
+SSituationKeySettings situationKeySettings();
+
+// What the key commands reach in the windows, the screen, the ATC and the editors. Each does
+// nothing until the program fills it.
+class CSituationKeyServices {
+public:
+    virtual ~CSituationKeyServices() = default;
+
+    virtual void printFlightPlan(CWorldObject* user) { (void)user; }
+    virtual void takeScreenshot() {}
+    // Closes the window of that tag when one is open, else opens a new one ('mapw', 'vect',
+    // 'gpsw', 'frat', 'axis', 'clst', 'insR', 'task'); `alwaysNew` skips the search.
+    virtual void toggleWindow(std::uint32_t windowTag, bool alwaysNew) {
+        (void)windowTag;
+        (void)alwaysNew;
+    }
+    // The view moves to the next, previous or home vehicle (+1, -1, 0).
+    virtual void requestViewVehicle(int which) { (void)which; }
+    // Loads the situation file anew (the world is reset already).
+    virtual void enterSituation(const char* fileName) { (void)fileName; }
+    virtual void openAtcMenu(CVehicle* vehicle) { (void)vehicle; }
+    virtual void tuneAtc(CVehicle* vehicle) { (void)vehicle; }
+    virtual void showProfiler() {}
+    virtual void toggleSkyTweaker() {}
+    virtual void openDebugWindow() {}
+    virtual void showSceneryEditor(bool show) { (void)show; }
+    virtual void pulseCargoDoor(CVehicle* vehicle) { (void)vehicle; }
+};
+
+CSituationKeyServices& situationKeyServices();
+// Null puts the default back. The caller keeps ownership.
+void setSituationKeyServices(CSituationKeyServices* services);
+
+// The status overlay's mode, 0 to 3, which the overlay reads.
+extern std::int32_t statusOverlayMode;
+// 1 while the scenery editor's windows are shown.
+extern std::int32_t sceneryEditorShown;
