@@ -41,6 +41,7 @@
 #include "cockpit/glass/collinspfd.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
+#include "core/flight/groundvehicle.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
 #include "core/models/exteriorcamera.h"
@@ -121,7 +122,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(wobj, "wdsk", "CWindsock"),
     PENDING(wobj, "anim", "CAnimatedObject"),
     PENDING(wobj, "atna", "CAntennaObject"),
-    PENDING(wobj, "gvew", "CWheeledVehicle"),
+    {category::wobj, makeTag("gvew"), "CWheeledVehicle", &newObject<CWheeledVehicle>},
     PENDING(wobj, "chan", "CChain"),
     PENDING(wobj, "brck", "CBrick"),
     // came (8)
