@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/base/stream.h"
 #include "core/base/table.h"
 #include "core/sim/simobject.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -136,6 +138,43 @@ TEST(SlopeWind, ReadsItsSettingsAndTablesAndCopiesThem) {
     EXPECT_NE(copy->tables[CSlopeWind::kTangentByHeight], model.tables[CSlopeWind::kTangentByHeight]);
     copy->prepare();
     EXPECT_NEAR(copy->tables[CSlopeWind::kTangentByHeight]->lookup(500.0), 1.5, 1e-9);
+}
+
+TEST(SlopeWind, TheTrainerRidesTheKestrelRidgeLiftButNotTheValley) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    std::filesystem::create_directories(folder / "world");
+    std::filesystem::copy_file(std::string(ZYL_SOURCE_DATA) + "/world/zylhawk.swd", folder / "world/zylhawk.swd");
+    CPodFileStream file("world", "zylhawk.swd", "rb", "sveh", CStream::kTextMode);
+    ASSERT_TRUE(file.isOpen());
+    CSlopeWind model;
+    model.readFrom(file, 1);
+    model.prepare();
+    struct Case {
+        float elevation;
+        SVector normal;
+        float windEast;
+        double vertical;  // ft/s once settled
+    };
+    // 500 ft above a slope facing east (slope value 0.8: factor 0.84) in the ridge band.
+    const Case cases[] = {
+        {2500.0f, SVector(0.6, 0.8, 0.0), -15.0f, 8.0 * 0.84},
+        {2500.0f, SVector(0.6, 0.8, 0.0), 15.0f, -8.0 * 0.84},
+        {1000.0f, SVector(0.6, 0.8, 0.0), -15.0f, 0.0},  // the valley floor
+        {2500.0f, SVector(0.0, 1.0, 0.0), -15.0f, 0.0},  // the flat top
+    };
+    for (const Case& c : cases) {
+        CSlopeWind copy(model);
+        copy.prepare();
+        copy.setTimeStep(0.1f);
+        copy.setElevation(c.elevation);
+        copy.setGroundNormal(c.normal);
+        copy.setHeightAboveGround(500.0f);
+        copy.setWind(SVector(c.windEast, 0.0, 0.0));
+        for (int i = 0; i < 100; ++i) copy.update();
+        EXPECT_NEAR(copy.result.y, c.vertical, 1e-4) << c.elevation << " " << c.windEast;
+        EXPECT_LE(copy.result.length(), 30.0 * 1.689 + 1e-4);
+    }
 }
 
 }  // namespace
