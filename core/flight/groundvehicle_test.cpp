@@ -4,11 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/base/stream.h"
 #include "core/base/testing/framestep_testing.h"
+#include "core/input/axisaccess.h"
+#include "core/input/controls.h"
+#include "core/input/testing/input_testing.h"
+#include "core/models/model.h"
+#include "core/models/testing/model_testing.h"
+#include "core/object/registry.h"
+#include "support/tag.h"
+#include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -154,6 +164,102 @@ TEST(GroundVehicle, ReadsItsTagsAndCopiesThem) {
         EXPECT_FLOAT_EQ(v->steeringLag, 3.0f);
         EXPECT_FLOAT_EQ(v->speedLag, 2.0f);
     }
+}
+
+// Records the key commands it binds instead of handing them to a control manager, and
+// stands on ground 1,500 ft high.
+class KeyedWheeled : public TestWheeled {
+public:
+    using Handler = int (*)(CEventHandler*, SCallbackItem*, std::intptr_t);
+    void bindKeyCommand(std::uint32_t tag, Handler handler) override { bound[tag] = handler; }
+    void releaseKeyCommand(std::uint32_t tag) override { bound.erase(tag); }
+    double groundElevation() override { return 1500.0; }
+    void press(const char* tag) {
+        ASSERT_TRUE(bound.count(makeTag(tag))) << tag;
+        bound[makeTag(tag)](this, nullptr, 0);
+    }
+    std::map<std::uint32_t, Handler> bound;
+};
+
+TEST(GroundVehicle, TheKeyCommandsDriveTheControls) {
+    ScopedGroundAccumulators accumulators;
+    ScopedFrameStep step(8193);  // every press is due
+    KeyedWheeled vehicle;
+    vehicle.steeringStep = 0.25f;
+    vehicle.throttleStep = 0.5f;
+    vehicle.bindKeys();
+    vehicle.press("strl");
+    vehicle.press("trup");
+    EXPECT_FLOAT_EQ(vehicle.steering, -0.25f);
+    EXPECT_FLOAT_EQ(vehicle.throttle, 0.5f);
+    vehicle.press("maxs");
+    vehicle.press("mins");
+    EXPECT_FLOAT_EQ(vehicle.steering, -0.25f);
+    EXPECT_FLOAT_EQ(vehicle.throttle, 0.5f);
+    vehicle.press("gctr");
+    EXPECT_FLOAT_EQ(vehicle.steering, 0.0f);
+    EXPECT_FLOAT_EQ(vehicle.throttle, 0.5f);
+    vehicle.press("strr");
+    vehicle.press("gcta");
+    EXPECT_FLOAT_EQ(vehicle.steering, 0.0f);
+    EXPECT_FLOAT_EQ(vehicle.throttle, 0.0f);
+    vehicle.releaseKeys();
+    for (const char* tag : {"gctr", "gcta", "strl", "strr", "trup", "trdn", "maxs", "mins"})
+        EXPECT_EQ(vehicle.bound.count(makeTag(tag)), 0u) << tag;
+}
+
+// A joystick with the ground set's steering axis only.
+class SteeringStick : public CControl {
+public:
+    SteeringStick() : CControl(makeTag("stik")) {}
+    int isKeyDown(const CZylKey*) override { return 0; }
+    int isCommandDown(std::uint32_t) override { return 0; }
+    bool hasAxis(int index, SAxisAccess& set) override { return set.count() == 3 && index == 0; }
+    float getAxis(int, SAxisAccess&) override { return -0.4f; }
+};
+
+TEST(GroundVehicle, TheJoystickSetsOnlyTheAxesItHas) {
+    ScopedControlState controls;
+    CControlEventManager events;
+    events.addControl(new SteeringStick);
+    controlEventManager = &events;
+    KeyedWheeled vehicle;
+    vehicle.throttle = 0.7f;
+    ASSERT_NE(vehicle.controlManager(), nullptr);
+    vehicle.readControls();
+    EXPECT_FLOAT_EQ(vehicle.steering, -0.4f);
+    EXPECT_FLOAT_EQ(vehicle.throttle, 0.7f);
+}
+
+TEST(WheeledVehicle, ItStandsOnTheTerrainAtItsHeight) {
+    KeyedWheeled vehicle;
+    vehicle.heightAboveGround = 2.5f;
+    vehicle.forcesFrom(SVector(), 0.0);
+    EXPECT_DOUBLE_EQ(vehicle.position().altitude, 1502.5);
+    SPosition high = vehicle.position();
+    high.altitude = 9000.0;
+    vehicle.setPosition(high);
+    vehicle.followGround();
+    EXPECT_DOUBLE_EQ(vehicle.position().altitude, 1502.5);
+}
+
+TEST(WheeledVehicle, TheApronTugReadsItsDescriptionAndModel) {
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.path());
+    ScopedModelRegistry registry;
+    registry.add(category::modl, makeTag("keyf"), &newObject<CKeyframeModel>);
+    for (const char* name : {"world/zyltug.svh", "models/zyltug.acm"}) {
+        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+        std::filesystem::copy_file(std::string(ZYL_SOURCE_DATA) + "/" + name, folder / name);
+    }
+    std::string text = "<bgno>\n<stat>\nzyltug.svh\n<endo>\n";
+    CMemoryStream stream(text.data(), static_cast<std::uint32_t>(text.size()), "levl", 1, CStream::kTextMode);
+    CWheeledVehicle tug;
+    tug.readFrom(stream, 1);
+    EXPECT_GT(tug.frontAxle - tug.rearAxle, 0.0f);
+    EXPECT_FLOAT_EQ(tug.maxSpeed, 15.0f);
+    EXPECT_GT(tug.steeringStep, 0.0f);
+    EXPECT_NE(tug.activeModelManager(), nullptr);
 }
 
 }  // namespace
