@@ -132,6 +132,21 @@ TEST(GroundVehicle, AHeldKeyStepsOncePerEighthSecond) {
     EXPECT_FLOAT_EQ(vehicle.throttle, 0.0f);
 }
 
+TEST(GroundVehicle, TheRepeatStepsOnlyPast8192) {
+    struct Case {
+        std::int32_t step;
+        float throttle;
+    };
+    for (const Case& c : {Case{8192, 0.0f}, Case{8193, 0.25f}}) {
+        ScopedGroundAccumulators accumulators;
+        ScopedFrameStep step(c.step);
+        TestWheeled vehicle;
+        vehicle.throttleStep = 0.25f;
+        vehicle.throttleUp();
+        EXPECT_FLOAT_EQ(vehicle.throttle, c.throttle) << c.step;
+    }
+}
+
 TEST(GroundVehicle, WithoutInertiaOrMassItTakesAThousand) {
     TestWheeled vehicle;
     vehicle.inertia_ = SVector();
