@@ -142,15 +142,33 @@ CWheeledVehicle& CWheeledVehicle::operator=(const CWheeledVehicle& other) {
 int CWheeledVehicle::handleTag(const char* tagText, CStream& stream) {
     float* field = nullptr;
     switch (makeTag(tagText)) {
-        case makeTag("spdX"): field = &maxSpeed; break;
-        case makeTag("strX"): field = &maxSteeringAngle; break;
-        case makeTag("fAxl"): field = &frontAxle; break;
-        case makeTag("rAxl"): field = &rearAxle; break;
-        case makeTag("fxHt"): field = &heightAboveGround; break;
-        case makeTag("lvgn"): field = &lateralDamping; break;
-        case makeTag("latG"): field = &maxLateralG; break;
-        case makeTag("sLag"): field = &steeringLag; break;
-        case makeTag("vLag"): field = &speedLag; break;
+        case makeTag("spdX"):
+            field = &maxSpeed;
+            break;
+        case makeTag("strX"):
+            field = &maxSteeringAngle;
+            break;
+        case makeTag("fAxl"):
+            field = &frontAxle;
+            break;
+        case makeTag("rAxl"):
+            field = &rearAxle;
+            break;
+        case makeTag("fxHt"):
+            field = &heightAboveGround;
+            break;
+        case makeTag("lvgn"):
+            field = &lateralDamping;
+            break;
+        case makeTag("latG"):
+            field = &maxLateralG;
+            break;
+        case makeTag("sLag"):
+            field = &steeringLag;
+            break;
+        case makeTag("vLag"):
+            field = &speedLag;
+            break;
         default:
             return CGroundVehicle::handleTag(tagText, stream);
     }

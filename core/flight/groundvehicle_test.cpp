@@ -17,8 +17,8 @@
 #include "core/models/model.h"
 #include "core/models/testing/model_testing.h"
 #include "core/object/registry.h"
-#include "support/tag.h"
 #include "platform/testing/temp_folder.h"
+#include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(WheeledVehicle, StraightAheadAddsNoSideForceAndStopsTheYaw) {
     vehicle.lateralDamping = 0.0f;
     vehicle.forcesFrom(SVector(0.0, 0.0, 22.0), 0.3);
     EXPECT_NEAR(vehicle.forceTotal().x, 0.0, 1e-9);
-    EXPECT_NEAR(vehicle.forceTotal().z, 0.0, 1e-3);  // already at 22 ft/s
+    EXPECT_NEAR(vehicle.forceTotal().z, 0.0, 1e-3);                   // already at 22 ft/s
     EXPECT_NEAR(vehicle.momentTotal().y, -0.3 / 0.02 * 800.0, 1e-3);  // dt in single precision
     // The weight is cancelled: the level vehicle is pushed up by it.
     EXPECT_NEAR(vehicle.forceTotal().y, 100.0 * 32.174, 1e-6);
@@ -167,7 +167,8 @@ TEST(GroundVehicle, ReadsItsTagsAndCopiesThem) {
     std::unique_ptr<CWorldObject> copy(vehicle.clone());
     auto* wheeled = dynamic_cast<CWheeledVehicle*>(copy.get());
     ASSERT_NE(wheeled, nullptr);
-    for (const CWheeledVehicle* v : {static_cast<const CWheeledVehicle*>(&vehicle), static_cast<const CWheeledVehicle*>(wheeled)}) {
+    for (const CWheeledVehicle* v :
+         {static_cast<const CWheeledVehicle*>(&vehicle), static_cast<const CWheeledVehicle*>(wheeled)}) {
         EXPECT_FLOAT_EQ(v->steeringStep, 0.1f);
         EXPECT_FLOAT_EQ(v->throttleStep, 0.2f);
         EXPECT_FLOAT_EQ(v->maxSpeed, 25.0f);

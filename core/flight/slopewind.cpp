@@ -5,9 +5,9 @@
 
 #include "core/base/stream.h"
 #include "core/base/table.h"
-#include "support/tag.h"
 #include "core/math/filters.h"
 #include "core/sim/simobject.h"
+#include "support/tag.h"
 
 namespace {
 
@@ -19,9 +19,8 @@ struct SSlopeTableTag {
 };
 // Indexed by CSlopeWind::Slot.
 constexpr SSlopeTableTag kSlopeTables[CSlopeWind::kSlotCount] = {
-    {"nAGL", "tableAGL_N"},      {"tAGL", "tableAGL_T"},   {"nElv", "tableElevation_N"},
-    {"tElv", "tableElevation_T"}, {"nTyp", "tableType"},    {"nSlp", "tableSlope_N"},
-    {"tSlp", "tableSlope_T"},
+    {"nAGL", "tableAGL_N"}, {"tAGL", "tableAGL_T"},   {"nElv", "tableElevation_N"}, {"tElv", "tableElevation_T"},
+    {"nTyp", "tableType"},  {"nSlp", "tableSlope_N"}, {"tSlp", "tableSlope_T"},
 };
 
 double slopeComponent(double v) { return std::fabs(v) <= 0.01 ? 0.0 : v; }

@@ -13,8 +13,16 @@ class CTable;
 class CSlopeWind : public CVehiclePart {
 public:
     // The table slots, in the order of the fields.
-    enum Slot { kNormalByHeight, kTangentByHeight, kNormalByElevation, kTangentByElevation, kNormalByType,
-                kNormalBySlope, kTangentBySlope, kSlotCount };
+    enum Slot {
+        kNormalByHeight,
+        kTangentByHeight,
+        kNormalByElevation,
+        kTangentByElevation,
+        kNormalByType,
+        kNormalBySlope,
+        kTangentBySlope,
+        kSlotCount
+    };
 
     CSlopeWind() = default;
     CSlopeWind(const CSlopeWind& other);
