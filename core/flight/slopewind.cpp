@@ -1,11 +1,11 @@
 #include "core/flight/slopewind.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/base/stream.h"
 #include "core/base/table.h"
 #include "core/math/filters.h"
+#include "core/math/simutil.h"
 #include "core/sim/simobject.h"
 #include "support/tag.h"
 
@@ -164,22 +164,17 @@ bool CSlopeWind::slopeWind(const SSlopeWindInput& input, SVector& out) {
     return true;
 }
 
-void CSlopeWind::debugPrint(void (*line)(void* context, const char* text), void* context) const {
-    char text[96];
-    auto print = [&](const char* format, double value) {
-        std::snprintf(text, sizeof text, format, value);
-        line(context, text);
-    };
-    line(context, "-- Slope Wind --");
-    print("Elevation %f", elevation);
-    print("Normal %f", groundNormal.y);
-    print("nAGL %f", looked[0]);
-    print("nElv %f", looked[2]);
-    print("nSlp %f", looked[4]);
-    print("tAGL %f", looked[1]);
-    print("tElv %f", looked[3]);
-    print("tSlp %f", looked[5]);
-    print("nSpd %f", result.y);
-    print("tSpd %f", std::sqrt(result.x * result.x + result.z * result.z));
-    print("north %f", result.z);
+void CSlopeWind::debugPrint(CDebugTextTarget& target) const {
+    debugPrintf(target, "%s", "-- Slope Wind --");
+    debugPrintf(target, "Elevation %f", static_cast<double>(elevation));
+    debugPrintf(target, "Normal %f", groundNormal.y);
+    debugPrintf(target, "nAGL %f", static_cast<double>(looked[0]));
+    debugPrintf(target, "nElv %f", static_cast<double>(looked[2]));
+    debugPrintf(target, "nSlp %f", static_cast<double>(looked[4]));
+    debugPrintf(target, "tAGL %f", static_cast<double>(looked[1]));
+    debugPrintf(target, "tElv %f", static_cast<double>(looked[3]));
+    debugPrintf(target, "tSlp %f", static_cast<double>(looked[5]));
+    debugPrintf(target, "nSpd %f", result.y);
+    debugPrintf(target, "tSpd %f", std::sqrt(result.x * result.x + result.z * result.z));
+    debugPrintf(target, "north %f", result.z);
 }

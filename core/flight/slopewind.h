@@ -8,6 +8,7 @@
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
 
+class CDebugTextTarget;
 class CTable;
 
 class CSlopeWind : public CVehiclePart {
@@ -43,8 +44,8 @@ public:
     void setGroundType(int type) { groundType = type; }
     void setHeightAboveGround(float feet) { heightAboveGround = feet; }
     void update();
-    // The read-out lines, each handed to `line`.
-    void debugPrint(void (*line)(void* context, const char* text), void* context) const;
+    // The read-out lines: the inputs, the last table values and the result.
+    void debugPrint(CDebugTextTarget& target) const;
     // The slot's table goes; a new one is read from the stream.
     void readTable(int slot, CStream& stream, const char* tableName);
     CTable* table(int slot) const { return tables[slot]; }

@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the slope-wind model as a vehicle's `_SWD` file, then runs it over
-// a few slopes and heights as the vehicle does each frame, and copies it.
+// a few slopes and heights as the vehicle does each frame, prints its read-out and copies it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "core/base/stream.h"
 #include "core/flight/slopewind.h"
+#include "core/math/simutil.h"
 #include "support/gtfo.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -20,6 +21,11 @@ const bool installed = [] {
     setFatalHandler(&throwFatal);
     return true;
 }();
+
+class Discard : public CDebugTextTarget {
+public:
+    void appendText(const char*) override {}
+};
 
 }  // namespace
 
@@ -45,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 model.slopeWind(input, out);
             }
         }
+        Discard discard;
+        model.debugPrint(discard);
         std::unique_ptr<CSlopeWind> copy(model.clone());
         copy->prepare();
         copy->update();

@@ -9,6 +9,7 @@
 
 #include "core/base/stream.h"
 #include "core/base/table.h"
+#include "core/math/simutil.h"
 #include "core/sim/simobject.h"
 #include "platform/testing/temp_folder.h"
 
@@ -91,6 +92,22 @@ TEST(SlopeWind, AStrongTableIsHeldToTheMaximumWind) {
     model.setGroundNormal(SVector(0.0, 1.0, 0.0));
     model.update();
     EXPECT_NEAR(model.result.length(), 168.9, 1e-3);  // 100 knots
+}
+
+TEST(SlopeWind, TheReadOutShowsTheTablesAndTheResult) {
+    CSlopeWind model = jumpingModel(10.0, 5.0);
+    model.setGroundNormal(SVector(0.0, 1.0, 0.0));
+    model.setWind(SVector(0.0, 0.0, 20.0));
+    model.update();
+    struct Text : CDebugTextTarget {
+        void appendText(const char* text) override { all += text; }
+        std::string all;
+    } text;
+    model.debugPrint(text);
+    EXPECT_EQ(text.all,
+              "-- Slope Wind --\nElevation 0.000000\nNormal 1.000000\nnAGL 10.000000\nnElv 0.000000\n"
+              "nSlp 0.000000\ntAGL 5.000000\ntElv 0.000000\ntSlp 0.000000\nnSpd -10.000000\n"
+              "tSpd 5.000000\nnorth 5.000000\n");
 }
 
 TEST(SlopeWind, IgnoringSlopeWindClearsTheResultAtOnce) {
