@@ -6,6 +6,7 @@
 #include "core/flight/airplane.h"
 #include "core/flight/controlaccess.h"
 #include "core/flight/gear.h"
+#include "core/flight/slopewind.h"
 #include "core/flight/suspension.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
@@ -106,6 +107,8 @@ CVehiclePart* makePart(std::uint32_t tag, CVehicle& vehicle) {
             return makeRadioManagerPart(tag, vehicle);
         case makeTag("apAI"):
             return new CAirplaneControl;
+        case makeTag("_SWD"):
+            return new CSlopeWind;
         case makeTag("sspm"): {
             auto* struts = new CSuspensionManager;
             struts->setOwner(&vehicle);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,10 +49,14 @@ class QuickFlight : public ProgramDataFlight {
 protected:
     QuickFlight() : ProgramDataFlight({"world", "models", "art"}) {}
 
+    // The airplanes of the flight; the default flight's apron tug is a vehicle too.
     static int vehicleCount() {
         int count = 0;
         CWorldObjectIter walker(situation->allObjects);
-        while (CWorldObject* object = walker.getItem(true)) count += dynamic_cast<CVehicle*>(object) ? 1 : 0;
+        while (CWorldObject* object = walker.getItem(true)) {
+            auto* vehicle = dynamic_cast<CVehicle*>(object);
+            count += vehicle && std::strcmp(vehicle->typeText(), "plan") == 0 ? 1 : 0;
+        }
         return count;
     }
 };

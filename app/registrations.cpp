@@ -41,6 +41,7 @@
 #include "cockpit/glass/collinspfd.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
+#include "core/flight/groundvehicle.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
 #include "core/models/exteriorcamera.h"
@@ -136,9 +137,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("wdsk"), "CWindsock", &newWindsock},
     {category::wobj, makeTag("anim"), "CAnimatedObject", &newObject<CAnimatedObject>},
     {category::wobj, makeTag("atna"), "CAntennaObject", &newObject<CAntennaObject>},
-    PENDING(wobj, "gvew", "CWheeledVehicle"),
     {category::wobj, makeTag("chan"), "CChain", &newObject<CChain>},
     {category::wobj, makeTag("brck"), "CBrick", &newObject<CBrick>},
+    {category::wobj, makeTag("gvew"), "CWheeledVehicle", &newObject<CWheeledVehicle>},
     // came (8)
     {category::came, makeTag("spot"), "CSpotCam", &newObject<CSpotCam>},
     {category::came, makeTag("cock"), "CCockpitCam", &newObject<CCockpitCam>},

@@ -9,6 +9,8 @@
   the loop, as the set starts it one loop in) and the stop; wind, ground roll, tires, flap
   motor, stall horn, gyro spin-up and loop, marker tones, the ELT sweep, water, waves, the six
   rain loops and the Morse elements at 1020 and 1350 Hz. Loops get .klp files.
+- three thunder claps for lightning, each heard outside ("light1e.wav" .. "light3e.wav": a crack
+  then a rolling rumble) and inside ("light1i.wav" .. "light3i.wav": the same, muffled).
 - the 36 spoken ident letters and digits ("alpha.wav" .. "nine.wav"), spoken by espeak-ng.
 - music/zylvane.mod: our own 4-channel "M.K." module of 8 orders. Its rows use the effects
   1 (slide up), 3 (tone portamento), 4 (vibrato), A (volume slide), C (set volume),
@@ -235,6 +237,27 @@ def make_trainer_sounds(sound_dir):
         write_sound(sound_dir, '%ddash.wav' % freq, tone(freq, 0.24))
 
 
+def make_thunder(sound_dir):
+    for n in (1, 2, 3):
+        seconds = 2.5 + 0.75 * n
+        rumble = noise(seconds, 1.0, 0.985, 40 + n)
+        crack = noise(0.25, 1.0, 0.2, 50 + n)
+        out = []
+        for i, v in enumerate(rumble):
+            x = i / len(rumble)
+            # rolls: a few swells that die away
+            swell = (1 - x) ** 1.5 * (0.6 + 0.4 * math.sin(2 * math.pi * x * (2 + n)))
+            c = crack[i] * (1 - i / len(crack)) if i < len(crack) else 0.0
+            out.append(0.8 * swell * v + 0.5 * c)
+        write_sound(sound_dir, 'light%de.wav' % n, out)
+        muffled, y = [], 0.0
+        for v in out:
+            y = 0.9 * y + 0.1 * v  # walls and canopy keep the low end only
+            muffled.append(y)
+        peak = max(abs(v) for v in muffled) or 1.0
+        write_sound(sound_dir, 'light%di.wav' % n, [0.5 * v / peak for v in muffled])
+
+
 def make_phonetics(sound_dir):
     speaker = shutil.which('espeak-ng')
     if not speaker:
@@ -267,6 +290,7 @@ def main():
         f.write('50\n')
 
     make_trainer_sounds(sound_dir)
+    make_thunder(sound_dir)
     make_phonetics(sound_dir)
 
     module = build_module('zylvane', zylvane_instruments(), [0, 1, 2, 3, 0, 1, 2, 3], zylvane_patterns())

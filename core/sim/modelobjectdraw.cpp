@@ -89,7 +89,7 @@ void CModelObject::draw() {
     } else {
         const SEnvironmentLight light = environmentLightColours(skyDome.sunElevation() * kDegreesPerRadian);
         const SVector s = situation ? situation->lightDirection : SVector();
-        const float h = !situation || situation->getDayPhase() == 1 ? 0.5f : 0.5f * situation->appliedAmbient;
+        const float h = !situation || situation->getDayPhase() == 1 ? 0.5f : 0.5f * situation->currentLightLevel();
         const float ambient = CMini3D::ambientLight;
         CMini3D::setLightColor(static_cast<float>(light.r1), static_cast<float>(light.g1),
                                static_cast<float>(light.b1));

@@ -551,7 +551,7 @@ void CSituation::simulate() {
             const SDuration passed(0, 0, 0, 0, 0, whole, ms);
             (dayPhase == 3 ? nightClock : dayClock).addDuration(passed);
             totalClock.addDuration(passed);
-            advanceTime(whole, ms);
+            advanceTime(secondAccumulator);
         }
         if (isSlewCurrent()) slewObject->stepSlew();
         if (!debugPause) {
@@ -631,45 +631,6 @@ void CSituation::clearClocks() {
     dayClock.clear();
     nightClock.clear();
     totalClock.clear();
-}
-
-void CSituation::advanceTime(std::int32_t seconds, std::int32_t ms) {
-    situationTime.addDuration(SDuration(0, 0, 0, 0, 0, seconds, ms));
-    secondAccumulator -= static_cast<float>(seconds);
-    const bool wasDay = dayPhase == 1;
-    updateDayPhaseAndLight();
-    if (wasDay != (dayPhase == 1)) {
-        CWorldObjectIter walker(airportObjects);
-        while (CWorldObject* airport = walker.getItem(true))
-            frameServices().switchAirportLights(airport, dayPhase == 1);
-    }
-}
-
-void CSituation::advanceTime(float seconds) {
-    situationTime.addDuration(SDuration(0, 0, 0, 0, 0, static_cast<std::int32_t>(seconds), 0));
-    switchLightsForTimeJump();
-}
-
-void CSituation::rewindTime(float seconds) {
-    situationTime.subtractDuration(SDuration(0, 0, 0, 0, 0, static_cast<std::int32_t>(seconds), 0));
-    switchLightsForTimeJump();
-}
-
-void CSituation::switchLightsForTimeJump() {
-    updateDayPhaseAndLight();
-    CWorldObjectIter walker(airportObjects);
-    while (CWorldObject* airport = walker.getItem(true)) frameServices().switchAirportLights(airport, dayPhase == 1);
-}
-
-void CSituation::applyAmbient(float level) { appliedAmbient = level * brightness; }
-
-// Both pipelines light from the same sun, so the software frame and the renderer's agree.
-void CSituation::applyLightDirection(const SVector& direction) {
-    lightDirection = direction;
-    if (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0) return;
-    const auto fixed = [](double v) { return static_cast<std::int32_t>(std::clamp(v, -32768.0, 32767.0) * 65535.0); };
-    setLightVector16(fixed(direction.x), fixed(direction.y), fixed(direction.z));
-    setMini3DLightVector(direction, dayPhase == 1 ? 0.5f : 0.5f * appliedAmbient);
 }
 
 void CSituation::updateDayPhaseAndLight() {

@@ -257,16 +257,38 @@ public:
     virtual void getClocks(SDuration& day, SDuration& night, SDuration& total) const;
     virtual void getTotalClock(SDuration& out) const { out = totalClock; }
     virtual void clearClocks();
-    virtual void advanceTime(std::int32_t seconds, std::int32_t ms);
-    // The time keys' jumps of the clock, whole seconds; the second accumulator is left alone.
-    virtual void advanceTime(float seconds);
-    virtual void rewindTime(float seconds);
-    // The light the projected shadows are drawn with.
-    virtual void applySecondaryLight() {}
     virtual void updateDayPhaseAndLight();
     // The 3D layer's ambient level and main light (scaled by the brightness).
-    virtual void applyAmbient(float level);
-    virtual void applyLightDirection(const SVector& direction);
+    virtual void applyAmbient(float level) { setAmbientLevel(level); }
+    virtual void applyLightDirection(const SVector& direction) {
+        setLightDirection(direction.x, direction.y, direction.z);
+    }
+
+    // ---- time of day, light and lightning (timeofday.cpp) ----
+    virtual void setFogColourIndex(int index);
+    virtual void updateFogColour();
+    // The level times the light scale (`brightness`) lights the 3D layer and the pipeline;
+    // the model brightness follows it, 0.1..0.5 spread to 0.1..1.
+    virtual void setAmbientLevel(float level);
+    // The flash's level while lightning flashes.
+    virtual float currentLightLevel() const { return flashFlag ? flashLevel : lightLevel; }
+    // All three 0 changes nothing.
+    virtual void setLightDirection(double x, double y, double z);
+    virtual void applyLightDirection();
+    virtual void getLightDirection(double& x, double& y, double& z) const;
+    virtual void getSecondaryLightDirection(SVector& out) const { out = secondaryLightDirection; }
+    // The light model objects draw their shadows with: the main one at least 20 degrees high.
+    virtual void applySecondaryLight();
+    virtual void setSituationTime(const CQelTime& time);
+    // The time at the longitude (arc-seconds east, 0..1,296,000) given as local time.
+    virtual void setLocalTime(const CQelTime& time, double longitude);
+    virtual void flashLightning(const SPosition& position, float level, int thunder);
+    virtual void endLightning();
+    virtual std::int32_t getLightning(SPosition& out) const;
+    // Moves the clock by the seconds; the airport lights follow the day phase.
+    void advanceTime(float seconds);
+    void rewindTime(float seconds);
+    void updateAirportLights();
     virtual void refreshLighting() { ++lightingRefreshes; }
     // The cockpit's notices: its 3D window goes and the 3D view takes the whole screen again;
     // the panels shown or their view changed.
@@ -357,6 +379,16 @@ public:
     std::int32_t dayPhase = 1;
     std::int32_t sunUp = 0;
     std::int32_t lightingRefreshes = 0;
+    float lightLevel = 0.0f;
+    float modelBrightness[2] = {1.0f, 1.0f};
+    SVector secondaryLightDirection;
+    std::uint32_t fogColour = 0;  // 0x00RRGGBB
+    std::int32_t fogColourUpdates = 0;
+    // 0 while the day phase is 1: the airports read it when they switch their lights.
+    std::int32_t airportLightsFlag = 0;
+    std::int32_t flashFlag = 0;
+    float flashLevel = 0.0f;
+    SPosition flashPosition;
     std::int32_t viewChanges = 0;
     PendingCall pendingCall = nullptr;
     SModelObjectCache* modelObjectCache = nullptr;

@@ -613,6 +613,7 @@ CVehicle& CVehicle::operator=(const CVehicle& other) {
     copyPart(radioManager_, other.radioManager_);
     copyPart(variableLoadManager_, other.variableLoadManager_);
     copyPart(portManager_, other.portManager_);
+    copyPart(slopeWind_, other.slopeWind_);
     for (auto [slot, source] : {std::pair{&altitudeMessage_, other.altitudeMessage_},
                                 {&verticalSpeedMessage_, other.verticalSpeedMessage_},
                                 {&magneticHeadingMessage_, other.magneticHeadingMessage_},
@@ -666,7 +667,8 @@ void CVehicle::Prepare() {
         lightManager_->prepare();
     }
     if (wheelManager_) wheelManager_->bindModel(activeModelManager());
-    for (CVehiclePart* part : {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_})
+    for (CVehiclePart* part :
+         {suspensionManager_, gearManager_, variableLoadManager_, portManager_, wheelManager_, slopeWind_})
         if (part) part->prepare();
     if (portManager_) {
         portManager_->setIcingCondition(0);
@@ -996,9 +998,26 @@ void CVehicle::postStepHook() {
 void CVehicle::updateWeather() {
     icingReport_ = nullptr;
     CSimulatedObject::updateWeather();
+    addSlopeWind();
     if (!portManager_) return;
     feedPortAirData();
     portManager_->setIcingCondition(getIcingReport(nullptr));
+}
+
+// The terrain's air motion joins the wind the frame flies in.
+void CVehicle::addSlopeWind() {
+    if (!slopeWind_ || frozen_) return;
+    SSlopeWindInput input;
+    input.timeStep = static_cast<float>(subStep_);
+    input.wind = windTerm_;
+    input.elevation = static_cast<float>(groundHeight_);
+    input.groundNormal = groundNormal_;
+    input.groundType = groundType_;
+    input.heightAboveGround = static_cast<float>(cgPosition_.altitude - groundHeight_);
+    SVector extra;
+    if (!slopeWind_->slopeWind(input, extra)) return;
+    windTerm_ = windTerm_ + extra;
+    windBody_ = orientation_.transformTransposed(windTerm_);
 }
 
 void CVehicle::feedPortAirData() {

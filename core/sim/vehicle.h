@@ -224,6 +224,7 @@ public:
     CVehiclePart* radioManager() const { return radioManager_; }
     CVehiclePart* portManager() const { return portManager_; }
     CVehiclePart* flightPlanPart() const { return flightPlan_; }
+    CVehiclePart* slopeWindModel() const { return slopeWind_; }
     // Takes the part as the vehicle's flight plan; the one held before is deleted.
     void setFlightPlanPart(CVehiclePart* part);
     // The plan part leaves the vehicle without being deleted; the caller owns it.
@@ -256,6 +257,7 @@ protected:
     void liftForRepair();
     // The ports' air data from the weather around the vehicle, in physics mode.
     void feedPortAirData();
+    void addSlopeWind();
     void deleteParts();
 
     EventMessage* cargoDoorMessage_ = nullptr;

@@ -15,6 +15,18 @@ class CModelManager;
 class CVehicle;
 class StringList;
 
+// What the vehicle hands its slope-wind model once a frame: the sub-step time (s), the ambient
+// wind (world axes, ft/s), the terrain under it (elevation ft, unit normal, ground type) and its
+// height above that terrain (ft).
+struct SSlopeWindInput {
+    float timeStep = 0.0f;
+    SVector wind;
+    float elevation = 0.0f;
+    SVector groundNormal;
+    int groundType = 0;
+    float heightAboveGround = 0.0f;
+};
+
 class CVehiclePart : public CStreamableObject {
 public:
     ~CVehiclePart() override = default;
@@ -92,6 +104,9 @@ public:
     // with its velocity and rotation rates in body axes, and its icing level (0 none).
     virtual void updatePressure(double, double, double, const SVector&, const SVector&) {}
     virtual void setIcingCondition(std::int32_t) {}
+    // The slope-wind model: the terrain's air motion (world axes, ft/s) to add to the wind;
+    // false from every other part.
+    virtual bool slopeWind(const SSlopeWindInput&, SVector&) { return false; }
 };
 
 // What the vehicle hands its cockpit manager while the user looks through the cockpit camera:
