@@ -75,6 +75,7 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/airsubsystem.h"
+#include "core/subsystems/alternator.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -83,6 +84,7 @@
 #include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
@@ -402,7 +404,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "TURN", "CTurnCoordinater"),
     PENDING(subs, "mcmp", "CMagneticCompass"),
     {category::subs, makeTag("egag"), "CEngineSubsystem", kEngineSubsystemCreator},  // listed as CEngineGage
-    PENDING(subs, "fgag", "CFuelGage"),
+    {category::subs, makeTag("fgag"), "CFuelGage", &newObjectAs<CSubsystem, CFuelGage>},
     PENDING(subs, "TACH", "CTachometer"),
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
@@ -419,16 +421,16 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("CARB"), "CEngineAntiIce", &newObjectAs<CSubsystem, CEngineAntiIce>},
     {category::subs, makeTag("rign"), "CRotoryIgnitionSwitch", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
     {category::subs, makeTag("batt"), "CBattery", &newObjectAs<CSubsystem, CBattery>},
-    PENDING(subs, "natr", "CAlternator"),
+    {category::subs, makeTag("natr"), "CAlternator", &newObjectAs<CSubsystem, CAlternator>},
     {category::subs, makeTag("amps"), "CAmmeter", &newObjectAs<CSubsystem, CAmmeter>},
     {category::subs, makeTag("strt"), "CStarterControl", &newObjectAs<CSubsystem, CStarterControl>},
     {category::subs, makeTag("neto"), "CMagnetoControl", &newObjectAs<CSubsystem, CMagnetoControl>},
-    PENDING(subs, "fsrc", "CFuelSource"),
-    PENDING(subs, "ftnk", "CFuelTank"),
-    PENDING(subs, "fflw", "CFuelflowGage"),
-    PENDING(subs, "fprs", "CFuelPressureGage"),
-    PENDING(subs, "fpsw", "CFuelPumpControl"),
-    PENDING(subs, "edfp", "CEngineFuelPump"),
+    {category::subs, makeTag("fsrc"), "CFuelSource", &newObjectAs<CSubsystem, CFuelSource>},
+    {category::subs, makeTag("ftnk"), "CFuelTank", &newObjectAs<CSubsystem, CFuelTank>},
+    {category::subs, makeTag("fflw"), "CFuelflowGage", &newObjectAs<CSubsystem, CFuelflowGage>},
+    {category::subs, makeTag("fprs"), "CFuelPressureGage", &newObjectAs<CSubsystem, CFuelPressureGage>},
+    {category::subs, makeTag("fpsw"), "CFuelPumpControl", &newObjectAs<CSubsystem, CFuelPumpControl>},
+    {category::subs, makeTag("edfp"), "CEngineFuelPump", &newObjectAs<CSubsystem, CEngineFuelPump>},
     {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
     {category::subs, makeTag("suct"), "CSuctionGage", &newObjectAs<CSubsystem, CSuctionGage>},
     {category::subs, makeTag("flpg"), "CFlapGage", &newObjectAs<CSubsystem, CFlapGage>},
@@ -464,7 +466,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "_N1_", "CN1Tachometer"),
     PENDING(subs, "_N2_", "CN2Tachometer"),
     PENDING(subs, "torq", "CTorqueMeter"),
-    PENDING(subs, "genr", "CGenerator"),
+    {category::subs, makeTag("genr"), "CGenerator", &newObjectAs<CSubsystem, CGenerator>},
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     {category::subs, makeTag("IDLE"), "CIdleControl", &newObjectAs<CSubsystem, CIdleControl>},
     {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
@@ -498,7 +500,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
     PENDING(subs, "crtu", "CCollinsRTU"),
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
-    PENDING(subs, "fAPU", "CAPUFuelSource"),
+    {category::subs, makeTag("fAPU"), "CAPUFuelSource", &newObjectAs<CSubsystem, CAPUFuelSource>},
     PENDING(subs, "hifr", "CHFCommRadio"),
     {category::subs, makeTag("hist"), "CHistory", &newObjectAs<CSubsystem, CHistory>},
     {category::subs, makeTag("aprs"), "CPerformanceReserve", &newObjectAs<CSubsystem, CPerformanceReserve>},
