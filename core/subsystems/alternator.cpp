@@ -94,8 +94,7 @@ double CAlternator::drivingValue() const {
     }
 }
 
-// The state changes only when the value crosses the low end of the range, so a state set
-// from elsewhere (a switch, a failure) holds until the next crossing.
+// The state is set only when it disagrees with the range, not every update.
 void CAlternator::poll(float&) {
     const double x = drivingValue();
     const std::int32_t low = x < lowRpm_ ? 1 : 0;
