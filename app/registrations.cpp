@@ -79,11 +79,13 @@
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/cowlflap.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelselect.h"
 #include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
@@ -94,6 +96,7 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/pneumatic.h"
+#include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/weatherradar.h"
@@ -458,11 +461,11 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
     {category::subs, makeTag("sdic"), "CSurfaceDeice", &newObjectAs<CSubsystem, CSurfaceDeice>},
     {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
-    PENDING(subs, "xfed", "CCrossfeedControl"),
+    {category::subs, makeTag("xfed"), "CCrossfeedControl", &newObjectAs<CSubsystem, CCrossfeedControl>},
     PENDING(subs, "oxyg", "COxygen"),
     {category::subs, makeTag("annr"), "CAnnunciator", &newObjectAs<CSubsystem, CAnnunciator>},
     PENDING(subs, "elts", "CEmergencyLocator"),
-    PENDING(subs, "pzat", "CPressurization"),
+    {category::subs, makeTag("pzat"), "CPressurization", &newObjectAs<CSubsystem, CPressurization>},
     PENDING(subs, "_N1_", "CN1Tachometer"),
     PENDING(subs, "_N2_", "CN2Tachometer"),
     PENDING(subs, "torq", "CTorqueMeter"),
@@ -470,7 +473,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     {category::subs, makeTag("IDLE"), "CIdleControl", &newObjectAs<CSubsystem, CIdleControl>},
     {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
-    PENDING(subs, "fmnt", "CFuelManagement"),
+    {category::subs, makeTag("fmnt"), "CFuelManagement", &newObjectAs<CSubsystem, CFuelManagement>},
     {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
     {category::subs, makeTag("dmep"), "CDMEPanel", &newObjectAs<CSubsystem, CDMEPanel>},
     {category::subs, makeTag("dme2"), "CDME2Panel", &newObjectAs<CSubsystem, CDME2Panel>},
@@ -480,8 +483,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("cntr"), "CContactor", &newObjectAs<CSubsystem, CContactor>},
     {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
     {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},
-    PENDING(subs, "fimb", "CFuelImbalance"),
-    PENDING(subs, "cowl", "CCowlFlap"),
+    {category::subs, makeTag("fimb"), "CFuelImbalance", &newObjectAs<CSubsystem, CFuelImbalance>},
+    {category::subs, makeTag("cowl"), "CCowlFlap", &newObjectAs<CSubsystem, CCowlFlap>},
     PENDING(subs, "temp", "CTempControl"),
     PENDING(subs, "wipe", "CWiperControl"),
     {category::subs, makeTag("freq"), "CFrequencyMeter", &newObjectAs<CSubsystem, CFrequencyMeter>},
