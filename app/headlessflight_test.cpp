@@ -656,6 +656,12 @@ TEST_F(HeadlessFlight, TheEngineBurnsTheWingTanksAndStarvesWithBothValvesShut) {
     auto* fuel = dynamic_cast<CFuelManager*>(plane->fuelManager());
     ASSERT_NE(fuel, nullptr);
     cruiseAt3000();
+    for (int i = 0; i < 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    EXPECT_GT(gauge("amps", 1, "Indn"), 0.0);  // the alternator charges what the start took
+    EXPECT_GT(gauge("volt", 1, "Indn"), 27.0);
     const double before = gauge("fgag", 1, "gals") + gauge("fgag", 2, "gals");
     EXPECT_NEAR(before, fuel->getQuantityGallons(), 0.01);
     double burned = 0.0;  // gallons, from the flow gauge's gallons per hour
