@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/hardwaretype.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "support/testing/fatal_testing.h"
 
@@ -55,16 +56,41 @@ TEST_F(AlternatorTest, AnRpmOptionOutsideTheRangeLeavesItOff) {
     EXPECT_EQ(alternator.getState(), 0);
 }
 
+// A turbine whose N1 the test sets; its rpm stays high to show the generator ignores it.
+class TurbineManager : public CTestEngineManager {
+public:
+    class Turbine : public CTestEngine {
+    public:
+        double getN1() const override { return n1; }
+        double n1 = 0.0;
+    };
+    TurbineManager() : CTestEngineManager(0) {}
+    CEngineLink* getEngine(std::int32_t n) const override { return n == 1 ? const_cast<Turbine*>(&turbine) : nullptr; }
+    std::int32_t getEngineCount() const override { return 1; }
+    Turbine turbine;
+};
+
 TEST_F(AlternatorTest, GeneratorFollowsN1InPercent) {
+    TurbineManager turbines;
+    link.engines = &turbines;
     CGenerator generator;
     bind(generator, "");
-    EXPECT_EQ(generator.lowRpm(), 40.0f);
+    const struct {
+        double n1;
+        int state, low, high;
+    } cases[] = {{39.0, 0, 1, 0}, {40.0, 1, 0, 0}, {100.0, 1, 0, 0}, {100.5, 1, 0, 1}};
+    for (const auto& c : cases) {
+        turbines.turbine.n1 = c.n1;
+        turbines.turbine.rpm = 30000.0;
+        float dt = 0.1f;
+        generator.poll(dt);
+        EXPECT_EQ(generator.getState(), c.state) << c.n1;
+        EXPECT_EQ(generator.lowAnnouncer().getValue(), c.low) << c.n1;
+        EXPECT_EQ(generator.highAnnouncer().getValue(), c.high) << c.n1;
+    }
     EXPECT_EQ(generator.lowAnnouncer().tag(), makeTag("LowV"));
     EXPECT_EQ(generator.highAnnouncer().tag(), makeTag("MaxV"));
-    // The test engine keeps no N1: a generator on a piston engine stays off whatever its rpm.
-    runAt(generator, 2500.0);
-    EXPECT_EQ(generator.getState(), 0);
-    EXPECT_EQ(generator.lowAnnouncer().getValue(), 1);
+    EXPECT_EQ(generator.getHardware(), hardware::GENERATOR);
 }
 
 TEST_F(AlternatorTest, RangeAndCurrentSetters) {

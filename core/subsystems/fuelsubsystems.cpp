@@ -35,14 +35,14 @@ namespace {
 
 constexpr std::uint32_t kFuelChange = makeTag("chan");
 
-std::uint32_t dataTagOf(const EventMessage& message) {
+std::uint32_t fuelDataTagOf(const EventMessage& message) {
     return static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
 }
 
 bool isGetOrSet(std::uint32_t id) { return id == kMessageGetData || id == kMessageSetData; }
 
 // The announcer carries the subsystem's address under its tag and is listed once.
-void listAnnouncer(CAnnouncement& owner, CAnnouncer& announcer, const char* tag, const EventMessage* info) {
+void listFuelAnnouncer(CAnnouncement& owner, CAnnouncer& announcer, const char* tag, const EventMessage* info) {
     announcer.setMessage(makeTag(tag), info);
     for (CAnnouncer* own : owner.announcers())
         if (own == &announcer) return;
@@ -166,7 +166,7 @@ void CFuelGage::writeBody(CStream& stream) {
 
 void CFuelGage::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listAnnouncer(*this, lowAnnouncer_, "lowQ", messageInfo_);
+    listFuelAnnouncer(*this, lowAnnouncer_, "lowQ", messageInfo_);
 }
 
 double CFuelGage::getFuelFraction() const {
@@ -197,7 +197,7 @@ void CFuelGage::poll(float& elapsed) {
 int CFuelGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (!isGetOrSet(id) || !addressedHere(message, true, true, true)) return CFuelSubsystem::receiveMessage(id, group, message);
     if (id == kMessageSetData) return CFuelSubsystem::receiveMessage(id, group, message);
-    std::uint32_t unit = dataTagOf(message);
+    std::uint32_t unit = fuelDataTagOf(message);
     if (unit != makeTag("_lbs") && unit != makeTag("gals")) unit = displayUnit_;
     const double pounds = getFuelQuantity() * lagRatio_;
     if (unit == makeTag("_lbs"))
@@ -266,7 +266,7 @@ void CFuelflowGage::writeBody(CStream& stream) {
 
 void CFuelflowGage::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listAnnouncer(*this, lowAnnouncer_, "loFw", messageInfo_);
+    listFuelAnnouncer(*this, lowAnnouncer_, "loFw", messageInfo_);
 }
 
 double CFuelflowGage::getFuelFlow() const {
@@ -329,7 +329,7 @@ void CFuelPressureGage::writeBody(CStream& stream) {
 
 void CFuelPressureGage::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listAnnouncer(*this, lowAnnouncer_, "loPs", messageInfo_);
+    listFuelAnnouncer(*this, lowAnnouncer_, "loPs", messageInfo_);
 }
 
 double CFuelPressureGage::getFuelPressure() const {
