@@ -38,7 +38,8 @@ TEST_F(AlternatorTest, OnWithinTheRegulatedRangeAndHighAboveIt) {
     const struct {
         double rpm;
         int state, low, high;
-    } cases[] = {{0.0, 0, 1, 0}, {949.0, 0, 1, 0}, {950.0, 1, 0, 0}, {2700.0, 1, 0, 0}, {2701.0, 1, 0, 1}, {949.0, 0, 1, 0}};
+    } cases[] = {{0.0, 0, 1, 0},    {949.0, 0, 1, 0},  {950.0, 1, 0, 0},
+                 {2700.0, 1, 0, 0}, {2701.0, 1, 0, 1}, {949.0, 0, 1, 0}};
     for (const auto& c : cases) {
         runAt(alternator, c.rpm);
         EXPECT_EQ(alternator.getState(), c.state) << c.rpm;

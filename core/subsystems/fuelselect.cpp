@@ -295,9 +295,7 @@ double CFuelManagement::getFuelUsed() const { return initialFuel_ - getFuelOnboa
 
 double CFuelManagement::getFuelToDestination() const { return getTotalFuelFlow() * getTimeToDestination(); }
 
-double CFuelManagement::getFuelAtDestination() const {
-    return getFuelOnboard() - getFuelToDestination() - reserve_;
-}
+double CFuelManagement::getFuelAtDestination() const { return getFuelOnboard() - getFuelToDestination() - reserve_; }
 
 double CFuelManagement::getTimeToDestination() const {
     const double speed = getSpeed();

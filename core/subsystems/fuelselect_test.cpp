@@ -118,7 +118,7 @@ TEST_F(FuelSelectTest, FuelComputerFigures) {
     const struct {
         const char* tag;
         double expected;
-    } cases[] = {{"time", 12000.0}, {"ETE_", 3000.0}, {"_to_", 150.0}, {"_at_", 350.0}, {"econ", 4000.0},
+    } cases[] = {{"time", 12000.0}, {"ETE_", 3000.0}, {"_to_", 150.0},    {"_at_", 350.0}, {"econ", 4000.0},
                  {"frem", 600.0},   {"flow", 0.05},   {"dist", 600000.0}, {"rsrv", 100.0}, {"zzzz", 0.0}};
     for (const auto& c : cases)
         EXPECT_NEAR(request(computer, kMessageGetData, "fmnt", c.tag, 0).realValue(), c.expected, c.expected * 1e-6)

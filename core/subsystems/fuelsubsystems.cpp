@@ -19,8 +19,8 @@ const SClassInfo CFuelPressureGage::classRecord("CFuelPressureGage", makeTag("fp
                                                 &newObjectAs<CSubsystem, CFuelPressureGage>,
                                                 &CFuelSubsystem::classRecord, 0);
 const SClassInfo CFuelPumpControl::classRecord("CFuelPumpControl", makeTag("fpsw"),
-                                               &newObjectAs<CSubsystem, CFuelPumpControl>,
-                                               &CFuelSubsystem::classRecord, 0);
+                                               &newObjectAs<CSubsystem, CFuelPumpControl>, &CFuelSubsystem::classRecord,
+                                               0);
 const SClassInfo CEngineFuelPump::classRecord("CEngineFuelPump", makeTag("edfp"),
                                               &newObjectAs<CSubsystem, CEngineFuelPump>, &CFuelPumpControl::classRecord,
                                               0);
@@ -195,7 +195,8 @@ void CFuelGage::poll(float& elapsed) {
 }
 
 int CFuelGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
-    if (!isGetOrSet(id) || !addressedHere(message, true, true, true)) return CFuelSubsystem::receiveMessage(id, group, message);
+    if (!isGetOrSet(id) || !addressedHere(message, true, true, true))
+        return CFuelSubsystem::receiveMessage(id, group, message);
     if (id == kMessageSetData) return CFuelSubsystem::receiveMessage(id, group, message);
     std::uint32_t unit = fuelDataTagOf(message);
     if (unit != makeTag("_lbs") && unit != makeTag("gals")) unit = displayUnit_;
@@ -254,9 +255,8 @@ void CFuelflowGage::writeBody(CStream& stream) {
     CFuelSubsystem::writeBody(stream);
     if (makeTag(stream.getTag()) != makeTag("sveh")) return;
     static const char* const kUnitTags[] = {"_pph", "_gph", "_lph", "_kph"};
-    static const char* const kUnitComments[] = {
-        "-- Units (pounds per hour) --", "-- Units (gallons per hour) --", "-- Units (liters per hour) --",
-        "-- Units (kilograms per hour) --"};
+    static const char* const kUnitComments[] = {"-- Units (pounds per hour) --", "-- Units (gallons per hour) --",
+                                                "-- Units (liters per hour) --", "-- Units (kilograms per hour) --"};
     if (units_ >= 0 && units_ <= 3) stream.writeTag(kUnitTags[units_], kUnitComments[units_]);
     if (lowFlow_ >= 1) {
         stream.writeTag("loFw", "-- Low Fuelflow Warning Limit --");
@@ -409,7 +409,8 @@ void CFuelPumpControl::setPump(int on) {
 
 int CFuelPumpControl::isPumpOn() const {
     if (!engineRecord_) return 0;
-    return tankNumber_ > 0 ? engineRecord_->tankPumpOn(tankNumber_, pumpNumber_) : engineRecord_->groupPumpOn(pumpNumber_);
+    return tankNumber_ > 0 ? engineRecord_->tankPumpOn(tankNumber_, pumpNumber_)
+                           : engineRecord_->groupPumpOn(pumpNumber_);
 }
 
 void CFuelPumpControl::updateActivity() {

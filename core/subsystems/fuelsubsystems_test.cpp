@@ -255,18 +255,19 @@ TEST_F(FuelSubsystemTest, AddressWordsDifferPerClass) {
         std::int32_t hardware, unit, engine, tank;
         bool answers;
     } cases[] = {
-        {&tank, "ftnk", wrongHardware, 9, 1, 2, true},     // the tank tests neither hardware nor unit
-        {&tank, "ftnk", 0, 0, 2, 0, false},                // but the engine
-        {&tank, "ftnk", 0, 0, 1, 1, false},                // and the tank
-        {&source, "fsrc", wrongHardware, 3, 1, 0, true},   // the source skips the hardware
-        {&source, "fsrc", 0, 9, 1, 0, false},              // not the unit
-        {&flow, "fflw", wrongHardware, 3, 1, 0, false},    // a gauge tests everything
+        {&tank, "ftnk", wrongHardware, 9, 1, 2, true},    // the tank tests neither hardware nor unit
+        {&tank, "ftnk", 0, 0, 2, 0, false},               // but the engine
+        {&tank, "ftnk", 0, 0, 1, 1, false},               // and the tank
+        {&source, "fsrc", wrongHardware, 3, 1, 0, true},  // the source skips the hardware
+        {&source, "fsrc", 0, 9, 1, 0, false},             // not the unit
+        {&flow, "fflw", wrongHardware, 3, 1, 0, false},   // a gauge tests everything
         {&flow, "fflw", hardware::GAUGE, 3, 1, 0, true},
     };
     for (const auto& c : cases) {
-        const double answer = ask(*c.subsystem, kMessageGetData, c.unitId, "st8t", c.hardware, c.unit, c.engine, c.tank);
-        EXPECT_EQ(!std::isnan(answer), c.answers) << c.unitId << " hw " << c.hardware << " unit " << c.unit
-                                                   << " engine " << c.engine << " tank " << c.tank;
+        const double answer =
+            ask(*c.subsystem, kMessageGetData, c.unitId, "st8t", c.hardware, c.unit, c.engine, c.tank);
+        EXPECT_EQ(!std::isnan(answer), c.answers)
+            << c.unitId << " hw " << c.hardware << " unit " << c.unit << " engine " << c.engine << " tank " << c.tank;
     }
 }
 

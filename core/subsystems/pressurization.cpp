@@ -11,8 +11,8 @@
 #include "support/translate.h"
 
 const SClassInfo CPressurization::classRecord("CPressurization", makeTag("pzat"),
-                                              &newObjectAs<CSubsystem, CPressurization>,
-                                              &CEngineSubsystem::classRecord, 0);
+                                              &newObjectAs<CSubsystem, CPressurization>, &CEngineSubsystem::classRecord,
+                                              0);
 
 namespace {
 

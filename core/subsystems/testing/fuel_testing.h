@@ -41,7 +41,9 @@ public:
         if (STestTank* t = tank(n)) t->valve = on;
         ++valveWrites;
     }
-    int tankPumpOn(int n, int pump) const override { return tank(n) && pump >= 0 && pump <= 2 ? tank(n)->pumps[pump] : 0; }
+    int tankPumpOn(int n, int pump) const override {
+        return tank(n) && pump >= 0 && pump <= 2 ? tank(n)->pumps[pump] : 0;
+    }
     void setTankPumpOn(int n, int pump, int on) override {
         if (STestTank* t = tank(n); t && pump >= 0 && pump <= 2) t->pumps[pump] = on;
     }
