@@ -133,6 +133,10 @@ TEST_F(FuelSubsystemTest, MissingRecordsReadZero) {
     EXPECT_EQ(pastTheTanks.getFuelFraction(), 0.0);
     EXPECT_EQ(pastTheTanks.getFuelQuantity(), 0.0);
     EXPECT_EQ(pastTheGroups.getFuelFraction(), 0.0);
+    CFuelGage noCapacity;  // tank 2 holds fuel but has no capacity: empty, not a division by 0
+    bind(noCapacity, "<eNum>\n1\n<tNum>\n2\n");
+    group().tanks[1].quantity = 30.0;
+    EXPECT_EQ(noCapacity.getFuelFraction(), 0.0);
     CFuelPressureGage pressure;
     bind(pressure, "<eNum>\n1\n<tNum>\n4\n");
     EXPECT_EQ(pressure.getFuelPressure(), 0.0);
