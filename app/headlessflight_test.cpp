@@ -38,6 +38,7 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/systems/fueltanks.h"
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
 #include "core/weather/air.h"
@@ -685,6 +686,53 @@ TEST_F(CoupledFlight, WithTheSelectorOnThePlanTheLegTowardZlvIsFlown) {
     EXPECT_EQ(panel->lateralCoupled(), 1);
     EXPECT_LT(std::fabs(panel->lateralDeviation()), 300.0) << "on the leg, not beside it";
     EXPECT_EQ(events_.count("_nan"), 0);
+}
+
+// The engine draws on the wing tanks through its fuel source: the tank gauges fall by what the
+// flow gauge shows, and with both tank valves shut the engine starves.
+TEST_F(HeadlessFlight, TheEngineBurnsTheWingTanksAndStarvesWithBothValvesShut) {
+    auto gauge = [this](const char* unit, std::int32_t number, const char* dataTag) {
+        EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        m.setAddressPart(kAddressUnit, number);
+        m.setRealValue(0.0);
+        m.send(kMessageGetData, makeTag(unit), 0);
+        return m.realValue();
+    };
+    auto* fuel = dynamic_cast<CFuelManager*>(plane->fuelManager());
+    ASSERT_NE(fuel, nullptr);
+    cruiseAt3000();
+    for (int i = 0; i < 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    EXPECT_GT(gauge("amps", 1, "Indn"), 0.0);  // the alternator charges what the start took
+    EXPECT_GT(gauge("volt", 1, "Indn"), 27.0);
+    const double before = gauge("fgag", 1, "gals") + gauge("fgag", 2, "gals");
+    EXPECT_NEAR(before, fuel->getQuantityGallons(), 0.01);
+    double burned = 0.0;  // gallons, from the flow gauge's gallons per hour
+    for (int i = 0; i < 10 * 60 * 60; ++i) {  // ten minutes at full throttle
+        fly(0.0, 0.0);
+        frame();
+        burned += gauge("fflw", 1, "Indn") * kFrame / 3600.0;
+    }
+    ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
+    EXPECT_GT(burned, 1.0);
+    const double after = gauge("fgag", 1, "gals") + gauge("fgag", 2, "gals");
+    EXPECT_NEAR(before - after, burned, 0.2);
+    EXPECT_NEAR(gauge("fgag", 1, "gals"), gauge("fgag", 2, "gals"), 0.01);  // both tanks feed
+
+    CEngineFuel* group = fuel->group(1);
+    ASSERT_NE(group, nullptr);
+    group->setTankValve(1, 0);
+    group->setTankValve(2, 0);
+    const double shut = fuel->getQuantityGallons();
+    for (int i = 0; i < 60 * 60 && engines->getEngineStatus(1) == CEngine::RUNNING; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    EXPECT_NE(engines->getEngineStatus(1), CEngine::RUNNING);
+    EXPECT_EQ(fuel->getQuantityGallons(), shut);
 }
 
 }  // namespace

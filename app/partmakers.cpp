@@ -130,6 +130,14 @@ public:
         auto* vehicle = dynamic_cast<CVehicle*>(object);
         return vehicle ? dynamic_cast<CPortManager*>(vehicle->portManager()) : nullptr;
     }
+    CFuelModelLink* fuelModel(CSimulatedObject* object) override {
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        return vehicle ? dynamic_cast<CFuelManager*>(vehicle->fuelManager()) : nullptr;
+    }
+    CFuelGroupLink* engineFuelGroup(CSimulatedObject* object, std::int32_t number) override {
+        CFuelModelLink* model = fuelModel(object);
+        return model ? model->fuelGroup(number) : nullptr;
+    }
     void associate(CSimulatedObject* object, CSubsystem* subsystem) override {
         if (auto* airplane = dynamic_cast<CAirplane*>(object)) airplane->associateSubsystem(subsystem);
     }

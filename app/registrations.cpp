@@ -86,14 +86,18 @@
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airdatav1.h"
 #include "core/subsystems/airsubsystem.h"
+#include "core/subsystems/alternator.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/cowlflap.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelselect.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
@@ -103,6 +107,7 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/pneumatic.h"
+#include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/weatherradar.h"
@@ -413,7 +418,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "TURN", "CTurnCoordinater"),
     PENDING(subs, "mcmp", "CMagneticCompass"),
     {category::subs, makeTag("egag"), "CEngineSubsystem", kEngineSubsystemCreator},  // listed as CEngineGage
-    PENDING(subs, "fgag", "CFuelGage"),
+    {category::subs, makeTag("fgag"), "CFuelGage", &newObjectAs<CSubsystem, CFuelGage>},
     PENDING(subs, "TACH", "CTachometer"),
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
@@ -430,16 +435,16 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("CARB"), "CEngineAntiIce", &newObjectAs<CSubsystem, CEngineAntiIce>},
     {category::subs, makeTag("rign"), "CRotoryIgnitionSwitch", &newObjectAs<CSubsystem, CRotoryIgnitionSwitch>},
     {category::subs, makeTag("batt"), "CBattery", &newObjectAs<CSubsystem, CBattery>},
-    PENDING(subs, "natr", "CAlternator"),
+    {category::subs, makeTag("natr"), "CAlternator", &newObjectAs<CSubsystem, CAlternator>},
     {category::subs, makeTag("amps"), "CAmmeter", &newObjectAs<CSubsystem, CAmmeter>},
     {category::subs, makeTag("strt"), "CStarterControl", &newObjectAs<CSubsystem, CStarterControl>},
     {category::subs, makeTag("neto"), "CMagnetoControl", &newObjectAs<CSubsystem, CMagnetoControl>},
-    PENDING(subs, "fsrc", "CFuelSource"),
-    PENDING(subs, "ftnk", "CFuelTank"),
-    PENDING(subs, "fflw", "CFuelflowGage"),
-    PENDING(subs, "fprs", "CFuelPressureGage"),
-    PENDING(subs, "fpsw", "CFuelPumpControl"),
-    PENDING(subs, "edfp", "CEngineFuelPump"),
+    {category::subs, makeTag("fsrc"), "CFuelSource", &newObjectAs<CSubsystem, CFuelSource>},
+    {category::subs, makeTag("ftnk"), "CFuelTank", &newObjectAs<CSubsystem, CFuelTank>},
+    {category::subs, makeTag("fflw"), "CFuelflowGage", &newObjectAs<CSubsystem, CFuelflowGage>},
+    {category::subs, makeTag("fprs"), "CFuelPressureGage", &newObjectAs<CSubsystem, CFuelPressureGage>},
+    {category::subs, makeTag("fpsw"), "CFuelPumpControl", &newObjectAs<CSubsystem, CFuelPumpControl>},
+    {category::subs, makeTag("edfp"), "CEngineFuelPump", &newObjectAs<CSubsystem, CEngineFuelPump>},
     {category::subs, makeTag("anlt"), "CAnnunciatorLight", &newObjectAs<CSubsystem, CAnnunciatorLight>},
     {category::subs, makeTag("suct"), "CSuctionGage", &newObjectAs<CSubsystem, CSuctionGage>},
     {category::subs, makeTag("flpg"), "CFlapGage", &newObjectAs<CSubsystem, CFlapGage>},
@@ -467,19 +472,19 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("sync"), "CSynchrophaser", &newObjectAs<CSubsystem, CSynchrophaser>},
     {category::subs, makeTag("sdic"), "CSurfaceDeice", &newObjectAs<CSubsystem, CSurfaceDeice>},
     {category::subs, makeTag("pdic"), "CPropellerDeice", &newObjectAs<CSubsystem, CPropellerDeice>},
-    PENDING(subs, "xfed", "CCrossfeedControl"),
+    {category::subs, makeTag("xfed"), "CCrossfeedControl", &newObjectAs<CSubsystem, CCrossfeedControl>},
     PENDING(subs, "oxyg", "COxygen"),
     {category::subs, makeTag("annr"), "CAnnunciator", &newObjectAs<CSubsystem, CAnnunciator>},
     PENDING(subs, "elts", "CEmergencyLocator"),
-    PENDING(subs, "pzat", "CPressurization"),
+    {category::subs, makeTag("pzat"), "CPressurization", &newObjectAs<CSubsystem, CPressurization>},
     PENDING(subs, "_N1_", "CN1Tachometer"),
     PENDING(subs, "_N2_", "CN2Tachometer"),
     PENDING(subs, "torq", "CTorqueMeter"),
-    PENDING(subs, "genr", "CGenerator"),
+    {category::subs, makeTag("genr"), "CGenerator", &newObjectAs<CSubsystem, CGenerator>},
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     {category::subs, makeTag("IDLE"), "CIdleControl", &newObjectAs<CSubsystem, CIdleControl>},
     {category::subs, makeTag("eMnr"), "CEngineMonitor", &newObjectAs<CSubsystem, CEngineMonitor>},
-    PENDING(subs, "fmnt", "CFuelManagement"),
+    {category::subs, makeTag("fmnt"), "CFuelManagement", &newObjectAs<CSubsystem, CFuelManagement>},
     {category::subs, makeTag("mark"), "CMarkerPanel", &newObjectAs<CSubsystem, CMarkerPanel>},
     {category::subs, makeTag("dmep"), "CDMEPanel", &newObjectAs<CSubsystem, CDMEPanel>},
     {category::subs, makeTag("dme2"), "CDME2Panel", &newObjectAs<CSubsystem, CDME2Panel>},
@@ -489,8 +494,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("cntr"), "CContactor", &newObjectAs<CSubsystem, CContactor>},
     {category::subs, makeTag("flsh"), "CFlasher", &newObjectAs<CSubsystem, CFlasher>},
     {category::subs, makeTag("fire"), "CFireSystem", &newObjectAs<CSubsystem, CFireSystem>},
-    PENDING(subs, "fimb", "CFuelImbalance"),
-    PENDING(subs, "cowl", "CCowlFlap"),
+    {category::subs, makeTag("fimb"), "CFuelImbalance", &newObjectAs<CSubsystem, CFuelImbalance>},
+    {category::subs, makeTag("cowl"), "CCowlFlap", &newObjectAs<CSubsystem, CCowlFlap>},
     PENDING(subs, "temp", "CTempControl"),
     PENDING(subs, "wipe", "CWiperControl"),
     {category::subs, makeTag("freq"), "CFrequencyMeter", &newObjectAs<CSubsystem, CFrequencyMeter>},
@@ -509,7 +514,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
     PENDING(subs, "crtu", "CCollinsRTU"),
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
-    PENDING(subs, "fAPU", "CAPUFuelSource"),
+    {category::subs, makeTag("fAPU"), "CAPUFuelSource", &newObjectAs<CSubsystem, CAPUFuelSource>},
     PENDING(subs, "hifr", "CHFCommRadio"),
     {category::subs, makeTag("hist"), "CHistory", &newObjectAs<CSubsystem, CHistory>},
     {category::subs, makeTag("aprs"), "CPerformanceReserve", &newObjectAs<CSubsystem, CPerformanceReserve>},

@@ -148,6 +148,72 @@ public:
     // and the flow is above 0; otherwise its override is cleared.
     virtual void setCrossfeedFlow(double poundsPerSecond) = 0;
     virtual double getFuelFlow() const = 0;
+
+    // What the cockpit's fuel subsystems read and switch. The group's fraction and quantity are
+    // the averages over its feeding tanks; the selector is its cutoff valve. Tanks are 1-based;
+    // a number outside the group reads 0 and switches nothing.
+    virtual double groupFuelFraction() const { return 0.0; }
+    virtual double groupFuelQuantity() const { return 0.0; }
+    virtual double groupFuelPressure() { return 0.0; }
+    virtual int groupHasFuel() { return 0; }
+    virtual int groupSelector() const { return 0; }
+    virtual void setGroupSelector(int on) { (void)on; }
+    virtual void setGroupDemand(double poundsPerSecond) { (void)poundsPerSecond; }
+    virtual int groupPumpOn(int pump) const {
+        (void)pump;
+        return 0;
+    }
+    virtual void setGroupPump(int pump, int on) {
+        (void)pump;
+        (void)on;
+    }
+    virtual int groupTankCount() const { return 0; }
+    virtual double tankCapacity(int tank) const {
+        (void)tank;
+        return 0.0;
+    }
+    virtual double tankQuantity(int tank) const {
+        (void)tank;
+        return 0.0;
+    }
+    virtual double tankPressure(int tank) const {
+        (void)tank;
+        return 0.0;
+    }
+    virtual int tankSelector(int tank) const {
+        (void)tank;
+        return 0;
+    }
+    virtual void setTankSelector(int tank, int on) {
+        (void)tank;
+        (void)on;
+    }
+    virtual int tankPumpOn(int tank, int pump) const {
+        (void)tank;
+        (void)pump;
+        return 0;
+    }
+    virtual void setTankPumpOn(int tank, int pump, int on) {
+        (void)tank;
+        (void)pump;
+        (void)on;
+    }
+};
+
+// The vehicle's whole tank fuel model, as the fuel computer, the crossfeed selector and the
+// imbalance watch see it. Groups are 1-based.
+class CFuelModelLink {
+public:
+    virtual ~CFuelModelLink() = default;
+    virtual int fuelGroupCount() const = 0;
+    virtual CFuelGroupLink* fuelGroup(int number) const = 0;
+    // Pounds and pounds per second over every group.
+    virtual double totalFuelQuantity() const = 0;
+    virtual double totalFuelFlow() const = 0;
+    virtual void setGroupCrossfeed(int number, int open) = 0;
+    virtual int groupCrossfeed(int number) const = 0;
+    // The fuel's mass (slugs) and its first moments about the design centre (x lateral).
+    virtual void fuelMassMoments(double& mass, SVector& moments) const = 0;
 };
 
 // A control subsystem attached to the engine (throttle, mixture ...), by its kind.

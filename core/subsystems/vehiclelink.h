@@ -11,6 +11,7 @@ class CSubsystem;
 class CEngineManagerLink;
 class CPortManagerLink;
 class CFuelGroupLink;
+class CFuelModelLink;
 
 // What a gear handle moves: the wheels of a wheel manager, or an older gear manager.
 class CGearMover {
@@ -70,6 +71,11 @@ public:
     virtual CFuelGroupLink* engineFuelGroup(CSimulatedObject* vehicle, std::int32_t number) {
         (void)vehicle;
         (void)number;
+        return nullptr;
+    }
+    // The vehicle's tank fuel model as a whole; none when it has none.
+    virtual CFuelModelLink* fuelModel(CSimulatedObject* vehicle) {
+        (void)vehicle;
         return nullptr;
     }
     // The vehicle's time step in seconds: the sub-step during sub-steps, else the frame step.

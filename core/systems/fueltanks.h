@@ -11,6 +11,7 @@
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "core/sim/vehicleparts.h"
+#include "core/subsystems/enginelink.h"
 #include "support/stringsb.h"
 
 class CSimulatedObject;
@@ -59,8 +60,8 @@ public:
     StringSB name{"Tank"};
 };
 
-// The tanks and pumps of one engine.
-class CEngineFuel : public CStreamableObject {
+// The tanks and pumps of one engine; the cockpit's fuel subsystems reach it as a group link.
+class CEngineFuel : public CStreamableObject, public CFuelGroupLink {
 public:
     enum { kEnginePump = 0, kPump1 = 1, kPump2 = 2 };
 
@@ -85,9 +86,9 @@ public:
     virtual int getCutoffValve() const { return cutoffValve_; }
     virtual double getAverageFraction() const { return averageFraction_; }
     virtual double getAverageQuantity() const { return averageQuantity_; }
-    virtual double getFuelFlow() const { return fuelFlow_; }
+    double getFuelFlow() const override { return fuelFlow_; }
     virtual std::int32_t getPressure();
-    virtual void setCrossfeedFlow(double poundsPerSecond);
+    void setCrossfeedFlow(double poundsPerSecond) override;
     virtual double getCapacity() const;
     virtual double getQuantity() const;
     virtual void setTankValve(int tankNumber, int on);
@@ -103,6 +104,32 @@ public:
     virtual void updateAverages();
     virtual void resolveTransferSources();
     virtual void reselectTanks();
+
+    // The group link.
+    double groupFuelFraction() const override { return averageFraction_; }
+    double groupFuelQuantity() const override { return averageQuantity_; }
+    double groupFuelPressure() override { return getPressure(); }
+    int groupHasFuel() override { return canFeed(); }
+    int groupSelector() const override { return getCutoffValve(); }
+    void setGroupSelector(int on) override { setCutoffValve(on); }
+    void setGroupDemand(double poundsPerSecond) override { setFuelFlow(poundsPerSecond); }
+    int groupPumpOn(int pump) const override { return isPumpOn(pump); }
+    void setGroupPump(int pump, int on) override { setPumpOn(pump, on); }
+    int groupTankCount() const override { return static_cast<int>(tanks_.size()); }
+    double tankCapacity(int tank) const override { return numberedTank(tank) ? numberedTank(tank)->capacity : 0.0; }
+    double tankQuantity(int tank) const override { return numberedTank(tank) ? numberedTank(tank)->quantity : 0.0; }
+    double tankPressure(int tank) const override { return numberedTank(tank) ? numberedTank(tank)->pressure : 0; }
+    int tankSelector(int tank) const override { return numberedTank(tank) ? numberedTank(tank)->valveOn : 0; }
+    void setTankSelector(int tank, int on) override { setTankValve(tank, on); }
+    int tankPumpOn(int tank, int pump) const override {
+        const CFuel* t = numberedTank(tank);
+        return t && pump >= 0 && pump <= 2 ? t->pumps[pump].isOn() : 0;
+    }
+    void setTankPumpOn(int tank, int pump, int on) override { setTankPump(tank, pump, on); }
+    CFuel* numberedTank(int tank) const {
+        return tank >= 1 && static_cast<std::size_t>(tank) <= tanks_.size() ? tanks_[static_cast<std::size_t>(tank - 1)]
+                                                                              : nullptr;
+    }
 
     std::int32_t feedingCount() const { return feedingCount_; }
     std::int32_t crossfeedValve() const { return crossfeedValve_; }
@@ -135,7 +162,7 @@ private:
     std::int32_t crossfeedOverride_ = 0;
 };
 
-class CFuelManager : public CVehiclePart {
+class CFuelManager : public CVehiclePart, public CFuelModelLink {
 public:
     CFuelManager() = default;
     CFuelManager(const CFuelManager&) = delete;
@@ -180,6 +207,18 @@ public:
     bool isKept() const override { return !isEmpty(); }
     void step(double dt) override { update(dt); }
     bool massReport(double& mass, SVector& moment, SVector& inertia) override;
+
+    // The model link.
+    int fuelGroupCount() const override { return static_cast<int>(groups_.size()); }
+    CFuelGroupLink* fuelGroup(int number) const override { return group(number); }
+    double totalFuelQuantity() const override { return sumQuantityPounds(); }
+    double totalFuelFlow() const override { return getTotalFuelFlow(); }
+    void setGroupCrossfeed(int number, int open) override { setCrossfeedValve(number, open); }
+    int groupCrossfeed(int number) const override { return getCrossfeedValve(number); }
+    void fuelMassMoments(double& mass, SVector& moments) const override {
+        SVector second;
+        getMassProperties(mass, moments, second);
+    }
 
     void setOwner(CSimulatedObject* vehicle);
     CEngineFuel* group(int number) const;

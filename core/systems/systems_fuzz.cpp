@@ -10,24 +10,31 @@
 #include "core/base/stream.h"
 #include "core/object/zylinstance.h"
 #include "core/subsystems/airdatav1.h"
+#include "core/subsystems/alternator.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/cowlflap.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrolv1.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelselect.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/pneumatic.h"
+#include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
+#include "core/subsystems/testing/fuel_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
+#include "core/systems/fueltanks.h"
 #include "core/systems/ports.h"
 #include "core/systems/systems.h"
 #include "support/testing/fuzz_testing.h"
@@ -90,8 +97,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"stal", &newObjectAs<CSubsystem, CStallWarning>},
                                             {"stlI", &newObjectAs<CSubsystem, CStallIdent>},
                                             {"fosm", &newObjectAs<CSubsystem, CFastSlowMeter>},
-                                            {"grwn", &newObjectAs<CSubsystem, CGearWarning>}};
-    static ScopedTestVehicleLink link;
+                                            {"grwn", &newObjectAs<CSubsystem, CGearWarning>},
+                                            {"natr", &newObjectAs<CSubsystem, CAlternator>},
+                                            {"genr", &newObjectAs<CSubsystem, CGenerator>},
+                                            {"pzat", &newObjectAs<CSubsystem, CPressurization>},
+                                            {"cowl", &newObjectAs<CSubsystem, CCowlFlap>},
+                                            {"fgag", &newObjectAs<CSubsystem, CFuelGage>},
+                                            {"fflw", &newObjectAs<CSubsystem, CFuelflowGage>},
+                                            {"fprs", &newObjectAs<CSubsystem, CFuelPressureGage>},
+                                            {"fpsw", &newObjectAs<CSubsystem, CFuelPumpControl>},
+                                            {"edfp", &newObjectAs<CSubsystem, CEngineFuelPump>},
+                                            {"ftnk", &newObjectAs<CSubsystem, CFuelTank>},
+                                            {"fsrc", &newObjectAs<CSubsystem, CFuelSource>},
+                                            {"fAPU", &newObjectAs<CSubsystem, CAPUFuelSource>},
+                                            {"xfed", &newObjectAs<CSubsystem, CCrossfeedControl>},
+                                            {"fmnt", &newObjectAs<CSubsystem, CFuelManagement>},
+                                            {"fimb", &newObjectAs<CSubsystem, CFuelImbalance>}};
+    static ScopedFuelVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestFuelGroup fuelGroup;
     link.engines = &engines;
@@ -111,6 +133,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     link.wheelBrakeMover = &wheels;
     link.step = 0.25;
 
+    // A tank fuel model of two engines with two tanks each, made again for every input.
+    CFuelManager fuel;
+    {
+        std::string tanks;
+        for (int engine = 0; engine < 2; ++engine) {
+            tanks += "<engn>\n<bgno>\n<ctof>\n<xfed>\n" + std::to_string(2 - engine) +
+                     "\n<pmpE>\n<bgno>\n<pres>\n5\n<endo>\n";
+            for (int tank = 0; tank < 2; ++tank)
+                tanks += "<cell>\n<bgno>\n<fcap>\n20\n<fqty>\n15\n<bPos>\n" + std::to_string(tank * 12 - 6) +
+                         ",0,0\n<valv>\n<endo>\n";
+            tanks += "<endo>\n";
+        }
+        tanks += "<endo>\n";
+        CMemoryStream in(tanks.data(), static_cast<std::uint32_t>(tanks.size()), "sveh", 0, CStream::kTextMode);
+        fuel.readFrom(in, 1);
+        fuel.prepare();
+    }
+    link.model = &fuel;
     std::string text(reinterpret_cast<const char*>(data), size);
     CTestVehicle vehicle;
     CSystems systems(makeTag("elec"));
@@ -159,5 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     link.associated.clear();
     link.sounds.clear();
     fuelGroup.asked.clear();
+    link.model = nullptr;
     return 0;
 }

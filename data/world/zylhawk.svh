@@ -79,6 +79,12 @@ Left
 <prir> ---- Priority Number ----
 0
 <valv> ---- Fuel Valve On ----
+<pmp1> ---- Fuel Pump #1 Info: the head of a high wing's tank ----
+<bgno> ========== BEGIN OBJECT ==========
+<pres> -- Pump Pressure (psi) --
+1
+<st8t> -- Pump On --
+<endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
 <cell> -- Fuel Tank Entry --
 <bgno> ========== BEGIN OBJECT ==========
@@ -95,6 +101,12 @@ Right
 <prir> ---- Priority Number ----
 0
 <valv> ---- Fuel Valve On ----
+<pmp1> ---- Fuel Pump #1 Info: the head of a high wing's tank ----
+<bgno> ========== BEGIN OBJECT ==========
+<pres> -- Pump Pressure (psi) --
+1
+<st8t> -- Pump On --
+<endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
 <endo> ========== END OBJECT ==========
