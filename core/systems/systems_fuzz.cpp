@@ -15,6 +15,7 @@
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrolv1.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/generic.h"
@@ -22,10 +23,12 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/subsystems/turncompass.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/ports.h"
@@ -90,7 +93,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"stal", &newObjectAs<CSubsystem, CStallWarning>},
                                             {"stlI", &newObjectAs<CSubsystem, CStallIdent>},
                                             {"fosm", &newObjectAs<CSubsystem, CFastSlowMeter>},
-                                            {"grwn", &newObjectAs<CSubsystem, CGearWarning>}};
+                                            {"grwn", &newObjectAs<CSubsystem, CGearWarning>},
+                                            {"ALTI", &newObjectAs<CSubsystem, CAltimeter>},
+                                            {"VSI_", &newObjectAs<CSubsystem, CVerticalSpeedIndicator>},
+                                            {"SPED", &newObjectAs<CSubsystem, CAirspeedIndicator>},
+                                            {"phsw", &newObjectAs<CSubsystem, CPitotHeatControl>},
+                                            {"sssw", &newObjectAs<CSubsystem, CStaticSourceControl>},
+                                            {"TURN", &newObjectAs<CSubsystem, CTurnCoordinater>},
+                                            {"mcmp", &newObjectAs<CSubsystem, CMagneticCompass>},
+                                            {"TACH", &newObjectAs<CSubsystem, CTachometer>},
+                                            {"_N1_", &newObjectAs<CSubsystem, CN1Tachometer>},
+                                            {"_N2_", &newObjectAs<CSubsystem, CN2Tachometer>},
+                                            {"torq", &newObjectAs<CSubsystem, CTorqueMeter>},
+                                            {"oilP", &newObjectAs<CSubsystem, COilPressureGage>},
+                                            {"oilT", &newObjectAs<CSubsystem, COilTemperatureGage>},
+                                            {"eEGT", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
+                                            {"eCHT", &newObjectAs<CSubsystem, CCylinderHeadTemperatureGage>},
+                                            {"eITT", &newObjectAs<CSubsystem, CInterturbineTemperatureGage>},
+                                            {"eMAP", &newObjectAs<CSubsystem, CManifoldPressureGage>},
+                                            {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},
+                                            {"takt", &newObjectAs<CSubsystem, CTachTimer>}};
     static ScopedTestVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestFuelGroup fuelGroup;
