@@ -10,7 +10,6 @@
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
-#include "app/testing/program_data_testing.h"
 #include "app/testing/takeoff_script.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/airspeed.h"
@@ -50,6 +49,7 @@
 #include "core/terrain/globe.h"
 #include "core/weather/air.h"
 #include "platform/random.h"
+#include "app/testing/program_data_testing.h"
 #include "wincore/joystick.h"
 
 namespace {
