@@ -48,11 +48,21 @@
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/propulsion/pistonengine.h"
+#include "core/propulsion/simplejets.h"
+#include "core/propulsion/tablejets.h"
+#include "core/propulsion/turbineapu.h"
+#include "core/propulsion/turbofan.h"
+#include "core/propulsion/turboprop.h"
 #include "core/sim/airport.h"
+#include "core/sim/airportbeacon.h"
+#include "core/sim/animobject.h"
+#include "core/sim/antenna.h"
+#include "core/sim/brick.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/windsock.h"
 #include "core/radio/adf.h"
 #include "core/radio/attitudeholds.h"
 #include "core/radio/audiopanel.h"
@@ -125,13 +135,13 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     {category::wobj, makeTag("airp"), "CAirport", &newAirport},
     {category::wobj, makeTag("tpln"), "TAirplane", &newObject<TAirplane>},
-    PENDING(wobj, "becn", "CAirportBeacon"),
-    PENDING(wobj, "wdsk", "CWindsock"),
-    PENDING(wobj, "anim", "CAnimatedObject"),
-    PENDING(wobj, "atna", "CAntennaObject"),
+    {category::wobj, makeTag("becn"), "CAirportBeacon", &newAirportBeacon},
+    {category::wobj, makeTag("wdsk"), "CWindsock", &newWindsock},
+    {category::wobj, makeTag("anim"), "CAnimatedObject", &newObject<CAnimatedObject>},
+    {category::wobj, makeTag("atna"), "CAntennaObject", &newObject<CAntennaObject>},
     PENDING(wobj, "gvew", "CWheeledVehicle"),
-    PENDING(wobj, "chan", "CChain"),
-    PENDING(wobj, "brck", "CBrick"),
+    {category::wobj, makeTag("chan"), "CChain", &newObject<CChain>},
+    {category::wobj, makeTag("brck"), "CBrick", &newObject<CBrick>},
     // came (8)
     {category::came, makeTag("spot"), "CSpotCam", &newObject<CSpotCam>},
     {category::came, makeTag("cock"), "CCockpitCam", &newObject<CCockpitCam>},
@@ -303,13 +313,13 @@ const SRegistrationRow kRegistrations[] = {
     {category::wobj, makeTag("fctg"), "CFacetEffectGenerator", &newObject<CFacetEffectGenerator>},  // taken from the particle pools
     // engn (8)
     {category::engn, makeTag("engP"), "CPlaneEngine", &newObject<CPlaneEngine>},
-    PENDING(engn, "engC", "CCarEngine"),
-    PENDING(engn, "Tprp", "CTurbopropEngine"),
-    PENDING(engn, "Tfan", "CTurbofanEngine"),
-    PENDING(engn, "eZnJ", "CEzJetEngine"),
-    PENDING(engn, "Tapu", "CTurbineAPU"),
-    PENDING(engn, "JetA", "CJet_A_Engine"),
-    PENDING(engn, "JetB", "CJet_B_Engine"),
+    {category::engn, makeTag("engC"), "CCarEngine", &newObject<CCarEngine>},
+    {category::engn, makeTag("Tprp"), "CTurbopropEngine", &newObject<CTurbopropEngine>},
+    {category::engn, makeTag("Tfan"), "CTurbofanEngine", &newObject<CTurbofanEngine>},
+    {category::engn, makeTag("eZnJ"), "CEzJetEngine", &newObject<CEzJetEngine>},
+    {category::engn, makeTag("Tapu"), "CTurbineAPU", &newObject<CTurbineAPU>},
+    {category::engn, makeTag("JetA"), "CJet_A_Engine", &newObject<CJet_A_Engine>},
+    {category::engn, makeTag("JetB"), "CJet_B_Engine", &newObject<CJet_B_Engine>},
     // aapt (35)
     {category::aapt, makeTag("aflp"), "CAFlapHold", &newObject<CAFlapHold>},
     {category::aapt, makeTag("abrk"), "CABrakeHold", &newObject<CABrakeHold>},

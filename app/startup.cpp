@@ -38,6 +38,7 @@
 #include "core/radio/radio.h"
 #include "core/radio/vehicleradios.h"
 #include "core/propulsion/propenv.h"
+#include "core/propulsion/rotor.h"
 #include "core/radio/airwaves.h"
 #include "core/radio/transmission.h"
 #include "core/sim/airport.h"
@@ -277,6 +278,11 @@ void startUp(int, char**) {
                                              &ignorePropDamage,   &noPfactor,        &noPropTorque,
                                              &enableIcingMessage, &rotorVisualMethod};
         bindPropulsionSettings(&propulsion);
+        const SRotorSettings rotors{&noRotorTorque,         &noRotorSideForce,      &noRotorTranslationalLift,
+                                    &noRotorTranslationalRoll, &noRotorDensityEffects, &noRotorGyroEffects,
+                                    &noRotorSettlingEffect, &noRotorGroundEffect,   &rotorDamperAdjust,
+                                    &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage};
+        bindRotorSettings(&rotors);
         static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
         bindWingSettings(&wing);
         static const SPortSettings ports{&ignorePitotIce, &enableIcingMessage};

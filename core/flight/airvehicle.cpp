@@ -10,6 +10,8 @@
 #include "core/flight/suspension.h"
 #include "core/input/mixer.h"
 #include "core/math/filters.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/propulsion/rotormanager.h"
 #include "core/models/camera.h"
 #include "core/sim/flightevents.h"
 #include "core/weather/objweather.h"
@@ -50,6 +52,7 @@ CAirVehicle::~CAirVehicle() {
     destroyForceEffects();
     delete aeroModel_;
     delete aeroParts_;
+    delete rotors_;
     delete controlMixer_;
 }
 
@@ -118,6 +121,18 @@ int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
             parts->readFrom(stream, 1);
             return kHandled;
         }
+        case makeTag("rtrs"):
+            if (stream.callerIs("sveh")) {
+                auto* rotors = new (std::nothrow) CRotorManager;
+                if (!rotors) gtfo("%s", "AirVehicle: Unable to allocate RotorManager");
+                delete rotors_;
+                rotors_ = rotors;
+            }
+            if (rotors_)
+                rotors_->readFrom(stream, 1);
+            else
+                stream.skipObject();
+            return kHandled;
         case makeTag("cMix"):
             if (stream.callerIs("sveh")) {
                 auto* mixer = new (std::nothrow) CControlMixerManager;
@@ -137,10 +152,61 @@ int CAirVehicle::handleTag(const char* tagText, CStream& stream) {
 
 void CAirVehicle::writeBody(CStream& stream) {
     CVehicle::writeBody(stream);
-    // No rotors yet, so only the history carries the wing sections' state.
-    if (makeTag(stream.getTag()) == makeTag("hist") && aeroModel_) {
+    const bool history = stream.callerIs("hist");
+    if ((history || stream.callerIs("levl")) && rotors_) {
+        stream.writeTag("rtrs", "-- Rotor Manager Entry --");
+        rotors_->writeTo(stream, nullptr, nullptr);
+    }
+    if (history && aeroModel_) {
         stream.writeTag("wngs", "-- Wing Section Manager Entry --");
         aeroModel_->writeTo(stream, nullptr, nullptr);
+    }
+}
+
+void CAirVehicle::loadRotor(CStream& stream) {
+    auto* rotors = new (std::nothrow) CRotorManager;
+    if (!rotors) gtfo("%s", "AirVehicle: Unable to allocate RotorManager");
+    delete rotors_;
+    rotors_ = rotors;
+    rotors->readFrom(stream, 1);
+}
+
+void CAirVehicle::setModelManager(CModelManager* manager) {
+    CVehicle::setModelManager(manager);
+    if (rotors_) rotors_->bindModel(manager);
+}
+
+void CAirVehicle::freeze() {
+    CVehicle::freeze();
+    if (rotors_) rotors_->stopRotors();
+}
+
+bool CAirVehicle::rotorDamage(double& out) const {
+    if (!rotors_) return noReport(out);
+    out = rotors_->totalRemainingFraction();
+    return true;
+}
+
+void CAirVehicle::addRotorForces() {
+    if (!rotors_) return;
+    auto* engines = dynamic_cast<CEngineManager*>(engineManager());
+    const double engineTorque = engines ? engines->totalTorque() : 0.0;
+    rotors_->setTimeStep(static_cast<float>(subStep_));
+    rotors_->addTorque(static_cast<float>(engineTorque));
+    rotors_->setAirDensity(localWeather() ? static_cast<float>(localWeather()->density())
+                                          : static_cast<float>(kSeaLevelDensity));
+    rotors_->setMotion(airVelocityWorld_, airVelocityBody_, angularVelocity_);
+    rotors_->setPosition(position());
+    rotors_->setOrientation(angularPosition_);
+    rotors_->setHeightAboveGround(static_cast<float>(heightAboveGround()));
+    rotors_->setClimbRate(static_cast<float>(airVelocityWorld_.y));
+    rotors_->update();
+    forceTotal_ = forceTotal_ + rotors_->sumForces();
+    momentTotal_ = momentTotal_ + rotors_->sumMoments();
+    if (engines) {
+        const double rpm = rotors_->engineRpm();
+        for (CEngine* engine : engines->engines) engine->setRpm(rpm);
+        engines->setRotorGovernorFeedback(rpm);
     }
 }
 
@@ -210,6 +276,8 @@ void CAirVehicle::copyAirVehicleFrom(const CAirVehicle& other) {
     aeroParts_ = other.aeroParts_ ? other.aeroParts_->clone() : nullptr;
     delete controlMixer_;
     controlMixer_ = other.controlMixer_ ? other.controlMixer_->clone() : nullptr;
+    delete rotors_;
+    rotors_ = other.rotors_ ? other.rotors_->clone() : nullptr;
 }
 
 CAirVehicle& CAirVehicle::operator=(const CAirVehicle& other) {
@@ -245,6 +313,11 @@ void CAirVehicle::Prepare() {
         aeroModel_->bindModelManager(activeModelManager());
         aeroModel_->prepare();
     }
+    if (rotors_) {
+        rotors_->bindModel(activeModelManager());
+        rotors_->prepare();
+        rotors_->bindControlMixer(controlMixer_);
+    }
 }
 
 void CAirVehicle::reduceToAnimated() {
@@ -256,6 +329,7 @@ void CAirVehicle::listFiles(StringList& list) {
     CVehicle::listFiles(list);
     if (aeroModel_) aeroModel_->listFiles(list);
     if (aeroParts_) aeroParts_->listFiles(list);
+    if (rotors_) rotors_->addDependentFiles(list);
     if (controlMixer_) controlMixer_->addFileNames(list);
 }
 
@@ -293,7 +367,9 @@ int CAirVehicle::toggleIfrHood() {
     return old;
 }
 
-bool CAirVehicle::isDamaged() const { return CVehicle::isDamaged() || (aeroModel_ && aeroModel_->isDamaged()); }
+bool CAirVehicle::isDamaged() const {
+    return CVehicle::isDamaged() || (aeroModel_ && aeroModel_->isDamaged()) || (rotors_ && rotors_->anyRotorWorn());
+}
 
 void CAirVehicle::repair() {
     CVehicle::repair();
@@ -384,7 +460,10 @@ void CAirVehicle::airVehicleForces() {
     stepTurbulence();
 }
 
-void CAirVehicle::computeForces() { airVehicleForces(); }
+void CAirVehicle::computeForces() {
+    airVehicleForces();
+    addRotorForces();
+}
 
 void CAirVehicle::updateIcing() {
     if (!aeroModel_) return;

@@ -12,6 +12,8 @@
 class CAeroBaseManager;
 class CAeroPartManager;
 class CControlMixerManager;
+class CModelManager;
+class CRotorManager;
 class CWingSection;
 class CAeroBase;
 class CForceEffect;
@@ -57,11 +59,20 @@ public:
     void loadWings(CStream& stream, int kind) override;
     void loadAeroSurfaces(CStream& stream) override;
     void loadControlMixers(CStream& stream) override;
+    void loadRotor(CStream& stream) override;
+    void setModelManager(CModelManager* manager) override;
+    void freeze() override;
+    bool rotorDamage(double& out) const override;
 
     virtual SVector getCGCopy() const;
     virtual CAeroBaseManager* getAeroModel() const { return aeroModel_; }
     virtual CAeroPartManager* getAeroParts() const { return aeroParts_; }
     virtual CControlMixerManager* getControlMixer() const { return controlMixer_; }
+    virtual CRotorManager* getRotors() const { return rotors_; }
+    // One sub-step of the rotor system: the engines' torque in, the motion and air out to
+    // every rotor, the shaft integrated, the rotors' force and moment added to the vehicle's,
+    // and the shaft speed handed back to the engines. Nothing without rotors.
+    virtual void addRotorForces();
     virtual double getDynamicPressure() const { return dynamicPressure_; }
     virtual void setTurbulenceAmplitude(float v) { turbulenceAmplitude_ = v; }
     virtual void setTurbulenceDecay(float v) { turbulenceDecay_ = v; }
@@ -151,6 +162,7 @@ protected:
     CAeroBaseManager* aeroModel_ = nullptr;
     CAeroPartManager* aeroParts_ = nullptr;
     CControlMixerManager* controlMixer_ = nullptr;
+    CRotorManager* rotors_ = nullptr;
     float iceAccumulation_ = 0.0f;
     float iceRate_ = 0.0f;
     std::int32_t deiceOn_ = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/math/position.h"
 #include "core/math/simutil.h"
@@ -30,7 +31,7 @@ constexpr const char* kGovernorComments[CEngine::kGovernors] = {
 constexpr const char* kGovernorModeNames[8] = {"NONE", "FUELFLOW", "N1", "N2", "NP", "ITT", "OTHER", "EPR"};
 
 int includeDepth = 0;
-constexpr int kMaxIncludeDepth = 8;
+constexpr int kEngineFileDepth = 8;
 
 CKeyedPartManager* partsFor(CKeyedPartManager*& parts) {
     if (!parts) parts = new (std::nothrow) CKeyedPartManager;
@@ -98,7 +99,7 @@ void CEngine::readGovernor(int mode, CStream& stream) {
 
 void CEngine::readDescriptionFile(CStream& stream) {
     stream.readString(descriptionFile);
-    if (!platform::isSafeRelativePath(descriptionFile.text()) || includeDepth >= kMaxIncludeDepth) return;
+    if (!isProgramDataName(descriptionFile.text()) || includeDepth >= kEngineFileDepth) return;
     CPodFileStream file("world", descriptionFile.text(), "rb", "sveh", CStream::kTextMode);
     if (!file.isOpen()) return;
     ++includeDepth;

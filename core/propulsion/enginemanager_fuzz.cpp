@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the engine manager's reader as a description, then the same text
-// as a saved state, with piston engines registered: engine entries, control sets and their
-// engine numbers. Then the manager is prepared, its sets built and applied, its engines
+// as a saved state, with every engine class registered: engine entries, control sets and
+// their engine numbers. Then the manager is prepared, its sets built and applied, its engines
 // stepped, written and copied. A corrupt description can only end in the fatal report.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,12 @@
 #include "core/object/zylinstance.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/pistonengine.h"
+#include "core/propulsion/simplejets.h"
+#include "core/propulsion/tablejets.h"
+#include "core/propulsion/testing/fakevehicle.h"
+#include "core/propulsion/turbineapu.h"
+#include "core/propulsion/turbofan.h"
+#include "core/propulsion/turboprop.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
@@ -42,6 +48,13 @@ const bool installed = [] {
     setFatalHandler(&throwFatal);
     setAlertFunction(&quietAlert);
     registry.registerClass(category::engn, makeTag("engP"), &newObject<CPlaneEngine>);
+    registry.registerClass(category::engn, makeTag("engC"), &newObject<CCarEngine>);
+    registry.registerClass(category::engn, makeTag("Tprp"), &newObject<CTurbopropEngine>);
+    registry.registerClass(category::engn, makeTag("Tfan"), &newObject<CTurbofanEngine>);
+    registry.registerClass(category::engn, makeTag("eZnJ"), &newObject<CEzJetEngine>);
+    registry.registerClass(category::engn, makeTag("Tapu"), &newObject<CTurbineAPU>);
+    registry.registerClass(category::engn, makeTag("JetA"), &newObject<CJet_A_Engine>);
+    registry.registerClass(category::engn, makeTag("JetB"), &newObject<CJet_B_Engine>);
     gZylInstance = &registry;
     return true;
 }();
@@ -58,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> bytes(data, data + size);
     try {
         FuzzManager manager;
+        FakeEngineVehicle environment;  // the table jets need a vehicle to prepare
+        environment.velocity = SVector{3.0, 1.0, 150.0};
         read(manager, bytes, "sveh");
+        manager.setEngineVehicle(&environment);
         manager.prepare();
         read(manager, bytes, "levl");
         manager.updateControls();

@@ -53,6 +53,9 @@ public:
     // The air-relative velocity of a body point, in body axes.
     virtual SVector getPointVelocity(const SVector& /*bodyPoint*/) const { return {}; }
     virtual double getNormalLoadFactor() const { return 1.0; }
+    // 0 airborne; the gear's contact states otherwise (1 and 4 are the crashed ones).
+    virtual int getGroundContact() const { return 0; }
+    virtual double getHeightAboveGround() const { return 0.0; }
     virtual SPosition getPosition() const { return {}; }
     virtual SVector getWorldVelocity() const { return {}; }
     virtual SVector getOrientation() const { return {}; }

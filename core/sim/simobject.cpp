@@ -12,6 +12,7 @@
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/boundingsurface.h"
+#include "core/sim/hooks.h"
 #include "core/weather/objweather.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -62,6 +63,8 @@ CSimulatedObject::~CSimulatedObject() {
     delete chaseCamera_;
     chaseCamera_ = nullptr;
     deleteChildren();
+    delete hookHolder_;
+    hookHolder_ = nullptr;
 }
 
 int CSimulatedObject::handleTag(const char* tagText, CStream& stream) {
@@ -121,8 +124,10 @@ int CSimulatedObject::handleTag(const char* tagText, CStream& stream) {
             emptyMass_ = emptyWeight_ * kSlugsPerPound;
             return kHandled;
         case makeTag("hoks"):
-            // Hooks come with the flight dynamics; the description is passed over whole.
-            stream.skipObject();
+            delete hookHolder_;
+            hookHolder_ = new CCaptainHook;
+            hookHolder_->readFrom(stream, 1);
+            hookHolder_->setOwner(this);
             return kHandled;
         case makeTag("imbl"): {
             double value = 0.0;
@@ -249,6 +254,9 @@ void CSimulatedObject::copySimulatedFrom(const CSimulatedObject& other) {
     }
     delete chaseCamera_;
     chaseCamera_ = other.chaseCamera_ ? other.chaseCamera_->clone() : nullptr;
+    delete hookHolder_;
+    hookHolder_ = other.hookHolder_ ? other.hookHolder_->clone() : nullptr;
+    if (hookHolder_) hookHolder_->setOwner(this);
     delete localWeather_;
     localWeather_ = nullptr;
     deleteCollisionSurfaces();

@@ -13,6 +13,7 @@
 #include "support/dslist.h"
 
 class CBoundingSurfaceManager;
+class CCaptainHook;
 class CChaseCamData;
 class CObjectWeatherData;
 class CSimulatedObject;
@@ -242,6 +243,8 @@ public:
     void setVelocityWorld(const SVector& v) { velocityWorld_ = v; }
     void setSkipWindOnce() { skipWindOnce_ = 1; }
     CBoundingSurfaceManager* boundingSurfaces() const { return boundingSurfaces_; }
+    // The hooks read under `hoks`; null when the object has none.
+    CCaptainHook* hookHolder() const { return hookHolder_; }
 
 protected:
     void refreshFromOrientation();
@@ -296,6 +299,7 @@ protected:
     CStateVector rates_;
     SMotionHold* motionHold_ = nullptr;
     CBoundingSurfaceManager* boundingSurfaces_ = nullptr;
+    CCaptainHook* hookHolder_ = nullptr;
     friend class CBoundingSurfaceManager;
     // The struts' ground reaction moves the vehicle and adds to its sums.
     friend class CSuspensionManager;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the situation as a situation file, saves what it read and reads
 // that back, then clears the world for the next input. The objects are made through a
-// registry that knows the simulated and the model object.
+// registry that knows the simulated and the model object, the airport beacon, the windsock and
+// the antenna tower.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,9 +9,12 @@
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/airportbeacon.h"
+#include "core/sim/antenna.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/windsock.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
 
@@ -19,6 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startSituation();
     gZylInstance->registerClass(category::wobj, makeTag("comp"), &newObject<CSimulatedObject>);
     gZylInstance->registerClass(category::wobj, makeTag("mobj"), &newObject<CModelObject>);
+    gZylInstance->registerClass(category::wobj, makeTag("becn"), &newAirportBeacon);
+    gZylInstance->registerClass(category::wobj, makeTag("wdsk"), &newWindsock);
+    gZylInstance->registerClass(category::wobj, makeTag("atna"), &newObject<CAntennaObject>);
     return 0;
 }
 

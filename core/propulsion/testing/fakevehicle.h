@@ -23,6 +23,8 @@ public:
     double getForwardSpeed() const override { return velocity.z; }
     SVector getPointVelocity(const SVector&) const override { return velocity; }
     double getNormalLoadFactor() const override { return loadFactor; }
+    int getGroundContact() const override { return groundContact; }
+    double getHeightAboveGround() const override { return heightAboveGround; }
 
     CAir air;
     CModelManager* modelManager = nullptr;
@@ -30,6 +32,8 @@ public:
     double stepTime = 0.0;
     SVector velocity;  // body axes, ft/s
     double loadFactor = 1.0;
+    int groundContact = 0;
+    double heightAboveGround = 0.0;
 };
 
 // Copies the sample engine and propeller into world\ of the current folder.

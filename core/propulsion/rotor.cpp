@@ -1,0 +1,776 @@
+#include "core/propulsion/rotor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "core/base/includefile.h"
+#include "core/base/stream.h"
+#include "core/input/mixer.h"
+#include "core/math/filters.h"
+#include "core/math/simutil.h"
+#include "core/models/keyedparts.h"
+#include "core/propulsion/propenv.h"
+#include "core/sim/flightevents.h"
+#include "support/filelookup.h"
+#include "support/gtfo.h"
+#include "support/tag.h"
+#include "support/translate.h"
+
+namespace {
+
+constexpr double kRotorPi = 3.14159265358979323846;
+constexpr double kRotorDegToRad = kRotorPi / 180.0;
+// A debug dump: however wide the pitch range a description gives, the file stays short.
+constexpr int kMaxRotorSweepLines = 2000;
+
+const int kRotorZero = 0;
+const int kRotorOne = 1;
+const int kRotorTwo = 2;
+const SRotorSettings kRotorDefaults{&kRotorOne,  &kRotorOne,  &kRotorOne,  &kRotorOne, &kRotorOne, &kRotorZero,
+                                    &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero, &kRotorOne, &kRotorTwo};
+SRotorSettings boundRotorSettings = kRotorDefaults;
+
+// unit(v), a zero vector staying zero.
+SVector rotorUnit(const SVector& v) {
+    const double length = v.length();
+    return length > 0.0 ? v * (1.0 / length) : SVector{};
+}
+
+SVector rotorComponentProduct(const SVector& a, const SVector& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// s(v) = 2v - 1 of a control; 0 for a missing one.
+double rotorSignedValue(const CRotorControl* control) { return control ? 2.0 * control->getValue() - 1.0 : 0.0; }
+double rotorPlainValue(const CRotorControl* control) { return control ? control->getValue() : 0.0; }
+
+void replaceRotorTable(CTable*& table, CStream& stream, const char* tagText) {
+    delete table;
+    table = new (std::nothrow) CTable;
+    if (!table) {
+        GTFO_AT("core\\rotor", 0, "Rotor: Unable to allocate Table (%.4s)", tagText);
+        return;
+    }
+    table->readFrom(stream, 1);
+}
+
+CKeyedPartManager* ensureRotorParts(CKeyedPartManager*& parts, const char* failure) {
+    if (!parts) parts = new (std::nothrow) CKeyedPartManager;
+    if (!parts) GTFO_AT("core\\rotor", 0, "%s", failure);
+    return parts;
+}
+
+void readRotorPartsLine(CKeyedPartManager*& parts, CStream& stream, const char* failure) {
+    StringSB line;
+    stream.readString(line);
+    if (CKeyedPartManager* p = ensureRotorParts(parts, failure)) p->readPartList(line);
+}
+
+CTable* cloneRotorTable(const CTable* table) { return table ? table->clone() : nullptr; }
+CKeyedPartManager* cloneRotorParts(const CKeyedPartManager* parts) { return parts ? parts->clone() : nullptr; }
+
+void prepareRotorTable(CTable* table) {
+    if (table && !table->isPrepared()) table->prepare();
+}
+
+}  // namespace
+
+const SRotorSettings& rotorSettings() { return boundRotorSettings; }
+
+SRotorSettings bindRotorSettings(const SRotorSettings* settings) {
+    const SRotorSettings previous = boundRotorSettings;
+    boundRotorSettings = settings ? *settings : kRotorDefaults;
+    return previous;
+}
+
+// ---- the control channel ----
+
+CRotorControl::~CRotorControl() { delete parts; }
+
+int CRotorControl::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("chan"):
+            stream.readString(chan);
+            return kHandled;
+        case makeTag("part"):
+            readRotorPartsLine(parts, stream, "Unable to allocate parts manager");
+            return kHandled;
+        case makeTag("revP"):
+            if (CKeyedPartManager* p = ensureRotorParts(parts, "Unable to allocate parts manager")) p->setInverted(1);
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+CRotorControl& CRotorControl::operator=(const CRotorControl& other) {
+    if (&other == this) return *this;
+    chan = other.chan;
+    channel = other.channel;
+    mixer = other.mixer;
+    delete parts;
+    parts = cloneRotorParts(other.parts);
+    return *this;
+}
+
+CRotorControl* CRotorControl::clone() const {
+    auto* copy = new (std::nothrow) CRotorControl;
+    if (copy) *copy = *this;
+    return copy;
+}
+
+float CRotorControl::getValue() const {
+    if (!mixer) return 0.0f;
+    const float v = mixer->getNormal(channel);
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+// ---- the rotor ----
+
+CRotor::CRotor() { updateShaftAxis(); }
+
+CRotor::~CRotor() {
+    for (CTable* table : {lift, drag, tAOA, qAOA, CvsL, mech, tftv, nftv, pmtv, rmtv}) delete table;
+    for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt}) delete control;
+    for (CKeyedPartManager* parts : {prtR, prtB, prtC}) delete parts;
+}
+
+CRotorControl** CRotor::controlSlot(int k) {
+    CRotorControl** slots[6] = {&latC, &lonC, &coll, &ltCt, &lnCt, &colt};
+    return k >= 0 && k < 6 ? slots[k] : nullptr;
+}
+
+void CRotor::readControl(CRotorControl*& slot, CStream& stream, const char* failure) {
+    auto* control = new (std::nothrow) CRotorControl;
+    if (!control) {
+        GTFO_AT("core\\rotor", 0, "%s", failure);
+        stream.skipObject();
+        return;
+    }
+    // A second tag of the same control replaces the first, which goes with it.
+    delete slot;
+    slot = control;
+    control->readFrom(stream, 1);
+}
+
+void CRotor::readFile(CStream& stream) { readIncludedFile(*this, stream, file, includeDepth_); }
+
+int CRotor::handleTag(const char* tagText, CStream& stream) {
+    switch (makeTag(tagText)) {
+        case makeTag("bPos"):
+            stream.readVector(bPos);
+            return kHandled;
+        case makeTag("bAng"):
+            stream.readVector(bAng);
+            return kHandled;
+        case makeTag("blad"):
+            stream.readInt(blad);
+            return kHandled;
+        case makeTag("spin"):
+            stream.readInt(spin);
+            return kHandled;
+        case makeTag("cord"):
+            stream.readFloat(cord);
+            return kHandled;
+        case makeTag("diam"):
+            stream.readFloat(diam);
+            return kHandled;
+        case makeTag("gear"):
+            stream.readFloat(gear);
+            return kHandled;
+        case makeTag("inrt"):
+            stream.readFloat(inrt);
+            return kHandled;
+        case makeTag("vrsn"):
+            stream.readInt(vrsn);
+            return kHandled;
+        case makeTag("file"):
+            readFile(stream);
+            return kHandled;
+        case makeTag("mnbp"):
+            stream.readFloat(mnbp);
+            return kHandled;
+        case makeTag("mxbp"):
+            stream.readFloat(mxbp);
+            return kHandled;
+        case makeTag("trmp"):
+            stream.readFloat(trmp);
+            return kHandled;
+        case makeTag("cycp"):
+            stream.readFloat(cycp);
+            return kHandled;
+        case makeTag("cycr"):
+            stream.readFloat(cycr);
+            return kHandled;
+        case makeTag("mnbr"):
+            stream.readFloat(mnbr);
+            return kHandled;
+        case makeTag("mxbr"):
+            stream.readFloat(mxbr);
+            return kHandled;
+        case makeTag("latC"):
+            readControl(latC, stream, "Rotor: Unable to allocate Lateral Cyclic Control");
+            return kHandled;
+        case makeTag("lonC"):
+            readControl(lonC, stream, "Rotor: Unable to allocate Longitudinal Cyclic Control");
+            return kHandled;
+        case makeTag("coll"):
+            readControl(coll, stream, "Rotor: Unable to allocate Collective Control");
+            return kHandled;
+        case makeTag("ltCt"):
+            readControl(ltCt, stream, "Rotor: Unable to allocate Lateral Cyclic Trim Control");
+            return kHandled;
+        case makeTag("lnCt"):
+            readControl(lnCt, stream, "Rotor: Unable to allocate Longitudinal Cyclic Trim Control");
+            return kHandled;
+        case makeTag("colt"):
+            readControl(colt, stream, "Rotor: Unable to allocate Collective Trim Control");
+            return kHandled;
+        case makeTag("cntr"):
+            stream.readFloat(cntr);
+            return kHandled;
+        case makeTag("lift"):
+            replaceRotorTable(lift, stream, tagText);
+            return kHandled;
+        case makeTag("drag"):
+            replaceRotorTable(drag, stream, tagText);
+            return kHandled;
+        case makeTag("tAOA"):
+            replaceRotorTable(tAOA, stream, tagText);
+            return kHandled;
+        case makeTag("qAOA"):
+            replaceRotorTable(qAOA, stream, tagText);
+            return kHandled;
+        case makeTag("CvsL"):
+            replaceRotorTable(CvsL, stream, tagText);
+            return kHandled;
+        case makeTag("mech"):
+            replaceRotorTable(mech, stream, tagText);
+            return kHandled;
+        case makeTag("tftv"):
+            replaceRotorTable(tftv, stream, tagText);
+            return kHandled;
+        case makeTag("nftv"):
+            replaceRotorTable(nftv, stream, tagText);
+            return kHandled;
+        case makeTag("pmtv"):
+            replaceRotorTable(pmtv, stream, tagText);
+            return kHandled;
+        case makeTag("rmtv"):
+            replaceRotorTable(rmtv, stream, tagText);
+            return kHandled;
+        case makeTag("facT"):
+            stream.readFloat(facT);
+            return kHandled;
+        case makeTag("facQ"):
+            stream.readFloat(facQ);
+            return kHandled;
+        case makeTag("%brk"):
+            stream.readFloat(brake);
+            // NaN falls to 0 with the rest of the values below the range.
+            brake = brake > 1.0f ? 1.0f : (brake > 0.0f ? brake : 0.0f);
+            return kHandled;
+        case makeTag("qbrk"):
+            stream.readFloat(qbrk);
+            return kHandled;
+        case makeTag("aroQ"):
+            stream.readVector(aroQ);
+            return kHandled;
+        case makeTag("damp"):
+            stream.readVector(damp);
+            return kHandled;
+        case makeTag("gyro"):
+            stream.readFloat(gyro);
+            return kHandled;
+        case makeTag("snsd"):
+            stream.readFloat(snsd);
+            return kHandled;
+        case makeTag("snsh"):
+            stream.readFloat(snsh);
+            return kHandled;
+        case makeTag("geft"):
+            stream.readFloat(geft[0]);
+            stream.readFloat(geft[1]);
+            return kHandled;
+        case makeTag("setl"):
+            stream.readFloat(setl[0]);
+            stream.readFloat(setl[1]);
+            return kHandled;
+        case makeTag("conQ"):
+            conQ = 1;
+            return kHandled;
+        case makeTag("mnTh"):
+            stream.readFloat(mnTh);
+            return kHandled;
+        case makeTag("mxTh"):
+            stream.readFloat(mxTh);
+            return kHandled;
+        case makeTag("dmpT"):
+            stream.readFloat(dmpT);
+            return kHandled;
+        case makeTag("irps"):
+            stream.readFloat(irps);
+            return kHandled;
+        case makeTag("iceR"):
+            stream.readFloat(iceR);
+            return kHandled;
+        case makeTag("idcf"):
+            stream.readFloat(idcf);
+            return kHandled;
+        case makeTag("dmge"):
+            dmge.readFrom(stream, 1);
+            return kHandled;
+        case makeTag("prtR"):
+            readRotorPartsLine(prtR, stream, "Unable to allocate Part Manager");
+            return kHandled;
+        case makeTag("prtB"):
+            readRotorPartsLine(prtB, stream, "Unable to allocate Part Manager");
+            return kHandled;
+        case makeTag("prtC"):
+            readRotorPartsLine(prtC, stream, "Unable to allocate Part Manager");
+            return kHandled;
+        case makeTag("revR"):
+        case makeTag("revB"):
+        case makeTag("revC"): {
+            CKeyedPartManager*& parts = tagText[3] == 'R' ? prtR : (tagText[3] == 'B' ? prtB : prtC);
+            if (CKeyedPartManager* p = ensureRotorParts(parts, "Unable to allocate Part Manager")) p->setInverted(1);
+            return kHandled;
+        }
+        case makeTag("blur"):
+            stream.readFloat(blur);
+            return kHandled;
+        case makeTag("eyer"):
+            stream.readFloat(eyer);
+            return kHandled;
+        case makeTag("fadF"):
+            stream.readFloat(fadF);
+            return kHandled;
+        case makeTag("blrR"):
+            stream.readFloat(blrR[0]);
+            stream.readFloat(blrR[1]);
+            return kHandled;
+        case makeTag("irot"):
+            stream.readFloat(irot);
+            return kHandled;
+        default:
+            return CStreamableObject::handleTag(tagText, stream);
+    }
+}
+
+void CRotor::writeBody(CStream& stream) {
+    if (stream.callerIs("hist")) {
+        stream.writeTag("dmge", "-- Rotor Damage --");
+        dmge.writeTo(stream, nullptr, nullptr);
+    } else if (stream.callerIs("levl") && irps > 0.0f) {
+        stream.writeTag("irps", "-- Rotation Rate (rps) --");
+        stream.writeFloat(irps);
+    }
+}
+
+void CRotor::getClassCode(char (&code)[5]) const {
+    code[0] = 'r';
+    code[1] = 'o';
+    code[2] = 't';
+    code[3] = 'r';
+    code[4] = '\0';
+}
+
+// The head, blade and flap animation is driven from the rotor wash and blur work.
+void CRotor::animate(float) {}
+
+CRotor& CRotor::operator=(const CRotor& o) {
+    if (&o == this) return *this;
+    name = o.name;
+    bPos = o.bPos;
+    bAng = o.bAng;
+    workAngles = o.workAngles;
+    vehiclePosition = o.vehiclePosition;
+    blad = o.blad;
+    spin = o.spin;
+    cord = o.cord;
+    diam = o.diam;
+    file = o.file;
+    gear = o.gear;
+    inrt = o.inrt;
+    designRpm = o.designRpm;
+    mnbp = o.mnbp;
+    mxbp = o.mxbp;
+    cycp = o.cycp;
+    trmp = o.trmp;
+    mnbr = o.mnbr;
+    mxbr = o.mxbr;
+    cycr = o.cycr;
+    for (auto [mine, theirs] : {std::pair{&lift, o.lift}, std::pair{&drag, o.drag}, std::pair{&tAOA, o.tAOA},
+                                std::pair{&qAOA, o.qAOA}, std::pair{&CvsL, o.CvsL}, std::pair{&mech, o.mech},
+                                std::pair{&tftv, o.tftv}, std::pair{&nftv, o.nftv}, std::pair{&pmtv, o.pmtv},
+                                std::pair{&rmtv, o.rmtv}}) {
+        delete *mine;
+        *mine = cloneRotorTable(theirs);
+    }
+    bladeArea = o.bladeArea;
+    radius = o.radius;
+    thrust = o.thrust;
+    torque = o.torque;
+    bladeAoa = o.bladeAoa;
+    inPlaneVelocity = o.inPlaneVelocity;
+    axialVelocity = o.axialVelocity;
+    force = o.force;
+    moment = o.moment;
+    vrsn = o.vrsn;
+    facT = o.facT;
+    facQ = o.facQ;
+    timeStep = o.timeStep;
+    irps = o.irps;
+    density = o.density;
+    heightAboveGround = o.heightAboveGround;
+    hubAirVelocity = o.hubAirVelocity;
+    bodyRates = o.bodyRates;
+    modelManager = o.modelManager;
+    deiceOn = o.deiceOn;
+    icingConditions = o.icingConditions;
+    ice = o.ice;
+    iceR = o.iceR;
+    idcf = o.idcf;
+    brake = o.brake;
+    qbrk = o.qbrk;
+    shaftAxis = o.shaftAxis;
+    orientation = o.orientation;
+    icePercent = o.icePercent;
+    lastIcePercent = o.lastIcePercent;
+    for (int k = 0; k < 6; ++k) {
+        CRotorControl** mine = controlSlot(k);
+        const CRotorControl* theirs = *const_cast<CRotor&>(o).controlSlot(k);
+        delete *mine;
+        *mine = theirs ? theirs->clone() : nullptr;
+    }
+    azimuth = o.azimuth;
+    cntr = o.cntr;
+    for (auto [mine, theirs] : {std::pair{&prtR, o.prtR}, std::pair{&prtB, o.prtB}, std::pair{&prtC, o.prtC}}) {
+        delete *mine;
+        *mine = cloneRotorParts(theirs);
+    }
+    damp = o.damp;
+    aroQ = o.aroQ;
+    cyclicMomentAxis = o.cyclicMomentAxis;
+    conQ = o.conQ;
+    mnTh = o.mnTh;
+    mxTh = o.mxTh;
+    dmpT = o.dmpT;
+    gyroMoment = o.gyroMoment;
+    gyro = o.gyro;
+    snsd = o.snsd;
+    snsh = o.snsh;
+    blur = o.blur;
+    eyer = o.eyer;
+    fadF = o.fadF;
+    blrR[0] = o.blrR[0];
+    blrR[1] = o.blrR[1];
+    apparentStep = o.apparentStep;
+    dmge = o.dmge;
+    geft[0] = o.geft[0];
+    geft[1] = o.geft[1];
+    setl[0] = o.setl[0];
+    setl[1] = o.setl[1];
+    irot = o.irot;
+    return *this;
+}
+
+CRotor* CRotor::clone() const {
+    auto* copy = new (std::nothrow) CRotor;
+    if (copy) *copy = *this;
+    return copy;
+}
+
+void CRotor::addDependentFiles(StringList& list) {
+    if (!file.isEmpty()) list.append(new StringSB(StringSB("world\\").plus(file)));
+}
+
+void CRotor::ensureName(int index) {
+    if (!name.isEmpty()) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", index);
+    name = StringSB(text);
+}
+
+void CRotor::bindModel(CModelManager* manager) {
+    modelManager = manager;
+    for (CKeyedPartManager* parts : {prtR, prtB, prtC})
+        if (parts) parts->setModelManager(manager);
+    for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt})
+        if (control && control->parts) control->parts->setModelManager(manager);
+}
+
+void CRotor::prepare() {
+    // "Not above 0" refuses NaN as well.
+    if (!(inrt > 0.0f)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Rotor Inertia");
+    if (!(gear > 0.0f)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Rotor Gear Ratio");
+    if (!(diam > 0.0f)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Rotor Diameter");
+    if (!(cord > 0.0f)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Rotor Chord");
+    if (!(blad > 0)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Rotor Blade Count");
+    // The aerodynamic model in use looks its tables up every step.
+    if (vrsn == 2) {
+        if (!tAOA) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Missing Thrust Table");
+        if (!qAOA) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Missing Torque Table");
+    } else {
+        if (!lift) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Missing Lift Table");
+        if (!drag) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Missing Drag Table");
+    }
+    // A settling term over a band of no width would divide 0 by 0.
+    if (setl[0] != 0.0f && !(setl[1] > 0.0f)) GTFO_AT("core\\rotor", 0, "%s", "Rotor: Invalid Settling Band");
+    radius = diam * 0.5f;
+    bladeArea = static_cast<float>(blad) * radius * cord;
+    for (CTable* table : {lift, drag, tAOA, qAOA, CvsL, mech, tftv, nftv, pmtv, rmtv}) prepareRotorTable(table);
+    updateShaftAxis();
+    for (CKeyedPartManager* parts : {prtR, prtC, prtB})
+        if (parts) parts->resolveParts();
+    for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt})
+        if (control && control->parts) control->parts->resolveParts();
+    // Flap and pitch parts show only while their visibility is at least 1.
+    for (CKeyedPartManager* parts : {prtC, prtB})
+        if (parts) parts->setHideMode(16);
+}
+
+// ---- what the subsystems read ----
+
+double CRotor::getLatCyclicAngle() const { return latC ? rotorSignedValue(latC) * cycr : 0.0; }
+double CRotor::getLonCyclicAngle() const { return lonC ? rotorSignedValue(lonC) * cycr : 0.0; }
+double CRotor::getLatCyclicTrimAngle() const { return ltCt ? rotorSignedValue(ltCt) * cycr : 0.0; }
+double CRotor::getLonCyclicTrimAngle() const { return lnCt ? rotorSignedValue(lnCt) * cycr : 0.0; }
+
+bool CRotor::isCyclicCentred() const {
+    return std::fabs(rotorSignedValue(latC)) <= cntr && std::fabs(rotorSignedValue(lonC)) <= cntr;
+}
+
+double CRotor::getCollectivePitch() const {
+    double pitch = mnbp + rotorPlainValue(coll) * (mxbp - mnbp);
+    if (colt) pitch += rotorSignedValue(colt) * trmp;
+    return pitch;
+}
+
+double CRotor::getInducedVelocity() const {
+    if (thrust == 0.0f || radius == 0.0f || density == 0.0f) return 0.0;
+    const double v = std::sqrt(std::fabs(thrust) / (2.0 * density * kRotorPi * radius * radius));
+    return thrust < 0.0f ? -v : v;
+}
+
+bool CRotor::getRpmFraction(float& out) const {
+    if (!(designRpm > 0.0f)) return false;
+    out = static_cast<float>(irps * 60.0 / (2.0 * kRotorPi) / designRpm);
+    return true;
+}
+
+double CRotor::getPercentRpm() const {
+    const double design = designRpm > 0.0f ? designRpm : 1.0;
+    return irps * 60.0 / (2.0 * kRotorPi) * 100.0 / design;
+}
+
+// ---- the force model ----
+
+void CRotor::setMotion(const SVector& airVelocityWorld, const SVector& airVelocityBody, const SVector& rates) {
+    airDirection = rotorUnit(airVelocityWorld);
+    hubAirVelocity = airVelocityBody + crossProduct(rates, bPos);
+    bodyRates = rates;
+    if (!*rotorSettings().noRotorGyroEffects && gyro != 0.0f)
+        gyroMoment = crossProduct(rates * inrt, shaftAxis * static_cast<double>(spin)) * gyro;
+    else
+        gyroMoment = SVector{};
+}
+
+void CRotor::updateShaftAxis() {
+    const double lon = (rotorSignedValue(lonC) + rotorSignedValue(lnCt)) * cycr;
+    const double lat = (rotorSignedValue(latC) + rotorSignedValue(ltCt)) * cycr;
+    const double a = -std::sin(lon * kRotorDegToRad);
+    const double b = -std::sin(lat * kRotorDegToRad);
+    // The moment axis takes (a, b), the tilt (b, a).
+    cyclicMomentAxis = rotorComponentProduct(aroQ, SVector{a, b, 0.0});
+    workAngles = bAng;
+    orientation.setFromAngles(workAngles * kRotorDegToRad);
+    shaftAxis = rotorUnit(orientation.transform(SVector{b, a, 1.0}));
+}
+
+double CRotor::iceDragIncrement() const {
+    if (!(ice > 0.0f)) return 0.0;
+    double f = 0.0;
+    if (ice < 0.1f)
+        f = ice;
+    else if (ice < 0.5f)
+        f = 0.1;
+    else
+        f = (2.0 * ice - 1.0) * 0.9 + 0.1;
+    return f * idcf;
+}
+
+void CRotor::bladeElementModel(SRotorBladeState& s) {
+    const double u = static_cast<double>(radius) * s.speed;
+    if (u < 1.0) {
+        s.thrust = 0.0f;
+        s.torque = 0.0f;
+        return;
+    }
+    const double phi = std::atan(s.axialSpeed / u);
+    const double alpha = s.pitch - phi;
+    bladeAoa = static_cast<float>(alpha);
+    // Missing tables are refused when the rotor is prepared; the engineering sweep may still
+    // run this model on a table rotor, which then gives nothing.
+    s.liftCoefficient = lift ? static_cast<float>(lift->lookup(alpha)) : 0.0f;
+    s.dragCoefficient = drag ? static_cast<float>(drag->lookup(alpha)) : 0.0f;
+    s.dragCoefficient += static_cast<float>(iceDragIncrement());
+    const double q = 0.5 * s.density * (u * u + static_cast<double>(s.axialSpeed) * s.axialSpeed);
+    const double cl = s.liftCoefficient, cd = s.dragCoefficient;
+    s.thrust = static_cast<float>(q * bladeArea * facT * (cl * std::cos(phi) - cd * std::sin(phi)));
+    s.torque = static_cast<float>(q * bladeArea * facQ * (cl * std::sin(phi) + cd * std::cos(phi)) * radius);
+}
+
+void CRotor::tableModel(SRotorBladeState& s) {
+    const double u = static_cast<double>(radius) * s.speed;
+    if (u < 1.0) {
+        s.thrust = 0.0f;
+        s.torque = 0.0f;
+        return;
+    }
+    const double phi = std::atan(s.axialSpeed / u);
+    const double alpha = s.pitch - phi;
+    bladeAoa = static_cast<float>(alpha);
+    const double sigma = s.density / kRotorSeaLevelDensity;
+    const double degrees = alpha / kRotorDegToRad;
+    s.thrust = tAOA ? static_cast<float>(tAOA->lookup(degrees) * sigma * facT) : 0.0f;
+    s.torque = qAOA ? static_cast<float>(qAOA->lookup(degrees) * sigma * facQ) : 0.0f;
+}
+
+SVector CRotor::settlingForce() const {
+    const double band = setl[1];
+    if (!(band > 0.0)) return {};
+    const double c = -getInducedVelocity();
+    if (!(climbRate >= c - band && climbRate <= c + band)) return {};
+    double g = 1.0 - std::fabs(climbRate - c) / band;
+    g = g < 0.0 ? 0.0 : (g > 1.0 ? 1.0 : g);
+    return shaftAxis * (g * setl[0] * thrust * airDirection.y);
+}
+
+void CRotor::computeForces() {
+    const SRotorSettings& settings = rotorSettings();
+    const double omega = irps;
+    updateShaftAxis();
+    bladeState.speed = irps;
+    bladeState.axialSpeed = static_cast<float>(shaftAxis.dot(hubAirVelocity));
+    bladeState.density = density;
+    bladeState.pitch = static_cast<float>(getCollectivePitch() * kRotorDegToRad);
+    if (vrsn == 2)
+        tableModel(bladeState);
+    else
+        bladeElementModel(bladeState);
+    thrust = bladeState.thrust;
+    torque = bladeState.torque;
+
+    const double rpm = omega * 60.0 / (2.0 * kRotorPi);
+    if (mech) torque += static_cast<float>(mech->lookup(rpm));
+    if (omega > 0.0) torque += qbrk * brake;
+
+    if (*settings.noRotorTorque && conQ) {
+        thrust = static_cast<float>(getPercentRpm() * (mnTh + rotorPlainValue(coll) * (mxTh - mnTh)) * 0.01 -
+                                    hubAirVelocity.dot(shaftAxis) * dmpT);
+        torque = 0.0f;
+    }
+
+    force = shaftAxis * thrust;
+
+    if (!*settings.noRotorGroundEffect && geft[0] != 0.0f) {
+        const double h = heightAboveGround + bPos.y;
+        if (h < geft[1] && thrust > 0.0f) {
+            double r = h / geft[1];
+            r = r < -1.0 ? -1.0 : (r > 1.0 ? 1.0 : r);
+            force = force + (shaftAxis * ((1.0 - r) * thrust * geft[0]));
+        }
+    }
+
+    if (!*settings.noRotorSettlingEffect && setl[0] != 0.0f) force = force + (settlingForce());
+
+    moment = crossProduct(bPos, force);
+    if (*settings.noRotorSideForce && conQ) force = SVector{};
+
+    if (!*settings.noRotorTorque) {
+        if (spin > 0)
+            moment = moment + (shaftAxis * -static_cast<double>(torque));
+        else if (spin < 0)
+            moment = moment + (shaftAxis * static_cast<double>(torque));
+    }
+    if (!*settings.noRotorGyroEffects && gyro != 0.0f) moment = moment + (gyroMoment);
+
+    axialVelocity = shaftAxis * hubAirVelocity.dot(shaftAxis);
+    inPlaneVelocity = hubAirVelocity - axialVelocity;
+    const double qt = inPlaneVelocity.lengthSquared() * density * 0.5;
+    const SVector nA = rotorUnit(axialVelocity);
+    const SVector nP = rotorUnit(inPlaneVelocity);
+    if (nftv && !*settings.noRotorTranslationalLift) force = force + (nA * nftv->lookup(qt));
+    if (tftv) force = force + (nP * (tftv->lookup(qt) * (1.0 + *settings.rotorHoverAdjust * snsh * 0.01)));
+    if (pmtv) moment = moment + (crossProduct(nP, nA) * pmtv->lookup(qt));
+    if (rmtv && !*settings.noRotorTranslationalRoll) moment = moment + (nP * rmtv->lookup(qt));
+
+    const double tip = radius * omega;
+    const double q = tip * tip * bladeArea * density * 0.5;
+    moment = moment + (orientation.transform(cyclicMomentAxis * q));
+    moment = moment - rotorComponentProduct(
+        bodyRates, orientation.transform(damp * (q * (1.0 + *settings.rotorDamperAdjust * snsd * 0.01))));
+
+    updateIce();
+}
+
+void CRotor::updateIce() {
+    const SRotorSettings& settings = rotorSettings();
+    if (*settings.ignoreRotorIcing) {
+        ice = 0.0f;
+        return;
+    }
+    if (icingConditions && !deiceOn && ice < 1.0f) {
+        rateLimitPlain(1.0f, iceR, &ice, timeStep);
+    } else if (ice > 0.0f && (!icingConditions || deiceOn)) {
+        rateLimitPlain(0.0f, deiceOn ? 10.0f * iceR : iceR, &ice, timeStep);
+    }
+    icePercent = truncSaturatedInt(ice * 10.0) * 10;
+    if (*settings.enableIcingMessage == 2 && icePercent != lastIcePercent) {
+        lastIcePercent = icePercent;
+        char text[128];
+        std::snprintf(text, sizeof text, "%s%d%%", translateText("Warning: Rotor ice accumulation "), icePercent);
+        postFlightEvent(text, 0x20002, nullptr, makeTag("iceP"), 5);
+    }
+}
+
+// ---- engineering output ----
+
+void CRotor::printDebugInfo(CDebugTextTarget& panel) const {
+    const double rpm = irps * 60.0 / (2.0 * kRotorPi);
+    const double design = designRpm > 0.0f ? designRpm : 1.0;
+    double aoa = bladeAoa / kRotorDegToRad;
+    aoa = aoa < -90.0 ? -90.0 : (aoa > 90.0 ? 90.0 : aoa);
+    debugPrintf(panel, "Rotor");
+    debugPrintf(panel, "RPM: %6.0f (%.2f)", rpm, rpm * 100.0 / design);
+    debugPrintf(panel, "Thrust: %6.0f", static_cast<double>(thrust));
+    debugPrintf(panel, "BHP: %6.1f", rpm * kRotorPi / 16500.0 * torque);
+    debugPrintf(panel, "AOA: %4.1f", aoa);
+    debugPrintf(panel, "Angle: %4.1f", bladeState.pitch / kRotorDegToRad);
+    debugPrintf(panel, "chord: %.3f", static_cast<double>(cord));
+    debugPrintf(panel, "Tff: %.3f", static_cast<double>(facT));
+    debugPrintf(panel, "Qff: %.3f", static_cast<double>(facQ));
+    debugPrintf(panel, "rev: %f", static_cast<double>(azimuth));
+    debugPrintf(panel, "rotF: %f", static_cast<double>(irot));
+}
+
+void CRotor::dumpPitchSweep(int index) {
+    bladeState.density = static_cast<float>(kRotorSeaLevelDensity);
+    bladeState.axialSpeed = 0.0f;
+    bladeState.speed = static_cast<float>(6317.0 / gear * kRotorPi / 30.0);
+    char fileName[32];
+    std::snprintf(fileName, sizeof fileName, "Rotor%d.out", index);
+    std::FILE* out = openFileInFolder("", fileName, "w");
+    if (!out) return;
+    // Whole degrees counted in integers: a float pitch stops growing past 2^24.
+    const double span = static_cast<double>(mxbp) - mnbp;
+    const long long steps = span >= 0.0 ? truncSaturated(span) + 1 : 0;
+    for (long long i = 0; i < steps && i < kMaxRotorSweepLines; ++i) {
+        const double p = mnbp + static_cast<double>(i);
+        bladeState.pitch = static_cast<float>(p * kRotorDegToRad);
+        bladeElementModel(bladeState);
+        const double t = bladeState.thrust, q = bladeState.torque;
+        std::fprintf(out, "%f,%f,%f,%f\n", p, t, q, q != 0.0 ? t / q : 0.0);
+    }
+    std::fclose(out);
+}

@@ -1,0 +1,347 @@
+#include "core/propulsion/rotor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/base/testing/streamtext.h"
+#include "core/input/mixer.h"
+#include "core/math/simutil.h"
+#include "core/propulsion/rotormanager.h"
+#include "core/sim/testing/flightevents_testing.h"
+#include "support/testing/fatal_testing.h"
+
+namespace {
+
+constexpr double kRotorTestPi = 3.14159265358979323846;
+
+// Every switch of the rotor terms, owned by the test and put back when it ends.
+class ScopedRotorSettings {
+public:
+    ScopedRotorSettings() : previous_(bindRotorSettings(nullptr)) { install(); }
+    ~ScopedRotorSettings() { bindRotorSettings(&previous_); }
+    ScopedRotorSettings(const ScopedRotorSettings&) = delete;
+    ScopedRotorSettings& operator=(const ScopedRotorSettings&) = delete;
+    void install() {
+        const SRotorSettings s{&noTorque,      &noSideForce,    &noTranslationalLift, &noTranslationalRoll,
+                               &noDensity,     &noGyro,         &noSettling,          &noGroundEffect,
+                               &damperAdjust,  &hoverAdjust,    &ignoreIcing,         &icingMessage};
+        bindRotorSettings(&s);
+    }
+    int noTorque = 1, noSideForce = 1, noTranslationalLift = 1, noTranslationalRoll = 1, noDensity = 1, noGyro = 0,
+        noSettling = 0, noGroundEffect = 0, damperAdjust = 0, hoverAdjust = 0, ignoreIcing = 1, icingMessage = 2;
+
+private:
+    SRotorSettings previous_;
+};
+
+const char* const kFlatTables =
+    "<lift>\n<bgno>\n<fmt1>\n-1 -5\n1 5\n<endf>\n<endo>\n"
+    "<drag>\n<bgno>\n<fmt1>\n-1 0.02\n1 0.02\n<endf>\n<endo>\n";
+
+// A rotor with CL = 5 alpha and CD = 0.02, hub at the reference point, shaft along body y.
+std::unique_ptr<CRotor> flatBladeRotor(const std::string& extra = "") {
+    auto rotor = std::make_unique<CRotor>();
+    readFromText(*rotor, std::string("<bgno>\n<bAng>\n-90,0,0\n<blad>\n2\n<diam>\n20\n<cord>\n1\n<inrt>\n100\n"
+                                     "<facT>\n1\n<facQ>\n1\n<mnbp>\n5\n<mxbp>\n5\n") +
+                             kFlatTables + extra + "<endo>\n");
+    rotor->prepare();
+    rotor->density = static_cast<float>(kRotorSeaLevelDensity);
+    return rotor;
+}
+
+class RotorDebugPanel : public CDebugTextTarget {
+public:
+    void appendText(const char* text) override {
+        if (std::string(text) != "\n") lines.emplace_back(text);
+    }
+    std::vector<std::string> lines;
+};
+
+std::string rotorFileText(const char* name) {
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Rotor, ShaftPointsUpFromTheDescriptionsAngles) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor();
+    EXPECT_NEAR(rotor->shaftAxis.y, 1.0, 1e-9);
+    EXPECT_NEAR(rotor->bladeArea, 2 * 10 * 1, 1e-6);
+}
+
+TEST(Rotor, HoveringThrustIsDynamicPressureTimesAreaTimesLift) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor();
+    rotor->irps = 30.0f;  // tip speed 300 ft/s
+    rotor->computeForces();
+    const double q = 0.5 * kRotorSeaLevelDensity * 300.0 * 300.0;
+    const double alpha = 5.0 * kRotorTestPi / 180.0;
+    EXPECT_NEAR(rotor->bladeAoa, alpha, 1e-6);
+    EXPECT_NEAR(rotor->thrust, q * 20.0 * 5.0 * alpha, 1e-2);
+    EXPECT_NEAR(rotor->torque, q * 20.0 * 0.02 * 10.0, 1e-2);
+    EXPECT_NEAR(rotor->force.y, rotor->thrust, 1e-3);
+    // No reaction torque by default.
+    EXPECT_NEAR(rotor->moment.length(), 0.0, 1e-9);
+}
+
+TEST(Rotor, ClimbingAlongTheShaftLowersTheAngleOfAttack) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor();
+    rotor->irps = 30.0f;
+    rotor->setMotion({0, 10, 0}, {0, 10, 0}, {});
+    rotor->computeForces();
+    EXPECT_NEAR(rotor->bladeAoa, 5.0 * kRotorTestPi / 180.0 - std::atan(10.0 / 300.0), 1e-6);
+}
+
+TEST(Rotor, StoppedRotorHasNoAeroThrustNorBrakeButKeepsFriction) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor("<mech>\n<bgno>\n<fmt1>\n0 7\n100 9\n<endf>\n<endo>\n<qbrk>\n50\n<%brk>\n1\n");
+    rotor->irps = 0.0f;
+    rotor->computeForces();
+    EXPECT_EQ(rotor->thrust, 0.0f);
+    EXPECT_FLOAT_EQ(rotor->torque, 7.0f);
+    rotor->irps = 30.0f;
+    rotor->computeForces();
+    // Friction held at its last entry, brake at full application.
+    EXPECT_NEAR(rotor->torque, 0.5 * kRotorSeaLevelDensity * 90000.0 * 20.0 * 0.02 * 10.0 + 9.0 + 50.0,
+                1e-2);
+}
+
+TEST(Rotor, IceAddsItsShareOfTheDragIncrement) {
+    struct Case {
+        float ice;
+        double share;
+    };
+    for (const Case c : {Case{0.05f, 0.05}, Case{0.3f, 0.1}, Case{0.5f, 0.1}, Case{1.0f, 1.0}}) {
+        CRotor rotor;
+        rotor.idcf = 0.2f;
+        rotor.ice = c.ice;
+        EXPECT_NEAR(rotor.iceDragIncrement(), c.share * 0.2, 1e-6) << c.ice;
+    }
+}
+
+TEST(Rotor, GroundEffectFadesWithHeightAndDoublesBelowTheGround) {
+    ScopedRotorSettings settings;
+    struct Case {
+        float height;
+        double gain;
+    };
+    for (const Case c : {Case{0.0f, 0.2}, Case{10.0f, 0.1}, Case{20.0f, 0.0}, Case{-40.0f, 0.4}}) {
+        auto rotor = flatBladeRotor("<geft>\n0.2\n20\n");
+        rotor->irps = 30.0f;
+        rotor->heightAboveGround = c.height;
+        rotor->computeForces();
+        EXPECT_NEAR(rotor->force.y, rotor->thrust * (1.0 + c.gain), 1e-2) << c.height;
+    }
+}
+
+TEST(Rotor, SettlingPeaksAtTheInducedVelocityAndVanishesWithoutThrust) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor("<setl>\n0.3\n10\n");
+    rotor->irps = 30.0f;
+    rotor->setMotion({0, -1, 0}, {}, {});
+    rotor->computeForces();
+    const float thrust = rotor->thrust;
+    rotor->climbRate = static_cast<float>(-rotor->getInducedVelocity());
+    rotor->computeForces();
+    EXPECT_NEAR(rotor->force.y, thrust * (1.0 - 0.3), 1e-2);
+    rotor->thrust = 0.0f;
+    EXPECT_NEAR(rotor->settlingForce().length(), 0.0, 1e-12);
+}
+
+TEST(Rotor, PreparationRefusesBadDescriptionsInOrder) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const std::string tables = kFlatTables;
+    const std::vector<Case> cases = {
+        {"<blad>\n0\n", "Rotor: Invalid Rotor Inertia"},
+        {"<inrt>\n1\n<gear>\n0\n", "Rotor: Invalid Rotor Gear Ratio"},
+        {"<inrt>\n1\n", "Rotor: Invalid Rotor Diameter"},
+        {"<inrt>\n1\n<diam>\n2\n", "Rotor: Invalid Rotor Chord"},
+        {"<inrt>\n1\n<diam>\n2\n<cord>\n1\n<blad>\n0\n", "Rotor: Invalid Rotor Blade Count"},
+        {"<inrt>\n1\n<diam>\n2\n<cord>\n1\n", "Rotor: Missing Lift Table"},
+        {"<inrt>\n1\n<diam>\n2\n<cord>\n1\n<vrsn>\n2\n", "Rotor: Missing Thrust Table"},
+        {"<inrt>\n1\n<diam>\n2\n<cord>\n1\n<setl>\n0.5\n0\n", "Rotor: Invalid Settling Band"},
+    };
+    for (const Case& c : cases) {
+        ScopedFatalCatcher fatal;
+        CRotor rotor;
+        const bool withTables = std::string(c.message).find("Table") == std::string::npos;
+        readFromText(rotor, std::string("<bgno>\n") + c.text + (withTables ? tables : "") + "<endo>\n");
+        try {
+            rotor.prepare();
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(Rotor, BrakeIsClampedAndRepeatedTagsReplaceWhatTheyHeld) {
+    CRotor rotor;
+    readFromText(rotor, "<bgno>\n<%brk>\n1.5\n<coll>\n<bgno>\n<chan>\nFirst\n<endo>\n"
+                        "<coll>\n<bgno>\n<chan>\nSecond\n<endo>\n<mech>\n<bgno>\n<fmt1>\n0 1\n<endf>\n<endo>\n"
+                        "<mech>\n<bgno>\n<fmt1>\n0 2\n<endf>\n<endo>\n<endo>\n");
+    EXPECT_EQ(rotor.brake, 1.0f);
+    ASSERT_NE(rotor.coll, nullptr);
+    EXPECT_STREQ(rotor.coll->chan.text(), "Second");
+    ASSERT_EQ(rotor.mech->entryCount(), 1u);
+    EXPECT_EQ(rotor.mech->entry(1)->y, 2.0);
+    readFromText(rotor, "<bgno>\n<%brk>\n-0.2\n<endo>\n");
+    EXPECT_EQ(rotor.brake, 0.0f);
+}
+
+TEST(Rotor, ControlsSteerShaftAndCollectiveThroughTheMixer) {
+    ScopedRotorSettings settings;
+    CControlMixerManager mixer;
+    readFromText(mixer, "<bgno>\n<chnl>\nLat\n<chnl>\nLon\n<chnl>\nColl\n<chnl>\nTrim\n<endo>\n");
+    auto rotor = flatBladeRotor(
+        "<cycr>\n10\n<trmp>\n2\n<mxbp>\n15\n<aroQ>\n1,2,0\n<cntr>\n0.1\n"
+        "<latC>\n<bgno>\n<chan>\nLat\n<endo>\n<lonC>\n<bgno>\n<chan>\nLon\n<endo>\n"
+        "<coll>\n<bgno>\n<chan>\nColl\n<endo>\n<colt>\n<bgno>\n<chan>\nTrim\n<endo>\n");
+    CRotorManager manager;
+    manager.addRotor(rotor.get());
+    manager.bindControlMixer(&mixer);
+    manager.rotors.clear();  // the test keeps the rotor
+    auto channel = [&](const char* name) { return mixer.channels()[mixer.findChannel(name) - 1].get(); };
+    channel("Lat")->normal = 1.0f;   // s = 1: lat 10 degrees
+    channel("Lon")->normal = 0.25f;  // s = -0.5: lon -5 degrees
+    channel("Coll")->normal = 0.5f;
+    channel("Trim")->normal = 2.0f;  // clamped to 1
+    EXPECT_NEAR(rotor->getLatCyclicAngle(), 10.0, 1e-6);
+    EXPECT_NEAR(rotor->getLonCyclicAngle(), -5.0, 1e-6);
+    EXPECT_NEAR(rotor->getCollectivePitch(), 5.0 + 0.5 * 10.0 + 2.0, 1e-6);
+    EXPECT_FALSE(rotor->isCyclicCentred());
+    rotor->updateShaftAxis();
+    const double a = -std::sin(-5.0 * kRotorTestPi / 180.0), b = -std::sin(10.0 * kRotorTestPi / 180.0);
+    EXPECT_NEAR(rotor->cyclicMomentAxis.x, 1.0 * a, 1e-9);
+    EXPECT_NEAR(rotor->cyclicMomentAxis.y, 2.0 * b, 1e-9);
+    // The tilt takes (b, a): local x gets the lateral term. Local x is body x; local y is body -z.
+    const SVector tilt = SVector{b, a, 1.0}.normalized();
+    EXPECT_NEAR(rotor->shaftAxis.x, tilt.x, 1e-9);
+    EXPECT_NEAR(std::fabs(rotor->shaftAxis.z), std::fabs(tilt.y), 1e-9);
+    channel("Lat")->normal = 0.52f;
+    channel("Lon")->normal = 0.5f;
+    EXPECT_TRUE(rotor->isCyclicCentred());
+}
+
+TEST(Rotor, AntiTorqueRotorFollowsSpeedAndPedalWithNoLoadAndNoSideForce) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor("<conQ>\n<mnTh>\n-100\n<mxTh>\n300\n<dmpT>\n2\n<bPos>\n0,0,-20\n");
+    rotor->designRpm = static_cast<float>(30.0 * 60.0 / (2.0 * kRotorTestPi));  // 100 %
+    rotor->irps = 15.0f;                                                         // 50 %
+    rotor->setMotion({}, {0, 5, 0}, {});
+    rotor->computeForces();
+    EXPECT_NEAR(rotor->thrust, 50.0 * -100.0 * 0.01 - 5.0 * 2.0, 1e-3);
+    EXPECT_EQ(rotor->torque, 0.0f);
+    EXPECT_EQ(rotor->force.length(), 0.0);
+    EXPECT_NEAR(rotor->moment.length(), 20.0 * std::fabs(rotor->thrust), 1e-3);
+}
+
+TEST(Rotor, ReactionTorqueFollowsSpinWhenSwitchedOn) {
+    ScopedRotorSettings settings;
+    settings.noTorque = 0;
+    settings.install();
+    for (int spin : {1, -1, 0}) {
+        auto rotor = flatBladeRotor("<spin>\n" + std::to_string(spin) + "\n");
+        rotor->irps = 30.0f;
+        rotor->computeForces();
+        EXPECT_NEAR(rotor->moment.y, -spin * rotor->torque, 1e-3) << spin;
+    }
+}
+
+TEST(Rotor, IceAnnouncesEachTenPercentOnce) {
+    ScopedRotorSettings settings;
+    settings.ignoreIcing = 0;
+    settings.install();
+    ScopedFlightEvents events;
+    CRotor rotor;
+    rotor.icingConditions = 1;
+    rotor.iceR = 0.01f;
+    rotor.timeStep = 1.0f;
+    rotor.ice = 0.08f;
+    for (int i = 0; i < 8; ++i) rotor.updateIce();  // 0.08 .. 0.16
+    ASSERT_EQ(events.count("iceP"), 1);
+    EXPECT_EQ(events.texts().front(), "Warning: Rotor ice accumulation 10%");
+    EXPECT_EQ(rotor.lastIcePercent, 10);
+}
+
+TEST(Rotor, StateWritesFollowTheStreamType) {
+    CRotor rotor;
+    EXPECT_EQ(writeToText(rotor, "levl").find("irps"), std::string::npos);
+    rotor.irps = 30.0f;
+    const std::string levl = writeToText(rotor, "levl");
+    EXPECT_NE(levl.find("<irps> -- Rotation Rate (rps) --"), std::string::npos) << levl;
+    EXPECT_EQ(writeToText(rotor, "sveh").find("irps"), std::string::npos);
+    EXPECT_NE(writeToText(rotor, "hist").find("-- Rotor Damage --"), std::string::npos);
+}
+
+TEST(Rotor, CopyKeepsTablesAndControlsOfItsOwn) {
+    ScopedRotorSettings settings;
+    auto rotor = flatBladeRotor("<coll>\n<bgno>\n<chan>\nColl\n<endo>\n");
+    std::unique_ptr<CRotor> copy(rotor->clone());
+    ASSERT_NE(copy->lift, nullptr);
+    EXPECT_NE(copy->lift, rotor->lift);
+    EXPECT_NE(copy->coll, rotor->coll);
+    rotor.reset();
+    copy->prepare();  // a cloned table is prepared again
+    copy->irps = 30.0f;
+    copy->computeForces();  // reads only its own tables
+    EXPECT_GT(copy->thrust, 0.0f);
+}
+
+TEST(Rotor, DebugLinesLimitTheAngleOfAttack) {
+    CRotor rotor;
+    rotor.bladeAoa = 3.0f;  // about 172 degrees
+    RotorDebugPanel panel;
+    rotor.printDebugInfo(panel);
+    ASSERT_EQ(panel.lines.size(), 11u);
+    EXPECT_EQ(panel.lines[0], "Rotor");
+    EXPECT_EQ(panel.lines[4], "AOA: 90.0");
+}
+
+TEST(Rotor, PitchSweepWritesWholeDegreesOfTheRange) {
+    ScopedRotorSettings settings;
+    ScopedFatalCatcher folder;
+    auto rotor = flatBladeRotor("<mnbp>\n0\n<mxbp>\n2.5\n");
+    rotor->dumpPitchSweep(3);
+    const std::string text = rotorFileText("Rotor3.out");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_NE(text.find("\n2.000000,"), std::string::npos) << text;
+    // A range past float precision still ends, at the file's bound.
+    rotor->mnbp = 0.0f;
+    rotor->mxbp = 1e9f;
+    rotor->dumpPitchSweep(4);
+    const std::string wide = rotorFileText("Rotor4.out");
+    EXPECT_EQ(std::count(wide.begin(), wide.end(), '\n'), 2000);
+}
+
+TEST(Rotor, IncludedFilesAreReadOnlyFromInsideTheProgramFolder) {
+    ScopedFatalCatcher folder;
+    std::filesystem::create_directories("world");
+    std::ofstream("world/blades.rtr") << "<bgno>\n<inrt>\n5\n<endo>\n";
+    CRotor outside;
+    readFromText(outside, "<bgno>\n<file>\n..\\world\\blades.rtr\n<endo>\n");
+    EXPECT_EQ(outside.inrt, 0.0f);
+    CRotor inside;
+    readFromText(inside, "<bgno>\n<file>\nblades.rtr\n<endo>\n");
+    EXPECT_EQ(inside.inrt, 5.0f);
+    StringList files;
+    inside.addDependentFiles(files);
+    ASSERT_EQ(files.count(), 1u);
+}
+
+}  // namespace
