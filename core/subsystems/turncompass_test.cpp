@@ -83,6 +83,9 @@ TEST(TurnCoordinater, TheNeedleLagsAndTheBallFollowsTheSideForceWithinItsLimit) 
     readText(turn, "<balL>\n1\n<endo>\n");
     turn.poll(step);
     EXPECT_NEAR(instrumentAnswer(turn, "TURN", "ball"), -0.5, 1e-6);
+    vehicle.lateralWeight(500.0, 0.0);  // a body without mass has no weight term
+    turn.poll(step);
+    EXPECT_FLOAT_EQ(turn.getIndication(), 0.0f);  // -(0 - 1 + 1) x 0.1
 
     const std::string description = bodyText(turn);
     EXPECT_NE(description.find("<tilt>"), std::string::npos);
