@@ -12,7 +12,11 @@
 #include "app/registrations.h"
 #include "app/testing/takeoff_script.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/gauges/airspeed.h"
+#include "cockpit/gauges/altimeter.h"
+#include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/directionalgyro.h"
+#include "cockpit/gauges/enginegauges.h"
 #include "cockpit/gauges/horizon.h"
 #include "cockpit/gauges/kingheads.h"
 #include "cockpit/gauges/suction.h"
@@ -38,6 +42,9 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/enginegauges.h"
+#include "core/subsystems/pitotstatic.h"
+#include "core/subsystems/turncompass.h"
 #include "core/systems/fueltanks.h"
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
@@ -327,6 +334,69 @@ TEST_F(HeadlessFlight, TheTrainersPortsSenseAirspeedAndAltitude) {
                 ports->getStaticPressure(1), plane->position().altitude);
     EXPECT_NEAR(knots, script.knots(), 3.0);
     EXPECT_NEAR(pressureAltitude(ports->getStaticPressure(1)), plane->position().altitude, 100.0);
+}
+
+// The trainer's airspeed indicator, altimeter, tachometer and compass follow the flight, and
+// the panel's dials read them.
+TEST_F(HeadlessFlight, ThePanelsAirDataTachometerAndCompassReadTheirSubsystems) {
+    const auto read = [this](const char* unit, const char* dataTag) {
+        EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        m.setRealValue(0.0);
+        m.send(kMessageGetData, makeTag(unit), 0);
+        EXPECT_NE(m.responder, nullptr) << unit << ' ' << dataTag;
+        return m.realValue();
+    };
+    ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
+    // Long enough for the speed to settle: the compass shows the acceleration error meanwhile.
+    for (int i = 0; i < 60 * 20; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
+    const double kias = read("SPED", "kias");
+    const double altitude = read("ALTI", "alti");
+    const double rpm = read("TACH", "Indn");
+    const double card = read("mcmp", "card");
+    std::printf("instruments: %.1f KIAS (script %.1f), %.0f ft (%.0f), %.0f rpm (%.0f), compass %.1f (%.1f)\n", kias,
+                script.knots(), altitude, plane->position().altitude, rpm, engines->getEngineRpm(1), card,
+                plane->magneticHeading());
+    EXPECT_NEAR(kias, script.knots(), 3.0);
+    EXPECT_NEAR(altitude, plane->position().altitude, 100.0);
+    EXPECT_NEAR(rpm, engines->getEngineRpm(1), 0.02 * engines->getEngineRpm(1));
+    EXPECT_GT(rpm, 1000.0);
+    EXPECT_LE(std::fabs(std::remainder(card - plane->magneticHeading(), 360.0)), 5.0);
+
+    std::filesystem::create_directories("data");
+    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
+    CCockpit cockpit;
+    cockpit.vehicle = plane;
+    cockpit.setIdentity("zylhawk.pnl", "frnt");
+    cockpit.activate();
+    cockpit.update();
+    int found = 0;
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) {
+        CGauge* gauge = cockpit.gauges.at(i);
+        gauge->fetchValue();
+        const CEventHandler* source = gauge->message.responder;
+        if (dynamic_cast<CAirspeedGauge*>(gauge)) {
+            ++found;
+            EXPECT_NE(dynamic_cast<const CAirspeedIndicator*>(source), nullptr);
+            EXPECT_NEAR(gauge->message.realValue(), kias, 0.5);
+        } else if (dynamic_cast<CAltimeterGauge*>(gauge)) {
+            ++found;
+            EXPECT_NE(dynamic_cast<const CAltimeter*>(source), nullptr);
+            EXPECT_NEAR(gauge->message.realValue(), altitude, 5.0);
+        } else if (dynamic_cast<CTachometerGauge*>(gauge)) {
+            ++found;
+            EXPECT_NE(dynamic_cast<const CTachometer*>(source), nullptr);
+            EXPECT_NEAR(gauge->message.realValue(), rpm, 1.0);
+        } else if (dynamic_cast<CBasicCompassGauge*>(gauge)) {
+            ++found;
+            EXPECT_NE(dynamic_cast<const CMagneticCompass*>(source), nullptr);
+            EXPECT_NEAR(gauge->message.realValue(), card, 0.5);
+        }
+    }
+    EXPECT_EQ(found, 4);
 }
 
 // What the trainer's suction gauge, horizon and direction gyro read: its vacuum indicator,

@@ -94,6 +94,7 @@
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginecontrolv1.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/fuelselect.h"
@@ -106,10 +107,12 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
+#include "core/subsystems/turncompass.h"
 #include "core/subsystems/weatherradar.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
@@ -410,16 +413,16 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("prim"), "CPrimeControlV1", &newObjectAs<CSubsystem, CPrimeControlV1>},
     {category::subs, makeTag("carb"), "CEngineAntiIceV1", &newObjectAs<CSubsystem, CEngineAntiIceV1>},
     {category::subs, makeTag("idle"), "CIdleControlV1", &newObjectAs<CSubsystem, CIdleControlV1>},
-    PENDING(subs, "ALTI", "CAltimeter"),
-    PENDING(subs, "VSI_", "CVerticalSpeedIndicator"),
-    PENDING(subs, "SPED", "CAirspeedIndicator"),
+    {category::subs, makeTag("ALTI"), "CAltimeter", &newObjectAs<CSubsystem, CAltimeter>},
+    {category::subs, makeTag("VSI_"), "CVerticalSpeedIndicator", &newObjectAs<CSubsystem, CVerticalSpeedIndicator>},
+    {category::subs, makeTag("SPED"), "CAirspeedIndicator", &newObjectAs<CSubsystem, CAirspeedIndicator>},
     {category::subs, makeTag("ATTI"), "CAttitudeIndicator", &newObjectAs<CSubsystem, CAttitudeIndicator>},
     {category::subs, makeTag("GYRO"), "CDirectionalGyro", &newObjectAs<CSubsystem, CDirectionalGyro>},
-    PENDING(subs, "TURN", "CTurnCoordinater"),
-    PENDING(subs, "mcmp", "CMagneticCompass"),
+    {category::subs, makeTag("TURN"), "CTurnCoordinater", &newObjectAs<CSubsystem, CTurnCoordinater>},
+    {category::subs, makeTag("mcmp"), "CMagneticCompass", &newObjectAs<CSubsystem, CMagneticCompass>},
     {category::subs, makeTag("egag"), "CEngineSubsystem", kEngineSubsystemCreator},  // listed as CEngineGage
     {category::subs, makeTag("fgag"), "CFuelGage", &newObjectAs<CSubsystem, CFuelGage>},
-    PENDING(subs, "TACH", "CTachometer"),
+    {category::subs, makeTag("TACH"), "CTachometer", &newObjectAs<CSubsystem, CTachometer>},
     {category::subs, makeTag("flap"), "CFlapControl", &newObjectAs<CSubsystem, CFlapControl>},
     {category::subs, makeTag("gear"), "CGearControl", &newObjectAs<CSubsystem, CGearControl>},
     {category::subs, makeTag("navg"), "CNavigationGage", &newObjectAs<CSubsystem, CNavigationGage>},
@@ -459,11 +462,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "ka14", "CBKKAP140Radio"),
     {category::subs, makeTag("adio"), "CAudioPanelRadio", &newObjectAs<CSubsystem, CAudioPanelRadio>},
     {category::subs, makeTag("lsst"), "CLightSettingState", &newObjectAs<CSubsystem, CLightSettingState>},
-    PENDING(subs, "hobs", "CHobbsMeter"),
-    PENDING(subs, "takt", "CTachTimer"),
-    PENDING(subs, "oilP", "COilPressureGage"),
-    PENDING(subs, "phsw", "CPitotHeatControl"),
-    PENDING(subs, "sssw", "CStaticSourceControl"),
+    {category::subs, makeTag("hobs"), "CHobbsMeter", &newObjectAs<CSubsystem, CHobbsMeter>},
+    {category::subs, makeTag("takt"), "CTachTimer", &newObjectAs<CSubsystem, CTachTimer>},
+    {category::subs, makeTag("oilP"), "COilPressureGage", &newObjectAs<CSubsystem, COilPressureGage>},
+    {category::subs, makeTag("phsw"), "CPitotHeatControl", &newObjectAs<CSubsystem, CPitotHeatControl>},
+    {category::subs, makeTag("sssw"), "CStaticSourceControl", &newObjectAs<CSubsystem, CStaticSourceControl>},
     {category::subs, makeTag("stal"), "CStallWarning", &newObjectAs<CSubsystem, CStallWarning>},
     {category::subs, makeTag("brak"), "CBrakeControl", &newObjectAs<CSubsystem, CBrakeControl>},
     {category::subs, makeTag("grwn"), "CGearWarning", &newObjectAs<CSubsystem, CGearWarning>},
@@ -477,9 +480,9 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("annr"), "CAnnunciator", &newObjectAs<CSubsystem, CAnnunciator>},
     PENDING(subs, "elts", "CEmergencyLocator"),
     {category::subs, makeTag("pzat"), "CPressurization", &newObjectAs<CSubsystem, CPressurization>},
-    PENDING(subs, "_N1_", "CN1Tachometer"),
-    PENDING(subs, "_N2_", "CN2Tachometer"),
-    PENDING(subs, "torq", "CTorqueMeter"),
+    {category::subs, makeTag("_N1_"), "CN1Tachometer", &newObjectAs<CSubsystem, CN1Tachometer>},
+    {category::subs, makeTag("_N2_"), "CN2Tachometer", &newObjectAs<CSubsystem, CN2Tachometer>},
+    {category::subs, makeTag("torq"), "CTorqueMeter", &newObjectAs<CSubsystem, CTorqueMeter>},
     {category::subs, makeTag("genr"), "CGenerator", &newObjectAs<CSubsystem, CGenerator>},
     {category::subs, makeTag("StIg"), "CStarterIgniter", &newObjectAs<CSubsystem, CStarterIgniter>},
     {category::subs, makeTag("IDLE"), "CIdleControl", &newObjectAs<CSubsystem, CIdleControl>},
@@ -528,11 +531,11 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("ignc"), "CIgniterControl", &newObjectAs<CSubsystem, CIgniterControl>},
     PENDING(subs, "vgps", "CVirtualGPS"),
     {category::subs, makeTag("nvrt"), "CInverter", &newObjectAs<CSubsystem, CInverter>},
-    PENDING(subs, "oilT", "COilTemperatureGage"),
-    PENDING(subs, "eEGT", "CExhaustGasTemperatureGage"),
-    PENDING(subs, "eCHT", "CCylinderHeadTemperatureGage"),
-    PENDING(subs, "eITT", "CInterturbineTemperatureGage"),
-    PENDING(subs, "eMAP", "CManifoldPressureGage"),
+    {category::subs, makeTag("oilT"), "COilTemperatureGage", &newObjectAs<CSubsystem, COilTemperatureGage>},
+    {category::subs, makeTag("eEGT"), "CExhaustGasTemperatureGage", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
+    {category::subs, makeTag("eCHT"), "CCylinderHeadTemperatureGage", &newObjectAs<CSubsystem, CCylinderHeadTemperatureGage>},
+    {category::subs, makeTag("eITT"), "CInterturbineTemperatureGage", &newObjectAs<CSubsystem, CInterturbineTemperatureGage>},
+    {category::subs, makeTag("eMAP"), "CManifoldPressureGage", &newObjectAs<CSubsystem, CManifoldPressureGage>},
     {category::subs, makeTag("acel"), "CAccelerometer", &newObjectAs<CSubsystem, CAccelerometer>},
     {category::subs, makeTag("genM"), "CGenericMonitor", &newObjectAs<CSubsystem, CGenericMonitor>},
     {category::subs, makeTag("genI"), "CGenericIndicator", &newObjectAs<CSubsystem, CGenericIndicator>},

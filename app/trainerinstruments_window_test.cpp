@@ -1,8 +1,9 @@
 // The trainer's instruments on its panel, drawn by the program in its software frame at
 // 1024 x 768: every placed gauge's rectangle differs from the bare panel art under it; after the
-// scripted take-off and ten seconds of climb the altimeter's, the tachometer's and the horizon's
-// rectangles differ from the parked frame's; and a press on the master switch's lower half, pushed
-// through the window's mouse events, sends 0 to the master switch and shows its other frame.
+// scripted take-off and ten seconds of climb the airspeed's, the altimeter's, the tachometer's
+// and the horizon's rectangles differ from the parked frame's; and a press on the master
+// switch's lower half, pushed through the window's mouse events, sends 0 to the master switch
+// and shows its other frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,10 +88,9 @@ void checkParked(CCockpit& panel) {
 void checkClimbing(CCockpit& panel) {
     const SFrame flying = softwareFrame(true);
     if (flying.width != 1024) return check(false, "the climbing frame can be read");
-    // The airspeed asks the air subsystem ('ias_'), which answers the standard day: it moves
-    // only once the pitot-static instruments answer it.
-    // The horizon has left its run-down frame: the engine's pump drives its gyro.
-    for (const char* id : {"alti", "tach", "hori"}) {
+    // The airspeed, altimeter and tachometer read the pitot-static instruments and the engine
+    // gauges; the horizon has left its run-down frame: the engine's pump drives its gyro.
+    for (const char* id : {"aspd", "alti", "tach", "hori"}) {
         CGauge* gauge = panelGauge(panel, id);
         check(gauge && differing(flying, parked, screenRect(*gauge)) > 20, id);
     }

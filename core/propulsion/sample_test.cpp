@@ -17,19 +17,23 @@
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
 #include "core/subsystems/enginecontrol.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
+#include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/subsystems/turncompass.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/checklist.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/failures.h"
+#include "core/systems/ports.h"
 #include "core/systems/systems.h"
 
 namespace {
@@ -101,6 +105,7 @@ protected:
     SampleTest() {
         link.engines = &engines;
         link.wheelBrakeMover = &wheels;
+        link.ports = &ports;  // the air-data instruments read them
     }
 
     // A vehicle and its systems, read from the sample as the vehicle reads its `_AMP` file.
@@ -145,10 +150,19 @@ protected:
         {"dmep", &newObjectAs<CSubsystem, DmePanelStandIn>},
         {"bulb", &newObjectAs<CSubsystem, CExteriorLight>},   {"stal", &newObjectAs<CSubsystem, CStallWarning>},
         {"pnup", &newObjectAs<CSubsystem, CPneuPump>},        {"vaci", &newObjectAs<CSubsystem, CVacuumIndicator>},
-        {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>}, {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>}};
+        {"ATTI", &newObjectAs<CSubsystem, CAttitudeIndicator>}, {"GYRO", &newObjectAs<CSubsystem, CDirectionalGyro>},
+        {"ALTI", &newObjectAs<CSubsystem, CAltimeter>},       {"SPED", &newObjectAs<CSubsystem, CAirspeedIndicator>},
+        {"VSI_", &newObjectAs<CSubsystem, CVerticalSpeedIndicator>},
+        {"phsw", &newObjectAs<CSubsystem, CPitotHeatControl>},
+        {"TURN", &newObjectAs<CSubsystem, CTurnCoordinater>}, {"mcmp", &newObjectAs<CSubsystem, CMagneticCompass>},
+        {"TACH", &newObjectAs<CSubsystem, CTachometer>},      {"oilT", &newObjectAs<CSubsystem, COilTemperatureGage>},
+        {"oilP", &newObjectAs<CSubsystem, COilPressureGage>},
+        {"eEGT", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
+        {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},      {"takt", &newObjectAs<CSubsystem, CTachTimer>}};
     TrainerLink link;
     CTestEngineManager engines{1};
     CTestBrakes wheels;
+    CPortManager ports;
 };
 
 TEST_F(SampleTest, AWrittenCopyComparesEqual) {
@@ -191,7 +205,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 45u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 57u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;

@@ -1,11 +1,13 @@
-// The pitot-static subsystems' bases: a subsystem that reads one group of the vehicle's pitot
-// and static ports (or acts on a list of them), and the airspeed indicator's base, whose
-// speed queries every airspeed instrument answers.
+// The pitot-static subsystems: the base, a subsystem that reads one group of the vehicle's
+// pitot and static ports (or acts on a list of them); the airspeed indicator's base, whose
+// speed queries every airspeed instrument answers; the altimeter, vertical speed and airspeed
+// indicators, and the pitot heat and static source switches.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "core/subsystems/announce.h"
 #include "core/subsystems/dependent.h"
 
 class CPortManagerLink;
@@ -58,4 +60,154 @@ public:
     virtual float getDensityAirspeed() { return 0.0f; }
     virtual float getMaxAllowableSpeed() { return 0.0f; }
     virtual float getDynamicPressure() { return 0.0f; }
+};
+
+// The barometric altimeter. Its indication is the radio altitude, which also drives the
+// decision-height announcer; the barometric altitude is computed when asked.
+class CAltimeter : public CPitotStaticSubsystem {
+public:
+    static const SClassInfo classRecord;
+    static constexpr float kStandardKollsman = 29.92f;
+
+    CAltimeter();
+    CAltimeter(const CAltimeter&) = delete;
+    CAltimeter& operator=(const CAltimeter& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    void prepareMessages() override;
+    void poll(float& elapsed) override;
+    CAltimeter* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    // In the display unit, clamped to the limits; the correction follows only a change.
+    virtual void setKollsman(float value);
+    virtual float getKollsman() const { return toDisplayUnits(kollsman_); }
+    virtual float getIndicatedAltitude();
+    virtual float getRadioAltitude();
+    virtual void setPressureUnits(std::int32_t units) { pressureUnits_ = units; }
+    virtual std::int32_t getPressureUnits() const { return pressureUnits_; }
+    virtual void setDecisionHeight(float feet);
+    virtual float getDecisionHeight() const { return decisionHeight_; }
+    virtual float toDisplayUnits(float inHg) const;
+    virtual float fromDisplayUnits(float value) const;
+
+    float kollsmanInHg() const { return kollsman_; }
+    float altitudeCorrection() const { return altitudeCorrection_; }
+    float kollsmanHigh() const { return kollsmanHigh_; }
+    float kollsmanLow() const { return kollsmanLow_; }
+    std::int32_t failed() const { return failed_; }
+    CAnnouncer& decisionHeightAnnouncer() { return decisionHeightAnnouncer_; }
+
+private:
+    float lastPressureAltitude_ = 0.0f;
+    float kollsman_ = kStandardKollsman;
+    float altitudeCorrection_ = 0.0f;
+    std::int32_t pressureUnits_ = 0;  // 0 inches of mercury, 1 hectopascals
+    float kollsmanHigh_ = 34.99f;
+    float kollsmanLow_ = 25.01f;
+    CAnnouncer decisionHeightAnnouncer_;
+    float decisionHeight_ = 200.0f;
+    std::int32_t failed_ = 0;
+};
+
+// The vertical speed indicator: the vehicle's climb rate while the group has a static port,
+// its off value otherwise; power does not matter.
+class CVerticalSpeedIndicator : public CPitotStaticSubsystem {
+public:
+    static const SClassInfo classRecord;
+
+    CVerticalSpeedIndicator();
+    CVerticalSpeedIndicator(const CVerticalSpeedIndicator&) = delete;
+    CVerticalSpeedIndicator& operator=(const CVerticalSpeedIndicator& other);
+
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    void poll(float& elapsed) override;
+    CVerticalSpeedIndicator* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    float verticalSpeed() const { return verticalSpeed_; }  // ft/min
+
+private:
+    float verticalSpeed_ = 0.0f;
+};
+
+// The airspeed indicator: every speed is computed when asked, from the group's pressures.
+class CAirspeedIndicator : public CAirspeedIndicatorBase {
+public:
+    static const SClassInfo classRecord;
+
+    CAirspeedIndicator();
+    CAirspeedIndicator(const CAirspeedIndicator&) = delete;
+    CAirspeedIndicator& operator=(const CAirspeedIndicator& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CAirspeedIndicator* clone() const override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    float getIndicatedAirspeed() override;
+    float getTrueAirspeed() override;
+    float getGroundSpeed() override;
+    float getDensityAirspeed() override;
+    float getMaxAllowableSpeed() override;
+    float getDynamicPressure() override;
+
+    float lastAirspeed() const { return lastAirspeed_; }
+    float maxMach() const { return maxMach_; }
+    float maxSpeed() const { return maxSpeed_; }
+    std::int32_t failed() const { return failed_; }
+
+private:
+    float lastAirspeed_ = 0.0f;  // knots
+    float maxMach_ = 0.0f;
+    float maxSpeed_ = 0.0f;  // knots
+    std::int32_t failed_ = 0;
+};
+
+// The pitot heat switch: heats its listed ports while it is active.
+class CPitotHeatControl : public CPitotStaticSubsystem {
+public:
+    static const SClassInfo classRecord;
+
+    CPitotHeatControl();
+    CPitotHeatControl(const CPitotHeatControl&) = delete;
+    CPitotHeatControl& operator=(const CPitotHeatControl& other);
+
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CPitotHeatControl* clone() const override;
+    void updateActivity() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    virtual void setPortHeat(std::int32_t on);
+    // The first listed port answers for all; 0 without one.
+    virtual std::int32_t isPortHeated() const;
+};
+
+// The static source switch: opens or closes its listed ports. A switch that lists no port
+// has nothing to act on: it is refused when it connects (noted in the subsystem log) and then
+// neither answers nor acts.
+class CStaticSourceControl : public CPitotStaticSubsystem {
+public:
+    static const SClassInfo classRecord;
+
+    CStaticSourceControl();
+    CStaticSourceControl(const CStaticSourceControl&) = delete;
+    CStaticSourceControl& operator=(const CStaticSourceControl& other);
+
+    const SClassInfo* classInfo() const override { return &classRecord; }
+    CStaticSourceControl* clone() const override;
+    void connect() override;
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
+
+    virtual void setPortsOpen(std::int32_t on);
+    // The first listed port answers for all; 0 without one.
+    virtual std::int32_t arePortsOpen() const;
+
+    bool refused() const { return refused_; }
+
+private:
+    bool refused_ = false;
 };

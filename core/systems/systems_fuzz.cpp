@@ -17,6 +17,7 @@
 #include "core/subsystems/cowlflap.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrolv1.h"
+#include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
 #include "core/subsystems/fuelselect.h"
@@ -26,12 +27,14 @@
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/testing/fuel_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"
+#include "core/subsystems/turncompass.h"
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fueltanks.h"
@@ -112,7 +115,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             {"fAPU", &newObjectAs<CSubsystem, CAPUFuelSource>},
                                             {"xfed", &newObjectAs<CSubsystem, CCrossfeedControl>},
                                             {"fmnt", &newObjectAs<CSubsystem, CFuelManagement>},
-                                            {"fimb", &newObjectAs<CSubsystem, CFuelImbalance>}};
+                                            {"fimb", &newObjectAs<CSubsystem, CFuelImbalance>},
+                                            {"ALTI", &newObjectAs<CSubsystem, CAltimeter>},
+                                            {"VSI_", &newObjectAs<CSubsystem, CVerticalSpeedIndicator>},
+                                            {"SPED", &newObjectAs<CSubsystem, CAirspeedIndicator>},
+                                            {"phsw", &newObjectAs<CSubsystem, CPitotHeatControl>},
+                                            {"sssw", &newObjectAs<CSubsystem, CStaticSourceControl>},
+                                            {"TURN", &newObjectAs<CSubsystem, CTurnCoordinater>},
+                                            {"mcmp", &newObjectAs<CSubsystem, CMagneticCompass>},
+                                            {"TACH", &newObjectAs<CSubsystem, CTachometer>},
+                                            {"_N1_", &newObjectAs<CSubsystem, CN1Tachometer>},
+                                            {"_N2_", &newObjectAs<CSubsystem, CN2Tachometer>},
+                                            {"torq", &newObjectAs<CSubsystem, CTorqueMeter>},
+                                            {"oilP", &newObjectAs<CSubsystem, COilPressureGage>},
+                                            {"oilT", &newObjectAs<CSubsystem, COilTemperatureGage>},
+                                            {"eEGT", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
+                                            {"eCHT", &newObjectAs<CSubsystem, CCylinderHeadTemperatureGage>},
+                                            {"eITT", &newObjectAs<CSubsystem, CInterturbineTemperatureGage>},
+                                            {"eMAP", &newObjectAs<CSubsystem, CManifoldPressureGage>},
+                                            {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},
+                                            {"takt", &newObjectAs<CSubsystem, CTachTimer>}};
     static ScopedFuelVehicleLink link;
     static CTestEngineManager engines{2};
     static CTestFuelGroup fuelGroup;
