@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -569,6 +571,40 @@ TEST(KeyframeSpot, RegistersItsProjectionAndProjectsOnlyWhileOn) {
     }
     setProjectedTextureServices({});
     EXPECT_EQ(calls, (std::vector<std::string>{"register", "project 40 3.000000", "unregister 7"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrainerLights, EverySwitchedBulbHasItsLight) {
+    ScopedLightRegistry registry;
+    std::ifstream file(ZYL_SOURCE_DIR "/data/world/zylhawk.elt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    CVehicleLightManager manager;
+    readFromText(manager, text);
+    const struct {
+        const char* id;
+        const char* classTag;
+        int purpose;
+    } lights[] = {{"NAVL", "rlit", 1}, {"NAVR", "rlit", 1}, {"NAVT", "rlit", 1}, {"BCON", "rlit", 4},
+                  {"STBL", "flsh", 6},  {"STBR", "flsh", 6}, {"LAND", "spot", 2}};
+    ASSERT_EQ(manager.lightCount(), 7);
+    for (const auto& l : lights) {
+        const CVehicleLight* light = manager.findLight(l.id);
+        ASSERT_NE(light, nullptr) << l.id;
+        EXPECT_STREQ(light->classTag(), l.classTag) << l.id;
+        EXPECT_EQ(light->purpose, l.purpose) << l.id;
+    }
+    const auto* beacon = dynamic_cast<const CRunningLight*>(manager.findLight("BCON"));
+    EXPECT_EQ(beacon->onTime, 32768);
+    EXPECT_EQ(beacon->offTime, 98304);
+    // The switches' bulbs, as the trainer's electrical system names them.
+    std::ifstream amp(ZYL_SOURCE_DIR "/data/world/zylhawk.amp", std::ios::binary);
+    const std::string systems((std::istreambuf_iterator<char>(amp)), std::istreambuf_iterator<char>());
+    for (std::size_t at = systems.find("\tbulb "); at != std::string::npos; at = systems.find("\tbulb ", at + 1))
+        EXPECT_NE(manager.findLight(systems.substr(at + 6, 4).c_str()), nullptr) << systems.substr(at + 6, 4);
 }
 
 }  // namespace
