@@ -35,9 +35,12 @@ STextureRef keyedConeTexture = keyedTexture("LGTCNEW1.RAW");
 
 std::uint32_t glowRgb(std::int32_t colour) {
     switch (colour) {
-        case CKeyframeLight::kRed: return 0xC80000u;
-        case CKeyframeLight::kGreen: return 0x00C800u;
-        default: return 0xFFFFFFu;
+        case CKeyframeLight::kRed:
+            return 0xC80000u;
+        case CKeyframeLight::kGreen:
+            return 0x00C800u;
+        default:
+            return 0xFFFFFFu;
     }
 }
 
@@ -138,8 +141,8 @@ int CKeyframeLight::handleTag(const char* tagText, CStream& stream) {
             StringSB text;
             stream.readString(text);
             const char* t = text.text();
-            colour = std::strcmp(t, "White") == 0 ? kWhite
-                     : std::strcmp(t, "Red") == 0 ? kRed
+            colour = std::strcmp(t, "White") == 0   ? kWhite
+                     : std::strcmp(t, "Red") == 0   ? kRed
                      : std::strcmp(t, "Green") == 0 ? kGreen
                                                     : kNoGlow;
             return kHandled;
@@ -400,10 +403,9 @@ void CKeyframeSpot::drawSpot() {
                 }
                 for (int i = 0; i < kSegments; ++i) {
                     const auto b = static_cast<std::uint16_t>(2 * i);
-                    const std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1),
-                                                   static_cast<std::uint16_t>(b + 3), b,
-                                                   static_cast<std::uint16_t>(b + 3),
-                                                   static_cast<std::uint16_t>(b + 2)};
+                    const std::uint16_t quad[6] = {
+                        b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 3),
+                        b, static_cast<std::uint16_t>(b + 3), static_cast<std::uint16_t>(b + 2)};
                     std::memcpy(indices + 6 * i, quad, sizeof quad);
                 }
                 CMini3D::useTexture(keyedConeTexture, 0);
@@ -417,8 +419,8 @@ void CKeyframeSpot::drawSpot() {
         const double a = facing(getWorldDirection(), pointInWorld());
         if (a > 0.0) {
             const double fade = visibilityFade(z, 0.2);
-            drawGlow(static_cast<float>(a * fade * 0.75), withAlpha(0xFFFFFFu, static_cast<int>(a * a * a * fade * 255.0)),
-                     z);
+            drawGlow(static_cast<float>(a * fade * 0.75),
+                     withAlpha(0xFFFFFFu, static_cast<int>(a * a * a * fade * 255.0)), z);
         }
     }
     restoreGlowState();

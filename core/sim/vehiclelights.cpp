@@ -23,8 +23,8 @@
 
 namespace {
 
-const char* const kPurposeTexts[CVehicleLight::kPurposeCount] = {"UNKNOWN", "NAV",    "LAND", "TAXI",
-                                                                 "BEACON",  "ICE",    "STROBE", "RECOGNITION"};
+const char* const kPurposeTexts[CVehicleLight::kPurposeCount] = {"UNKNOWN", "NAV", "LAND",   "TAXI",
+                                                                 "BEACON",  "ICE", "STROBE", "RECOGNITION"};
 
 constexpr double kFixedFoot = 1.0 / 256.0;
 constexpr double kLightPi = 3.14159265358979323846;
@@ -343,14 +343,30 @@ CSpotLight::CSpotLight() : CVehicleLight("spot") {
 int CSpotLight::handleTag(const char* tagText, CStream& stream) {
     float* value = nullptr;
     switch (makeTag(tagText)) {
-        case makeTag("rdus"): value = &spriteRadius; break;
-        case makeTag("ihed"): value = &initialHeading; break;
-        case makeTag("head"): value = &heading; break;
-        case makeTag("ipit"): value = &initialPitch; break;
-        case makeTag("hssp"): value = &headingSpin; break;
-        case makeTag("clen"): value = &coneLength; break;
-        case makeTag("cnrm"): value = &coneRimRadius; break;
-        case makeTag("cnbr"): value = &coneBaseRadius; break;
+        case makeTag("rdus"):
+            value = &spriteRadius;
+            break;
+        case makeTag("ihed"):
+            value = &initialHeading;
+            break;
+        case makeTag("head"):
+            value = &heading;
+            break;
+        case makeTag("ipit"):
+            value = &initialPitch;
+            break;
+        case makeTag("hssp"):
+            value = &headingSpin;
+            break;
+        case makeTag("clen"):
+            value = &coneLength;
+            break;
+        case makeTag("cnrm"):
+            value = &coneRimRadius;
+            break;
+        case makeTag("cnbr"):
+            value = &coneBaseRadius;
+            break;
         case makeTag("ctex"):
             readTextureName(stream, coneTexture);
             return kHandled;

@@ -85,9 +85,9 @@ public:
     std::int32_t intensity = 0;  // 1/65536 units
     std::int32_t atAlternatePart = 0;
     std::int32_t purpose = kUnknown;
-    CArticModelManager* articManager = nullptr;  // not owned
+    CArticModelManager* articManager = nullptr;        // not owned
     CKeyframeModelManager* keyframeManager = nullptr;  // not owned
-    CVehicle* owner = nullptr;  // not owned
+    CVehicle* owner = nullptr;                         // not owned
 
 protected:
     // Asks the articulated models to call `callback` with this light when they draw its part,
@@ -148,10 +148,10 @@ public:
     CVehicleLight* clone() const override;
     void addDependencies(StringList& files) const override;
 
-    float spriteRadius = 0.0f;  // feet
+    float spriteRadius = 0.0f;                         // feet
     float initialHeading = 0.0f, initialPitch = 0.0f;  // radians
     float heading = 0.0f, pitch = 0.0f;
-    float headingSpin = 0.0f;  // radians per second
+    float headingSpin = 0.0f;                                              // radians per second
     float coneLength = 0.0f, coneRimRadius = 0.0f, coneBaseRadius = 0.0f;  // feet
     STextureRef coneTexture;
     STextureRef lightTexture;

@@ -141,7 +141,7 @@ TEST(VehicleLight, PurposeTextIsExact) {
     const struct {
         const char* text;
         int purpose;
-    } cases[] = {{"NAV", 1},    {"LAND", 2}, {"land", 0},        {"TAXI", 3}, {"BEACON", 4}, {"ICE", 5},
+    } cases[] = {{"NAV", 1},    {"LAND", 2},        {"land", 0}, {"TAXI", 3}, {"BEACON", 4}, {"ICE", 5},
                  {"STROBE", 6}, {"RECOGNITION", 7}, {"Land", 0}, {"", 0},     {"UNKNOWN", 0}};
     for (const auto& c : cases) {
         CRunningLight light;
@@ -356,9 +356,9 @@ TEST_F(LightView, GlowPixelsByDepth) {
         float depth;
         std::int32_t intensity;
         int e;
-    } cases[] = {{250, 65535, 2},  {100, 65535, 5},   {60, 65535, 6},   {20, 65535, 6},    {499, 65535, 1},
-                 {600, 65535, 1},  {36900, 65535, 1}, {36970, 65535, 0}, {100, 32768, 3},  {100, 0, 1},
-                 {60, 16384, 2}};
+    } cases[] = {{250, 65535, 2}, {100, 65535, 5}, {60, 65535, 6},    {20, 65535, 6},
+                 {499, 65535, 1}, {600, 65535, 1}, {36900, 65535, 1}, {36970, 65535, 0},
+                 {100, 32768, 3}, {100, 0, 1},     {60, 16384, 2}};
     for (const auto& c : cases) EXPECT_EQ(CRunningLight::glowPixels(c.intensity, c.depth), c.e) << c.depth;
 }
 
@@ -448,7 +448,8 @@ TEST(KeyframeLight, BrightnessIsATentAsWideAsTheDutyCycle) {
     light.dutyCycle = 0.2f;
     const struct {
         float phase, b;
-    } tent[] = {{0.0f, 0}, {0.39f, 0}, {0.4f, 0}, {0.45f, 0.5f}, {0.5f, 1}, {0.55f, 0.5f}, {0.6f, 0}, {0.61f, 0}, {0.9f, 0}};
+    } tent[] = {{0.0f, 0},     {0.39f, 0}, {0.4f, 0},  {0.45f, 0.5f}, {0.5f, 1},
+                {0.55f, 0.5f}, {0.6f, 0},  {0.61f, 0}, {0.9f, 0}};
     for (const auto& c : tent) EXPECT_NEAR(light.brightness(c.phase), c.b, 1e-5) << c.phase;
     light.dutyCycle = 1.0f;
     for (float phase : {0.0f, 0.3f, 0.99f}) EXPECT_FLOAT_EQ(light.brightness(phase), phase);
@@ -458,8 +459,8 @@ TEST(KeyframeLight, DrivesItsPartsAndRestartsOnlyWithReset) {
     FakeKeyframeModels models;
     for (bool resets : {false, true}) {
         CKeyframeLight light;
-        readFromText(light, std::string("<bgno>\n<part>\nBulb\n<aprt>\nLens\n<cycl>\n1.0\n") + (resets ? "<rset>\n" : "") +
-                                "<endo>\n");
+        readFromText(light, std::string("<bgno>\n<part>\nBulb\n<aprt>\nLens\n<cycl>\n1.0\n") +
+                                (resets ? "<rset>\n" : "") + "<endo>\n");
         light.keyframeManager = &models;
         light.turnOn();
         for (int i = 0; i < 3; ++i) light.update(0.25f);
@@ -589,7 +590,7 @@ TEST(TrainerLights, EverySwitchedBulbHasItsLight) {
         const char* classTag;
         int purpose;
     } lights[] = {{"NAVL", "rlit", 1}, {"NAVR", "rlit", 1}, {"NAVT", "rlit", 1}, {"BCON", "rlit", 4},
-                  {"STBL", "flsh", 6},  {"STBR", "flsh", 6}, {"LAND", "spot", 2}};
+                  {"STBL", "flsh", 6}, {"STBR", "flsh", 6}, {"LAND", "spot", 2}};
     ASSERT_EQ(manager.lightCount(), 7);
     for (const auto& l : lights) {
         const CVehicleLight* light = manager.findLight(l.id);
