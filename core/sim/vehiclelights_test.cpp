@@ -506,6 +506,34 @@ TEST(KeyframeLight, PolarColourAndBadPolar) {
     EXPECT_THROW(readFromText(bad, "<bgno>\n<polr>\n10,45\n<endo>\n"), FatalError);
 }
 
+TEST(KeyframeLight, WritesItsOwnTagsAndReadsThemBack) {
+    ScopedLightRegistry registry;
+    CVehicleLightManager manager;
+    readFromText(
+        manager,
+        "<bgno>\n<lite>\nkeyd\nGLOW\n<bgno>\n<part>\nBulb\n<_loc>\n1,2,3\n<colr>\nGreen\n<cycl>\n1.5\n"
+        "<dcyc>\n0.25\n<polr>\n40,10,90\n<rset>\n<endo>\n"
+        "<lite>\nkspt\nSPOT\n<bgno>\n<cone>\nBeam\n<zoom>\n3\n<cnln>\n90\n<cnbr>\n0.75\n<cnrm>\n12\n<endo>\n<endo>\n");
+    CVehicleLightManager back;
+    readFromText(back, writeToText(manager));
+    const auto* glow = dynamic_cast<CKeyframeLight*>(back.findLight("GLOW"));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->location.z, 3.0);
+    EXPECT_EQ(glow->colour, CKeyframeLight::kGreen);
+    EXPECT_FLOAT_EQ(glow->cycleLength, 1.5f);
+    EXPECT_FLOAT_EQ(glow->dutyCycle, 0.25f);
+    EXPECT_DOUBLE_EQ(glow->polar.radius, 40.0);
+    EXPECT_NEAR(glow->polar.pitch, 10 * 3.14159265358979 / 180, 1e-12);
+    EXPECT_EQ(glow->reset, 1);
+    const auto* spot = dynamic_cast<CKeyframeSpot*>(back.findLight("SPOT"));
+    ASSERT_NE(spot, nullptr);
+    EXPECT_STREQ(spot->conePartName.text(), "Beam");
+    EXPECT_FLOAT_EQ(spot->zoom, 3.0f);
+    EXPECT_FLOAT_EQ(spot->coneLength, 90.0f);
+    EXPECT_FLOAT_EQ(spot->coneBaseRadius, 0.75f);
+    EXPECT_FLOAT_EQ(spot->coneRimRadius, 12.0f);
+}
+
 TEST_F(LightView, OmnidirectionalGlowIsTheSameFromEverySideAndNeedsAColourAndAnOwner) {
     CVehicle vehicle;
     CMini3D::fogEnd = 100000.0f;
