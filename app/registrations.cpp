@@ -63,6 +63,7 @@
 #include "core/sim/particles.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/vehiclelights.h"
 #include "core/sim/windsock.h"
 #include "core/radio/adf.h"
 #include "core/radio/attitudeholds.h"
@@ -393,11 +394,11 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(goal, "ifrl", "CGoalIFRLanding"),
     PENDING(goal, "mult", "CGoalMulticom"),
     // vlit (5)
-    PENDING(vlit, "rlit", "CRunningLight"),
-    PENDING(vlit, "spot", "CSpotLight"),
-    PENDING(vlit, "flsh", "CStrobeLight"),
-    PENDING(vlit, "keyd", "CKeyframeLight"),
-    PENDING(vlit, "kspt", "CKeyframeSpot"),
+    {category::vlit, makeTag("rlit"), "CRunningLight", &newObject<CRunningLight>},
+    {category::vlit, makeTag("spot"), "CSpotLight", &newObject<CSpotLight>},
+    {category::vlit, makeTag("flsh"), "CStrobeLight", &newObject<CStrobeLight>},
+    {category::vlit, makeTag("keyd"), "CKeyframeLight", &newObject<CKeyframeLight>},
+    {category::vlit, makeTag("kspt"), "CKeyframeSpot", &newObject<CKeyframeSpot>},
     // subs (173)
     {category::subs, makeTag("alti"), "CAltimeterV1", &newObjectAs<CSubsystem, CAltimeterV1>},
     {category::subs, makeTag("vsi_"), "CVerticalSpeedIndicatorV1", &newObjectAs<CSubsystem, CVerticalSpeedIndicatorV1>},

@@ -269,4 +269,7 @@ public:
     virtual void rotatePart(const char* name, double first, double second, double third) {}
     virtual void showPart(const char* name) {}
     virtual void hidePart(const char* name) {}
+    // Queues the callback with the object on the part of that name in each model that has
+    // one, called with the part's frame current when the part is next drawn; how many had it.
+    virtual int visitPart(const char* name, void (*callback)(void*), void* object) { return 0; }
 };

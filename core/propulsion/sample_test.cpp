@@ -205,7 +205,7 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 57u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 59u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
@@ -309,26 +309,27 @@ TEST_F(SampleTest, TheFailureSetsRead) {
 }
 
 // The exterior lights burn while their panel switch is on and the master powers the bus; the
-// landing light starts off.
+// landing light starts off; the beacon switch runs the wingtip strobes too.
 TEST_F(SampleTest, TheExteriorLightsFollowTheirSwitchesAndTheMaster) {
-    for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"}) link.lights.addLight(id, new CVehicleLight);
+    for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "STBL", "STBR", "LAND"})
+        link.lights.addLight(id, new CVehicleLight);
     Loaded loaded(sampleText());
     auto lit = [&] {
         std::string text;
-        for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "LAND"})
+        for (const char* id : {"NAVL", "NAVR", "NAVT", "BCON", "STBL", "STBR", "LAND"})
             text += link.lights.findLight(id)->isOn() ? '1' : '0';
         return text;
     };
-    EXPECT_EQ(lit(), "00000");
+    EXPECT_EQ(lit(), "0000000");
     loaded.set("mstr", "st8t", 1);
-    EXPECT_EQ(lit(), "11110");
+    EXPECT_EQ(lit(), "1111110");
     loaded.set("lndl", "st8t", 1);
     loaded.set("bcon", "st8t", 0);
-    EXPECT_EQ(lit(), "11101");
+    EXPECT_EQ(lit(), "1110001");
     loaded.set("navl", "st8t", 0);
-    EXPECT_EQ(lit(), "00001");
+    EXPECT_EQ(lit(), "0000001");
     loaded.set("mstr", "st8t", 0);
-    EXPECT_EQ(lit(), "00000");
+    EXPECT_EQ(lit(), "0000000");
 }
 
 TEST_F(SampleTest, ASavedSituationRestoresChargeSwitchesAndKey) {

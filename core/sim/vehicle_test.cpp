@@ -247,7 +247,7 @@ TEST(Vehicle, PartsWithoutAClassArePassedOver) {
 TEST(Vehicle, ASecondLightManagerIsFatal) {
     ScopedFatalCatcher fatal;
     CVehicle vehicle("plan");
-    readFromText(vehicle, "<bgno>\n<ltmn>\n<bgno>\n<lite>\n<bgno>\n<endo>\n<endo>\n<acid>\nN1\n<endo>\n", "sveh");
+    readFromText(vehicle, "<bgno>\n<ltmn>\n<bgno>\n<lite>\nrlit\nNAVL\n<bgno>\n<endo>\n<endo>\n<acid>\nN1\n<endo>\n", "sveh");
     ASSERT_NE(vehicle.lightManager(), nullptr);
     EXPECT_STREQ(vehicle.getAircraftId().text(), "N1");
     try {
