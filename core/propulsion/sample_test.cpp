@@ -13,6 +13,7 @@
 #include "core/sim/vehiclelights.h"
 #include "core/subsystems/aerocontrol.h"
 #include "core/subsystems/airsubsystem.h"
+#include "core/subsystems/alternator.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
@@ -20,6 +21,7 @@
 #include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
@@ -27,6 +29,7 @@
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/pneumatic.h"
 #include "core/subsystems/steeringcontrol.h"
+#include "core/subsystems/testing/fuel_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/subsystems/turncompass.h"
 #include "core/systems/attitudeindicator.h"
@@ -88,8 +91,12 @@ private:
 };
 
 // The trainer as its exterior lights and stall warning see it: a light manager and a wing.
-class TrainerLink : public ScopedTestVehicleLink {
+class TrainerLink : public ScopedFuelVehicleLink {
 public:
+    TrainerLink() {
+        fuel.groups[0].tanks.resize(2, STestTank{20.0, 20.0, 1.0});
+        model = &fuel;
+    }
     void* part(CSimulatedObject*, std::uint32_t tag) override { return tag == makeTag("LITE") ? &lights : nullptr; }
     bool isAirplane(CSimulatedObject*) override { return true; }
     const void* wingSection(CSimulatedObject*, const char* name) override {
@@ -98,6 +105,7 @@ public:
     SWingSectionFlow wingSectionFlow(CSimulatedObject*, const void*) override { return wing; }
     CVehicleLightManager lights;
     SWingSectionFlow wing{0.0, 0.28, 0.0, 0.0};
+    CTestFuelModel fuel{1};  // the trainer's one group of two 20-gal tanks
 };
 
 class SampleTest : public ::testing::Test {
@@ -158,7 +166,9 @@ protected:
         {"TACH", &newObjectAs<CSubsystem, CTachometer>},      {"oilT", &newObjectAs<CSubsystem, COilTemperatureGage>},
         {"oilP", &newObjectAs<CSubsystem, COilPressureGage>},
         {"eEGT", &newObjectAs<CSubsystem, CExhaustGasTemperatureGage>},
-        {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},      {"takt", &newObjectAs<CSubsystem, CTachTimer>}};
+        {"hobs", &newObjectAs<CSubsystem, CHobbsMeter>},      {"takt", &newObjectAs<CSubsystem, CTachTimer>},
+        {"natr", &newObjectAs<CSubsystem, CAlternator>},      {"fsrc", &newObjectAs<CSubsystem, CFuelSource>},
+        {"fgag", &newObjectAs<CSubsystem, CFuelGage>},        {"fflw", &newObjectAs<CSubsystem, CFuelflowGage>}};
     TrainerLink link;
     CTestEngineManager engines{1};
     CTestBrakes wheels;
@@ -205,11 +215,14 @@ TEST_F(SampleTest, AWrittenCopyComparesEqual) {
 
 TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
     Loaded loaded(sampleText());
-    ASSERT_EQ(loaded.systems.subsystems().size(), 59u);
+    ASSERT_EQ(loaded.systems.subsystems().size(), 64u);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 0);
     loaded.set("mstr", "st8t", 1);
     link.step = 0.1;
     loaded.systems.update();
+    // The alternator starts switched on and finds its engine stopped at its first poll.
+    loaded.systems.update();
+    EXPECT_EQ(loaded.find("natr")->getState(), 0);
     EXPECT_EQ(loaded.find("bus1")->isActive(), 1);
     EXPECT_EQ(loaded.find("bus1")->getVoltage(), 24.0f);  // the battery's 24.6 V in whole volts
     EXPECT_EQ(loaded.find("navl")->getVoltage(), 24.0f);
