@@ -73,6 +73,7 @@ TEST(VehicleHistory, TheFileNameKeepsOnlyTheTailNumbersOwnCharacters) {
 }
 
 TEST(VehicleHistory, TheUserVehicleWritesAndReadsItsRepairCount) {
+    std::filesystem::remove_all("AIRCRAFT");
     std::filesystem::create_directory("AIRCRAFT");
     CVehicle vehicle("plan");
     vehicle.setAircraftId("N123AB");
