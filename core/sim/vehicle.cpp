@@ -685,7 +685,6 @@ void CVehicle::Prepare() {
         makeBlackBoxRecorder(blackBoxBufferSize)->startRecording();
     else if (!pathFile_.isEmpty())
         setPathFile(pathFile_.text());
-    makeTailNumber();
     readHistory();
 }
 

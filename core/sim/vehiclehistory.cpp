@@ -9,6 +9,8 @@
 #include "core/sim/recorder.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "support/tag.h"
 
 namespace {
@@ -41,7 +43,10 @@ void CVehicle::writeHistory() {
     if (!(gestalt_ & gestalt::user)) return;
     const StringSB name = historyFileName();
     if (name.isEmpty()) return;
+    // The folder lives in the program folder; the first history makes it.
+    if (std::string disk; platform::resolvePath("AIRCRAFT", disk)) platform::makeFolder(disk);
     CReplacingFileStream stream("AIRCRAFT", name.text(), "wt", "hist", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return;
     stream.writeTag("bgno", "---- BEGIN HISTORY ----");
     stream.indent();
     writeHistoryBody(stream);

@@ -73,8 +73,7 @@ TEST(VehicleHistory, TheFileNameKeepsOnlyTheTailNumbersOwnCharacters) {
 }
 
 TEST(VehicleHistory, TheUserVehicleWritesAndReadsItsRepairCount) {
-    std::filesystem::remove_all("AIRCRAFT");
-    std::filesystem::create_directory("AIRCRAFT");
+    std::filesystem::remove_all("AIRCRAFT");  // the first history makes the folder
     CVehicle vehicle("plan");
     vehicle.setAircraftId("N123AB");
     vehicle.writeHistory();  // not the user's: no file
