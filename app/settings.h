@@ -170,7 +170,7 @@ extern int limitAirspeed;
 extern int useRollSAS;
 extern int usePitchSAS;
 extern int useYawSAS;
-extern int recordBlackBoxToDisk;
+extern int recordBlackBoxToDisk;  // defined with the recorder (core/sim)
 extern int blackBoxBufferSize;
 extern int allowDLLFiles;
 extern int bypassSlowDrawing;

@@ -1,33 +1,38 @@
 #include "core/sim/damage.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/base/stream.h"
-#include "support/gtfo.h"
 #include "support/tag.h"
 
 int CDamageData::crashState = 0;
 
 void SHourMeter::normalize() {
-    int steps = 0;
-    auto count = [&steps] {
-        if (++steps > 101) GTFO_AT("core\\damage", 60, "Invalid use of call");
-    };
-    while (secs > 3600.0f) {
-        count();
-        ++wholeHours;
-        secs -= 3600.0f;
+    // Whole hours move by division, however far the seconds are out: a long step or a big
+    // repair takes one call, and a borrow is a plain borrow down to the last second.
+    double hours = wholeHours;
+    double rest = secs;
+    if (!std::isfinite(rest)) rest = rest > 0.0 ? 2147483647.0 * 3600.0 : (rest < 0.0 ? -2147483648.0 * 3600.0 : 0.0);
+    if (rest > 3600.0) {
+        const double carry = std::ceil(rest / 3600.0) - 1.0;  // 3600 itself stays
+        hours += carry;
+        rest -= carry * 3600.0;
+    } else if (rest < 0.0) {
+        const double borrow = std::ceil(-rest / 3600.0);
+        hours -= borrow;
+        rest += borrow * 3600.0;
     }
-    while (secs < 0.0f) {
-        if (static_cast<std::uint32_t>(wholeHours) <= 1u) {
-            wholeHours = 0;
-            secs = 0.0f;
-            break;
-        }
-        count();
-        --wholeHours;
-        secs += 3600.0f;
+    if (hours < 0.0) {  // the life is used up
+        hours = 0.0;
+        rest = 0.0;
     }
+    if (hours > 2147483647.0) {
+        hours = 2147483647.0;
+        rest = 3600.0;
+    }
+    wholeHours = static_cast<std::int32_t>(hours);
+    secs = static_cast<float>(rest);
 }
 
 void SHourMeter::setHours(double h) {
@@ -103,11 +108,8 @@ void CDamageData::consumeSeconds(float seconds) {
 
 void CDamageData::consumeHours(float hours) {
     if (!enabled) return;
-    const auto whole = static_cast<std::int32_t>(hours);
-    lifeLeft.wholeHours -= whole;
-    lifeLeft.secs -= (hours - static_cast<float>(whole)) * 3600.0f;
-    lifeLeft.normalize();
-    if (lifeLeft.wholeHours < 0 || lifeLeft.hours() < 0.0) lifeLeft = SHourMeter{};
+    // In double: an hour count beyond the meter's range cannot be taken as whole hours.
+    lifeLeft.setHours(lifeLeft.hours() - static_cast<double>(hours));
 }
 
 void CDamageData::restoreSeconds(float seconds) {

@@ -74,4 +74,49 @@ TEST(DamageData, ACrashReadsFullyWorn) {
     EXPECT_DOUBLE_EQ(d.lifeFraction(), 1.0);
 }
 
+TEST(DamageData, ConsumingBorrowsHoursNormally) {
+    struct Case {
+        std::int32_t hours;
+        float seconds;
+        float consumed;
+        std::int32_t hoursLeft;
+        float secondsLeft;
+    };
+    const Case cases[] = {
+        {3, 0.0f, 1800.0f, 2, 1800.0f},  {2, 0.0f, 5400.0f, 0, 1800.0f},
+        {1, 100.0f, 200.0f, 0, 3500.0f}, {1, 1000.0f, 200.0f, 1, 800.0f},
+        {0, 100.0f, 200.0f, 0, 0.0f},    {500, 0.0f, 3600.0f * 400.0f, 100, 0.0f},  // far past 101 borrows
+        {2, 0.0f, 1e30f, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CDamageData d = ratedFor("<perd>\n1000\n");
+        d.lifeLeft = SHourMeter{c.hours, c.seconds};
+        d.consumeSeconds(c.consumed);
+        EXPECT_EQ(d.lifeLeft.wholeHours, c.hoursLeft) << c.hours << " h " << c.seconds << " s - " << c.consumed;
+        EXPECT_FLOAT_EQ(d.lifeLeft.secs, c.secondsLeft) << c.hours << " h " << c.seconds << " s - " << c.consumed;
+    }
+}
+
+TEST(DamageData, NormalizingCarriesWholeHoursAndKeepsAFullHourOfSeconds) {
+    struct Case {
+        std::int32_t hours;
+        float seconds;
+        std::int32_t wantHours;
+        float wantSeconds;
+    };
+    const Case cases[] = {{0, 7200.0f, 1, 3600.0f}, {0, 7201.0f, 2, 1.0f}, {0, 3600.0f * 500.0f, 499, 3600.0f}};
+    for (const Case& c : cases) {
+        SHourMeter m{c.hours, c.seconds};
+        m.normalize();
+        EXPECT_EQ(m.wholeHours, c.wantHours) << c.seconds;
+        EXPECT_FLOAT_EQ(m.secs, c.wantSeconds) << c.seconds;
+    }
+    CDamageData d = ratedFor("<perd>\n10\n");
+    d.consumeHours(1.5f);
+    EXPECT_EQ(d.lifeLeft.wholeHours, 8);
+    EXPECT_FLOAT_EQ(d.lifeLeft.secs, 1800.0f);
+    d.consumeHours(1e30f);
+    EXPECT_DOUBLE_EQ(d.lifeLeft.hours(), 0.0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/math/angles.h"
 #include "core/models/camera.h"
@@ -12,6 +13,7 @@
 #include "core/object/msgreader.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/puffs.h"
+#include "core/sim/recorder.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehiclelights.h"
@@ -56,6 +58,10 @@ CVehicle::CVehicle(const char* type) {
 }
 
 CVehicle::~CVehicle() {
+    delete recorder_;
+    delete recorderPacket_;
+    recorder_ = nullptr;
+    recorderPacket_ = nullptr;
     delete soundSet_;
     soundSet_ = nullptr;
     deleteParts();
@@ -676,6 +682,12 @@ void CVehicle::Prepare() {
     }
     // The systems are ready: the set links to them and hears the camera.
     if (soundSet_ && cameraManager_) soundSet_->bind(isCameraInside());
+    // The user's flight is recorded for the instant replay; another vehicle may replay a file.
+    if ((gestalt_ & gestalt::user) && !recorder_)
+        makeBlackBoxRecorder(blackBoxBufferSize)->startRecording();
+    else if (!pathFile_.isEmpty())
+        setPathFile(pathFile_.text());
+    readHistory();
 }
 
 void CVehicle::stopSounds() {
@@ -699,12 +711,14 @@ void CVehicle::markState2() {
 void CVehicle::afterPrepare() {
     CSimulatedObject::afterPrepare();
     if (cockpitManager_) cockpitManager_->afterPrepare();
+    writeHistory();
 }
 
 std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
     for (CVehiclePart* part : {cockpitManager_, engineManager_, radioManager_})
         if (part) part->activate(becomeCurrent != 0);
     if (!becomeCurrent && soundSet_) soundSet_->silence();
+    if (!becomeCurrent) writeHistory();
     const std::uint32_t result = CSimulatedObject::makeCurrent(becomeCurrent, withCamera);
     if (becomeCurrent && soundSet_ && gCurrentObject == this) soundSet_->activate();
     return result;
@@ -886,6 +900,16 @@ bool CVehicle::isNearEye() const {
 // ---- the simulation step ----
 
 void CVehicle::simulate() {
+    // A recorder that is not recording replays: the vehicle takes its pose from it.
+    if (recorder_ && !recorder_->isRecording()) {
+        const auto ms = static_cast<std::int32_t>(static_cast<std::int64_t>(frameStep) * 1000 / 65536);
+        if (std::unique_ptr<CBlackBoxEntry> packet = recorder_->advance(ms);
+            packet && packet->hasTag(recorderPacket().tag())) {
+            applyRecorderPacket(*packet);
+            syncAfterMove();
+        }
+        return;
+    }
     CSimulatedObject::simulate();
     magneticVariationCountdown_ -= static_cast<float>(subStep_);
     if (magneticVariationCountdown_ < 0.0f) {
@@ -895,8 +919,10 @@ void CVehicle::simulate() {
 }
 
 void CVehicle::afterSimulate() {
+    if (isReplaying()) return;
     CSimulatedObject::afterSimulate();
     updateFlightProgress();
+    if (recorder_ && recorder_->isRecording()) recorder_->record(recorderPacket());
 }
 
 void CVehicle::computeForces() {

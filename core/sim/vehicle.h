@@ -13,6 +13,8 @@
 #include "support/dslist.h"
 #include "support/stringsb.h"
 
+class CBlackBoxEntry;
+class CBlackBoxRecorder;
 class CStream;
 class CVehicleCockpit;
 class CVehicleInfo;
@@ -142,8 +144,8 @@ public:
         if (out) *out = nullptr;
         return 0;
     }
-    virtual bool isRecording() const { return false; }
-    virtual bool isReplaying() const { return false; }
+    virtual bool isRecording() const;
+    virtual bool isReplaying() const;
     // Without engines 1; engine n's state; for n <= 0, 1 when every engine is 1, else 5.
     virtual int engineState(int n) const;
     virtual bool isDamaged() const;
@@ -201,6 +203,32 @@ public:
     virtual void settleOnGround();
     virtual void applyFuelBurn(double) {}
     virtual bool isNearEye() const;
+
+    // ---- history, identity, recorder ----
+    // The history file of the user vehicle, by its tail number in the folder "AIRCRAFT".
+    virtual void readHistory();
+    virtual void writeHistory();
+    virtual void writeHistoryBody(CStream& stream);
+    // "<id>.HST" with only the id's letters, digits, '-' and '_'; empty when none is left,
+    // so an id can never name a file elsewhere.
+    StringSB historyFileName() const;
+    // A random tail number for an AI vehicle or one without; the short call sign from it.
+    virtual void makeTailNumber();
+    // The recorder, null while there is none; one of `bytes` is made when absent.
+    CBlackBoxRecorder* blackBoxRecorder() const { return recorder_; }
+    CBlackBoxRecorder* makeBlackBoxRecorder(std::int32_t bytes);
+    // This frame's packet: "basc" for a vehicle; air vehicles record more.
+    virtual const CBlackBoxEntry& recorderPacket();
+    // Poses the vehicle from a replayed packet of its own kind.
+    virtual void applyRecorderPacket(const CBlackBoxEntry& packet);
+    // ".PTH" and ".BBR" names play through the recorder; an empty name resets it.
+    virtual void setPathFile(const char* name);
+    void setPathFileName(const StringSB& name) { setPathFile(name.text()); }
+    const StringSB& getPathFileName() const { return pathFile_; }
+    // The debug graph's list of at most five points.
+    void clearGraph() { graphCount_ = 0; }
+    void addListPoint(float x, float y);
+    int graphCount() const { return graphCount_; }
 
     double minimumTurnRadius() const;
     double maximumWeight() const;
@@ -308,6 +336,8 @@ protected:
     float graphValuesB_[5] = {};
     std::int32_t graphCount_ = 0;
     std::uint32_t vehicleFlags_ = 0;
+    CBlackBoxRecorder* recorder_ = nullptr;
+    CBlackBoxEntry* recorderPacket_ = nullptr;  // reused every frame
 
     // Part files being read as vehicle tags right now, over every vehicle.
     static int partDepth_;

@@ -1,0 +1,145 @@
+// The vehicle's history file, tail number, flight data recorder and debug graph list.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/base/stream.h"
+#include "core/sim/recorder.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/tag.h"
+
+namespace {
+
+bool graphOverflowReported = false;
+
+}  // namespace
+
+StringSB CVehicle::historyFileName() const {
+    std::string name;
+    for (const char* c = aircraftId_.text(); *c; ++c) {
+        const auto ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch) || ch == '-' || ch == '_') name += static_cast<char>(ch);
+    }
+    if (name.empty()) return StringSB();
+    name += ".HST";
+    return StringSB(name.c_str());
+}
+
+void CVehicle::readHistory() {
+    if (!(gestalt_ & gestalt::user)) return;
+    const StringSB name = historyFileName();
+    if (name.isEmpty()) return;
+    CFileStream stream("AIRCRAFT", name.text(), "rt", "hist", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return;
+    readFrom(stream, 0);
+}
+
+void CVehicle::writeHistory() {
+    if (!(gestalt_ & gestalt::user)) return;
+    const StringSB name = historyFileName();
+    if (name.isEmpty()) return;
+    // The folder lives in the program folder; the first history makes it.
+    if (std::string disk; platform::resolvePath("AIRCRAFT", disk)) platform::makeFolder(disk);
+    CReplacingFileStream stream("AIRCRAFT", name.text(), "wt", "hist", 1, CStream::kTextMode);
+    if (!stream.isOpen()) return;
+    stream.writeTag("bgno", "---- BEGIN HISTORY ----");
+    stream.indent();
+    writeHistoryBody(stream);
+    stream.outdent();
+    stream.writeTag("endo", "---- END HISTORY ----");
+    stream.commit();
+}
+
+void CVehicle::writeHistoryBody(CStream& stream) {
+    stream.writeTag("REPR", "---- Repair Count ----");
+    stream.writeLong(repairCount_);
+    writeBody(stream);
+}
+
+void CVehicle::makeTailNumber() {
+    if (aircraftId_.isEmpty() || !(gestalt_ & gestalt::user)) {
+        int r[5];
+        for (int& value : r) value = std::rand();
+        char id[16];
+        std::snprintf(id, sizeof id, "%c%d%d%d%c%c", 'N', r[2] % 9 + 1, r[3] % 9 + 1, r[4] % 9 + 1, 'A' + r[0] % 26,
+                      'A' + r[1] % 26);
+        aircraftId_ = id;
+    }
+    // The first character and the last three.
+    std::string id = aircraftId_.text();
+    std::string call = id.size() > 4 ? id.substr(0, 1) + id.substr(id.size() - 3) : id;
+    if (!make_.isEmpty() && !call.empty() && (call[0] == 'N' || call[0] == 'n')) {
+        call.erase(0, 1);
+        if (!id.empty()) id.erase(0, 1);
+        aircraftId_ = id.c_str();
+    }
+    shortCallSign_ = call.c_str();
+}
+
+void CVehicle::addListPoint(float x, float y) {
+    // The list holds five: a sixth point is dropped, and said once.
+    if (graphCount_ >= 5) {
+        if (!graphOverflowReported) std::fprintf(stderr, "debug graph: more than 5 points; the rest dropped\n");
+        graphOverflowReported = true;
+        return;
+    }
+    graphValuesA_[graphCount_] = y;
+    graphValuesB_[graphCount_] = x;
+    ++graphCount_;
+}
+
+// ---- the recorder ----
+
+bool CVehicle::isRecording() const { return recorder_ && recorder_->isRecording(); }
+
+bool CVehicle::isReplaying() const { return recorder_ && !recorder_->isRecording(); }
+
+CBlackBoxRecorder* CVehicle::makeBlackBoxRecorder(std::int32_t bytes) {
+    if (!recorder_) recorder_ = new CBlackBoxRecorder(this, bytes);
+    return recorder_;
+}
+
+const CBlackBoxEntry& CVehicle::recorderPacket() {
+    auto* packet = dynamic_cast<CBlackBoxBasicEntry*>(recorderPacket_);
+    if (!packet) {
+        delete recorderPacket_;
+        recorderPacket_ = packet = new CBlackBoxBasicEntry;
+    }
+    packet->position = position_;
+    packet->position.reserved = 0;
+    packet->orientation = getAngularPosition();
+    return *packet;
+}
+
+void CVehicle::applyRecorderPacket(const CBlackBoxEntry& entry) {
+    const auto* packet = dynamic_cast<const CBlackBoxBasicEntry*>(&entry);
+    if (!packet) return;
+    setPosition(packet->position);
+    setOrientation(packet->orientation);
+}
+
+void CVehicle::setPathFile(const char* name) {
+    pathFile_ = name ? name : "";
+    if (pathFile_.isEmpty()) {
+        if (recorder_) recorder_->reset();
+        return;
+    }
+    std::string upper = pathFile_.text();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // A scripted path fills the recorder through the path reader, which lives with the editor.
+    if (upper.find(".BBR") != std::string::npos && upper.find(".PTH") == std::string::npos)
+        makeBlackBoxRecorder(100000)->load(pathFile_.text());
+    if (!recorder_) return;
+    recorder_->prepareReplay();
+    recorder_->toStart();
+    if (std::unique_ptr<CBlackBoxEntry> packet = recorder_->advance(0); packet && packet->hasTag("basc")) {
+        applyRecorderPacket(*packet);
+        syncAfterMove();
+    }
+    recorder_->play();
+}

@@ -1,0 +1,158 @@
+// The vehicle's tail number, history file, debug graph list and flight recording.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/base/framestep.h"
+#include "core/base/stream.h"
+#include "core/base/testing/streamtext.h"
+#include "core/sim/recorder.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(VehicleIdentity, TheShortCallSignIsTheFirstAndLastThree) {
+    struct Case {
+        const char* id;
+        const char* make;
+        const char* wantId;
+        const char* wantCall;
+    };
+    const Case cases[] = {
+        {"N123AB", "", "N123AB", "N3AB"},
+        {"N123AB", "Zylhawk", "123AB", "3AB"},
+        {"G-ABCD", "Zylhawk", "G-ABCD", "GBCD"},
+        {"N12", "", "N12", "N12"},
+    };
+    for (const Case& c : cases) {
+        CVehicle vehicle("plan");
+        vehicle.setGestalt(gestalt::user);
+        readFromText(vehicle, std::string("<bgno>\n<acid>\n") + c.id + "\n<make>\n" + c.make + "\n<endo>\n", "sveh");
+        vehicle.makeTailNumber();
+        EXPECT_STREQ(vehicle.getAircraftId().text(), c.wantId) << c.id << " " << c.make;
+        EXPECT_STREQ(vehicle.getShortCallSign().text(), c.wantCall) << c.id << " " << c.make;
+    }
+}
+
+TEST(VehicleIdentity, AnAIVehicleAlwaysGetsAFreshTailNumber) {
+    CVehicle vehicle("plan");
+    vehicle.setAircraftId("N123AB");
+    vehicle.makeTailNumber();
+    const std::string id = vehicle.getAircraftId().text();
+    ASSERT_EQ(id.size(), 6u);
+    EXPECT_EQ(id[0], 'N');
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(id[i] >= '1' && id[i] <= '9') << id;
+    for (int i = 4; i <= 5; ++i) EXPECT_TRUE(id[i] >= 'A' && id[i] <= 'Z') << id;
+    EXPECT_EQ(std::string(vehicle.getShortCallSign().text()), id.substr(0, 1) + id.substr(3));
+}
+
+TEST(VehicleHistory, TheFileNameKeepsOnlyTheTailNumbersOwnCharacters) {
+    struct Case {
+        const char* id;
+        const char* name;
+    };
+    const Case cases[] = {{"N123AB", "N123AB.HST"},      {"../../etc/passwd", "etcpasswd.HST"},
+                          {"..\\..\\zyl", "zyl.HST"},     {"G-AB_C", "G-AB_C.HST"},
+                          {"/", ""},                      {"", ""}};
+    for (const Case& c : cases) {
+        CVehicle vehicle("plan");
+        vehicle.setAircraftId(c.id);
+        EXPECT_STREQ(vehicle.historyFileName().text(), c.name) << c.id;
+    }
+}
+
+TEST(VehicleHistory, TheUserVehicleWritesAndReadsItsRepairCount) {
+    std::filesystem::remove_all("AIRCRAFT");  // the first history makes the folder
+    CVehicle vehicle("plan");
+    vehicle.setAircraftId("N123AB");
+    vehicle.writeHistory();  // not the user's: no file
+    EXPECT_FALSE(std::filesystem::exists("AIRCRAFT/N123AB.HST"));
+    vehicle.setGestalt(gestalt::user);
+    readFromText(vehicle, "<bgno>\n<REPR>\n7\n<endo>\n", "sveh");
+    vehicle.writeHistory();
+    const std::string text = fileText("AIRCRAFT/N123AB.HST");
+    EXPECT_NE(text.find("<bgno> ---- BEGIN HISTORY ----"), std::string::npos) << text;
+    EXPECT_NE(text.find("<REPR> ---- Repair Count ----"), std::string::npos) << text;
+    EXPECT_EQ(text.find("HOBS"), std::string::npos);
+    EXPECT_NE(text.find("<endo> ---- END HISTORY ----"), std::string::npos) << text;
+
+    CVehicle back("plan");
+    back.setGestalt(gestalt::user);
+    back.setAircraftId("N123AB");
+    back.readHistory();
+    EXPECT_EQ(back.repairCount(), 7);
+    back.setAircraftId("N999ZZ");  // no history yet: nothing read
+    back.readHistory();
+    EXPECT_EQ(back.repairCount(), 7);
+}
+
+TEST(VehicleHistory, ASixthGraphPointIsDropped) {
+    CVehicle vehicle("plan");
+    for (int i = 0; i < 5; ++i) vehicle.addListPoint(static_cast<float>(i), 1.0f);
+    EXPECT_EQ(vehicle.graphCount(), 5);
+    vehicle.addListPoint(6.0f, 1.0f);
+    vehicle.addListPoint(7.0f, 1.0f);
+    EXPECT_EQ(vehicle.graphCount(), 5);
+    vehicle.clearGraph();
+    vehicle.addListPoint(1.0f, 2.0f);
+    EXPECT_EQ(vehicle.graphCount(), 1);
+}
+
+class VehicleRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = situation;
+        situation = &world_;
+        frameStep_ = frameStep;
+        frameStep = 6554;  // 0.1 s frames (100 ms after rounding down)
+    }
+    void TearDown() override {
+        situation = previous_;
+        frameStep = frameStep_;
+    }
+    CSituation world_;
+    CSituation* previous_ = nullptr;
+    std::int32_t frameStep_ = 0;
+};
+
+TEST_F(VehicleRecordingTest, TheUserVehicleRecordsWhileItFliesAndReplaysAFile) {
+    CVehicle vehicle("plan");
+    vehicle.setGestalt(gestalt::user);
+    vehicle.Prepare();
+    ASSERT_NE(vehicle.blackBoxRecorder(), nullptr);
+    EXPECT_TRUE(vehicle.isRecording());
+    EXPECT_EQ(vehicle.blackBoxRecorder()->bufferSize(), blackBoxBufferSize);
+    for (int frame = 0; frame < 5; ++frame) {
+        world_.elapsedMs = 1 + frame * 100;
+        SPosition at = vehicle.position();
+        at.latitude = frame * 10.0;
+        vehicle.setPosition(at);
+        vehicle.afterSimulate();
+    }
+    EXPECT_EQ(vehicle.blackBoxRecorder()->packetCount(), 5);
+
+    std::filesystem::create_directory("path");
+    ASSERT_TRUE(vehicle.blackBoxRecorder()->save("FLIGHT.BBR"));
+    CVehicle replay("plan");
+    replay.setPathFile("flight.bbr");  // the extension in any case
+    ASSERT_NE(replay.blackBoxRecorder(), nullptr);
+    EXPECT_TRUE(replay.isReplaying());
+    EXPECT_DOUBLE_EQ(replay.position().latitude, 0.0);
+    replay.simulate();  // 0.1 s on: the second packet
+    EXPECT_NEAR(replay.position().latitude, 10.0, 1e-9);
+    replay.setPathFile("");
+    EXPECT_EQ(replay.blackBoxRecorder()->packetCount(), 0);
+}
+
+}  // namespace
