@@ -710,12 +710,12 @@ std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
 
 void CVehicle::bindKeys() {
     CSimulatedObject::bindKeys();
-    if (usesKeys()) bindKeyCommand(makeTag("abrk"), onKeyBrake);
+    if (usesKeys()) bindVehicleKeys(onKeyBrake);
 }
 
 void CVehicle::releaseKeys() {
     CSimulatedObject::releaseKeys();
-    releaseKeyCommand(makeTag("abrk"));
+    releaseVehicleKeys();
 }
 
 // ---- the cockpit ----
@@ -730,6 +730,7 @@ CVehicleCockpit* CVehicle::cockpitInView() const {
 
 CModelManager* CVehicle::selectModelManager() {
     CModelManager* manager = CSimulatedObject::selectModelManager();
+    serveCockpitRequests();
     if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->update();
     return manager;
 }
