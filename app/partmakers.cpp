@@ -23,6 +23,7 @@
 #include "core/systems/fuelsystem.h"
 #include "core/systems/fueltanks.h"
 #include "core/systems/ports.h"
+#include "core/systems/checklist.h"
 #include "core/systems/systems.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -68,6 +69,9 @@ public:
     }
     void listFiles(StringList& files) override { systems_->listFiles(files); }
     void readChecklists(CStream& stream) override { systems_->replaceChecklists(stream); }
+    void runProcedure(const char* type) override {
+        if (CCheckSetManager* checklists = systems_->checklists()) checklists->runByType(type);
+    }
     void readFailureSets(CStream& stream) override { systems_->replaceFailures(stream); }
     void stopSounds() override { systems_->stopSounds(); }
     void resumeSounds() override { systems_->resumeSounds(); }
