@@ -164,13 +164,10 @@ bool CAirplane::airplaneKey(std::uint32_t command) {
         const SAirVehicleSettings& settings = airVehicleSettings();
         const bool steers = (step->role == R::kAileron && *settings.aileronSteer) ||
                             (step->role == R::kRudder && *settings.rudderSteer);
-        if (steers) {
-            // The steering turns right downwards: the aileron right and the rudder left step
-            // the other way from their own controls.
-            stepControl(R::kSteering, step->role == R::kRudder ? step->up : !step->up);
-        } else {
-            stepControl(step->role, step->up);
-        }
+        stepControl(step->role, step->up);
+        // The steering turns right downwards: the aileron right and the rudder left step it
+        // the other way from their own controls.
+        if (steers) stepControl(R::kSteering, step->role == R::kRudder ? step->up : !step->up);
         return true;
     }
     auto* flaps = dynamic_cast<CFlapControl*>(controls_[R::kFlap]);

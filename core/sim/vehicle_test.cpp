@@ -708,6 +708,8 @@ struct ScopedSoundSetMaker {
 
 }  // namespace
 
+namespace {
+
 // A vehicle naming a sound set makes it once read, runs it with the frame's sound pass,
 // silences and resumes it with its sounds, and deletes it with itself.
 TEST(Vehicle, MakesItsSoundSetOnceReadAndDrivesIt) {
@@ -952,3 +954,44 @@ TEST_F(VehicleKeys, CockpitAndPanelKeysStayBoundAfterRelease) {
     for (const char* tag : {"cock", "ifr_"}) EXPECT_EQ(press(tag), 1) << tag;
     for (const char* tag : {"grph", "push", "abrk", "aeng", "repr", "wpln"}) EXPECT_EQ(press(tag), 0) << tag;
 }
+
+TEST_F(VehicleKeys, ACameraActionOfAnotherCameraIsTakenAndChangesNothing) {
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<endo>\n<elec>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    auto* systems = dynamic_cast<KeySystems*>(vehicle.systems());
+    ASSERT_NE(systems, nullptr);
+    for (const char* dataTag : {"spot", "flyb", "obsv"}) {
+        EventMessage message(&vehicle);
+        message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        EXPECT_EQ(vehicle.receiveMessage(makeTag("aCam"), makeTag("cams"), message), 1) << dataTag;
+    }
+    EventMessage other(&vehicle);
+    other.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("xxxx")));
+    EXPECT_EQ(vehicle.receiveMessage(makeTag("aCam"), makeTag("cams"), other), 0);
+    EXPECT_TRUE(systems->procedures.empty());
+    EXPECT_EQ(vehicle.graphPage(), 0);
+}
+
+CVehiclePart* makeBrakedStruts(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("sspm") ? new BrakedWheels : nullptr;
+}
+
+TEST(Vehicle, WithoutWheelsTheBrakeKeyTogglesTheStrutsParkingBrakes) {
+    ScopedKeyManager keys(true);
+    ScopedControlState controls;
+    CControlEventManager events;
+    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedStruts);
+    {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, "<bgno>\n<sspm>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        auto* struts = dynamic_cast<BrakedWheels*>(vehicle.suspensionManager());
+        ASSERT_NE(struts, nullptr);
+        vehicle.Prepare();
+        vehicle.controlManager()->setActive(&vehicle);
+        EXPECT_EQ(events.sendKeyId("abrk"), 1);
+        EXPECT_EQ(struts->toggles, 1);
+    }
+    setVehiclePartMaker(previous);
+}
+
+}  // namespace
