@@ -25,6 +25,7 @@
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
 #include "core/input/joycontrol.h"
+#include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/math/angles.h"
 #include "core/navdb/ils.h"
@@ -170,9 +171,9 @@ TEST_F(HeadlessFlight, TheBrakeControlParksTheTrainerAndItsNoseWheelFollowsTheRu
     ASSERT_TRUE(plane->isOnGround());
     setSwitch("brak", "park", 1);
     EXPECT_TRUE(wheels->isParkingBrakeSet());
-    EXPECT_EQ(pressKey("abrk"), 1);  // the vehicle's key lets it off
+    EXPECT_EQ(pressKey("abrk"), 1);  // braking lets it off
     EXPECT_FALSE(wheels->isParkingBrakeSet());
-    EXPECT_EQ(pressKey("abrk"), 1);  // and sets it again behind the control's back
+    EXPECT_EQ(pressKey("pbrk"), 1);  // and the parking key sets it again
     ASSERT_TRUE(wheels->isParkingBrakeSet());
     setSwitch("brak", "park", 0);
     EXPECT_FALSE(wheels->isParkingBrakeSet());
@@ -241,9 +242,13 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     // The stick's pitch and the pedals reach the airplane's axes through the joystick control.
     ASSERT_EQ(aircraftAxes.element(1), script.pitchAxis);
     ASSERT_EQ(aircraftAxes.element(2), script.rudderAxis);
-    // The parking brake key sets the brake.
+    // The parking brake key sets the brake once the wheels are down.
+    for (int i = 0; i < 60; ++i) {
+        fly(0.0, 0.0);
+        frame();
+    }
     ASSERT_FALSE(wheels->isParkingBrakeSet());
-    EXPECT_EQ(pressKey("abrk"), 1);
+    EXPECT_EQ(pressKey("pbrk"), 1);
     ASSERT_TRUE(wheels->isParkingBrakeSet());
     for (int i = 0; i < 600; ++i) {
         fly(0.0, 0.0);
@@ -283,7 +288,7 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     EXPECT_EQ(engines->getEngine(1)->getStarter(), 0);
     EXPECT_EQ(pressKey("amat"), 1);
     EXPECT_DOUBLE_EQ(engines->getEngine(1)->getThrottle(), 1.0);
-    EXPECT_EQ(pressKey("abrk"), 1);  // and the same key lets it off
+    EXPECT_EQ(pressKey("pbrk"), 1);  // and the same key lets it off
     ASSERT_FALSE(wheels->isParkingBrakeSet());
     // The script: rotate at 55 KIAS towards 8 degrees, then trade pitch for speed to hold 74.
     script.attach(plane, 0.0);
@@ -803,6 +808,103 @@ TEST_F(HeadlessFlight, TheEngineBurnsTheWingTanksAndStarvesWithBothValvesShut) {
     }
     EXPECT_NE(engines->getEngineStatus(1), CEngine::RUNNING);
     EXPECT_EQ(fuel->getQuantityGallons(), shut);
+}
+
+// The trainer flown by keys alone, handed over as the window procedure hands them: the scan
+// code with the modifier bits, once per frame while a key is held.
+TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
+    constexpr std::uint32_t kE = 0x12, kPgUp = 0x49, kB = 0x30, kInsert = 0x52, kDelete = 0x53, kUp = 0x48,
+                            kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+    const auto press = [this](std::uint32_t code) { return controlEvents_.dispatchKey(code, 0); };
+    aircraftAxes.clearElements();  // no stick or pedals: a centred axis would hold the controls
+    CController* rudder = plane->controller(CAeroControlAccess::kRudder);
+    CController* elevator = plane->controller(CAeroControlAccess::kElevator);
+    CController* aileron = plane->controller(CAeroControlAccess::kAileron);
+    ASSERT_NE(aileron, nullptr);
+    ASSERT_NE(rudder, nullptr);
+    ASSERT_NE(elevator, nullptr);
+
+    for (int i = 0; i < 60; ++i) frame();  // down on the wheels
+    EXPECT_EQ(press(kKeyShift | kB), 1);  // parked
+    ASSERT_TRUE(wheels->isParkingBrakeSet());
+    const SPosition parked = plane->position();
+    EXPECT_EQ(press(kE), 1);
+    for (int i = 0; i < 60 * 60 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) frame();
+    ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING) << "E starts the engine";
+    for (int i = 0; i < 60 * 10; ++i) frame();
+    const double creptFeet = greatCircleDistance(parked, plane->position());
+    EXPECT_LT(creptFeet, 20.0) << "the parking brake holds the running engine";
+
+    EXPECT_EQ(press(kKeyShift | kB), 1);  // let go
+    ASSERT_FALSE(wheels->isParkingBrakeSet());
+    EXPECT_EQ(press(kKeyShift | kPgUp), 1);
+    EXPECT_DOUBLE_EQ(engines->getEngine(1)->getThrottle(), 1.0);
+    script.attach(plane, 0.0);
+    const SVector heading = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+    double beside = 0.0, worstBeside = 0.0;
+    double liftOffAltitude = -1.0;
+    int liftOffFrame = -1;
+    double lastPitch = pitchDegrees();
+    double lastBank = bankDegrees();
+    for (int i = 0; i < 60 * 120; ++i) {
+        const SVector& v = plane->velocityWorld();
+        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+        beside += (heading.x * v.z - heading.z * v.x) * kFrame;
+        if (script.liftOff < 0.0) worstBeside = std::fmax(worstBeside, std::fabs(beside));
+        // Pedals towards the centre line: right pedal (Delete) moves the rudder negative.
+        const double drift = heading.x * f.z - heading.z * f.x;
+        const double wantRight = std::fmax(-1.0, std::fmin(1.0, 8.0 * drift + 0.05 * beside));
+        const double right = -rudder->getPilotInput();
+        // A gust of left pedal half way up to rotation speed, which the keys then take out.
+        if (script.knots() > 30.0 && script.knots() < 35.0)
+            press(kInsert);
+        else if (right < wantRight - 0.05)
+            press(kDelete);
+        else if (right > wantRight + 0.05)
+            press(kInsert);
+        // Wings level by the aileron keys: the bank reads positive with the left wing down.
+        const double bank = bankDegrees();
+        const double bankRate = (bank - lastBank) / kFrame;
+        lastBank = bank;
+        const double wantAileron = std::fmax(-1.0, std::fmin(1.0, 0.05 * bank + 0.02 * bankRate));
+        if (aileron->getPilotInput() < wantAileron - 0.03)
+            press(kRight);
+        else if (aileron->getPilotInput() > wantAileron + 0.03)
+            press(kLeft);
+        // From 55 KIAS the nose comes up to 8 degrees, then the pitch holds about 74 KIAS: the
+        // keys walk the elevator towards what a damped stick would hold (nose up is negative).
+        const double kias = script.knots();
+        const double pitch = pitchDegrees();
+        const double pitchRate = (pitch - lastPitch) / kFrame;
+        lastPitch = pitch;
+        if (kias > 55.0) script.rotating = true;
+        if (script.rotating) {
+            const double target =
+                script.liftOff > 0.0 ? std::fmax(4.0, std::fmin(12.0, 10.0 + (kias - 74.0))) : 8.0;
+            const double wantElevator = -std::fmax(-1.0, std::fmin(1.0, 0.1 * (target - pitch) - 0.08 * pitchRate));
+            const double now = elevator->getPilotInput();
+            if (now < wantElevator - 0.03)
+                press(kUp);
+            else if (now > wantElevator + 0.03)
+                press(kDown);
+        }
+        frame();
+        ASSERT_TRUE(finite()) << "frame " << i;
+        script.afterFrame();
+        if (liftOffFrame < 0 && script.liftOff > 0.0) {
+            liftOffFrame = i;
+            liftOffAltitude = plane->position().altitude;
+        }
+        if (liftOffFrame >= 0 && i - liftOffFrame == 60 * 60) break;
+    }
+    std::printf("keys: crept %.1f ft, worst %.1f ft beside the line, lift-off after %.0f ft, %.0f ft up a minute later\n",
+                creptFeet, worstBeside, script.liftOff, plane->position().altitude - liftOffAltitude);
+    EXPECT_LT(worstBeside, 25.0) << "the rudder keys keep the centre line";
+    ASSERT_GT(script.liftOff, 0.0);
+    EXPECT_LE(script.liftOff, 1200.0);
+    ASSERT_GE(liftOffFrame, 0);
+    EXPECT_GT(plane->position().altitude - liftOffAltitude, 200.0);
+    EXPECT_GT(plane->velocityWorld().y, 0.0) << "still climbing";
 }
 
 }  // namespace

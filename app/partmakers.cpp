@@ -1,5 +1,7 @@
 #include "app/partmakers.h"
 
+#include <cstring>
+
 #include <memory>
 
 #include "cockpit/framework/cockpitmanager.h"
@@ -24,6 +26,7 @@
 #include "core/systems/fuelsystem.h"
 #include "core/systems/fueltanks.h"
 #include "core/systems/ports.h"
+#include "core/systems/checklist.h"
 #include "core/systems/systems.h"
 #include "support/stringsb.h"
 #include "support/tag.h"
@@ -69,6 +72,19 @@ public:
     }
     void listFiles(StringList& files) override { systems_->listFiles(files); }
     void readChecklists(CStream& stream) override { systems_->replaceChecklists(stream); }
+    // The engine procedures as the container runs them, with their follow-up checks. A quick
+    // start wants the engines running at once, which a procedure with its waits skipped cannot
+    // give: they are started directly.
+    void runProcedure(const char* type) override {
+        if (std::strcmp(type, "EngineStart") == 0 && QuickStarts && vehicle_) {
+            if (CVehiclePart* engines = vehicle_->engineManager()) engines->setEnginesRunning(1);
+            vehicle_->setEnginesRunning(1);
+            return;
+        }
+        if (std::strcmp(type, "EngineStart") == 0) return systems_->engineStart();
+        if (std::strcmp(type, "EngineStop") == 0) return systems_->engineStop();
+        if (CCheckSetManager* checklists = systems_->checklists()) checklists->runByType(type);
+    }
     void readFailureSets(CStream& stream) override { systems_->replaceFailures(stream); }
     void stopSounds() override { systems_->stopSounds(); }
     void resumeSounds() override { systems_->resumeSounds(); }

@@ -168,7 +168,6 @@ int noRotorGroundEffect = 0;
 int rotorDamperAdjust = 0;
 int rotorHoverAdjust = 0;
 int rotorVisualMethod = 1;
-int coupleAirbrakeToBrake = 1;
 int slaveRudderToAileron = -1;
 int ignoreRotorIcing = 1;
 int ignorePropIce = 1;

@@ -75,7 +75,7 @@ bool CTakeoffScript::startEngine(CControlEventManager& events, const char*& fail
     enum { kParked, kStarting, kCatching };
     switch (startPhase_) {
         case kParked:
-            if (!wheels->isParkingBrakeSet()) pressKey(events, "abrk");
+            if (!wheels->isParkingBrakeSet()) pressKey(events, "pbrk");
             if (!wheels->isParkingBrakeSet()) {
                 failure = "the parking brake key sets the brake";
                 return false;
@@ -95,7 +95,7 @@ bool CTakeoffScript::startEngine(CControlEventManager& events, const char*& fail
         default:
             if (engines->getEngineStatus(1) == CEngine::RUNNING) {
                 pressKey(events, "amat");
-                pressKey(events, "abrk");
+                pressKey(events, "pbrk");
                 if (wheels->isParkingBrakeSet()) {
                     failure = "the parking brake key lets the brake off";
                     return false;

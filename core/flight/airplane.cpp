@@ -524,12 +524,14 @@ bool sendAutopilotValue(CAirplane& airplane, std::uint32_t id, const char* dataT
 void CAirplane::bindKeys() {
     CAirVehicle::bindKeys();
     if (!usesKeys()) return;
+    bindCommandKeys();
     for (const SAirplaneKeyBinding& key : kAirplaneAutopilotKeys) bindKeyCommand(key.tag, key.handler);
     if (airplaneControl_) airplaneControl_->bindKeys();
 }
 
 void CAirplane::releaseKeys() {
     CAirVehicle::releaseKeys();
+    releaseCommandKeys();
     for (const SAirplaneKeyBinding& key : kAirplaneAutopilotKeys) releaseKeyCommand(key.tag);
     if (airplaneControl_) airplaneControl_->releaseKeys();
 }

@@ -18,6 +18,9 @@ class CTable;
 // What the airplane does with its control subsystems. The control classes sit beside the
 // airplane's parts; the program installs the access that knows them. The default knows no
 // subsystem: every position reads 0 and every command is dropped.
+// Section SIM: the wheel-brake keys also step the air brake above 30 knots.
+extern int coupleAirbrakeToBrake;
+
 class CAeroControlAccess {
 public:
     enum Role : int {
@@ -97,6 +100,12 @@ public:
     // The autopilot key commands ('apen', 'aphg', 'apal', 'apSy'): get and set messages to the
     // autopilot panels on the axis group.
     void autopilotKey(std::uint32_t command);
+    // The airplane's other key commands by tag; false for a tag it does not know.
+    bool airplaneKey(std::uint32_t command);
+    // Both wheel brakes; then, fast enough, the air brake as well.
+    void keyBrake() override;
+    // Steps `minFrameRate` up by tens past the object's own rate; above 100 it goes back to 0.
+    void cycleSimFrameRate();
     void subStepHook() override;
     void postStepHook() override;
     void computeForces() override;
@@ -176,6 +185,14 @@ public:
     CTable* autoRudderTable() const { return autoRudderTable_; }
 
 protected:
+    // A repeat group's accumulator: true once more than 0.125 s of frames were added.
+    bool repeatDue(int group);
+    void coupleAirBrake();
+    void bindCommandKeys();
+    void releaseCommandKeys();
+    void stepControl(int role, bool up);
+    std::int32_t keyRepeat_[6] = {};
+
     // The airplane's own force step after the automatic rudder, with `aerodynamics` giving the
     // aero model's force and moment (the table airplane gives its own).
     void copyAirplaneFrom(const CAirplane& other);

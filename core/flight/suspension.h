@@ -147,6 +147,8 @@ public:
     virtual void setOwner(CVehicle* v);
     void setBrakes(double value, int group) override;
     virtual void toggleParkingBrakes();
+    // The vehicle's parking-brake key without wheels.
+    void toggleParkingBrake() override { toggleParkingBrakes(); }
     virtual void applyBrakes(int group);
     // ---- as the brake control moves them ----
     void rampBrakes(int group) override { applyBrakes(group); }

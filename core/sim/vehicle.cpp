@@ -108,7 +108,21 @@ void CVehicle::classSignature(char (&out)[5]) const { std::memcpy(out, type_, si
 
 int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     // The systems ask the vehicle about camera requests themselves: those never go back to them.
-    if (id == makeTag("aCam")) return 0;
+    // The camera actions of the other cameras are taken here, so that nothing else acts on them.
+    if (id == makeTag("aCam")) {
+        switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
+            case makeTag("demo"):
+            case makeTag("ecam"):
+            case makeTag("edit"):
+            case makeTag("flyb"):
+            case makeTag("icam"):
+            case makeTag("obsv"):
+            case makeTag("spot"):
+                return 1;
+            default:
+                return 0;
+        }
+    }
     // The sound set is the vehicle's own: the systems do not know it.
     if (id == makeTag("refr") && message.group == makeTag("elec") &&
         static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)) == makeTag("SFX_")) {
@@ -726,12 +740,12 @@ std::uint32_t CVehicle::makeCurrent(int becomeCurrent, int withCamera) {
 
 void CVehicle::bindKeys() {
     CSimulatedObject::bindKeys();
-    if (usesKeys()) bindKeyCommand(makeTag("abrk"), onKeyBrake);
+    if (usesKeys()) bindVehicleKeys(onKeyBrake);
 }
 
 void CVehicle::releaseKeys() {
     CSimulatedObject::releaseKeys();
-    releaseKeyCommand(makeTag("abrk"));
+    releaseVehicleKeys();
 }
 
 // ---- the cockpit ----
@@ -746,6 +760,7 @@ CVehicleCockpit* CVehicle::cockpitInView() const {
 
 CModelManager* CVehicle::selectModelManager() {
     CModelManager* manager = CSimulatedObject::selectModelManager();
+    serveCockpitRequests();
     if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->update();
     return manager;
 }
@@ -783,7 +798,11 @@ int CVehicle::pointerUp(std::int32_t x, std::int32_t y, std::int32_t buttons) {
 }
 
 void CVehicle::keyBrake() {
-    if (wheelManager_) wheelManager_->toggleParkingBrake();
+    reportKeyCommand(makeTag("abrk"));
+    if (wheelManager_)
+        wheelManager_->toggleParkingBrake();
+    else if (suspensionManager_)
+        suspensionManager_->toggleParkingBrake();
 }
 
 void CVehicle::stopSlew(int flag) {

@@ -27,6 +27,10 @@ using NearestAirportFinder = bool (*)(const SPosition& position, StringSB& name)
 // Returns the previous finder; without one no take-off or landing is logged.
 NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder);
 
+// Set by the debug keys, read by the debug displays.
+extern int debugPanelFlag;
+extern int debugSubPanelFlag;
+
 class CVehicle : public CSimulatedObject {
 public:
     // Held while a description loads its parts into a vehicle: an `_NFO` read meanwhile only
@@ -121,6 +125,30 @@ public:
     CVehicleCockpit* cockpitInView() const;
     // The parking brake key: every braked wheel's hold flips.
     virtual void keyBrake();
+    // The rest of the vehicle's keys; each reports its tag first.
+    virtual void keyCockpit();
+    virtual void keyPanel();
+    virtual void keyWaypoints() { reportKeyCommand(kKeyWaypoints); }
+    virtual void keyAway() { reportKeyCommand(kKeyAway); }
+    virtual void keyAIPilot();
+    virtual void keyGraph();
+    virtual void keyDebugPanel();
+    virtual void keyDebugSubPanel();
+    virtual void keyPush();
+    virtual void keyPushBack();
+    // Runs "EngineStop" unless every engine is stopped, then "EngineStart".
+    virtual void keyAutoEngines();
+    virtual void keyRepair();
+    // The engine manager's computer-pilot hand-over, both ways.
+    virtual void aiTakeEngines();
+    virtual void aiReleaseEngines();
+    // The cockpit's show and hide requests, served once a frame.
+    virtual void requestCockpitShown();
+    virtual void requestCockpitHidden();
+    virtual void requestPanelToggle() { panelToggleRequest_ = 1; }
+    std::int32_t graphPage() const { return graphPage_; }
+    std::int32_t cockpitToggleRequested() const { return cockpitToggleRequest_; }
+    std::int32_t panelToggleRequested() const { return panelToggleRequest_; }
     void listFiles(StringList& list) override;
     void massPass() override;
     void freeze() override;
@@ -284,6 +312,11 @@ protected:
     void readModelManager(std::uint32_t tag, CStream& stream);
     void readImage(SUIImagesList& list, CStream& stream);
     void liftForRepair();
+    // The key table after the camera keys, the brake key's handler given; and its release.
+    void bindVehicleKeys(int (*brake)(CEventHandler*, SCallbackItem*, std::intptr_t));
+    void releaseVehicleKeys();
+    // The cockpit and panel toggle requests, once a frame.
+    void serveCockpitRequests();
     // The ports' air data from the weather around the vehicle, in physics mode.
     void feedPortAirData();
     void addSlopeWind();
@@ -312,7 +345,10 @@ protected:
     StringSB soundSetFile_;
     CVehicleSoundSet* soundSet_ = nullptr;
     char soundSetCode_[5] = {};
+    static constexpr std::uint32_t kKeyWaypoints = 0x77706C6E;  // 'wpln'
+    static constexpr std::uint32_t kKeyAway = 0x61776179;       // 'away'
     std::int32_t cockpitToggleRequest_ = 0;
+    std::int32_t graphPage_ = 0;
     std::int32_t panelToggleRequest_ = 0;
     double magneticVariation_ = 0.0;
     std::int32_t enginesRunning_ = 0;

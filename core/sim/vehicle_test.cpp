@@ -708,6 +708,8 @@ struct ScopedSoundSetMaker {
 
 }  // namespace
 
+namespace {
+
 // A vehicle naming a sound set makes it once read, runs it with the frame's sound pass,
 // silences and resumes it with its sounds, and deletes it with itself.
 TEST(Vehicle, MakesItsSoundSetOnceReadAndDrivesIt) {
@@ -839,3 +841,157 @@ TEST(Vehicle, SmokePuffsAreDustOverDustySurfacesAndWhiteElsewhere) {
     EXPECT_EQ(puffPool.activeCount(), 4);
     puffPool.clear();
 }
+
+// Engines partly or wholly running, and systems that record the procedures they are asked to run.
+class KeyEngines : public CVehiclePart {
+public:
+    bool allEnginesRunning() const override { return running; }
+    bool allEnginesStopped() const override { return stopped; }
+    void handEnginesToComputer(bool take) override { handOvers.push_back(take); }
+    bool running = false;
+    bool stopped = false;
+    std::vector<bool> handOvers;
+};
+class KeySystems : public CVehiclePart {
+public:
+    void runProcedure(const char* type) override { procedures.emplace_back(type); }
+    std::vector<std::string> procedures;
+};
+
+CVehiclePart* makeKeyParts(std::uint32_t tag, CVehicle&) {
+    if (tag == makeTag("engm")) return new KeyEngines;
+    if (tag == makeTag("elec")) return new KeySystems;
+    return nullptr;
+}
+
+class VehicleKeys : public ::testing::Test {
+protected:
+    ScopedKeyManager keys_{true};
+    ScopedControlState controls_;
+    CControlEventManager events_;
+    VehiclePartMaker previous_ = setVehiclePartMaker(makeKeyParts);
+    void TearDown() override { setVehiclePartMaker(previous_); }
+    void bind(CVehicle& vehicle) {
+        vehicle.Prepare();
+        vehicle.controlManager()->setActive(&vehicle);
+    }
+    int press(const char* tag) { return events_.sendKeyId(tag); }
+};
+
+TEST_F(VehicleKeys, GraphPagesAndDebugFlagsCycle) {
+    CVehicle vehicle("plan");
+    bind(vehicle);
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_EQ(press("grph"), 1);
+        EXPECT_EQ(vehicle.graphPage(), i % 5) << i;
+    }
+    debugPanelFlag = 0;
+    debugSubPanelFlag = 0;
+    press("dbss");
+    EXPECT_EQ(debugPanelFlag, 1);
+    EXPECT_EQ(debugSubPanelFlag, 1);
+    press("dbps");
+    EXPECT_EQ(debugPanelFlag, 0);
+    EXPECT_EQ(debugSubPanelFlag, 0);
+}
+
+TEST_F(VehicleKeys, PushAddsExactlyTenFeetASecondForwardAndPushBackTakesThemAway) {
+    CVehicle vehicle("plan");
+    bind(vehicle);
+    press("push");
+    EXPECT_EQ(vehicle.airVelocityBody().z, 10.0);
+    EXPECT_EQ(vehicle.airVelocityBody().x, 0.0);
+    press("pshb");
+    press("pshb");
+    EXPECT_EQ(vehicle.airVelocityBody().z, -10.0);
+}
+
+TEST_F(VehicleKeys, AutoEnginesRunsTheProcedureTheEnginesCallFor) {
+    {
+        CVehicle bare("plan");
+        readFromText(bare, "<bgno>\n<engm>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        bind(bare);
+        EXPECT_EQ(press("aeng"), 1);  // no systems: nothing to run, nothing breaks
+    }
+    struct Case {
+        bool running, stopped;
+        const char* procedure;
+    };
+    for (const Case& c : {Case{true, false, "EngineStop"}, Case{false, true, "EngineStart"},
+                          Case{false, false, "EngineStop"}}) {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<endo>\n<elec>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        auto* engines = dynamic_cast<KeyEngines*>(vehicle.engineManager());
+        auto* systems = dynamic_cast<KeySystems*>(vehicle.systems());
+        ASSERT_NE(engines, nullptr);
+        ASSERT_NE(systems, nullptr);
+        engines->running = c.running;
+        engines->stopped = c.stopped;
+        bind(vehicle);
+        press("aeng");
+        EXPECT_EQ(systems->procedures, std::vector<std::string>{c.procedure}) << c.running << c.stopped;
+    }
+}
+
+TEST_F(VehicleKeys, TheComputerPilotKeyHandsTheEnginesOverAndBack) {
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    auto* engines = dynamic_cast<KeyEngines*>(vehicle.engineManager());
+    ASSERT_NE(engines, nullptr);
+    bind(vehicle);
+    const std::int32_t before = vehicle.aiPilotOn();
+    press("aipl");
+    EXPECT_NE(vehicle.aiPilotOn(), before);
+    press("aipl");
+    EXPECT_EQ(vehicle.aiPilotOn(), before);
+    EXPECT_EQ(engines->handOvers, (std::vector<bool>{true, false}));
+}
+
+TEST_F(VehicleKeys, CockpitAndPanelKeysStayBoundAfterRelease) {
+    CVehicle vehicle("plan");
+    bind(vehicle);
+    vehicle.releaseKeys();
+    for (const char* tag : {"cock", "ifr_"}) EXPECT_EQ(press(tag), 1) << tag;
+    for (const char* tag : {"grph", "push", "abrk", "aeng", "repr", "wpln"}) EXPECT_EQ(press(tag), 0) << tag;
+}
+
+TEST_F(VehicleKeys, ACameraActionOfAnotherCameraIsTakenAndChangesNothing) {
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<engm>\n<bgno>\n<endo>\n<elec>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    auto* systems = dynamic_cast<KeySystems*>(vehicle.systems());
+    ASSERT_NE(systems, nullptr);
+    for (const char* dataTag : {"spot", "flyb", "obsv"}) {
+        EventMessage message(&vehicle);
+        message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        EXPECT_EQ(vehicle.receiveMessage(makeTag("aCam"), makeTag("cams"), message), 1) << dataTag;
+    }
+    EventMessage other(&vehicle);
+    other.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("xxxx")));
+    EXPECT_EQ(vehicle.receiveMessage(makeTag("aCam"), makeTag("cams"), other), 0);
+    EXPECT_TRUE(systems->procedures.empty());
+    EXPECT_EQ(vehicle.graphPage(), 0);
+}
+
+CVehiclePart* makeBrakedStruts(std::uint32_t tag, CVehicle&) {
+    return tag == makeTag("sspm") ? new BrakedWheels : nullptr;
+}
+
+TEST(Vehicle, WithoutWheelsTheBrakeKeyTogglesTheStrutsParkingBrakes) {
+    ScopedKeyManager keys(true);
+    ScopedControlState controls;
+    CControlEventManager events;
+    const VehiclePartMaker previous = setVehiclePartMaker(makeBrakedStruts);
+    {
+        CVehicle vehicle("plan");
+        readFromText(vehicle, "<bgno>\n<sspm>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+        auto* struts = dynamic_cast<BrakedWheels*>(vehicle.suspensionManager());
+        ASSERT_NE(struts, nullptr);
+        vehicle.Prepare();
+        vehicle.controlManager()->setActive(&vehicle);
+        EXPECT_EQ(events.sendKeyId("abrk"), 1);
+        EXPECT_EQ(struts->toggles, 1);
+    }
+    setVehiclePartMaker(previous);
+}
+
+}  // namespace

@@ -71,6 +71,11 @@ public:
     virtual int engineCount() const { return 0; }
     virtual int engineState(int) const { return 1; }
     virtual bool allEnginesRunning() const { return false; }
+    virtual bool allEnginesStopped() const { return false; }
+    // The engines handed to the computer pilot, or given back.
+    virtual void handEnginesToComputer(bool) {}
+    // The systems' checklist runner runs the procedure of that type.
+    virtual void runProcedure(const char*) {}
     virtual void setEnginesRunning(int) {}
 
     // Wheels and suspensions: ground contact (0 none, 2 every point, 3 some).
@@ -123,6 +128,10 @@ public:
     virtual int mouseHeld(std::int32_t x, std::int32_t y, std::int32_t buttons) = 0;
     virtual int mouseMove(std::int32_t x, std::int32_t y) = 0;
     virtual int mouseUp(std::int32_t x, std::int32_t y, std::int32_t buttons) = 0;
+    // Whether the cockpit is shown, showing or hiding it, and the VFR/IFR panel mode.
+    virtual bool showsCockpit() const { return false; }
+    virtual void showCockpit(bool) {}
+    virtual void setPanelMode(int) {}
 };
 
 // Makes the part a description tag names (`engm`, `elec`, `fSys`, `fman`, `germ`, `psys`,

@@ -1,0 +1,155 @@
+// The vehicle's key commands and the cockpit toggles they request.
+#include "core/models/camera.h"
+#include "core/sim/vehicle.h"
+#include "core/sim/vehicleparts.h"
+#include "support/tag.h"
+
+int debugPanelFlag = 0;
+int debugSubPanelFlag = 0;
+
+namespace {
+
+// The panel mode (0 VFR, 1 IFR) the panel toggle flips.
+int vehiclePanelMode = 0;
+
+using VehicleKeyAction = void (CVehicle::*)();
+
+template <VehicleKeyAction action>
+int onVehicleKey(CEventHandler* target, SCallbackItem*, std::intptr_t) {
+    if (auto* vehicle = dynamic_cast<CVehicle*>(target)) (vehicle->*action)();
+    return 1;
+}
+
+struct SVehicleKey {
+    const char* tag;
+    int (*handler)(CEventHandler*, SCallbackItem*, std::intptr_t);
+};
+
+// In binding order; 'abrk' sits between 'pshb' and 'aeng' with the handler the caller gives.
+constexpr SVehicleKey kVehicleKeysBefore[] = {
+    {"cock", &onVehicleKey<&CVehicle::keyCockpit>},   {"ifr_", &onVehicleKey<&CVehicle::keyPanel>},
+    {"wpln", &onVehicleKey<&CVehicle::keyWaypoints>}, {"away", &onVehicleKey<&CVehicle::keyAway>},
+    {"aipl", &onVehicleKey<&CVehicle::keyAIPilot>},   {"grph", &onVehicleKey<&CVehicle::keyGraph>},
+    {"dbps", &onVehicleKey<&CVehicle::keyDebugPanel>}, {"dbss", &onVehicleKey<&CVehicle::keyDebugSubPanel>},
+    {"push", &onVehicleKey<&CVehicle::keyPush>},      {"pshb", &onVehicleKey<&CVehicle::keyPushBack>},
+};
+constexpr SVehicleKey kVehicleKeysAfter[] = {
+    {"aeng", &onVehicleKey<&CVehicle::keyAutoEngines>},
+    {"repr", &onVehicleKey<&CVehicle::keyRepair>},
+};
+// 'cock' and 'ifr_' stay bound: the cockpit answers them while another vehicle is flown.
+constexpr const char* kVehicleKeysReleased[] = {"wpln", "away", "aipl", "grph", "dbps", "dbss",
+                                                "push", "pshb", "abrk", "aeng", "repr"};
+
+constexpr double kPushSpeed = 10.0;  // ft/s
+
+}  // namespace
+
+void CVehicle::bindVehicleKeys(int (*brake)(CEventHandler*, SCallbackItem*, std::intptr_t)) {
+    for (const SVehicleKey& key : kVehicleKeysBefore) bindKeyCommand(makeTag(key.tag), key.handler);
+    bindKeyCommand(makeTag("abrk"), brake);
+    for (const SVehicleKey& key : kVehicleKeysAfter) bindKeyCommand(makeTag(key.tag), key.handler);
+}
+
+void CVehicle::releaseVehicleKeys() {
+    for (const char* tag : kVehicleKeysReleased) releaseKeyCommand(makeTag(tag));
+}
+
+void CVehicle::keyCockpit() {
+    reportKeyCommand(makeTag("cock"));
+    if (gCurrentObject == this && cameraManager_) cockpitToggleRequest_ = 1;
+}
+
+void CVehicle::keyPanel() {
+    reportKeyCommand(makeTag("ifr_"));
+    if (gCurrentObject == this && cameraManager_) panelToggleRequest_ = 1;
+}
+
+void CVehicle::keyAIPilot() {
+    reportKeyCommand(makeTag("aipl"));
+    aiPilotOn_ = aiPilotOn_ ? 0 : 1;
+    if (aiPilotOn_)
+        aiTakeEngines();
+    else
+        aiReleaseEngines();
+}
+
+void CVehicle::keyGraph() {
+    reportKeyCommand(makeTag("grph"));
+    graphPage_ = graphPage_ >= 4 ? 0 : graphPage_ + 1;
+}
+
+void CVehicle::keyDebugPanel() {
+    reportKeyCommand(makeTag("dbps"));
+    debugPanelFlag = debugPanelFlag ? 0 : 1;
+    debugSubPanelFlag = 0;
+}
+
+void CVehicle::keyDebugSubPanel() {
+    reportKeyCommand(makeTag("dbss"));
+    if (!debugPanelFlag) debugPanelFlag = 1;
+    debugSubPanelFlag = debugSubPanelFlag ? 0 : 1;
+}
+
+void CVehicle::keyPush() {
+    reportKeyCommand(makeTag("push"));
+    SVector v = airVelocityBody();
+    v.z += kPushSpeed;
+    setAirVelocityBody(v);
+}
+
+void CVehicle::keyPushBack() {
+    reportKeyCommand(makeTag("pshb"));
+    SVector v = airVelocityBody();
+    v.z -= kPushSpeed;
+    setAirVelocityBody(v);
+}
+
+void CVehicle::keyAutoEngines() {
+    reportKeyCommand(makeTag("aeng"));
+    if (!engineManager_ || !systems_) return;
+    if (engineManager_->allEnginesRunning())
+        systems_->runProcedure("EngineStop");
+    else if (engineManager_->allEnginesStopped())
+        systems_->runProcedure("EngineStart");
+    else
+        systems_->runProcedure("EngineStop");
+}
+
+void CVehicle::keyRepair() {
+    reportKeyCommand(makeTag("repr"));
+    repair();
+}
+
+void CVehicle::aiTakeEngines() {
+    if (engineManager_) engineManager_->handEnginesToComputer(true);
+}
+
+void CVehicle::aiReleaseEngines() {
+    if (engineManager_) engineManager_->handEnginesToComputer(false);
+}
+
+void CVehicle::requestCockpitShown() {
+    CVehicleCockpit* cockpit = cockpitInView();
+    if (cockpit && !cockpit->showsCockpit()) cockpitToggleRequest_ = 1;
+}
+
+void CVehicle::requestCockpitHidden() {
+    CVehicleCockpit* cockpit = cockpitInView();
+    if (cockpit && cockpit->showsCockpit()) cockpitToggleRequest_ = 1;
+}
+
+void CVehicle::serveCockpitRequests() {
+    auto* cockpit = dynamic_cast<CVehicleCockpit*>(cockpitManager_);
+    if (cockpitToggleRequest_) {
+        cockpitToggleRequest_ = 0;
+        if (cockpit) cockpit->showCockpit(!cockpit->showsCockpit());
+    }
+    if (panelToggleRequest_) {
+        panelToggleRequest_ = 0;
+        if (cockpit) {
+            vehiclePanelMode = 1 - vehiclePanelMode;
+            cockpit->setPanelMode(vehiclePanelMode);
+        }
+    }
+}
