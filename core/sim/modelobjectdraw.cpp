@@ -19,7 +19,7 @@ namespace {
 
 ModelDrawSettingsSource drawSettingsSource = nullptr;
 
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kDrawDegreesPerRadian = 180.0 / std::numbers::pi;
 // Objects other than the user's cast no shadow farther than two miles from the eye.
 constexpr double kShadowDistance = 10560.0;
 constexpr double kGroundShadowHeight = 2000.0;
@@ -87,7 +87,7 @@ void CModelObject::draw() {
         setDrawState();
         drawDetail();
     } else {
-        const SEnvironmentLight light = environmentLightColours(skyDome.sunElevation() * kDegreesPerRadian);
+        const SEnvironmentLight light = environmentLightColours(skyDome.sunElevation() * kDrawDegreesPerRadian);
         const SVector s = situation ? situation->lightDirection : SVector();
         const float h = !situation || situation->getDayPhase() == 1 ? 0.5f : 0.5f * situation->currentLightLevel();
         const float ambient = CMini3D::ambientLight;

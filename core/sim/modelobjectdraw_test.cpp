@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kDrawDegree = std::numbers::pi / 180.0;
 
 SModelDrawSettings drawSettings;
 SModelDrawSettings readDrawSettings() { return drawSettings; }
@@ -98,7 +98,7 @@ protected:
         stopSituation();
         setModelDrawSettingsSource(nullptr);
         SViewPoint::setEye(savedEye_);
-        skyDome.setSun(45.0 * kDegree, 180.0 * kDegree);
+        skyDome.setSun(45.0 * kDrawDegree, 180.0 * kDrawDegree);
         CMini3D::setLightColor(1, 1, 1);
     }
     // Feet north of the eye.
@@ -222,7 +222,7 @@ TEST_F(ModelDrawTest, TheShadowIsProjectedFromTheObjectToTheGroundUnderIt) {
     SPosition above = north(300.0);
     above.altitude = 120.0;
     o.setPosition(above);
-    o.setAngularPosition(SVector(0.0, 90.0 * kDegree, 0.0));
+    o.setAngularPosition(SVector(0.0, 90.0 * kDrawDegree, 0.0));
     o.submitShadow();
     ASSERT_NE(o.shadow(), nullptr);
     ASSERT_TRUE(o.shadow()->followObject(o.position()));
@@ -259,7 +259,7 @@ TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {
 
 TEST_F(ModelDrawTest, WithEnvironmentLightingTheModelIsDrawnInTheSunsColour) {
     drawSettings.useEnvLighting = 1;
-    skyDome.setSun(10.0 * kDegree, 180.0 * kDegree);
+    skyDome.setSun(10.0 * kDrawDegree, 180.0 * kDrawDegree);
     BoxObject o;
     o.setPosition(north(500.0));
     CMini3D::setAmbientLight(0.3f);
@@ -334,7 +334,7 @@ TEST_F(ModelDrawTest, TheLevelOfDetailGoesBySizeOrByDistance) {
 TEST_F(ModelDrawTest, TheSegmentTestWorksInTheModelsFrame) {
     BoxObject o;
     o.setPosition(north(1000.0));
-    o.setAngularPosition(SVector(0.0, 90.0 * kDegree, 0.0));  // facing east
+    o.setAngularPosition(SVector(0.0, 90.0 * kDrawDegree, 0.0));  // facing east
     SSegmentHit hit;
     clearSegmentHit(hit);
     hit.nearest = 0.5;

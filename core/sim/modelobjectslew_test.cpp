@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kSlewPi = std::numbers::pi;
+constexpr double kSlewDegree = kSlewPi / 180.0;
 
 // Frame steps of a quarter second (t = 0.25) while alive; no situation, so the view heads
 // north, the rotation rate is 15 degrees a second and the scenery editor is closed.
@@ -87,12 +87,12 @@ TEST_F(SlewTest, TurnsWrapAndRecomputeTheOrientation) {
         double radians;
     } const cases[] = {
         // Outside the scenery editor the heading turns five times the rotation rate.
-        {&CModelObject::slewRotateLeft, 1, -t * 15 * 5 * kDegree},
-        {&CModelObject::slewRotateRight, 1, t * 15 * 5 * kDegree},
-        {&CModelObject::slewBankLeft, 2, -2.5 * t * 15 * kDegree},
-        {&CModelObject::slewBankRight, 2, 2.5 * t * 15 * kDegree},
-        {&CModelObject::slewPitchUp, 0, 2.5 * t * 15 * kDegree},
-        {&CModelObject::slewPitchDown, 0, -2.5 * t * 15 * kDegree},
+        {&CModelObject::slewRotateLeft, 1, -t * 15 * 5 * kSlewDegree},
+        {&CModelObject::slewRotateRight, 1, t * 15 * 5 * kSlewDegree},
+        {&CModelObject::slewBankLeft, 2, -2.5 * t * 15 * kSlewDegree},
+        {&CModelObject::slewBankRight, 2, 2.5 * t * 15 * kSlewDegree},
+        {&CModelObject::slewPitchUp, 0, 2.5 * t * 15 * kSlewDegree},
+        {&CModelObject::slewPitchDown, 0, -2.5 * t * 15 * kSlewDegree},
     };
     for (const Case& c : cases) {
         Watched watched;
@@ -197,7 +197,7 @@ TEST_F(SlewTest, PastTheNorthernLimitTheObjectComesBackTurnedAround) {
     user.stepSlew();
     EXPECT_EQ(user.position().latitude, latitudeBandEdges[kLatitudeBands - 2]);
     EXPECT_DOUBLE_EQ(user.position().longitude.value, wrapLongitudeArcsecPositive(1000000.0 + 648000.0));
-    EXPECT_NEAR(user.getAngularPosition().y, 0.5 + kPi, 1e-12);
+    EXPECT_NEAR(user.getAngularPosition().y, 0.5 + kSlewPi, 1e-12);
     EXPECT_EQ(user.slewRates().length(), 0.0);
     EXPECT_EQ(user.slewDirection().length(), 0.0);
     EXPECT_EQ(user.changes, 1);

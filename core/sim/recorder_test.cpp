@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kRecorderPi = std::numbers::pi;
 
 // A situation of the test's own whose clock the test sets.
 class ScopedRecorderClock {
@@ -215,7 +215,7 @@ TEST(BlackBoxRecorder, InterpolatesBetweenTheTwoPacketsAroundThePosition) {
 }
 
 TEST(BlackBoxRecorder, AnglesAndLongitudeTakeTheShortWayRound) {
-    const double degree = kPi / 180.0;
+    const double degree = kRecorderPi / 180.0;
     struct Case {
         double from, to, half;
     };
@@ -225,7 +225,7 @@ TEST(BlackBoxRecorder, AnglesAndLongitudeTakeTheShortWayRound) {
     for (const Case& c : cases) {
         CBlackBoxBasicEntry first = basic(0, c.from), second = basic(1, c.to), mid;
         mid.interpolate(first, second, 0.5f);
-        EXPECT_NEAR(std::remainder(mid.orientation.y - c.half, 2 * kPi), 0.0, 1e-6) << c.from << " " << c.to;
+        EXPECT_NEAR(std::remainder(mid.orientation.y - c.half, 2 * kRecorderPi), 0.0, 1e-6) << c.from << " " << c.to;
     }
     CBlackBoxBasicEntry east = basic(0), west = basic(0), mid;
     east.position.longitude = 647990.0;  // just east of the date line's west side

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kKeysDegree = 3.14159265358979323846 / 180.0;
 
 struct RecordingKeyServices : CSituationKeyServices {
     void toggleWindow(std::uint32_t windowTag, bool alwaysNew) override { windows.emplace_back(windowTag, alwaysNew); }
@@ -329,13 +329,13 @@ TEST_F(SituationKeysTest, InTheSceneryEditorTurnsAreSlowAndGoByFortyFiveDegrees)
     CModelObject object;
     situation->setSceneryEditorActive(true);
     object.slewRotateRight();
-    EXPECT_NEAR(object.getAngularPosition().y, 0.25 * 15.0 * kDegree, 1e-12);
+    EXPECT_NEAR(object.getAngularPosition().y, 0.25 * 15.0 * kKeysDegree, 1e-12);
     object.setAngularPosition(SVector());
     object.slewRotateLeft45();
-    EXPECT_NEAR(object.getAngularPosition().y, 315.0 * kDegree, 1e-12);
+    EXPECT_NEAR(object.getAngularPosition().y, 315.0 * kKeysDegree, 1e-12);
     object.slewRotateRight45();
     object.slewRotateRight45();
-    EXPECT_NEAR(object.getAngularPosition().y, 45.0 * kDegree, 1e-12);
+    EXPECT_NEAR(object.getAngularPosition().y, 45.0 * kKeysDegree, 1e-12);
 
     gCurrentObject = &object;
     object.setGestalt(gestalt::selectable);

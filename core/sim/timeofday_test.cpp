@@ -19,21 +19,21 @@
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kTimeDegree = 3.14159265358979323846 / 180.0;
 
 class TimeOfDayTest : public ::testing::Test {
 protected:
     ScopedKeyManager keys_;
     ScopedJoystickManager joysticks_;
     void SetUp() override {
-        skyDome.setSun(45.0 * kDegree, 180.0 * kDegree);
+        skyDome.setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
         startSituation();
         ASSERT_NE(situation, nullptr);
     }
     void TearDown() override {
         gCurrentObject = gCameraObject = nullptr;
         stopSituation();
-        skyDome.setSun(45.0 * kDegree, 180.0 * kDegree);
+        skyDome.setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
     }
     // A lit airport whose runway shows 7 until the lights are updated.
     CRunway* addAirport() {
@@ -68,15 +68,15 @@ TEST_F(TimeOfDayTest, TheSecondaryLightIsAtLeastTwentyDegreesHigh) {
         double sun, expected;
     };
     for (const Case& c : {Case{5.0, 20.0}, Case{45.0, 45.0}}) {
-        const double e = c.sun * kDegree, heading = 30.0 * kDegree;
+        const double e = c.sun * kTimeDegree, heading = 30.0 * kTimeDegree;
         // The light travels down from the sun.
         situation->setLightDirection(-std::cos(e) * std::sin(heading), -std::sin(e), -std::cos(e) * std::cos(heading));
         SVector secondary;
         situation->getSecondaryLightDirection(secondary);
         const SPolar polar(secondary);
         EXPECT_NEAR(secondary.length(), 1.0, 1e-12) << c.sun;
-        EXPECT_NEAR(polar.pitch / kDegree, c.expected, 1e-2) << c.sun;
-        EXPECT_NEAR(std::remainder(polar.heading / kDegree - 210.0, 360.0), 0.0, 1e-2) << c.sun;
+        EXPECT_NEAR(polar.pitch / kTimeDegree, c.expected, 1e-2) << c.sun;
+        EXPECT_NEAR(std::remainder(polar.heading / kTimeDegree - 210.0, 360.0), 0.0, 1e-2) << c.sun;
     }
 }
 
@@ -124,12 +124,12 @@ TEST_F(TimeOfDayTest, RewindingHalfAnHourUpdatesTheAirportLights) {
 }
 
 TEST_F(TimeOfDayTest, TheDayPhaseSwitchesTheAirportLightsFlag) {
-    skyDome.setSun(-30.0 * kDegree, 90.0 * kDegree);
+    skyDome.setSun(-30.0 * kTimeDegree, 90.0 * kTimeDegree);
     CQelTime t;
     t.setTime(3, 0, 0, 0);
     situation->setSituationTime(t);
     EXPECT_EQ(situation->airportLightsFlag, 1);
-    skyDome.setSun(30.0 * kDegree, 90.0 * kDegree);
+    skyDome.setSun(30.0 * kTimeDegree, 90.0 * kTimeDegree);
     situation->advanceTime(61.0f);
     EXPECT_EQ(situation->airportLightsFlag, 0);
 }
