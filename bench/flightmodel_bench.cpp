@@ -79,6 +79,8 @@ public:
             readFrom(stream, 1);
         }
         loadPartFile(2, "zylhawk.eng");
+        loadPartFile(6, "zylhawk.elt");   // the exterior lights' bulbs switch its lights
+        loadPartFile(11, "zylhawk.pss");  // the air-data instruments read its ports
         loadPartFile(4, "zylhawk.amp");
         loadPartFile(19, "zylhawk.wng");
         std::filesystem::current_path(here);

@@ -147,6 +147,16 @@ std::string sampleEntries() {
         const std::size_t next = entries.find("<subs>", dme);
         if (start != std::string::npos) entries.erase(start, next == std::string::npos ? std::string::npos : next - start);
     }
+    // So do the subsystems that need the vehicle's lights, ports, fuel or wings.
+    for (const char* head : {"\tbulb ", "\tstal ", "\tALTI ", "\tSPED ", "\tVSI_ ", "\tphsw ", "\tfsrc ", "\tfgag ",
+                             "\tfflw "}) {
+        for (std::size_t at = entries.find(head); at != std::string::npos; at = entries.find(head)) {
+            const std::size_t start = entries.rfind("<subs>", at);
+            const std::size_t next = entries.find("<subs>", at);
+            if (start == std::string::npos) break;
+            entries.erase(start, next == std::string::npos ? std::string::npos : next - start);
+        }
+    }
     return entries;
 }
 
