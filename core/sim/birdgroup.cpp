@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kBirdPi = 3.14159265358979323846;
 
-// rand() modulo 32767 over 32767: 0 up to 1, both ends included.
+// A draw of the generator modulo 32767 over 32767: 0 up to 1, both ends included.
 double birdRandom() { return static_cast<double>(platform::nextRandom() % 32767) / 32767.0; }
 
 double limitBirdSpeed(double v) { return v < -CBirdGroup::kSpeedLimit ? -CBirdGroup::kSpeedLimit : v > CBirdGroup::kSpeedLimit ? CBirdGroup::kSpeedLimit : v; }

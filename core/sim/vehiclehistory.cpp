@@ -1,7 +1,6 @@
 // The vehicle's history file, tail number, flight data recorder and debug graph list.
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "core/sim/vehicle.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/random.h"
 #include "support/tag.h"
 
 namespace {
@@ -64,7 +64,7 @@ void CVehicle::writeHistoryBody(CStream& stream) {
 void CVehicle::makeTailNumber() {
     if (aircraftId_.isEmpty() || !(gestalt_ & gestalt::user)) {
         int r[5];
-        for (int& value : r) value = std::rand();
+        for (int& value : r) value = platform::nextRandom();
         char id[16];
         std::snprintf(id, sizeof id, "%c%d%d%d%c%c", 'N', r[2] % 9 + 1, r[3] % 9 + 1, r[4] % 9 + 1, 'A' + r[0] % 26,
                       'A' + r[1] % 26);

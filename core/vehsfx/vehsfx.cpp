@@ -1,13 +1,13 @@
 #include "core/vehsfx/vehsfx.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
 #include "core/base/podset.h"
 #include "core/base/stream.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ std::uint32_t CVehicleSfx::playEffect(std::uint32_t tag, const SPosition& at, in
     switch (tag) {
         case makeTag("tire"): {
             if (tireCount_ <= 0) return 0;
-            const int r = std::rand() % 32768;
+            const int r = platform::nextRandom();
             const int index = static_cast<int>(r / 32767.0 * (tireCount_ - 1));
             handle = sound.playCategorySoundAt(tires_[index].pick(viewIndex_).c_str(), at, vehicle_.soundObject(), 2, 1);
             break;
