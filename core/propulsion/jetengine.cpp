@@ -322,6 +322,33 @@ void CJetEngine::runDown() {
     n2Target = n2Actual;
 }
 
+void CJetEngine::updateRunState(bool fuelOK, bool hot) {
+    if (starterOn && !hot) {
+        status = MOTORING;
+    } else if (fuelOK) {
+        if (ignitionOn)
+            status = RUNNING;
+        else if (starterOn && hot)
+            status = STARTING;
+        else if (status == RUNNING)
+            status = STOPPING;
+    } else if (n1Actual < 0.01f) {
+        status = OFF;
+    } else {
+        ignitionOn = 0;
+        status = STOPPING;
+    }
+}
+
+void CJetEngine::updateItt(bool hot, bool lit, double t0) {
+    if (hot)
+        itt = static_cast<float>(tt4 - 459.67);
+    else if (lit)
+        lagFilter(static_cast<float>(designTt4 - 459.67), 1.0f, &itt, timeStep);
+    else
+        itt = static_cast<float>(t0 - 459.67);
+}
+
 void CJetEngine::prepareGasGenerator() {
     const double gc = compressorGamma, gt = turbineGamma;
     const double tauLD = turbineCp * designTt4 / (compressorCp * designAmbientTemperature);
@@ -353,7 +380,7 @@ void CJetEngine::prepareGasGenerator() {
 CJetEngine::SGasGenerator CJetEngine::solveGasGenerator(double m0, double t0, double p0, double tt4Now) {
     SGasGenerator g;
     const double gc = compressorGamma, gt = turbineGamma;
-    const double ec = (gc - 1.0) / gc, et = (gt - 1.0) / gt;
+    const double et = (gt - 1.0) / gt;
     g.a0 = safeSqrt(gc * compressorGasConstant * kGc * t0);
     g.tauR = 1.0 + (gc - 1.0) / 2.0 * m0 * m0;
     g.piR = std::pow(g.tauR, gc / (gc - 1.0));
@@ -400,7 +427,6 @@ CJetEngine::SGasGenerator CJetEngine::solveGasGenerator(double m0, double t0, do
     fuelAirRatio = static_cast<float>(g.f);
     airFlow = static_cast<float>(g.massFlow);
     fuelFlow = static_cast<float>(g.f * g.massFlow);
-    (void)ec;
     return g;
 }
 
@@ -445,4 +471,23 @@ void stepTurbinePropeller(CEngine& e, CPropeller& p) {
 SVector limitedPropellerForce(const CEngine& e, const CPropeller& p) {
     if (!(e.reverserLimit < 0.0f)) return p.thrustVector;
     return e.thrustAxis * std::fmax(p.thrustVector.dot(e.thrustAxis), static_cast<double>(e.reverserLimit));
+}
+
+void addEngineOutDrags(CEngine& e, bool windmill) {
+    SVector f, m;
+    if (e.getEngineOutDrag(f, m)) {
+        e.force = e.force + f;
+        e.moment = e.moment + m;
+    }
+    if (windmill && e.getWindmillDrag(f, m)) {
+        e.force = e.force + f;
+        e.moment = e.moment + m;
+    }
+}
+
+void checkWornIgnition(CEngine& e) {
+    if (e.wear.wearFraction() > 0.99)
+        e.ignitionOn = 0;
+    else if (e.wear.isWornOut())
+        e.checkRandomIgnitionFailure();
 }

@@ -16,6 +16,10 @@ void updateTurbineThrottleRange(CEngine& engine);
 void stepTurbinePropeller(CEngine& engine, CPropeller& propeller);
 // The propeller's force, limited along the thrust axis by a negative reverse limit.
 SVector limitedPropellerForce(const CEngine& engine, const CPropeller& propeller);
+// Adds the drag of an engine that is out and, when asked, of a windmilling propeller.
+void addEngineOutDrags(CEngine& engine, bool windmill);
+// A running engine worn out may lose its flame at random; a wrecked one loses it.
+void checkWornIgnition(CEngine& engine);
 
 class CJetEngine : public CEngine {
 public:
@@ -60,6 +64,12 @@ public:
     bool negativeGStarves();
     // The turbofan's and APU's run-down of OFF and STOPPING.
     void runDown();
+    // The run state of the cycle engines: motoring on the starter until the core is hot,
+    // starting, running once lit, stopping when ignition or fuel goes, off when spun down.
+    void updateRunState(bool fuelOK, bool hot);
+    // ITT follows Tt4 once hot, climbs toward design while lit, and sits at ambient t0 (deg R)
+    // otherwise.
+    void updateItt(bool hot, bool lit, double t0);
 
     float itt = 0.0f;
     float designPressureRatio = 0.0f;

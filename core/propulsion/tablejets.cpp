@@ -143,18 +143,6 @@ void stepOil(CEngine& e, CTable* pressure, CTable* temperature, double n2) {
     lagFilter(static_cast<float>(hot), 0.1f, &e.oilTemperature, e.timeStep);
 }
 
-void addOutDrags(CEngine& e, bool windmill) {
-    SVector f, m;
-    if (e.getEngineOutDrag(f, m)) {
-        e.force = e.force + f;
-        e.moment = e.moment + m;
-    }
-    if (windmill && e.getWindmillDrag(f, m)) {
-        e.force = e.force + f;
-        e.moment = e.moment + m;
-    }
-}
-
 }  // namespace
 
 // ---- model A ----
@@ -418,7 +406,7 @@ void CJet_A_Engine::updateModel() {
         thrust += static_cast<float>(propeller->thrust);
         updateTurbineThrottleRange(*this);
     }
-    addOutDrags(*this, false);
+    addEngineOutDrags(*this, false);
 }
 
 void CJet_A_Engine::printDebugInfo(CDebugTextTarget& d) {
@@ -655,12 +643,7 @@ void CJet_B_Engine::updateModel() {
     fuelOn = passes && !cutoff;
     combustion = (igniters != 0 || ignitionOn) && fuelOn;
     ignitionOn = combustion && n2Speed > ignitionN2;
-    if (ignitionOn) {
-        if (wear.wearFraction() > 0.99)
-            ignitionOn = 0;
-        else if (wear.isWornOut())
-            checkRandomIgnitionFailure();
-    }
+    if (ignitionOn) checkWornIgnition(*this);
     if (airflowVsFuelflow && combustion) a *= static_cast<float>(airflowVsFuelflow->lookup(fuelFlow));
     lagFilter(a, airflowRate, &airFlow, T);
     lagFilter(static_cast<float>(tableOr(n1VsAirflow, airFlow, 0.0)), n1Rate, &n1Speed, T);
@@ -726,7 +709,7 @@ void CJet_B_Engine::updateModel() {
         thrust += static_cast<float>(propeller->thrust);
         updateTurbineThrottleRange(*this);
     }
-    addOutDrags(*this, true);
+    addEngineOutDrags(*this, true);
 }
 
 void CJet_B_Engine::printDebugInfo(CDebugTextTarget& d) {

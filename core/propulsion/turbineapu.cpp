@@ -60,21 +60,7 @@ void CTurbineAPU::updateModel() {
     igniters = 1;
     const bool fuelOK = hasFuel() && !starves;
     const bool hot = fuelOK && n1Actual >= 0.2f;
-    if (starterOn && !hot) {
-        status = MOTORING;
-    } else if (fuelOK) {
-        if (ignitionOn)
-            status = RUNNING;
-        else if (starterOn && hot)
-            status = STARTING;
-        else if (status == RUNNING)
-            status = STOPPING;
-    } else if (n1Actual < 0.01f) {
-        status = OFF;
-    } else {
-        ignitionOn = 0;
-        status = STOPPING;
-    }
+    updateRunState(fuelOK, hot);
     const float zero = 0.0f;
     const float governed = 0.9f;
     const float T = timeStep;
@@ -120,11 +106,7 @@ void CTurbineAPU::updateModel() {
     updateOilPressure(n1Actual);
     itt = static_cast<float>(tt4 - 459.67);
     consumeFuel();
-    SVector f, m;
-    if (getEngineOutDrag(f, m)) {
-        force = force + f;
-        moment = moment + m;
-    }
+    addEngineOutDrags(*this, false);
 }
 
 void CTurbineAPU::printDebugInfo(CDebugTextTarget& d) {

@@ -248,21 +248,7 @@ void CTurbofanEngine::updateModel() {
     const bool fuelOK = hasFuel() && fuelCutoff == 0 && !starves;
     const bool lit = fuelOK && (igniters != 0 || ignitionOn);
     const bool hot = lit && n1Actual >= 0.2f;
-    if (starterOn && !hot) {
-        status = MOTORING;
-    } else if (fuelOK) {
-        if (ignitionOn)
-            status = RUNNING;
-        else if (starterOn && hot)
-            status = STARTING;
-        else if (status == RUNNING)
-            status = STOPPING;
-    } else if (n1Actual < 0.01f) {
-        status = OFF;
-    } else {
-        ignitionOn = 0;
-        status = STOPPING;
-    }
+    updateRunState(fuelOK, hot);
     const float zero = 0.0f;
     const float T = timeStep;
     const double m0 = vehicle ? vehicle->getSpeed() / getSpeedOfSound() : 0.0;
@@ -270,10 +256,7 @@ void CTurbofanEngine::updateModel() {
     const double p0 = getAirPressure() / 144.0;
     switch (status) {
         case RUNNING: {
-            if (damageFraction() > 0.99)
-                ignitionOn = 0;
-            else if (isWorn())
-                checkRandomIgnitionFailure();
+            checkWornIgnition(*this);
             updateTt4Governor(throttle, idleN1, apr ? maxN1Reserve : maxN1);
             solveCycle(m0, t0, p0, tt4);
             if (throttle < 0.1f) thrust *= throttle;
@@ -309,12 +292,7 @@ void CTurbofanEngine::updateModel() {
     }
     updateOilTemperature(n2Actual);
     updateOilPressure(n1Actual);
-    if (hot)
-        itt = static_cast<float>(tt4 - 459.67);
-    else if (lit)
-        lagFilter(static_cast<float>(designTt4 - 459.67), 1.0f, &itt, T);
-    else
-        itt = static_cast<float>(t0 - 459.67);
+    updateItt(hot, lit, t0);
     consumeFuel();
 }
 

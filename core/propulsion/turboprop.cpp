@@ -172,15 +172,7 @@ void CTurbopropEngine::updatePropeller() {
     moment = crossProduct(bodyPosition, force) + propeller->torqueVector;
     torque = static_cast<float>(propeller->torque);
     thrust = static_cast<float>(propeller->thrust);
-    SVector f, m;
-    if (getEngineOutDrag(f, m)) {
-        force = force + f;
-        moment = moment + m;
-    }
-    if (getWindmillDrag(f, m)) {
-        force = force + f;
-        moment = moment + m;
-    }
+    addEngineOutDrags(*this, true);
 }
 
 void CTurbopropEngine::updateModel() {
@@ -191,21 +183,7 @@ void CTurbopropEngine::updateModel() {
     const bool fuelOK = hasFuel() && conditionerState != 0 && !starves;
     const bool lit = fuelOK && (igniters != 0 || ignitionOn);
     const bool hot = lit && n1Actual >= 0.2f;
-    if (starterOn && !hot) {
-        status = MOTORING;
-    } else if (fuelOK) {
-        if (ignitionOn)
-            status = RUNNING;
-        else if (starterOn && hot)
-            status = STARTING;
-        else if (status == RUNNING)
-            status = STOPPING;
-    } else if (n1Actual < 0.01f) {
-        status = OFF;
-    } else {
-        ignitionOn = 0;
-        status = STOPPING;
-    }
+    updateRunState(fuelOK, hot);
     const float zero = 0.0f;
     const float T = timeStep;
     if (status == RUNNING || status == MOTORING) {
@@ -226,10 +204,7 @@ void CTurbopropEngine::updateModel() {
             n1Actual = n2Actual = 0.0f;
             break;
         case RUNNING:
-            if (damageFraction() > 0.99)
-                ignitionOn = 0;
-            else if (isWorn())
-                checkRandomIgnitionFailure();
+            checkWornIgnition(*this);
             solveCycle(m0, t0, p0, tt4);
             n1Actual = std::fmax(n1Cycle, idleN1 * 0.01f);
             n2Actual = n2Cycle;
@@ -257,12 +232,7 @@ void CTurbopropEngine::updateModel() {
     consumeFuel();
     updateOilTemperature(n2Actual);
     updateOilPressure(n1Actual);
-    if (hot)
-        itt = static_cast<float>(tt4 - 459.67);
-    else if (lit)
-        lagFilter(static_cast<float>(designTt4 - 459.67), 1.0f, &itt, T);
-    else
-        itt = static_cast<float>(t0 - 459.67);
+    updateItt(hot, lit, t0);
 }
 
 void CTurbopropEngine::printDebugInfo(CDebugTextTarget& d) {
