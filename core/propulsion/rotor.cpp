@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <numbers>
 
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-constexpr double kRotorPi = 3.14159265358979323846;
-constexpr double kRotorDegToRad = kRotorPi / 180.0;
+constexpr double kRotorDegToRad = std::numbers::pi / 180.0;
 // A debug dump: however wide the pitch range a description gives, the file stays short.
 constexpr int kMaxRotorSweepLines = 2000;
 
@@ -548,19 +548,19 @@ double CRotor::getCollectivePitch() const {
 
 double CRotor::getInducedVelocity() const {
     if (thrust == 0.0f || radius == 0.0f || density == 0.0f) return 0.0;
-    const double v = std::sqrt(std::fabs(thrust) / (2.0 * density * kRotorPi * radius * radius));
+    const double v = std::sqrt(std::fabs(thrust) / (2.0 * density * std::numbers::pi * radius * radius));
     return thrust < 0.0f ? -v : v;
 }
 
 bool CRotor::getRpmFraction(float& out) const {
     if (!(designRpm > 0.0f)) return false;
-    out = static_cast<float>(irps * 60.0 / (2.0 * kRotorPi) / designRpm);
+    out = static_cast<float>(irps * 60.0 / (2.0 * std::numbers::pi) / designRpm);
     return true;
 }
 
 double CRotor::getPercentRpm() const {
     const double design = designRpm > 0.0f ? designRpm : 1.0;
-    return irps * 60.0 / (2.0 * kRotorPi) * 100.0 / design;
+    return irps * 60.0 / (2.0 * std::numbers::pi) * 100.0 / design;
 }
 
 // ---- the force model ----
@@ -661,7 +661,7 @@ void CRotor::computeForces() {
     thrust = bladeState.thrust;
     torque = bladeState.torque;
 
-    const double rpm = omega * 60.0 / (2.0 * kRotorPi);
+    const double rpm = omega * 60.0 / (2.0 * std::numbers::pi);
     if (mech) torque += static_cast<float>(mech->lookup(rpm));
     if (omega > 0.0) torque += qbrk * brake;
 
@@ -737,14 +737,14 @@ void CRotor::updateIce() {
 // ---- engineering output ----
 
 void CRotor::printDebugInfo(CDebugTextTarget& panel) const {
-    const double rpm = irps * 60.0 / (2.0 * kRotorPi);
+    const double rpm = irps * 60.0 / (2.0 * std::numbers::pi);
     const double design = designRpm > 0.0f ? designRpm : 1.0;
     double aoa = bladeAoa / kRotorDegToRad;
     aoa = aoa < -90.0 ? -90.0 : (aoa > 90.0 ? 90.0 : aoa);
     debugPrintf(panel, "Rotor");
     debugPrintf(panel, "RPM: %6.0f (%.2f)", rpm, rpm * 100.0 / design);
     debugPrintf(panel, "Thrust: %6.0f", static_cast<double>(thrust));
-    debugPrintf(panel, "BHP: %6.1f", rpm * kRotorPi / 16500.0 * torque);
+    debugPrintf(panel, "BHP: %6.1f", rpm * std::numbers::pi / 16500.0 * torque);
     debugPrintf(panel, "AOA: %4.1f", aoa);
     debugPrintf(panel, "Angle: %4.1f", bladeState.pitch / kRotorDegToRad);
     debugPrintf(panel, "chord: %.3f", static_cast<double>(cord));
@@ -757,7 +757,7 @@ void CRotor::printDebugInfo(CDebugTextTarget& panel) const {
 void CRotor::dumpPitchSweep(int index) {
     bladeState.density = static_cast<float>(kRotorSeaLevelDensity);
     bladeState.axialSpeed = 0.0f;
-    bladeState.speed = static_cast<float>(6317.0 / gear * kRotorPi / 30.0);
+    bladeState.speed = static_cast<float>(6317.0 / gear * std::numbers::pi / 30.0);
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "Rotor%d.out", index);
     std::FILE* out = openFileInFolder("", fileName, "w");

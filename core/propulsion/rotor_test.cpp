@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kRotorTestPi = 3.14159265358979323846;
 
 // Every switch of the rotor terms, owned by the test and put back when it ends.
 class ScopedRotorSettings {
@@ -86,7 +86,7 @@ TEST(Rotor, HoveringThrustIsDynamicPressureTimesAreaTimesLift) {
     rotor->irps = 30.0f;  // tip speed 300 ft/s
     rotor->computeForces();
     const double q = 0.5 * kRotorSeaLevelDensity * 300.0 * 300.0;
-    const double alpha = 5.0 * kRotorTestPi / 180.0;
+    const double alpha = 5.0 * std::numbers::pi / 180.0;
     EXPECT_NEAR(rotor->bladeAoa, alpha, 1e-6);
     EXPECT_NEAR(rotor->thrust, q * 20.0 * 5.0 * alpha, 1e-2);
     EXPECT_NEAR(rotor->torque, q * 20.0 * 0.02 * 10.0, 1e-2);
@@ -101,7 +101,7 @@ TEST(Rotor, ClimbingAlongTheShaftLowersTheAngleOfAttack) {
     rotor->irps = 30.0f;
     rotor->setMotion({0, 10, 0}, {0, 10, 0}, {});
     rotor->computeForces();
-    EXPECT_NEAR(rotor->bladeAoa, 5.0 * kRotorTestPi / 180.0 - std::atan(10.0 / 300.0), 1e-6);
+    EXPECT_NEAR(rotor->bladeAoa, 5.0 * std::numbers::pi / 180.0 - std::atan(10.0 / 300.0), 1e-6);
 }
 
 TEST(Rotor, StoppedRotorHasNoAeroThrustNorBrakeButKeepsFriction) {
@@ -226,7 +226,7 @@ TEST(Rotor, ControlsSteerShaftAndCollectiveThroughTheMixer) {
     EXPECT_NEAR(rotor->getCollectivePitch(), 5.0 + 0.5 * 10.0 + 2.0, 1e-6);
     EXPECT_FALSE(rotor->isCyclicCentred());
     rotor->updateShaftAxis();
-    const double a = -std::sin(-5.0 * kRotorTestPi / 180.0), b = -std::sin(10.0 * kRotorTestPi / 180.0);
+    const double a = -std::sin(-5.0 * std::numbers::pi / 180.0), b = -std::sin(10.0 * std::numbers::pi / 180.0);
     EXPECT_NEAR(rotor->cyclicMomentAxis.x, 1.0 * a, 1e-9);
     EXPECT_NEAR(rotor->cyclicMomentAxis.y, 2.0 * b, 1e-9);
     // The tilt takes (b, a): local x gets the lateral term. Local x is body x; local y is body -z.
@@ -241,7 +241,7 @@ TEST(Rotor, ControlsSteerShaftAndCollectiveThroughTheMixer) {
 TEST(Rotor, AntiTorqueRotorFollowsSpeedAndPedalWithNoLoadAndNoSideForce) {
     ScopedRotorSettings settings;
     auto rotor = flatBladeRotor("<conQ>\n<mnTh>\n-100\n<mxTh>\n300\n<dmpT>\n2\n<bPos>\n0,0,-20\n");
-    rotor->designRpm = static_cast<float>(30.0 * 60.0 / (2.0 * kRotorTestPi));  // 100 %
+    rotor->designRpm = static_cast<float>(30.0 * 60.0 / (2.0 * std::numbers::pi));  // 100 %
     rotor->irps = 15.0f;                                                         // 50 %
     rotor->setMotion({}, {0, 5, 0}, {});
     rotor->computeForces();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <numbers>
 #include <string>
 
 #include "core/base/stream.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kRotorSystemPi = 3.14159265358979323846;
 
 // The `rotr` line: the class code, then the name made of the remaining words.
 void splitRotorLine(const StringSB& line, std::string& code, std::string& name) {
@@ -64,7 +64,7 @@ int CRotorManager::handleTag(const char* tagText, CStream& stream) {
         case makeTag("irpm"): {
             float rpm = 0.0f;
             stream.readFloat(rpm);
-            systemSpeed = static_cast<float>(rpm * 2.0 * kRotorSystemPi / 60.0);
+            systemSpeed = static_cast<float>(rpm * 2.0 * std::numbers::pi / 60.0);
             return kHandled;
         }
         case makeTag("dRPM"):
@@ -143,7 +143,7 @@ void CRotorManager::readRotorEntry(CStream& stream) {
 void CRotorManager::writeBody(CStream& stream) {
     if (stream.callerIs("levl")) {
         stream.writeTag("irpm", "-- Initial Rotor RPM --");
-        stream.writeFloat(static_cast<float>(systemSpeed * 60.0 / (2.0 * kRotorSystemPi)));
+        stream.writeFloat(static_cast<float>(systemSpeed * 60.0 / (2.0 * std::numbers::pi)));
         if (disabled == 0)
             stream.writeTag("nabl", "-- Enable Simulation --");
         else
@@ -316,7 +316,7 @@ void CRotorManager::stopRotors() {
 }
 
 double CRotorManager::engineRpm() const {
-    const double rpm = systemSpeed * 60.0 / (2.0 * kRotorSystemPi);
+    const double rpm = systemSpeed * 60.0 / (2.0 * std::numbers::pi);
     return gear != 0.0f ? rpm * gear : rpm;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kManagerTestPi = 3.14159265358979323846;
 
 const char* const kManagerTables =
     "<lift>\n<bgno>\n<fmt1>\n-1 -5\n1 5\n<endf>\n<endo>\n"
@@ -129,7 +129,7 @@ TEST_F(RotorManagerTest, DisabledManagerNeitherTurnsNorPushes) {
 
 TEST_F(RotorManagerTest, SavedStateRoundTripsAndAnUnmatchedRotorIsSkipped) {
     readTwo();
-    manager.systemSpeed = static_cast<float>(300.0 * 2.0 * kManagerTestPi / 60.0);
+    manager.systemSpeed = static_cast<float>(300.0 * 2.0 * std::numbers::pi / 60.0);
     manager.getRotor(2)->irps = 6.0f;
     const std::string saved = writeToText(manager, "levl");
     EXPECT_NE(saved.find("-- Initial Rotor RPM --"), std::string::npos) << saved;
@@ -139,7 +139,7 @@ TEST_F(RotorManagerTest, SavedStateRoundTripsAndAnUnmatchedRotorIsSkipped) {
     CRotorManager restored;
     readFromText(restored, "<bgno>\n" + rotorEntry("rotr Main", 100, 1) + rotorEntry("rotr", 4, 5) + "<endo>\n");
     readFromText(restored, saved, "levl");
-    EXPECT_NEAR(restored.systemSpeed * 60.0 / (2.0 * kManagerTestPi), 300.0, 1e-3);
+    EXPECT_NEAR(restored.systemSpeed * 60.0 / (2.0 * std::numbers::pi), 300.0, 1e-3);
     EXPECT_FLOAT_EQ(restored.getRotor(2)->irps, 6.0f);
 
     ScopedRotorAlerts alerts;
@@ -222,12 +222,12 @@ TEST(RotorFixture, LightHelicopterRotorsHoverNearTheirWeight) {
     mixer.channels()[mixer.findChannel("Collective") - 1]->normal = 0.3f;
 
     // At design speed, out of ground effect, a third of the collective holds about 2,500 lb.
-    manager.systemSpeed = static_cast<float>(400.0 * 2.0 * kManagerTestPi / 60.0);
+    manager.systemSpeed = static_cast<float>(400.0 * 2.0 * std::numbers::pi / 60.0);
     manager.setTimeStep(0.01f);
     manager.setHeightAboveGround(500.0f);
     manager.setAirDensity(0.002f);
     manager.update();
-    manager.systemSpeed = static_cast<float>(400.0 * 2.0 * kManagerTestPi / 60.0);
+    manager.systemSpeed = static_cast<float>(400.0 * 2.0 * std::numbers::pi / 60.0);
     manager.update();
     EXPECT_NEAR(manager.getRotor(1)->getPercentRpm(), 100.0, 0.1);
     // Centred cyclics leave the main shaft up; the tail rotor pushes sideways.

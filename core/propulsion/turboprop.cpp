@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <numbers>
 
 #include "core/base/stream.h"
 #include "core/math/filters.h"
@@ -11,7 +12,6 @@
 #include "support/tag.h"
 
 namespace {
-constexpr double kTurbopropPi = 3.14159265358979323846;
 }
 
 CTurbopropEngine::CTurbopropEngine() : CJetEngine("Tprp") {}
@@ -96,7 +96,7 @@ int CTurbopropEngine::getFeather() const { return propeller ? propeller->feather
 
 double CTurbopropEngine::getAdvanceTerm() const {
     if (!propeller) return 0.0;
-    return propeller->inflowRatio * kTurbopropPi;
+    return propeller->inflowRatio * std::numbers::pi;
 }
 
 void CTurbopropEngine::setIcingConditions(int v) {
@@ -153,7 +153,7 @@ void CTurbopropEngine::updateShaft() {
     double p = fuelGradeFactor(true, 0.0) * shaftHorsepower;
     if (throttleRange != 0) p = std::fmax(p - (1.0 - rangeLever) * betaPowerCut, 0.0);
     const double load = propeller ? propeller->torque : 0.0;
-    double net = p - kTurbopropPi * load * rpm / 16500.0;
+    double net = p - std::numbers::pi * load * rpm / 16500.0;
     if ((status == OFF || status == STOPPING) && p == 0.0 && net > -50.0) net -= 50.0;
     if (!starterOn) {
         rpm += static_cast<float>(1.0 * net * timeStep);
