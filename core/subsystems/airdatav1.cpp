@@ -31,8 +31,6 @@ namespace {
 
 constexpr double kAirDataKnotsPerFps = 0.5920663;
 constexpr double kPsfPerInHg = 70.7213579;
-constexpr double kMillibarPerInHg = 33.88;
-constexpr double kInHgPerMillibar = 0.029515938606847696;
 constexpr double kAirDataSeaLevelDensity = 0.002377;
 // a x sqrt(sigma) at sea level, for an owner without air.
 constexpr double kAirDataSpeedOfSound = 1116.39;
@@ -132,13 +130,13 @@ void CAltimeterV1::prepareMessages() {
 
 float CAltimeterV1::toDisplayUnit(float inHg) const {
     if (kollsmanUnit_ == 0) return inHg;
-    if (kollsmanUnit_ == 1) return static_cast<float>(inHg * kMillibarPerInHg);
+    if (kollsmanUnit_ == 1) return static_cast<float>(inHg * HPA_PER_INHG);
     return 0.0f;
 }
 
 float CAltimeterV1::fromDisplayUnit(float value) const {
     if (kollsmanUnit_ == 0) return value;
-    if (kollsmanUnit_ == 1) return static_cast<float>(value * kInHgPerMillibar);
+    if (kollsmanUnit_ == 1) return static_cast<float>(value * INHG_PER_HPA);
     return 0.0f;
 }
 

@@ -43,9 +43,6 @@ constexpr std::int32_t kMaxPortNumbers = 256;
 
 constexpr double kPsKnotsPerFps = 0.592066;
 constexpr double kPsPsfPerInHg = 70.7213579;
-constexpr double kPsHpaPerInHg = 33.88;
-// The exact inverse of the other way, so a setting reads back as it was set.
-constexpr double kPsInHgPerHpa = 1.0 / kPsHpaPerInHg;
 constexpr double kPsSeaLevelDensity = 0.002377;
 constexpr double kPsSpeedOfSound = 1116.39;  // without an air record
 
@@ -207,13 +204,13 @@ void CAltimeter::prepareMessages() {
 
 float CAltimeter::toDisplayUnits(float inHg) const {
     if (pressureUnits_ == 0) return inHg;
-    if (pressureUnits_ == 1) return static_cast<float>(inHg * kPsHpaPerInHg);
+    if (pressureUnits_ == 1) return static_cast<float>(inHg * HPA_PER_INHG);
     return 0.0f;
 }
 
 float CAltimeter::fromDisplayUnits(float value) const {
     if (pressureUnits_ == 0) return value;
-    if (pressureUnits_ == 1) return static_cast<float>(value * kPsInHgPerHpa);
+    if (pressureUnits_ == 1) return static_cast<float>(value * INHG_PER_HPA);
     return 0.0f;
 }
 
