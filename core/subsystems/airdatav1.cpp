@@ -30,9 +30,6 @@ const SClassInfo CTurnCoordinaterV1::classRecord("CTurnCoordinaterV1", makeTag("
 namespace {
 
 constexpr double kAirDataKnotsPerFps = 0.5920663;
-constexpr double kPsfPerInHg = 70.7213579;
-constexpr double kMillibarPerInHg = 33.88;
-constexpr double kInHgPerMillibar = 0.029515938606847696;
 constexpr double kAirDataSeaLevelDensity = 0.002377;
 // a x sqrt(sigma) at sea level, for an owner without air.
 constexpr double kAirDataSpeedOfSound = 1116.39;
@@ -46,19 +43,12 @@ bool isAirDataGet(std::uint32_t id) { return id == kMessageGetData; }
 
 // ---- altimeter ----
 
-CAltimeterV1::CAltimeterV1() : CPitotStaticSubsystem(makeTag("alti")) { hardware_ = hardware::GAUGE; }
+CAltimeterV1::CAltimeterV1() : CAltimeterBase(makeTag("alti")) { hardware_ = hardware::GAUGE; }
 
 CAltimeterV1& CAltimeterV1::operator=(const CAltimeterV1& other) {
     if (&other == this) return *this;
-    CPitotStaticSubsystem::operator=(other);
+    CAltimeterBase::operator=(other);
     staticAltitude_ = other.staticAltitude_;
-    kollsman_ = other.kollsman_;
-    altitudeCorrection_ = other.altitudeCorrection_;
-    kollsmanUnit_ = other.kollsmanUnit_;
-    maxKollsman_ = other.maxKollsman_;
-    minKollsman_ = other.minKollsman_;
-    decisionHeightAnnouncer_ = other.decisionHeightAnnouncer_;
-    decisionHeight_ = other.decisionHeight_;
     return *this;
 }
 
@@ -68,89 +58,18 @@ CAltimeterV1* CAltimeterV1::clone() const {
     return copy;
 }
 
-int CAltimeterV1::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("Koll"):
-            stream.readFloat(kollsman_);
-            return kHandled;
-        case makeTag("altK"):
-            stream.readFloat(altitudeCorrection_);
-            return kHandled;
-        case makeTag("dh__"):
-            stream.readFloat(decisionHeight_);
-            return kHandled;
-        case makeTag("hiKn"):
-            stream.readFloat(maxKollsman_);
-            return kHandled;
-        case makeTag("loKn"):
-            stream.readFloat(minKollsman_);
-            return kHandled;
-        case makeTag("inhg"):
-            kollsmanUnit_ = 0;
-            return kHandled;
-        case makeTag("mbar"):
-            kollsmanUnit_ = 1;
-            return kHandled;
-        default:
-            return CPitotStaticSubsystem::handleTag(tagText, stream);
-    }
-}
-
+// A description also carries the unit and the limits.
 void CAltimeterV1::writeBody(CStream& stream) {
-    CPitotStaticSubsystem::writeBody(stream);
-    if (stream.callerIs("levl")) {
-        if (kollsman_ != kStandardKollsman) {
-            stream.writeTag("Koll", "-- Kollsman Setting --");
-            stream.writeFloat(kollsman_);
-        }
-        if (altitudeCorrection_ != 0.0f) {
-            stream.writeTag("altK", "-- Altitude Correction --");
-            stream.writeFloat(altitudeCorrection_);
-        }
-        if (decisionHeight_ != 0.0f) {
-            stream.writeTag("dh__", "-- Decision Height --");
-            stream.writeFloat(decisionHeight_);
-        }
-    } else if (stream.callerIs("sveh")) {
-        if (kollsmanUnit_ == 1) stream.writeTag("mbar", "-- Kollsman Unit (millibar) --");
-        stream.writeTag("hiKn", "-- Max Kollsman Setting --");
-        stream.writeFloat(maxKollsman_);
-        stream.writeTag("loKn", "-- Min Kollsman Setting --");
-        stream.writeFloat(minKollsman_);
-    }
+    CAltimeterBase::writeBody(stream);
+    if (!stream.callerIs("sveh")) return;
+    if (kollsmanUnit_ == 1) stream.writeTag("mbar", "-- Kollsman Unit (millibar) --");
+    stream.writeTag("hiKn", "-- Max Kollsman Setting --");
+    stream.writeFloat(maxKollsman_);
+    stream.writeTag("loKn", "-- Min Kollsman Setting --");
+    stream.writeFloat(minKollsman_);
 }
 
 void CAltimeterV1::readFinished() { versionOneAfterRead(*this); }
-
-void CAltimeterV1::prepareMessages() {
-    CPitotStaticSubsystem::prepareMessages();
-    decisionHeightAnnouncer_.setMessage(makeTag("dh__"), messageInfo_);
-    for (CAnnouncer* own : announcers_)
-        if (own == &decisionHeightAnnouncer_) return;
-    addAnnouncer(&decisionHeightAnnouncer_);
-}
-
-float CAltimeterV1::toDisplayUnit(float inHg) const {
-    if (kollsmanUnit_ == 0) return inHg;
-    if (kollsmanUnit_ == 1) return static_cast<float>(inHg * kMillibarPerInHg);
-    return 0.0f;
-}
-
-float CAltimeterV1::fromDisplayUnit(float value) const {
-    if (kollsmanUnit_ == 0) return value;
-    if (kollsmanUnit_ == 1) return static_cast<float>(value * kInHgPerMillibar);
-    return 0.0f;
-}
-
-void CAltimeterV1::setKollsman(float value) {
-    float inHg = fromDisplayUnit(value);
-    if (inHg < minKollsman_)
-        inHg = minKollsman_;
-    else if (inHg > maxKollsman_)
-        inHg = maxKollsman_;
-    if (publishFloatTagged(makeTag("baro"), kollsman_, inHg, hardware::GAUGE, unitNumber_))
-        altitudeCorrection_ = static_cast<float>(pressureAltitude(static_cast<float>(kollsman_ * kPsfPerInHg)));
-}
 
 float CAltimeterV1::indicatedAltitude() {
     if (situation && situation->isSlewCurrent()) {
@@ -167,12 +86,8 @@ float CAltimeterV1::radarAltitude() {
     return isActive() && owner_ ? static_cast<float>(owner_->heightAboveGround()) : 0.0f;
 }
 
-void CAltimeterV1::setDecisionHeight(float feet) {
-    publishFloatTagged(makeTag("dh__"), decisionHeight_, feet, hardware::GAUGE, unitNumber_);
-}
-
 void CAltimeterV1::poll(float& elapsed) {
-    CPitotStaticSubsystem::poll(elapsed);
+    CAltimeterBase::poll(elapsed);
     lagFilter(radarAltitude(), lagRate_, &indication_, elapsed);
     decisionHeightAnnouncer_.setValue(indication_ < decisionHeight_ ? 1 : 0);
 }
@@ -187,7 +102,7 @@ int CAltimeterV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMes
             case makeTag("rAlt"):
                 break;
             default:
-                return CPitotStaticSubsystem::receiveMessage(id, group, message);
+                return CAltimeterBase::receiveMessage(id, group, message);
         }
         if (!versionOneUnitMatches(*this, message)) return 0;
         switch (group) {
@@ -215,7 +130,7 @@ int CAltimeterV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMes
             setDecisionHeight(value);
         return 1;
     }
-    return CPitotStaticSubsystem::receiveMessage(id, group, message);
+    return CAltimeterBase::receiveMessage(id, group, message);
 }
 
 // ---- vertical speed indicator ----

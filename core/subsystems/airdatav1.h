@@ -5,55 +5,36 @@
 
 #include <cstdint>
 
-#include "core/subsystems/announce.h"
 #include "core/subsystems/pitotstatic.h"
 
-class CAltimeterV1 : public CPitotStaticSubsystem {
+class CAltimeterV1 : public CAltimeterBase {
 public:
     static const SClassInfo classRecord;
-    static constexpr float kStandardKollsman = 29.92f;
 
     CAltimeterV1();
     CAltimeterV1(const CAltimeterV1&) = delete;
     CAltimeterV1& operator=(const CAltimeterV1& other);
 
-    int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void readFinished() override;
     const SClassInfo* classInfo() const override { return &classRecord; }
-    void prepareMessages() override;
     void poll(float& elapsed) override;
     CAltimeterV1* clone() const override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    // The setting in the display unit, clamped to the limits.
-    virtual void setKollsman(float value);
-    virtual float getKollsman() const { return toDisplayUnit(kollsman_); }
     // Feet: the pressure altitude of the static ports less the setting's correction.
     virtual float indicatedAltitude();
     virtual float radarAltitude();
     virtual void setKollsmanUnit(std::int32_t unit) { kollsmanUnit_ = unit; }
     virtual std::int32_t getKollsmanUnit() const { return kollsmanUnit_; }
-    virtual void setDecisionHeight(float feet);
-    virtual float getDecisionHeight() const { return decisionHeight_; }
-    virtual float toDisplayUnit(float inHg) const;
-    virtual float fromDisplayUnit(float value) const;
+    virtual float toDisplayUnit(float inHg) const { return kollsmanToDisplay(inHg); }
+    virtual float fromDisplayUnit(float value) const { return kollsmanFromDisplay(value); }
 
-    float kollsmanInHg() const { return kollsman_; }
-    float altitudeCorrection() const { return altitudeCorrection_; }
     float minKollsman() const { return minKollsman_; }
     float maxKollsman() const { return maxKollsman_; }
-    CAnnouncer& decisionHeightAnnouncer() { return decisionHeightAnnouncer_; }
 
 private:
     float staticAltitude_ = 0.0f;
-    float kollsman_ = kStandardKollsman;
-    float altitudeCorrection_ = 0.0f;
-    std::int32_t kollsmanUnit_ = 0;  // 0 inches of mercury, 1 millibar
-    float maxKollsman_ = 34.99f;
-    float minKollsman_ = 25.01f;
-    CAnnouncer decisionHeightAnnouncer_;
-    float decisionHeight_ = 200.0f;
 };
 
 class CVerticalSpeedIndicatorV1 : public CPitotStaticSubsystem {

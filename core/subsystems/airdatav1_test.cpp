@@ -9,7 +9,7 @@
 
 #include "core/object/eventmsg.h"
 #include "core/sim/situation.h"
-#include "core/subsystems/portlink.h"
+#include "core/subsystems/testing/ports_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/subsystems/versionone.h"
 #include "core/weather/air.h"
@@ -17,23 +17,6 @@
 #include "support/testing/fatal_testing.h"
 
 namespace {
-
-// One group of ports whose readings the test sets.
-class FakePorts : public CPortManagerLink {
-public:
-    float getPitotPressure(std::int32_t group) const override { return group == 1 ? pitot : 0.0f; }
-    float getStaticPressure(std::int32_t group) const override { return group == 1 && staticWorks ? staticP : 0.0f; }
-    std::int32_t hasStaticPort(std::int32_t group) const override { return group == 1 && staticWorks; }
-    std::int32_t hasPitotPort(std::int32_t group) const override { return group == 1; }
-    std::int32_t setHeater(std::int32_t, std::int32_t on) override { return on ? 1 : 0; }
-    std::int32_t getHeater(std::int32_t) const override { return 0; }
-    std::int32_t setEnabled(std::int32_t, std::int32_t on) override { return on ? 1 : 0; }
-    std::int32_t isEnabled(std::int32_t) const override { return 1; }
-
-    float pitot = 2116.2f;
-    float staticP = 2116.2f;
-    bool staticWorks = true;
-};
 
 // A vehicle whose motion the test sets directly.
 class AirDataVehicle : public CTestVehicle {
@@ -74,7 +57,7 @@ struct Mounted {
     }
     CSubsystem& subsystem;
     ScopedTestVehicleLink link;
-    FakePorts ports;
+    CTestPorts ports;
     AirDataVehicle vehicle;
 };
 

@@ -3,16 +3,20 @@
 #include <cstring>
 
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/alternator.h"
 #include "core/subsystems/announce.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/brakecontrol.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/cowlflap.h"
 #include "core/subsystems/dependent.h"
 #include "core/subsystems/enginebound.h"
 #include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginegauges.h"
 #include "core/subsystems/enginesubsystem.h"
 #include "core/subsystems/flapcontrol.h"
+#include "core/subsystems/fuelselect.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/gearcontrol.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
@@ -21,38 +25,17 @@
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/navigationgage.h"
 #include "core/subsystems/pitotstatic.h"
+#include "core/subsystems/pressurization.h"
 #include "core/subsystems/sets.h"
 #include "core/subsystems/steeringcontrol.h"
 #include "core/subsystems/subsystem.h"
+#include "core/subsystems/turncompass.h"
 #include "support/tag.h"
 
 namespace {
 
 // The classes that have not joined yet: their records, with no creator until they do.
-const SClassInfo kFuelSubsystem("CFuelSubsystem", makeTag("fuel"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kFuelGage("CFuelGage", makeTag("fgag"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelSource("CFuelSource", makeTag("fsrc"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kAPUFuelSource("CAPUFuelSource", makeTag("fAPU"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelTank("CFuelTank", makeTag("ftnk"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelflowGage("CFuelflowGage", makeTag("fflw"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelPressureGage("CFuelPressureGage", makeTag("fprs"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kCrossfeedControl("CCrossfeedControl", makeTag("xfed"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelManagement("CFuelManagement", makeTag("fmnt"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelImbalance("CFuelImbalance", makeTag("fimb"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kFuelPumpControl("CFuelPumpControl", makeTag("fpsw"), nullptr, &kFuelSubsystem, 0);
-const SClassInfo kEngineFuelPump("CEngineFuelPump", makeTag("edfp"), nullptr, &kFuelPumpControl, 0);
-const SClassInfo kAltimeter("CAltimeter", makeTag("ALTI"), nullptr, &CPitotStaticSubsystem::classRecord, 0);
-const SClassInfo kVerticalSpeedIndicator("CVerticalSpeedIndicator", makeTag("VSI_"), nullptr,
-                                         &CPitotStaticSubsystem::classRecord, 0);
-const SClassInfo kPitotHeatControl("CPitotHeatControl", makeTag("phsw"), nullptr, &CPitotStaticSubsystem::classRecord,
-                                   0);
-const SClassInfo kStaticSourceControl("CStaticSourceControl", makeTag("sssw"), nullptr,
-                                      &CPitotStaticSubsystem::classRecord, 0);
-const SClassInfo kAirspeedIndicator("CAirspeedIndicator", makeTag("SPED"), nullptr,
-                                    &CAirspeedIndicatorBase::classRecord, 0);
-const SClassInfo kTurnCoordinater("CTurnCoordinater", makeTag("TURN"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kAudioPanel("CAudioPanel", makeTag("AUDP"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kMagneticCompass("CMagneticCompass", makeTag("mcmp"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kOxygen("COxygen", makeTag("oxyg"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kEmergencyLocator("CEmergencyLocator", makeTag("elts"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTempControl("CTempControl", makeTag("temp"), nullptr, &CDependent::classRecord, 0);
@@ -61,25 +44,6 @@ const SClassInfo kFuelMath("CFuelMath", makeTag("fMat"), nullptr, &CDependent::c
 const SClassInfo kKeyedSystem("CKeyedSystem", makeTag("keyd"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kTimeDelay("CTimeDelay", makeTag("tdla"), nullptr, &CDependent::classRecord, 0);
 const SClassInfo kRotorSubsystem("CRotorSubsystem", makeTag("rtrs"), nullptr, &CDependent::classRecord, 0);
-const SClassInfo kEngineGage("CEngineGage", makeTag("egag"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kOilTemperatureGage("COilTemperatureGage", makeTag("oilT"), nullptr, &kEngineGage, 0);
-const SClassInfo kExhaustGasTemperatureGage("CExhaustGasTemperatureGage", makeTag("eEGT"), nullptr, &kEngineGage, 0);
-const SClassInfo kCylinderHeadTemperatureGage("CCylinderHeadTemperatureGage", makeTag("eCHT"), nullptr, &kEngineGage,
-                                              0);
-const SClassInfo kInterturbineTemperatureGage("CInterturbineTemperatureGage", makeTag("eITT"), nullptr, &kEngineGage,
-                                              0);
-const SClassInfo kManifoldPressureGage("CManifoldPressureGage", makeTag("eMAP"), nullptr, &kEngineGage, 0);
-const SClassInfo kTachometer("CTachometer", makeTag("TACH"), nullptr, &CTachometerBase::classRecord, 0);
-const SClassInfo kAlternator("CAlternator", makeTag("natr"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kHobbsMeter("CHobbsMeter", makeTag("hobs"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kTachTimer("CTachTimer", makeTag("takt"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kOilPressureGage("COilPressureGage", makeTag("oilP"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kPressurization("CPressurization", makeTag("pzat"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kN1Tachometer("CN1Tachometer", makeTag("_N1_"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kN2Tachometer("CN2Tachometer", makeTag("_N2_"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kTorqueMeter("CTorqueMeter", makeTag("torq"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kGenerator("CGenerator", makeTag("genr"), nullptr, &CEngineSubsystem::classRecord, 0);
-const SClassInfo kCowlFlap("CCowlFlap", makeTag("cowl"), nullptr, &CEngineSubsystem::classRecord, 0);
 
 // Every class of the catalogue, parents before their children.
 const SCatalogueEntry kCatalogue[] = {
@@ -119,31 +83,31 @@ const SCatalogueEntry kCatalogue[] = {
     {&CSubsystemSet::classRecord, true},
     {&CSwitchSet::classRecord, false},
     {&CIndicatorSet::classRecord, false},
-    {&kFuelSubsystem, true},
-    {&kFuelGage, false},
-    {&kFuelSource, false},
-    {&kAPUFuelSource, false},
-    {&kFuelTank, false},
-    {&kFuelflowGage, false},
-    {&kFuelPressureGage, false},
-    {&kCrossfeedControl, false},
-    {&kFuelManagement, false},
-    {&kFuelImbalance, false},
-    {&kFuelPumpControl, false},
-    {&kEngineFuelPump, false},
+    {&CFuelSubsystem::classRecord, true},
+    {&CFuelGage::classRecord, false},
+    {&CFuelSource::classRecord, false},
+    {&CAPUFuelSource::classRecord, false},
+    {&CFuelTank::classRecord, false},
+    {&CFuelflowGage::classRecord, false},
+    {&CFuelPressureGage::classRecord, false},
+    {&CCrossfeedControl::classRecord, false},
+    {&CFuelManagement::classRecord, false},
+    {&CFuelImbalance::classRecord, false},
+    {&CFuelPumpControl::classRecord, false},
+    {&CEngineFuelPump::classRecord, false},
     {&CPitotStaticSubsystem::classRecord, true},
-    {&kAltimeter, false},
-    {&kVerticalSpeedIndicator, false},
-    {&kPitotHeatControl, false},
-    {&kStaticSourceControl, false},
+    {&CAltimeter::classRecord, false},
+    {&CVerticalSpeedIndicator::classRecord, false},
+    {&CPitotHeatControl::classRecord, false},
+    {&CStaticSourceControl::classRecord, false},
     {&CAirspeedIndicatorBase::classRecord, true},
-    {&kAirspeedIndicator, false},
+    {&CAirspeedIndicator::classRecord, false},
     {&CStallWarning::classRecord, false},
     {&CStallIdent::classRecord, false},
     {&CFastSlowMeter::classRecord, false},
-    {&kTurnCoordinater, false},
+    {&CTurnCoordinater::classRecord, false},
     {&kAudioPanel, false},
-    {&kMagneticCompass, false},
+    {&CMagneticCompass::classRecord, false},
     {&CFlapGage::classRecord, false},
     {&CNavigationGage::classRecord, false},
     {&CExteriorLight::classRecord, false},
@@ -191,32 +155,32 @@ const SCatalogueEntry kCatalogue[] = {
     {&CMixtureControl::classRecord, false},
     {&kThrottleControlBaseRecord, true},
     {&CThrottleControl::classRecord, false},
-    {&kEngineGage, true},
-    {&kOilTemperatureGage, false},
-    {&kExhaustGasTemperatureGage, false},
-    {&kCylinderHeadTemperatureGage, false},
-    {&kInterturbineTemperatureGage, false},
-    {&kManifoldPressureGage, false},
+    {&CEngineGage::classRecord, true},
+    {&COilTemperatureGage::classRecord, false},
+    {&CExhaustGasTemperatureGage::classRecord, false},
+    {&CCylinderHeadTemperatureGage::classRecord, false},
+    {&CInterturbineTemperatureGage::classRecord, false},
+    {&CManifoldPressureGage::classRecord, false},
     {&CTachometerBase::classRecord, true},
-    {&kTachometer, false},
+    {&CTachometer::classRecord, false},
     {&CGearControl::classRecord, false},
     {&CRotoryIgnitionSwitch::classRecord, false},
-    {&kAlternator, false},
+    {&CAlternator::classRecord, false},
     {&CStarterControl::classRecord, false},
     {&CIgniterControl::classRecord, false},
     {&CMagnetoControl::classRecord, false},
-    {&kHobbsMeter, false},
-    {&kTachTimer, false},
-    {&kOilPressureGage, false},
+    {&CHobbsMeter::classRecord, false},
+    {&CTachTimer::classRecord, false},
+    {&COilPressureGage::classRecord, false},
     {&CPropellerDeice::classRecord, false},
-    {&kPressurization, false},
-    {&kN1Tachometer, false},
-    {&kN2Tachometer, false},
-    {&kTorqueMeter, false},
-    {&kGenerator, false},
+    {&CPressurization::classRecord, false},
+    {&CN1Tachometer::classRecord, false},
+    {&CN2Tachometer::classRecord, false},
+    {&CTorqueMeter::classRecord, false},
+    {&CGenerator::classRecord, false},
     {&CStarterIgniter::classRecord, false},
     {&CFireSystem::classRecord, false},
-    {&kCowlFlap, false},
+    {&CCowlFlap::classRecord, false},
     {&CThrustReverseControl::classRecord, false},
     {&CEngineStatus::classRecord, false},
 };

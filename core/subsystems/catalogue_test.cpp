@@ -13,13 +13,18 @@
 #include "core/object/hardwaretype.h"
 #include "core/subsystems/battery.h"
 #include "core/subsystems/circuitmonitor.h"
+#include "core/subsystems/cowlflap.h"
 #include "core/subsystems/enginebound.h"
+#include "core/subsystems/enginegauges.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/generic.h"
 #include "core/subsystems/ignition.h"
 #include "core/subsystems/indicators.h"
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
+#include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/sets.h"
+#include "core/subsystems/turncompass.h"
 #include "support/tag.h"
 
 namespace {
@@ -85,6 +90,10 @@ TEST(Catalogue, LineageParentsAndSignatures) {
     EXPECT_EQ(signature("CTachometer"), "TACH");
     EXPECT_EQ(findCatalogueTag(makeTag("ALTI")), findCatalogueClass("CAltimeter"));
     EXPECT_EQ(findCatalogueTag(makeTag("alti")), nullptr) << "tags are case-sensitive";
+    // A class that has joined is listed with its own record, not a stand-in.
+    for (const SClassInfo* own : {&CAltimeter::classRecord, &CFuelTank::classRecord, &CTachometer::classRecord,
+                                  &CMagneticCompass::classRecord, &CCowlFlap::classRecord})
+        EXPECT_EQ(findCatalogueClass(own->name.text()), own) << own->name.text();
 }
 
 TEST(Catalogue, EveryCreatorMakesItsOwnClassAndClonesKeepIt) {

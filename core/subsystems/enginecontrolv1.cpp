@@ -36,6 +36,20 @@ bool forOtherEngine(const EventMessage& message, std::int32_t engineNumber) {
     return engine != 0 && engine != engineNumber;
 }
 
+// A get or set of the lever's own value, named by the GROUP word.
+bool isOwnValueRequest(std::uint32_t id, std::uint32_t group, const char* own) {
+    return group == makeTag(own) && (id == kMessageGetData || id == kMessageSetData);
+}
+
+// A get answers the value; a set runs `apply` and names the lever as the responder.
+template <class Apply>
+int answerOwnValue(CSubsystem& lever, std::uint32_t id, EventMessage& message, double value, Apply apply) {
+    if (id == kMessageGetData) return versionOneAnswer(lever, message, value);
+    apply();
+    message.setResponder(&lever);
+    return 1;
+}
+
 // The per-second flow per hour, to the seven digits a float holds: a description read and
 // written again keeps the figure it was given (30, not 30.0000019).
 double perHour(float perSecond) {
@@ -55,17 +69,9 @@ void CThrottleControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CThrottleControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
-    if (group == makeTag("thro")) {
-        if (id == kMessageGetData) {
-            message.answerReal(this, getThrottle());
-            return 1;
-        }
-        if (id == kMessageSetData) {
-            applyThrottle(message.realValue());  // messages pass the lockout
-            message.setResponder(this);
-            return 1;
-        }
-    }
+    // A message moves the throttle past the user lockout.
+    if (isOwnValueRequest(id, group, "thro"))
+        return answerOwnValue(*this, id, message, getThrottle(), [&] { applyThrottle(message.realValue()); });
     return CThrottleControlBase::receiveMessage(id, group, message);
 }
 
@@ -99,17 +105,8 @@ void CMixtureControlV1::writeBody(CStream& stream) {
 
 int CMixtureControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
-    if (group == makeTag("mixt")) {
-        if (id == kMessageGetData) {
-            message.answerReal(this, getMixture());
-            return 1;
-        }
-        if (id == kMessageSetData) {
-            applyMixture(message.realValue());
-            message.setResponder(this);
-            return 1;
-        }
-    }
+    if (isOwnValueRequest(id, group, "mixt"))
+        return answerOwnValue(*this, id, message, getMixture(), [&] { applyMixture(message.realValue()); });
     return CMixtureControlBase::receiveMessage(id, group, message);
 }
 
@@ -156,17 +153,8 @@ void CPropellerControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CPropellerControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
-    if (group == makeTag("blad")) {
-        if (id == kMessageGetData) {
-            message.answerReal(this, lever());
-            return 1;
-        }
-        if (id == kMessageSetData) {
-            setLever(message.realValue());
-            message.setResponder(this);
-            return 1;
-        }
-    }
+    if (isOwnValueRequest(id, group, "blad"))
+        return answerOwnValue(*this, id, message, lever(), [&] { setLever(message.realValue()); });
     return CPropellerControlBase::receiveMessage(id, group, message);
 }
 
@@ -178,17 +166,8 @@ void CPrimeControlV1::readFinished() { versionOneAfterRead(*this); }
 
 int CPrimeControlV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
-    if (group == makeTag("prim")) {
-        if (id == kMessageGetData) {
-            message.answerReal(this, indication_);
-            return 1;
-        }
-        if (id == kMessageSetData) {
-            addPrimeStrokes(message.intValue());
-            message.setResponder(this);
-            return 1;
-        }
-    }
+    if (isOwnValueRequest(id, group, "prim"))
+        return answerOwnValue(*this, id, message, indication_, [&] { addPrimeStrokes(message.intValue()); });
     return CPrimeControlBase::receiveMessage(id, group, message);
 }
 
@@ -200,17 +179,8 @@ void CEngineAntiIceV1::readFinished() { versionOneAfterRead(*this); }
 
 int CEngineAntiIceV1::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (forOtherEngine(message, engineNumber_)) return 0;
-    if (group == makeTag("carb")) {
-        if (id == kMessageGetData) {
-            message.answerReal(this, getAntiIce());
-            return 1;
-        }
-        if (id == kMessageSetData) {
-            applyAntiIce(message.realValue());
-            message.setResponder(this);
-            return 1;
-        }
-    }
+    if (isOwnValueRequest(id, group, "carb"))
+        return answerOwnValue(*this, id, message, getAntiIce(), [&] { applyAntiIce(message.realValue()); });
     return CEngineAntiIceBase::receiveMessage(id, group, message);
 }
 

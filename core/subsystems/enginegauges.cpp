@@ -86,11 +86,7 @@ CTachometerBase::CTachometerBase(std::uint32_t classTag) : CEngineSubsystem(clas
 
 CTachometer::CTachometer() : CTachometerBase(makeTag("TACH")) {}
 
-CTachometer* CTachometer::clone() const {
-    auto* copy = new CTachometer;
-    copy->CEngineSubsystem::operator=(*this);
-    return copy;
-}
+CTachometer* CTachometer::clone() const { return copyGauge(*this); }
 
 void CTachometer::poll(float& elapsed) {
     lagIndication(isActive() ? static_cast<float>(getRpm()) : getOffValue(), elapsed);
@@ -193,11 +189,7 @@ int CN1Tachometer::receiveMessage(std::uint32_t id, std::uint32_t group, EventMe
 
 CN2Tachometer::CN2Tachometer() : CEngineSubsystem(makeTag("_N2_")) { hardware_ = hardware::GAUGE; }
 
-CN2Tachometer* CN2Tachometer::clone() const {
-    auto* copy = new CN2Tachometer;
-    copy->CEngineSubsystem::operator=(*this);
-    return copy;
-}
+CN2Tachometer* CN2Tachometer::clone() const { return copyGauge(*this); }
 
 void CN2Tachometer::poll(float& elapsed) {
     lagIndication(isActive() ? static_cast<float>(getN2()) : getOffValue(), elapsed);
@@ -213,11 +205,7 @@ int CN2Tachometer::receiveMessage(std::uint32_t id, std::uint32_t group, EventMe
 
 CTorqueMeter::CTorqueMeter() : CEngineSubsystem(makeTag("torq")) { hardware_ = hardware::GAUGE; }
 
-CTorqueMeter* CTorqueMeter::clone() const {
-    auto* copy = new CTorqueMeter;
-    copy->CEngineSubsystem::operator=(*this);
-    return copy;
-}
+CTorqueMeter* CTorqueMeter::clone() const { return copyGauge(*this); }
 
 void CTorqueMeter::poll(float& elapsed) {
     lagIndication(isActive() ? static_cast<float>(getTorque()) : getOffValue(), elapsed);
@@ -330,9 +318,9 @@ int CEngineGage::receiveMessage(std::uint32_t id, std::uint32_t group, EventMess
     return 1;
 }
 
-#define ZYL_ENGINE_GAGE_BODY(Name, tag, reading)             \
-    Name::Name() : CEngineGage(makeTag(tag)) {}              \
-    Name* Name::clone() const { return copyGage(new Name); } \
+#define ZYL_ENGINE_GAGE_BODY(Name, tag, reading)           \
+    Name::Name() : CEngineGage(makeTag(tag)) {}            \
+    Name* Name::clone() const { return copyGauge(*this); } \
     double Name::readEngine() const { return reading(); }
 ZYL_ENGINE_GAGE_BODY(COilTemperatureGage, "oilT", getOilTemperature)
 ZYL_ENGINE_GAGE_BODY(CExhaustGasTemperatureGage, "eEGT", getEgt)
@@ -379,11 +367,7 @@ int CHourMeter::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessa
 
 CHobbsMeter::CHobbsMeter() : CHourMeter(makeTag("hobs")) {}
 
-CHobbsMeter* CHobbsMeter::clone() const {
-    auto* copy = new CHobbsMeter;
-    copy->CHourMeter::operator=(*this);
-    return copy;
-}
+CHobbsMeter* CHobbsMeter::clone() const { return copyGauge(*this); }
 
 void CHobbsMeter::poll(float& elapsed) {
     if (isActive() && getRpm() > 1.0) addRunTime(elapsed);

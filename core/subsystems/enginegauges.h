@@ -114,12 +114,6 @@ public:
     std::int32_t celsius() const { return celsius_; }
 
 protected:
-    template <class T>
-    T* copyGage(T* copy) const {
-        copy->CEngineGage::operator=(*this);
-        return copy;
-    }
-
     std::int32_t celsius_ = 0;
 };
 

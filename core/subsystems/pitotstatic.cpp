@@ -43,9 +43,6 @@ constexpr std::int32_t kMaxPortNumbers = 256;
 
 constexpr double kPsKnotsPerFps = 0.592066;
 constexpr double kPsPsfPerInHg = 70.7213579;
-constexpr double kPsHpaPerInHg = 33.88;
-// The exact inverse of the other way, so a setting reads back as it was set.
-constexpr double kPsInHgPerHpa = 1.0 / kPsHpaPerInHg;
 constexpr double kPsSeaLevelDensity = 0.002377;
 constexpr double kPsSpeedOfSound = 1116.39;  // without an air record
 
@@ -127,32 +124,22 @@ std::int32_t CPitotStaticSubsystem::hasStaticSource() const {
     return portManager_ ? portManager_->hasStaticPort(groupNumber_) : 0;
 }
 
-// ---- altimeter ----
+// ---- altimeters ----
 
-CAltimeter::CAltimeter() : CPitotStaticSubsystem(makeTag("ALTI")) { hardware_ = hardware::GAUGE; }
-
-CAltimeter& CAltimeter::operator=(const CAltimeter& other) {
+CAltimeterBase& CAltimeterBase::operator=(const CAltimeterBase& other) {
     if (&other == this) return *this;
     CPitotStaticSubsystem::operator=(other);
-    lastPressureAltitude_ = other.lastPressureAltitude_;
     kollsman_ = other.kollsman_;
     altitudeCorrection_ = other.altitudeCorrection_;
-    pressureUnits_ = other.pressureUnits_;
-    kollsmanHigh_ = other.kollsmanHigh_;
-    kollsmanLow_ = other.kollsmanLow_;
-    decisionHeight_ = other.decisionHeight_;
+    kollsmanUnit_ = other.kollsmanUnit_;
+    maxKollsman_ = other.maxKollsman_;
+    minKollsman_ = other.minKollsman_;
     decisionHeightAnnouncer_ = other.decisionHeightAnnouncer_;
-    failed_ = other.failed_;
+    decisionHeight_ = other.decisionHeight_;
     return *this;
 }
 
-CAltimeter* CAltimeter::clone() const {
-    auto* copy = new CAltimeter;
-    *copy = *this;
-    return copy;
-}
-
-int CAltimeter::handleTag(const char* tagText, CStream& stream) {
+int CAltimeterBase::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("Koll"):
             stream.readFloat(kollsman_);
@@ -164,23 +151,24 @@ int CAltimeter::handleTag(const char* tagText, CStream& stream) {
             stream.readFloat(decisionHeight_);
             return kHandled;
         case makeTag("hiKn"):
-            stream.readFloat(kollsmanHigh_);
+            stream.readFloat(maxKollsman_);
             return kHandled;
         case makeTag("loKn"):
-            stream.readFloat(kollsmanLow_);
+            stream.readFloat(minKollsman_);
             return kHandled;
         case makeTag("inhg"):
-            pressureUnits_ = 0;
+            kollsmanUnit_ = 0;
             return kHandled;
         case makeTag("mbar"):
-            pressureUnits_ = 1;
+            kollsmanUnit_ = 1;
             return kHandled;
         default:
             return CPitotStaticSubsystem::handleTag(tagText, stream);
     }
 }
 
-void CAltimeter::writeBody(CStream& stream) {
+// A saved situation carries the setting, its correction and the decision height.
+void CAltimeterBase::writeBody(CStream& stream) {
     CPitotStaticSubsystem::writeBody(stream);
     if (!stream.callerIs("levl")) return;
     if (kollsman_ != kStandardKollsman) {
@@ -197,7 +185,7 @@ void CAltimeter::writeBody(CStream& stream) {
     }
 }
 
-void CAltimeter::prepareMessages() {
+void CAltimeterBase::prepareMessages() {
     CPitotStaticSubsystem::prepareMessages();
     decisionHeightAnnouncer_.setMessage(makeTag("dh__"), messageInfo_);
     for (CAnnouncer* own : announcers_)
@@ -205,26 +193,46 @@ void CAltimeter::prepareMessages() {
     addAnnouncer(&decisionHeightAnnouncer_);
 }
 
-float CAltimeter::toDisplayUnits(float inHg) const {
-    if (pressureUnits_ == 0) return inHg;
-    if (pressureUnits_ == 1) return static_cast<float>(inHg * kPsHpaPerInHg);
+float CAltimeterBase::kollsmanToDisplay(float inHg) const {
+    if (kollsmanUnit_ == 0) return inHg;
+    if (kollsmanUnit_ == 1) return static_cast<float>(inHg * HPA_PER_INHG);
     return 0.0f;
 }
 
-float CAltimeter::fromDisplayUnits(float value) const {
-    if (pressureUnits_ == 0) return value;
-    if (pressureUnits_ == 1) return static_cast<float>(value * kPsInHgPerHpa);
+float CAltimeterBase::kollsmanFromDisplay(float value) const {
+    if (kollsmanUnit_ == 0) return value;
+    if (kollsmanUnit_ == 1) return static_cast<float>(value * INHG_PER_HPA);
     return 0.0f;
 }
 
-void CAltimeter::setKollsman(float value) {
-    float inHg = fromDisplayUnits(value);
-    if (inHg < kollsmanLow_)
-        inHg = kollsmanLow_;
-    else if (inHg > kollsmanHigh_)
-        inHg = kollsmanHigh_;
+void CAltimeterBase::setKollsman(float value) {
+    float inHg = kollsmanFromDisplay(value);
+    if (inHg < minKollsman_)
+        inHg = minKollsman_;
+    else if (inHg > maxKollsman_)
+        inHg = maxKollsman_;
     if (publishFloatTagged(makeTag("baro"), kollsman_, inHg, hardware::GAUGE, unitNumber_))
         altitudeCorrection_ = static_cast<float>(pressureAltitude(static_cast<float>(kollsman_ * kPsPsfPerInHg)));
+}
+
+void CAltimeterBase::setDecisionHeight(float feet) {
+    publishFloatTagged(makeTag("dh__"), decisionHeight_, feet, hardware::GAUGE, unitNumber_);
+}
+
+CAltimeter::CAltimeter() : CAltimeterBase(makeTag("ALTI")) { hardware_ = hardware::GAUGE; }
+
+CAltimeter& CAltimeter::operator=(const CAltimeter& other) {
+    if (&other == this) return *this;
+    CAltimeterBase::operator=(other);
+    lastPressureAltitude_ = other.lastPressureAltitude_;
+    failed_ = other.failed_;
+    return *this;
+}
+
+CAltimeter* CAltimeter::clone() const {
+    auto* copy = new CAltimeter;
+    *copy = *this;
+    return copy;
 }
 
 float CAltimeter::getIndicatedAltitude() {
@@ -243,19 +251,15 @@ float CAltimeter::getRadioAltitude() {
     return owner_ ? static_cast<float>(owner_->heightAboveGround()) : 0.0f;
 }
 
-void CAltimeter::setDecisionHeight(float feet) {
-    publishFloatTagged(makeTag("dh__"), decisionHeight_, feet, hardware::GAUGE, unitNumber_);
-}
-
 void CAltimeter::poll(float& elapsed) {
-    CPitotStaticSubsystem::poll(elapsed);
+    CAltimeterBase::poll(elapsed);
     if (!failed_) lagIndication(getRadioAltitude(), elapsed);
     decisionHeightAnnouncer_.setValue(indication_ < decisionHeight_ ? 1 : 0);
 }
 
 int CAltimeter::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if ((id != kMessageGetData && id != kMessageSetData) || !isAddressedBy(message))
-        return CPitotStaticSubsystem::receiveMessage(id, group, message);
+        return CAltimeterBase::receiveMessage(id, group, message);
     const std::uint32_t dataTag = pitotDataTag(message);
     if (id == kMessageGetData) {
         switch (dataTag) {
@@ -301,7 +305,7 @@ int CAltimeter::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessa
                 break;
         }
     }
-    return CPitotStaticSubsystem::receiveMessage(id, group, message);
+    return CAltimeterBase::receiveMessage(id, group, message);
 }
 
 // ---- vertical speed indicator ----

@@ -1,7 +1,8 @@
 // The pitot-static subsystems: the base, a subsystem that reads one group of the vehicle's
 // pitot and static ports (or acts on a list of them); the airspeed indicator's base, whose
-// speed queries every airspeed instrument answers; the altimeter, vertical speed and airspeed
-// indicators, and the pitot heat and static source switches.
+// speed queries every airspeed instrument answers; the altimeters' base, which keeps their
+// setting; the altimeter, vertical speed and airspeed indicators, and the pitot heat and static
+// source switches.
 #pragma once
 
 #include <cstdint>
@@ -62,53 +63,72 @@ public:
     virtual float getDynamicPressure() { return 0.0f; }
 };
 
+// What both generations of altimeter share: the Kollsman setting (inHg) with its limits and
+// display unit (0 inches of mercury, 1 millibar), the altitude correction the setting gives,
+// and the decision height with its announcer. It reads their tags and writes them for a saved
+// situation; each altimeter answers for them in its own way.
+class CAltimeterBase : public CPitotStaticSubsystem {
+public:
+    static constexpr float kStandardKollsman = 29.92f;
+
+    using CPitotStaticSubsystem::CPitotStaticSubsystem;
+    CAltimeterBase& operator=(const CAltimeterBase& other);
+
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
+    void prepareMessages() override;
+
+    // In the display unit, clamped to the limits; the correction follows only a change.
+    virtual void setKollsman(float value);
+    virtual float getKollsman() const { return kollsmanToDisplay(kollsman_); }
+    virtual void setDecisionHeight(float feet);
+    virtual float getDecisionHeight() const { return decisionHeight_; }
+
+    float kollsmanInHg() const { return kollsman_; }
+    float altitudeCorrection() const { return altitudeCorrection_; }
+    CAnnouncer& decisionHeightAnnouncer() { return decisionHeightAnnouncer_; }
+
+protected:
+    float kollsmanToDisplay(float inHg) const;
+    float kollsmanFromDisplay(float value) const;
+
+    float kollsman_ = kStandardKollsman;
+    float altitudeCorrection_ = 0.0f;
+    std::int32_t kollsmanUnit_ = 0;
+    float maxKollsman_ = 34.99f;
+    float minKollsman_ = 25.01f;
+    CAnnouncer decisionHeightAnnouncer_;
+    float decisionHeight_ = 200.0f;
+};
+
 // The barometric altimeter. Its indication is the radio altitude, which also drives the
 // decision-height announcer; the barometric altitude is computed when asked.
-class CAltimeter : public CPitotStaticSubsystem {
+class CAltimeter : public CAltimeterBase {
 public:
     static const SClassInfo classRecord;
-    static constexpr float kStandardKollsman = 29.92f;
 
     CAltimeter();
     CAltimeter(const CAltimeter&) = delete;
     CAltimeter& operator=(const CAltimeter& other);
 
-    int handleTag(const char* tagText, CStream& stream) override;
-    void writeBody(CStream& stream) override;
     const SClassInfo* classInfo() const override { return &classRecord; }
-    void prepareMessages() override;
     void poll(float& elapsed) override;
     CAltimeter* clone() const override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    // In the display unit, clamped to the limits; the correction follows only a change.
-    virtual void setKollsman(float value);
-    virtual float getKollsman() const { return toDisplayUnits(kollsman_); }
     virtual float getIndicatedAltitude();
     virtual float getRadioAltitude();
-    virtual void setPressureUnits(std::int32_t units) { pressureUnits_ = units; }
-    virtual std::int32_t getPressureUnits() const { return pressureUnits_; }
-    virtual void setDecisionHeight(float feet);
-    virtual float getDecisionHeight() const { return decisionHeight_; }
-    virtual float toDisplayUnits(float inHg) const;
-    virtual float fromDisplayUnits(float value) const;
+    virtual void setPressureUnits(std::int32_t units) { kollsmanUnit_ = units; }
+    virtual std::int32_t getPressureUnits() const { return kollsmanUnit_; }
+    virtual float toDisplayUnits(float inHg) const { return kollsmanToDisplay(inHg); }
+    virtual float fromDisplayUnits(float value) const { return kollsmanFromDisplay(value); }
 
-    float kollsmanInHg() const { return kollsman_; }
-    float altitudeCorrection() const { return altitudeCorrection_; }
-    float kollsmanHigh() const { return kollsmanHigh_; }
-    float kollsmanLow() const { return kollsmanLow_; }
+    float kollsmanHigh() const { return maxKollsman_; }
+    float kollsmanLow() const { return minKollsman_; }
     std::int32_t failed() const { return failed_; }
-    CAnnouncer& decisionHeightAnnouncer() { return decisionHeightAnnouncer_; }
 
 private:
     float lastPressureAltitude_ = 0.0f;
-    float kollsman_ = kStandardKollsman;
-    float altitudeCorrection_ = 0.0f;
-    std::int32_t pressureUnits_ = 0;  // 0 inches of mercury, 1 hectopascals
-    float kollsmanHigh_ = 34.99f;
-    float kollsmanLow_ = 25.01f;
-    CAnnouncer decisionHeightAnnouncer_;
-    float decisionHeight_ = 200.0f;
     std::int32_t failed_ = 0;
 };
 

@@ -3,36 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
-#include "core/subsystems/portlink.h"
+#include "core/subsystems/testing/ports_testing.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 #include "core/weather/air.h"
 #include "support/tag.h"
 
 namespace {
-
-// Group 1's pressures as the test sets them, and every port's heater and open state.
-class PitotTestPorts : public CPortManagerLink {
-public:
-    float getPitotPressure(std::int32_t group) const override { return group == 1 ? pitot : 0.0f; }
-    float getStaticPressure(std::int32_t group) const override { return group == 1 && staticWorks ? staticP : 0.0f; }
-    std::int32_t hasStaticPort(std::int32_t group) const override { return group == 1 && staticWorks; }
-    std::int32_t hasPitotPort(std::int32_t group) const override { return group == 1; }
-    std::int32_t setHeater(std::int32_t port, std::int32_t on) override { return heat[port] = on ? 1 : 0; }
-    std::int32_t getHeater(std::int32_t port) const override { return heat.count(port) ? heat.at(port) : 0; }
-    std::int32_t setEnabled(std::int32_t port, std::int32_t on) override { return open[port] = on ? 1 : 0; }
-    std::int32_t isEnabled(std::int32_t port) const override { return open.count(port) ? open.at(port) : 1; }
-
-    float pitot = 2116.2f;
-    float staticP = 2116.2f;
-    bool staticWorks = true;
-    std::map<std::int32_t, std::int32_t> heat;
-    std::map<std::int32_t, std::int32_t> open;
-};
 
 class PitotTestVehicle : public CTestVehicle {
 public:
@@ -101,7 +81,7 @@ struct PitotRig {
 
     CSubsystem& subsystem;
     ScopedTestVehicleLink link;
-    PitotTestPorts ports;
+    CTestPorts ports;
     PitotTestVehicle vehicle;
     PitotLogContainer container;
     int last = 0;
