@@ -26,13 +26,6 @@ std::uint32_t selectionDataTag(const EventMessage& message) {
     return static_cast<std::uint32_t>(message.addressPart(kAddressDataTag));
 }
 
-void listSelectAnnouncer(CAnnouncement& owner, CAnnouncer& announcer, const char* tag, const EventMessage* info) {
-    announcer.setMessage(makeTag(tag), info);
-    for (CAnnouncer* own : owner.announcers())
-        if (own == &announcer) return;
-    owner.addAnnouncer(&announcer);
-}
-
 }  // namespace
 
 // ---- selections ----
@@ -182,7 +175,7 @@ void CCrossfeedControl::writeBody(CStream& stream) {
 
 void CCrossfeedControl::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listSelectAnnouncer(*this, announcer_, "xfed", messageInfo_);
+    listOwnAnnouncer(announcer_, "xfed");
 }
 
 void CCrossfeedControl::addSelection(USelection* selection) {
@@ -397,7 +390,7 @@ void CFuelImbalance::writeBody(CStream& stream) {
 
 void CFuelImbalance::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listSelectAnnouncer(*this, announcer_, "fimb", messageInfo_);
+    listOwnAnnouncer(announcer_, "fimb");
 }
 
 // The balance is checked every 69 seconds, the first time at the first update.

@@ -41,14 +41,6 @@ std::uint32_t fuelDataTagOf(const EventMessage& message) {
 
 bool isGetOrSet(std::uint32_t id) { return id == kMessageGetData || id == kMessageSetData; }
 
-// The announcer carries the subsystem's address under its tag and is listed once.
-void listFuelAnnouncer(CAnnouncement& owner, CAnnouncer& announcer, const char* tag, const EventMessage* info) {
-    announcer.setMessage(makeTag(tag), info);
-    for (CAnnouncer* own : owner.announcers())
-        if (own == &announcer) return;
-    owner.addAnnouncer(&announcer);
-}
-
 }  // namespace
 
 // ---- the base ----
@@ -116,6 +108,13 @@ bool CFuelSubsystem::addressedHere(EventMessage& message, bool hardware, bool un
            (!tank || message.matchAddressPart(kAddressTank, tankNumber_));
 }
 
+void CFuelSubsystem::listOwnAnnouncer(CAnnouncer& announcer, const char* tag) {
+    announcer.setMessage(makeTag(tag), messageInfo_);
+    for (CAnnouncer* own : announcers_)
+        if (own == &announcer) return;
+    addAnnouncer(&announcer);
+}
+
 int CFuelSubsystem::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (message.group == unitId_ && (!message.matchAddressPart(kAddressEngine, engineNumber_) ||
                                      (testsTankWord() && !message.matchAddressPart(kAddressTank, tankNumber_))))
@@ -166,7 +165,7 @@ void CFuelGage::writeBody(CStream& stream) {
 
 void CFuelGage::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listFuelAnnouncer(*this, lowAnnouncer_, "lowQ", messageInfo_);
+    listOwnAnnouncer(lowAnnouncer_, "lowQ");
 }
 
 double CFuelGage::getFuelFraction() const {
@@ -266,7 +265,7 @@ void CFuelflowGage::writeBody(CStream& stream) {
 
 void CFuelflowGage::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listFuelAnnouncer(*this, lowAnnouncer_, "loFw", messageInfo_);
+    listOwnAnnouncer(lowAnnouncer_, "loFw");
 }
 
 double CFuelflowGage::getFuelFlow() const {
@@ -329,7 +328,7 @@ void CFuelPressureGage::writeBody(CStream& stream) {
 
 void CFuelPressureGage::prepareMessages() {
     CFuelSubsystem::prepareMessages();
-    listFuelAnnouncer(*this, lowAnnouncer_, "loPs", messageInfo_);
+    listOwnAnnouncer(lowAnnouncer_, "loPs");
 }
 
 double CFuelPressureGage::getFuelPressure() const {

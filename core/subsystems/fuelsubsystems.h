@@ -38,6 +38,8 @@ protected:
     // The message is addressed here: the unit id, and the hardware, unit, engine and tank words
     // that the class tests.
     bool addressedHere(EventMessage& message, bool hardware, bool unit, bool tank) const;
+    // The announcer carries this subsystem's address under the tag and is listed once.
+    void listOwnAnnouncer(CAnnouncer& announcer, const char* tag);
     // The group records are looked up at connect (an APU source looks none up).
     virtual bool looksUpRecords() const { return true; }
     // Messages must carry this tank's number (or none).

@@ -53,21 +53,6 @@ bool addressedToUnit(EventMessage& message, std::uint32_t unitId, std::int32_t h
            message.matchAddressPart(kAddressUnit, unit);
 }
 
-// Where the rpm lies between the least rpm for suction and the full-suction rpm: 0 at the
-// least, 1 at full suction and above, negative below the least. Worked in float so that any
-// pair of limits a description gives stays defined.
-float pumpSpeedFraction(float rpm, std::int32_t full, std::int32_t least) {
-    const float top = static_cast<float>(full);
-    const float bottom = static_cast<float>(least);
-    return (std::min(rpm, top) - bottom) / (top - bottom);
-}
-
-float pumpPressure(float fraction, std::int32_t target, std::int32_t least) {
-    const float low = static_cast<float>(least);
-    const float p = fraction * (static_cast<float>(target) - low) + low;
-    return p > 0.0f ? p : 0.0f;
-}
-
 std::int32_t suctionStateOf(float suction) {
     if (suction > 6.0f) return 3;
     if (suction < 4.0f) return 1;
@@ -124,6 +109,47 @@ void noteVersionOneRead(const CSubsystem& subsystem) {
     char text[160];
     std::snprintf(text, sizeof text, "%s: Replace this Subsystem (Id:%s)", name.text(), id);
     currentVersionOneNotice(text);
+}
+
+// ---- the pump settings ----
+
+bool SPumpSettings::readTag(std::uint32_t tag, CStream& stream) {
+    switch (tag) {
+        case makeTag("eNum"):
+            stream.readInt(engineNumber);
+            return true;
+        case makeTag("suct"):
+            stream.readInt(suctionPressure);
+            targetPressure = suctionPressure;
+            return true;
+        case makeTag("dIce"):
+            stream.readInt(deicePressure);
+            return true;
+        case makeTag("mSct"):
+            stream.readInt(leastOperativePressure);
+            return true;
+        case makeTag("Hrpm"):
+            stream.readInt(fullSuctionRpm);
+            return true;
+        case makeTag("Lrpm"):
+            stream.readInt(minimumSuctionRpm);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Worked in float so that any pair of limits a description gives stays defined.
+float SPumpSettings::speedFraction(float rpm) const {
+    const float top = static_cast<float>(fullSuctionRpm);
+    const float bottom = static_cast<float>(minimumSuctionRpm);
+    return (std::min(rpm, top) - bottom) / (top - bottom);
+}
+
+float SPumpSettings::pressure(float fraction) const {
+    const float low = static_cast<float>(leastOperativePressure);
+    const float p = fraction * (static_cast<float>(targetPressure) - low) + low;
+    return p > 0.0f ? p : 0.0f;
 }
 
 // ---- the version-one consumers' base ----
@@ -190,17 +216,11 @@ CPneumaticPump& CPneumaticPump::operator=(const CPneumaticPump& other) {
     // The other's announcers are its members: this pump lists its own at prepareMessages.
     removeAnnouncer(announcers_, &other.inoperativeAnnouncer_);
     removeAnnouncer(announcers_, &other.deiceAnnouncer_);
-    engineNumber_ = other.engineNumber_;
+    settings_ = other.settings_;
     engineManager_ = other.engineManager_;
     inoperativeAnnouncer_ = other.inoperativeAnnouncer_;
     deiceAnnouncer_ = other.deiceAnnouncer_;
     outputPressure_ = other.outputPressure_;
-    targetPressure_ = other.targetPressure_;
-    deicePressure_ = other.deicePressure_;
-    suctionPressure_ = other.suctionPressure_;
-    leastOperativePressure_ = other.leastOperativePressure_;
-    fullSuctionRpm_ = other.fullSuctionRpm_;
-    minimumSuctionRpm_ = other.minimumSuctionRpm_;
     return *this;
 }
 
@@ -211,29 +231,8 @@ CPneumaticPump* CPneumaticPump::clone() const {
 }
 
 int CPneumaticPump::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("eNum"):
-            stream.readInt(engineNumber_);
-            return kHandled;
-        case makeTag("suct"):
-            stream.readInt(suctionPressure_);
-            targetPressure_ = suctionPressure_;
-            return kHandled;
-        case makeTag("dIce"):
-            stream.readInt(deicePressure_);
-            return kHandled;
-        case makeTag("mSct"):
-            stream.readInt(leastOperativePressure_);
-            return kHandled;
-        case makeTag("Hrpm"):
-            stream.readInt(fullSuctionRpm_);
-            return kHandled;
-        case makeTag("Lrpm"):
-            stream.readInt(minimumSuctionRpm_);
-            return kHandled;
-        default:
-            return CDependent::handleTag(tagText, stream);
-    }
+    if (settings_.readTag(makeTag(tagText), stream)) return kHandled;
+    return CDependent::handleTag(tagText, stream);
 }
 
 void CPneumaticPump::writeBody(CStream& stream) {
@@ -244,12 +243,12 @@ void CPneumaticPump::writeBody(CStream& stream) {
         const char* comment;
         std::int32_t value;
     } fields[] = {
-        {"eNum", "-- Engine Number --", engineNumber_},
-        {"suct", "-- Suction Pressure (psi) --", suctionPressure_},
-        {"dIce", "-- Deice Pressure (psi) --", deicePressure_},
-        {"Lrpm", "-- min RPM for suction --", minimumSuctionRpm_},
-        {"Hrpm", "-- RPM at 100% suction --", fullSuctionRpm_},
-        {"mSct", "-- least operative pressure (psi) --", leastOperativePressure_},
+        {"eNum", "-- Engine Number --", settings_.engineNumber},
+        {"suct", "-- Suction Pressure (psi) --", settings_.suctionPressure},
+        {"dIce", "-- Deice Pressure (psi) --", settings_.deicePressure},
+        {"Lrpm", "-- min RPM for suction --", settings_.minimumSuctionRpm},
+        {"Hrpm", "-- RPM at 100% suction --", settings_.fullSuctionRpm},
+        {"mSct", "-- least operative pressure (psi) --", settings_.leastOperativePressure},
     };
     for (const auto& field : fields) {
         if (field.value <= 0) continue;
@@ -260,7 +259,7 @@ void CPneumaticPump::writeBody(CStream& stream) {
 
 void CPneumaticPump::buildMessageInfo() {
     CDependent::buildMessageInfo();
-    messageInfo_->setAddressPart(kAddressEngine, engineNumber_);
+    messageInfo_->setAddressPart(kAddressEngine, settings_.engineNumber);
 }
 
 void CPneumaticPump::prepareMessages() {
@@ -278,17 +277,15 @@ void CPneumaticPump::connect() {
 }
 
 float CPneumaticPump::engineRpm() const {
-    const CEngineLink* engine = engineManager_ ? engineManager_->getEngine(engineNumber_) : nullptr;
+    const CEngineLink* engine = engineManager_ ? engineManager_->getEngine(settings_.engineNumber) : nullptr;
     return engine ? static_cast<float>(engine->getRpm()) : 0.0f;
 }
 
-float CPneumaticPump::speedFraction() const {
-    return pumpSpeedFraction(engineRpm(), fullSuctionRpm_, minimumSuctionRpm_);
-}
+float CPneumaticPump::speedFraction() const { return settings_.speedFraction(engineRpm()); }
 
 void CPneumaticPump::poll(float&) {
     const float x = speedFraction();
-    outputPressure_ = pumpPressure(x, targetPressure_, leastOperativePressure_);
+    outputPressure_ = settings_.pressure(x);
     inoperativeAnnouncer_.setValue(x < 0.0f ? 1 : 0);
     deiceAnnouncer_.setValue(atDeicePressure());
 }
@@ -670,14 +667,8 @@ CPneuPump::CPneuPump() : CDependent(makeTag("pnup")) { hardware_ = hardware::UNK
 CPneuPump& CPneuPump::copyFrom(const CPneuPump& other) {
     if (&other == this) return *this;
     CDependent::operator=(other);
-    engineNumber_ = other.engineNumber_;
+    settings_ = other.settings_;
     outputPressure_ = other.outputPressure_;
-    targetPressure_ = other.targetPressure_;
-    deicePressure_ = other.deicePressure_;
-    suctionPressure_ = other.suctionPressure_;
-    leastOperativePressure_ = other.leastOperativePressure_;
-    fullSuctionRpm_ = other.fullSuctionRpm_;
-    minimumSuctionRpm_ = other.minimumSuctionRpm_;
     pumpFailed_ = other.pumpFailed_;
     return *this;
 }
@@ -689,43 +680,22 @@ CPneuPump* CPneuPump::clone() const {
 }
 
 int CPneuPump::handleTag(const char* tagText, CStream& stream) {
-    switch (makeTag(tagText)) {
-        case makeTag("eNum"):
-            stream.readInt(engineNumber_);
-            return kHandled;
-        case makeTag("suct"):
-            stream.readInt(suctionPressure_);
-            targetPressure_ = suctionPressure_;
-            return kHandled;
-        case makeTag("dIce"):
-            stream.readInt(deicePressure_);
-            return kHandled;
-        case makeTag("mSct"):
-            stream.readInt(leastOperativePressure_);
-            return kHandled;
-        case makeTag("Hrpm"):
-            stream.readInt(fullSuctionRpm_);
-            return kHandled;
-        case makeTag("Lrpm"):
-            stream.readInt(minimumSuctionRpm_);
-            return kHandled;
-        default:
-            return CDependent::handleTag(tagText, stream);
-    }
+    if (settings_.readTag(makeTag(tagText), stream)) return kHandled;
+    return CDependent::handleTag(tagText, stream);
 }
 
 float CPneuPump::engineRpm() const {
     CEngineManagerLink* engines = owner_ ? vehicleLink().engineManager(owner_) : nullptr;
-    return engines ? static_cast<float>(engines->engineRpm(engineNumber_)) : 0.0f;
+    return engines ? static_cast<float>(engines->engineRpm(settings_.engineNumber)) : 0.0f;
 }
 
 float CPneuPump::ratio() const {
     if (pumpFailed_) return 0.0f;
-    return pumpSpeedFraction(engineRpm(), fullSuctionRpm_, minimumSuctionRpm_);
+    return settings_.speedFraction(engineRpm());
 }
 
 float CPneuPump::output() {
-    outputPressure_ = pumpPressure(ratio(), targetPressure_, leastOperativePressure_);
+    outputPressure_ = settings_.pressure(ratio());
     return outputPressure_;
 }
 
@@ -758,7 +728,7 @@ int CPneuPump::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessag
             if (set) {
                 std::int32_t value = 0;
                 message.getIntConverted(value);
-                targetPressure_ = value;
+                settings_.targetPressure = value;
             }
             message.replyFloat(this, output());
             return 1;

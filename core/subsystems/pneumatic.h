@@ -54,6 +54,25 @@ void noteVersionOneRead(const CSubsystem& subsystem);
 
 // ---- the version-one design ----
 
+// What a pump's description gives, the same for both generations of pump.
+struct SPumpSettings {
+    std::int32_t engineNumber = 1;
+    std::int32_t targetPressure = 5;
+    std::int32_t deicePressure = 18;
+    std::int32_t suctionPressure = 5;
+    std::int32_t leastOperativePressure = 2;
+    std::int32_t fullSuctionRpm = 1500;
+    std::int32_t minimumSuctionRpm = 500;
+
+    // Reads the value of one of the pump tags; false for any other tag.
+    bool readTag(std::uint32_t tag, CStream& stream);
+    // Where the rpm lies between the least rpm for suction and the full-suction rpm: 0 at the
+    // least, 1 at full suction and above, negative below the least.
+    float speedFraction(float rpm) const;
+    // The output at that fraction of the way to the target pressure; never below 0.
+    float pressure(float fraction) const;
+};
+
 // The base of the version-one vacuum consumers: finds the suction gauge at connect.
 class CPneumaticSubsystem : public CDependent {
 public:
@@ -101,16 +120,16 @@ public:
     void poll(float& elapsed) override;
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
-    virtual void deiceOn() { targetPressure_ = deicePressure_; }
-    virtual void deiceOff() { targetPressure_ = suctionPressure_; }
-    virtual int atDeicePressure() const { return outputPressure_ == static_cast<float>(deicePressure_); }
-    virtual int atSuctionPressure() const { return outputPressure_ == static_cast<float>(suctionPressure_); }
+    virtual void deiceOn() { settings_.targetPressure = settings_.deicePressure; }
+    virtual void deiceOff() { settings_.targetPressure = settings_.suctionPressure; }
+    virtual int atDeicePressure() const { return outputPressure_ == static_cast<float>(settings_.deicePressure); }
+    virtual int atSuctionPressure() const { return outputPressure_ == static_cast<float>(settings_.suctionPressure); }
     virtual float getPressure() const { return outputPressure_; }
     // The engine turns slower than the least rpm for suction.
     virtual int isInoperative() const { return speedFraction() < 0.0f; }
     virtual float engineRpm() const;
 
-    std::int32_t engineNumber() const { return engineNumber_; }
+    std::int32_t engineNumber() const { return settings_.engineNumber; }
     CAnnouncer& inoperativeAnnouncer() { return inoperativeAnnouncer_; }
     CAnnouncer& deiceAnnouncer() { return deiceAnnouncer_; }
 
@@ -119,17 +138,11 @@ private:
     // the least, 1 at and above full suction).
     float speedFraction() const;
 
-    std::int32_t engineNumber_ = 1;
+    SPumpSettings settings_;
     CEngineManagerLink* engineManager_ = nullptr;
     CAnnouncer inoperativeAnnouncer_;
     CAnnouncer deiceAnnouncer_;
     float outputPressure_ = 0.0f;
-    std::int32_t targetPressure_ = 5;
-    std::int32_t deicePressure_ = 18;
-    std::int32_t suctionPressure_ = 5;
-    std::int32_t leastOperativePressure_ = 2;
-    std::int32_t fullSuctionRpm_ = 1500;
-    std::int32_t minimumSuctionRpm_ = 500;
 };
 
 // The version-one suction gauge: owns and polls its pumps and shows the highest output.
@@ -261,10 +274,10 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
     virtual CPneuPump& copyFrom(const CPneuPump& other);
-    virtual void deiceOn() { targetPressure_ = deicePressure_; }
-    virtual void deiceOff() { targetPressure_ = suctionPressure_; }
-    virtual int atDeicePressure() const { return outputPressure_ == static_cast<float>(deicePressure_); }
-    virtual int atSuctionPressure() const { return outputPressure_ == static_cast<float>(suctionPressure_); }
+    virtual void deiceOn() { settings_.targetPressure = settings_.deicePressure; }
+    virtual void deiceOff() { settings_.targetPressure = settings_.suctionPressure; }
+    virtual int atDeicePressure() const { return outputPressure_ == static_cast<float>(settings_.deicePressure); }
+    virtual int atSuctionPressure() const { return outputPressure_ == static_cast<float>(settings_.suctionPressure); }
     // Works the output out afresh and keeps it.
     virtual float output();
     // The engine at or below the least rpm for suction, or the pump failed.
@@ -276,18 +289,12 @@ public:
     virtual float ratio() const;
     virtual float engineRpm() const;
 
-    std::int32_t targetPressure() const { return targetPressure_; }
+    std::int32_t targetPressure() const { return settings_.targetPressure; }
     float outputPressure() const { return outputPressure_; }
 
 private:
-    std::int32_t engineNumber_ = 1;
+    SPumpSettings settings_;
     float outputPressure_ = 0.0f;
-    std::int32_t targetPressure_ = 5;
-    std::int32_t deicePressure_ = 18;
-    std::int32_t suctionPressure_ = 5;
-    std::int32_t leastOperativePressure_ = 2;
-    std::int32_t fullSuctionRpm_ = 1500;
-    std::int32_t minimumSuctionRpm_ = 500;
     std::int32_t pumpFailed_ = 0;
 };
 
