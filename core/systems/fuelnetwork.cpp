@@ -8,6 +8,7 @@
 #include "core/base/table.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
+#include "core/math/units.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/simobject.h"
 #include "core/subsystems/vehiclelink.h"
@@ -42,14 +43,6 @@ void joinUnitIds(const CFuelSubsysList& list, const char* head, StringList& line
     auto* line = new StringSB(head);
     line->append(ids);
     lines.append(line);
-}
-
-// Truncation toward zero that stays defined for any value a message carries.
-std::int32_t fuelTruncInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<std::int32_t>(v);
 }
 
 double messageValue(const EventMessage& message) {
@@ -351,7 +344,7 @@ bool CFuelSubsys::getData(std::uint32_t dataTag, EventMessage& message) {
 
 bool CFuelSubsys::setData(std::uint32_t dataTag, double value, EventMessage& message) {
     const auto asFloat = static_cast<float>(value);
-    const auto asInt = fuelTruncInt(value);
+    const auto asInt = truncToInt32(value);
     switch (dataTag) {
         case makeTag("actv"):
         case makeTag("basP"):
@@ -813,7 +806,7 @@ bool CFuelCell::setData(std::uint32_t dataTag, double value, EventMessage& messa
             setUnusable(asFloat);
             return true;
         case makeTag("nXfr"):
-            rejectTransfer_ = fuelTruncInt(value);
+            rejectTransfer_ = truncToInt32(value);
             message.replyInt(this, rejectTransfer_);
             return true;
         default:
@@ -962,7 +955,7 @@ bool CFuelTap::setData(std::uint32_t dataTag, double value, EventMessage& messag
     const auto asFloat = static_cast<float>(value);
     switch (dataTag) {
         case makeTag("eNum"):
-            engineIndex_ = fuelTruncInt(value);
+            engineIndex_ = truncToInt32(value);
             message.replyInt(this, engineIndex_);
             return true;
         case makeTag("gUse"):
@@ -975,7 +968,7 @@ bool CFuelTap::setData(std::uint32_t dataTag, double value, EventMessage& messag
             return true;
         case makeTag("rset"):
             fuelUsed_ = 0.0f;
-            message.replyInt(this, fuelTruncInt(value));
+            message.replyInt(this, truncToInt32(value));
             return true;
         case makeTag("stFF"):
             tapFlow_ = asFloat;
@@ -1086,7 +1079,7 @@ bool CFuelPumper::getData(std::uint32_t dataTag, EventMessage& message) {
 }
 
 bool CFuelPumper::setData(std::uint32_t dataTag, double value, EventMessage& message) {
-    const auto asInt = fuelTruncInt(value);
+    const auto asInt = truncToInt32(value);
     switch (dataTag) {
         case makeTag("nabl"):
             message.replyInt(this, asInt);
@@ -1209,7 +1202,7 @@ bool CFuelHeater::getData(std::uint32_t dataTag, EventMessage& message) {
 }
 
 bool CFuelHeater::setData(std::uint32_t dataTag, double value, EventMessage& message) {
-    const auto asInt = fuelTruncInt(value);
+    const auto asInt = truncToInt32(value);
     switch (dataTag) {
         case makeTag("degC"):
             celsius_ = value != 0.0 ? 1 : 0;
