@@ -325,11 +325,11 @@ void CSystems::update() {
         }
         if (substituteStart_) {
             substituteEngineStart();
-            stepChecklists(dt);
+            if (checklists_) checklists_->step(dt);
             if (CEngineManagerLink* engines = engineManager()) engines->startAllAtOnce();
             substituteStart_ = 0;
         }
-        stepChecklists(dt);
+        if (checklists_) checklists_->step(dt);
         if (failures_) failures_->step(dt);
         if (!pendingChecklist_.isEmpty()) {
             pendingChecklistDelay_ -= dt;
@@ -369,14 +369,6 @@ void CSystems::update() {
 }
 
 // ---- procedures ----
-
-void CSystems::stepChecklists(float dt) {
-    if (!checklists_) return;
-    if (checklists_->instant)
-        checklists_->stepInstant(dt);
-    else
-        checklists_->stepNormal(dt);
-}
 
 void CSystems::runProcedure(const char* type, std::int32_t instant, bool keepQueue) {
     checklists_->instant = instant;
