@@ -5,6 +5,7 @@
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/math/simutil.h"
+#include "core/math/units.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/simobject.h"
@@ -585,7 +586,7 @@ int CSystems::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage
                 StringSB type;
                 double number = 0.0;
                 splitTypeAndNumber(messageText(message), type, number);
-                failures_->setInstant(static_cast<std::int32_t>(number) != 0 ? 1 : 0);
+                failures_->setInstant(truncToInt32(number));
                 failures_->reset();
                 failures_->runByType(type.text());
                 break;
