@@ -63,8 +63,8 @@ CFuelSubsys::CFuelSubsys() { setUnitId(makeTag("fSub")); }
 CFuelSubsys::~CFuelSubsys() {
     if (pipesArePlaceholders_)
         for (CFuelSubsys* pipe : pipes_) delete pipe;
-    for (EventMessage* m : rising_) delete m;
-    for (EventMessage* m : falling_) delete m;
+    delete rising_;
+    delete falling_;
     delete poll_;
 }
 
@@ -215,20 +215,8 @@ void CFuelSubsys::copyFrom(const CFuelSubsys& other) {
     }
     downstream_.clear();
     path_ = nullptr;
-    for (std::vector<EventMessage*>* list : {&rising_, &falling_}) {
-        for (EventMessage* m : *list) delete m;
-        list->clear();
-    }
-    for (const EventMessage* m : other.rising_) {
-        EventMessage* copy = nullptr;
-        EventMessage::replaceWithCopy(this, copy, m);
-        addRisingEdgeMessage(copy);
-    }
-    for (const EventMessage* m : other.falling_) {
-        EventMessage* copy = nullptr;
-        EventMessage::replaceWithCopy(this, copy, m);
-        addFallingEdgeMessage(copy);
-    }
+    EventMessage::replaceWithCopy(this, rising_, other.rising_);
+    EventMessage::replaceWithCopy(this, falling_, other.falling_);
     EventMessage::replaceWithCopy(this, poll_, other.poll_);
 }
 
@@ -238,23 +226,15 @@ CFuelSubsys* CFuelSubsys::clone() const {
     return copy;
 }
 
-void CFuelSubsys::addRisingEdgeMessage(EventMessage* message) {
-    if (!message) return;
-    if (!rising_.empty()) {
+void CFuelSubsys::keepFirstMessage(EventMessage*& slot, EventMessage* message) {
+    if (slot)
         delete message;
-        return;
-    }
-    rising_.push_back(message);
+    else
+        slot = message;
 }
 
-void CFuelSubsys::addFallingEdgeMessage(EventMessage* message) {
-    if (!message) return;
-    if (!falling_.empty()) {
-        delete message;
-        return;
-    }
-    falling_.push_back(message);
-}
+void CFuelSubsys::addRisingEdgeMessage(EventMessage* message) { keepFirstMessage(rising_, message); }
+void CFuelSubsys::addFallingEdgeMessage(EventMessage* message) { keepFirstMessage(falling_, message); }
 
 // ---- messages ----
 
@@ -429,18 +409,17 @@ void CFuelSubsys::notifyDownstream() {
     --notifyPass_;
 }
 
-void CFuelSubsys::sendEdgeMessages(std::vector<EventMessage*>& list) {
-    for (EventMessage* m : list) {
-        m->readOnly = 1;
-        m->request(kMessageSetData);
-    }
+void CFuelSubsys::sendEdgeMessage(EventMessage* message) {
+    if (!message) return;
+    message->readOnly = 1;
+    message->request(kMessageSetData);
 }
 
 void CFuelSubsys::setActive(int active) {
     if (active == active_) return;
     active_ = active;
-    // The list follows the node's state, not the new activity.
-    sendEdgeMessages(getState() ? rising_ : falling_);
+    // The message follows the node's state, not the new activity.
+    sendEdgeMessage(getState() ? rising_ : falling_);
 }
 
 float CFuelSubsys::updatePressure() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,21 @@ TEST_F(FuelNetworkTest, ActivityChangesSendOneEdgeMessageChosenByTheState) {
     EXPECT_EQ(recorder.seen.size(), 4u);
     EXPECT_EQ(recorder.seen.back(), (std::pair<std::uint32_t, std::int32_t>(makeTag("lmp1"), 1)));
     rig.vehicle.removeReceiver(&recorder);
+}
+
+TEST_F(FuelNetworkTest, ACopiedNodeOwnsCopiesOfItsEdgeMessages) {
+    const std::string lamp1 = "<pxy1>\n<bgno>\n<grou>\n'lmp1'\n<dtag>\n'st8t'\n<type>\nINT,1\n<endo>\n";
+    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) +
+                    fuelEntry("fTap", "tap", "<pipe>\ncell\n" + lamp1));
+    const std::unique_ptr<CFuelSubsys> copy(rig.node("tap")->clone());
+    const EventMessage* original = rig.node("tap")->risingEdgeMessage();
+    const EventMessage* copied = copy->risingEdgeMessage();
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, original);
+    EXPECT_EQ(copied->group, makeTag("lmp1"));
+    EXPECT_EQ(copied->receiver, static_cast<CEventHandler*>(copy.get()));
+    EXPECT_EQ(copy->fallingEdgeMessage(), nullptr);
 }
 
 TEST_F(FuelNetworkTest, FillsByOrderStopAfterTheHighestOrderPresent) {
