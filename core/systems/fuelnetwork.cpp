@@ -427,7 +427,6 @@ float CFuelSubsys::updatePressure() {
     if (!getState()) {
         setPressure(0.0f);
         path_ = nullptr;
-        setPressure(0.0f);
         setActive(0);
         return 0.0f;
     }
@@ -752,7 +751,6 @@ bool CFuelCell::getData(std::uint32_t dataTag, EventMessage& message) {
 
 bool CFuelCell::setData(std::uint32_t dataTag, double value, EventMessage& message) {
     const auto asFloat = static_cast<float>(value);
-    const float percent = capacity_ != 0.0f ? 100.0f : 0.0f;
     switch (dataTag) {
         case makeTag("cap_"):
         case makeTag("fcap"):
@@ -766,7 +764,7 @@ bool CFuelCell::setData(std::uint32_t dataTag, double value, EventMessage& messa
             return true;
         case makeTag("fPct"):
             setQuantity(static_cast<float>(capacity_ * value * 0.01));
-            message.replyFloat(this, capacity_ != 0.0f ? quantity_ / capacity_ * percent : 0.0f);
+            message.replyFloat(this, capacity_ != 0.0f ? quantity_ / capacity_ * 100.0f : 0.0f);
             return true;
         case makeTag("fRat"):
             setQuantity(static_cast<float>(capacity_ * value));
