@@ -43,6 +43,20 @@ const char* messageText(const EventMessage& message) {
     return static_cast<const StringSB*>(message.value.pointer())->text();
 }
 
+// Reads a checklist or failure runner: into a new one when `fresh`, else into the one there
+// is; with none the object is skipped.
+template <class Runner>
+void readRunner(Runner*& runner, CSystems* receiver, CStream& stream, bool fresh) {
+    if (fresh) {
+        delete runner;
+        runner = new Runner(receiver);
+    }
+    if (runner)
+        runner->readFrom(stream, 1);
+    else
+        stream.skipObject();
+}
+
 }  // namespace
 
 CSystems::CSystems(std::uint32_t tag) : tag_(tag) {}
@@ -142,24 +156,10 @@ int CSystems::handleTag(const char* tagText, CStream& stream) {
             readEntry(stream);
             return kHandled;
         case makeTag("chck"):
-            if (stream.callerIs("sveh")) {
-                delete checklists_;
-                checklists_ = new CCheckSetManager(this);
-            }
-            if (checklists_)
-                checklists_->readFrom(stream, 1);
-            else
-                stream.skipObject();
+            readRunner(checklists_, this, stream, stream.callerIs("sveh"));
             return kHandled;
         case makeTag("fals"):
-            if (stream.callerIs("sveh")) {
-                delete failures_;
-                failures_ = new CFailureSetManager(this);
-            }
-            if (failures_)
-                failures_->readFrom(stream, 1);
-            else
-                stream.skipObject();
+            readRunner(failures_, this, stream, stream.callerIs("sveh"));
             return kHandled;
         case makeTag("dbug"):
             if (!logFile_) logFile_ = openFileInFolder("", "subsystem.log", "w");
@@ -466,17 +466,9 @@ void CSystems::configure(int kind) {
     checklists_->runByType(kConfigurations[kind]);
 }
 
-void CSystems::replaceChecklists(CStream& stream) {
-    delete checklists_;
-    checklists_ = new CCheckSetManager(this);
-    checklists_->readFrom(stream, 1);
-}
+void CSystems::replaceChecklists(CStream& stream) { readRunner(checklists_, this, stream, true); }
 
-void CSystems::replaceFailures(CStream& stream) {
-    delete failures_;
-    failures_ = new CFailureSetManager(this);
-    failures_->readFrom(stream, 1);
-}
+void CSystems::replaceFailures(CStream& stream) { readRunner(failures_, this, stream, true); }
 
 void CSystems::notifyVehicleReady() {
     for (CSubsystem* subsystem : subsystems_) subsystem->onVehicleReady();
