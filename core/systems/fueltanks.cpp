@@ -702,10 +702,7 @@ int CFuelManager::loadGallons(double gallons) { return loadPounds(gallons * kPou
 
 void CFuelManager::fillInQuarters() {
     const double capacity = sumCapacityPounds();
-    for (int quarter = 1; quarter <= 4; ++quarter) {
-        loadPounds(capacity * quarter * 0.25);
-        (void)sumQuantityPounds();
-    }
+    for (int quarter = 1; quarter <= 4; ++quarter) loadPounds(capacity * quarter * 0.25);
 }
 
 void CFuelManager::reselectAll() {
