@@ -59,6 +59,17 @@ public:
     std::vector<std::pair<std::uint32_t, std::int32_t>> seen;
 };
 
+// A switch that answers `getd` to its group with its value.
+class CPolledSwitch : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id != kMessageGetData || group != makeTag("swch")) return 0;
+        message.replyInt(this, value);
+        return 1;
+    }
+    std::int32_t value = 0;
+};
+
 std::string cellBody(const char* capacity, const char* quantity, const char* extra = "") {
     return std::string("<fcap>\n") + capacity + "\n<fqty>\n" + quantity + "\n" + extra;
 }
@@ -340,6 +351,32 @@ TEST_F(FuelNetworkTest, ACopiedNodeOwnsCopiesOfItsEdgeMessages) {
     EXPECT_EQ(copied->group, makeTag("lmp1"));
     EXPECT_EQ(copied->receiver, static_cast<CEventHandler*>(copy.get()));
     EXPECT_EQ(copy->fallingEdgeMessage(), nullptr);
+}
+
+TEST_F(FuelNetworkTest, PolledSwitchesSetTheStatePumpAndHeater) {
+    CPolledSwitch lever;
+    rig.vehicle.addReceiver(&lever);
+    const std::string poll = "<mPol>\n<bgno>\n<grou>\n'swch'\n<dtag>\n'st8t'\n<endo>\n";
+    const std::string unanswered = "<mPol>\n<bgno>\n<grou>\n'none'\n<dtag>\n'st8t'\n<endo>\n";
+    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) + fuelEntry("fSub", "node", poll) +
+                    fuelEntry("fPmp", "pump", "<pipe>\ncell\n<setP>\n20\n<nabl>\n" + poll) +
+                    fuelEntry("fHtr", "heat", poll) + fuelEntry("fSub", "deaf", unanswered));
+    auto* pump = rig.node<CFuelPumper>("pump");
+    auto* heater = rig.node<CFuelHeater>("heat");
+    lever.value = 0;
+    rig.system.timeSlice(0.1f);
+    EXPECT_EQ(rig.node("node")->getState(), 0);
+    EXPECT_EQ(pump->pumpOn(), 0);
+    EXPECT_EQ(pump->getState(), 0) << "without bypass an idle pump stops the flow";
+    EXPECT_EQ(heater->heaterOn(), 0);
+    EXPECT_EQ(rig.node("deaf")->getState(), 1) << "an unanswered poll changes nothing";
+    lever.value = 1;
+    rig.system.timeSlice(0.1f);
+    EXPECT_EQ(rig.node("node")->getState(), 1);
+    EXPECT_EQ(pump->pumpOn(), 1);
+    EXPECT_EQ(pump->getState(), 1);
+    EXPECT_EQ(heater->heaterOn(), 1);
+    rig.vehicle.removeReceiver(&lever);
 }
 
 TEST_F(FuelNetworkTest, FillsByOrderStopAfterTheHighestOrderPresent) {
