@@ -535,11 +535,16 @@ void CFuelSubsys::timeSlice(float dt) {
     }
 }
 
-void CFuelSubsys::pollMessage() {
-    if (!poll_->responder) return;
-    std::int32_t value = 0;
+bool CFuelSubsys::polledValue(std::int32_t& value) const {
+    if (!poll_->responder) return false;
+    value = 0;
     poll_->getIntConverted(value);
-    setState(value);
+    return true;
+}
+
+void CFuelSubsys::pollMessage() {
+    std::int32_t value = 0;
+    if (polledValue(value)) setState(value);
 }
 
 void CFuelSubsys::connectPipes() {
@@ -1025,10 +1030,8 @@ void CFuelPumper::switchPump(std::int32_t on) {
 }
 
 void CFuelPumper::pollMessage() {
-    if (!poll_->responder) return;
     std::int32_t value = 0;
-    poll_->getIntConverted(value);
-    if (value != pumpOn_) switchPump(value);
+    if (polledValue(value) && value != pumpOn_) switchPump(value);
 }
 
 void CFuelPumper::printDebug(StringList& lines) {
@@ -1144,10 +1147,8 @@ void CFuelHeater::timeSlice(float dt) {
 }
 
 void CFuelHeater::pollMessage() {
-    if (!poll_->responder) return;
     std::int32_t value = 0;
-    poll_->getIntConverted(value);
-    heaterOn_ = value;
+    if (polledValue(value)) heaterOn_ = value;
 }
 
 void CFuelHeater::printDebug(StringList& lines) {

@@ -127,6 +127,8 @@ protected:
     virtual bool getData(std::uint32_t dataTag, EventMessage& message);
     virtual bool setData(std::uint32_t dataTag, double value, EventMessage& message);
     void addBaseDebugLines(StringList& lines);
+    // The value the poll message brought back; false when nothing answered it.
+    bool polledValue(std::int32_t& value) const;
     static bool levelCaller(CStream& stream);
 
     CSimulatedObject* vehicle_ = nullptr;
