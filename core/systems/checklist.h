@@ -133,6 +133,8 @@ public:
     // 1 when everything is done.
     int stepNormal(float dt);
     int stepInstant(float dt);
+    // One frame: instant runs go to the end at once.
+    int step(float dt) { return instant ? stepInstant(dt) : stepNormal(dt); }
     // Pushes the running list and starts the first one of the type (none when no list has it).
     void callByType(const StringSB& type);
     void listNames(StringList& names) const;

@@ -36,8 +36,6 @@ public:
     void writeBody(CStream& stream) override;
     CFailureSetManager* clone() const override;
 
-    // One frame: instant runs go to the end at once.
-    int step(float dt) { return instant ? stepInstant(dt) : stepNormal(dt); }
     void reset() { clearQueue(); }
     void setInstant(std::int32_t on) { instant = on != 0 ? 1 : 0; }
 

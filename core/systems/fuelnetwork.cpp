@@ -8,6 +8,7 @@
 #include "core/base/table.h"
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
+#include "core/math/units.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/simobject.h"
 #include "core/subsystems/vehiclelink.h"
@@ -44,14 +45,6 @@ void joinUnitIds(const CFuelSubsysList& list, const char* head, StringList& line
     lines.append(line);
 }
 
-// Truncation toward zero that stays defined for any value a message carries.
-std::int32_t fuelTruncInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<std::int32_t>(v);
-}
-
 double messageValue(const EventMessage& message) {
     double value = 0.0;
     message.getDoubleValue(value);
@@ -70,8 +63,8 @@ CFuelSubsys::CFuelSubsys() { setUnitId(makeTag("fSub")); }
 CFuelSubsys::~CFuelSubsys() {
     if (pipesArePlaceholders_)
         for (CFuelSubsys* pipe : pipes_) delete pipe;
-    for (EventMessage* m : rising_) delete m;
-    for (EventMessage* m : falling_) delete m;
+    delete rising_;
+    delete falling_;
     delete poll_;
 }
 
@@ -222,20 +215,8 @@ void CFuelSubsys::copyFrom(const CFuelSubsys& other) {
     }
     downstream_.clear();
     path_ = nullptr;
-    for (std::vector<EventMessage*>* list : {&rising_, &falling_}) {
-        for (EventMessage* m : *list) delete m;
-        list->clear();
-    }
-    for (const EventMessage* m : other.rising_) {
-        EventMessage* copy = nullptr;
-        EventMessage::replaceWithCopy(this, copy, m);
-        addRisingEdgeMessage(copy);
-    }
-    for (const EventMessage* m : other.falling_) {
-        EventMessage* copy = nullptr;
-        EventMessage::replaceWithCopy(this, copy, m);
-        addFallingEdgeMessage(copy);
-    }
+    EventMessage::replaceWithCopy(this, rising_, other.rising_);
+    EventMessage::replaceWithCopy(this, falling_, other.falling_);
     EventMessage::replaceWithCopy(this, poll_, other.poll_);
 }
 
@@ -245,23 +226,15 @@ CFuelSubsys* CFuelSubsys::clone() const {
     return copy;
 }
 
-void CFuelSubsys::addRisingEdgeMessage(EventMessage* message) {
-    if (!message) return;
-    if (!rising_.empty()) {
+void CFuelSubsys::keepFirstMessage(EventMessage*& slot, EventMessage* message) {
+    if (slot)
         delete message;
-        return;
-    }
-    rising_.push_back(message);
+    else
+        slot = message;
 }
 
-void CFuelSubsys::addFallingEdgeMessage(EventMessage* message) {
-    if (!message) return;
-    if (!falling_.empty()) {
-        delete message;
-        return;
-    }
-    falling_.push_back(message);
-}
+void CFuelSubsys::addRisingEdgeMessage(EventMessage* message) { keepFirstMessage(rising_, message); }
+void CFuelSubsys::addFallingEdgeMessage(EventMessage* message) { keepFirstMessage(falling_, message); }
 
 // ---- messages ----
 
@@ -351,7 +324,7 @@ bool CFuelSubsys::getData(std::uint32_t dataTag, EventMessage& message) {
 
 bool CFuelSubsys::setData(std::uint32_t dataTag, double value, EventMessage& message) {
     const auto asFloat = static_cast<float>(value);
-    const auto asInt = fuelTruncInt(value);
+    const auto asInt = truncToInt32(value);
     switch (dataTag) {
         case makeTag("actv"):
         case makeTag("basP"):
@@ -436,18 +409,17 @@ void CFuelSubsys::notifyDownstream() {
     --notifyPass_;
 }
 
-void CFuelSubsys::sendEdgeMessages(std::vector<EventMessage*>& list) {
-    for (EventMessage* m : list) {
-        m->readOnly = 1;
-        m->request(kMessageSetData);
-    }
+void CFuelSubsys::sendEdgeMessage(EventMessage* message) {
+    if (!message) return;
+    message->readOnly = 1;
+    message->request(kMessageSetData);
 }
 
 void CFuelSubsys::setActive(int active) {
     if (active == active_) return;
     active_ = active;
-    // The list follows the node's state, not the new activity.
-    sendEdgeMessages(getState() ? rising_ : falling_);
+    // The message follows the node's state, not the new activity.
+    sendEdgeMessage(getState() ? rising_ : falling_);
 }
 
 float CFuelSubsys::updatePressure() {
@@ -455,7 +427,6 @@ float CFuelSubsys::updatePressure() {
     if (!getState()) {
         setPressure(0.0f);
         path_ = nullptr;
-        setPressure(0.0f);
         setActive(0);
         return 0.0f;
     }
@@ -564,11 +535,16 @@ void CFuelSubsys::timeSlice(float dt) {
     }
 }
 
-void CFuelSubsys::pollMessage() {
-    if (!poll_->responder) return;
-    std::int32_t value = 0;
+bool CFuelSubsys::polledValue(std::int32_t& value) const {
+    if (!poll_->responder) return false;
+    value = 0;
     poll_->getIntConverted(value);
-    setState(value);
+    return true;
+}
+
+void CFuelSubsys::pollMessage() {
+    std::int32_t value = 0;
+    if (polledValue(value)) setState(value);
 }
 
 void CFuelSubsys::connectPipes() {
@@ -780,7 +756,6 @@ bool CFuelCell::getData(std::uint32_t dataTag, EventMessage& message) {
 
 bool CFuelCell::setData(std::uint32_t dataTag, double value, EventMessage& message) {
     const auto asFloat = static_cast<float>(value);
-    const float percent = capacity_ != 0.0f ? 100.0f : 0.0f;
     switch (dataTag) {
         case makeTag("cap_"):
         case makeTag("fcap"):
@@ -794,7 +769,7 @@ bool CFuelCell::setData(std::uint32_t dataTag, double value, EventMessage& messa
             return true;
         case makeTag("fPct"):
             setQuantity(static_cast<float>(capacity_ * value * 0.01));
-            message.replyFloat(this, capacity_ != 0.0f ? quantity_ / capacity_ * percent : 0.0f);
+            message.replyFloat(this, capacity_ != 0.0f ? quantity_ / capacity_ * 100.0f : 0.0f);
             return true;
         case makeTag("fRat"):
             setQuantity(static_cast<float>(capacity_ * value));
@@ -813,7 +788,7 @@ bool CFuelCell::setData(std::uint32_t dataTag, double value, EventMessage& messa
             setUnusable(asFloat);
             return true;
         case makeTag("nXfr"):
-            rejectTransfer_ = fuelTruncInt(value);
+            rejectTransfer_ = truncToInt32(value);
             message.replyInt(this, rejectTransfer_);
             return true;
         default:
@@ -962,7 +937,7 @@ bool CFuelTap::setData(std::uint32_t dataTag, double value, EventMessage& messag
     const auto asFloat = static_cast<float>(value);
     switch (dataTag) {
         case makeTag("eNum"):
-            engineIndex_ = fuelTruncInt(value);
+            engineIndex_ = truncToInt32(value);
             message.replyInt(this, engineIndex_);
             return true;
         case makeTag("gUse"):
@@ -975,7 +950,7 @@ bool CFuelTap::setData(std::uint32_t dataTag, double value, EventMessage& messag
             return true;
         case makeTag("rset"):
             fuelUsed_ = 0.0f;
-            message.replyInt(this, fuelTruncInt(value));
+            message.replyInt(this, truncToInt32(value));
             return true;
         case makeTag("stFF"):
             tapFlow_ = asFloat;
@@ -1055,10 +1030,8 @@ void CFuelPumper::switchPump(std::int32_t on) {
 }
 
 void CFuelPumper::pollMessage() {
-    if (!poll_->responder) return;
     std::int32_t value = 0;
-    poll_->getIntConverted(value);
-    if (value != pumpOn_) switchPump(value);
+    if (polledValue(value) && value != pumpOn_) switchPump(value);
 }
 
 void CFuelPumper::printDebug(StringList& lines) {
@@ -1086,7 +1059,7 @@ bool CFuelPumper::getData(std::uint32_t dataTag, EventMessage& message) {
 }
 
 bool CFuelPumper::setData(std::uint32_t dataTag, double value, EventMessage& message) {
-    const auto asInt = fuelTruncInt(value);
+    const auto asInt = truncToInt32(value);
     switch (dataTag) {
         case makeTag("nabl"):
             message.replyInt(this, asInt);
@@ -1174,10 +1147,8 @@ void CFuelHeater::timeSlice(float dt) {
 }
 
 void CFuelHeater::pollMessage() {
-    if (!poll_->responder) return;
     std::int32_t value = 0;
-    poll_->getIntConverted(value);
-    heaterOn_ = value;
+    if (polledValue(value)) heaterOn_ = value;
 }
 
 void CFuelHeater::printDebug(StringList& lines) {
@@ -1209,7 +1180,7 @@ bool CFuelHeater::getData(std::uint32_t dataTag, EventMessage& message) {
 }
 
 bool CFuelHeater::setData(std::uint32_t dataTag, double value, EventMessage& message) {
-    const auto asInt = fuelTruncInt(value);
+    const auto asInt = truncToInt32(value);
     switch (dataTag) {
         case makeTag("degC"):
             celsius_ = value != 0.0 ? 1 : 0;

@@ -117,8 +117,8 @@ public:
     std::int32_t grade() const { return grade_; }
     void setGrade(std::int32_t g) { grade_ = g; }
     const StringSB& name() const { return name_; }
-    const EventMessage* risingEdgeMessage() const { return rising_.empty() ? nullptr : rising_.front(); }
-    const EventMessage* fallingEdgeMessage() const { return falling_.empty() ? nullptr : falling_.front(); }
+    const EventMessage* risingEdgeMessage() const { return rising_; }
+    const EventMessage* fallingEdgeMessage() const { return falling_; }
 
 protected:
     // The class signature of each node type.
@@ -127,6 +127,8 @@ protected:
     virtual bool getData(std::uint32_t dataTag, EventMessage& message);
     virtual bool setData(std::uint32_t dataTag, double value, EventMessage& message);
     void addBaseDebugLines(StringList& lines);
+    // The value the poll message brought back; false when nothing answered it.
+    bool polledValue(std::int32_t& value) const;
     static bool levelCaller(CStream& stream);
 
     CSimulatedObject* vehicle_ = nullptr;
@@ -150,8 +152,8 @@ protected:
     std::int32_t transferEnabled_ = 0;
     float transferFlow_ = 0.0f;
     EventMessage* poll_ = nullptr;
-    std::vector<EventMessage*> rising_;
-    std::vector<EventMessage*> falling_;
+    EventMessage* rising_ = nullptr;
+    EventMessage* falling_ = nullptr;
     float gallonsPerPound_ = kFuelGallonsPerPound;
     std::int32_t order_ = 1;
     StringSB name_;
@@ -160,7 +162,8 @@ protected:
     bool pipesArePlaceholders_ = true;
 
 private:
-    void sendEdgeMessages(std::vector<EventMessage*>& list);
+    static void keepFirstMessage(EventMessage*& slot, EventMessage* message);
+    static void sendEdgeMessage(EventMessage* message);
 };
 
 // A tank: the only node that holds fuel and supplies it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ public:
         return 1;
     }
     std::vector<std::pair<std::uint32_t, std::int32_t>> seen;
+};
+
+// A switch that answers `getd` to its group with its value.
+class CPolledSwitch : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id != kMessageGetData || group != makeTag("swch")) return 0;
+        message.replyInt(this, value);
+        return 1;
+    }
+    std::int32_t value = 0;
 };
 
 std::string cellBody(const char* capacity, const char* quantity, const char* extra = "") {
@@ -324,6 +336,47 @@ TEST_F(FuelNetworkTest, ActivityChangesSendOneEdgeMessageChosenByTheState) {
     EXPECT_EQ(recorder.seen.size(), 4u);
     EXPECT_EQ(recorder.seen.back(), (std::pair<std::uint32_t, std::int32_t>(makeTag("lmp1"), 1)));
     rig.vehicle.removeReceiver(&recorder);
+}
+
+TEST_F(FuelNetworkTest, ACopiedNodeOwnsCopiesOfItsEdgeMessages) {
+    const std::string lamp1 = "<pxy1>\n<bgno>\n<grou>\n'lmp1'\n<dtag>\n'st8t'\n<type>\nINT,1\n<endo>\n";
+    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) +
+                    fuelEntry("fTap", "tap", "<pipe>\ncell\n" + lamp1));
+    const std::unique_ptr<CFuelSubsys> copy(rig.node("tap")->clone());
+    const EventMessage* original = rig.node("tap")->risingEdgeMessage();
+    const EventMessage* copied = copy->risingEdgeMessage();
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, original);
+    EXPECT_EQ(copied->group, makeTag("lmp1"));
+    EXPECT_EQ(copied->receiver, static_cast<CEventHandler*>(copy.get()));
+    EXPECT_EQ(copy->fallingEdgeMessage(), nullptr);
+}
+
+TEST_F(FuelNetworkTest, PolledSwitchesSetTheStatePumpAndHeater) {
+    CPolledSwitch lever;
+    rig.vehicle.addReceiver(&lever);
+    const std::string poll = "<mPol>\n<bgno>\n<grou>\n'swch'\n<dtag>\n'st8t'\n<endo>\n";
+    const std::string unanswered = "<mPol>\n<bgno>\n<grou>\n'none'\n<dtag>\n'st8t'\n<endo>\n";
+    rig.loadEntries(fuelEntry("fCel", "cell", cellBody("10", "10")) + fuelEntry("fSub", "node", poll) +
+                    fuelEntry("fPmp", "pump", "<pipe>\ncell\n<setP>\n20\n<nabl>\n" + poll) +
+                    fuelEntry("fHtr", "heat", poll) + fuelEntry("fSub", "deaf", unanswered));
+    auto* pump = rig.node<CFuelPumper>("pump");
+    auto* heater = rig.node<CFuelHeater>("heat");
+    lever.value = 0;
+    rig.system.timeSlice(0.1f);
+    EXPECT_EQ(rig.node("node")->getState(), 0);
+    EXPECT_EQ(pump->pumpOn(), 0);
+    EXPECT_EQ(pump->getState(), 0) << "without bypass an idle pump stops the flow";
+    EXPECT_EQ(heater->heaterOn(), 0);
+    EXPECT_EQ(rig.node("deaf")->getState(), 1) << "an unanswered poll changes nothing";
+    lever.value = 1;
+    rig.system.timeSlice(0.1f);
+    EXPECT_EQ(rig.node("node")->getState(), 1);
+    EXPECT_EQ(pump->pumpOn(), 1);
+    EXPECT_EQ(pump->getState(), 1);
+    EXPECT_EQ(heater->heaterOn(), 1);
+    rig.vehicle.removeReceiver(&lever);
 }
 
 TEST_F(FuelNetworkTest, FillsByOrderStopAfterTheHighestOrderPresent) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kSlugsPerPound = 0.031080997078386276;
-
 // The first four characters of a word, NUL-padded.
 std::uint32_t wordTag(const char* text, int length) {
     char id[4] = {};
@@ -253,7 +251,7 @@ void CFuelSystem::getMassProperties(double& mass, SVector& firstMoments, SVector
     secondMoments = SVector(0.0, 0.0, 0.0);
     const double poundsPerGallon = 1.0 / static_cast<double>(gallonsPerPound_);
     for (const CFuelSubsys* node : nodes_) {
-        const double m = static_cast<double>(node->getQuantity()) * poundsPerGallon * kSlugsPerPound;
+        const double m = static_cast<double>(node->getQuantity()) * poundsPerGallon * CSimulatedObject::kSlugsPerPound;
         const SVector& p = node->position();
         mass += m;
         firstMoments = SVector(firstMoments.x + m * p.x, firstMoments.y + m * p.y, firstMoments.z + m * p.z);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kPoundsPerGallon = 6.0;
 constexpr double kGallonsPerPoundExact = 0.16666666666666666;
-constexpr double kTankSlugsPerPound = 0.031080997078386276;
 // A `file` that names itself, directly or through others, stops here.
 constexpr int kMaxFuelFileDepth = 8;
 
@@ -483,11 +482,11 @@ void CEngineFuel::setTankPump(int tankNumber, int pumpIndex, int on) {
     pumpsChanged_ = 1;
 }
 
-double CEngineFuel::getFuelMass() const { return getQuantity() * kTankSlugsPerPound; }
+double CEngineFuel::getFuelMass() const { return getQuantity() * CSimulatedObject::kSlugsPerPound; }
 
 void CEngineFuel::addMassProperties(double& mass, SVector& firstMoments, SVector& secondMoments) const {
     for (const CFuel* tank : tanks_) {
-        const double m = tank->quantity * kTankSlugsPerPound;
+        const double m = tank->quantity * CSimulatedObject::kSlugsPerPound;
         const SVector& p = tank->location;
         mass += m;
         firstMoments = SVector(firstMoments.x + m * p.x, firstMoments.y + m * p.y, firstMoments.z + m * p.z);
@@ -703,10 +702,7 @@ int CFuelManager::loadGallons(double gallons) { return loadPounds(gallons * kPou
 
 void CFuelManager::fillInQuarters() {
     const double capacity = sumCapacityPounds();
-    for (int quarter = 1; quarter <= 4; ++quarter) {
-        loadPounds(capacity * quarter * 0.25);
-        (void)sumQuantityPounds();
-    }
+    for (int quarter = 1; quarter <= 4; ++quarter) loadPounds(capacity * quarter * 0.25);
 }
 
 void CFuelManager::reselectAll() {

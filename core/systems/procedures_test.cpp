@@ -2,6 +2,7 @@
 // its messages and updates as the vehicle drives them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,18 @@ TEST_F(ProceduresTest, AFailureSetRunsAtOnceOrAfterItsDelay) {
     EXPECT_EQ(systems.failures()->instant, 1) << "a delayed set keeps the runner's flag";
     updates(3);
     EXPECT_EQ(state("bbbb"), 1);
+}
+
+TEST_F(ProceduresTest, TheFailureNumberIsTruncatedAndSaturates) {
+    load(procedureList("Go", ""), procedureList("Break", ""));
+    const struct {
+        const char* text;
+        std::int32_t instant;
+    } cases[] = {{"Break,0.5", 0}, {"Break,-0.9", 0}, {"Break,1e300", 1}, {"Break,-1e300", 1}, {"Break,2", 1}};
+    for (const auto& c : cases) {
+        tell("Fail", c.text);
+        EXPECT_EQ(systems.failures()->instant, c.instant) << c.text;
+    }
 }
 
 TEST_F(ProceduresTest, EngineStartWatchesTheEnginesAndRunsThePostStartList) {

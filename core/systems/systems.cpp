@@ -5,6 +5,7 @@
 #include "core/base/includefile.h"
 #include "core/base/stream.h"
 #include "core/math/simutil.h"
+#include "core/math/units.h"
 #include "core/object/alerthook.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/simobject.h"
@@ -40,6 +41,20 @@ void splitTypeAndNumber(const char* text, StringSB& type, double& number) {
 const char* messageText(const EventMessage& message) {
     if (message.dataType != msgtype::string || !message.value.pointer()) return "";
     return static_cast<const StringSB*>(message.value.pointer())->text();
+}
+
+// Reads a checklist or failure runner: into a new one when `fresh`, else into the one there
+// is; with none the object is skipped.
+template <class Runner>
+void readRunner(Runner*& runner, CSystems* receiver, CStream& stream, bool fresh) {
+    if (fresh) {
+        delete runner;
+        runner = new Runner(receiver);
+    }
+    if (runner)
+        runner->readFrom(stream, 1);
+    else
+        stream.skipObject();
 }
 
 }  // namespace
@@ -141,24 +156,10 @@ int CSystems::handleTag(const char* tagText, CStream& stream) {
             readEntry(stream);
             return kHandled;
         case makeTag("chck"):
-            if (stream.callerIs("sveh")) {
-                delete checklists_;
-                checklists_ = new CCheckSetManager(this);
-            }
-            if (checklists_)
-                checklists_->readFrom(stream, 1);
-            else
-                stream.skipObject();
+            readRunner(checklists_, this, stream, stream.callerIs("sveh"));
             return kHandled;
         case makeTag("fals"):
-            if (stream.callerIs("sveh")) {
-                delete failures_;
-                failures_ = new CFailureSetManager(this);
-            }
-            if (failures_)
-                failures_->readFrom(stream, 1);
-            else
-                stream.skipObject();
+            readRunner(failures_, this, stream, stream.callerIs("sveh"));
             return kHandled;
         case makeTag("dbug"):
             if (!logFile_) logFile_ = openFileInFolder("", "subsystem.log", "w");
@@ -325,11 +326,11 @@ void CSystems::update() {
         }
         if (substituteStart_) {
             substituteEngineStart();
-            stepChecklists(dt);
+            if (checklists_) checklists_->step(dt);
             if (CEngineManagerLink* engines = engineManager()) engines->startAllAtOnce();
             substituteStart_ = 0;
         }
-        stepChecklists(dt);
+        if (checklists_) checklists_->step(dt);
         if (failures_) failures_->step(dt);
         if (!pendingChecklist_.isEmpty()) {
             pendingChecklistDelay_ -= dt;
@@ -369,14 +370,6 @@ void CSystems::update() {
 }
 
 // ---- procedures ----
-
-void CSystems::stepChecklists(float dt) {
-    if (!checklists_) return;
-    if (checklists_->instant)
-        checklists_->stepInstant(dt);
-    else
-        checklists_->stepNormal(dt);
-}
 
 void CSystems::runProcedure(const char* type, std::int32_t instant, bool keepQueue) {
     checklists_->instant = instant;
@@ -473,17 +466,9 @@ void CSystems::configure(int kind) {
     checklists_->runByType(kConfigurations[kind]);
 }
 
-void CSystems::replaceChecklists(CStream& stream) {
-    delete checklists_;
-    checklists_ = new CCheckSetManager(this);
-    checklists_->readFrom(stream, 1);
-}
+void CSystems::replaceChecklists(CStream& stream) { readRunner(checklists_, this, stream, true); }
 
-void CSystems::replaceFailures(CStream& stream) {
-    delete failures_;
-    failures_ = new CFailureSetManager(this);
-    failures_->readFrom(stream, 1);
-}
+void CSystems::replaceFailures(CStream& stream) { readRunner(failures_, this, stream, true); }
 
 void CSystems::notifyVehicleReady() {
     for (CSubsystem* subsystem : subsystems_) subsystem->onVehicleReady();
@@ -593,7 +578,7 @@ int CSystems::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage
                 StringSB type;
                 double number = 0.0;
                 splitTypeAndNumber(messageText(message), type, number);
-                failures_->setInstant(static_cast<std::int32_t>(number) != 0 ? 1 : 0);
+                failures_->setInstant(truncToInt32(number));
                 failures_->reset();
                 failures_->runByType(type.text());
                 break;

@@ -103,7 +103,6 @@ private:
     // Runs a procedure: the runner's instant flag, its queue emptied unless asked to keep it,
     // then the checklist of that type.
     void runProcedure(const char* type, std::int32_t instant, bool keepQueue = false);
-    void stepChecklists(float dt);
 
     std::uint32_t tag_ = 0;
     CSimulatedObject* vehicle_ = nullptr;
