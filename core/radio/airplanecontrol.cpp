@@ -10,16 +10,12 @@
 #include "core/base/stream.h"
 #include "core/input/mixer.h"
 #include "core/math/angles.h"
+#include "core/math/units.h"
 #include "core/object/eventhdl.h"
 #include "core/subsystems/controller.h"
 #include "support/tag.h"
 
 namespace {
-
-constexpr double kCommandDegreesPerRadian = 57.295779513082195;
-constexpr double kCommandRadiansPerDegree = 0.017453292519943334;
-constexpr double kCommandKnotsPerFps = 0.5920663114268798;
-constexpr double kCommandFpsPerKnot = 1.689;
 
 // The mixer axes the channels come from.
 constexpr int kMixAileronTrim = 0;
@@ -299,8 +295,8 @@ void CAirplaneControl::releaseKeys() {
 void CAirplaneControl::keyCommand(std::uint32_t tag) {
     if (!airplane) return;
     airplane->reportKeyCommand(tag);
-    const auto degrees = [](double radians) { return radians * kCommandDegreesPerRadian; };
-    const auto radians = [](double degrees) { return degrees * kCommandRadiansPerDegree; };
+    const auto degrees = [](double radians) { return radians * DEGREES_PER_RADIAN; };
+    const auto radians = [](double degrees) { return degrees * RADIANS_PER_DEGREE; };
     const SVector angles = airplane->getAngularPosition();
     switch (tag) {
         case makeTag("aagl"):
@@ -353,8 +349,8 @@ void CAirplaneControl::keyCommand(std::uint32_t tag) {
         }
         case makeTag("spbu"):
         case makeTag("spbd"): {
-            const double knots = manager.speedTarget() * kCommandKnotsPerFps;
-            holdSpeed(bumpCommandTarget(knots, tag == makeTag("spbu") ? 10.0 : -10.0) * kCommandFpsPerKnot);
+            const double knots = manager.speedTarget() * KNOTS_PER_FPS;
+            holdSpeed(bumpCommandTarget(knots, tag == makeTag("spbu") ? 10.0 : -10.0) * CAirVehicle::kKnotsToFps);
             break;
         }
         case makeTag("vrbu"):

@@ -8,6 +8,7 @@
 
 #include "core/base/testing/streamtext.h"
 #include "core/input/mixer.h"
+#include "core/math/units.h"
 #include "core/radio/testing/airplaneap_testing.h"
 #include "core/radio/testing/ap_airplane.h"
 #include "core/sim/testing/partmaker_testing.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using R = CAeroControlAccess;
-
-constexpr double kCommandDegree = 0.017453292519943334;
 
 // A control that keeps what the command set last wrote into it.
 class CRecordingControl : public CController {
@@ -104,14 +103,14 @@ TEST_F(AirplaneControlTest, KeysStepTheTargetsToTheNextMultipleAndWrapHeadingAnd
         {"vrbu", "avrh", perMinute, 400.0, {500.0, 1000.0, 1500.0}},
         {"vrbd", "avrh", perMinute, -400.0, {-500.0, -1000.0}},
         {"vrbd", "avrh", perMinute, 500.0, {0.0, -100.0}},
-        {"hdbu", "ahdg", kCommandDegree, 175.0, {-180.0, -170.0}},
-        {"hdbd", "ahdg", kCommandDegree, 175.0, {160.0, 150.0}},
-        {"hdbu", "ahdg", kCommandDegree, -175.0, {-160.0}},
-        {"hdbd", "ahdg", kCommandDegree, -175.0, {-180.0, 170.0}},
-        {"bnbu", "ayaw", kCommandDegree, 175.0, {-180.0}},
-        {"bbdn", "ayaw", kCommandDegree, 5.0, {-10.0}},
-        {"ptbu", "apit", kCommandDegree, 3.0, {2.0, 1.0}},
-        {"ptbd", "apit", kCommandDegree, 3.0, {4.0}},
+        {"hdbu", "ahdg", RADIANS_PER_DEGREE, 175.0, {-180.0, -170.0}},
+        {"hdbd", "ahdg", RADIANS_PER_DEGREE, 175.0, {160.0, 150.0}},
+        {"hdbu", "ahdg", RADIANS_PER_DEGREE, -175.0, {-160.0}},
+        {"hdbd", "ahdg", RADIANS_PER_DEGREE, -175.0, {-180.0, 170.0}},
+        {"bnbu", "ayaw", RADIANS_PER_DEGREE, 175.0, {-180.0}},
+        {"bbdn", "ayaw", RADIANS_PER_DEGREE, 5.0, {-10.0}},
+        {"ptbu", "apit", RADIANS_PER_DEGREE, 3.0, {2.0, 1.0}},
+        {"ptbd", "apit", RADIANS_PER_DEGREE, 3.0, {4.0}},
         {"albu", "aalt", feet, 1234.0, {1500.0, 2000.0}},
         {"albd", "aalt", feet, 1500.0, {1000.0}},
         {"aabd", "aagl", feet, 250.0, {100.0, 0.0}},
@@ -139,10 +138,10 @@ TEST_F(AirplaneControlTest, PitchKeysStepOneDegreeAPressThroughEveryWholeDegree)
     addModules({"apit"});
     for (int press = 1; press <= 20; ++press) {
         control.keyCommand(makeTag("ptbd"));
-        ASSERT_NEAR(module("apit").target / kCommandDegree, press, 1e-9) << press;
+        ASSERT_NEAR(module("apit").target / RADIANS_PER_DEGREE, press, 1e-9) << press;
     }
     for (int press = 1; press <= 40; ++press) control.keyCommand(makeTag("ptbu"));
-    EXPECT_NEAR(module("apit").target / kCommandDegree, -20.0, 1e-9);
+    EXPECT_NEAR(module("apit").target / RADIANS_PER_DEGREE, -20.0, 1e-9);
 }
 
 TEST_F(AirplaneControlTest, EveryKeyIsRepostedAndTheHoldKeysToggleFromTheCurrentState) {

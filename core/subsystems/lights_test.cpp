@@ -213,17 +213,11 @@ TEST(ExteriorLight, SwitchesTheVehicleLightWithItsLamp) {
 }
 
 TEST(ExteriorLight, AVehicleWithoutLightsCannotCarryOne) {
-    ScopedFatalCatcher fatal;
     ScopedTestVehicleLink link;
     CTestVehicle vehicle;
     CExteriorLight light;
     light.setOwner(&vehicle);
-    try {
-        light.connect();
-        FAIL() << "connected without a light manager";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "ExteriorLight: No Light Manager");
-    }
+    EXPECT_FATAL(light.connect(), "ExteriorLight: No Light Manager");
 }
 
 // Gear legs as the gear light reads them: 1 retracted, 2 extended, 3 retracting, 4 extending.
@@ -336,17 +330,11 @@ TEST(GearLight, PublishesItsLampWhenItChanges) {
 }
 
 TEST(GearLight, NeedsAGearOrWheelManager) {
-    ScopedFatalCatcher fatal;
     ScopedTestVehicleLink link;
     CTestVehicle vehicle;
     CGearLight light;
     light.setOwner(&vehicle);
-    try {
-        light.connect();
-        FAIL() << "connected without gear";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "GearLight: Needs a GearManager or a WheelManager");
-    }
+    EXPECT_FATAL(light.connect(), "GearLight: Needs a GearManager or a WheelManager");
 }
 
 // A systems container that offers subscriptions to one publisher and logs to a file.
@@ -407,14 +395,8 @@ TEST(Annunciator, LogsAnAnnouncerNobodyOffers) {
 }
 
 TEST(Annunciator, NeedsTheSystemsContainer) {
-    ScopedFatalCatcher fatal;
     CAnnunciator annunciator;
-    try {
-        annunciator.connect();
-        FAIL() << "connected without systems";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "Annunciator: No Electrical Systems");
-    }
+    EXPECT_FATAL(annunciator.connect(), "Annunciator: No Electrical Systems");
 }
 
 }  // namespace

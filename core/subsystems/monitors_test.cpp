@@ -103,15 +103,9 @@ TEST_F(StallTest, OnlyAnAirplaneWithTheNamedWingCarriesOne) {
     for (const auto& c : cases) {
         link.airplane = c.airplane;
         for (int kind = 0; kind < 2; ++kind) {
-            ScopedFatalCatcher fatal;
             CStallWarning warning;
             CFastSlowMeter meter;
-            try {
-                bind(kind == 0 ? warning : meter, c.own);
-                ADD_FAILURE() << "connected: " << c.message;
-            } catch (const FatalError& e) {
-                EXPECT_STREQ(e.what(), c.message);
-            }
+            EXPECT_FATAL(bind(kind == 0 ? warning : meter, c.own), c.message);
         }
     }
 }
@@ -359,15 +353,9 @@ TEST_F(GearWarningTest, NeedsAnEngineAndGear) {
     for (const auto& c : cases) {
         link.engines = c.engines ? &engines : nullptr;
         link.wheels = c.wheels ? &wheels : nullptr;
-        ScopedFatalCatcher fatal;
         CGearWarning w;
         w.setOwner(&vehicle);
-        try {
-            w.connect();
-            ADD_FAILURE() << "connected: " << c.message;
-        } catch (const FatalError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_FATAL(w.connect(), c.message);
     }
 }
 
