@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kBirdPi = 3.14159265358979323846;
 
-// A draw of the generator modulo 32767 over 32767: 0 up to 1, both ends included.
+// A draw of the generator modulo 32767 over 32767: 0 up to just under 1 (the top draw wraps to 0).
 double birdRandom() { return static_cast<double>(platform::nextRandom() % 32767) / 32767.0; }
 
 // Pitch (positive nose down), heading (from north through east) and bank of a velocity.
