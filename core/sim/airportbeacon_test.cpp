@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/base/framestep.h"
+#include "core/base/testing/framestep_testing.h"
 #include "core/navdb/navdata.h"
 #include "core/sim/airport.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/lit_list_recorder.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/situation_testing.h"
+#include "core/sim/testing/view_testing.h"
 #include "core/weather/objweather.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
@@ -48,42 +50,15 @@ public:
     mutable int clones = 0;
 };
 
-class ScopedFrameStep {
-public:
-    explicit ScopedFrameStep(std::int32_t step) : saved_(frameStep) { frameStep = step; }
-    ~ScopedFrameStep() { frameStep = saved_; }
-
-private:
-    std::int32_t saved_;
-};
-
-// A situation of the test's own, by night (3) until told otherwise.
-class ScopedDayPhase {
-public:
-    ScopedDayPhase() : previous_(situation) {
-        world_.dayPhase = 3;
-        situation = &world_;
-    }
-    ~ScopedDayPhase() { situation = previous_; }
-    void set(int phase) { world_.dayPhase = phase; }
-
-private:
-    CSituation world_;
-    CSituation* previous_;
-};
-
 // The beacon at the origin seen from `distance` ft in front of the node's heading (+z), the
-// node turned by `nodeHeading`; the textures of the beams drawn.
+// node turned by `nodeHeading`; the textures of the beams drawn. A situation of the test's
+// own, by night (3) until told otherwise.
 class BeaconView : public ::testing::Test {
 protected:
+    BeaconView() { world_.world().dayPhase = 3; }
+
     void look(float distance, double nodeHeading = 0.0) {
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1.0f);
-        const float backZ[9] = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(backZ, angles);
-        CMini3D::setEyePosition(0, 0, distance);
-        CMini3D::translateTo(0, 0, 0);
+        lookBackAlongZ(distance);
         heading_ = nodeHeading;
     }
     std::vector<std::string> beams(CAirportBeacon& beacon) {
@@ -98,7 +73,7 @@ protected:
 
     ScopedDrawState state_;
     LitListRecorder recorder_;
-    ScopedDayPhase phase_;
+    ScopedSituation world_;
     double heading_ = 0.0;
 };
 
@@ -164,7 +139,7 @@ TEST_F(BeaconView, BeamSizeByDistanceAndCutAtTenMiles) {
 }
 
 TEST_F(BeaconView, ByDayOnlyUnderAnOvercastAboveTheBeacon) {
-    phase_.set(1);
+    world_.world().dayPhase = 1;
     CAirportBeacon beacon;
     beacon.Prepare();
     ASSERT_NE(beacon.weatherData(), nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/framestep.h"
+#include "core/base/testing/framestep_testing.h"
 #include "core/math/vector.h"
 #include "core/sim/testing/lit_list_recorder.h"
 #include "core/sim/testing/object_testing.h"
@@ -133,8 +134,7 @@ TEST(Antenna, WritesItsFlashTagsInOrder) {
 
 class AntennaLights : public ::testing::Test {
 protected:
-    AntennaLights() : step_(frameStep) {
-        frameStep = 0;
+    AntennaLights() {
         CMini3D::setViewport(0, 0, 639, 479);
         CMini3D::setProjectionScale(1.0f);
         const float alongZ[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -144,14 +144,11 @@ protected:
         CMini3D::translateTo(0, 0, 0);
         pushMini3DMatrix(0, 0, 0, 0, 0, 0);  // the tower's own frame, as drawing puts it
     }
-    ~AntennaLights() override {
-        popMini3DMatrix();
-        frameStep = step_;
-    }
+    ~AntennaLights() override { popMini3DMatrix(); }
 
+    ScopedFrameStep step_{0};
     ScopedDrawState state_;
     LitListRecorder recorder_;
-    std::int32_t step_;
 };
 
 TEST_F(AntennaLights, StackedFromTheTopFacingTheViewerInOneList) {

@@ -1,5 +1,6 @@
 #include "core/sim/birdgroup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/stream.h"
@@ -18,10 +19,8 @@ namespace {
 
 constexpr double kBirdPi = 3.14159265358979323846;
 
-// A draw of the generator modulo 32767 over 32767: 0 up to 1, both ends included.
+// A draw of the generator modulo 32767 over 32767: 0 up to just under 1 (the top draw wraps to 0).
 double birdRandom() { return static_cast<double>(platform::nextRandom() % 32767) / 32767.0; }
-
-double limitBirdSpeed(double v) { return v < -CBirdGroup::kSpeedLimit ? -CBirdGroup::kSpeedLimit : v > CBirdGroup::kSpeedLimit ? CBirdGroup::kSpeedLimit : v; }
 
 // Pitch (positive nose down), heading (from north through east) and bank of a velocity.
 void birdAnglesFromVelocity(SBird& bird) {
@@ -223,7 +222,8 @@ void CBirdGroup::updateBird(int index, double seconds) {
         if (d.length() < bird.separation) apart = apart + d;
     }
     SVector v = bird.velocity + (here * -kCohesion) + (meanVelocity_ - bird.velocity) * kAlignment + apart * kSeparation;
-    bird.velocity = SVector(limitBirdSpeed(v.x), limitBirdSpeed(v.y), limitBirdSpeed(v.z));
+    bird.velocity = SVector(std::clamp(v.x, -kSpeedLimit, kSpeedLimit), std::clamp(v.y, -kSpeedLimit, kSpeedLimit),
+                            std::clamp(v.z, -kSpeedLimit, kSpeedLimit));
 
     copyPosition(bird.position, addVector(bird.position, bird.velocity * seconds));
     bird.ground = static_cast<float>(groundAltitudeAt(bird.position));

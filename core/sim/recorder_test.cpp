@@ -9,25 +9,12 @@
 
 #include "core/base/stream.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/situation_testing.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
 
 constexpr double kRecorderPi = std::numbers::pi;
-
-// A situation of the test's own whose clock the test sets.
-class ScopedRecorderClock {
-public:
-    ScopedRecorderClock() : previous_(situation) { situation = &world_; }
-    ~ScopedRecorderClock() { situation = previous_; }
-    ScopedRecorderClock(const ScopedRecorderClock&) = delete;
-    ScopedRecorderClock& operator=(const ScopedRecorderClock&) = delete;
-    void setMs(std::int32_t ms) { world_.elapsedMs = ms; }
-
-private:
-    CSituation world_;
-    CSituation* previous_;
-};
 
 CBlackBoxBasicEntry basic(double latitude, double yaw = 0.0) {
     CBlackBoxBasicEntry e;
@@ -80,12 +67,12 @@ bool readText(CBlackBoxRecorder& recorder, std::string text) {
 }
 
 TEST(BlackBoxRecorder, KeepsTenPacketsASecondAtSixtyFrames) {
-    ScopedRecorderClock clock;
+    ScopedSituation clock;
     CBlackBoxRecorder recorder(nullptr, 100000);
     recorder.startRecording();
     EXPECT_TRUE(recorder.isRecording());
     for (int frame = 0; frame <= 120; ++frame) {
-        clock.setMs(5000 + frame * 1000 / 60);
+        clock.world().elapsedMs = 5000 + frame * 1000 / 60;
         recorder.record(basic(frame));
     }
     // The first packet is always kept, then one per 100 ms of situation time.

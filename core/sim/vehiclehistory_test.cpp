@@ -6,11 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "core/base/framestep.h"
+#include "core/base/testing/framestep_testing.h"
 #include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
 #include "core/sim/recorder.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/situation_testing.h"
 #include "core/sim/vehicle.h"
 
 namespace {
@@ -111,19 +112,9 @@ TEST(VehicleHistory, ASixthGraphPointIsDropped) {
 
 class VehicleRecordingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = situation;
-        situation = &world_;
-        frameStep_ = frameStep;
-        frameStep = 6554;  // 0.1 s frames (100 ms after rounding down)
-    }
-    void TearDown() override {
-        situation = previous_;
-        frameStep = frameStep_;
-    }
-    CSituation world_;
-    CSituation* previous_ = nullptr;
-    std::int32_t frameStep_ = 0;
+    ScopedSituation situation_;
+    CSituation& world_ = situation_.world();
+    ScopedFrameStep step_{6554};  // 0.1 s frames (100 ms after rounding down)
 };
 
 TEST_F(VehicleRecordingTest, TheUserVehicleRecordsWhileItFliesAndReplaysAFile) {

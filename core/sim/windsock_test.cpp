@@ -10,6 +10,7 @@
 #include "core/models/modelmanager.h"
 #include "core/models/testing/model_testing.h"
 #include "core/object/registry.h"
+#include "core/sim/testing/view_testing.h"
 #include "core/weather/objweather.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
@@ -98,7 +99,7 @@ TEST(Windsock, MadeWithAPoleAndFourSocks) {
     EXPECT_EQ(copy->windDirection(), sock->windDirection());
 }
 
-// The sock drawn from a point `distance` ft in front of it, with models that count draws.
+// The sock drawn with models that count draws.
 class WindsockDrawing : public ::testing::Test {
 protected:
     WindsockDrawing() { registry_.add(category::modl, makeTag("3dmd"), &newObject<TestModel>); }
@@ -106,14 +107,6 @@ protected:
         CModelManager* manager = sock.dayModelManager();
         const int at = manager->findEntry(makeTag(part), 0);
         return at < 0 ? -1 : static_cast<TestModel*>(manager->entry(at)->model)->draws;
-    }
-    static void look(float distance) {
-        CMini3D::setViewport(0, 0, 639, 479);
-        const float backZ[9] = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(backZ, angles);
-        CMini3D::setEyePosition(0, 0, distance);
-        CMini3D::translateTo(0, 0, 0);
     }
 
     ScopedDrawState state_;
@@ -124,7 +117,7 @@ TEST_F(WindsockDrawing, PoleAndTheSockOfTheWindWithinTwoMiles) {
     CWindsock sock;
     sock.takeWind(windFrom(0, 20));
     CMini3D::ambientLight = 0.4f;
-    look(10000);
+    lookBackAlongZ(10000);
     sock.drawDetail();
     EXPECT_EQ(draws(sock, "pole"), 1);
     EXPECT_EQ(draws(sock, "sck1"), 1);
@@ -134,7 +127,7 @@ TEST_F(WindsockDrawing, PoleAndTheSockOfTheWindWithinTwoMiles) {
     EXPECT_EQ(CMini3D::matrixDepth, 0);
     sock.takeWind(windFrom(0, 2));
     for (float far : {10560.0f, 12000.0f}) {
-        look(far);
+        lookBackAlongZ(far);
         sock.drawDetail();
     }
     EXPECT_EQ(draws(sock, "pole"), 1) << "nothing from two miles out";
