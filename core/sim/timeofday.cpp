@@ -86,7 +86,6 @@ void CSituation::setSituationTime(const CQelTime& time) {
     updateDayPhaseAndLight();
     airportLightsFlag = dayPhase == 1 ? 0 : 1;
     updateAirportLights();
-    updateAirportLights();
 }
 
 void CSituation::setLocalTime(const CQelTime& time, double longitude) {
