@@ -17,7 +17,6 @@ std::int32_t groundThrottleAccumulator = 0;
 namespace {
 
 constexpr double kGroundPi = 3.14159265358979323846;
-constexpr double kGroundGravity = 32.174;
 constexpr std::int32_t kKeyRepeatTicks = 8193;  // 1/8 s of frame steps, and one tick more
 
 // True when the key repeat has run long enough for the next step.
@@ -81,7 +80,7 @@ void CGroundVehicle::Prepare() {
     if (inertia_.x == 0.0 && inertia_.y == 0.0 && inertia_.z == 0.0) inertia_ = SVector(1000.0, 1000.0, 1000.0);
     if (emptyMass_ == 0.0) {
         emptyWeight_ = 1000.0;
-        emptyMass_ = 1000.0 / kGroundGravity;
+        emptyMass_ = 1000.0 / kGravity;
     }
     CVehicle::Prepare();
 }
@@ -210,7 +209,7 @@ void CWheeledVehicle::computeForces() {
     const double longitudinal = (speed - u) / dt;
     if (curvature != 0.0) {
         float lateral = static_cast<float>(curvature) * static_cast<float>(u) * static_cast<float>(u);
-        const float limit = maxLateralG * static_cast<float>(kGroundGravity);
+        const float limit = maxLateralG * static_cast<float>(kGravity);
         if (maxLateralG > 0.0f && limit < std::fabs(lateral)) {
             const float sign = lateral < 0.0f ? -1.0f : 1.0f;
             lateral = sign * limit;

@@ -13,15 +13,9 @@ namespace {
 
 constexpr float kKnotsToFeetPerSecond = 1.689f;
 
-struct SSlopeTableTag {
-    const char* tag;
-    const char* name;
-};
-// Indexed by CSlopeWind::Slot.
-constexpr SSlopeTableTag kSlopeTables[CSlopeWind::kSlotCount] = {
-    {"nAGL", "tableAGL_N"}, {"tAGL", "tableAGL_T"},   {"nElv", "tableElevation_N"}, {"tElv", "tableElevation_T"},
-    {"nTyp", "tableType"},  {"nSlp", "tableSlope_N"}, {"tSlp", "tableSlope_T"},
-};
+// The tables' tags, indexed by CSlopeWind::Slot.
+constexpr const char* kSlopeTableTags[CSlopeWind::kSlotCount] = {"nAGL", "tAGL", "nElv", "tElv",
+                                                                 "nTyp", "nSlp", "tSlp"};
 
 double slopeComponent(double v) { return std::fabs(v) <= 0.01 ? 0.0 : v; }
 
@@ -65,8 +59,8 @@ void CSlopeWind::copyFrom(const CSlopeWind& other) {
 int CSlopeWind::handleTag(const char* tagText, CStream& stream) {
     const std::uint32_t tag = makeTag(tagText);
     for (int i = 0; i < kSlotCount; ++i) {
-        if (tag == makeTag(kSlopeTables[i].tag)) {
-            readTable(i, stream, kSlopeTables[i].name);
+        if (tag == makeTag(kSlopeTableTags[i])) {
+            readTable(i, stream);
             return kHandled;
         }
     }
@@ -90,7 +84,7 @@ int CSlopeWind::handleTag(const char* tagText, CStream& stream) {
 }
 
 // The new table is owned before it reads, so a read ended by a fatal report leaks nothing.
-void CSlopeWind::readTable(int slot, CStream& stream, const char*) {
+void CSlopeWind::readTable(int slot, CStream& stream) {
     delete tables[slot];
     tables[slot] = new CTable;
     tables[slot]->readFrom(stream, 1);

@@ -47,7 +47,7 @@ public:
     // The read-out lines: the inputs, the last table values and the result.
     void debugPrint(CDebugTextTarget& target) const;
     // The slot's table goes; a new one is read from the stream.
-    void readTable(int slot, CStream& stream, const char* tableName);
+    void readTable(int slot, CStream& stream);
     CTable* table(int slot) const { return tables[slot]; }
 
     CTable* tables[kSlotCount] = {};

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "core/base/stream.h"
 #include "core/models/modelmanager.h"
@@ -105,27 +104,7 @@ void setProjectedTextureServices(const SProjectedTextureServices& services) { pr
 
 CKeyframeLight::CKeyframeLight(const char* classTag) : CVehicleLight(classTag) {}
 
-void CKeyframeLight::copyKeyframe(const CKeyframeLight& other) {
-    copyBase(other);
-    dutyCycle = other.dutyCycle;
-    timer = other.timer;
-    cycleLength = other.cycleLength;
-    reset = other.reset;
-    direction = other.direction;
-    polar = other.polar;
-    worldPosition = other.worldPosition;
-    colour = other.colour;
-}
-
-CVehicleLight* CKeyframeLight::clone() const {
-    auto* copy = new (std::nothrow) CKeyframeLight;
-    if (!copy) {
-        GTFO("No memory to clone keyframe light");
-        return nullptr;
-    }
-    copy->copyKeyframe(*this);
-    return copy;
-}
+CVehicleLight* CKeyframeLight::clone() const { return cloneOf(*this, "No memory to clone keyframe light"); }
 
 void CKeyframeLight::directionFromPolar() {
     const double cp = std::cos(polar.pitch);
@@ -294,13 +273,10 @@ CKeyframeSpot::~CKeyframeSpot() {
     if (projectionId != -1 && projectedTextures.unregisterCallback) projectedTextures.unregisterCallback(projectionId);
 }
 
+// The projection's registration is the spot's own: the copy registers when it is added.
 CVehicleLight* CKeyframeSpot::clone() const {
-    auto* copy = new (std::nothrow) CKeyframeSpot;
-    if (!copy) {
-        GTFO("No memory to clone keyframe light");
-        return nullptr;
-    }
-    copy->copyKeyframe(*this);
+    CKeyframeSpot* copy = cloneOf<CKeyframeSpot, CKeyframeLight>(*this, "No memory to clone keyframe light");
+    if (!copy) return nullptr;
     copy->conePartName = conePartName;
     copy->zoom = zoom;
     copy->coneLength = coneLength;

@@ -131,6 +131,7 @@ TEST(EnvironmentLight, TheSunsElevationColoursTheLight) {
         {-3.0, {}},                                       // the day colours have faded out...
         {-4.5, {235.0 / 255, 235.0 / 255, 1.0, 1.0, 1.0}},  // ...and the night tint fades in
         {-6.0, {215.0 / 255, 215.0 / 255, 1.0, 1.0, 1.0}},
+        {-40.0, {215.0 / 255, 215.0 / 255, 1.0, 1.0, 1.0}},
         {-60.0, {215.0 / 255, 215.0 / 255, 1.0, 1.0, 1.0}},
     };
     for (const Case& c : cases) {
@@ -140,6 +141,15 @@ TEST(EnvironmentLight, TheSunsElevationColoursTheLight) {
         EXPECT_NEAR(got.b1, c.light.b1, 1e-12) << c.elevation;
         EXPECT_NEAR(got.g2, c.light.g2, 1e-12) << c.elevation;
         EXPECT_NEAR(got.b2, c.light.b2, 1e-12) << c.elevation;
+    }
+}
+
+TEST(EnvironmentLight, NoStepThroughTwilight) {
+    double previous = environmentLightColours(-7.0).g1;
+    for (double e = -7.0; e <= 1.0; e += 0.01) {
+        const double g1 = environmentLightColours(e).g1;
+        EXPECT_NEAR(g1, previous, 0.002) << e;
+        previous = g1;
     }
 }
 

@@ -86,7 +86,6 @@ void CSituation::setSituationTime(const CQelTime& time) {
     updateDayPhaseAndLight();
     airportLightsFlag = dayPhase == 1 ? 0 : 1;
     updateAirportLights();
-    updateAirportLights();
 }
 
 void CSituation::setLocalTime(const CQelTime& time, double longitude) {
@@ -102,20 +101,20 @@ void CSituation::setLocalTime(const CQelTime& time, double longitude) {
     setSituationTime(utc);
 }
 
+void CSituation::switchLightsForTimeJump() {
+    const bool wasDay = dayPhase == 1;
+    updateDayPhaseAndLight();
+    if (wasDay == (dayPhase == 1)) return;
+    airportLightsFlag = dayPhase == 1 ? 0 : 1;
+    updateAirportLights();
+}
+
 void CSituation::advanceTime(float seconds) {
     const auto whole = static_cast<std::int32_t>(seconds);
     const auto ms = static_cast<std::int32_t>((seconds - static_cast<float>(whole)) * 1000.0f);
     situationTime.addDuration(secondsDuration(whole, ms));
     if (secondAccumulator >= seconds) secondAccumulator -= static_cast<float>(whole);
-    const std::int32_t before = dayPhase;
-    updateDayPhaseAndLight();
-    if (before == 1 && dayPhase != 1) {
-        airportLightsFlag = 1;
-        updateAirportLights();
-    } else if (before != 1 && dayPhase == 1) {
-        airportLightsFlag = 0;
-        updateAirportLights();
-    }
+    switchLightsForTimeJump();
     if (situationTime.minute % 10 == 0) updateAirportLights();
 }
 
@@ -123,15 +122,7 @@ void CSituation::rewindTime(float seconds) {
     const auto whole = static_cast<std::int32_t>(seconds);
     const auto ms = static_cast<std::int32_t>((seconds - static_cast<float>(whole)) * 1000.0f);
     situationTime.subtractDuration(secondsDuration(whole, ms));
-    const std::int32_t before = dayPhase;
-    updateDayPhaseAndLight();
-    if (before == 1 && dayPhase != 1) {
-        airportLightsFlag = 1;
-        updateAirportLights();
-    } else if (before != 1 && dayPhase == 1) {
-        airportLightsFlag = 0;
-        updateAirportLights();
-    }
+    switchLightsForTimeJump();
     if ((whole / 60) % 15 == 0) updateAirportLights();
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "core/base/framestep.h"
 #include "core/base/includefile.h"
@@ -72,31 +71,7 @@ void CVehicleLight::setId(const char* id) {
     if (id) std::strncpy(id_, id, 4);
 }
 
-void CVehicleLight::copyBase(const CVehicleLight& other) {
-    std::memcpy(classTag_, other.classTag_, sizeof classTag_);
-    std::memcpy(id_, other.id_, sizeof id_);
-    on_ = other.on_;
-    location = other.location;
-    partName = other.partName;
-    alternateLocation = other.alternateLocation;
-    alternatePartName = other.alternatePartName;
-    litPhase = other.litPhase;
-    intensity = other.intensity;
-    atAlternatePart = other.atAlternatePart;
-    purpose = other.purpose;
-    articManager = other.articManager;
-    keyframeManager = other.keyframeManager;
-}
-
-CVehicleLight* CVehicleLight::clone() const {
-    auto* copy = new (std::nothrow) CVehicleLight;
-    if (!copy) {
-        GTFO("No memory for clone of CVehicleLight");
-        return nullptr;
-    }
-    copy->copyBase(*this);
-    return copy;
-}
+CVehicleLight* CVehicleLight::clone() const { return cloneOf(*this, "No memory for clone of CVehicleLight"); }
 
 int CVehicleLight::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
@@ -240,27 +215,9 @@ void CRunningLight::writeBody(CStream& stream) {
     }
 }
 
-CVehicleLight* CRunningLight::clone() const {
-    auto* copy = new (std::nothrow) CRunningLight(classTag());
-    if (!copy) {
-        GTFO("No memory to clone running light");
-        return nullptr;
-    }
-    *copy = *this;
-    copy->owner = nullptr;
-    return copy;
-}
+CVehicleLight* CRunningLight::clone() const { return cloneOf(*this, "No memory to clone running light"); }
 
-CVehicleLight* CStrobeLight::clone() const {
-    auto* copy = new (std::nothrow) CStrobeLight;
-    if (!copy) {
-        GTFO("No memory to clone running light");
-        return nullptr;
-    }
-    *copy = *this;
-    copy->owner = nullptr;
-    return copy;
-}
+CVehicleLight* CStrobeLight::clone() const { return cloneOf(*this, "No memory to clone running light"); }
 
 void CRunningLight::addDependencies(StringList& files) const {
     addTextureName(files, texture1);
@@ -411,16 +368,7 @@ void CSpotLight::readFinished() {
     pitch = initialPitch;
 }
 
-CVehicleLight* CSpotLight::clone() const {
-    auto* copy = new (std::nothrow) CSpotLight;
-    if (!copy) {
-        GTFO("No memory to clone running light");
-        return nullptr;
-    }
-    *copy = *this;
-    copy->owner = nullptr;
-    return copy;
-}
+CVehicleLight* CSpotLight::clone() const { return cloneOf(*this, "No memory to clone running light"); }
 
 void CSpotLight::addDependencies(StringList& files) const {
     files.append(new StringSB(coneTexture.name));

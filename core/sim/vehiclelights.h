@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/base/streamable.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "engine/pipeline_seams.h"
+#include "support/gtfo.h"
 #include "support/stringsb.h"
 
 class CArticModelManager;
@@ -95,7 +97,19 @@ protected:
     bool visitOwnPart(void (*callback)(void*));
     // Where the light stands in the frame of the part it was found on.
     const SVector& drawnLocation() const { return atAlternatePart ? alternateLocation : location; }
-    void copyBase(const CVehicleLight& other);
+    // A new `Light` given every field of `light` that `Assigned` holds, but not the owner;
+    // the message is fatal when there is no memory.
+    template <class Light, class Assigned = Light>
+    static Light* cloneOf(const Light& light, const char* noMemory) {
+        auto* copy = new (std::nothrow) Light;
+        if (!copy) {
+            GTFO("%s", noMemory);
+            return nullptr;
+        }
+        static_cast<Assigned&>(*copy) = light;
+        copy->owner = nullptr;
+        return copy;
+    }
 
 private:
     char classTag_[5] = {};
@@ -198,7 +212,6 @@ protected:
     // How squarely the light faces the eye, -1..1 (0 with the eye on the light).
     double facing(const SVector& worldDirection, const SPosition& at) const;
     bool needOwner() const;
-    void copyKeyframe(const CKeyframeLight& other);
 };
 
 class CKeyframeSpot : public CKeyframeLight {
