@@ -41,6 +41,7 @@
 #include "cockpit/glass/collinspfd.h"
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
+#include "core/flight/helicopter.h"
 #include "core/flight/groundvehicle.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
@@ -137,7 +138,7 @@ const SRegistrationRow kRegistrations[] = {
     // wobj (14)
     {category::wobj, makeTag("mobj"), "CModelObject", &newObject<CModelObject>},
     {category::wobj, makeTag("comp"), "CSimulatedObject", &newObject<CSimulatedObject>},
-    PENDING(wobj, "heli", "CHelicopter"),
+    {category::wobj, makeTag("heli"), "CHelicopter", &newObject<CHelicopter>},
     PENDING(wobj, "edit", "CEditObject"),
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     {category::wobj, makeTag("airp"), "CAirport", &newAirport},
