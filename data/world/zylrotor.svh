@@ -19,4 +19,28 @@ N25ZR
 1200
 <Vne > -- never-exceed speed (kts) --
 130
+<dlod> -- day models --
+<bgno> ========== BEGIN OBJECT ==========
+	<modl> ---- model entry ----
+	comp
+	zylrotor.acm
+<endo> ========== END OBJECT ==========
+<hoks> -- the cargo hook under the cabin --
+<bgno>
+	<hook>
+	<bgno>
+		<name>
+		cargo
+		<type>
+		carg
+		<mLoc> -- hook point (ft) --
+		0,-2.5,0
+		<tolr> -- capture distance (ft) --
+		10
+		<brak> -- break limit (lb) --
+		1200
+		<male>
+		<find>
+	<endo>
+<endo>
 <endo> ========== END OBJECT ==========
