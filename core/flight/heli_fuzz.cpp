@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the helicopter as its description and as its history (the saved
-// preferences), then steps its keys, runs a force step, writes its history and copies it.
+// preferences), then steps its keys, runs a force step, writes its history and copies it; and
+// to the hook subsystem as its description, then writes and copies it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
 #include "core/flight/helicopter.h"
+#include "core/flight/hooksubsystem.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/testing/fuzz_testing.h"
@@ -56,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vehicle.writeHistoryBody(out);
         std::unique_ptr<CWorldObject> copy(vehicle.clone());
         vehicle.evaluate();
+
+        CHookSubsystem hook;
+        std::vector<char> bytes(data, data + size);
+        CMemoryStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "sveh", 1, CStream::kTextMode);
+        hook.readFrom(stream, 1);
+        CMemoryStream written(1 << 16, "sveh", 1, CStream::kTextMode);
+        hook.writeBody(written);
+        std::unique_ptr<CDependent> hookCopy(hook.clone());
     } catch (const Fatal&) {
         resetGtfoForTests();
     }
