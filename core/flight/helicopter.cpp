@@ -133,6 +133,7 @@ CHelicopter& CHelicopter::operator=(const CHelicopter& other) {
     copyHelicopterFrom(other);
     // The copy's controls belong to the copy's own network: its Prepare binds them.
     for (CController*& c : controls_) c = nullptr;
+    mixerLink_.reset();
     return *this;
 }
 
@@ -193,7 +194,12 @@ void CHelicopter::Prepare() {
         aiTakeEngines();
     else
         aiReleaseEngines();
-    if (aeroModel_) aeroModel_->setMinimumAirspeed(static_cast<float>(kLowSpeedThreshold));
+    if (aeroModel_) {
+        aeroModel_->setMinimumAirspeed(static_cast<float>(kLowSpeedThreshold));
+        auto* sections = dynamic_cast<CWingSectionManager*>(aeroModel_);
+        mixerLink_.reset(sections && controlMixer_ ? new CMixerManagerLink(*controlMixer_) : nullptr);
+        if (mixerLink_) sections->bindControlMixer(mixerLink_.get());
+    }
     if (aeroParts_) {
         aeroParts_->bindModel(activeModelManager());
         aeroParts_->captureRestPoses();
@@ -279,7 +285,7 @@ void CHelicopter::readControls() {
     }
     float throttle = 0.0f;
     if (auto* engines = dynamic_cast<CEngineManager*>(engineManager_); engines && heliAxis(axes, 5, throttle))
-        engines->setAllThrottles(throttle, false);
+        engines->applyThrottleInput(throttle);
 }
 
 void CHelicopter::stepControl(int group, Control which, bool up) {

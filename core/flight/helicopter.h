@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/flight/airvehicle.h"
 
 class CController;
+class CControlMixerLink;
 
 class CHelicopter : public CAirVehicle {
 public:
@@ -117,4 +119,6 @@ private:
     double approachSpeed_ = 0.0;
     double bestClimbRate_ = 0.0;
     CController* controls_[kControlCount] = {};
+    // What a wing-section aero model reads the mixer through.
+    std::unique_ptr<CControlMixerLink> mixerLink_;
 };

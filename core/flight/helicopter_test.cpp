@@ -14,6 +14,7 @@
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/subsystems/enginelink.h"
 #include "core/subsystems/aerocontrol.h"
 #include "support/tag.h"
 
@@ -227,6 +228,14 @@ public:
     float values[6] = {kAxisAbsent, kAxisAbsent, kAxisAbsent, kAxisAbsent, kAxisAbsent, kAxisAbsent};
 };
 
+// An engine's throttle lever that keeps what it is given.
+class ThrottleLever : public CEngineControlLink {
+public:
+    Kind controlKind() const override { return kThrottle; }
+    void setValue(float v) override { value = v; }
+    float value = -1.0f;
+};
+
 TEST_F(HelicopterTest, JoystickAxesOneToThreeAreNegatedAndSixIsNot) {
     ScopedControlState state;
     controlEventManager = new CControlEventManager;
@@ -238,7 +247,14 @@ TEST_F(HelicopterTest, JoystickAxesOneToThreeAreNegatedAndSixIsNot) {
     stick->values[2] = 0.75f;
     stick->values[5] = 0.6f;
     heli.addMixers();
+    heli.addEngine();
+    ThrottleLever lever;
+    dynamic_cast<CEngineManager*>(heli.engineManager())->attachEngineControl(1, &lever);
     heli.readControls();
+    EXPECT_EQ(lever.value, -1.0f) << "no throttle axis, no throttle input";
+    stick->values[4] = 0.8f;
+    heli.readControls();
+    EXPECT_FLOAT_EQ(lever.value, 0.8f);
     EXPECT_NEAR(heli.lat.getJoystickInput(), -0.5, 1e-6);
     EXPECT_NEAR(heli.lon.getJoystickInput(), -0.25, 1e-6);
 
