@@ -29,7 +29,7 @@ public:
     int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override;
 
     // Stores the type and binds the first hook of it; a vehicle with hooks but none of the
-    // type is fatal.
+    // type is fatal when its files name it (a message naming it is answered 0 instead).
     void setHookType(std::uint32_t type);
     std::uint32_t hookType() const { return hookType_; }
     CHook* boundHook() const { return hook_; }
@@ -38,6 +38,7 @@ public:
 
 private:
     void bindHook();
+    CHook* firstHookOf(std::uint32_t type) const;
 
     std::uint32_t hookType_ = 0;
     CHook* hook_ = nullptr;
