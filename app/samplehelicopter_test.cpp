@@ -7,6 +7,7 @@
 
 #include "app/partmakers.h"
 #include "app/testing/program_data_testing.h"
+#include "app/vehsfxseams.h"
 #include "core/base/framestep.h"
 #include "core/flight/helicopter.h"
 #include "core/propulsion/enginemanager.h"
@@ -15,6 +16,9 @@
 #include "core/sim/objectcache.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
+#include "core/sim/vehiclesoundset.h"
+#include "core/vehsfx/unifiedsfx.h"
+#include "core/vehsfx/vehiclelink.h"
 #include "platform/random.h"
 
 namespace {
@@ -26,6 +30,8 @@ protected:
     SampleHelicopterFlight() : ProgramDataFlight({"world", "models", "art"}) {}
     void SetUp() override {
         platform::seedRandom(1);
+        previousSoundSetMaker_ = vehicleSoundSetMaker();
+        installVehicleSoundSetSeams();
         installVehicleParts();
         ProgramDataFlight::SetUp();
         previousFrameStep_ = frameStep;
@@ -47,6 +53,7 @@ protected:
     void TearDown() override {
         ProgramDataFlight::TearDown();
         removeVehicleParts();
+        setVehicleSoundSetMaker(previousSoundSetMaker_);
         frameStep = previousFrameStep_;
     }
     void frame() {
@@ -62,6 +69,7 @@ protected:
     CHelicopter* heli = nullptr;
     CEngineManager* engines = nullptr;
     std::int32_t previousFrameStep_ = 0;
+    VehicleSoundSetMaker previousSoundSetMaker_ = nullptr;
 };
 
 TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {
@@ -71,6 +79,9 @@ TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {
     EXPECT_EQ(heli->getRotors()->getCount(), 2);
     EXPECT_EQ(engines->getEngineCount(), 1);
     EXPECT_NEAR(heli->getCruiseSpeed(), 110 * CAirVehicle::kKnotsToFps, 1e-9);
+    auto* sounds = dynamic_cast<CVehicleSfxLink*>(heli->soundSet());
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_NE(dynamic_cast<CUnifiedVehicleSfx*>(sounds->set()), nullptr);
     ASSERT_NE(heli->hookHolder(), nullptr);
     CHook* hook = heli->hookHolder()->hookByIndex(1);
     ASSERT_NE(hook, nullptr);

@@ -19,6 +19,9 @@ N25ZR
 1200
 <Vne > -- never-exceed speed (kts) --
 130
+<sfxd> -- sound set: the unified vehicle set --
+usfx
+zylrotor.sfx
 <dlod> -- day models --
 <bgno> ========== BEGIN OBJECT ==========
 	<modl> ---- model entry ----
