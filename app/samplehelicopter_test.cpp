@@ -86,16 +86,19 @@ TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {
     CHook* hook = heli->hookHolder()->hookByIndex(1);
     ASSERT_NE(hook, nullptr);
     EXPECT_EQ(hook->type(), makeTag("carg"));
-    // The load stands within a rotor's reach.
+    // The load stands beside it, its sling's end within the hook's reach straight above.
     CSimulatedObject* load = nullptr;
     for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i) {
         auto* o = dynamic_cast<CSimulatedObject*>(situation->simulatedObjects->at(i));
         if (o && o != heli && o->hookHolder()) load = o;
     }
     ASSERT_NE(load, nullptr);
-    SVector apart = subtractPosition(load->position(), heli->position());
+    SVector apart = subtractPosition(load->hookHolder()->hookByIndex(1)->worldPosition(), hook->worldPosition());
     apart.y = 0.0;
-    EXPECT_LT(apart.length(), 60.0);
+    EXPECT_LT(apart.length(), hook->tolerance());
+    SVector body = subtractPosition(load->position(), heli->position());
+    body.y = 0.0;
+    EXPECT_GT(body.length(), 6.0) << "clear of the skids";
 }
 
 // The pilot holds the pedals: left while the blades are flat, about centred once they lift.

@@ -204,6 +204,31 @@ TEST_F(HelicopterTest, CentringAndThrottleCommands) {
     EXPECT_EQ(heli.collective.getPilotInput(), 0.0) << "the collective rests down, not at its centre";
 }
 
+TEST_F(HelicopterTest, TheComputerPilotTakesEveryControlAndGivesThemBackUntrimmed) {
+    heli.addMixers();
+    heli.collective.setAutopilotInput(0.3);
+    heli.aiTakeEngines();
+    for (int c = 0; c < CHelicopter::kControlCount; ++c)
+        EXPECT_TRUE(heli.control(static_cast<C>(c))->isUserLockedOut()) << c;
+    heli.aiReleaseEngines();
+    for (int c = 0; c < CHelicopter::kControlCount; ++c)
+        EXPECT_FALSE(heli.control(static_cast<C>(c))->isUserLockedOut()) << c;
+    EXPECT_EQ(heli.collective.getAutopilotInput(), 0.0);
+}
+
+TEST_F(HelicopterTest, ACloneKeepsTheSpeedsButBindsItsOwnControls) {
+    readFromText(heli, "<bgno>\n<cspd>\n100\n<aspd>\n60\n<bstc>\n600\n<endo>\n");
+    heli.addMixers();
+    std::unique_ptr<CWorldObject> copy(heli.clone());
+    auto* h = dynamic_cast<CHelicopter*>(copy.get());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->typeTag(), makeTag("heli"));
+    EXPECT_EQ(h->getCruiseSpeed(), heli.getCruiseSpeed());
+    EXPECT_EQ(h->getApproachSpeed(), heli.getApproachSpeed());
+    EXPECT_EQ(h->getBestClimbRate(), heli.getBestClimbRate());
+    for (int c = 0; c < CHelicopter::kControlCount; ++c) EXPECT_EQ(h->control(static_cast<C>(c)), nullptr) << c;
+}
+
 TEST_F(HelicopterTest, WithoutAMixerEveryControlOperationIsHarmless) {
     heli.bindControls();
     hold(heli, "fcyc", 0.2);
