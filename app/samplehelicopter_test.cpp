@@ -7,9 +7,13 @@
 
 #include "app/partmakers.h"
 #include "app/testing/program_data_testing.h"
+#include "app/testing/takeoff_script.h"
 #include "app/vehsfxseams.h"
 #include "core/base/framestep.h"
 #include "core/flight/helicopter.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
+#include "core/subsystems/controller.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/hooks.h"
@@ -33,6 +37,7 @@ protected:
         previousSoundSetMaker_ = vehicleSoundSetMaker();
         installVehicleSoundSetSeams();
         installVehicleParts();
+        keyManager->buildDefaultSets();
         ProgramDataFlight::SetUp();
         previousFrameStep_ = frameStep;
         situation->resetWorld(true);
@@ -66,6 +71,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) frame();
     }
 
+    ScopedControlState controlState_;
+    CControlEventManager controlEvents_;
     CHelicopter* heli = nullptr;
     CEngineManager* engines = nullptr;
     std::int32_t previousFrameStep_ = 0;
@@ -99,6 +106,21 @@ TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {
     SVector body = subtractPosition(load->position(), heli->position());
     body.y = 0.0;
     EXPECT_GT(body.length(), 6.0) << "clear of the skids";
+}
+
+// The built-in keys reach the helicopter: a held Page Up raises the collective a step once an
+// eighth of a second has built up, and Shift+Page Up opens the throttle.
+TEST_F(SampleHelicopterFlight, TheCollectiveAndThrottleKeysReachIt) {
+    CHelicopter::resetRepeatAccumulators();
+    auto press = [this](const char* id) { return CTakeoffScript::pressKey(controlEvents_, id); };
+    const double before = heli->control(CHelicopter::kCollective)->getPilotInput();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(press("upcl"), 1);
+    EXPECT_EQ(heli->control(CHelicopter::kCollective)->getPilotInput(), before) << "7 frames: under 1/8 s";
+    EXPECT_EQ(press("upcl"), 1);
+    EXPECT_NEAR(heli->control(CHelicopter::kCollective)->getPilotInput(), before + 0.05, 1e-6);
+    EXPECT_EQ(press("hmat"), 1);
+    EXPECT_EQ(engines->getEngineThrottle(1), 1.0);
+    CHelicopter::resetRepeatAccumulators();
 }
 
 // The pilot holds the pedals: left while the blades are flat, about centred once they lift.
