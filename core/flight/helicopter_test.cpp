@@ -386,6 +386,16 @@ TEST_F(HelicopterTest, TakingOverKeepsASpeedTheHelicopterCanFly) {
         h.copyStateFrom(other);
         EXPECT_NEAR(h.airVelocityBody().z, c.expectedForward, 1e-6);
     }
+    // From a vehicle on the ground it takes the whole body velocity, sideways part included.
+    struct Grounded : CVehicle {
+        bool isOnGround() const override { return true; }
+    } taxiing;
+    taxiing.setAirVelocityBody(SVector(1.5, 0.0, 8.0));
+    CHelicopter h;
+    readFromText(h, "<bgno>\n<cspd>\n100\n<endo>\n");
+    h.copyStateFrom(taxiing);
+    EXPECT_NEAR(h.airVelocityBody().x, 1.5, 1e-9);
+    EXPECT_NEAR(h.airVelocityBody().z, 8.0, 1e-9);
 }
 
 }  // namespace
