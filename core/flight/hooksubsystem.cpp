@@ -27,6 +27,16 @@ void answerPosition(EventMessage& message, CEventHandler* from, const SPosition&
     answerVector(message, from, p.latitude, p.longitude, p.altitude);
 }
 
+// A vector set: the three doubles the message points at; false without them.
+bool vectorOf(const EventMessage& message, SVector& out) {
+    void* buffer = nullptr;
+    if (!message.getVoidPointer(buffer) || !buffer) return false;
+    double parts[3];
+    std::memcpy(parts, buffer, sizeof parts);
+    out = SVector(parts[0], parts[1], parts[2]);
+    return true;
+}
+
 }  // namespace
 
 const SClassInfo CHookSubsystem::classRecord("CHookSubsystem", makeTag("hook"),
@@ -97,31 +107,46 @@ void CHookSubsystem::poll(float& elapsed) {
     CDependent::poll(elapsed);
     if (countdown_ <= 0.0f) return;
     countdown_ -= elapsed;
-    if (countdown_ < 0.0f) countdown_ = 0.0f;
+    // Reaching 0 exactly also re-arms: a countdown left at 0 would be idle, the hook disarmed.
+    if (countdown_ > 0.0f) return;
+    countdown_ = 0.0f;
+    if (hook_) hook_->setArmed(true);
 }
 
 int CHookSubsystem::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) {
     if (id != kMessageGetData && id != kMessageSetData) return CDependent::receiveMessage(id, group, message);
     if (!isAddressedBy(message)) return 0;
     const bool set = id == kMessageSetData;
-    const CHook* h = hook_;
+    CHook* h = hook_;
+    const bool setsHook = set && h;
     switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
         case makeTag("hook"):
+            if (setsHook && message.intValue() == 0 && h->partner()) h->letGo();
             message.replyInt(this, h && h->state() == 2 ? 1 : 0);
             return 1;
         case makeTag("able"):
+            if (setsHook && message.intValue() != 0) {
+                h->setArmed(true);
+            } else if (setsHook) {
+                countdown_ = rearmTime_;
+                h->disarm();
+            }
             message.replyInt(this, h && h->isArmed() ? 1 : 0);
             return 1;
         case makeTag("phys"):
+            if (setsHook) h->setPhysics(message.intValue() != 0);
             message.replyInt(this, h && h->isPhysics() ? 1 : 0);
             return 1;
         case makeTag("gndr"):
+            if (setsHook) h->setFemale(message.intValue() == 0);
             message.replyInt(this, h && !h->isFemale() ? 1 : 0);
             return 1;
         case makeTag("stch"):
+            if (setsHook) h->setStretch(static_cast<float>(message.realValue()));
             message.replyFloat(this, h ? h->stretch() : 0.0f);
             return 1;
         case makeTag("brak"):
+            if (setsHook) h->setBreakLimit(static_cast<float>(message.realValue()));
             message.replyFloat(this, h ? h->breakLimit() : 0.0f);
             return 1;
         case makeTag("htyp"): {
@@ -143,6 +168,8 @@ int CHookSubsystem::receiveMessage(std::uint32_t id, std::uint32_t group, EventM
         }
         case makeTag("hloc"):
         case makeTag("hfor"): {
+            SVector moved;
+            if (setsHook && vectorOf(message, moved)) h->setLocation(moved);
             const SVector at = h ? h->location() : SVector();
             answerVector(message, this, at.x, at.y, at.z);
             return 1;

@@ -34,6 +34,16 @@ struct HookSubsystemTest : ::testing::Test {
         EXPECT_EQ(subsystem.receiveMessage(kMessageGetData, m.group, m), 1) << dataTag;
         return m.realValue();
     }
+    // A set as a gauge or key sends it; what the subsystem answers.
+    double set(const char* dataTag, double value) {
+        EventMessage m = addressed("hkSy", dataTag);
+        if (value == static_cast<std::int32_t>(value))
+            m.setIntValue(static_cast<std::int32_t>(value));
+        else
+            m.setRealValue(value);
+        EXPECT_EQ(subsystem.receiveMessage(kMessageSetData, m.group, m), 1) << dataTag;
+        return m.realValue();
+    }
     SVector getVector(const char* dataTag) {
         double parts[3] = {-1.0, -1.0, -1.0};
         EventMessage m = addressed("hkSy", dataTag);
@@ -86,6 +96,60 @@ TEST_F(HookSubsystemTest, AGaugeNamingAMissingTypeOrAMissingPartnerGetsZeroNotTh
     EXPECT_DOUBLE_EQ(answered.z, partner.altitude);
     EXPECT_NEAR(answered.z, 514.0, 1e-9);
     cargo->setPartner(nullptr);
+}
+
+TEST_F(HookSubsystemTest, DisarmingDropsTheLoadAndTheHookArmsAgainWhenTheRearmTimeHasRunOut) {
+    subsystem.connect();
+    CHook* cargo = subsystem.boundHook();
+    CSimulatedObject load;
+    readFromText(load, "<bgno>\n<hoks>\n<bgno>\n<hook>\n<bgno>\n<type>\ncarg\n<endo>\n<endo>\n<endo>\n");
+    CHook* loadHook = load.hookHolder()->hookByIndex(1);
+    cargo->setPartner(loadHook);
+    loadHook->setPartner(cargo);
+    cargo->setState(2);
+    cargo->setForce(SVector(0.0, -500.0, 0.0));
+
+    EXPECT_EQ(set("hrsp", 5.0), 5.0);
+    EXPECT_EQ(set("able", 0.0), 0.0);
+    EXPECT_NE(cargo->state(), 2) << "the load is dropped";
+    EXPECT_EQ(cargo->force().length(), 0.0);
+    EXPECT_FLOAT_EQ(subsystem.rearmCountdown(), 5.0f);
+    for (int frame = 1; frame <= 20; ++frame) {
+        float elapsed = 0.25f;
+        subsystem.poll(elapsed);
+        EXPECT_EQ(cargo->isArmed(), frame == 20) << "frame " << frame;
+    }
+    EXPECT_EQ(subsystem.rearmCountdown(), 0.0f);
+
+    cargo->setState(2);
+    EXPECT_EQ(set("hook", 1.0), 1.0) << "only 0 lets go";
+    EXPECT_EQ(set("hook", 0.0), 0.0);
+    EXPECT_EQ(cargo->state(), 1) << "let go, still paired";
+    cargo->setFree();
+}
+
+TEST_F(HookSubsystemTest, SetsReachTheBoundHook) {
+    subsystem.connect();
+    const CHook& cargo = *subsystem.boundHook();
+    struct Case {
+        const char* tag;
+        double value;
+        double answer;
+    };
+    for (const Case& c : {Case{"phys", 7.0, 1.0}, Case{"gndr", 0.0, 0.0}, Case{"stch", 1.5, 1.5},
+                          Case{"brak", 650.0, 650.0}, Case{"gndr", 2.0, 1.0}, Case{"phys", 0.0, 0.0}})
+        EXPECT_EQ(set(c.tag, c.value), c.answer) << c.tag << ' ' << c.value;
+    EXPECT_FALSE(cargo.isPhysics());
+    EXPECT_FALSE(cargo.isFemale());
+    EXPECT_FLOAT_EQ(cargo.stretch(), 1.5f);
+    EXPECT_FLOAT_EQ(cargo.breakLimit(), 650.0f);
+
+    double moved[3] = {1.0, -4.0, 2.0};
+    EventMessage m = addressed("hkSy", "hfor");
+    m.setVoidValue(moved);
+    EXPECT_EQ(subsystem.receiveMessage(kMessageSetData, m.group, m), 1);
+    EXPECT_EQ(cargo.location().y, -4.0);
+    EXPECT_EQ(getVector("hloc").x, 1.0);
 }
 
 TEST_F(HookSubsystemTest, WithoutABoundHookEveryAnswerIsZero) {
