@@ -4,6 +4,9 @@
 //    frame. The struts stand on hand-made collision faces (the sample's model has no damage
 //    regions yet), and the contact pass is driven by the vehicle as the collision surfaces
 //    would. allocs_per_frame shows the frame allocates nothing.
+//  - TrainerInstruments: the same trainer's frame with its subsystems and pitot-static system
+//    (the instruments, fuel gauges and flow, alternator, radios) against the trainer without
+//    them, a ratio; allocs_per_frame counts the instrumented frame.
 //  - TAirplaneForces: the table airplane's 36 coefficient terms (force and moments), against a
 //    plain loop of 36 multiply-adds with one sine and cosine.
 //  - SuspensionComputeForces: three struts' ground reaction, against a plain loop of the
@@ -69,7 +72,7 @@ const char* kStruts =
 
 class Trainer : public CAirplane {
 public:
-    Trainer() {
+    explicit Trainer(bool withSystems = true) {
         const auto here = std::filesystem::current_path();
         std::filesystem::current_path(ZYL_SOURCE_DATA);
         {
@@ -79,9 +82,11 @@ public:
             readFrom(stream, 1);
         }
         loadPartFile(2, "zylhawk.eng");
-        loadPartFile(6, "zylhawk.elt");   // the exterior lights' bulbs switch its lights
-        loadPartFile(11, "zylhawk.pss");  // the air-data instruments read its ports
-        loadPartFile(4, "zylhawk.amp");
+        if (withSystems) {
+            loadPartFile(6, "zylhawk.elt");   // the exterior lights' bulbs switch its lights
+            loadPartFile(11, "zylhawk.pss");  // the air-data instruments read its ports
+            loadPartFile(4, "zylhawk.amp");
+        }
         loadPartFile(19, "zylhawk.wng");
         std::filesystem::current_path(here);
         std::string struts = kStruts;
@@ -203,6 +208,50 @@ void BM_AirplaneStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AirplaneStep)->ArgName("rolling")->Arg(0)->Arg(1)->Apply(fixedIterations);
+
+// A prepared trainer in flight, its engine running, after a few frames to settle.
+std::unique_ptr<Trainer> flyingTrainer(bool withSystems) {
+    auto plane = std::make_unique<Trainer>(withSystems);
+    plane->setPhysicsMode();
+    plane->setMaxStep(0.04);
+    plane->Prepare();
+    dynamic_cast<CEngineManager*>(plane->engineManager())->quickStartAll();
+    for (int i = 0; i < 10; ++i) {
+        plane->place(3000.0, 100.0);
+        frame(*plane);
+    }
+    return plane;
+}
+
+double trainerFramesNanoseconds(Trainer& plane, std::int64_t frames) {
+    const auto begin = Clock::now();
+    for (std::int64_t i = 0; i < frames; ++i) {
+        plane.place(3000.0, 100.0);
+        frame(plane);
+    }
+    return since(begin);
+}
+
+void BM_TrainerInstruments(benchmark::State& state) {
+    ProgramClasses classes;
+    std::unique_ptr<Trainer> full = flyingTrainer(true);
+    std::unique_ptr<Trainer> bare = flyingTrainer(false);
+    const long long before = allocationCount.load();
+    const auto begin = Clock::now();
+    for (auto _ : state) {
+        full->place(3000.0, 100.0);
+        frame(*full);
+    }
+    const double ns = since(begin);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ns / trainerFramesNanoseconds(*bare, state.iterations());
+    state.counters["subsystems"] = full->systems() != nullptr && bare->systems() == nullptr;
+    // Both engines run: the ratio is the instruments' cost, not a stopped engine's saving.
+    state.counters["rpm"] = dynamic_cast<CEngineManager*>(full->engineManager())->getEngineRpm(1);
+    state.counters["rpm_bare"] = dynamic_cast<CEngineManager*>(bare->engineManager())->getEngineRpm(1);
+}
+BENCHMARK(BM_TrainerInstruments)->Apply(fixedIterations);
 
 // The bare frame alone, for counting its instructions beside the airplane's.
 void BM_BareFrame(benchmark::State& state) {

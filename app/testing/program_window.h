@@ -188,10 +188,10 @@ inline SFrame rowsFrame() {
     return f;
 }
 
-// The situation's 3D frame at the fixed 1/60 s step, read back as RGB; empty when the
-// renderer's frame cannot be read.
-inline SFrame drawnFrame() {
-    frameStep = kFixedStep;
+// The situation's 3D frame at the fixed 1/60 s step (or the step given), read back as RGB;
+// empty when the renderer's frame cannot be read.
+inline SFrame drawnFrame(std::int32_t step = kFixedStep) {
+    frameStep = step;
     // As the frame's step does: a display list that lives for one drawing.
     if (globe) globe->clearDisplayList();
     situation->draw3D();

@@ -579,11 +579,6 @@ bool CAirVehicle::updateBump() {
     return bumpVector_.x != 0.0 || bumpVector_.y != 0.0 || bumpVector_.z != 0.0;
 }
 
-int CAirVehicle::groundContactState() const {
-    const CVehiclePart* wheels = wheelManager_ ? wheelManager_ : suspensionManager_;
-    return wheels ? wheels->groundState() : 0;
-}
-
 bool CAirVehicle::updateRumble() {
     if (groundContactState() != 2) {
         if (rumblePhase_ != 0.0f) {

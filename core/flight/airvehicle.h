@@ -142,8 +142,6 @@ public:
     int controlState() const { return controlState_; }
     void setControlState(int state) { controlState_ = state; }
     bool ifrHood() const { return ifrHood_ != 0; }
-    // Ground contact of the wheels, else the struts: 0 none, 2 all, 3 some.
-    int groundContactState() const;
 
 protected:
     // The never-exceed limit, the load-factor damage, the vehicle's step and the turbulence:

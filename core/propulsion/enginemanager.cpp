@@ -110,7 +110,7 @@ const char* const kBoundKeys[] = {"ait2", "aith", "hith", "adt2", "adth", "hdth"
                                   "amit", "aimx", "admx", "amfr", "amfl", "appi", "appd",
                                   "apph", "appl", "aenf", "acht", "aprm", "arev", "beta"};
 
-// The vehicle as its engines see it: motion, height and step. The air comes with the air
+// The vehicle as its engines see it: motion, height, ground contact and step. The air comes with the air
 // vehicle; until then the engines take the standard day at sea level.
 class CVehicleEngineEnvironment : public CEngineVehicle {
 public:
@@ -125,6 +125,8 @@ public:
         const SVector& v = vehicle_.airVelocityBody();
         return {v.x + w.y * p.z - w.z * p.y, v.y + w.z * p.x - w.x * p.z, v.z + w.x * p.y - w.y * p.x};
     }
+    int getGroundContact() const override { return vehicle_.groundContactState(); }
+    double getHeightAboveGround() const override { return vehicle_.heightAboveGround(); }
     SPosition getPosition() const override { return vehicle_.position(); }
     SVector getWorldVelocity() const override { return vehicle_.velocityWorld(); }
 

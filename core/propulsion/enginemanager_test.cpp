@@ -14,6 +14,9 @@
 #include "core/object/alerthook.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/propulsion/testing/turbinefixtures.h"
+#include "core/propulsion/turbofan.h"
+#include "core/sim/boundingsurface.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/partmaker_testing.h"
 #include "core/sim/vehicle.h"
@@ -340,6 +343,85 @@ TEST_F(EngineManagerTest, AVehicleKeepsItsEngineManagerOnlyWithAnEngine) {
     EXPECT_EQ(single.loadPartFile(2, "one.eng"), 1);
     ASSERT_NE(single.engineManager(), nullptr);
     EXPECT_EQ(single.engineManager()->engineCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A part that reports a fixed ground state, standing in for the wheels or the struts.
+class GroundStatePart : public CVehiclePart {
+public:
+    explicit GroundStatePart(int state) : state_(state) {}
+    int groundState() const override { return state_; }
+
+private:
+    int state_;
+};
+
+class FixedContactSkin : public CBoundingSurfaceManager {
+public:
+    explicit FixedContactSkin(int state) : state_(state) {}
+    int getContactState() const override { return state_; }
+
+private:
+    int state_;
+};
+
+// A vehicle whose wheels, struts and contact skin a test chooses (-1: none); it owns them.
+class ContactVehicle : public CVehicle {
+public:
+    ContactVehicle(int wheels, int struts, int skin) {
+        if (wheels >= 0) wheelManager_ = new GroundStatePart(wheels);
+        if (struts >= 0) suspensionManager_ = new GroundStatePart(struts);
+        if (skin >= 0) boundingSurfaces_ = new FixedContactSkin(skin);
+    }
+    void setAltitude(double feet) { position_.altitude = feet; }
+};
+
+TEST(EngineVehicle, EnginesReadTheContactOfWheelsElseStrutsElseTheSkin) {
+    const struct {
+        int wheels, struts, skin, expected;
+    } cases[] = {
+        {1, 2, 4, 1},     // the wheels answer first
+        {-1, 3, 4, 3},    // then the struts
+        {-1, -1, 4, 4},   // then the contact skin, which alone reports 4
+        {-1, -1, -1, 0},  // nothing to touch with: airborne
+        {0, -1, 4, 0},
+    };
+    for (const auto& c : cases) {
+        ContactVehicle vehicle(c.wheels, c.struts, c.skin);
+        CEngineManager manager(&vehicle);
+        ASSERT_NE(manager.engineVehicle, nullptr);
+        EXPECT_EQ(manager.engineVehicle->getGroundContact(), c.expected)
+            << c.wheels << " " << c.struts << " " << c.skin;
+        EXPECT_EQ(vehicle.groundContactState(), c.expected);
+    }
+}
+
+TEST(EngineVehicle, HeightAboveGroundIsTheAltitudeOverTheTerrain) {
+    ContactVehicle vehicle(-1, -1, -1);
+    vehicle.setAltitude(250.0);
+    CEngineManager manager(&vehicle);
+    EXPECT_DOUBLE_EQ(manager.engineVehicle->getHeightAboveGround(), 250.0);  // no terrain: ground at 0
+}
+
+// The whole path: a running turbofan on a vehicle whose skin reports a crash contact.
+TEST(EngineVehicle, ACrashContactOfTheVehicleFlamesOutItsTurbofan) {
+    for (int skin : {2, 4}) {
+        ContactVehicle vehicle(-1, -1, skin);
+        CEngineManager manager(&vehicle);
+        auto* fan = new CTurbofanEngine;
+        readFromText(*fan, turbineFixture("turbofan.ngn"));
+        manager.addEngine(fan);
+        manager.setVehicle(&vehicle);
+        manager.prepare();
+        fan->setIdle(1.0);
+        fan->quickStart();
+        ASSERT_EQ(fan->ignitionOn, 1);
+        stepEngine(*fan, 0.02);
+        EXPECT_EQ(fan->ignitionOn, skin == 4 ? 0 : 1) << skin;
+    }
 }
 
 }  // namespace

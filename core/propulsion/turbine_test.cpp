@@ -12,7 +12,9 @@
 #include "core/propulsion/turbineapu.h"
 #include "core/propulsion/turbofan.h"
 #include "core/propulsion/turboprop.h"
-#include "core/subsystems/subsystem.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/subsystems/fuelsubsystems.h"
+#include "core/subsystems/testing/fuel_testing.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -424,15 +426,13 @@ TEST(Turboprop, SavedN1TakesEffectAndTheConditionerIsKept) {
 
 // ---- auxiliary power unit ----
 
-class FakeApuSource : public CSubsystem, public CEngineControlLink {
+class FakeApuSource : public CAPUFuelSource {
 public:
-    FakeApuSource() { setTypeTag(makeTag("fAPU")); }
-    Kind controlKind() const override { return kFuelSource; }
-    bool sourceHasFuel() const override {
+    int hasFuel() const override {
         ++asked;
-        return fuel;
+        return fuel ? 1 : 0;
     }
-    void setEngineDemand(double flow) override {
+    void setApuDemand(double flow) override {
         demand = flow;
         ++told;
     }
@@ -451,7 +451,7 @@ TEST(TurbineApu, FuelComesFromTheTapBeforeTheSourceAndIsAssumedWithoutEither) {
     EXPECT_TRUE(apu.hasFuel());
     FakeApuSource source;
     apu.attachSubsystem(&source);
-    ASSERT_EQ(apu.apuFuelSource, &source);
+    ASSERT_EQ(apu.apuFuelSource, static_cast<CAPUFuelSource*>(&source));
     source.fuel = false;
     EXPECT_FALSE(apu.hasFuel());
     RecordingFuelTap tap;
@@ -463,6 +463,51 @@ TEST(TurbineApu, FuelComesFromTheTapBeforeTheSourceAndIsAssumedWithoutEither) {
     EXPECT_EQ(source.told, 0);
     EXPECT_GT(tap.calls, 0);
     EXPECT_FLOAT_EQ(static_cast<float>(tap.lastFlow), 1e-9f);  // motoring
+}
+
+// The systems bind the APU to its fuel source as they connect: the source attaches itself to the
+// engine its number names, and the APU's burn becomes the tank group's auxiliary demand.
+TEST(TurbineApu, ItsFuelSourceSubsystemBindsAtConnectAndCarriesItsBurn) {
+    ScopedFuelVehicleLink link;
+    CTestFuelModel model{2};
+    CEngineManager engines;
+    link.model = &model;
+    link.engines = &engines;
+    FakeEngineVehicle v;
+    auto* apu = new CTurbineAPU;
+    loadTurbine(*apu, "apu.ngn", &v);
+    engines.addEngine(apu);
+
+    CTestVehicle vehicle;
+    CFuelSource source;
+    CAPUFuelSource apuSource;
+    for (CFuelSubsystem* s : {static_cast<CFuelSubsystem*>(&source), static_cast<CFuelSubsystem*>(&apuSource)}) {
+        s->setOwner(&vehicle);
+        s->addReceiver(&vehicle);
+    }
+    vehicle.addReceiver(&source);
+    readText(source, "<eNum>\n2\n<endo>\n");  // a main engine's source, which the APU asks
+    readText(apuSource, "<eNum>\n1\n<mFS_>\n<bgno>\n<grou>\n'fsrc'\n<endo>\n<endo>\n");
+    for (CFuelSubsystem* s : {static_cast<CFuelSubsystem*>(&source), static_cast<CFuelSubsystem*>(&apuSource)}) {
+        s->prepareMessages();
+        s->connect();
+    }
+    ASSERT_EQ(apu->apuFuelSource, &apuSource);
+    EXPECT_EQ(apu->fuelSource, nullptr);  // the APU source is no engine's own fuel source
+
+    apu->starterOn = 1;
+    stepEngine(*apu, 30.0);
+    apu->starterOn = 0;
+    stepEngine(*apu, 5.0);
+    ASSERT_EQ(apu->status, CEngine::RUNNING);
+    EXPECT_GT(apu->fuelFlow, 1e-6f);
+    EXPECT_DOUBLE_EQ(source.auxiliaryDemand(), apu->fuelFlow);
+    EXPECT_DOUBLE_EQ(model.groups[1].flow, apu->fuelFlow);
+
+    model.groups[1].hasFuel = 0;  // the tanks run dry: the APU winds down
+    stepEngine(*apu, 1.0);
+    EXPECT_NE(apu->status, CEngine::RUNNING);
+    vehicle.removeReceiver(&source);
 }
 
 TEST(TurbineApu, StarterAloneStartsItAndItSettlesAtNinetyPercentOfTheSpan) {

@@ -5,8 +5,7 @@
 
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
-#include "core/subsystems/subsystem.h"
-#include "support/tag.h"
+#include "core/subsystems/fuelsubsystems.h"
 
 CTurbineAPU::CTurbineAPU() : CJetEngine("Tapu") {
     purpose = UTILITY;
@@ -27,9 +26,7 @@ void CTurbineAPU::prepare() {
 
 void CTurbineAPU::attachSubsystem(CSubsystem* subsystem) {
     CJetEngine::attachSubsystem(subsystem);
-    if (subsystem && subsystem->typeTag() == makeTag("fAPU")) {
-        if (auto* link = dynamic_cast<CEngineControlLink*>(subsystem)) apuFuelSource = link;
-    }
+    if (auto* source = dynamic_cast<CAPUFuelSource*>(subsystem)) apuFuelSource = source;
 }
 
 bool CTurbineAPU::hasFuel() {
@@ -38,14 +35,14 @@ bool CTurbineAPU::hasFuel() {
         if (*propulsionSettings().ignoreFuelGrade || !fuelData || fuelData->isEmpty()) return true;
         return fuelData->findGrade(fuelTap->fuelGrade()) != nullptr;
     }
-    return apuFuelSource ? apuFuelSource->sourceHasFuel() : true;
+    return apuFuelSource ? apuFuelSource->hasFuel() != 0 : true;
 }
 
 void CTurbineAPU::consumeFuel() {
     if (fuelTap)
         fuelTap->setFuelFlow(fuelFlow, timeStep);
     else if (apuFuelSource)
-        apuFuelSource->setEngineDemand(fuelFlow);
+        apuFuelSource->setApuDemand(fuelFlow);
 }
 
 void CTurbineAPU::solveCycle(double m0, double t0, double p0, double tt4Now) {

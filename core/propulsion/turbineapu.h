@@ -4,6 +4,8 @@
 
 #include "core/propulsion/jetengine.h"
 
+class CAPUFuelSource;
+
 class CTurbineAPU : public CJetEngine {
 public:
     CTurbineAPU();
@@ -18,8 +20,8 @@ public:
     void consumeFuel() override;
     void solveCycle(double m0, double t0, double p0, double tt4Now);
 
-    // The vehicle's APU fuel source, reached through its engine link; not owned.
-    CEngineControlLink* apuFuelSource = nullptr;
+    // The vehicle's APU fuel source, which attaches itself when its systems connect; not owned.
+    CAPUFuelSource* apuFuelSource = nullptr;
 
 protected:
     const char* designPointName() const override { return "APU"; }

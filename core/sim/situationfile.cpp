@@ -64,8 +64,12 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             stream.readTime(situationTime);
             return kHandled;
         case makeTag("wthr"):
-            // The weather keeps no state of its own in the file yet.
-            stream.skipObject();
+            if (!weather) {
+                stream.skipObject();
+                return kHandled;
+            }
+            weather->readFrom(stream, 1);
+            weather->reattachAll();  // records made before the read blend the new observations
             return kHandled;
         case makeTag("wtrf"): {
             StringSB text;

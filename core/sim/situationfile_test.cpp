@@ -1,19 +1,25 @@
 // The situation file: names, the tags read and written, and a load-save round trip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/base/framestep.h"
 #include "core/input/testing/input_testing.h"
+#include "core/math/polar.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/weather/objweather.h"
+#include "core/weather/observation.h"
+#include "core/weather/weather.h"
 #include "core/sound/soundengine.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
@@ -181,6 +187,30 @@ TEST_F(SituationFileTest, KeepsASafeWeatherFileAndWritesItInPlaceOfTheWeather) {
     const std::string text = readSituationText(std::filesystem::path(folder.path()) / "world" / "obs2.sit");
     EXPECT_EQ(count(text, "<wtrf>"), 1);
     EXPECT_EQ(count(text, "<wthr>"), 0);
+}
+
+// The weather the file reports reaches what stands near it: a weather record made before the
+// load is attached again and blends to the reported wind within seconds.
+TEST_F(SituationFileTest, TheReportedWindOfTheFileReachesTheWeatherRecordsAroundIt) {
+    folder.write("world/windy.sit",
+                 "<bgno>\n<wthr>\n<bgno>\n<obsr>\nXZVA\n<bgno>\n<lpos>\n169380.,29340.,1480.,0\n<name>\nXZVA\n"
+                 "<stat>\n<bgno>\n<wdhd>\n240\n<wdsk>\n12\n<wgsk>\n0\n<endo>\n<endo>\n<endo>\n<endo>\n");
+    const SPosition sock = makePosition(169380.0, 29340.0, 1480.0);
+    CObjectWeatherData record(sock);
+    situation->loadSituationFile("windy", nullptr);
+    ASSERT_NE(weather, nullptr);
+    const CWeatherObservation* station = weather->observationTree.findById("XZVA");
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->statusKnown);
+    SVector wind;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        frameStep = 65536 / 60;
+        weather->update();
+        record.getWindVector(wind, sock);
+    }
+    const SPolar polar(wind);
+    EXPECT_NEAR(std::fmod(polar.heading * 180.0 / 3.14159265358979323846 + 360.0, 360.0), 240.0, 0.5);
+    EXPECT_NEAR(wind.length(), 12.0, 0.5);  // the station stands where the record is: its weight alone
 }
 
 TEST_F(SituationFileTest, AnEmptyNameStillEntersTheFlight) {

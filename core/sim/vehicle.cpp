@@ -11,6 +11,7 @@
 #include "core/models/modelmanager.h"
 #include "core/object/eventmsg.h"
 #include "core/object/msgreader.h"
+#include "core/sim/boundingsurface.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/puffs.h"
 #include "core/sim/recorder.h"
@@ -1076,6 +1077,11 @@ void CVehicle::postFrameHook() {
     position_.altitude = kMaxAltitude;
     updateCGPosition();
     postFlightEvent(translateText("Exceeded Maximum allowable altitude"), 3, this, makeTag("mAlt"), 5);
+}
+
+int CVehicle::groundContactState() const {
+    if (const CVehiclePart* wheels = wheelManager_ ? wheelManager_ : suspensionManager_) return wheels->groundState();
+    return boundingSurfaces_ ? boundingSurfaces_->getContactState() : 0;
 }
 
 void CVehicle::postSimulateAnimated() { CSimulatedObject::postSimulateAnimated(); }

@@ -154,6 +154,9 @@ public:
     void freeze() override;
     void unfreeze() override;
     bool isOnGround() const override;
+    // 0 airborne; from the wheels, else the struts: 1 touching through other points only, 2 all,
+    // 3 some; without either, the contact skin's state, which can also be 4.
+    int groundContactState() const;
     void postSimulateAnimated() override;
     void preStepHook() override;
     void subStepHook() override;

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "core/base/framestep.h"
+#include "core/base/stream.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
+#include "support/gtfo.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
 
 CWeather* weather = nullptr;
 
@@ -109,6 +115,27 @@ CWeather::~CWeather() {
     observationTree.deleteAll();
     for (CObjectWeatherData* record : subscribers) record->proxies.clear();
     subscribers.clear();
+}
+
+int CWeather::handleTag(const char* tagText, CStream& stream) {
+    if (makeTag(tagText) != makeTag("obsr")) return CStreamableObject::handleTag(tagText, stream);
+    StringSB id;
+    stream.readString(id);
+    for (CWeatherObservation* o : observationTree.allObservations) {
+        if (std::strcmp(o->status.stationId, id.text()) == 0) {
+            o->readFrom(stream, 1);
+            return kHandled;
+        }
+    }
+    auto* o = new (std::nothrow) CWeatherObservation;
+    if (!o) {
+        GTFO("No memory for new weather observation");
+        stream.skipObject();
+        return kHandled;
+    }
+    o->readFrom(stream, 1);
+    if (!observationTree.insert(o)) delete o;  // a position off the earth
+    return kHandled;
 }
 
 CWeatherObservation* CWeather::addObservation(const SPosition& at) {

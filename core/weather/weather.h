@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/qeltime.h"
+#include "core/base/streamable.h"
 #include "core/math/position.h"
 #include "core/weather/observation.h"
 #include "core/weather/weatherstatus.h"
@@ -35,14 +36,18 @@ void setDayPhaseSource(DayPhaseSource source);
 // How much the day phase dims what is lit by it: 1 by day, 0.5 at dawn and dusk, 0.25 at night.
 float getDayPhaseLightFactor();
 
-class CWeather {
+// Streamed (the situation's `wthr`), it reads observations by station ID under `obsr`: a known
+// ID is read again where it stands, a new one is added at the position it reads.
+class CWeather : public CStreamableObject {
 public:
     static constexpr int kMostBlended = 10;
 
     CWeather();
     CWeather(const CWeather&) = delete;
     CWeather& operator=(const CWeather&) = delete;
-    virtual ~CWeather();
+    ~CWeather() override;
+
+    int handleTag(const char* tagText, CStream& stream) override;
 
     CWeatherStatus& getStatusAt(CWeatherStatus& out, const SPosition& position);
     bool setWeatherAround(const CWeatherStatus& status, const SPosition& centre, float innerRadius, float outerRadius,

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "core/base/testing/streamtext.h"
 
 #include "core/weather/sky.h"
 #include "platform/random.h"
@@ -166,3 +169,37 @@ TEST(Sky, KeepsTheTimeAndTheBodiesItWasGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// One observation as a situation holds it under "obsr": station, position, wind.
+std::string observationEntry(const char* id, const char* position, int heading, int knots) {
+    return std::string("<obsr>\n") + id + "\n<bgno>\n<lpos>\n" + position + "\n<name>\n" + id +
+           "\n<stat>\n<bgno>\n<wdhd>\n" + std::to_string(heading) + "\n<wdsk>\n" + std::to_string(knots) +
+           "\n<endo>\n<endo>\n";
+}
+
+}  // namespace
+
+TEST(Weather, StreamedObservationsAreAddedByStationOrReadAgainWhereTheyStand) {
+    CWeather w;
+    const int before = w.observationTree.count();
+    const char* valley = "169380.,29340.,1480.,0";
+    readFromText(w, "<bgno>\n" + observationEntry("XZVA", valley, 240, 12) + "<unkn>\n7\n<endo>\n", "levl");
+    ASSERT_EQ(w.observationTree.count(), before + 1);
+    CWeatherObservation* added = w.observationTree.findById("XZVA");
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->statusKnown);
+    EXPECT_DOUBLE_EQ(added->position.latitude, 169380.0);
+
+    CWeatherStatus near;
+    w.getStatusAt(near, makePosition(169400.0, 29400.0, 1480.0));  // a reported station beats the grid
+    EXPECT_EQ(near.windHeading, 240);
+    EXPECT_EQ(near.windSpeed, 12);
+
+    // The same station again changes that observation.
+    readFromText(w, "<bgno>\n" + observationEntry("XZVA", valley, 300, 20) + "<endo>\n", "levl");
+    EXPECT_EQ(w.observationTree.count(), before + 1);
+    EXPECT_EQ(w.observationTree.findById("XZVA"), added);
+    EXPECT_EQ(added->status.windHeading, 300);
+}
