@@ -350,6 +350,7 @@ void CSituation::step() {
     ++frameCount;
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (gDBCache) gDBCache->service(0);
+    deleteClosingWindows();
     if (globe && !isSceneryEditorActive()) {
         // The eye of the frame: the camera's object (its cameras carry no eye of their own
         // yet), else the user's vehicle.

@@ -238,8 +238,34 @@ public:
     // Takes the window out of the list and deactivates it; with activateNext the top window
     // left becomes active.
     virtual void removeFloatingWindow(CManagedWindow* window, bool activateNext);
-    // Forgets it as the open menu, removes it, then deletes it when it is deleted on close.
+    // Forgets it as the open menu and the modal window, removes it, then deletes it when it
+    // is deleted on close.
     virtual void closeFloatingWindow(CManagedWindow* window, bool activateNext);
+    // The window stack: the first item is the bottom, the last the top-most window.
+    virtual void invalidateMainWindow();
+    virtual bool isModalWindow(const CEventHandler* window) const;
+    // Places the window when cascading (and it asks to be placed), puts it on top, and with
+    // activate makes it the only active window. Answers the window.
+    virtual CManagedWindow* addWindow(CManagedWindow* window, bool cascade, bool activate);
+    // Deleted at the start of the next step; a window queued twice is deleted once.
+    virtual void queueWindowClose(CManagedWindow* window);
+    virtual void closeWindowsWithId(const char* id);
+    virtual void closeAllWindows();
+    virtual void numberRadioWindows();
+    virtual void bringWindowToFront(CManagedWindow* window);
+    virtual void sendWindowToBack(CManagedWindow* window);
+    // The lowest active window of the stack; the main window when none is.
+    virtual CManagedWindow* activeWindow() const;
+    virtual CManagedWindow* findWindow(const char* id) const;
+    virtual bool hasWindow(const CManagedWindow* window) const;
+    virtual int countWindowsWithId(const char* id) const;
+    virtual void activateWindow(CManagedWindow* window);
+    // A main window short of the whole screen has the whole screen redrawn for 8 frames.
+    virtual void refreshMainWindow(bool updateViewport);
+    virtual CManagedWindow* showModalWindow(CManagedWindow* window);
+    virtual void closeVehicleFloatingWindows();
+    // Deletes the windows queued for closing (the step's first work).
+    void deleteClosingWindows();
     // A window that goes away leaves every reference the situation keeps of it.
     virtual void forgetFloatingWindow(CManagedWindow* window);
     // Each cursor call is ignored while the capture is held (by anyone but the owner).
@@ -323,7 +349,7 @@ public:
     virtual void bindKeyCommands();
     virtual void releaseKeyCommands();
     // Before the user vehicle jumps or changes: the script the situation's file ran is asked
-    // to stop (the vehicle's floating windows do not exist yet).
+    // to stop and the vehicle's floating windows close.
     virtual void closeVehicleWindows();
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
@@ -397,6 +423,13 @@ public:
     // deleteFloatingWindows).
     DSTypedList<CManagedWindow> floatingWindows{true};
     CManagedWindow* openMenu = nullptr;
+    // While set, the pointer goes to this window alone.
+    CManagedWindow* focusWindow = nullptr;
+    std::vector<CManagedWindow*> closingWindows;
+    // The 3D view's window; set and cleared by whoever makes it.
+    CMainWindowLink* mainWindow = nullptr;
+    // Frames left for which the whole screen is cleared and redrawn.
+    std::int32_t fullRedrawFrames = 0;
     // The handler that takes the pointer while a press it accepted is held.
     CEventHandler* captureTarget = nullptr;
     CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"
@@ -430,6 +463,7 @@ protected:
     void deleteFloatingWindows();
 
 private:
+    std::vector<CManagedWindow*> listedWindows() const;
     std::vector<CManagedWindow*> windowsBeingClosed;
     CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };
