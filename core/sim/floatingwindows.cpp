@@ -16,15 +16,14 @@
 
 SFloatingWindowImages* floatingWindowImages = nullptr;
 
-namespace {
-
-// Missing chrome draws nothing for its part, so a missing file is no error here.
 bool artFileFound(const char* name) {
     std::FILE* file = openPodFileStream("art", name, "rb");
     if (!file) return false;
     closePodFileStream(file);
     return true;
 }
+
+namespace {
 
 constexpr int kCascadeStep = 16;
 // The room a cascaded window keeps to the right and below it.

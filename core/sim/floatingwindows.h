@@ -88,5 +88,8 @@ inline constexpr const char* kCloseBoxImage = "closebox.pbg";
 extern SFloatingWindowImages* floatingWindowImages;
 void loadFloatingWindowImages();
 void freeFloatingWindowImages();
+// Whether the art file opens: missing chrome and bar art draw nothing for their part, so a
+// missing file is no error.
+bool artFileFound(const char* name);
 // The three images among the art files, for the caller's list.
 void listFloatingWindowImages(StringList& list);

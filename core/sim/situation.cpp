@@ -253,6 +253,7 @@ void CSituation::init() {
 
 void CSituation::listArtFiles(StringList& list) {
     listFloatingWindowImages(list);
+    listOverlayArt(list);
     listRunwayArt(list);
 }
 
@@ -525,10 +526,12 @@ void CSituation::draw3D() {
 void CSituation::draw2D() {
     CWorldObject* object = viewObject();
     if (object && object->drawsCockpit()) drawOverFrame([object] { object->drawCockpit(); });
-    if (!gCurrentObject || !gCurrentObject->isModelObject()) return;
-    CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
-    CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
-    if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
+    if (gCurrentObject && gCurrentObject->isModelObject()) {
+        CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
+        CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
+        if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
+    }
+    drawOverlay();
 }
 
 void CSituation::submitVisibleObjects() {

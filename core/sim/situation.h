@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/qeltime.h"
@@ -16,9 +17,11 @@
 #include "core/sim/editorbase.h"
 #include "core/sim/floatingwindows.h"
 #include "core/sim/objectcache.h"
+#include "core/sim/overlay.h"
 #include "support/stringsb.h"
 
 class CControlManager;
+class CEvent;
 class CFileStream;
 class CModelObject;
 class CMouseCursor;
@@ -279,6 +282,23 @@ public:
     // The time counter floating windows tell double presses by, in milliseconds.
     std::int32_t clockMs() const { return elapsedMs; }
 
+    // ---- the overlay over the 3D view (overlay.cpp) ----
+    // Messages, the status and message bars, and the pick help, in the frame's 2D pass.
+    virtual void drawOverlay();
+    // The newest on-screen flight event of no vehicle or the view object, lower left.
+    virtual void drawEventBar();
+    // The status word, lower right.
+    virtual void drawStatusWord(const char* text);
+    // A message shown for the duration (1/65,536 s), under those before it.
+    virtual void addMessage(const StringSB& text, std::int32_t duration);
+    virtual void addMessage(const char* text, std::int32_t duration);
+    virtual void clearMessages();
+    // The box beside the pointer with the non-empty lines; nothing when all are empty.
+    virtual void drawInfoBox(int x, int y, const char* line1, const char* line2, const char* line3);
+    // What the ray from the eye through the screen point hits first, the view object left out
+    // while the camera is inside it.
+    virtual bool pickUnderPointer(int x, int y, SSegmentHit& hit);
+
     // ---- clocks, day phase and light ----
     virtual void getClocks(SDuration& day, SDuration& night, SDuration& total) const;
     virtual void getTotalClock(SDuration& out) const { out = totalClock; }
@@ -437,6 +457,11 @@ public:
     std::int32_t sceneryEditorActive = 0;
     // Set by the pick-help key: a click on the 3D view then describes what is under it.
     std::int32_t pickHelp = 0;
+    std::vector<SSituationMessage> messages;
+    // What the overlay showed in the last frame: the status word and the event bar's text.
+    StringSB statusWord;
+    StringSB eventBarText;
+    std::unique_ptr<SOverlayArt> overlayArt;  // loaded at the first overlay
     StringSB name, fileName, description;
     // The reference name the plug-ins know the situation file's script by; empty without one.
     StringSB scriptReference;
@@ -461,6 +486,12 @@ protected:
     void deleteWorldSingletons();
     // The windows still listed go with the situation.
     void deleteFloatingWindows();
+
+    // The status word this frame (taking the vehicle's brake event word) and the pick help.
+    StringSB chooseStatusWord();
+    const CEvent* eventForBar() const;
+    void drawPickHelp();
+    SOverlayArt& overlayArtwork();
 
 private:
     std::vector<CManagedWindow*> listedWindows() const;
