@@ -11,6 +11,7 @@
 #include "core/input/keys.h"
 #include "core/math/intersect.h"
 #include "core/math/position.h"
+#include "core/math/units.h"
 #include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/navdb/ils.h"
@@ -21,6 +22,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/navaidmodel.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
@@ -177,6 +179,18 @@ void describePickHit(CWorldObject* hitObject, const SPosition& hitPosition, CWor
     }
 }
 
+SFlightDataReadings flightDataOf(CWorldObject* object) {
+    SFlightDataReadings readings;
+    auto* vehicle = dynamic_cast<CVehicle*>(object);
+    if (!vehicle) return readings;
+    // The vehicle's own state where no instrument answers: the speed is shown in knots.
+    readings.speed = vehicle->velocityWorld().length() * KNOTS_PER_FPS;
+    readings.altitude = vehicle->position().altitude;
+    readings.verticalSpeed = vehicle->velocityWorld().y * 60.0;
+    readings.heading = vehicle->magneticHeading();
+    return readings;
+}
+
 // ---- the situation's side ----
 
 void CSituation::addMessage(const char* text, std::int32_t duration) {
@@ -240,10 +254,13 @@ void CSituation::drawOverlay() {
     const bool bar = (messageBoxes() & kShowMessageBar) && eventForBar();
     const bool pick = pickHelp && mouseIdle > 0 && !floatingWindowAt(mouseX, mouseY) &&
                       !frameServices().windowAtPoint(mouseX, mouseY);
+    // The status display's flight-data bar, which the status key cycles to.
+    const bool dataBar = statusOverlayMode == 3 && getUserVehicle();
     eventBarText = "";
+    flightDataBarText = "";
     // Reading the rendered frame back costs: a frame with nothing over it is left alone.
-    if (messages.empty() && statusWord.length() == 0 && !bar && !pick) return;
-    drawOverFrame([this, pick] {
+    if (messages.empty() && statusWord.length() == 0 && !bar && !pick && !dataBar) return;
+    drawOverFrame([this, pick, dataBar] {
         SOverlayArt& art = overlayArtwork();
         const int savedClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
         if (mainWindow) mainWindow->updateViewport(false);
@@ -264,6 +281,7 @@ void CSituation::drawOverlay() {
         drawEventBar();
         setClipWindow(savedClip[0], savedClip[1], savedClip[2], savedClip[3]);
         if (pick) drawPickHelp();
+        if (dataBar) drawFlightDataBar();
     });
 }
 
@@ -337,4 +355,32 @@ bool CSituation::pickUnderPointer(int x, int y, SSegmentHit& hit) {
     clearSegmentHit(hit);
     CWorldObject* excluded = camera->isInterior() ? viewObject() : nullptr;
     return intersectSegment(eye, end, kPickKinds, hit, excluded, 0) && hit.hasHit;
+}
+
+void CSituation::drawFlightDataBar() {
+    CWorldObject* user = getUserVehicle();
+    if (!user) return;
+    const SFlightDataReadings data = flightDataOf(user);
+    CBitFont& font = overlayArtwork().statusFont;
+    const int w = font.charWidth('0') + 1, h = font.lineHeight + 1;
+    const int top = clipBottom - h - 2;
+    fillRect(clipLeft, top, clipRight, clipBottom, nearestPaletteIndex(128, 128, 128, 0, 255));
+    colorIndex = static_cast<std::uint32_t>(nearestPaletteIndex(0, 0, 0, 0, 255));
+    hLine(clipLeft, top, clipRight);
+    char text[128];
+    const int y = clipBottom - h;
+    const int fifth = (clipRight + clipLeft) / 5;
+    const auto draw = [&](int x, const char* format, const char* label, double value) {
+        std::snprintf(text, sizeof text, format, translateText(label), static_cast<int>(std::lround(value)));
+        font.drawTextLeft(x, y, kTextColour, -1, text);
+    };
+    draw(clipLeft + w, "%s: %d kts", "Speed", data.speed);
+    draw(clipLeft + fifth, "%s: %d ft", "Alt", data.altitude);
+    draw(clipLeft + 2 * fifth, "%s: %d ft/min", "VS", data.verticalSpeed);
+    draw(clipLeft + 3 * fifth, "%s: %d", "RPM", data.engineSpeed);
+    std::snprintf(text, sizeof text, "%s: %d%c", translateText("Mag Hdg"), static_cast<int>(std::lround(data.heading)),
+                  static_cast<char>(175));
+    font.drawTextRight(clipRight - w, y, kTextColour, -1, text);
+    flightDataBarText = text;
+    rendererSetDirtyRect(clipLeft, top, clipLeft + clipWidth, top + h + 2);
 }

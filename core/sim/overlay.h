@@ -72,3 +72,10 @@ struct SPickHelpLines {
 // `hitObject` may be null (terrain); `airports` the situation's airport list, may be null.
 void describePickHit(CWorldObject* hitObject, const SPosition& hitPosition, CWorldObject* viewObject,
                      CWorldObjectList* airports, SPickHelpLines& out);
+
+// The flight-data bar's readings of a vehicle: airspeed (kt), altitude (ft), vertical speed
+// (ft/min), engine speed (rpm) and magnetic heading (degrees); all 0 for another object.
+struct SFlightDataReadings {
+    double speed = 0.0, altitude = 0.0, verticalSpeed = 0.0, engineSpeed = 0.0, heading = 0.0;
+};
+SFlightDataReadings flightDataOf(CWorldObject* object);

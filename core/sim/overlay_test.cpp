@@ -14,9 +14,11 @@
 #include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/situation_testing.h"
+#include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -161,6 +163,28 @@ TEST_F(OverlayTest, SlewingOutranksThePause) {
     s().drawOverlay();
     EXPECT_STREQ(s().statusWord.text(), "Slew");
     gCurrentObject = nullptr;
+}
+
+// Tab's third mode: a grey bar along the bottom with the user vehicle's readings; nothing in
+// the other modes or without a vehicle.
+TEST_F(OverlayTest, TheStatusDisplaysThirdModeDrawsTheUserVehiclesFlightDataBar) {
+    const int grey = nearestPaletteIndex(128, 128, 128, 0, 255);
+    const std::int32_t savedMode = statusOverlayMode;
+    CVehicle vehicle;
+    const auto drawn = [&](int mode, CWorldObject* user) {
+        statusOverlayMode = mode;
+        gCurrentObject = user;
+        fillRect(0, 0, kWidth - 1, kHeight - 1, kLeftInk);
+        s().drawOverlay();
+        return frame_.pixel(3, kHeight - 1) == static_cast<std::uint32_t>(grey);
+    };
+    EXPECT_TRUE(drawn(3, &vehicle));
+    EXPECT_EQ(std::string(s().flightDataBarText.text()).rfind("Mag Hdg: ", 0), 0u) << s().flightDataBarText.text();
+    EXPECT_EQ(frame_.pixel(3, kHeight / 2), static_cast<std::uint32_t>(kLeftInk));  // only the bottom
+    EXPECT_FALSE(drawn(2, &vehicle));
+    EXPECT_FALSE(drawn(3, nullptr));
+    EXPECT_STREQ(s().flightDataBarText.text(), "");
+    statusOverlayMode = savedMode;
 }
 
 struct BoxCase {

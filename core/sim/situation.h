@@ -461,6 +461,8 @@ public:
     // What the overlay showed in the last frame: the status word and the event bar's text.
     StringSB statusWord;
     StringSB eventBarText;
+    // The flight-data bar's heading text, empty while the bar is not shown.
+    StringSB flightDataBarText;
     std::unique_ptr<SOverlayArt> overlayArt;  // loaded at the first overlay
     StringSB name, fileName, description;
     // The reference name the plug-ins know the situation file's script by; empty without one.
@@ -491,6 +493,9 @@ protected:
     StringSB chooseStatusWord();
     const CEvent* eventForBar() const;
     void drawPickHelp();
+    // The bar of the status display's mode 3 along the bottom of the view: speed, altitude,
+    // vertical speed, engine speed and magnetic heading of the user vehicle.
+    void drawFlightDataBar();
     SOverlayArt& overlayArtwork();
 
 private:
