@@ -513,11 +513,15 @@ void CSituation::draw3D() {
     CMini3D::beginScene();
     CMini3D::clearZBuffer();  // the last frame's depths would hide this one
     setCameraView();
+    drawWorld();
+    CMini3D::endScene();
+    if (isRunning()) updateGlobalModels();
+}
+
+void CSituation::drawWorld() {
     submitVisibleObjects();
     queuePuffsForDrawing();
     if (scene) scene->draw();
-    CMini3D::endScene();
-    if (isRunning()) updateGlobalModels();
 }
 
 // The overlay's camera part: the user object's current camera draws over the frame (the

@@ -138,6 +138,9 @@ public:
     virtual void endFlight();
     // The passes the frame runs through the top of the editor stack.
     void draw3D() override;
+    // The 3D world (sky, effects, terrain, clouds and models) into the current view; the
+    // camera-view windows draw it inside their window.
+    virtual void drawWorld();
     void draw2D() override;
     void simulatePass() override { simulate(); }
     // Deletes the queued objects (all of them with force, else not while the scenery editor
