@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shell.h"
-#include "app/startup.h"
 #include "app/testing/program_window.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
@@ -22,10 +20,7 @@ program_window::SWindowRun run;
 
 void check(bool ok, const char* what) { run.check(ok, what); }
 
-void pressKey(SDL_Scancode scancode, SDL_Keycode sym) {
-    platform::testing::pushKey(scancode, sym, true);
-    platform::testing::pushKey(scancode, sym, false);
-}
+void pressKey(SDL_Scancode scancode, SDL_Keycode sym) { platform::testing::pushKeyPress(scancode, sym); }
 
 bool isGrey(std::uint32_t rgb) {
     const int r = static_cast<int>(rgb >> 16 & 255), g = static_cast<int>(rgb >> 8 & 255),
@@ -70,16 +65,7 @@ void onShell(const char* what) {
     if (f > 60) quitRequested = 1;  // a safety net
 }
 
-int tabAndPause() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 18, "the script ran to its end");
-    return run.failures;
-}
+int tabAndPause() { return program_window::runFlightScript(run, onShell, 18); }
 
 TEST(StatusBarWindow, TabShowsTheFlightDataBarAndPauseNamesItsKeyInTheStatusBar) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -34,6 +34,14 @@ constexpr int kBarHeight = 12;
 constexpr int kLeftInk = 10, kMiddleInk = 11, kRightInk = 12;
 constexpr std::int32_t kSixtiethSecond = 65536 / 60;
 
+// A message file with one translation, loaded.
+void loadTranslation(const char* text, const char* translation) {
+    std::ofstream("msg.txt", std::ios::binary)
+        << "Zylvane message file\r\n0\r\nDouble-byte characters\r\n0\r\nFont\r\n\"DejaVu Sans\"\r\n"
+        << "\"" << text << "\", \"" << translation << "\"\r\n";
+    loadMessageFile("msg.txt");
+}
+
 class OverlayTest : public ::testing::Test {
 protected:
     OverlayTest() {
@@ -144,10 +152,7 @@ TEST_F(OverlayTest, PauseNamesItsKeyThroughATranslationOnlyWhenItIsTheSameFormat
         {"Pause - Taste '%s' %s", "Pause - Press 'P' To Resume"},
     };
     for (const Case& c : cases) {
-        std::ofstream("msg.txt", std::ios::binary)
-            << "Zylvane message file\r\n0\r\nDouble-byte characters\r\n0\r\nFont\r\n\"DejaVu Sans\"\r\n"
-            << "\"Pause - Press '%s' To Resume\", \"" << c.translation << "\"\r\n";
-        loadMessageFile("msg.txt");
+        loadTranslation("Pause - Press '%s' To Resume", c.translation);
         s().drawOverlay();
         EXPECT_STREQ(s().statusWord.text(), c.shown) << c.translation;
     }
@@ -302,10 +307,7 @@ TEST(PickHelpLines, ATranslatedHeightFormatWithOtherConversionsIsNotUsed) {
     base.altitude = 200.0;
     tower.setPosition(base);
     for (const Case& c : cases) {
-        std::ofstream("msg.txt", std::ios::binary)
-            << "Zylvane message file\r\n0\r\nDouble-byte characters\r\n0\r\nFont\r\n\"DejaVu Sans\"\r\n"
-            << "\"%d ft. height (%d ft. clearance)\", \"" << c.translation << "\"\r\n";
-        loadMessageFile("msg.txt");
+        loadTranslation("%d ft. height (%d ft. clearance)", c.translation);
         SPickHelpLines lines;
         describePickHit(&tower, base, &viewer, nullptr, lines);
         EXPECT_STREQ(lines.line2.text(), c.shown) << c.translation;
