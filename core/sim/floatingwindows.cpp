@@ -159,8 +159,13 @@ void CSituation::queueWindowClose(CManagedWindow* window) {
 }
 
 void CSituation::deleteClosingWindows() {
-    // Each deletion takes its window out of the queue (forgetFloatingWindow).
-    while (!closingWindows.empty()) delete closingWindows.front();
+    // Taken out of the queue and the stack before it goes, so nothing is deleted twice even
+    // when the window's own farewell reaches another situation.
+    while (!closingWindows.empty()) {
+        CManagedWindow* window = closingWindows.front();
+        forgetFloatingWindow(window);
+        delete window;
+    }
 }
 
 // Closing one window may close others (its menus): each window of the snapshot is closed
@@ -238,7 +243,10 @@ int CSituation::countWindowsWithId(const char* id) const {
 }
 
 void CSituation::activateWindow(CManagedWindow* window) {
-    if (CManagedWindow* current = activeWindow()) current->setActive(false);
+    // A popup menu going inactive closes and may delete itself: the active window is not
+    // deactivated to be activated again.
+    CManagedWindow* current = activeWindow();
+    if (current && current != window) current->setActive(false);
     if (window) window->setActive(true);
 }
 

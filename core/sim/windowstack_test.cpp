@@ -160,6 +160,18 @@ TEST_F(WindowStackTest, AWindowQueuedTwiceIsDeletedOnceAtTheStartOfTheStep) {
     EXPECT_EQ(deletions, 2);
     s().step();
     EXPECT_EQ(deletions, 2);
+
+    // Queued on a situation that is not the running one (its farewell reaches no situation):
+    // still deleted once and out of the stack.
+    StackWindow* stray = make();
+    s().addWindow(stray, false, false);
+    s().queueWindowClose(stray);
+    CSituation* running = situation;
+    situation = nullptr;
+    s().deleteClosingWindows();
+    situation = running;
+    EXPECT_EQ(deletions, 3);
+    EXPECT_EQ(s().floatingWindows.count(), 0u);
 }
 
 TEST_F(WindowStackTest, ClosingTheTopWindowActivatesTheOneBelowAndTheLastLeavesTheMainWindow) {

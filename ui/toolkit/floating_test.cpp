@@ -488,3 +488,15 @@ TEST_F(FloatingWindowTest, TheSituationCascadesFindsAndClosesToolkitWindowsByThe
     situation->closeAllWindows();
     EXPECT_EQ(situation->floatingWindows.count(), 0u);
 }
+
+// A popup menu closes itself as it goes inactive: activating the active menu again leaves it
+// open rather than closing it under the caller.
+TEST_F(FloatingWindowTest, ActivatingTheActiveMenuAgainKeepsItOpen) {
+    auto* menu = new CPopupMenu(nullptr, makeTag("file"), "File");
+    situation->addWindow(menu, false, true);
+    situation->activateWindow(menu);
+    EXPECT_TRUE(situation->hasWindow(menu));
+    EXPECT_TRUE(menu->isActive());
+    situation->closeAllWindows();
+    EXPECT_EQ(situation->floatingWindows.count(), 0u);
+}
