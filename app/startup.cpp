@@ -247,6 +247,7 @@ void startUp(int, char**) {
                                      allowSkyTweaker,   useFactoryATC,
                                      distanceCompressionUpdateFuel, distanceCompressionUpdateTime};
     });
+    setMessageBoxesSource([] { return drawMessageBoxes; });
     // Radio messages scroll by in the button font.
     setRadioTextLineWidth([](const char* line) { return uiFontButn ? uiFontButn->textWidth(line) : 0; });
     installModelSeams();
@@ -563,6 +564,7 @@ void shutDown() {
     setVisualEffectHook(nullptr);
     setModelDrawSettingsSource(nullptr);
     setSituationKeySettingsSource(nullptr);
+    setMessageBoxesSource(nullptr);
     removeLayerSeams();
     resetParticleEffects();
 }

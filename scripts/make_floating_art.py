@@ -7,7 +7,9 @@ cursors of the flight's windows, data/data/mp*.csr, with their images data/art/m
 the arrow, the hand, the pointing finger, the four-way move arrow, the horizontal,
 vertical and diagonal resize arrows, and the plug-ins' page-flip arrows, knob-turning arrows
 and slide grip. Cursor images are white outlined in black (palette
-entries 255 and 0), transparent around the shape."""
+entries 255 and 0), transparent around the shape. And the flight's message and status bars,
+msgwinl.pbm, msgwinc.pbm and msgwinr.pbm: a left cap, a middle piece the bar repeats, and a
+right cap, 18 high, the caps rounded."""
 import os
 
 from make_loading_screens import ARROW
@@ -84,6 +86,40 @@ def size_box():
                 row.append(FACE)
         rows.append(row)
     return rows
+
+
+BAR_HEIGHT = 18
+BAR_CAP = 6
+BAR_PIECE = 8
+
+
+def bar_pixel(y, inset):
+    """A dark panel under a light top line and over a black bottom line; `inset` cuts the
+    rounded corner of a cap (transparent outside it)."""
+    if inset is not None and (y < inset or y > BAR_HEIGHT - 1 - inset):
+        return None
+    if y == 0 or (inset is not None and y == inset):
+        return SHADOW
+    if y == BAR_HEIGHT - 1 or (inset is not None and y == BAR_HEIGHT - 1 - inset):
+        return BLACK
+    return DARK
+
+
+def bar_cap(left):
+    """The rounded end of a bar: the outermost columns start lower and end higher."""
+    rows = []
+    for y in range(BAR_HEIGHT):
+        row = []
+        for x in range(BAR_CAP):
+            edge = x if left else BAR_CAP - 1 - x
+            inset = max(0, 3 - edge) if edge < 3 else None
+            row.append(bar_pixel(y, inset))
+        rows.append(row)
+    return rows
+
+
+def bar_piece():
+    return [[bar_pixel(y, None)] * BAR_PIECE for y in range(BAR_HEIGHT)]
 
 
 def outlined(width, height, inside):
@@ -171,7 +207,9 @@ def cursor_file(cursor_id, hot, image):
 def main():
     act = chrome_palette()
     for name, data in (("titlebar.pbm", pack(title_bar())), ("sizebox.pbm", pack(size_box())),
-                       ("closebox.pbg", pack_set([close_box(False), close_box(True)]))):
+                       ("closebox.pbg", pack_set([close_box(False), close_box(True)])),
+                       ("msgwinl.pbm", pack(bar_cap(True))), ("msgwinc.pbm", pack(bar_piece())),
+                       ("msgwinr.pbm", pack(bar_cap(False)))):
         write(os.path.join(ART, name), data)
         write(os.path.join(ART, os.path.splitext(name)[0] + ".ACT"), act)
     cursor_act = palette([(0, 0, 0)] + [(128, 128, 128)] * 254 + [(255, 255, 255)])

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
+#include "app/startup.h"
 #include "app/testing/intro_click.h"
 #include "core/base/framestep.h"
 #include "core/models/camera.h"
@@ -157,6 +159,20 @@ struct SWindowRun {
         frameStep = kFixedStep;
     }
 };
+
+// The program from start-up to shut-down in a copy of its folders, drawn in the software frame,
+// with the shell's trace going to `trace`: the run's failures, one more when its flight did
+// not reach `lastFrame`, or the code of a window that did not open.
+inline int runFlightScript(SWindowRun& run, void (*trace)(const char*), int lastFrame) {
+    CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+    if (const int failed = openSoftwareWindow()) return failed;
+    startUp(0, nullptr);
+    setShellTrace(trace);
+    shellLoop();
+    shutDown();
+    run.check(run.flightFrame >= 0 && run.frame - run.flightFrame >= lastFrame, "the script ran to its end");
+    return run.failures;
+}
 
 struct SFrame {
     int width = 0, height = 0;

@@ -32,7 +32,44 @@ public:
     virtual int mouseDrag(int screenX, int screenY) = 0;
     virtual int mouseOver(int screenX, int screenY) = 0;
     virtual int mouseUp(int screenX, int screenY) = 0;
+
+    // The four-character identifier the window is found and closed by; 0 for none.
+    virtual std::uint32_t windowTag() const { return 0; }
+    // Whether a cascading add places the window, and the move that places it.
+    virtual bool wantsAutoPlacement() const { return false; }
+    virtual void moveWindowTo(int screenX, int screenY) {
+        (void)screenX;
+        (void)screenY;
+    }
+    // A radio text window is numbered among the radio windows of the stack, bottom to top.
+    virtual bool isRadioWindow() const { return false; }
+    virtual void setRadioIndex(int index) { (void)index; }
+    // The vehicle's own windows (cockpit, checklist, camera view, GPS) close before the user
+    // vehicle changes, each told first.
+    virtual bool isVehicleWindow() const { return false; }
+    virtual void aboutToClose() {}
 };
+
+// The 3D view's window as the situation reaches it; the main window fills it and the
+// situation points at it while it lives (none: the view covers the whole screen).
+class CMainWindowLink {
+public:
+    virtual ~CMainWindowLink() = default;
+    virtual CManagedWindow* managedWindow() = 0;
+    // Not at (0, 0) or not exactly the screen's size.
+    virtual bool isPartial() const = 0;
+    // The 3D viewport follows the window; with clearChanged the changed flag is cleared.
+    virtual void updateViewport(bool clearChanged) = 0;
+    // Sets the changed flag, so the next viewport update recomputes the view.
+    virtual void markChanged() = 0;
+};
+
+// Where a cascading add puts a window when n windows are open on a screen of that size:
+// (16, 16) for the first, 16 further down and right for each next, wrapping inside the screen.
+struct SWindowPlace {
+    int x, y;
+};
+SWindowPlace cascadePlace(int openWindows, int screenWidth, int screenHeight);
 
 // The title bar, the size box and the close box (frame 0 normal, 1 pressed). An image whose
 // file is missing stays empty and draws nothing.
@@ -51,5 +88,8 @@ inline constexpr const char* kCloseBoxImage = "closebox.pbg";
 extern SFloatingWindowImages* floatingWindowImages;
 void loadFloatingWindowImages();
 void freeFloatingWindowImages();
+// Whether the art file opens: missing chrome and bar art draw nothing for their part, so a
+// missing file is no error.
+bool artFileFound(const char* name);
 // The three images among the art files, for the caller's list.
 void listFloatingWindowImages(StringList& list);

@@ -253,6 +253,7 @@ void CSituation::init() {
 
 void CSituation::listArtFiles(StringList& list) {
     listFloatingWindowImages(list);
+    listOverlayArt(list);
     listRunwayArt(list);
 }
 
@@ -350,6 +351,7 @@ void CSituation::step() {
     ++frameCount;
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (gDBCache) gDBCache->service(0);
+    deleteClosingWindows();
     if (globe && !isSceneryEditorActive()) {
         // The eye of the frame: the camera's object (its cameras carry no eye of their own
         // yet), else the user's vehicle.
@@ -511,11 +513,15 @@ void CSituation::draw3D() {
     CMini3D::beginScene();
     CMini3D::clearZBuffer();  // the last frame's depths would hide this one
     setCameraView();
+    drawWorld();
+    CMini3D::endScene();
+    if (isRunning()) updateGlobalModels();
+}
+
+void CSituation::drawWorld() {
     submitVisibleObjects();
     queuePuffsForDrawing();
     if (scene) scene->draw();
-    CMini3D::endScene();
-    if (isRunning()) updateGlobalModels();
 }
 
 // The overlay's camera part: the user object's current camera draws over the frame (the
@@ -524,10 +530,12 @@ void CSituation::draw3D() {
 void CSituation::draw2D() {
     CWorldObject* object = viewObject();
     if (object && object->drawsCockpit()) drawOverFrame([object] { object->drawCockpit(); });
-    if (!gCurrentObject || !gCurrentObject->isModelObject()) return;
-    CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
-    CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
-    if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
+    if (gCurrentObject && gCurrentObject->isModelObject()) {
+        CCameraManager* cameras = static_cast<CModelObject*>(gCurrentObject)->getCameraManager();
+        CCamera* camera = cameras ? cameras->currentCamera() : nullptr;
+        if (camera && camera->isInteriorView()) drawOverFrame([cameras] { cameras->drawOverlay(); });
+    }
+    drawOverlay();
 }
 
 void CSituation::submitVisibleObjects() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/qeltime.h"
@@ -16,9 +17,11 @@
 #include "core/sim/editorbase.h"
 #include "core/sim/floatingwindows.h"
 #include "core/sim/objectcache.h"
+#include "core/sim/overlay.h"
 #include "support/stringsb.h"
 
 class CControlManager;
+class CEvent;
 class CFileStream;
 class CModelObject;
 class CMouseCursor;
@@ -135,6 +138,9 @@ public:
     virtual void endFlight();
     // The passes the frame runs through the top of the editor stack.
     void draw3D() override;
+    // The 3D world (sky, effects, terrain, clouds and models) into the current view; the
+    // camera-view windows draw it inside their window.
+    virtual void drawWorld();
     void draw2D() override;
     void simulatePass() override { simulate(); }
     // Deletes the queued objects (all of them with force, else not while the scenery editor
@@ -238,8 +244,34 @@ public:
     // Takes the window out of the list and deactivates it; with activateNext the top window
     // left becomes active.
     virtual void removeFloatingWindow(CManagedWindow* window, bool activateNext);
-    // Forgets it as the open menu, removes it, then deletes it when it is deleted on close.
+    // Forgets it as the open menu and the modal window, removes it, then deletes it when it
+    // is deleted on close.
     virtual void closeFloatingWindow(CManagedWindow* window, bool activateNext);
+    // The window stack: the first item is the bottom, the last the top-most window.
+    virtual void invalidateMainWindow();
+    virtual bool isModalWindow(const CEventHandler* window) const;
+    // Places the window when cascading (and it asks to be placed), puts it on top, and with
+    // activate makes it the only active window. Answers the window.
+    virtual CManagedWindow* addWindow(CManagedWindow* window, bool cascade, bool activate);
+    // Deleted at the start of the next step; a window queued twice is deleted once.
+    virtual void queueWindowClose(CManagedWindow* window);
+    virtual void closeWindowsWithId(const char* id);
+    virtual void closeAllWindows();
+    virtual void numberRadioWindows();
+    virtual void bringWindowToFront(CManagedWindow* window);
+    virtual void sendWindowToBack(CManagedWindow* window);
+    // The lowest active window of the stack; the main window when none is.
+    virtual CManagedWindow* activeWindow() const;
+    virtual CManagedWindow* findWindow(const char* id) const;
+    virtual bool hasWindow(const CManagedWindow* window) const;
+    virtual int countWindowsWithId(const char* id) const;
+    virtual void activateWindow(CManagedWindow* window);
+    // A main window short of the whole screen has the whole screen redrawn for 8 frames.
+    virtual void refreshMainWindow(bool updateViewport);
+    virtual CManagedWindow* showModalWindow(CManagedWindow* window);
+    virtual void closeVehicleFloatingWindows();
+    // Deletes the windows queued for closing (the step's first work).
+    void deleteClosingWindows();
     // A window that goes away leaves every reference the situation keeps of it.
     virtual void forgetFloatingWindow(CManagedWindow* window);
     // Each cursor call is ignored while the capture is held (by anyone but the owner).
@@ -252,6 +284,23 @@ public:
     virtual bool floatingWindowAt(int x, int y);
     // The time counter floating windows tell double presses by, in milliseconds.
     std::int32_t clockMs() const { return elapsedMs; }
+
+    // ---- the overlay over the 3D view (overlay.cpp) ----
+    // Messages, the status and message bars, and the pick help, in the frame's 2D pass.
+    virtual void drawOverlay();
+    // The newest on-screen flight event of no vehicle or the view object, lower left.
+    virtual void drawEventBar();
+    // The status word, lower right.
+    virtual void drawStatusWord(const char* text);
+    // A message shown for the duration (1/65,536 s), under those before it.
+    virtual void addMessage(const StringSB& text, std::int32_t duration);
+    virtual void addMessage(const char* text, std::int32_t duration);
+    virtual void clearMessages();
+    // The box beside the pointer with the non-empty lines; nothing when all are empty.
+    virtual void drawInfoBox(int x, int y, const char* line1, const char* line2, const char* line3);
+    // What the ray from the eye through the screen point hits first, the view object left out
+    // while the camera is inside it.
+    virtual bool pickUnderPointer(int x, int y, SSegmentHit& hit);
 
     // ---- clocks, day phase and light ----
     virtual void getClocks(SDuration& day, SDuration& night, SDuration& total) const;
@@ -323,7 +372,7 @@ public:
     virtual void bindKeyCommands();
     virtual void releaseKeyCommands();
     // Before the user vehicle jumps or changes: the script the situation's file ran is asked
-    // to stop (the vehicle's floating windows do not exist yet).
+    // to stop and the vehicle's floating windows close.
     virtual void closeVehicleWindows();
     SModelObjectCache* getModelObjectCache() const { return modelObjectCache; }
 
@@ -397,6 +446,13 @@ public:
     // deleteFloatingWindows).
     DSTypedList<CManagedWindow> floatingWindows{true};
     CManagedWindow* openMenu = nullptr;
+    // While set, the pointer goes to this window alone.
+    CManagedWindow* focusWindow = nullptr;
+    std::vector<CManagedWindow*> closingWindows;
+    // The 3D view's window; set and cleared by whoever makes it.
+    CMainWindowLink* mainWindow = nullptr;
+    // Frames left for which the whole screen is cleared and redrawn.
+    std::int32_t fullRedrawFrames = 0;
     // The handler that takes the pointer while a press it accepted is held.
     CEventHandler* captureTarget = nullptr;
     CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"
@@ -404,6 +460,13 @@ public:
     std::int32_t sceneryEditorActive = 0;
     // Set by the pick-help key: a click on the 3D view then describes what is under it.
     std::int32_t pickHelp = 0;
+    std::vector<SSituationMessage> messages;
+    // What the overlay showed in the last frame: the status word and the event bar's text.
+    StringSB statusWord;
+    StringSB eventBarText;
+    // The flight-data bar's heading text, empty while the bar is not shown.
+    StringSB flightDataBarText;
+    std::unique_ptr<SOverlayArt> overlayArt;  // loaded at the first overlay
     StringSB name, fileName, description;
     // The reference name the plug-ins know the situation file's script by; empty without one.
     StringSB scriptReference;
@@ -429,7 +492,17 @@ protected:
     // The windows still listed go with the situation.
     void deleteFloatingWindows();
 
+    // The status word this frame (taking the vehicle's brake event word) and the pick help.
+    StringSB chooseStatusWord();
+    const CEvent* eventForBar() const;
+    void drawPickHelp();
+    // The bar of the status display's mode 3 along the bottom of the view: speed, altitude,
+    // vertical speed, engine speed and magnetic heading of the user vehicle.
+    void drawFlightDataBar();
+    SOverlayArt& overlayArtwork();
+
 private:
+    std::vector<CManagedWindow*> listedWindows() const;
     std::vector<CManagedWindow*> windowsBeingClosed;
     CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };

@@ -262,7 +262,9 @@ void CSituation::saveSituation(const char* name) {
 }
 
 void CSituation::closeVehicleWindows() {
-    if (scriptReference.length() == 0) return;
-    frameServices().stopPluginScript(scriptReference.text());
-    scriptReference = "";
+    if (scriptReference.length() != 0) {
+        frameServices().stopPluginScript(scriptReference.text());
+        scriptReference = "";
+    }
+    closeVehicleFloatingWindows();
 }

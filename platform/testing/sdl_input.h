@@ -47,4 +47,10 @@ inline void pushKey(SDL_Scancode scancode, SDL_Keycode sym, bool down) {
     SDL_PushEvent(&e);
 }
 
+// A key pressed and let go.
+inline void pushKeyPress(SDL_Scancode scancode, SDL_Keycode sym) {
+    pushKey(scancode, sym, true);
+    pushKey(scancode, sym, false);
+}
+
 }  // namespace platform::testing

@@ -337,6 +337,7 @@ CPopupMenu::CPopupMenu(CFloatingWindow* menuTarget, std::uint32_t id, const char
     keys->bind(makeTag("mnux"), popupMenuCommand<&CPopupMenu::exit, makeTag("mnux")>);
     resizable = 0;
     movable = 0;
+    autoPlacement = 0;
     frameFlags &= static_cast<std::uint8_t>(~(kFrameTitleBar | kFrameCloseBox | kFrameSizeBox | kFrameEdges));
 }
 

@@ -71,6 +71,9 @@ public:
     // Also attaches or detaches the key bindings.
     void setActive(bool on) override;
     bool deleteOnClose() override { return true; }
+    std::uint32_t windowTag() const override { return tag; }
+    bool wantsAutoPlacement() const override { return autoPlacement != 0; }
+    void moveWindowTo(int screenX, int screenY) override { setPosition(screenX, screenY); }
 
     // The chrome; the component's redraw draws the children after it.
     void draw() override;
@@ -118,6 +121,8 @@ public:
     std::int32_t resizable = 1;
     std::int32_t maximized = 0;
     std::int32_t movable = 1;
+    // A cascading add places the window; popup menus open where they are put.
+    std::int32_t autoPlacement = 1;
     std::uint8_t frameFlags = kFrameTitleBar | kFrameCloseBox | kFrameSizeBox | kFrameEdges;
     std::uint32_t tag = 0;
     std::int32_t lastPressTime = 0;

@@ -198,12 +198,9 @@ TEST_F(FloatingWindowTest, ThePointerShowsTheCursorOfItsRegionUnlessAnotherHolde
         int result;
     };
     const Case cases[] = {
-        {60, 35, window.moveCursor, 0},
-        {120 - kSizeBoxSize, 110 - kSizeBoxSize, window.sizeHVCursor, 0},
-        {120, 60, window.sizeHCursor, 0},
-        {21, 60, window.sizeHCursor, 0},
-        {60, 110, window.sizeVCursor, 0},
-        {120 - 4 - kCloseSize, 32, situation->arrowCursor, 1},
+        {60, 35, window.moveCursor, 0},   {120 - kSizeBoxSize, 110 - kSizeBoxSize, window.sizeHVCursor, 0},
+        {120, 60, window.sizeHCursor, 0}, {21, 60, window.sizeHCursor, 0},
+        {60, 110, window.sizeVCursor, 0}, {120 - 4 - kCloseSize, 32, situation->arrowCursor, 1},
     };
     for (const Case& c : cases) {
         CMouseInputDevice::currentCursor = nullptr;
@@ -454,8 +451,8 @@ TEST(ShippedFloatingWindowArt, TheChromeAndTheWindowCursorsOfTheProgramFolderLoa
     freeFloatingWindowImages();
     floatingWindowImages = saved;
 
-    for (const char* name : {"mparrow.csr", "mphand.csr", "mpfinger.csr", "mpmove.csr", "mpsizeh.csr", "mpsizev.csr",
-                             "mpsizehv.csr"}) {
+    for (const char* name :
+         {"mparrow.csr", "mphand.csr", "mpfinger.csr", "mpmove.csr", "mpsizeh.csr", "mpsizev.csr", "mpsizehv.csr"}) {
         CMouseCursor cursor(name);
         EXPECT_NE(cursor.id, 0u) << name;
         ASSERT_FALSE(cursor.imageName.isEmpty()) << name;
@@ -467,3 +464,39 @@ TEST(ShippedFloatingWindowArt, TheChromeAndTheWindowCursorsOfTheProgramFolderLoa
 }
 
 }  // namespace
+
+// A window added with cascade lands at the next cascade place, is found by its tag and closed
+// by it; a popup menu stays where it was put.
+TEST_F(FloatingWindowTest, TheSituationCascadesFindsAndClosesToolkitWindowsByTheirTag) {
+    auto* first = new CFloatingWindow(200, 200, 60, 40, makeTag("mapw"));
+    auto* second = new CFloatingWindow(200, 200, 60, 40, makeTag("mapw"));
+    situation->addWindow(first, true, true);
+    situation->addWindow(second, true, true);
+    EXPECT_EQ(first->getX(), 16);
+    EXPECT_EQ(second->getX(), 32);
+    EXPECT_EQ(second->getY(), 32);
+    EXPECT_FALSE(first->isActive());
+    EXPECT_TRUE(second->isActive());
+    auto* menu = new CPopupMenu(nullptr, makeTag("file"), "File");
+    menu->setPosition(100, 7);
+    situation->addWindow(menu, true, false);
+    EXPECT_EQ(menu->getX(), 100);
+    EXPECT_EQ(situation->findWindow("mapw"), first);
+    situation->closeWindowsWithId("mapw");
+    EXPECT_EQ(situation->countWindowsWithId("mapw"), 0);
+    ASSERT_EQ(situation->floatingWindows.count(), 1u);
+    situation->closeAllWindows();
+    EXPECT_EQ(situation->floatingWindows.count(), 0u);
+}
+
+// A popup menu closes itself as it goes inactive: activating the active menu again leaves it
+// open rather than closing it under the caller.
+TEST_F(FloatingWindowTest, ActivatingTheActiveMenuAgainKeepsItOpen) {
+    auto* menu = new CPopupMenu(nullptr, makeTag("file"), "File");
+    situation->addWindow(menu, false, true);
+    situation->activateWindow(menu);
+    EXPECT_TRUE(situation->hasWindow(menu));
+    EXPECT_TRUE(menu->isActive());
+    situation->closeAllWindows();
+    EXPECT_EQ(situation->floatingWindows.count(), 0u);
+}

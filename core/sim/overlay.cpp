@@ -1,0 +1,386 @@
+// The situation's overlay over the 3D view: messages, the message and status bars, and the
+// pick help's information box.
+#include "core/sim/overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/base/framestep.h"
+#include "core/base/podset.h"
+#include "core/input/keys.h"
+#include "core/math/intersect.h"
+#include "core/math/position.h"
+#include "core/math/units.h"
+#include "core/models/camera.h"
+#include "core/models/modelmanager.h"
+#include "core/navdb/ils.h"
+#include "core/navdb/navaid.h"
+#include "core/sim/airport.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/frameservices.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/navaidmodel.h"
+#include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
+#include "core/sim/vehicle.h"
+#include "engine/framebuffer.h"
+#include "engine/mini3d.h"
+#include "engine/renderer.h"
+#include "support/tag.h"
+#include "support/translate.h"
+
+std::int32_t overlayBlinkTimer = 0;
+std::int32_t overlayBlinkPhase = 0;
+
+namespace {
+
+int defaultMessageBoxes() { return kShowMessageBar | kShowStatusBar; }
+MessageBoxesSource messageBoxesSource = &defaultMessageBoxes;
+
+constexpr std::int32_t kBlinkPeriod = 0x4000;
+constexpr int kBarMargin = 10;
+constexpr int kBoxGap = 20;
+constexpr int kBoxPointer = 16;
+constexpr int kTextColour = 255;
+constexpr int kShadowColour = 0;
+// The information box's fill, a palette index of the 2D layer.
+constexpr int kInfoBoxColour = 1;
+constexpr double kFeetPerNauticalMile = 6076.0;
+constexpr double kAirportAltitudeTolerance = 5.0;
+// A model object with this gestalt bit is named by the pick help.
+constexpr std::uint32_t kNamedByPickHelp = 1024;
+// A flight event shown on screen; one drawn in red.
+constexpr std::int32_t kEventOnScreen = 2;
+constexpr std::int32_t kEventInRed = 0x40000;
+constexpr const char* kOverlayFontFile = "ftasci10.fnt";
+// A pick keeps the pointer shown for 5 s; the ray is 20 miles long.
+constexpr std::int32_t kPickHelpCursorTime = 0x50000;
+constexpr double kPickRayFeet = 105600.0;
+// Terrain, model objects and those with gestalt bit 2048.
+constexpr int kPickKinds = 7;
+
+// The bar's text, its shadow one pixel right and down of it, and the bar marked dirty.
+void drawBarText(CBitFont& font, const char* text, int centre, int textY, int colour) {
+    const int half = font.textWidth(text) / 2;
+    font.drawText(text, centre - half, textY, kShadowColour, -1);
+    font.drawText(text, centre - half - 1, textY - 1, colour, -1);
+}
+
+void drawBarPieces(const SOverlayArt& art, const SBarLayout& bar, int top) {
+    int x = bar.left;
+    if (!art.leftCap.isEmpty()) art.leftCap.draw(x, top);
+    x += art.leftCap.width;
+    for (int i = 0; i < bar.middlePieces; ++i, x += art.middle.width)
+        if (!art.middle.isEmpty()) art.middle.draw(x, top);
+    if (bar.rightCap && !art.rightCap.isEmpty()) art.rightCap.draw(x, top);
+}
+
+}  // namespace
+
+void setMessageBoxesSource(MessageBoxesSource source) { messageBoxesSource = source ? source : &defaultMessageBoxes; }
+
+int messageBoxes() { return messageBoxesSource(); }
+
+void listOverlayArt(StringList& list) {
+    for (const char* name : kMessageBarImages) findArtFile(name, list);
+}
+
+SBarLayout layoutEventBar(int textWidth, int screenWidth, int leftCapWidth, int middleWidth, int rightCapWidth) {
+    SBarLayout bar;
+    bar.left = kBarMargin;
+    int x = kBarMargin + leftCapWidth;
+    // Without a middle piece the bar cannot grow: nothing is repeated.
+    for (int c = textWidth; middleWidth > 0 && c > 0 && x + c < screenWidth; c -= middleWidth) {
+        x += middleWidth;
+        ++bar.middlePieces;
+    }
+    if (x + rightCapWidth < screenWidth) {
+        bar.rightCap = true;
+        x += rightCapWidth;
+    }
+    bar.end = x;
+    return bar;
+}
+
+SBarLayout layoutStatusBar(int textWidth, int screenWidth, int leftCapWidth, int middleWidth, int rightCapWidth) {
+    SBarLayout bar;
+    bar.rightCap = true;
+    bar.end = screenWidth - kBarMargin;
+    int x = bar.end - rightCapWidth;
+    for (int c = textWidth; middleWidth > 0 && c > 0 && x - middleWidth > 0; c -= middleWidth) {
+        x -= middleWidth;
+        ++bar.middlePieces;
+    }
+    bar.left = x - leftCapWidth;
+    return bar;
+}
+
+SBoxPlace placeInfoBox(int x, int y, int width, int height, int viewLeft, int viewTop, int viewRight, int viewBottom) {
+    const auto pushInside = [&](int left) {
+        SBoxPlace box{left, y, left + width, y + height};
+        if (box.right > viewRight) box = {viewRight - width, box.top, viewRight, box.bottom};
+        if (box.left < viewLeft) box = {viewLeft, box.top, viewLeft + width, box.bottom};
+        if (box.bottom > viewBottom) box = {box.left, viewBottom - height, box.right, viewBottom};
+        if (box.top < viewTop) box = {box.left, viewTop, box.right, viewTop + height};
+        return box;
+    };
+    const auto covers = [](const SBoxPlace& box, int px, int py) {
+        return px >= box.left && px <= box.right && py >= box.top && py <= box.bottom;
+    };
+    const SBoxPlace right = pushInside(x + kBoxGap);
+    if (!covers(right, x, y) && !covers(right, x + kBoxPointer, y + kBoxPointer)) return right;
+    return pushInside(x - kBoxGap - width);
+}
+
+void describePickHit(CWorldObject* hitObject, const SPosition& hitPosition, CWorldObject* viewObject,
+                     CWorldObjectList* airports, SPickHelpLines& out) {
+    char text[256];
+    if (auto* navaid = dynamic_cast<CNavaidModelObject*>(hitObject); navaid && navaid->navaid) {
+        const double mhz = navaid->navaid->frequency.toMHz();
+        if (CNavaid* station = navaid->asNavaid) {
+            out.line1 = station->name;
+            std::snprintf(text, sizeof text, "%.2f (%s)", mhz, station->identifier.text());
+            out.line2 = text;
+        } else {
+            std::snprintf(text, sizeof text, "%.2f", mhz);
+            out.line1 = text;
+        }
+    } else if (auto* model = dynamic_cast<CModelObject*>(hitObject); model && model->testGestalt(kNamedByPickHelp)) {
+        out.line1 = model->getName();
+    }
+    if (out.line2.length() == 0 && airports) {
+        CWorldObjectIter walker(airports);
+        while (CWorldObject* object = walker.getItem(true)) {
+            auto* airport = dynamic_cast<CAirport*>(object);
+            if (!airport || !airport->contains(hitPosition)) continue;
+            if (std::fabs(airport->position().altitude - hitPosition.altitude) >= kAirportAltitudeTolerance) continue;
+            std::snprintf(text, sizeof text, "%s (%s)", airport->name.text(), airport->icaoId.text());
+            out.line2 = text;
+            break;
+        }
+    }
+    if (out.line2.length() == 0 && hitObject && hitObject != viewObject && viewObject) {
+        auto* model = dynamic_cast<CModelObject*>(hitObject);
+        if (CModelManager* manager = model ? model->activeModelManager() : nullptr) {
+            SVector low, high;
+            manager->getBoundingBox(low, high);
+            const int height = static_cast<int>(high.y + 1.0);
+            const int clearance = static_cast<int>(static_cast<int>(viewObject->position().altitude) -
+                                                   (height + hitObject->position().altitude));
+            std::snprintf(text, sizeof text, translateFormat("%d ft. height (%d ft. clearance)"), height, clearance);
+            out.line2 = text;
+        }
+    }
+    if (viewObject && hitObject != viewObject) {
+        const double miles = greatCircleDistance(viewObject->position(), hitPosition) / kFeetPerNauticalMile;
+        std::snprintf(text, sizeof text, translateFormat("%.1f nautical miles"), miles);
+        out.line3 = text;
+    }
+}
+
+SFlightDataReadings flightDataOf(CWorldObject* object) {
+    SFlightDataReadings readings;
+    auto* vehicle = dynamic_cast<CVehicle*>(object);
+    if (!vehicle) return readings;
+    // The vehicle's own state where no instrument answers: the speed is shown in knots.
+    readings.speed = vehicle->velocityWorld().length() * KNOTS_PER_FPS;
+    readings.altitude = vehicle->position().altitude;
+    readings.verticalSpeed = vehicle->velocityWorld().y * 60.0;
+    readings.heading = vehicle->magneticHeading();
+    return readings;
+}
+
+// ---- the situation's side ----
+
+void CSituation::addMessage(const char* text, std::int32_t duration) {
+    messages.push_back(SSituationMessage{StringSB(text ? text : ""), duration});
+}
+
+void CSituation::addMessage(const StringSB& text, std::int32_t duration) { addMessage(text.text(), duration); }
+
+void CSituation::clearMessages() { messages.clear(); }
+
+SOverlayArt& CSituation::overlayArtwork() {
+    if (!overlayArt) {
+        overlayArt = std::make_unique<SOverlayArt>();
+        CPackedBitmap* pieces[3] = {&overlayArt->leftCap, &overlayArt->middle, &overlayArt->rightCap};
+        for (int i = 0; i < 3; ++i)
+            if (artFileFound(kMessageBarImages[i])) pieces[i]->loadPBM(kMessageBarImages[i]);
+        overlayArt->messageFont.loadFont(kOverlayFontFile);
+        overlayArt->statusFont.loadFont(kOverlayFontFile);
+    }
+    return *overlayArt;
+}
+
+StringSB CSituation::chooseStatusWord() {
+    char text[256];
+    if (isSlewing()) return StringSB(translateText("Slew"));
+    if (isPaused()) {
+        const StringSB key = keyManager ? keyManager->keyNameOf(makeTag("paus")) : StringSB("");
+        std::snprintf(text, sizeof text, translateFormat("Pause - Press '%s' To Resume"), key.text());
+        return StringSB(text);
+    }
+    auto* vehicle = dynamic_cast<CVehicle*>(getUserVehicle());
+    if (!vehicle) return StringSB("");
+    if (vehicle->isReplaying()) return StringSB(translateText("Instant Replay"));
+    // Taking the event word clears it, whether it is shown or not.
+    const bool braked = vehicle->takeBrakeChanged();
+    if (vehicle != viewObject() || !vehicle->isOnGround()) return StringSB("");
+    if (vehicle->isParkingBrakeSet()) return StringSB(translateText("Parking Brake"));
+    if (braked) return StringSB(translateText("Brakes"));
+    return StringSB("");
+}
+
+const CEvent* CSituation::eventForBar() const {
+    if (!eventManager) return nullptr;
+    const CEventList& events = eventManager->queue();
+    for (std::uint32_t i = events.count(); i >= 1; --i) {
+        const CEvent* event = events.at(i);
+        if (event && (event->flags & kEventOnScreen) && (!event->vehicle || event->vehicle == viewObject()))
+            return event;
+    }
+    return nullptr;
+}
+
+void CSituation::drawOverlay() {
+    if (isSceneryEditorActive()) return;
+    overlayBlinkTimer -= frameStep;
+    if (overlayBlinkTimer < 0) {
+        overlayBlinkTimer = kBlinkPeriod;
+        overlayBlinkPhase ^= 1;
+    }
+    statusWord = chooseStatusWord();
+    const bool bar = (messageBoxes() & kShowMessageBar) && eventForBar();
+    const bool pick = pickHelp && mouseIdle > 0 && !floatingWindowAt(mouseX, mouseY) &&
+                      !frameServices().windowAtPoint(mouseX, mouseY);
+    // The status display's flight-data bar, which the status key cycles to.
+    const bool dataBar = statusOverlayMode == 3 && getUserVehicle();
+    eventBarText = "";
+    flightDataBarText = "";
+    // Reading the rendered frame back costs: a frame with nothing over it is left alone.
+    if (messages.empty() && statusWord.length() == 0 && !bar && !pick && !dataBar) return;
+    drawOverFrame([this, pick, dataBar] {
+        SOverlayArt& art = overlayArtwork();
+        const int savedClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
+        if (mainWindow) mainWindow->updateViewport(false);
+
+        // Messages: the block starts (count + 1) lines above the view's bottom and moves up.
+        const int lineHeight = art.messageFont.lineHeight;
+        int y = clipBottom - lineHeight * (static_cast<int>(messages.size()) + 1);
+        const int viewLeft = clipLeft, viewRight = clipRight;
+        for (auto it = messages.begin(); it != messages.end();) {
+            art.messageFont.drawTextCentered(viewLeft, viewRight, y, kTextColour, -1, it->text.text());
+            it->remaining -= frameStep;
+            it = it->remaining < 0 ? messages.erase(it) : it + 1;
+            y -= lineHeight;
+        }
+
+        setClipWindow(0, 0, xSize - 1, ySize - 1);
+        if (statusWord.length() != 0) drawStatusWord(statusWord.text());
+        drawEventBar();
+        setClipWindow(savedClip[0], savedClip[1], savedClip[2], savedClip[3]);
+        if (pick) drawPickHelp();
+        if (dataBar) drawFlightDataBar();
+    });
+}
+
+void CSituation::drawEventBar() {
+    if (!(messageBoxes() & kShowMessageBar)) return;
+    const CEvent* shown = eventForBar();
+    if (!shown) return;
+    eventBarText = shown->text;
+    SOverlayArt& art = overlayArtwork();
+    const int capHeight = art.leftCap.height;
+    const int top = ySize - capHeight - kBarMargin;
+    const SBarLayout bar = layoutEventBar(art.statusFont.textWidth(shown->text.text()), xSize, art.leftCap.width,
+                                          art.middle.width, art.rightCap.width);
+    drawBarPieces(art, bar, top);
+    const int colour = (shown->flags & kEventInRed) ? nearestPaletteIndex(255, 0, 0, 0, 255) : kTextColour;
+    drawBarText(art.statusFont, shown->text.text(), (kBarMargin + bar.end) / 2, ySize - capHeight - 1, colour);
+    rendererSetDirtyRect(bar.left, top, bar.end, top + capHeight);
+}
+
+void CSituation::drawStatusWord(const char* text) {
+    if (!(messageBoxes() & kShowStatusBar) || !text) return;
+    SOverlayArt& art = overlayArtwork();
+    const int capHeight = art.leftCap.height;
+    const int top = ySize - capHeight - kBarMargin;
+    const SBarLayout bar =
+        layoutStatusBar(art.statusFont.textWidth(text), xSize, art.leftCap.width, art.middle.width, art.rightCap.width);
+    drawBarPieces(art, bar, top);
+    drawBarText(art.statusFont, text, (bar.left + bar.end) / 2, ySize - capHeight - 1, kTextColour);
+    rendererSetDirtyRect(bar.left, top, bar.end, top + capHeight);
+}
+
+void CSituation::drawInfoBox(int x, int y, const char* line1, const char* line2, const char* line3) {
+    CBitFont& font = overlayArtwork().statusFont;
+    const int step = font.lineHeight + 2;
+    int width = 0, height = 0;
+    for (const char* line : {line1, line2, line3}) {
+        if (!line || !*line) continue;
+        width = std::max(width, font.textWidth(line) + 6);
+        height += step;
+    }
+    if (width == 0 || height == 0) return;
+    const SBoxPlace box = placeInfoBox(x, y, width, height, clipLeft, clipTop, clipRight, clipBottom);
+    fillRect(box.left, box.top, box.right, box.bottom, kInfoBoxColour);
+    int textY = box.top + 2;
+    for (const char* line : {line1, line2, line3}) {
+        if (!line || !*line) continue;
+        font.drawTextCentered(box.left, box.right, textY, kTextColour, -1, line);
+        textY += step;
+    }
+    rendererSetDirtyRect(box.left, box.top, box.right, box.bottom);
+}
+
+void CSituation::drawPickHelp() {
+    SSegmentHit hit;
+    if (!pickUnderPointer(mouseX, mouseY, hit)) return;
+    mouseIdle = kPickHelpCursorTime;
+    SPickHelpLines lines;
+    describePickHit(static_cast<CWorldObject*>(hit.object), hit.position, viewObject(), airportObjects, lines);
+    drawInfoBox(mouseX, mouseY, lines.line1.text(), lines.line2.text(), lines.line3.text());
+}
+
+bool CSituation::pickUnderPointer(int x, int y, SSegmentHit& hit) {
+    CCamera* camera = CCamera::currentCamera;
+    if (!camera) return false;
+    float direction[3] = {};
+    CMini3D::screenToWorld(static_cast<float>(x), static_cast<float>(y), direction);
+    const SVector ray = SVector{direction[0], direction[1], direction[2]}.normalized();
+    SPosition eye;
+    camera->getEyePosition(eye);
+    const SPosition end = addVector(eye, SVector{ray.x * kPickRayFeet, ray.y * kPickRayFeet, ray.z * kPickRayFeet});
+    clearSegmentHit(hit);
+    CWorldObject* excluded = camera->isInterior() ? viewObject() : nullptr;
+    return intersectSegment(eye, end, kPickKinds, hit, excluded, 0) && hit.hasHit;
+}
+
+void CSituation::drawFlightDataBar() {
+    CWorldObject* user = getUserVehicle();
+    if (!user) return;
+    const SFlightDataReadings data = flightDataOf(user);
+    CBitFont& font = overlayArtwork().statusFont;
+    const int w = font.charWidth('0') + 1, h = font.lineHeight + 1;
+    const int top = clipBottom - h - 2;
+    fillRect(clipLeft, top, clipRight, clipBottom, nearestPaletteIndex(128, 128, 128, 0, 255));
+    colorIndex = static_cast<std::uint32_t>(nearestPaletteIndex(0, 0, 0, 0, 255));
+    hLine(clipLeft, top, clipRight);
+    char text[128];
+    const int y = clipBottom - h;
+    const int fifth = (clipRight + clipLeft) / 5;
+    const auto draw = [&](int x, const char* format, const char* label, double value) {
+        std::snprintf(text, sizeof text, format, translateText(label), static_cast<int>(std::lround(value)));
+        font.drawTextLeft(x, y, kTextColour, -1, text);
+    };
+    draw(clipLeft + w, "%s: %d kts", "Speed", data.speed);
+    draw(clipLeft + fifth, "%s: %d ft", "Alt", data.altitude);
+    draw(clipLeft + 2 * fifth, "%s: %d ft/min", "VS", data.verticalSpeed);
+    draw(clipLeft + 3 * fifth, "%s: %d", "RPM", data.engineSpeed);
+    std::snprintf(text, sizeof text, "%s: %d%c", translateText("Mag Hdg"), static_cast<int>(std::lround(data.heading)),
+                  static_cast<char>(175));
+    font.drawTextRight(clipRight - w, y, kTextColour, -1, text);
+    flightDataBarText = text;
+    rendererSetDirtyRect(clipLeft, top, clipLeft + clipWidth, top + h + 2);
+}

@@ -1,0 +1,318 @@
+// The situation's overlay: its timed messages, the message and status bars drawn into a frame
+// of the test's own, the status word with its checked translated format, the information box's
+// place and the pick help's lines.
+#include "core/sim/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/base/framestep.h"
+#include "core/input/testing/input_testing.h"
+#include "core/models/modelmanager.h"
+#include "core/sim/flightevents.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
+#include "core/sim/slewobject.h"
+#include "core/sim/testing/flightevents_testing.h"
+#include "core/sim/testing/situation_testing.h"
+#include "core/sim/vehicle.h"
+#include "engine/framebuffer.h"
+#include "engine/testing/draw_state.h"
+#include "engine/testing/pbm_files.h"
+#include "platform/testing/temp_folder.h"
+#include "support/translate.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 200;
+// Bar pieces 12 high: the left cap 4 wide in index 10, the middle 8 wide in 11, the right
+// cap 4 wide in 12.
+constexpr int kBarHeight = 12;
+constexpr int kLeftInk = 10, kMiddleInk = 11, kRightInk = 12;
+constexpr std::int32_t kSixtiethSecond = 65536 / 60;
+
+// A message file with one translation, loaded.
+void loadTranslation(const char* text, const char* translation) {
+    std::ofstream("msg.txt", std::ios::binary)
+        << "Zylvane message file\r\n0\r\nDouble-byte characters\r\n0\r\nFont\r\n\"DejaVu Sans\"\r\n"
+        << "\"" << text << "\", \"" << translation << "\"\r\n";
+    loadMessageFile("msg.txt");
+}
+
+class OverlayTest : public ::testing::Test {
+protected:
+    OverlayTest() {
+        pbmfiles::writePbm("art/msgwinl.pbm", pbmfiles::solid(4, kBarHeight, kLeftInk));
+        pbmfiles::writePbm("art/msgwinc.pbm", pbmfiles::solid(8, kBarHeight, kMiddleInk));
+        pbmfiles::writePbm("art/msgwinr.pbm", pbmfiles::solid(4, kBarHeight, kRightInk));
+        setClipWindow(0, 0, kWidth - 1, kHeight - 1);
+        savedStep_ = frameStep;
+        frameStep = kSixtiethSecond;
+    }
+    ~OverlayTest() override {
+        frameStep = savedStep_;
+        setMessageBoxesSource(nullptr);
+        unloadMessageFile();
+    }
+    CSituation& s() { return world_.world(); }
+    // Whether any pixel of the bottom band (where both bars lie) in the columns has the ink.
+    bool inkInBand(int fromX, int toX, int ink) const {
+        for (int y = kHeight - kBarHeight - 10; y < kHeight - 10; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (frame_.pixel(x, y) == static_cast<std::uint32_t>(ink)) return true;
+        return false;
+    }
+
+    TempFolder folder_;
+    ScopedCurrentFolder current_{folder_.path()};
+    ScopedDrawState draw_;
+    MappedFrame frame_{kWidth, kHeight, 8};
+    ScopedKeyManager keys_{true};
+    ScopedFlightEvents events_;
+    ScopedSituation world_;
+
+private:
+    std::int32_t savedStep_ = 0;
+};
+
+TEST_F(OverlayTest, AMessageOfOneSecondIsDrawnForSixtyFramesAtSixtyAFrameAndThenGoes) {
+    s().addMessage("Camera: Spot", 0x10000);
+    s().addMessage(StringSB("second"), 0x20000);
+    int frames = 0;
+    while (s().messages.size() == 2 && frames < 1000) {
+        s().drawOverlay();
+        ++frames;
+    }
+    // 60 steps of 1/60 s leave 16/65,536 s: the 61st takes it below zero.
+    EXPECT_EQ(frames, 61);
+    ASSERT_EQ(s().messages.size(), 1u);
+    EXPECT_STREQ(s().messages[0].text.text(), "second");
+    s().clearMessages();
+    EXPECT_TRUE(s().messages.empty());
+}
+
+int showOnlyMessageBar() { return kShowMessageBar; }
+int showOnlyStatusBar() { return kShowStatusBar; }
+int showBothBars() { return kShowMessageBar | kShowStatusBar; }
+
+TEST_F(OverlayTest, TheSettingsBitsChooseWhichBarIsDrawn) {
+    struct Case {
+        MessageBoxesSource source;
+        bool messageBar, statusBar;
+    } cases[] = {
+        {showOnlyMessageBar, true, false},
+        {showOnlyStatusBar, false, true},
+        {showBothBars, true, true},
+    };
+    postFlightEvent("Engine fire", 2, nullptr, 0, 5);
+    s().setPaused(true);
+    for (const Case& c : cases) {
+        setMessageBoxesSource(c.source);
+        fillRect(0, 0, kWidth - 1, kHeight - 1, 0);
+        s().drawOverlay();
+        // The message bar starts 10 from the left edge, the status bar ends 10 from the right.
+        EXPECT_EQ(frame_.pixel(10, kHeight - 10 - 1) == kLeftInk, c.messageBar);
+        EXPECT_EQ(inkInBand(0, kWidth / 2, kMiddleInk), c.messageBar);
+        EXPECT_EQ(frame_.pixel(kWidth - 10 - 1, kHeight - 10 - 1) == kRightInk, c.statusBar);
+        EXPECT_EQ(inkInBand(kWidth / 2, kWidth, kMiddleInk), c.statusBar);
+    }
+}
+
+TEST_F(OverlayTest, OnlyAnEventOfNoVehicleOrOfTheViewObjectReachesTheBar) {
+    CModelObject viewed, other;
+    gCurrentObject = &viewed;
+    postFlightEvent("Other's event", 2, &other, 0, 5);
+    s().drawOverlay();
+    EXPECT_STREQ(s().eventBarText.text(), "");
+    postFlightEvent("Not on screen", 1, nullptr, 0, 5);
+    s().drawOverlay();
+    EXPECT_STREQ(s().eventBarText.text(), "");
+    postFlightEvent("Own event", 2, &viewed, 0, 5);
+    postFlightEvent("Other's later event", 2, &other, 0, 5);
+    s().drawOverlay();
+    EXPECT_STREQ(s().eventBarText.text(), "Own event");
+    gCurrentObject = nullptr;
+}
+
+TEST_F(OverlayTest, PauseNamesItsKeyThroughATranslationOnlyWhenItIsTheSameFormat) {
+    s().setPaused(true);
+    s().drawOverlay();
+    EXPECT_STREQ(s().statusWord.text(), "Pause - Press 'P' To Resume");
+
+    struct Case {
+        const char* translation;
+        const char* shown;
+    } cases[] = {
+        {"Pause - Taste '%s' zum Fortsetzen", "Pause - Taste 'P' zum Fortsetzen"},
+        // A number where the key's text goes, or a second conversion, would read what is not there.
+        {"Pause - Taste '%d'", "Pause - Press 'P' To Resume"},
+        {"Pause - Taste '%s' %s", "Pause - Press 'P' To Resume"},
+    };
+    for (const Case& c : cases) {
+        loadTranslation("Pause - Press '%s' To Resume", c.translation);
+        s().drawOverlay();
+        EXPECT_STREQ(s().statusWord.text(), c.shown) << c.translation;
+    }
+    s().setPaused(false);
+    s().drawOverlay();
+    EXPECT_STREQ(s().statusWord.text(), "");
+}
+
+TEST_F(OverlayTest, SlewingOutranksThePause) {
+    s().setPaused(true);
+    s().slewObject = new CSlewObject;  // the situation deletes it
+    gCurrentObject = s().slewObject;
+    s().drawOverlay();
+    EXPECT_STREQ(s().statusWord.text(), "Slew");
+    gCurrentObject = nullptr;
+}
+
+// Tab's third mode: a grey bar along the bottom with the user vehicle's readings; nothing in
+// the other modes or without a vehicle.
+TEST_F(OverlayTest, TheStatusDisplaysThirdModeDrawsTheUserVehiclesFlightDataBar) {
+    const int grey = nearestPaletteIndex(128, 128, 128, 0, 255);
+    const std::int32_t savedMode = statusOverlayMode;
+    CVehicle vehicle;
+    const auto drawn = [&](int mode, CWorldObject* user) {
+        statusOverlayMode = mode;
+        gCurrentObject = user;
+        fillRect(0, 0, kWidth - 1, kHeight - 1, kLeftInk);
+        s().drawOverlay();
+        return frame_.pixel(3, kHeight - 1) == static_cast<std::uint32_t>(grey);
+    };
+    EXPECT_TRUE(drawn(3, &vehicle));
+    EXPECT_EQ(std::string(s().flightDataBarText.text()).rfind("Mag Hdg: ", 0), 0u) << s().flightDataBarText.text();
+    EXPECT_EQ(frame_.pixel(3, kHeight / 2), static_cast<std::uint32_t>(kLeftInk));  // only the bottom
+    EXPECT_FALSE(drawn(2, &vehicle));
+    EXPECT_FALSE(drawn(3, nullptr));
+    EXPECT_STREQ(s().flightDataBarText.text(), "");
+    statusOverlayMode = savedMode;
+}
+
+struct BoxCase {
+    const char* what;
+    int x, y;
+    SBoxPlace place;
+};
+
+TEST(InfoBoxPlace, StaysInsideTheViewAndOffThePointer) {
+    // A box 60 x 30 in a view 0..319 x 0..199.
+    const BoxCase cases[] = {
+        {"room to the right", 100, 50, {120, 50, 180, 80}},
+        {"near the right edge: to the left of the pointer", 290, 50, {210, 50, 270, 80}},
+        {"near the lower-right corner: up and to the left", 300, 190, {220, 169, 280, 199}},
+        {"near the bottom with room to the right: moved up, still clear", 100, 190, {120, 169, 180, 199}},
+    };
+    for (const BoxCase& c : cases) {
+        const SBoxPlace box = placeInfoBox(c.x, c.y, 60, 30, 0, 0, 319, 199);
+        EXPECT_EQ(box.left, c.place.left) << c.what;
+        EXPECT_EQ(box.top, c.place.top) << c.what;
+        EXPECT_EQ(box.right, c.place.right) << c.what;
+        EXPECT_EQ(box.bottom, c.place.bottom) << c.what;
+        EXPECT_GE(box.left, 0) << c.what;
+        EXPECT_LE(box.bottom, 199) << c.what;
+    }
+}
+
+TEST(BarLayout, TheMiddlePieceRepeatsWhileTextIsLeftAndStopsAtTheScreen) {
+    const SBarLayout event = layoutEventBar(20, 320, 4, 8, 4);
+    EXPECT_EQ(event.left, 10);
+    EXPECT_EQ(event.middlePieces, 3);  // 20, 12, 4 left before each piece
+    EXPECT_TRUE(event.rightCap);
+    EXPECT_EQ(event.end, 10 + 4 + 24 + 4);
+    const SBarLayout status = layoutStatusBar(20, 320, 4, 8, 4);
+    EXPECT_EQ(status.end, 310);
+    EXPECT_EQ(status.left, 310 - 4 - 24 - 4);
+    // x + the text left stays the same as pieces are laid: the text gets all its pieces when
+    // it fits after the left cap, and none when it does not.
+    const SBarLayout nearEdge = layoutEventBar(40, 60, 4, 8, 4);
+    EXPECT_EQ(nearEdge.middlePieces, 5);
+    EXPECT_EQ(nearEdge.end, 10 + 4 + 40 + 4);
+    const SBarLayout wide = layoutEventBar(5000, 100, 4, 8, 4);
+    EXPECT_EQ(wide.middlePieces, 0);
+    // No middle piece (its file missing): no endless bar.
+    EXPECT_EQ(layoutEventBar(20, 320, 0, 0, 0).middlePieces, 0);
+    EXPECT_EQ(layoutStatusBar(20, 320, 0, 0, 0).middlePieces, 0);
+}
+
+// A model 49.5 ft tall.
+class TallModel : public CModelManager {
+public:
+    void getBoundingBox(SVector& low, SVector& high) const override {
+        low = SVector{-10.0, 0.0, -10.0};
+        high = SVector{10.0, 49.5, 10.0};
+    }
+};
+
+class Tower : public CModelObject {
+public:
+    Tower() { dayManager_ = &model_; }
+    ~Tower() override { dayManager_ = nullptr; }
+
+private:
+    TallModel model_;
+};
+
+TEST(PickHelpLines, TerrainGivesOnlyTheDistanceAndAnObjectItsHeightAndClearance) {
+    CModelObject viewer;
+    SPosition at;
+    at.altitude = 1000.0;
+    viewer.setPosition(at);
+    SPosition ground = at;
+    ground.latitude += 6076.0 / 101.2685;  // about 1 nautical mile north (arc-seconds)
+    ground.altitude = 0.0;
+    SPickHelpLines terrain;
+    describePickHit(nullptr, ground, &viewer, nullptr, terrain);
+    EXPECT_STREQ(terrain.line1.text(), "");
+    EXPECT_STREQ(terrain.line2.text(), "");
+    EXPECT_STREQ(terrain.line3.text(), "1.0 nautical miles");
+
+    Tower tower;
+    SPosition base = ground;
+    base.altitude = 200.0;
+    tower.setPosition(base);
+    SPickHelpLines lines;
+    describePickHit(&tower, base, &viewer, nullptr, lines);
+    EXPECT_STREQ(lines.line1.text(), "");  // not named: no gestalt bit 1024
+    // 49.5 + 1 truncated is 50; 1000 - (50 + 200) leaves 750.
+    EXPECT_STREQ(lines.line2.text(), "50 ft. height (750 ft. clearance)");
+
+    // The view object itself: no height and no distance.
+    SPickHelpLines self;
+    describePickHit(&viewer, at, &viewer, nullptr, self);
+    EXPECT_STREQ(self.line2.text(), "");
+    EXPECT_STREQ(self.line3.text(), "");
+}
+
+TEST(PickHelpLines, ATranslatedHeightFormatWithOtherConversionsIsNotUsed) {
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+    struct Case {
+        const char* translation;
+        const char* shown;
+    } cases[] = {
+        {"%d ft hoch (%d ft frei)", "50 ft hoch (750 ft frei)"},
+        {"%s ft hoch (%d ft frei)", "50 ft. height (750 ft. clearance)"},
+        {"%d ft hoch", "50 ft. height (750 ft. clearance)"},
+    };
+    CModelObject viewer;
+    SPosition at;
+    at.altitude = 1000.0;
+    viewer.setPosition(at);
+    Tower tower;
+    SPosition base;
+    base.altitude = 200.0;
+    tower.setPosition(base);
+    for (const Case& c : cases) {
+        loadTranslation("%d ft. height (%d ft. clearance)", c.translation);
+        SPickHelpLines lines;
+        describePickHit(&tower, base, &viewer, nullptr, lines);
+        EXPECT_STREQ(lines.line2.text(), c.shown) << c.translation;
+    }
+    unloadMessageFile();
+}
+
+}  // namespace
