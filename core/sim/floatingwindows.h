@@ -32,6 +32,8 @@ public:
     virtual int mouseDrag(int screenX, int screenY) = 0;
     virtual int mouseOver(int screenX, int screenY) = 0;
     virtual int mouseUp(int screenX, int screenY) = 0;
+    // The video mode or colour depth changed.
+    virtual void displayChanged() {}
 };
 
 // The title bar, the size box and the close box (frame 0 normal, 1 pressed). An image whose
