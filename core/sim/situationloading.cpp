@@ -152,7 +152,7 @@ void CSituation::loadingStep(const char* text) {
     }
     CMini3D::unlockFrame();
     CMini3D::endScene();
-    showScreen();
+    frameServices().present();
     closeScreenDevice();
 }
 
@@ -179,7 +179,7 @@ int CSituation::remapColours(int mode) {
             font->drawText(notice, xSize / 2 - font->textWidth(notice) / 2, ySize / 2, 255, -1);
         }
         CMini3D::unlockFrame();
-        showScreen();
+        frameServices().present();
     }
     tellObjectsDisplayChanged(allObjects);
     return 1;
@@ -203,7 +203,7 @@ void CSituation::displayModeChanged() {
             CMini3D::lockFrame();
             CMini3D::clearFrame();
             CMini3D::unlockFrame();
-            showScreen();
+            frameServices().present();
         }
         tellObjectsDisplayChanged(allObjects);
     }
