@@ -15,6 +15,7 @@
 #include "engine/mini3d.h"
 #include "engine/packedbitmap.h"
 #include "engine/renderer.h"
+#include "support/filelookup.h"
 #include "support/translate.h"
 #include "wincore/video.h"
 #include "wincore/winmain.h"
@@ -29,7 +30,11 @@ CDisplayServices* installedDisplayServices = &defaultDisplayServices;
 constexpr const char* kColourPicture = "ui\\Loading Screen\\loading.pbm";
 constexpr const char* kGreyPicture = "ui\\Loading Screen\\loadingGS.pbm";
 
+// A picture that is not there is not drawn: the loading screen is no reason to stop.
 CPackedBitmap* loadPicture(const char* name) {
+    std::FILE* file = openPodFileStream("art", name, "rb");
+    if (!file) return nullptr;
+    closePodFileStream(file);
     auto* picture = new CPackedBitmap;
     picture->loadPBM(name);
     return picture;
@@ -95,10 +100,7 @@ void CSituation::beginLoadingScreen(std::int32_t total) {
     loadingPercentIndex = -1;
     if (!loadingColour) loadingColour = loadPicture(kColourPicture);
     if (!loadingGrey) loadingGrey = loadPicture(kGreyPicture);
-    if (!loadingPercent) {
-        loadingPercent = loadPercentPicture(0);
-        loadingPercentIndex = 0;
-    }
+    if (!loadingPercent && (loadingPercent = loadPercentPicture(0))) loadingPercentIndex = 0;
     if (ySize > 0 && rowTable[0]) {
         CMini3D::lockFrame();
         CMini3D::clearFrame();

@@ -2,6 +2,7 @@
 // tells the mouse, the objects, the windows and the main window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/input/mouse.h"
@@ -155,6 +156,19 @@ TEST_F(LoadingScreen, StepsPastTheTotalAndStepsAfterTheEndDrawNothing) {
     mark();
     world().loadingStep("After the end");
     EXPECT_EQ(pixel(32, 24), static_cast<std::uint32_t>(kMarkerInk));
+}
+
+TEST_F(LoadingScreen, MissingPicturesLeaveTheScreenBlackAndTheCountGoingOn) {
+    std::filesystem::remove_all("ui");
+    std::filesystem::remove_all("UI");
+    world().beginLoadingScreen(4);
+    EXPECT_EQ(world().loadingColour, nullptr);
+    EXPECT_EQ(loadingPercentIndex, -1);
+    mark();
+    for (int i = 0; i < 4; ++i) world().loadingStep("Loading...");
+    EXPECT_EQ(world().loadingCount, 4);
+    EXPECT_EQ(pixel(32, 24), 0u) << "cleared, nothing drawn over it";
+    EXPECT_EQ(pixel(63, 0), 0u);
 }
 
 TEST_F(LoadingScreen, RemappingHappensOnlyToAnotherModeWhileLoadingOrInAFrame) {
