@@ -203,9 +203,11 @@ void CSituation::LoadSituationPostfix(int) {
     skipNextFrame = 0;
     frameServices().pluginsStartSituation();
     soundsSuspended = 1;
-    // A load that does not come through enterSituation (a quick flight) leaves no loading
-    // screen behind to draw over the flight.
+    // A load that does not come through enterSituation (the shell's, a quick flight) leaves
+    // no loading screen behind to draw over the flight, and its main window fits the screen
+    // the video mode gave.
     endLoadingScreen();
+    if (mainWindow) mainWindow->screenSizeChanged();
 }
 
 void CSituation::Prepare() {
