@@ -118,6 +118,8 @@ void CMainWindow::updateViewport(bool clearChanged) {
 
 void CMainWindow::drawFrame() {
     if (!situation || situation->currentMainWindow != static_cast<CMainWindowLink*>(this)) return;
+    // Covering the whole screen it has no frame to show: the view keeps its edge pixels.
+    if (!isPartial()) return;
     saveClip();
     const CDrawSurface screen = screenSurface();
     const int left = std::max(x, 0), top = std::max(y, 0);

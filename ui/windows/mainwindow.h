@@ -30,6 +30,8 @@ public:
     bool isChanged() const override { return changed != 0; }
     void markChanged() override { changed = 1; }
     void screenSizeChanged() override;
+    // White outside, black a pixel inside, the size box at the lower right; nothing while it
+    // covers the whole screen.
     void drawFrame() override;
 
     std::int32_t changed = 0;

@@ -188,7 +188,7 @@ TEST_F(MainWindows, MaximisingAndScreenChangesCoverOrHoldTheScreen) {
     EXPECT_FALSE(window.isPartial());
 }
 
-TEST_F(MainWindows, TheFrameIsDrawnOnlyForTheCurrentMainWindow) {
+TEST_F(MainWindows, TheFrameIsDrawnOnlyForTheCurrentMainWindowShortOfTheScreen) {
     ScopedRememberedRect::set(100, 100, 200, 150);
     auto* window = new CMainWindow;
     world_->mainWindow = window;
@@ -202,6 +202,12 @@ TEST_F(MainWindows, TheFrameIsDrawnOnlyForTheCurrentMainWindow) {
     EXPECT_EQ(frame_.pixel(101, 101), kInkBlack) << "inner rectangle";
     EXPECT_EQ(frame_.pixel(150, 150), kInkOther) << "the view inside is left alone";
     EXPECT_EQ(frame_.pixel(300, 250), kInkOther) << "nothing beyond the window";
+
+    window->zoom(1);
+    frame_.clear();
+    world_->drawMainWindowFrame();
+    EXPECT_EQ(frame_.pixel(0, 0), kInkOther) << "covering the screen, no frame";
+    EXPECT_EQ(frame_.pixel(1023, 767), kInkOther);
 }
 
 TEST_F(MainWindows, TheGraphScaleRisesToTheNextTenAndNeverShrinks) {
