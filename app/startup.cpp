@@ -19,6 +19,7 @@
 #include "app/shell.h"
 #include "app/uimenu.h"
 #include "app/vehsfxseams.h"
+#include "app/windowseams.h"
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
@@ -257,6 +258,7 @@ void startUp(int, char**) {
     installFlightSoundSeams();
     installVehicleSoundSetSeams();
     installPluginSeams();
+    installWindowSeams();
     setAlertFunction(openAlert);
     // Packed bitmaps read art, draw edges and read masks through the cockpit and radio code;
     // the model tools ask the content tools.
@@ -499,6 +501,7 @@ void shutDown() {
         if (dllManager) dllManager->endSituation();
         destroyPluginManager();
         removePluginSeams();
+        removeWindowSeams();
         releaseMouseInput();  // the device ends with the situation
     });
     stopStep(kSoundStep, "shutdownSoundEngine", [] {

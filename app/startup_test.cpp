@@ -130,7 +130,8 @@ int startUpAndShutDown() {
     CMouseInputDevice* mouse = currentMouseDevice;
     check(dynamic_cast<CWinMouseInputDevice*>(mouse) != nullptr, "the window-message device");
     check(mouse && mouse->x == screenWidth / 2 && mouse->y == screenHeight / 2, "centred");
-    check(cursorManager->cursors.count() == std::size(kPointerCursorFiles), "five cursors");
+    // The five pointer cursors first, then the main window's move and sizing ones.
+    check(cursorManager->cursors.count() == std::size(kPointerCursorFiles) + 4, "five cursors and the main window's");
     const char* ids[] = {"ARRW", "CROS", "RANG", "HAND", "FNGR"};
     for (int i = 0; i < 5; ++i) {
         const CMouseCursor* cursor = cursorManager->cursors.at(static_cast<std::uint32_t>(i + 1));

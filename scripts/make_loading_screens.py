@@ -5,7 +5,10 @@ pictures are packed bitmaps: one opaque run per row. Also the desktop's selectio
 data/UI/Cursors/cursor_select.PBM with its .ACT: a white arrow outlined in black (palette
 entries 0 and 255, as in the program's palette), its hot spot at the tip (0, 0), transparent
 around it. And the cockpit camera's arrows data/art/eyearrow.pbg with its .ACT: four frames
-pointing up, down, right and left, yellow outlined in black, transparent around them."""
+pointing up, down, right and left, yellow outlined in black, transparent around them. And the
+flight's loading screen: loading.pbm (the horizon in colour) and loadingGS.pbm (the same in
+grey), and the percentage pictures Load_0%.pbm ... Load_100%.pbm, a framed bar filled a tenth
+further in each."""
 import os
 
 from packed_bitmaps import pack, pack_set
@@ -107,6 +110,40 @@ def eye_arrow_palette():
     return b"".join(bytes(e) for e in entries)
 
 
+PERCENT_WIDTH, PERCENT_HEIGHT = 64, 14
+
+
+def percent_picture(tenths):
+    """A white frame (255) round a dark bar (1) filled green (2) for `tenths` tenths."""
+    rows = []
+    filled = 2 + (PERCENT_WIDTH - 4) * tenths // 10
+    for y in range(PERCENT_HEIGHT):
+        if y in (0, PERCENT_HEIGHT - 1):
+            rows.append([255] * PERCENT_WIDTH)
+            continue
+        row = [255] + [1] * (PERCENT_WIDTH - 2) + [255]
+        if 2 <= y <= PERCENT_HEIGHT - 3:
+            for x in range(2, filled):
+                row[x] = 2
+        rows.append(row)
+    return pack(rows)
+
+
+def percent_palette():
+    entries = [(0, 0, 0), (30, 30, 36), (60, 200, 60)] + [(128, 128, 128)] * 252 + [(255, 255, 255)]
+    return b"".join(bytes(e) for e in entries)
+
+
+def grey_of(act):
+    """The palette with each entry turned to its grey of the same brightness."""
+    out = bytearray()
+    for i in range(0, len(act), 3):
+        r, g, b = act[i], act[i + 1], act[i + 2]
+        level = (r * 30 + g * 59 + b * 11) // 100
+        out += bytes((level, level, level))
+    return bytes(out)
+
+
 def main():
     folder = os.path.join(os.path.dirname(__file__), "..", "data", "UI", "Loading Screen")
     os.makedirs(folder, exist_ok=True)
@@ -119,6 +156,18 @@ def main():
             out.write(picture())
         with open(os.path.join(folder, name + ".ACT"), "wb") as out:
             out.write(act)
+    flight = screens["opening"]
+    for name, act in (("loading", flight), ("loadingGS", grey_of(flight))):
+        with open(os.path.join(folder, name + ".pbm"), "wb") as out:
+            out.write(picture())
+        with open(os.path.join(folder, name + ".ACT"), "wb") as out:
+            out.write(act)
+    for tenths in range(11):
+        name = "Load_%d%%" % (tenths * 10)
+        with open(os.path.join(folder, name + ".pbm"), "wb") as out:
+            out.write(percent_picture(tenths))
+        with open(os.path.join(folder, name + ".ACT"), "wb") as out:
+            out.write(percent_palette())
     cursors = os.path.join(os.path.dirname(__file__), "..", "data", "UI", "Cursors")
     os.makedirs(cursors, exist_ok=True)
     with open(os.path.join(cursors, "cursor_select.PBM"), "wb") as out:

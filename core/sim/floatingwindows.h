@@ -48,20 +48,8 @@ public:
     // vehicle changes, each told first.
     virtual bool isVehicleWindow() const { return false; }
     virtual void aboutToClose() {}
-};
-
-// The 3D view's window as the situation reaches it; the main window fills it and the
-// situation points at it while it lives (none: the view covers the whole screen).
-class CMainWindowLink {
-public:
-    virtual ~CMainWindowLink() = default;
-    virtual CManagedWindow* managedWindow() = 0;
-    // Not at (0, 0) or not exactly the screen's size.
-    virtual bool isPartial() const = 0;
-    // The 3D viewport follows the window; with clearChanged the changed flag is cleared.
-    virtual void updateViewport(bool clearChanged) = 0;
-    // Sets the changed flag, so the next viewport update recomputes the view.
-    virtual void markChanged() = 0;
+    // The video mode or colour depth changed.
+    virtual void displayChanged() {}
 };
 
 // Where a cascading add puts a window when n windows are open on a screen of that size:

@@ -83,6 +83,8 @@ constexpr float kTenth = 0.1f;  // 0.10000000149011612
 
 void setFrameClock(FrameClock clock) { frameClock = clock ? clock : readTicks; }
 
+std::uint32_t readFrameClock() { return frameClock(); }
+
 void setNeedleStoreHooks(const SNeedleStoreHooks* hooks) { needleStoreHooks = hooks ? *hooks : SNeedleStoreHooks{}; }
 
 // ---- construction and destruction ----
@@ -149,10 +151,15 @@ CSituation::CSituation() : skyTexture("SKY") {
     loadPointerCursors();
     arrowCursor = cursorManager->findCursor("mparrow.csr");
     handCursor = cursorManager->findCursor("mphand.csr");
+    mainWindow = makeMainWindow();
 }
 
 CSituation::~CSituation() {
     deleteFloatingWindows();
+    currentMainWindow = nullptr;
+    delete mainWindow;
+    mainWindow = nullptr;
+    endLoadingScreen();
     resetWorld(true);
     clearVehicleInfos();
     frameServices().destroyWorldServices();
@@ -352,6 +359,7 @@ void CSituation::step() {
     if (isSceneryEditorActive() && globe && gCameraObject) globe->setViewPosition(gCameraObject->position());
     if (gDBCache) gDBCache->service(0);
     deleteClosingWindows();
+    if (mainWindow) mainWindow->updateViewport(true);
     if (globe && !isSceneryEditorActive()) {
         // The eye of the frame: the camera's object (its cameras carry no eye of their own
         // yet), else the user's vehicle.
@@ -513,6 +521,7 @@ void CSituation::draw3D() {
     CMini3D::beginScene();
     CMini3D::clearZBuffer();  // the last frame's depths would hide this one
     setCameraView();
+    if (mainWindow) mainWindow->updateViewport(false);
     drawWorld();
     CMini3D::endScene();
     if (isRunning()) updateGlobalModels();
@@ -528,6 +537,7 @@ void CSituation::drawWorld() {
 // cockpit camera's arrows toward the neighbouring panels). Locking the frame reads it back, so
 // views from outside, which draw nothing over it, leave it alone.
 void CSituation::draw2D() {
+    if (mainWindow) drawOverFrame([this] { drawMainWindowFrame(); });
     CWorldObject* object = viewObject();
     if (object && object->drawsCockpit()) drawOverFrame([object] { object->drawCockpit(); });
     if (gCurrentObject && gCurrentObject->isModelObject()) {
@@ -735,7 +745,10 @@ void CSituation::addNavaidObject(CWorldObject* object) {
 
 bool CSituation::isAirportObject(CWorldObject* object) const { return dynamic_cast<CAirport*>(object) != nullptr; }
 
-void CSituation::showLoadingStatus(const char* text) { frameServices().loadingStatus(text); }
+void CSituation::showLoadingStatus(const char* text) {
+    loadingStep(text);
+    frameServices().loadingStatus(text);
+}
 
 void CSituation::addAirportObject(CWorldObject* object) {
     if (!object) return;

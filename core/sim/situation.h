@@ -16,12 +16,14 @@
 #include "core/object/eventhdl.h"
 #include "core/sim/editorbase.h"
 #include "core/sim/floatingwindows.h"
+#include "core/sim/mainwindow.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/overlay.h"
 #include "support/stringsb.h"
 
 class CControlManager;
 class CEvent;
+class CPackedBitmap;
 class CFileStream;
 class CModelObject;
 class CMouseCursor;
@@ -69,6 +71,9 @@ extern float randomTable[kRandomTableSize];
 // program's clock back.
 using FrameClock = std::uint32_t (*)();
 void setFrameClock(FrameClock clock);
+std::uint32_t readFrameClock();
+// The index (0 to 10) of the loading screen's percentage picture loaded; -1 for none.
+extern std::int32_t loadingPercentIndex;
 
 // The cockpit's store of shared needles, made with the situation just before its pictures:
 // `make` builds the store when none lives and answers whether it did; `release` deletes the
@@ -301,6 +306,25 @@ public:
     // What the ray from the eye through the screen point hits first, the view object left out
     // while the camera is inside it.
     virtual bool pickUnderPointer(int x, int y, SSegmentHit& hit);
+    // ---- the loading screen and display changes (situationloading.cpp) ----
+    // The grey picture turns to colour from the centre out as the steps are counted, with a
+    // percentage picture at the top right and two lines of news.
+    virtual void beginLoadingScreen(std::int32_t total);
+    // Counts a step with a text (none: draws again) and draws the screen at once.
+    virtual void loadingStep(const char* text);
+    virtual void endLoadingScreen();
+    // 1 hi-colour, 0 256 colours; answers 1 when it remapped (only while loading or in a frame).
+    virtual int remapColours(int mode);
+    // A new video mode or the program back in front: a new mouse device, the colours, and
+    // every object and window told.
+    virtual void displayModeChanged();
+    // Loads the named situation (or, after restoreSituation, re-creates the video mode) and
+    // starts its flight.
+    virtual void enterSituation(const char* name, bool atPosition);
+    virtual void restoreSituation();
+    virtual bool isReloading() const { return reloadFlag != 0; }
+    // The main window's frame, drawn in the 2D pass while it is the current main window.
+    void drawMainWindowFrame();
 
     // ---- clocks, day phase and light ----
     virtual void getClocks(SDuration& day, SDuration& night, SDuration& total) const;
@@ -449,10 +473,24 @@ public:
     // While set, the pointer goes to this window alone.
     CManagedWindow* focusWindow = nullptr;
     std::vector<CManagedWindow*> closingWindows;
-    // The 3D view's window; set and cleared by whoever makes it.
+    // The 3D view's window, owned (made by the program's maker; none without one), and the
+    // one being drawn in the 2D pass.
     CMainWindowLink* mainWindow = nullptr;
+    CMainWindowLink* currentMainWindow = nullptr;
     // Frames left for which the whole screen is cleared and redrawn.
     std::int32_t fullRedrawFrames = 0;
+    // The loading screen: active, steps counted of the total, the last step's text, and the
+    // colour, grey and percentage pictures (owned; null when not loaded).
+    std::int32_t loadingActive = 0;
+    std::int32_t loadingCount = 0;
+    std::int32_t loadingTotal = 0;
+    std::int32_t loadingSpare[2] = {};
+    char loadingText[256] = {};
+    CPackedBitmap* loadingColour = nullptr;
+    CPackedBitmap* loadingGrey = nullptr;
+    CPackedBitmap* loadingPercent = nullptr;
+    // Set by restoreSituation: the next enterSituation re-creates the video mode only.
+    std::int32_t reloadFlag = 0;
     // The handler that takes the pointer while a press it accepted is held.
     CEventHandler* captureTarget = nullptr;
     CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"

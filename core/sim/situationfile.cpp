@@ -28,7 +28,9 @@ namespace {
 
 void situationFatal(int line, const char* text) { GTFO_AT("situation", line, "%s", text); }
 
-void status(const char* text) { frameServices().loadingStatus(translateText(text)); }
+// The loading screen's steps of a load: the situation's own four, the navigation data's and
+// the scenery's, and a spare.
+constexpr std::int32_t kLoadingScreenSteps = 7;
 
 // A script is named by itself alone: no folder, no drive, nothing that climbs out.
 bool isBareName(const char* text) {
@@ -191,7 +193,9 @@ void CSituation::LoadSituationPrefix(int, int keepState) {
     gSoundEngine->stopAllSounds();
     if (keepState == 0) {
         situationState = 1;
-        status("Initializing Simulator...");
+        remapColours(1);
+        beginLoadingScreen(kLoadingScreenSteps);
+        showLoadingStatus(translateText("Initializing Simulator..."));
     }
     loadingObjects = allObjects;
 }
@@ -203,10 +207,15 @@ void CSituation::LoadSituationPostfix(int) {
     skipNextFrame = 0;
     frameServices().pluginsStartSituation();
     soundsSuspended = 1;
+    // A load that does not come through enterSituation (the shell's, a quick flight) leaves
+    // no loading screen behind to draw over the flight, and its main window fits the screen
+    // the video mode gave.
+    endLoadingScreen();
+    if (mainWindow) mainWindow->screenSizeChanged();
 }
 
 void CSituation::Prepare() {
-    status("Preparing Aircraft...");
+    showLoadingStatus(translateText("Preparing Aircraft..."));
     gSoundEngine->setMaxDistance(2000.0);
     serialCounter = 0;
     CWorldObjectIter walker(allObjects);
@@ -238,13 +247,13 @@ void CSituation::Prepare() {
         gCameraObject = nullptr;
         gFocusObject = nullptr;
     }
-    status("Loading Ground Scenery & Models...");
+    showLoadingStatus(translateText("Loading Ground Scenery & Models..."));
     if (gDBCache) gDBCache->ForceLoadRemainingData();
     setSlewRate(slewRate);
     CWorldObjectIter again(allObjects);
     while (CWorldObject* object = again.getItem(true))
         if (!object->testStateBits(CWorldObject::kStateSecondPass)) object->markState2();
-    status("Entering Simulator...");
+    showLoadingStatus(translateText("Entering Simulator..."));
 }
 
 // ---- save ----

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/sim/floatingwindows.h"
+#include "core/sim/mainwindow.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "engine/testing/draw_state.h"
@@ -61,7 +62,10 @@ public:
     CManagedWindow* managedWindow() override { return &window; }
     bool isPartial() const override { return partial; }
     void updateViewport(bool) override { ++viewportUpdates; }
+    bool isChanged() const override { return changed; }
     void markChanged() override { changed = true; }
+    void screenSizeChanged() override {}
+    void drawFrame() override {}
     StackWindow window{"main"};
     bool partial = false;
     bool changed = false;

@@ -116,6 +116,8 @@ public:
     virtual void stopSlew(int) {}
     virtual void Prepare() { bindKeys(); }
     virtual void markState2() { stateBits_ |= kStateSecondPass; }
+    // The video mode or colour depth changed: art drawn in the old colours is made again.
+    virtual void displayChanged() {}
     virtual void afterPrepare() {}
     // 0 clears every state bit, anything else is ORed in.
     virtual void setStateBits(std::uint32_t bits);

@@ -1,0 +1,61 @@
+#include "app/windowseams.h"
+
+#include "core/sim/displayservices.h"
+#include "core/sim/mainwindow.h"
+#include "core/sim/situationkeys.h"
+#include "support/tag.h"
+#include "ui/toolkit/uifonts.h"
+#include "ui/windows/mainwindow.h"
+
+namespace {
+
+class CProgramDisplayServices : public CDisplayServices {
+public:
+    // The loading screen's news and notices are in the set's tall font, as the title is.
+    CBitFont* loadingFont() override { return uiFontTall; }
+    void reloadInterfaceFonts() override { remapUIFonts(); }
+};
+
+class CProgramWindowKeys : public CSituationKeyServices {
+public:
+    void toggleWindow(std::uint32_t windowTag, bool alwaysNew) override {
+        if (windowTag == makeTag("frat")) toggleFrameRateWindow();
+        (void)alwaysNew;
+    }
+};
+
+CProgramDisplayServices displayServicesOfProgram;
+CProgramWindowKeys windowKeysOfProgram;
+
+CMainWindowLink* makeProgramMainWindow() { return new CMainWindow; }
+
+CFrameRateWindow* openFrameRateWindow() {
+    if (!desktop) return nullptr;
+    for (CComponent* child : desktop->children())
+        if (auto* window = dynamic_cast<CFrameRateWindow*>(child); window && window->id == makeTag("frat"))
+            return window;
+    return nullptr;
+}
+
+}  // namespace
+
+void toggleFrameRateWindow() {
+    if (CFrameRateWindow* window = openFrameRateWindow()) {
+        delete window;
+        writeFrameRateFile();
+        return;
+    }
+    new CFrameRateWindow;
+}
+
+void installWindowSeams() {
+    setMainWindowMaker(makeProgramMainWindow);
+    setDisplayServices(&displayServicesOfProgram);
+    setSituationKeyServices(&windowKeysOfProgram);
+}
+
+void removeWindowSeams() {
+    setMainWindowMaker(nullptr);
+    setDisplayServices(nullptr);
+    setSituationKeyServices(nullptr);
+}

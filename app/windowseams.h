@@ -1,0 +1,9 @@
+// The situation's own windows as the program fills their seams: the main window it makes,
+// the loading screen's fonts, and the frame-rate window its key command toggles.
+#pragma once
+
+void installWindowSeams();
+void removeWindowSeams();
+
+// Closes the frame-rate window when one is open (writing "rate.txt"), else opens one.
+void toggleFrameRateWindow();
