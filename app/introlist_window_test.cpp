@@ -210,17 +210,17 @@ void onShell(const char* what) {
 
 int flyFromTheList() {
     program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models"});
-    // Thirty situations, each a copy of the program's own, which goes.
-    std::filesystem::path own;
+    // Thirty situations, each a copy of the default flight; the program's own go.
+    std::vector<std::filesystem::path> own;
     for (const auto& entry : std::filesystem::directory_iterator("world"))
-        if (entry.path().extension() == ".sit" || entry.path().extension() == ".SIT") own = entry.path();
-    if (own.empty()) return 102;
+        if (entry.path().extension() == ".sit" || entry.path().extension() == ".SIT") own.push_back(entry.path());
+    if (!std::filesystem::exists("world/default.sit")) return 102;
     for (int i = 1; i <= kSituations; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "world/Sit%02d.sit", i);
-        std::filesystem::copy_file(own, name);
+        std::filesystem::copy_file("world/default.sit", name);
     }
-    std::filesystem::remove(own);
+    for (const auto& path : own) std::filesystem::remove(path);
     if (const int failed = program_window::openSoftwareWindow()) return failed;
     startUp(0, nullptr);
     showIntroDialog = 1;
