@@ -322,6 +322,33 @@ public:
     // The situation's own key commands, bound in `keyCommands` (situationkeys.cpp).
     virtual void bindKeyCommands();
     virtual void releaseKeyCommands();
+    // ---- view-vehicle change and remote vehicles (viewchange.cpp) ----
+    // The status bar says the camera is switching.
+    virtual void announceVehicleSwitch();
+    // The view moves at the start of the next step; the last request of a frame wins. Home is
+    // requested only while another object than the user vehicle is viewed.
+    virtual void requestNextViewVehicle();
+    virtual void requestPreviousViewVehicle();
+    virtual void requestHomeViewVehicle();
+    virtual void nextViewVehicle();
+    virtual void previousViewVehicle();
+    virtual void homeViewVehicle();
+    // The detail windows' choice; null or the view object already changes nothing.
+    virtual void setViewObject(CWorldObject* object);
+    // Sounds stop, the old view object's cameras go, the candidate's come, sounds start.
+    virtual void switchViewObject(CWorldObject* candidate);
+    // A vehicle for a network peer from the catalogue: the description of the same file, else
+    // of the same class flags, else of any shared class bit, else the first. Its identifier is
+    // the remote identifier in eight hexadecimal digits. Null without a catalogue or vehicle.
+    virtual CWorldObject* createRemoteVehicle(void* unused, std::uint32_t remoteId, const char* fileName,
+                                              std::uint32_t classFlags);
+    void getFrameCounters(std::int32_t& reset, std::int32_t& frames) const {
+        reset = resetCount;
+        frames = frameCount;
+    }
+    void clearModelObjectCache() {
+        if (modelObjectCache) modelObjectCache->clear();
+    }
     // Before the user vehicle jumps or changes: the script the situation's file ran is asked
     // to stop (the vehicle's floating windows do not exist yet).
     virtual void closeVehicleWindows();
