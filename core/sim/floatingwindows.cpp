@@ -76,6 +76,10 @@ void CSituation::forgetFloatingWindow(CManagedWindow* window) {
     floatingWindows.remove(window);
     if (openMenu == window) openMenu = nullptr;
     if (captureTarget == window) captureTarget = nullptr;
+    if (dragWindow == window) {
+        dragWindow = nullptr;
+        dragMode = 0;
+    }
 }
 
 void CSituation::deleteFloatingWindows() {

@@ -32,6 +32,16 @@ public:
     virtual int mouseDrag(int screenX, int screenY) = 0;
     virtual int mouseOver(int screenX, int screenY) = 0;
     virtual int mouseUp(int screenX, int screenY) = 0;
+    // The rectangle in screen pixels, and whether the pointer may move or resize it; a window
+    // that snaps keeps its corner on a 4-pixel grid while dragged.
+    virtual void getBounds(int& left, int& top, int& width, int& height) const {
+        left = top = width = height = 0;
+    }
+    virtual void moveTo(int, int) {}
+    virtual void resizeTo(int, int) {}
+    virtual bool isMovable() const { return false; }
+    virtual bool isResizable() const { return false; }
+    virtual bool snapsToGrid() const { return false; }
 };
 
 // The title bar, the size box and the close box (frame 0 normal, 1 pressed). An image whose

@@ -149,6 +149,8 @@ CSituation::CSituation() : skyTexture("SKY") {
     loadPointerCursors();
     arrowCursor = cursorManager->findCursor("mparrow.csr");
     handCursor = cursorManager->findCursor("mphand.csr");
+    crossCursor = cursorManager->findCursor("mpcross.csr");
+    rangeCursor = cursorManager->findCursor("mprange.csr");
 }
 
 CSituation::~CSituation() {
@@ -254,14 +256,6 @@ void CSituation::init() {
 void CSituation::listArtFiles(StringList& list) {
     listFloatingWindowImages(list);
     listRunwayArt(list);
-}
-
-CMouseInputDevice* CSituation::prepareMouseInput() {
-    if (!mouseDevice) {
-        mouseDevice = new CWinMouseInputDevice;
-        currentMouseDevice = mouseDevice;
-    }
-    return mouseDevice;
 }
 
 // ---- the frame ----
@@ -425,6 +419,7 @@ void CSituation::pollMouse() {
     // buttons still down once a frame.
     do {
         passPointerToViewObject(x, y, buttons);
+        routePointer(x, y, buttons);
         if ((buttons & 7) != (mouseButtons & 7)) {
             mouseIdle = kMouseIdleTime;
             if ((buttons & 7) && !mouseCapture) {
@@ -463,20 +458,17 @@ void CSituation::passPointerToViewObject(std::int32_t x, std::int32_t y, std::in
         viewX = viewY = -1;  // a move back out of the window is a move again
         return;
     }
+    // Without a held button the move is a hover, which routePointer hands on; a press is the
+    // situation's to route (mouseButtonDown).
     if (x != viewX || y != viewY) {
         viewX = x;
         viewY = y;
-        object->pointerOver(x, y);
+        if (viewButtons) object->pointerOver(x, y);
     }
     const std::int32_t released = viewButtons & ~buttons;
-    const std::int32_t pressed = buttons & ~viewButtons;
     if (released) {
         viewButtons &= ~released;
         object->pointerUp(x, y, released);
-    }
-    if (pressed && !overWindow) {
-        viewButtons |= pressed;
-        object->pointerDownFrom(x, y, buttons, this);
     }
 }
 

@@ -24,6 +24,7 @@ class CModelObject;
 class CMouseCursor;
 class CRunway;
 class CMouseInputDevice;
+class CBasicNavaid;
 class CSlewObject;
 class CVehicleInfoList;
 class CSerialIndexedArray;
@@ -232,7 +233,31 @@ public:
     virtual void setRotationRate(float value) { rotationRate = value; }
     void setPendingCall(PendingCall call) { pendingCall = call; }
     // The mouse device the frame reads, made when there is none; the situation owns it.
-    virtual CMouseInputDevice* prepareMouseInput();
+    virtual CMouseInputDevice* prepareMouseInput() { return createMouseDevice(); }
+
+    // ---- the pointer: window routing, drags and picking (picking.cpp) ----
+    // The existing device, or a new one (the window-message device: the video layer never
+    // asks for the DirectInput one), opened and centred on the screen.
+    virtual CMouseInputDevice* createMouseDevice();
+    // A press the 3D view holds is released first; then the device goes.
+    virtual void releaseMouseDevice();
+    // Each answers 1 when the event was used. A press goes to the floating windows top-most
+    // first, then the view object, then the main window (its frame drags it, its client area
+    // picks); `target` is the handler a window named to take the pointer until the release.
+    virtual int mouseButtonDown(int x, int y, int button, CEventHandler*& target);
+    virtual int mouseMove(int x, int y, int buttons);
+    virtual int mouseButtonUp(int x, int y, int button);
+    // The pointer moved: the window under it, else the view object, chooses the cursor.
+    virtual int hoverMouse(int x, int y);
+    // The terrain under a point of the 3D view, for the scenery editor.
+    virtual int pickGroundPoint(int x, int y, SPosition& out);
+    // Over no floating window and not over the view object's cockpit panel.
+    virtual bool isMouseOverWorldView();
+    virtual void showAirportDetail(CWorldObject* airport, int, int);
+    virtual void showNavaidDetail(CBasicNavaid* navaid, int, int);
+    virtual bool isMouseButtonDown();
+    // The main window's floating window; none makes the whole screen the 3D view.
+    virtual CManagedWindow* mainManagedWindow() { return nullptr; }
 
     // ---- floating windows, the cursor and the mouse capture (floatingwindows.cpp) ----
     // Takes the window out of the list and deactivates it; with activateNext the top window
@@ -428,6 +453,17 @@ public:
     CEventHandler* captureTarget = nullptr;
     CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"
     CMouseCursor* handCursor = nullptr;   // "mphand.csr"
+    // The window the pointer moves or resizes, the region that started it, and the pointer's
+    // offset from the window's left-top corner at the press.
+    CManagedWindow* dragWindow = nullptr;
+    std::int32_t dragMode = 0;
+    std::int32_t dragOffsetX = 0, dragOffsetY = 0;
+    // The last pick of the 3D view (never followed, only remembered) and its time; time 0
+    // means none.
+    const void* lastPicked = nullptr;
+    std::int32_t lastPickTime = 0;
+    CMouseCursor* crossCursor = nullptr;  // "mpcross.csr"
+    CMouseCursor* rangeCursor = nullptr;  // "mprange.csr"
     std::int32_t sceneryEditorActive = 0;
     // Set by the pick-help key: a click on the 3D view then describes what is under it.
     std::int32_t pickHelp = 0;
@@ -442,9 +478,14 @@ protected:
     virtual bool viewPointerDown(std::int32_t, std::int32_t, std::int32_t) { return false; }
     virtual bool viewPointerMove(std::int32_t, std::int32_t, std::int32_t) { return false; }
     virtual void viewPointerUp(std::int32_t, std::int32_t, std::int32_t) {}
-    // One pointer state for the view object: a move, a press, a release; none while a window
-    // has the pointer, unless a press of the view object's is still held.
+    // One pointer state for the view object: a move while a button is held, a release; none
+    // while a window has the pointer, unless a press of the view object's is still held.
     void passPointerToViewObject(std::int32_t x, std::int32_t y, std::int32_t buttons);
+    // One pointer state for the floating windows, the capture and the main window: hover,
+    // drag motion, release and press.
+    void routePointer(std::int32_t x, std::int32_t y, std::int32_t buttons);
+    // Steps 6 and 7 of a press on the 3D view: what lies under the point, and a double click.
+    void pickAt(int x, int y);
     // The frame step from the clock, or from the movie's frame rate while capturing.
     void measureStep();
     // After a jump of the clock: the light and the airports' lights follow.
@@ -458,6 +499,7 @@ protected:
 
 private:
     std::vector<CManagedWindow*> windowsBeingClosed;
+    std::int32_t routeX_ = -1, routeY_ = -1, routeButtons_ = 0;
     CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };
 

@@ -71,6 +71,11 @@ public:
     // Also attaches or detaches the key bindings.
     void setActive(bool on) override;
     bool deleteOnClose() override { return true; }
+    void getBounds(int& left, int& top, int& w, int& h) const override { getRect(left, top, w, h); }
+    void moveTo(int left, int top) override { setPosition(left, top); }
+    void resizeTo(int w, int h) override { setSize(w, h); }
+    bool isMovable() const override { return movable != 0; }
+    bool isResizable() const override { return resizable != 0; }
 
     // The chrome; the component's redraw draws the children after it.
     void draw() override;
