@@ -37,7 +37,7 @@ public:
     virtual void getBounds(int& left, int& top, int& width, int& height) const {
         left = top = width = height = 0;
     }
-    virtual void moveTo(int, int) {}
+    virtual void moveWindowTo(int, int) {}
     virtual void resizeTo(int, int) {}
     virtual bool isMovable() const { return false; }
     virtual bool isResizable() const { return false; }

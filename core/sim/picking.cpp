@@ -248,7 +248,8 @@ int CSituation::mouseMove(int x, int y, int buttons) {
     const int screenRight = xSize - 1, screenBottom = ySize - 1;
     switch (dragMode) {
         case kTitle:
-            if (window->isMovable()) window->moveTo(snapped(x - dragOffsetX, snap), snapped(y - dragOffsetY, snap));
+            if (window->isMovable())
+                window->moveWindowTo(snapped(x - dragOffsetX, snap), snapped(y - dragOffsetY, snap));
             break;
         case kSizeBox:
             if (window->isResizable()) {
@@ -264,7 +265,7 @@ int CSituation::mouseMove(int x, int y, int buttons) {
             break;
         case kLeftEdge:
             window->resizeTo(left + width - x, height);
-            window->moveTo(x, top);
+            window->moveWindowTo(x, top);
             break;
         case kBottomEdge:
             window->resizeTo(width, std::min(y - top, screenBottom - top));

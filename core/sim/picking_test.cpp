@@ -13,8 +13,8 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
-#include "core/sim/vehicle.h"
 #include "core/sim/testing/view_testing.h"
+#include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
@@ -53,7 +53,7 @@ public:
         width = width_;
         height = height_;
     }
-    void moveTo(int left, int top) override {
+    void moveWindowTo(int left, int top) override {
         left_ = left;
         top_ = top;
     }
@@ -187,7 +187,7 @@ TEST_F(PickingTest, TheFrameDragsMoveAndResizeWithinTheScreen) {
     pointer(97, 82, 0);
 
     // The right edge dragged past the screen stops at its last column.
-    window->moveTo(40, 40);
+    window->moveWindowTo(40, 40);
     pointer(139, 60, kMouseLeft);
     EXPECT_EQ(situation->dragMode, 5);
     pointer(1000, 60, kMouseLeft);

@@ -51,9 +51,11 @@ void CSituation::requestPreviousViewVehicle() {
     announceVehicleSwitch();
 }
 
+// Home compares with the camera's object itself: while none is set the frame falls back on the
+// user object, and home makes that choice explicit.
 void CSituation::requestHomeViewVehicle() {
     CWorldObject* user = getUserVehicle();
-    if (!user || user == viewObject()) return;
+    if (!user || user == gCameraObject) return;
     pendingCall = &CSituation::homeViewVehicle;
     announceVehicleSwitch();
 }
@@ -72,7 +74,7 @@ void CSituation::previousViewVehicle() {
 
 void CSituation::homeViewVehicle() {
     CWorldObject* user = getUserVehicle();
-    if (user && user != viewObject()) switchViewObject(user);
+    if (user && user != gCameraObject) switchViewObject(user);
 }
 
 void CSituation::setViewObject(CWorldObject* object) {
@@ -98,8 +100,8 @@ CWorldObject* CSituation::createRemoteVehicle(void*, std::uint32_t remoteId, con
         vehicle = remoteCloneOf(
             firstInfo(infos, [classFlags](const CVehicleInfo& info) { return info.classification() == classFlags; }));
     if (!vehicle)
-        vehicle = remoteCloneOf(
-            firstInfo(infos, [classFlags](const CVehicleInfo& info) { return (info.classification() & classFlags) != 0; }));
+        vehicle = remoteCloneOf(firstInfo(
+            infos, [classFlags](const CVehicleInfo& info) { return (info.classification() & classFlags) != 0; }));
     if (!vehicle) vehicle = remoteCloneOf(infos.first());
     if (!vehicle) return nullptr;
 

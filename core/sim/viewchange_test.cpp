@@ -133,8 +133,8 @@ void writeTextFile(const std::string& path, const std::string& text) {
 
 // A catalogue of descriptions of the test's own vehicle class, each in its own file.
 CVehicleInfo* describe(const char* file, std::uint32_t classFlags) {
-    writeTextFile(std::string("world/") + file, "<bgno>\n<sign>\nrmtv\n<CLAS>\n" + std::to_string(classFlags) +
-                                                    "\n<_NFO>\n" + file + "\n<endo>\n");
+    writeTextFile(std::string("world/") + file,
+                  "<bgno>\n<sign>\nrmtv\n<CLAS>\n" + std::to_string(classFlags) + "\n<_NFO>\n" + file + "\n<endo>\n");
     auto* info = new CVehicleInfo;
     info->setPartFileName(file, 1);
     info->load();

@@ -72,7 +72,7 @@ public:
     void setActive(bool on) override;
     bool deleteOnClose() override { return true; }
     void getBounds(int& left, int& top, int& w, int& h) const override { getRect(left, top, w, h); }
-    void moveTo(int left, int top) override { setPosition(left, top); }
+    void moveWindowTo(int screenX, int screenY) override { setPosition(screenX, screenY); }
     void resizeTo(int w, int h) override { setSize(w, h); }
     bool isMovable() const override { return movable != 0; }
     bool isResizable() const override { return resizable != 0; }
