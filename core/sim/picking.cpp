@@ -3,6 +3,7 @@
 // lies under the pointer in the 3D view.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/input/cursor.h"
 #include "core/input/mouse.h"
@@ -126,10 +127,11 @@ int CSituation::mouseButtonDown(int x, int y, int button, CEventHandler*& target
             continue;
         }
         if (!window->isActive()) {
-            DSTypedIter<CManagedWindow> walker(&floatingWindows);
-            while (CManagedWindow* other = walker.getItem(true))
-                if (other->isActive()) other->setActive(false);
-            // A popup that closed itself on losing the focus may have taken this one along.
+            // A popup may close itself on losing the focus: walk a copy, and skip what left.
+            std::vector<CManagedWindow*> open;
+            for (std::uint32_t k = 1; k <= floatingWindows.count(); ++k) open.push_back(floatingWindows.at(k));
+            for (CManagedWindow* other : open)
+                if (floatingWindows.findIndex(other) != 0 && other->isActive()) other->setActive(false);
             if (floatingWindows.findIndex(window) == 0) return 0;
             floatingWindows.remove(window);
             floatingWindows.append(window);

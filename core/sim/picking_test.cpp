@@ -274,3 +274,37 @@ TEST_F(PickingTest, TwoClicksWithinTheIntervalOpenOneDetailWindowAndAThirdStarts
 }
 
 }  // namespace
+
+namespace {
+
+// A situation whose 3D view writes down the releases it is given.
+class ReleasingSituation : public CSituation {
+public:
+    std::vector<std::int32_t> releases;
+
+protected:
+    void viewPointerUp(std::int32_t, std::int32_t, std::int32_t buttons) override { releases.push_back(buttons); }
+};
+
+TEST(PickingDevice, ADeviceGoingAwayEndsThePressTheViewHoldsFirst) {
+    ScopedJoystickManager joysticks;
+    ScopedKeyManager keys;
+    TempFolder folder;
+    ScopedCurrentFolder current{folder.path()};
+    ReleasingSituation world;
+    CMouseInputDevice* device = world.createMouseDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(world.createMouseDevice(), device) << "made once";
+    EXPECT_EQ(currentMouseDevice, device);
+    EXPECT_EQ(device->x, xSize / 2);
+    device->buttons = kMouseLeft;
+    world.mouseCapture = 1;
+    world.releaseMouseDevice();
+    EXPECT_EQ(world.releases, std::vector<std::int32_t>{kMouseLeft});
+    EXPECT_EQ(world.mouseDevice, nullptr);
+    EXPECT_EQ(currentMouseDevice, nullptr);
+    world.releaseMouseDevice();  // none left: nothing
+    EXPECT_EQ(world.releases.size(), 1u);
+}
+
+}  // namespace

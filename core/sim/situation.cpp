@@ -170,11 +170,7 @@ CSituation::~CSituation() {
     delete globe;
     globe = nullptr;
     deleteWorldSingletons();
-    if (mouseDevice) {
-        if (currentMouseDevice == mouseDevice) currentMouseDevice = nullptr;
-        delete mouseDevice;
-        mouseDevice = nullptr;
-    }
+    releaseMouseDevice();
     freeFloatingWindowImages();
     // The needles hold the pictures' frames: they go first.
     if (needleStoreMaker == this) {
