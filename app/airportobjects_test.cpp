@@ -17,21 +17,13 @@ namespace {
 class DefaultAirportObjects : public ProgramDataFlight {
 protected:
     DefaultAirportObjects() : ProgramDataFlight({"world", "models", "art"}) {}
-
-    template <class T>
-    static T* find() {
-        CWorldObjectIter walker(situation->allObjects);
-        while (CWorldObject* object = walker.getItem(true))
-            if (auto* found = dynamic_cast<T*>(object)) return found;
-        return nullptr;
-    }
 };
 
 TEST_F(DefaultAirportObjects, BeaconWindsockAndTowerStandAtZylvaneValley) {
     flyDefaultSituation();
-    auto* beacon = find<CAirportBeacon>();
-    auto* sock = find<CWindsock>();
-    auto* tower = find<CAntennaObject>();
+    auto* beacon = findWorldObject<CAirportBeacon>();
+    auto* sock = findWorldObject<CWindsock>();
+    auto* tower = findWorldObject<CAntennaObject>();
     ASSERT_NE(beacon, nullptr);
     ASSERT_NE(sock, nullptr);
     ASSERT_NE(tower, nullptr);

@@ -28,6 +28,7 @@
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/math/angles.h"
+#include "core/math/units.h"
 #include "core/navdb/ils.h"
 #include "core/navdb/segment.h"
 #include "core/object/eventmsg.h"
@@ -121,6 +122,32 @@ protected:
         plane->simulateFrameFor(kFrame);
         plane->afterSimulate();
     }
+    // Frames flown with the stick and the pedals centred.
+    void handsOff(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            fly(0.0, 0.0);
+            frame();
+        }
+    }
+    // What a subsystem answers to a getd for the data tag, as a gauge asks it.
+    double readData(const char* unit, const char* dataTag, std::int32_t number = 0) {
+        EventMessage m(plane);
+        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
+        m.setAddressPart(kAddressUnit, number);
+        m.setRealValue(0.0);
+        m.send(kMessageGetData, makeTag(unit), 0);
+        EXPECT_NE(m.responder, nullptr) << unit << ' ' << number << ' ' << dataTag;
+        return m.realValue();
+    }
+    // The trainer's front panel from the program's panel file, active and updated once.
+    void openPanel(CCockpit& cockpit) {
+        std::filesystem::create_directories("data");
+        std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
+        cockpit.vehicle = plane;
+        cockpit.setIdentity("zylhawk.pnl", "frnt");
+        cockpit.activate();
+        cockpit.update();
+    }
     double pitchDegrees() const { return script.pitchDegrees(); }
     double bankDegrees() const { return script.bankDegrees(); }
     int touching() const { return script.touching(); }
@@ -164,10 +191,7 @@ protected:
 // The parking brake answers the brake control whoever set it, and the nose wheel follows the
 // rudder through the steering control slaved to it.
 TEST_F(HeadlessFlight, TheBrakeControlParksTheTrainerAndItsNoseWheelFollowsTheRudder) {
-    for (int i = 0; i < 60; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
+    handsOff(60);
     ASSERT_TRUE(plane->isOnGround());
     setSwitch("brak", "park", 1);
     EXPECT_TRUE(wheels->isParkingBrakeSet());
@@ -211,10 +235,7 @@ TEST_F(HeadlessFlight, TheEngineStartChecklistStartsTheEngineAndTheTrainerTakesO
     }
     std::printf("the checklist had the engine running after %.1f s\n", frames / 60.0);
     ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
-    for (int i = 0; i < 60 * 10; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
+    handsOff(60 * 10);
     EXPECT_EQ(engines->getEngineStatus(1), CEngine::RUNNING) << "it keeps running after the list ends";
     EXPECT_LT(greatCircleDistance(parked, plane->position()), 20.0);
 
@@ -243,10 +264,7 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     ASSERT_EQ(aircraftAxes.element(1), script.pitchAxis);
     ASSERT_EQ(aircraftAxes.element(2), script.rudderAxis);
     // The parking brake key sets the brake once the wheels are down.
-    for (int i = 0; i < 60; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
+    handsOff(60);
     ASSERT_FALSE(wheels->isParkingBrakeSet());
     EXPECT_EQ(pressKey("pbrk"), 1);
     ASSERT_TRUE(wheels->isParkingBrakeSet());
@@ -257,10 +275,7 @@ TEST_F(HeadlessFlight, TakesOffAndClimbs) {
     }
     // On the parking brake, all three wheels down, level and still.
     SPosition parked = plane->position();
-    for (int i = 0; i < 120; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
+    handsOff(120);
     std::printf("parked: touching %d pitch %.2f bank %.2f vs %.4f moved %.4f\n", touching(), pitchDegrees(),
                 bankDegrees(), plane->velocityWorld().y, greatCircleDistance(parked, plane->position()));
     EXPECT_LT(std::fabs(bankDegrees()), 0.5);
@@ -329,10 +344,7 @@ TEST_F(HeadlessFlight, TheTrainersPortsSenseAirspeedAndAltitude) {
     ASSERT_NE(ports, nullptr);
     ASSERT_EQ(ports->ports().count(), 3u);
     ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
-    for (int i = 0; i < 60; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
+    handsOff(60);
     const double dynamic = ports->getPitotPressure(1) - ports->getStaticPressure(1);
     const double knots = std::sqrt(2.0 * dynamic / 0.002377) * 0.5920663;
     std::printf("ports: %.1f KIAS (script %.1f), static %.2f psf at %.0f ft\n", knots, script.knots(),
@@ -344,24 +356,13 @@ TEST_F(HeadlessFlight, TheTrainersPortsSenseAirspeedAndAltitude) {
 // The trainer's airspeed indicator, altimeter, tachometer and compass follow the flight, and
 // the panel's dials read them.
 TEST_F(HeadlessFlight, ThePanelsAirDataTachometerAndCompassReadTheirSubsystems) {
-    const auto read = [this](const char* unit, const char* dataTag) {
-        EventMessage m(plane);
-        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-        m.setRealValue(0.0);
-        m.send(kMessageGetData, makeTag(unit), 0);
-        EXPECT_NE(m.responder, nullptr) << unit << ' ' << dataTag;
-        return m.realValue();
-    };
     ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
     // Long enough for the speed to settle: the compass shows the acceleration error meanwhile.
-    for (int i = 0; i < 60 * 20; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
-    const double kias = read("SPED", "kias");
-    const double altitude = read("ALTI", "alti");
-    const double rpm = read("TACH", "Indn");
-    const double card = read("mcmp", "card");
+    handsOff(60 * 20);
+    const double kias = readData("SPED", "kias");
+    const double altitude = readData("ALTI", "alti");
+    const double rpm = readData("TACH", "Indn");
+    const double card = readData("mcmp", "card");
     std::printf("instruments: %.1f KIAS (script %.1f), %.0f ft (%.0f), %.0f rpm (%.0f), compass %.1f (%.1f)\n", kias,
                 script.knots(), altitude, plane->position().altitude, rpm, engines->getEngineRpm(1), card,
                 plane->magneticHeading());
@@ -371,13 +372,8 @@ TEST_F(HeadlessFlight, ThePanelsAirDataTachometerAndCompassReadTheirSubsystems) 
     EXPECT_GT(rpm, 1000.0);
     EXPECT_LE(std::fabs(std::remainder(card - plane->magneticHeading(), 360.0)), 5.0);
 
-    std::filesystem::create_directories("data");
-    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
     CCockpit cockpit;
-    cockpit.vehicle = plane;
-    cockpit.setIdentity("zylhawk.pnl", "frnt");
-    cockpit.activate();
-    cockpit.update();
+    openPanel(cockpit);
     int found = 0;
     for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) {
         CGauge* gauge = cockpit.gauges.at(i);
@@ -407,55 +403,42 @@ TEST_F(HeadlessFlight, ThePanelsAirDataTachometerAndCompassReadTheirSubsystems) 
 // What the trainer's suction gauge, horizon and direction gyro read: its vacuum indicator,
 // attitude indicator and direction gyro, all driven by the engine's pump.
 TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFlight) {
-    const auto read = [this](const char* unit, const char* dataTag) {
-        EventMessage m(plane);
-        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-        m.setRealValue(0.0);
-        m.send(kMessageGetData, makeTag(unit), 0);
-        EXPECT_NE(m.responder, nullptr) << unit << ' ' << dataTag;
-        return m.realValue();
-    };
-    EXPECT_LT(read("suct", "suct"), 0.5) << "no suction before the engine runs";
-    EXPECT_DOUBLE_EQ(read("ATTI", "pich"), 45.0) << "run down";
+    EXPECT_LT(readData("suct", "suct"), 0.5) << "no suction before the engine runs";
+    EXPECT_DOUBLE_EQ(readData("ATTI", "pich"), 45.0) << "run down";
     cruiseAt3000();
     double lowest = 0.0;
     for (int i = 0; i < 60 * 60; ++i) {
         fly(0.0, 0.0);
         frame();
-        if (i == 60 * 30) lowest = read("suct", "suct");
+        if (i == 60 * 30) lowest = readData("suct", "suct");
     }
-    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
     const SVector angles = plane->getAngularPosition();
-    const double suction = read("suct", "suct");
+    const double suction = readData("suct", "suct");
     std::printf("rpm %.0f suction %.2f (%.2f at 30 s); pitch %.2f/%.2f bank %.2f/%.2f heading %.2f/%.2f\n",
-                engines->getEngineRpm(1), suction, lowest, read("ATTI", "pich"), angles.x * kDegrees,
-                read("ATTI", "roll"), angles.z * kDegrees, read("GYRO", "yaw_"), plane->magneticHeading());
+                engines->getEngineRpm(1), suction, lowest, readData("ATTI", "pich"), angles.x * DEGREES_PER_RADIAN,
+                readData("ATTI", "roll"), angles.z * DEGREES_PER_RADIAN, readData("GYRO", "yaw_"),
+                plane->magneticHeading());
     EXPECT_GE(suction, 4.5);
     EXPECT_LE(suction, 5.5);
-    EXPECT_NEAR(read("ATTI", "pich"), angles.x * kDegrees, 1.0);
-    EXPECT_NEAR(read("ATTI", "roll"), angles.z * kDegrees, 1.0);
-    const double headingError = std::remainder(read("GYRO", "yaw_") - plane->magneticHeading(), 360.0);
+    EXPECT_NEAR(readData("ATTI", "pich"), angles.x * DEGREES_PER_RADIAN, 1.0);
+    EXPECT_NEAR(readData("ATTI", "roll"), angles.z * DEGREES_PER_RADIAN, 1.0);
+    const double headingError = std::remainder(readData("GYRO", "yaw_") - plane->magneticHeading(), 360.0);
     EXPECT_LE(std::fabs(headingError), 2.0);
 
     // The panel's suction gauge, horizon and direction gyro show the same.
-    std::filesystem::create_directories("data");
-    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
     CCockpit cockpit;
-    cockpit.vehicle = plane;
-    cockpit.setIdentity("zylhawk.pnl", "frnt");
-    cockpit.activate();
-    cockpit.update();
+    openPanel(cockpit);
     int found = 0;
     for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) {
         CGauge* gauge = cockpit.gauges.at(i);
         gauge->fetchValue();
         if (auto* horizon = dynamic_cast<CHorizonGauge*>(gauge)) {
             ++found;
-            EXPECT_NEAR(horizon->getPitch(), angles.x * kDegrees, 1.0);
-            EXPECT_NEAR(horizon->getBank(), angles.z * kDegrees, 1.0);
+            EXPECT_NEAR(horizon->getPitch(), angles.x * DEGREES_PER_RADIAN, 1.0);
+            EXPECT_NEAR(horizon->getBank(), angles.z * DEGREES_PER_RADIAN, 1.0);
         } else if (dynamic_cast<CDirectionalGyroGauge*>(gauge)) {
             ++found;
-            EXPECT_NEAR(gauge->message.realValue(), read("GYRO", "yaw_"), 1e-4);
+            EXPECT_NEAR(gauge->message.realValue(), readData("GYRO", "yaw_"), 1e-4);
         } else if (dynamic_cast<CSuctionGauge*>(gauge)) {
             ++found;
             EXPECT_NEAR(gauge->message.realValue(), suction, 1e-4);
@@ -466,12 +449,9 @@ TEST_F(HeadlessFlight, AMinuteAfterTheEngineRunsTheVacuumInstrumentsReadTheFligh
     // The failure set's vacuum pump failure: the pump gives its least pressure, too little to
     // drive the gyros.
     setSwitch("pnup", "fail", 1);
-    for (int i = 0; i < 60 * 10; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
-    EXPECT_NEAR(read("suct", "suct"), 2.0, 0.01);
-    EXPECT_EQ(read("suct", "inop"), 1.0) << "its only pump is inoperative";
+    handsOff(60 * 10);
+    EXPECT_NEAR(readData("suct", "suct"), 2.0, 0.01);
+    EXPECT_EQ(readData("suct", "inop"), 1.0) << "its only pump is inoperative";
 }
 
 TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesTheAltitude) {
@@ -514,10 +494,9 @@ TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesThe
     for (const auto& [tag, value] :
          {std::pair{"AltC", 4500}, {"AltS", 1}, {"VS_S", 1}, {"VS_C", 500}, {"_Bug", 300}, {"_Hdg", 1}})
         setSwitch("appl", tag, value);
-    constexpr double kDegrees = 57.29577951308232;
     const auto trackError = [&] {
         const SVector& v = plane->velocityWorld();
-        const double track = std::atan2(v.x, v.z) * kDegrees - plane->getMagneticVariation();
+        const double track = std::atan2(v.x, v.z) * DEGREES_PER_RADIAN - plane->getMagneticVariation();
         return std::fabs(std::remainder(track - 300.0, 360.0));
     };
     int onTrack = -1, captured = -1;
@@ -547,8 +526,6 @@ TEST_F(HeadlessFlight, TheAutopilotHoldsTheAttitudeThenFliesTheBugAndCapturesThe
 // panel that the head finds through its message.
 TEST_F(HeadlessFlight, TheTrainerPanelsKap140HeadWorksItsAutopilot) {
     ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
-    std::filesystem::create_directories("data");
-    std::filesystem::copy_file(std::filesystem::path(ZYL_PROGRAM_DIR) / "data" / "zylhawk.pnl", "data/zylhawk.pnl");
     auto* panel = dynamic_cast<CAutopilotPanel*>(plane->control(CAeroControlAccess::kAutopilotPanel));
     ASSERT_NE(panel, nullptr);
     for (int i = 0; i < 60 * 9 && panel->testStep() != 0; ++i) {
@@ -557,10 +534,7 @@ TEST_F(HeadlessFlight, TheTrainerPanelsKap140HeadWorksItsAutopilot) {
     }
     ASSERT_EQ(panel->testStep(), 0);
     CCockpit cockpit;
-    cockpit.vehicle = plane;
-    cockpit.setIdentity("zylhawk.pnl", "frnt");
-    cockpit.activate();
-    cockpit.update();
+    openPanel(cockpit);
     CBKKAP140Gauge* head = nullptr;
     for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i)
         if (auto* found = dynamic_cast<CBKKAP140Gauge*>(cockpit.gauges.at(i))) head = found;
@@ -596,14 +570,13 @@ TEST_F(HeadlessFlight, TheCommandSetHoldsTheAltitudeAndTheHeadingItIsGiven) {
     ASSERT_NO_FATAL_FAILURE(cruiseAt3000());
     CAirplaneControl* control = airplaneControlOf(plane);
     ASSERT_NE(control, nullptr);
-    constexpr double kDegrees = 57.29577951308232;
     const auto track = [this] {
         const SVector& v = plane->velocityWorld();
         return std::atan2(v.x, v.z);
     };
     fly(0.0, 0.0);
     frame();
-    const double heading = wrapPi(track() + 20.0 / kDegrees);
+    const double heading = wrapPi(track() + 20.0 * RADIANS_PER_DEGREE);
     control->holdAltitude(3000.0);
     control->holdHeading(heading);
     for (int i = 0; i < 60 * 60; ++i) {
@@ -617,7 +590,7 @@ TEST_F(HeadlessFlight, TheCommandSetHoldsTheAltitudeAndTheHeadingItIsGiven) {
         frame();
         ASSERT_TRUE(finite()) << "frame " << i;
         worstAltitude = std::fmax(worstAltitude, std::fabs(plane->position().altitude - 3000.0));
-        worstHeading = std::fmax(worstHeading, std::fabs(wrapPi(track() - heading)) * kDegrees);
+        worstHeading = std::fmax(worstHeading, std::fabs(wrapPi(track() - heading)) * DEGREES_PER_RADIAN);
     }
     std::printf("command set: worst altitude error %.1f ft, worst heading error %.2f deg\n", worstAltitude,
                 worstHeading);
@@ -675,9 +648,8 @@ protected:
         for (const auto& [tag, value] : settings) setSwitch("appl", tag, value);
     }
     double trackDegrees() const {
-        constexpr double kDegrees = 57.29577951308232;
         const SVector& v = plane->velocityWorld();
-        return std::atan2(v.x, v.z) * kDegrees;
+        return std::atan2(v.x, v.z) * DEGREES_PER_RADIAN;
     }
 
     CAutopilotPanel* panel = nullptr;
@@ -766,36 +738,25 @@ TEST_F(CoupledFlight, WithTheSelectorOnThePlanTheLegTowardZlvIsFlown) {
 // The engine draws on the wing tanks through its fuel source: the tank gauges fall by what the
 // flow gauge shows, and with both tank valves shut the engine starves.
 TEST_F(HeadlessFlight, TheEngineBurnsTheWingTanksAndStarvesWithBothValvesShut) {
-    auto gauge = [this](const char* unit, std::int32_t number, const char* dataTag) {
-        EventMessage m(plane);
-        m.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag(dataTag)));
-        m.setAddressPart(kAddressUnit, number);
-        m.setRealValue(0.0);
-        m.send(kMessageGetData, makeTag(unit), 0);
-        return m.realValue();
-    };
     auto* fuel = dynamic_cast<CFuelManager*>(plane->fuelManager());
     ASSERT_NE(fuel, nullptr);
     cruiseAt3000();
-    for (int i = 0; i < 60; ++i) {
-        fly(0.0, 0.0);
-        frame();
-    }
-    EXPECT_GT(gauge("amps", 1, "Indn"), 0.0);  // the alternator charges what the start took
-    EXPECT_GT(gauge("volt", 1, "Indn"), 27.0);
-    const double before = gauge("fgag", 1, "gals") + gauge("fgag", 2, "gals");
+    handsOff(60);
+    EXPECT_GT(readData("amps", "Indn", 1), 0.0);  // the alternator charges what the start took
+    EXPECT_GT(readData("volt", "Indn", 1), 27.0);
+    const double before = readData("fgag", "gals", 1) + readData("fgag", "gals", 2);
     EXPECT_NEAR(before, fuel->getQuantityGallons(), 0.01);
     double burned = 0.0;  // gallons, from the flow gauge's gallons per hour
     for (int i = 0; i < 10 * 60 * 60; ++i) {  // ten minutes at full throttle
         fly(0.0, 0.0);
         frame();
-        burned += gauge("fflw", 1, "Indn") * kFrame / 3600.0;
+        burned += readData("fflw", "Indn", 1) * kFrame / 3600.0;
     }
     ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
     EXPECT_GT(burned, 1.0);
-    const double after = gauge("fgag", 1, "gals") + gauge("fgag", 2, "gals");
+    const double after = readData("fgag", "gals", 1) + readData("fgag", "gals", 2);
     EXPECT_NEAR(before - after, burned, 0.2);
-    EXPECT_NEAR(gauge("fgag", 1, "gals"), gauge("fgag", 2, "gals"), 0.01);  // both tanks feed
+    EXPECT_NEAR(readData("fgag", "gals", 1), readData("fgag", "gals", 2), 0.01);  // both tanks feed
 
     CEngineFuel* group = fuel->group(1);
     ASSERT_NE(group, nullptr);

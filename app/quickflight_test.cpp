@@ -19,7 +19,6 @@
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/input/controls.h"
-#include "core/models/camera.h"
 #include "core/input/keys.h"
 #include "core/input/testing/input_testing.h"
 #include "core/models/camera.h"

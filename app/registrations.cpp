@@ -42,6 +42,8 @@
 #include "core/flight/aeromanager.h"
 #include "core/flight/airplane.h"
 #include "core/flight/groundvehicle.h"
+#include "core/flight/helicopter.h"
+#include "core/flight/hooksubsystem.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
 #include "core/models/exteriorcamera.h"
@@ -137,7 +139,7 @@ const SRegistrationRow kRegistrations[] = {
     // wobj (14)
     {category::wobj, makeTag("mobj"), "CModelObject", &newObject<CModelObject>},
     {category::wobj, makeTag("comp"), "CSimulatedObject", &newObject<CSimulatedObject>},
-    PENDING(wobj, "heli", "CHelicopter"),
+    {category::wobj, makeTag("heli"), "CHelicopter", &newObject<CHelicopter>},
     PENDING(wobj, "edit", "CEditObject"),
     {category::wobj, makeTag("plan"), "CAirplane", &newObject<CAirplane>},
     {category::wobj, makeTag("airp"), "CAirport", &newAirport},
@@ -551,7 +553,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "rtrs", "CRotorSubsystem"),
     {category::subs, makeTag("ster"), "CSteeringControl", &newObjectAs<CSubsystem, CSteeringControl>},
     PENDING(subs, "x407", "C407DigitalIndicators"),
-    PENDING(subs, "hook", "CHookSubsystem"),
+    {category::subs, makeTag("hook"), "CHookSubsystem", &newObjectAs<CSubsystem, CHookSubsystem>},
     {category::subs, makeTag("tvpc"), "CThrustPitchControl", &newObjectAs<CSubsystem, CThrustPitchControl>},
     {category::subs, makeTag("zCyc"), "CLonCyclicControl", &newObjectAs<CSubsystem, CLonCyclicControl>},
     {category::subs, makeTag("xCyc"), "CLatCyclicControl", &newObjectAs<CSubsystem, CLatCyclicControl>},

@@ -18,19 +18,11 @@ namespace {
 class DefaultWorldObjects : public ProgramDataFlight {
 protected:
     DefaultWorldObjects() : ProgramDataFlight({"world", "models", "art"}) {}
-
-    template <class T>
-    static T* find() {
-        CWorldObjectIter walker(situation->allObjects);
-        while (CWorldObject* object = walker.getItem(true))
-            if (auto* found = dynamic_cast<T*>(object)) return found;
-        return nullptr;
-    }
 };
 
 TEST_F(DefaultWorldObjects, TheTruckLoopsTheApron) {
     flyDefaultSituation();
-    auto* truck = find<CAnimatedObject>();
+    auto* truck = findWorldObject<CAnimatedObject>();
     ASSERT_NE(truck, nullptr);
     EXPECT_NE(truck->dayModelManager(), nullptr);
     EXPECT_EQ(truck->action(), CAnimatedObject::kLoop);
@@ -47,7 +39,7 @@ TEST_F(DefaultWorldObjects, TheTruckLoopsTheApron) {
 
 TEST_F(DefaultWorldObjects, TheSlingLoadRestsOnTheGroundWithItsChain) {
     flyDefaultSituation();
-    auto* load = find<CBrick>();
+    auto* load = findWorldObject<CBrick>();
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->deleteMark(), 0);
     ASSERT_NE(load->hookHolder(), nullptr);

@@ -83,8 +83,8 @@ struct PlainCorners {
 PlainCorners cornersOf(const CBoundingSurfaceManager& m) {
     PlainCorners c;
     for (const auto& region : m.regions())
-        for (std::size_t i = 0; i < region->scrapePointCount(); ++i)
-            c.points.push_back(region->scrapePoint(i)->location);
+        for (std::size_t i = 0; i < region->getScrapePointCount(); ++i)
+            c.points.push_back(region->getScrapePoint(i)->location);
     return c;
 }
 

@@ -149,6 +149,35 @@ struct ProgramClasses {
     CZylInstance* previous;
 };
 
+// Physics on, engine running, ten frames flown at the height and speed.
+void startTrainer(Trainer& plane, double altitude, double speed) {
+    plane.setPhysicsMode();
+    plane.setMaxStep(0.04);
+    plane.Prepare();
+    dynamic_cast<CEngineManager*>(plane.engineManager())->quickStartAll();
+    for (int i = 0; i < 10; ++i) {
+        plane.place(altitude, speed);
+        frame(plane);
+    }
+}
+
+// The program's classes for another benchmark's vehicle, installed while the result lives.
+std::shared_ptr<void> installProgramClasses() { return std::make_shared<ProgramClasses>(); }
+
+// The trainer's frames in flight, set up as BM_AirplaneStep does: what other vehicles' steps
+// are compared with.
+double trainerFrameNanoseconds(std::int64_t frames) {
+    ProgramClasses classes;
+    Trainer plane;
+    startTrainer(plane, 3000.0, 100.0);
+    const auto begin = Clock::now();
+    for (std::int64_t i = 0; i < frames; ++i) {
+        plane.place(3000.0, 100.0);
+        frame(plane);
+    }
+    return since(begin);
+}
+
 void BM_AirplaneStep(benchmark::State& state) {
     ProgramClasses classes;
     const bool rolling = state.range(0) != 0;
@@ -156,14 +185,7 @@ void BM_AirplaneStep(benchmark::State& state) {
     const double speed = rolling ? 40.0 : 100.0;
     {
         Trainer plane;
-        plane.setPhysicsMode();
-        plane.setMaxStep(0.04);
-        plane.Prepare();
-        dynamic_cast<CEngineManager*>(plane.engineManager())->quickStartAll();
-        for (int i = 0; i < 10; ++i) {
-            plane.place(altitude, speed);
-            frame(plane);
-        }
+        startTrainer(plane, altitude, speed);
         const long long before = allocationCount.load();
         const auto begin = Clock::now();
         for (auto _ : state) {

@@ -139,17 +139,10 @@ std::string sampleEntries() {
     const std::size_t last = text.rfind("<endo>");
     if (first == std::string::npos || last == std::string::npos) return std::string();
     std::string entries = text.substr(first + 1, last - first - 1);
-    // The DME panel needs the vehicle's radio manager, which this bare vehicle lacks: its entry
-    // (up to the next one) is left out.
-    const std::size_t dme = entries.find("dmep dmep.");
-    if (dme != std::string::npos) {
-        const std::size_t start = entries.rfind("<subs>", dme);
-        const std::size_t next = entries.find("<subs>", dme);
-        if (start != std::string::npos) entries.erase(start, next == std::string::npos ? std::string::npos : next - start);
-    }
-    // So do the subsystems that need the vehicle's lights, ports, fuel or wings.
-    for (const char* head : {"\tbulb ", "\tstal ", "\tALTI ", "\tSPED ", "\tVSI_ ", "\tphsw ", "\tfsrc ", "\tfgag ",
-                             "\tfflw "}) {
+    // The subsystems that need what this bare vehicle lacks (the DME panel its radio manager,
+    // the others its lights, ports, fuel or wings) are left out, each entry up to the next one.
+    for (const char* head : {"\tdmep ", "\tbulb ", "\tstal ", "\tALTI ", "\tSPED ", "\tVSI_ ", "\tphsw ", "\tfsrc ",
+                             "\tfgag ", "\tfflw "}) {
         for (std::size_t at = entries.find(head); at != std::string::npos; at = entries.find(head)) {
             const std::size_t start = entries.rfind("<subs>", at);
             const std::size_t next = entries.find("<subs>", at);

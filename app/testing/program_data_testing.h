@@ -28,6 +28,15 @@ inline void flyDefaultSituation() {
     situation->loadSituationFile("default", nullptr);
 }
 
+// The situation's first object of class T, or null.
+template <class T>
+T* findWorldObject() {
+    CWorldObjectIter walker(situation->allObjects);
+    while (CWorldObject* object = walker.getItem(true))
+        if (auto* found = dynamic_cast<T*>(object)) return found;
+    return nullptr;
+}
+
 class ProgramDataFlight : public ::testing::Test {
 protected:
     explicit ProgramDataFlight(std::initializer_list<const char*> folders) : folders_(folders) {}

@@ -27,18 +27,6 @@ CAeroControlAccess* installedAccess = nullptr;
 
 constexpr double kNoFlowSpeed = 10.0;  // ft/s
 
-// The mixer as the wing sections read it.
-class CMixerManagerLink : public CControlMixerLink {
-public:
-    explicit CMixerManagerLink(const CControlMixerManager& mixer) : mixer_(mixer) {}
-    int findChannel(const char* name) const override { return mixer_.findChannel(name); }
-    float rawValue(int channel) const override { return mixer_.getScaled(channel); }
-    float value(int channel) const override { return mixer_.getNormal(channel); }
-
-private:
-    const CControlMixerManager& mixer_;
-};
-
 }  // namespace
 
 CAeroControlAccess& aeroControlAccess() { return installedAccess ? *installedAccess : defaultAccess; }

@@ -12,6 +12,7 @@
 #include "core/base/streamable.h"
 #include "core/base/table.h"
 #include "core/flight/aerocf.h"
+#include "core/input/mixer.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "core/sim/damage.h"
@@ -41,6 +42,18 @@ public:
     virtual float rawValue(int channel) const = 0;
     // The channel's value normalised to 0..1.
     virtual float value(int channel) const = 0;
+};
+
+// An air vehicle's control mixer as its wing sections read it.
+class CMixerManagerLink : public CControlMixerLink {
+public:
+    explicit CMixerManagerLink(const CControlMixerManager& mixer) : mixer_(mixer) {}
+    int findChannel(const char* name) const override { return mixer_.findChannel(name); }
+    float rawValue(int channel) const override { return mixer_.getScaled(channel); }
+    float value(int channel) const override { return mixer_.getNormal(channel); }
+
+private:
+    const CControlMixerManager& mixer_;
 };
 
 class CAeroBase : public CStreamableObject {

@@ -708,6 +708,10 @@ void CEngineManager::forSelected(CEngineControlLink::Kind kind, F f) {
             if (CEngineControlLink* c = e->controls[kind]) f(*c);
 }
 
+void CEngineManager::applyThrottleInput(float value) {
+    forSelected(CEngineControlLink::kThrottle, [value](CEngineControlLink& c) { c.setValue(value); });
+}
+
 bool CEngineManager::stepAccumulator(std::int32_t& accumulator) {
     accumulator += frameStep;
     if (accumulator <= kKeyStepTicks) return false;

@@ -163,6 +163,9 @@ public:
     double getTotalPropellerDamage() const;
     void shutDownAll();
     void setRotorGovernorFeedback(double rpm);
+    // The helicopter's throttle axis: to the selected engine's throttle control, else to that
+    // of every INTERNAL engine.
+    void applyThrottleInput(float value);
     // Takes the engine; it becomes the next number.
     void addEngine(CEngine* engine);
 

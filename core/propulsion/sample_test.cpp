@@ -51,14 +51,8 @@ std::string trainerFile(const char* name) {
     return plain;
 }
 
-std::string sampleText() {
-    std::ifstream file(std::string(ZYL_PROGRAM_DIR) + "/world/zylhawk.amp", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string plain;
-    for (char c : text)
-        if (c != '\r') plain += c;
-    return plain;
-}
+// The trainer's description, its systems among it.
+std::string sampleText() { return trainerFile("zylhawk.amp"); }
 
 // A radio as a plain dependent of its own class tag.
 template <char A, char B, char C, char D>
@@ -249,7 +243,7 @@ TEST_F(SampleTest, MasterPowersTheBusAndTheKeyStartsTheEngine) {
 // of the trainer, the starter turns the engine until it runs, the key rests at BOTH and the
 // after-start list follows.
 TEST_F(SampleTest, TheEngineStartChecklistStartsTheEngine) {
-    Loaded loaded(trainerFile("zylhawk.amp"));
+    Loaded loaded(sampleText());
     std::string checklists = trainerFile("zylhawk.ckl");
     ASSERT_FALSE(checklists.empty());
     CMemoryStream in(checklists.data(), static_cast<std::uint32_t>(checklists.size()), "sveh", 0, CStream::kTextMode);

@@ -252,7 +252,7 @@ bool CBoundingSurface::hasVertex(const CScrapePoint* point) const {
 
 void CBoundingSurface::raiseRegion(double dy) {
     if (!region) return;
-    for (std::size_t i = 0; i < region->scrapePointCount(); ++i) region->scrapePoint(i)->location.y += dy;
+    for (std::size_t i = 0; i < region->getScrapePointCount(); ++i) region->getScrapePoint(i)->location.y += dy;
 }
 
 // ---- CBoundingSurfaceManager ----
@@ -311,7 +311,7 @@ CBoundingSurface* CBoundingSurfaceManager::addDamageRegion(const CDamageRegion& 
             auto point = std::make_unique<CScrapePoint>();
             point->location = corner(templ, i);
             point->region = region;
-            region->appendScrapePoint(std::move(point));
+            region->addScrapePoint(std::move(point));
         }
     } else {
         region = regions_[regionCursor_++].get();
@@ -321,9 +321,9 @@ CBoundingSurface* CBoundingSurfaceManager::addDamageRegion(const CDamageRegion& 
         region->hitPoints = templ.hitPoints;
     }
     // the corner points are the last eight (a new region's own points come first)
-    const std::size_t first = region->scrapePointCount() >= 8 ? region->scrapePointCount() - 8 : 0;
+    const std::size_t first = region->getScrapePointCount() >= 8 ? region->getScrapePointCount() - 8 : 0;
     for (int i = 0; i < 8; ++i)
-        if (CScrapePoint* point = region->scrapePoint(first + static_cast<std::size_t>(i)))
+        if (CScrapePoint* point = region->getScrapePoint(first + static_cast<std::size_t>(i)))
             point->location = corner(templ, i);
     region->transform(transform);
 
@@ -334,7 +334,7 @@ CBoundingSurface* CBoundingSurfaceManager::addDamageRegion(const CDamageRegion& 
     CBoundingSurface* last = nullptr;
     for (const auto& ring : kFaceRings) {
         face.vertexCount = 0;
-        for (int corner : ring) face.addVertex(region->scrapePoint(first + static_cast<std::size_t>(corner)));
+        for (int corner : ring) face.addVertex(region->getScrapePoint(first + static_cast<std::size_t>(corner)));
         last = updateSurface(face);
     }
     return last;

@@ -36,13 +36,13 @@ TEST(BoundingSurface, ABoxBecomesEightCornersAndSixOutwardFaces) {
     CBoundingSurfaceManager& m = box.surfaces();
     ASSERT_EQ(m.regions().size(), 1u);
     const CDamageRegion& region = *m.regions()[0];
-    ASSERT_EQ(region.scrapePointCount(), 8u);
+    ASSERT_EQ(region.getScrapePointCount(), 8u);
     // P1 .. P8
     const double corners[8][3] = {{-1, -1, -2}, {-1, 1, -2}, {1, 1, -2}, {1, -1, -2},
                                   {1, -1, 2},   {1, 1, 2},   {-1, 1, 2}, {-1, -1, 2}};
     for (int i = 0; i < 8; ++i) {
-        expectVector(region.scrapePoint(i)->location, corners[i][0], corners[i][1], corners[i][2], "corner");
-        EXPECT_EQ(region.scrapePoint(i)->region, &region);
+        expectVector(region.getScrapePoint(i)->location, corners[i][0], corners[i][1], corners[i][2], "corner");
+        EXPECT_EQ(region.getScrapePoint(i)->region, &region);
     }
     // rings by corner number, and the outward normal each gives
     struct Face {
@@ -57,7 +57,7 @@ TEST(BoundingSurface, ABoxBecomesEightCornersAndSixOutwardFaces) {
         EXPECT_EQ(s.vertexCount, 4);
         EXPECT_EQ(s.region, &region);
         EXPECT_EQ(s.frictionRow, 1);
-        for (int v = 0; v < 4; ++v) EXPECT_EQ(s.vertices[v], region.scrapePoint(faces[f].ring[v] - 1)) << f;
+        for (int v = 0; v < 4; ++v) EXPECT_EQ(s.vertices[v], region.getScrapePoint(faces[f].ring[v] - 1)) << f;
         expectVector(s.normal, faces[f].nx, faces[f].ny, faces[f].nz, "normal");
         // every vertex lies on the face's side away from the centre
         for (int v = 0; v < 4; ++v) EXPECT_GT(s.vertices[v]->location.dot(s.normal), 0.0);
@@ -72,7 +72,7 @@ TEST(BoundingSurface, RefreshingKeepsTheObjectsAndDropsVanishedRegions) {
     ASSERT_EQ(m->regions().size(), 2u);
     ASSERT_EQ(m->surfaces().size(), 12u);
     const CDamageRegion* tail = m->regions()[1].get();
-    const CScrapePoint* corner = tail->scrapePoint(5);
+    const CScrapePoint* corner = tail->getScrapePoint(5);
     const CBoundingSurface* face = m->surfaces()[7].get();
 
     // the part moves: same objects, new places
@@ -81,7 +81,7 @@ TEST(BoundingSurface, RefreshingKeepsTheObjectsAndDropsVanishedRegions) {
     EXPECT_EQ(box.body.boundingSurfaces(), m);
     ASSERT_EQ(m->regions().size(), 2u);
     EXPECT_EQ(m->regions()[1].get(), tail);
-    EXPECT_EQ(tail->scrapePoint(5), corner);
+    EXPECT_EQ(tail->getScrapePoint(5), corner);
     EXPECT_EQ(m->surfaces()[7].get(), face);
     expectVector(corner->location, 0.5, 5.0, -6.0, "moved corner");
     expectVector(tail->minimum, -0.5, 3.0, -8.0, "moved box");
@@ -211,7 +211,7 @@ TEST(GroundContact, OnlyVerticesWithinHalfAFootOfTheLowestTakeFriction) {
             auto point = std::make_unique<CScrapePoint>();
             point->location = p;
             face.addVertex(point.get());
-            owner.appendScrapePoint(std::move(point));
+            owner.addScrapePoint(std::move(point));
         }
         ContactBody body;
         auto* m = new CBoundingSurfaceManager;
@@ -223,7 +223,7 @@ TEST(GroundContact, OnlyVerticesWithinHalfAFootOfTheLowestTakeFriction) {
         EXPECT_EQ(m->frictionContacts(), expected) << e;
         // on the axes: no quadrant but the one off both
         EXPECT_EQ(m->quadrantPoint(0), nullptr);
-        EXPECT_EQ(m->quadrantPoint(1), owner.scrapePoint(2));
+        EXPECT_EQ(m->quadrantPoint(1), owner.getScrapePoint(2));
         body.setSurfaces(nullptr);
         delete m;
     }
@@ -326,7 +326,7 @@ TEST(GroundContact, FrictionCoefficientsFollowTheKindOfContact) {
                 auto point = std::make_unique<CScrapePoint>();
                 point->location = p;
                 face.addVertex(point.get());
-                owner.appendScrapePoint(std::move(point));
+                owner.addScrapePoint(std::move(point));
             }
             tilted = std::make_unique<CBoundingSurfaceManager>();
             body.setSurfaces(tilted.get());
@@ -484,8 +484,8 @@ public:
     std::int64_t pointIndex(const CScrapePoint* p) const {
         std::int64_t index = 0;
         for (const auto& r : boundingSurfaces_->regions())
-            for (std::size_t i = 0; i < r->scrapePointCount(); ++i, ++index)
-                if (r->scrapePoint(i) == p) return index;
+            for (std::size_t i = 0; i < r->getScrapePointCount(); ++i, ++index)
+                if (r->getScrapePoint(i) == p) return index;
         return p ? -2 : -1;
     }
     std::uint64_t digest() const {
@@ -517,8 +517,8 @@ public:
         d.add(m.waterDragFactor());
         d.add(m.getLowestPointOffset());
         for (const auto& r : m.regions())
-            for (std::size_t i = 0; i < r->scrapePointCount(); ++i) {
-                const CScrapePoint& p = *r->scrapePoint(i);
+            for (std::size_t i = 0; i < r->getScrapePointCount(); ++i) {
+                const CScrapePoint& p = *r->getScrapePoint(i);
                 d.add(p.location);
                 d.add(p.height);
                 d.add(std::int64_t{p.passStamp});
@@ -596,7 +596,7 @@ TEST(GroundContact, ATangledSequenceOfPassesLeavesTheSameFiguresBitForBit) {
                 m.surfaces()[3]->raiseRegion(0.3);
                 break;
             case kMoveCorner:
-                m.regions()[1]->scrapePoint(5)->location.y -= 0.45;
+                m.regions()[1]->getScrapePoint(5)->location.y -= 0.45;
                 break;
             case kRebuild:
                 model.boxes.pop_back();
@@ -635,11 +635,11 @@ TEST(GroundContact, AStampAsOldAsTheCounterHidesAPointForOnePassOnly) {
         BoxOnGround box;
         CBoundingSurfaceManager& m = box.surfaces();
         const CDamageRegion& region = *m.regions()[0];
-        CScrapePoint* first = region.scrapePoint(3);  // the first bottom corner met
+        CScrapePoint* first = region.getScrapePoint(3);  // the first bottom corner met
         for (int counter = 1; counter <= 7; counter += 2) {
             if (counter == hiddenIn) first->passStamp = counter;
             m.computeContacts(nullptr);
-            EXPECT_EQ(m.lowestPoint(), counter == hiddenIn ? region.scrapePoint(4) : first)
+            EXPECT_EQ(m.lowestPoint(), counter == hiddenIn ? region.getScrapePoint(4) : first)
                 << hiddenIn << " " << counter;
             // hidden in the first pass its height was never worked out
             EXPECT_EQ(first->height, counter == 1 && hiddenIn == 1 ? 0.0 : -1.0) << hiddenIn << " " << counter;

@@ -1,11 +1,14 @@
 // Hooks: typed, sexed attachment points in an object's body frame, and the holder that keeps
-// a simulated object's hooks. Only what the carried loads need today: reading, the owner, the
-// world position and the lookups; pairing and carriage come with the hook subsystem.
+// a simulated object's hooks. A hook of the user's vehicle pairs with the nearest hook of the
+// same type and the other sex on another object, catches it within its tolerance and then
+// carries the partner's owner at its own point until the force passes the break limit or the
+// hook lets go.
 #pragma once
 
 #include <cstdint>
 
 #include "core/base/streamable.h"
+#include "core/math/polar.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "support/dslist.h"
@@ -18,13 +21,35 @@ public:
     CHook();
     CHook(const CHook& other);
     CHook& operator=(const CHook& other);
-    ~CHook() override = default;
+    // Sets the partner free first, so it never points at a dead hook.
+    ~CHook() override;
 
     int handleTag(const char* tagText, CStream& stream) override;
 
     // The owner's position moved by the hook point turned into world axes; fatal without an
     // owner.
     SPosition worldPosition() const;
+    // Moves the owner so that this hook lies at `p`.
+    void placeOwnerAt(const SPosition& p);
+    // Distance (ft), climb angle and course from this hook to its partner; fatal without one.
+    SPolar offsetToPartner() const;
+    // The partner's world position; false, `out` untouched, without a partner (gauges and
+    // scripts ask for it at any time).
+    bool partnerWorldPosition(SPosition& out) const;
+    // One step of a hook of the user's vehicle: capture within the tolerance while armed, the
+    // break test on the previous step's force, then the tow.
+    void update(double dt);
+    // Holds the partner's owner at this hook and loads both owners (state 2).
+    void applyTow();
+    // Drops the load; the two stay paired and may catch again.
+    void letGo();
+    // Pairs with the nearest free-to-take hook of the same type and the other sex on another
+    // object of the situation.
+    void findPartner();
+    // Unlinks this hook and its partner: both free, no force.
+    void setFree();
+    // Clears the armed flag and both forces, then lets go.
+    void disarm();
 
     void setOwner(CSimulatedObject* owner) { owner_ = owner; }
     CSimulatedObject* owner() const { return owner_; }
@@ -44,8 +69,21 @@ public:
     CHook* partner() const { return partner_; }
     void setPartner(CHook* partner) { partner_ = partner; }
     const SVector& force() const { return force_; }
+    void setForce(const SVector& force) { force_ = force; }
+    void setArmed(bool on) { armed_ = on ? 1 : 0; }
+    void setPhysics(bool on) { physics_ = on ? 1 : 0; }
+    void setFemale(bool on) { female_ = on ? 1 : 0; }
+    void setStretch(float stretch) { stretch_ = stretch; }
+    void setBreakLimit(float limit) { breakLimit_ = limit; }
+    void setLocation(const SVector& location) { location_ = location; }
 
 private:
+    // The load's speed below which it adds no force: 0.01 in single precision.
+    static constexpr double kRestSpeed = 0.009999999776482582;
+    // Both sides back to state 1 and their forces cleared: a dropped load no longer weighs on
+    // the carrier.
+    void dropLoad();
+
     StringSB name_;
     std::uint32_t type_ = 0;
     SVector location_;
@@ -89,6 +127,18 @@ public:
     int hookCount() const;
     // A new holder with copies of every hook, all free.
     CCaptainHook* clone() const;
+    // The first hook of this type, or null.
+    CHook* hookOfType(std::uint32_t type) const;
+    // Every paired hook and its partner set free.
+    void releaseAll();
+    // One sub-step: the user's vehicle's hooks capture and tow; an attached hook of any other
+    // object moves its owner with the carrier.
+    void update(double dt);
+    // Sums over the hooks that take part in the simulation, body axes of the owner.
+    SVector totalForce() const;
+    SVector totalMoment() const { return SVector(); }
+    // `findPartner` for every hook that searches.
+    void findPartners();
 
     CHookList* hooks() const { return hooks_; }
 

@@ -6,6 +6,7 @@
 #include "core/math/filters.h"
 #include "core/math/intersect.h"
 #include "core/math/matrix.h"
+#include "core/sim/hooks.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
@@ -176,6 +177,13 @@ void CSimulatedObject::addGravity() {
     gravityForce_ = orientation_.transformTransposed(gravity);
     forceTotal_ = forceTotal_ + gravityForce_;
     gravityMoment_ = crossProduct(cgOffset_, gravityForce_);
+}
+
+void CSimulatedObject::applyHookForces() {
+    if (!hookHolder_) return;
+    hookHolder_->update(subStep_);
+    forceTotal_ = forceTotal_ + hookHolder_->totalForce();
+    momentTotal_ = momentTotal_ + hookHolder_->totalMoment();
 }
 
 void CSimulatedObject::addExtraForces() {

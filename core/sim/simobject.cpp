@@ -333,6 +333,11 @@ void CSimulatedObject::Prepare() {
 
 void CSimulatedObject::setStateBits(std::uint32_t bits) { CModelObject::setStateBits(bits); }
 
+void CSimulatedObject::markState2() {
+    CModelObject::markState2();
+    if (hookHolder_) hookHolder_->findPartners();
+}
+
 void CSimulatedObject::teardown() {
     delete localWeather_;
     localWeather_ = nullptr;

@@ -75,6 +75,8 @@ public:
     bool movesBySimulation() const override { return true; }
     void Prepare() override;
     void setStateBits(std::uint32_t bits) override;
+    // Also lets the searching hooks pick their partners, once every object is in place.
+    void markState2() override;
     void listFiles(StringList& list) override;
     void gatherResources(SResourceRecord& record) override;
     void gatherResourceNames(StringList& list) override;
@@ -160,7 +162,8 @@ public:
     virtual void computeDerivatives();
     virtual void addGravity();
     virtual void computeForces() { addExtraForces(); }
-    virtual void applyHookForces() {}
+    // The hooks' sub-step, then their force and moment into the sums.
+    virtual void applyHookForces();
     virtual void contactForces() {}
     virtual void objectCollisionHook() {}
     virtual void addExtraForces();

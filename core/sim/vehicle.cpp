@@ -178,12 +178,12 @@ void CVehicle::readPart(CVehiclePart*& slot, std::uint32_t tag, CStream& stream)
     if (!slot->isKept()) dropPart(slot);
 }
 
+// The new message is owned before it reads, so a read ended by a fatal report leaks nothing.
 void CVehicle::readMessage(EventMessage*& slot, CStream& stream) {
-    auto* message = new EventMessage;
-    EventMessageReader reader(*message);
-    reader.readFrom(stream, 1);
     delete slot;
-    slot = message;
+    slot = new EventMessage;
+    EventMessageReader reader(*slot);
+    reader.readFrom(stream, 1);
 }
 
 void CVehicle::readModelManager(std::uint32_t tag, CStream& stream) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,16 +41,6 @@ public:
     bool ground = true;
 };
 
-// Counts the `chan` messages a subsystem sends to its receivers.
-class ChangeListener : public CEventHandler {
-public:
-    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {
-        if (id == makeTag("chan")) values.push_back(message.intValue());
-        return 0;
-    }
-    std::vector<std::int32_t> values;
-};
-
 class BrakeControlTest : public ::testing::Test {
 protected:
     BrakeControlTest() {
@@ -86,7 +75,7 @@ protected:
     RecordingWheels wheels;
     GroundVehicle vehicle;
     CBrakeControl brakes;
-    ChangeListener listener;
+    CChangeNoticeRecorder listener;
 };
 
 TEST_F(BrakeControlTest, ASetBrakesItsChannelLessTheFailedShare) {
@@ -283,32 +272,13 @@ TEST_F(AirBrakeTest, OutPastNinetyFivePercentTheFlapDumpGateOpens) {
     vehicle.removeReceiver(&flaps);
 }
 
-// A container with its log open.
-class LoggingSystems : public CSubsystemContainer {
-public:
-    LoggingSystems() : log_(std::tmpfile()) {}
-    ~LoggingSystems() override { std::fclose(log_); }
-    std::FILE* logFile() const override { return log_; }
-    void requestPowerUpdate() override {}
-    int subscribeAnnouncement(CAnnouncer&) override { return 0; }
-    std::string text() const {
-        std::string out;
-        std::rewind(log_);
-        for (int c = std::fgetc(log_); c != EOF; c = std::fgetc(log_)) out += static_cast<char>(c);
-        return out;
-    }
-
-private:
-    std::FILE* log_;
-};
-
 TEST_F(AirBrakeTest, WithoutAFlapControlItWorksAloneAndSaysSoInTheLog) {
-    LoggingSystems systems;
+    CTestSystems systems;
     airBrake.setContainer(&systems);
     readText(airBrake, "<mFlp>\n<bgno>\n<grou>\n'flap'\n<endo>\n<endo>\n");
     airBrake.connect();
     EXPECT_EQ(airBrake.flapControl(), nullptr);
-    const std::string log = systems.text();
+    const std::string log = systems.logText();
     EXPECT_NE(log.find("\nUnable to contact FlapControl Subsystem\n"), std::string::npos) << log;
     EXPECT_NE(log.find("FlapControl Subsystem Info\n"), std::string::npos);
     airBrake.setBrakePosition(1.0);

@@ -1,5 +1,7 @@
 #include "core/subsystems/cowlflap.h"
 
+#include <algorithm>
+
 #include "core/math/filters.h"
 #include "core/object/eventmsg.h"
 #include "core/object/hardwaretype.h"
@@ -28,7 +30,7 @@ CCowlFlap* CCowlFlap::clone() const {
     return copy;
 }
 
-void CCowlFlap::setCowlPosition(double x) { indication_ = static_cast<float>(x < 0.0 ? 0.0 : x > 1.0 ? 1.0 : x); }
+void CCowlFlap::setCowlPosition(double x) { indication_ = static_cast<float>(std::clamp(x, 0.0, 1.0)); }
 
 void CCowlFlap::toggleDirection() {
     if (lastDirection_ == -1)

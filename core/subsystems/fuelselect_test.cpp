@@ -11,18 +11,9 @@
 
 namespace {
 
-class FuelSelectTest : public ::testing::Test {
+class FuelSelectTest : public ::testing::Test, public CFuelRig {
 protected:
-    FuelSelectTest() {
-        link.model = &model;
-        link.engines = &engines;
-    }
-    void bind(CFuelSubsystem& subsystem, const std::string& description) {
-        subsystem.setOwner(&vehicle);
-        readText(subsystem, description + "<endo>\n");
-        subsystem.prepareMessages();
-        subsystem.connect();
-    }
+    FuelSelectTest() : CFuelRig(2) {}
     static EventMessage request(CSubsystem& s, std::uint32_t id, const char* unitId, const char* dataTag, double value,
                                 int* answered = nullptr) {
         EventMessage m = addressed(unitId, dataTag);
@@ -34,11 +25,6 @@ protected:
         if (answered) *answered = taken;
         return m;
     }
-
-    ScopedFuelVehicleLink link;
-    CTestFuelModel model{2};
-    CTestEngineManager engines{2};
-    CTestVehicle vehicle;
 };
 
 // Closed: both valves shut; open: both open.

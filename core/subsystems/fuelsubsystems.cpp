@@ -1,5 +1,6 @@
 #include "core/subsystems/fuelsubsystems.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/base/stream.h"
@@ -378,7 +379,7 @@ int CFuelPumpControl::handleTag(const char* tagText, CStream& stream) {
     switch (makeTag(tagText)) {
         case makeTag("pNum"):
             stream.readInt(pumpNumber_);
-            pumpNumber_ = pumpNumber_ < 0 ? 0 : pumpNumber_ > 2 ? 2 : pumpNumber_;
+            pumpNumber_ = std::clamp(pumpNumber_, 0, 2);
             return kHandled;
         case makeTag("crct"):
             byCircuit_ = 1;

@@ -44,19 +44,11 @@ private:
     std::FILE* log_;
 };
 
-class FuelSubsystemTest : public ::testing::Test {
+class FuelSubsystemTest : public ::testing::Test, public CFuelRig {
 protected:
-    FuelSubsystemTest() {
-        link.model = &model;
-        link.engines = &engines;
+    FuelSubsystemTest() : CFuelRig(1) {
         model.groups[0].tanks.resize(2);
         model.groups[0].tanks[0].capacity = 120.0;
-    }
-    void bind(CFuelSubsystem& subsystem, const std::string& description) {
-        subsystem.setOwner(&vehicle);
-        readText(subsystem, description + "<endo>\n");
-        subsystem.prepareMessages();
-        subsystem.connect();
     }
     static void step(CSubsystem& subsystem, float dt = 0.1f) { subsystem.poll(dt); }
     // A get or set with the given words; the answer as a double, NaN when nobody answered.
@@ -73,10 +65,6 @@ protected:
         return m.realValue();
     }
 
-    ScopedFuelVehicleLink link;
-    CTestFuelModel model{2};
-    CTestEngineManager engines{1};
-    CTestVehicle vehicle;
     CTestTankGroup& group() { return model.groups[0]; }
 };
 

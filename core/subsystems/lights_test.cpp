@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,23 +14,13 @@
 
 namespace {
 
-// Counts the change notices a subsystem publishes to it.
-class LightChangeListener : public CEventHandler {
-public:
-    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage&) override {
-        if (id == makeTag("chan")) ++changes;
-        return 0;
-    }
-    int changes = 0;
-};
-
 // A panel light's exchanges with its setting, in order: the level and the switch are read and
 // set; a value set again unchanged publishes nothing.
 TEST(LightSettingState, AnswersAndSetsItsLevelAndSwitch) {
     CLightSettingState setting;
     setting.setUnitId(makeTag("flod"));
     setting.prepareMessages();
-    LightChangeListener listener;
+    CChangeNoticeRecorder listener;
     setting.addReceiver(&listener);
     const struct {
         const char* group;
@@ -59,7 +48,7 @@ TEST(LightSettingState, AnswersAndSetsItsLevelAndSwitch) {
             EXPECT_NEAR(answer, s.answer, 1e-6) << s.dataTag;
             EXPECT_EQ(message.responder, static_cast<CEventHandler*>(&setting));
         }
-        EXPECT_EQ(listener.changes, s.changes) << s.dataTag;
+        EXPECT_EQ(listener.changes(), s.changes) << s.dataTag;
     }
     EXPECT_FLOAT_EQ(setting.getLevel(), 0.3f);
     EXPECT_EQ(setting.isOn(), 1);
@@ -312,21 +301,21 @@ TEST(GearLight, PublishesItsLampWhenItChanges) {
     light.prepareMessages();
     TestBus bus(light);
     light.connect();
-    LightChangeListener listener;
+    CChangeNoticeRecorder listener;
     light.addReceiver(&listener);
     float step = 0.1f;
     light.poll(step);
-    const int before = listener.changes;
+    const int before = listener.changes();
     wheels.legs = {4, 4};
     light.poll(step);
-    EXPECT_EQ(listener.changes, before + 1) << "the lamp went out";
+    EXPECT_EQ(listener.changes(), before + 1) << "the lamp went out";
     light.poll(step);
-    EXPECT_EQ(listener.changes, before + 1) << "nothing changed";
+    EXPECT_EQ(listener.changes(), before + 1) << "nothing changed";
     wheels.legs = {2, 2};
     bus.power(0);
     light.poll(step);
     EXPECT_EQ(light.getState(), 1);
-    EXPECT_EQ(listener.changes, before + 1) << "the state changed, the lamp stayed dark";
+    EXPECT_EQ(listener.changes(), before + 1) << "the state changed, the lamp stayed dark";
 }
 
 TEST(GearLight, NeedsAGearOrWheelManager) {
@@ -336,16 +325,6 @@ TEST(GearLight, NeedsAGearOrWheelManager) {
     light.setOwner(&vehicle);
     EXPECT_FATAL(light.connect(), "GearLight: Needs a GearManager or a WheelManager");
 }
-
-// A systems container that offers subscriptions to one publisher and logs to a file.
-class TestContainer : public CSubsystemContainer {
-public:
-    std::FILE* logFile() const override { return log; }
-    void requestPowerUpdate() override {}
-    int subscribeAnnouncement(CAnnouncer& request) override { return publisher ? publisher->subscribe(request) : 0; }
-    CAnnouncement* publisher = nullptr;
-    std::FILE* log = nullptr;
-};
 
 const char* const kMasterAnnouncer =
     "<info>\n<bgno>\n<anId>\nst8t\n<bgno>\n<grou>\n'mstr'\n<user>\nHARDWARE,SWITCH\n<user>\nUNIT,1\n<endo>\n"
@@ -358,7 +337,7 @@ TEST(Annunciator, TakesTheAnnouncedValueAsItsState) {
     readText(master, "<hwId>\nSWITCH\n<annS>\n<endo>\n");
     master.prepareMessages();
     master.connect();
-    TestContainer container;
+    CTestSystems container;
     container.publisher = &master;
     CAnnunciator annunciator;
     annunciator.setOwner(&vehicle);
@@ -375,20 +354,15 @@ TEST(Annunciator, TakesTheAnnouncedValueAsItsState) {
 
 TEST(Annunciator, LogsAnAnnouncerNobodyOffers) {
     CTestVehicle vehicle;
-    TestContainer container;
-    container.log = std::tmpfile();
-    ASSERT_NE(container.log, nullptr);
+    CTestSystems container;
+    ASSERT_NE(container.logFile(), nullptr);
     CAnnunciator annunciator;
     annunciator.setOwner(&vehicle);
     annunciator.setContainer(&container);
     readText(annunciator, kMasterAnnouncer);
     annunciator.prepareMessages();
     annunciator.connect();
-    std::rewind(container.log);
-    std::string logged;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, container.log)) logged += buffer;
-    std::fclose(container.log);
+    const std::string logged = container.logText();
     EXPECT_NE(logged.find("Announcer not recognized"), std::string::npos) << logged;
     EXPECT_NE(logged.find("Announcer Id: st8t"), std::string::npos) << logged;
     EXPECT_EQ(annunciator.getState(), 0);

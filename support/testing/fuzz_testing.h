@@ -2,10 +2,12 @@
 // that returns, as gtfo does when a debugger lets the program go on. Readers are written to
 // end cleanly past a fatal report, so nothing they built leaks through an unwound stack.
 #pragma once
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -40,11 +42,14 @@ inline void enterWorkFolder(const char* label) {
 }
 
 // Writes a fixture or an input as a whole file; the run stops when the work folder refuses it.
+// It says why first, so a full disk is not taken for a fault of the target.
 inline void writeWholeFile(const char* path, const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(path, "wb");
-    if (!f) std::abort();
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !ok) std::abort();
+    const bool ok = f && (size == 0 || std::fwrite(data, 1, size, f) == size);
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "the work folder refused %s (%zu bytes): %s\n", path, size, std::strerror(errno));
+        std::abort();
+    }
 }
 
 // Storage for one large object, allocated once for the run; each input makes a fresh object

@@ -1,11 +1,13 @@
-// A tank fuel model as the fuel subsystems see it: groups of tanks with plain values, and a
-// vehicle link that hands it out.
+// A tank fuel model as the fuel subsystems see it: groups of tanks with plain values, a
+// vehicle link that hands it out, and a rig that binds fuel subsystems to a test vehicle.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/subsystems/enginelink.h"
+#include "core/subsystems/fuelsubsystems.h"
 #include "core/subsystems/testing/subsystem_testing.h"
 
 struct STestTank {
@@ -103,4 +105,28 @@ class ScopedFuelVehicleLink : public ScopedTestVehicleLink {
 public:
     CFuelModelLink* fuelModel(CSimulatedObject*) override { return model; }
     CFuelModelLink* model = nullptr;
+};
+
+// A test vehicle whose link hands out a two-group fuel model and the given number of engines.
+class CFuelRig {
+public:
+    explicit CFuelRig(int engineCount) : engines(engineCount) {
+        link.model = &model;
+        link.engines = &engines;
+    }
+    CFuelRig(const CFuelRig&) = delete;
+    CFuelRig& operator=(const CFuelRig&) = delete;
+
+    // Reads the description (without its closing tag) and connects the subsystem to the vehicle.
+    void bind(CFuelSubsystem& subsystem, const std::string& description) {
+        subsystem.setOwner(&vehicle);
+        readText(subsystem, description + "<endo>\n");
+        subsystem.prepareMessages();
+        subsystem.connect();
+    }
+
+    ScopedFuelVehicleLink link;
+    CTestFuelModel model{2};
+    CTestEngineManager engines;
+    CTestVehicle vehicle;
 };

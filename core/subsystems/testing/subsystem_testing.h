@@ -1,8 +1,10 @@
 // Test support for subsystems: a class registry holding the subsystem classes for the while,
-// a vehicle link answering for a test vehicle, a test vehicle, and text in and out.
+// a vehicle link answering for a test vehicle, a test vehicle, a systems container, a change
+// recorder, and text in and out.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/sim/flightevents.h"
 #include "core/sim/simobject.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/subsystems/announce.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/portlink.h"
 #include "core/subsystems/subsystem.h"
@@ -223,6 +226,45 @@ private:
 class CTestVehicle : public CSimulatedObject {
 public:
     CTestVehicle() { setPhysicsMode(); }
+};
+
+// A systems container with a log file of its own, read back by `logText`; it offers
+// announcement requests to one publisher, when one is given.
+class CTestSystems : public CSubsystemContainer {
+public:
+    CTestSystems() : log_(std::tmpfile()) {}
+    ~CTestSystems() override {
+        if (log_) std::fclose(log_);
+    }
+    CTestSystems(const CTestSystems&) = delete;
+    CTestSystems& operator=(const CTestSystems&) = delete;
+    std::FILE* logFile() const override { return log_; }
+    void requestPowerUpdate() override {}
+    int subscribeAnnouncement(CAnnouncer& request) override { return publisher ? publisher->subscribe(request) : 0; }
+    std::string logText() const {
+        std::string out;
+        if (!log_) return out;
+        std::rewind(log_);
+        for (int c = std::fgetc(log_); c != EOF; c = std::fgetc(log_)) out += static_cast<char>(c);
+        return out;
+    }
+
+    CAnnouncement* publisher = nullptr;
+
+private:
+    std::FILE* log_;
+};
+
+// Keeps the values of the `chan` notices a subsystem sends its receivers.
+class CChangeNoticeRecorder : public CEventHandler {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t, EventMessage& message) override {
+        if (id == makeTag("chan")) values.push_back(message.intValue());
+        return 0;
+    }
+    int changes() const { return static_cast<int>(values.size()); }
+
+    std::vector<std::int32_t> values;
 };
 
 // Reads an object from text with the given caller tag.

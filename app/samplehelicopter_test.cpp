@@ -1,0 +1,146 @@
+// The sample helicopter's flight on the program's own data: its situation makes it the user
+// vehicle beside the sling load, with its controls, rotors, turboshaft, skids and cargo hook
+// bound; started and governed, the collective lifts it off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/partmakers.h"
+#include "app/testing/program_data_testing.h"
+#include "app/testing/takeoff_script.h"
+#include "app/vehsfxseams.h"
+#include "core/base/framestep.h"
+#include "core/flight/helicopter.h"
+#include "core/input/controls.h"
+#include "core/input/keys.h"
+#include "core/subsystems/controller.h"
+#include "core/propulsion/enginemanager.h"
+#include "core/propulsion/rotormanager.h"
+#include "core/sim/hooks.h"
+#include "core/sim/objectcache.h"
+#include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
+#include "core/sim/vehiclesoundset.h"
+#include "core/vehsfx/unifiedsfx.h"
+#include "core/vehsfx/vehiclelink.h"
+#include "platform/random.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SampleHelicopterFlight : public ProgramDataFlight {
+protected:
+    SampleHelicopterFlight() : ProgramDataFlight({"world", "models", "art"}) {}
+    void SetUp() override {
+        platform::seedRandom(1);
+        previousSoundSetMaker_ = vehicleSoundSetMaker();
+        installVehicleSoundSetSeams();
+        installVehicleParts();
+        keyManager->buildDefaultSets();
+        ProgramDataFlight::SetUp();
+        previousFrameStep_ = frameStep;
+        situation->resetWorld(true);
+        situation->loadSituationFile("zylrotor", nullptr);
+        frameStep = 65536 / 60;
+        heli = dynamic_cast<CHelicopter*>(userVehicle());
+        ASSERT_NE(heli, nullptr);
+        engines = dynamic_cast<CEngineManager*>(heli->engineManager());
+        ASSERT_NE(engines, nullptr);
+        // The pad: flat ground at 0 ft, the skids just clear of it.
+        SPosition p = heli->position();
+        p.altitude = 3.6;
+        heli->setPosition(p);
+        heli->setForwardSpeed(0.0);
+        heli->setVelocityWorld(SVector());
+        heli->setAngularVelocity(SVector());
+    }
+    void TearDown() override {
+        ProgramDataFlight::TearDown();
+        removeVehicleParts();
+        setVehicleSoundSetMaker(previousSoundSetMaker_);
+        frameStep = previousFrameStep_;
+    }
+    void frame() {
+        heli->readControls();
+        heli->beforeSimulate();
+        heli->simulateFrameFor(kFrame);
+        heli->afterSimulate();
+    }
+    void fly(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) frame();
+    }
+
+    ScopedControlState controlState_;
+    CControlEventManager controlEvents_;
+    CHelicopter* heli = nullptr;
+    CEngineManager* engines = nullptr;
+    std::int32_t previousFrameStep_ = 0;
+    VehicleSoundSetMaker previousSoundSetMaker_ = nullptr;
+};
+
+TEST_F(SampleHelicopterFlight, TheSituationReadiesTheHelicopterBesideItsLoad) {
+    for (int c = 0; c < CHelicopter::kControlCount; ++c)
+        EXPECT_NE(heli->control(static_cast<CHelicopter::Control>(c)), nullptr) << c;
+    ASSERT_NE(heli->getRotors(), nullptr);
+    EXPECT_EQ(heli->getRotors()->getCount(), 2);
+    EXPECT_EQ(engines->getEngineCount(), 1);
+    EXPECT_NEAR(heli->getCruiseSpeed(), 110 * CAirVehicle::kKnotsToFps, 1e-9);
+    auto* sounds = dynamic_cast<CVehicleSfxLink*>(heli->soundSet());
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_NE(dynamic_cast<CUnifiedVehicleSfx*>(sounds->set()), nullptr);
+    ASSERT_NE(heli->hookHolder(), nullptr);
+    CHook* hook = heli->hookHolder()->hookByIndex(1);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook->type(), makeTag("carg"));
+    // The load stands beside it, its sling's end within the hook's reach straight above.
+    CSimulatedObject* load = nullptr;
+    for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i) {
+        auto* o = dynamic_cast<CSimulatedObject*>(situation->simulatedObjects->at(i));
+        if (o && o != heli && o->hookHolder()) load = o;
+    }
+    ASSERT_NE(load, nullptr);
+    SVector apart = subtractPosition(load->hookHolder()->hookByIndex(1)->worldPosition(), hook->worldPosition());
+    apart.y = 0.0;
+    EXPECT_LT(apart.length(), hook->tolerance());
+    SVector body = subtractPosition(load->position(), heli->position());
+    body.y = 0.0;
+    EXPECT_GT(body.length(), 6.0) << "clear of the skids";
+}
+
+// The built-in keys reach the helicopter: a held Page Up raises the collective a step once an
+// eighth of a second has built up, and Shift+Page Up opens the throttle.
+TEST_F(SampleHelicopterFlight, TheCollectiveAndThrottleKeysReachIt) {
+    CHelicopter::resetRepeatAccumulators();
+    auto press = [this](const char* id) { return CTakeoffScript::pressKey(controlEvents_, id); };
+    const double before = heli->control(CHelicopter::kCollective)->getPilotInput();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(press("upcl"), 1);
+    EXPECT_EQ(heli->control(CHelicopter::kCollective)->getPilotInput(), before) << "7 frames: under 1/8 s";
+    EXPECT_EQ(press("upcl"), 1);
+    EXPECT_NEAR(heli->control(CHelicopter::kCollective)->getPilotInput(), before + 0.05, 1e-6);
+    EXPECT_EQ(press("hmat"), 1);
+    EXPECT_EQ(engines->getEngineThrottle(1), 1.0);
+    CHelicopter::resetRepeatAccumulators();
+}
+
+// The pilot holds the pedals: left while the blades are flat, about centred once they lift.
+TEST_F(SampleHelicopterFlight, StartedAndGovernedTheCollectiveLiftsItOff) {
+    const double ground = heli->position().altitude;
+    engines->startAllAtOnce();
+    heli->onThrottleFull();
+    heli->setControlValue(CHelicopter::kTailRotor, 0.12);
+    fly(20.0);
+    const double rpm = heli->getRotors()->systemSpeed * 30.0 / 3.14159265358979;
+    EXPECT_NEAR(rpm, heli->getRotors()->dRPM, 0.03 * heli->getRotors()->dRPM);
+    EXPECT_LT(std::fabs(heli->position().altitude - ground), 1.0) << "flat blades keep it on its skids";
+
+    heli->setControlValue(CHelicopter::kCollective, 0.4);
+    heli->setControlValue(CHelicopter::kTailRotor, 0.55);
+    fly(1.0);
+    EXPECT_GT(heli->position().altitude - ground, 5.0);
+    const SVector attitude = heli->getAngularPosition();
+    EXPECT_LT(std::fabs(attitude.x), 0.5);
+    EXPECT_LT(std::fabs(attitude.z), 0.5);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+<bgno> ========== BEGIN OBJECT ==========
+<make>
+Zylvane Zylrotor
+<acid> -- Tail Number --
+N25ZR
+<ewei> -- Empty Weight (lb) --
+1650.0
+<maxM> -- Maximum Mass (slugs): 2,500 lb --
+77.7
+<mine> -- Moments of Inertia (slug-ft^2): pitch, yaw, roll --
+1400.0,1200.0,500.0
+<CofG> -- Design Centre of Gravity (ft): right, up, forward --
+0.0,0.0,0.0
+<cspd> -- maximum cruise speed (kts) --
+110
+<aspd> -- approach speed (kts) --
+55
+<bstc> -- best climb (fpm) --
+1200
+<Vne > -- never-exceed speed (kts) --
+130
+<sfxd> -- sound set: the unified vehicle set --
+usfx
+zylrotor.sfx
+<dlod> -- day models --
+<bgno> ========== BEGIN OBJECT ==========
+	<modl> ---- model entry ----
+	comp
+	zylrotor.acm
+<endo> ========== END OBJECT ==========
+<hoks> -- the cargo hook under the cabin --
+<bgno>
+	<hook>
+	<bgno>
+		<name>
+		cargo
+		<type>
+		carg
+		<mLoc> -- hook point (ft) --
+		0,-2.5,0
+		<tolr> -- capture distance (ft) --
+		10
+		<brak> -- break limit (lb) --
+		1200
+		<male>
+		<find>
+	<endo>
+<endo>
+<endo> ========== END OBJECT ==========
