@@ -10,6 +10,19 @@
 
 class StringList;
 
+// The regions a window's hit test answers; a release answers the close or minimise box.
+enum : int {
+    kRegionOutside = 0,
+    kRegionClient = 1,
+    kRegionTitle = 2,
+    kRegionCloseBox = 3,
+    kRegionSizeBox = 4,
+    kRegionRightEdge = 5,
+    kRegionLeftEdge = 6,
+    kRegionBottomEdge = 7,
+    kRegionMinimiseBox = 8,
+};
+
 // What the window manager asks of a floating window or popup menu. A window leaves the
 // situation's list when it is destroyed, so the list never holds a dangling window.
 class CManagedWindow : public CEventHandler {

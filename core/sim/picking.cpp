@@ -20,26 +20,13 @@
 
 namespace {
 
-// The regions a floating window's hit test answers.
-enum : int {
-    kOutside = 0,
-    kClient = 1,
-    kTitle = 2,
-    kCloseBox = 3,
-    kSizeBox = 4,
-    kRightEdge = 5,
-    kLeftEdge = 6,
-    kBottomEdge = 7,
-    kMinimiseBox = 8,
-};
-
 constexpr double kPickRange = 528000.0;    // ft: 100 miles
 constexpr double kGroundRange = 105600.0;  // ft: 20 miles
 constexpr double kAirportHeightTolerance = 5.0;
 constexpr int kAllKinds = 7;
 constexpr int kTerrainOnly = 1;
 
-bool startsDrag(int code) { return code == kTitle || (code >= kSizeBox && code <= kBottomEdge); }
+bool startsDrag(int code) { return code == kRegionTitle || (code >= kRegionSizeBox && code <= kRegionBottomEdge); }
 
 int snapped(int value, bool snap) { return snap ? value & ~3 : value; }
 
@@ -122,7 +109,7 @@ int CSituation::mouseButtonDown(int x, int y, int button, CEventHandler*& target
     for (std::uint32_t i = floatingWindows.count(); i >= 1; --i) {
         CManagedWindow* window = floatingWindows.at(i);
         const int code = window->hitTest(x, y);
-        if (code == kOutside) {
+        if (code == kRegionOutside) {
             if (window->isActive()) window->setActive(false);
             continue;
         }
@@ -174,7 +161,7 @@ int CSituation::mouseButtonDown(int x, int y, int button, CEventHandler*& target
     if (panelClaims(viewed, x, y)) return 0;
 
     CManagedWindow* main = mainManagedWindow();
-    const int code = main ? main->hitTest(x, y) : kClient;
+    const int code = main ? main->hitTest(x, y) : kRegionClient;
     if (startsDrag(code)) {
         int left = 0, top = 0, width = 0, height = 0;
         main->getBounds(left, top, width, height);
@@ -184,7 +171,7 @@ int CSituation::mouseButtonDown(int x, int y, int button, CEventHandler*& target
         dragOffsetY = y - top;
         return 1;
     }
-    if (code == kClient) pickAt(x, y);
+    if (code == kRegionClient) pickAt(x, y);
     return 0;
 }
 
@@ -249,11 +236,11 @@ int CSituation::mouseMove(int x, int y, int buttons) {
     const bool snap = window->snapsToGrid();
     const int screenRight = xSize - 1, screenBottom = ySize - 1;
     switch (dragMode) {
-        case kTitle:
+        case kRegionTitle:
             if (window->isMovable())
                 window->moveWindowTo(snapped(x - dragOffsetX, snap), snapped(y - dragOffsetY, snap));
             break;
-        case kSizeBox:
+        case kRegionSizeBox:
             if (window->isResizable()) {
                 const int w = snapped(std::min(width + (x - dragOffsetX - left), screenRight - left), snap);
                 const int h = snapped(std::min(height + (y - dragOffsetY - top), screenBottom - top), snap);
@@ -262,14 +249,14 @@ int CSituation::mouseMove(int x, int y, int buttons) {
                 dragOffsetY += h - height;
             }
             break;
-        case kRightEdge:
+        case kRegionRightEdge:
             window->resizeTo(std::min(x - left, screenRight - left), height);
             break;
-        case kLeftEdge:
+        case kRegionLeftEdge:
             window->resizeTo(left + width - x, height);
             window->moveWindowTo(x, top);
             break;
-        case kBottomEdge:
+        case kRegionBottomEdge:
             window->resizeTo(width, std::min(y - top, screenBottom - top));
             break;
         default:
@@ -290,9 +277,9 @@ int CSituation::mouseButtonUp(int x, int y, int button) {
         answer = window->mouseUp(x, y);
         // Only the listed windows close or go: the main window is not theirs to delete.
         const bool listed = floatingWindows.findIndex(window) != 0;
-        if (listed && answer == kCloseBox)
+        if (listed && answer == kRegionCloseBox)
             closeFloatingWindow(window, true);
-        else if (listed && answer == kMinimiseBox)
+        else if (listed && answer == kRegionMinimiseBox)
             removeFloatingWindow(window, true);
     }
     return answer;
@@ -302,7 +289,7 @@ int CSituation::hoverMouse(int x, int y) {
     if (captureTarget) return captureTarget->pointerOver(x, y);
     for (std::uint32_t i = floatingWindows.count(); i >= 1; --i) {
         CManagedWindow* window = floatingWindows.at(i);
-        if (window->hitTest(x, y) == kOutside) continue;
+        if (window->hitTest(x, y) == kRegionOutside) continue;
         if (window->mouseOver(x, y)) return 1;
         showArrowCursor();
         return 0;
@@ -320,7 +307,7 @@ int CSituation::hoverMouse(int x, int y) {
 int CSituation::pickGroundPoint(int x, int y, SPosition& out) {
     if (panelClaims(viewObject(), x, y)) return 0;
     CManagedWindow* main = mainManagedWindow();
-    if ((main ? main->hitTest(x, y) : kClient) != kClient) return 0;
+    if ((main ? main->hitTest(x, y) : kRegionClient) != kRegionClient) return 0;
     SPosition from, to;
     if (!viewRay(x, y, kGroundRange, from, to)) return 0;
     SSegmentHit hit;

@@ -19,17 +19,7 @@ class CControlManager;
 class CMouseCursor;
 class CPopupMenu;
 
-// Regions of hitTest.
-enum : int {
-    kRegionOutside = 0,
-    kRegionClient = 1,
-    kRegionTitle = 2,
-    kRegionCloseBox = 3,
-    kRegionSizeBox = 4,
-    kRegionRightEdge = 5,
-    kRegionLeftEdge = 6,
-    kRegionBottomEdge = 7,
-};
+// The regions of hitTest are the window manager's (core/sim/floatingwindows.h).
 // What a popup menu's release answers without deliverOnClose: the window manager only
 // removes the menu.
 inline constexpr int kMenuReleaseRemoves = 8;
