@@ -868,4 +868,28 @@ TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
     EXPECT_GT(plane->velocityWorld().y, 0.0) << "still climbing";
 }
 
+// V moves the view to the flight's next vehicle, the user flying on, and Ctrl+V brings it
+// back: through the program's key table. The step's first work runs the deferred move (the
+// whole step wants the scenery this flight has not got).
+TEST_F(HeadlessFlight, VViewsAnotherVehicleAndCtrlVReturns) {
+    constexpr std::uint32_t kV = 0x2F;
+    const auto stepStart = [] {
+        const CSituation::PendingCall call = situation->pendingCall;
+        ASSERT_NE(call, nullptr);
+        situation->pendingCall = nullptr;
+        (situation->*call)();
+    };
+    CWorldObject* other = situation->nextSelectable(plane);  // the apron tug, without cameras
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, plane);
+    EXPECT_EQ(controlEvents_.dispatchKey(kV, 0), 1);
+    EXPECT_EQ(situation->viewObject(), plane) << "the view moves at the next step";
+    stepStart();
+    EXPECT_EQ(situation->viewObject(), other);
+    EXPECT_EQ(situation->getUserVehicle(), plane);
+    EXPECT_EQ(controlEvents_.dispatchKey(kKeyControl | kV, 0), 1);
+    stepStart();
+    EXPECT_EQ(situation->viewObject(), plane);
+}
+
 }  // namespace

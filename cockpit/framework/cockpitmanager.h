@@ -77,7 +77,8 @@ public:
     virtual void notifyGauges();
     virtual void centreOnGauge(const char* gaugeId, int highlight);
     virtual void indicateGauge(const char* gaugeId, int style, std::uint32_t colour, float seconds);
-    virtual int isOverPanel(int x, int y) const;
+    int isOverPanel(int x, int y) const override;
+    bool hasCockpit() const override { return count() != 0; }
     virtual void runThirdList();
 
     // The cockpit view on or off; off answers 0 when it was off already.

@@ -116,6 +116,10 @@ void CSituation::forgetFloatingWindow(CManagedWindow* window) {
     if (focusWindow == window) focusWindow = nullptr;
     // A queued window deleted some other way is not deleted again.
     closingWindows.erase(std::remove(closingWindows.begin(), closingWindows.end(), window), closingWindows.end());
+    if (dragWindow == window) {
+        dragWindow = nullptr;
+        dragMode = 0;
+    }
 }
 
 void CSituation::deleteFloatingWindows() {

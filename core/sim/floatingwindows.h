@@ -10,6 +10,19 @@
 
 class StringList;
 
+// The regions a window's hit test answers; a release answers the close or minimise box.
+enum : int {
+    kRegionOutside = 0,
+    kRegionClient = 1,
+    kRegionTitle = 2,
+    kRegionCloseBox = 3,
+    kRegionSizeBox = 4,
+    kRegionRightEdge = 5,
+    kRegionLeftEdge = 6,
+    kRegionBottomEdge = 7,
+    kRegionMinimiseBox = 8,
+};
+
 // What the window manager asks of a floating window or popup menu. A window leaves the
 // situation's list when it is destroyed, so the list never holds a dangling window.
 class CManagedWindow : public CEventHandler {
@@ -50,6 +63,15 @@ public:
     virtual void aboutToClose() {}
     // The video mode or colour depth changed.
     virtual void displayChanged() {}
+    // The rectangle in screen pixels, and whether the pointer may move or resize it; a window
+    // that snaps keeps its corner on a 4-pixel grid while dragged.
+    virtual void getBounds(int& left, int& top, int& width, int& height) const {
+        left = top = width = height = 0;
+    }
+    virtual void resizeTo(int, int) {}
+    virtual bool isMovable() const { return false; }
+    virtual bool isResizable() const { return false; }
+    virtual bool snapsToGrid() const { return false; }
 };
 
 // Where a cascading add puts a window when n windows are open on a screen of that size:

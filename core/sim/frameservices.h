@@ -4,7 +4,9 @@
 // presents the screen and pumps the messages, and does nothing else.
 #pragma once
 
+class CBasicNavaid;
 class CWorldObject;
+struct SPosition;
 
 class CFrameServices {
 public:
@@ -19,6 +21,15 @@ public:
         return false;
     }
     virtual void updateSceneryEditor() {}
+    // A pick in the 3D view while the scenery editor runs: an object for its selection, the
+    // same object again on a double click, or the ground point when no object was hit.
+    virtual void sceneryEditorSelect(CWorldObject* object) { (void)object; }
+    virtual void sceneryEditorSecondPick(CWorldObject* object) { (void)object; }
+    virtual void sceneryEditorPoint(const SPosition& position) { (void)position; }
+    // The detail windows a double click on the 3D view opens.
+    virtual void openVehicleDetail(CWorldObject* vehicle) { (void)vehicle; }
+    virtual void openAirportDetail(CWorldObject* airport) { (void)airport; }
+    virtual void openNavaidDetail(CBasicNavaid* navaid) { (void)navaid; }
     // Movie capture: whether a movie is being captured and its frames per second.
     virtual bool movieCapturing() { return false; }
     virtual int movieCaptureRate() { return 0; }

@@ -512,7 +512,8 @@ void CModelObject::selectCamera(int flag) {
     if (!cameraManager_) return;
     const bool changed = cameraManager_->selectCamera(flag);
     if (changed || flag == 0) announceView();
-    if (flag) cameraManager_->updateCurrentCamera(this);
+    // A manager without cameras has none to update (viewing such an object is no error).
+    if (flag && cameraManager_->currentCamera()) cameraManager_->updateCurrentCamera(this);
 }
 
 void CModelObject::selectCameraByTag(std::uint32_t tag) {

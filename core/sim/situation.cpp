@@ -151,6 +151,8 @@ CSituation::CSituation() : skyTexture("SKY") {
     loadPointerCursors();
     arrowCursor = cursorManager->findCursor("mparrow.csr");
     handCursor = cursorManager->findCursor("mphand.csr");
+    crossCursor = cursorManager->findCursor("mpcross.csr");
+    rangeCursor = cursorManager->findCursor("mprange.csr");
     mainWindow = makeMainWindow();
 }
 
@@ -175,11 +177,7 @@ CSituation::~CSituation() {
     delete globe;
     globe = nullptr;
     deleteWorldSingletons();
-    if (mouseDevice) {
-        if (currentMouseDevice == mouseDevice) currentMouseDevice = nullptr;
-        delete mouseDevice;
-        mouseDevice = nullptr;
-    }
+    releaseMouseDevice();
     freeFloatingWindowImages();
     // The needles hold the pictures' frames: they go first.
     if (needleStoreMaker == this) {
@@ -262,14 +260,6 @@ void CSituation::listArtFiles(StringList& list) {
     listFloatingWindowImages(list);
     listOverlayArt(list);
     listRunwayArt(list);
-}
-
-CMouseInputDevice* CSituation::prepareMouseInput() {
-    if (!mouseDevice) {
-        mouseDevice = new CWinMouseInputDevice;
-        currentMouseDevice = mouseDevice;
-    }
-    return mouseDevice;
 }
 
 // ---- the frame ----
@@ -435,6 +425,7 @@ void CSituation::pollMouse() {
     // buttons still down once a frame.
     do {
         passPointerToViewObject(x, y, buttons);
+        routePointer(x, y, buttons);
         if ((buttons & 7) != (mouseButtons & 7)) {
             mouseIdle = kMouseIdleTime;
             if ((buttons & 7) && !mouseCapture) {
@@ -473,20 +464,17 @@ void CSituation::passPointerToViewObject(std::int32_t x, std::int32_t y, std::in
         viewX = viewY = -1;  // a move back out of the window is a move again
         return;
     }
+    // Without a held button the move is a hover, which routePointer hands on; a press is the
+    // situation's to route (mouseButtonDown).
     if (x != viewX || y != viewY) {
         viewX = x;
         viewY = y;
-        object->pointerOver(x, y);
+        if (viewButtons) object->pointerOver(x, y);
     }
     const std::int32_t released = viewButtons & ~buttons;
-    const std::int32_t pressed = buttons & ~viewButtons;
     if (released) {
         viewButtons &= ~released;
         object->pointerUp(x, y, released);
-    }
-    if (pressed && !overWindow) {
-        viewButtons |= pressed;
-        object->pointerDownFrom(x, y, buttons, this);
     }
 }
 

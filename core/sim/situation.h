@@ -29,6 +29,7 @@ class CModelObject;
 class CMouseCursor;
 class CRunway;
 class CMouseInputDevice;
+class CBasicNavaid;
 class CSlewObject;
 class CVehicleInfoList;
 class CSerialIndexedArray;
@@ -243,7 +244,31 @@ public:
     virtual void setRotationRate(float value) { rotationRate = value; }
     void setPendingCall(PendingCall call) { pendingCall = call; }
     // The mouse device the frame reads, made when there is none; the situation owns it.
-    virtual CMouseInputDevice* prepareMouseInput();
+    virtual CMouseInputDevice* prepareMouseInput() { return createMouseDevice(); }
+
+    // ---- the pointer: window routing, drags and picking (picking.cpp) ----
+    // The existing device, or a new one (the window-message device: the video layer never
+    // asks for the DirectInput one), opened and centred on the screen.
+    virtual CMouseInputDevice* createMouseDevice();
+    // A press the 3D view holds is released first; then the device goes.
+    virtual void releaseMouseDevice();
+    // Each answers 1 when the event was used. A press goes to the floating windows top-most
+    // first, then the view object, then the main window (its frame drags it, its client area
+    // picks); `target` is the handler a window named to take the pointer until the release.
+    virtual int mouseButtonDown(int x, int y, int button, CEventHandler*& target);
+    virtual int mouseMove(int x, int y, int buttons);
+    virtual int mouseButtonUp(int x, int y, int button);
+    // The pointer moved: the window under it, else the view object, chooses the cursor.
+    virtual int hoverMouse(int x, int y);
+    // The terrain under a point of the 3D view, for the scenery editor.
+    virtual int pickGroundPoint(int x, int y, SPosition& out);
+    // Over no floating window and not over the view object's cockpit panel.
+    virtual bool isMouseOverWorldView();
+    virtual void showAirportDetail(CWorldObject* airport, int, int);
+    virtual void showNavaidDetail(CBasicNavaid* navaid, int, int);
+    virtual bool isMouseButtonDown();
+    // The main window's floating window; none makes the whole screen the 3D view.
+    virtual CManagedWindow* mainManagedWindow() { return mainWindow ? mainWindow->managedWindow() : nullptr; }
 
     // ---- floating windows, the cursor and the mouse capture (floatingwindows.cpp) ----
     // Takes the window out of the list and deactivates it; with activateNext the top window
@@ -395,6 +420,33 @@ public:
     // The situation's own key commands, bound in `keyCommands` (situationkeys.cpp).
     virtual void bindKeyCommands();
     virtual void releaseKeyCommands();
+    // ---- view-vehicle change and remote vehicles (viewchange.cpp) ----
+    // The status bar says the camera is switching.
+    virtual void announceVehicleSwitch();
+    // The view moves at the start of the next step; the last request of a frame wins. Home is
+    // requested only while another object than the user vehicle is viewed.
+    virtual void requestNextViewVehicle();
+    virtual void requestPreviousViewVehicle();
+    virtual void requestHomeViewVehicle();
+    virtual void nextViewVehicle();
+    virtual void previousViewVehicle();
+    virtual void homeViewVehicle();
+    // The detail windows' choice; null or the view object already changes nothing.
+    virtual void setViewObject(CWorldObject* object);
+    // Sounds stop, the old view object's cameras go, the candidate's come, sounds start.
+    virtual void switchViewObject(CWorldObject* candidate);
+    // A vehicle for a network peer from the catalogue: the description of the same file, else
+    // of the same class flags, else of any shared class bit, else the first. Its identifier is
+    // the remote identifier in eight hexadecimal digits. Null without a catalogue or vehicle.
+    virtual CWorldObject* createRemoteVehicle(void* unused, std::uint32_t remoteId, const char* fileName,
+                                              std::uint32_t classFlags);
+    void getFrameCounters(std::int32_t& reset, std::int32_t& frames) const {
+        reset = resetCount;
+        frames = frameCount;
+    }
+    void clearModelObjectCache() {
+        if (modelObjectCache) modelObjectCache->clear();
+    }
     // Before the user vehicle jumps or changes: the script the situation's file ran is asked
     // to stop and the vehicle's floating windows close.
     virtual void closeVehicleWindows();
@@ -495,6 +547,17 @@ public:
     CEventHandler* captureTarget = nullptr;
     CMouseCursor* arrowCursor = nullptr;  // "mparrow.csr"
     CMouseCursor* handCursor = nullptr;   // "mphand.csr"
+    // The window the pointer moves or resizes, the region that started it, and the pointer's
+    // offset from the window's left-top corner at the press.
+    CManagedWindow* dragWindow = nullptr;
+    std::int32_t dragMode = 0;
+    std::int32_t dragOffsetX = 0, dragOffsetY = 0;
+    // The last pick of the 3D view (never followed, only remembered) and its time; time 0
+    // means none.
+    const void* lastPicked = nullptr;
+    std::int32_t lastPickTime = 0;
+    CMouseCursor* crossCursor = nullptr;  // "mpcross.csr"
+    CMouseCursor* rangeCursor = nullptr;  // "mprange.csr"
     std::int32_t sceneryEditorActive = 0;
     // Set by the pick-help key: a click on the 3D view then describes what is under it.
     std::int32_t pickHelp = 0;
@@ -516,9 +579,14 @@ protected:
     virtual bool viewPointerDown(std::int32_t, std::int32_t, std::int32_t) { return false; }
     virtual bool viewPointerMove(std::int32_t, std::int32_t, std::int32_t) { return false; }
     virtual void viewPointerUp(std::int32_t, std::int32_t, std::int32_t) {}
-    // One pointer state for the view object: a move, a press, a release; none while a window
-    // has the pointer, unless a press of the view object's is still held.
+    // One pointer state for the view object: a move while a button is held, a release; none
+    // while a window has the pointer, unless a press of the view object's is still held.
     void passPointerToViewObject(std::int32_t x, std::int32_t y, std::int32_t buttons);
+    // One pointer state for the floating windows, the capture and the main window: hover,
+    // drag motion, release and press.
+    void routePointer(std::int32_t x, std::int32_t y, std::int32_t buttons);
+    // Steps 6 and 7 of a press on the 3D view: what lies under the point, and a double click.
+    void pickAt(int x, int y);
     // The frame step from the clock, or from the movie's frame rate while capturing.
     void measureStep();
     // After a jump of the clock: the light and the airports' lights follow.
@@ -542,6 +610,7 @@ protected:
 private:
     std::vector<CManagedWindow*> listedWindows() const;
     std::vector<CManagedWindow*> windowsBeingClosed;
+    std::int32_t routeX_ = -1, routeY_ = -1, routeButtons_ = 0;
     CSerialIndexedArray* serialIndex_ = nullptr;  // allObjects' store
 };
 

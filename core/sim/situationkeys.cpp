@@ -106,9 +106,9 @@ void toggleSlew(CSituation& s) {
         s.startObjectSounds();
 }
 
-void nextVehicle(CSituation&) { keyServices->requestViewVehicle(1); }
-void previousVehicle(CSituation&) { keyServices->requestViewVehicle(-1); }
-void homeVehicle(CSituation&) { keyServices->requestViewVehicle(0); }
+void nextVehicle(CSituation& s) { s.requestNextViewVehicle(); }
+void previousVehicle(CSituation& s) { s.requestPreviousViewVehicle(); }
+void homeVehicle(CSituation& s) { s.requestHomeViewVehicle(); }
 
 void restartSituation(CSituation& s) {
     if (s.getFileName().length() == 0) return;

@@ -34,8 +34,6 @@ public:
         (void)windowTag;
         (void)alwaysNew;
     }
-    // The view moves to the next, previous or home vehicle (+1, -1, 0).
-    virtual void requestViewVehicle(int which) { (void)which; }
     // Loads the situation file anew (the world is reset already).
     virtual void enterSituation(const char* fileName) { (void)fileName; }
     virtual void openAtcMenu(CVehicle* vehicle) { (void)vehicle; }

@@ -36,12 +36,10 @@ constexpr double kKeysDegree = 3.14159265358979323846 / 180.0;
 struct RecordingKeyServices : CSituationKeyServices {
     void toggleWindow(std::uint32_t windowTag, bool alwaysNew) override { windows.emplace_back(windowTag, alwaysNew); }
     void enterSituation(const char* fileName) override { entered.emplace_back(fileName); }
-    void requestViewVehicle(int which) override { views.push_back(which); }
     void showSceneryEditor(bool show) override { editor.push_back(show); }
     void toggleSkyTweaker() override { ++skyTweaks; }
     std::vector<std::pair<std::uint32_t, bool>> windows;
     std::vector<std::string> entered;
-    std::vector<int> views;
     std::vector<bool> editor;
     int skyTweaks = 0;
 };
@@ -237,9 +235,9 @@ TEST_F(SituationKeysTest, WindowAndViewKeysReachTheirServices) {
         }
     }
     press("nveh");
+    EXPECT_EQ(situation->pendingCall, &CSituation::nextViewVehicle);
     press("pveh");
-    press("hveh");
-    EXPECT_EQ(services.views, (std::vector<int>{1, -1, 0}));
+    EXPECT_EQ(situation->pendingCall, &CSituation::previousViewVehicle);
     press("skyt");
     EXPECT_EQ(services.skyTweaks, 0) << "only with allowSkyTweaker";
     testSettings.allowSkyTweaker = 1;

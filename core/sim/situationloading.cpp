@@ -188,12 +188,7 @@ int CSituation::remapColours(int mode) {
 }
 
 void CSituation::displayModeChanged() {
-    if (mouseDevice) {
-        if (currentMouseDevice == mouseDevice) currentMouseDevice = nullptr;
-        mouseDevice->release();
-        delete mouseDevice;
-        mouseDevice = nullptr;
-    }
+    releaseMouseDevice();
     if (CMouseInputDevice* device = prepareMouseInput()) {
         device->setPosition(xSize / 2, ySize / 2);
         device->getState(mouseX, mouseY, mouseButtons);

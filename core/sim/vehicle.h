@@ -29,6 +29,8 @@ NearestAirportFinder setNearestAirportFinder(NearestAirportFinder finder);
 
 // Set by the debug keys, read by the debug displays.
 extern int debugPanelFlag;
+// The panel number the panels read (the selected panel's index + 1).
+extern std::int32_t currentPanelNumber;
 extern int debugSubPanelFlag;
 
 class CVehicle : public CSimulatedObject {
@@ -123,6 +125,14 @@ public:
     bool inCockpitView() const;
     // The cockpit manager then, else null.
     CVehicleCockpit* cockpitInView() const;
+    // The panel in view covers the screen point.
+    bool cockpitPanelAt(int x, int y) const;
+    // A key for the panel: null without a cockpit manager; the manager, untouched, unless
+    // this is the user vehicle with cameras; in the cockpit view the manager takes the key.
+    virtual CVehiclePart* cockpitKey(std::uint32_t code);
+    virtual CVehiclePart* cockpitKeyUp(std::uint32_t code);
+    // With a cockpit, the panel number the panels read becomes index + 1.
+    virtual void setCockpitPanelIndex(int index);
     // The parking brake key: every braked wheel's hold flips.
     virtual void keyBrake();
     // The rest of the vehicle's keys; each reports its tag first.

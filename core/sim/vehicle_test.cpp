@@ -625,12 +625,20 @@ public:
     }
     int mouseMove(std::int32_t x, std::int32_t y) override { return note("move", x, y, 0); }
     int mouseUp(std::int32_t x, std::int32_t y, std::int32_t b) override { return note("up", x, y, b); }
+    int keyDown(std::uint32_t code) override { return note("key", static_cast<std::int32_t>(code), 0, 0); }
+    int keyUp(std::uint32_t code) override { return note("key up", static_cast<std::int32_t>(code), 0, 0); }
+    int isOverPanel(int x, int) const override { return x < 100; }
+    bool showsCockpit() const override { return shown; }
+    void showCockpit(bool on) override { shown = on; }
+    bool hasCockpit() const override { return cockpits != 0; }
     int note(const char* what, std::int32_t x, std::int32_t y, std::int32_t b) {
         events.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(b));
         return 1;
     }
     std::vector<std::string> events;
     bool takesHeld = true;
+    bool shown = false;
+    int cockpits = 1;
 };
 
 TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpitView) {
@@ -655,10 +663,15 @@ TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpit
         vehicle.pointerDown(3, 4, 1);
         vehicle.pointerOver(5, 6);
         vehicle.pointerUp(7, 8, 1);
+        // The key calls hand back the manager whether it took the key or not.
+        EXPECT_EQ(vehicle.cockpitKey(65), vehicle.cockpitManager());
+        EXPECT_EQ(vehicle.cockpitKeyUp(65), vehicle.cockpitManager());
+        EXPECT_EQ(vehicle.cockpitPanelAt(50, 0), drawn != 0);
+        EXPECT_FALSE(vehicle.cockpitPanelAt(150, 0));
         return drawn;
     };
-    const std::vector<std::string> everything = {"update", "draw 1", "down 1,2 1", "held 3,4 1", "move 5,6 0",
-                                                 "up 7,8 1"};
+    const std::vector<std::string> everything = {"update",     "draw 1",   "down 1,2 1",   "held 3,4 1",
+                                                 "move 5,6 0", "up 7,8 1", "key 65,0 0",   "key up 65,0 0"};
     const struct Case {
         bool user;
         const char* camera;
@@ -677,6 +690,39 @@ TEST(Vehicle, TheCockpitDrawsStepsAndTakesThePointerOnlyInTheUserVehiclesCockpit
     EXPECT_EQ(vehicle.pointerDown(3, 4, 1), 0);
     EXPECT_EQ(cockpit->events, std::vector<std::string>{"held 3,4 1"});
     gCurrentObject = nullptr;
+
+    CVehicle bare("plan");
+    EXPECT_EQ(bare.cockpitKey(65), nullptr);
+    EXPECT_EQ(bare.cockpitKeyUp(65), nullptr);
+}
+
+TEST(Vehicle, ServingACockpitOrPanelToggleSelectsPanelEightThroughTheUserVehicle) {
+    static RecordingCockpit* cockpit;
+    cockpit = nullptr;
+    ScopedVehiclePartMaker maker([](std::uint32_t tag, CVehicle&) -> CVehiclePart* {
+        return tag == makeTag("ckmg") ? (cockpit = new RecordingCockpit) : nullptr;
+    });
+    CVehicle vehicle("plan");
+    readFromText(vehicle, "<bgno>\n<ckmg>\n<bgno>\n<endo>\n<endo>\n", "sveh");
+    ASSERT_NE(cockpit, nullptr);
+    ScopedAttentionObjects attention;
+    gCurrentObject = &vehicle;
+    currentPanelNumber = 0;
+
+    vehicle.requestPanelToggle();
+    vehicle.selectModelManager();
+    EXPECT_EQ(currentPanelNumber, 9);
+    EXPECT_EQ(vehicle.panelToggleRequested(), 0);
+
+    // Without a cockpit in the manager the panel number stays.
+    currentPanelNumber = 0;
+    cockpit->cockpits = 0;
+    vehicle.setCockpitPanelIndex(3);
+    EXPECT_EQ(currentPanelNumber, 0);
+    cockpit->cockpits = 1;
+    vehicle.setCockpitPanelIndex(3);
+    EXPECT_EQ(currentPanelNumber, 4);
+    currentPanelNumber = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 int debugPanelFlag = 0;
 int debugSubPanelFlag = 0;
+std::int32_t currentPanelNumber = 0;
 
 namespace {
 
@@ -42,6 +43,7 @@ constexpr const char* kVehicleKeysReleased[] = {"wpln", "away", "aipl", "grph", 
                                                 "push", "pshb", "abrk", "aeng", "repr"};
 
 constexpr double kPushSpeed = 10.0;  // ft/s
+constexpr int kHomePanel = 8;
 
 }  // namespace
 
@@ -139,14 +141,45 @@ void CVehicle::requestCockpitHidden() {
     if (cockpit && cockpit->showsCockpit()) cockpitToggleRequest_ = 1;
 }
 
+bool CVehicle::cockpitPanelAt(int x, int y) const {
+    CVehicleCockpit* cockpit = cockpitInView();
+    return cockpit && cockpit->isOverPanel(x, y) != 0;
+}
+
+CVehiclePart* CVehicle::cockpitKey(std::uint32_t code) {
+    if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->keyDown(code);
+    return cockpitManager_;
+}
+
+CVehiclePart* CVehicle::cockpitKeyUp(std::uint32_t code) {
+    if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->keyUp(code);
+    return cockpitManager_;
+}
+
+void CVehicle::setCockpitPanelIndex(int index) {
+    auto* cockpit = dynamic_cast<CVehicleCockpit*>(cockpitManager_);
+    if (cockpit && cockpit->hasCockpit()) currentPanelNumber = index + 1;
+}
+
+namespace {
+
+// A toggle puts the panel selection back to panel 8, through the user vehicle.
+void resetPanelSelection() {
+    if (auto* user = dynamic_cast<CVehicle*>(gCurrentObject)) user->setCockpitPanelIndex(kHomePanel);
+}
+
+}  // namespace
+
 void CVehicle::serveCockpitRequests() {
     auto* cockpit = dynamic_cast<CVehicleCockpit*>(cockpitManager_);
     if (cockpitToggleRequest_) {
         cockpitToggleRequest_ = 0;
+        resetPanelSelection();
         if (cockpit) cockpit->showCockpit(!cockpit->showsCockpit());
     }
     if (panelToggleRequest_) {
         panelToggleRequest_ = 0;
+        resetPanelSelection();
         if (cockpit) {
             vehiclePanelMode = 1 - vehiclePanelMode;
             cockpit->setPanelMode(vehiclePanelMode);

@@ -132,6 +132,13 @@ public:
     virtual bool showsCockpit() const { return false; }
     virtual void showCockpit(bool) {}
     virtual void setPanelMode(int) {}
+    // Whether the manager holds a cockpit at all.
+    virtual bool hasCockpit() const { return true; }
+    // Whether the shown panel covers the screen point (a press there picks nothing behind it).
+    virtual int isOverPanel(int, int) const { return 0; }
+    // A key code for the panel while it is in view; 1 when it took the key.
+    virtual int keyDown(std::uint32_t) { return 0; }
+    virtual int keyUp(std::uint32_t) { return 0; }
 };
 
 // Makes the part a description tag names (`engm`, `elec`, `fSys`, `fman`, `germ`, `psys`,

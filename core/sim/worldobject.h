@@ -166,6 +166,9 @@ public:
     // The identifier a network peer knows the object by; 0 for local objects.
     std::uint32_t remoteId() const { return remoteId_; }
     void setRemoteId(std::uint32_t id) { remoteId_ = id; }
+    // Set on vehicles made for a network peer.
+    bool isRemote() const { return remote_ != 0; }
+    void setRemote(bool on) { remote_ = on ? 1 : 0; }
     std::uint32_t gestaltBits() const { return gestalt_; }
     std::int32_t deleteMark() const { return deleteMark_; }
     std::int32_t transient() const { return transient_; }
@@ -183,6 +186,7 @@ protected:
     SPosition position_;
     std::uint32_t serial_ = 0;
     std::uint32_t remoteId_ = 0;
+    std::uint8_t remote_ = 0;
     std::int32_t transient_ = 0;
     std::int32_t deleteMark_ = 0;
     std::int32_t detailLevel_ = 1;

@@ -19,17 +19,7 @@ class CControlManager;
 class CMouseCursor;
 class CPopupMenu;
 
-// Regions of hitTest.
-enum : int {
-    kRegionOutside = 0,
-    kRegionClient = 1,
-    kRegionTitle = 2,
-    kRegionCloseBox = 3,
-    kRegionSizeBox = 4,
-    kRegionRightEdge = 5,
-    kRegionLeftEdge = 6,
-    kRegionBottomEdge = 7,
-};
+// The regions of hitTest are the window manager's (core/sim/floatingwindows.h).
 // What a popup menu's release answers without deliverOnClose: the window manager only
 // removes the menu.
 inline constexpr int kMenuReleaseRemoves = 8;
@@ -74,6 +64,10 @@ public:
     std::uint32_t windowTag() const override { return tag; }
     bool wantsAutoPlacement() const override { return autoPlacement != 0; }
     void moveWindowTo(int screenX, int screenY) override { setPosition(screenX, screenY); }
+    void getBounds(int& left, int& top, int& w, int& h) const override { getRect(left, top, w, h); }
+    void resizeTo(int w, int h) override { setSize(w, h); }
+    bool isMovable() const override { return movable != 0; }
+    bool isResizable() const override { return resizable != 0; }
 
     // The chrome; the component's redraw draws the children after it.
     void draw() override;

@@ -80,11 +80,7 @@ void closeVehicleWindows() {
 }
 
 void returnToUserVehicle() {
-    if (!situation) return;
-    CWorldObject* user = situation->getUserVehicle();
-    if (!user || gCameraObject == user) return;
-    gCameraObject = user;
-    gFocusObject = user;
+    if (situation) situation->homeViewVehicle();
 }
 
 void autoStartEngines() {
