@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kRotorFrame = 1.0 / 60.0;
 
 class SampleHelicopterFlight : public ProgramDataFlight {
 protected:
@@ -64,11 +64,11 @@ protected:
     void frame() {
         heli->readControls();
         heli->beforeSimulate();
-        heli->simulateFrameFor(kFrame);
+        heli->simulateFrameFor(kRotorFrame);
         heli->afterSimulate();
     }
     void fly(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) frame();
+        for (int i = 0; i < static_cast<int>(seconds / kRotorFrame + 0.5); ++i) frame();
     }
 
     ScopedControlState controlState_;
