@@ -111,16 +111,7 @@ void onShell(const char* what) {
     if (f > 60) quitRequested = 1;  // a safety net
 }
 
-int showTheWindows() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 11, "the script ran to its end");
-    return run.failures;
-}
+int showTheWindows() { return program_window::runFlightScript(run, onShell, 11); }
 
 TEST(MainWindowWindow, LoadingScreenMainWindowFrameAndFrameRateWindowInTheProgramsWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -80,16 +80,7 @@ void onShell(const char* what) {
     if (f > 120) quitRequested = 1;  // a safety net
 }
 
-int slewAndShift() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    if (const int failed = program_window::openSoftwareWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    check(run.flightFrame >= 0 && run.frame - run.flightFrame >= 88, "the script ran to its end");
-    return run.failures;
-}
+int slewAndShift() { return program_window::runFlightScript(run, onShell, 88); }
 
 TEST(SituationKeysWindow, SlewTimeAndPauseKeysInTheProgramsWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
