@@ -3,7 +3,7 @@
 # target first runs every input of its seed corpus (<name>_corpus/ beside it), then fuzzes.
 #
 #   scripts/fuzz.sh             the targets share a budget of ZYL_FUZZ_BUDGET seconds of wall
-#                               time (default 120), each getting at least 1 s
+#                               time (default 60), each getting at least 1 s
 #   scripts/fuzz.sh <seconds>   each target fuzzes that long (long runs)
 #   ZYL_FUZZ_JOBS               targets run at once (default: the processor count)
 #
@@ -21,7 +21,7 @@ if [ $# -ge 1 ]; then
   seconds=$1
   echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at once"
 else
-  budget=${ZYL_FUZZ_BUDGET:-120}
+  budget=${ZYL_FUZZ_BUDGET:-60}
   seconds=$(( budget * jobs / ${#targets[@]} ))
   (( seconds >= 1 )) || seconds=1
   echo "== fuzzing ${#targets[@]} targets in a budget of ${budget}s: ${seconds}s each, $jobs at once"

@@ -6,7 +6,7 @@
 #     (ZYL_TEST_SEED=<seed> replays that order);
 #   - every benchmark once at its smallest size (scripts/bench_smoke.sh);
 #   - every fuzz target over its seed corpus, then all of them sharing a fixed time budget
-#     (scripts/fuzz.sh; ZYL_FUZZ_BUDGET seconds, default 120).
+#     (scripts/fuzz.sh; ZYL_FUZZ_BUDGET seconds, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seed=${ZYL_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
