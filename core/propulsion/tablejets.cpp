@@ -196,17 +196,26 @@ int CJet_A_Engine::handleTag(const char* tagText, CStream& stream) {
     }
 }
 
-void CJet_A_Engine::writeBody(CStream& stream) {
-    CEngine::writeBody(stream);
-    if (!stream.callerIs("levl")) return;
+namespace {
+
+// The running state both table jets keep in a saved situation.
+void writeSavedJetState(CStream& stream, float itt, float egt, float n1, float n2) {
     stream.writeTag("iITT", "-- Initial ITT (rankine) --");
     stream.writeFloat(itt);
     stream.writeTag("iEGT", "-- Initial EGT (rankine) --");
     stream.writeFloat(egt);
     stream.writeTag("i_n1", "-- Initial N1 --");
-    stream.writeFloat(n1Speed);
+    stream.writeFloat(n1);
     stream.writeTag("i_n2", "-- Initial N2 --");
-    stream.writeFloat(n2Speed);
+    stream.writeFloat(n2);
+}
+
+}  // namespace
+
+void CJet_A_Engine::writeBody(CStream& stream) {
+    CEngine::writeBody(stream);
+    if (!stream.callerIs("levl")) return;
+    writeSavedJetState(stream, itt, egt, n1Speed, n2Speed);
 }
 
 CEngine* CJet_A_Engine::clone() const {
@@ -478,14 +487,7 @@ int CJet_B_Engine::handleTag(const char* tagText, CStream& stream) {
 void CJet_B_Engine::writeBody(CStream& stream) {
     CEngine::writeBody(stream);
     if (!stream.callerIs("levl")) return;
-    stream.writeTag("iITT", "-- Initial ITT (rankine) --");
-    stream.writeFloat(itt);
-    stream.writeTag("iEGT", "-- Initial EGT (rankine) --");
-    stream.writeFloat(egt);
-    stream.writeTag("i_n1", "-- Initial N1 --");
-    stream.writeFloat(n1Speed);
-    stream.writeTag("i_n2", "-- Initial N2 --");
-    stream.writeFloat(n2Speed);
+    writeSavedJetState(stream, itt, egt, n1Speed, n2Speed);
 }
 
 CEngine* CJet_B_Engine::clone() const {
