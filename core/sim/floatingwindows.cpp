@@ -277,6 +277,8 @@ void CSituation::setCursor(CMouseCursor* cursor) {
 void CSituation::setWindowCursor(CMouseCursor* cursor, CEventHandler* owner) {
     // The owner of the capture keeps choosing the cursor while it holds the pointer.
     if (mouseCapture != 0 || (captureTarget && captureTarget != owner)) return;
+    // While a modal window is up, only it chooses the cursor.
+    if (focusWindow && owner != static_cast<CEventHandler*>(focusWindow)) return;
     if (CMouseInputDevice* device = mouseDevice ? mouseDevice : currentMouseDevice) device->setCursor(cursor);
 }
 

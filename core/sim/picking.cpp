@@ -287,6 +287,8 @@ int CSituation::mouseButtonUp(int x, int y, int button) {
 
 int CSituation::hoverMouse(int x, int y) {
     if (captureTarget) return captureTarget->pointerOver(x, y);
+    // A modal window takes the hover alone, wherever the pointer is.
+    if (focusWindow) return focusWindow->mouseOver(x, y);
     for (std::uint32_t i = floatingWindows.count(); i >= 1; --i) {
         CManagedWindow* window = floatingWindows.at(i);
         if (window->hitTest(x, y) == kRegionOutside) continue;

@@ -45,7 +45,10 @@ public:
         return code;
     }
     int mouseDrag(int, int) override { return 1; }
-    int mouseOver(int, int) override { return takesHover; }
+    int mouseOver(int, int) override {
+        ++hovers;
+        return takesHover;
+    }
     int mouseUp(int x, int y) override { return hitTest(x, y); }
     void getBounds(int& left, int& top, int& width, int& height) const override {
         left = left_;
@@ -66,6 +69,7 @@ public:
     bool snapsToGrid() const override { return snaps; }
 
     int takesHover = 1;
+    int hovers = 0;
     bool snaps = false;
     int left() const { return left_; }
     int top() const { return top_; }
@@ -234,6 +238,35 @@ TEST_F(PickingTest, TheCursorFollowsWhatLiesUnderThePointer) {
         pointer(c.x + (x++ % 2), 60, 0);  // a move each time
         EXPECT_EQ(CMouseInputDevice::currentCursor, c.cursor) << c.x << " " << c.pickHelp;
     }
+}
+
+TEST_F(PickingTest, AModalWindowTakesTheHoverAndTheCursorAlone) {
+    LoggedWindow* other = open("other", 10, 10, 100, 100);
+    auto* dialog = new LoggedWindow(&log, "dialog", 200, 100, 60, 40);
+    situation->showModalWindow(dialog);
+    dialog->takesHover = 0;
+    situation->pickHelp = 1;
+
+    // Over the other window, over the 3D view and over the dialog: only the dialog is asked,
+    // and its answer leaves the cursor as it was.
+    for (const int x : {50, 150, 220}) {
+        CMouseInputDevice::currentCursor = nullptr;
+        pointer(x, 120 + x % 2, 0);
+        EXPECT_EQ(CMouseInputDevice::currentCursor, nullptr) << x;
+    }
+    EXPECT_EQ(other->hovers, 0);
+    EXPECT_EQ(dialog->hovers, 3);
+
+    // Another window cannot change the cursor; the dialog can.
+    situation->setWindowCursor(situation->crossCursor, other);
+    EXPECT_EQ(CMouseInputDevice::currentCursor, nullptr);
+    situation->setWindowCursor(situation->crossCursor, dialog);
+    EXPECT_EQ(CMouseInputDevice::currentCursor, situation->crossCursor);
+
+    // Closed, the hover walks the stack again.
+    situation->closeFloatingWindow(dialog, true);
+    pointer(50, 60, 0);
+    EXPECT_EQ(other->hovers, 1);
 }
 
 TEST_F(PickingTest, TwoClicksWithinTheIntervalOpenOneDetailWindowAndAThirdStartsAPair) {
