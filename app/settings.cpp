@@ -11,6 +11,7 @@
 #include "core/models/camera.h"
 #include "core/object/eventmsg.h"
 #include "core/sim/boundingsurface.h"
+#include "core/sim/mainwindow.h"
 #include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/worldobject.h"
@@ -570,6 +571,12 @@ const Setting kLastSettings[] = {
     integer(kIniCockpit, "forceFullWidthMainWindow", forceFullWidthMainWindow),
     integer(kIniCockpit, "useIFRPanels", useIFRPanels),
     integer(kIniCockpit, "drawCockpitArrows", drawCockpitArrows),
+
+    // The main window's rectangle, -1 each until the window was moved or sized.
+    integer(kIniWindows, "mainWinXPos", mainWinXPos),
+    integer(kIniWindows, "mainWinYPos", mainWinYPos),
+    integer(kIniWindows, "mainWinXSize", mainWinXSize),
+    integer(kIniWindows, "mainWinYSize", mainWinYSize),
 };
 
 const char* sectionName(IniSection section) { return iniSectionNames[section]; }

@@ -20,6 +20,8 @@
 #include "core/terrain/scenerydetail.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_folder.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/windows/mainwindow.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -580,6 +582,10 @@ const FileKey kFileKeys[] = {
     {"VectorWindow", "vectorWindowBackgroundMode", "1234", true},
     {"VectorWindow", "vectorWindowDistanceMeasurementMode", "1235", true},
     {"VectorWindow", "vectorWindowCompassPlateFadeState", "1236", true},
+    {"Windows", "mainWinXPos", "1237", true},
+    {"Windows", "mainWinYPos", "1238", true},
+    {"Windows", "mainWinXSize", "1239", true},
+    {"Windows", "mainWinYSize", "1240", true},
 };
 
 TEST_F(SettingsTest, EveryKeyIsReadFromItsSectionAndWrittenBackUnlessReadOnly) {
@@ -605,7 +611,7 @@ TEST_F(SettingsTest, EveryKeyIsReadFromItsSectionAndWrittenBackUnlessReadOnly) {
         EXPECT_EQ(textIn(kZyl, k.section, k.key), k.written ? k.value : "<absent>");
         writtenKeys += k.written;
     }
-    EXPECT_EQ(writtenKeys, 210);
+    EXPECT_EQ(writtenKeys, 214);
     // besides them only the weather's two visibility limits
     std::istringstream lines(saved);
     int keyLines = 0;
@@ -659,6 +665,32 @@ TEST_F(SettingsTest, SavedSettingsReadBackWhole) {
     EXPECT_STREQ(language, "Deutsch");
     startupAirport[0] = 0;
     language[0] = 0;
+}
+
+// The main window the user moved and sized comes back where it was in the next run; a file
+// without the rectangle leaves the window over the whole screen.
+TEST_F(SettingsTest, TheMainWindowsRectangleComesBackFromTheFile) {
+    ScopedUiFrame frame{640, 480};
+    mainWinXPos = mainWinYPos = mainWinXSize = mainWinYSize = -1;
+    putZyl("[Windows]\r\n");
+    loadGlobalSettings();
+    {
+        CMainWindow window;
+        EXPECT_FALSE(window.isPartial());
+        window.setPosition(40, 32);
+        window.setSize(300, 200);
+    }
+    saveGlobalSettings();
+    EXPECT_EQ(intIn(kZyl, "Windows", "mainWinXPos"), 40);
+    EXPECT_EQ(intIn(kZyl, "Windows", "mainWinYSize"), 200);
+
+    mainWinXPos = mainWinYPos = mainWinXSize = mainWinYSize = -1;
+    loadGlobalSettings();
+    CMainWindow window;
+    EXPECT_EQ(window.x, 40);
+    EXPECT_EQ(window.y, 32);
+    EXPECT_EQ(window.width, 300);
+    EXPECT_EQ(window.height, 200);
 }
 
 // An empty or missing start-up text keeps the one the program starts with; a stored one wins.
