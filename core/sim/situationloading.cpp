@@ -9,6 +9,8 @@
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
 #include "core/input/mouse.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/sceneryfile.h"
 #include "engine/bitfont.h"
 #include "engine/drawsurface.h"
 #include "engine/framebuffer.h"
@@ -245,6 +247,8 @@ void CSituation::restoreSituation() {
         enterSituation(fileName.text(), false);
     }
     displayServices().resetAtcSites();
+    // The scenery areas around the eye are mounted again for the restored display.
+    if (currentSceneryManager && globe) currentSceneryManager->UpdateSceneryPods(globe->viewPosition());
     CWorldObjectIter walker(allObjects);
     while (CWorldObject* object = walker.getItem(true))
         if (!object->testStateBits(CWorldObject::kStateSecondPass)) object->markState2();

@@ -1,5 +1,5 @@
 // The loading screen's steps and pictures, the colour remapping, and what a display change
-// tells the mouse, the objects, the windows and the main window.
+// tells the mouse, the objects, the windows and the main window, and what a restore renews.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/situation_testing.h"
 #include "core/sim/worldobject.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/sceneryfile.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/pbm_files.h"
@@ -61,7 +63,38 @@ struct CountingFrames : CFrameServices {
 
 struct RecordingDisplay : CDisplayServices {
     void reloadInterfaceFonts() override { ++fontReloads; }
+    void resetAtcSites() override { ++atcResets; }
     int fontReloads = 0;
+    int atcResets = 0;
+};
+
+// Where the scenery areas were mounted.
+class RecordingScenery : public CSceneryManager {
+public:
+    void UpdateSceneryPods(const SPosition& position) override { mounts.push_back(position); }
+    std::vector<SPosition> mounts;
+};
+
+// A globe and a scenery manager of the test's own while alive.
+class ScopedTerrain {
+public:
+    ScopedTerrain() : globe_(globe), scenery_(currentSceneryManager) {
+        globe = &ownGlobe;
+        currentSceneryManager = &scenery;
+    }
+    ~ScopedTerrain() {
+        globe = globe_;
+        currentSceneryManager = scenery_;
+    }
+    ScopedTerrain(const ScopedTerrain&) = delete;
+    ScopedTerrain& operator=(const ScopedTerrain&) = delete;
+
+    CGlobe ownGlobe;
+    RecordingScenery scenery;
+
+private:
+    CGlobe* globe_;
+    CSceneryManager* scenery_;
 };
 
 class LoadingScreen : public ::testing::Test {
@@ -212,6 +245,33 @@ TEST_F(LoadingScreen, ADisplayChangeMakesANewMouseAndTellsObjectsAndTheMainWindo
     EXPECT_EQ(object->notices, 2) << "the remap tells them, and only it";
     EXPECT_EQ(display_.fontReloads, 1);
     world().mainWindow = nullptr;
+}
+
+TEST_F(LoadingScreen, ARestoreMountsTheSceneryAtTheEyeAndMarksTheObjectsNotYetPrepared) {
+    ScopedTerrain terrain;
+    SPosition eye;
+    eye.latitude = 120000.0;
+    eye.longitude.value = 440000.0;
+    eye.altitude = 1500.0;
+    terrain.ownGlobe.setViewPosition(eye);
+    terrain.scenery.mounts.clear();  // the globe mounts them when its eye is set
+    auto* fresh = new Noticing;
+    auto* prepared = new Noticing;
+    prepared->markState2();
+    world().addObject(fresh);
+    world().addObject(prepared);
+    world().colourMode = 0;
+
+    world().restoreSituation();
+    EXPECT_EQ(world().situationState, 1);
+    EXPECT_EQ(world().colourMode, 1) << "remapped to hi-colour";
+    EXPECT_EQ(world().reloadFlag, 0) << "nothing loaded: nothing entered again";
+    EXPECT_EQ(display_.atcResets, 1);
+    ASSERT_EQ(terrain.scenery.mounts.size(), 1u);
+    EXPECT_EQ(terrain.scenery.mounts[0].latitude, eye.latitude);
+    EXPECT_EQ(terrain.scenery.mounts[0].longitude.value, eye.longitude.value);
+    EXPECT_TRUE(fresh->testStateBits(CWorldObject::kStateSecondPass));
+    EXPECT_EQ(fresh->notices, 1);
 }
 
 }  // namespace
