@@ -213,5 +213,6 @@ void applyGraphicsChoice() {
     if (!setScreenResolution(width, height, bits)) setScreenResolution(previousWidth, previousHeight, previousBits);
     if (accelerated) forceAccelerationBitDepth();
     if (desktop) desktop->setBounds(0, 0, xSize, ySize);
-    if (situation) prepareMouseInput();
+    // The situation renews its mouse, colours and windows for the new screen.
+    if (situation) situation->displayModeChanged();
 }

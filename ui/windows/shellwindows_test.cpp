@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/input/testing/input_testing.h"
+#include "core/sim/situation.h"
 #include "engine/framebuffer.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
@@ -18,6 +20,18 @@
 #include "wincore/testing/window_state.h"
 
 namespace {
+
+// The situation while alive; counts the display changes it is told of.
+class DisplayWatchingSituation : public CSituation {
+public:
+    DisplayWatchingSituation() : previous_(situation) { situation = this; }
+    ~DisplayWatchingSituation() override { situation = previous_; }
+    void displayModeChanged() override { ++displayChanges; }
+    int displayChanges = 0;
+
+private:
+    CSituation* previous_;
+};
 
 class ShellWindowsTest : public ::testing::Test {
 protected:
@@ -120,9 +134,13 @@ TEST_F(ShellWindowsTest, TheSettingsVideoModeIsSetWithTheRendererAndTheDesktopFo
     setVideoRenderer(&renderer);
     renderer.active_ = true;  // as start-up leaves a renderer library that binds
 
+    ScopedKeyManager keys{true};
+    DisplayWatchingSituation world;
+
     int width = 1024, height = 768, bits = 32;
     setVideoModeSettings({&width, &height, &bits});
     applyGraphicsChoice();
+    EXPECT_EQ(world.displayChanges, 1) << "the situation is told of the new mode";
     EXPECT_EQ(renderer.calls, (std::vector<std::string>{"desktop", "state bound inactive", "mode 1024x768x32"}));
     EXPECT_EQ(display.width, 1024) << "the software frame buffer blanked the new mode";
     EXPECT_EQ(xSize, 1024);
@@ -134,6 +152,7 @@ TEST_F(ShellWindowsTest, TheSettingsVideoModeIsSetWithTheRendererAndTheDesktopFo
     renderer.calls.clear();
     applyGraphicsChoice();
     EXPECT_TRUE(renderer.calls.empty()) << "the mode in force is left alone";
+    EXPECT_EQ(world.displayChanges, 1);
 
     // A mode the display cannot show leaves the one in force.
     display.accepts = [](int w, int, int) { return w <= 1024; };
