@@ -76,7 +76,32 @@ void drawBarPieces(const SOverlayArt& art, const SBarLayout& bar, int top) {
     if (bar.rightCap && !art.rightCap.isEmpty()) art.rightCap.draw(x, top);
 }
 
+CSkyPickSource emptySky;
+CSkyPickSource* skyPick = &emptySky;
+
 }  // namespace
+
+void setSkyPickSource(CSkyPickSource* source) { skyPick = source ? source : &emptySky; }
+
+CSkyPickSource& skyPickSource() { return *skyPick; }
+
+bool describeSkyAt(int x, int y, SPickHelpLines& out) {
+    char text[256];
+    double distance = 0.0;
+    CSkyPickSource& sky = skyPickSource();
+    const char* body = sky.sunAt(x, y, distance) ? "The Sun" : sky.moonAt(x, y, distance) ? "The Moon" : nullptr;
+    if (body) {
+        out.line1 = body;
+        std::snprintf(text, sizeof text, "%3.0lf km", distance);
+        out.line2 = text;
+        return true;
+    }
+    const char* star = sky.starAt(x, y);
+    if (!star) return false;
+    std::snprintf(text, sizeof text, "Star: %s", star);
+    out.line1 = text;
+    return true;
+}
 
 void setMessageBoxesSource(MessageBoxesSource source) { messageBoxesSource = source ? source : &defaultMessageBoxes; }
 
@@ -336,10 +361,13 @@ void CSituation::drawInfoBox(int x, int y, const char* line1, const char* line2,
 
 void CSituation::drawPickHelp() {
     SSegmentHit hit;
-    if (!pickUnderPointer(mouseX, mouseY, hit)) return;
-    mouseIdle = kPickHelpCursorTime;
     SPickHelpLines lines;
-    describePickHit(static_cast<CWorldObject*>(hit.object), hit.position, viewObject(), airportObjects, lines);
+    if (pickUnderPointer(mouseX, mouseY, hit)) {
+        mouseIdle = kPickHelpCursorTime;
+        describePickHit(static_cast<CWorldObject*>(hit.object), hit.position, viewObject(), airportObjects, lines);
+    } else if (!describeSkyAt(mouseX, mouseY, lines)) {
+        return;
+    }
     drawInfoBox(mouseX, mouseY, lines.line1.text(), lines.line2.text(), lines.line3.text());
 }
 

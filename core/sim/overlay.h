@@ -73,6 +73,33 @@ struct SPickHelpLines {
 void describePickHit(CWorldObject* hitObject, const SPosition& hitPosition, CWorldObject* viewObject,
                      CWorldObjectList* airports, SPickHelpLines& out);
 
+// What the sky shows under a screen point, for the pick help: the sun and the moon with the
+// distance the sky reports for them (km), and the name of a star. The sky fills it; the
+// default has nothing under any point.
+class CSkyPickSource {
+public:
+    virtual ~CSkyPickSource() = default;
+    virtual bool sunAt(int x, int y, double& distance) {
+        (void)x, (void)y, (void)distance;
+        return false;
+    }
+    virtual bool moonAt(int x, int y, double& distance) {
+        (void)x, (void)y, (void)distance;
+        return false;
+    }
+    // Null when no star is there.
+    virtual const char* starAt(int x, int y) {
+        (void)x, (void)y;
+        return nullptr;
+    }
+};
+// Null puts the default back. The caller keeps ownership.
+void setSkyPickSource(CSkyPickSource* source);
+CSkyPickSource& skyPickSource();
+// The pick help's lines where the ray hit nothing: the sun, else the moon, with the distance,
+// else the star there; false (lines untouched) when the sky has nothing at the point.
+bool describeSkyAt(int x, int y, SPickHelpLines& out);
+
 // The flight-data bar's readings of a vehicle: airspeed (kt), altitude (ft), vertical speed
 // (ft/min), engine speed (rpm) and magnetic heading (degrees); all 0 for another object.
 struct SFlightDataReadings {

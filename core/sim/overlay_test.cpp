@@ -10,6 +10,7 @@
 
 #include "core/base/framestep.h"
 #include "core/input/testing/input_testing.h"
+#include "core/models/camera.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
@@ -190,6 +191,77 @@ TEST_F(OverlayTest, TheStatusDisplaysThirdModeDrawsTheUserVehiclesFlightDataBar)
     EXPECT_FALSE(drawn(3, nullptr));
     EXPECT_STREQ(s().flightDataBarText.text(), "");
     statusOverlayMode = savedMode;
+}
+
+// A sky with a sun, a moon and a star, each under the points where it is switched on.
+struct FakeSky : CSkyPickSource {
+    bool sunAt(int, int, double& distance) override {
+        distance = 149597870.6;
+        return sun;
+    }
+    bool moonAt(int, int, double& distance) override {
+        distance = 384400.4;
+        return moon;
+    }
+    const char* starAt(int, int) override { return star; }
+    bool sun = false, moon = false;
+    const char* star = nullptr;
+};
+
+// The fake sky installed while alive.
+class ScopedSky {
+public:
+    explicit ScopedSky(CSkyPickSource* sky) { setSkyPickSource(sky); }
+    ~ScopedSky() { setSkyPickSource(nullptr); }
+    ScopedSky(const ScopedSky&) = delete;
+    ScopedSky& operator=(const ScopedSky&) = delete;
+};
+
+TEST_F(OverlayTest, PickHelpOverTheEmptySkyNamesWhatTheSkyShowsThere) {
+    FakeSky sky;
+    CCamera* const savedCamera = CCamera::currentCamera;
+    CCamera::currentCamera = nullptr;  // no ray: nothing of the world is hit
+    s().pickHelp = 1;
+    s().mouseX = 100;
+    s().mouseY = 50;
+    const auto boxDrawn = [&] {
+        s().mouseIdle = 0x10000;
+        fillRect(0, 0, kWidth - 1, kHeight - 1, kLeftInk);
+        s().drawOverlay();
+        return frame_.pixel(s().mouseX + 22, s().mouseY + 1) == 1u;  // the box's fill
+    };
+    EXPECT_FALSE(boxDrawn()) << "no sky filled in: no box";
+    ScopedSky scoped(&sky);
+    EXPECT_FALSE(boxDrawn()) << "nothing of the sky there";
+    sky.star = "Sirius";
+    EXPECT_TRUE(boxDrawn());
+    CCamera::currentCamera = savedCamera;
+}
+
+TEST(SkyPickHelp, TheSunOutranksTheMoonAndTheMoonAStar) {
+    struct Case {
+        bool sun, moon;
+        const char* star;
+        bool answer;
+        const char *line1, *line2;
+    } const cases[] = {
+        {true, true, "Vega", true, "The Sun", "149597871 km"},
+        {false, true, "Vega", true, "The Moon", "384400 km"},
+        {false, false, "Vega", true, "Star: Vega", ""},
+        {false, false, nullptr, false, "", ""},
+    };
+    FakeSky sky;
+    ScopedSky scoped(&sky);
+    for (const Case& c : cases) {
+        sky.sun = c.sun;
+        sky.moon = c.moon;
+        sky.star = c.star;
+        SPickHelpLines lines;
+        EXPECT_EQ(describeSkyAt(10, 20, lines), c.answer) << c.line1;
+        EXPECT_STREQ(lines.line1.text(), c.line1);
+        EXPECT_STREQ(lines.line2.text(), c.line2);
+        EXPECT_STREQ(lines.line3.text(), "");
+    }
 }
 
 struct BoxCase {
