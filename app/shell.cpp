@@ -15,6 +15,7 @@
 #include "core/radio/airwaves.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
+#include "core/sim/vehicle.h"
 #include "engine/framebuffer.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -25,6 +26,7 @@
 #include "ui/toolkit/uifonts.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
+#include "ui/windows/vehicledetails.h"
 #include "wincore/clock.h"
 #include "wincore/forceeffect.h"
 #include "wincore/video.h"
@@ -116,6 +118,7 @@ void stepMouse() {
 class CShellFrameServices : public CFrameServices {
 public:
     bool windowAtPoint(int x, int y) override { return desktop && desktop->childAtPoint(x, y) != nullptr; }
+    void openVehicleDetail(CWorldObject* vehicle) override { openVehicleDetails(dynamic_cast<CVehicle*>(vehicle)); }
     void present() override {
         if (desktop) {
             desktop->idle();
