@@ -13,6 +13,7 @@
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
 #include "core/radio/airwaves.h"
+#include "core/sim/airport.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
@@ -24,6 +25,7 @@
 #include "support/tag.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/uifonts.h"
+#include "ui/windows/detailwindows.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
 #include "ui/windows/vehicledetails.h"
@@ -119,6 +121,10 @@ class CShellFrameServices : public CFrameServices {
 public:
     bool windowAtPoint(int x, int y) override { return desktop && desktop->childAtPoint(x, y) != nullptr; }
     void openVehicleDetail(CWorldObject* vehicle) override { openVehicleDetails(dynamic_cast<CVehicle*>(vehicle)); }
+    void openAirportDetail(CWorldObject* airport) override {
+        if (auto* shown = dynamic_cast<CAirport*>(airport)) ::openAirportDetail(shown->key.text());
+    }
+    void openNavaidDetail(CBasicNavaid* navaid) override { ::openNavaidDetail(navaid); }
     void present() override {
         if (desktop) {
             desktop->idle();

@@ -1,0 +1,238 @@
+#include "ui/windows/detailwindows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/math/position.h"
+#include "core/navdb/database.h"
+#include "core/navdb/fpwaypoint.h"
+#include "core/navdb/navaid.h"
+#include "core/vehsfx/planesfx.h"
+#include "support/tag.h"
+#include "support/translate.h"
+#include "ui/windows/waypointdir.h"
+#include "wincore/winmain.h"
+
+namespace {
+
+std::vector<CUIGeneralDetail*> detailWindows;
+
+constexpr int kScanLeftShift = 0x2A;
+constexpr double kFeetPerSecondToKnots = 3600.0 / 6076.0;
+
+// Fields of the airport and navaid records.
+constexpr int kAirportElevation = 109, kAirportCountry = 63, kAirportState = 66;
+constexpr int kNavaidKinds = 89, kNavaidElevation = 117, kNavaidCountry = 83, kNavaidState = 86;
+constexpr int kCodeLength = 3;
+
+struct SKindName {
+    std::uint32_t bit;
+    const char* name;
+};
+constexpr SKindName kKindNames[] = {{0x1, "VOR"},  {0x4, "TACAN"}, {0x8, "NDB"},   {0x40, "LOC"},
+                                    {0x10, "DME"}, {0x80, "GS"},   {0x2000, "VOT"}};
+
+std::string codeAt(const unsigned char* record, int offset) {
+    char text[kCodeLength + 1] = {};
+    recordText(record, offset, kCodeLength, text);
+    return text;
+}
+
+std::string timeText(const CQelTime& time) { return time.formatTime().text(); }
+
+}  // namespace
+
+const std::vector<CUIGeneralDetail*>& openDetailWindows() { return detailWindows; }
+
+CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous,
+                                   CFPWaypoint* next, bool longName, bool ownsWaypoints, bool inPlan)
+    : CZylWindow(layout),
+      inPlan(inPlan ? 1 : 0),
+      ownsWaypoints(ownsWaypoints ? 1 : 0),
+      longName(longName ? 1 : 0),
+      waypoint(waypoint),
+      next(next),
+      previous(previous) {
+    detailWindows.push_back(this);
+    fullHeight = height;
+    const CComponent* separator = findById(makeTag("sepr"));
+    compactHeight = separator ? separator->y - 1 : fullHeight;
+}
+
+CUIGeneralDetail::~CUIGeneralDetail() {
+    detailWindows.erase(std::remove(detailWindows.begin(), detailWindows.end(), this), detailWindows.end());
+    if (ownsWaypoints) {
+        delete waypoint;
+        delete previous;
+        delete next;
+    }
+}
+
+void CUIGeneralDetail::refresh() {
+    updateLayout();
+    showWaypoint();
+    showLeg(previous, makeTag("oarr"));
+    showLeg(next, makeTag("odep"));
+}
+
+void CUIGeneralDetail::updateLayout() {
+    for (const char* group : {"odep", "oarr"}) {
+        auto* legs = dynamic_cast<CContainer*>(findById(makeTag(group)));
+        if (!legs) continue;
+        for (const char* id : {"onam", "oatm", "odtm"}) legs->setChildText(makeTag(id), "");
+        legs->enableChild(makeTag("ospd"), next != nullptr);
+        legs->enableChild(makeTag("oalt"), next != nullptr);
+    }
+    enableChild(makeTag("rdep"), next != nullptr);
+    enableChild(makeTag("Idep"), next != nullptr);
+    enableChild(makeTag("rarr"), previous != nullptr);
+    enableChild(makeTag("Iarr"), previous != nullptr);
+    const int target = inPlan || keyDown[kScanLeftShift] ? fullHeight : compactHeight;
+    if (target != height) setClientSize(isBorderVisible() ? width - leftBorder - rightBorder : width, target);
+}
+
+void CUIGeneralDetail::showWaypoint() {
+    if (!waypoint) return;
+    StringSB name = longName ? StringSB(translateText("<<1>> (<<2>>)")) : StringSB("<<1>>");
+    name.fill(waypoint->getName());
+    if (longName) name.fill(waypoint->getIdentifier());
+    setChildText(makeTag("name"), name.text());
+    setTitle(name.text());
+    StringSB text;
+    formatLatitude(waypoint->position, text, false);
+    setChildText(makeTag("latv"), text.text());
+    formatLongitude(waypoint->position, text, false);
+    setChildText(makeTag("lonv"), text.text());
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", waypoint->position.magneticVariation());
+    setChildText(makeTag("mvar"), number);
+    setChildText(makeTag("weta"), timeText(waypoint->arrivalTime).c_str());
+    setChildText(makeTag("wete"), previous ? previous->legTime.formatDuration().text() : "");
+    enableChild(makeTag("warp"), next != nullptr);
+    setChildValue(makeTag("warp"), waypoint->warpGate ? 1 : 0);
+}
+
+void CUIGeneralDetail::showLeg(const CFPWaypoint* shown, std::uint32_t groupId) {
+    auto* legs = dynamic_cast<CContainer*>(findById(groupId));
+    if (!legs) return;
+    StringSB name;
+    if (shown) name = StringSB(translateText("<<1>> (<<2>>)")).fill(shown->getName()).fill(shown->getIdentifier());
+    legs->setChildText(makeTag("onam"), name.text());
+    char number[32] = {};
+    legs->enableChild(makeTag("ospd"), shown != nullptr);
+    if (shown && shown->effectiveSpeed != CFPWaypoint::kSpeedUnset)
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(shown->effectiveSpeed * kFeetPerSecondToKnots));
+    legs->setChildText(makeTag("ospd"), number);
+    number[0] = 0;
+    legs->enableChild(makeTag("oalt"), shown != nullptr);
+    if (shown && shown->effectiveAltitude != CFPWaypoint::kAltitudeUnset)
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(shown->effectiveAltitude));
+    legs->setChildText(makeTag("oalt"), number);
+    legs->setChildText(makeTag("odtm"), shown ? timeText(shown->departureTime).c_str() : "");
+    legs->setChildText(makeTag("oatm"), shown ? timeText(shown->arrivalTime).c_str() : "");
+}
+
+void CUIGeneralDetail::showElevation(float feet, bool show) {
+    StringSB text;
+    if (show) text = StringSB(translateText("<<1>> ft.")).fillInt(static_cast<std::int32_t>(std::lround(feet)));
+    setChildText(makeTag("high"), text.text());
+}
+
+void CUIGeneralDetail::showRegion(const char* countryCode, const char* stateCode) {
+    StringSB text;
+    if (countryCode && *countryCode) {
+        SDirectoryLocationNamer namer;
+        StringSB country, state;
+        namer.names(countryCode, stateCode ? stateCode : "", country, state);
+        if (stateCode && *stateCode) text = state;
+        if (!text.isEmpty()) text += ", ";
+        text += country.text();
+    }
+    setChildText(makeTag("cnty"), text.text());
+}
+
+// ---- airports ----
+
+CUIAirportDetail::CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
+                                   bool ownsWaypoints, bool inPlan)
+    : CUIGeneralDetail("details-airport.win", waypoint, previous, next, true, ownsWaypoints, inPlan) {
+    refresh();
+}
+
+void CUIAirportDetail::refresh() {
+    CUIGeneralDetail::refresh();
+    auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
+    if (!airport) return;
+    const unsigned char* record = airport->airportRecord;
+    showElevation(static_cast<float>(recordInt(record, kAirportElevation)), true);
+    showRegion(codeAt(record, kAirportCountry).c_str(), codeAt(record, kAirportState).c_str());
+}
+
+// ---- navaids ----
+
+StringSB morseIdentifierText(const char* identifier) {
+    std::string text = identifier ? identifier : "";
+    if (text.empty()) return StringSB();
+    text += " (";
+    for (const char* c = identifier; *c; ++c) {
+        const char* code = morseCode(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
+        if (!code) continue;
+        text += code;
+        text += ' ';
+    }
+    if (text.back() == ' ')
+        text.back() = ')';
+    else
+        text += ')';
+    return StringSB(text.c_str());
+}
+
+StringSB navaidKindText(std::uint32_t bits) {
+    std::string text;
+    for (const SKindName& kind : kKindNames) {
+        if (!(bits & kind.bit)) continue;
+        if (!text.empty()) text += '\\';
+        text += kind.name;
+    }
+    return StringSB(text.c_str());
+}
+
+CUINavaidDetail::CUINavaidDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
+                                 bool ownsWaypoints, bool inPlan)
+    : CUIGeneralDetail("details-navaid.win", waypoint, previous, next, false, ownsWaypoints, inPlan) {
+    refresh();
+}
+
+void CUINavaidDetail::refresh() {
+    CUIGeneralDetail::refresh();
+    auto* navaid = dynamic_cast<CFPNavaidWaypoint*>(waypoint);
+    if (!navaid) return;
+    const unsigned char* record = navaid->record;
+    showElevation(static_cast<float>(recordInt(record, kNavaidElevation)), true);
+    showRegion(codeAt(record, kNavaidCountry).c_str(), codeAt(record, kNavaidState).c_str());
+    const StringSB identifier = navaid->getIdentifier();
+    if (!identifier.isEmpty()) setChildText(makeTag("nvid"), morseIdentifierText(identifier.text()).text());
+    setChildText(makeTag("type"), navaidKindText(static_cast<std::uint32_t>(recordInt(record, kNavaidKinds))).text());
+    char frequency[32];
+    std::snprintf(frequency, sizeof frequency, "%.2f KHz", navaid->getFrequency());
+    setChildText(makeTag("freq"), frequency);
+}
+
+// ---- opened by a pick ----
+
+void openAirportDetail(const char* airportKey) {
+    if (!airportKey || !*airportKey) return;
+    auto* waypoint = new CFPAirportWaypoint(airportKey, "", "", "", "");
+    waypoint->loadRecords();
+    new CUIAirportDetail(waypoint, nullptr, nullptr, true, false);
+}
+
+void openNavaidDetail(const CBasicNavaid* navaid) {
+    if (!navaid || navaid->key.isEmpty()) return;
+    auto* waypoint = new CFPNavaidWaypoint(navaid->key.text());
+    waypoint->loadRecords();
+    new CUINavaidDetail(waypoint, nullptr, nullptr, true, false);
+}
