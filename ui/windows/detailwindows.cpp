@@ -43,12 +43,18 @@ std::string codeAt(const unsigned char* record, int offset) {
 
 std::string timeText(const CQelTime& time) { return time.formatTime().text(); }
 
+// The record's elevation and region, from the fields at those offsets.
+void showRecordPlace(CUIGeneralDetail& window, const unsigned char* record, int elevation, int country, int state) {
+    window.showElevation(static_cast<float>(recordInt(record, elevation)), true);
+    window.showRegion(codeAt(record, country).c_str(), codeAt(record, state).c_str());
+}
+
 }  // namespace
 
 const std::vector<CUIGeneralDetail*>& openDetailWindows() { return detailWindows; }
 
-CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous,
-                                   CFPWaypoint* next, bool longName, bool ownsWaypoints, bool inPlan)
+CUIGeneralDetail::CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
+                                   bool longName, bool ownsWaypoints, bool inPlan)
     : CZylWindow(layout),
       inPlan(inPlan ? 1 : 0),
       ownsWaypoints(ownsWaypoints ? 1 : 0),
@@ -156,8 +162,8 @@ void CUIGeneralDetail::showRegion(const char* countryCode, const char* stateCode
 
 // ---- airports ----
 
-CUIAirportDetail::CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
-                                   bool ownsWaypoints, bool inPlan)
+CUIAirportDetail::CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints,
+                                   bool inPlan)
     : CUIGeneralDetail("details-airport.win", waypoint, previous, next, true, ownsWaypoints, inPlan) {
     refresh();
 }
@@ -166,9 +172,7 @@ void CUIAirportDetail::refresh() {
     CUIGeneralDetail::refresh();
     auto* airport = dynamic_cast<CFPAirportWaypoint*>(waypoint);
     if (!airport) return;
-    const unsigned char* record = airport->airportRecord;
-    showElevation(static_cast<float>(recordInt(record, kAirportElevation)), true);
-    showRegion(codeAt(record, kAirportCountry).c_str(), codeAt(record, kAirportState).c_str());
+    showRecordPlace(*this, airport->airportRecord, kAirportElevation, kAirportCountry, kAirportState);
 }
 
 // ---- navaids ----
@@ -200,8 +204,8 @@ StringSB navaidKindText(std::uint32_t bits) {
     return StringSB(text.c_str());
 }
 
-CUINavaidDetail::CUINavaidDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
-                                 bool ownsWaypoints, bool inPlan)
+CUINavaidDetail::CUINavaidDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints,
+                                 bool inPlan)
     : CUIGeneralDetail("details-navaid.win", waypoint, previous, next, false, ownsWaypoints, inPlan) {
     refresh();
 }
@@ -211,8 +215,7 @@ void CUINavaidDetail::refresh() {
     auto* navaid = dynamic_cast<CFPNavaidWaypoint*>(waypoint);
     if (!navaid) return;
     const unsigned char* record = navaid->record;
-    showElevation(static_cast<float>(recordInt(record, kNavaidElevation)), true);
-    showRegion(codeAt(record, kNavaidCountry).c_str(), codeAt(record, kNavaidState).c_str());
+    showRecordPlace(*this, record, kNavaidElevation, kNavaidCountry, kNavaidState);
     const StringSB identifier = navaid->getIdentifier();
     if (!identifier.isEmpty()) setChildText(makeTag("nvid"), morseIdentifierText(identifier.text()).text());
     setChildText(makeTag("type"), navaidKindText(static_cast<std::uint32_t>(recordInt(record, kNavaidKinds))).text());

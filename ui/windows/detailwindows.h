@@ -15,8 +15,8 @@ class CFPWaypoint;
 // layout has none.
 class CUIGeneralDetail : public CZylWindow {
 public:
-    CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next,
-                     bool longName, bool ownsWaypoints, bool inPlan);
+    CUIGeneralDetail(const char* layout, CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool longName,
+                     bool ownsWaypoints, bool inPlan);
     ~CUIGeneralDetail() override;
     CUIGeneralDetail(const CUIGeneralDetail&) = delete;
     CUIGeneralDetail& operator=(const CUIGeneralDetail&) = delete;
@@ -52,8 +52,7 @@ const std::vector<CUIGeneralDetail*>& openDetailWindows();
 // the region.
 class CUIAirportDetail : public CUIGeneralDetail {
 public:
-    CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints,
-                     bool inPlan);
+    CUIAirportDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints, bool inPlan);
     void refresh() override;
 };
 
@@ -61,8 +60,7 @@ public:
 // Morse code, the kinds and the frequency.
 class CUINavaidDetail : public CUIGeneralDetail {
 public:
-    CUINavaidDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints,
-                    bool inPlan);
+    CUINavaidDetail(CFPWaypoint* waypoint, CFPWaypoint* previous, CFPWaypoint* next, bool ownsWaypoints, bool inPlan);
     void refresh() override;
 };
 

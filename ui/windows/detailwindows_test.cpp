@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -18,12 +17,6 @@
 
 namespace {
 
-DBRecord detailRecord(const SDBSchema& s, std::initializer_list<std::pair<const char*, std::string>> texts) {
-    DBRecord r = newRecord(s);
-    for (const auto& [tag, text] : texts) setRecordText(s, r, tag, text);
-    return r;
-}
-
 class DetailWindows : public NavDBTest {
 protected:
     DetailWindows() {
@@ -32,9 +25,9 @@ protected:
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
                               ignored);
         const SDBSchema& c = countrySchema();
-        writeDb(c, {detailRecord(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}})});
+        writeDb(c, {recordWith(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}})});
         const SDBSchema& s = stateSchema();
-        writeDb(s, {detailRecord(s, {{"skey", "XZHL"}, {"snam", "HIGHLANDS"}})});
+        writeDb(s, {recordWith(s, {{"skey", "XZHL"}, {"snam", "HIGHLANDS"}})});
     }
     // The one detail window open; null for none or several.
     static CUIGeneralDetail* onlyWindow() {
@@ -48,8 +41,8 @@ protected:
 
 TEST_F(DetailWindows, AnAirportShowsItsNameWithItsIdentifierItsElevationAndRegion) {
     const SDBSchema& a = airportSchema();
-    DBRecord r = detailRecord(a, {{"akey", "XZAPT"}, {"anam", "ZYL FIELD"}, {"afaa", "ZYL"}, {"actr", "XZ"},
-                                  {"asta", "HL"}});
+    DBRecord r =
+        recordWith(a, {{"akey", "XZAPT"}, {"anam", "ZYL FIELD"}, {"afaa", "ZYL"}, {"actr", "XZ"}, {"asta", "HL"}});
     setRecordInt(a, r, "aelv", 1234);
     writeDb(a, {r});
 
@@ -72,7 +65,7 @@ TEST_F(DetailWindows, AnAirportShowsItsNameWithItsIdentifierItsElevationAndRegio
 
 TEST_F(DetailWindows, ANavaidShowsItsIdentifierInMorseItsKindsAndFrequency) {
     const SDBSchema& n = navaidSchema();
-    DBRecord r = detailRecord(n, {{"nkey", "XZNAV"}, {"naid", "ZV"}, {"nnam", "ZYLVOR"}, {"ncty", "XZ"}});
+    DBRecord r = recordWith(n, {{"nkey", "XZNAV"}, {"naid", "ZV"}, {"nnam", "ZYLVOR"}, {"ncty", "XZ"}});
     setRecordInt(n, r, "ntyp", 0x11);
     setRecordInt(n, r, "nelv", 812);
     setRecordDouble(n, r, "nfrq", 113.5);
@@ -94,22 +87,14 @@ TEST_F(DetailWindows, ANavaidShowsItsIdentifierInMorseItsKindsAndFrequency) {
 
 TEST(NavaidDetailTexts, TheIdentifierIsFollowedByTheMorseOfItsLettersAndDigits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ABC", "ABC (.- -... -.-.)"},
-        {"X1", "X1 (-..- .----)"},
-        {"ab", "ab (.- -...)"},
-        {"A-", "A- (.-)"},
-        {"", ""},
+        {"ABC", "ABC (.- -... -.-.)"}, {"X1", "X1 (-..- .----)"}, {"ab", "ab (.- -...)"}, {"A-", "A- (.-)"}, {"", ""},
     };
     for (const auto& [identifier, text] : cases) EXPECT_STREQ(morseIdentifierText(identifier).text(), text);
 }
 
 TEST(NavaidDetailTexts, TheKindsAreNamedInTheirOwnOrderBetweenBackslashes) {
     const std::pair<std::uint32_t, const char*> cases[] = {
-        {0x11, "VOR\\DME"},
-        {0x2000 | 0x80 | 0x40, "LOC\\GS\\VOT"},
-        {0x8, "NDB"},
-        {0x100, ""},
-        {0, ""},
+        {0x11, "VOR\\DME"}, {0x2000 | 0x80 | 0x40, "LOC\\GS\\VOT"}, {0x8, "NDB"}, {0x100, ""}, {0, ""},
     };
     for (const auto& [bits, text] : cases) EXPECT_STREQ(navaidKindText(bits).text(), text) << std::hex << bits;
 }

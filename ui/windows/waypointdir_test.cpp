@@ -26,12 +26,6 @@
 
 namespace {
 
-DBRecord record(const SDBSchema& s, std::initializer_list<std::pair<const char*, std::string>> texts) {
-    DBRecord r = newRecord(s);
-    for (const auto& [tag, text] : texts) setRecordText(s, r, tag, text);
-    return r;
-}
-
 // Receives the directory's broadcasts; takes the waypoint it is offered on 'wsel'.
 class DirectoryWatcher : public CReceiver {
 public:
@@ -53,16 +47,16 @@ protected:
                               ignored);
         setDirectorySearchSettings({country_, state_, sizeof country_});
         const SDBSchema& c = countrySchema();
-        writeDb(c,
-                {record(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}}), record(c, {{"ccod", "XQ"}, {"cnam", "QUELLAND"}}),
-                 record(c, {{"ccod", "XA"}, {"cnam", "AARDLAND"}})});
+        writeDb(c, {recordWith(c, {{"ccod", "XZ"}, {"cnam", "ZYLVANIA"}}),
+                    recordWith(c, {{"ccod", "XQ"}, {"cnam", "QUELLAND"}}),
+                    recordWith(c, {{"ccod", "XA"}, {"cnam", "AARDLAND"}})});
         const SDBSchema& s = stateSchema();
         // Two countries have a state called LOWLANDS; AARDLAND's comes first by name.
-        writeDb(s, {record(s, {{"skey", "XZLW"}, {"snam", "LOWLANDS"}}),
-                    record(s, {{"skey", "XZHL"}, {"snam", "HIGHLANDS"}}),
-                    record(s, {{"skey", "XALW"}, {"snam", "LOWLANDS"}})});
+        writeDb(s, {recordWith(s, {{"skey", "XZLW"}, {"snam", "LOWLANDS"}}),
+                    recordWith(s, {{"skey", "XZHL"}, {"snam", "HIGHLANDS"}}),
+                    recordWith(s, {{"skey", "XALW"}, {"snam", "LOWLANDS"}})});
         const SDBSchema& w = waypointSchema();
-        writeDb(w, {record(w, {{"wkey", "ZYLEN"}, {"wnam", "ZYLEN"}, {"wcty", "XZ"}, {"wsta", "LW"}})});
+        writeDb(w, {recordWith(w, {{"wkey", "ZYLEN"}, {"wnam", "ZYLEN"}, {"wcty", "XZ"}, {"wsta", "LW"}})});
     }
     ~WaypointDirectoryTest() override { setDirectorySearchSettings({}); }
 
@@ -76,12 +70,12 @@ protected:
             std::snprintf(key, sizeof key, "K%04d", i);
             std::snprintf(name, sizeof name, "FIELD %03d", (i * 37) % count);
             std::snprintf(faa, sizeof faa, "F%03d", i);
-            DBRecord r = record(a, {{"akey", key},
-                                    {"anam", name},
-                                    {"afaa", i == count - 1 ? "" : faa},
-                                    {"aica", std::string("XZ") + (faa + 1)},
-                                    {"actr", "XZ"},
-                                    {"asta", i % 5 == 0 ? "HL" : "LW"}});
+            DBRecord r = recordWith(a, {{"akey", key},
+                                        {"anam", name},
+                                        {"afaa", i == count - 1 ? "" : faa},
+                                        {"aica", std::string("XZ") + (faa + 1)},
+                                        {"actr", "XZ"},
+                                        {"asta", i % 5 == 0 ? "HL" : "LW"}});
             setRecordInt(a, r, "aown", 3);
             setRecordInt(a, r, "aelv", 1000 + i);
             list.push_back(r);
@@ -283,7 +277,7 @@ TEST_F(WaypointDirectoryTest, ThePreselectedCountryIsScrolledIntoView) {
         char code[3] = {'Q', static_cast<char>('A' + i % 26), 0}, name[16];
         if (i >= 26) code[0] = 'R';
         std::snprintf(name, sizeof name, "LAND %02d", i);
-        countries.push_back(record(c, {{"ccod", code}, {"cnam", name}}));
+        countries.push_back(recordWith(c, {{"ccod", code}, {"cnam", name}}));
     }
     writeDb(c, countries);
     std::snprintf(country_, sizeof country_, "land 27");
@@ -420,7 +414,7 @@ protected:
         const SDBSchema& r = runwaySchema();
         SPosition recip;
         recip.setFromCourseDistance(kBase, 6000, 60 * UNITS_PI / 180.0);
-        DBRecord runway = record(r, {{"rkey", "XZVA0624"}, {"rapt", "XZVA"}, {"beid", "06"}, {"reid", "24"}});
+        DBRecord runway = recordWith(r, {{"rkey", "XZVA0624"}, {"rapt", "XZVA"}, {"beid", "06"}, {"reid", "24"}});
         setRecordInt(r, runway, "rlen", 6000);
         setRecordInt(r, runway, "rwid", 100);
         setRecordDouble(r, runway, "blat", kBase.latitude);
@@ -429,7 +423,7 @@ protected:
         setRecordDouble(r, runway, "rlon", recip.longitude.value);
         writeDb(r, {runway});
         const SDBSchema& n = navaidSchema();
-        DBRecord navaid = record(n, {{"nkey", "ZLV"}, {"naid", "ZLV"}, {"nnam", "ZYLVANE"}});
+        DBRecord navaid = recordWith(n, {{"nkey", "ZLV"}, {"naid", "ZLV"}, {"nnam", "ZYLVANE"}});
         setRecordInt(n, navaid, "ntyp", 1);
         setRecordDouble(n, navaid, "nlat", kNavaid.latitude);
         setRecordDouble(n, navaid, "nlon", kNavaid.longitude.value);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/navdb/dbwriter.h"
@@ -20,6 +22,13 @@ protected:
     }
 
 public:
+    // A record of the schema with the text fields set.
+    static DBRecord recordWith(const SDBSchema& schema,
+                               std::initializer_list<std::pair<const char*, std::string>> texts) {
+        DBRecord r = newRecord(schema);
+        for (const auto& [tag, text] : texts) setRecordText(schema, r, tag, text);
+        return r;
+    }
     static DBRecord airport(const std::string& key, const std::string& country = "", double lat = 0, double lon = 0) {
         const SDBSchema& s = airportSchema();
         DBRecord r = newRecord(s);
