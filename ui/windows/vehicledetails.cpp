@@ -4,6 +4,7 @@
 
 #include "core/flight/airvehicle.h"
 #include "core/math/position.h"
+#include "core/sim/floatingwindows.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
@@ -11,6 +12,7 @@
 #include "support/tag.h"
 #include "support/translate.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/labels.h"
 #include "ui/toolkit/notices.h"
 #include "ui/windows/placement.h"
 #include "wincore/clock.h"
@@ -22,6 +24,7 @@ constexpr double kFeetPerSecondPerKnot = 1.689;
 constexpr double kGoToDistance = 500.0;  // ft
 constexpr double kLowHeight = 50.0;      // ft
 constexpr int kGoToPasses = 4;           // idle passes, so that the alert is drawn first
+constexpr const char* kDefaultIcon = "ui\\vehicons\\zylhawk.pbm";
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 CVehicle* userVehicleOfFlight() { return situation ? dynamic_cast<CVehicle*>(situation->getUserVehicle()) : nullptr; }
@@ -49,6 +52,11 @@ void CVehicleDetails::refresh() {
     if (!info) return;
     setChildText(makeTag("name"), info->make().text());
     setChildText(makeTag("cate"), vehicleClassText(info->classification()).text());
+    // An icon a description names but nobody shipped leaves the picture empty: loading an
+    // absent picture would end the program.
+    const char* iconName = info->iconFile().isEmpty() ? kDefaultIcon : info->iconFile().text();
+    if (auto* icon = dynamic_cast<CPicture*>(findById(makeTag("icon"))); icon && artFileFound(iconName))
+        icon->load(iconName);
     setChildText(makeTag("tail"), dynamic_cast<CAirVehicle*>(shown) ? shown->getAircraftId().text() : "");
     setChildText(makeTag("nick"), "");
     enableChild(makeTag("chat"), false);

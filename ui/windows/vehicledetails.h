@@ -19,8 +19,8 @@ public:
     CVehicleDetails(const CVehicleDetails&) = delete;
     CVehicleDetails& operator=(const CVehicleDetails&) = delete;
 
-    // Make, class, tail number; the network pilot's line and chat button are cut away, as no
-    // network pilot flies a vehicle; the user's own vehicle cannot be gone to.
+    // Make, class, icon (the trainer's when the description names none), tail number; the network pilot's line and chat
+    // button are cut away, as no network pilot flies a vehicle; the user's own vehicle cannot be gone to.
     virtual void refresh();
     // Latitude and longitude, speed in knots (0 below 1.5), altitude; 'view' for another
     // vehicle than the user's.

@@ -18,8 +18,11 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleinfo.h"
+#include "engine/testing/pbm_files.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
+#include "support/testing/fatal_testing.h"
+#include "ui/toolkit/labels.h"
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -89,8 +92,12 @@ TEST_F(VehicleDetails, AnAirVehicleShowsItsTailAndAnotherKindNone) {
     auto* truck = addVehicle<CVehicle>();
     truck->setAircraftId("T1");
 
+    pbmfiles::writePbm("ui/vehicons/zylhawk.pbm", pbmfiles::solid(8, 8, 3));
     CVehicleDetails planeWindow(plane);
     EXPECT_EQ(text(planeWindow, "name"), "Zyl Hawk");
+    auto* icon = dynamic_cast<CPicture*>(planeWindow.findById(makeTag("icon")));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->bitmap && !icon->bitmap->isEmpty()) << "a description without an icon shows the trainer's";
     EXPECT_EQ(text(planeWindow, "cate"), "Single Engine Aircraft");
     EXPECT_EQ(text(planeWindow, "tail"), "N123AB");
     EXPECT_EQ(text(planeWindow, "nick"), "");
@@ -102,6 +109,20 @@ TEST_F(VehicleDetails, AnAirVehicleShowsItsTailAndAnotherKindNone) {
 
     CVehicleDetails truckWindow(truck);
     EXPECT_EQ(text(truckWindow, "tail"), "");
+
+    // A description naming an icon nobody shipped shows none, and the program goes on.
+    std::string named = "<bgno>\n<make>\nZyl Truck\n<icon>\nui\\vehicons\\gone.pbm\n<endo>\n";
+    CMemoryStream in(named.data(), static_cast<std::uint32_t>(named.size()), "sveh", 0, CStream::kTextMode);
+    CVehicleInfo truckInfo;
+    truckInfo.readFrom(in, 1);
+    truck->setVehicleInfo(&truckInfo);
+    ScopedFatalCatcher fatal;
+    CVehicleDetails namedWindow(truck);
+    EXPECT_EQ(text(namedWindow, "name"), "Zyl Truck");
+    auto* none = dynamic_cast<CPicture*>(namedWindow.findById(makeTag("icon")));
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(!none->bitmap || none->bitmap->isEmpty());
+    truck->setVehicleInfo(&info_);
 }
 
 TEST_F(VehicleDetails, TheSpeedIsWholeKnotsFromOneAndAHalfAndTheHeightWholeFeet) {
