@@ -4,6 +4,7 @@
 
 #include "core/flight/airvehicle.h"
 #include "core/math/position.h"
+#include "core/math/units.h"
 #include "core/sim/floatingwindows.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
@@ -20,12 +21,10 @@
 namespace {
 
 constexpr float kPositionPeriod = 5.0f;  // seconds
-constexpr double kFeetPerSecondPerKnot = 1.689;
 constexpr double kGoToDistance = 500.0;  // ft
 constexpr double kLowHeight = 50.0;      // ft
 constexpr int kGoToPasses = 4;           // idle passes, so that the alert is drawn first
 constexpr const char* kDefaultIcon = "ui\\vehicons\\zylhawk.pbm";
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 CVehicle* userVehicleOfFlight() { return situation ? dynamic_cast<CVehicle*>(situation->getUserVehicle()) : nullptr; }
 
@@ -77,7 +76,7 @@ void CVehicleDetails::updatePosition() {
     formatLongitude(at, text, true);
     setChildText(makeTag("lon "), text.text());
     enableChild(makeTag("view"), shown != userVehicleOfFlight());
-    const double knots = shown->velocityWorld().length() / kFeetPerSecondPerKnot;
+    const double knots = shown->velocityWorld().length() * KNOTS_PER_FPS;
     char number[32];
     std::snprintf(number, sizeof number, "%d", knots < 1.5 ? 0 : static_cast<int>(knots));
     setChildText(makeTag("sped"), number);
@@ -127,7 +126,7 @@ void CVehicleDetails::teleportToVehicle() {
     if (!shown || !user) return;
     // Behind the vehicle, along its heading turned round.
     SPosition target;
-    target.setFromCourseDistance(shown->position(), kGoToDistance, (shown->trueHeading() + 180.0) * kRadiansPerDegree);
+    target.setFromCourseDistance(shown->position(), kGoToDistance, (shown->trueHeading() + 180.0) * RADIANS_PER_DEGREE);
     const int targetAltitude = static_cast<int>(target.altitude);
     const int userHeight =
         static_cast<int>(user->position().altitude) - static_cast<int>(globeGroundAltitude(user->position()));
