@@ -69,7 +69,7 @@ struct RecordingDisplay : CDisplayServices {
 };
 
 // Where the scenery areas were mounted.
-class RecordingScenery : public CSceneryManager {
+class MountRecordingScenery : public CSceneryManager {
 public:
     void UpdateSceneryPods(const SPosition& position) override { mounts.push_back(position); }
     std::vector<SPosition> mounts;
@@ -90,7 +90,7 @@ public:
     ScopedTerrain& operator=(const ScopedTerrain&) = delete;
 
     CGlobe ownGlobe;
-    RecordingScenery scenery;
+    MountRecordingScenery scenery;
 
 private:
     CGlobe* globe_;
