@@ -160,12 +160,13 @@ struct SWindowRun {
     }
 };
 
-// The program from start-up to shut-down in a copy of its folders, drawn in the software frame,
-// with the shell's trace going to `trace`: the run's failures, one more when its flight did
-// not reach `lastFrame`, or the code of a window that did not open.
-inline int runFlightScript(SWindowRun& run, void (*trace)(const char*), int lastFrame) {
+// The program from start-up to shut-down in a copy of its folders, drawn in the software frame
+// (or in the window `open` makes), with the shell's trace going to `trace`: the run's failures,
+// one more when its flight did not reach `lastFrame`, or the code of a window that did not open.
+inline int runFlightScript(SWindowRun& run, void (*trace)(const char*), int lastFrame,
+                           int (*open)() = openSoftwareWindow) {
     CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
-    if (const int failed = openSoftwareWindow()) return failed;
+    if (const int failed = open()) return failed;
     startUp(0, nullptr);
     setShellTrace(trace);
     shellLoop();

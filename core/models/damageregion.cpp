@@ -5,6 +5,7 @@
 
 #include "core/base/stream.h"
 #include "core/math/affine.h"
+#include "engine/debugdraw.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -185,4 +186,32 @@ void CDamageRegion::transform(const SAffineTransform& t) {
     maximum = t.transformPoint(maximum);
     CScrapePointIter walker(scrapePoints_);
     while (CScrapePoint* point = walker.getItem(true)) point->transform(t);
+}
+
+namespace {
+
+// A scrape cube's low corner in 1/256 ft: the point less 42 units, truncated; false when the
+// cube would not fit the layer's 32-bit words.
+bool scrapeCubeCorner(const SVector& p, std::int32_t (&corner)[3]) {
+    const double feet[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) {
+        const double v = std::trunc(feet[k] * 256.0 - 42.0);
+        if (!(v >= -2147483648.0 && v <= 2147483647.0 - 84.0)) return false;
+        corner[k] = static_cast<std::int32_t>(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+void CDamageRegion::draw() const {
+    const double low[3] = {minimum.x, minimum.y, minimum.z}, high[3] = {maximum.x, maximum.y, maximum.z};
+    drawDebugBox(low, high, -1);
+    // Each scrape point a cube 84/256 ft across round it.
+    for (std::size_t i = 0; i < getScrapePointCount(); ++i) {
+        std::int32_t corner[3];
+        if (!scrapeCubeCorner(getScrapePoint(i)->location, corner)) continue;
+        const std::int32_t far[3] = {corner[0] + 84, corner[1] + 84, corner[2] + 84};
+        drawVertexBox(corner, far);
+    }
 }

@@ -79,6 +79,9 @@ public:
     // Both corners and every scrape point; the corners are not re-sorted.
     void transform(const SAffineTransform& t);
     void addScrapePoint(std::unique_ptr<CScrapePoint> point);
+    // Debug drawing in the software 3D layer's current frame: the box's edges in the current
+    // line colour, its corners labelled, and a small cube at each scrape point.
+    void draw() const;
     // 0-based; null past the end.
     CScrapePoint* getScrapePoint(std::size_t index) const {
         return index < getScrapePointCount() ? scrapePoints_->at(static_cast<std::uint32_t>(index + 1)) : nullptr;

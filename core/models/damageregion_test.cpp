@@ -7,6 +7,8 @@
 
 #include "core/base/stream.h"
 #include "core/math/affine.h"
+#include "engine/layer3d.h"
+#include "engine/testing/layer3d_state.h"
 
 namespace {
 
@@ -166,6 +168,31 @@ TEST(ScrapePoint, SetClearsWhatTheContactPassKeptAndTranslateAdds) {
     expectVector(copy->location, 1.0, 2.0, 3.0);
     EXPECT_EQ(copy->collides, 1);
     EXPECT_EQ(copy->region, &region);
+}
+
+// Debug drawing: the box's edges, and a small cube at each scrape point. The box lies 4 to 6 ft
+// ahead of the eye; a point at its middle shows where the empty box leaves the view clear.
+TEST(DamageRegion, DrawsItsBoxAndACubeAtEachScrapePoint) {
+    const struct {
+        const char* what;
+        bool withPoint;
+    } cases[] = {{"no scrape point", false}, {"a point at the middle", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLayerFrame f(32, 128, 128);
+        CDamageRegion region;
+        region.setBox(SVector(-1.0, -1.0, 4.0), SVector(1.0, 1.0, 6.0));
+        if (c.withPoint) region.addScrapePoint(std::make_unique<CScrapePoint>(&region, SVector(0.0, 0.0, 5.0)));
+        setDrawColor(-200);
+        region.draw();
+        // The middle of the view: inside the box, on no edge of it.
+        int middle = 0;
+        for (int y = 60; y <= 68; ++y)
+            for (int x = 60; x <= 68; ++x)
+                if (f.frame.pixel(x, y) == 0xC8C8C8u) ++middle;
+        EXPECT_EQ(middle > 0, c.withPoint);
+        EXPECT_GT(f.frame.lit().size(), 100u) << "the box's edges";
+    }
 }
 
 }  // namespace

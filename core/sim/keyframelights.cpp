@@ -216,13 +216,13 @@ bool CKeyframeLight::needOwner() const {
 
 SVector CKeyframeLight::getWorldDirection() const {
     if (!owner) return {};
-    const SVector d = owner->rotateByOrientationTransposed(direction);
+    const SVector d = owner->rotateByOrientation(direction);
     const double length = d.length();
     return length > 0.0 ? d * (1.0 / length) : SVector{};
 }
 
 SPosition CKeyframeLight::pointInWorld() const {
-    return addVector(owner->position(), owner->rotateByOrientationTransposed(location));
+    return addVector(owner->position(), owner->rotateByOrientation(location));
 }
 
 double CKeyframeLight::facing(const SVector& worldDirection, const SPosition& at) const {

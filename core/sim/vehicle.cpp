@@ -766,6 +766,11 @@ CModelManager* CVehicle::selectModelManager() {
     return manager;
 }
 
+void CVehicle::drawDetail() {
+    CSimulatedObject::drawDetail();
+    if (lightManager_) lightManager_->draw();
+}
+
 int CVehicle::drawCockpit() {
     CVehicleCockpit* cockpit = cockpitInView();
     if (!cockpit) return 0;

@@ -115,6 +115,8 @@ public:
     // frame after the model's step, and takes the pointer: a press, the held buttons (a
     // frame at a time), a move and the release.
     CModelManager* selectModelManager() override;
+    // The model, then its keyframe lights and spots over it.
+    void drawDetail() override;
     bool drawsCockpit() const override { return cockpitInView() != nullptr; }
     int drawCockpit() override;
     int pointerDownFrom(std::int32_t x, std::int32_t y, std::int32_t buttons, CEventHandler* from) override;

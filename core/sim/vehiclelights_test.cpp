@@ -534,6 +534,23 @@ TEST(KeyframeLight, WritesItsOwnTagsAndReadsThemBack) {
     EXPECT_FLOAT_EQ(spot->coneRimRadius, 12.0f);
 }
 
+// The light's direction and place turn with its owner from body axes into world axes: a light
+// on the right wing tip pointing ahead, on a vehicle facing east, points east from south of it.
+TEST(KeyframeLight, DirectionAndPlaceTurnWithTheOwnerIntoTheWorld) {
+    CVehicle vehicle;
+    vehicle.setOrientation(SVector(0.0, 3.14159265358979 / 2, 0.0));  // facing east
+    CKeyframeSpot light;
+    readFromText(light, "<bgno>\n<_loc>\n10,0,0\n<polr>\n40,0,0\n<endo>\n");
+    light.owner = &vehicle;
+    const SVector d = light.getWorldDirection();
+    EXPECT_NEAR(d.x, 1.0, 1e-9);
+    EXPECT_NEAR(d.z, 0.0, 1e-9);
+    light.update(0.0f);
+    const SVector offset = subtractPosition(light.getWorldPosition(), vehicle.position());
+    EXPECT_NEAR(offset.x, 0.0, 1e-6);
+    EXPECT_NEAR(offset.z, -10.0, 1e-6) << "the right wing points south";
+}
+
 TEST_F(LightView, OmnidirectionalGlowIsTheSameFromEverySideAndNeedsAColourAndAnOwner) {
     CVehicle vehicle;
     CMini3D::fogEnd = 100000.0f;
@@ -613,22 +630,31 @@ TEST(TrainerLights, EverySwitchedBulbHasItsLight) {
     ASSERT_FALSE(text.empty());
     CVehicleLightManager manager;
     readFromText(manager, text);
+    // The trainer's model is keyframed: its lights are the keyframe kinds, each with a glow.
     const struct {
         const char* id;
         const char* classTag;
         int purpose;
-    } lights[] = {{"NAVL", "rlit", 1}, {"NAVR", "rlit", 1}, {"NAVT", "rlit", 1}, {"BCON", "rlit", 4},
-                  {"STBL", "flsh", 6}, {"STBR", "flsh", 6}, {"LAND", "spot", 2}};
+        int colour;
+    } lights[] = {{"NAVL", "keyd", 1, CKeyframeLight::kRed},   {"NAVR", "keyd", 1, CKeyframeLight::kGreen},
+                  {"NAVT", "keyd", 1, CKeyframeLight::kWhite}, {"BCON", "keyd", 4, CKeyframeLight::kRed},
+                  {"STBL", "keyd", 6, CKeyframeLight::kWhite}, {"STBR", "keyd", 6, CKeyframeLight::kWhite},
+                  {"LAND", "kspt", 2, CKeyframeLight::kWhite}};
     ASSERT_EQ(manager.lightCount(), 7);
     for (const auto& l : lights) {
-        const CVehicleLight* light = manager.findLight(l.id);
+        const auto* light = dynamic_cast<const CKeyframeLight*>(manager.findLight(l.id));
         ASSERT_NE(light, nullptr) << l.id;
         EXPECT_STREQ(light->classTag(), l.classTag) << l.id;
         EXPECT_EQ(light->purpose, l.purpose) << l.id;
+        EXPECT_EQ(light->colour, l.colour) << l.id;
     }
-    const auto* beacon = dynamic_cast<const CRunningLight*>(manager.findLight("BCON"));
-    EXPECT_EQ(beacon->onTime, 32768);
-    EXPECT_EQ(beacon->offTime, 98304);
+    // The wing tips' lights face out to their own side; the beacon shows all round.
+    EXPECT_LT(manager.findLight("NAVL")->getDirection().x, 0.0);
+    EXPECT_LT(manager.findLight("NAVL")->getLocation().x, -17.9);
+    EXPECT_GT(manager.findLight("NAVR")->getDirection().x, 0.0);
+    EXPECT_GT(manager.findLight("NAVR")->getLocation().x, 17.9);
+    EXPECT_EQ(manager.findLight("BCON")->getPolarRadius(), CKeyframeLight::kOmnidirectional);
+    EXPECT_NE(manager.findLight("LAND")->getPolarRadius(), 0.0) << "a spot is drawn only with a radius";
     // The switches' bulbs, as the trainer's electrical system names them.
     std::ifstream amp(ZYL_SOURCE_DIR "/data/world/zylhawk.amp", std::ios::binary);
     const std::string systems((std::istreambuf_iterator<char>(amp)), std::istreambuf_iterator<char>());
