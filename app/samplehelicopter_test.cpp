@@ -143,4 +143,23 @@ TEST_F(SampleHelicopterFlight, StartedAndGovernedTheCollectiveLiftsItOff) {
     EXPECT_LT(std::fabs(attitude.z), 0.5);
 }
 
+// Left alone on the collective, cyclic and pedals centred, it climbs away level and keeps its
+// heading: the rotors' damping steadies it and the centred pedals hold no turn.
+TEST_F(SampleHelicopterFlight, LeftAloneOnTheCollectiveItClimbsLevelWithoutTurning) {
+    engines->startAllAtOnce();
+    heli->onThrottleFull();
+    fly(20.0);
+    const double ground = heli->position().altitude;
+    heli->setControlValue(CHelicopter::kCollective, 0.35);
+    for (int second = 1; second <= 20; ++second) {
+        fly(1.0);
+        const SVector attitude = heli->getAngularPosition();
+        const SVector rates = heli->angularVelocity();
+        ASSERT_LT(std::fabs(attitude.x), 0.05) << "pitch after " << second << " s";
+        ASSERT_LT(std::fabs(attitude.z), 0.05) << "bank after " << second << " s";
+        ASSERT_LT(std::fabs(rates.y), 0.2) << "turn rate after " << second << " s";
+    }
+    EXPECT_GT(heli->position().altitude - ground, 300.0);
+}
+
 }  // namespace
