@@ -15,6 +15,7 @@
 #include "core/input/keys.h"
 #include "core/subsystems/controller.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/propulsion/rotor.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/hooks.h"
 #include "core/sim/objectcache.h"
@@ -160,6 +161,38 @@ TEST_F(SampleHelicopterFlight, LeftAloneOnTheCollectiveItClimbsLevelWithoutTurni
         ASSERT_LT(std::fabs(rates.y), 0.2) << "turn rate after " << second << " s";
     }
     EXPECT_GT(heli->position().altitude - ground, 300.0);
+}
+
+// The four trims reach the rotors through their own channels: the cyclic trims tilt the main
+// rotor by the cyclic range, the collective trim moves its pitch by its trim authority, the
+// pedal trim the tail rotor's.
+TEST_F(SampleHelicopterFlight, EachTrimMovesItsRotorByItsAuthority) {
+    CRotorManager* rotors = heli->getRotors();
+    CRotor* main = rotors->getRotor(1);
+    CRotor* tail = rotors->getRotor(2);
+    struct STrimCase {
+        CHelicopter::Control trim;
+        CRotor* rotor;
+        double (CRotor::*reading)() const;
+        double perUnit;  // degrees at full trim
+    };
+    const STrimCase cases[] = {
+        {CHelicopter::kLatCyclicTrim, main, &CRotor::getLatCyclicTrimAngle, main->cycr},
+        {CHelicopter::kLonCyclicTrim, main, &CRotor::getLonCyclicTrimAngle, main->cycr},
+        {CHelicopter::kCollectiveTrim, main, &CRotor::getCollectivePitch, main->trmp},
+        {CHelicopter::kTailRotorTrim, tail, &CRotor::getCollectivePitch, tail->trmp},
+    };
+    fly(0.5);  // the mixers' channels filled
+    for (const STrimCase& c : cases) {
+        const double before = (c.rotor->*c.reading)();
+        heli->setControlValue(c.trim, 0.5);
+        fly(0.5);
+        EXPECT_NEAR((c.rotor->*c.reading)() - before, 0.5 * c.perUnit, 0.02 * c.perUnit) << c.trim;
+        EXPECT_GT(c.perUnit, 0.0) << c.trim;
+        heli->setControlValue(c.trim, 0.0);
+        fly(0.5);
+        EXPECT_NEAR((c.rotor->*c.reading)(), before, 0.02 * c.perUnit) << c.trim;
+    }
 }
 
 }  // namespace

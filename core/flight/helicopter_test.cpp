@@ -337,6 +337,45 @@ TEST_F(HelicopterTest, HistoryPreferencesAreRoundedAndClampedByTheControls) {
     }
 }
 
+// The options dialog reaches the helicopter as a vehicle: its roll, pitch and yaw steps and
+// bends are the lateral cyclic's, the longitudinal cyclic's and the tail rotor's; the controls
+// clamp what is set.
+TEST_F(HelicopterTest, TheVehiclesRollPitchAndYawStepsAndBendsAreTheCyclicsAndTailRotors) {
+    heli.addMixers();
+    const double collectiveStep = heli.trimStep(3), collectiveBend = heli.exponential(3);
+    CVehicle& vehicle = heli;
+    struct SVehicleTuning {
+        float (CVehicle::*get)() const;
+        void (CVehicle::*set)(float);
+        bool step;
+        int pair;
+    };
+    const SVehicleTuning cases[] = {
+        {&CVehicle::getAileronTrimStep, &CVehicle::setAileronTrimStep, true, 0},
+        {&CVehicle::getElevatorTrimStep, &CVehicle::setElevatorTrimStep, true, 1},
+        {&CVehicle::getRudderTrimStep, &CVehicle::setRudderTrimStep, true, 2},
+        {&CVehicle::getAileronBend, &CVehicle::setAileronBend, false, 0},
+        {&CVehicle::getElevatorBend, &CVehicle::setElevatorBend, false, 1},
+        {&CVehicle::getRudderBend, &CVehicle::setRudderBend, false, 2},
+    };
+    for (const SVehicleTuning& c : cases) {
+        const int index = static_cast<int>(&c - cases);
+        (vehicle.*c.set)(0.1f + 0.01f * static_cast<float>(index));
+        const double own = c.step ? heli.trimStep(c.pair) : heli.exponential(c.pair);
+        EXPECT_NEAR(own, 0.1 + 0.01 * index, 1e-6) << index;
+        EXPECT_FLOAT_EQ((vehicle.*c.get)(), static_cast<float>(own)) << index;
+        (vehicle.*c.set)(5.0f);
+        EXPECT_FLOAT_EQ((vehicle.*c.get)(), c.step ? 0.25f : 1.0f) << index << ": the control clamps";
+    }
+    // The collective's pair is not among the vehicle's three.
+    EXPECT_EQ(heli.trimStep(3), collectiveStep);
+    EXPECT_EQ(heli.exponential(3), collectiveBend);
+
+    CVehicle plain;
+    plain.setAileronTrimStep(0.2f);
+    EXPECT_EQ(plain.getAileronTrimStep(), 0.0f);
+}
+
 TEST_F(HelicopterTest, FlowAnglesNeedMoreThanTenFeetPerSecondForward) {
     heli.setAirVelocityBody(SVector(3.0, -4.0, 10.0));
     EXPECT_EQ(heli.angleOfAttack(), 0.0);
