@@ -120,6 +120,10 @@ public:
 
     // The fuselage's aero model: its force and moment added to the vehicle's sums.
     virtual void addAeroModelForces();
+    // The recorder keeps the air vehicle's "acft" packet for a helicopter: these run exactly
+    // its fill and apply.
+    virtual void fillHelicopterPacket(CBlackBoxEntry& packet) { fillRecorderPacket(packet); }
+    virtual void applyHelicopterPacket(const CBlackBoxEntry& packet) { applyRecorderPacket(packet); }
 
     // The process-wide repeat accumulators (1/65536 s): four groups of primaries, one of trims.
     static constexpr int kRepeatGroups = 5;

@@ -14,6 +14,7 @@
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/sim/recorder.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/aerocontrol.h"
 #include "support/tag.h"
@@ -374,6 +375,52 @@ TEST_F(HelicopterTest, TheVehiclesRollPitchAndYawStepsAndBendsAreTheCyclicsAndTa
     CVehicle plain;
     plain.setAileronTrimStep(0.2f);
     EXPECT_EQ(plain.getAileronTrimStep(), 0.0f);
+}
+
+// The recorder keeps a helicopter's "acft" packet: its pose, centre of gravity, body and
+// angular velocities and engine 1's throttle; a replay poses another helicopter with it and
+// hands the throttle to every engine. A basic packet is not its kind and changes nothing.
+TEST_F(HelicopterTest, TheRecorderKeepsItsAircraftPacketAndAReplayPosesAnotherWithIt) {
+    heli.addEngine();
+    auto* engines = dynamic_cast<CEngineManager*>(heli.engineManager());
+    engines->setEngineThrottle(1, 0.6f);
+    heli.setPosition(makePosition(170000.0, 29000.0, 1520.0));
+    heli.setOrientation(SVector(0.05, 1.2, -0.1));
+    heli.setAirVelocityBody(SVector(1.0, -2.0, 30.0));
+    heli.setAngularVelocity(SVector(0.01, 0.02, 0.03));
+
+    const CBlackBoxEntry& packet = heli.recorderPacket();
+    ASSERT_TRUE(packet.hasTag("acft"));
+    CBlackBoxRecorder recorder(nullptr, 100000);
+    recorder.addPacket(packet, 0);
+    const std::unique_ptr<CBlackBoxEntry> kept = recorder.packetByIndex(0);
+    ASSERT_NE(kept, nullptr);
+    const auto* aircraft = dynamic_cast<const CBlackBoxAircraftEntry*>(kept.get());
+    ASSERT_NE(aircraft, nullptr);
+    EXPECT_NEAR(aircraft->secondPosition.altitude, heli.cgPosition().altitude, 1e-6);
+    EXPECT_NEAR(aircraft->throttle, 0.6f, 1e-6);
+
+    TestHelicopter other;
+    ShaftStub* second = new ShaftStub;
+    other.addEngine();
+    dynamic_cast<CEngineManager*>(other.engineManager())->addEngine(second);
+    other.applyHelicopterPacket(*kept);
+    EXPECT_NEAR(other.position().latitude, 170000.0, 1e-6);
+    EXPECT_NEAR(other.position().altitude, 1520.0, 1e-6);
+    auto expectSame = [](const SVector& a, const SVector& b, const char* what) {
+        EXPECT_NEAR(a.x, b.x, 1e-5) << what;
+        EXPECT_NEAR(a.y, b.y, 1e-5) << what;
+        EXPECT_NEAR(a.z, b.z, 1e-5) << what;
+    };
+    expectSame(other.getAngularPosition(), heli.getAngularPosition(), "orientation");
+    expectSame(other.airVelocityBody(), heli.airVelocityBody(), "body velocity");
+    expectSame(other.angularVelocity(), heli.angularVelocity(), "angular velocity");
+    EXPECT_NEAR(second->getThrottle(), 0.6, 1e-6) << "every engine takes the throttle";
+
+    CBlackBoxBasicEntry basic;
+    basic.position = makePosition(0.0, 0.0, 0.0);
+    other.applyHelicopterPacket(basic);
+    EXPECT_NEAR(other.position().altitude, 1520.0, 1e-6);
 }
 
 TEST_F(HelicopterTest, FlowAnglesNeedMoreThanTenFeetPerSecondForward) {
