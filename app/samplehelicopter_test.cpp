@@ -13,6 +13,8 @@
 #include "core/flight/helicopter.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
+#include "core/models/keyedparts.h"
+#include "core/models/modelmanager.h"
 #include "core/subsystems/controller.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/propulsion/rotor.h"
@@ -192,6 +194,30 @@ TEST_F(SampleHelicopterFlight, EachTrimMovesItsRotorByItsAuthority) {
         heli->setControlValue(c.trim, 0.0);
         fly(0.5);
         EXPECT_NEAR((c.rotor->*c.reading)(), before, 0.02 * c.perUnit) << c.trim;
+    }
+}
+
+// The rotors turn their heads in the model: with the rotors at speed each head's part takes a
+// new key every frame, and the two keys the model's parts hold are the rotors' own.
+TEST_F(SampleHelicopterFlight, TheModelsRotorHeadsTurnWithTheRotors) {
+    engines->startAllAtOnce();
+    heli->onThrottleFull();
+    fly(5.0);
+    auto* model = dynamic_cast<CKeyframeModelManager*>(heli->activeModelManager());
+    ASSERT_NE(model, nullptr);
+    for (int r = 1; r <= 2; ++r) {
+        CRotor* rotor = heli->getRotors()->getRotor(r);
+        ASSERT_NE(rotor->prtR, nullptr) << r;
+        const char* head = rotor->prtR->getPart(1)->name.text();
+        ASSERT_GT(model->findPartIndex(head, makeTag("comp")), 0) << head;
+        float visibility = 0.0f, before = 0.0f, after = 0.0f;
+        model->getPartState(head, visibility, before, makeTag("comp"));
+        EXPECT_FLOAT_EQ(before, rotor->irot) << head;
+        fly(kRotorFrame);
+        model->getPartState(head, visibility, after, makeTag("comp"));
+        EXPECT_NE(after, before) << head << " turns";
+        EXPECT_FLOAT_EQ(after, rotor->irot) << head;
+        EXPECT_EQ(visibility, 1.0f) << head;
     }
 }
 
