@@ -32,13 +32,17 @@ constexpr double kRpmPerRadianPerSecond = 30.0 / 3.14159265358979323846;
 // Page Up held this long: the collective's step comes every 1/8 s.
 constexpr int kCollectiveFrames = 3 * kSecond / 2;
 constexpr double kCarryHeight = 500.0;
-// The climb's limit: at the collective the keys leave it climbs well faster than this needs.
+// The climb's limit, well past what the collective the keys leave needs.
 constexpr int kClimbFrames = 90 * kSecond;
+// The sling's end stands 14 ft above the load, 8 ft beside the hook: it is within the hook's
+// reach before the skids are this high.
+constexpr double kCatchHeight = 30.0;
 
 CHelicopter* heli = nullptr;
 CSimulatedObject* load = nullptr;
 double padAltitude = 0.0;
 double loadStart = 0.0;
+double caughtAt = -1.0;  // the height above the pad the hook caught the load at
 
 CSimulatedObject* findLoad() {
     for (std::uint32_t i = 1; i <= situation->simulatedObjects->count(); ++i) {
@@ -59,10 +63,13 @@ void report(const char* when) {
                  heli->controlValue(CHelicopter::kCollective), heli->getRotors()->systemSpeed * kRpmPerRadianPerSecond);
 }
 
-// The hook caught the load and it hangs below, off the ground.
-bool carrying() {
+bool hooked() {
     CHook* hook = cargoHook();
-    return hook && hook->state() == 2 && load && load->position().altitude - loadStart > 20.0;
+    return hook && hook->state() == 2;
+}
+
+void noteTheCatch() {
+    if (caughtAt < 0.0 && hooked()) caughtAt = heli->position().altitude - padAltitude;
 }
 
 void climbWithTheLoad() {
@@ -70,11 +77,15 @@ void climbWithTheLoad() {
     while (frames < kClimbFrames && heli->position().altitude - padAltitude < kCarryHeight && !quitRequested) {
         run.runUndrawnFrame();
         ++frames;
+        noteTheCatch();
         if (frames % (10 * kSecond) == 0) report("climbing");
     }
     report("climbed");
+    std::fprintf(stderr, "the hook caught the load %.1f ft above the pad\n", caughtAt);
+    check(caughtAt >= 0.0 && caughtAt < kCatchHeight, "the hook catches the load as the helicopter lifts off");
     check(heli->position().altitude - padAltitude >= kCarryHeight, "the helicopter climbs 500 ft above the pad");
-    check(carrying(), "it carries the load up with it");
+    check(hooked() && load && load->position().altitude - loadStart >= kCarryHeight - 20.0,
+          "it carries the load up with it, hanging below the hook");
     const SVector a = heli->getAngularPosition();
     check(std::fabs(a.x) < 0.2 && std::fabs(a.z) < 0.2, "left centred, it climbs level within 11 degrees");
 }
@@ -100,6 +111,7 @@ void onShell(const char* what) {
     }
     // Page Up held: its key-down every frame, as the keyboard's repeat sends it.
     if (f >= 4 && f < 4 + kCollectiveFrames) platform::testing::pushKey(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, true);
+    if (heli && f >= 4) noteTheCatch();
     if (f == 4 + kCollectiveFrames) {
         platform::testing::pushKey(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, false);
         report("collective up");
