@@ -13,8 +13,11 @@
 #include "core/flight/helicopter.h"
 #include "core/input/controls.h"
 #include "core/input/keys.h"
+#include "core/models/keyedparts.h"
+#include "core/models/modelmanager.h"
 #include "core/subsystems/controller.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/propulsion/rotor.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/hooks.h"
 #include "core/sim/objectcache.h"
@@ -141,6 +144,81 @@ TEST_F(SampleHelicopterFlight, StartedAndGovernedTheCollectiveLiftsItOff) {
     const SVector attitude = heli->getAngularPosition();
     EXPECT_LT(std::fabs(attitude.x), 0.5);
     EXPECT_LT(std::fabs(attitude.z), 0.5);
+}
+
+// Left alone on the collective, cyclic and pedals centred, it climbs away level and keeps its
+// heading: the rotors' damping steadies it and the centred pedals hold no turn.
+TEST_F(SampleHelicopterFlight, LeftAloneOnTheCollectiveItClimbsLevelWithoutTurning) {
+    engines->startAllAtOnce();
+    heli->onThrottleFull();
+    fly(20.0);
+    const double ground = heli->position().altitude;
+    heli->setControlValue(CHelicopter::kCollective, 0.35);
+    for (int second = 1; second <= 20; ++second) {
+        fly(1.0);
+        const SVector attitude = heli->getAngularPosition();
+        const SVector rates = heli->angularVelocity();
+        ASSERT_LT(std::fabs(attitude.x), 0.05) << "pitch after " << second << " s";
+        ASSERT_LT(std::fabs(attitude.z), 0.05) << "bank after " << second << " s";
+        ASSERT_LT(std::fabs(rates.y), 0.2) << "turn rate after " << second << " s";
+    }
+    EXPECT_GT(heli->position().altitude - ground, 300.0);
+}
+
+// The four trims reach the rotors through their own channels: the cyclic trims tilt the main
+// rotor by the cyclic range, the collective trim moves its pitch by its trim authority, the
+// pedal trim the tail rotor's.
+TEST_F(SampleHelicopterFlight, EachTrimMovesItsRotorByItsAuthority) {
+    CRotorManager* rotors = heli->getRotors();
+    CRotor* main = rotors->getRotor(1);
+    CRotor* tail = rotors->getRotor(2);
+    struct STrimCase {
+        CHelicopter::Control trim;
+        CRotor* rotor;
+        double (CRotor::*reading)() const;
+        double perUnit;  // degrees at full trim
+    };
+    const STrimCase cases[] = {
+        {CHelicopter::kLatCyclicTrim, main, &CRotor::getLatCyclicTrimAngle, main->cycr},
+        {CHelicopter::kLonCyclicTrim, main, &CRotor::getLonCyclicTrimAngle, main->cycr},
+        {CHelicopter::kCollectiveTrim, main, &CRotor::getCollectivePitch, main->trmp},
+        {CHelicopter::kTailRotorTrim, tail, &CRotor::getCollectivePitch, tail->trmp},
+    };
+    fly(0.5);  // the mixers' channels filled
+    for (const STrimCase& c : cases) {
+        const double before = (c.rotor->*c.reading)();
+        heli->setControlValue(c.trim, 0.5);
+        fly(0.5);
+        EXPECT_NEAR((c.rotor->*c.reading)() - before, 0.5 * c.perUnit, 0.02 * c.perUnit) << c.trim;
+        EXPECT_GT(c.perUnit, 0.0) << c.trim;
+        heli->setControlValue(c.trim, 0.0);
+        fly(0.5);
+        EXPECT_NEAR((c.rotor->*c.reading)(), before, 0.02 * c.perUnit) << c.trim;
+    }
+}
+
+// The rotors turn their heads in the model: with the rotors at speed each head's part takes a
+// new key every frame, and the two keys the model's parts hold are the rotors' own.
+TEST_F(SampleHelicopterFlight, TheModelsRotorHeadsTurnWithTheRotors) {
+    engines->startAllAtOnce();
+    heli->onThrottleFull();
+    fly(5.0);
+    auto* model = dynamic_cast<CKeyframeModelManager*>(heli->activeModelManager());
+    ASSERT_NE(model, nullptr);
+    for (int r = 1; r <= 2; ++r) {
+        CRotor* rotor = heli->getRotors()->getRotor(r);
+        ASSERT_NE(rotor->prtR, nullptr) << r;
+        const char* head = rotor->prtR->getPart(1)->name.text();
+        ASSERT_GT(model->findPartIndex(head, makeTag("comp")), 0) << head;
+        float visibility = 0.0f, before = 0.0f, after = 0.0f;
+        model->getPartState(head, visibility, before, makeTag("comp"));
+        EXPECT_FLOAT_EQ(before, rotor->irot) << head;
+        fly(kRotorFrame);
+        model->getPartState(head, visibility, after, makeTag("comp"));
+        EXPECT_NE(after, before) << head << " turns";
+        EXPECT_FLOAT_EQ(after, rotor->irot) << head;
+        EXPECT_EQ(visibility, 1.0f) << head;
+    }
 }
 
 }  // namespace

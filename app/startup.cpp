@@ -295,7 +295,8 @@ void startUp(int, char**) {
         const SRotorSettings rotors{&noRotorTorque,         &noRotorSideForce,      &noRotorTranslationalLift,
                                     &noRotorTranslationalRoll, &noRotorDensityEffects, &noRotorGyroEffects,
                                     &noRotorSettlingEffect, &noRotorGroundEffect,   &rotorDamperAdjust,
-                                    &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage};
+                                    &rotorHoverAdjust,      &ignoreRotorIcing,      &enableIcingMessage,
+                                    &ignoreRotorDamage};
         bindRotorSettings(&rotors);
         static const SWingSettings wing{&ignoreWingIce, &ignoreWingDamage, &ignoreTurbulence};
         bindWingSettings(&wing);

@@ -6,8 +6,8 @@
 A light helicopter in feet (x right, y up, z forward) whose skids rest at y -3.5 (the contact
 points its skid file names): cabin, engine deck, tail boom and fin, skids on two cross tubes,
 the two-bladed main rotor on its mast at (0, 6.5, 0) and the tail rotor at (-1, 3.5, -19.5)
-(the hubs of its rotor file). One part, no keyframes that move. The output is the same on
-every run, byte for byte.
+(the hubs of its rotor file). The two rotor heads are child parts whose keyframes turn them
+once round their shafts. The output is the same on every run, byte for byte.
 """
 import os
 import sys
@@ -36,11 +36,18 @@ def build_parts():
     for z in (-2.0, 1.5):
         body.beam((-SKID_X, SKID_Y + 0.3, z), (0.0, -1.8, z), 0.15, GREY)  # cross tubes
         body.beam((SKID_X, SKID_Y + 0.3, z), (0.0, -1.8, z), 0.15, GREY)
-    hx, hy, hz = MAIN_HUB
-    body.box((hx - 16.5, hy, hz - 0.42), (hx + 16.5, hy + 0.15, hz + 0.42), TYRE)  # main blades
-    tx, ty, tz = TAIL_HUB
-    body.box((tx - 0.1, ty - 2.5, tz - 0.21), (tx + 0.1, ty + 2.5, tz + 0.21), TYRE)  # tail blades
-    return [Part("Zylrotor", -1, body)]
+    # The rotor heads turn with their blades in frames of their own, the hub at the origin:
+    # keys 0 to 1 make one whole turn about the shaft (the key the rotor file's head parts take).
+    main = Mesh()
+    main.box((-16.5, 0.0, -0.42), (16.5, 0.15, 0.42), TYRE)  # main blades
+    main.box((-0.5, -0.2, -0.5), (0.5, 0.3, 0.5), GREY)  # hub
+    tail = Mesh()
+    tail.box((-0.1, -2.5, -0.21), (0.1, 2.5, 0.21), TYRE)  # tail blades
+    return [
+        Part("Zylrotor", -1, body),
+        Part("MainRotorHead", 0, main, MAIN_HUB, ("heading", 180.0)),
+        Part("TailRotorHead", 0, tail, TAIL_HUB, ("pitch", 180.0)),
+    ]
 
 
 def main():

@@ -74,6 +74,12 @@ public:
     // and the shaft speed handed back to the engines. Nothing without rotors.
     virtual void addRotorForces();
     virtual double getDynamicPressure() const { return dynamicPressure_; }
+    // The recorder's packet of an air vehicle is "acft" (`airvehiclerecorder.cpp`): the basic
+    // pose with the centre of gravity, the body and angular velocities and engine 1's throttle.
+    const CBlackBoxEntry& recorderPacket() override;
+    void applyRecorderPacket(const CBlackBoxEntry& packet) override;
+    // Fill and apply act only on an "acft" packet.
+    virtual void fillRecorderPacket(CBlackBoxEntry& packet);
     virtual void setTurbulenceAmplitude(float v) { turbulenceAmplitude_ = v; }
     virtual void setTurbulenceDecay(float v) { turbulenceDecay_ = v; }
     virtual void setTurbulenceCeiling(float v) { turbulenceCeiling_ = v; }

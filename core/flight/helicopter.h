@@ -78,6 +78,21 @@ public:
     double exponential(int pair) const;
     void setExponential(int pair, double value);
 
+    // The vehicle's roll, pitch and yaw steps and bends are the lateral cyclic's, the
+    // longitudinal cyclic's and the tail rotor's.
+    float getAileronTrimStep() const override { return static_cast<float>(trimStep(0)); }
+    float getElevatorTrimStep() const override { return static_cast<float>(trimStep(1)); }
+    float getRudderTrimStep() const override { return static_cast<float>(trimStep(2)); }
+    float getAileronBend() const override { return static_cast<float>(exponential(0)); }
+    float getElevatorBend() const override { return static_cast<float>(exponential(1)); }
+    float getRudderBend() const override { return static_cast<float>(exponential(2)); }
+    void setAileronTrimStep(float value) override { setTrimStep(0, value); }
+    void setElevatorTrimStep(float value) override { setTrimStep(1, value); }
+    void setRudderTrimStep(float value) override { setTrimStep(2, value); }
+    void setAileronBend(float value) override { setExponential(0, value); }
+    void setElevatorBend(float value) override { setExponential(1, value); }
+    void setRudderBend(float value) override { setExponential(2, value); }
+
     // Key handlers. A step key moves its control once more than 1/8 s of held time built up in
     // its repeat group.
     void onForeCyclic();
@@ -105,6 +120,10 @@ public:
 
     // The fuselage's aero model: its force and moment added to the vehicle's sums.
     virtual void addAeroModelForces();
+    // The recorder keeps the air vehicle's "acft" packet for a helicopter: these run exactly
+    // its fill and apply.
+    virtual void fillHelicopterPacket(CBlackBoxEntry& packet) { fillRecorderPacket(packet); }
+    virtual void applyHelicopterPacket(const CBlackBoxEntry& packet) { applyRecorderPacket(packet); }
 
     // The process-wide repeat accumulators (1/65536 s): four groups of primaries, one of trims.
     static constexpr int kRepeatGroups = 5;

@@ -14,6 +14,7 @@
 #include "core/input/joycontrol.h"
 #include "core/input/mixer.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/sim/recorder.h"
 #include "core/subsystems/enginelink.h"
 #include "core/subsystems/aerocontrol.h"
 #include "support/tag.h"
@@ -335,6 +336,91 @@ TEST_F(HelicopterTest, HistoryPreferencesAreRoundedAndClampedByTheControls) {
         EXPECT_NEAR(back.trimStep(pair), heli.trimStep(pair), 1e-9);
         EXPECT_NEAR(back.exponential(pair), heli.exponential(pair), 1e-9);
     }
+}
+
+// The options dialog reaches the helicopter as a vehicle: its roll, pitch and yaw steps and
+// bends are the lateral cyclic's, the longitudinal cyclic's and the tail rotor's; the controls
+// clamp what is set.
+TEST_F(HelicopterTest, TheVehiclesRollPitchAndYawStepsAndBendsAreTheCyclicsAndTailRotors) {
+    heli.addMixers();
+    const double collectiveStep = heli.trimStep(3), collectiveBend = heli.exponential(3);
+    CVehicle& vehicle = heli;
+    struct SVehicleTuning {
+        float (CVehicle::*get)() const;
+        void (CVehicle::*set)(float);
+        bool step;
+        int pair;
+    };
+    const SVehicleTuning cases[] = {
+        {&CVehicle::getAileronTrimStep, &CVehicle::setAileronTrimStep, true, 0},
+        {&CVehicle::getElevatorTrimStep, &CVehicle::setElevatorTrimStep, true, 1},
+        {&CVehicle::getRudderTrimStep, &CVehicle::setRudderTrimStep, true, 2},
+        {&CVehicle::getAileronBend, &CVehicle::setAileronBend, false, 0},
+        {&CVehicle::getElevatorBend, &CVehicle::setElevatorBend, false, 1},
+        {&CVehicle::getRudderBend, &CVehicle::setRudderBend, false, 2},
+    };
+    for (const SVehicleTuning& c : cases) {
+        const int index = static_cast<int>(&c - cases);
+        (vehicle.*c.set)(0.1f + 0.01f * static_cast<float>(index));
+        const double own = c.step ? heli.trimStep(c.pair) : heli.exponential(c.pair);
+        EXPECT_NEAR(own, 0.1 + 0.01 * index, 1e-6) << index;
+        EXPECT_FLOAT_EQ((vehicle.*c.get)(), static_cast<float>(own)) << index;
+        (vehicle.*c.set)(5.0f);
+        EXPECT_FLOAT_EQ((vehicle.*c.get)(), c.step ? 0.25f : 1.0f) << index << ": the control clamps";
+    }
+    // The collective's pair is not among the vehicle's three.
+    EXPECT_EQ(heli.trimStep(3), collectiveStep);
+    EXPECT_EQ(heli.exponential(3), collectiveBend);
+
+    CVehicle plain;
+    plain.setAileronTrimStep(0.2f);
+    EXPECT_EQ(plain.getAileronTrimStep(), 0.0f);
+}
+
+// The recorder keeps a helicopter's "acft" packet: its pose, centre of gravity, body and
+// angular velocities and engine 1's throttle; a replay poses another helicopter with it and
+// hands the throttle to every engine. A basic packet is not its kind and changes nothing.
+TEST_F(HelicopterTest, TheRecorderKeepsItsAircraftPacketAndAReplayPosesAnotherWithIt) {
+    heli.addEngine();
+    auto* engines = dynamic_cast<CEngineManager*>(heli.engineManager());
+    engines->setEngineThrottle(1, 0.6f);
+    heli.setPosition(makePosition(170000.0, 29000.0, 1520.0));
+    heli.setOrientation(SVector(0.05, 1.2, -0.1));
+    heli.setAirVelocityBody(SVector(1.0, -2.0, 30.0));
+    heli.setAngularVelocity(SVector(0.01, 0.02, 0.03));
+
+    const CBlackBoxEntry& packet = heli.recorderPacket();
+    ASSERT_TRUE(packet.hasTag("acft"));
+    CBlackBoxRecorder recorder(nullptr, 100000);
+    recorder.addPacket(packet, 0);
+    const std::unique_ptr<CBlackBoxEntry> kept = recorder.packetByIndex(0);
+    ASSERT_NE(kept, nullptr);
+    const auto* aircraft = dynamic_cast<const CBlackBoxAircraftEntry*>(kept.get());
+    ASSERT_NE(aircraft, nullptr);
+    EXPECT_NEAR(aircraft->secondPosition.altitude, heli.cgPosition().altitude, 1e-6);
+    EXPECT_NEAR(aircraft->throttle, 0.6f, 1e-6);
+
+    TestHelicopter other;
+    ShaftStub* second = new ShaftStub;
+    other.addEngine();
+    dynamic_cast<CEngineManager*>(other.engineManager())->addEngine(second);
+    other.applyHelicopterPacket(*kept);
+    EXPECT_NEAR(other.position().latitude, 170000.0, 1e-6);
+    EXPECT_NEAR(other.position().altitude, 1520.0, 1e-6);
+    auto expectSame = [](const SVector& a, const SVector& b, const char* what) {
+        EXPECT_NEAR(a.x, b.x, 1e-5) << what;
+        EXPECT_NEAR(a.y, b.y, 1e-5) << what;
+        EXPECT_NEAR(a.z, b.z, 1e-5) << what;
+    };
+    expectSame(other.getAngularPosition(), heli.getAngularPosition(), "orientation");
+    expectSame(other.airVelocityBody(), heli.airVelocityBody(), "body velocity");
+    expectSame(other.angularVelocity(), heli.angularVelocity(), "angular velocity");
+    EXPECT_NEAR(second->getThrottle(), 0.6, 1e-6) << "every engine takes the throttle";
+
+    CBlackBoxBasicEntry basic;
+    basic.position = makePosition(0.0, 0.0, 0.0);
+    other.applyHelicopterPacket(basic);
+    EXPECT_NEAR(other.position().altitude, 1520.0, 1e-6);
 }
 
 TEST_F(HelicopterTest, FlowAnglesNeedMoreThanTenFeetPerSecondForward) {

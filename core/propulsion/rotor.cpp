@@ -11,6 +11,7 @@
 #include "core/math/filters.h"
 #include "core/math/simutil.h"
 #include "core/models/keyedparts.h"
+#include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
 #include "support/filelookup.h"
@@ -27,8 +28,9 @@ constexpr int kMaxRotorSweepLines = 2000;
 const int kRotorZero = 0;
 const int kRotorOne = 1;
 const int kRotorTwo = 2;
-const SRotorSettings kRotorDefaults{&kRotorOne,  &kRotorOne,  &kRotorOne,  &kRotorOne, &kRotorOne, &kRotorZero,
-                                    &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero, &kRotorOne, &kRotorTwo};
+const SRotorSettings kRotorDefaults{&kRotorOne,  &kRotorOne,  &kRotorOne,  &kRotorOne, &kRotorOne,
+                                    &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero, &kRotorZero,
+                                    &kRotorOne,  &kRotorTwo,  &kRotorOne};
 SRotorSettings boundRotorSettings = kRotorDefaults;
 
 // unit(v), a zero vector staying zero.
@@ -374,8 +376,99 @@ void CRotor::getClassCode(char (&code)[5]) const {
     code[4] = '\0';
 }
 
-// The head, blade and flap animation is driven from the rotor wash and blur work.
-void CRotor::animate(float) {}
+// ---- animation ----
+
+namespace {
+
+// A turn's fraction: above 1 it loses its whole part, below 0 its whole part and gains 1
+// (exactly 1 stays 1).
+float wrapRotorTurn(double t) {
+    if (t > 1.0) return static_cast<float>(t - std::floor(t));
+    if (t < 0.0) return static_cast<float>(t - std::trunc(t) + 1.0);
+    return static_cast<float>(t);
+}
+
+// Keys one part of a manager, through the manager's inversion, and sets its visibility.
+void keyRotorPart(const CKeyedPartManager& parts, CKeyedPart& part, double key, float visibility) {
+    part.visibility = visibility;
+    part.setKey(static_cast<float>(parts.isInverted() ? 1.0 - key : key));
+}
+
+// The parts' keys and visibilities handed to the model's parts of the same names.
+void showRotorParts(CKeyedPartManager* parts, CModelManager* manager) {
+    auto* model = dynamic_cast<CKeyframeModelManager*>(manager);
+    if (!parts || !model) return;
+    for (std::uint32_t i = 1; i <= parts->getCount(); ++i) {
+        const CKeyedPart& part = *parts->getPart(i);
+        model->setPartKey(part.name.text(), part.visibility, part.key);
+    }
+}
+
+}  // namespace
+
+void CRotor::animate(float frameTime) {
+    dmge.enabled = *rotorSettings().ignoreRotorDamage ? 0 : 1;
+    const double revs = irps / (2.0 * std::numbers::pi) * frameTime;
+    azimuth = wrapRotorTurn(azimuth + spin * revs);
+    // A frame of no time shows no turn (the step per eye sample would divide by 0).
+    const double eyeTime = static_cast<double>(frameTime) * eyer;
+    apparentStep = eyeTime != 0.0 ? static_cast<float>(revs / eyeTime * 360.0) : 0.0f;
+
+    if (prtR) {
+        if (!prtR->isEmpty() && revs > 0.0001) {
+            const double rate = apparentStep >= blur ? blrR[1] : blrR[0];
+            irot = wrapRotorTurn(prtR->keyValue() + frameTime * rate * spin);
+            if (*propulsionSettings().rotorVisualMethod == 0) irot = azimuth;
+        }
+        prtR->setKeyValue(irot);
+    }
+
+    float fade = 1.0f;
+    if (apparentStep >= blur) {
+        apparentStep = blur;
+        if (discBuilt) fade = 0.0f;
+    } else if (apparentStep > blur * 0.5f && discBuilt) {
+        fade = 1.0f - apparentStep / blur * fadF;
+    }
+
+    const double latS = rotorSignedValue(latC), lonS = rotorSignedValue(lonC);
+    // The blade's azimuth: its place among the blades plus the head's turn, in radians.
+    auto bladeAzimuth = [this](std::uint32_t i, std::uint32_t n) {
+        return (static_cast<double>(i - 1) / n + irot) * 2.0 * std::numbers::pi;
+    };
+    if (prtB) {
+        const std::uint32_t n = prtB->getCount();
+        const bool simplified = *rotorSettings().noRotorTorque && conQ;
+        const double base = mnbp + rotorPlainValue(coll) * (mxbp - mnbp) + rotorSignedValue(colt) * trmp;
+        const double range = (mxbp - mnbp) + 2.0 * cycp;
+        for (std::uint32_t i = 1; i <= n; ++i) {
+            double key = rotorPlainValue(coll);
+            if (!simplified) {
+                const double psi = bladeAzimuth(i, n);
+                const double p = base + latS * cycp * std::cos(psi) + lonS * cycp * std::sin(psi);
+                key = range > 0.0 ? (p - (mnbp - cycp)) / range : 0.0;
+            }
+            keyRotorPart(*prtB, *prtB->getPart(i), key, fade);
+        }
+    }
+    if (prtC) {
+        const std::uint32_t n = prtC->getCount();
+        const double cone = CvsL ? CvsL->lookup(thrust) : 0.0;
+        const double range = (mxbr - mnbr) + 2.0 * cycr;
+        for (std::uint32_t i = 1; i <= n; ++i) {
+            const double psi = bladeAzimuth(i, n);
+            const double flap = cone + std::cos(psi) * cycr * latS + std::sin(psi) * cycr * lonS;
+            const double key = range > 0.0 ? std::fmax(flap - mnbr, 0.0) / range : 0.0;
+            keyRotorPart(*prtC, *prtC->getPart(i), key, fade);
+        }
+    }
+    for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt})
+        if (control && control->parts) control->parts->setKeyValue(control->getValue());
+
+    for (CKeyedPartManager* parts : {prtR, prtB, prtC}) showRotorParts(parts, modelManager);
+    for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt})
+        if (control) showRotorParts(control->parts, modelManager);
+}
 
 CRotor& CRotor::operator=(const CRotor& o) {
     if (&o == this) return *this;

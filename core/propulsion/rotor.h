@@ -34,6 +34,7 @@ struct SRotorSettings {
     const int* rotorHoverAdjust;          // 0 (percent)
     const int* ignoreRotorIcing;          // 1
     const int* enableIcingMessage;        // 2
+    const int* ignoreRotorDamage;         // 1
 };
 const SRotorSettings& rotorSettings();
 // Binds the settings to the program's globals; null restores the defaults. Returns the previous binding.
@@ -83,6 +84,8 @@ public:
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
     void getClassCode(char (&code)[5]) const;
+    // The frame's turn of the head, blade pitch, flap and control parts (keys of the keyed
+    // parts, which the model takes once it carries animated parts).
     virtual void animate(float frameTime);
     CRotor& operator=(const CRotor& other);
     virtual void addDependentFiles(StringList& list);
@@ -212,6 +215,9 @@ public:
     float geft[2] = {0.0f, 0.0f};
     float setl[2] = {0.0f, 0.0f};
     float irot = 0.0f;
+    // 1 once the translucent blur disc exists; it is built from the blade models' triangles,
+    // which the keyed parts do not reach yet, so the solid blades never fade.
+    std::int32_t discBuilt = 0;
 
 private:
     void readControl(CRotorControl*& slot, CStream& stream, const char* failure);

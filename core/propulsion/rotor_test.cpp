@@ -1,3 +1,5 @@
+#include "core/models/keyedparts.h"
+#include "core/propulsion/propenv.h"
 #include "core/propulsion/rotor.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +35,13 @@ public:
     void install() {
         const SRotorSettings s{&noTorque,      &noSideForce,    &noTranslationalLift, &noTranslationalRoll,
                                &noDensity,     &noGyro,         &noSettling,          &noGroundEffect,
-                               &damperAdjust,  &hoverAdjust,    &ignoreIcing,         &icingMessage};
+                               &damperAdjust,  &hoverAdjust,    &ignoreIcing,         &icingMessage,
+                               &ignoreDamage};
         bindRotorSettings(&s);
     }
     int noTorque = 1, noSideForce = 1, noTranslationalLift = 1, noTranslationalRoll = 1, noDensity = 1, noGyro = 0,
-        noSettling = 0, noGroundEffect = 0, damperAdjust = 0, hoverAdjust = 0, ignoreIcing = 1, icingMessage = 2;
+        noSettling = 0, noGroundEffect = 0, damperAdjust = 0, hoverAdjust = 0, ignoreIcing = 1, icingMessage = 2,
+        ignoreDamage = 1;
 
 private:
     SRotorSettings previous_;
@@ -342,6 +346,94 @@ TEST(Rotor, IncludedFilesAreReadOnlyFromInsideTheProgramFolder) {
     StringList files;
     inside.addDependentFiles(files);
     ASSERT_EQ(files.count(), 1u);
+}
+
+// The head turns its parts slowly while the blades turn slowly, faster once they blur, and at
+// the true blade position with the visual method 0; the azimuth wraps into a turn either way.
+TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
+    ScopedRotorSettings settings;
+    const int visualMethodZero = 0;
+    SPropulsionSettings propulsion = bindPropulsionSettings(nullptr);
+    bindPropulsionSettings(&propulsion);
+    struct SHeadCase {
+        int spin;
+        double rpm;
+        bool trueTurn;
+        double azimuth, irot, apparentStep;
+    };
+    // 0.1 s a frame: 150 rpm turns a quarter (150 degrees an eye sample, under the blur of 270),
+    // 2250 rpm three and three quarter turns (held at the blur).
+    const SHeadCase cases[] = {
+        {1, 150.0, false, 0.25, 0.05, 150.0},
+        {-1, 150.0, false, 0.75, 0.95, 150.0},
+        {1, 2250.0, false, 0.75, 0.1, 270.0},
+        {1, 150.0, true, 0.25, 0.25, 150.0},
+    };
+    for (const SHeadCase& c : cases) {
+        SPropulsionSettings chosen = propulsion;
+        if (c.trueTurn) chosen.rotorVisualMethod = &visualMethodZero;
+        bindPropulsionSettings(&chosen);
+        auto rotor = flatBladeRotor("<spin>\n" + std::to_string(c.spin) + "\n<prtR>\nhub\n");
+        rotor->irps = static_cast<float>(c.rpm * 2.0 * std::numbers::pi / 60.0);
+        rotor->animate(0.1f);
+        EXPECT_NEAR(rotor->azimuth, c.azimuth, 1e-5) << c.spin << " " << c.rpm;
+        EXPECT_NEAR(rotor->irot, c.irot, 1e-5) << c.spin << " " << c.rpm;
+        EXPECT_NEAR(rotor->prtR->keyValue(), c.irot, 1e-5) << c.spin << " " << c.rpm;
+        EXPECT_NEAR(rotor->apparentStep, c.apparentStep, 1e-3) << c.spin << " " << c.rpm;
+    }
+    bindPropulsionSettings(&propulsion);
+
+    auto stopped = flatBladeRotor("<prtR>\nhub\n");
+    stopped->animate(0.0f);
+    EXPECT_EQ(stopped->apparentStep, 0.0f) << "a frame of no time";
+    EXPECT_EQ(stopped->dmge.enabled, 0) << "rotor damage is ignored by default";
+    settings.ignoreDamage = 0;
+    settings.install();
+    stopped->animate(0.1f);
+    EXPECT_EQ(stopped->dmge.enabled, 1);
+}
+
+// Each blade's pitch part follows the collective and the cyclic at its place round the disc,
+// each flap part the cyclic's flapping from the lowest flap; the levers follow their controls.
+// An anti-torque rotor in the simplified model keys its blades with the pedal alone.
+TEST(Rotor, BladePartsFollowCollectiveAndCyclicRoundTheDisc) {
+    ScopedRotorSettings settings;
+    CControlMixerManager mixer;
+    readFromText(mixer, "<bgno>\n<chnl>\nLat\n<chnl>\nColl\n<endo>\n");
+    auto describe = [](const std::string& extra) {
+        return flatBladeRotor("<mnbp>\n0\n<mxbp>\n12\n<cycp>\n4\n<cycr>\n3\n<mnbr>\n-2\n<mxbr>\n6\n"
+                              "<prtB>\nblade1,blade2\n<prtC>\nflap1,flap2\n"
+                              "<latC>\n<bgno>\n<chan>\nLat\n<endo>\n"
+                              "<coll>\n<bgno>\n<chan>\nColl\n<part>\nlever\n<endo>\n" + extra);
+    };
+    auto channel = [&](const char* name) { return mixer.channels()[mixer.findChannel(name) - 1].get(); };
+    channel("Lat")->normal = 1.0f;   // s = 1
+    channel("Coll")->normal = 0.5f;  // 6 degrees
+    struct SBladeCase {
+        const char* extra;
+        double blade1, blade2;
+    };
+    // Range 12 + 2 x 4 from -4: blade 1 at 0 degrees has 6 + 4, blade 2 at 180 degrees 6 - 4.
+    const SBladeCase cases[] = {
+        {"", 0.7, 0.3},
+        {"<revB>\n", 0.3, 0.7},
+        {"<conQ>\n", 0.5, 0.5},
+    };
+    for (const SBladeCase& c : cases) {
+        auto rotor = describe(c.extra);
+        CRotorManager manager;
+        manager.addRotor(rotor.get());
+        manager.bindControlMixer(&mixer);
+        manager.rotors.clear();  // the test keeps the rotor
+        rotor->animate(0.1f);
+        EXPECT_NEAR(rotor->prtB->getPart(1)->key, c.blade1, 1e-5) << c.extra;
+        EXPECT_NEAR(rotor->prtB->getPart(2)->key, c.blade2, 1e-5) << c.extra;
+        EXPECT_EQ(rotor->prtB->getPart(1)->visibility, 1.0f) << "no blur disc: the blades stay solid";
+        // Flap range 8 + 2 x 3 from -2: blade 1 flaps up 3, blade 2 down 3, below the lowest.
+        EXPECT_NEAR(rotor->prtC->getPart(1)->key, 5.0 / 14.0, 1e-5);
+        EXPECT_EQ(rotor->prtC->getPart(2)->key, 0.0f);
+        EXPECT_NEAR(rotor->coll->parts->keyValue(), 0.5, 1e-6);
+    }
 }
 
 }  // namespace

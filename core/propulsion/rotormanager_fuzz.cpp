@@ -36,7 +36,10 @@ void stepRotors(CRotorManager& manager) {
         manager.setHeightAboveGround(5.0f);
         manager.setClimbRate(-2.0f);
         manager.update();
+        // The file's part lists and pitch and flap ranges key the parts.
+        manager.animateAll(0.02f);
     }
+    manager.animateAll(0.0f);
     (void)manager.sumForces();
     (void)manager.sumMoments();
 }

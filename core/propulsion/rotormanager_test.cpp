@@ -215,9 +215,11 @@ TEST(RotorFixture, LightHelicopterRotorsHoverNearTheirWeight) {
     manager.prepare();
 
     CControlMixerManager mixer;
-    readFromText(mixer, "<bgno>\n<chnl>\nLatCyclic\n<chnl>\nLonCyclic\n<chnl>\nCollective\n<chnl>\nTailRotor\n<endo>\n");
+    readFromText(mixer, "<bgno>\n<chnl>\nLatCyclic\n<chnl>\nLonCyclic\n<chnl>\nCollective\n<chnl>\nTailRotor\n"
+                        "<chnl>\nLatCyclicTrim\n<chnl>\nLonCyclicTrim\n<chnl>\nCollectiveTrim\n<chnl>\nTailRotorTrim\n<endo>\n");
     manager.bindControlMixer(&mixer);
-    for (const char* centred : {"LatCyclic", "LonCyclic", "TailRotor"})
+    for (const char* centred :
+         {"LatCyclic", "LonCyclic", "TailRotor", "LatCyclicTrim", "LonCyclicTrim", "CollectiveTrim", "TailRotorTrim"})
         mixer.channels()[mixer.findChannel(centred) - 1]->normal = 0.5f;
     mixer.channels()[mixer.findChannel("Collective") - 1]->normal = 0.3f;
 

@@ -247,6 +247,21 @@ public:
     virtual void applyFuelBurn(double) {}
     virtual bool isNearEye() const;
 
+    // ---- keyboard trim steps and control bends (the options dialog's sliders) ----
+    // A vehicle without such controls answers 0 and ignores a set.
+    virtual float getAileronTrimStep() const { return 0.0f; }
+    virtual float getElevatorTrimStep() const { return 0.0f; }
+    virtual float getRudderTrimStep() const { return 0.0f; }
+    virtual float getAileronBend() const { return 0.0f; }
+    virtual float getElevatorBend() const { return 0.0f; }
+    virtual float getRudderBend() const { return 0.0f; }
+    virtual void setAileronTrimStep(float) {}
+    virtual void setElevatorTrimStep(float) {}
+    virtual void setRudderTrimStep(float) {}
+    virtual void setAileronBend(float) {}
+    virtual void setElevatorBend(float) {}
+    virtual void setRudderBend(float) {}
+
     // ---- history, identity, recorder ----
     // The history file of the user vehicle, by its tail number in the folder "AIRCRAFT".
     virtual void readHistory();
