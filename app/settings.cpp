@@ -20,6 +20,7 @@
 #include "core/subsystems/pneumatic.h"
 #include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
+#include "core/terrain/sceneryfile.h"
 #include "core/weather/effectspawn.h"
 #include "platform/profile.h"
 #include "sdk/dllmanager.h"
@@ -151,7 +152,7 @@ int useClouds = 0;
 // noGyroDrift lives with the vacuum gyros (core/subsystems/pneumatic.h).
 int gaugeDetail = 1;
 int numDynamicScenery = 10;
-int numBirdFlocksPerQuadTile = 2;
+// numBirdFlocksPerQuadTile lives with the scenery manager (core/terrain/sceneryfile.h).
 int loadDefaultSceneryModels = 3;
 int useDebugPrint = 0;
 int useATCLog = 0;

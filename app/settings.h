@@ -197,7 +197,7 @@ extern int useClouds;
 extern int minFrameRate;
 extern int gaugeDetail;
 extern int numDynamicScenery;
-extern int numBirdFlocksPerQuadTile;
+// numBirdFlocksPerQuadTile lives with the scenery manager (core/terrain/sceneryfile.h).
 extern int loadDefaultSceneryModels;
 extern int useDebugPrint;
 extern int useATCLog;

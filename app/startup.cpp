@@ -50,6 +50,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
+#include "core/sim/trafficpopulation.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fuelnetwork.h"
 #include "core/models/cameratypes.h"
@@ -233,6 +234,7 @@ void startUp(int, char**) {
     });
     setHalfTileReleaseHandler(releaseNavigationHalfTile);
     setSceneryWorld(&situationSceneryWorld());
+    setTrafficWorld(&situationTrafficWorld());
     setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
         return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
     });

@@ -15,8 +15,12 @@
 #include "app/testing/program_window.h"
 #include "core/base/qeltime.h"
 #include "core/math/position.h"
+#include "core/navdb/navdata.h"
+#include "core/sim/airport.h"
 #include "core/sim/animobject.h"
 #include "core/sim/antenna.h"
+#include "core/sim/birdgroup.h"
+#include "core/sim/navdatamanager.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
@@ -137,6 +141,8 @@ double feetBetween(const SPosition& a, const SPosition& b) {
     return std::hypot(d.x, d.z);
 }
 
+void checkAFlockByTheAirport();
+
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int f = run.frame - run.flightFrame;
@@ -167,6 +173,7 @@ void onShell(const char* what) {
         start = trainer->position();
         pressKey(SDL_SCANCODE_S, SDLK_s);
     }
+    if (f == 4) checkAFlockByTheAirport();
     if (f >= 42 && f <= 50 && f % 2 == 0) pressKey(SDL_SCANCODE_UP, SDLK_UP);
     if (f == 112) pressKey(SDL_SCANCODE_S, SDLK_s);
     if (f == 115) {
@@ -229,6 +236,28 @@ int lookSlewAndSave() {
     slewed.altitude = saved.altitude = 0.0;
     check(feetBetween(saved, slewed) < 10.0, "the saved trainer stands where the slew left it");
     return run.failures;
+}
+
+// The scenery manager populated XZVA's half tile when its airports were read: a flock of birds
+// settled within two nautical miles of the field.
+void checkAFlockByTheAirport() {
+    const CAirport* field = nullptr;
+    for (std::uint32_t i = 1; gDBCache && i <= gDBCache->airports.count() && !field; ++i)
+        if (std::string(gDBCache->airports.at(i)->key.text()) == "XZVA") field = gDBCache->airports.at(i);
+    if (!field) return check(false, "the default flight's navigation data holds XZVA");
+    SPosition airport = field->position();
+    airport.altitude = 0.0;
+    double nearest = -1.0;
+    CWorldObjectIter walker(situation->allObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        if (!dynamic_cast<CBirdGroup*>(object)) continue;
+        SPosition at = object->position();
+        at.altitude = 0.0;
+        const double feet = subtractPosition(at, airport).length();
+        if (nearest < 0.0 || feet < nearest) nearest = feet;
+    }
+    std::fprintf(stderr, "nearest flock %.0f ft from XZVA\n", nearest);
+    check(nearest >= 0.0 && nearest <= 12152.0, "a flock within two nautical miles of XZVA");
 }
 
 TEST(WorldObjectsWindow, WindsockTowerLightsPauseAndASavedSlew) {

@@ -319,12 +319,16 @@ void CBrick::markState2() {
 }
 
 void CBrick::comeToRest() {
+    hangFromHook();
+    setAirVelocityBody(SVector());
+}
+
+void CBrick::hangFromHook() {
     windTerm_ = SVector();
     windBody_ = SVector();
     angularVelocity_ = SVector();
     forceTotal_ = SVector();
     momentTotal_ = SVector();
-    setAirVelocityBody(SVector());
     rates_.linearAcceleration = SVector();
 }
 
@@ -353,7 +357,9 @@ void CBrick::applyHookForces() {
                   static_cast<float>(dt));
         setOrientation(SVector(secondTilt_ * kBrickPi / 180.0, angles.y, -firstTilt_ * kBrickPi / 180.0));
     }
-    if (hookHolder_ && hookHolder_->isAnyHookAttached()) comeToRest();
+    // Not at rest as on the ground: that zeroes its airspeed every step, and a load that
+    // never moves is taken for one at rest and never weighs on its carrier.
+    if (hookHolder_ && hookHolder_->isAnyHookAttached()) hangFromHook();
     chain_->attachEnd(0, attachPosition(), velocityWorld_);
     CHook* hook = hookHolder_ ? hookHolder_->hookByIndex(1) : nullptr;
     CHook* partner = hook ? hook->partner() : nullptr;

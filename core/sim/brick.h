@@ -103,6 +103,9 @@ public:
 
 private:
     void comeToRest();
+    // Held on the hook: no wind, spin or forces of its own; it keeps the motion its hook gives
+    // it (its carrier's), which comeToRest also zeroes.
+    void hangFromHook();
 
     CChain* chain_ = nullptr;
     float commandedHeading_ = 0.0f;  // rad

@@ -8,7 +8,9 @@
 
 #include "core/object/alerthook.h"
 #include "core/sim/hooks.h"
+#include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/sim/testing/situation_testing.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -240,6 +242,56 @@ TEST(Hooks, AHookWithoutAnOwnerHasNoPlace) {
     ScopedTempCurrentFolder folder;
     CHook hook;
     EXPECT_FATAL(hook.worldPosition(), "CHook: No Owner");
+}
+
+}  // namespace
+
+namespace {
+
+// The user's carrier with a male `carg` hook 5 ft below it, which catches within 10 ft.
+const char* const kCarrier =
+    "<bgno>\n<hoks>\n<bgno>\n<hook>\n<bgno>\n<type>\ncarg\n<mLoc>\n0,-5,0\n<tolr>\n10\n<male>\n<find>\n"
+    "<endo>\n<endo>\n<endo>\n";
+
+// A load resting on the ground is caught by a carrier rising 3 ft above its sling: from the
+// load's first step on the hook it moves with the carrier and the carrier carries its weight,
+// step after step.
+TEST(Brick, AHeldBrickWeighsOnItsCarrierFromItsFirstStep) {
+    ScopedAttentionObjects attention;
+    ScopedSituation world;
+    auto* brick = new CBrick;
+    readFromText(*brick, kHookedBrick);
+    SPosition ground = chainOrigin();
+    ground.altitude = brick->groundElevation();
+    brick->setPosition(ground);
+    brick->Prepare();
+    brick->markState2();
+    brick->applyContactForces();  // resting
+    ASSERT_EQ(brick->airspeed(), 0.0);
+    world.world().addObject(brick);
+
+    auto* carrier = new CSimulatedObject;
+    readFromText(*carrier, kCarrier);
+    carrier->setPosition(addVector(ground, SVector(0.0, 11.0 + 5.0 + 3.0, 0.0)));
+    carrier->setMass(2000.0 * CSimulatedObject::kSlugsPerPound);
+    carrier->massPass();
+    world.world().addObject(carrier);
+    carrier->setVelocityWorld(SVector(0.0, 1.0, 0.0));
+    gCurrentObject = carrier;
+
+    CHook* hook = carrier->hookHolder()->hookByIndex(1);
+    hook->findPartner();
+    hook->update(0.02);
+    ASSERT_EQ(hook->state(), 2);
+    const double weight = brick->totalWeight();
+    ASSERT_GT(weight, 0.0);
+    for (int step = 1; step <= 5; ++step) {
+        brick->simulateFrameFor(0.05);
+        brick->preSimulatePhysics();
+        hook->update(0.02);
+        EXPECT_NEAR(hook->force().y, -weight, 1e-6) << "step " << step;
+        EXPECT_NEAR(brick->airspeed(), 1.0, 1e-9) << "step " << step;
+    }
 }
 
 }  // namespace

@@ -210,7 +210,10 @@ void CNavDataManager::loadCell(int column, int row) {
             if (quitRequested) return;
         }
     }
-    if (currentSceneryManager) currentSceneryManager->halfTileLoaded(column, row);
+    if (currentSceneryManager) {
+        currentSceneryManager->halfTileLoaded(column, row);
+        currentSceneryManager->populateTraffic(column, row);
+    }
     cells.append({column, row, globeHolds(column, row) ? 1 : 0});
 }
 
@@ -305,6 +308,7 @@ void CNavDataManager::service(std::int32_t force) {
 
 void CNavDataManager::dropCell(const SNavCell& cell) {
     const int column = cell.column, row = cell.row;
+    if (currentSceneryManager) currentSceneryManager->releaseTrafficInArea(column, row);
     pending.removeAt(pending.find(column, row));
     {
         Busy busy(*this, kNavaidsBusy);

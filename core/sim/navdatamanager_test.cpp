@@ -4,13 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/framestep.h"
 #include "core/navdb/testing/navdb_fixture.h"
+#include "core/object/zylinstance.h"
+#include "core/sim/birdgroup.h"
+#include "core/sim/sceneryworld.h"
+#include "core/sim/situation.h"
+#include "core/sim/testing/situation_testing.h"
+#include "core/sim/trafficpopulation.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiling.h"
@@ -39,7 +47,9 @@ class RecordingScenery : public CSceneryManager {
 public:
     void halfTileLoaded(int column, int row) override { loaded.emplace_back(column, row); }
     void halfTileDropped(int column, int row) override { dropped.emplace_back(column, row); }
-    std::vector<Cell> loaded, dropped;
+    void populateTraffic(int column, int row) override { populated.emplace_back(column, row); }
+    void releaseTrafficInArea(int column, int row) override { released.emplace_back(column, row); }
+    std::vector<Cell> loaded, dropped, populated, released;
 };
 
 // The situation's side: what the manager hands over, without a running situation.
@@ -384,6 +394,166 @@ TEST_F(NavDataTest, InUseMarksAreRestoredAndNeverWaitedOn) {
     EXPECT_EQ(manager.findNearestNavaid(home, &distance, 0), nullptr);
     EXPECT_EQ(distance, -1.0);
     EXPECT_EQ(manager.busyBits, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The traffic's side of a half tile's life: populated once when read, not when shown again
+// from memory; its traffic released when the half tile is dropped.
+TEST_F(NavDataTest, AReadHalfTileIsPopulatedOnceAndADroppedOneReleasesItsTraffic) {
+    writeWorld({home});
+    const auto [c, r] = cellOf(home);
+    hold({{c, r}});
+    RecordingManager manager;
+    manager.loadCell(c, r);
+    EXPECT_EQ(scenery.populated, (std::vector<Cell>{{c, r}}));
+    manager.deactivateCell(c, r);
+    manager.loadCell(c, r);
+    EXPECT_EQ(scenery.populated.size(), 1u);
+    EXPECT_TRUE(scenery.released.empty());
+
+    const SPosition far = inside(100, 200);
+    hold({cellOf(far)});
+    manager.loadAround(far);
+    EXPECT_EQ(std::count(scenery.released.begin(), scenery.released.end(), Cell{c, r}), 1);
+}
+
+// One airport of the population's groups: its runway, approach frequency and taxiway graph.
+struct SGroupCase {
+    const char* key;
+    std::int32_t length, width, surface, edgeLights;
+    bool approach, graph;
+    std::int32_t type;
+    int runways;
+    SPopulationAirport::Group group;
+};
+
+// Large takes a hard, lit runway of at least 8,000 by 150 ft, an approach frequency and a
+// taxiway graph; kinds 3 to 5 are small; the rest medium; airports without runways are left
+// out.
+TEST_F(NavDataTest, TheHalfTilesAirportsFallIntoTheirGroups) {
+    using G = SPopulationAirport;
+    const SGroupCase cases[] = {
+        {"XZLA", 8000, 150, 2, 2, true, true, 1, 1, G::kLarge},
+        {"XZNG", 9000, 150, 2, 2, true, false, 1, 1, G::kMedium},   // no taxiway graph
+        {"XZNC", 9000, 150, 2, 2, false, true, 1, 1, G::kMedium},   // no approach frequency
+        {"XZSH", 7999, 150, 2, 2, true, true, 1, 1, G::kMedium},    // short
+        {"XZNR", 9000, 149, 2, 2, true, true, 1, 1, G::kMedium},    // narrow
+        {"XZUL", 9000, 150, 2, 0, true, true, 1, 1, G::kMedium},    // unlit
+        {"XZGR", 9000, 150, 4, 2, true, true, 1, 1, G::kMedium},    // soft surface
+        {"XZHP", 1000, 50, 2, 0, false, false, 4, 1, G::kSmall},
+        {"XZSL", 9000, 150, 2, 2, true, true, 5, 1, G::kLarge},     // large before small
+        {"XZNO", 0, 0, 0, 0, false, false, 1, 0, G::kMedium},       // no runway: left out
+    };
+    std::vector<DBRecord> airports, runways, comms;
+    std::filesystem::create_directories(dir.path() + "/data");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const SGroupCase& k = cases[i];
+        const SPosition at = makePosition(home.latitude + 2.0 * i, home.longitude.value, 0);
+        DBRecord airport = airportAt(k.key, at);
+        setRecordText(airportSchema(), airport, "afaa", k.key);
+        setRecordInt(airportSchema(), airport, "atyp", k.type);
+        airports.push_back(airport);
+        if (k.runways) {
+            DBRecord runway = runwayOf(k.key, at);
+            setRecordInt(runwaySchema(), runway, "rlen", k.length);
+            setRecordInt(runwaySchema(), runway, "rwid", k.width);
+            setRecordInt(runwaySchema(), runway, "rsfc", k.surface);
+            setRecordInt(runwaySchema(), runway, "bedg", k.edgeLights);
+            runways.push_back(runway);
+        }
+        comms.push_back(commAt(k.key, "TOWER", 1, {118.3}, at));
+        if (k.approach) comms.push_back(commAt(k.key, "APPROACH", 8, {124.7}, at));
+        if (k.graph) {
+            CTaxiwayGraph graph;
+            graph.save((std::string(k.key) + ".bgr").c_str());
+        }
+    }
+    writeWorld({});
+    writeDb(airportSchema(), airports);
+    writeDb(runwaySchema(), runways);
+    writeDb(commSchema(), comms);
+    const auto [c, r] = cellOf(home);
+    RecordingManager manager;
+    manager.loadCell(c, r);
+    ASSERT_EQ(manager.airports.count(), std::size(cases));
+
+    std::vector<SPopulationAirport> found;
+    situationTrafficWorld().cellAirports(c, r, found);
+    EXPECT_EQ(found.size(), std::size(cases) - 1);
+    for (const SGroupCase& k : cases) {
+        const auto at = std::find_if(found.begin(), found.end(), [&](const SPopulationAirport& a) {
+            return std::string(static_cast<CAirport*>(a.airport)->key.text()) == k.key;
+        });
+        if (!k.runways) {
+            EXPECT_EQ(at, found.end()) << k.key;
+            continue;
+        }
+        ASSERT_NE(at, found.end()) << k.key;
+        EXPECT_EQ(at->group, k.group) << k.key;
+        EXPECT_EQ(at->longestRunway, static_cast<float>(k.length)) << k.key;
+        EXPECT_EQ(subtractPosition(at->position, static_cast<CAirport*>(at->airport)->position()).length(), 0.0);
+    }
+}
+
+// The whole path with the situation's world: the half tile read puts a prepared flock within
+// two nautical miles of its one airport into the situation, and it leaves with the half tile.
+class FlockedNavDataTest : public NavDataTest {
+protected:
+    FlockedNavDataTest()
+        : sceneryBefore_(sceneryWorld()), trafficBefore_(trafficWorld()), flocksBefore_(numBirdFlocksPerQuadTile) {
+        currentSceneryManager = manager = new CSceneryManager;  // the situation deletes it
+        setSceneryWorld(&situationSceneryWorld());
+        setTrafficWorld(&situationTrafficWorld());
+        numBirdFlocksPerQuadTile = 2;
+    }
+    ~FlockedNavDataTest() override {
+        globe = nullptr;  // the fixture's, which the situation would delete
+        setSceneryWorld(sceneryBefore_);
+        setTrafficWorld(trafficBefore_);
+        numBirdFlocksPerQuadTile = flocksBefore_;
+    }
+    std::vector<CBirdGroup*> flocks() {
+        std::vector<CBirdGroup*> out;
+        CWorldObjectIter walker(situation->allObjects);
+        while (CWorldObject* object = walker.getItem(true))
+            if (auto* flock = dynamic_cast<CBirdGroup*>(object)) out.push_back(flock);
+        return out;
+    }
+
+    ScopedSituation world;
+    CSceneryManager* manager = nullptr;
+
+private:
+    CSceneryWorld* sceneryBefore_;
+    CTrafficWorld* trafficBefore_;
+    int flocksBefore_;
+};
+
+TEST_F(FlockedNavDataTest, AReadHalfTileGetsAFlockByItsAirportThatLeavesWithIt) {
+    writeWorld({home});
+    const auto [c, r] = cellOf(home);
+    hold({{c, r}});
+    RecordingManager navigation;
+    // Without the class registry the flock keeps its model's file name alone.
+    CZylInstance* registry = std::exchange(gZylInstance, nullptr);
+    navigation.loadCell(c, r);
+    gZylInstance = registry;
+    const std::vector<CBirdGroup*> placed = flocks();
+    // One medium airport: the second flock finds no airport left.
+    ASSERT_EQ(placed.size(), 1u);
+    const CBirdGroup* flock = placed[0];
+    SPosition airport = navigation.airports.first()->position(), at = flock->position();
+    airport.altitude = at.altitude = 0.0;
+    EXPECT_LE(subtractPosition(at, airport).length(), 12152.0);
+    EXPECT_EQ(subtractPosition(flock->home(), flock->position()).length(), 0.0) << "prepared where it was put";
+
+    int column = 0, row = 0;
+    navHalfTile(flock->position(), column, row);
+    manager->unloadTile(column, row);
+    EXPECT_TRUE(flocks().empty());
 }
 
 }  // namespace

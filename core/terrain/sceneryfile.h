@@ -3,6 +3,7 @@
 // read at start-up for the whole run.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/base/streamable.h"
 #include "core/math/position.h"
@@ -113,7 +114,9 @@ public:
     virtual void settleAirportsInArea(int, int) {}
     virtual void settleNavaidsInArea(int, int) {}
     virtual void placeDefaultModels(int, int) { ++defaultModelPlacements; }
-    virtual void populateTraffic(int, int) {}
+    // A half tile's airports were loaded: its airport groups are built and bird flocks placed
+    // near the large, then the medium airports (the traffic vehicles join later).
+    virtual void populateTraffic(int halfX, int halfZ);
     virtual void releaseTrafficInArea(int, int) {}
     // Traffic vehicles (world objects of the layers above): there is no pool yet, so none
     // is found, spawned or started.
@@ -168,6 +171,32 @@ private:
     bool started_ = false;
     std::uint32_t resets_ = 0;
 };
+
+// The most bird flocks a populated half tile gets (setting, section SIM).
+extern int numBirdFlocksPerQuadTile;
+
+// How the population sees an airport of a half tile (the airports are world objects above).
+struct SPopulationAirport {
+    enum Group { kLarge, kMedium, kSmall };
+    CStreamableObject* airport = nullptr;  // not owned
+    SPosition position;
+    float longestRunway = 0.0f;  // ft
+    Group group = kMedium;
+};
+
+// What populateTraffic needs of the navigation data and the situation above the terrain:
+// installed by start-up, none by default (nothing is populated).
+class CTrafficWorld {
+public:
+    virtual ~CTrafficWorld() = default;
+    // The airports the navigation data loaded for the half tile, airports without runways
+    // left out, each with its group.
+    virtual void cellAirports(int halfX, int halfZ, std::vector<SPopulationAirport>& out) = 0;
+    // A new bird flock at the position, prepared and handed to the situation.
+    virtual void addBirdFlock(const SPosition& at) = 0;
+};
+void setTrafficWorld(CTrafficWorld* world);
+CTrafficWorld* trafficWorld();
 
 // Whether the navigation data is loading cells: scenery pods stay as they are meanwhile.
 using NavigationLoadingQuery = bool (*)();
