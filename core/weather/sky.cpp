@@ -23,10 +23,20 @@ double reduceDegrees(double degrees) {
 
 }  // namespace
 
-void CSkyDome::reset() { time_ = CQelTime(); }
+void CSkyDome::reset() {
+    time_ = CQelTime();
+    placed_ = false;
+}
 
 void CSkyDome::setTime(const CQelTime& time) {
+    SPosition eye;
+    SViewPoint::getEye(eye);
+    // The bodies move with the clock and the eye only: with neither changed they stay where
+    // they stand (a paused flight, or where a caller placed them).
+    if (placed_ && !time.isBefore(time_) && !time.isAfter(time_) && eye.equals(placedEye_)) return;
     time_ = time;
+    placedEye_ = eye;
+    placed_ = true;
     setJulianDate(time.julianDay());
     updatePositions();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/base/qeltime.h"
+#include "core/math/position.h"
 #include "core/math/vector.h"
 
 class CSkyDome {
@@ -16,7 +17,8 @@ public:
 
     // Forgets the sky of the previous situation before a file is read.
     virtual void reset();
-    // Shows the time (UTC) and places the bodies for it at the eye (SViewPoint).
+    // Shows the time (UTC) and places the bodies for it at the eye (SViewPoint); the same time
+    // at the same eye again leaves them where they stand.
     virtual void setTime(const CQelTime& time);
 
     // The astronomy's clock: the Julian date, its centuries since J2000.0 and the sidereal
@@ -25,7 +27,7 @@ public:
     // Reads the eye again and places the sun for the Julian date set last.
     void updatePositions();
 
-    // Places the bodies (radians) where a caller wants them, until the time is set again.
+    // Places the bodies (radians) where a caller wants them, until the time or the eye changes.
     void setSun(double elevation, double azimuth);
     void setMoon(double elevation, double azimuth);
 
@@ -55,6 +57,8 @@ private:
     void updateSun();
 
     CQelTime time_;
+    SPosition placedEye_;
+    bool placed_ = false;
     double julianDate_ = 2451545.0;
     double centuries_[4] = {};       // T, T squared, cubed, to the fourth
     double siderealAngle_ = 0.0;     // Greenwich mean sidereal angle
