@@ -112,6 +112,18 @@ bool situationDate(CQelTime& date) {
     return true;
 }
 
+// A saved situation keeps the reported weather around the user vehicle and along its route.
+bool weatherSavePlaces(std::vector<SPosition>& places, bool& all) {
+    CWorldObject* user = situation ? situation->getUserVehicle() : nullptr;
+    if (!user) return false;
+    all = saveGlobalWeather != 0;
+    places.push_back(user->position());
+    auto* vehicle = dynamic_cast<CVehicle*>(user);
+    if (const CFlightPlan* plan = vehicle ? vehicleFlightPlan(*vehicle) : nullptr)
+        for (std::uint32_t i = 1; i <= plan->waypoints.count(); ++i) places.push_back(plan->waypoints.at(i)->position);
+    return true;
+}
+
 StartupTrace startupTrace = nullptr;
 
 // Start-up's steps in their order. Shut-down undoes only those that ran: a start ended early
@@ -218,6 +230,7 @@ void startUp(int, char**) {
     setSceneryAreaReader(readSceneryArea);
     setLengthRamp(lengthRamp);
     setWeatherDateSource(situationDate);
+    setWeatherSavePlaces(weatherSavePlaces);
     setAirportPositionLister(listAirportPositions);
     // The radios read their settings here and the spectrum finds the user's COM radios.
     setScrollingTextSetting(&showATCScrollingText);

@@ -1,7 +1,8 @@
 // The default flight's world in the program's real window: the reported wind stands the
-// windsock by runway 24 and turns it; at 02:00 the radio tower's red lights blink in the
-// renderer's frame read back; P holds the world still; S, five presses of Up and S again slew
-// the trainer forward, and the situation the program saves at exit has it there.
+// windsock by runway 24 and turns it; at 02:00 by the clock night falls and the radio tower's
+// red lights blink in the renderer's frame read back; P holds the world still; S, five presses
+// of Up and S again slew the trainer forward, and the situation the program saves at exit has
+// it there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/windsock.h"
 #include "core/terrain/globedraw.h"
+#include "core/weather/sky.h"
 #include "platform/paths.h"
 #include "platform/testing/sdl_input.h"
 #include "wincore/winmain.h"
@@ -53,16 +55,16 @@ T* findObject() {
     return nullptr;
 }
 
-// The sock blends to the wind within seconds: the valley's report (240 at 25 kt) shares its
-// weight with the airport's own climate point beside it, so the sock reads 12 kt, stands at its
-// second sock and turns to where the wind comes from, its tail downwind.
+// The sock blends to the wind within seconds: the valley's report (240 at 25 kt) overrides the
+// calm of the airport's own climate point beside it, so the sock reads the report, stands at its
+// stiffest sock and turns to where the wind comes from, its tail downwind.
 void checkTheWindsock() {
     CWindsock* sock = findObject<CWindsock>();
     if (!sock) return check(false, "the default flight has its windsock");
     for (int k = 0; k < 8 * 60; ++k) run.runUndrawnFrame();
     std::fprintf(stderr, "windsock: %s\n", sock->getName().text());
-    check(std::string(sock->getName().text()) == "Winds 240 at 12 kts.", "the sock tells the reported wind");
-    check(sock->sockIndex() == 2, "12 kt stands the sock at its second sock");
+    check(std::string(sock->getName().text()) == "Winds 240 at 25 kts.", "the sock tells the reported wind");
+    check(sock->sockIndex() == 3, "25 kt stands the sock at its stiffest");
     const double degrees = std::fmod(sock->windDirection() * 180.0 / kPi + 720.0, 360.0);
     check(std::fabs(degrees - 240.0) < 1.0, "the sock's mouth faces 240, its tail points downwind to 060");
 }
@@ -87,12 +89,13 @@ void checkTheTowerAtNight() {
     night.setTime(2, 0, 0, 0);
     situation->setLocalTime(night, tower->position().longitude.value);
     for (int k = 0; k < 3; ++k) run.runUndrawnFrame();
-    // The night's light, as the other night views set it.
-    situation->dayPhase = 3;
-    globeFrame.dayPhase = 3;
+    // The sun follows the clock: at 02:00 it stands far below the horizon.
     int hour = 0, minute = 0, second = 0;
     situation->situationTime.getTime(hour, minute, second);
-    std::fprintf(stderr, "situation time %02d:%02d, day phase %d\n", hour, minute, situation->dayPhase);
+    std::fprintf(stderr, "situation time %02d:%02d UTC, sun at %.1f degrees, day phase %d\n", hour, minute,
+                 skyDome.sunElevation() * 180.0 / kPi, situation->dayPhase);
+    check(skyDome.sunElevation() * 180.0 / kPi < -6.0, "at 02:00 the sun is below -6 degrees");
+    check(situation->getDayPhase() == 3 && globeFrame.dayPhase == 3, "02:00 is night by the clock");
 
     SPosition eye = addVector(tower->position(), SVector(0.0, 0.0, -2000.0));
     eye.altitude = tower->position().altitude + 250.0;

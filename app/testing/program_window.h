@@ -112,6 +112,17 @@ inline void lookFromSpot() {
         if (CCameraManager* cameras = user->getCameraManager()) cameras->selectCameraByTag(makeTag("spot"));
 }
 
+// The sun follows the situation's clock, and a flight without a situation file starts at the
+// computer's: the window tests fly at one time of day, a spring morning at Zylvane Valley
+// (10:00 UTC, the default flight's own), whenever they run.
+inline void startInTheMorning() {
+    if (!situation) return;
+    CQelTime morning;
+    morning.setDate(4, 20, 2026);
+    morning.setTime(10, 0, 0, 0);
+    situation->setSituationTime(morning);
+}
+
 // A window test's run as its child process keeps it: the frames, the frame its flight began
 // at and the failures, each reported with the frame it was seen at.
 struct SWindowRun {
@@ -135,7 +146,10 @@ struct SWindowRun {
         if (event == "intro" && desktop && !clickIntroFlyNow()) check(false, "the intro has its Fly Now button");
         if (event != "frame") return false;
         ++frame;
-        if (frame == flightFrame + 1 && !keepCockpit) lookFromSpot();
+        if (frame == flightFrame + 1) {
+            startInTheMorning();
+            if (!keepCockpit) lookFromSpot();
+        }
         frameStep = kFixedStep;  // the coming frame's step
         return true;
     }

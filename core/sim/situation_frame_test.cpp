@@ -17,6 +17,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
+#include "core/math/viewpoint.h"
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sound/soundengine.h"
@@ -90,6 +91,8 @@ protected:
         smoothedFrameRate = 0.0f;
         skyDome.setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
         skyDome.setMoon(-45.0 * kRadiansPerDegree, 0.0);
+        // The sun stands where the clock puts it over the eye: on the equator at Greenwich.
+        SViewPoint::setEye(makePosition(0.0, 0.0, 0.0));
         startSituation();
         ASSERT_NE(situation, nullptr);
     }
@@ -102,6 +105,7 @@ protected:
         appInactive = 0;
         leavingFlight = 0;
         inFrame = 0;
+        SViewPoint::setEye(savedEye_);
         skyDome.setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
         skyDome.setNightLight(0.0f);
         skyDome.setMoonFactor(1.0f);
@@ -114,6 +118,7 @@ protected:
     }
 
     RecordingServices services;
+    SPosition savedEye_ = SViewPoint::eye;
 };
 
 TEST_F(SituationFrameTest, MeasuresTheStepFromTheClockWithWrapsAndLimits) {
@@ -224,7 +229,7 @@ TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvanc
     auto* object = new Counter;
     situation->addObject(object);
     debugPause = 1;
-    skyDome.setSun(-30.0 * kRadiansPerDegree, 90.0 * kRadiansPerDegree);
+    situation->situationTime.setTime(0, 0, 0, 0);  // midnight over the eye
     for (int i = 0; i < 4; ++i) frame(0x4000);
     EXPECT_EQ(object->simulated, 0);
     EXPECT_EQ(situation->getDayPhase(), 3);
@@ -261,7 +266,7 @@ TEST_F(SituationFrameTest, WholeSecondsMoveIntoTheClockOfThePhaseAndTheSituation
     EXPECT_EQ(second, 1);
     EXPECT_FLOAT_EQ(situation->secondAccumulator, 0.0f);
 
-    skyDome.setSun(-30.0 * kRadiansPerDegree, 0.0);
+    situation->situationTime.setTime(0, 0, 1, 0);  // midnight
     for (int i = 0; i < 5; ++i) frame(0x4000);
     situation->getClocks(day, night, total);
     EXPECT_EQ(night.seconds, 1);

@@ -141,8 +141,7 @@ void CSituation::writeBody(CStream& stream) {
         stream.writeString(weatherFile);
     } else if (weather) {
         stream.writeTag("wthr", "---- weather ----");
-        stream.writeTag("bgno", nullptr);
-        stream.writeTag("endo", nullptr);
+        weather->writeTo(stream, nullptr, nullptr);
     }
     CWorldObjectIter walker(allObjects);
     while (CWorldObject* object = walker.getItem(true)) {

@@ -213,6 +213,54 @@ TEST_F(SituationFileTest, TheReportedWindOfTheFileReachesTheWeatherRecordsAround
     EXPECT_NEAR(wind.length(), 12.0, 0.5);  // the station stands where the record is: its weight alone
 }
 
+// Saved and loaded again, the situation's weather blows the same wind: the report is written
+// in the form the file gave it and read back by its station.
+TEST_F(SituationFileTest, TheSavedWeatherBlowsTheSameWindWhenLoadedAgain) {
+    struct ScopedSavePlace {
+        ScopedSavePlace() {
+            setWeatherSavePlaces([](std::vector<SPosition>& places, bool&) {
+                places.push_back(makePosition(169380.0, 29340.0, 1480.0));  // the user vehicle's place
+                return true;
+            });
+        }
+        ~ScopedSavePlace() { setWeatherSavePlaces(nullptr); }
+    } savePlace;
+    folder.write("world/windy.sit",
+                 "<bgno>\n<wthr>\n<bgno>\n<obsr>\nXZVA\n<bgno>\n<lpos>\n169380.,29340.,1480.,0\n<name>\nXZVA\n"
+                 "<stat>\n<bgno>\n<wdhd>\n240\n<wdsk>\n25\n<wgsk>\n0\n<endo>\n<endo>\n<endo>\n<endo>\n");
+    const SPosition sock = addVector(makePosition(169380.0, 29340.0, 1480.0), SVector(2900.0, 0.0, 2000.0));
+    CObjectWeatherData record(sock);
+    const auto windAtTheSock = [&] {
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            frameStep = 65536 / 60;
+            weather->update();
+            SVector wind;
+            record.getWindVector(wind, sock);
+        }
+        SVector wind;
+        record.getWindVector(wind, sock);
+        return wind;
+    };
+    situation->loadSituationFile("windy", nullptr);
+    ASSERT_NE(weather, nullptr);
+    const SVector first = windAtTheSock();
+    EXPECT_NEAR(first.length(), 25.0, 1e-6);  // the report, not shared with the airport's climate
+    situation->saveSituation("saved");
+    const std::string text = readSituationText(std::filesystem::path(folder.path()) / "world" / "saved.sit");
+    EXPECT_EQ(count(text, "<obsr>"), 1) << text;
+
+    situation->resetWorld(true);
+    situation->loadSituationFile("saved", nullptr);
+    ASSERT_NE(weather, nullptr);
+    const CWeatherObservation* station = weather->observationTree.findById("XZVA");
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->status.windHeading, 240);
+    EXPECT_EQ(station->status.windSpeed, 25);
+    const SVector again = windAtTheSock();
+    EXPECT_NEAR(again.x, first.x, 1e-6);
+    EXPECT_NEAR(again.z, first.z, 1e-6);
+}
+
 TEST_F(SituationFileTest, AnEmptyNameStillEntersTheFlight) {
     situation->loadSituationFile("", nullptr);
     EXPECT_STREQ(situation->getFileName().text(), "");

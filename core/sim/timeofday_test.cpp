@@ -10,6 +10,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/math/polar.h"
 #include "core/math/position.h"
+#include "core/math/viewpoint.h"
 #include "core/sim/airport.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
@@ -21,11 +22,17 @@ namespace {
 
 constexpr double kTimeDegree = 3.14159265358979323846 / 180.0;
 
+// Zylvane Valley: 47 03' N, 8 09' E.
+const SPosition kValley = makePosition(169380.0, 29340.0, 1480.0);
+
 class TimeOfDayTest : public ::testing::Test {
 protected:
     ScopedKeyManager keys_;
     ScopedJoystickManager joysticks_;
+    SPosition savedEye_ = SViewPoint::eye;
     void SetUp() override {
+        // The sky places the sun for the eye.
+        SViewPoint::setEye(kValley);
         skyDome.setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
         startSituation();
         ASSERT_NE(situation, nullptr);
@@ -33,7 +40,14 @@ protected:
     void TearDown() override {
         gCurrentObject = gCameraObject = nullptr;
         stopSituation();
+        SViewPoint::setEye(savedEye_);
         skyDome.setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
+    }
+    static CQelTime clockTime(int month, int day, int hour, int minute) {
+        CQelTime t;
+        t.setDate(month, day, 2026);
+        t.setTime(hour, minute, 0, 0);
+        return t;
     }
     // A lit airport whose runway shows 7 until the lights are updated.
     CRunway* addAirport() {
@@ -124,13 +138,44 @@ TEST_F(TimeOfDayTest, RewindingHalfAnHourUpdatesTheAirportLights) {
 }
 
 TEST_F(TimeOfDayTest, TheDayPhaseSwitchesTheAirportLightsFlag) {
-    skyDome.setSun(-30.0 * kTimeDegree, 90.0 * kTimeDegree);
-    CQelTime t;
-    t.setTime(3, 0, 0, 0);
-    situation->setSituationTime(t);
+    situation->setLocalTime(clockTime(4, 20, 1, 0), kValley.longitude.value);
+    EXPECT_EQ(situation->getDayPhase(), 3);
     EXPECT_EQ(situation->airportLightsFlag, 1);
-    skyDome.setSun(30.0 * kTimeDegree, 90.0 * kTimeDegree);
-    situation->advanceTime(61.0f);
+    situation->advanceTime(10.0f * 3600.0f);  // 11:00
+    EXPECT_EQ(situation->getDayPhase(), 1);
+    EXPECT_EQ(situation->airportLightsFlag, 0);
+}
+
+// The sun follows the clock: the phase and the light move with it as time advances, from
+// night through dawn to day, and back at dusk.
+TEST_F(TimeOfDayTest, TheDayPhaseFollowsTheSunThroughTheMorningAndEvening) {
+    struct Case {
+        int hour, minute;  // UTC
+        int phase;
+    };
+    // 20 April at the valley: the sun's centre rises at about 04:36 and sets at about 18:20 UTC.
+    const Case cases[] = {{1, 0, 3},  {3, 30, 0},  {4, 28, 0},  {4, 45, 1},
+                          {12, 0, 1}, {18, 30, 2}, {20, 0, 2}, {22, 0, 3}};
+    for (const Case& c : cases) {
+        situation->setSituationTime(clockTime(4, 20, c.hour, c.minute));
+        EXPECT_EQ(situation->getDayPhase(), c.phase) << c.hour << ":" << c.minute;
+    }
+    // Advancing a minute at a time through sunrise: the phase turns to day once, when the
+    // sun's elevation passes 0, and the ambient light grows all along.
+    situation->setSituationTime(clockTime(4, 20, 4, 0));
+    int switches = 0, phase = situation->getDayPhase();
+    float light = situation->ambientLevel;
+    for (int minute = 0; minute < 60; ++minute) {
+        situation->advanceTime(60.0f);
+        const double elevation = skyDome.sunElevation();
+        EXPECT_EQ(situation->getDayPhase() == 1, elevation > 0.0) << minute;
+        switches += situation->getDayPhase() != phase ? 1 : 0;
+        phase = situation->getDayPhase();
+        EXPECT_GE(situation->ambientLevel, light) << minute;
+        light = situation->ambientLevel;
+    }
+    EXPECT_EQ(phase, 1);
+    EXPECT_EQ(switches, 1);
     EXPECT_EQ(situation->airportLightsFlag, 0);
 }
 

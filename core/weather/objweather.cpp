@@ -81,9 +81,15 @@ CWeatherStatus& CObjectWeatherData::getStatus(CWeatherStatus& out) {
 
 SVector CObjectWeatherData::computeWindVector(const SPosition& at, const CObjectWeatherData& record) {
     if (at.altitude > 36089.0) return SVector{};
+    // Reported weather overrides the climate, as in the status blends: once a reported
+    // observation is among the proxies, the climate points (an airport's own among them) add
+    // nothing, or their calm would dilute the report.
+    bool reported = false;
+    for (const SWeatherProxy& p : record.proxies) reported = reported || p.observation->statusKnown;
     SVector sum;
     double weights = 0.0, gust = 0.0;
     for (const SWeatherProxy& p : record.proxies) {
+        if (reported && !p.observation->statusKnown) continue;
         const CWeatherStatus& s = p.observation->status;
         const double h = s.windHeading * (3.14159265358979323846 / 180.0);
         const double w = p.weight;

@@ -109,6 +109,35 @@ TEST(ObjectWeather, TheWindPointsWhereItComesFrom) {
     EXPECT_EQ(CObjectWeatherData::computeWindVector(makePosition(0, 0, 40000), high).length(), 0.0);
 }
 
+// A station's report stands beside the airport's own climate point: the windsock 3,500 ft from
+// both reads the report, not an average with the point's calm. Without a report the climate
+// points make the wind.
+TEST(ObjectWeather, AReportOverridesTheClimatePointsAroundIt) {
+    ScopedWeather w;
+    const SPosition field = makePosition(-200000, 700000, 1480);
+    auto* airport = new CWeatherObservation;
+    airport->position = field;
+    airport->positionKnown = true;
+    ASSERT_TRUE(w.own.observationTree.insert(airport));
+    const SPosition sock = addVector(field, SVector{2900.0, 0.0, 2000.0});
+    airport->status.windHeading = 90;
+    airport->status.setWindSpeed(10, false);
+    {
+        CObjectWeatherData record(sock);
+        const SVector v = CObjectWeatherData::computeWindVector(sock, record);
+        EXPECT_GT(v.x, 8.0);  // the nearest point leads, the calm grid points farther off dilute it
+        EXPECT_LT(v.x, 10.0);
+    }
+    airport->status.setWindSpeed(0, false);
+    CWeatherObservation* station = report(w.own, field);
+    station->status.windHeading = 240;
+    station->status.setWindSpeed(25, false);
+    CObjectWeatherData record(sock);
+    const SVector v = CObjectWeatherData::computeWindVector(sock, record);
+    EXPECT_NEAR(v.length(), 25.0, 1e-9);
+    EXPECT_NEAR(std::atan2(v.x, v.z) * 180.0 / 3.14159265358979323846 + 360.0, 240.0, 1e-6);
+}
+
 TEST(ObjectWeather, TheAirFromTheProxiesUnlessStandard) {
     ScopedWeather w;
     CWeatherObservation* cool = report(w.own, makePosition(-200000, 700000, 0));

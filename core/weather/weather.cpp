@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 #include "core/base/framestep.h"
 #include "core/base/stream.h"
@@ -25,6 +26,7 @@ namespace {
 AirportPositionLister airportPositionLister = nullptr;
 WeatherDateSource weatherDateSource = nullptr;
 DayPhaseSource dayPhaseSource = nullptr;
+WeatherSavePlaces weatherSavePlaces = nullptr;
 std::uint32_t weatherSerials = 0;
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
@@ -77,6 +79,7 @@ std::int32_t turnToward(std::int32_t from, std::int32_t to, double a) {
 void setAirportPositionLister(AirportPositionLister lister) { airportPositionLister = lister; }
 void setWeatherDateSource(WeatherDateSource source) { weatherDateSource = source; }
 void setDayPhaseSource(DayPhaseSource source) { dayPhaseSource = source; }
+void setWeatherSavePlaces(WeatherSavePlaces source) { weatherSavePlaces = source; }
 
 float getDayPhaseLightFactor() {
     switch (dayPhaseSource ? dayPhaseSource() : 1) {
@@ -136,6 +139,31 @@ int CWeather::handleTag(const char* tagText, CStream& stream) {
     o->readFrom(stream, 1);
     if (!observationTree.insert(o)) delete o;  // a position off the earth
     return kHandled;
+}
+
+void CWeather::writeBody(CStream& stream) {
+    if (!stream.callerIs("levl") || !weatherSavePlaces) return;
+    std::vector<SPosition> places;
+    bool all = false;
+    if (!weatherSavePlaces(places, all)) return;
+    CWeatherObservationList listed;
+    if (all) {
+        listed = observationTree.allObservations;
+    } else {
+        std::unordered_set<const CWeatherObservation*> seen;
+        for (const SPosition& place : places) {
+            scratch_.clear();
+            observationTree.collectWithinRadius(scratch_, place, weatherSearchRadius);
+            for (CWeatherObservation* o : scratch_)
+                if (seen.insert(o).second) listed.push_back(o);
+        }
+    }
+    for (CWeatherObservation* o : listed) {
+        if (!o->statusKnown) continue;
+        stream.writeTag("obsr", " --- observation  ");
+        stream.writeString(StringSB(o->status.stationId));
+        o->writeTo(stream, nullptr, nullptr);
+    }
 }
 
 CWeatherObservation* CWeather::addObservation(const SPosition& at) {

@@ -33,11 +33,18 @@ using WeatherDateSource = bool (*)(CQelTime& date);
 void setWeatherDateSource(WeatherDateSource source);
 using DayPhaseSource = int (*)();
 void setDayPhaseSource(DayPhaseSource source);
+// Where a saved situation keeps its weather: false without a user vehicle (nothing is saved);
+// else `all` for every observation, or the places whose surroundings are kept (the user
+// vehicle, then the waypoints of its flight plan in order). Until set, nothing is saved.
+using WeatherSavePlaces = bool (*)(std::vector<SPosition>& places, bool& all);
+void setWeatherSavePlaces(WeatherSavePlaces source);
 // How much the day phase dims what is lit by it: 1 by day, 0.5 at dawn and dusk, 0.25 at night.
 float getDayPhaseLightFactor();
 
 // Streamed (the situation's `wthr`), it reads observations by station ID under `obsr`: a known
-// ID is read again where it stands, a new one is added at the position it reads.
+// ID is read again where it stands, a new one is added at the position it reads. Written for a
+// situation (caller tag 'levl'), it writes the same form: the reported observations around the
+// places `setWeatherSavePlaces` gives.
 class CWeather : public CStreamableObject {
 public:
     static constexpr int kMostBlended = 10;
@@ -48,6 +55,7 @@ public:
     ~CWeather() override;
 
     int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
 
     CWeatherStatus& getStatusAt(CWeatherStatus& out, const SPosition& position);
     bool setWeatherAround(const CWeatherStatus& status, const SPosition& centre, float innerRadius, float outerRadius,

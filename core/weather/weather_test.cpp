@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/base/testing/streamtext.h"
 
+#include "core/math/viewpoint.h"
 #include "core/weather/sky.h"
 #include "platform/random.h"
 
@@ -151,17 +153,78 @@ TEST(Weather, LightScalarOfTheDayPhase) {
     setDayPhaseSource(nullptr);
 }
 
-TEST(Sky, KeepsTheTimeAndTheBodiesItWasGiven) {
+// The eye the sky places the bodies for, put back afterwards.
+struct ScopedEye {
+    SPosition saved = SViewPoint::eye;
+    explicit ScopedEye(const SPosition& at) { SViewPoint::setEye(at); }
+    ~ScopedEye() { SViewPoint::setEye(saved); }
+};
+
+CQelTime utc(int month, int day, int year, int hour, int minute) {
+    CQelTime t;
+    t.setDate(month, day, year);
+    t.setTime(hour, minute, 0, 0);
+    return t;
+}
+
+constexpr double kSkyDegree = 3.14159265358979323846 / 180.0;
+
+TEST(Sky, TheSiderealAngleAndTheSunsPlaceAmongTheStars) {
     CSkyDome sky;
-    CQelTime noon;
-    noon.setDate(6, 21, 2001);
-    noon.setTime(12, 0, 0, 0);
-    sky.setSun(1.0, 2.0);
+    sky.setJulianDate(2451545.0);  // J2000.0
+    EXPECT_EQ(sky.centuries(), 0.0);
+    EXPECT_NEAR(sky.siderealAngle() / kSkyDegree, 280.46061837, 1e-9);
+    // 1992 October 13.0: the sun at right ascension 198.38 and declination -7.785 degrees.
+    sky.setJulianDate(2448908.5);
+    sky.updatePositions();
+    EXPECT_NEAR(sky.sunLongitude() / kSkyDegree, 199.90988, 1e-3);
+    EXPECT_NEAR(sky.sunRightAscension() / kSkyDegree + 360.0, 198.38083, 0.01);
+    EXPECT_NEAR(sky.sunDeclination() / kSkyDegree, -7.78507, 0.01);
+}
+
+// The sun's elevation and azimuth (degrees from north through east) for a date, a UTC time
+// and the eye's position; its light factor with them.
+TEST(Sky, TheSunStandsWhereTheClockAndThePlaceSayAndLightsBy) {
+    struct Case {
+        const char* what;
+        double latitude, longitude;  // degrees, east positive
+        CQelTime time;
+        double elevation, azimuth, tolerance;  // degrees
+        double light;
+    };
+    const double valleyLatitude = 169380.0 / 3600.0, valleyLongitude = 29340.0 / 3600.0;
+    const Case cases[] = {
+        {"valley, local noon in April", valleyLatitude, valleyLongitude, utc(4, 20, 2026, 11, 27), 54.6, 180.0, 1.0, 1.0},
+        {"valley, 02:00 in April", valleyLatitude, valleyLongitude, utc(4, 20, 2026, 1, 27), -25.6, 33.1, 1.0, 0.0},
+        {"valley, 02:00 at midwinter", valleyLatitude, valleyLongitude, utc(12, 21, 2026, 1, 27), -56.1, 56.5, 1.0,
+         0.0},
+        {"equator, equinox noon", 0.0, 0.0, utc(3, 20, 2026, 12, 7), 89.9, -1.0, 1.0, 1.0},
+        {"equator, equinox sunrise", 0.0, 0.0, utc(3, 20, 2026, 6, 7), 0.0, 90.0, 1.0, 0.5},
+        {"40 S 175 E, midwinter noon", -40.0, 175.0, utc(6, 21, 2026, 0, 0), 26.4, 5.6, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        const ScopedEye eye(makePosition(c.latitude * 3600.0, c.longitude * 3600.0, 0.0));
+        CSkyDome sky;
+        sky.setTime(c.time);
+        EXPECT_NEAR(sky.sunElevation() / kSkyDegree, c.elevation, c.tolerance) << c.what;
+        if (c.azimuth >= 0.0)
+            EXPECT_NEAR(std::remainder(sky.sunAzimuth() / kSkyDegree - c.azimuth, 360.0), 0.0, c.tolerance) << c.what;
+        EXPECT_NEAR(sky.sunLightFactor(), c.light, 0.2) << c.what;
+        // The light travels from the sun: down by day, up from below the horizon.
+        EXPECT_NEAR(sky.sunDirection().y, -std::sin(sky.sunElevation()), 1e-12) << c.what;
+        EXPECT_NEAR(sky.sunDirection().length(), 1.0, 1e-12) << c.what;
+    }
+}
+
+TEST(Sky, TheSunIsNearestInJanuaryAndTheMoonStaysWhereItWasSet) {
+    const ScopedEye eye(makePosition(0.0, 0.0, 0.0));
+    CSkyDome sky;
     sky.setMoon(-0.5, 0.25);
-    sky.setTime(noon);
-    EXPECT_EQ(sky.time().hour, 12);
-    EXPECT_DOUBLE_EQ(sky.sunElevation(), 1.0);
-    EXPECT_DOUBLE_EQ(sky.sunAzimuth(), 2.0);
+    sky.setTime(utc(1, 3, 2026, 12, 0));
+    EXPECT_NEAR(sky.sunDistance(), 147.1e6, 0.1e6);
+    sky.setTime(utc(7, 4, 2026, 12, 0));
+    EXPECT_NEAR(sky.sunDistance(), 152.1e6, 0.1e6);
+    EXPECT_EQ(sky.time().month, 6);
     EXPECT_DOUBLE_EQ(sky.moonElevation(), -0.5);
     EXPECT_DOUBLE_EQ(sky.moonAzimuth(), 0.25);
     sky.reset();
@@ -202,4 +265,111 @@ TEST(Weather, StreamedObservationsAreAddedByStationOrReadAgainWhereTheyStand) {
     EXPECT_EQ(w.observationTree.count(), before + 1);
     EXPECT_EQ(w.observationTree.findById("XZVA"), added);
     EXPECT_EQ(added->status.windHeading, 300);
+}
+
+namespace {
+
+// The places a saved situation keeps its weather around, put back afterwards.
+struct ScopedSavePlaces {
+    static inline std::vector<SPosition> places;
+    static inline bool all = false, user = true;
+    ScopedSavePlaces() {
+        setWeatherSavePlaces([](std::vector<SPosition>& out, bool& everything) {
+            out = places;
+            everything = all;
+            return user;
+        });
+    }
+    ~ScopedSavePlaces() {
+        setWeatherSavePlaces(nullptr);
+        places.clear();
+        all = false;
+        user = true;
+    }
+};
+
+int obsrCount(const std::string& text) {
+    int n = 0;
+    for (std::size_t at = text.find("<obsr>"); at != std::string::npos; at = text.find("<obsr>", at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Saved in a situation, the weather writes the reported observations around the user vehicle and
+// its route in the form it reads: read into a fresh weather they blow the same wind.
+TEST(Weather, ASavedWeatherReadsBackWithTheSameReports) {
+    ScopedSavePlaces save;
+    CWeather w;
+    const char* valley = "169380.,29340.,1480.,0";
+    readFromText(w, "<bgno>\n" + observationEntry("XZVA", valley, 240, 25) + "<endo>\n", "levl");
+    CWeatherObservation* gusty = report(w, makePosition(169380.0, 29340.0, 1480.0), 20);
+    gusty->status.setStationId("XZGU");
+    gusty->status.windHeading = 250;
+    gusty->status.setWindSpeed(18, false);
+    gusty->status.windGust = 30;
+    gusty->status.temperature = -3;
+    ScopedSavePlaces::places = {makePosition(169380.0, 29340.0, 1480.0)};
+    const std::string text = writeToText(w, "levl");
+    EXPECT_EQ(obsrCount(text), 2) << text;  // the climate points are not written
+    EXPECT_EQ(text.find("<time>"), std::string::npos);
+
+    CWeather back;
+    readFromText(back, text, "levl");
+    EXPECT_EQ(back.observationTree.count(), w.observationTree.count());
+    for (const char* id : {"XZVA", "XZGU"}) {
+        const CWeatherObservation* was = w.observationTree.findById(id);
+        const CWeatherObservation* is = back.observationTree.findById(id);
+        ASSERT_NE(is, nullptr) << id;
+        EXPECT_TRUE(is->statusKnown);
+        EXPECT_NEAR(greatCircleDistance(is->position, was->position), 0.0, 1e-3) << id;
+        EXPECT_EQ(is->status.windHeading, was->status.windHeading) << id;
+        EXPECT_EQ(is->status.windSpeed, was->status.windSpeed) << id;
+        EXPECT_EQ(is->status.windGust, was->status.windGust) << id;
+        EXPECT_EQ(is->status.temperature, was->status.temperature) << id;
+    }
+    CWeatherStatus before, after;
+    const SPosition between = makePosition(169500.0, 29400.0, 1480.0);
+    w.getStatusAt(before, between);
+    back.getStatusAt(after, between);
+    EXPECT_EQ(after.windHeading, before.windHeading);
+    EXPECT_EQ(after.windSpeed, before.windSpeed);
+    // Written again, the same text.
+    EXPECT_EQ(writeToText(back, "levl"), text);
+}
+
+// Which reports a situation keeps: those within 300 miles of the user vehicle or of a waypoint,
+// every one with the global setting, none without a user vehicle or outside a situation.
+TEST(Weather, WritesTheReportsAroundTheUserAndItsRoute) {
+    ScopedSavePlaces save;
+    CWeather w;
+    const SPosition home = makePosition(150000.0, 400000.0, 0.0);
+    const SPosition away = makePosition(-150000.0, 100000.0, 0.0);  // thousands of miles off
+    report(w, home, 250)->status.setStationId("NEAR");
+    report(w, home, 350)->status.setStationId("PAST");
+    report(w, away, 0)->status.setStationId("AWAY");
+    struct Case {
+        const char* what;
+        std::vector<SPosition> places;
+        bool all, user;
+        const char* caller;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"around the user", {home}, false, true, "levl", {"NEAR"}},
+        {"and a waypoint far off", {home, away}, false, true, "levl", {"NEAR", "AWAY"}},
+        {"the same place twice", {home, home}, false, true, "levl", {"NEAR"}},
+        {"the global weather", {home}, true, true, "levl", {"NEAR", "PAST", "AWAY"}},
+        {"no user vehicle", {home}, true, false, "levl", {}},
+        {"not a situation", {home}, true, true, "wthr", {}},
+    };
+    for (const Case& c : cases) {
+        ScopedSavePlaces::places = c.places;
+        ScopedSavePlaces::all = c.all;
+        ScopedSavePlaces::user = c.user;
+        const std::string text = writeToText(w, c.caller);
+        EXPECT_EQ(obsrCount(text), static_cast<int>(c.written.size())) << c.what << "\n" << text;
+        for (const std::string& id : c.written)
+            EXPECT_NE(text.find(id), std::string::npos) << c.what << " " << id;
+    }
 }
