@@ -32,7 +32,6 @@ program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr int kPanelTop = 768 - 330;
-constexpr double kNightRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // The art's face colours by day and by night, and points of the face clear of the gauges'
 // bezels and of the glare shield (screen coordinates).
 constexpr int kDayFace[3] = {40, 56, 80};
@@ -98,11 +97,13 @@ void checkDay(CCockpitManager& cockpits) {
     dayLuminance = meanLuminance(with, kPanelTop + 80);
 }
 
-// 02:00 on the situation's clock. The sky does not place the sun by the clock yet: it is put
-// where it stands then, far below the horizon in the north.
+// 02:00 local time at the trainer: the sky puts the sun far below the horizon by the clock.
 void turnToNight() {
-    situation->situationTime.setTime(2, 0, 0, 0);
-    skyDome.setSun(-40.0 * kNightRadiansPerDegree, 0.0);
+    CVehicle* user = userVehicle();
+    if (!user) return check(false, "the default flight has its trainer");
+    CQelTime night = situation->situationTime;
+    night.setTime(2, 0, 0, 0);
+    situation->setLocalTime(night, user->position().longitude.value);
     situation->updateDayPhaseAndLight();
 }
 
