@@ -42,6 +42,12 @@ public:
 
 CentringCockpit* madeCockpit = nullptr;
 
+// A cockpit camera's panel entry with no neighbours.
+std::string panelEntry(const char* id, bool main) {
+    return std::string("<panl>\n<bgno>\n<id__>\n") + id + "\n<pnls>\nNONE\nNONE\nNONE\nNONE\n" + (main ? "<main>\n" : "") +
+           "<endo>\n";
+}
+
 CVehiclePart* makeTestParts(std::uint32_t tag, CVehicle&) {
     if (tag == makeTag("engm")) return new TurningEngines;
     if (tag == makeTag("ckmg")) return madeCockpit = new CentringCockpit;
@@ -56,9 +62,13 @@ TEST(VehicleReaders, WithoutInstrumentsTheBarShowsTheVehiclesOwnStateAndEngineOn
     SPosition high = turning.position();
     high.altitude = 4500.0;
     turning.setPosition(high);
+    // The bar labels the speed in knots: 168.9 ft/s ahead and 10 ft/s up is 100.18 kt and 600 ft/min.
+    turning.setVelocityWorld(SVector{0.0, 10.0, 168.9});
     const SFlightDataReadings turningReadings = flightDataOf(&turning);
     EXPECT_DOUBLE_EQ(turningReadings.engineSpeed, 2350.0);
     EXPECT_DOUBLE_EQ(turningReadings.altitude, 4500.0);
+    EXPECT_NEAR(turningReadings.speed, 100.18, 0.01);
+    EXPECT_DOUBLE_EQ(turningReadings.verticalSpeed, 600.0);
     EXPECT_DOUBLE_EQ(flightDataOf(&bare).engineSpeed, 0.0);
     CWorldObject notAVehicle;
     EXPECT_DOUBLE_EQ(flightDataOf(&notAVehicle).altitude, 0.0);
@@ -108,29 +118,36 @@ TEST(VehicleReaders, ACheckItemsCockpitMessageCentresItsGaugeOnlyInTheCockpitVie
     madeCockpit = nullptr;
     CVehicle vehicle("plan");
     readFromText(vehicle,
-                 "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n<endo>\n<came>\nspot\n<bgno>\n<endo>\n<endo>\n"
-                 "<ckmg>\n<bgno>\n<endo>\n<endo>\n",
+                 "<bgno>\n<cmgr>\n<bgno>\n<came>\ncock\n<bgno>\n" +
+                     panelEntry("frnt", true) + panelEntry("left", false) +
+                     "<endo>\n<came>\nspot\n<bgno>\n<endo>\n<endo>\n<ckmg>\n<bgno>\n<endo>\n<endo>\n",
                  "sveh");
     ASSERT_NE(madeCockpit, nullptr);
+    auto* camera = dynamic_cast<CCockpitCam*>(vehicle.findCamera(makeTag("cock"), 0));
+    ASSERT_NE(camera, nullptr);
     const struct {
         const char* camera;
         int value;
         int answer;
+        std::uint32_t panel;
         std::vector<std::string> centred;
     } cases[] = {
-        {"cock", 0, 1, {"aspd marked"}},
-        {"cock", 1, 1, {}},  // the end of a run: nothing to show
-        {"spot", 0, 0, {}},
+        {"cock", 0, 1, makeTag("left"), {"aspd marked"}},
+        {"cock", 1, 1, makeTag("frnt"), {}},  // the end of a run: nothing to show
+        {"spot", 0, 0, makeTag("frnt"), {}},
     };
     for (const auto& c : cases) {
         vehicle.getCameraManager()->selectCameraByTag(makeTag(c.camera));
+        camera->selectPanel(makeTag("frnt"));
         madeCockpit->centred.clear();
         EventMessage message(&vehicle);
         message.setIntValue(c.value);
-        message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("frnt")));
+        message.setAddressPart(kAddressDataTag, static_cast<std::int32_t>(makeTag("left")));
         message.setAddressPart(kAddressUnit, static_cast<std::int32_t>(makeTag("aspd")));
         EXPECT_EQ(vehicle.receiveMessage(makeTag("aCam"), makeTag("cock"), message), c.answer) << c.camera;
         EXPECT_EQ(madeCockpit->centred, c.centred) << c.camera << " " << c.value;
+        ASSERT_NE(camera->currentEntry(), nullptr);
+        EXPECT_EQ(camera->currentEntry()->panelId, c.panel) << c.camera << " " << c.value;
     }
 }
 
