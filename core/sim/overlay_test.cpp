@@ -324,6 +324,36 @@ TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUser
     statusOverlayMode = savedMode;
 }
 
+// A simulated object stepping at the rate its sub-step gives, showing its rate on the page.
+class RatedObject : public CSimulatedObject {
+public:
+    RatedObject(double subStepSeconds, int steps) {
+        subStep_ = subStepSeconds;
+        subStepCount_ = steps;
+        setGestalt(0x40000000u);
+    }
+};
+
+TEST_F(OverlayTest, TheDebugPageShowsTheSimulationRateOnlyBelowAThousand) {
+    const std::int32_t savedMode = statusOverlayMode;
+    statusOverlayMode = 2;
+    const struct {
+        double subStep;
+        int steps;
+        const char* shown;
+    } cases[] = {{1.0 / 120.0, 2, "Sim(fps/cnt): 120/2"}, {1.0 / 1000.0, 17, nullptr}, {0.0, 1, nullptr}};
+    for (const auto& c : cases) {
+        RatedObject rated(c.subStep, c.steps);
+        gCurrentObject = &rated;
+        s().drawOverlay();
+        const std::vector<std::string> texts = statusTexts(s());
+        EXPECT_EQ(startsWith(texts, "Sim("), c.shown != nullptr) << c.subStep;
+        if (c.shown) EXPECT_TRUE(startsWith(texts, c.shown)) << c.shown;
+    }
+    gCurrentObject = nullptr;
+    statusOverlayMode = savedMode;
+}
+
 struct BoxCase {
     const char* what;
     int x, y;
