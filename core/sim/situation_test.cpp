@@ -110,38 +110,28 @@ public:
     bool muted = false;
 };
 
+// The pause key, and setting the flag, which runs the pause command only when the flag
+// changes: a second pause does not remember the pause's own mute, so resuming puts back the
+// mute found first.
 TEST_F(SituationTest, PauseMutesTheSoundAndResumingPutsBackTheMuteItFound) {
     startSituation();
     ASSERT_NE(situation, nullptr);
-    for (const bool mutedBefore : {false, true}) {
-        CMuteRecorder sounds;
-        sounds.muted = mutedBefore;
-        events.sendKeyId("paus");
-        EXPECT_TRUE(situation->isPaused());
-        EXPECT_TRUE(sounds.muted) << "muted before: " << mutedBefore;
-        events.sendKeyId("paus");
-        EXPECT_FALSE(situation->isPaused());
-        EXPECT_EQ(sounds.muted, mutedBefore);
-    }
-    stopSituation();
-}
-
-// Setting the flag runs the pause command only when it changes: a second pause does not
-// remember the pause's own mute, so resuming puts back the mute found first.
-TEST_F(SituationTest, SettingThePauseRunsThePauseCommandOnlyWhenTheFlagChanges) {
-    startSituation();
-    ASSERT_NE(situation, nullptr);
-    for (const bool mutedBefore : {false, true}) {
-        CMuteRecorder sounds;
-        sounds.muted = mutedBefore;
-        situation->setPaused(true);
-        situation->setPaused(true);
-        EXPECT_TRUE(situation->isPaused());
-        EXPECT_TRUE(sounds.muted);
-        situation->setPaused(false);
-        situation->setPaused(false);
-        EXPECT_FALSE(situation->isPaused());
-        EXPECT_EQ(sounds.muted, mutedBefore) << "muted before: " << mutedBefore;
+    const auto pressPause = [this](bool) { events.sendKeyId("paus"); };
+    const auto setTwice = [](bool on) {
+        situation->setPaused(on);
+        situation->setPaused(on);
+    };
+    for (const bool byKey : {true, false}) {
+        for (const bool mutedBefore : {false, true}) {
+            CMuteRecorder sounds;
+            sounds.muted = mutedBefore;
+            byKey ? pressPause(true) : setTwice(true);
+            EXPECT_TRUE(situation->isPaused());
+            EXPECT_TRUE(sounds.muted) << "muted before: " << mutedBefore << ", by key: " << byKey;
+            byKey ? pressPause(false) : setTwice(false);
+            EXPECT_FALSE(situation->isPaused());
+            EXPECT_EQ(sounds.muted, mutedBefore) << "muted before: " << mutedBefore << ", by key: " << byKey;
+        }
     }
     stopSituation();
 }
