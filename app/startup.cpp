@@ -252,7 +252,10 @@ void startUp(int, char**) {
         return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
     });
     setPauseNotice([](bool paused) {
-        if (currentMenuBar) currentMenuBar->checkItem(makeTag("paus"), paused);
+        if (!currentMenuBar) return;
+        // The pause mutes the sound and resuming puts the mute back: both checks follow.
+        currentMenuBar->checkItem(makeTag("mute"), gSoundEngine->isMuted());
+        currentMenuBar->checkItem(makeTag("paus"), paused);
     });
     // Model drawing and the situation's keys read their settings as they stand at each use.
     setModelDrawSettingsSource([] {

@@ -1,7 +1,8 @@
-// The overlay in the program's real window: Tab, pressed twice from the start (the debug
-// statistics are off), shows the flight-data bar along the bottom of the view and once more
-// hides it; P shows the pause prompt in the status bar with the pause key's name. The keys go
-// in as SDL input through the window procedure and the key sets.
+// The overlay in the program's real window: Tab, pressed once from the start (the debug
+// statistics are off), shows the debug page, with the trainer's position in the upper left;
+// once more the flight-data bar along the bottom of the view with the running engine's rpm,
+// and once more hides it; P shows the pause prompt in the status bar with the pause key's name.
+// The keys go in as SDL input through the window procedure and the key sets.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,9 +10,12 @@
 #include <string>
 
 #include "app/testing/program_window.h"
+#include "app/uimenu.h"
+#include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "platform/testing/sdl_input.h"
+#include "support/tag.h"
 #include "wincore/winmain.h"
 
 namespace {
@@ -28,21 +32,65 @@ bool isGrey(std::uint32_t rgb) {
     return r == g && g == b && r > 64 && r < 192;
 }
 
+// Pixels that differ between two frames in the rows and columns given.
+int changedPixels(const program_window::SFrame& a, const program_window::SFrame& b, int x0, int x1, int y0, int y1) {
+    int changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    return changed;
+}
+
+bool hasLine(const char* prefix) {
+    for (const SStatusLine& line : situation->statusLines)
+        if (std::string(line.text.text()).rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+program_window::SFrame before;
+
+bool menuChecked(const char* id) {
+    const CComponentMenu::SItem* item = currentMenuBar ? currentMenuBar->findItem(makeTag(id)) : nullptr;
+    return item && item->checked;
+}
+
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int f = run.frame - run.flightFrame;
-    if (f == 3) {
+    if (f == 1) {
+        // The engine running from the start, so the bar has an rpm to show.
+        CVehicle* user = userVehicle();
+        if (auto* engines = user ? dynamic_cast<CEngineManager*>(user->engineManager()) : nullptr)
+            engines->startAllAtOnce();
+    } else if (f == 3) {
         check(statusOverlayMode == 0, "the status display starts off");
         check(situation->flightDataBarText.length() == 0, "no flight-data bar at the start");
+        check(situation->statusLines.empty(), "no debug page at the start");
+        before = program_window::rowsFrame();
         pressKey(SDL_SCANCODE_TAB, SDLK_TAB);
     } else if (f == 6) {
         check(statusOverlayMode == 2, "Tab skips the statistics without debug information");
+        check(hasLine("Lat:") && hasLine("Lon:") && hasLine("Alt:") && hasLine("Zoom:") && hasLine("Time:"),
+              "the debug page names the trainer's position, the zoom and the time");
+        check(!hasLine("FPS: "), "no statistics without debug information");
+        const program_window::SFrame page = program_window::rowsFrame();
+        if (page.width < 640 || page.width != before.width) {
+            check(false, "the frames can be read");
+        } else {
+            const int h = 3 * 14;
+            std::fprintf(stderr, "changed: text %d, clear %d\n", changedPixels(before, page, 0, 200, 0, h),
+                         changedPixels(before, page, 450, 750, 0, h));
+            check(changedPixels(before, page, 0, 200, 0, h) > 50, "the position lines are drawn in the upper left");
+            check(changedPixels(before, page, 450, 750, 0, h) < 10, "between them and the time nothing changes");
+        }
         pressKey(SDL_SCANCODE_TAB, SDLK_TAB);
     } else if (f == 9) {
         check(statusOverlayMode == 3, "Tab again: the flight-data bar");
+        check(situation->statusLines.empty(), "the debug page is gone");
         const std::string text = situation->flightDataBarText.text();
         std::fprintf(stderr, "bar: %s\n", text.c_str());
-        check(text.rfind("Mag Hdg: ", 0) == 0, "the bar shows the magnetic heading");
+        check(text.find("Mag Hdg: ") != std::string::npos, "the bar shows the magnetic heading");
+        const std::size_t rpm = text.find("RPM: ");
+        check(rpm != std::string::npos && std::atoi(text.c_str() + rpm + 5) > 300, "the bar shows the engine's rpm");
         const program_window::SFrame frame = program_window::rowsFrame();
         check(!frame.rgb.empty() && isGrey(frame.at(2, frame.height - 2)), "the bar is drawn grey along the bottom");
         pressKey(SDL_SCANCODE_TAB, SDLK_TAB);
@@ -52,12 +100,14 @@ void onShell(const char* what) {
         pressKey(SDL_SCANCODE_P, SDLK_p);
     } else if (f == 15) {
         check(situation->isPaused(), "P pauses");
+        check(menuChecked("paus") && menuChecked("mute"), "the menu checks the pause and the mute it brings");
         std::fprintf(stderr, "status: %s\n", situation->statusWord.text());
         check(std::string(situation->statusWord.text()) == "Pause - Press 'P' To Resume",
               "the status bar names the pause key");
         pressKey(SDL_SCANCODE_P, SDLK_p);
     } else if (f == 18) {
         check(!situation->isPaused(), "P again resumes");
+        check(!menuChecked("paus") && !menuChecked("mute"), "resuming takes both checks off");
         check(situation->statusWord.length() == 0 || std::string(situation->statusWord.text()).rfind("Pause", 0) != 0,
               "the pause prompt goes");
         quitRequested = 1;

@@ -75,7 +75,7 @@ public:
     virtual int isShown() const;
     void prepare() override;
     virtual void notifyGauges();
-    virtual void centreOnGauge(const char* gaugeId, int highlight);
+    void centreOnGauge(const char* gaugeId, int highlight) override;
     virtual void indicateGauge(const char* gaugeId, int style, std::uint32_t colour, float seconds);
     int isOverPanel(int x, int y) const override;
     bool hasCockpit() const override { return count() != 0; }

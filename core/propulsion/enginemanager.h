@@ -72,6 +72,7 @@ public:
     void repair() override { repairAll(); }
     int engineCount() const override { return getEngineCount(); }
     int engineState(int n) const override { return getEngineStatus(n); }
+    double engineSpeed(int n) const override { return getEngineRpm(n); }
     void setEnginesRunning(int on) override;
 
     // The link the subsystems use.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
@@ -21,12 +22,17 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/navaidmodel.h"
+#include "core/sim/navdatamanager.h"
+#include "core/navdb/navdata.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "core/sim/vehicle.h"
+#include "engine/fixmatrix.h"
 #include "engine/framebuffer.h"
+#include "engine/layer3d.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
+#include "engine/texturecache.h"
 #include "support/tag.h"
 #include "support/translate.h"
 
@@ -208,11 +214,15 @@ SFlightDataReadings flightDataOf(CWorldObject* object) {
     SFlightDataReadings readings;
     auto* vehicle = dynamic_cast<CVehicle*>(object);
     if (!vehicle) return readings;
-    // The vehicle's own state where no instrument answers: the speed is shown in knots.
-    readings.speed = vehicle->velocityWorld().length() * KNOTS_PER_FPS;
-    readings.altitude = vehicle->position().altitude;
-    readings.verticalSpeed = vehicle->velocityWorld().y * 60.0;
-    readings.heading = vehicle->magneticHeading();
+    // Only compared, never followed: the vehicle may have gone since.
+    static const void* lastRead = nullptr;
+    const bool refresh = vehicle != lastRead;
+    lastRead = vehicle;
+    readings.speed = vehicle->indicatedSpeed(refresh);
+    readings.altitude = vehicle->indicatedAltitude(refresh);
+    readings.verticalSpeed = vehicle->indicatedVerticalSpeed(refresh);
+    readings.engineSpeed = vehicle->indicatedEngineSpeed(refresh);
+    readings.heading = vehicle->indicatedMagneticHeading(refresh);
     return readings;
 }
 
@@ -279,13 +289,19 @@ void CSituation::drawOverlay() {
     const bool bar = (messageBoxes() & kShowMessageBar) && eventForBar();
     const bool pick = pickHelp && mouseIdle > 0 && !floatingWindowAt(mouseX, mouseY) &&
                       !frameServices().windowAtPoint(mouseX, mouseY);
-    // The status display's flight-data bar, which the status key cycles to.
-    const bool dataBar = statusOverlayMode == 3 && getUserVehicle();
+    // The status display, which the status key cycles: the flight-data bar, or the debug page
+    // and the statistics (these only with debug information allowed).
+    const bool dataBar = statusOverlayMode == kStatusFlightData && getUserVehicle();
+    const int pageMode = statusOverlayMode == kStatusDebugPage ||
+                                 (statusOverlayMode == kStatusStatistics && situationKeySettings().allowDebugInfo)
+                             ? statusOverlayMode
+                             : kStatusOff;
     eventBarText = "";
     flightDataBarText = "";
+    statusLines.clear();
     // Reading the rendered frame back costs: a frame with nothing over it is left alone.
-    if (messages.empty() && statusWord.length() == 0 && !bar && !pick && !dataBar) return;
-    drawOverFrame([this, pick, dataBar] {
+    if (messages.empty() && statusWord.length() == 0 && !bar && !pick && !dataBar && pageMode == kStatusOff) return;
+    drawOverFrame([this, pick, dataBar, pageMode] {
         SOverlayArt& art = overlayArtwork();
         const int savedClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
         if (mainWindow) mainWindow->updateViewport(false);
@@ -307,6 +323,10 @@ void CSituation::drawOverlay() {
         setClipWindow(savedClip[0], savedClip[1], savedClip[2], savedClip[3]);
         if (pick) drawPickHelp();
         if (dataBar) drawFlightDataBar();
+        if (pageMode != kStatusOff) {
+            layoutStatusLines(pageMode);
+            drawStatusLines();
+        }
     });
 }
 
@@ -398,9 +418,12 @@ void CSituation::drawFlightDataBar() {
     char text[128];
     const int y = clipBottom - h;
     const int fifth = (clipRight + clipLeft) / 5;
+    flightDataBarText = "";
     const auto draw = [&](int x, const char* format, const char* label, double value) {
         std::snprintf(text, sizeof text, format, translateText(label), static_cast<int>(std::lround(value)));
         font.drawTextLeft(x, y, kTextColour, -1, text);
+        flightDataBarText.appendText(text);
+        flightDataBarText.appendText("  ");
     };
     draw(clipLeft + w, "%s: %d kts", "Speed", data.speed);
     draw(clipLeft + fifth, "%s: %d ft", "Alt", data.altitude);
@@ -409,6 +432,105 @@ void CSituation::drawFlightDataBar() {
     std::snprintf(text, sizeof text, "%s: %d%c", translateText("Mag Hdg"), static_cast<int>(std::lround(data.heading)),
                   static_cast<char>(175));
     font.drawTextRight(clipRight - w, y, kTextColour, -1, text);
-    flightDataBarText = text;
+    flightDataBarText.appendText(text);
     rendererSetDirtyRect(clipLeft, top, clipLeft + clipWidth, top + h + 2);
+}
+
+void CSituation::layoutStatusLines(int mode) {
+    statusLines.clear();
+    CBitFont& font = overlayArtwork().statusFont;
+    const int w = font.charWidth('0') + 1, h = font.lineHeight + 1;
+    const int left = clipLeft + w, right = clipRight - w;
+    char text[512];
+    const auto put = [this](const char* line, int x, int y, SStatusLine::Align align) {
+        SStatusLine placed;
+        placed.text = line;
+        placed.x = x;
+        placed.y = y;
+        placed.align = align;
+        statusLines.push_back(placed);
+    };
+    if (mode == kStatusDebugPage) {
+        const std::int32_t zoom = CCamera::currentCamera ? CCamera::currentCamera->getZoom() : viewZoom;
+        std::snprintf(text, sizeof text, "Zoom:%2.02f", zoom ? 65536.0 / zoom : 0.0);
+        put(text, left, clipBottom - 2 * h, SStatusLine::kLeft);
+        CWorldObject* user = gCurrentObject;
+        if (auto* model = dynamic_cast<CModelObject*>(user); model && model->testGestalt(0x80000000u))
+            put(model->getName().text(), right, clipTop, SStatusLine::kRight);
+        if (user) {
+            StringSB latitude, longitude;
+            formatLatitude(user->position(), latitude, false);
+            formatLongitude(user->position(), longitude, false);
+            std::snprintf(text, sizeof text, "Lat:%s", latitude.text());
+            put(text, left, clipTop, SStatusLine::kLeft);
+            std::snprintf(text, sizeof text, "Lon:%s", longitude.text());
+            put(text, left, clipTop + h, SStatusLine::kLeft);
+            std::snprintf(text, sizeof text, "Alt:%d' MSL", static_cast<int>(std::lround(user->position().altitude)));
+            put(text, left, clipTop + 2 * h, SStatusLine::kLeft);
+        }
+        if (auto* simulated = dynamic_cast<CSimulatedObject*>(user);
+            simulated && simulated->testGestalt(0x40000000u) && simulated->subStep() > 0.0) {
+            const long rate = std::lround(1.0 / simulated->subStep());
+            const int steps = simulated->lastSubStepCount();
+            if (rate < 1000 && steps < 1000) {
+                std::snprintf(text, sizeof text, "Sim(fps/cnt): %d/%d", static_cast<int>(rate), steps);
+                put(text, (clipLeft + clipRight) / 2, clipBottom - h, SStatusLine::kCentred);
+            }
+        }
+        int hour = 0, minute = 0, second = 0;
+        situationTime.getTime(hour, minute, second);
+        std::snprintf(text, sizeof text, "Time:%02d:%02d:%02d", hour, minute, second);
+        put(text, right, clipTop + h, SStatusLine::kRight);
+        std::snprintf(text, sizeof text, "Date:%s", situationTime.formatDate().text());
+        put(text, right, clipTop + 2 * h, SStatusLine::kRight);
+        // Producing the statistics starts the cache's next counting period.
+        getTextureCacheStatistics(text);
+        int row = 4;
+        for (char* line = text; *line; ++row) {
+            char* end = std::strchr(line, '\n');
+            if (end) *end = 0;
+            put(line, left, clipTop + row * h, SStatusLine::kLeft);
+            if (!end) break;
+            line = end + 1;
+        }
+        int slots[5] = {};
+        if (gTextureCache)
+            for (int i = 0; i < gTextureCache->used; ++i)
+                for (int k = 0, size = 64; k < 5; ++k, size *= 2)
+                    if (gTextureCache->slots[i].size == size) ++slots[k];
+        std::snprintf(text, sizeof text, "Slots Allocated: 64: %d, 128: %d, 256: %d, 512: %d, 1024: %d", slots[0],
+                      slots[1], slots[2], slots[3], slots[4]);
+        put(text, left, clipTop + 7 * h, SStatusLine::kLeft);
+        if (gDBCache) {
+            std::snprintf(text, sizeof text, "Apts: %d, Nav: %d, Comm: %d, Way: %d",
+                          static_cast<int>(gDBCache->airports.count()), static_cast<int>(gDBCache->navaids.count()),
+                          static_cast<int>(gDBCache->airportComms.count() + gDBCache->centerComms.count()),
+                          static_cast<int>(gDBCache->waypoints.count()));
+            put(text, left, clipTop + 11 * h, SStatusLine::kLeft);
+        }
+    }
+    if (!situationKeySettings().allowDebugInfo) return;
+    std::snprintf(text, sizeof text, "FPS: %2.02f", frameStep ? 65536.0 / frameStep : 0.0);
+    put(text, right, clipBottom - h, SStatusLine::kRight);
+    std::snprintf(text, sizeof text, "Poly: %d/%d", CMini3D::trianglesDrawn, static_cast<int>(polygonCount));
+    put(text, right, clipBottom - 2 * h, SStatusLine::kRight);
+    CMini3D::trianglesDrawn = 0;
+    std::snprintf(text, sizeof text, "%dx%d %d-bit", static_cast<int>(xSize), static_cast<int>(ySize),
+                  static_cast<int>(bitsPerPixel));
+    put(text, left, clipBottom - h, SStatusLine::kLeft);
+}
+
+void CSituation::drawStatusLines() {
+    CBitFont& font = overlayArtwork().statusFont;
+    for (const SStatusLine& line : statusLines) {
+        if (line.align == SStatusLine::kRight)
+            font.drawTextRight(line.x, line.y, kTextColour, -1, line.text.text());
+        else if (line.align == SStatusLine::kCentred)
+            font.drawTextCenteredAt(line.x, line.y, kTextColour, -1, line.text.text());
+        else
+            font.drawTextLeft(line.x, line.y, kTextColour, -1, line.text.text());
+    }
+    const int h = font.lineHeight + 1;
+    if (statusOverlayMode == kStatusDebugPage) rendererSetDirtyRect(clipLeft, clipTop, clipLeft + clipWidth, clipTop + 11 * h);
+    rendererSetDirtyRect(clipLeft, clipBottom - 2 * h, clipLeft + clipWidth, clipBottom);
 }

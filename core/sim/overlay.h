@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/bitfont.h"
 #include "engine/packedbitmap.h"
@@ -100,9 +101,25 @@ CSkyPickSource& skyPickSource();
 // else the star there; false (lines untouched) when the sky has nothing at the point.
 bool describeSkyAt(int x, int y, SPickHelpLines& out);
 
-// The flight-data bar's readings of a vehicle: airspeed (kt), altitude (ft), vertical speed
-// (ft/min), engine speed (rpm) and magnetic heading (degrees); all 0 for another object.
+// The flight-data bar's readings of a vehicle through its instrument readers: airspeed (kt),
+// altitude (ft), vertical speed (ft/min), engine speed (rpm) and magnetic heading (degrees);
+// all 0 for another object. The readers look their instruments up again whenever the object
+// differs from the one read last.
 struct SFlightDataReadings {
     double speed = 0.0, altitude = 0.0, verticalSpeed = 0.0, engineSpeed = 0.0, heading = 0.0;
 };
 SFlightDataReadings flightDataOf(CWorldObject* object);
+
+// The status display's modes, which the status key cycles.
+inline constexpr int kStatusOff = 0;
+inline constexpr int kStatusStatistics = 1;
+inline constexpr int kStatusDebugPage = 2;
+inline constexpr int kStatusFlightData = 3;
+// A line of the statistics or the debug page: its text, where it starts (left), ends (right)
+// or is centred, and its row.
+struct SStatusLine {
+    enum Align { kLeft, kRight, kCentred };
+    StringSB text;
+    int x = 0, y = 0;
+    Align align = kLeft;
+};

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/base/framestep.h"
 #include "core/input/testing/input_testing.h"
@@ -54,6 +55,8 @@ protected:
         frameStep = kSixtiethSecond;
     }
     ~OverlayTest() override {
+        // Resuming puts back the sound's mute state the pause found.
+        s().setPaused(false);
         frameStep = savedStep_;
         setMessageBoxesSource(nullptr);
         unloadMessageFile();
@@ -185,7 +188,9 @@ TEST_F(OverlayTest, TheStatusDisplaysThirdModeDrawsTheUserVehiclesFlightDataBar)
         return frame_.pixel(3, kHeight - 1) == static_cast<std::uint32_t>(grey);
     };
     EXPECT_TRUE(drawn(3, &vehicle));
-    EXPECT_EQ(std::string(s().flightDataBarText.text()).rfind("Mag Hdg: ", 0), 0u) << s().flightDataBarText.text();
+    EXPECT_EQ(std::string(s().flightDataBarText.text()).rfind("Speed: 0 kts  Alt: 0 ft  VS: 0 ft/min  RPM: 0  Mag Hdg: ", 0),
+              0u)
+        << s().flightDataBarText.text();
     EXPECT_EQ(frame_.pixel(3, kHeight / 2), static_cast<std::uint32_t>(kLeftInk));  // only the bottom
     EXPECT_FALSE(drawn(2, &vehicle));
     EXPECT_FALSE(drawn(3, nullptr));
@@ -262,6 +267,91 @@ TEST(SkyPickHelp, TheSunOutranksTheMoonAndTheMoonAStar) {
         EXPECT_STREQ(lines.line2.text(), c.line2);
         EXPECT_STREQ(lines.line3.text(), "");
     }
+}
+
+SSituationKeySettings debugInfoOn() {
+    SSituationKeySettings settings;
+    settings.allowDebugInfo = 1;
+    return settings;
+}
+
+// The texts of the statistics and the debug page, in the order they were laid out.
+std::vector<std::string> statusTexts(const CSituation& situation) {
+    std::vector<std::string> texts;
+    for (const SStatusLine& line : situation.statusLines) texts.emplace_back(line.text.text());
+    return texts;
+}
+
+bool startsWith(const std::vector<std::string>& texts, const char* prefix) {
+    for (const std::string& text : texts)
+        if (text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// Modes 1 and 2: the statistics only with debug information allowed; the debug page without a
+// user object leaves out the lines about it.
+TEST_F(OverlayTest, TheStatisticsNeedDebugInformationAndTheDebugPageNamesTheUserObject) {
+    const std::int32_t savedMode = statusOverlayMode;
+    struct Case {
+        int mode;
+        bool debugInfo, user;
+        std::vector<const char*> shown, hidden;
+    } cases[] = {
+        {1, true, false, {"FPS: 60.01", "Poly: ", "320x200 8-bit"}, {"Zoom:", "Time:"}},
+        {1, false, false, {}, {"FPS: ", "Zoom:"}},
+        {2, false, false, {"Zoom:", "Time:", "Date:", "Slots Allocated: "}, {"Lat:", "FPS: ", "N123"}},
+        {2, false, true, {"Lat:", "Lon:", "Alt:4500' MSL", "N123"}, {"FPS: "}},
+        {2, true, true, {"Lat:", "FPS: "}, {}},
+        {3, true, true, {}, {"FPS: ", "Zoom:"}},
+    };
+    CModelObject named;
+    named.setName("N123");
+    named.setGestalt(0x80000000u);
+    SPosition high = named.position();
+    high.altitude = 4500.0;
+    named.setPosition(high);
+    for (const Case& c : cases) {
+        setSituationKeySettingsSource(c.debugInfo ? debugInfoOn : nullptr);
+        statusOverlayMode = c.mode;
+        gCurrentObject = c.user ? &named : nullptr;
+        s().drawOverlay();
+        const std::vector<std::string> texts = statusTexts(s());
+        for (const char* text : c.shown) EXPECT_TRUE(startsWith(texts, text)) << c.mode << " " << text;
+        for (const char* text : c.hidden) EXPECT_FALSE(startsWith(texts, text)) << c.mode << " " << text;
+    }
+    gCurrentObject = nullptr;
+    setSituationKeySettingsSource(nullptr);
+    statusOverlayMode = savedMode;
+}
+
+// A simulated object stepping at the rate its sub-step gives, showing its rate on the page.
+class RatedObject : public CSimulatedObject {
+public:
+    RatedObject(double subStepSeconds, int steps) {
+        subStep_ = subStepSeconds;
+        subStepCount_ = steps;
+        setGestalt(0x40000000u);
+    }
+};
+
+TEST_F(OverlayTest, TheDebugPageShowsTheSimulationRateOnlyBelowAThousand) {
+    const std::int32_t savedMode = statusOverlayMode;
+    statusOverlayMode = 2;
+    const struct {
+        double subStep;
+        int steps;
+        const char* shown;
+    } cases[] = {{1.0 / 120.0, 2, "Sim(fps/cnt): 120/2"}, {1.0 / 1000.0, 17, nullptr}, {0.0, 1, nullptr}};
+    for (const auto& c : cases) {
+        RatedObject rated(c.subStep, c.steps);
+        gCurrentObject = &rated;
+        s().drawOverlay();
+        const std::vector<std::string> texts = statusTexts(s());
+        EXPECT_EQ(startsWith(texts, "Sim("), c.shown != nullptr) << c.subStep;
+        if (c.shown) EXPECT_TRUE(startsWith(texts, c.shown)) << c.shown;
+    }
+    gCurrentObject = nullptr;
+    statusOverlayMode = savedMode;
 }
 
 struct BoxCase {

@@ -388,6 +388,7 @@ void CSituation::step() {
 }
 
 void CSituation::processControls() {
+    offerKeysToUserObject();
     if (controlEventManager) controlEventManager->pollControls();
     if (isRunning() && gCurrentObject && gCurrentObject->isModelObject()) {
         auto* user = static_cast<CModelObject*>(gCurrentObject);

@@ -132,6 +132,9 @@ public:
     virtual void runFrame();
     virtual void step();
     virtual void processControls();
+    // Every key pressed or released since the last poll goes first to the user object's key
+    // hooks (its cockpit in view); a press it takes reaches no key command.
+    void offerKeysToUserObject();
     virtual void pollMouse();
     // The object the frame is seen from, whose cockpit draws and takes the pointer: the
     // camera's object, else the current one.
@@ -227,7 +230,8 @@ public:
     // ---- life ----
     virtual bool isRunning() const { return inFrame != 0 && paused == 0; }
     virtual bool isPaused() const { return paused != 0; }
-    void setPaused(bool value) { paused = value ? 1 : 0; }
+    // Runs the pause key command (mute, menu check, the clocks stop) when the flag changes.
+    virtual void setPaused(bool value);
     virtual bool isLoaded() const { return loaded != 0; }
     virtual const StringSB& getFileName() const { return fileName; }
     virtual const StringSB& getDescription() const { return description; }
@@ -565,8 +569,10 @@ public:
     // What the overlay showed in the last frame: the status word and the event bar's text.
     StringSB statusWord;
     StringSB eventBarText;
-    // The flight-data bar's heading text, empty while the bar is not shown.
+    // The flight-data bar's texts, left to right, empty while the bar is not shown.
     StringSB flightDataBarText;
+    // The statistics' and debug page's lines of the last frame, empty while neither is shown.
+    std::vector<SStatusLine> statusLines;
     std::unique_ptr<SOverlayArt> overlayArt;  // loaded at the first overlay
     StringSB name, fileName, description;
     // The reference name the plug-ins know the situation file's script by; empty without one.
@@ -605,6 +611,10 @@ protected:
     // The bar of the status display's mode 3 along the bottom of the view: speed, altitude,
     // vertical speed, engine speed and magnetic heading of the user vehicle.
     void drawFlightDataBar();
+    // Modes 1 and 2 of the status display: the frame statistics (with debug information
+    // allowed) and the debug page; the lines go to statusLines and are drawn.
+    void layoutStatusLines(int mode);
+    void drawStatusLines();
     SOverlayArt& overlayArtwork();
 
 private:

@@ -110,18 +110,70 @@ public:
     bool muted = false;
 };
 
+// The pause key, and setting the flag, which runs the pause command only when the flag
+// changes: a second pause does not remember the pause's own mute, so resuming puts back the
+// mute found first.
 TEST_F(SituationTest, PauseMutesTheSoundAndResumingPutsBackTheMuteItFound) {
     startSituation();
     ASSERT_NE(situation, nullptr);
-    for (const bool mutedBefore : {false, true}) {
-        CMuteRecorder sounds;
-        sounds.muted = mutedBefore;
-        events.sendKeyId("paus");
-        EXPECT_TRUE(situation->isPaused());
-        EXPECT_TRUE(sounds.muted) << "muted before: " << mutedBefore;
-        events.sendKeyId("paus");
-        EXPECT_FALSE(situation->isPaused());
-        EXPECT_EQ(sounds.muted, mutedBefore);
+    const auto pressPause = [this](bool) { events.sendKeyId("paus"); };
+    const auto setTwice = [](bool on) {
+        situation->setPaused(on);
+        situation->setPaused(on);
+    };
+    for (const bool byKey : {true, false}) {
+        for (const bool mutedBefore : {false, true}) {
+            CMuteRecorder sounds;
+            sounds.muted = mutedBefore;
+            byKey ? pressPause(true) : setTwice(true);
+            EXPECT_TRUE(situation->isPaused());
+            EXPECT_TRUE(sounds.muted) << "muted before: " << mutedBefore << ", by key: " << byKey;
+            byKey ? pressPause(false) : setTwice(false);
+            EXPECT_FALSE(situation->isPaused());
+            EXPECT_EQ(sounds.muted, mutedBefore) << "muted before: " << mutedBefore << ", by key: " << byKey;
+        }
+    }
+    stopSituation();
+}
+
+// The user object that takes one key code, writing down the presses and releases it is offered.
+class KeyTakingObject : public CWorldObject {
+public:
+    int keyPressed(std::uint32_t code) override {
+        seen.push_back("down " + std::to_string(code));
+        return code == taken ? 1 : 0;
+    }
+    int keyReleased(std::uint32_t code) override {
+        seen.push_back("up " + std::to_string(code));
+        return 0;
+    }
+    std::uint32_t taken = 0;
+    std::vector<std::string> seen;
+};
+
+TEST_F(SituationTest, KeysGoToTheUserObjectFirstAndAPressItTakesRunsNoCommand) {
+    startSituation();
+    ASSERT_NE(situation, nullptr);
+    CEventHandler target;
+    CControlManager commands(1);
+    commands.setTarget(&target);
+    commands.bind(makeTag("paus"), hear);
+    commands.setActive(&commands);
+    const std::uint32_t pause = keyManager->findKeyById("paus")->code();
+    for (const bool takes : {false, true}) {
+        KeyTakingObject user;
+        user.taken = takes ? pause : 0;
+        gCurrentObject = &user;
+        heard.clear();
+        keyQueue.records[0] = {1, 'p', pause};
+        keyQueue.records[1] = {0, 0, pause};
+        keyQueue.count = 2;
+        situation->processControls();
+        const std::string code = std::to_string(pause);
+        EXPECT_EQ(user.seen, (std::vector<std::string>{"down " + code, "up " + code}));
+        EXPECT_EQ(heard.size(), takes ? 0u : 1u) << "taken: " << takes;
+        EXPECT_EQ(keyQueue.count, 0);
+        gCurrentObject = nullptr;
     }
     stopSituation();
 }

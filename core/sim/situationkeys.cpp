@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/input/controls.h"
+#include "core/input/keyboard.h"
 #include "core/input/keys.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/frameservices.h"
@@ -126,7 +127,7 @@ void togglePause(CSituation& s) {
     } else {
         gSoundEngine->setMute(muteBeforePause);
     }
-    s.setPaused(pausing);
+    s.paused = pausing ? 1 : 0;
     if (pauseNotice) pauseNotice(s.isPaused());
 }
 
@@ -308,4 +309,25 @@ void CSituation::releaseKeyCommands() {
 void CSituation::setSlewing(bool on) {
     if (on == isSlewing()) return;
     runKeyCommand<makeTag("slew"), toggleSlew>(this, nullptr, 0);
+}
+
+void CSituation::setPaused(bool value) {
+    if (value == isPaused()) return;
+    runKeyCommand<makeTag("paus"), togglePause>(this, nullptr, 0);
+}
+
+void CSituation::offerKeysToUserObject() {
+    CWorldObject* user = gCurrentObject;
+    if (!user) return;
+    for (int i = 0; i < keyQueue.count; ++i) {
+        SKeyEvent& record = keyQueue.records[i];
+        if (!record.down) {
+            user->keyReleased(record.code);
+        } else if (user->keyPressed(record.code)) {
+            // Taken: the poll passes releases over.
+            record.down = 0;
+        }
+        // The hook may have ended the flight or changed the user object.
+        if (gCurrentObject != user) return;
+    }
 }

@@ -111,6 +111,8 @@ int CVehicle::receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage
     // The systems ask the vehicle about camera requests themselves: those never go back to them.
     // The camera actions of the other cameras are taken here, so that nothing else acts on them.
     if (id == makeTag("aCam")) {
+        // A checklist item shows its panel: DATATAG names the panel, UNIT the gauge.
+        if (group == makeTag("cock")) return showCockpitView(message);
         switch (static_cast<std::uint32_t>(message.addressPart(kAddressDataTag))) {
             case makeTag("demo"):
             case makeTag("ecam"):

@@ -133,6 +133,13 @@ public:
     // this is the user vehicle with cameras; in the cockpit view the manager takes the key.
     virtual CVehiclePart* cockpitKey(std::uint32_t code);
     virtual CVehiclePart* cockpitKeyUp(std::uint32_t code);
+    // The world object's key hooks: a key goes to the panel in view first.
+    int keyPressed(std::uint32_t code) override;
+    int keyReleased(std::uint32_t code) override;
+    // An 'aCam' message of group 'cock' in the cockpit view with value 0: the cockpit camera
+    // shows the panel its DATATAG word names and the cockpit brings the UNIT word's gauge into
+    // view. Answers 1 when the cockpit camera is current.
+    int showCockpitView(EventMessage& message);
     // With a cockpit, the panel number the panels read becomes index + 1.
     virtual void setCockpitPanelIndex(int index);
     // The parking brake key: every braked wheel's hold flips.
@@ -207,6 +214,15 @@ public:
     virtual double magneticHeading() const;
     virtual double trueToMagnetic(double degrees) const;
     virtual double magneticToTrue(double degrees) const;
+    // The instrument readers: the answer to the vehicle's `mAlt`, `mVsi`, `mMag`, `mRpm` or
+    // `mSpd` message when it has one (with `refresh` the responder is looked up again), else
+    // the true altitude (ft), the vertical speed (ft/min), the magnetic heading, engine 1's
+    // rpm (0 without engines) and the speed (kt).
+    virtual double indicatedAltitude(bool refresh);
+    virtual double indicatedVerticalSpeed(bool refresh);
+    virtual double indicatedMagneticHeading(bool refresh);
+    virtual double indicatedEngineSpeed(bool refresh);
+    virtual double indicatedSpeed(bool refresh);
     // Reads the part file (index 1 to 27) in the folder "world"; 0 when it does not open.
     virtual int loadPartFile(int index, const char* fileName);
     virtual void loadRotor(CStream&) {}

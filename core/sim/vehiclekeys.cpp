@@ -1,5 +1,7 @@
 // The vehicle's key commands and the cockpit toggles they request.
 #include "core/models/camera.h"
+#include "core/models/interiorcamera.h"
+#include "core/object/eventmsg.h"
 #include "core/sim/vehicle.h"
 #include "core/sim/vehicleparts.h"
 #include "support/tag.h"
@@ -147,13 +149,36 @@ bool CVehicle::cockpitPanelAt(int x, int y) const {
 }
 
 CVehiclePart* CVehicle::cockpitKey(std::uint32_t code) {
-    if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->keyDown(code);
+    keyPressed(code);
     return cockpitManager_;
 }
 
 CVehiclePart* CVehicle::cockpitKeyUp(std::uint32_t code) {
-    if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->keyUp(code);
+    keyReleased(code);
     return cockpitManager_;
+}
+
+int CVehicle::keyPressed(std::uint32_t code) {
+    CVehicleCockpit* cockpit = cockpitInView();
+    return cockpit ? cockpit->keyDown(code) : 0;
+}
+
+int CVehicle::keyReleased(std::uint32_t code) {
+    CVehicleCockpit* cockpit = cockpitInView();
+    return cockpit ? cockpit->keyUp(code) : 0;
+}
+
+int CVehicle::showCockpitView(EventMessage& message) {
+    if (!cameraManager_ || cameraManager_->currentCameraTag() != makeTag("cock")) return 0;
+    if (message.intValue() != 0) return 1;
+    if (auto* camera = dynamic_cast<CCockpitCam*>(cameraManager_->currentCamera()))
+        camera->selectPanel(static_cast<std::uint32_t>(message.addressPart(kAddressDataTag)));
+    if (auto* cockpit = dynamic_cast<CVehicleCockpit*>(cockpitManager_)) {
+        char gauge[5];
+        tagToString(static_cast<std::uint32_t>(message.addressPart(kAddressUnit)), gauge);
+        cockpit->centreOnGauge(gauge, 1);
+    }
+    return 1;
 }
 
 void CVehicle::setCockpitPanelIndex(int index) {

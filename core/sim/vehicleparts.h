@@ -72,6 +72,8 @@ public:
     virtual int engineState(int) const { return 1; }
     virtual bool allEnginesRunning() const { return false; }
     virtual bool allEnginesStopped() const { return false; }
+    // Engine n's speed (rpm); 0 without such an engine.
+    virtual double engineSpeed(int) const { return 0.0; }
     // The engines handed to the computer pilot, or given back.
     virtual void handEnginesToComputer(bool) {}
     // The systems' checklist runner runs the procedure of that type.
@@ -139,6 +141,8 @@ public:
     // A key code for the panel while it is in view; 1 when it took the key.
     virtual int keyDown(std::uint32_t) { return 0; }
     virtual int keyUp(std::uint32_t) { return 0; }
+    // Brings the gauge of that identifier into view, marked when `highlight` is set.
+    virtual void centreOnGauge(const char*, int) {}
 };
 
 // Makes the part a description tag names (`engm`, `elec`, `fSys`, `fman`, `germ`, `psys`,

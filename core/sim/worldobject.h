@@ -89,9 +89,10 @@ public:
     virtual void drawDetail() {}
     virtual void perFrameRunning() {}
     virtual double getRadius() { return 1.0; }
-    // Cockpit hooks; the vehicle fills the panel input and the cockpit drawing.
-    virtual void panelPointerDown(std::int32_t, std::int32_t, std::int32_t) {}
-    virtual void panelPointerUp(std::int32_t, std::int32_t, std::int32_t) {}
+    // Cockpit hooks; the vehicle fills the key hooks (a key code with its modifier bits, pressed
+    // and released; 1 when the cockpit took it) and the cockpit drawing.
+    virtual int keyPressed(std::uint32_t) { return 0; }
+    virtual int keyReleased(std::uint32_t) { return 0; }
     virtual bool cockpitReady() { return true; }
     virtual bool outsideVisible() { return true; }
     // Whether drawCockpit would draw now: the 2D pass locks the frame only for a cockpit.
