@@ -22,6 +22,7 @@
 #include "cockpit/gauges/suction.h"
 #include "core/base/framestep.h"
 #include "core/flight/airplane.h"
+#include "core/flight/helicopter.h"
 #include "core/flight/variableload.h"
 #include "core/flight/wheel.h"
 #include "core/input/joycontrol.h"
@@ -871,7 +872,7 @@ TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
 // V moves the view to the flight's next vehicle, the user flying on, and Ctrl+V brings it
 // back: through the program's key table. The step's first work runs the deferred move (the
 // whole step wants the scenery this flight has not got).
-TEST_F(HeadlessFlight, VViewsAnotherVehicleAndCtrlVReturns) {
+TEST_F(HeadlessFlight, VViewsTheHelicopterAndCtrlVReturns) {
     constexpr std::uint32_t kV = 0x2F;
     const auto stepStart = [] {
         const CSituation::PendingCall call = situation->pendingCall;
@@ -879,9 +880,9 @@ TEST_F(HeadlessFlight, VViewsAnotherVehicleAndCtrlVReturns) {
         situation->pendingCall = nullptr;
         (situation->*call)();
     };
-    CWorldObject* other = situation->nextSelectable(plane);  // the apron tug, without cameras
-    ASSERT_NE(other, nullptr);
-    ASSERT_NE(other, plane);
+    // The helicopter parked by the pad comes first, then the apron tug, which has no cameras.
+    CWorldObject* other = situation->nextSelectable(plane);
+    ASSERT_NE(dynamic_cast<CHelicopter*>(other), nullptr) << "V views the helicopter";
     EXPECT_EQ(controlEvents_.dispatchKey(kV, 0), 1);
     EXPECT_EQ(situation->viewObject(), plane) << "the view moves at the next step";
     stepStart();
