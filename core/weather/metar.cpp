@@ -214,8 +214,10 @@ int BodyDecoder::run() {
     constexpr int kPastTheEnd = 18;
     int state = 0;
     int lastAccepted = 0;
+    bool stationSeen = false;
     while (current()) {
         if (same(current(), "RMK")) {
+            if (!stationSeen) return 12;
             decodeMetarRemarks(tokens_, r_);
             break;
         }
@@ -226,6 +228,7 @@ int BodyDecoder::run() {
         case 1:
             accepted = station();
             if (!accepted) return 12;
+            stationSeen = true;
             break;
         case 2:
         case 5: accepted = word("NIL", r_.isNil); break;
@@ -254,7 +257,7 @@ int BodyDecoder::run() {
         if (accepted) lastAccepted = state;
         state = following > kPastTheEnd ? kPastTheEnd : following;
     }
-    return 0;
+    return stationSeen || index_ == 0 ? 0 : 12;  // a report that ends before its station lacks it
 }
 
 bool BodyDecoder::word(const char* text, bool& flag) {

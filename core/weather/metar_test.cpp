@@ -76,10 +76,12 @@ TEST(MetarBody, ResultsAndTheStationGroup) {
     EXPECT_STREQ(bare.r.reportType, "");
     EXPECT_STREQ(bare.r.stationId, "KXYZ");
 
-    for (const char* text : {"METAR 121755Z KXYZ", "1XYZ 121755Z", "METAR KXYZA", "METAR KX-Z"}) {
+    for (const char* text :
+         {"METAR 121755Z KXYZ", "1XYZ 121755Z", "METAR KXYZA", "METAR KX-Z", "METAR", "SPECI RMK AO2", "RMK AO2"}) {
         const BodyResult d = decodeBody(text);
         EXPECT_EQ(d.result, 12) << text;
         EXPECT_STREQ(d.r.stationId, "") << text;
+        EXPECT_STREQ(d.r.autoStationType, "") << text;
     }
     const BodyResult typed = decodeBody("SPECI 121755Z");
     EXPECT_EQ(typed.result, 12);
@@ -296,6 +298,10 @@ TEST(MetarBody, SkyCondition) {
     EXPECT_STREQ(seven.r.skyLayers[5].cover, "5SC");
     EXPECT_STREQ(seven.r.skyLayers[5].heightText, "060");
     EXPECT_EQ(seven.r.temperature, 18);  // the seventh group is passed over
+    // Sky groups read again after a passed-over token go on from the next free layer.
+    const BodyResult resumed = decodeBody("KXYZ 10SM FEW010 XX SCT020");
+    EXPECT_STREQ(resumed.r.skyLayers[0].cover, "FEW");
+    EXPECT_STREQ(resumed.r.skyLayers[1].cover, "SCT");
 
     const BodyResult typed = decodeBody("KXYZ 10SM OVC030CBTCUANDMORETEXT");
     EXPECT_STREQ(typed.r.skyLayers[0].cloudType, "CBTCUA");  // cut to its field
