@@ -425,6 +425,7 @@ std::int32_t CNewCloudLayer::puffNearDistance(std::int64_t groundColumn, std::in
 
 void CNewCloudLayer::buildPuffs() {
     puffCount_ = 0;
+    if (kind_ <= kCloudNone) return;  // no cloud, no puffs
     const SPosition& eye = SViewPoint::eye;
     const double distance = std::fabs(eye.altitude - getTop());
     if (distance > 6400.0) return;

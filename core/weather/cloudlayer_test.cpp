@@ -450,6 +450,13 @@ TEST_F(CloudDeck, PuffsShowWithinSixtyFourHundredFeetOfTheTopAndFadeOnTheWay) {
         }
         EXPECT_EQ(topAlpha, static_cast<int>(c.strength * 255.0f));
     }
+    // A deck with no cloud has no puffs either.
+    SViewPoint::setEye(place(0, 0, 7600));
+    CNewCloudLayer clear;
+    clear.setBase(3000);
+    clear.setKind(kCloudNone);
+    clear.drawSecondPass();
+    EXPECT_EQ(clear.puffCount(), 0);
 }
 
 TEST_F(CloudDeck, PuffsStandOnlyUnderTheOpaquePartOfABrokenDeck) {
