@@ -625,3 +625,62 @@ TEST_F(CloudDeck, PlugInTextureNamesAreCutToFifteenCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Triangles reaching the software rasteriser, sorted by whether they face the viewer under
+// the culling in force.
+struct SFacing {
+    int front = 0, back = 0;
+};
+SFacing& facing() {
+    static SFacing counts;
+    return counts;
+}
+
+TEST_F(CloudDeck, TheDeckFacesTheEyeFromAboveAndFromBelow) {
+    static const SSoftwareRasterizer counting = {
+        [](const SClipVertex& a, const SClipVertex& b, const SClipVertex& c) {
+            const float m = (b.sy - a.sy) * (c.sx - b.sx), o = (b.sx - a.sx) * (c.sy - b.sy);
+            const bool kept = CMini3D::cullMode == 1 ? m > o : m < o;
+            ++(kept ? facing().front : facing().back);
+        },
+        [](const SClipVertex*, int) {}, [](EMemoryList, const void*, int, const std::uint16_t*, int) {}};
+    rendererActive = 0;
+    rendererEntries = {};
+    setSoftwareRasterizer(&counting);
+    struct Case {
+        double eyeAltitude;
+        float view[9];  // looking straight down, north up; looking straight up
+    };
+    const Case cases[] = {{9000, {1, 0, 0, 0, 0, -1, 0, 1, 0}}, {2000, {1, 0, 0, 0, 0, 1, 0, -1, 0}}};
+    for (const Case& c : cases) {
+        facing() = SFacing{};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(c.view, angles);
+        SViewPoint::setEye(place(0, 0, c.eyeAltitude));
+        CNewCloudLayer deck;
+        deck.setBase(5000);
+        deck.setKind(kCloudOvercast);
+        SViewPoint::setOriginAboveEye(static_cast<float>(deck.getTop()));
+        const float plane[3] = {0, 0, 0};
+        ASSERT_GT(CMini3D::depthOf(plane), 0.0f) << "the view looks at the deck";
+        deck.draw();
+        EXPECT_GT(facing().front, 0) << c.eyeAltitude;
+        EXPECT_EQ(facing().back, 0) << c.eyeAltitude;
+    }
+    // The puffs face the eye looking north over the deck.
+    facing() = SFacing{};
+    const float north[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(north, angles);
+    SViewPoint::setEye(place(0, 0, 9600));
+    CNewCloudLayer deck;
+    deck.setBase(5000);
+    deck.setKind(kCloudOvercast);
+    deck.drawSecondPass();
+    ASSERT_GT(deck.puffCount(), 0);
+    EXPECT_GT(facing().front, 0);
+    EXPECT_EQ(facing().back, 0);
+}
+
+}  // namespace
