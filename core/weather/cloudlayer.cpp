@@ -83,8 +83,8 @@ std::int64_t floorDivide(std::int64_t a, std::int64_t m) { return (a - floorModu
 constexpr std::int32_t kTileFeet = 31680;
 constexpr std::int32_t kPuffSpacing = 2500;
 constexpr int kPuffGrid = 31;
-// Both the texture tile and the puff spacing divide it: wrapping the scroll by it changes
-// neither the picture nor the puff grid.
+// Both the texture tile and the puff spacing divide it: wrapping the scroll by it moves
+// neither the picture nor the places of the puffs (only their variety, once in 750 miles).
 constexpr std::int64_t kScrollWrap = 3960000;
 constexpr float kUvLow = 1.0f / 128.0f;
 constexpr float kUvHigh = 127.0f / 128.0f;
