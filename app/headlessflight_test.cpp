@@ -781,16 +781,11 @@ TEST_F(HeadlessFlight, TheEngineBurnsTheWingTanksAndStarvesWithBothValvesShut) {
 // The trainer flown by keys alone, handed over as the window procedure hands them: the scan
 // code with the modifier bits, once per frame while a key is held.
 TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
-    constexpr std::uint32_t kE = 0x12, kPgUp = 0x49, kB = 0x30, kInsert = 0x52, kDelete = 0x53, kUp = 0x48,
-                            kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+    constexpr std::uint32_t kE = 0x12, kPgUp = 0x49, kB = 0x30, kInsert = 0x52;
     const auto press = [this](std::uint32_t code) { return controlEvents_.dispatchKey(code, 0); };
     aircraftAxes.clearElements();  // no stick or pedals: a centred axis would hold the controls
-    CController* rudder = plane->controller(CAeroControlAccess::kRudder);
-    CController* elevator = plane->controller(CAeroControlAccess::kElevator);
-    CController* aileron = plane->controller(CAeroControlAccess::kAileron);
-    ASSERT_NE(aileron, nullptr);
-    ASSERT_NE(rudder, nullptr);
-    ASSERT_NE(elevator, nullptr);
+    for (int role : {CAeroControlAccess::kRudder, CAeroControlAccess::kElevator, CAeroControlAccess::kAileron})
+        ASSERT_NE(plane->controller(role), nullptr);
 
     for (int i = 0; i < 60; ++i) frame();  // down on the wheels
     EXPECT_EQ(press(kKeyShift | kB), 1);  // parked
@@ -808,54 +803,16 @@ TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
     EXPECT_EQ(press(kKeyShift | kPgUp), 1);
     EXPECT_DOUBLE_EQ(engines->getEngine(1)->getThrottle(), 1.0);
     script.attach(plane, 0.0);
-    const SVector heading = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
-    double beside = 0.0, worstBeside = 0.0;
+    double worstBeside = 0.0;
     double liftOffAltitude = -1.0;
     int liftOffFrame = -1;
-    double lastPitch = pitchDegrees();
-    double lastBank = bankDegrees();
     for (int i = 0; i < 60 * 120; ++i) {
-        const SVector& v = plane->velocityWorld();
-        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
-        beside += (heading.x * v.z - heading.z * v.x) * kFrame;
-        if (script.liftOff < 0.0) worstBeside = std::fmax(worstBeside, std::fabs(beside));
-        // Pedals towards the centre line: right pedal (Delete) moves the rudder negative.
-        const double drift = heading.x * f.z - heading.z * f.x;
-        const double wantRight = std::fmax(-1.0, std::fmin(1.0, 8.0 * drift + 0.05 * beside));
-        const double right = -rudder->getPilotInput();
+        if (script.liftOff < 0.0) worstBeside = std::fmax(worstBeside, std::fabs(script.besideCentreLine()));
+        CTakeoffScript::SFlyingKeys keys = script.keyboardControls(kFrame);
         // A gust of left pedal half way up to rotation speed, which the keys then take out.
-        if (script.knots() > 30.0 && script.knots() < 35.0)
-            press(kInsert);
-        else if (right < wantRight - 0.05)
-            press(kDelete);
-        else if (right > wantRight + 0.05)
-            press(kInsert);
-        // Wings level by the aileron keys: the bank reads positive with the left wing down.
-        const double bank = bankDegrees();
-        const double bankRate = (bank - lastBank) / kFrame;
-        lastBank = bank;
-        const double wantAileron = std::fmax(-1.0, std::fmin(1.0, 0.05 * bank + 0.02 * bankRate));
-        if (aileron->getPilotInput() < wantAileron - 0.03)
-            press(kRight);
-        else if (aileron->getPilotInput() > wantAileron + 0.03)
-            press(kLeft);
-        // From 55 KIAS the nose comes up to 8 degrees, then the pitch holds about 74 KIAS: the
-        // keys walk the elevator towards what a damped stick would hold (nose up is negative).
-        const double kias = script.knots();
-        const double pitch = pitchDegrees();
-        const double pitchRate = (pitch - lastPitch) / kFrame;
-        lastPitch = pitch;
-        if (kias > 55.0) script.rotating = true;
-        if (script.rotating) {
-            const double target =
-                script.liftOff > 0.0 ? std::fmax(4.0, std::fmin(12.0, 10.0 + (kias - 74.0))) : 8.0;
-            const double wantElevator = -std::fmax(-1.0, std::fmin(1.0, 0.1 * (target - pitch) - 0.08 * pitchRate));
-            const double now = elevator->getPilotInput();
-            if (now < wantElevator - 0.03)
-                press(kUp);
-            else if (now > wantElevator + 0.03)
-                press(kDown);
-        }
+        if (script.knots() > 30.0 && script.knots() < 35.0) keys.rudder = kInsert;
+        for (std::uint32_t key : {keys.rudder, keys.aileron, keys.elevator})
+            if (key) press(key);
         frame();
         ASSERT_TRUE(finite()) << "frame " << i;
         script.afterFrame();

@@ -8,6 +8,7 @@
 #include "core/input/keys.h"
 #include "core/object/eventmsg.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/subsystems/controller.h"
 #include "support/tag.h"
 #include "wincore/joystick.h"
 
@@ -49,6 +50,8 @@ void CTakeoffScript::attach(CAirplane* p, double fieldAltitude) {
     if (!plane) return;
     heading_ = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
     lastPitch_ = pitchDegrees();
+    lastBank_ = bankDegrees();
+    beside_ = 0.0;
 }
 
 int CTakeoffScript::pressKey(CControlEventManager& events, const char* id) {
@@ -138,6 +141,52 @@ void CTakeoffScript::afterFrame() {
     const SVector& v = plane->velocityWorld();
     roll += std::hypot(v.x, v.z) * kScriptFrame;
     if (touching() == 0) liftOff = roll;
+}
+
+CTakeoffScript::SFlyingKeys CTakeoffScript::keyboardControls(double seconds) {
+    constexpr std::uint32_t kInsert = 0x52, kDelete = 0x53, kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+    using R = CAeroControlAccess;
+    SFlyingKeys keys;
+    CController* rudder = plane->controller(R::kRudder);
+    CController* aileron = plane->controller(R::kAileron);
+    CController* elevator = plane->controller(R::kElevator);
+    if (!rudder || !aileron || !elevator || seconds <= 0.0) return keys;
+    const SVector& v = plane->velocityWorld();
+    const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+    beside_ += (heading_.x * v.z - heading_.z * v.x) * seconds;
+    // Right pedal (Delete) moves the rudder negative.
+    const double drift = heading_.x * f.z - heading_.z * f.x;
+    const double wantRight = std::fmax(-1.0, std::fmin(1.0, 8.0 * drift + 0.05 * beside_));
+    const double right = -rudder->getPilotInput();
+    if (right < wantRight - 0.05)
+        keys.rudder = kDelete;
+    else if (right > wantRight + 0.05)
+        keys.rudder = kInsert;
+    // The bank reads positive with the left wing down.
+    const double bank = bankDegrees();
+    const double bankRate = (bank - lastBank_) / seconds;
+    lastBank_ = bank;
+    const double wantAileron = std::fmax(-1.0, std::fmin(1.0, 0.05 * bank + 0.02 * bankRate));
+    if (aileron->getPilotInput() < wantAileron - 0.03)
+        keys.aileron = kRight;
+    else if (aileron->getPilotInput() > wantAileron + 0.03)
+        keys.aileron = kLeft;
+    // The keys walk the elevator towards what a damped stick would hold (nose up is negative).
+    const double kias = knots();
+    const double pitch = pitchDegrees();
+    const double pitchRate = (pitch - lastPitch_) / seconds;
+    lastPitch_ = pitch;
+    if (kias > 55.0) rotating = true;
+    if (rotating) {
+        const double target = liftOff > 0.0 ? std::fmax(4.0, std::fmin(12.0, 10.0 + (kias - 74.0))) : 8.0;
+        const double wantElevator = -std::fmax(-1.0, std::fmin(1.0, 0.1 * (target - pitch) - 0.08 * pitchRate));
+        const double now = elevator->getPilotInput();
+        if (now < wantElevator - 0.03)
+            keys.elevator = kUp;
+        else if (now > wantElevator + 0.03)
+            keys.elevator = kDown;
+    }
+    return keys;
 }
 
 double CTakeoffScript::knots() const {

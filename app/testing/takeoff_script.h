@@ -42,6 +42,18 @@ public:
     // After that frame: the ground roll and the lift-off.
     void afterFrame();
 
+    // The flying keys' codes a pilot at the keyboard presses before the next stretch of
+    // `seconds` of the take-off (0 where none): the pedals towards the runway's centre line,
+    // the ailerons to hold the wings level, and from 55 KIAS the elevator to raise the nose to
+    // 8 degrees, then to trade pitch for about 74 KIAS in the climb. The controls must be off
+    // their axes (no stick), since the keys only step them.
+    struct SFlyingKeys {
+        std::uint32_t rudder = 0, aileron = 0, elevator = 0;
+    };
+    SFlyingKeys keyboardControls(double seconds);
+    // How far the airplane has run beside the centre line (feet, signed) as the keys fly it.
+    double besideCentreLine() const { return beside_; }
+
     double knots() const;
     double pitchDegrees() const;
     double bankDegrees() const;
@@ -62,5 +74,7 @@ private:
     int startFrames_ = 0;
     double field_ = 0.0;
     double lastPitch_ = 0.0;
+    double lastBank_ = 0.0;
+    double beside_ = 0.0;
     SVector heading_;
 };
