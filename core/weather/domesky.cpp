@@ -329,7 +329,7 @@ void clipToGamut(double& x, double& y) {
 }
 
 std::uint32_t channelByte(double v) {
-    if (v <= 0.0) return 0;
+    if (!(v > 0.0)) return 0;  // NaN too: a model of any numbers gives some colour
     if (v >= 1.0) return 255;
     return static_cast<std::uint32_t>(v * 255.0);
 }
@@ -355,6 +355,7 @@ std::uint32_t CDomeSky::skyColour(double elevation, double azimuth) const {
         rgb[1] = -1.119 * X + 2.029 * Y + 0.033 * Z;
         rgb[2] = 0.138 * X - 0.333 * Y + 1.105 * Z;
     }
+    if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2])) return 0xFF000000u;
     // To HSV, paled toward the horizon away from the sun, and back.
     const double top = std::max({rgb[0], rgb[1], rgb[2]});
     const double bottom = std::min({rgb[0], rgb[1], rgb[2]});
@@ -370,7 +371,7 @@ std::uint32_t CDomeSky::skyColour(double elevation, double azimuth) const {
         else
             hue = 4.0 + (rgb[0] - rgb[1]) / delta;
         hue /= 6.0;
-        hue -= std::floor(hue);
+        hue = std::isfinite(hue) ? hue - std::floor(hue) : 0.0;
     }
     const double paling = (theta - UNITS_PI / 4.0) * (UNITS_PI - gamma) * 0.25;
     value = std::min(value, 1.0);
