@@ -284,20 +284,22 @@ TEST(SkyModels, SelectingByNameIgnoresLetterCase) {
     EXPECT_EQ(currentSkyModel().coefficient[0], 2.0f);
 }
 
-// A day of frames 1/1024 day apart with the sun lowest just before the quarter day at which
-// the date's single-precision value steps: the swaps the blend makes.
+// Days of frames 1/1024 day apart with the sun lowest at the given fraction of each day: the
+// swaps the blend makes. The date is compared in single precision, which steps a quarter day
+// at a time in this century: a swap needs the lowest point just before such a step.
 struct SSwapRun {
     int swaps = 0;
     int blendFrames = 0;
 };
-SSwapRun runDays(int days, bool backward) {
+constexpr double kBeforeAStep = 0.625 - 0.3 / 1024.0;
+SSwapRun runDays(int days, bool backward, double lowestAt = kBeforeAStep) {
     SSwapRun run;
     constexpr double start = 2461000.0;
     const int frames = days * 1024;
     for (int n = 0; n < frames; ++n) {
         const int k = backward ? frames - 1 - n : n;
         const double jd = start + (k + 0.5) / 1024.0;
-        const double lowest = std::floor(jd) + 0.625 - 0.3 / 1024.0;
+        const double lowest = std::floor(jd) + lowestAt;
         const auto elevation = static_cast<float>(-0.8 * std::cos(2.0 * 3.14159265358979 * (jd - lowest)));
         const float before = skyBlend().fraction;
         blendSkyModels(elevation, jd);
@@ -314,20 +316,28 @@ TEST(SkyModels, ANewModelComesOnceADayAtTheSunsLowestPoint) {
     const ScopedSkyModels models;
     writeFile("skies.ini", skySection("a", "zenith_Y_A=1\n") + skySection("b", "zenith_Y_A=2\n") +
                                skySection("c", "zenith_Y_A=3\n"));
-    loadSkyModels("skies.ini");
     const ScopedFrameStep step(kMaxFrameStep);  // a blend takes 240 frames
     const struct {
+        const char* what;
         int swapSetting;
         bool backward;
+        double lowestAt;
         int swaps;
-    } cases[] = {{1, false, 3}, {0, false, 0}, {1, true, 0}};
+    } cases[] = {
+        {"forward", 1, false, kBeforeAStep, 3},
+        {"swaps off", 0, false, kBeforeAStep, 0},
+        {"time runs backward", 1, true, kBeforeAStep, 0},
+        {"lowest inside one single-precision step", 1, false, 0.5, 0},
+    };
     for (const auto& c : cases) {
         ScopedSkyModels::clear();
         loadSkyModels("skies.ini");
         randomlySwapSkies = c.swapSetting;
-        const SSwapRun run = runDays(3, c.backward);
-        EXPECT_EQ(run.swaps, c.swaps) << c.swapSetting << c.backward;
-        EXPECT_NEAR(run.blendFrames, c.swaps * 240, c.swaps) << c.swapSetting << c.backward;
+        const SSwapRun run = runDays(3, c.backward, c.lowestAt);
+        EXPECT_EQ(run.swaps, c.swaps) << c.what;
+        EXPECT_NEAR(run.blendFrames, c.swaps * 240, c.swaps) << c.what;
+        EXPECT_LT(skyBlend().source, 3) << c.what;
+        EXPECT_LT(skyBlend().target, 3) << c.what;
     }
 }
 
