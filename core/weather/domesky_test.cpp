@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/base/testing/framestep_testing.h"
 #include "core/math/viewpoint.h"
 #include "core/weather/testing/sky_testing.h"
 #include "engine/inifile.h"
 #include "engine/mini3d.h"
+#include "engine/renderer.h"
+#include "engine/testing/draw_state.h"
 
 namespace {
 
@@ -472,6 +475,67 @@ TEST_F(DomeFixture, ColoursWaitForATenthOfADegreeAndTheHorizonTakesTheFog) {
     selectSkyModel("default");
     sky.updateDomeColours();
     EXPECT_NE(vertex(20, 5), 0x12345678u);
+}
+
+// The lists the renderer is given: vertex count, triangle count, first vertex colour.
+std::vector<std::string> drawnLists;
+int recordLitList(const SLitVertex* v, int n, const std::uint16_t*, int t, int) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d %08X", n, t, n ? v[0].diffuse : 0u);
+    drawnLists.push_back(text);
+    return 0;
+}
+
+// Drawn looking north level from the origin: the dome, its mirror, the sun, and the moon only
+// above 10 degrees down; a moon not drawn keeps the rectangle the pointer is tested against.
+TEST(Dome, DrawsTheDomeTheSunAndTheMoonWhenUp) {
+    const ScopedSkyModels models;
+    const ScopedFrameStep step(0);
+    ScopedDrawState state;
+    CMini3D::resetState();
+    CMini3D::setViewport(0, 0, 639, 479);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    CMini3D::setEyePosition(0, 0, 0);
+    rendererEntries.APIDLLpolyListD3DL = recordLitList;
+    rendererActive = 1;
+    CDomeSky sky;
+    sky.buildDome();
+    sky.setSun(45.0 * kSkyDegree, 180.0 * kSkyDegree);
+    const struct {
+        double moonDegrees;
+        std::size_t lists;
+        bool moonRectValid;
+    } cases[] = {{2.0, 4, true}, {-9.0, 4, true}, {-11.0, 3, false}, {-40.0, 3, false}};
+    for (const auto& c : cases) {
+        sky.setMoon(c.moonDegrees * kSkyDegree, 0.0);
+        sky.moonRect() = SScreenRect{};
+        drawnLists.clear();
+        sky.draw();
+        ASSERT_EQ(drawnLists.size(), c.lists) << c.moonDegrees;
+        EXPECT_EQ(drawnLists[0], drawnLists[1]) << "the lower half mirrors the upper";
+        EXPECT_EQ(drawnLists[0].substr(0, 9), "1089/2048");
+        EXPECT_EQ(drawnLists[2], "4/2 FF7F7F7F") << "the sun";
+        EXPECT_EQ(sky.moonRect().valid, c.moonRectValid) << c.moonDegrees;
+        if (c.moonRectValid) {
+            // 64 / 2560 of the half width of 320 pixels either side of the middle.
+            EXPECT_NEAR(sky.moonRect().x1, 320 - 8, 2) << c.moonDegrees;
+            EXPECT_NEAR(sky.moonRect().x2, 320 + 8, 2) << c.moonDegrees;
+            double km = 0.0;
+            EXPECT_TRUE(sky.hitMoon(320, (sky.moonRect().y1 + sky.moonRect().y2) / 2, km));
+        }
+        EXPECT_EQ(CMini3D::matrixDepth, 0);
+    }
+    // The sun, south behind the view, leaves no rectangle to point at.
+    EXPECT_FALSE(sky.sunRect().valid);
+    sky.moonRect() = SScreenRect{true, 10, 10, 20, 20};
+    sky.setMoon(-30.0 * kSkyDegree, 0.0);
+    sky.draw();
+    double km = 0.0;
+    EXPECT_TRUE(sky.hitMoon(15, 15, km)) << "the last rectangle answers";
+    CMini3D::resetState();
 }
 
 TEST(Dome, TheSkyColourIsOpaqueAndTheSunsSideBrighter) {
