@@ -1,11 +1,12 @@
-// The default flight's sky in the program's real window, looked at straight up from above the
-// trainer: at noon by the clock the dome is blue and unlike the fog colour the sky had before
-// it; at half past eleven at night it is dark.
+// The default flight's sky in the program's real window, looked at steeply up from above the
+// trainer: the flight read the program's two sky models; at noon by the clock the dome is blue
+// and unlike the fog colour the sky had before it; at half past eleven at night it is dark.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -58,6 +59,10 @@ STopRows topRows(const SFrame& f) {
 }
 
 void lookUp() {
+    // The flight's preparation read the program's own sky models.
+    check(skyModelCount() == 2, "the program's skies.ini holds two sky models");
+    check(std::string(skyModel(0).name) == "Valley Clear" && std::string(skyModel(1).name) == "Valley Haze",
+          "the models are named after their sections");
     const SFrame noon = skyAt(12, 0);
     if (noon.width < 64) return check(false, "the renderer's frame reads back");
     const STopRows day = topRows(noon);
