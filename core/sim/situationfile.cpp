@@ -15,7 +15,7 @@
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "platform/paths.h"
 #include "support/gtfo.h"
@@ -153,7 +153,7 @@ void CSituation::writeBody(CStream& stream) {
     }
 }
 
-void CSituation::beginRead() { skyDome.reset(); }
+void CSituation::beginRead() { gDomeSky->reset(); }
 
 // ---- load ----
 
@@ -233,7 +233,8 @@ void CSituation::Prepare() {
         if (globe) globe->setViewPosition(eye);
     }
     if (globe) globe->cacheSceneryTextures();
-    skyDome.setTime(situationTime);
+    gDomeSky->Prepare();
+    gDomeSky->setTime(situationTime);
     updateDayPhaseAndLight();
     const bool day = dayPhase != 1;
     CFrameServices& services = frameServices();

@@ -5,6 +5,7 @@
 
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
+#include "core/weather/domesky.h"
 #include "engine/drawlast.h"
 #include "engine/mini3d.h"
 
@@ -38,6 +39,9 @@ void CScene::draw() {
     const std::uint8_t* c = globeFrame.fogColor;
     if (globe) CMini3D::setFog(c[0], c[1], c[2], globe->fogStart, globe->fogEnd);
     clearToFogColour();
+    gDomeSky->setMode(1);
+    gDomeSky->draw();
+    CMini3D::setZBufferMode(192);
     if (globe) {
         CMini3D::enableFog();
         globe->drawGroundPlane();

@@ -1,6 +1,7 @@
 // The scene around the eye: per-frame update, drawing and the cloud state the light reads.
-// So far it has no weather: it draws the fog-coloured backdrop, the ground plane, the terrain
-// with its display list, the late items and last the items put off to the end of the pass.
+// So far it has no weather: it draws the fog-coloured backdrop, the sky dome, the ground
+// plane, the terrain with its display list, the late items and last the items put off to the
+// end of the pass.
 #pragma once
 
 #include <cstdint>

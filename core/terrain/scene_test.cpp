@@ -9,6 +9,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/globedraw.h"
 #include "core/terrain/testing/raster_files.h"
+#include "core/weather/domesky.h"
 #include "engine/drawlast.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
@@ -25,7 +26,7 @@ int litList(const SLitVertex* v, int n, const std::uint16_t*, int t, int) {
     return 0;
 }
 
-TEST(Scene, DrawsBackdropGroundPlaneTerrainLateItemsThenThePutOffOnes) {
+TEST(Scene, DrawsBackdropSkyGroundPlaneTerrainLateItemsThenThePutOffOnes) {
     rastertesting::clearDataFolder();
     ScopedDrawState state;
     ScopedFixedView view;
@@ -47,10 +48,26 @@ TEST(Scene, DrawsBackdropGroundPlaneTerrainLateItemsThenThePutOffOnes) {
     g.addPositioned([](void*) { return order.push_back("general"), 1; }, nullptr, kDisplayWorldObject);
     g.addPositioned([](void*) { return order.push_back("late"), 1; }, nullptr, kDisplayLate);
     drawLastList.add([](void*) { order.push_back("put off"); }, nullptr);
+    // The sky dome comes right after the backdrop: its upper and its mirrored half, ringed in
+    // the fog colour, then the sun (the moon is down).
+    CDomeSky sky;
+    sky.buildDome();
+    sky.setMoon(-0.5, 0.0);
+    CDomeSky* const programSky = gDomeSky;
+    gDomeSky = &sky;
     CScene s;
     s.draw();
-    const std::vector<std::string> wanted = {"8/12 FF010203", "8/8 FF010203", "8/8 FF010203", "8/8 FF010203",
-                                             "general",       "late",         "put off"};
+    gDomeSky = programSky;
+    const std::vector<std::string> wanted = {"8/12 FF010203",
+                                             "1089/2048 FF010203",
+                                             "1089/2048 FF010203",
+                                             "4/2 FF7F7F7F",
+                                             "8/8 FF010203",
+                                             "8/8 FF010203",
+                                             "8/8 FF010203",
+                                             "general",
+                                             "late",
+                                             "put off"};
     EXPECT_EQ(order, wanted);
     EXPECT_EQ(drawLastList.count(), 0);
     EXPECT_EQ(CMini3D::matrixDepth, 0);
