@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "app/partmakers.h"
 #include "app/registrations.h"
+#include "app/testing/program_data_testing.h"
 #include "app/testing/takeoff_script.h"
 #include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/airspeed.h"
@@ -30,6 +34,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/math/angles.h"
 #include "core/math/units.h"
+#include "core/models/camera.h"
 #include "core/navdb/ils.h"
 #include "core/navdb/segment.h"
 #include "core/object/eventmsg.h"
@@ -41,10 +46,12 @@
 #include "core/radio/vehicleradios.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
+#include "core/sim/situationkeys.h"
 #include "core/sim/testing/flightevents_testing.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/aerocontrol.h"
+#include "core/subsystems/enginecontrol.h"
 #include "core/subsystems/enginegauges.h"
 #include "core/subsystems/pitotstatic.h"
 #include "core/subsystems/turncompass.h"
@@ -53,7 +60,6 @@
 #include "core/terrain/globe.h"
 #include "core/weather/air.h"
 #include "platform/random.h"
-#include "app/testing/program_data_testing.h"
 #include "wincore/joystick.h"
 
 namespace {
@@ -867,6 +873,146 @@ TEST_F(HeadlessFlight, FliesFromTheKeyboardAlone) {
     ASSERT_GE(liftOffFrame, 0);
     EXPECT_GT(plane->position().altitude - liftOffAltitude, 200.0);
     EXPECT_GT(plane->velocityWorld().y, 0.0) << "still climbing";
+}
+
+// Every key of the README's table, pressed through the program's key sets, read back from what
+// it moves. The frame-rate window (Ctrl+F) and the cockpit's display (Shift+C) live above the
+// flight, so here the key only has to be taken; the menu bar (Space) and the cockpit camera
+// (Ctrl+1) are bound by the shell and the view's cameras: the status-bar window test presses
+// those in the program, as the main-window test does Ctrl+F.
+TEST_F(HeadlessFlight, EveryReadmeKeyMovesWhatItNames) {
+    using R = CAeroControlAccess;
+    constexpr std::uint32_t kShift = kKeyShift, kCtrl = kKeyControl;
+    aircraftAxes.clearElements();  // a centred stick would hold the controls
+    const int previousAutoMixture = autoMixture;
+    autoMixture = 0;               // else the mixture follows the altitude by itself
+    setSwitch("mstr", "st8t", 1);  // the flap motor and the autopilot run on the bus
+    for (int i = 0; i < 30; ++i) frame();
+    CEngine* engine = engines->getEngine(1);
+    ASSERT_NE(engine, nullptr);
+    auto* autopilot = dynamic_cast<CAutopilotPanel*>(plane->control(R::kAutopilotPanel));
+    ASSERT_NE(autopilot, nullptr);
+    const auto input = [this](int role) {
+        CController* c = plane->controller(role);
+        return c ? c->getPilotInput() : std::nan("");
+    };
+    const auto position = [this](int role) {
+        CController* c = plane->controller(role);
+        return c ? c->getPosition() : std::nan("");
+    };
+    const auto state = [this](int role) {
+        CSubsystem* s = plane->control(role);
+        return s ? static_cast<double>(s->getState()) : std::nan("");
+    };
+    // Which wheels brake, as bits by their place in the strut list.
+    const auto braked = [this] {
+        double bits = 0.0;
+        for (int i = 1; i <= wheels->wheelCount(); ++i)
+            if (wheels->getWheel(i)->brake > 0.0f) bits += std::ldexp(1.0, i - 1);
+        return bits;
+    };
+    const auto viewIsUser = [] { return situation->viewObject() == situation->getUserVehicle() ? 1.0 : 0.0; };
+    const auto runPendingStep = [] {
+        if (const CSituation::PendingCall call = situation->pendingCall) {
+            situation->pendingCall = nullptr;
+            (situation->*call)();
+        }
+    };
+    enum Expect { kUp, kDown, kChanged, kZero, kOne, kTaken };
+    struct SRow {
+        const char* key;
+        std::uint32_t code, modifier;
+        std::function<double()> read;
+        Expect expect;
+        bool afterStep = false;  // read after the next step, not as the key goes down
+        bool held = false;       // a control key steps once held 1/8 s
+        int settleFrames = 10;   // past the repeat interval of the key's group
+    };
+    const std::vector<SRow> rows = {
+        {"PgUp", 0x49, 0, [&] { return engine->getThrottle(); }, kUp, false, true},
+        {"PgDn", 0x51, 0, [&] { return engine->getThrottle(); }, kDown, false, true},
+        {"Shift+PgUp", 0x49, kShift, [&] { return engine->getThrottle(); }, kOne},
+        {"Shift+PgDn", 0x51, kShift, [&] { return engine->getThrottle(); }, kZero},
+        {"Ctrl+PgDn", 0x51, kCtrl, [&] { return engine->getMixture(); }, kDown, false, true},
+        {"Ctrl+PgUp", 0x49, kCtrl, [&] { return engine->getMixture(); }, kUp, false, true},
+        {"Up", 0x48, 0, [&] { return input(R::kElevator); }, kUp, false, true},
+        {"Down", 0x50, 0, [&] { return input(R::kElevator); }, kDown, false, true},
+        {"Right", 0x4D, 0, [&] { return input(R::kAileron); }, kUp, false, true},
+        {"Left", 0x4B, 0, [&] { return input(R::kAileron); }, kDown, false, true},
+        {"Insert", 0x52, 0, [&] { return input(R::kRudder); }, kUp, false, true},
+        {"Delete", 0x53, 0, [&] { return input(R::kRudder); }, kDown, false, true},
+        {"Insert", 0x52, 0, [&] { return input(R::kRudder); }, kUp, false, true},
+        {"Right", 0x4D, 0, [&] { return input(R::kAileron); }, kUp, false, true},
+        {"Keypad 5", 0x4C, 0, [&] { return std::fabs(input(R::kAileron)) + std::fabs(input(R::kRudder)); }, kZero},
+        {"Up", 0x48, 0, [&] { return input(R::kElevator); }, kUp, false, true},
+        {"Shift+Keypad 5", 0x4C, kShift, [&] { return std::fabs(input(R::kElevator)); }, kZero},
+        {"Home", 0x47, 0, [&] { return position(R::kElevatorTrim); }, kChanged, false, true},
+        {"End", 0x4F, 0, [&] { return position(R::kElevatorTrim); }, kChanged, false, true},
+        {"F", 0x21, 0, [&] { return position(R::kFlap); }, kUp, true, true, 600},
+        {"Shift+F", 0x21, kShift, [&] { return position(R::kFlap); }, kDown, true, true, 600},
+        {"B", 0x30, 0, braked, kChanged},
+        {"Comma", 0x33, 0, braked, kChanged},
+        {"Period", 0x34, 0, braked, kChanged},
+        {"Shift+B", 0x30, kShift, [&] { return wheels->isParkingBrakeSet() ? 1.0 : 0.0; }, kChanged},
+        {"G", 0x22, 0, [&] { return plane->control(R::kGear) ? 1.0 : 0.0; }, kTaken},  // fixed gear
+        {"Ctrl+L", 0x26, kCtrl, [&] { return state(R::kNavLight); }, kChanged},
+        {"Shift+L", 0x26, kShift, [&] { return state(R::kLandingLight); }, kChanged},
+        {"A", 0x1E, 0, [&] { return static_cast<double>(autopilot->autopilotEngaged()); }, kChanged, true},
+        {"E", 0x12, 0, [&] { return static_cast<double>(engines->getEngineStatus(1)); }, kChanged, true, false, 900},
+        {"C", 0x2E, 0,
+         [&] { return static_cast<double>(plane->currentCamera() ? plane->currentCamera()->getType() : 0); }, kChanged},
+        {"Tab", 0x0F, 0, [] { return static_cast<double>(statusOverlayMode); }, kChanged},
+        {"P", 0x19, 0, [] { return situation->isPaused() ? 1.0 : 0.0; }, kChanged},
+        {"P", 0x19, 0, [] { return situation->isPaused() ? 1.0 : 0.0; }, kChanged},
+        {"S", 0x1F, 0, [] { return situation->isSlewing() ? 1.0 : 0.0; }, kChanged},
+        {"S", 0x1F, 0, [] { return situation->isSlewing() ? 1.0 : 0.0; }, kChanged},
+        {"V", 0x2F, 0, viewIsUser, kZero, true},
+        {"Ctrl+V", 0x2F, kCtrl, viewIsUser, kOne, true},
+        {"Shift+V", 0x2F, kShift, viewIsUser, kZero, true},
+        {"Ctrl+V", 0x2F, kCtrl, viewIsUser, kOne, true},
+        {"Shift+C", 0x2E, kShift, [] { return 0.0; }, kTaken},
+        {"Ctrl+F", 0x21, kCtrl, [] { return 0.0; }, kTaken},
+    };
+    std::map<std::string, double> readAsPressed;
+    for (const SRow& row : rows) {
+        const double before = row.read();
+        // Read as the key goes down: the brakes let go and the joystick's throttle takes over
+        // again at the next step. A held key is pressed once a frame until its control moves.
+        double pressed = before;
+        for (int k = 0; k < (row.held ? 12 : 1) && pressed == before; ++k) {
+            if (k > 0) frame();
+            EXPECT_EQ(controlEvents_.dispatchKey(row.code | row.modifier, 0), 1) << row.key << " is taken";
+            pressed = row.read();
+        }
+        runPendingStep();
+        for (int i = 0; i < row.settleFrames; ++i) frame();
+        const double after = row.afterStep ? row.read() : pressed;
+        readAsPressed[row.key] = pressed;
+        switch (row.expect) {
+            case kUp:
+                EXPECT_GT(after, before) << row.key;
+                break;
+            case kDown:
+                EXPECT_LT(after, before) << row.key;
+                break;
+            case kChanged:
+                EXPECT_NE(after, before) << row.key;
+                break;
+            case kZero:
+                EXPECT_EQ(after, 0.0) << row.key;
+                break;
+            case kOne:
+                EXPECT_EQ(after, 1.0) << row.key;
+                break;
+            case kTaken:
+                EXPECT_EQ(after, before) << row.key << " moves nothing here";
+                break;
+        }
+    }
+    // Comma and Period brake the two sides apart, B both.
+    EXPECT_NE(readAsPressed["Comma"], readAsPressed["Period"]);
+    EXPECT_EQ(readAsPressed["Comma"] + readAsPressed["Period"], readAsPressed["B"]);
+    autoMixture = previousAutoMixture;
 }
 
 // V moves the view to the flight's next vehicle, the user flying on, and Ctrl+V brings it

@@ -65,6 +65,7 @@
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/terrainmesh.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/weather.h"
 #include "engine/cpuid.h"
 #include "engine/bitfont.h"
@@ -237,6 +238,21 @@ void startUp(int, char**) {
     setATCLogSetting(&useATCLog);
     setUserCommRadioFinder(findUserCommRadio);
     setDayPhaseSource([] { return situation ? static_cast<int>(situation->getDayPhase()) : 1; });
+    // The cloud decks read the loaded terrain and the situation's fog, frame time and lightning.
+    static const SCloudWorld cloudWorldOfSituation = [] {
+        SCloudWorld w;
+        w.altitudeRange = globeAltitudeRange;
+        w.fogColour = [] { return situation ? situation->fogColour : 0u; };
+        w.frameSeconds = [] { return situation ? situation->getFrameSeconds() : 0.0f; };
+        w.flashLightning = [](const SPosition& at, float level, int thunder) {
+            if (situation) situation->flashLightning(at, level, thunder);
+        };
+        w.endLightning = [] {
+            if (situation) situation->endLightning();
+        };
+        return w;
+    }();
+    setCloudWorld(&cloudWorldOfSituation);
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });
@@ -386,6 +402,7 @@ void startUp(int, char**) {
         if (currentSoundEngine) currentSoundEngine->initialize(6291456);
     });
     startStep(kSituationStep, "startSituation", [] {
+        fillCloudRandomTable();
         startSituation();
         // The situation is built before the shell's frame services exist: its plug-ins are
         // made here, as its spectrum is made by the shell.
@@ -587,6 +604,7 @@ void shutDown() {
     setModelDrawSettingsSource(nullptr);
     setSituationKeySettingsSource(nullptr);
     setMessageBoxesSource(nullptr);
+    setCloudWorld(nullptr);
     removeLayerSeams();
     resetParticleEffects();
 }

@@ -1,7 +1,8 @@
 // The overlay in the program's real window: Tab, pressed once from the start (the debug
 // statistics are off), shows the debug page, with the trainer's position in the upper left;
 // once more the flight-data bar along the bottom of the view with the running engine's rpm,
-// and once more hides it; P shows the pause prompt in the status bar with the pause key's name.
+// and once more hides it; P shows the pause prompt in the status bar with the pause key's name;
+// Space hides and shows the menu bar; Ctrl+1 brings the cockpit camera and C the next one.
 // The keys go in as SDL input through the window procedure and the key sets.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
+#include "core/models/camera.h"
 #include "core/propulsion/enginemanager.h"
+#include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "platform/testing/sdl_input.h"
@@ -47,6 +50,14 @@ bool hasLine(const char* prefix) {
 }
 
 program_window::SFrame before;
+bool menuWasVisible = false;
+
+// The type of the camera the view is seen through.
+std::uint32_t viewCamera() {
+    auto* seen = situation ? dynamic_cast<CModelObject*>(situation->viewObject()) : nullptr;
+    CCamera* camera = seen ? seen->currentCamera() : nullptr;
+    return camera ? camera->getType() : 0;
+}
 
 bool menuChecked(const char* id) {
     const CComponentMenu::SItem* item = currentMenuBar ? currentMenuBar->findItem(makeTag(id)) : nullptr;
@@ -110,12 +121,27 @@ void onShell(const char* what) {
         check(!menuChecked("paus") && !menuChecked("mute"), "resuming takes both checks off");
         check(situation->statusWord.length() == 0 || std::string(situation->statusWord.text()).rfind("Pause", 0) != 0,
               "the pause prompt goes");
+        menuWasVisible = currentMenuBar && currentMenuBar->isVisible();
+        pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    } else if (f == 21) {
+        check(currentMenuBar && currentMenuBar->isVisible() != menuWasVisible, "Space shows or hides the menu bar");
+        pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    } else if (f == 24) {
+        check(currentMenuBar && currentMenuBar->isVisible() == menuWasVisible, "Space again brings it back as it was");
+        platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+        pressKey(SDL_SCANCODE_1, SDLK_1);
+        platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    } else if (f == 27) {
+        check(viewCamera() == makeTag("cock"), "Ctrl+1 brings the cockpit camera");
+        pressKey(SDL_SCANCODE_C, SDLK_c);
+    } else if (f == 30) {
+        check(viewCamera() != makeTag("cock") && viewCamera() != 0, "C moves on to the next camera");
         quitRequested = 1;
     }
     if (f > 60) quitRequested = 1;  // a safety net
 }
 
-int tabAndPause() { return program_window::runFlightScript(run, onShell, 18); }
+int tabAndPause() { return program_window::runFlightScript(run, onShell, 30); }
 
 TEST(StatusBarWindow, TabShowsTheFlightDataBarAndPauseNamesItsKeyInTheStatusBar) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -12,12 +12,30 @@ extern int windDefaultSpeed;
 extern int windDefaultGusts;
 extern int windDefaultHeading;
 
-// The fields of a decoded METAR or SPECI report that the weather reads; the decoder sets each
-// to its missing value first.
+// One decoded METAR or SPECI report, its remarks included. Every field starts at its missing
+// value (texts empty, flags false); the decoder puts the record back there first.
 struct SDecodedMetar {
     static constexpr std::int32_t kMissingInt = 2147483647;
     static constexpr float kMissingFloat = 2147483648.0f;
     static constexpr double kMissingDouble = 2147483647.0;
+
+    struct SRunwayVisualRange {
+        char runway[6] = {};
+        bool isVariable = false;
+        bool isBelow = false;
+        bool isAbove = false;
+        std::int32_t value = kMissingInt;  // feet
+        std::int32_t maxValue = kMissingInt;
+        std::int32_t minValue = kMissingInt;
+    };
+
+    struct SWeatherBeginEnd {
+        char code[5] = {};
+        std::int32_t beginHour = kMissingInt;
+        std::int32_t beginMinute = kMissingInt;
+        std::int32_t endHour = kMissingInt;
+        std::int32_t endMinute = kMissingInt;
+    };
 
     struct SSkyLayer {
         char cover[5] = {};
@@ -26,22 +44,141 @@ struct SDecodedMetar {
         std::int32_t heightMetres = kMissingInt;
     };
 
+    char cloudTypeGroup[6] = {};
+    char snowDepthGroup[6] = {};
+    char reportType[6] = {};
     char stationId[5] = {};
+    char visibilityDirection[3] = {};
     char weather[10][8] = {};
-    bool thunderstormVicinity = false;
+    char autoStationType[5] = {};
+    char secondSiteVisibilityLocation[10] = {};
+    char sectorVisibilityDirection[3] = {};
+    char obscurationPhenomenon[12] = {};
+    char obscurationCover[12] = {};
+    char variableSkyLowCover[4] = {};
+    char variableSkyHighCover[4] = {};
+    char lightningDirection[3] = {};
+    char lowCloudType = 0;
+    char middleCloudType = 0;
+    char highCloudType = 0;
+    char ceilingSecondSiteLocation[10] = {};
+    char virgaDirection[3] = {};
+    char tornadicActivity[15] = {};
+    char tornadicLocation[10] = {};
+    char tornadicDirection[4] = {};
+    char tornadicMovement[3] = {};
+    char chinoLocation[6] = {};
+    char visnoLocation[6] = {};
+    char specialSkyGroup[2][7] = {};
+    char specialSkyPhenomenon[2][12] = {};
+    char partialObscuration[6][10] = {};
+    char thunderstormLocation[3] = {};
+    char thunderstormMovement[3] = {};
+    bool precip6hIndeterminate = false;
+    bool ceilingSensorOff = false;
+    bool seaLevelPressureMissing = false;
+    bool noSpeci = false;
+    bool lastReport = false;
+    bool sunshineMissing = false;
+    bool isAuto = false;
+    bool isCorrection = false;
+    bool isNil = false;
+    bool isCavok = false;
+    bool rvrMissing = false;
     bool hasAltimeterInHg = false;
     bool hasAltimeterHpa = false;
-    std::int32_t temperature = kMissingInt;
+    bool virga = false;
+    bool hail = false;
+    bool chino = false;
+    bool visno = false;
+    bool precipSensorOff = false;
+    bool presentWeatherSensorOff = false;
+    bool freezingRainSensorOff = false;
+    bool lightningSensorOff = false;
+    bool maintenanceNeeded = false;
+    bool pressureRisingRapidly = false;
+    bool pressureFallingRapidly = false;
+    bool frontalPassage = false;
+    bool lightningOccasional = false;
+    bool lightningFrequent = false;
+    bool lightningContinuous = false;
+    bool lightningCloudToGround = false;
+    bool lightningInCloud = false;
+    bool lightningCloudToCloud = false;
+    bool lightningCloudToAir = false;
+    bool lightningDistant = false;
+    bool lightningAtAirport = false;
+    bool lightningVicinity = false;
+    bool lightningOverhead = false;
+    bool thunderstormVicinity = false;  // the weather's lightning indication
+    std::int32_t tornadicDistance = kMissingInt;
+    std::int32_t obsHour = kMissingInt;  // UTC
+    std::int32_t obsMinute = kMissingInt;
+    std::int32_t obsDay = kMissingInt;
+    std::int32_t windDirectionMin = kMissingInt;
+    std::int32_t windDirectionMax = kMissingInt;
+    std::int32_t verticalVisibility = kMissingInt;  // metres
+    std::int32_t temperature = kMissingInt;         // whole degrees Celsius
     std::int32_t dewPoint = kMissingInt;
     std::int32_t altimeterHpa = kMissingInt;
+    std::int32_t pressureTendency = kMissingInt;
+    std::int32_t variableCeilingMin = kMissingInt;  // hundreds of feet, as reported
+    std::int32_t variableCeilingMax = kMissingInt;
+    std::int32_t windShiftHour = kMissingInt;
+    std::int32_t windShiftMinute = kMissingInt;
+    std::int32_t peakWindDirection = kMissingInt;
+    std::int32_t peakWindSpeed = kMissingInt;
+    std::int32_t peakWindHour = kMissingInt;
+    std::int32_t peakWindMinute = kMissingInt;
+    std::int32_t ceilingHeight = kMissingInt;  // feet
+    std::int32_t ceilingEstimated = kMissingInt;
+    std::int32_t snowIncrease = kMissingInt;  // inches
+    std::int32_t snowDepthTotal = kMissingInt;
+    std::int32_t sunshineMinutes = kMissingInt;
+    std::int32_t obscurationHeight = kMissingInt;  // feet
+    std::int32_t variableSkyHeight = kMissingInt;
+    std::int32_t partialObscurationTenths = kMissingInt;
+    std::int32_t ceilingSecondSiteHeight = kMissingInt;
+    std::int32_t snowDepth = kMissingInt;  // inches
+    std::int32_t tornadicBeginHour = kMissingInt;
+    std::int32_t tornadicBeginMinute = kMissingInt;
+    std::int32_t tornadicEndHour = kMissingInt;
+    std::int32_t tornadicEndMinute = kMissingInt;
+    float sectorVisibility = kMissingFloat;  // statute miles
+    float snowWaterEquivalent = kMissingFloat;  // inches
+    float secondSiteVisibility = kMissingFloat;
     float visibilityMiles = kMissingFloat;
     float visibilityMetres = kMissingFloat;
     float visibilityKm = kMissingFloat;
+    float pressureChange = kMissingFloat;  // hectopascals
+    float precip6h = kMissingFloat;        // inches
+    float precip24h = kMissingFloat;
+    float maxTemp6h = kMissingFloat;  // degrees Celsius
+    float minTemp6h = kMissingFloat;
+    float maxTemp24h = kMissingFloat;
+    float minTemp24h = kMissingFloat;
+    float variableVisibilityMin = kMissingFloat;  // statute miles
+    float variableVisibilityMax = kMissingFloat;
+    float precipHourly = kMissingFloat;  // inches
+    float towerVisibility = kMissingFloat;
+    float surfaceVisibility = kMissingFloat;
+    float temperaturePrecise = kMissingFloat;
+    float dewPointPrecise = kMissingFloat;
+    float seaLevelPressure = kMissingFloat;  // hectopascals
+    float hailSize = kMissingFloat;          // inches
     double altimeterInHg = kMissingDouble;
-    char windUnits[4] = {};
+    SRunwayVisualRange runwayVisualRange[12];
+    bool dvrVariable = false;
+    bool dvrBelow = false;
+    bool dvrAbove = false;
+    std::int32_t dvrValue = kMissingInt;  // feet
+    std::int32_t dvrMax = kMissingInt;
+    std::int32_t dvrMin = kMissingInt;
+    SWeatherBeginEnd weatherBeginEnd[3];
+    char windUnits[4] = {};  // "KT", "MPS" or "KMH"
     bool windVariable = false;
-    std::int32_t windDirection = kMissingInt;
-    std::int32_t windSpeed = kMissingInt;
+    std::int32_t windDirection = kMissingInt;  // degrees
+    std::int32_t windSpeed = kMissingInt;      // in windUnits
     std::int32_t windGust = kMissingInt;
     SSkyLayer skyLayers[6];
 };

@@ -1,0 +1,7 @@
+#include "core/weather/impactpuffs.h"
+
+namespace {
+CImpactPuffs impactPuffManager;
+}  // namespace
+
+CImpactPuffs* gImpactPuffs = &impactPuffManager;

@@ -1,0 +1,3 @@
+#include "core/weather/washeffect.h"
+
+SWashEffectManager gWashEffectManager;
