@@ -63,6 +63,15 @@ public:
                           int minCount, bool createMissing);
     float getLightScalar() const;
 
+    // Reads a METAR collection file (a name for the file lookup) into the observations, then
+    // attaches every object record again; with resetFirst every observation first goes back
+    // to its default status. The plug-ins' report filter may rewrite the file first. False,
+    // the weather as it was, when the file cannot be opened; false too when a report runs on
+    // too long (the reports before it are kept).
+    bool loadObservations(const char* fileName, bool resetFirst);
+    // Every report of the file that decodes, is dated and has its station in the station
+    // database, through applyMetar. False as loadObservations says.
+    bool readMetarFile(const char* fileName);
     // One decoded report of the date and time given: the observation of its station (made
     // when there is none) takes the report and the station's position, and every observation
     // within 30 statute miles the same weather. False, nothing changed, when the date is not

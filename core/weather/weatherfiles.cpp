@@ -3,14 +3,18 @@
 #include "core/weather/weatherfiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "core/base/stream.h"
+#include "core/weather/metar.h"
+#include "core/weather/metarfilter.h"
 #include "core/weather/stationdb.h"
 #include "core/weather/weather.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 
 namespace {
@@ -160,6 +164,35 @@ bool CWeather::applyMetar(const SDecodedMetar& record, const CQelTime& time, CWe
     o->statusKnown = true;
     setWeatherAround(o->status, o->position, kReportReach, kReportReach, 0, true);
     return true;
+}
+
+bool CWeather::readMetarFile(const char* fileName) {
+    CInStreamFile file;
+    if (!fileName || !file.open("", fileName, 0)) return false;
+    CWeatherStationDatabase stations;
+    CMetarReportReader reader(file);
+    while (reader.next()) {
+        SDecodedMetar record;
+        if (decodeMetar(reader.text(), record) != 0) continue;
+        CQelTime time;
+        time.setTime(reader.hour, reader.minute, 0, 0);
+        time.setDate(reader.month, reader.day, reader.year);
+        applyMetar(record, time, stations);
+    }
+    return !reader.overlong();
+}
+
+bool CWeather::loadObservations(const char* fileName, bool resetFirst) {
+    char name[256] = {};
+    std::snprintf(name, sizeof name, "%s", fileName ? fileName : "");
+    filterMetarFile(name, sizeof name);
+    // A file that is not there changes nothing: not even the reset is made.
+    if (!name[0] || !fileExists("", name)) return false;
+    if (resetFirst)
+        for (CWeatherObservation* o : observationTree.allObservations) o->reset();
+    const bool read = readMetarFile(name);
+    reattachAll();
+    return read;
 }
 
 bool CWeather::loadWeatherFile(const char* fileName) {

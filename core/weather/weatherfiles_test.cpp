@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/base/testing/streamtext.h"
+#include "core/weather/metarfilter.h"
+#include "core/weather/objweather.h"
 #include "core/weather/stationdb.h"
 #include "core/weather/testing/station_files.h"
 #include "core/weather/weather.h"
@@ -270,6 +273,116 @@ TEST_F(ReportPlacingTest, AnObservationOfTheStationElsewhereMovesToIt) {
     ASSERT_EQ(there.size(), 1u);
     EXPECT_EQ(there[0], o);
     EXPECT_TRUE(old.empty());
+}
+
+// ---- collection files ----
+
+TEST_F(ReportPlacingTest, AFileOfOneReportGivesOneObservationAndItsWeatherWithin30Miles) {
+    folder.write("metar/one.txt", "2002/12/15 18:53\nXZVA 151853Z 24012KT 4SM OVC015 07/03 A2998\n");
+    const int before = weather.observationTree.count();
+    ASSERT_TRUE(weather.readMetarFile("metar\\one.txt"));
+    EXPECT_EQ(weather.observationTree.count(), before + 1);
+    const CWeatherObservation* station = weather.observationTree.findById("XZVA");
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->position.equals(kValley));
+    EXPECT_EQ(station->time.year, 2002);
+    EXPECT_EQ(station->time.hour, 18);
+    EXPECT_EQ(station->status.windSpeed, 12);
+    EXPECT_FLOAT_EQ(station->status.visibility, 4.0f);
+    EXPECT_EQ(station->status.getCloudCover(0), 5);
+    EXPECT_NEAR(station->status.getCloudBase(0), 1500.0f, 10.0f);
+    EXPECT_EQ(airportAt(20)->status.getCloudCover(0), 5);
+    EXPECT_EQ(airportAt(20)->status.windSpeed, 12);
+    EXPECT_FALSE(airportAt(40)->statusKnown);
+}
+
+TEST_F(ReportPlacingTest, OnlyReportsThatDecodeAreDatedAndHaveTheirStationArePlaced) {
+    struct Case {
+        const char* what;
+        const char* file;
+        bool placed;
+        int knots;
+    };
+    const Case cases[] = {
+        {"a station the database does not hold", "2002/12/15 18:53\nXZZZ 151853Z 24012KT 4SM OVC015\n", false, 0},
+        {"before every date line", "XZVA 151853Z 24012KT 4SM OVC015\n2002/12/15 18:53\n", false, 0},
+        {"a date that is none", "2002/02/30 18:53\nXZVA 151853Z 24012KT 4SM OVC015\n", false, 0},
+        {"no station group", "2002/12/15 18:53\n12 151853Z 24012KT\n", false, 0},
+        {"continued on an indented line", "2002/12/15 18:53\nXZVA 151853Z\n    24017KT 4SM OVC015\n", true, 17},
+        {"twice, the second's wind", "2002/12/15 18:53\nXZVA 151853Z 24012KT\nXZVA 151923Z 24021KT\n", true, 21},
+    };
+    for (const Case& c : cases) {
+        CWeather w;
+        folder.write("metar/case.txt", c.file);
+        const int before = w.observationTree.count();
+        EXPECT_TRUE(w.readMetarFile("metar\\case.txt")) << c.what;
+        EXPECT_EQ(w.observationTree.count(), before + (c.placed ? 1 : 0)) << c.what;
+        const CWeatherObservation* station = w.observationTree.findById("XZVA");
+        EXPECT_EQ(station != nullptr, c.placed) << c.what;
+        if (station) EXPECT_EQ(station->status.windSpeed, c.knots) << c.what;
+    }
+}
+
+// What would have ended the program, a missing file or a report without end, is reported;
+// the weather keeps what it had, and the reports read before the long one.
+TEST_F(ReportPlacingTest, AMissingFileOrAReportWithoutEndIsReportedAndTheWeatherStays) {
+    folder.write("metar/one.txt", "2002/12/15 18:53\nXZVA 151853Z 24012KT 4SM OVC015\n");
+    ASSERT_TRUE(weather.loadObservations("metar\\one.txt", false));
+    const int count = weather.observationTree.count();
+    for (const char* name : {"metar\\missing.txt", "", "..\\metar\\one.txt", "/etc/hostname"}) {
+        EXPECT_FALSE(weather.loadObservations(name, true)) << name;
+        EXPECT_FALSE(weather.readMetarFile(name)) << name;
+        EXPECT_EQ(weather.observationTree.count(), count) << name;
+        const CWeatherObservation* station = weather.observationTree.findById("XZVA");
+        ASSERT_NE(station, nullptr) << name;
+        EXPECT_TRUE(station->statusKnown) << name;  // not reset
+        EXPECT_EQ(station->status.windSpeed, 12) << name;
+    }
+    std::string endless = "2002/12/15 18:53\nXZKR 151853Z 09008KT\nXZVA 151853Z 24030KT\n";
+    for (int i = 0; i < 50001; ++i) endless += "  \n";
+    folder.write("metar/endless.txt", endless);
+    EXPECT_FALSE(weather.readMetarFile("metar\\endless.txt"));
+    ASSERT_NE(weather.observationTree.findById("XZKR"), nullptr);
+    EXPECT_EQ(weather.observationTree.findById("XZKR")->status.windSpeed, 8);
+    EXPECT_EQ(weather.observationTree.findById("XZVA")->status.windSpeed, 12);
+}
+
+// Loading resets the observations when asked, reads the file the plug-ins' filter names and
+// attaches every object record again.
+TEST_F(ReportPlacingTest, LoadingResetsFiltersAndAttachesTheRecordsAgain) {
+    folder.write("metar/first.txt", "2002/12/15 18:53\nXZVA 151853Z 24012KT 4SM OVC015 07/03\n");
+    folder.write("metar/filtered.txt", "2002/12/15 19:53\nXZKR 151953Z 09008KT 02/M01\n");
+    ASSERT_TRUE(weather.loadObservations("metar\\first.txt", false));
+    // A record of this weather (not the global one), out of it again whatever happens.
+    struct SLocalRecord {
+        CWeather& weather;
+        CObjectWeatherData data;
+        explicit SLocalRecord(CWeather& w) : weather(w) {
+            data.position = kValley;
+            weather.subscribers.push_back(&data);
+        }
+        ~SLocalRecord() { weather.unsubscribe(&data); }
+    } record(weather);
+    struct ScopedFilter {
+        MetarFilterHook previous = setMetarFilterHook([](char* name, std::size_t capacity) {
+            std::snprintf(name, capacity, "%s", "metar\\filtered.txt");
+        });
+        ~ScopedFilter() { setMetarFilterHook(previous); }
+    };
+    {
+        ScopedFilter filter;
+        ASSERT_TRUE(weather.loadObservations("metar\\first.txt", true));
+    }
+    const CWeatherObservation* valley = weather.observationTree.findById("XZVA");
+    ASSERT_NE(valley, nullptr);
+    EXPECT_FALSE(valley->statusKnown);  // reset, and the filtered file does not report it
+    EXPECT_EQ(valley->status.temperature, 15);
+    EXPECT_EQ(valley->status.dewPoint, 10);
+    const CWeatherObservation* ridge = weather.observationTree.findById("XZKR");
+    ASSERT_NE(ridge, nullptr);
+    EXPECT_EQ(ridge->status.windSpeed, 8);
+    EXPECT_EQ(record.data.attachedTo, weather.serial());  // attached again
+    EXPECT_FALSE(record.data.proxies.empty());
 }
 
 // ---- weather files ----
