@@ -1,5 +1,6 @@
 // The program's own weather content: the station files the build generates from the sample
-// table, the overcast weather file and its flight, and the default flight's clear sky.
+// table, our report file, the overcast weather file and its flight, and the default flight's
+// clear sky.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +36,25 @@ TEST_F(SampleWeather, TheGeneratedStationsStandAtTheSampleAirports) {
         EXPECT_NEAR(entry.position.longitude.value, s.longitude, 1e-6) << s.id;
         EXPECT_EQ(entry.position.altitude, s.elevation) << s.id;
     }
+}
+
+// Our report file: both stations under two date lines, the later reports standing.
+TEST_F(SampleWeather, OurReportFileReportsBothStations) {
+    CWeather reported;
+    ASSERT_TRUE(reported.loadObservations("metar\\ZYLVANE.TXT", true));
+    const CWeatherObservation* valley = reported.observationTree.findById("XZVA");
+    const CWeatherObservation* ridge = reported.observationTree.findById("XZKR");
+    ASSERT_NE(valley, nullptr);
+    ASSERT_NE(ridge, nullptr);
+    EXPECT_TRUE(valley->position.equals(kSampleValley));
+    EXPECT_EQ(valley->time.hour, 10);
+    EXPECT_EQ(valley->time.minute, 20);
+    EXPECT_FLOAT_EQ(valley->status.visibility, 4.0f);
+    EXPECT_EQ(valley->status.getCloudCover(0), 5);
+    EXPECT_TRUE(valley->status.hasRain());
+    EXPECT_NEAR(valley->status.altimeter, 29.97, 1e-9);  // from the report's continued line
+    EXPECT_EQ(ridge->status.windGust, 20);
+    EXPECT_EQ(ridge->status.getCloudCover(0), 4);
 }
 
 TEST_F(SampleWeather, TheOvercastFlightFliesUnderItsWeatherFile) {
