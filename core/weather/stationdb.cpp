@@ -136,10 +136,9 @@ int CWeatherStationDatabase::handleTag(const char* tagText, CStream& stream) {
 }
 
 bool CWeatherStationDatabase::lookup(const char* stationId, CWeatherStationEntry& entry) {
-    CWeatherStationKey target;
-    target.setId("");
     // A longer ID matches no key: keys hold 4 characters.
     if (!stationId || std::strlen(stationId) > 4) return false;
+    CWeatherStationKey target;
     target.setId(stationId);
     std::int32_t lo = 0, hi = static_cast<std::int32_t>(keys.count()) - 1;
     const CWeatherStationKey* found = nullptr;
