@@ -15,7 +15,7 @@
 
 namespace {
 
-// Binary tagged-stream pieces: a tag line, a text, a 4-byte integer, a position.
+// Binary tagged-stream items: a tag line, a text, a 4-byte integer, a position.
 struct SStationBytes {
     std::string bytes;
     SStationBytes& tag(const char* t) {

@@ -11,8 +11,8 @@ inline constexpr std::size_t kMetarWordSize = 257;      // 256 characters and th
 inline constexpr std::size_t kMetarReportSize = 8096;   // 8,095 characters and the NUL
 inline constexpr int kMostMetarContinuationLines = 50000;
 
-// Skips white space and returns the next word, at most 256 characters (a longer word comes
-// in pieces); an empty word at the end of the file.
+// Skips white space and returns the next word, at most 256 characters (a longer word is
+// returned 256 characters at a time); an empty word at the end of the file.
 void readWord(CInStream& file, char (&word)[kMetarWordSize]);
 
 // The reports of a collection file one at a time, each with the date and time of the last

@@ -45,7 +45,7 @@ std::vector<SReadReport> readReports(const std::string& file, bool* overlong = n
     return out;
 }
 
-TEST(MetarFile, WordsAreSplitAtWhiteSpaceAndLongOnesComeInPieces) {
+TEST(MetarFile, WordsAreSplitAtWhiteSpaceAndLongOnesAreCut256CharactersAtATime) {
     const std::string longWord(300, 'x');
     SMemoryText in("  KJFK\t151853Z\r\n\n" + longWord + " end  \n");
     char word[kMetarWordSize];
