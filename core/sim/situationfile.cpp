@@ -79,6 +79,9 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             // An observation file is opened through the path resolver: a name that leaves
             // the program folder is not kept.
             weatherFile = platform::isSafeRelativePath(text.text()) ? text : StringSB();
+            // Its observations join the weather; a file that cannot be read leaves it as it is.
+            if (weather && weatherFile.length() != 0 && weather->loadWeatherFile(weatherFile.text()))
+                weather->reattachAll();
             return kHandled;
         }
         case makeTag("wobj"): {
