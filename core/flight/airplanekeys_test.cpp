@@ -72,7 +72,7 @@ TEST_F(AirplaneKeys, AileronTrimLeftAndRightHeldTogetherStepIndependently) {
 
 // The keyboard repeats a held key 25 times a second whatever the frame rate: two seconds of
 // holding step the elevator about 14 times at 15, 30 and 60 frames a second alike. Counting a
-// frame step per repeat stepped it 20, 12 and 6 times.
+// frame step per repeat stepped it to its stop (20 times), 12 and 6 times.
 TEST_F(AirplaneKeys, AHeldKeyStepsEightTimesASecondWhateverTheFrameRate) {
     for (const int rate : {15, 30, 60}) {
         CAirplane plane;
