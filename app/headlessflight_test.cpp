@@ -997,3 +997,52 @@ TEST_F(HeadlessFlight, VViewsTheHelicopterAndCtrlVReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trainer's ground roll at frames of 1/15, 1/30 and 1/60 s: the object sub-steps a long
+// frame, so the wheels answer a jolt the same way at every frame rate.
+class HeadlessRoll : public HeadlessFlight, public ::testing::WithParamInterface<int> {};
+
+// Hands off at full throttle, the roll takes a yaw jolt of 0.1 rad/s after 3 s: the wheels
+// stop the turn within a few degrees and the trainer rolls on, wings level, on all three
+// wheels on its new heading.
+TEST_P(HeadlessRoll, AJoltOnTheHandsOffRollTurnsTheTrainerAsMuchAtEveryFrameRate) {
+    aircraftAxes.clearElements();  // no stick or pedals
+    setSwitch("mstr", "st8t", 1);
+    for (int i = 0; i < 180; ++i) {
+        setSwitch("ignS", "igns", 4);
+        frame();
+    }
+    setSwitch("ignS", "igns", 3);
+    for (int i = 0; i < 600 && engines->getEngineStatus(1) != CEngine::RUNNING; ++i) frame();
+    ASSERT_EQ(engines->getEngineStatus(1), CEngine::RUNNING);
+    EXPECT_EQ(controlEvents_.dispatchKey(kKeyShift | 0x49, 0), 1);  // Shift+PgUp: full throttle
+
+    const int rate = GetParam();
+    const double seconds = 1.0 / rate;
+    frameStep = 65536 / rate;
+    const auto heading = [this] {
+        const SVector f = plane->orientation().transform(SVector(0.0, 0.0, 1.0));
+        return std::atan2(f.x, f.z) * 57.29577951308232;
+    };
+    const double runway = heading();
+    for (int i = 0; i < 10 * rate; ++i) {
+        if (i == 3 * rate) plane->setAngularVelocity(plane->angularVelocity() + SVector(0.0, 0.1, 0.0));
+        plane->readControls();
+        plane->beforeSimulate();
+        plane->simulateFrameFor(seconds);
+        plane->afterSimulate();
+    }
+    const double turned = heading() - runway;
+    std::printf("%d frames a second: turned %.2f degrees at %.0f KIAS\n", rate, turned, script.knots());
+    EXPECT_NEAR(turned, 4.4, 0.4);
+    EXPECT_NEAR(plane->angularVelocity().y, 0.0, 0.002);
+    EXPECT_LT(std::fabs(bankDegrees()), 0.5);
+    EXPECT_EQ(touching(), 3);
+    EXPECT_GT(script.knots(), 40.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, HeadlessRoll, ::testing::Values(15, 30, 60));
+
+}  // namespace

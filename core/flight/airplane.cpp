@@ -311,6 +311,7 @@ void CAirplane::applyAxes(const float* axes) {
 
 void CAirplane::readControls() {
     CAirVehicle::readControls();
+    keyClock_ += frameStep;
     if (controlEventManager) {
         controlEventManager->readAxes(aircraftAxes);
         applyAxes(aircraftAxes.values());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/base/framestep.h"
 #include "core/flight/airvehicle.h"
 #include "core/sim/vehicleparts.h"
 
@@ -185,13 +186,14 @@ public:
     CTable* autoRudderTable() const { return autoRudderTable_; }
 
 protected:
-    // A repeat group's accumulator: true once more than 0.125 s of frames were added.
+    // A repeat group's held time: true once more than 0.125 s of it built up.
     bool repeatDue(int group);
     void coupleAirBrake();
     void bindCommandKeys();
     void releaseCommandKeys();
     void stepControl(int role, bool up);
-    std::int32_t keyRepeat_[6] = {};
+    SKeyRepeat keyRepeat_[6];
+    std::int64_t keyClock_ = 0;  // frame steps read so far, 1/65,536 s: the key repeat's clock
 
     // The airplane's own force step after the automatic rudder, with `aerodynamics` giving the
     // aero model's force and moment (the table airplane gives its own).

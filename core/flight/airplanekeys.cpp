@@ -115,13 +115,7 @@ void CAirplane::releaseCommandKeys() {
     for (const SAirplaneCommandKey& key : kAirplaneCommandKeys) releaseKeyCommand(key.tag);
 }
 
-bool CAirplane::repeatDue(int group) {
-    std::int32_t& sum = keyRepeat_[group];
-    sum += frameStep;
-    if (sum <= kRepeatThreshold) return false;
-    sum = 0;
-    return true;
-}
+bool CAirplane::repeatDue(int group) { return keyRepeat_[group].due(keyClock_, kRepeatThreshold); }
 
 void CAirplane::stepControl(int role, bool up) {
     CController* c = controller(role);

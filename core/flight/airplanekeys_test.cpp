@@ -25,6 +25,8 @@ protected:
     void SetUp() override { frameStep = 65536 / 60; }
     void TearDown() override { frameStep = previousStep_; }
     void key(const char* tag) { plane_.airplaneKey(makeTag(tag)); }
+    // The frame's control pass, which moves the key repeat's clock on by the frame step.
+    void endFrame() { plane_.readControls(); }
 };
 
 TEST_F(AirplaneKeys, AHeldElevatorKeyStepsAfterAnEighthOfASecondAndThenEveryEighth) {
@@ -34,6 +36,7 @@ TEST_F(AirplaneKeys, AHeldElevatorKeyStepsAfterAnEighthOfASecondAndThenEveryEigh
     double last = elevator.getPilotInput();
     for (int call = 1; call <= 24; ++call) {
         key("adel");
+        endFrame();
         if (elevator.getPilotInput() != last) stepsAt.push_back(call);
         last = elevator.getPilotInput();
     }
@@ -52,6 +55,7 @@ TEST_F(AirplaneKeys, AileronTrimLeftAndRightHeldTogetherStepIndependently) {
     for (int frame = 1; frame <= 8; ++frame) {
         key("atal");
         key("atar");
+        endFrame();
         if (trim.position() != last) ++changes;
         last = trim.position();
     }
@@ -59,8 +63,34 @@ TEST_F(AirplaneKeys, AileronTrimLeftAndRightHeldTogetherStepIndependently) {
     // eighth, and cancel.
     EXPECT_EQ(changes, 0);
     EXPECT_DOUBLE_EQ(trim.position(), 0.0);
-    for (int frame = 1; frame <= 8; ++frame) key("atar");
+    for (int frame = 1; frame <= 8; ++frame) {
+        key("atar");
+        endFrame();
+    }
     EXPECT_GT(trim.position(), 0.0);
+}
+
+// The keyboard repeats a held key 25 times a second whatever the frame rate: two seconds of
+// holding step the elevator about 14 times at 15, 30 and 60 frames a second alike. Counting a
+// frame step per repeat stepped it to its stop (20 times), 12 and 6 times.
+TEST_F(AirplaneKeys, AHeldKeyStepsEightTimesASecondWhateverTheFrameRate) {
+    for (const int rate : {15, 30, 60}) {
+        CAirplane plane;
+        CElevatorControl elevator;
+        plane.associateSubsystem(&elevator);
+        frameStep = 65536 / rate;
+        int steps = 0, presses = 0;
+        double last = elevator.getPilotInput();
+        for (int frame = 0; frame < 2 * rate; ++frame) {
+            // The repeats that came in since the last frame, every 1/25 s.
+            for (; presses * rate < (frame + 1) * 25; ++presses) plane.airplaneKey(makeTag("adel"));
+            plane.readControls();
+            if (elevator.getPilotInput() != last) ++steps;
+            last = elevator.getPilotInput();
+        }
+        EXPECT_GE(steps, 13) << rate << " frames a second";
+        EXPECT_LE(steps, 16) << rate << " frames a second";
+    }
 }
 
 TEST_F(AirplaneKeys, WheelBrakesStepTheAirBrakeOnlyAboveThirtyKnots) {

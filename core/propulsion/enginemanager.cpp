@@ -714,12 +714,7 @@ void CEngineManager::applyThrottleInput(float value) {
     forSelected(CEngineControlLink::kThrottle, [value](CEngineControlLink& c) { c.setValue(value); });
 }
 
-bool CEngineManager::stepAccumulator(std::int32_t& accumulator) {
-    accumulator += frameStep;
-    if (accumulator <= kKeyStepTicks) return false;
-    accumulator = 0;
-    return true;
-}
+bool CEngineManager::stepAccumulator(SKeyRepeat& accumulator) { return accumulator.due(keyClock, kKeyStepTicks); }
 
 void CEngineManager::throttleUp() {
     if (stepAccumulator(throttleAccumulator))

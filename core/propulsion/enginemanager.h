@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/framestep.h"
 #include "core/base/streamable.h"
 #include "core/math/vector.h"
 #include "core/object/eventhdl.h"
@@ -65,7 +66,10 @@ public:
     void prepare() override;
     void activate(bool on) override;
     void step(double dt) override { updateEngines(static_cast<float>(dt)); }
-    void postStep(double) override { postUpdateAll(); }
+    void postStep(double) override {
+        keyClock += frameStep;
+        postUpdateAll();
+    }
     void listFiles(StringList& files) override;
     bool isDamaged() const override { return anyDamaged(); }
     bool damageFraction(std::uint32_t tag, double& out) const override;
@@ -181,9 +185,9 @@ public:
     StringSB controlSetFileName;
     std::int32_t controlSetsDirty = 1;
     SSetGroup groups[3];
-    std::int32_t throttleAccumulator = 0;
-    std::int32_t mixtureAccumulator = 0;
-    std::int32_t propellerAccumulator = 0;
+    // The held lever keys' repeats, on a clock of the frames' steps, moved on after each frame.
+    SKeyRepeat throttleAccumulator, mixtureAccumulator, propellerAccumulator;
+    std::int64_t keyClock = 0;
 
 private:
     std::unique_ptr<CEngineVehicle> vehicleEnvironment_;  // what the engines read of the vehicle
@@ -196,6 +200,6 @@ private:
     // Each kind of lever command goes to the selected engine, or every INTERNAL engine.
     template <class F>
     void forSelected(CEngineControlLink::Kind kind, F f);
-    bool stepAccumulator(std::int32_t& accumulator);
+    bool stepAccumulator(SKeyRepeat& accumulator);
     void applySet(const CEngineControlSet& set, int group);
 };

@@ -214,10 +214,32 @@ TEST_F(EngineManagerTest, HeldThrottleKeyStepsAboutEightTimesASecond) {
     for (int call = 1; call <= 32; ++call) {
         const int before = levers[0].increments;
         manager.throttleUp();
+        manager.postStep(0.0);  // the end of the frame moves the repeat's clock on
         if (levers[0].increments != before) stepsAt.push_back(call);
     }
     frameStep = saved;
     EXPECT_EQ(stepsAt, (std::vector<int>{8, 16, 24, 32}));
+}
+
+// The keyboard repeats a held key 25 times a second whatever the frame rate: two seconds of
+// PgUp step the throttle about 14 times at 15, 30 and 60 frames a second alike, where a frame
+// step counted per repeat stepped it 25, 12 and 6 times.
+TEST_F(EngineManagerTest, AHeldThrottleKeyStepsAsOftenAtEveryFrameRate) {
+    makeEngines({0.0});
+    const std::int32_t saved = frameStep;
+    for (const int rate : {15, 30, 60}) {
+        frameStep = 65536 / rate;
+        const int before = levers[0].increments;
+        int presses = 0;
+        for (int frame = 0; frame < 2 * rate; ++frame) {
+            for (; presses * rate < (frame + 1) * 25; ++presses) manager.throttleUp();
+            manager.postStep(0.0);
+        }
+        const int steps = levers[0].increments - before;
+        EXPECT_GE(steps, 13) << rate << " frames a second";
+        EXPECT_LE(steps, 16) << rate << " frames a second";
+    }
+    frameStep = saved;
 }
 
 TEST_F(EngineManagerTest, SelectionWalksTheEnginesAndReturnsToAll) {
