@@ -14,6 +14,7 @@
 #include "core/sim/slewobject.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/scene.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/weather/sky.h"
 #include "core/weather/weather.h"
@@ -235,6 +236,7 @@ void CSituation::Prepare() {
     if (globe) globe->cacheSceneryTextures();
     skyDome.setTime(situationTime);
     updateDayPhaseAndLight();
+    if (scene) scene->Prepare();
     const bool day = dayPhase != 1;
     CFrameServices& services = frameServices();
     CWorldObjectIter airports(airportObjects);
