@@ -20,7 +20,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/lights.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,14 @@ program_window::SWindowRun run;
 void check(bool ok, const char* what) { run.check(ok, what); }
 
 constexpr double kHeading = 242.0 * 3.14159265358979323846 / 180.0;
+
+// Whether a pixel differs from another by more than 16 levels in a channel: half-clear white
+// puffs over the dome's blue still look bluish, but never like the sky they cover.
+bool unlike(std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 16) return true;
+    return false;
+}
 
 // Level along the runway, the airplane left out.
 SFrame lookAhead(const SPosition& eye) { return program_window::frameFromEye(eye, 0.0, kHeading); }
@@ -48,7 +57,7 @@ void puffsCoverTheSky() {
         for (int x = 0; x < clear.width; ++x) {
             if (!isSky(clear.at(x, y))) continue;
             ++sky;
-            covered += !isSky(puffed.at(x, y));
+            covered += unlike(puffed.at(x, y), clear.at(x, y));
         }
     std::fprintf(stderr, "%d of %d sky pixels covered by the puffs\n", covered, sky);
     check(sky > clear.width * clear.height / 10, "the level view shows sky");

@@ -21,6 +21,7 @@
 #include "core/systems/systems.h"
 #include "core/terrain/scenerydetail.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/weather/domesky.h"
 #include "core/weather/effectspawn.h"
 #include "platform/profile.h"
 #include "sdk/dllmanager.h"
@@ -117,7 +118,6 @@ float lightIntensityVASI = 3.0f;
 float lightIntensityREIL = 3.0f;
 float lightIntensityTaxiway = 0.125f;
 int enableNightLights = 1;
-int randomlySwapSkies = 1;
 char rendererDLLPath[256] = "";
 
 int showServiceNames = 1;

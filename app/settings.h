@@ -146,7 +146,6 @@ extern float lightIntensityREIL;
 extern float lightIntensityTaxiway;
 // sceneryDetailLevel lives with the scenery (core/terrain/scenerydetail.h).
 extern int enableNightLights;
-extern int randomlySwapSkies;
 extern char rendererDLLPath[256];
 
 // ATC

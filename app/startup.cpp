@@ -68,7 +68,9 @@
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/terrainmesh.h"
+#include "core/sim/overlay.h"
 #include "core/weather/cloudlayer.h"
+#include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "engine/cpuid.h"
 #include "engine/bitfont.h"
@@ -217,6 +219,14 @@ void listAirportPositions(std::vector<SPosition>& out) {
     }
 }
 
+namespace {
+// The pick help names the sun or the moon under the pointer from where the sky drew them.
+struct SDomeSkyPick : CSkyPickSource {
+    bool sunAt(int x, int y, double& distance) override { return gDomeSky->hitSun(x, y, distance); }
+    bool moonAt(int x, int y, double& distance) override { return gDomeSky->hitMoon(x, y, distance); }
+} domeSkyPick;
+}  // namespace
+
 void startUp(int, char**) {
     // Services the lower layers reach through the seams they declare.
     installRegistrations();
@@ -284,6 +294,7 @@ void startUp(int, char**) {
     setHalfTileReleaseHandler(releaseNavigationHalfTile);
     setSceneryWorld(&situationSceneryWorld());
     setTrafficWorld(&situationTrafficWorld());
+    setSkyPickSource(&domeSkyPick);
     setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
         return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;
     });

@@ -27,7 +27,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sim/windsock.h"
 #include "core/terrain/globedraw.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "platform/paths.h"
 #include "platform/testing/sdl_input.h"
 #include "wincore/winmain.h"
@@ -93,8 +93,8 @@ void checkTheTowerAtNight() {
     int hour = 0, minute = 0, second = 0;
     situation->situationTime.getTime(hour, minute, second);
     std::fprintf(stderr, "situation time %02d:%02d UTC, sun at %.1f degrees, day phase %d\n", hour, minute,
-                 skyDome.sunElevation() * 180.0 / kPi, situation->dayPhase);
-    check(skyDome.sunElevation() * 180.0 / kPi < -6.0, "at 02:00 the sun is below -6 degrees");
+                 gDomeSky->sunElevation() * 180.0 / kPi, situation->dayPhase);
+    check(gDomeSky->sunElevation() * 180.0 / kPi < -6.0, "at 02:00 the sun is below -6 degrees");
     check(situation->getDayPhase() == 3 && globeFrame.dayPhase == 3, "02:00 is night by the clock");
 
     SPosition eye = addVector(tower->position(), SVector(0.0, 0.0, -2000.0));

@@ -243,8 +243,18 @@ inline SFrame softwareFrame(bool with2D = false) {
     return rowsFrame();
 }
 
-// The sky: the fog colour, within 8 levels.
+// The sky: the fog colour within 8 levels, where the dome meets the fogged ground, or the
+// dome's day sky, blue above red by more than 12 and not below green.
 inline bool isSky(std::uint32_t p) {
+    const int red = static_cast<int>(p >> 16 & 0xFF), green = static_cast<int>(p >> 8 & 0xFF),
+              blue = static_cast<int>(p & 0xFF);
+    if (blue > red + 12 && blue >= green) return true;
+    const std::uint8_t* c = globeFrame.fogColor;
+    return std::abs(red - c[0]) <= 8 && std::abs(green - c[1]) <= 8 && std::abs(blue - c[2]) <= 8;
+}
+
+// The fog colour alone, within 8 levels.
+inline bool isFogColour(std::uint32_t p) {
     const std::uint8_t* c = globeFrame.fogColor;
     for (int k = 0; k < 3; ++k) {
         const int channel = static_cast<int>(p >> (16 - 8 * k) & 0xFF);

@@ -12,7 +12,7 @@
 #include "core/sim/modelshadow.h"
 #include "core/sim/situation.h"
 #include "core/terrain/globe.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "engine/mini3d.h"
 
 namespace {
@@ -87,7 +87,7 @@ void CModelObject::draw() {
         setDrawState();
         drawDetail();
     } else {
-        const SEnvironmentLight light = environmentLightColours(skyDome.sunElevation() * kDrawDegreesPerRadian);
+        const SEnvironmentLight light = environmentLightColours(gDomeSky->sunElevation() * kDrawDegreesPerRadian);
         const SVector s = situation ? situation->lightDirection : SVector();
         const float h = !situation || situation->getDayPhase() == 1 ? 0.5f : 0.5f * situation->currentLightLevel();
         const float ambient = CMini3D::ambientLight;

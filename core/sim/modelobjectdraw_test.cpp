@@ -19,7 +19,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/terrain/globe.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "platform/testing/temp_folder.h"
@@ -98,7 +98,7 @@ protected:
         stopSituation();
         setModelDrawSettingsSource(nullptr);
         SViewPoint::setEye(savedEye_);
-        skyDome.setSun(45.0 * kDrawDegree, 180.0 * kDrawDegree);
+        gDomeSky->setSun(45.0 * kDrawDegree, 180.0 * kDrawDegree);
         CMini3D::setLightColor(1, 1, 1);
     }
     // Feet north of the eye.
@@ -269,7 +269,7 @@ TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {
 
 TEST_F(ModelDrawTest, WithEnvironmentLightingTheModelIsDrawnInTheSunsColour) {
     drawSettings.useEnvLighting = 1;
-    skyDome.setSun(10.0 * kDrawDegree, 180.0 * kDrawDegree);
+    gDomeSky->setSun(10.0 * kDrawDegree, 180.0 * kDrawDegree);
     BoxObject o;
     o.setPosition(north(500.0));
     CMini3D::setAmbientLight(0.3f);

@@ -35,7 +35,7 @@
 #include "core/terrain/scene.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiledata.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "engine/bitmapmanager.h"
 #include "engine/framebuffer.h"
@@ -639,31 +639,31 @@ void CSituation::clearClocks() {
 }
 
 void CSituation::updateDayPhaseAndLight() {
-    skyDome.setTime(situationTime);
-    const auto e = static_cast<float>(skyDome.sunElevation() * kDegreesPerRadian);
+    gDomeSky->setTime(situationTime);
+    const auto e = static_cast<float>(gDomeSky->sunElevation() * kDegreesPerRadian);
     float ambient = 0.0f;
     double elevation = 0.0, azimuth = 0.0;
     if (e > 0.0f) {
         dayPhase = 1;
         ambient = e > 5.0f ? 0.5f : static_cast<float>((e * 0.2 * 10.0 + 0.5 * 100.0) * 0.01);
         sunUp = 1;
-        elevation = skyDome.sunElevation();
-        azimuth = skyDome.sunAzimuth();
+        elevation = gDomeSky->sunElevation();
+        azimuth = gDomeSky->sunAzimuth();
     } else if (e > -20.0f) {
-        const auto degrees = static_cast<float>(skyDome.sunAzimuth() * kDegreesPerRadian);
+        const auto degrees = static_cast<float>(gDomeSky->sunAzimuth() * kDegreesPerRadian);
         dayPhase = degrees > 180.0f ? 2 : 0;
         sunUp = 0;
         ambient = (e + 20.0f) * 0.025f * (0.5f - kTenth) + kTenth;
-        elevation = skyDome.sunElevation();
-        azimuth = skyDome.sunAzimuth();
+        elevation = gDomeSky->sunElevation();
+        azimuth = gDomeSky->sunAzimuth();
     } else {
         dayPhase = 3;
         ambient = kTenth;
         sunUp = 0;
-        elevation = skyDome.moonElevation();
-        azimuth = skyDome.moonAzimuth();
+        elevation = gDomeSky->moonElevation();
+        azimuth = gDomeSky->moonAzimuth();
     }
-    float intensity = dayPhase == 1 ? ambient : skyDome.nightLight() + kTenth;
+    float intensity = dayPhase == 1 ? ambient : gDomeSky->nightLight() + kTenth;
     if (scene && (scene->solidAbove() || scene->isInFog())) {
         ambient *= 0.75f;
         intensity *= 0.75f;
@@ -679,7 +679,7 @@ void CSituation::updateDayPhaseAndLight() {
     const double w = -(std::cos(elevation) * std::cos(azimuth));
     SVector direction;
     if (dayPhase == 3 && elevation > 0.0) {
-        const double moon = skyDome.moonFactor();
+        const double moon = gDomeSky->moonFactor();
         direction = SVector(x / 16.0 * moon, -y / 16.0 * moon, w / 16.0 * moon);
     } else if (dayPhase != 3 && elevation > 0.0) {
         direction = SVector(x, -y, w);

@@ -24,7 +24,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/testing/scene_weather.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "wincore/testing/joystick_manager.h"
 #include "wincore/winmain.h"
@@ -91,8 +91,8 @@ protected:
         setFrameServices(&services);
         frameRateSamples = SFrameRateSamples();
         smoothedFrameRate = 0.0f;
-        skyDome.setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
-        skyDome.setMoon(-45.0 * kRadiansPerDegree, 0.0);
+        gDomeSky->setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
+        gDomeSky->setMoon(-45.0 * kRadiansPerDegree, 0.0);
         // The sun stands where the clock puts it over the eye: on the equator at Greenwich.
         SViewPoint::setEye(makePosition(0.0, 0.0, 0.0));
         startSituation();
@@ -108,9 +108,9 @@ protected:
         leavingFlight = 0;
         inFrame = 0;
         SViewPoint::setEye(savedEye_);
-        skyDome.setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
-        skyDome.setNightLight(0.0f);
-        skyDome.setMoonFactor(1.0f);
+        gDomeSky->setSun(45.0 * kRadiansPerDegree, 180.0 * kRadiansPerDegree);
+        gDomeSky->setNightLight(0.0f);
+        gDomeSky->setMoonFactor(1.0f);
     }
 
     // One frame whose clock reading is `step` frame-step units after the previous one.
@@ -303,7 +303,7 @@ TEST_F(SituationFrameTest, DayPhaseAmbientAndLightFollowTheSun) {
         {-30.0, 90.0, 3, 0.1f},
     };
     for (const Case& c : cases) {
-        skyDome.setSun(c.elevation * kRadiansPerDegree, c.azimuth * kRadiansPerDegree);
+        gDomeSky->setSun(c.elevation * kRadiansPerDegree, c.azimuth * kRadiansPerDegree);
         situation->updateDayPhaseAndLight();
         EXPECT_EQ(situation->getDayPhase(), c.phase) << c.elevation;
         EXPECT_NEAR(situation->ambientLevel, c.ambient, 1e-6) << c.elevation;
@@ -311,13 +311,14 @@ TEST_F(SituationFrameTest, DayPhaseAmbientAndLightFollowTheSun) {
     EXPECT_FLOAT_EQ(situation->ambientLevel, 0.10000000149011612f);
 
     // Night without the moon: a faint light from below.
-    skyDome.setNightLight(0.2f);
+    gDomeSky->setMoon(-45.0 * kRadiansPerDegree, 0.0);
+    gDomeSky->setNightLight(0.2f);
     situation->updateDayPhaseAndLight();
     EXPECT_DOUBLE_EQ(situation->lightDirection.x, 0.0);
     EXPECT_DOUBLE_EQ(situation->lightDirection.y, 0.10000000149011612 * static_cast<double>(0.2f + 0.1f));
 
     // Day: the light comes from the sun, down towards the ground, scaled by the ambient.
-    skyDome.setSun(90.0 * kRadiansPerDegree, 0.0);
+    gDomeSky->setSun(90.0 * kRadiansPerDegree, 0.0);
     situation->updateDayPhaseAndLight();
     EXPECT_NEAR(situation->lightDirection.y, -0.5, 1e-9);
 

@@ -16,7 +16,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/sceneryfile.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "platform/paths.h"
 #include "support/gtfo.h"
@@ -80,6 +80,9 @@ int CSituation::handleTag(const char* tagText, CStream& stream) {
             // An observation file is opened through the path resolver: a name that leaves
             // the program folder is not kept.
             weatherFile = platform::isSafeRelativePath(text.text()) ? text : StringSB();
+            // Its observations join the weather; a file that cannot be read leaves it as it is.
+            if (weather && weatherFile.length() != 0 && weather->loadWeatherFile(weatherFile.text()))
+                weather->reattachAll();
             return kHandled;
         }
         case makeTag("wobj"): {
@@ -154,7 +157,7 @@ void CSituation::writeBody(CStream& stream) {
     }
 }
 
-void CSituation::beginRead() { skyDome.reset(); }
+void CSituation::beginRead() { gDomeSky->reset(); }
 
 // ---- load ----
 
@@ -234,7 +237,8 @@ void CSituation::Prepare() {
         if (globe) globe->setViewPosition(eye);
     }
     if (globe) globe->cacheSceneryTextures();
-    skyDome.setTime(situationTime);
+    gDomeSky->Prepare();
+    gDomeSky->setTime(situationTime);
     updateDayPhaseAndLight();
     if (scene) scene->Prepare();
     const bool day = dayPhase != 1;

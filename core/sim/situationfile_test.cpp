@@ -189,6 +189,33 @@ TEST_F(SituationFileTest, KeepsASafeWeatherFileAndWritesItInPlaceOfTheWeather) {
     EXPECT_EQ(count(text, "<wthr>"), 0);
 }
 
+// A weather file the situation names gives the weather its observations, and the records
+// made before the load blend them; a file that is not there leaves the weather as it was.
+TEST_F(SituationFileTest, TheNamedWeatherFileGivesItsObservations) {
+    folder.write("metar/gusty.wtr",
+                 "<bgno>\n<obsr>\nXZVA\n<bgno>\n<lpos>\n169380.,29340.,1480.,0\n<name>\nXZVA\n"
+                 "<stat>\n<bgno>\n<wdhd>\n90\n<wdsk>\n18\n<endo>\n<endo>\n<endo>\n");
+    folder.write("world/gusty.sit", "<bgno>\n<wtrf>\ngusty.wtr\n<endo>\n");
+    folder.write("world/lost.sit", "<bgno>\n<wtrf>\nlost.wtr\n<endo>\n");
+    const SPosition sock = makePosition(169380.0, 29340.0, 1480.0);
+    CObjectWeatherData record(sock);
+    situation->loadSituationFile("gusty", nullptr);
+    ASSERT_NE(weather, nullptr);
+    const CWeatherObservation* station = weather->observationTree.findById("XZVA");
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->status.windSpeed, 18);
+    ASSERT_FALSE(record.proxies.empty());
+    EXPECT_EQ(record.attachedTo, weather->serial());
+    situation->resetWorld(true);
+    ASSERT_NE(weather, nullptr);
+    const int count = weather->observationTree.count();
+    situation->loadSituationFile("lost", nullptr);
+    ASSERT_NE(weather, nullptr);
+    EXPECT_STREQ(situation->weatherFile.text(), "lost.wtr");
+    EXPECT_EQ(weather->observationTree.count(), count);
+    EXPECT_EQ(weather->observationTree.findById("XZVA"), nullptr);
+}
+
 // The weather the file reports reaches what stands near it: a weather record made before the
 // load is attached again and blends to the reported wind within seconds.
 TEST_F(SituationFileTest, TheReportedWindOfTheFileReachesTheWeatherRecordsAroundIt) {

@@ -18,7 +18,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/testing/scene_weather.h"
-#include "core/weather/sky.h"
+#include "core/weather/domesky.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         // The sky places the sun for the eye.
         SViewPoint::setEye(kValley);
-        skyDome.setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
+        gDomeSky->setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
         startSituation();
         ASSERT_NE(situation, nullptr);
     }
@@ -44,7 +44,7 @@ protected:
         gCurrentObject = gCameraObject = nullptr;
         stopSituation();
         SViewPoint::setEye(savedEye_);
-        skyDome.setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
+        gDomeSky->setSun(45.0 * kTimeDegree, 180.0 * kTimeDegree);
     }
     static CQelTime clockTime(int month, int day, int hour, int minute) {
         CQelTime t;
@@ -204,7 +204,7 @@ TEST_F(TimeOfDayTest, TheDayPhaseFollowsTheSunThroughTheMorningAndEvening) {
     float light = situation->ambientLevel;
     for (int minute = 0; minute < 60; ++minute) {
         situation->advanceTime(60.0f);
-        const double elevation = skyDome.sunElevation();
+        const double elevation = gDomeSky->sunElevation();
         EXPECT_EQ(situation->getDayPhase() == 1, elevation > 0.0) << minute;
         switches += situation->getDayPhase() != phase ? 1 : 0;
         phase = situation->getDayPhase();

@@ -11,6 +11,7 @@
 #include "core/terrain/globedraw.h"
 #include "core/weather/cloudlayer.h"
 #include "core/weather/cumulus.h"
+#include "core/weather/domesky.h"
 #include "core/weather/impactpuffs.h"
 #include "core/weather/precipitation.h"
 #include "core/weather/washeffect.h"
@@ -341,14 +342,18 @@ void CScene::clearToFogColour() {
     CMini3D::setZBufferMode(192);
 }
 
-// The sky behind everything, with the model origin at the eye. The fog-coloured backdrop is
-// all the sky there is so far.
+// The sky behind everything, with the model origin at the eye: the fog-coloured backdrop
+// where the dome leaves gaps, then the dome.
 void CScene::drawSky() {
     SViewPoint::setOriginAboveEye(static_cast<float>(SViewPoint::eye.altitude));
     clearToFogColour();
+    if (!gDomeSky) return;
+    gDomeSky->setMode(1);
+    gDomeSky->draw();
+    CMini3D::setZBufferMode(192);
 }
 
-// The sun's flare; the backdrop has no sun to flare yet.
+// The sun's flare; the dome has no flare to draw yet.
 void CScene::drawSunFlare() {}
 
 void CScene::drawTerrain() {
@@ -447,11 +452,12 @@ void CScene::draw() {
     sceneWorld.drawLightEffects();
     gWashEffectManager.queueDraw();
     sceneWorld.submitSmoke();
+    // The sky goes first: it draws without depth, so it would paint over the ground plane.
+    drawSky();
     if (globe) {
         CMini3D::enableFog();
         globe->drawGroundPlane();
     }
-    drawSky();
     if (!weatherHasCloudsOrPrecipitation()) {
         drawTerrain();
     } else {

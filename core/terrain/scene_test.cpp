@@ -18,6 +18,7 @@
 #include "core/weather/cloudlayer.h"
 #include "core/weather/cumulus.h"
 #include "core/weather/precipitation.h"
+#include "core/weather/domesky.h"
 #include "engine/drawlast.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
@@ -466,15 +467,25 @@ protected:
     SGlobeFrame savedFrame_;
 };
 
-TEST_F(SceneDrawTest, GroundPlaneSkyTerrainPutOffItemsThenLateItems) {
+TEST_F(SceneDrawTest, SkyGroundPlaneTerrainPutOffItemsThenLateItems) {
     displayModelPosition = addVector(g_.eyePosition, SVector{0, 0, 1000});
     g_.addPositioned([](void*) { return order.push_back("general"), 1; }, nullptr, kDisplayWorldObject);
     g_.addPositioned([](void*) { return order.push_back("late"), 1; }, nullptr, kDisplayLate);
     drawLastList.add([](void*) { order.push_back("put off"); }, nullptr);
+    // The dome's upper and mirrored half, ringed in the fog colour, then the sun (the moon is
+    // down).
+    CDomeSky sky;
+    sky.buildDome();
+    sky.setMoon(-0.5, 0.0);
+    CDomeSky* const programSky = gDomeSky;
+    gDomeSky = &sky;
     scene_.draw();
-    // The ground plane twice, the backdrop cube, the horizon skirt with the terrain.
-    const std::vector<std::string> wanted = {"8/8 FF010203", "8/8 FF010203", "8/12 FF010203", "8/8 FF010203",
-                                             "general",      "put off",      "late"};
+    gDomeSky = programSky;
+    // The backdrop cube, the dome, the ground plane twice, the horizon skirt with the terrain.
+    const std::vector<std::string> wanted = {"8/12 FF010203", "1089/2048 FF010203", "1089/2048 FF010203",
+                                             "4/2 FF7F7F7F",  "8/8 FF010203",       "8/8 FF010203",
+                                             "8/8 FF010203",  "general",            "put off",
+                                             "late"};
     EXPECT_EQ(order, wanted);
     EXPECT_EQ(drawLastList.count(), 0);
     EXPECT_EQ(CMini3D::matrixDepth, 0);

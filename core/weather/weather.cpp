@@ -124,11 +124,21 @@ int CWeather::handleTag(const char* tagText, CStream& stream) {
     if (makeTag(tagText) != makeTag("obsr")) return CStreamableObject::handleTag(tagText, stream);
     StringSB id;
     stream.readString(id);
-    for (CWeatherObservation* o : observationTree.allObservations) {
-        if (std::strcmp(o->status.stationId, id.text()) == 0) {
-            o->readFrom(stream, 1);
-            return kHandled;
+    const auto known = std::find_if(observationTree.allObservations.begin(), observationTree.allObservations.end(),
+                                    [&id](const CWeatherObservation* o) {
+                                        return std::strcmp(o->status.stationId, id.text()) == 0;
+                                    });
+    if (known != observationTree.allObservations.end()) {
+        // Out of the tree while it reads, then in again where its position now lies.
+        CWeatherObservation* o = *known;
+        const SPosition before = o->position;
+        observationTree.remove(o);
+        o->readFrom(stream, 1);
+        if (!observationTree.insert(o)) {
+            copyPosition(o->position, before);
+            observationTree.insert(o);
         }
+        return kHandled;
     }
     auto* o = new (std::nothrow) CWeatherObservation;
     if (!o) {

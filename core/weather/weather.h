@@ -13,6 +13,7 @@
 #include "core/weather/weatherstatus.h"
 
 class CObjectWeatherData;
+class CWeatherStationDatabase;
 
 // Section Graphics of the settings file, as fractions 0..1.
 extern float lightScalarDusk;
@@ -41,8 +42,8 @@ void setWeatherSavePlaces(WeatherSavePlaces source);
 // How much the day phase dims what is lit by it: 1 by day, 0.5 at dawn and dusk, 0.25 at night.
 float getDayPhaseLightFactor();
 
-// Streamed (the situation's `wthr`), it reads observations by station ID under `obsr`: a known
-// ID is read again where it stands, a new one is added at the position it reads. Written for a
+// Streamed (the situation's `wthr`, weather files), it reads observations by station ID under
+// `obsr`: a known ID is read again and moved to the position it reads, a new one is added there. Written for a
 // situation (caller tag 'levl'), it writes the same form: the reported observations around the
 // places `setWeatherSavePlaces` gives.
 class CWeather : public CStreamableObject {
@@ -61,6 +62,24 @@ public:
     bool setWeatherAround(const CWeatherStatus& status, const SPosition& centre, float innerRadius, float outerRadius,
                           int minCount, bool createMissing);
     float getLightScalar() const;
+
+    // Reads a METAR collection file (a name for the file lookup) into the observations, then
+    // attaches every object record again; with resetFirst every observation first goes back
+    // to its default status. The plug-ins' report filter may rewrite the file first. False,
+    // the weather as it was, when the file cannot be opened; false too when a report runs on
+    // too long (the reports before it are kept).
+    bool loadObservations(const char* fileName, bool resetFirst);
+    // Every report of the file that decodes, is dated and has its station in the station
+    // database, through applyMetar. False as loadObservations says.
+    bool readMetarFile(const char* fileName);
+    // One decoded report of the date and time given: the observation of its station (made
+    // when there is none) takes the report and the station's position, and every observation
+    // within 30 statute miles the same weather. False, nothing changed, when the date is not
+    // valid or the database does not hold the station.
+    bool applyMetar(const SDecodedMetar& record, const CQelTime& time, CWeatherStationDatabase& stations);
+    // Reads the weather object from a weather file in "metar" (a text stream, caller tag
+    // 'wthr'). False, the weather as it was, when the file cannot be opened.
+    bool loadWeatherFile(const char* fileName);
 
     // Object weather records.
     void attachObservations(const SPosition& position, CObjectWeatherData* record);

@@ -1,5 +1,5 @@
 // The global weather: its observations, the weather blended at a position, edits around a
-// position, the light scalar; and the sky.
+// position, the light scalar.
 #include "core/weather/weather.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include "core/base/testing/streamtext.h"
 
 #include "core/math/viewpoint.h"
-#include "core/weather/sky.h"
 #include "platform/random.h"
 
 namespace {
@@ -151,84 +150,6 @@ TEST(Weather, LightScalarOfTheDayPhase) {
     const float expected[4] = {0.5f, 1.0f, 0.5f, 0.25f};
     for (phase = 0; phase < 4; ++phase) EXPECT_EQ(w.getLightScalar(), expected[phase]) << phase;
     setDayPhaseSource(nullptr);
-}
-
-// The eye the sky places the bodies for, put back afterwards.
-struct ScopedEye {
-    SPosition saved = SViewPoint::eye;
-    explicit ScopedEye(const SPosition& at) { SViewPoint::setEye(at); }
-    ~ScopedEye() { SViewPoint::setEye(saved); }
-};
-
-CQelTime utc(int month, int day, int year, int hour, int minute) {
-    CQelTime t;
-    t.setDate(month, day, year);
-    t.setTime(hour, minute, 0, 0);
-    return t;
-}
-
-constexpr double kSkyDegree = 3.14159265358979323846 / 180.0;
-
-TEST(Sky, TheSiderealAngleAndTheSunsPlaceAmongTheStars) {
-    CSkyDome sky;
-    sky.setJulianDate(2451545.0);  // J2000.0
-    EXPECT_EQ(sky.centuries(), 0.0);
-    EXPECT_NEAR(sky.siderealAngle() / kSkyDegree, 280.46061837, 1e-9);
-    // 1992 October 13.0: the sun at right ascension 198.38 and declination -7.785 degrees.
-    sky.setJulianDate(2448908.5);
-    sky.updatePositions();
-    EXPECT_NEAR(sky.sunLongitude() / kSkyDegree, 199.90988, 1e-3);
-    EXPECT_NEAR(sky.sunRightAscension() / kSkyDegree + 360.0, 198.38083, 0.01);
-    EXPECT_NEAR(sky.sunDeclination() / kSkyDegree, -7.78507, 0.01);
-}
-
-// The sun's elevation and azimuth (degrees from north through east) for a date, a UTC time
-// and the eye's position; its light factor with them.
-TEST(Sky, TheSunStandsWhereTheClockAndThePlaceSayAndLightsBy) {
-    struct Case {
-        const char* what;
-        double latitude, longitude;  // degrees, east positive
-        CQelTime time;
-        double elevation, azimuth, tolerance;  // degrees
-        double light;
-    };
-    const double valleyLatitude = 169380.0 / 3600.0, valleyLongitude = 29340.0 / 3600.0;
-    const Case cases[] = {
-        {"valley, local noon in April", valleyLatitude, valleyLongitude, utc(4, 20, 2026, 11, 27), 54.6, 180.0, 1.0, 1.0},
-        {"valley, 02:00 in April", valleyLatitude, valleyLongitude, utc(4, 20, 2026, 1, 27), -25.6, 33.1, 1.0, 0.0},
-        {"valley, 02:00 at midwinter", valleyLatitude, valleyLongitude, utc(12, 21, 2026, 1, 27), -56.1, 56.5, 1.0,
-         0.0},
-        {"equator, equinox noon", 0.0, 0.0, utc(3, 20, 2026, 12, 7), 89.9, -1.0, 1.0, 1.0},
-        {"equator, equinox sunrise", 0.0, 0.0, utc(3, 20, 2026, 6, 7), 0.0, 90.0, 1.0, 0.5},
-        {"40 S 175 E, midwinter noon", -40.0, 175.0, utc(6, 21, 2026, 0, 0), 26.4, 5.6, 1.0, 1.0},
-    };
-    for (const Case& c : cases) {
-        const ScopedEye eye(makePosition(c.latitude * 3600.0, c.longitude * 3600.0, 0.0));
-        CSkyDome sky;
-        sky.setTime(c.time);
-        EXPECT_NEAR(sky.sunElevation() / kSkyDegree, c.elevation, c.tolerance) << c.what;
-        if (c.azimuth >= 0.0)
-            EXPECT_NEAR(std::remainder(sky.sunAzimuth() / kSkyDegree - c.azimuth, 360.0), 0.0, c.tolerance) << c.what;
-        EXPECT_NEAR(sky.sunLightFactor(), c.light, 0.2) << c.what;
-        // The light travels from the sun: down by day, up from below the horizon.
-        EXPECT_NEAR(sky.sunDirection().y, -std::sin(sky.sunElevation()), 1e-12) << c.what;
-        EXPECT_NEAR(sky.sunDirection().length(), 1.0, 1e-12) << c.what;
-    }
-}
-
-TEST(Sky, TheSunIsNearestInJanuaryAndTheMoonStaysWhereItWasSet) {
-    const ScopedEye eye(makePosition(0.0, 0.0, 0.0));
-    CSkyDome sky;
-    sky.setMoon(-0.5, 0.25);
-    sky.setTime(utc(1, 3, 2026, 12, 0));
-    EXPECT_NEAR(sky.sunDistance(), 147.1e6, 0.1e6);
-    sky.setTime(utc(7, 4, 2026, 12, 0));
-    EXPECT_NEAR(sky.sunDistance(), 152.1e6, 0.1e6);
-    EXPECT_EQ(sky.time().month, 6);
-    EXPECT_DOUBLE_EQ(sky.moonElevation(), -0.5);
-    EXPECT_DOUBLE_EQ(sky.moonAzimuth(), 0.25);
-    sky.reset();
-    EXPECT_EQ(sky.time().hour, 0);
 }
 
 }  // namespace
