@@ -372,14 +372,15 @@ void CScene::drawUndercastVeil() {
         veil = layers_[i]->getKind() == kCloudOvercast && top <= eye && (top <= lowest || top >= highest);
     }
     if (!veil) return;
-    // One untextured quadrilateral over the view rectangle, in the 2D polygon mode 9.
+    // One untextured quadrilateral over the view rectangle at the far depth, in the renderer's
+    // polygon mode 9.
     SPolygonVertex corners[4] = {};
     const std::int32_t xs[4] = {clipLeft, clipRight, clipRight, clipLeft};
     const std::int32_t ys[4] = {clipTop, clipTop, clipBottom, clipBottom};
     for (int k = 0; k < 4; ++k) {
         corners[k].x = static_cast<std::int32_t>(static_cast<std::uint32_t>(xs[k]) << 16);
         corners[k].y = static_cast<std::int32_t>(static_cast<std::uint32_t>(ys[k]) << 16);
-        corners[k].rest[0] = corners[k].rest[1] = 128 << 16;
+        corners[k].z = farViewDistance;
     }
     colorIndex = 0xFFFF;
     rendererDrawPolygon(corners, 4, 9);

@@ -504,6 +504,28 @@ TEST_F(SceneDrawTest, UnderTheFogCeilingAGreyWallStandsBeforeTheTerrain) {
     EXPECT_LT(wall - order.begin(), terrain - order.begin());
 }
 
+TEST_F(SceneDrawTest, OverAnOvercastAboveTheTerrainAVeilCoversTheView) {
+    static std::vector<int> veils;
+    veils.clear();
+    rendererEntries.APIDLLdrawPolygon = [](SPolygonVertex*, int count, int flags) {
+        veils.push_back(count * 100 + flags);
+        return 1;
+    };
+    const struct {
+        std::int32_t kind;
+        double eyeFeet;
+        bool veiled;
+    } cases[] = {{5, 5000.0, true}, {5, 1000.0, false}, {4, 5000.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " from " << c.eyeFeet);
+        veils.clear();
+        eyeAt(c.eyeFeet);
+        updateWith(scene_, statusWith({{c.kind, 1200.0f}}));
+        scene_.draw();
+        EXPECT_EQ(veils, c.veiled ? std::vector<int>{409} : std::vector<int>{});
+    }
+}
+
 TEST_F(SceneDrawTest, WithoutTerrainThePutOffItemsStillDraw) {
     globe = nullptr;
     drawLastList.add([](void*) { order.push_back("put off"); }, nullptr);
