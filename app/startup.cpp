@@ -33,6 +33,7 @@
 #include "core/flight/wing.h"
 #include "core/input/controls.h"
 #include "core/input/mouse.h"
+#include "core/math/intersect.h"
 #include "core/math/position.h"
 #include "core/navdb/database.h"
 #include "core/navdb/magvar.h"
@@ -46,6 +47,7 @@
 #include "core/sim/flightplanpart.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/particles.h"
+#include "core/sim/puffs.h"
 #include "core/sim/sceneryworld.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
@@ -62,6 +64,7 @@
 #include "core/sound/soundengine.h"
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/scene.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/terrainmesh.h"
@@ -263,6 +266,23 @@ void startUp(int, char**) {
         return w;
     }();
     setCloudWorld(&cloudWorldOfSituation);
+    // The scene drives the smoke puffs and asks the situation's line test about its rain.
+    static const SSceneWorld sceneWorldOfSituation = [] {
+        SSceneWorld w;
+        w.advanceSmoke = [](float seconds) {
+            if (situation && situation->isRunning()) updatePuffs(seconds);
+        };
+        w.submitSmoke = queuePuffsForDrawing;
+        w.lineHits = [](const SPosition& from, const SPosition& to, int classMask, bool ignoreUser) {
+            if (!situation) return false;
+            SSegmentHit hit;
+            return situation->intersectSegment(from, to, classMask, ignoreUser ? situation->getUserVehicle() : nullptr,
+                                               hit);
+        };
+        w.lensFlareOn = [] { return useLensFlare != 0; };
+        return w;
+    }();
+    setSceneWorld(&sceneWorldOfSituation);
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });
@@ -616,6 +636,7 @@ void shutDown() {
     setSituationKeySettingsSource(nullptr);
     setMessageBoxesSource(nullptr);
     setCloudWorld(nullptr);
+    setSceneWorld(nullptr);
     removeLayerSeams();
     resetParticleEffects();
 }

@@ -17,6 +17,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiling.h"
 #include "platform/paths.h"
@@ -111,7 +112,12 @@ TEST_F(SceneryWorldTest, EachObjectReadFromASituationFileMountsTheAreasAroundIt)
     std::ofstream("world/bay.sit", std::ios::binary)
         << "<bgno>\r\n<wobj>\r\nmobj\r\n<bgno>\r\n<geop>\r\n37 37'07.00\"N\r\n122 22'30.00\"W\r\n0\r\n"
            "<endo>\r\n<endo>\r\n";
+    // Without terrain: a globe would mount the areas again round its own eye when the scene
+    // hands it the visible range, and this situation has no user vehicle to put the eye there.
+    CGlobe* const savedGlobe = globe;
+    globe = nullptr;
     situation->loadSituationFile("bay", nullptr);
+    globe = savedGlobe;
     EXPECT_TRUE(around->isMounted());
     EXPECT_FALSE(far->isMounted());
 }

@@ -26,7 +26,6 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/simobject.h"
-#include "core/sim/puffs.h"
 #include "core/sim/slewobject.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sound/soundengine.h"
@@ -259,6 +258,7 @@ void CSituation::init() {
 void CSituation::listArtFiles(StringList& list) {
     listFloatingWindowImages(list);
     listOverlayArt(list);
+    if (scene) scene->addArtFiles(list);
     listRunwayArt(list);
 }
 
@@ -368,7 +368,7 @@ void CSituation::step() {
     }
     if (gCurrentObject) gCurrentObject->selectModelManager();
     if (gCameraObject) gCameraObject->selectModelManager();
-    if (scene) scene->update();
+    if (scene) scene->updateLightning();
     if (currentSceneryManager) currentSceneryManager->update();
     if (pendingCall) {
         const PendingCall call = pendingCall;
@@ -518,7 +518,6 @@ void CSituation::draw3D() {
 
 void CSituation::drawWorld() {
     submitVisibleObjects();
-    queuePuffsForDrawing();
     if (scene) scene->draw();
 }
 
@@ -568,7 +567,6 @@ void CSituation::simulate() {
             simulateObjects();
         }
         if (modelObjectCache) modelObjectCache->update(frameSeconds);
-        updatePuffs(frameSeconds);
     }
     if (scene) scene->update();
     updateDayPhaseAndLight();
@@ -666,11 +664,11 @@ void CSituation::updateDayPhaseAndLight() {
         azimuth = gDomeSky->moonAzimuth();
     }
     float intensity = dayPhase == 1 ? ambient : gDomeSky->nightLight() + kTenth;
-    if (scene && scene->noSkyOrOvercast()) {
+    if (scene && (scene->solidAbove() || scene->isInFog())) {
         ambient *= 0.75f;
         intensity *= 0.75f;
-    } else if (scene && scene->cloudCover() < 1.0f) {
-        ambient *= 1.0f - 0.25f * scene->cloudCover();
+    } else if (scene) {
+        ambient *= static_cast<float>(1.0 - 0.25 * scene->topCloseness());
     }
     const float previous = ambientLevel;
     ambientLevel = ambient;

@@ -21,7 +21,9 @@
 #include "core/sim/situation.h"
 #include "core/sim/slewobject.h"
 #include "core/sound/soundengine.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
+#include "core/terrain/testing/scene_weather.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
 #include "wincore/testing/joystick_manager.h"
@@ -226,6 +228,12 @@ TEST_F(SituationFrameTest, ObjectsLeavingTheSimulatedListWhileItIsWalkedAreSkipp
 }
 
 TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvance) {
+    // Every scene update advances the smoke.
+    static int sceneUpdates;
+    sceneUpdates = 0;
+    SSceneWorld counting;
+    counting.advanceSmoke = [](float) { ++sceneUpdates; };
+    setSceneWorld(&counting);
     auto* object = new Counter;
     situation->addObject(object);
     debugPause = 1;
@@ -233,7 +241,7 @@ TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvanc
     for (int i = 0; i < 4; ++i) frame(0x4000);
     EXPECT_EQ(object->simulated, 0);
     EXPECT_EQ(situation->getDayPhase(), 3);
-    EXPECT_EQ(scene->updates(), 8u);  // in the update pass and after the simulation pass
+    EXPECT_EQ(sceneUpdates, 4);  // once a frame, after the simulation pass
     SDuration day, night, total;
     situation->getClocks(day, night, total);
     EXPECT_EQ(total.seconds, 1);
@@ -245,6 +253,7 @@ TEST_F(SituationFrameTest, UnderDebugPauseNothingMovesButClocksAndDayPhaseAdvanc
     EXPECT_EQ(debugSingleStep, 0);
     frame(0x4000);
     EXPECT_EQ(object->simulated, 1);
+    setSceneWorld(nullptr);
 }
 
 TEST_F(SituationFrameTest, WholeSecondsMoveIntoTheClockOfThePhaseAndTheSituationTime) {
@@ -313,15 +322,20 @@ TEST_F(SituationFrameTest, DayPhaseAmbientAndLightFollowTheSun) {
     situation->updateDayPhaseAndLight();
     EXPECT_NEAR(situation->lightDirection.y, -0.5, 1e-9);
 
-    // Overcast darkens both.
-    scene->setOvercast(true);
+    // An overcast above the eye darkens both; the top of one just below takes a share off the
+    // ambient light alone.
+    const auto overcastAt = [](double base) {
+        return scenetesting::statusWith({{5, static_cast<float>(base - groundAltitudeAt(SViewPoint::eye))}});
+    };
+    scenetesting::updateWith(*scene, overcastAt(SViewPoint::eye.altitude + 1000.0));
     situation->updateDayPhaseAndLight();
     EXPECT_FLOAT_EQ(situation->ambientLevel, 0.375f);
     EXPECT_NEAR(situation->lightDirection.y, -0.375, 1e-7);
-    scene->setOvercast(false);
-    scene->setCloudCover(0.5f);
+    scenetesting::updateWith(*scene, overcastAt(SViewPoint::eye.altitude - 1600.0 - 250.0));
     situation->updateDayPhaseAndLight();
-    EXPECT_FLOAT_EQ(situation->ambientLevel, 0.5f * 0.875f);
+    EXPECT_NEAR(situation->ambientLevel, 0.5f * (1.0f - 0.25f * 0.5f), 1e-6);
+    EXPECT_NEAR(situation->lightDirection.y, -0.5, 1e-7);
+    scenetesting::updateWith(*scene, scenetesting::statusWith({}));
 }
 
 TEST_F(SituationFrameTest, OneFrameRunsItsPassesInOrderAndPresents) {

@@ -14,6 +14,7 @@
 #include "core/sim/slewobject.h"
 #include "core/sound/soundengine.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/scene.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/weather/domesky.h"
 #include "core/weather/weather.h"
@@ -239,6 +240,7 @@ void CSituation::Prepare() {
     gDomeSky->Prepare();
     gDomeSky->setTime(situationTime);
     updateDayPhaseAndLight();
+    if (scene) scene->Prepare();
     const bool day = dayPhase != 1;
     CFrameServices& services = frameServices();
     CWorldObjectIter airports(airportObjects);

@@ -15,6 +15,9 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sound/testing/flight_sound_testing.h"
+#include "core/terrain/globe.h"
+#include "core/terrain/scene.h"
+#include "core/terrain/testing/scene_weather.h"
 #include "core/weather/domesky.h"
 #include "wincore/testing/joystick_manager.h"
 
@@ -103,6 +106,40 @@ TEST_F(TimeOfDayTest, TheAmbientLevelSpreadsIntoTheModelBrightness) {
     situation->setAmbientLevel(0.2f);  // scaled to 0.1: the darkest
     EXPECT_NEAR(situation->modelBrightness[1], 0.1f, 1e-6);
     situation->brightness = 1.0f;
+}
+
+// The scene's cloud dims or brightens the ambient light against a clear sky at the same eye.
+TEST_F(TimeOfDayTest, SolidCloudAboveOrFogDimsTheLightAndADeckJustBelowTakesAQuarterOff) {
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(globe, nullptr);
+    globe->minAltitude = 0.0f;  // loaded terrain from sea level: the fog's ceiling at 1,500 ft
+    globe->maxAltitude = 500.0f;
+    const double ground = groundAltitudeAt(kValley);
+    using scenetesting::statusWith;
+    const struct {
+        const char* what;
+        double eyeAltitude;
+        CWeatherStatus weather;
+        float factor;
+    } cases[] = {
+        {"under an overcast", ground + 1000.0, statusWith({{5, 3000.0f}}), 0.75f},
+        {"in fog", 200.0, statusWith({{1, 15000.0f}}, 1.0f), 0.75f},
+        {"100 ft over an overcast's top", ground + 4700.0, statusWith({{5, 3000.0f}}), 0.8f},
+        {"far over it", ground + 9000.0, statusWith({{5, 3000.0f}}), 1.0f},
+        {"under a broken deck", ground + 1000.0, statusWith({{4, 3000.0f}}), 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SPosition eye = kValley;
+        eye.altitude = c.eyeAltitude;
+        SViewPoint::setEye(eye);
+        scenetesting::updateWith(*scene, statusWith({}));
+        situation->updateDayPhaseAndLight();
+        const float clear = situation->ambientLevel;
+        scenetesting::updateWith(*scene, c.weather);
+        situation->updateDayPhaseAndLight();
+        EXPECT_NEAR(situation->ambientLevel, clear * c.factor, 1e-6f);
+    }
 }
 
 TEST_F(TimeOfDayTest, AdvancingHalfAnHourKeepsASmallAccumulator) {

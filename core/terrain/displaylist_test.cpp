@@ -11,6 +11,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/testing/raster_files.h"
+#include "core/terrain/testing/scene_weather.h"
 #include "core/terrain/tiling.h"
 #include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
@@ -180,20 +181,22 @@ TEST_F(DisplayListTest, BeyondTheDrawDistanceIsNotAdded) {
     EXPECT_TRUE(g.addModel(&record, nullptr, ahead(3500), 600 * 256));
 }
 
-// A scene with one opaque layer between 3,000 and 4,000 ft.
-struct LayeredScene : CScene {
-    bool isHiddenByLayer(double low, double high) const override { return high >= 3000 && low <= 4000; }
-};
-
-TEST_F(DisplayListTest, CloudLayersHideByBandOrByAltitude) {
-    LayeredScene layered;
+TEST_F(DisplayListTest, AnOvercastHidesByBandOrByAltitude) {
+    // The eye at 1,000 ft under an overcast from 1,200 to 2,800 ft (flat ground at 0 ft).
+    CGlobe* previousGlobe = globe;
+    globe = nullptr;
+    CScene layered;
+    scenetesting::updateWith(layered, scenetesting::statusWith({{5, 1200.0f}}));
+    ASSERT_TRUE(layered.solidAbove());
     CScene* previous = scene;
     scene = &layered;
     // A world object's whole band counts; a model only its altitude.
-    EXPECT_FALSE(g.addObject(&record, nullptr, ahead(2000, 2900), 200 * 256));
-    EXPECT_TRUE(g.addModel(&record, nullptr, ahead(2000, 2900), 200 * 256));
-    EXPECT_FALSE(g.addModel(&record, nullptr, ahead(2000, 3500), 0));
+    EXPECT_TRUE(g.addObject(&record, nullptr, ahead(2000, 2900), 200 * 256));
+    EXPECT_FALSE(g.addObject(&record, nullptr, ahead(2000, 3100), 200 * 256));
+    EXPECT_FALSE(g.addModel(&record, nullptr, ahead(2000, 2900), 200 * 256));
+    EXPECT_TRUE(g.addModel(&record, nullptr, ahead(2000, 2700), 0));
     scene = previous;
+    globe = previousGlobe;
 }
 
 TEST_F(DisplayListTest, TheUserVehicleIsNeverFadedPastHalf) {
