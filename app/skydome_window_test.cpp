@@ -1,11 +1,14 @@
 // The default flight's sky in the program's real window, looked at steeply up from above the
 // trainer: the flight read the program's two sky models; at noon by the clock the dome is blue
 // and unlike the fog colour the sky had before it; at half past eleven at night it is dark.
+// The same flight under its weather file's overcast at 1,500 ft is grey overhead at noon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/shell.h"
@@ -41,6 +44,7 @@ SFrame skyAt(int hour, int minute) {
 // The top 16 rows: whether every pixel is clearly blue and unlike the fog colour, and their mean.
 struct STopRows {
     bool blue = true;
+    bool grey = true;  // every pixel's channels within 20 of each other
     bool fogColoured = false;
     double mean = 0.0;
 };
@@ -51,6 +55,9 @@ STopRows topRows(const SFrame& f) {
         for (int x = 0; x < f.width; ++x) {
             const std::uint32_t p = f.at(x, y);
             if (channel(p, 0) <= channel(p, 16) + 20) r.blue = false;
+            const int lo = std::min({channel(p, 0), channel(p, 8), channel(p, 16)});
+            const int hi = std::max({channel(p, 0), channel(p, 8), channel(p, 16)});
+            if (hi - lo > 20) r.grey = false;
             if (program_window::isFogColour(p)) r.fogColoured = true;
             sum += channel(p, 0) + channel(p, 8) + channel(p, 16);
         }
@@ -78,6 +85,18 @@ void lookUp() {
     check(dark.mean < 40.0, "at 23:30 the sky overhead is dark");
 }
 
+// Under the overcast: the eye 500 ft above the field, a thousand feet below the deck's base.
+void lookUpAtTheOvercast() {
+    const SFrame noon = skyAt(12, 0);
+    if (noon.width < 64) return check(false, "the renderer's frame reads back");
+    const STopRows overcast = topRows(noon);
+    std::fprintf(stderr, "overcast noon: top rows' mean %.1f, first pixel %06X\n", overcast.mean, noon.at(0, 0));
+    check(overcast.grey, "under the overcast the sky overhead is grey");
+    check(!overcast.blue, "the overcast hides the blue dome");
+}
+
+void (*look)() = lookUp;
+
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int f = run.frame - run.flightFrame;
@@ -85,15 +104,16 @@ void onShell(const char* what) {
         if (!userVehicle()) {
             check(false, "the trainer flies");
         } else {
-            lookUp();
+            look();
         }
         quitRequested = 1;
     }
 }
 
-int flyAndLookUp() {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database"});
+int flyAndLookUp(const char* situationFile) {
+    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
     program_window::resumeDefaultSituation();
+    std::filesystem::copy_file(situationFile, "system/AutoSave.sit", std::filesystem::copy_options::overwrite_existing);
     if (const int failed = program_window::openProgramWindow()) return failed;
     startUp(0, nullptr);
     setShellTrace(onShell);
@@ -106,7 +126,14 @@ int flyAndLookUp() {
 TEST(SkyDomeWindow, BlueOverheadAtNoonAndDarkAtNight) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(flyAndLookUp()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(flyAndLookUp("world/default.sit")), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SkyDomeWindow, GreyOverheadUnderTheWeatherFilesOvercast) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    look = lookUpAtTheOvercast;
+    EXPECT_EXIT(std::_Exit(flyAndLookUp("world/overcast.sit")), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
