@@ -22,7 +22,7 @@ bool matchPattern(const char* text, const char* pattern);
 // record's remark fields; does nothing without an "RMK".
 void decodeMetarRemarks(const char* const* tokens, SDecodedMetar& record);
 
-// Pieces the body and the remarks share.
+// Helpers the body and the remarks share.
 namespace metartext {
 
 // Copies up to `length` characters of `from` into a field of `size` bytes, cut to fit, terminated.

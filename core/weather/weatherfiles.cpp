@@ -76,10 +76,8 @@ void CMetarReportReader::append(const char* text) {
 }
 
 void CMetarReportReader::readLineRest(char (&line)[256]) {
-    std::size_t n = 0;
-    for (int c = file_.getc(); c >= 0 && c != '\n'; c = file_.getc())
-        if (n < sizeof line - 1) line[n++] = static_cast<char>(c);
-    while (n > 0 && isMetarBlank(static_cast<unsigned char>(line[n - 1]))) --n;  // a CR of a CR LF too
+    std::size_t n = readLine(file_, line, static_cast<int>(sizeof line)) > 0 ? std::strlen(line) : 0;
+    while (n > 0 && isMetarBlank(static_cast<unsigned char>(line[n - 1]))) --n;
     line[n] = 0;
 }
 
