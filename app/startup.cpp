@@ -53,6 +53,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/situationkeys.h"
 #include "core/sim/trafficpopulation.h"
+#include "core/sim/simobject.h"
 #include "core/sim/vehicle.h"
 #include "core/systems/fuelnetwork.h"
 #include "core/models/cameratypes.h"
@@ -64,6 +65,7 @@
 #include "core/sound/soundengine.h"
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/groundtype.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
@@ -262,6 +264,24 @@ void startUp(int, char**) {
         };
         w.endLightning = [] {
             if (situation) situation->endLightning();
+        };
+        w.groundAltitude = groundAltitudeAt;
+        w.groundType = groundTypeAt;
+        w.addDisplayBox = globeDisplayListAddBox;
+        w.addDisplayObject = globeDisplayListAddObject;
+        w.paused = [] { return situation && situation->isPaused(); };
+        w.viewVelocity = []() -> SVector {
+            auto* moving = situation ? dynamic_cast<CSimulatedObject*>(situation->viewObject()) : nullptr;
+            return moving ? moving->velocityWorld() : SVector();
+        };
+        w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
+            // Terrain and world objects stand in the way; the user's own vehicle never does.
+            if (!situation) return false;
+            SSegmentHit hit;
+            return situation->intersectSegment(from, to, 255, situation->getUserVehicle(), hit);
+        };
+        w.cloudTransmission = [](const SPosition& from, const SPosition& to) {
+            return scene ? scene->cloudTransmission(from, to) : 1.0f;
         };
         return w;
     }();

@@ -26,6 +26,19 @@ float frameStepSeconds() { return static_cast<float>(frameStep) / 65536.0f; }
 std::uint32_t pipelineSkyColour(float, float) { return 0xFF000000u | pipelineFogColour(); }
 void noFlash(const SPosition&, float, int) {}
 void noFlashEnd() {}
+double noGround(const SPosition&) { return 0.0; }
+std::int32_t landEverywhere(const SPosition&) { return 3; }
+bool nothingListedBox(EffectDrawFunction, void*, const SPosition&, const SFloatMatrix3x3&, const SVector&,
+                      const SVector&, int) {
+    return false;
+}
+bool nothingListed(EffectDrawFunction, void*, const SPosition&, int) { return false; }
+bool running() { return false; }
+SVector atRest() { return SVector(); }
+bool noWindshield() { return false; }
+bool noCockpitCamera(float&) { return false; }
+bool nothingInTheWay(const SPosition&, const SPosition&) { return false; }
+float clearAir(const SPosition&, const SPosition&) { return 1.0f; }
 
 SCloudWorld defaultCloudWorld() {
     SCloudWorld w;
@@ -35,6 +48,16 @@ SCloudWorld defaultCloudWorld() {
     w.skyColour = pipelineSkyColour;
     w.flashLightning = noFlash;
     w.endLightning = noFlashEnd;
+    w.groundAltitude = noGround;
+    w.groundType = landEverywhere;
+    w.addDisplayBox = nothingListedBox;
+    w.addDisplayObject = nothingListed;
+    w.paused = running;
+    w.viewVelocity = atRest;
+    w.userWindshieldInView = noWindshield;
+    w.cockpitPanelHeading = noCockpitCamera;
+    w.lineOfSightBlocked = nothingInTheWay;
+    w.cloudTransmission = clearAir;
     return w;
 }
 
@@ -142,6 +165,16 @@ void setCloudWorld(const SCloudWorld* world) {
         if (world->skyColour) w.skyColour = world->skyColour;
         if (world->flashLightning) w.flashLightning = world->flashLightning;
         if (world->endLightning) w.endLightning = world->endLightning;
+        if (world->groundAltitude) w.groundAltitude = world->groundAltitude;
+        if (world->groundType) w.groundType = world->groundType;
+        if (world->addDisplayBox) w.addDisplayBox = world->addDisplayBox;
+        if (world->addDisplayObject) w.addDisplayObject = world->addDisplayObject;
+        if (world->paused) w.paused = world->paused;
+        if (world->viewVelocity) w.viewVelocity = world->viewVelocity;
+        if (world->userWindshieldInView) w.userWindshieldInView = world->userWindshieldInView;
+        if (world->cockpitPanelHeading) w.cockpitPanelHeading = world->cockpitPanelHeading;
+        if (world->lineOfSightBlocked) w.lineOfSightBlocked = world->lineOfSightBlocked;
+        if (world->cloudTransmission) w.cloudTransmission = world->cloudTransmission;
     }
     currentCloudWorld = w;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/base/streamable.h"
+#include "core/math/matrix.h"
 #include "core/math/position.h"
 #include "core/math/vector.h"
 #include "engine/pipeline_seams.h"
@@ -24,10 +25,20 @@ enum ECloudKind : std::int32_t {
     kCloudFog = 6,
 };
 
-// What the layers read of the world above the weather: the loaded terrain's altitude range,
-// the situation's fog colour (0x00RRGGBB), frame time and lightning, and the sky's colour in
-// a direction (0xAARRGGBB). An entry left null keeps its silent default: no terrain (0, 0),
-// the pipeline's fog colour, the frame step, no lightning, the pipeline's fog colour again.
+// What the layers and the effects read of the world above the weather: the loaded terrain's
+// altitude range, the situation's fog colour (0x00RRGGBB), frame time and lightning, the
+// sky's colour in a direction (0xAARRGGBB); the terrain's altitude and ground type under a
+// point (8 is water); the globe's display list (a box of eye-relative corners in the given
+// orientation, or an object at a place with a value); whether the situation is paused and
+// the view object's velocity (ft/s, x east, y up, z north); whether the current object is
+// the user's vehicle showing its windshield; the heading (radians, 0 ahead) of the cockpit
+// camera's panel entry when the view comes from it; the situation's line-of-sight test
+// (class mask 255, the view vehicle passed) and the scene's cloud transmission between two
+// points. An entry left null keeps its silent default: no terrain (0, 0 ft, land 3), the
+// pipeline's fog colour, the frame step, no lightning, the pipeline's fog colour again,
+// nothing listed, running, at rest, no windshield, no cockpit camera, nothing in the way,
+// clear air (1).
+using EffectDrawFunction = int (*)(void* data);
 struct SCloudWorld {
     void (*altitudeRange)(float& lowest, float& highest) = nullptr;
     std::uint32_t (*fogColour)() = nullptr;
@@ -35,6 +46,18 @@ struct SCloudWorld {
     std::uint32_t (*skyColour)(float elevation, float azimuth) = nullptr;
     void (*flashLightning)(const SPosition& at, float level, int thunder) = nullptr;
     void (*endLightning)() = nullptr;
+    double (*groundAltitude)(const SPosition& at) = nullptr;
+    std::int32_t (*groundType)(const SPosition& at) = nullptr;
+    bool (*addDisplayBox)(EffectDrawFunction draw, void* data, const SPosition& position,
+                          const SFloatMatrix3x3& orientation, const SVector& boxMin, const SVector& boxMax,
+                          int kind) = nullptr;
+    bool (*addDisplayObject)(EffectDrawFunction draw, void* data, const SPosition& position, int value) = nullptr;
+    bool (*paused)() = nullptr;
+    SVector (*viewVelocity)() = nullptr;
+    bool (*userWindshieldInView)() = nullptr;
+    bool (*cockpitPanelHeading)(float& radians) = nullptr;
+    bool (*lineOfSightBlocked)(const SPosition& from, const SPosition& to) = nullptr;
+    float (*cloudTransmission)(const SPosition& from, const SPosition& to) = nullptr;
 };
 // Null puts every default back.
 void setCloudWorld(const SCloudWorld* world);
