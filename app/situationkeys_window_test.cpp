@@ -37,47 +37,56 @@ int minutesOfDay() {
     return hour * 60 + minute;
 }
 
+// Frames as the shell runs them, undrawn: the window's messages (the keys pressed before),
+// then the situation's step and the simulation.
+void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        pumpMessages();
+        run.runUndrawnFrame();
+    }
+}
+
+void pressAndKeys() {
+    trainer = situation->getUserVehicle();
+    check(trainer != nullptr, "the trainer flies");
+    if (!trainer) return;
+    start = trainer->position();
+    pressKey(SDL_SCANCODE_S, SDLK_s);
+    frames(3);
+    check(situation->isSlewing(), "S starts slewing");
+    check(situation->getUserVehicle() == trainer, "the slew object carries the trainer");
+    for (int i = 0; i < 5; ++i) {
+        pressKey(SDL_SCANCODE_UP, SDLK_UP);
+        frames(2);
+    }
+    frames(60);
+    pressKey(SDL_SCANCODE_S, SDLK_s);
+    frames(3);
+    check(!situation->isSlewing(), "S again ends slewing");
+    check(gCurrentObject == trainer, "the trainer is the user object again");
+    const SVector moved = subtractPosition(trainer->position(), start);
+    std::fprintf(stderr, "slewed %.0f ft\n", std::hypot(moved.x, moved.z));
+    check(std::hypot(moved.x, moved.z) >= 100.0, "the trainer moved at least 100 ft");
+    minutesBefore = minutesOfDay();
+    pressKey(SDL_SCANCODE_T, SDLK_t);
+    frames(3);
+    const int shifted = (minutesOfDay() - minutesBefore + 24 * 60) % (24 * 60);
+    check(shifted == 30 || shifted == 31, "T moves the clock 30 minutes");
+    pressKey(SDL_SCANCODE_P, SDLK_p);
+    frames(3);
+    check(situation->isPaused(), "P pauses");
+    pressKey(SDL_SCANCODE_P, SDLK_p);
+    frames(3);
+    check(!situation->isPaused(), "P again resumes");
+}
+
+// After the first drawn frames the script runs undrawn, each frame pumping the window's
+// messages as the shell does.
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
-    const int f = run.frame - run.flightFrame;
-    if (f == 3) {
-        trainer = situation->getUserVehicle();
-        check(trainer != nullptr, "the trainer flies");
-        if (!trainer) {
-            quitRequested = 1;
-            return;
-        }
-        start = trainer->position();
-        pressKey(SDL_SCANCODE_S, SDLK_s);
-    } else if (f == 6) {
-        check(situation->isSlewing(), "S starts slewing");
-        check(situation->getUserVehicle() == trainer, "the slew object carries the trainer");
-    }
-    if (f >= 6 && f <= 14 && f % 2 == 0) pressKey(SDL_SCANCODE_UP, SDLK_UP);
-    if (f == 76) pressKey(SDL_SCANCODE_S, SDLK_s);
-    if (f == 79) {
-        check(!situation->isSlewing(), "S again ends slewing");
-        check(gCurrentObject == trainer, "the trainer is the user object again");
-        const SVector moved = subtractPosition(trainer->position(), start);
-        std::fprintf(stderr, "slewed %.0f ft\n", std::hypot(moved.x, moved.z));
-        check(std::hypot(moved.x, moved.z) >= 100.0, "the trainer moved at least 100 ft");
-        minutesBefore = minutesOfDay();
-        pressKey(SDL_SCANCODE_T, SDLK_t);
-    }
-    if (f == 82) {
-        const int moved = (minutesOfDay() - minutesBefore + 24 * 60) % (24 * 60);
-        check(moved == 30 || moved == 31, "T moves the clock 30 minutes");
-        pressKey(SDL_SCANCODE_P, SDLK_p);
-    }
-    if (f == 85) {
-        check(situation->isPaused(), "P pauses");
-        pressKey(SDL_SCANCODE_P, SDLK_p);
-    }
-    if (f == 88) {
-        check(!situation->isPaused(), "P again resumes");
-        quitRequested = 1;
-    }
-    if (f > 120) quitRequested = 1;  // a safety net
+    if (run.frame - run.flightFrame != 3) return;
+    pressAndKeys();
+    quitRequested = 1;
 }
 
 int slewAndShift() { return program_window::runFlightScript(run, onShell, 88); }

@@ -64,6 +64,33 @@ bool menuChecked(const char* id) {
     return item && item->checked;
 }
 
+// Frames as the shell runs them, undrawn: the window's messages (the keys pressed before),
+// then the situation's step and the simulation.
+void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        pumpMessages();
+        run.runUndrawnFrame();
+    }
+}
+
+void menuAndCameraKeys() {
+    menuWasVisible = currentMenuBar && currentMenuBar->isVisible();
+    pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    frames(3);
+    check(currentMenuBar && currentMenuBar->isVisible() != menuWasVisible, "Space shows or hides the menu bar");
+    pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    frames(3);
+    check(currentMenuBar && currentMenuBar->isVisible() == menuWasVisible, "Space again brings it back as it was");
+    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    pressKey(SDL_SCANCODE_1, SDLK_1);
+    platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    frames(3);
+    check(viewCamera() == makeTag("cock"), "Ctrl+1 brings the cockpit camera");
+    pressKey(SDL_SCANCODE_C, SDLK_c);
+    frames(3);
+    check(viewCamera() != makeTag("cock") && viewCamera() != 0, "C moves on to the next camera");
+}
+
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
     const int f = run.frame - run.flightFrame;
@@ -121,27 +148,14 @@ void onShell(const char* what) {
         check(!menuChecked("paus") && !menuChecked("mute"), "resuming takes both checks off");
         check(situation->statusWord.length() == 0 || std::string(situation->statusWord.text()).rfind("Pause", 0) != 0,
               "the pause prompt goes");
-        menuWasVisible = currentMenuBar && currentMenuBar->isVisible();
-        pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
-    } else if (f == 21) {
-        check(currentMenuBar && currentMenuBar->isVisible() != menuWasVisible, "Space shows or hides the menu bar");
-        pressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
-    } else if (f == 24) {
-        check(currentMenuBar && currentMenuBar->isVisible() == menuWasVisible, "Space again brings it back as it was");
-        platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-        pressKey(SDL_SCANCODE_1, SDLK_1);
-        platform::testing::pushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-    } else if (f == 27) {
-        check(viewCamera() == makeTag("cock"), "Ctrl+1 brings the cockpit camera");
-        pressKey(SDL_SCANCODE_C, SDLK_c);
-    } else if (f == 30) {
-        check(viewCamera() != makeTag("cock") && viewCamera() != 0, "C moves on to the next camera");
+        // Nothing more is read from the frame: the rest runs undrawn.
+        menuAndCameraKeys();
         quitRequested = 1;
     }
     if (f > 60) quitRequested = 1;  // a safety net
 }
 
-int tabAndPause() { return program_window::runFlightScript(run, onShell, 30); }
+int tabAndPause() { return program_window::runFlightScript(run, onShell, 18); }
 
 TEST(StatusBarWindow, TabShowsTheFlightDataBarAndPauseNamesItsKeyInTheStatusBar) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
