@@ -12,11 +12,15 @@ std::int32_t faceLight = 256;
 
 namespace {
 
+// Run once a pixel: forced inline, since the instrumented check build would leave them calls
+// that cost most of a software frame.
+#define ZYL_PER_PIXEL [[gnu::always_inline]] inline
+
 // Colours inside the fillers: blue, green and red in the low three bytes, as the texture
 // and palette tables of every depth hold them.
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-std::uint32_t byteOf(std::uint32_t c, int k) { return (c >> (8 * k)) & 0xFF; }
+ZYL_PER_PIXEL std::uint32_t byteOf(std::uint32_t c, int k) { return (c >> (8 * k)) & 0xFF; }
 
 // ---- pixel formats ----
 
@@ -120,8 +124,10 @@ bool setUpSpan(int row, const std::int32_t* a, const std::int32_t* b, int count,
     return true;
 }
 
-std::int32_t asSigned(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-std::uint32_t clampWord(std::uint32_t v) { return static_cast<std::uint32_t>(std::clamp(asSigned(v), 0, 0xFFFF)); }
+ZYL_PER_PIXEL std::int32_t asSigned(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+ZYL_PER_PIXEL std::uint32_t clampWord(std::uint32_t v) {
+    return static_cast<std::uint32_t>(std::clamp(asSigned(v), 0, 0xFFFF));
+}
 
 void writeDepthOnly(const SSpan& s) {
     if (!s.depth) return;
@@ -132,17 +138,17 @@ void writeDepthOnly(const SSpan& s) {
 // ---- light, fog and blending ----
 
 // Lights one channel by a light word 0..32767, saturated to a byte.
-std::uint32_t litChannel(std::uint32_t c, std::int32_t light) {
+ZYL_PER_PIXEL std::uint32_t litChannel(std::uint32_t c, std::int32_t light) {
     const std::int32_t t = (static_cast<std::int32_t>(c) * 16 * (light >> 3)) >> 16;
     return static_cast<std::uint32_t>(std::clamp(t, 0, 255));
 }
 
-std::uint32_t lit(std::uint32_t c, std::int32_t blue, std::int32_t green, std::int32_t red) {
+ZYL_PER_PIXEL std::uint32_t lit(std::uint32_t c, std::int32_t blue, std::int32_t green, std::int32_t red) {
     return litChannel(byteOf(c, 0), blue) | (litChannel(byteOf(c, 1), green) << 8) |
            (litChannel(byteOf(c, 2), red) << 16);
 }
 
-std::uint32_t fogged(std::uint32_t c, std::uint32_t fogValue, std::uint32_t fogColor) {
+ZYL_PER_PIXEL std::uint32_t fogged(std::uint32_t c, std::uint32_t fogValue, std::uint32_t fogColor) {
     const std::uint32_t f = clampWord(fogValue) >> 8;
     std::uint32_t out = 0;
     for (int k = 0; k < 3; ++k) out |= ((byteOf(c, k) * (255 - f) + byteOf(fogColor, k) * f) >> 8) << (8 * k);
@@ -151,14 +157,14 @@ std::uint32_t fogged(std::uint32_t c, std::uint32_t fogValue, std::uint32_t fogC
 
 // The blend of a source over a destination channel by channel; sums saturate at 16 bits.
 template <class Mix>
-std::uint32_t blendChannels(std::uint32_t c, std::uint32_t d, Mix mix) {
+ZYL_PER_PIXEL std::uint32_t blendChannels(std::uint32_t c, std::uint32_t d, Mix mix) {
     std::uint32_t out = 0;
     for (int k = 0; k < 3; ++k)
         out |= (std::min<std::uint32_t>(mix(byteOf(c, k), byteOf(d, k)), 0xFFFF) >> 8) << (8 * k);
     return out;
 }
 
-std::uint32_t blend(std::uint32_t c, std::uint32_t d, std::uint32_t w, int mode) {
+ZYL_PER_PIXEL std::uint32_t blend(std::uint32_t c, std::uint32_t d, std::uint32_t w, int mode) {
     switch (mode) {
         case 1:
             return blendChannels(c, d, [w](std::uint32_t s, std::uint32_t t) { return s * w + t * 256; });
@@ -172,12 +178,12 @@ std::uint32_t blend(std::uint32_t c, std::uint32_t d, std::uint32_t w, int mode)
 }
 
 // Light words step with the span; one that falls below zero starts again from zero.
-void floorLight(SSpan& s) {
+ZYL_PER_PIXEL void floorLight(SSpan& s) {
     for (int k : {int(kEdgeA), int(kEdgeB), int(kEdgeC)})
         if (asSigned(s.value[k]) < 0) s.value[k] = 0;
 }
 
-std::int32_t coloredLight(std::uint32_t v) { return static_cast<std::int32_t>(clampWord(v) >> 1); }
+ZYL_PER_PIXEL std::int32_t coloredLight(std::uint32_t v) { return static_cast<std::int32_t>(clampWord(v) >> 1); }
 
 // ---- the bound texture ----
 
@@ -198,12 +204,12 @@ struct STexels {
         vMask = uMask << k;
     }
     bool bound() const { return pixels || pixels32; }
-    std::uint32_t index(std::uint32_t u, std::uint32_t v) const {
+    ZYL_PER_PIXEL std::uint32_t index(std::uint32_t u, std::uint32_t v) const {
         return ((static_cast<std::uint32_t>(asSigned(u) >> uShift)) & uMask) +
                ((static_cast<std::uint32_t>(asSigned(v) >> vShift)) & vMask);
     }
     // The texel's colour without its alpha.
-    std::uint32_t color(std::uint32_t i) const {
+    ZYL_PER_PIXEL std::uint32_t color(std::uint32_t i) const {
         return pixels ? textureColorTable32[pixels[i]] : (pixels32[i] & 0x00FFFFFF);
     }
 };
@@ -218,7 +224,7 @@ struct SSpanMode {
           textured((flags & 0x01) && texels.bound()) {}
 };
 
-void advance(SSpan& s, int count) {
+ZYL_PER_PIXEL void advance(SSpan& s, int count) {
     for (int k = 1; k < count; ++k) s.value[k] += s.step[k];
 }
 
