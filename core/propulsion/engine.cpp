@@ -497,9 +497,9 @@ void CEngine::postUpdate() {
         const double celsius = (getAirTemperature() - 459.67 - 32.0) * 5.0 / 9.0;
         if (celsius < contrailTemperature && status == RUNNING) {
             const SPosition at = addVector(vehicle->getPosition(), vehicle->bodyToWorld(modelPosition));
-            contrail->emit(at, vehicle->getWorldVelocity());
+            contrail->addPointDefault(at, vehicle->getOrientation());
         }
-        contrail->age(timeStep);
+        contrail->update(timeStep);
     }
     if (propeller && vehicle) {
         propeller->vehiclePosition = vehicle->getPosition();
@@ -512,7 +512,7 @@ void CEngine::postUpdate() {
 }
 
 void CEngine::registerDraw() {
-    if (contrail && contrail->puffCount() > 0 && vehicle) contrail->registerDraw();
+    if (contrail && contrail->liveSegments() > 0 && vehicle) contrail->queueDraw();
 }
 
 void CEngine::unlockThrottle() {

@@ -12,6 +12,7 @@
 #include "core/propulsion/propeller.h"
 #include "core/propulsion/testing/fakevehicle.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/contrail.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
@@ -255,14 +256,44 @@ TEST(Engine, RunningInColdAirLeavesAContrail) {
     ASSERT_NE(e.getContrail(), nullptr);
     e.setTimeStep(0.1f);
     e.postUpdate();
-    EXPECT_EQ(e.getContrail()->puffCount(), 0);  // not running
+    EXPECT_EQ(e.getContrail()->liveSegments(), 0);  // not running
     e.status = CEngine::RUNNING;
     e.postUpdate();
     e.postUpdate();
-    EXPECT_EQ(e.getContrail()->puffCount(), 2);
+    ASSERT_EQ(e.getContrail()->liveSegments(), 2);
+    EXPECT_FLOAT_EQ(e.getContrail()->newest()->age, 1.5f) << "laid down, then aged by the step";
+    EXPECT_FLOAT_EQ(e.getContrail()->newest()->next->age, 3.0f);
     v.air.setAltitude(0.0);
     e.postUpdate();
-    EXPECT_EQ(e.getContrail()->puffCount(), 2);  // too warm
+    EXPECT_EQ(e.getContrail()->liveSegments(), 2);  // too warm
+    EXPECT_FLOAT_EQ(e.getContrail()->newest()->age, 3.0f) << "still aging";
+
+    // The draw hook lists the trail on the display list at its newest segment.
+    static int listed = 0;
+    static const SCloudWorld world = [] {
+        SCloudWorld w;
+        w.addDisplayObject = [](EffectDrawFunction, void*, const SPosition&, int value) {
+            listed += value == 128;
+            return true;
+        };
+        return w;
+    }();
+    listed = 0;
+    setCloudWorld(&world);
+    e.registerDraw();
+    setCloudWorld(nullptr);
+    EXPECT_EQ(listed, 1);
+
+    // A copied engine's trail is its own: the original's dying leaves it whole.
+    CEngine copy("engX");
+    copy.copyFrom(e);
+    ASSERT_NE(copy.getContrail(), nullptr);
+    ASSERT_NE(copy.getContrail(), e.getContrail());
+    e.getContrail()->clear();
+    EXPECT_EQ(copy.getContrail()->liveSegments(), 2);
+    const CContrail::SSegment* head = copy.getContrail()->newest();
+    EXPECT_GE(head, copy.getContrail()->segmentAt(0));
+    EXPECT_LE(head->next, copy.getContrail()->segmentAt(CContrail::kSegments - 1));
 }
 
 TEST(Engine, AStoppedUnfeatheredPropellerWindmills) {
