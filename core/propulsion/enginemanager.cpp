@@ -18,6 +18,7 @@
 #include "core/propulsion/propeller.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/vehicle.h"
+#include "core/weather/objweather.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 #include "support/translate.h"
@@ -115,6 +116,13 @@ const char* const kBoundKeys[] = {"ait2", "aith", "hith", "adt2", "adth", "hdth"
 class CVehicleEngineEnvironment : public CEngineVehicle {
 public:
     explicit CVehicleEngineEnvironment(CVehicle& vehicle) : vehicle_(vehicle) {}
+    const CAir* getAir() const override {
+        const CObjectWeatherData* weather = vehicle_.localWeather();
+        return weather ? &weather->air() : nullptr;
+    }
+    CModelManager* getModelManager() const override { return vehicle_.activeModelManager(); }
+    SVector getOrientation() const override { return vehicle_.getAngularPosition(); }
+    SVector bodyToWorld(const SVector& v) const override { return vehicle_.rotateByOrientation(v); }
     bool isAnimated() const override { return vehicle_.isAnimatedMode(); }
     double getStepTime() const override { return vehicle_.subStep(); }
     double getAltitude() const override { return vehicle_.position().altitude; }
