@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/weather/domesky.h"
+#include "core/weather/testing/sky_testing.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "support/testing/fuzz_testing.h"
@@ -22,12 +23,7 @@ void takeStarList(SD3DTLVertex*, int n, const std::uint16_t*, int triangles, int
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("starcatalogue_fuzz");
     std::filesystem::create_directory("data");
-    CMini3D::setViewport(0, 0, 639, 479);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {0, 0, 0};
-    CMini3D::setViewRotation(identity, angles);
-    CMini3D::setEyePosition(0, 0, 0);
+    lookLevelAlongZ();
     rendererEntries.APIDLLpolyListD3DTL = takeStarList;
     rendererActive = 1;
     return 0;

@@ -158,12 +158,7 @@ struct StarSkyTest : ::testing::Test {
     CDomeSky sky;
 
     StarSkyTest() {
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
-        CMini3D::setEyePosition(0, 0, 0);
+        lookLevelAlongZ();
         rendererEntries.APIDLLpolyListD3DTL = recordStarList;
         rendererActive = 1;
         SPosition pole = savedEye;
