@@ -23,6 +23,7 @@
 #include "core/subsystems/lights.h"
 #include "core/subsystems/monitors.h"
 #include "core/subsystems/subsystem.h"
+#include "core/weather/testing/star_testing.h"
 #include "platform/random.h"
 #include "app/testing/program_data_testing.h"
 #include "wincore/testing/joystick_manager.h"
@@ -43,6 +44,7 @@ protected:
         for (const char* folder : {"world", "models", "art"})
             fs::copy(fs::path(ZYL_PROGRAM_DIR) / folder, folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        placeStarCatalogue();
         platform::seedRandom(1);
         previousEvents_ = eventManager;
         eventManager = &events_;

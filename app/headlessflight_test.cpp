@@ -59,6 +59,7 @@
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
 #include "core/weather/air.h"
+#include "core/weather/testing/star_testing.h"
 #include "platform/random.h"
 #include "wincore/joystick.h"
 
@@ -81,6 +82,7 @@ protected:
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         // The trainer's cockpit panels load their divider art as they are made.
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "art", "art", fs::copy_options::recursive);
+        placeStarCatalogue();
         platform::seedRandom(1);
         script.plugInJoystick();
         installVehicleParts();

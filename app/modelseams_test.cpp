@@ -19,6 +19,7 @@
 #include "core/sim/testing/object_testing.h"
 #include "core/sim/vehicle.h"
 #include "core/terrain/globe.h"
+#include "core/weather/testing/star_testing.h"
 #include "support/tag.h"
 #include "app/testing/program_data_testing.h"
 #include "wincore/testing/joystick_manager.h"
@@ -154,6 +155,7 @@ protected:
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "world", "world", fs::copy_options::recursive);
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
+        placeStarCatalogue();
         installRegistrations();
         startSituation();
         ASSERT_NE(situation, nullptr);

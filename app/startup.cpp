@@ -222,10 +222,11 @@ void listAirportPositions(std::vector<SPosition>& out) {
 }
 
 namespace {
-// The pick help names the sun or the moon under the pointer from where the sky drew them.
+// The pick help names the sun, the moon or a star under the pointer from where the sky drew them.
 struct SDomeSkyPick : CSkyPickSource {
     bool sunAt(int x, int y, double& distance) override { return gDomeSky->hitSun(x, y, distance); }
     bool moonAt(int x, int y, double& distance) override { return gDomeSky->hitMoon(x, y, distance); }
+    const char* starAt(int x, int y) override { return gDomeSky->pickStar(x, y); }
 } domeSkyPick;
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "core/sim/frameservices.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
+#include "core/weather/testing/star_testing.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -38,6 +39,7 @@ class FileWorld {
 public:
     explicit FileWorld(int n) : current_(folder_.path()) {
         std::filesystem::create_directories(std::filesystem::path(folder_.path()) / "world");
+        placeStarCatalogue();
         setFrameServices(&services_);
         startSituation();
         gZylInstance->registerClass(category::wobj, makeTag("comp"), &newObject<CSimulatedObject>);

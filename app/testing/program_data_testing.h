@@ -13,6 +13,7 @@
 #include "core/input/testing/input_testing.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/weather/testing/star_testing.h"
 #include "wincore/testing/joystick_manager.h"
 
 // Copies the named folders of the built program into the current folder.
@@ -43,6 +44,7 @@ protected:
 
     void SetUp() override {
         copyProgramFolders(folders_);
+        placeStarCatalogue();
         installRegistrations();
         startSituation();
         ASSERT_NE(situation, nullptr);

@@ -20,6 +20,7 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
 #include "core/terrain/tiling.h"
+#include "core/weather/testing/star_testing.h"
 #include "platform/paths.h"
 #include "platform/testing/temp_folder.h"
 #include "support/tag.h"
@@ -38,6 +39,7 @@ class SceneryWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setFrameServices(&services);
+        placeStarCatalogue();
         startSituation();
         ASSERT_NE(situation, nullptr);
         ASSERT_NE(currentSceneryManager, nullptr);

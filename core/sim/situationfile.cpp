@@ -238,6 +238,7 @@ void CSituation::Prepare() {
     }
     if (globe) globe->cacheSceneryTextures();
     gDomeSky->Prepare();
+    gDomeSky->loadStars();
     gDomeSky->setTime(situationTime);
     updateDayPhaseAndLight();
     if (scene) scene->Prepare();

@@ -17,8 +17,10 @@
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
+#include "core/weather/domesky.h"
 #include "core/weather/objweather.h"
 #include "core/weather/observation.h"
+#include "core/weather/testing/star_testing.h"
 #include "core/weather/weather.h"
 #include "core/sound/soundengine.h"
 #include "platform/testing/child_process.h"
@@ -59,6 +61,7 @@ protected:
         ASSERT_NE(situation, nullptr);
         gZylInstance->registerClass(category::wobj, makeTag("comp"), &newObject<CSimulatedObject>);
         std::filesystem::create_directories(std::filesystem::path(folder.path()) / "world");
+        placeStarCatalogue();
     }
     void TearDown() override {
         stopSituation();
@@ -177,6 +180,18 @@ TEST_F(SituationFileTest, ClosingTheVehiclesWindowsStopsTheSituationsScript) {
     situation->closeVehicleWindows();
     ASSERT_EQ(services.stopped.size(), 1u);
     EXPECT_EQ(services.stopped[0], situation->getFileName().text());
+}
+
+// Every situation read fills the night sky from the star catalogue again.
+TEST_F(SituationFileTest, ReadingAFileBringsTheStars) {
+    folder.write("data/visfk5.txt", "header\n1\tFirst\t1\t2.5\t10\t1.5\n2\tSecond\t1\t3\t20\t2.5\n");
+    folder.write("world/plain.sit", "<bgno>\n<endo>\n");
+    situation->loadSituationFile("plain", nullptr);
+    ASSERT_EQ(gDomeSky->starCount(), 2);
+    EXPECT_STREQ(gDomeSky->star(1).name, "Second");
+    placeStarCatalogue();
+    situation->loadSituationFile("plain", nullptr);
+    EXPECT_EQ(gDomeSky->starCount(), 600);
 }
 
 TEST_F(SituationFileTest, KeepsASafeWeatherFileAndWritesItInPlaceOfTheWeather) {

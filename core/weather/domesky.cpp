@@ -251,7 +251,10 @@ CDomeSky::CDomeSky() {
     updatePerezCoefficients();
 }
 
-CDomeSky::~CDomeSky() { dome_.release(); }
+CDomeSky::~CDomeSky() {
+    dome_.release();
+    starSprites_.release();
+}
 
 void CDomeSky::updatePerezCoefficients() {
     const float* c = store().current.coefficient;
@@ -494,10 +497,4 @@ void CDomeSky::draw() {
     popMini3DMatrix();
     drawSun();
     if (moonElevation_ > -0.17453293) drawMoon();
-}
-
-void CDomeSky::drawStars() {
-    // The catalogue comes with the stars; until then there is none to draw.
-    (void)stars_;
-    (void)starCount_;
 }

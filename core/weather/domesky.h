@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/base/qeltime.h"
 #include "core/math/position.h"
@@ -79,12 +80,17 @@ struct SPerezCoefficients {
 // One star; the catalogue fills them.
 struct SStar {
     char name[12] = {};
-    float x = 0, y = 0, z = 0;
+    float x = 0, y = 0, z = 0;  // feet on the celestial sphere, y toward the north pole
     float magnitude = 0;
     float rightAscension = 0, declination = 0;
     std::uint8_t visible = 0;
     std::int32_t screenX = 0, screenY = 0;
 };
+
+// Reads the star lines of a catalogue (tab-separated: any, name, integer, right ascension in
+// hours, declination in degrees, magnitude, more numbers) after its header line into at most
+// `capacity` stars; a field a line lacks reads 0, a name keeps 9 characters. The count read.
+int readStarCatalogue(std::FILE* file, SStar* stars, int capacity);
 
 // A body's last rectangle on the screen.
 struct SScreenRect {
@@ -134,7 +140,11 @@ public:
     void buildDome();
     void updateDomeColours();
     void draw();
+    // Reads "data\visfk5.txt"; fatal when it cannot be opened.
+    void loadStars();
     void drawStars();
+    // The name of the drawn star nearest the point within 3 pixels each way; null for none.
+    const char* pickStar(int x, int y) const;
     void drawSun();
     void drawMoon();
 
@@ -180,6 +190,10 @@ public:
     double zenithChromaX() const { return zenith_[1]; }
     double zenithChromaY() const { return zenith_[2]; }
     const SGrowableTriangleList& dome() const { return dome_; }
+    int starCount() const { return starCount_; }
+    SStar& star(int index) { return stars_[index]; }
+    // The sprites of the last draw of the stars, pre-transformed.
+    const SGrowableTriangleList& starSprites() const { return starSprites_; }
     SScreenRect& sunRect() { return sunRect_; }
     SScreenRect& moonRect() { return moonRect_; }
 
@@ -238,6 +252,7 @@ private:
     float colouredAzimuth_ = 0.0f;
 
     SGrowableTriangleList dome_;
+    SGrowableTriangleList starSprites_;
     STextureRef domeTexture_;
     STextureRef sunTexture_;
     STextureRef moonBackground_;

@@ -493,12 +493,7 @@ TEST(Dome, DrawsTheDomeTheSunAndTheMoonWhenUp) {
     const ScopedFrameStep step(0);
     ScopedDrawState state;
     CMini3D::resetState();
-    CMini3D::setViewport(0, 0, 639, 479);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {0, 0, 0};
-    CMini3D::setViewRotation(identity, angles);
-    CMini3D::setEyePosition(0, 0, 0);
+    lookLevelAlongZ();
     rendererEntries.APIDLLpolyListD3DL = recordLitList;
     rendererActive = 1;
     CDomeSky sky;
