@@ -10,7 +10,8 @@ pixels of 32 bits (blue, green, red, alpha) with no palette:
   cells), the rain drops NDROP1..3.RAW (32 x 32), the contrail ribbon con00.raw (64 x 64,
   soft across u, repeating along v);
 - the rotor wash's spray disc RAD00.RAW and its animation RAD01.RAW .. RAD011.RAW (128 x 128),
-  the splashes splash00..15.raw and the explosion xplo0001..0041.raw (64 x 64);
+  the splashes splash00..15.raw, the explosion xplo0001..0041.raw and the smoke puff
+  smokec.raw (64 x 64);
 - the sun's lens-flare layers flare1..6.raw (256 x 256) and the planar shadow shadow.raw.
 
 Textures drawn additively (flares, snow, spray) are light on black and opaque; the others
@@ -82,7 +83,10 @@ def cumulus(seed, blobs, spread, rise, stretch, flat, lumps):
         radius = rng.uniform(0.26, 0.42)
         across = rng.uniform(-1.0, 1.0) * max(0.0, min(reach * 0.8, stretch * 0.9 - radius))
         height = rise * max(0.0, 1 - (across / max(reach, 1e-6)) ** 2) * rng.uniform(0.3, 1.0)
-        heap.append((across, max(base - radius * 0.5 - height, radius - 0.92), radius))
+        top = max(base - radius * 0.5 - height, radius - 0.92)
+        heap.append((across, top, radius))
+        # Something under every billow, so the heap has no holes.
+        heap.append((across, (top + base - radius * 0.5) / 2, radius * 1.1))
     edge = border_fades(size, 0.1)
     pixels = []
     for i, (x, y) in enumerate(centred(size)):
@@ -121,8 +125,9 @@ def cirrus(seed):
         for centre, width, strength, phase in strands:
             bend = centre + 0.08 * math.sin(2.2 * x + phase)
             d = (y - bend) / width
-            if d * d < 16:
-                v = max(v, strength * math.exp(-d * d))
+            if d * d < 100:
+                # A sharp fibre in a thin veil four times as wide.
+                v = max(v, strength * (math.exp(-d * d) + 0.3 * math.exp(-d * d / 16)))
         v *= 0.35 + 0.9 * fibre
         v *= 0.4 + 0.8 * coarse[(row // 4) * (size // 4) + column // 4]
         a = 230 * min(1.0, v) * edge[i]
@@ -152,7 +157,7 @@ def snowflakes():
                 off = min(angle, 2 * math.pi / arms - angle) * r  # texels from the nearest arm
                 v = max(0.0, 1 - off / 0.9) * (1 - r / (reach + 1))
                 # Side branches half-way out.
-                if abs(r - reach * side) < 1.2 and off < reach * 0.3:
+                if abs(r - reach * side) < 1.2 and off < reach * 0.15:
                     v = max(v, 0.7 * (1 - abs(r - reach * side) / 1.2))
                 v = max(v, math.exp(-r * r / 6.0))
                 light[py * size + px] = max(light[py * size + px], min(1.0, v))
@@ -401,6 +406,16 @@ def starburst():
     return pixels
 
 
+def smoke(grain):
+    """A soft grey smoke puff, lumpy, fading to nothing before the border."""
+    pixels = []
+    for i, (x, y) in enumerate(centred(64)):
+        body = (1 - smooth(0.3, 0.95, math.hypot(x, y) + 0.25 * (grain[i] - 0.5))) * (0.6 + 0.5 * grain[i])
+        g = 150 + 50 * grain[i]
+        pixels.append((g, g, g, 220 * min(1.0, body)))
+    return pixels
+
+
 def shadow():
     """One dark, translucent grey: the planar shadow only samples its middle."""
     return [(24, 24, 28, 150)] * (32 * 32)
@@ -431,6 +446,7 @@ def main():
     grain = fractal(1200, 64, octaves=3, base=8)
     for number in range(1, 42):
         write(art, "xplo%04d.raw" % number, explosion(number, grain))
+    write(art, "smokec.raw", smoke(grain))
     for name, layer in (("flare1.raw", core_glow), ("flare2.raw", thin_ring), ("flare3.raw", hexagon),
                         ("flare4.raw", soft_disc), ("flare5.raw", wide_halo)):
         write(art, name, mirrored(256, layer))
