@@ -102,11 +102,10 @@ TEST_F(SampleWeather, TheWeatherAndEffectTexturesLoadAtTheirEdges) {
     for (const char* name : {"12cldd.raw", "12clde.raw", "12cldf.raw", "13clda.raw", "12cldg.raw", "12cldh.raw",
                              "12cldi.raw", "11clda.raw", "11cldb.raw", "RAD00.RAW"})
         textures.emplace_back(name, 128);
-    for (const char* name : {"hwisp2.raw", "hwisp3.raw", "RainDrops2.raw", "flare1.raw", "flare2.raw", "flare3.raw",
+    for (const char* name : {"hwisp2.raw", "hwisp3.raw", "RainDrops2.raw", "flare1.raw", "flare3.raw",
                              "flare4.raw", "flare5.raw", "flare6.raw"})
         textures.emplace_back(name, 256);
     textures.emplace_back("SNOFLAKS.RAW", 128);
-    textures.emplace_back("con00.raw", 64);
     textures.emplace_back("shadow.raw", 32);
     for (int k = 1; k <= 3; ++k) textures.emplace_back("NDROP" + std::to_string(k) + ".RAW", 32);
     for (int k = 1; k <= 11; ++k) textures.emplace_back("RAD0" + std::to_string(k) + ".RAW", 128);

@@ -7,12 +7,12 @@ pixels of 32 bits (blue, green, red, alpha) with no palette:
   stretches them two or three times wider than high; the cirrus streaks hwisp2 and
   hwisp3.raw (256 x 256);
 - the snowflakes snoflaks.raw and the windshield drops RainDrops2.raw (atlases of 4 x 4
-  cells), the rain drops NDROP1..3.RAW (32 x 32), the contrail ribbon con00.raw (64 x 64,
-  soft across u, repeating along v);
+  cells) and the rain drops NDROP1..3.RAW (32 x 32);
 - the rotor wash's spray disc RAD00.RAW and its animation RAD01.RAW .. RAD011.RAW (128 x 128),
   the splashes splash00..15.raw, the explosion xplo0001..0041.raw and the smoke puff
   smokec.raw (64 x 64);
-- the sun's lens-flare layers flare1..6.raw (256 x 256) and the planar shadow shadow.raw.
+- the sun's lens-flare layers flare1.raw and flare3..6.raw (256 x 256) and the planar shadow
+  shadow.raw.
 
 Textures drawn additively (flares, snow, spray) are light on black and opaque; the others
 carry their shape in the alpha. All noise is seeded, so every build writes the same bytes."""
@@ -27,8 +27,11 @@ from make_sky_art import fractal, smooth
 
 def pack(pixels):
     """(red, green, blue, alpha) tuples to the file's blue, green, red, alpha bytes."""
-    flat = [v for r, g, b, a in pixels for v in (b, g, r, a)]
-    return bytes(0 if v <= 0 else 255 if v >= 255 else int(v) for v in flat)
+    flat = []
+    extend = flat.extend
+    for r, g, b, a in pixels:
+        extend((b, g, r, a))
+    return bytes([0 if v <= 0 else 255 if v >= 255 else int(v) for v in flat])
 
 
 def write(art, name, pixels):
@@ -204,18 +207,6 @@ def rain_drop(length):
     return pixels
 
 
-def contrail():
-    """Soft across u, full in the middle; a slight grain along v that repeats."""
-    size = 64
-    grain = fractal(800, size, octaves=3, base=4)
-    pixels = []
-    for i, (x, y) in enumerate(centred(size)):
-        across = math.cos(x * math.pi / 2) ** 2
-        a = 235 * across * (0.8 + 0.3 * grain[i])
-        pixels.append((255, 255, 255, a))
-    return pixels
-
-
 # ---- rotor wash ----
 
 def spray_disc():
@@ -361,12 +352,6 @@ def core_glow(x, y):
     return (v, v * 0.97, v * 0.85)
 
 
-def thin_ring(x, y):
-    r = math.hypot(x, y)
-    # Each colour peaks at a slightly different radius: the faint fringe of a lens.
-    return tuple(0.8 * math.exp(-((r - centre) / 0.025) ** 2) for centre in (0.8, 0.78, 0.76))
-
-
 def hexagon(x, y):
     # The distance to the nearest of six edges whose corners point up and down.
     ax, ay = abs(x), abs(y)
@@ -436,7 +421,6 @@ def main():
     write(art, "RainDrops2.raw", windshield_drops())
     for i, length in enumerate((0.9, 0.6, 0.3)):
         write(art, "NDROP%d.RAW" % (i + 1), rain_drop(length))
-    write(art, "con00.raw", contrail())
     write(art, "RAD00.RAW", spray_disc())
     grain = fractal(910, 128, octaves=3, base=8)
     for k in range(1, 12):
@@ -447,8 +431,10 @@ def main():
     for number in range(1, 42):
         write(art, "xplo%04d.raw" % number, explosion(number, grain))
     write(art, "smokec.raw", smoke(grain))
-    for name, layer in (("flare1.raw", core_glow), ("flare2.raw", thin_ring), ("flare3.raw", hexagon),
-                        ("flare4.raw", soft_disc), ("flare5.raw", wide_halo)):
+    # The second layer's flare2.raw is the vehicle lights' FLARE2.RAW: names match whatever
+    # their case, so it is made with the light art and not again here.
+    for name, layer in (("flare1.raw", core_glow), ("flare3.raw", hexagon), ("flare4.raw", soft_disc),
+                        ("flare5.raw", wide_halo)):
         write(art, name, mirrored(256, layer))
     write(art, "flare6.raw", starburst())
     write(art, "shadow.raw", shadow())
