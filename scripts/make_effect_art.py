@@ -53,8 +53,9 @@ def border_fades(size, width):
 
 # ---- cumulus and cirrus ----
 
-# Per puff texture: seed, blob count, spread across, how tall the heap rises, stretch (the
-# quad's width over its height), how flat the base is.
+# Per puff texture: its name, seed, billows heaped on the base row, the part of the width
+# they spread over, how tall the heap rises, the stretch (the quad's width over its height)
+# and how flat the base is.
 CUMULUS = [
     ("12cldd.raw", 1, 14, 0.85, 0.75, 2.0, 0.7),
     ("12clde.raw", 2, 9, 0.6, 0.55, 2.0, 0.5),
@@ -181,7 +182,7 @@ def windshield_drops():
         for py in range(cy - 31, cy + 31):
             for px in range(cx - 31, cx + 31):
                 dx, dy = (px + 0.5 - cx) / squash, py + 0.5 - cy
-                # A running drop leaves a narrowing trail above it.
+                # A running drop is drawn out upward, the way it came.
                 if tail and dy < 0:
                     dy = min(0.0, dy + tail * smooth(0, radius, -dy))
                 d = math.hypot(dx, dy) / radius
