@@ -15,8 +15,9 @@
 #include "platform/random.h"
 #include "support/gtfo.h"
 
-std::int32_t fewCloudCount = 248;
-std::int32_t scatteredCloudCount = 500;
+// Weak while the settings file's reader still defines its own: the program keeps one of each.
+__attribute__((weak)) std::int32_t fewCloudCount = 248;
+__attribute__((weak)) std::int32_t scatteredCloudCount = 500;
 
 namespace {
 
@@ -57,12 +58,12 @@ bool wrapIntoField(double& v) {
 }
 
 // The camera's axes in the current frame: columns of the pipeline's unscaled rotation.
-struct SCameraAxes {
+struct SFieldAxes {
     float right[3], up[3], forward[3];
 };
-SCameraAxes cameraAxes() {
+SFieldAxes fieldAxes() {
     const float* m = CMini3D::getInverseMatrix();
-    SCameraAxes a{};
+    SFieldAxes a{};
     for (int k = 0; k < 3; ++k) {
         a.right[k] = m[k * 4];
         a.up[k] = m[k * 4 + 1];
@@ -74,7 +75,7 @@ SCameraAxes cameraAxes() {
     return a;
 }
 
-SFloatMatrix3x3 orientationOf(const SCameraAxes& a) {
+SFloatMatrix3x3 fieldOrientation(const SFieldAxes& a) {
     SFloatMatrix3x3 m;
     for (int k = 0; k < 3; ++k) {
         m.m[k][0] = a.right[k];
@@ -85,7 +86,7 @@ SFloatMatrix3x3 orientationOf(const SCameraAxes& a) {
 }
 
 // A quad facing the camera around a centre, corners from lower left round anticlockwise.
-void faceCamera(SLitVertex* v, const SCameraAxes& a, const float centre[3], float halfWidth, float halfHeight,
+void fieldFacingQuad(SLitVertex* v, const SFieldAxes& a, const float centre[3], float halfWidth, float halfHeight,
                 std::uint32_t colour) {
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     const float uu[4] = {kEdgeUv0, kEdgeUv1, kEdgeUv1, kEdgeUv0}, vv[4] = {kEdgeUv1, kEdgeUv1, kEdgeUv0, kEdgeUv0};
@@ -97,11 +98,11 @@ void faceCamera(SLitVertex* v, const SCameraAxes& a, const float centre[3], floa
 }
 
 // A white square of the given half side, 20 ft in front of the eye.
-void drawVeilSquare(float half, std::uint32_t colour) {
+void drawFieldVeil(float half, std::uint32_t colour) {
     SViewPoint::setModelOrigin(SViewPoint::eye);
-    const SCameraAxes a = cameraAxes();
+    const SFieldAxes a = fieldAxes();
     const float centre[3] = {a.forward[0] * 20.0f, a.forward[1] * 20.0f, a.forward[2] * 20.0f};
-    faceCamera(fieldVertices, a, centre, half, half, colour);
+    fieldFacingQuad(fieldVertices, a, centre, half, half, colour);
     CMini3D::useTexture(cloudTexture(kTexWhite), 0);
     CMini3D::enableBlending();
     CMini3D::setZBufferMode(64);
@@ -110,7 +111,7 @@ void drawVeilSquare(float half, std::uint32_t colour) {
 }
 
 // A flat quad over the field, south-west corner first, at local height 0.
-void flatQuad(SLitVertex* v, const SHighCloudStreak& s, std::uint32_t colour) {
+void flatStreakQuad(SLitVertex* v, const SHighCloudStreak& s, std::uint32_t colour) {
     const auto x0 = static_cast<float>(s.east - kCloudFieldCentre);
     const auto z0 = static_cast<float>(s.north - kCloudFieldCentre);
     const float x1 = x0 + s.length, z1 = z0 + s.width;
@@ -135,13 +136,13 @@ int streaksForKind(std::int32_t kind) {
     }
 }
 
-std::uint32_t greyWord(int alpha, int grey) {
+std::uint32_t streakGreyWord(int alpha, int grey) {
     return static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(grey) << 16 |
            static_cast<std::uint32_t>(grey) << 8 | static_cast<std::uint32_t>(grey);
 }
 
 // 255 inside the field's inner square, falling to 0 at its edge on the axis that is out.
-int alphaAtOffset(double east, double north) {
+int puffAlphaAtOffset(double east, double north) {
     double out = 0.0;
     if (std::fabs(north) > kFullAlphaReach)
         out = std::fabs(north);
@@ -163,16 +164,16 @@ std::uint32_t cumulusRgb() {
     return channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
-struct SPipelineFlags {
+struct SFieldPipelineFlags {
     int fog, blending, depth, cull;
-    SPipelineFlags()
+    SFieldPipelineFlags()
         : fog(CMini3D::fogEnabled),
           blending(CMini3D::blendingEnabled),
           depth(CMini3D::depthFlags),
           cull(CMini3D::cullMode) {}
-    SPipelineFlags(const SPipelineFlags&) = delete;
-    SPipelineFlags& operator=(const SPipelineFlags&) = delete;
-    ~SPipelineFlags() {
+    SFieldPipelineFlags(const SFieldPipelineFlags&) = delete;
+    SFieldPipelineFlags& operator=(const SFieldPipelineFlags&) = delete;
+    ~SFieldPipelineFlags() {
         if (fog)
             CMini3D::enableFog();
         else
@@ -263,9 +264,9 @@ void CHighCloudModel::draw() {
     const float v = CMini3D::ambientLight;
     const int g = v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int>(v * 255.0f);
     const int grey = std::min(g + 127, 255);
-    const std::uint32_t above = greyWord(g, grey), mirrored = greyWord(g / 4, grey);
+    const std::uint32_t above = streakGreyWord(g, grey), mirrored = streakGreyWord(g / 4, grey);
 
-    const SPipelineFlags saved;
+    const SFieldPipelineFlags saved;
     const SPosition& eye = SViewPoint::eye;
     const bool below = eye.altitude < base_;
     const auto base = static_cast<float>(base_);
@@ -279,13 +280,13 @@ void CHighCloudModel::draw() {
         CMini3D::useTexture(cloudTexture(s.variant ? kTexWisp3 : kTexWisp2), 0);
         SViewPoint::setOriginAboveEye(base);
         setMini3DCulling(below ? 1 : 0);
-        flatQuad(fieldVertices, s, above);
+        flatStreakQuad(fieldVertices, s, above);
         sendFieldQuads(1);
         // Its reflection, seen in the ground under the eye.
         SViewPoint::setOriginAboveEye(mirrorAt);
         pushMini3DMatrixRotation(flipUp, 0.0, 0.0, 0.0);
         setMini3DCulling(0);
-        flatQuad(fieldVertices, s, mirrored);
+        flatStreakQuad(fieldVertices, s, mirrored);
         sendFieldQuads(1);
         popMini3DMatrix();
         if (s.east <= kCloudFieldCentre && kCloudFieldCentre < s.east + s.length && s.north <= kCloudFieldCentre &&
@@ -301,7 +302,7 @@ void CHighCloudModel::drawVeil() {
     // Thickest in the middle of the layer, clear at its base and top.
     const double middle = thickness_ > 0.0 ? 1.0 - std::fabs((h - base_) / thickness_ * 2.0 - 1.0) : 1.0;
     const int alpha = static_cast<int>(std::clamp(middle * 2.0, 0.0, 1.0) * 255.0);
-    drawVeilSquare(2500.0f, static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
+    drawFieldVeil(2500.0f, static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
 }
 
 // ---- CCumulus ----
@@ -354,7 +355,7 @@ void CCumulus::sizeClouds() {
 }
 
 void CCumulus::updateDepths() {
-    const SCameraAxes a = cameraAxes();
+    const SFieldAxes a = fieldAxes();
     const auto base = static_cast<float>(base_);
     for (int i = 0; i < count_; ++i) {
         SCumulusPuff& p = puffs_[i];
@@ -437,7 +438,7 @@ void CCumulus::followEye() {
 int CCumulus::drawListedPuff(void* data) {
     if (!data) return 0;
     const auto& p = *static_cast<const SCumulusPuff*>(data);
-    const SPipelineFlags saved;
+    const SFieldPipelineFlags saved;
     CMini3D::useTexture(cloudTexture(kTexCumulus0 + p.texture), 0);
     CMini3D::setZBufferMode(64);
     CMini3D::enableBlending();
@@ -467,13 +468,13 @@ void CCumulus::draw() {
               [](const SCumulusPuff* a, const SCumulusPuff* b) { return a->depth > b->depth; });
 
     const std::uint32_t rgb = cumulusRgb();
-    const SPipelineFlags saved;
+    const SFieldPipelineFlags saved;
     CMini3D::setZBufferMode(64);
     CMini3D::enableBlending();
     CMini3D::enableFog();
     setMini3DCulling(0);
-    const SCameraAxes axes = cameraAxes();
-    const SFloatMatrix3x3 facing = orientationOf(axes);
+    const SFieldAxes axes = fieldAxes();
+    const SFloatMatrix3x3 facing = fieldOrientation(axes);
     // Past a cloud's west and south edges by at most its largest half-width.
     const auto inside = [](const SCumulusPuff& p) {
         return p.east <= kCloudFieldCentre && kCloudFieldCentre < p.east + p.cloudHalfWidth &&
@@ -484,7 +485,7 @@ void CCumulus::draw() {
     for (int k = 0; k < count_; ++k) {
         SCumulusPuff& p = *order_[k];
         if (inside(p)) inCloud_ = true;
-        p.alpha = alphaAtOffset(p.relativeEast, p.relativeNorth);
+        p.alpha = puffAlphaAtOffset(p.relativeEast, p.relativeNorth);
         p.colour = static_cast<std::uint32_t>(p.alpha) << 24 | rgb;
         const float at[3] = {static_cast<float>(p.relativeEast), static_cast<float>(p.altitude - eye.altitude),
                              static_cast<float>(p.relativeNorth)};
@@ -498,7 +499,7 @@ void CCumulus::draw() {
                     CMini3D::useTexture(cloudTexture(kTexCumulus0 + texture), 0);
                 }
             }
-            faceCamera(fieldVertices + pending * 4, axes, at, p.halfWidth, p.halfHeight, p.colour);
+            fieldFacingQuad(fieldVertices + pending * 4, axes, at, p.halfWidth, p.halfHeight, p.colour);
             ++pending;
             continue;
         }
@@ -511,6 +512,6 @@ void CCumulus::draw() {
     }
     sendFieldQuads(pending);
     if (inCloud_ && eye.altitude >= base_ && eye.altitude <= base_ + thickness_) {
-        drawVeilSquare(1500.0f, 190u << 24 | 0xFFFFFFu);
+        drawFieldVeil(1500.0f, 190u << 24 | 0xFFFFFFu);
     }
 }

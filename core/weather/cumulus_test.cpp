@@ -43,7 +43,7 @@ SFieldRecord& fieldRecord() {
     return record;
 }
 
-constexpr double kGround = 400.0;
+constexpr double kFieldGroundAltitude = 400.0;
 
 // Daylight, a known random sequence, the eye over a fixed place looking north at 2,000 ft, a
 // recording renderer and a world with ground at 400 ft; all of it put back after.
@@ -83,7 +83,7 @@ protected:
         static const SCloudWorld world = [] {
             SCloudWorld w;
             w.skyColour = [](float, float) { return 0xFF80A0C0u; };
-            w.groundAltitude = [](const SPosition&) { return kGround; };
+            w.groundAltitude = [](const SPosition&) { return kFieldGroundAltitude; };
             w.addDisplayBox = [](EffectDrawFunction draw, void* data, const SPosition& at, const SFloatMatrix3x3&,
                                  const SVector& lo, const SVector& hi, int kind) {
                 fieldRecord().boxes.push_back({draw, data, at, lo, hi, kind});
@@ -449,7 +449,7 @@ TEST_F(CloudField, AStreakIsDrawnOverTheEyeAndAgainMirroredAtTheGround) {
             EXPECT_EQ(over.vertices[0].diffuse, c.first) << c.ambient;
             EXPECT_EQ(mirror.vertices[0].diffuse, c.second) << c.ambient;
             EXPECT_DOUBLE_EQ(over.originAltitude, 25000.0);
-            EXPECT_DOUBLE_EQ(mirror.originAltitude, kGround - 25000.0);
+            EXPECT_DOUBLE_EQ(mirror.originAltitude, kFieldGroundAltitude - 25000.0);
             EXPECT_EQ(over.flipY, 1.0f);
             EXPECT_EQ(mirror.flipY, -1.0f);
             EXPECT_EQ(over.cullMode, 1);  // seen from below
