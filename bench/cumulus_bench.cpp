@@ -58,7 +58,8 @@ void BM_CumulusFrame(benchmark::State& state) {
         field.frame();
         allocations += allocationCount.load() - before;
     };
-    sideBySide(state, [&] { counted(few); }, [&] { counted(many); });
+    sideBySide(
+        state, [&] { counted(few); }, [&] { counted(many); });
     state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_CumulusFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Apply(fixedIterations);

@@ -87,7 +87,7 @@ SFloatMatrix3x3 fieldOrientation(const SFieldAxes& a) {
 
 // A quad facing the camera around a centre, corners from lower left round anticlockwise.
 void fieldFacingQuad(SLitVertex* v, const SFieldAxes& a, const float centre[3], float halfWidth, float halfHeight,
-                std::uint32_t colour) {
+                     std::uint32_t colour) {
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     const float uu[4] = {kEdgeUv0, kEdgeUv1, kEdgeUv1, kEdgeUv0}, vv[4] = {kEdgeUv1, kEdgeUv1, kEdgeUv0, kEdgeUv0};
     for (int c = 0; c < 4; ++c) {
@@ -119,6 +119,11 @@ void flatStreakQuad(SLitVertex* v, const SHighCloudStreak& s, std::uint32_t colo
     v[1] = {x1, 0, z0, 0, colour, 0, kEdgeUv1, kEdgeUv0};
     v[2] = {x1, 0, z1, 0, colour, 0, kEdgeUv1, kEdgeUv1};
     v[3] = {x0, 0, z1, 0, colour, 0, kEdgeUv0, kEdgeUv1};
+}
+
+bool coversFieldCentre(const SHighCloudStreak& s) {
+    return s.east <= kCloudFieldCentre && kCloudFieldCentre < s.east + s.length && s.north <= kCloudFieldCentre &&
+           kCloudFieldCentre < s.north + s.width;
 }
 
 int streaksForKind(std::int32_t kind) {
@@ -224,18 +229,12 @@ void CHighCloudModel::buildStreaks() {
 }
 
 bool CHighCloudModel::eyeInAStreak() const {
-    for (int i = 0; i < count_; ++i) {
-        const SHighCloudStreak& s = streaks_[i];
-        if (s.east <= kCloudFieldCentre && kCloudFieldCentre < s.east + s.length && s.north <= kCloudFieldCentre &&
-            kCloudFieldCentre < s.north + s.width)
-            return true;
-    }
+    for (int i = 0; i < count_; ++i)
+        if (coversFieldCentre(streaks_[i])) return true;
     return false;
 }
 
-bool CHighCloudModel::isEyeInColumn() const {
-    return SViewPoint::eye.altitude <= base_ + thickness_ && eyeInAStreak();
-}
+bool CHighCloudModel::isEyeInColumn() const { return SViewPoint::eye.altitude <= base_ + thickness_ && eyeInAStreak(); }
 
 bool CHighCloudModel::isEyeInside() const {
     const double h = SViewPoint::eye.altitude;
@@ -289,9 +288,7 @@ void CHighCloudModel::draw() {
         flatStreakQuad(fieldVertices, s, mirrored);
         sendFieldQuads(1);
         popMini3DMatrix();
-        if (s.east <= kCloudFieldCentre && kCloudFieldCentre < s.east + s.length && s.north <= kCloudFieldCentre &&
-            kCloudFieldCentre < s.north + s.width)
-            inside_ = 1;
+        if (coversFieldCentre(s)) inside_ = 1;
     }
     drawVeil();
 }
@@ -315,9 +312,14 @@ CCumulus::CCumulus() {
 
 CCumulus::~CCumulus() = default;
 
-const SCumulusPuff& CCumulus::puff(int i) const { return puffs_[std::clamp(i, 0, std::max(count_ - 1, 0))]; }
+const SCumulusPuff& CCumulus::puff(int i) const {
+    static const SCumulusPuff none;
+    return count_ > 0 ? puffs_[std::clamp(i, 0, count_ - 1)] : none;
+}
 
-const SCumulusPuff& CCumulus::sortedPuff(int i) const { return *order_[std::clamp(i, 0, std::max(count_ - 1, 0))]; }
+const SCumulusPuff& CCumulus::sortedPuff(int i) const {
+    return count_ > 0 ? *order_[std::clamp(i, 0, count_ - 1)] : puff(0);
+}
 
 void CCumulus::sizePuff(SCumulusPuff& p) const {
     const auto t = static_cast<float>(thickness_);

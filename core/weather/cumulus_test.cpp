@@ -147,9 +147,9 @@ TEST_F(CloudField, TheSettingsGiveWholeCloudsOfFourPuffsForFewAndScatteredLayers
         std::int32_t kind, few, scattered;
         int puffs;
     };
-    const Case cases[] = {{kCloudFew, 6, 500, 4},        {kCloudFew, 3, 500, 0},      {kCloudFew, 4, 0, 4},
-                          {kCloudFew, 248, 3, 248},      {kCloudScattered, 6, 11, 8}, {kCloudScattered, 248, 2, 0},
-                          {kCloudBroken, 248, 500, 0},   {kCloudOvercast, 248, 500, 0}};
+    const Case cases[] = {{kCloudFew, 6, 500, 4},      {kCloudFew, 3, 500, 0},       {kCloudFew, 4, 0, 4},
+                          {kCloudFew, 248, 3, 248},    {kCloudScattered, 6, 11, 8},  {kCloudScattered, 248, 2, 0},
+                          {kCloudBroken, 248, 500, 0}, {kCloudOvercast, 248, 500, 0}};
     for (const Case& c : cases) {
         fewCloudCount = c.few;
         scatteredCloudCount = c.scattered;
@@ -174,11 +174,19 @@ TEST_F(CloudField, TheSettingsGiveWholeCloudsOfFourPuffsForFewAndScatteredLayers
     for (int i = 0; i < 4; ++i) EXPECT_EQ(one.puff(i).cloudHalfWidth, widest);
     EXPECT_LE(east[1] - east[0], 2500.0);
     EXPECT_LE(north[1] - north[0], 4500.0);
-    // An empty layer draws nothing.
+    // An empty layer draws nothing, nor does one whose kind became broken or overcast.
     CCumulus none;
     buildFew(none, 3);
     none.draw();
+    for (std::int32_t kind : {kCloudBroken, kCloudOvercast}) {
+        one.setKind(kind);
+        one.draw();
+    }
     EXPECT_TRUE(fieldRecord().lists.empty());
+    EXPECT_TRUE(fieldRecord().boxes.empty());
+    one.setKind(kCloudScattered);
+    one.draw();
+    EXPECT_FALSE(fieldRecord().lists.empty() && fieldRecord().boxes.empty());
 }
 
 TEST_F(CloudField, PuffSizesFollowTheirTextureAndTheThickness) {
@@ -186,7 +194,8 @@ TEST_F(CloudField, PuffSizesFollowTheirTextureAndTheThickness) {
     struct Size {
         float lowAbove, highAbove, widthFactor;
     };
-    const Size sizes[7] = {{500, 1500, 2}, {0, 300, 2}, {0, 300, 2}, {0, 50, 3}, {0, 1500, 2}, {0, 500, 2}, {0, 500, 2}};
+    const Size sizes[7] = {{500, 1500, 2}, {0, 300, 2}, {0, 300, 2}, {0, 50, 3},
+                           {0, 1500, 2},   {0, 500, 2}, {0, 500, 2}};
     CCumulus layer;
     buildFew(layer, 400);
     bool seen[7] = {};
@@ -239,7 +248,9 @@ TEST_F(CloudField, MovingTheEyeOnceRoundTheFieldPutsEveryPuffAndStreakBack) {
         double east, north;
         int steps;
     };
-    const Case cases[] = {{kCloudFieldSize, 0, 1}, {kCloudFieldSize, 0, 12}, {0, -kCloudFieldSize, 7},
+    const Case cases[] = {{kCloudFieldSize, 0, 1},
+                          {kCloudFieldSize, 0, 12},
+                          {0, -kCloudFieldSize, 7},
                           {-kCloudFieldSize, kCloudFieldSize, 5}};
     for (const Case& c : cases) {
         SViewPoint::setEye(place(0, 0, 2000));
@@ -274,9 +285,9 @@ TEST_F(CloudField, PuffsFadeOverTheLastFourMilesBeforeTheFieldsEdge) {
         double east, north;  // from the eye
         int alpha;
     };
-    const Case cases[] = {{0, 0, 255},         {295680, 0, 255},     {300000, 0, 202},      {0, 300000, 202},
-                          {-306240, 0, 127},   {0, -316700, 1},      {300000, 310000, 82},  {310000, 300000, 202},
-                          {-295000, 295000, 255}};
+    const Case cases[] = {{0, 0, 255},          {295680, 0, 255},      {300000, 0, 202},
+                          {0, 300000, 202},     {-306240, 0, 127},     {0, -316700, 1},
+                          {300000, 310000, 82}, {310000, 300000, 202}, {-295000, 295000, 255}};
     for (const Case& c : cases) {
         CCumulus layer;
         buildFew(layer, 4);
@@ -326,8 +337,7 @@ TEST_F(CloudField, PuffsAreDrawnFarToNearInTheSkysPaleColourDimmedByTheDayPhase)
         // The rest lie behind the camera and went to the display list.
         EXPECT_GT(quads, 0);
         EXPECT_EQ(quads + static_cast<int>(fieldRecord().boxes.size()), layer.puffCount());
-        for (int i = 1; i < layer.puffCount(); ++i)
-            EXPECT_GE(layer.sortedPuff(i - 1).depth, layer.sortedPuff(i).depth);
+        for (int i = 1; i < layer.puffCount(); ++i) EXPECT_GE(layer.sortedPuff(i - 1).depth, layer.sortedPuff(i).depth);
         fieldRecord().boxes.clear();
     }
 }
@@ -430,8 +440,10 @@ TEST_F(CloudField, AStreakIsDrawnOverTheEyeAndAgainMirroredAtTheGround) {
         float ambient;
         std::uint32_t first, second;
     };
-    const Case cases[] = {{0.5f, 0x7FFEFEFEu, 0x1FFEFEFEu}, {-1.0f, 0x007F7F7Fu, 0x007F7F7Fu},
-                          {1.5f, 0xFFFFFFFFu, 0x3FFFFFFFu}, {0.2f, 0x33B2B2B2u, 0x0CB2B2B2u}};
+    const Case cases[] = {{0.5f, 0x7FFEFEFEu, 0x1FFEFEFEu},
+                          {-1.0f, 0x007F7F7Fu, 0x007F7F7Fu},
+                          {1.5f, 0xFFFFFFFFu, 0x3FFFFFFFu},
+                          {0.2f, 0x33B2B2B2u, 0x0CB2B2B2u}};
     for (const Case& c : cases) {
         CMini3D::ambientLight = c.ambient;
         CHighCloudModel high;
