@@ -376,6 +376,50 @@ TEST_F(CloudField, PuffsBehindTheCameraGoToTheDisplayListWhichDrawsThemLater) {
     EXPECT_EQ(CMini3D::matrixDepth, 0);
 }
 
+TEST_F(CloudField, QuadsFaceTheCameraWhicheverWayItLooks) {
+    struct View {
+        float right[3], forward[3];  // up is always up
+    };
+    const View views[] = {{{1, 0, 0}, {0, 0, 1}}, {{0, 0, -1}, {1, 0, 0}}, {{-1, 0, 0}, {0, 0, -1}}};
+    for (const View& view : views) {
+        // Row k holds component k of the right, up and forward axes.
+        const float m[9] = {view.right[0], 0, view.forward[0], view.right[1], 1, view.forward[1],
+                            view.right[2], 0, view.forward[2]};
+        const float angles[3] = {0, 0, 0};
+        CMini3D::setViewRotation(m, angles);
+        for (double along : {30000.0, -30000.0}) {
+            CCumulus layer;
+            buildFew(layer, 4);
+            layer.draw();
+            const double east = view.forward[0] * along, north = view.forward[2] * along;
+            bringPuffTo(layer.puff(0), kCloudFieldCentre + east, kCloudFieldCentre + north);
+            fieldRecord().lists.clear();
+            fieldRecord().boxes.clear();
+            layer.draw();
+            const SCumulusPuff& p = layer.puff(0);
+            const float up = p.altitude - 2000.0f;
+            const SLitVertex* quad = nullptr;
+            for (const SFieldList& l : fieldRecord().lists)
+                for (std::size_t q = 0; q + 4 <= l.vertices.size(); q += 4) {
+                    const SLitVertex* v = &l.vertices[q];
+                    if (std::fabs((v[0].x + v[2].x) / 2 - east) < 1 && std::fabs((v[0].z + v[2].z) / 2 - north) < 1)
+                        quad = v;
+                }
+            const bool listed = std::any_of(fieldRecord().boxes.begin(), fieldRecord().boxes.end(),
+                                            [&](const SListedBox& b) { return b.data == &p; });
+            EXPECT_EQ(quad != nullptr, along > 0) << view.forward[0] << "," << view.forward[2];
+            EXPECT_EQ(listed, along < 0) << view.forward[0] << "," << view.forward[2];
+            if (!quad) continue;
+            for (int c = 0; c < 4; ++c) {
+                const double dx = quad[c].x - east, dy = quad[c].y - up, dz = quad[c].z - north;
+                EXPECT_NEAR(dx * view.forward[0] + dz * view.forward[2], 0.0, 0.05) << c;
+                EXPECT_NEAR(std::fabs(dx * view.right[0] + dz * view.right[2]), p.halfWidth, 0.05) << c;
+                EXPECT_NEAR(std::fabs(dy), p.halfHeight, 0.05) << c;
+            }
+        }
+    }
+}
+
 TEST_F(CloudField, InsideACloudInTheLayerAWhiteVeilHangsBeforeTheEye) {
     struct Case {
         double up;  // from 2,000 ft; the layer lies at 6,000..8,000 ft
