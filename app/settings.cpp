@@ -94,10 +94,9 @@ int movieSizeY = 192;
 int movieFPS = 10;
 int useEnvLighting = 0;
 // waterTransparency and waterTilingDensity live with the terrain meshes that read them.
-int scatteredCloudCount = 500;
-int fewCloudCount = 248;
 float userHeadPitch = 0.0f;
-// lightScalarDusk, lightScalarDawn, lightScalarNight and lightScalarDay live with the weather.
+// lightScalarDusk, lightScalarDawn, lightScalarNight and lightScalarDay live with the weather,
+// scatteredCloudCount and fewCloudCount with the cumulus.
 float runwayLightDistanceFadeMaxRatio = 0.75f;
 float runwayLightDistanceFadeMinFeet = 12152.0f;
 float runwayLightDistanceFadeMaxFeet = 30380.0f;

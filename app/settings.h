@@ -115,8 +115,9 @@ extern int movieFPS;
 extern int useEnvLighting;
 extern int waterTransparency;
 extern int waterTilingDensity;
-extern int scatteredCloudCount;
-extern int fewCloudCount;
+// Defined with the cumulus (core/weather/cumulus.cpp).
+extern std::int32_t scatteredCloudCount;
+extern std::int32_t fewCloudCount;
 extern float userHeadPitch;  // radians; degrees in the file
 // Fractions 0..1; percent in the file.
 extern float lightScalarDusk;

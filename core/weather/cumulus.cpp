@@ -15,9 +15,8 @@
 #include "platform/random.h"
 #include "support/gtfo.h"
 
-// Weak while the settings file's reader still defines its own: the program keeps one of each.
-__attribute__((weak)) std::int32_t fewCloudCount = 248;
-__attribute__((weak)) std::int32_t scatteredCloudCount = 500;
+std::int32_t fewCloudCount = 248;
+std::int32_t scatteredCloudCount = 500;
 
 namespace {
 
