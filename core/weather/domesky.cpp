@@ -11,6 +11,7 @@
 
 #include "core/base/framestep.h"
 #include "core/math/units.h"
+#include "core/weather/lensflare.h"
 #include "engine/inifile.h"
 #include "engine/mini3d.h"
 #include "platform/random.h"
@@ -462,6 +463,8 @@ void CDomeSky::Prepare() {
     name(sunTexture_, "suncram.raw");
     name(moonBackground_, "moonbgnd.raw");
     for (int i = 0; i < 17; ++i) std::snprintf(moonPhases_[i].name, sizeof moonPhases_[i].name, "moon%04d.raw", i);
+    gSunFlare.load("sun.txt");
+    gSunFlare.loadTextures();
     buildDome();
 }
 
