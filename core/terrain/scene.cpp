@@ -22,6 +22,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 
@@ -315,10 +316,10 @@ float CScene::cloudTransmission(const SPosition& a, const SPosition& b) const {
 void CScene::addArtFiles(StringList& list) const {
     CNewCloudLayer().addArtFiles(list);
     for (const char* name : {"smokec.raw", "ltning1.raw", "ltning2.raw", "ltning3.raw"}) findArtFile(name, list);
-    // The sun's flare file and, read afresh, the textures its layers name.
+    // The sun's flare file and, read afresh where it is found, the textures its layers name.
     list.append(new StringSB("data\\sun.txt"));
     gSunFlare.clear();
-    gSunFlare.load("sun.txt");
+    if (fileExists("data", "sun.txt")) gSunFlare.load("sun.txt");
     gSunFlare.listFiles(list);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/mini3d.h"
 #include "platform/random.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/translate.h"
 
@@ -463,7 +464,9 @@ void CDomeSky::Prepare() {
     name(sunTexture_, "suncram.raw");
     name(moonBackground_, "moonbgnd.raw");
     for (int i = 0; i < 17; ++i) std::snprintf(moonPhases_[i].name, sizeof moonPhases_[i].name, "moon%04d.raw", i);
-    gSunFlare.load("sun.txt");
+    // A folder without the flare's file flies without the flare.
+    gSunFlare.clear();
+    if (fileExists("data", "sun.txt")) gSunFlare.load("sun.txt");
     gSunFlare.loadTextures();
     buildDome();
 }
