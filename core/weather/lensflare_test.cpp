@@ -12,6 +12,8 @@
 
 #include "core/math/viewpoint.h"
 #include "core/weather/cloudlayer.h"
+#include "core/weather/domesky.h"
+#include "core/weather/testing/sky_testing.h"
 #include "engine/fixmatrix.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
@@ -168,6 +170,23 @@ TEST(LensFlareFile, LoadsThroughTheDataFolderAndListsTheLayersTextures) {
     EXPECT_EQ(flare.masterRadius(), 1.0f);
     EXPECT_EQ(flare.layerCount(), 0);
     EXPECT_EQ(flare.rayCount(), 0);
+}
+
+// The sky prepares the sun's flare from the data folder; a folder without the file flies
+// without one.
+TEST(LensFlareFile, TheSkyPreparesTheSunsFlareWhereItsFileIsFound) {
+    const ScopedSkyModels models;
+    const FlareFiles files;
+    files.write("data/sun.txt", kTwoLayerFlare);
+    CDomeSky sky;
+    sky.Prepare();
+    EXPECT_EQ(gSunFlare.getType(), 0);
+    EXPECT_EQ(gSunFlare.layerCount(), 2);
+    std::remove(files.path("data/sun.txt").c_str());
+    sky.Prepare();
+    EXPECT_EQ(gSunFlare.getType(), -1);
+    EXPECT_EQ(gSunFlare.layerCount(), 0);
+    gSunFlare.clear();
 }
 
 // Each fault ends the program; counts above the tables and names longer than a record are
