@@ -367,7 +367,8 @@ void CScene::drawSunFlare() {
     const double light = gDomeSky->sunLightFactor();
     if (!(light > 0.0)) return;
     const SVector& toEarth = gDomeSky->sunDirection();
-    gSunFlare.setPosition(static_cast<std::int32_t>(toEarth.x * -65536.0), static_cast<std::int32_t>(toEarth.y * -65536.0),
+    gSunFlare.setPosition(static_cast<std::int32_t>(toEarth.x * -65536.0),
+                          static_cast<std::int32_t>(toEarth.y * -65536.0),
                           static_cast<std::int32_t>(toEarth.z * -65536.0));
     const float seen = gSunFlare.visibility();
     if (seen > 0.0f) gSunFlare.draw(static_cast<float>(seen * light));

@@ -446,7 +446,7 @@ TEST_F(SceneTest, TheArtFilesAreTheDecksThenTheSmokeAndLightningThenTheSunsFlare
         names.push_back(name->text());
         delete name;
     }
-    const std::vector<std::string> last = {"art\\SMOKEC.RAW", "art\\LTNING1.RAW", "art\\LTNING2.RAW",
+    const std::vector<std::string> last = {"art\\SMOKEC.RAW",  "art\\LTNING1.RAW", "art\\LTNING2.RAW",
                                            "art\\LTNING3.RAW", "data\\sun.txt",    "art\\FLARE1.RAW"};
     ASSERT_GT(names.size(), last.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - 6, names.end()), last);
@@ -588,8 +588,7 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         flareSetting = c.setting;
-        if (c.overcastBase > 0.0)
-            updateWith(scene_, statusWith({{5, static_cast<float>(c.overcastBase)}}));
+        if (c.overcastBase > 0.0) updateWith(scene_, statusWith({{5, static_cast<float>(c.overcastBase)}}));
         order.clear();
         scene_.draw();
         // All four rays in view, so half seen, by half the sun's light: alpha 0x3F.

@@ -152,7 +152,8 @@ void CLensFlare::write(std::FILE* file) {
     ok = ok && std::fprintf(file, "// vischecking rays: x, y, z  256=1ft\n") >= 0;
     for (int i = 0; ok && i < rayCount_; ++i)
         ok = std::fprintf(file, "%d, %d, %d\n", rays_[i][0], rays_[i][1], rays_[i][2]) >= 0;
-    if (!ok || std::fflush(file) != 0 || std::ferror(file)) GTFO_AT(kFlareSource, __LINE__, "Error saving lens flare file!");
+    if (!ok || std::fflush(file) != 0 || std::ferror(file))
+        GTFO_AT(kFlareSource, __LINE__, "Error saving lens flare file!");
 }
 
 void CLensFlare::loadTextures() {

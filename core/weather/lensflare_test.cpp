@@ -201,10 +201,9 @@ TEST(LensFlareFile, AFaultyFileIsFatal) {
     std::string sixteenLayers = replaced("\n2\n// layer data", "\n16\n// layer data");
     std::string layerLines;
     for (int i = 0; i < 16; ++i) layerLines += "glow.raw, 1.0, 0.25, 0, 0, 256, 256\n";
-    sixteenLayers = sixteenLayers.replace(sixteenLayers.find("glow.raw"),
-                                          sixteenLayers.find("// number of vischecking") -
-                                              sixteenLayers.find("glow.raw"),
-                                          layerLines);
+    sixteenLayers = sixteenLayers.replace(
+        sixteenLayers.find("glow.raw"), sixteenLayers.find("// number of vischecking") - sixteenLayers.find("glow.raw"),
+        layerLines);
     std::string manyRays = replaced("rays\n4\n", "rays\n26\n");
     for (int i = 0; i < 22; ++i) manyRays += "1, 2, 3\n";
     const struct {
@@ -233,8 +232,7 @@ TEST(LensFlareFile, AFaultyFileIsFatal) {
         EXPECT_FATAL(files.read(flare, c.text), "Error loading lens flare file!");
         EXPECT_LE(flare.layerCount(), kMaxFlareLayers);
         EXPECT_LE(flare.rayCount(), kMaxFlareRays);
-        for (int i = 0; i < flare.layerCount(); ++i)
-            EXPECT_LE(std::string(flare.layer(i).texture.name).size(), 15u);
+        for (int i = 0; i < flare.layerCount(); ++i) EXPECT_LE(std::string(flare.layer(i).texture.name).size(), 15u);
     }
     CLensFlare flare;
     EXPECT_FATAL(flare.load("nowhere.txt"), "Error loading lens flare file!");
@@ -272,8 +270,9 @@ std::vector<SDrawnQuad> drawnQuads;
 std::string boundTexture;
 
 int recordQuad(const SLitVertex* v, int n, const std::uint16_t* indices, int triangles, int) {
-    drawnQuads.push_back({std::vector<SLitVertex>(v, v + n), std::vector<std::uint16_t>(indices, indices + 3 * triangles),
-                          boundTexture, CMini3D::destBlend, CMini3D::depthFlags, CMini3D::blendingEnabled});
+    drawnQuads.push_back({std::vector<SLitVertex>(v, v + n),
+                          std::vector<std::uint16_t>(indices, indices + 3 * triangles), boundTexture,
+                          CMini3D::destBlend, CMini3D::depthFlags, CMini3D::blendingEnabled});
     return 0;
 }
 
@@ -395,9 +394,9 @@ TEST_F(FlareView, ScaleFollowsTheTypeAndTheDepth) {
         float masterRadius;
         float scale;
     } cases[] = {
-        {"a point very close", 0, "0,0,65536", 0.5f, 2.5f},         // 0.5 x 256 / 1
-        {"a point very far", 0, "0,0,2000000000", 0.5f, 0.01f},     // 0.5 x 256 / 30518
-        {"a point between", 0, "0,0,6553600", 0.5f, 1.28f},         // 0.5 x 256 / 100
+        {"a point very close", 0, "0,0,65536", 0.5f, 2.5f},      // 0.5 x 256 / 1
+        {"a point very far", 0, "0,0,2000000000", 0.5f, 0.01f},  // 0.5 x 256 / 30518
+        {"a point between", 0, "0,0,6553600", 0.5f, 1.28f},      // 0.5 x 256 / 100
         {"an offset", 1, "0,0,65536", 4.0f, 0.25f},
         {"another type", 2, "0,0,65536", 4.0f, 1.0f},
     };
@@ -419,10 +418,8 @@ TEST_F(FlareView, NothingIsDrawnBehindTheViewerOrWithoutBrightness) {
         float brightness;
         std::size_t quads;
     } cases[] = {
-        {"behind the eye", "0,0,-65536", 1.0f, 0},
-        {"beside the eye, depth 0", "65536,0,0", 1.0f, 0},
-        {"ahead, dark", "0,0,65536", 0.0f, 0},
-        {"ahead, negative brightness", "0,0,65536", -1.0f, 0},
+        {"behind the eye", "0,0,-65536", 1.0f, 0}, {"beside the eye, depth 0", "65536,0,0", 1.0f, 0},
+        {"ahead, dark", "0,0,65536", 0.0f, 0},     {"ahead, negative brightness", "0,0,65536", -1.0f, 0},
         {"ahead, bright", "0,0,65536", 1.0f, 2},
     };
     for (const auto& c : cases) {
