@@ -13,6 +13,7 @@
 #include "core/weather/cumulus.h"
 #include "core/weather/domesky.h"
 #include "core/weather/impactpuffs.h"
+#include "core/weather/lensflare.h"
 #include "core/weather/precipitation.h"
 #include "core/weather/washeffect.h"
 #include "core/weather/weather.h"
@@ -21,6 +22,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/stringsb.h"
 
@@ -314,6 +316,11 @@ float CScene::cloudTransmission(const SPosition& a, const SPosition& b) const {
 void CScene::addArtFiles(StringList& list) const {
     CNewCloudLayer().addArtFiles(list);
     for (const char* name : {"smokec.raw", "ltning1.raw", "ltning2.raw", "ltning3.raw"}) findArtFile(name, list);
+    // The sun's flare file and, read afresh where it is found, the textures its layers name.
+    list.append(new StringSB("data\\sun.txt"));
+    gSunFlare.clear();
+    if (fileExists("data", "sun.txt")) gSunFlare.load("sun.txt");
+    gSunFlare.listFiles(list);
 }
 
 // ---- drawing ----
@@ -353,8 +360,19 @@ void CScene::drawSky() {
     CMini3D::setZBufferMode(192);
 }
 
-// The sun's flare; the dome has no flare to draw yet.
-void CScene::drawSunFlare() {}
+// The sun's flare, an offset from the eye a unit toward the sun, faded by what of it is seen
+// and by the sun's light.
+void CScene::drawSunFlare() {
+    if (!gDomeSky) return;
+    const double light = gDomeSky->sunLightFactor();
+    if (!(light > 0.0)) return;
+    const SVector& toEarth = gDomeSky->sunDirection();
+    gSunFlare.setPosition(static_cast<std::int32_t>(toEarth.x * -65536.0),
+                          static_cast<std::int32_t>(toEarth.y * -65536.0),
+                          static_cast<std::int32_t>(toEarth.z * -65536.0));
+    const float seen = gSunFlare.visibility();
+    if (seen > 0.0f) gSunFlare.draw(static_cast<float>(seen * light));
+}
 
 void CScene::drawTerrain() {
     if (!globe) return;

@@ -19,6 +19,7 @@
 #include "core/weather/cumulus.h"
 #include "core/weather/precipitation.h"
 #include "core/weather/domesky.h"
+#include "core/weather/lensflare.h"
 #include "engine/drawlast.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
@@ -426,18 +427,29 @@ TEST_F(SceneTest, TheStormDeckIsTheOvercastAboveTheTerrain) {
     EXPECT_GT(deck->nextFlashTime(), 0.0f) << "a flash is scheduled";
 }
 
-TEST_F(SceneTest, TheArtFilesAreTheDecksThenTheSmokeAndLightning) {
+// A sun's flare of one layer, its four rays round the light.
+void writeSunFlare() {
+    const std::string text =
+        "// type\n1\n// position\n0,0,0\n// master radius\n1.0\n// number of layers\n1\n// layer data\n"
+        "flare1.raw, 1.0, 0.5, 0, 0, 256, 256\n// number of rays\n4\n// rays\n"
+        "100, 0, 0\n-100, 0, 0\n0, 100, 0\n0, -100, 0\n";
+    rastertesting::writeBytes("data/sun.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+TEST_F(SceneTest, TheArtFilesAreTheDecksThenTheSmokeAndLightningThenTheSunsFlare) {
+    writeSunFlare();
     StringList list(false);
     scene_.addArtFiles(list);
+    gSunFlare.clear();
     std::vector<std::string> names;
     while (StringSB* name = list.removeAt(1)) {
         names.push_back(name->text());
         delete name;
     }
-    const std::vector<std::string> last = {"art\\SMOKEC.RAW", "art\\LTNING1.RAW", "art\\LTNING2.RAW",
-                                           "art\\LTNING3.RAW"};
+    const std::vector<std::string> last = {"art\\SMOKEC.RAW",  "art\\LTNING1.RAW", "art\\LTNING2.RAW",
+                                           "art\\LTNING3.RAW", "data\\sun.txt",    "art\\FLARE1.RAW"};
     ASSERT_GT(names.size(), last.size());
-    EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()), last);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 6, names.end()), last);
     EXPECT_EQ(strcasecmp(names.front().c_str(), (std::string("art\\") + cloudTexture(kTexBroken1).name).c_str()), 0)
         << "the deck textures first";
 }
@@ -544,6 +556,52 @@ TEST_F(SceneDrawTest, ADeckTooCloseOverAnotherIsPushedUpAtTheNextDraw) {
     EXPECT_EQ(scene_.layer(2)->getBase(), ground_ + 9000.0);
     updateWith(scene_, statusWith({{4, 3000.0f}, {5, 6000.0f}, {2, 9000.0f}}));
     EXPECT_EQ(scene_.layer(1)->getBase(), ground_ + 8000.0) << "the weather matches it where it went";
+}
+
+// The sun's flare after the world: a unit toward the sun, seen by its rays and drawn as bright
+// as that and the sun's light make it; not with the setting off, nor under a solid layer.
+TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove) {
+    writeSunFlare();
+    gSunFlare.load("sun.txt");
+    CMini3D::setViewport(0, 0, 639, 479);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    CDomeSky sky;
+    sky.setSun(0.0, 0.0);  // on the northern horizon, straight ahead, at half its light
+    sky.setMoon(-0.5, 0.0);
+    CDomeSky* const programSky = gDomeSky;
+    gDomeSky = &sky;
+    static bool flareSetting = true;
+    SSceneWorld world;
+    world.lensFlareOn = [] { return flareSetting; };
+    setSceneWorld(&world);
+    const struct {
+        const char* what;
+        bool setting;
+        double overcastBase;  // 0: none
+        bool drawn;
+    } cases[] = {{"on, clear", true, 0.0, true},
+                 {"off", false, 0.0, false},
+                 {"on, under an overcast", true, 8000.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flareSetting = c.setting;
+        if (c.overcastBase > 0.0) updateWith(scene_, statusWith({{5, static_cast<float>(c.overcastBase)}}));
+        order.clear();
+        scene_.draw();
+        // All four rays in view, so half seen, by half the sun's light: alpha 0x3F.
+        const bool flare = std::find(order.begin(), order.end(), "4/2 3FFFFFFF") != order.end();
+        EXPECT_EQ(flare, c.drawn);
+    }
+    std::int32_t x = 0, y = 0, z = 0;
+    gSunFlare.getPosition(x, y, z);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(z, 65536) << "north of the eye, a unit away";
+    gDomeSky = programSky;
+    gSunFlare.clear();
 }
 
 }  // namespace

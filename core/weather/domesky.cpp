@@ -11,10 +11,12 @@
 
 #include "core/base/framestep.h"
 #include "core/math/units.h"
+#include "core/weather/lensflare.h"
 #include "engine/inifile.h"
 #include "engine/mini3d.h"
 #include "platform/random.h"
 #include "support/charstream.h"
+#include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/translate.h"
 
@@ -465,6 +467,10 @@ void CDomeSky::Prepare() {
     name(sunTexture_, "suncram.raw");
     name(moonBackground_, "moonbgnd.raw");
     for (int i = 0; i < 17; ++i) std::snprintf(moonPhases_[i].name, sizeof moonPhases_[i].name, "moon%04d.raw", i);
+    // A folder without the flare's file flies without the flare.
+    gSunFlare.clear();
+    if (fileExists("data", "sun.txt")) gSunFlare.load("sun.txt");
+    gSunFlare.loadTextures();
     buildDome();
 }
 
