@@ -1,14 +1,14 @@
 // Test support for the effects drawn through the pipeline's lit lists: a recording renderer
 // that keeps every list with the texture bound and the render state it was drawn in, a
-// 640 x 480 view looking north from an eye the test places, and the weather's world seam
-// replaced for the test. Everything is put back when the object goes.
+// 640 x 480 view looking north from an eye the test places. Everything is put back when the
+// object goes.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/math/viewpoint.h"
-#include "core/weather/cloudlayer.h"
+#include "core/weather/testing/cloud_world.h"
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
@@ -69,16 +69,4 @@ private:
 
     ScopedDrawState state_;
     SPosition savedEye_;
-};
-
-// The weather's world seam for one test; the one before comes back after.
-class ScopedCloudWorld {
-public:
-    explicit ScopedCloudWorld(const SCloudWorld& world) : saved_(cloudWorld()) { setCloudWorld(&world); }
-    ~ScopedCloudWorld() { setCloudWorld(&saved_); }
-    ScopedCloudWorld(const ScopedCloudWorld&) = delete;
-    ScopedCloudWorld& operator=(const ScopedCloudWorld&) = delete;
-
-private:
-    SCloudWorld saved_;
 };
