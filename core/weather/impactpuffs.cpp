@@ -149,7 +149,8 @@ void CImpactPuffs::drawPuffs() {
             live[n++] = &p;
         }
         if (n == 0) continue;
-        std::stable_sort(live, live + n, [](const SImpactPuff* a, const SImpactPuff* b) { return a->frame > b->frame; });
+        std::stable_sort(live, live + n,
+                         [](const SImpactPuff* a, const SImpactPuff* b) { return a->frame > b->frame; });
 
         STextureRef* table = pool == 0 ? textures.splash : textures.explosion;
         const int last = pool == 0 ? kSplashFrames - 1 : kExplosionFrames - 1;
@@ -180,7 +181,8 @@ void CImpactPuffs::drawPuffs() {
             const float c[3] = {static_cast<float>(p.eyeVector[0]), static_cast<float>(p.eyeVector[1]),
                                 static_cast<float>(p.eyeVector[2])};
             auto corner = [&](float sr, float su, float u, float v) {
-                return SLitVertex{c[0] + s * (sr * right[0] + su * up[0]), c[1] + s * (sr * right[1] + su * up[1]),
+                return SLitVertex{c[0] + s * (sr * right[0] + su * up[0]),
+                                  c[1] + s * (sr * right[1] + su * up[1]),
                                   c[2] + s * (sr * right[2] + su * up[2]),
                                   0,
                                   p.colour,

@@ -28,10 +28,9 @@ TEST_F(ImpactPuffs, EachTypeGoesToItsPoolAtItsRate) {
         int pool;  // -1: no puff
         float slowest, fastest;
     };
-    const Case cases[] = {{8, 0, 16.0f, 32.0f},  {0, 1, 10.0f, 18.75f}, {1, 1, 10.0f, 18.75f},
-                          {5, 1, 10.0f, 18.75f}, {2, 2, 12.8f, 24.0f},  {3, 2, 12.8f, 24.0f},
-                          {4, 2, 12.8f, 24.0f},  {6, 2, 12.8f, 24.0f},  {7, -1, 0, 0},
-                          {9, -1, 0, 0},         {-1, -1, 0, 0}};
+    const Case cases[] = {{8, 0, 16.0f, 32.0f}, {0, 1, 10.0f, 18.75f}, {1, 1, 10.0f, 18.75f}, {5, 1, 10.0f, 18.75f},
+                          {2, 2, 12.8f, 24.0f}, {3, 2, 12.8f, 24.0f},  {4, 2, 12.8f, 24.0f},  {6, 2, 12.8f, 24.0f},
+                          {7, -1, 0, 0},        {9, -1, 0, 0},         {-1, -1, 0, 0}};
     for (const Case& c : cases) {
         for (int repeat = 0; repeat < 30; ++repeat) {
             puffs_.clear();
@@ -222,8 +221,8 @@ TEST_F(ImpactPuffDrawing, PuffsAreDrawnHighestFrameFirstInBatchesOfOneTexture) {
     // Right is east and up is up: corners bottom left, bottom right, top right, top left.
     const SLitVertex* v = lists()[1].vertices.data();
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    const float uv[4][2] = {{1 / 128.0f, 127 / 128.0f}, {127 / 128.0f, 127 / 128.0f},
-                            {127 / 128.0f, 1 / 128.0f}, {1 / 128.0f, 1 / 128.0f}};
+    const float uv[4][2] = {
+        {1 / 128.0f, 127 / 128.0f}, {127 / 128.0f, 127 / 128.0f}, {127 / 128.0f, 1 / 128.0f}, {1 / 128.0f, 1 / 128.0f}};
     const SImpactPuff& p = puffs_.pools[0][1];
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(v[k].x, p.eyeVector[0] + corners[k][0] * 5.0, 1e-3) << k;
@@ -245,9 +244,8 @@ TEST_F(ImpactPuffDrawing, ExplosionsStepThroughTheirSequenceAndTheSecondPoolAdds
         const char* texture;
         int destBlend;
     };
-    const Case cases[] = {{0, 0.0f, "xplo0001.raw", 0},  {1, 7.4f, "xplo0015.raw", 0},
-                          {5, 15.0f, "xplo0031.raw", 0}, {2, 16.0f, "xplo0033.raw", 1},
-                          {3, 24.4f, "xplo0041.raw", 1}, {6, 24.6f, "xplo0041.raw", 1}};
+    const Case cases[] = {{0, 0.0f, "xplo0001.raw", 0},  {1, 7.4f, "xplo0015.raw", 0},  {5, 15.0f, "xplo0031.raw", 0},
+                          {2, 16.0f, "xplo0033.raw", 1}, {3, 24.4f, "xplo0041.raw", 1}, {6, 24.6f, "xplo0041.raw", 1}};
     for (const Case& c : cases) {
         lists().clear();
         puffs_.clear();

@@ -44,13 +44,14 @@ void drawWashSquare(const SWashEffect& spot, const SVector& centre, float g, flo
     const double a = degrees * (3.14159265358979323846 / 180.0);
     const double c = std::cos(a), s = std::sin(a);
     const float corners[4][2] = {{-g, -g}, {g, -g}, {g, g}, {-g, g}};
-    const float uv[4][2] = {{kWashUvNear, kWashUvFar}, {kWashUvFar, kWashUvFar}, {kWashUvFar, kWashUvNear},
-                            {kWashUvNear, kWashUvNear}};
+    const float uv[4][2] = {
+        {kWashUvNear, kWashUvFar}, {kWashUvFar, kWashUvFar}, {kWashUvFar, kWashUvNear}, {kWashUvNear, kWashUvNear}};
     SLitVertex v[4];
     for (int k = 0; k < 4; ++k) {
         const double x = centre.x + corners[k][0] * c - corners[k][1] * s;
         const double z = centre.z + corners[k][0] * s + corners[k][1] * c;
-        const double y = cloudWorld().groundAltitude(addVector(spot.position, SVector(x, 0.0, z))) - spot.position.altitude;
+        const double y =
+            cloudWorld().groundAltitude(addVector(spot.position, SVector(x, 0.0, z))) - spot.position.altitude;
         const double dx = x - centre.x, dy = y - centre.y, dz = z - centre.z;
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
         std::uint32_t colour = 0x00FFFFFFu;

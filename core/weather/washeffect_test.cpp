@@ -177,8 +177,8 @@ TEST_F(WashDrawing, TheDiscsLieOnTheWaterFadingToTheReach) {
             EXPECT_EQ(l.destBlend, 1);
             EXPECT_EQ(l.blending, 1);
             const float corners[4][2] = {{-6, -6}, {6, -6}, {6, 6}, {-6, 6}};
-            const float uv[4][2] = {{1 / 64.0f, 63 / 64.0f}, {63 / 64.0f, 63 / 64.0f}, {63 / 64.0f, 1 / 64.0f},
-                                    {1 / 64.0f, 1 / 64.0f}};
+            const float uv[4][2] = {
+                {1 / 64.0f, 63 / 64.0f}, {63 / 64.0f, 63 / 64.0f}, {63 / 64.0f, 1 / 64.0f}, {1 / 64.0f, 1 / 64.0f}};
             for (int k = 0; k < 4; ++k) {
                 EXPECT_NEAR(l.vertices[k].x, corners[k][0], 1e-5) << k;
                 EXPECT_FLOAT_EQ(l.vertices[k].y, -3.0f) << k;
@@ -226,8 +226,8 @@ TEST_F(WashDrawing, TheNewestSpotsLayerCyclesThroughElevenFramesAndTheDiscsTurn)
         ASSERT_EQ(lists().size(), 2u);
         shown.push_back(lists()[1].texture);
     }
-    const std::vector<std::string> expected = {"RAD01.RAW", "RAD02.RAW", "RAD03.RAW",  "RAD04.RAW", "RAD05.RAW",
-                                               "RAD06.RAW", "RAD07.RAW", "RAD08.RAW",  "RAD09.RAW", "RAD010.RAW",
+    const std::vector<std::string> expected = {"RAD01.RAW",  "RAD02.RAW", "RAD03.RAW", "RAD04.RAW", "RAD05.RAW",
+                                               "RAD06.RAW",  "RAD07.RAW", "RAD08.RAW", "RAD09.RAW", "RAD010.RAW",
                                                "RAD011.RAW", "RAD01.RAW", "RAD02.RAW"};
     EXPECT_EQ(shown, expected);
     // Half a second a frame at 20 degrees a second, opposite ways; a whole turn starts again.
