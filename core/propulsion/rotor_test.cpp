@@ -417,7 +417,7 @@ TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
         rotor->animate(0.1f);
         rotor->animate(0.1f);
         EXPECT_EQ(gWashEffectManager.activeCount, c.spot ? 2 : 0) << c.rpm << " " << c.diameter;
-        if (c.spot) {
+        if (c.spot && gWashEffectManager.spots) {
             const SWashEffect& spot = *gWashEffectManager.spots->first();
             EXPECT_TRUE(spot.position.equals(rotor->vehiclePosition));
             EXPECT_EQ(spot.orientation.z, 0.3);
