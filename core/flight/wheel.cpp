@@ -26,6 +26,7 @@
 #include "core/sound/soundengine.h"
 #include "core/sound/soundhandles.h"
 #include "core/terrain/globe.h"
+#include "core/weather/effectspawn.h"
 #include "core/weather/objweather.h"
 #include "platform/random.h"
 #include "support/filelookup.h"
@@ -550,10 +551,11 @@ void CWheel::playSound(CWheelSound* sound, int on) {
     sound->play(on);
 }
 
-void CWheel::triggerAt(SVisualEffect& effect, const SVector& bodyPoint) {
+bool CWheel::triggerAt(SVisualEffect& effect, const SVector& bodyPoint) {
     CWheelVehicle* vehicle = manager ? manager->vehicle() : nullptr;
-    if (effect.kind == 0 || !vehicle) return;
+    if (effect.kind == 0 || !vehicle) return false;
     effect.trigger(vehicle->pointPosition(bodyPoint), 1);
+    return true;
 }
 
 void CWheel::stopSounds() {
@@ -1022,7 +1024,15 @@ void CWheel::animateWheel(double dt) {
     // Touchdown: the second count marks that its effects have been given.
     if (contactCount == 1) {
         contactCount = 2;
-        triggerAt(effects[kTouchdown][s], arm);
+        SVisualEffect& touchdown = effects[kTouchdown][s];
+        if (triggerAt(touchdown, arm)) {
+            // The surface landed on also throws up its impact puff (a splash on water).
+            SEffectSpawn puff;
+            puff.kind = 2;
+            puff.variant = touchdown.surface;
+            puff.size = touchdown.parameter;
+            updateEffectSpawn(puff, touchdown.position, 1);
+        }
         playSound(sounds[kTouchdown][s].get(), 1);
     }
 }

@@ -246,7 +246,8 @@ private:
     void readEffectLine(const char* line);
     void playSound(CWheelSound* sound, int on);
     // The effect of a kind on the current surface at a point given in body axes.
-    void triggerAt(SVisualEffect& effect, const SVector& bodyPoint);
+    // False when the record shows nothing or the wheel has no vehicle.
+    bool triggerAt(SVisualEffect& effect, const SVector& bodyPoint);
     CKeyedPartManager& keyedParts(std::unique_ptr<CKeyedPartManager>& slot);
     std::FILE* debugFile_ = nullptr;
     void groundUnder(CWheelVehicle& vehicle, double& height);

@@ -23,6 +23,7 @@
 #include "core/sim/vehicle.h"
 #include "core/sound/soundhandles.h"
 #include "core/weather/effectspawn.h"
+#include "core/weather/impactpuffs.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
@@ -713,6 +714,39 @@ TEST_F(WheelDamageTest, TouchdownPlaysOncePerTouchdownAndRollDustFollowsTheWheel
         EXPECT_EQ(effects.countOf(1), puffs[i]) << i;
     }
     EXPECT_EQ(sounds.countOf("rumble.wav"), 0);  // roll sounds are listed, not played
+}
+
+// A touchdown throws up the impact puff of the surface under the wheel (concrete: the first
+// explosion pool), sized by the effect line; rolling on raises none.
+TEST_F(WheelDamageTest, ATouchdownSpawnsTheImpactPuffOfItsSurface) {
+    load(tricycle("<vfx_>\nTouchdown Concrete Smoke 4\nRoll All Dust\n<endf>\n"));
+    CImpactPuffs puffs;
+    CImpactPuffs* const savedPuffs = gImpactPuffs;
+    gImpactPuffs = &puffs;
+    const int savedSwitch = disableVisualFx;
+    auto update = [&](double groundAltitude) {
+        ground.altitude = groundAltitude;
+        setStep(2300.0);
+        manager->bodyVelocity = manager->worldVelocity = SVector(0.0, 0.0, 80.0);
+        manager->computeForces();
+        manager->animate(1.0 / 60.0);
+    };
+    disableVisualFx = 0;
+    const double altitudes[] = {4.2, 4.2, 4.2, 20.0, 4.3};
+    const int spawned[] = {2, 2, 2, 2, 4};  // both mains, once each touchdown
+    for (int i = 0; i < 5; ++i) {
+        update(altitudes[i]);
+        EXPECT_EQ(puffs.activeCounts[1], spawned[i]) << i;
+    }
+    EXPECT_EQ(puffs.liveCount(), 4);
+    EXPECT_EQ(puffs.pools[1][3].size, 4.0f);
+    EXPECT_DOUBLE_EQ(puffs.pools[1][3].position.altitude, puffs.lastPosition.altitude + 4.0);
+    disableVisualFx = 1;
+    update(20.0);
+    update(4.2);
+    EXPECT_EQ(puffs.liveCount(), 4) << "visual effects switched off";
+    disableVisualFx = savedSwitch;
+    gImpactPuffs = savedPuffs;
 }
 
 // Every wheel sound starts for its vehicle, placed: a loop among the engine sounds, a one-shot

@@ -14,6 +14,7 @@
 #include "core/models/modelmanager.h"
 #include "core/propulsion/propenv.h"
 #include "core/sim/flightevents.h"
+#include "core/weather/washeffect.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
@@ -462,6 +463,9 @@ void CRotor::animate(float frameTime) {
             keyRotorPart(*prtC, *prtC->getPart(i), key, fade);
         }
     }
+    // A blurred rotor of some size whips up spray; the wash keeps it only over water.
+    if (apparentStep >= blur && diam > 15.0f)
+        gWashEffectManager.addSpot(vehiclePosition, vehicleOrientation, diam * 0.75f, 75.0f);
     for (CRotorControl* control : {latC, lonC, coll, ltCt, lnCt, colt})
         if (control && control->parts) control->parts->setKeyValue(control->getValue());
 

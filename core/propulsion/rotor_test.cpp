@@ -20,6 +20,8 @@
 #include "core/math/simutil.h"
 #include "core/propulsion/rotormanager.h"
 #include "core/sim/testing/flightevents_testing.h"
+#include "core/weather/testing/cloud_world.h"
+#include "core/weather/washeffect.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -391,6 +393,39 @@ TEST(Rotor, TheHeadTurnsItsPartsAndTheAzimuthWrapsIntoOneTurn) {
     settings.install();
     stopped->animate(0.1f);
     EXPECT_EQ(stopped->dmge.enabled, 1);
+}
+
+// A blurred rotor larger than 15 ft reports spray under its hub every frame: three quarters of
+// its diameter wide, showing up to 75 ft above the water.
+TEST(Rotor, ABlurredRotorReportsItsWashUnderTheHub) {
+    ScopedRotorSettings settings;
+    SCloudWorld water;
+    water.groundType = [](const SPosition&) { return 8; };
+    ScopedCloudWorld world(water);
+    struct SWashCase {
+        double rpm;
+        const char* diameter;
+        bool spot;
+    };
+    // 0.1 s a frame: 150 rpm stays under the blur, 2250 rpm is held at it.
+    const SWashCase cases[] = {{2250.0, "20", true}, {150.0, "20", false}, {2250.0, "15", false}};
+    for (const SWashCase& c : cases) {
+        auto rotor = flatBladeRotor(std::string("<diam>\n") + c.diameter + "\n");
+        rotor->vehiclePosition = makePosition(1000.0, 2000.0, 30.0);
+        rotor->vehicleOrientation = SVector(0.1, 0.2, 0.3);
+        rotor->irps = static_cast<float>(c.rpm * 2.0 * std::numbers::pi / 60.0);
+        rotor->animate(0.1f);
+        rotor->animate(0.1f);
+        EXPECT_EQ(gWashEffectManager.activeCount, c.spot ? 2 : 0) << c.rpm << " " << c.diameter;
+        if (c.spot && gWashEffectManager.spots) {
+            const SWashEffect& spot = *gWashEffectManager.spots->first();
+            EXPECT_TRUE(spot.position.equals(rotor->vehiclePosition));
+            EXPECT_EQ(spot.orientation.z, 0.3);
+            EXPECT_EQ(spot.size, 15.0f);
+            EXPECT_EQ(spot.reach, 75.0f);
+        }
+        gWashEffectManager.clear();
+    }
 }
 
 // Each blade's pitch part follows the collective and the cyclic at its place round the disc,

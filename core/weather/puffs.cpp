@@ -1,4 +1,7 @@
 #include "core/weather/puffs.h"
 
-// The pools come with the weather and effects code; until then nothing is spawned.
-void spawnImpactPuff(const SPosition&, int, float) {}
+#include "core/weather/impactpuffs.h"
+
+void spawnImpactPuff(const SPosition& position, int variant, float size) {
+    if (gImpactPuffs) gImpactPuffs->spawn(position, variant, size);
+}

@@ -1,20 +1,61 @@
-// The spray a rotor whips up over water, in its first form: the scene ages the spots and
-// queues them for drawing; no spot is made yet.
+// The spray a rotor whips up over water. The rotor reports a spot under its hub every frame
+// while it turns fast; the manager keeps the spots a few frames, retires those the rotor keeps
+// replacing, and draws each as two textured discs lying on the water, turning in opposite
+// directions, with an animated layer on the newest.
 #pragma once
 
 #include <cstdint>
 
 #include "core/math/position.h"
+#include "core/math/vector.h"
+#include "support/dslist.h"
+
+struct SWashEffect {
+    SPosition position;   // the rotor hub
+    SVector orientation;  // the hub's angles as the rotor keeps them: x pitch, y heading, z bank
+    float size = 0.0f;    // feet, the spray disc's base radius
+    float reach = 0.0f;   // feet: how high above the water the wash shows, and the disc's radius
+    std::int32_t active = 0;
+    std::int32_t age = 0;  // updates since it was added
+};
+
+class SWashEffectList : public DSTypedList<SWashEffect> {
+    using DSTypedList::DSTypedList;
+};
+class SWashEffectIter : public DSTypedIter<SWashEffect> {
+    using DSTypedIter::DSTypedIter;
+};
 
 struct SWashEffectManager {
-    // Answers the ground type under the hub; spots come only over water (8), and none yet:
-    // every place answers as land (3).
-    std::int32_t addSpot(const SPosition& /*hub*/, const float* /*orientation*/, float /*size*/, float /*reach*/) {
-        return 3;
-    }
-    void age() {}
-    void queueDraw() {}
+    SWashEffectManager() = default;
+    ~SWashEffectManager() { clear(); }
+    SWashEffectManager(const SWashEffectManager&) = delete;
+    SWashEffectManager& operator=(const SWashEffectManager&) = delete;
+
+    // Answers the ground type under the hub; a spot is made only over water (8).
+    std::int32_t addSpot(const SPosition& position, const SVector& orientation, float size, float reach);
+    // Once a frame: spots live at most ten updates, fewer when fresh ones lie next to them.
+    void age();
+    // Hands the spots to the display list while any is active.
+    void queueDraw();
+    // Deletes the list and its spots.
+    void clear();
+
     std::int32_t activeCount = 0;
+    SPosition lastPosition;
+    SWashEffectList* spots = nullptr;  // made on the first spot
 };
+
+// The discs' turn (degrees, opposite ways) and the animation's frame counter (6 a frame, the
+// layer drawn is counter / 6: 1 to 11), advanced once for every drawing of the spots.
+struct SWashAnimation {
+    float angle1 = 0.0f;
+    float angle2 = 0.0f;
+    float frameCounter = 6.0f;
+};
+extern SWashAnimation washAnimation;
+
+// The display list's callback: data is the manager.
+int drawWashEffects(void* manager);
 
 extern SWashEffectManager gWashEffectManager;
