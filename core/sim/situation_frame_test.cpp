@@ -302,6 +302,9 @@ TEST_F(SituationFrameTest, DayPhaseAmbientAndLightFollowTheSun) {
          (static_cast<float>(-10.0 * kRadiansPerDegree * 57.2957763671875) + 20.0f) * 0.025f * 0.4f + 0.1f},
         {-30.0, 90.0, 3, 0.1f},
     };
+    // The sky shows the situation's time first: a time it has not shown yet would place the
+    // sun again over the one each case puts.
+    gDomeSky->setTime(situation->situationTime);
     for (const Case& c : cases) {
         gDomeSky->setSun(c.elevation * kRadiansPerDegree, c.azimuth * kRadiansPerDegree);
         situation->updateDayPhaseAndLight();
