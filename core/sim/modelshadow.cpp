@@ -1,13 +1,435 @@
 #include "core/sim/modelshadow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
+#include "core/base/stream.h"
+#include "core/math/intersect.h"
+#include "core/math/matrix.h"
+#include "core/math/viewpoint.h"
+#include "core/math/xform.h"
+#include "core/models/model.h"
+#include "core/models/modelmanager.h"
+#include "core/models/multipartmodel.h"
+#include "core/models/partmesh.h"
+#include "core/sim/modelobject.h"
+#include "core/sim/objectcache.h"
+#include "core/sim/situation.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/tiling.h"
+#include "engine/mini3d.h"
+#include "engine/renderer.h"
+#include "engine/trianglelist.h"
+#include "support/gtfo.h"
 
-int CShadow::shadowSizeFor(double radius) const { return static_cast<int>(std::lround(radius)); }
+namespace {
 
-bool CShadow::followObject(const SPosition& objectPosition) {
-    position_ = objectPosition;
-    position_.altitude = groundAltitudeAt(objectPosition);
-    return objectPosition.altitude - position_.altitude < kMaxHeight;
+// The planar list, made at its first use and freed at program end.
+struct SPlanarListHolder {
+    SGrowableTriangleList* list = nullptr;
+    void free() {
+        if (list) list->release();
+        delete list;
+        list = nullptr;
+    }
+    ~SPlanarListHolder() { free(); }
+} planarHolder;
+
+// Bodies taller than this get the far (small) scale.
+constexpr double kTallBody = 100.0;
+constexpr int kTallScale = 2;
+constexpr int kShortScale = 12;
+constexpr int kSoftwareZoom = 8;
+// The decal's square reaches this far east, west, north and south of the shadow's centre.
+constexpr double kFootprint = 2000.0;
+// The body is rendered from this far back along the light, in front of the near plane.
+constexpr double kRenderBack = 2000.0;
+constexpr float kPlanarAlpha = 0.75f;
+constexpr double kGrazing = 0.15;
+
+std::uint32_t renderBuffer[kShadowRenderSize * kShadowRenderSize];
+
+SVector lightDirection() { return situation ? situation->lightDirection : SVector(0.0, -1.0, 0.0); }
+
+bool rendererBound() { return rendererActive != 0; }
+
+SLitVertex shadowVertex(const SVector& p) {
+    SLitVertex v{};
+    v.x = static_cast<float>(p.x);
+    v.y = static_cast<float>(p.y);
+    v.z = static_cast<float>(p.z);
+    v.diffuse = 0xFF000000u;
+    v.u = 0.5f;
+    v.v = 0.5f;
+    return v;
+}
+
+// Projects and appends one mesh's triangles; false once the 16-bit indices are used up.
+bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const SXform* matrix, const SVector& s,
+                      const SVector& n, const SVector& point, double sn) {
+    const int vertices = mesh.vertexCount();
+    for (int f = 0; f < mesh.faceCount(); ++f) {
+        if (list.vertexCount + 3 > kPlanarShadowVertexLimit) return false;
+        int corners[3];
+        mesh.face(f, corners);
+        if (corners[0] < 0 || corners[1] < 0 || corners[2] < 0 || corners[0] >= vertices || corners[1] >= vertices ||
+            corners[2] >= vertices)
+            continue;
+        int at[3];
+        for (int k = 0; k < 3; ++k) {
+            SVector v = mesh.vertex(corners[k]);
+            if (matrix) v = matrix->transformPoint(v);
+            const double t = (v - point).dot(n) / sn;
+            at[k] = list.addVertex(shadowVertex(v - s * t));
+        }
+        list.addTriangle(at[0], at[1], at[2]);
+    }
+    return true;
+}
+
+void projectModel(SGrowableTriangleList& list, CModel* model, const SVector& s, const SVector& n,
+                  const SVector& point, double sn) {
+    if (auto* multi = dynamic_cast<CZyl3DModel*>(model); multi && multi->parts()) {
+        const C3DModel& parts = *multi->parts();
+        for (int i = 0; i < parts.partCount(); ++i)
+            if (const CPartMesh* mesh = parts.part(i))
+                if (!addProjectedMesh(list, *mesh, nullptr, s, n, point, sn)) return;
+        return;
+    }
+    // The keyframe models: their parts, each where its transform puts it.
+    for (int i = 0; const CPartMesh* mesh = model->getPartModel(i); ++i) {
+        SXform matrix;
+        model->getPartMatrix(i, matrix);
+        if (!addProjectedMesh(list, *mesh, &matrix, s, n, point, sn)) return;
+    }
+}
+
+// The pixel's channels halved, each keeping its own 7 bits.
+std::uint32_t halve(std::uint32_t x) { return (x >> 1) & 0x7f7f7f7fu; }
+
+SVector placeOffset(const SListPlace& place, const SPosition& from) {
+    SPosition p;
+    p.latitude = place.latitude;
+    p.longitude.value = place.longitude;
+    p.altitude = place.altitude;
+    return subtractPosition(p, from);
+}
+
+// The corners of a box, low and high, in the order of kBoxFaces.
+void boxCorners(const SVector& low, const SVector& high, SVector (&out)[8]) {
+    for (int i = 0; i < 8; ++i)
+        out[i] = SVector(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
+}
+
+constexpr std::uint16_t kBoxFaces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                         2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+
+// The shadow texture's states on; false when it is not loaded.
+bool bindDecal(STextureRef& texture) {
+    if (!CMini3D::isTextureLoaded(texture)) return false;
+    CMini3D::useTexture(texture, 0);
+    CMini3D::setTextureClamp(1, 1, 0);
+    CMini3D::enableBlending();
+    CMini3D::setZBufferMode(0);
+    return true;
+}
+
+}  // namespace
+
+// ---- the shadow object ----
+
+int CShadow::handleTag(const char* tagText, CStream& stream) { return CStreamableObject::handleTag(tagText, stream); }
+
+CWorldObject* CShadow::clone() {
+    auto* copy = new (std::nothrow) CShadow;
+    if (!copy) {
+        GTFO("No memory to clone shadow");
+        return nullptr;
+    }
+    copy->position_ = position_;
+    copy->radius_ = radius_;
+    return copy;
+}
+
+bool CShadow::placeAlongLight(const SPosition& p) {
+    const SVector d = lightDirection().normalized() * kLightStep;
+    const SPosition start = addVector(p, d * -1.0);
+    const SPosition end = addVector(p, d * kLightReach);
+    SSegmentHit hit;
+    if (!globe || !globe->intersectSegment(start, end, hit) || !hit.hasHit) {
+        groundPointFound_ = 0;
+        distance_ = 0.0f;
+        return false;
+    }
+    distance_ = static_cast<float>(subtractPosition(hit.position, p).length());
+    groundPointFound_ = 1;
+    position_ = hit.position;
+    return true;
+}
+
+float shadowLength(float height) {
+    const SVector l = lightDirection();
+    const double elevation = std::atan2(-l.y, std::sqrt(l.x * l.x + l.z * l.z));
+    // A sun on or under the horizon casts no length worth drawing.
+    if (elevation <= 0.0) return 0.0f;
+    return static_cast<float>(std::lround(height / std::tan(elevation)));
+}
+
+// ---- the planar shadow ----
+
+const SGrowableTriangleList* planarShadowList() { return planarHolder.list; }
+
+void freePlanarShadowList() { planarHolder.free(); }
+
+void drawPlanarShadow(CModel* model, const SVector& normal, const SVector& point) {
+    if (!planarHolder.list) {
+        planarHolder.list = new SGrowableTriangleList;
+        planarHolder.list->growthStep = 100;
+    }
+    SGrowableTriangleList& list = *planarHolder.list;
+    list.vertexCount = 0;
+    list.triangleCount = 0;
+    if (!model) return;
+    // Elements 12 to 14 of the entry: the light in the model's frame.
+    const float* e = CMini3D::currentMatrix->light;
+    const SVector s(e[0], e[1], e[2]);
+    const double sn = s.dot(normal);
+    if (std::fabs(sn) < kGrazing) return;
+    projectModel(list, model, s, normal, point, sn);
+    STextureRef texture;
+    std::strcpy(texture.name, "shadow.raw");
+    CMini3D::useTexture(texture, 0);
+    CMini3D::setAlpha(kPlanarAlpha);
+    CMini3D::setZBufferMode(0);
+    CMini3D::enableFog();
+    CMini3D::enableBlending();
+    if (list.vertexCount > 0 && list.triangleCount > 0)
+        CMini3D::drawPolyListD3DL(list.vertices, list.vertexCount, list.triangles, list.triangleCount);
+    CMini3D::disableBlending();
+}
+
+// ---- the shadow texture ----
+
+CPartMesh* shadowBodyOf(CModelManager* manager) {
+    CModel* model = manager ? manager->getCurrentModel() : nullptr;
+    if (!model) return nullptr;
+    const int index = model->findPartIndex("body");
+    return index < 0 ? nullptr : model->getPartModel(index);
+}
+
+double shadowBodyHeight(const CPartMesh& body) {
+    double low = 0.0, high = 0.0;
+    for (int i = 0; i < body.vertexCount(); ++i) {
+        const double y = body.vertex(i).y;
+        if (i == 0 || y < low) low = y;
+        if (i == 0 || y > high) high = y;
+    }
+    return high - low;
+}
+
+int shadowDecalScale(const CPartMesh& body) { return shadowBodyHeight(body) > kTallBody ? kTallScale : kShortScale; }
+
+int shadowRenderZoom(const CPartMesh& body) { return rendererBound() ? shadowDecalScale(body) : kSoftwareZoom; }
+
+void reduceShadowImage(const std::uint32_t* render, std::uint32_t* out) {
+    for (int y = 0; y < kShadowTextureSize; ++y)
+        for (int x = 0; x < kShadowTextureSize; ++x) {
+            const std::uint32_t* lower = render + (2 * y) * kShadowRenderSize + 2 * x;
+            const std::uint32_t* upper = lower + kShadowRenderSize;
+            out[y * kShadowTextureSize + x] =
+                halve(halve(lower[0]) + halve(lower[1])) + halve(halve(upper[0]) + halve(upper[1]));
+        }
+    for (int y = 0; y < kShadowTextureSize; ++y)
+        for (int x = 0; x < kShadowTextureSize; ++x)
+            if (x < kShadowBorder || y < kShadowBorder || x >= kShadowTextureSize - kShadowBorder ||
+                y >= kShadowTextureSize - kShadowBorder)
+                out[y * kShadowTextureSize + x] = 0;
+}
+
+STextureRef shadowTextureOf(const CModelManager& manager) {
+    STextureRef ref;
+    std::strncpy(ref.name, manager.shadowImageName(), sizeof ref.name - 1);
+    return ref;
+}
+
+void shadowLightFrame(const SVector& light, SVector& right, SVector& up) {
+    SVector angles;
+    anglesFromDirection(angles, light);
+    SFloatMatrix3x3 m;
+    m.setFromAngles(angles);
+    // The view's axes are the matrix's columns.
+    right = SVector(m.m[0][0], m.m[1][0], m.m[2][0]);
+    up = SVector(m.m[0][1], m.m[1][1], m.m[2][1]);
+}
+
+void shadowDecalCoordinates(const SVector& offset, const SVector& right, const SVector& up, int scale, float& u,
+                            float& v) {
+    u = static_cast<float>(0.5 + scale * right.dot(offset) / 512.0);
+    v = static_cast<float>(0.5 - scale * up.dot(offset) / 512.0);
+}
+
+void renderShadowTexture(CModelManager* manager, const SVector& angles, const SPosition& origin) {
+    CPartMesh* body = shadowBodyOf(manager);
+    if (!body) return;
+    const int zoom = shadowRenderZoom(*body);
+    SVector savedEye;
+    CMini3D::getEyePosition(savedEye);
+    double a0 = 0.0, a1 = 0.0, a2 = 0.0;
+    CMini3D::getViewAngles(a0, a1, a2);
+    const float savedScale = CMini3D::projectionScale;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    CMini3D::getViewport(&left, &top, &right, &bottom);
+    std::unique_ptr<std::uint32_t[]> image(new (std::nothrow) std::uint32_t[kShadowTextureSize * kShadowTextureSize]);
+    if (!image) {
+        GTFO("Unable to allocate shadow buffer.");
+        return;
+    }
+    std::memset(renderBuffer, 0, sizeof renderBuffer);
+    CMini3D::beginRenderToMemory(kShadowRenderSize, kShadowRenderSize, renderBuffer, 1);
+
+    const SVector light = lightDirection().normalized();
+    SVector viewAngles;
+    anglesFromDirection(viewAngles, light);
+    // The body stands kRenderBack feet in front of the eye along the light.
+    const auto fixed = [](double feet) { return static_cast<double>(std::lround(feet * 256.0)) / 256.0; };
+    CMini3D::setEyePosition(fixed(-light.x * kRenderBack), fixed(-light.y * kRenderBack), fixed(-light.z * kRenderBack));
+    CMini3D::setProjectionScale(static_cast<float>(zoom));
+    CMini3D::setViewAngles(viewAngles.x, viewAngles.y, viewAngles.z);
+    CMini3D::translateTo(0.0, 0.0, 0.0);
+    SMatrix3x3 orientation;
+    orientation.setFromAngles(angles);
+    SFloatMatrix3x3 rotation;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) rotation.m[r][c] = static_cast<float>(orientation.m[r][c]);
+    pushMini3DMatrixRotation(rotation, 0.0, 0.0, 0.0);
+    body->render(0.0f);
+    popMini3DMatrix();
+    CMini3D::endRenderToMemory();
+
+    reduceShadowImage(renderBuffer, image.get());
+    STextureRef texture = shadowTextureOf(*manager);
+    CMini3D::updateTextureImageBGRA(texture, image.get(), kShadowTextureSize, kShadowTextureSize);
+
+    CMini3D::setViewport(left, top, right, bottom);
+    CMini3D::setEyePosition(savedEye);
+    CMini3D::setProjectionScale(savedScale);
+    CMini3D::setViewAngles(a0, a1, a2);
+    SViewPoint::setModelOrigin(origin);
+}
+
+void drawTerrainShadow(CModelManager* manager, const SPosition& position) {
+    if (CMini3D::shadowsSuppressed || !globe) return;
+    CPartMesh* body = shadowBodyOf(manager);
+    if (!body) return;
+    const int scale = shadowDecalScale(*body);
+    SVector right, up;
+    shadowLightFrame(lightDirection(), right, up);
+    int cells[4][2];
+    int cellCount = 0;
+    for (int k = 0; k < 4; ++k) {
+        const SVector corner(k & 1 ? kFootprint : -kFootprint, 0.0, k & 2 ? kFootprint : -kFootprint);
+        const SPosition at = addVector(position, corner);
+        const int x = detailTileX(at), z = detailTileZ(at);
+        bool seen = false;
+        for (int i = 0; i < cellCount; ++i) seen = seen || (cells[i][0] == x && cells[i][1] == z);
+        if (!seen) {
+            cells[cellCount][0] = x;
+            cells[cellCount][1] = z;
+            ++cellCount;
+        }
+    }
+    STextureRef texture = shadowTextureOf(*manager);
+    if (!bindDecal(texture)) return;
+    const int mip = getMipMapping();
+    mipMapping = 0;
+    const SPosition eye = SViewPoint::eye;
+    SViewPoint::setModelOrigin(eye);
+    const SVector centre = subtractPosition(position, eye);
+    static std::vector<SLitVertex> vertices;
+    static std::vector<std::uint16_t> kept;
+    for (int c = 0; c < cellCount; ++c) {
+        const STriangleList* mesh = globe->nearMeshAt(cells[c][0], cells[c][1]);
+        if (!mesh || mesh->vertexCount == 0 || mesh->triangleCount == 0) continue;
+        vertices.resize(static_cast<std::size_t>(mesh->vertexCount));
+        for (int i = 0; i < mesh->vertexCount; ++i) {
+            const SVector v = placeOffset(mesh->places[static_cast<std::size_t>(i)], eye);
+            SLitVertex& out = vertices[static_cast<std::size_t>(i)];
+            out = SLitVertex{};
+            out.x = static_cast<float>(v.x);
+            out.y = static_cast<float>(v.y);
+            out.z = static_cast<float>(v.z);
+            out.diffuse = 0xFFFFFFFFu;
+            shadowDecalCoordinates(v - centre, right, up, scale, out.u, out.v);
+        }
+        if (CMini3D::wholeListShadows) {
+            CMini3D::drawPolyListD3DL(vertices.data(), mesh->vertexCount, mesh->indices.data(), mesh->triangleCount);
+            continue;
+        }
+        kept.clear();
+        for (int t = 0; t < mesh->triangleCount; ++t) {
+            const std::uint16_t* tri = &mesh->indices[static_cast<std::size_t>(3 * t)];
+            const SLitVertex& a = vertices[tri[0]];
+            const SLitVertex& b = vertices[tri[1]];
+            const SLitVertex& d = vertices[tri[2]];
+            const bool outside = (a.u > 0.99f && b.u > 0.99f && d.u > 0.99f) ||
+                                 (a.v > 0.99f && b.v > 0.99f && d.v > 0.99f) ||
+                                 (a.u < 0.01f && b.u < 0.01f && d.u < 0.01f) ||
+                                 (a.v < 0.01f && b.v < 0.01f && d.v < 0.01f);
+            if (!outside) kept.insert(kept.end(), tri, tri + 3);
+        }
+        if (!kept.empty())
+            CMini3D::drawPolyListD3DL(vertices.data(), mesh->vertexCount, kept.data(),
+                                      static_cast<int>(kept.size() / 3));
+    }
+    CMini3D::disableBlending();
+    mipMapping = mip;
+    CMini3D::setZBufferMode(192);
+}
+
+void drawShadowOnObjects(CModelManager* manager) {
+    if (!rendererBound() || CMini3D::shadowsSuppressed || !situation) return;
+    auto* current = dynamic_cast<CModelObject*>(gCurrentObject);
+    CPartMesh* body = shadowBodyOf(manager);
+    if (!current || !body) return;
+    CWorldObjectList* near = situation->nearListOf(current);
+    if (!near) return;
+    const int scale = shadowDecalScale(*body);
+    SVector right, up;
+    shadowLightFrame(lightDirection(), right, up);
+    STextureRef texture = shadowTextureOf(*manager);
+    if (!bindDecal(texture)) return;
+    const SPosition eye = SViewPoint::eye;
+    SViewPoint::setModelOrigin(eye);
+    const SVector centre = subtractPosition(current->position(), eye);
+    for (std::uint32_t i = 1; i <= near->count(); ++i) {
+        auto* other = dynamic_cast<CModelObject*>(near->at(i));
+        if (!other || other == current || !(other->testGestalt(gestalt::modelObject))) continue;
+        CModelManager* otherManager = other->activeModelManager();
+        CModel* model = otherManager ? otherManager->getCurrentModel() : nullptr;
+        if (!model) continue;
+        SVector low, high;
+        model->getBoundingBox(low, high);
+        SVector corners[8];
+        boxCorners(low, high, corners);
+        const SVector at = subtractPosition(other->position(), eye);
+        SLitVertex box[8];
+        for (int i = 0; i < 8; ++i) {
+            const SVector v = at + other->rotateByOrientation(corners[i]);
+            box[i] = SLitVertex{};
+            box[i].x = static_cast<float>(v.x);
+            box[i].y = static_cast<float>(v.y);
+            box[i].z = static_cast<float>(v.z);
+            box[i].diffuse = 0xFFFFFFFFu;
+            shadowDecalCoordinates(v - centre, right, up, scale, box[i].u, box[i].v);
+        }
+        pushMini3DTranslation(0.0, 0.0, 0.0);
+        CMini3D::drawPolyListD3DL(box, 8, kBoxFaces, 12);
+        popMini3DMatrix();
+    }
+    CMini3D::disableBlending();
+    CMini3D::setZBufferMode(192);
 }
