@@ -16,6 +16,7 @@
 #include "core/models/modelmanager.h"
 #include "core/models/multipartmodel.h"
 #include "core/models/partmesh.h"
+#include "core/models/simplepart.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/objectcache.h"
 #include "core/sim/situation.h"
@@ -57,38 +58,89 @@ SVector lightDirection() { return situation ? situation->lightDirection : SVecto
 
 bool rendererBound() { return rendererActive != 0; }
 
-SLitVertex shadowVertex(const SVector& p) {
-    SLitVertex v{};
-    v.x = static_cast<float>(p.x);
-    v.y = static_cast<float>(p.y);
-    v.z = static_cast<float>(p.z);
-    v.diffuse = 0xFF000000u;
-    v.u = 0.5f;
-    v.v = 0.5f;
-    return v;
+// The projection onto the plane, v - ((v - P) . N / (s . N)) s, after the part's transform,
+// as one affine map: rows of three factors and an offset.
+struct SShadowMap {
+    double m[3][4];
+    SShadowMap(const SXform* part, const SVector& s, const SVector& n, const SVector& point, double sn) {
+        const double sv[3] = {s.x, s.y, s.z}, nv[3] = {n.x, n.y, n.z};
+        double a[3][4];  // the projection alone
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) a[r][c] = (r == c ? 1.0 : 0.0) - sv[r] * nv[c] / sn;
+            a[r][3] = sv[r] * point.dot(n) / sn;
+        }
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                double sum = c == 3 ? a[r][3] : 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    const double pk = part ? part->m[k][c] : (k == c ? 1.0 : 0.0);
+                    sum += a[r][k] * pk;
+                }
+                m[r][c] = sum;
+            }
+        }
+    }
+    SLitVertex apply(double x, double y, double z) const {
+        SLitVertex v{};
+        v.x = static_cast<float>(m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]);
+        v.y = static_cast<float>(m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]);
+        v.z = static_cast<float>(m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]);
+        v.diffuse = 0xFF000000u;
+        v.u = 0.5f;
+        v.v = 0.5f;
+        return v;
+    }
+};
+
+// Room for `vertices` and `triangles` more, grown in the list's steps as adding them one by one
+// would grow it.
+void reserveShadowRoom(SGrowableTriangleList& list, int vertices, int triangles) {
+    while (list.vertexCapacity <= list.vertexCount + vertices) list.growVertList(list.vertexCapacity + list.growthStep);
+    while (list.triangleCapacity < list.triangleCount + triangles)
+        list.growPolyList(list.triangleCapacity + list.growthStep);
 }
 
 // Projects and appends one mesh's triangles; false once the 16-bit indices are used up.
-bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const SXform* matrix, const SVector& s,
-                      const SVector& n, const SVector& point, double sn) {
+bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const SShadowMap& map) {
     const int vertices = mesh.vertexCount();
-    for (int f = 0; f < mesh.faceCount(); ++f) {
-        if (list.vertexCount + 3 > kPlanarShadowVertexLimit) return false;
+    const int faces = mesh.faceCount();
+    const int room = std::min(faces, (kPlanarShadowVertexLimit - list.vertexCount) / 3);
+    if (room <= 0) return faces == 0;
+    reserveShadowRoom(list, 3 * room, room);
+    const auto* simple = dynamic_cast<const CSimpleModelPart*>(&mesh);
+    const SVertex* points = simple ? simple->model.vertices : nullptr;
+    const std::uint16_t* indices = simple ? simple->model.faces : nullptr;
+    SLitVertex* out = list.vertices + list.vertexCount;
+    std::uint16_t* triangle = list.triangles + 3 * list.triangleCount;
+    int added = 0;
+    for (int f = 0; f < faces; ++f) {
+        if (added == room) break;
         int corners[3];
-        mesh.face(f, corners);
+        if (indices) {
+            for (int k = 0; k < 3; ++k) corners[k] = indices[3 * f + k];
+        } else {
+            mesh.face(f, corners);
+        }
         if (corners[0] < 0 || corners[1] < 0 || corners[2] < 0 || corners[0] >= vertices || corners[1] >= vertices ||
             corners[2] >= vertices)
             continue;
-        int at[3];
         for (int k = 0; k < 3; ++k) {
-            SVector v = mesh.vertex(corners[k]);
-            if (matrix) v = matrix->transformPoint(v);
-            const double t = (v - point).dot(n) / sn;
-            at[k] = list.addVertex(shadowVertex(v - s * t));
+            if (points) {
+                const SVertex& v = points[corners[k]];
+                out[k] = map.apply(v.x, v.y, v.z);
+            } else {
+                const SVector v = mesh.vertex(corners[k]);
+                out[k] = map.apply(v.x, v.y, v.z);
+            }
+            triangle[k] = static_cast<std::uint16_t>(list.vertexCount + k);
         }
-        list.addTriangle(at[0], at[1], at[2]);
+        list.vertexCount += 3;
+        list.triangleCount += 1;
+        out += 3;
+        triangle += 3;
+        ++added;
     }
-    return true;
+    return added < room || room == faces;
 }
 
 void projectModel(SGrowableTriangleList& list, CModel* model, const SVector& s, const SVector& n,
@@ -97,14 +149,14 @@ void projectModel(SGrowableTriangleList& list, CModel* model, const SVector& s, 
         const C3DModel& parts = *multi->parts();
         for (int i = 0; i < parts.partCount(); ++i)
             if (const CPartMesh* mesh = parts.part(i))
-                if (!addProjectedMesh(list, *mesh, nullptr, s, n, point, sn)) return;
+                if (!addProjectedMesh(list, *mesh, SShadowMap(nullptr, s, n, point, sn))) return;
         return;
     }
     // The keyframe models: their parts, each where its transform puts it.
     for (int i = 0; const CPartMesh* mesh = model->getPartModel(i); ++i) {
         SXform matrix;
         model->getPartMatrix(i, matrix);
-        if (!addProjectedMesh(list, *mesh, &matrix, s, n, point, sn)) return;
+        if (!addProjectedMesh(list, *mesh, SShadowMap(&matrix, s, n, point, sn))) return;
     }
 }
 
