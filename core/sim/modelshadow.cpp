@@ -373,6 +373,11 @@ void renderShadowTexture(CModelManager* manager, const SVector& angles, const SP
     SViewPoint::setModelOrigin(origin);
 }
 
+bool isOutsideDecal(const SLitVertex& a, const SLitVertex& b, const SLitVertex& c) {
+    return (a.u > 0.99f && b.u > 0.99f && c.u > 0.99f) || (a.v > 0.99f && b.v > 0.99f && c.v > 0.99f) ||
+           (a.u < 0.01f && b.u < 0.01f && c.u < 0.01f) || (a.v < 0.01f && b.v < 0.01f && c.v < 0.01f);
+}
+
 void drawTerrainShadow(CModelManager* manager, const SPosition& position) {
     if (CMini3D::shadowsSuppressed || !globe) return;
     CPartMesh* body = shadowBodyOf(manager);
@@ -424,14 +429,7 @@ void drawTerrainShadow(CModelManager* manager, const SPosition& position) {
         kept.clear();
         for (int t = 0; t < mesh->triangleCount; ++t) {
             const std::uint16_t* tri = &mesh->indices[static_cast<std::size_t>(3 * t)];
-            const SLitVertex& a = vertices[tri[0]];
-            const SLitVertex& b = vertices[tri[1]];
-            const SLitVertex& d = vertices[tri[2]];
-            const bool outside = (a.u > 0.99f && b.u > 0.99f && d.u > 0.99f) ||
-                                 (a.v > 0.99f && b.v > 0.99f && d.v > 0.99f) ||
-                                 (a.u < 0.01f && b.u < 0.01f && d.u < 0.01f) ||
-                                 (a.v < 0.01f && b.v < 0.01f && d.v < 0.01f);
-            if (!outside) kept.insert(kept.end(), tri, tri + 3);
+            if (!isOutsideDecal(vertices[tri[0]], vertices[tri[1]], vertices[tri[2]])) kept.insert(kept.end(), tri, tri + 3);
         }
         if (!kept.empty())
             CMini3D::drawPolyListD3DL(vertices.data(), mesh->vertexCount, kept.data(),

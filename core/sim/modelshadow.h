@@ -81,6 +81,8 @@ STextureRef shadowTextureOf(const CModelManager& manager);
 // Renders the manager's body from the light into its shadow texture; angles are the model's
 // orientation and origin the model origin put back afterwards.
 void renderShadowTexture(CModelManager* manager, const SVector& angles, const SPosition& origin);
+// A terrain triangle wholly past one edge of the decal's texture, which is not drawn.
+bool isOutsideDecal(const SLitVertex& a, const SLitVertex& b, const SLitVertex& c);
 // The shadow texture as a decal on the terrain around the position.
 void drawTerrainShadow(CModelManager* manager, const SPosition& position);
 // The shadow texture on the boxes of the objects near the current model object.

@@ -302,6 +302,30 @@ TEST(ShadowDecal, TheCentreIsTheMiddleAndTheScaleSetsTheReach) {
     }
 }
 
+TEST(ShadowDecal, TrianglesWhollyPastAnEdgeAreLeftOut) {
+    const auto at = [](float u, float v) {
+        SLitVertex p{};
+        p.u = u;
+        p.v = v;
+        return p;
+    };
+    struct Case {
+        float u[3], v[3];
+        bool outside;
+    } const cases[] = {
+        {{0.995f, 1.2f, 3.0f}, {0.5f, 0.5f, 0.5f}, true},     // right of the texture
+        {{0.5f, 0.6f, 0.4f}, {-0.5f, 0.0f, 0.009f}, true},    // above it
+        {{0.5f, 0.6f, 0.4f}, {0.995f, 1.5f, 2.0f}, true},     // below it
+        {{-1.0f, 0.005f, 0.0f}, {0.2f, 0.3f, 0.4f}, true},    // left of it
+        {{0.995f, 0.5f, 3.0f}, {0.5f, 0.5f, 0.5f}, false},    // one corner inside
+        {{-1.0f, 2.0f, 0.5f}, {0.5f, 0.5f, 0.5f}, false},     // across the whole texture
+        {{0.0f, 1.0f, 0.5f}, {0.0f, 0.0f, 1.0f}, false},      // corners past different edges
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isOutsideDecal(at(c.u[0], c.v[0]), at(c.u[1], c.v[1]), at(c.u[2], c.v[2])), c.outside)
+            << c.u[0] << " " << c.v[0];
+}
+
 class ShadowPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
