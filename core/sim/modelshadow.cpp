@@ -12,6 +12,7 @@
 #include "core/math/matrix.h"
 #include "core/math/viewpoint.h"
 #include "core/math/xform.h"
+#include "core/models/aircraftmodel.h"
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/multipartmodel.h"
@@ -50,6 +51,8 @@ constexpr double kFootprint = 2000.0;
 // The body is rendered from this far back along the light, in front of the near plane.
 constexpr double kRenderBack = 2000.0;
 constexpr float kPlanarAlpha = 0.75f;
+// The planar shadow's vertices are black; the texture and the alpha make them translucent.
+constexpr std::uint32_t kPlanarShadowColour = 0xFF000000u;
 constexpr double kGrazing = 0.15;
 
 std::uint32_t renderBuffer[kShadowRenderSize * kShadowRenderSize];
@@ -60,37 +63,43 @@ bool rendererBound() { return rendererActive != 0; }
 
 // The projection onto the plane, v - ((v - P) . N / (s . N)) s, after the part's transform,
 // as one affine map: rows of three factors and an offset.
-struct SShadowMap {
-    double m[3][4];
-    SShadowMap(const SXform* part, const SVector& s, const SVector& n, const SVector& point, double sn) {
+struct SPlaneProjection {
+    double a[3][4];
+    SPlaneProjection(const SVector& s, const SVector& n, const SVector& point, double sn) {
         const double sv[3] = {s.x, s.y, s.z}, nv[3] = {n.x, n.y, n.z};
-        double a[3][4];  // the projection alone
+        const double offset = point.dot(n) / sn;
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) a[r][c] = (r == c ? 1.0 : 0.0) - sv[r] * nv[c] / sn;
-            a[r][3] = sv[r] * point.dot(n) / sn;
+            a[r][3] = sv[r] * offset;
         }
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                double sum = c == 3 ? a[r][3] : 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    const double pk = part ? part->m[k][c] : (k == c ? 1.0 : 0.0);
-                    sum += a[r][k] * pk;
-                }
-                m[r][c] = sum;
-            }
-        }
-    }
-    SLitVertex apply(double x, double y, double z) const {
-        SLitVertex v{};
-        v.x = static_cast<float>(m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]);
-        v.y = static_cast<float>(m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]);
-        v.z = static_cast<float>(m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]);
-        v.diffuse = 0xFF000000u;
-        v.u = 0.5f;
-        v.v = 0.5f;
-        return v;
     }
 };
+
+struct SShadowMap {
+    SShadowMap(const SXform* part, const SPlaneProjection& projection) {
+        const auto& a = projection.a;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = c == 3 ? a[r][3] : 0.0;
+                for (int k = 0; k < 3; ++k) sum += a[r][k] * (part ? part->m[k][c] : (k == c ? 1.0 : 0.0));
+                f[r][c] = static_cast<float>(sum);
+            }
+    }
+    void apply(float x, float y, float z, SLitVertex& v) const {
+        v.x = f[0][0] * x + f[0][1] * y + f[0][2] * z + f[0][3];
+        v.y = f[1][0] * x + f[1][1] * y + f[1][2] * z + f[1][3];
+        v.z = f[2][0] * x + f[2][1] * y + f[2][2] * z + f[2][3];
+        v.reserved = 0;
+        v.diffuse = kPlanarShadowColour;
+        v.specular = 0;
+        v.u = 0.5f;
+        v.v = 0.5f;
+    }
+    float f[3][4];
+};
+
+// Each vertex of a mesh projected once; its triangles take copies.
+std::vector<SLitVertex> projectedScratch;
 
 // Room for `vertices` and `triangles` more, grown in the list's steps as adding them one by one
 // would grow it.
@@ -110,11 +119,24 @@ bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const 
     const auto* simple = dynamic_cast<const CSimpleModelPart*>(&mesh);
     const SVertex* points = simple ? simple->model.vertices : nullptr;
     const std::uint16_t* indices = simple ? simple->model.faces : nullptr;
+    if (projectedScratch.size() < static_cast<std::size_t>(vertices))
+        projectedScratch.resize(static_cast<std::size_t>(vertices));
+    SLitVertex* projected = projectedScratch.data();
+    // Locals: with stores through vertex pointers the compiler would reload members each time.
+    const SShadowMap local = map;
+    for (int i = 0; i < vertices; ++i) {
+        if (points) {
+            local.apply(points[i].x, points[i].y, points[i].z, projected[i]);
+        } else {
+            const SVector v = mesh.vertex(i);
+            local.apply(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z), projected[i]);
+        }
+    }
     SLitVertex* out = list.vertices + list.vertexCount;
     std::uint16_t* triangle = list.triangles + 3 * list.triangleCount;
+    int next = list.vertexCount;
     int added = 0;
-    for (int f = 0; f < faces; ++f) {
-        if (added == room) break;
+    for (int f = 0; f < faces && added < room; ++f) {
         int corners[3];
         if (indices) {
             for (int k = 0; k < 3; ++k) corners[k] = indices[3 * f + k];
@@ -125,38 +147,66 @@ bool addProjectedMesh(SGrowableTriangleList& list, const CPartMesh& mesh, const 
             corners[2] >= vertices)
             continue;
         for (int k = 0; k < 3; ++k) {
-            if (points) {
-                const SVertex& v = points[corners[k]];
-                out[k] = map.apply(v.x, v.y, v.z);
-            } else {
-                const SVector v = mesh.vertex(corners[k]);
-                out[k] = map.apply(v.x, v.y, v.z);
-            }
-            triangle[k] = static_cast<std::uint16_t>(list.vertexCount + k);
+            out[k] = projected[corners[k]];
+            triangle[k] = static_cast<std::uint16_t>(next + k);
         }
-        list.vertexCount += 3;
-        list.triangleCount += 1;
+        next += 3;
         out += 3;
         triangle += 3;
         ++added;
     }
+    list.vertexCount = next;
+    list.triangleCount += added;
     return added < room || room == faces;
 }
 
-void projectModel(SGrowableTriangleList& list, CModel* model, const SVector& s, const SVector& n,
-                  const SVector& point, double sn) {
+// The aircraft's part transforms of this shadow, each made once from its parent's (as
+// CAircraftModel::getPartMatrix makes them, without making the parents again for every part).
+std::vector<SXform> partMatrices;
+std::vector<char> partMatrixState;  // 0 not made, 1 being made, 2 made
+
+const SXform& partMatrix(const CAircraftModel& aircraft, int index) {
+    SXform& out = partMatrices[static_cast<std::size_t>(index)];
+    char& state = partMatrixState[static_cast<std::size_t>(index)];
+    if (state == 2) return out;
+    SXform own;
+    own.setFromAnglesAndPosition(aircraft.position(index), aircraft.orientation(index));
+    const int parent = aircraft.parent(index);
+    // A loop through the parents stops at the part met again (the model's reader refuses them).
+    if (parent < 0 || parent >= aircraft.partCount() || state == 1 || partMatrixState[parent] == 1) {
+        out = own;
+    } else {
+        state = 1;
+        const SXform& above = partMatrix(aircraft, parent);
+        own.multiply(out, above);
+    }
+    state = 2;
+    return out;
+}
+
+void projectModel(SGrowableTriangleList& list, CModel* model, const SPlaneProjection& projection) {
     if (auto* multi = dynamic_cast<CZyl3DModel*>(model); multi && multi->parts()) {
         const C3DModel& parts = *multi->parts();
         for (int i = 0; i < parts.partCount(); ++i)
-            if (const CPartMesh* mesh = parts.part(i))
-                if (!addProjectedMesh(list, *mesh, SShadowMap(nullptr, s, n, point, sn))) return;
+            if (const CPartMesh* mesh = parts.part(i); mesh && mesh->faceCount() > 0)
+                if (!addProjectedMesh(list, *mesh, SShadowMap(nullptr, projection))) return;
         return;
     }
     // The keyframe models: their parts, each where its transform puts it.
+    if (auto* keyframe = dynamic_cast<CKeyframeModel*>(model); keyframe && keyframe->aircraft()) {
+        const CAircraftModel& aircraft = *keyframe->aircraft();
+        const int count = aircraft.partCount();
+        partMatrices.resize(static_cast<std::size_t>(count));
+        partMatrixState.assign(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            if (const CPartMesh* mesh = aircraft.part(i); mesh && mesh->faceCount() > 0)
+                if (!addProjectedMesh(list, *mesh, SShadowMap(&partMatrix(aircraft, i), projection))) return;
+        return;
+    }
     for (int i = 0; const CPartMesh* mesh = model->getPartModel(i); ++i) {
         SXform matrix;
         model->getPartMatrix(i, matrix);
-        if (!addProjectedMesh(list, *mesh, SShadowMap(&matrix, s, n, point, sn))) return;
+        if (!addProjectedMesh(list, *mesh, SShadowMap(&matrix, projection))) return;
     }
 }
 
@@ -251,7 +301,7 @@ void drawPlanarShadow(CModel* model, const SVector& normal, const SVector& point
     const SVector s(e[0], e[1], e[2]);
     const double sn = s.dot(normal);
     if (std::fabs(sn) < kGrazing) return;
-    projectModel(list, model, s, normal, point, sn);
+    projectModel(list, model, SPlaneProjection(s, normal, point, sn));
     STextureRef texture;
     std::strcpy(texture.name, "shadow.raw");
     CMini3D::useTexture(texture, 0);

@@ -6,12 +6,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/math/viewpoint.h"
+#include "core/math/xform.h"
+#include "core/models/aircraftmodel.h"
+#include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/models/partmesh.h"
 #include "core/models/testing/model_testing.h"
@@ -22,6 +27,7 @@
 #include "engine/mini3d.h"
 #include "engine/renderer.h"
 #include "engine/testing/draw_state.h"
+#include "platform/testing/temp_folder.h"
 #include "support/tag.h"
 #include "support/testing/fatal_testing.h"
 
@@ -151,6 +157,45 @@ TEST_F(PlanarShadowTest, AModelPastTheIndexLimitStopsAddingTriangles) {
     EXPECT_EQ(list.indices.size(), 3u * (kPlanarShadowVertexLimit / 3));
     // Each triangle is its own three vertices, in order: no index wrapped.
     for (std::size_t i = 0; i < list.indices.size(); ++i) ASSERT_EQ(list.indices[i], i) << i;
+}
+
+// The trainer's parts hang from one another: each shadow vertex is its part's vertex where the
+// part's transform puts it, dropped straight onto the plane.
+TEST_F(PlanarShadowTest, TheTrainersPartsAreProjectedWhereTheirTransformsPutThem) {
+    TempFolder folder;
+    {
+        std::ifstream in(ZYL_SOURCE_DATA "/models/zylhawk.acm", std::ios::binary);
+        folder.write("models/zylhawk.acm",
+                     std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    ScopedCurrentFolder here(folder.path());
+    CKeyframeModel trainer;
+    trainer.load("zylhawk.acm");
+    setLightInEntry(SVector(0, -1, 0));
+    drawPlanarShadow(&trainer, SVector(0, 1, 0), SVector(0, -6, 0));
+    ASSERT_EQ(LitListRecorder::lists.size(), 1u);
+    const SRecordedLitList& list = LitListRecorder::lists[0];
+    std::size_t at = 0;
+    int nested = 0;
+    for (int i = 0; const CPartMesh* mesh = trainer.getPartModel(i); ++i) {
+        nested += trainer.aircraft()->parent(i) >= 0 && trainer.aircraft()->parent(trainer.aircraft()->parent(i)) >= 0;
+        SXform matrix;
+        trainer.getPartMatrix(i, matrix);
+        for (int f = 0; f < mesh->faceCount(); ++f) {
+            int corners[3];
+            mesh->face(f, corners);
+            for (int k = 0; k < 3; ++k, ++at) {
+                ASSERT_LT(at, list.vertices.size());
+                const SVector want = matrix.transformPoint(mesh->vertex(corners[k]));
+                const SLitVertex& got = list.vertices[at];
+                ASSERT_NEAR(got.x, want.x, 1e-3) << i;
+                ASSERT_NEAR(got.y, -6.0, 1e-3) << i;
+                ASSERT_NEAR(got.z, want.z, 1e-3) << i;
+            }
+        }
+    }
+    EXPECT_EQ(at, list.vertices.size());
+    EXPECT_GT(nested, 0);  // parts two levels down
 }
 
 TEST(ShadowScale, TheBodysHeightAndTheRendererChooseTheScale) {
