@@ -385,6 +385,10 @@ void renderShadowTexture(CModelManager* manager, const SVector& angles, const SP
     const float savedScale = CMini3D::projectionScale;
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     CMini3D::getViewport(&left, &top, &right, &bottom);
+    // The view's matrix as the camera made it, which its angles alone may not give again.
+    const SMini3DMatrix savedEntry = *CMini3D::currentMatrix;
+    float savedInverse[9];
+    std::memcpy(savedInverse, CMini3D::inverseView, sizeof savedInverse);
     std::unique_ptr<std::uint32_t[]> image(new (std::nothrow) std::uint32_t[kShadowTextureSize * kShadowTextureSize]);
     if (!image) {
         GTFO("Unable to allocate shadow buffer.");
@@ -420,6 +424,8 @@ void renderShadowTexture(CModelManager* manager, const SVector& angles, const SP
     CMini3D::setEyePosition(savedEye);
     CMini3D::setProjectionScale(savedScale);
     CMini3D::setViewAngles(a0, a1, a2);
+    *CMini3D::currentMatrix = savedEntry;
+    std::memcpy(CMini3D::inverseView, savedInverse, sizeof savedInverse);
     SViewPoint::setModelOrigin(origin);
 }
 

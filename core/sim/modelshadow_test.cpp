@@ -281,8 +281,15 @@ TEST_F(ShadowTextureTest, TheBodyIsRenderedFromTheLightWithAClearBorder) {
     body.addTriangle(SVector(5, 0, -5), SVector(15, 0, 5), SVector(5, 0, 5));
     body.addTriangle(SVector(5, 0, -5), SVector(15, 0, 5), SVector(15, 0, -5));  // both faces
     body.addTriangle(SVector(5, 0, -5), SVector(5, 0, 5), SVector(15, 0, 5));
+    // A view the camera made from a matrix of its own, not from angles.
+    const float tilted[9] = {0.8f, 0.0f, -0.6f, 0.0f, 1.0f, 0.0f, 0.6f, 0.0f, 0.8f};
+    const float named[3] = {0.0f, 0.0f, 0.0f};
+    CMini3D::setViewRotation(tilted, named);
+    float rotation[9];
+    std::memcpy(rotation, CMini3D::currentMatrix->rotation, sizeof rotation);
     const SPosition origin = SViewPoint::modelOrigin;
     renderShadowTexture(&manager_, SVector(), origin);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(CMini3D::currentMatrix->rotation[i], rotation[i]) << i;
     ASSERT_EQ(UploadRecorder::width, kShadowTextureSize);
     EXPECT_EQ(UploadRecorder::name, manager_.shadowImageName());
     const auto at = [](int x, int y) { return UploadRecorder::pixels[static_cast<std::size_t>(y * 256 + x)]; };
