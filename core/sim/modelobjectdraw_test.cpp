@@ -257,6 +257,43 @@ TEST_F(ModelDrawTest, TheShadowIsProjectedAlongTheLightToTheGround) {
     }
 }
 
+// Counts its ground shadows; the view and the height above the ground are the test's.
+class GroundShadowObject : public BoxObject {
+public:
+    GroundShadowObject() { cameraManager_ = new CCameraManager; }
+    void drawGroundShadow(CModelManager* manager, const SPosition&, const SVector&) override {
+        ++groundShadows;
+        drawnWith = manager;
+    }
+    bool isCameraOutside() override { return outside; }
+    double heightAboveGround() override { return height; }
+    int groundShadows = 0;
+    CModelManager* drawnWith = nullptr;
+    bool outside = true;
+    double height = 100.0;
+};
+
+TEST_F(ModelDrawTest, TheUserVehicleShowsItsGroundShadowFromOutsideBelow2000Feet) {
+    struct Case {
+        int airShadowFlag;
+        bool user, outside;
+        double height;
+        int drawn;
+    } const cases[] = {{2, true, true, 1999.0, 1}, {3, true, true, 10.0, 1},  {1, true, true, 10.0, 0},
+                       {2, false, true, 10.0, 0},  {2, true, false, 10.0, 0}, {2, true, true, 2000.0, 0}};
+    for (const Case& c : cases) {
+        drawSettings.airShadowFlag = c.airShadowFlag;
+        GroundShadowObject o;
+        o.outside = c.outside;
+        o.height = c.height;
+        gCurrentObject = c.user ? &o : nullptr;
+        o.draw();
+        EXPECT_EQ(o.groundShadows, c.drawn) << c.airShadowFlag << " " << c.user << " " << c.outside << " " << c.height;
+        if (c.drawn) EXPECT_EQ(o.drawnWith, o.activeModelManager());
+        gCurrentObject = nullptr;
+    }
+}
+
 TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {
     drawSettings.popBuildingsIntoView = 1;
     drawSettings.popBuildingsTolerance = 20;
