@@ -281,6 +281,11 @@ TEST_F(ShadowTextureTest, TheBodyIsRenderedFromTheLightWithAClearBorder) {
     body.addTriangle(SVector(5, 0, -5), SVector(15, 0, 5), SVector(5, 0, 5));
     body.addTriangle(SVector(5, 0, -5), SVector(15, 0, 5), SVector(15, 0, -5));  // both faces
     body.addTriangle(SVector(5, 0, -5), SVector(5, 0, 5), SVector(15, 0, 5));
+    // And a smaller one north of it.
+    body.addTriangle(SVector(-2, 0, 20), SVector(2, 0, 20), SVector(2, 0, 24));
+    body.addTriangle(SVector(-2, 0, 20), SVector(2, 0, 24), SVector(2, 0, 20));
+    body.addTriangle(SVector(-2, 0, 20), SVector(2, 0, 24), SVector(-2, 0, 24));
+    body.addTriangle(SVector(-2, 0, 20), SVector(-2, 0, 24), SVector(2, 0, 24));
     // A view the camera made from a matrix of its own, not from angles.
     const float tilted[9] = {0.8f, 0.0f, -0.6f, 0.0f, 1.0f, 0.0f, 0.6f, 0.0f, 0.8f};
     const float named[3] = {0.0f, 0.0f, 0.0f};
@@ -306,6 +311,18 @@ TEST_F(ShadowTextureTest, TheBodyIsRenderedFromTheLightWithAClearBorder) {
     EXPECT_NE(at(tx, ty), 0u) << tx << "," << ty;
     EXPECT_EQ(at(128 - (tx - 128), ty), 0u);  // nothing on the other side
     EXPECT_EQ(at(128, 128), 0u);
+    shadowDecalCoordinates(SVector(0, 0, 22), right, up, 8, u, v);
+    const int nx = static_cast<int>(u * 256), ny = static_cast<int>(v * 256);
+    EXPECT_NE(at(nx, ny), 0u) << nx << "," << ny;
+    EXPECT_EQ(at(nx, 128 - (ny - 128)), 0u);  // not mirrored south
+    // A low sun from the south-west: the plates are still where the decal looks for them.
+    situation->lightDirection = SVector(0.5, -0.6, 0.6);
+    renderShadowTexture(&manager_, SVector(), origin);
+    shadowLightFrame(situation->lightDirection, right, up);
+    for (const SVector& point : {SVector(10, 0, 0), SVector(0, 0, 22)}) {
+        shadowDecalCoordinates(point, right, up, 8, u, v);
+        EXPECT_NE(at(static_cast<int>(u * 256), static_cast<int>(v * 256)), 0u) << point.x << "," << point.z;
+    }
     // The pipeline's view is put back.
     float l, t, r, b;
     CMini3D::getViewport(&l, &t, &r, &b);
