@@ -9,9 +9,11 @@
 #include "core/input/keys.h"
 #include "core/models/aircraftmodel.h"
 #include "core/models/camera.h"
+#include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
 #include "core/sim/modelobject.h"
+#include "core/sim/modelshadow.h"
 #include "core/sim/simobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/worldobject.h"
@@ -156,6 +158,7 @@ void installModelSeams() {
     models.suppressesExterior = suppressesExterior;
     setModelManagerServices(models);
     setEnvironmentMapSetting(&environmentMap);
+    setPlanarShadowDrawer(&drawPlanarShadow);
 
     SCameraServices cameras;
     cameras.keyHeld = [](std::uint32_t tag) { return controlEventManager && controlEventManager->isCommandDown(tag); };

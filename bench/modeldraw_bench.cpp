@@ -41,7 +41,7 @@ public:
         setPosition(at);
         setAngularPosition(SVector(0.0, heading, 0.0));
         shadow_ = new CShadow;
-        shadow_->followObject(at);
+        shadow_->setPosition(at);
     }
 };
 

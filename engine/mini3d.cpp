@@ -25,6 +25,7 @@ int CMini3D::matrixDepth;
 SMini3DMatrix* CMini3D::currentMatrix = CMini3D::matrixStack;
 int CMini3D::renderFlags = 0x205, CMini3D::depthFlags = 0xC0, CMini3D::fogEnabled, CMini3D::blendingEnabled,
     CMini3D::destBlend, CMini3D::multiTextureBlend, CMini3D::cullMode, CMini3D::clippingEnabled;
+int CMini3D::shadowsSuppressed, CMini3D::wholeListShadows;
 float CMini3D::fogColor[3];
 float CMini3D::fogStart, CMini3D::fogEnd = 1600.0f, CMini3D::fogScale = 1.0f / 1600.0f;
 std::uint32_t CMini3D::softwareFogColor;
@@ -168,6 +169,7 @@ void CMini3D::resetState() {
     renderFlags = 0x205;
     depthFlags = 0xC0;
     fogEnabled = blendingEnabled = destBlend = multiTextureBlend = cullMode = clippingEnabled = 0;
+    shadowsSuppressed = wholeListShadows = 0;
     fogColor[0] = fogColor[1] = fogColor[2] = 0;
     fogStart = 0;
     fogEnd = 1600.0f;

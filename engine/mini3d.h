@@ -48,6 +48,8 @@ public:
     // ---- render state ----
     static int renderFlags, depthFlags, fogEnabled, blendingEnabled, destBlend, multiTextureBlend, cullMode,
         clippingEnabled;
+    // The shadow decals are not drawn while set; whole-list mode draws a decal's terrain at once.
+    static int shadowsSuppressed, wholeListShadows;
     static float fogColor[3];
     static float fogStart, fogEnd, fogScale;
     static std::uint32_t softwareFogColor;

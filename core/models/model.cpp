@@ -159,6 +159,20 @@ void CZyl3DModel::draw() {
     multi_->render(0.0f);
 }
 
+namespace {
+PlanarShadowDrawer planarShadowDrawer = nullptr;
+}  // namespace
+
+PlanarShadowDrawer setPlanarShadowDrawer(PlanarShadowDrawer drawer) {
+    const PlanarShadowDrawer previous = planarShadowDrawer;
+    planarShadowDrawer = drawer;
+    return previous;
+}
+
+void CZyl3DModel::drawShadow(const SVector& offset, const SVector& normal) {
+    if (planarShadowDrawer) planarShadowDrawer(this, normal, offset);
+}
+
 void CZyl3DModel::drawSecondPass() {
     if (multi_ && environmentMapped_) multi_->envMap();
 }
@@ -230,6 +244,10 @@ void CKeyframeModel::load(const char* fileName) {
     SVector minimum, maximum;
     aircraft_->getBounds(minimum, maximum);
     setBox(minimum, maximum);
+}
+
+void CKeyframeModel::drawShadow(const SVector& offset, const SVector& normal) {
+    if (planarShadowDrawer) planarShadowDrawer(this, normal, offset);
 }
 
 void CKeyframeModel::draw() {

@@ -48,7 +48,9 @@ public:
     virtual void load(const char* fileName) = 0;
     virtual void draw() = 0;
     virtual void drawSecondPass() {}
-    virtual void drawShadow(const SVector& direction, const SVector& point) = 0;
+    // The shadow projection: the shadow's offset from the model and the ground normal there,
+    // both in the model's frame.
+    virtual void drawShadow(const SVector& offset, const SVector& normal) = 0;
     virtual void drawBox() = 0;
     virtual bool isShared() const = 0;
     virtual void getBoundingBox(SVector& minimum, SVector& maximum) const;
@@ -142,6 +144,11 @@ CModelList& globalModelList();
 // The model of a file by its extension, from the first dot: .bin and .smf make `3dmd`, .arm
 // `artc`, .bsp `bspm`, .acm `keyf`. None for a null or empty name.
 CModel* createModelByExtension(const char* fileName);
+// What the models draw their shadow projection with: the model's triangles projected onto the
+// plane through the point with that normal. Nothing is drawn until the program sets it.
+using PlanarShadowDrawer = void (*)(CModel* model, const SVector& normal, const SVector& point);
+PlanarShadowDrawer setPlanarShadowDrawer(PlanarShadowDrawer drawer);  // the previous one
+
 // The class tag createModelByExtension makes a file's model as; 0 for a null or empty name, and
 // 0 after the fatal report of a name without an extension or with an unknown one.
 std::uint32_t modelClassByExtension(const char* fileName);
@@ -158,7 +165,7 @@ public:
     void load(const char* fileName) override;
     void draw() override;
     void drawSecondPass() override;
-    void drawShadow(const SVector&, const SVector&) override {}
+    void drawShadow(const SVector& offset, const SVector& normal) override;
     void drawBox() override {}
     bool isShared() const override { return true; }
     CModel* clone() override;
@@ -182,7 +189,7 @@ public:
     ~CKeyframeModel() override;
     void load(const char* fileName) override;
     void draw() override;
-    void drawShadow(const SVector&, const SVector&) override {}
+    void drawShadow(const SVector& offset, const SVector& normal) override;
     void drawBox() override {}
     bool isShared() const override { return false; }
     CModel* clone() override;

@@ -361,12 +361,12 @@ void CModelManager::draw() {
     currentModel_->draw();
 }
 
-void CModelManager::drawShadow(const SVector& direction, const SVector& point) {
+void CModelManager::drawShadow(const SVector& offset, const SVector& normal) {
     if (!currentModel_) {
         GTFO("no current model to draw");
         return;
     }
-    currentModel_->drawShadow(direction, point);
+    currentModel_->drawShadow(offset, normal);
 }
 
 void CModelManager::drawBox() {

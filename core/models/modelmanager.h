@@ -65,7 +65,8 @@ public:
     void writeBody(CStream& stream) override;
 
     virtual void draw();
-    virtual void drawShadow(const SVector& direction, const SVector& point);
+    // The current model's shadow projection: offset to the shadow and ground normal, model frame.
+    virtual void drawShadow(const SVector& offset, const SVector& normal);
     virtual void drawBox();
     virtual int getSwapMode() const { return swapMode_; }
     virtual CModelManagerInfo* addEntryOfClass(const char* file, std::uint32_t code, std::uint32_t classTag,

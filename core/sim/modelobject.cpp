@@ -282,7 +282,7 @@ void CModelObject::assignFrom(const CModelObject& other) {
     delete cameraManager_;
     cameraManager_ = other.cameraManager_ ? other.cameraManager_->clone() : nullptr;
     delete shadow_;
-    shadow_ = other.shadow_ ? other.shadow_->clone() : nullptr;
+    shadow_ = other.shadow_ ? static_cast<CShadow*>(other.shadow_->clone()) : nullptr;
     if (controlManager_) controlManager_->setActive(nullptr);
     delete controlManager_;
     controlManager_ = nullptr;

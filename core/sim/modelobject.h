@@ -162,6 +162,11 @@ public:
     virtual void submitShadow();
     virtual bool castsShadow();
     virtual void drawProjectedShadow();
+    // The ground shadow the user vehicle shows under it, seen from outside below 2,000 ft;
+    // only vehicles draw one.
+    virtual void drawGroundShadow(CModelManager* manager, const SPosition& position, const SVector& angles) {
+        (void)manager, (void)position, (void)angles;
+    }
     // Past the globe's northern or southern limit: back inside, half a turn of longitude
     // and heading further on. Answers whether the object was relocated.
     virtual bool checkLatitudeLimit();

@@ -80,8 +80,8 @@ void CModelObject::draw() {
         if (manager) manager->setInterior(inside);
     const SModelDrawSettings settings = modelDrawSettings();
     if (situation && situation->getUserVehicle() == this && settings.airShadowFlag >= 2 && cameraManager_ &&
-        isCameraOutside() && heightAboveGround() < kGroundShadowHeight && shadow_)
-        shadow_->drawGroundShadow(activeModelManager(), position_, angularPosition_);
+        isCameraOutside() && heightAboveGround() < kGroundShadowHeight)
+        drawGroundShadow(activeModelManager(), position_, angularPosition_);
     setModelTransform();
     if (settings.useEnvLighting == 0) {
         setDrawState();
@@ -143,24 +143,26 @@ bool CModelObject::castsShadow() {
 void CModelObject::submitShadow() {
     if (!globe || !castsShadow()) return;
     const double r = getRadius();
+    const auto radius = static_cast<std::int32_t>(std::lround(r * 256.0));
     if (!shadow_) {
         shadow_ = new CShadow;
-        shadow_->setSize(shadow_->shadowSizeFor(r));
+        shadow_->setRadius(radius);
     }
     if (!globe->isVisible(position_, shadowRangeExtent(r))) return;
     SPosition at;
-    int size = 0;
+    std::int32_t size = 0;
     if (isPlacedObject()) {
         at = position_;
         at.altitude = groundAltitudeAt(position_);
-        shadow_->placeAt(at);
-        size = shadow_->shadowSizeFor(r);
+        shadow_->setPosition(at);
+        size = radius;
     } else {
-        if (!shadow_->followObject(position_)) return;
+        if (!shadow_->placeAlongLight(position_)) return;
         at = shadow_->position();
-        size = shadow_->size();
+        size = shadow_->radius();
     }
-    globe->addDrawEntry(&drawShadowOf, this, at, size);
+    // The draw list sizes entries in whole feet.
+    globe->addDrawEntry(&drawShadowOf, this, at, size / 256);
 }
 
 void CModelObject::drawProjectedShadow() {

@@ -17,6 +17,7 @@
 #include "core/sim/modelobject.h"
 #include "core/sim/modelshadow.h"
 #include "core/sim/situation.h"
+#include "core/sim/testing/flat_globe.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/terrain/globe.h"
 #include "core/weather/domesky.h"
@@ -226,23 +227,71 @@ TEST_F(ModelDrawTest, TheProjectedShadowFollowsTheShadowSetting) {
     }
 }
 
-TEST_F(ModelDrawTest, TheShadowIsProjectedFromTheObjectToTheGroundUnderIt) {
+TEST_F(ModelDrawTest, TheShadowIsProjectedAlongTheLightToTheGround) {
     drawSettings.airShadowFlag = 2;
-    BoxObject o;
-    SPosition above = north(300.0);
-    above.altitude = 120.0;
-    o.setPosition(above);
-    o.setAngularPosition(SVector(0.0, 90.0 * kDrawDegree, 0.0));
-    o.submitShadow();
-    ASSERT_NE(o.shadow(), nullptr);
-    ASSERT_TRUE(o.shadow()->followObject(o.position()));
-    o.drawProjectedShadow();
-    ASSERT_EQ(o.model->shadows.size(), 1u);
-    const SVector& d = o.model->shadows[0].first;
-    const SVector& n = o.model->shadows[0].second;
-    EXPECT_NEAR(d.length(), 120.0, 1e-6);  // straight down, whatever the heading
-    EXPECT_NEAR(d.y, -120.0, 1e-6);
-    EXPECT_NEAR(n.y, 1.0, 1e-9);
+    struct Case {
+        SVector light;
+        double length;  // feet from the object to the shadow
+        double east;    // world offset of the shadow
+    } const cases[] = {{{0.0, -1.0, 0.0}, 120.0, 0.0}, {{0.6, -0.8, 0.0}, 150.0, 90.0}};
+    ScopedFlatGlobe ground;
+    for (const Case& c : cases) {
+        situation->lightDirection = c.light;
+        BoxObject o;
+        SPosition above = north(300.0);
+        above.altitude = 120.0;
+        o.setPosition(above);
+        o.setAngularPosition(SVector(0.0, 90.0 * kDrawDegree, 0.0));
+        o.submitShadow();  // makes the shadow
+        ASSERT_NE(o.shadow(), nullptr);
+        ASSERT_TRUE(o.shadow()->placeAlongLight(o.position()));
+        EXPECT_NEAR(o.shadow()->distance(), c.length, 0.01);
+        EXPECT_NEAR(subtractPosition(o.shadow()->position(), above).x, c.east, 0.01);
+        o.drawProjectedShadow();
+        ASSERT_EQ(o.model->shadows.size(), 1u);
+        const SVector& d = o.model->shadows[0].first;
+        const SVector& n = o.model->shadows[0].second;
+        EXPECT_NEAR(d.length(), c.length, 0.01);  // in the model's frame, whatever the heading
+        EXPECT_NEAR(d.y, -120.0, 0.01);
+        EXPECT_NEAR(n.y, 1.0, 1e-9);
+    }
+}
+
+// Counts its ground shadows; the view and the height above the ground are the test's.
+class GroundShadowObject : public BoxObject {
+public:
+    GroundShadowObject() { cameraManager_ = new CCameraManager; }
+    void drawGroundShadow(CModelManager* manager, const SPosition&, const SVector&) override {
+        ++groundShadows;
+        drawnWith = manager;
+    }
+    bool isCameraOutside() override { return outside; }
+    double heightAboveGround() override { return height; }
+    int groundShadows = 0;
+    CModelManager* drawnWith = nullptr;
+    bool outside = true;
+    double height = 100.0;
+};
+
+TEST_F(ModelDrawTest, TheUserVehicleShowsItsGroundShadowFromOutsideBelow2000Feet) {
+    struct Case {
+        int airShadowFlag;
+        bool user, outside;
+        double height;
+        int drawn;
+    } const cases[] = {{2, true, true, 1999.0, 1}, {3, true, true, 10.0, 1},  {1, true, true, 10.0, 0},
+                       {2, false, true, 10.0, 0},  {2, true, false, 10.0, 0}, {2, true, true, 2000.0, 0}};
+    for (const Case& c : cases) {
+        drawSettings.airShadowFlag = c.airShadowFlag;
+        GroundShadowObject o;
+        o.outside = c.outside;
+        o.height = c.height;
+        gCurrentObject = c.user ? &o : nullptr;
+        o.draw();
+        EXPECT_EQ(o.groundShadows, c.drawn) << c.airShadowFlag << " " << c.user << " " << c.outside << " " << c.height;
+        if (c.drawn) EXPECT_EQ(o.drawnWith, o.activeModelManager());
+        gCurrentObject = nullptr;
+    }
 }
 
 TEST_F(ModelDrawTest, PopInHidesSceneryThatLooksSmallerThanTheTolerance) {

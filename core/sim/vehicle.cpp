@@ -18,6 +18,8 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicleinfo.h"
 #include "core/sim/vehiclelights.h"
+#include "core/math/viewpoint.h"
+#include "core/sim/modelshadow.h"
 #include "core/sim/vehicleparts.h"
 #include "core/weather/objweather.h"
 #include "support/gtfo.h"
@@ -766,6 +768,16 @@ CModelManager* CVehicle::selectModelManager() {
     serveCockpitRequests();
     if (CVehicleCockpit* cockpit = cockpitInView()) cockpit->update();
     return manager;
+}
+
+void CVehicle::drawGroundShadow(CModelManager* manager, const SPosition& position, const SVector& angles) {
+    updateShadowTexture(manager, angles);
+    drawTerrainShadow(manager, position);
+    drawShadowOnObjects(manager);
+}
+
+void CVehicle::updateShadowTexture(CModelManager* manager, const SVector& angles) {
+    renderShadowTexture(manager, angles, SViewPoint::modelOrigin);
 }
 
 void CVehicle::drawDetail() {

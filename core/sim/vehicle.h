@@ -117,6 +117,10 @@ public:
     CModelManager* selectModelManager() override;
     // The model, then its keyframe lights and spots over it.
     void drawDetail() override;
+    // The shadow texture rendered afresh, then laid on the terrain and the nearby objects.
+    void drawGroundShadow(CModelManager* manager, const SPosition& position, const SVector& angles) override;
+    // Renders the body from the light into the manager's shadow texture.
+    virtual void updateShadowTexture(CModelManager* manager, const SVector& angles);
     bool drawsCockpit() const override { return cockpitInView() != nullptr; }
     int drawCockpit() override;
     int pointerDownFrom(std::int32_t x, std::int32_t y, std::int32_t buttons, CEventHandler* from) override;
