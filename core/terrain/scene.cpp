@@ -313,6 +313,7 @@ float CScene::cloudTransmission(const SPosition& a, const SPosition& b) const {
 
 void CScene::addArtFiles(StringList& list) const {
     CNewCloudLayer().addArtFiles(list);
+    listSnowFiles(list);
     for (const char* name : {"smokec.raw", "ltning1.raw", "ltning2.raw", "ltning3.raw"}) findArtFile(name, list);
 }
 

@@ -426,7 +426,7 @@ TEST_F(SceneTest, TheStormDeckIsTheOvercastAboveTheTerrain) {
     EXPECT_GT(deck->nextFlashTime(), 0.0f) << "a flash is scheduled";
 }
 
-TEST_F(SceneTest, TheArtFilesAreTheDecksThenTheSmokeAndLightning) {
+TEST_F(SceneTest, TheArtFilesAreTheDecksTheSnowThenTheSmokeAndLightning) {
     StringList list(false);
     scene_.addArtFiles(list);
     std::vector<std::string> names;
@@ -438,6 +438,7 @@ TEST_F(SceneTest, TheArtFilesAreTheDecksThenTheSmokeAndLightning) {
                                            "art\\LTNING3.RAW"};
     ASSERT_GT(names.size(), last.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()), last);
+    EXPECT_EQ(names[names.size() - 5], "art\\SNOFLAKS.RAW") << "the snow's flakes before them";
     EXPECT_EQ(strcasecmp(names.front().c_str(), (std::string("art\\") + cloudTexture(kTexBroken1).name).c_str()), 0)
         << "the deck textures first";
 }
