@@ -394,6 +394,18 @@ TEST_F(SceneTest, SnowCountsFollowTheIntensity) {
     }
 }
 
+TEST_F(SceneTest, TheSnowsFlakeArtIsListedBeforeTheSmoke) {
+    StringList list;
+    scene_.addArtFiles(list);
+    int snow = 0, smoke = 0;
+    for (std::size_t i = 1; i <= list.count(); ++i) {
+        if (std::string(list.at(i)->text()) == "art\\SNOFLAKS.RAW") snow = static_cast<int>(i);
+        if (std::string(list.at(i)->text()) == "art\\SMOKEC.RAW") smoke = static_cast<int>(i);
+    }
+    ASSERT_GT(snow, 1) << "after the deck textures";
+    EXPECT_EQ(smoke, snow + 1);
+}
+
 TEST_F(SceneTest, EveryUpdateAdvancesTheSmoke) {
     updateWith(scene_, statusWith({}));
     updateWith(scene_, statusWith({}));
@@ -426,7 +438,7 @@ TEST_F(SceneTest, TheStormDeckIsTheOvercastAboveTheTerrain) {
     EXPECT_GT(deck->nextFlashTime(), 0.0f) << "a flash is scheduled";
 }
 
-TEST_F(SceneTest, TheArtFilesAreTheDecksTheSnowThenTheSmokeAndLightning) {
+TEST_F(SceneTest, TheArtFilesAreTheDecksThenTheSmokeAndLightning) {
     StringList list(false);
     scene_.addArtFiles(list);
     std::vector<std::string> names;
@@ -438,7 +450,6 @@ TEST_F(SceneTest, TheArtFilesAreTheDecksTheSnowThenTheSmokeAndLightning) {
                                            "art\\LTNING3.RAW"};
     ASSERT_GT(names.size(), last.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()), last);
-    EXPECT_EQ(names[names.size() - 5], "art\\SNOFLAKS.RAW") << "the snow's flakes before them";
     EXPECT_EQ(strcasecmp(names.front().c_str(), (std::string("art\\") + cloudTexture(kTexBroken1).name).c_str()), 0)
         << "the deck textures first";
 }
