@@ -20,6 +20,7 @@
 #include "core/sim/situation.h"
 #include "core/sim/vehicle.h"
 #include "core/subsystems/lights.h"
+#include "core/weather/cloudlayer.h"
 #include "core/weather/domesky.h"
 
 namespace {
@@ -151,6 +152,9 @@ void onShell(const char* what) {
         } else if (step == 3) {
             CVehicle* user = userVehicle();
             check(user && user->inCockpitView(), "the flight starts in the cockpit");
+            float heading = -1.0f;
+            check(cloudWorld().userWindshieldInView() && cloudWorld().cockpitPanelHeading(heading) && heading == 0.0f,
+                  "the windshield is in view through the panel that looks ahead");
             checkDay(*cockpits);
             turnToNight();
         } else if (step == 6) {

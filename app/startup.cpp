@@ -57,6 +57,7 @@
 #include "core/sim/vehicle.h"
 #include "core/systems/fuelnetwork.h"
 #include "core/models/cameratypes.h"
+#include "core/models/interiorcamera.h"
 #include "core/models/modelbuffer.h"
 #include "core/models/simplemodel.h"
 #include "core/net/network.h"
@@ -197,6 +198,24 @@ void startJoysticks() {
     Joystick::joystickManager->start();
 }
 
+// The user vehicle shows its windshield while it is the current object and its camera sits
+// inside it.
+bool windshieldOfUserInView() {
+    auto* vehicle = dynamic_cast<CVehicle*>(gCurrentObject);
+    if (!situation || !vehicle || vehicle != situation->getUserVehicle()) return false;
+    CCamera* camera = vehicle->currentCamera();
+    return camera && camera->isInteriorView();
+}
+
+// The heading of the cockpit camera's current panel when the view comes from that camera.
+bool viewCockpitPanelHeading(float& radians) {
+    auto* viewed = situation ? dynamic_cast<CModelObject*>(situation->viewObject()) : nullptr;
+    auto* cockpit = viewed ? dynamic_cast<CCockpitCam*>(viewed->currentCamera()) : nullptr;
+    if (!cockpit || !cockpit->currentEntry()) return false;
+    radians = static_cast<float>(cockpit->currentEntry()->eyeHeading);
+    return true;
+}
+
 // The program's sound engine, made before the flight begins and current from then on.
 CFlightSoundEngine programSoundEngine;
 const bool programSoundEngineSet = (gFlightSoundEngine = &programSoundEngine, true);
@@ -275,6 +294,8 @@ void startUp(int, char**) {
             auto* moving = situation ? dynamic_cast<CSimulatedObject*>(situation->viewObject()) : nullptr;
             return moving ? moving->velocityWorld() : SVector();
         };
+        w.userWindshieldInView = windshieldOfUserInView;
+        w.cockpitPanelHeading = viewCockpitPanelHeading;
         w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {
             // Terrain and world objects stand in the way; the user's own vehicle never does.
             if (!situation) return false;
@@ -300,6 +321,7 @@ void startUp(int, char**) {
             return situation->intersectSegment(from, to, classMask, ignoreUser ? situation->getUserVehicle() : nullptr,
                                                hit);
         };
+        w.windshieldInView = windshieldOfUserInView;
         w.lensFlareOn = [] { return useLensFlare != 0; };
         return w;
     }();

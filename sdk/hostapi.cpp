@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/weather/precipitation.h"
+#include "sdk/include/zylsdk_entries.h"
+
 #if defined(__x86_64__)
 // One routine stands for every entry that is not built: its callers expect an integer, a
 // pointer or a floating-point answer, so both answer registers are cleared. It is written
@@ -20,10 +23,17 @@ extern "C" void zylHostUnbuiltEntry(void) {}
 
 ZylHostEntry hostApi[ZYL_HOST_API_ENTRIES] = {};
 
+extern "C" {
+void zylHostSetRainTextures(const char* names) { setRainTextureNames(names); }
+void zylHostSetSnowTextures(const char* name) { setSnowTextureName(name); }
+}
+
 void fillHostApi(ZylHostEntry* table) {
     for (int i = 0; i < ZYL_HOST_API_ENTRIES; ++i) table[i] = zylHostUnbuiltEntry;
     fillRecordEntries(table);
     fillWorldObjectEntries(table);
+    table[kHostSetRainTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetRainTextures);
+    table[kHostSetSnowTextures] = reinterpret_cast<ZylHostEntry>(zylHostSetSnowTextures);
 }
 
 bool copyHostText(char* buffer, std::int32_t size, const char* text) {

@@ -315,6 +315,7 @@ float CScene::cloudTransmission(const SPosition& a, const SPosition& b) const {
 
 void CScene::addArtFiles(StringList& list) const {
     CNewCloudLayer().addArtFiles(list);
+    listSnowFiles(list);
     for (const char* name : {"smokec.raw", "ltning1.raw", "ltning2.raw", "ltning3.raw"}) findArtFile(name, list);
     // The sun's flare file and, read afresh where it is found, the textures its layers name.
     list.append(new StringSB("data\\sun.txt"));

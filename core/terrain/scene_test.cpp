@@ -395,6 +395,18 @@ TEST_F(SceneTest, SnowCountsFollowTheIntensity) {
     }
 }
 
+TEST_F(SceneTest, TheSnowsFlakeArtIsListedBeforeTheSmoke) {
+    StringList list;
+    scene_.addArtFiles(list);
+    int snow = 0, smoke = 0;
+    for (std::size_t i = 1; i <= list.count(); ++i) {
+        if (std::string(list.at(i)->text()) == "art\\SNOFLAKS.RAW") snow = static_cast<int>(i);
+        if (std::string(list.at(i)->text()) == "art\\SMOKEC.RAW") smoke = static_cast<int>(i);
+    }
+    ASSERT_GT(snow, 1) << "after the deck textures";
+    EXPECT_EQ(smoke, snow + 1);
+}
+
 TEST_F(SceneTest, EveryUpdateAdvancesTheSmoke) {
     updateWith(scene_, statusWith({}));
     updateWith(scene_, statusWith({}));

@@ -608,6 +608,9 @@ typedef int32_t (*ZylGetObjectTailNumberFn)(const SDLLObjectRef* ref, char* buff
                                             char* buffer2, int32_t size2);
 typedef int32_t (*ZylSetObjectTailNumberFn)(const SDLLObjectRef* ref, const char* text1, const char* text2);
 
+/* Texture names: three names in 64-byte fields (SetRainTextures) or one name (SetSnowTextures). */
+typedef void (*ZylSetTextureNamesFn)(const char* names);
+
 #ifdef __cplusplus
 }
 #endif
