@@ -9,6 +9,7 @@
 #include "core/flight/airplane.h"
 #include "core/propulsion/enginemanager.h"
 #include "core/sim/situation.h"
+#include "core/weather/testing/star_testing.h"
 #include "platform/random.h"
 #include "platform/testing/temp_folder.h"
 #include "ui/windows/quickflight.h"
@@ -26,6 +27,8 @@ public:
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "models", "models", fs::copy_options::recursive);
         // The trainer's cockpit panels load their divider art as they are made.
         fs::copy(fs::path(ZYL_PROGRAM_DIR) / "art", "art", fs::copy_options::recursive);
+        // Every situation fills its night sky from the star catalogue.
+        placeStarCatalogue();
         platform::seedRandom(1);
         installVehicleParts();
         installRegistrations();
