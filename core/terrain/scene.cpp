@@ -291,7 +291,12 @@ bool CScene::isPrecipitationVisible(const SPosition& eye, const SVector& velocit
         if (length > 1000.0) length = 1000.0;
         return !sceneWorld.lineHits(eye, rayEnd(length), 250, true);
     }
-    if (isCumulusKind(kind)) return sceneWorld.lineHits(eye, rayEnd((base + thickness) * 1.1 - eye.altitude), 4, false);
+    if (isCumulusKind(kind)) {
+        // Cumulus puffs are no world objects the line test could meet: the layer itself knows
+        // whether its last draw found the eye under one of its clouds.
+        if (const auto* cumulus = dynamic_cast<const CCumulus*>(&lowest); cumulus && cumulus->eyeInCloud()) return true;
+        return sceneWorld.lineHits(eye, rayEnd((base + thickness) * 1.1 - eye.altitude), 4, false);
+    }
     return false;
 }
 

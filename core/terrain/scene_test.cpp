@@ -617,3 +617,24 @@ TEST_F(SceneDrawTest, TheSunsFlareShowsWhenTheSettingIsOnAndNoSolidLayerIsAbove)
 }
 
 }  // namespace
+
+TEST_F(SceneDrawTest, RainFallsUnderACumulusCloudTheLayerFoundOverTheEye) {
+    const std::int32_t savedFew = fewCloudCount;
+    fewCloudCount = 4;  // one cloud
+    eyeAt(1000.0);
+    lineAnswer = false;  // nothing the line test knows stands above the eye
+    updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
+    auto* cumulus = dynamic_cast<CCumulus*>(scene_.layer(0));
+    ASSERT_NE(cumulus, nullptr);
+    ASSERT_EQ(cumulus->puffCount(), 4);
+    cumulus->draw();
+    EXPECT_FALSE(scene_.rainOn()) << "away from the cloud";
+    // The eye just north-east of the cloud's first puff, within its width.
+    const SCumulusPuff& p = cumulus->puff(0);
+    SViewPoint::eye = addVector(SViewPoint::eye, SVector(p.relativeEast + 10.0, 0.0, p.relativeNorth + 10.0));
+    cumulus->draw();
+    ASSERT_TRUE(cumulus->eyeInCloud());
+    updateWith(scene_, statusWith({{2, 3000.0f, 1000.0f}}, 50.0f, kRain | 2));
+    EXPECT_TRUE(scene_.rainOn()) << "under the cloud";
+    fewCloudCount = savedFew;
+}
