@@ -18,6 +18,7 @@
 #include "engine/testing/draw_state.h"
 #include "platform/random.h"
 #include "support/stringsb.h"
+#include "core/weather/testing/sky_testing.h"
 
 namespace {
 
@@ -87,11 +88,7 @@ protected:
                                             [](STextureRef&, const void*, int, int) {},
                                             [](STextureRef&) { return false; }};
         setTextureCache(&cache);
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
+        lookLevelAlongZ();
         platform::seedRandom(11);
         fillCloudRandomTable();
         static const SCloudWorld world = [] {

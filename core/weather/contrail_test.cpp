@@ -11,6 +11,7 @@
 #include "core/weather/weather.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
+#include "core/weather/testing/sky_testing.h"
 
 namespace {
 
@@ -65,11 +66,7 @@ protected:
                                             [](STextureRef&, const void*, int, int) {},
                                             [](STextureRef&) { return false; }};
         setTextureCache(&cache);
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
+        lookLevelAlongZ();
         setDayPhaseSource([] { return trail().dayPhase; });
         static const SCloudWorld world = [] {
             SCloudWorld w;

@@ -14,6 +14,7 @@
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "platform/random.h"
+#include "core/weather/testing/sky_testing.h"
 
 namespace {
 
@@ -74,11 +75,7 @@ protected:
                                             [](STextureRef&, const void*, int, int) {},
                                             [](STextureRef&) { return false; }};
         setTextureCache(&cache);
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
+        lookLevelAlongZ();
         platform::seedRandom(11);
         static const SCloudWorld world = [] {
             SCloudWorld w;

@@ -293,12 +293,7 @@ protected:
                                             [](STextureRef&, const void*, int, int) {},
                                             [](STextureRef&) { return true; }};
         setTextureCache(&cache);
-        CMini3D::setViewport(0, 0, 639, 479);
-        CMini3D::setProjectionScale(1);
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const float angles[3] = {0, 0, 0};
-        CMini3D::setViewRotation(identity, angles);
-        CMini3D::setEyePosition(0, 0, 0);
+        lookLevelAlongZ();
         static const SCloudWorld world = [] {
             SCloudWorld w;
             w.lineOfSightBlocked = [](const SPosition& from, const SPosition& to) {

@@ -454,7 +454,9 @@ TEST_F(Precipitation, WindshieldDropsSpreadFromTheMiddleAndRunDown) {
                 continue;
             }
             EXPECT_EQ(d.life, b.life - b.fadeStep);
-            if (d.x < 0 || d.x > 640 || std::abs(d.x - b.x) > 2 || std::abs(d.y - b.y) > 6) continue;  // re-placed
+            // Near an edge a drop may leave the screen and be placed anew at random; any other
+            // drop must have moved by the rules.
+            if (b.x < 2 || b.x > 638 || b.y < 1 || b.y > 474) continue;
             const double dx = d.x - b.x, dy = d.y - b.y;
             if (b.x > 320) {
                 EXPECT_GE(dx, 0.2 - 1e-9);
