@@ -213,6 +213,17 @@ TEST_F(ShapeFileTest, IndexHoldsEachRecordsOffsetAndLength) {
     }
 }
 
+TEST_F(ShapeFileTest, IndexOfACutMainFileHoldsItsWholeRecordsAndFails) {
+    const std::vector<std::int32_t> c =
+        writeMainFile("cut.shp", {{kShapePolygon, makeRecord(1, 4, 1)}, {kShapePolygon, makeRecord(1, 4, 2)}});
+    std::filesystem::resize_file("cut.shp", 100 + 8 + 2 * c[0] + 8 + 10);
+    EXPECT_FALSE(writeShapeIndex("cut.shp"));
+    const std::string index = fileBytes("cut.shx");
+    ASSERT_EQ(index.size(), 108u);
+    EXPECT_EQ(big32At(index, 24), 54);
+    EXPECT_EQ(big32At(index, 100), 50);
+}
+
 TEST_F(ShapeFileTest, TableHoldsOneIdPerRecord) {
     writeMainFile("three.shp",
                   {{kShapePolygon, makeRecord(1, 4, 1)}, {1, {}, 16}, {kShapePolygon, makeRecord(2, 3, 5)}});
