@@ -130,21 +130,15 @@ bool clipSegmentToBox(SVector& a, SVector& b, const SVector& boxMin, const SVect
         SVector& end = moveA ? a : b;
         const SVector& other = moveA ? b : a;
         const int code = moveA ? codeA : codeB;
-        // Each end coordinate is reached by its own pointer so the three axes share one path.
-        double SVector::*axis;
-        double boundary;
-        if (code & 1)
-            axis = &SVector::z, boundary = boxMax.z;
-        else if (code & 2)
-            axis = &SVector::z, boundary = boxMin.z;
-        else if (code & 4)
-            axis = &SVector::x, boundary = boxMax.x;
-        else if (code & 8)
-            axis = &SVector::x, boundary = boxMin.x;
-        else if (code & 16)
-            axis = &SVector::y, boundary = boxMin.y;
-        else
-            axis = &SVector::y, boundary = boxMax.y;
+        // Faces in the order their bits are tried: the lowest set bit of the code decides.
+        const struct {
+            double SVector::*axis;
+            double boundary;
+        } faces[6] = {{&SVector::z, boxMax.z}, {&SVector::z, boxMin.z}, {&SVector::x, boxMax.x},
+                      {&SVector::x, boxMin.x}, {&SVector::y, boxMin.y}, {&SVector::y, boxMax.y}};
+        int face = 0;
+        while (!(code & (1 << face))) ++face;
+        const auto [axis, boundary] = faces[face];
         const double factor = std::fabs((boundary - other.*axis) / (end.*axis - other.*axis));
         for (double SVector::*c : {&SVector::x, &SVector::y, &SVector::z})
             if (c != axis) end.*c = other.*c + (end.*c - other.*c) * factor;

@@ -17,6 +17,20 @@ void expectPoint(const SVector& got, const SVector& want) {
     EXPECT_NEAR(got.z, want.z, kNear);
 }
 
+// Any record with x and z will do, as polygon vertices are not vectors.
+struct PlainVertex {
+    double x, y, z;
+    int mark;
+};
+
+TEST(Orientation, PositiveToTheLeftTwiceTheArea) {
+    const PlainVertex a{0, 0, 0, 0}, b{4, 9, 0, 0};
+    EXPECT_DOUBLE_EQ(orientation(a, b, PlainVertex{1, 0, 3, 0}), 12.0);
+    EXPECT_DOUBLE_EQ(orientation(a, b, PlainVertex{1, 0, -3, 0}), -12.0);
+    EXPECT_DOUBLE_EQ(orientation(a, b, PlainVertex{8, 5, 0, 0}), 0.0);
+    EXPECT_DOUBLE_EQ(orientation(SVector{0, 0, 0}, SVector{0, 0, 4}, SVector{-3, 0, 1}), 12.0);
+}
+
 struct SegmentCase {
     const char* name;
     SVector a, b, c, d;
@@ -216,6 +230,7 @@ TEST(ClipSegmentToBox, CutsToTheFaces) {
         {"through top and bottom", {5, -5, 2}, {5, 15, 6}, true, {5, 0, 3}, {5, 10, 5}},
         {"one end inside", {5, 5, 5}, {25, 5, 5}, true, {5, 5, 5}, {10, 5, 5}},
         {"wholly inside", {1, 2, 3}, {4, 5, 6}, true, {1, 2, 3}, {4, 5, 6}},
+        {"corner to corner", {0, 0, 0}, {10, 10, 10}, true, {0, 0, 0}, {10, 10, 10}},
         {"beside", {20, 5, 0}, {30, 5, 10}, false, {20, 5, 0}, {30, 5, 10}},
         {"above", {2, 11, 2}, {8, 12, 8}, false, {2, 11, 2}, {8, 12, 8}},
         // Passes the corner outside: found only after the first cut.
