@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr double kNear = 1e-9;
+constexpr double kPlanarTolerance = 1e-9;
 
-void expectPoint(const SVector& got, const SVector& want) {
-    EXPECT_NEAR(got.x, want.x, kNear);
-    EXPECT_NEAR(got.y, want.y, kNear);
-    EXPECT_NEAR(got.z, want.z, kNear);
+void expectPlanarPoint(const SVector& got, const SVector& want) {
+    EXPECT_NEAR(got.x, want.x, kPlanarTolerance);
+    EXPECT_NEAR(got.y, want.y, kPlanarTolerance);
+    EXPECT_NEAR(got.z, want.z, kPlanarTolerance);
 }
 
 // Any record with x and z will do, as polygon vertices are not vectors.
@@ -86,8 +86,8 @@ TEST(IntersectSegments, FollowsTheEdgeRules) {
         double parameter = 42.0;
         SVector point{99, 99, 99};
         EXPECT_EQ(intersectSegments(t.a, t.b, t.c, t.d, parameter, point), t.meets);
-        EXPECT_NEAR(parameter, t.parameter, kNear);
-        expectPoint(point, t.point);
+        EXPECT_NEAR(parameter, t.parameter, kPlanarTolerance);
+        expectPlanarPoint(point, t.point);
     }
 }
 
@@ -96,11 +96,11 @@ TEST(IntersectSegments, BothAlongZTakeTheirZFromTheOutPoint) {
     double parameter;
     SVector point{0, 0, 4};
     EXPECT_TRUE(intersectSegments(a, b, c, d, parameter, point));
-    EXPECT_NEAR(parameter, 0.4, kNear);
-    expectPoint(point, {2, 5, 4});
+    EXPECT_NEAR(parameter, 0.4, kPlanarTolerance);
+    expectPlanarPoint(point, {2, 5, 4});
     point = {0, 0, 20};
     EXPECT_FALSE(intersectSegments(a, b, c, d, parameter, point));
-    EXPECT_NEAR(parameter, 2.0, kNear);
+    EXPECT_NEAR(parameter, 2.0, kPlanarTolerance);
 }
 
 struct LineCase {
@@ -125,7 +125,7 @@ TEST(IntersectLines, MeetsUnlessNearlyParallel) {
         SCOPED_TRACE(t.name);
         SVector point{99, 99, 99};
         EXPECT_EQ(intersectLines(t.p0, t.p1, t.q0, t.q1, point), t.meets);
-        expectPoint(point, t.point);
+        expectPlanarPoint(point, t.point);
     }
 }
 
@@ -180,20 +180,20 @@ TEST(TurnAngle, SignedLeftPositive) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
-        EXPECT_NEAR(turnAngle(t.p0, t.p1, t.p2), t.angle, kNear);
+        EXPECT_NEAR(turnAngle(t.p0, t.p1, t.p2), t.angle, kPlanarTolerance);
     }
     // Turning back is a half turn either way round.
-    EXPECT_NEAR(std::fabs(turnAngle({0, 0, 0}, {0, 0, 10}, {0, 0, 2})), pi, kNear);
+    EXPECT_NEAR(std::fabs(turnAngle({0, 0, 0}, {0, 0, 10}, {0, 0, 2})), pi, kPlanarTolerance);
 }
 
 TEST(HorizontalPerpendicular, PointsLeftWithTheLength) {
     SVector out{9, 9, 9};
     EXPECT_EQ(&horizontalPerpendicular(out, {1, 0, 1}, {1, 4, 6}, 2.0f), &out);
-    expectPoint(out, {-2, 0, 0});
+    expectPlanarPoint(out, {-2, 0, 0});
     horizontalPerpendicular(out, {0, 0, 0}, {3, 0, 0}, 0.5f);
-    expectPoint(out, {0, 0, 0.5});
+    expectPlanarPoint(out, {0, 0, 0.5});
     horizontalPerpendicular(out, {2, 0, 2}, {2, 5, 2}, 3.0f);
-    expectPoint(out, {0, 0, 0});
+    expectPlanarPoint(out, {0, 0, 0});
 }
 
 TEST(OffsetCorner, ShiftsBothLegsLeft) {
@@ -214,7 +214,7 @@ TEST(OffsetCorner, ShiftsBothLegsLeft) {
         SCOPED_TRACE(t.name);
         SVector out{99, 99, 99};
         EXPECT_EQ(&offsetCorner(out, t.p1, t.p2, t.p3, t.width1, t.width2), &out);
-        expectPoint(out, t.corner);
+        expectPlanarPoint(out, t.corner);
     }
 }
 
@@ -241,8 +241,8 @@ TEST(ClipSegmentToBox, CutsToTheFaces) {
         SCOPED_TRACE(t.name);
         SVector a = t.a, b = t.b;
         EXPECT_EQ(clipSegmentToBox(a, b, lo, hi), t.inside);
-        expectPoint(a, t.clippedA);
-        expectPoint(b, t.clippedB);
+        expectPlanarPoint(a, t.clippedA);
+        expectPlanarPoint(b, t.clippedB);
     }
 }
 
