@@ -44,8 +44,8 @@ int modeForName(const char* fileName) {
     return -1;
 }
 
-}  // namespace
-
+// Signed turn in radians (-pi..pi) from a->b to b->c, right turns positive; pi when a == b, 0 when
+// b == c. Local to this file: the terrain's turnAngle of the same form counts left turns positive.
 double turnAngle(const SVector& a, const SVector& b, const SVector& c) {
     const double ux = b.x - a.x, uz = b.z - a.z;
     const double vx = c.x - b.x, vz = c.z - b.z;
@@ -53,6 +53,8 @@ double turnAngle(const SVector& a, const SVector& b, const SVector& c) {
     if (vx == 0.0 && vz == 0.0) return 0.0;
     return std::atan2(planarCross(ux, uz, vx, vz), ux * vx + uz * vz);
 }
+
+}  // namespace
 
 SVector offsetCorner(const SVector& p, const SVector& q, const SVector& r, double halfWidth1, double halfWidth2) {
     double ux = q.x - p.x, uz = q.z - p.z;

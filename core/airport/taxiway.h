@@ -30,8 +30,6 @@ class CTaxiwayEdgeIter : public DSTypedIter<CTaxiwayEdge> {
 };
 
 // Planar helpers over x (east) and z (north); y is ignored.
-// Signed turn in radians (-pi..pi) from a->b to b->c; pi when a == b, 0 when b == c.
-double turnAngle(const SVector& a, const SVector& b, const SVector& c);
 // Where p->q shifted sideways by halfWidth1 meets q->r shifted to the same side by halfWidth2.
 SVector offsetCorner(const SVector& p, const SVector& q, const SVector& r, double halfWidth1, double halfWidth2);
 // True when the point's foot lies within -0.01..1.01 of a->b; the perpendicular distance.
