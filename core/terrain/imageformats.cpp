@@ -169,6 +169,15 @@ int CTgaFileFormat::readPixels(SImageFile& image, CInStream& in, char* errorText
         }
     }
     const int fileBytes = fileBits / 8;
+    if (fileBytes == 4 && !image.formatWords[1] && image.pitch == image.width * 4) {
+        // Top-down rows that fill the pitch are the file's bytes as they lie: one read.
+        readOr255(in, image.pixels, image.pitch * image.height);
+        if (!in.isOpen()) {
+            formatError(errorText, kFormatCorrupt);
+            return 0;
+        }
+        return 1;
+    }
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * (fileBytes > 0 ? fileBytes : 1));
     for (int r = 0; r < image.height; ++r) {
         const int y = image.formatWords[1] ? image.height - 1 - r : r;
@@ -181,11 +190,11 @@ int CTgaFileFormat::readPixels(SImageFile& image, CInStream& in, char* errorText
             continue;
         }
         // A whole row at once; the missing tail of a short file reads as 255.
-        readOr255(in, row.data(), image.width * fileBytes);
-        const std::uint8_t* p = row.data();
         if (fileBytes == 4) {
-            std::memcpy(out, p, static_cast<std::size_t>(image.width) * 4);
+            readOr255(in, out, image.width * 4);
         } else {
+            readOr255(in, row.data(), image.width * 3);
+            const std::uint8_t* p = row.data();
             for (int x = 0; x < image.width; ++x, p += 3) {
                 out[x * 4] = p[0];
                 out[x * 4 + 1] = p[1];
