@@ -391,6 +391,20 @@ TEST_F(ImageRoundTripTest, FormatsRefuseWhatTheyCannotHold) {
     EXPECT_EQ(save("s.tga", error), 1) << error;
 }
 
+TEST_F(ImageRoundTripTest, TheTextureCacheLoadsTiffFiles) {
+    make(32, 1);
+    char error[256] = {};
+    ASSERT_EQ(save("t.tif", error), 1) << error;
+    setTextureImageReader(readTextureImage);
+    initTexture(4);
+    const int slot = gTextureCache->load("t.tif");
+    ASSERT_GE(slot, 0) << textureErrorText;
+    EXPECT_EQ(gTextureCache->slots[slot].size, 32);
+    EXPECT_EQ(gTextureCache->slots[slot].pixels32[33], imagePixel(image, 1, 1));
+    shutdownTexture();
+    setTextureImageReader(nullptr);
+}
+
 TEST_F(ImageFileTest, BigEndianPaletteTiffsScaleTheMapDownBy257) {
     std::vector<TiffEntry> e = tiffEntries(2, 1, 1);
     std::vector<std::uint32_t> map(768, 0);
