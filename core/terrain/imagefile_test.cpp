@@ -132,6 +132,16 @@ TEST_F(ImageFileTest, ColourMappedFilesReadThePaletteAsRedGreenBlue) {
     EXPECT_EQ(imagePixel(image, 0, 0), 0xFF1E140Au);
 }
 
+TEST_F(ImageFileTest, PixelsStartRightAfterTheHeaderWhateverTheIdLength) {
+    std::string file = tgaHeader(2, 0, 1, 1, 24, 0x20);
+    file[0] = 1;           // a one-byte ID the reader does not skip
+    file += "\x05\x06\x07\x08";  // ID 5, then the file's intended pixel 6, 7, 8
+    folder.write("art/id.tga", file);
+    char error[256] = {};
+    ASSERT_EQ(open("id.tga", error), 1) << error;
+    EXPECT_EQ(imagePixel(image, 0, 0), 0xFF070605u);
+}
+
 TEST_F(ImageFileTest, UnsupportedOrShortFilesGiveTheirReason) {
     struct Case {
         const char* name;
