@@ -2,10 +2,16 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
+
+#include "core/terrain/imageformats.h"
 
 #include "engine/texturecache.h"
 #include "support/charstream.h"
@@ -15,117 +21,24 @@ namespace {
 
 void setError(char* errorText, const char* text) { std::snprintf(errorText, 256, "%s", text); }
 
-const char* extensionOf(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    const char* slash = std::strrchr(name, '\\');
-    return dot && (!slash || dot > slash) ? dot : "";
-}
-
-constexpr const char* kCorrupt = "Error accessing file, or file is corrupt";
-
-int byteOr255(CInStream& in) {
-    const int c = in.getc();
-    return c < 0 ? 255 : c;
-}
-
-int readTgaHeader(SImageFile& image, CInStreamFile& in, char* errorText) {
-    std::uint8_t h[18];
-    if (in.read(h, 18) != 18) {
-        setError(errorText, kCorrupt);
-        return 0;
-    }
-    const int mapType = h[1], type = h[2], bits = h[16];
-    if (type == 2) {
-        if (bits != 24 && bits != 32) {
-            std::snprintf(errorText, 256, "%d-bit truecolor image not supported", bits);
-            return 0;
-        }
-        if (mapType != 0) {
-            setError(errorText, "Truecolor image with colormap not supported");
-            return 0;
-        }
-    } else if (type == 1) {
-        const int first = h[3] | h[4] << 8, entries = h[5] | h[6] << 8;
-        if (mapType != 1 || bits != 8 || first != 0 || entries != 256 || h[7] != 24) {
-            setError(errorText, "Invalid colormapped image file format");
-            return 0;
-        }
-    } else {
-        std::snprintf(errorText, 256, ".TGA image type %d not supported", type);
-        return 0;
-    }
-    const int width = h[12] | h[13] << 8, height = h[14] | h[15] << 8;
-    // The pixels must be in the file before anything is allocated for them.
-    const std::int64_t need = 18 + (type == 1 ? 768 : 0) + static_cast<std::int64_t>(width) * height * (bits / 8);
-    if (width <= 0 || height <= 0 || need > in.length()) {
-        setError(errorText, kCorrupt);
-        return 0;
-    }
-    image.width = width;
-    image.height = height;
-    image.formatWords[0] = (h[17] & 0x10) ? 1 : 0;
-    image.formatWords[1] = (h[17] & 0x20) ? 0 : 1;
-    image.formatWords[2] = bits;
-    image.bitsPerPixel = bits == 8 ? 8 : 32;
-    image.hasAlpha = bits == 32 ? 1 : 0;
-    return 1;
-}
-
-int readTgaPixels(SImageFile& image, CInStreamFile& in, char* errorText) {
-    if (!in.seek(18, 0)) {
-        setError(errorText, kCorrupt);
-        return 0;
-    }
-    const int fileBits = image.formatWords[2];
-    if (fileBits == 8) {
-        for (int i = 0; i < 256; ++i) {
-            const int b = byteOr255(in), g = byteOr255(in), r = byteOr255(in);
-            image.palette[i * 3] = static_cast<std::uint8_t>(r);
-            image.palette[i * 3 + 1] = static_cast<std::uint8_t>(g);
-            image.palette[i * 3 + 2] = static_cast<std::uint8_t>(b);
-        }
-    }
-    for (int row = 0; row < image.height; ++row) {
-        const int y = image.formatWords[1] ? image.height - 1 - row : row;
-        std::uint8_t* out = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
-        if (fileBits == 8) {
-            if (in.read(out, image.width) != image.width) {
-                setError(errorText, kCorrupt);
-                return 0;
-            }
-            continue;
-        }
-        for (int x = 0; x < image.width; ++x) {
-            out[x * 4] = static_cast<std::uint8_t>(byteOr255(in));
-            out[x * 4 + 1] = static_cast<std::uint8_t>(byteOr255(in));
-            out[x * 4 + 2] = static_cast<std::uint8_t>(byteOr255(in));
-            out[x * 4 + 3] = static_cast<std::uint8_t>(fileBits == 32 ? byteOr255(in) : 255);
-        }
-        if (!in.isOpen()) {
-            setError(errorText, kCorrupt);
-            return 0;
-        }
-    }
-    return 1;
-}
-
-// Finds the file and opens it; the format is known by extension.
+// Finds the file, chooses its format by extension and opens it.
 int openFound(SImageFile& image, CInStreamFile& in, char* errorText) {
+    SFileInfo info{};
+    std::memcpy(info.name, image.name, sizeof info.name);
     if (!image.name[0]) {
         setError(errorText, "No filename specified");
         return 0;
     }
-    if (strcasecmp(extensionOf(image.name), ".tga") != 0) {
-        setError(errorText, "Unknown file format");
-        return 0;
-    }
-    SFileInfo info{};
-    std::memcpy(info.name, image.name, sizeof info.name);
     if (!getFileInfo(info)) {
         setError(errorText, "File not found");
         return 0;
     }
     std::memcpy(image.path, info.path, sizeof image.path);
+    if (!image.format) image.format = findImageFormat(imageNameExtension(image.name));
+    if (!image.format) {
+        setError(errorText, "Unknown file format");
+        return 0;
+    }
     if (!in.openInfo(info, 1)) {
         setError(errorText, "Can't open file");
         return 0;
@@ -136,6 +49,14 @@ int openFound(SImageFile& image, CInStreamFile& in, char* errorText) {
 }  // namespace
 
 void initImageRecord(SImageFile& image) { std::memset(&image, 0, sizeof image); }
+
+void renameImageRecord(SImageFile& image, const char* folder, const char* name) {
+    char joined[256];
+    std::memset(image.name, 0, sizeof image.name);
+    std::memset(image.path, 0, sizeof image.path);
+    if (joinPath(folder, name, joined)) std::memcpy(image.name, joined, sizeof image.name);
+    image.format = nullptr;
+}
 
 void clearImageRecord(SImageFile& image) {
     freeImageBuffers(image);
@@ -180,18 +101,32 @@ void freeImageBuffers(SImageFile& image) {
 int readImageHeader(SImageFile& image, char* errorText) {
     CInStreamFile in;
     if (!openFound(image, in, errorText)) return 0;
-    return readTgaHeader(image, in, errorText);
+    return image.format->readHeader(image, in, errorText);
 }
 
 int openImageFile(SImageFile& image, char* errorText) {
     CInStreamFile in;
     if (!openFound(image, in, errorText)) return 0;
-    if (!image.bitsPerPixel && !readTgaHeader(image, in, errorText)) return 0;
+    if (!image.bitsPerPixel && !image.format->readHeader(image, in, errorText)) return 0;
     if (!image.pixels && !allocImageBuffers(image)) {
         setError(errorText, "Out of memory");
         return 0;
     }
-    return readTgaPixels(image, in, errorText);
+    return image.format->readPixels(image, in, errorText);
+}
+
+int createImageFile(SImageFile& image, char* errorText) {
+    CImageFileFormat* format = image.format ? image.format : findImageFormat(imageNameExtension(image.name));
+    COutStreamFile out;
+    if (!image.name[0] || !openImageForWriting(out, image.name)) {
+        setError(errorText, "Can't create file");
+        return 0;
+    }
+    const int ok = format ? format->write(image, out, errorText) : 0;
+    if (!format) setError(errorText, "Unknown file format");
+    out.close();
+    if (!ok) removeImageFile(image.name);
+    return ok;
 }
 
 std::uint32_t imagePixel(const SImageFile& image, int x, int y) {
@@ -221,19 +156,169 @@ int imageHasAlpha(const SImageFile& image) {
     return 0;
 }
 
-void listRawCompanionFiles(const char* folder, const char* path, std::FILE* file) {
-    char joined[256];
-    if (!joinPath(folder, path, joined)) return;
-    std::fprintf(file, "%s\n", joined);
-    if (strcasecmp(extensionOf(path), ".raw") != 0) return;
-    const std::size_t stem = std::strlen(path) - 4;
+std::uint32_t imagePixelClamped(const SImageFile& image, int x, int y) {
+    return imagePixel(image, std::clamp(x, 0, std::max(image.width - 1, 0)), std::clamp(y, 0, std::max(image.height - 1, 0)));
+}
+
+void putImagePixel(SImageFile& image, int x, int y, std::uint32_t argb) {
+    if (!image.pixels || x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    if (image.bitsPerPixel != 24 && image.bitsPerPixel != 32) return;
+    const int bytes = image.bitsPerPixel / 8;
+    std::uint8_t* p = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch + static_cast<std::ptrdiff_t>(x) * bytes;
+    p[0] = static_cast<std::uint8_t>(argb);
+    p[1] = static_cast<std::uint8_t>(argb >> 8);
+    p[2] = static_cast<std::uint8_t>(argb >> 16);
+    if (bytes == 4) p[3] = static_cast<std::uint8_t>(argb >> 24);
+}
+
+std::uint32_t imageAreaAverage(const SImageFile& image, double x0, double y0, double x1, double y1) {
+    double sum[4] = {}, total = 0;
+    for (int i = static_cast<int>(std::floor(y0)); i < static_cast<int>(std::ceil(y1)); ++i) {
+        for (int j = static_cast<int>(std::floor(x0)); j < static_cast<int>(std::ceil(x1)); ++j) {
+            const double weight = std::min(1.0, y1 - i) * std::min(1.0, 1 - (y0 - i)) * std::min(1.0, x1 - j) *
+                                  std::min(1.0, 1 - (x0 - j));
+            std::uint32_t c = 0;
+            if (image.width > 0 && image.height > 0)
+                c = imagePixel(image, ((j % image.width) + image.width) % image.width,
+                               ((i % image.height) + image.height) % image.height);
+            for (int k = 0; k < 4; ++k) sum[k] += weight * static_cast<double>((c >> (k * 8)) & 255);
+            total += weight;
+        }
+    }
+    std::uint32_t result = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double v = total > 0 ? sum[k] / total : sum[k];
+        result |= static_cast<std::uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)) << (k * 8);
+    }
+    return result;
+}
+
+namespace {
+
+// 256 colours for a picture: its own colours when it has no more, else the average of each
+// of the most used 5-5-5 colour cells; every pixel then takes its nearest entry. The palette
+// comes out as R, G, B.
+void quantiseColours(const std::vector<std::uint32_t>& colours, std::uint8_t* palette, std::uint8_t* indices) {
+    std::vector<std::uint32_t> entries;
+    for (std::uint32_t c : colours) {
+        if (std::find(entries.begin(), entries.end(), c & 0xFFFFFF) == entries.end()) entries.push_back(c & 0xFFFFFF);
+        if (entries.size() > 256) break;
+    }
+    if (entries.size() > 256) {
+        struct Cell {
+            std::uint64_t count = 0, r = 0, g = 0, b = 0;
+        };
+        std::vector<Cell> cells(32768);
+        for (std::uint32_t c : colours) {
+            Cell& cell = cells[(c >> 9 & 0x7C00) | (c >> 6 & 0x3E0) | (c >> 3 & 0x1F)];
+            ++cell.count;
+            cell.r += c >> 16 & 255;
+            cell.g += c >> 8 & 255;
+            cell.b += c & 255;
+        }
+        std::vector<int> order(cells.size());
+        for (int i = 0; i < static_cast<int>(order.size()); ++i) order[i] = i;
+        std::partial_sort(order.begin(), order.begin() + 256, order.end(),
+                          [&](int a, int b) { return cells[a].count > cells[b].count; });
+        entries.clear();
+        for (int i = 0; i < 256 && cells[order[i]].count; ++i) {
+            const Cell& c = cells[order[i]];
+            entries.push_back(static_cast<std::uint32_t>(c.r / c.count) << 16 | static_cast<std::uint32_t>(c.g / c.count) << 8 |
+                              static_cast<std::uint32_t>(c.b / c.count));
+        }
+    }
+    std::memset(palette, 0, 768);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        palette[i * 3] = static_cast<std::uint8_t>(entries[i] >> 16);
+        palette[i * 3 + 1] = static_cast<std::uint8_t>(entries[i] >> 8);
+        palette[i * 3 + 2] = static_cast<std::uint8_t>(entries[i]);
+    }
+    for (std::size_t p = 0; p < colours.size(); ++p) {
+        int best = 0, bestDistance = 1 << 30;
+        for (std::size_t i = 0; i < entries.size() && bestDistance; ++i) {
+            const int dr = static_cast<int>(colours[p] >> 16 & 255) - palette[i * 3];
+            const int dg = static_cast<int>(colours[p] >> 8 & 255) - palette[i * 3 + 1];
+            const int db = static_cast<int>(colours[p] & 255) - palette[i * 3 + 2];
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<int>(i);
+            }
+        }
+        indices[p] = static_cast<std::uint8_t>(best);
+    }
+}
+
+}  // namespace
+
+int convertImage(const SImageFile& source, SImageFile& target, char* errorText) {
+    if (!target.pixels) {
+        setError(errorText, "Out of memory");
+        return 0;
+    }
+    if (target.bitsPerPixel == 8) {
+        if (target.width != source.width || target.height != source.height) {
+            SImageFile resized;
+            initImageRecord(resized);
+            resized.width = target.width;
+            resized.height = target.height;
+            resized.bitsPerPixel = 32;
+            resized.hasAlpha = 1;
+            int ok = allocImageBuffers(resized);
+            if (!ok) setError(errorText, "Out of memory");
+            ok = ok && convertImage(source, resized, errorText) && convertImage(resized, target, errorText);
+            clearImageRecord(resized);
+            return ok;
+        }
+        const std::size_t n = static_cast<std::size_t>(source.width) * source.height;
+        std::vector<std::uint32_t> colours;
+        std::vector<std::uint8_t> indices;
+        try {
+            colours.resize(n);
+            indices.resize(n);
+        } catch (const std::bad_alloc&) {
+            setError(errorText, "Out of memory");
+            return 0;
+        }
+        for (int y = 0; y < source.height; ++y)
+            for (int x = 0; x < source.width; ++x)
+                colours[static_cast<std::size_t>(y) * source.width + x] = imagePixel(source, x, y);
+        quantiseColours(colours, target.palette, indices.data());
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x) {
+                const std::size_t k = static_cast<std::size_t>(y) * target.width + x;
+                target.pixels[static_cast<std::ptrdiff_t>(y) * target.pitch + x] = indices[k];
+                if (target.alpha)
+                    target.alpha[static_cast<std::ptrdiff_t>(y) * target.alphaPitch + x] =
+                        static_cast<std::uint8_t>(colours[k] >> 24);
+            }
+        return 1;
+    }
+    const double sw = source.width, sh = source.height, tw = target.width, th = target.height;
+    for (int j = 0; j < target.height; ++j)
+        for (int i = 0; i < target.width; ++i)
+            putImagePixel(target, i, j, imageAreaAverage(source, sw * i / tw, sh * j / th, sw * (i + 1) / tw, sh * (j + 1) / th));
+    return 1;
+}
+
+int rawCompanionFiles(const char* folder, const char* path, char (*names)[256]) {
+    if (!joinPath(folder, path, names[0])) return 0;
+    int count = 1;
+    const char* ext = imageNameExtension(path);
+    if (strcasecmp(ext, ".raw") != 0) return count;
     for (const char* extension : {".act", ".opa"}) {
         char companion[256];
-        std::snprintf(companion, sizeof companion, "%.*s%s", static_cast<int>(stem), path, extension);
+        std::snprintf(companion, sizeof companion, "%.*s%s", static_cast<int>(ext - path), path, extension);
         const std::int32_t size = getFileSize(folder, companion);
-        if (size > (extension[1] == 'a' ? 0 : -1) && joinPath(folder, companion, joined))
-            std::fprintf(file, "%s\n", joined);
+        if (size > (extension[1] == 'a' ? 0 : -1) && joinPath(folder, companion, names[count])) ++count;
     }
+    return count;
+}
+
+void listRawCompanionFiles(const char* folder, const char* path, std::FILE* file) {
+    char names[3][256];
+    const int count = rawCompanionFiles(folder, path, names);
+    for (int i = 0; i < count; ++i) std::fprintf(file, "%s\n", names[i]);
 }
 
 bool readTextureImage(const char* folder, const char* name, STextureImage& texture, char* errorText) {

@@ -1,12 +1,26 @@
-// Feeds arbitrary bytes to the image reader as "art\f.tga" and reads every pixel back.
+// Feeds arbitrary bytes to the image readers and reads every pixel back. The first byte picks
+// the file: 0 "art\f.tga", 1 "art\f.tif", 2 "art\f.raw" with a 768-byte "f.act", 3 "f.raw"
+// alone; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/terrain/imagefile.h"
 #include "support/testing/fuzz_testing.h"
+
+namespace {
+
+void writeFile(const char* path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzztesting::enterWorkFolder("imagefile_fuzz");
@@ -15,12 +29,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen("art/f.tga", "wb");
-    if (!f) std::abort();
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (size < 1) return 0;
+    const int kind = data[0] & 3;
+    static const char* const kNames[] = {"f.tga", "f.tif", "f.raw", "f.raw"};
+    std::remove("art/f.act");
+    if (kind == 2) {
+        std::string palette(768, '\x40');
+        writeFile("art/f.act", reinterpret_cast<const std::uint8_t*>(palette.data()), palette.size());
+    }
+    writeFile((std::string("art/") + kNames[kind]).c_str(), data + 1, size - 1);
     SImageFile image;
-    initImageRecordNamed(image, "art", "f.tga");
+    initImageRecordNamed(image, "art", kNames[kind]);
     char error[256];
     if (openImageFile(image, error)) {
         std::uint32_t sum = 0;
