@@ -174,18 +174,7 @@ void onShell(const char* what) {
     quitRequested = 1;
 }
 
-int fly(const char* situationFile) {
-    program_window::CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
-    program_window::resumeDefaultSituation();
-    std::filesystem::copy_file(situationFile, "system/AutoSave.sit", std::filesystem::copy_options::overwrite_existing);
-    if (const int failed = program_window::openProgramWindow()) return failed;
-    startUp(0, nullptr);
-    setShellTrace(onShell);
-    shellLoop();
-    shutDown();
-    check(run.flightFrame >= 0, "the flight started");
-    return run.failures;
-}
+int fly(const char* situationFile) { return program_window::flySituationFile(run, onShell, situationFile); }
 
 TEST(WeatherEffectsWindow, TheTrainersShadowByDayAndTheStarsAtNight) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the transforming renderer needs a GL display";

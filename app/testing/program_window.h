@@ -189,6 +189,22 @@ inline int runFlightScript(SWindowRun& run, void (*trace)(const char*), int last
     return run.failures;
 }
 
+// The flight of a situation file (laid over the auto-saved one the start-up resumes) in the
+// renderer's window, with the shell's trace going to `trace`: the run's failures, one more
+// when the flight did not start, or the code of a window that did not open.
+inline int flySituationFile(SWindowRun& run, void (*trace)(const char*), const char* situationFile) {
+    CProgramFolder folder({"data", "system", "art", "world", "UI", "models", "database", "metar"});
+    resumeDefaultSituation();
+    std::filesystem::copy_file(situationFile, "system/AutoSave.sit", std::filesystem::copy_options::overwrite_existing);
+    if (const int failed = openProgramWindow()) return failed;
+    startUp(0, nullptr);
+    setShellTrace(trace);
+    shellLoop();
+    shutDown();
+    run.check(run.flightFrame >= 0, "the flight started");
+    return run.failures;
+}
+
 struct SFrame {
     int width = 0, height = 0;
     std::vector<std::uint32_t> rgb;

@@ -135,23 +135,10 @@ void setFogFromWord(std::uint32_t colour, float start, float end) {
 }
 
 alignas(32) SLitVertex deckVertices[kDeckPuffCount * 4];
-std::uint16_t deckIndices[kDeckPuffCount * 6];
-
-// Two triangles a square, corners south-west, south-east, north-east, north-west: clockwise
-// on the screen seen from above, so culling keeps them from above and, reversed, from below.
-const std::uint16_t* squareIndices() {
-    static const bool built = [] {
-        constexpr std::uint16_t square[6] = {0, 2, 1, 0, 3, 2};
-        for (int k = 0; k < kDeckPuffCount; ++k)
-            for (int i = 0; i < 6; ++i) deckIndices[k * 6 + i] = static_cast<std::uint16_t>(k * 4 + square[i]);
-        return true;
-    }();
-    (void)built;
-    return deckIndices;
-}
+static_assert(kDeckPuffCount <= kMostIndexedQuads);
 
 void flushSquares(int vertices) {
-    if (vertices > 0) CMini3D::drawPolyListD3DL(deckVertices, vertices, squareIndices(), vertices / 2);
+    if (vertices > 0) CMini3D::drawPolyListD3DL(deckVertices, vertices, quadIndices(), vertices / 2);
 }
 
 }  // namespace
@@ -180,6 +167,19 @@ void setCloudWorld(const SCloudWorld* world) {
 }
 
 const SCloudWorld& cloudWorld() { return currentCloudWorld; }
+
+// Corners south-west, south-east, north-east, north-west make triangles clockwise on the
+// screen seen from above, so culling keeps a deck's squares from above and, reversed, below.
+const std::uint16_t* quadIndices() {
+    static const auto table = [] {
+        static std::uint16_t indices[kMostIndexedQuads * 6];
+        constexpr std::uint16_t quad[6] = {0, 2, 1, 0, 3, 2};
+        for (int k = 0; k < kMostIndexedQuads; ++k)
+            for (int i = 0; i < 6; ++i) indices[k * 6 + i] = static_cast<std::uint16_t>(k * 4 + quad[i]);
+        return indices;
+    }();
+    return table;
+}
 
 STextureRef& cloudTexture(int which) { return cloudTextureTable()[std::clamp(which, 0, kCloudTextureCount - 1)]; }
 

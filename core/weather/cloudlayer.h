@@ -94,6 +94,11 @@ void setOvercastCloudTexture(const char* name);
 // Back to the built-in names.
 void resetCloudTextureNames();
 
+// Triangle indices for a list of quads whose corners 0..3 go round each: (0, 2, 1) and
+// (0, 3, 2) a quad, for up to kMostIndexedQuads quads (10,000 vertices), built once.
+inline constexpr int kMostIndexedQuads = 2500;
+const std::uint16_t* quadIndices();
+
 // The module table of 4,567 random fractions the deck puffs vary their near fade by; the
 // situation fills it once as it starts.
 inline constexpr int kCloudRandomCount = 4567;

@@ -30,21 +30,23 @@ constexpr double kFadeReach = 21120.0;
 
 alignas(32) SLitVertex fieldVertices[kQuadBatch * 4];
 
-// Two triangles a quad of corners 0..3 in order round it.
-const std::uint16_t* fieldQuadIndices() {
-    static std::uint16_t indices[kQuadBatch * 6];
-    static const bool built = [] {
-        constexpr std::uint16_t quad[6] = {0, 2, 1, 0, 3, 2};
-        for (int k = 0; k < kQuadBatch; ++k)
-            for (int i = 0; i < 6; ++i) indices[k * 6 + i] = static_cast<std::uint16_t>(k * 4 + quad[i]);
-        return true;
-    }();
-    (void)built;
-    return indices;
-}
+static_assert(kQuadBatch <= kMostIndexedQuads);
 
 void sendFieldQuads(int quads) {
-    if (quads > 0) CMini3D::drawPolyListD3DL(fieldVertices, quads * 4, fieldQuadIndices(), quads * 2);
+    if (quads > 0) CMini3D::drawPolyListD3DL(fieldVertices, quads * 4, quadIndices(), quads * 2);
+}
+
+// How far the eye moved since the last draw (nothing on the first), which the field's
+// elements move against.
+SVector eyeMotion(SPosition& lastEye, int& firstDraw) {
+    const SPosition& eye = SViewPoint::eye;
+    if (firstDraw) {
+        lastEye = eye;
+        firstDraw = 0;
+    }
+    const SVector d = subtractPosition(eye, lastEye);
+    lastEye = eye;
+    return d;
 }
 
 // Keeps a field coordinate in 0..633,600 by whole turns, so a wrapped element keeps its
@@ -241,13 +243,7 @@ bool CHighCloudModel::isEyeInside() const {
 }
 
 void CHighCloudModel::followEye() {
-    const SPosition& eye = SViewPoint::eye;
-    if (firstDraw_) {
-        lastEye_ = eye;
-        firstDraw_ = 0;
-    }
-    const SVector d = subtractPosition(eye, lastEye_);
-    lastEye_ = eye;
+    const SVector d = eyeMotion(lastEye_, firstDraw_);
     for (int i = 0; i < count_; ++i) {
         streaks_[i].east -= d.x;
         streaks_[i].north -= d.z;
@@ -416,13 +412,7 @@ void CCumulus::setThickness(float feet) {
 }
 
 void CCumulus::followEye() {
-    const SPosition& eye = SViewPoint::eye;
-    if (firstDraw_) {
-        lastEye_ = eye;
-        firstDraw_ = 0;
-    }
-    const SVector d = subtractPosition(eye, lastEye_);
-    lastEye_ = eye;
+    const SVector d = eyeMotion(lastEye_, firstDraw_);
     for (int i = 0; i < count_; ++i) {
         SCumulusPuff& p = puffs_[i];
         p.east -= d.x;

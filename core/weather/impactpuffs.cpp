@@ -36,12 +36,12 @@ SImpactTextures& impactTextures() {
 
 // One pool's squares at most: four corners and two triangles each.
 SLitVertex impactVertices[CImpactPuffs::kPoolSize * 4];
-std::uint16_t impactIndices[CImpactPuffs::kPoolSize * 6];
+static_assert(CImpactPuffs::kPoolSize <= kMostIndexedQuads);
 
 float impactRandomFraction() { return static_cast<float>(platform::nextRandom()) / 32767.0f; }
 
 void flushImpactSquares(int squares) {
-    if (squares > 0) CMini3D::drawPolyListD3DL(impactVertices, squares * 4, impactIndices, squares * 2);
+    if (squares > 0) CMini3D::drawPolyListD3DL(impactVertices, squares * 4, quadIndices(), squares * 2);
 }
 
 }  // namespace
@@ -125,13 +125,6 @@ int CImpactPuffs::draw(void* manager) {
 }
 
 void CImpactPuffs::drawPuffs() {
-    static const bool indexed = [] {
-        constexpr std::uint16_t square[6] = {0, 2, 1, 0, 3, 2};
-        for (int k = 0; k < kPoolSize; ++k)
-            for (int i = 0; i < 6; ++i) impactIndices[k * 6 + i] = static_cast<std::uint16_t>(k * 4 + square[i]);
-        return true;
-    }();
-    (void)indexed;
     // Every square is placed from the eye.
     const SPosition eye = SViewPoint::eye;
     SViewPoint::setModelOrigin(eye);

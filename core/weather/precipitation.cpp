@@ -55,13 +55,7 @@ const std::uint16_t* rainIndices() {
     return list.at;
 }
 
-const std::uint16_t* snowIndices() {
-    static const SPrecipIndices<SSnowEffect::kMostFlakes, 4> list([](std::uint16_t* t, std::uint16_t k) {
-        const std::uint16_t order[6] = {0, 2, 1, 0, 3, 2};
-        for (int i = 0; i < 6; ++i) t[i] = static_cast<std::uint16_t>(k + order[i]);
-    });
-    return list.at;
-}
+static_assert(SSnowEffect::kMostFlakes <= kMostIndexedQuads);
 
 const std::uint16_t* shieldIndices() {
     static const SPrecipIndices<CWindshieldEffects::kMostDrops, 4> list([](std::uint16_t* t, std::uint16_t k) {
@@ -256,7 +250,7 @@ void SSnowEffect::draw() {
         v[2] = corner(-1, -1, u1, vHigh);
         v[3] = corner(1, -1, u0, vHigh);
     }
-    if (flakeCount > 0) CMini3D::drawPolyListD3DL(snowVertices, flakeCount * 4, snowIndices(), flakeCount * 2);
+    if (flakeCount > 0) CMini3D::drawPolyListD3DL(snowVertices, flakeCount * 4, quadIndices(), flakeCount * 2);
     setMini3DDestBlend(0);
     CMini3D::disableBlending();
     CMini3D::setZBufferMode(192);
