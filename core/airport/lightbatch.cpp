@@ -107,25 +107,6 @@ int pointSize(float depth, float intensity, int reach, int largest, float nearDe
     return size;
 }
 
-// Skips a light drawn on top of the previous one of its colour.
-struct SPreviousLight {
-    int colour = -1;
-    int sx = 0, sy = 0, size = 0;
-
-    bool covers(int c, int x, int y, int s, bool first) const {
-        if (c != colour || first) return false;
-        const int dx = x - sx, dy = y - sy;
-        const int sum = s + size;
-        return static_cast<double>(dx * dx + dy * dy) < static_cast<double>(sum * sum) / 4.0;
-    }
-    void take(int c, int x, int y, int s) {
-        colour = c;
-        sx = x;
-        sy = y;
-        size = s;
-    }
-};
-
 }  // namespace
 
 void setRunwayLightSettings(const SRunwayLightSettings& values) { settings = values; }

@@ -66,6 +66,25 @@ struct SLightLineDuvudo {
     bool next(double positionOut[3], double eyeOut[3], float& tOut);
 };
 
+// Skips a light drawn on top of the previous one of its colour.
+struct SPreviousLight {
+    int colour = -1;
+    int sx = 0, sy = 0, size = 0;
+
+    bool covers(int c, int x, int y, int s, bool first) const {
+        if (c != colour || first) return false;
+        const int dx = x - sx, dy = y - sy;
+        const int sum = s + size;
+        return static_cast<double>(dx * dx + dy * dy) < static_cast<double>(sum * sum) / 4.0;
+    }
+    void take(int c, int x, int y, int s) {
+        colour = c;
+        sx = x;
+        sy = y;
+        size = s;
+    }
+};
+
 // The lights of a row of one colour, sized for touchdown zones, into the given batch.
 void addLightRow(float x1, float z1, float x2, float z2, float spacing, int colour, float intensity,
                  SLightBatch& batch);
