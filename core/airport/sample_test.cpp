@@ -7,6 +7,7 @@
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
 #include "core/airport/taxiway.h"
+#include "core/airport/taxiwaymodelset.h"
 #include "core/navdb/comm.h"
 #include "core/navdb/database.h"
 #include "core/navdb/ils.h"
@@ -111,6 +112,45 @@ TEST(SampleTaxiways, ZylvaneValleysGraphJoinsTheApronToEveryHoldingPoint) {
         EXPECT_EQ(path.count(), 5u);  // apron, its junction, two more parallel nodes, the hold
         EXPECT_GT(length, 2500.0f);
         EXPECT_LT(length, 4000.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleTaxiways, ZylvaneValleysModelsPaveEveryStripAndLightItsEdges) {
+    ScopedCurrentFolder here{ZYL_PROGRAM_DIR};
+    CTaxiwayGraph graph;
+    graph.load("ZVA.bgr");
+    CTaxiwayModelSet set;
+    ASSERT_TRUE(set.exists("ZVA"));
+    set.load("ZVA");
+    ASSERT_GT(set.tilesX, 0);
+    ASSERT_GT(set.tilesZ, 0);
+    int lit = 0, marked = 0;
+    for (const CTaxiwayTile* tile : set.tiles) {
+        if (!tile) continue;
+        lit += tile->lightBlock ? 1 : 0;
+        marked += tile->centrelineList.triangleCount > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_GT(marked, 0);
+    // Every node and every strip's middle lies on pavement; the runway's centre, 600 ft from
+    // the parallel, does not.
+    for (std::uint32_t i = 1; i <= graph.nodes.count(); ++i)
+        EXPECT_TRUE(set.isOnPavement(graph.nodes.at(i)->location)) << i;
+    for (std::uint32_t i = 1; i <= graph.edges.count(); ++i) {
+        const CTaxiwayEdge* edge = graph.edges.at(i);
+        const SVector middle = (edge->nodeA->location + edge->nodeB->location) * 0.5;
+        EXPECT_TRUE(set.isOnPavement(middle)) << i;
+    }
+    EXPECT_FALSE(set.isOnPavement({0, 0, 0}));
+    SVector low, high;
+    set.getExtents(low, high);
+    for (std::uint32_t i = 1; i <= graph.nodes.count(); ++i) {
+        const SVector& p = graph.nodes.at(i)->location;
+        EXPECT_TRUE(p.x > low.x && p.x < high.x && p.z > low.z && p.z < high.z) << i;
     }
 }
 
