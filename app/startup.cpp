@@ -23,6 +23,7 @@
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
+#include "core/airport/taxiwaytile.h"
 #include "core/base/deferred.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
@@ -258,6 +259,9 @@ void startUp(int, char**) {
     setStandardLightIntensity(&lightIntensityStandard);
     setRunwayLightSettings({&runwayLightDistanceFadeMinFeet, &runwayLightDistanceFadeMaxFeet,
                             &runwayLightDistanceFadeMaxRatio, &runwayLightFogPenetration});
+    setTaxiwaySettings({&taxiwayTileRepeat, &viewableTaxiwayMarkingDistance, &viewableTaxiwayHeight,
+                        &viewableTaxiwayPavementDistance, &limitTaxiwayPavementDistance, &viewableTaxiwayLightDistance,
+                        &lightIntensityTaxiway});
     setRunwayDrawSettings({&lightIntensityStandard, &lightIntensityCenterline, &lightIntensityTouchdown,
                            &lightIntensityALSF, &lightIntensityRAIL, &lightIntensityREIL, &markingTotalFadeOutDistance});
     setCameraZoomSource(currentCameraZoom);

@@ -72,14 +72,15 @@ SGrowableTriangleList& fadedList() {
 }  // namespace
 
 void setTaxiwaySettings(const STaxiwaySettings& settings) { tileSettings = settings; }
-const STaxiwaySettings& taxiwaySettings() { return tileSettings; }
-int taxiwayTileRepeat() { return settingOr(tileSettings.tileRepeat, 4); }
-float viewableTaxiwayMarkingDistance() { return settingOr(tileSettings.markingDistance, 3000.0f); }
-float viewableTaxiwayHeight() { return settingOr(tileSettings.height, 1000.0f); }
-float viewableTaxiwayPavementDistance() { return settingOr(tileSettings.pavementDistance, 2000.0f); }
-int limitTaxiwayPavementDistance() { return settingOr(tileSettings.limitPavementDistance, 0); }
-float viewableTaxiwayLightDistance() { return settingOr(tileSettings.lightDistance, 2000.0f); }
-float lightIntensityTaxiway() { return settingOr(tileSettings.lightIntensity, 0.125f); }
+namespace taxiwaysettings {
+int tileRepeat() { return settingOr(tileSettings.tileRepeat, 4); }
+float markingDistance() { return settingOr(tileSettings.markingDistance, 3000.0f); }
+float height() { return settingOr(tileSettings.height, 1000.0f); }
+float pavementDistance() { return settingOr(tileSettings.pavementDistance, 2000.0f); }
+int limitPavementDistance() { return settingOr(tileSettings.limitPavementDistance, 0); }
+float lightDistance() { return settingOr(tileSettings.lightDistance, 2000.0f); }
+float lightIntensity() { return settingOr(tileSettings.lightIntensity, 0.125f); }
+}  // namespace taxiwaysettings
 
 void STaxiwayBlock::release() {
     std::free(words);
@@ -244,7 +245,7 @@ void CTaxiwayTile::ConvertMRGL2Mini3D(STaxiwayBlock& block, SGrowableTriangleLis
 void CTaxiwayTile::convert(STaxiwayBlock& block, SGrowableTriangleList& list, bool pavement, const SVector& lowerLeft,
                            float feetPerTile) {
     list.vertexCount = list.triangleCount = 0;
-    const float repeat = static_cast<float>(taxiwayTileRepeat());
+    const float repeat = static_cast<float>(taxiwaysettings::tileRepeat());
     const float left = feetPerTile * static_cast<float>(cellX) + static_cast<float>(lowerLeft.x);
     const float bottom = feetPerTile * static_cast<float>(cellZ) + static_cast<float>(lowerLeft.z);
     const std::int32_t* w = block.words;
@@ -285,8 +286,8 @@ void CTaxiwayTile::drawFaded(SGrowableTriangleList& list) {
     const std::uint32_t rgb = grey << 16 | grey << 8 | grey;
     SVector eye;
     CMini3D::getTranslation(eye);
-    const float far = viewableTaxiwayMarkingDistance();
-    const float height = viewableTaxiwayHeight();
+    const float far = taxiwaysettings::markingDistance();
+    const float height = taxiwaysettings::height();
     const float heightFactor = height > eye.y ? static_cast<float>(1.0 - eye.y / height) : 1.0f;
     for (int t = 0; t < list.triangleCount; ++t) {
         const std::uint16_t* tri = list.triangles + 3 * t;
@@ -326,11 +327,11 @@ SLightBatch taxiwayLightBatch;
 float taxiwayLightFade(double x, double z, float intensity) {
     SVector eye;
     CMini3D::getTranslation(eye);
-    const double height = viewableTaxiwayHeight();
+    const double height = taxiwaysettings::height();
     if (eye.y > height) return 0.0f;
     double f = eye.y == 0.0 ? 1.0 : 1.0 - eye.y / height;
     const double dx = eye.x - x, dz = eye.z - z;
-    const double reach = viewableTaxiwayLightDistance();
+    const double reach = taxiwaysettings::lightDistance();
     const double m = intensity;
     f *= m - m * (dx * dx + dz * dz) / (reach * reach);
     if (!(f > 0.0)) f = 0.0;
@@ -341,7 +342,7 @@ void CTaxiwayLightLine::draw() {
     SLightLineDuvudo walk;
     walk.start(x1, 0, z1, x2, 0, z2, spacing);
     SPreviousLight previous;
-    const float intensity = lightIntensityTaxiway();
+    const float intensity = taxiwaysettings::lightIntensity();
     float t;
     bool first = true;
     while (walk.next(lightPos, eyePos, t)) {
@@ -363,7 +364,7 @@ void CTaxiwayLightLine::draw() {
 int CTaxiwayLightLine::lightSize() {
     const double depth = eyePos[2];
     const double n = depth == 0 ? 6.0 : std::floor(std::min(10000.0 / depth, 6.0));
-    int size = static_cast<int>(n * lightIntensityTaxiway() + 0.5);
+    int size = static_cast<int>(n * taxiwaysettings::lightIntensity() + 0.5);
     if (depth < 36960.0 && size < 1) size = 1;
     return size;
 }
@@ -371,7 +372,7 @@ int CTaxiwayLightLine::lightSize() {
 void drawTaxiwayTileLights(const CTaxiwayTile& tile) {
     const STaxiwayBlock& block = tile.lightBlock;
     if (!block) return;
-    const float intensity = lightIntensityTaxiway();
+    const float intensity = taxiwaysettings::lightIntensity();
     std::int32_t at = 0;
     while (block.bytes - at >= 4) {
         const std::int32_t type = wordAt(block.words, at);

@@ -21,14 +21,16 @@ struct STaxiwaySettings {
     const float* lightIntensity = nullptr;          // lightIntensityTaxiway, 0.125
 };
 void setTaxiwaySettings(const STaxiwaySettings& settings);
-const STaxiwaySettings& taxiwaySettings();
-int taxiwayTileRepeat();
-float viewableTaxiwayMarkingDistance();
-float viewableTaxiwayHeight();
-float viewableTaxiwayPavementDistance();
-int limitTaxiwayPavementDistance();
-float viewableTaxiwayLightDistance();
-float lightIntensityTaxiway();
+// The values in force.
+namespace taxiwaysettings {
+int tileRepeat();
+float markingDistance();
+float height();
+float pavementDistance();
+int limitPavementDistance();
+float lightDistance();
+float lightIntensity();
+}  // namespace taxiwaysettings
 
 // A block of bytes as read from a tile's tag; zero-padded by one word past its count.
 struct STaxiwayBlock {
