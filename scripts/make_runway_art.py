@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the runway art into a program folder: the light glows, the indicator box and the
-solid textures (32 x 32, 32-bit BGRA .raw files in art/), and the designator glyphs
+solid textures (32 x 32, 32-bit BGRA .raw files in art/), the taxiways' yellow marking and
+concrete (taxicmnt.tif, 32 x 32 uncompressed RGBA TIFF), and the designator glyphs
 (rwy*.bin models in models/): flat white block figures on the ground, x across from the left
 edge of the glyph's box, z along the runway from its near edge, so a pilot on the approach
 reads them the right way up."""
@@ -19,6 +20,35 @@ def write_raw(path, pixel):
         for x in range(SIZE):
             r, g, b, a = pixel(x, y)
             data += bytes((b, g, r, a))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_tif(path, pixel):
+    """pixel(x, y) gives (r, g, b, a); a little-endian strip of R, G, B, A bytes."""
+    entries = []
+    bits_at = 8 + 2 + 11 * 12 + 4
+    pixels_at = bits_at + 8
+
+    def entry(tag, kind, count, value):
+        entries.append(struct.pack("<HHII", tag, kind, count, value))
+
+    entry(254, 4, 1, 0)
+    entry(256, 4, 1, SIZE)
+    entry(257, 4, 1, SIZE)
+    entry(258, 3, 4, bits_at)
+    entry(259, 3, 1, 1)
+    entry(262, 3, 1, 2)
+    entry(273, 4, 1, pixels_at)
+    entry(277, 3, 1, 4)
+    entry(278, 4, 1, SIZE)
+    entry(279, 4, 1, SIZE * SIZE * 4)
+    entry(284, 3, 1, 1)
+    data = b"II" + struct.pack("<HI", 42, 8) + struct.pack("<H", len(entries)) + b"".join(entries)
+    data += struct.pack("<I", 0) + struct.pack("<HHHH", 8, 8, 8, 8)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            data += bytes(pixel(x, y))
     with open(path, "wb") as f:
         f.write(data)
 
@@ -110,6 +140,9 @@ def main():
     write_raw(os.path.join(art, "vasibox.raw"), vasibox)
     write_raw(os.path.join(art, "solidred.raw"), lambda x, y: (255, 0, 0, 255))
     write_raw(os.path.join(art, "solidwht.raw"), lambda x, y: (255, 255, 255, 255))
+    write_raw(os.path.join(art, "ylwmark.raw"), lambda x, y: (250, 200, 30, 255))
+    write_tif(os.path.join(art, "taxicmnt.tif"),
+              lambda x, y: (150 + (x * 5 + y * 11) % 7, 148 + (x * 5 + y * 11) % 7, 140, 255))
     write_raw(os.path.join(art, "apacgry4.raw"), lambda x, y: (88 + (x * 7 + y * 13) % 9, 88, 90, 255))
     # Pavement: the repeated texture and three threshold stretches of each surface runway.txt names.
     pavements = {"conc": (168, 166, 160), "asph": (72, 72, 76), "turf": (70, 120, 50)}

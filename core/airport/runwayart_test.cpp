@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/airport/runwaysurface.h"
+#include "core/terrain/imagefile.h"
+#include "engine/texturecache.h"
 #include "engine/modelfile.h"
 #include "platform/testing/temp_folder.h"
 
@@ -75,6 +77,27 @@ TEST_F(RunwayArt, EveryPavementTheSurfaceTableNamesIsWritten) {
         EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), 32u * 32 * 4) << name;
         std::fclose(f);
         EXPECT_EQ(bytes[3], 255) << name;
+    }
+}
+
+// The taxiways' textures read as the texture cache reads them: opaque yellow and grey.
+TEST_F(RunwayArt, TaxiwayMarkingAndConcreteReadAsTextures) {
+    const struct {
+        const char* name;
+        int red, green, blue;  // within 10
+    } textures[] = {{"ylwmark.raw", 250, 200, 30}, {"taxicmnt.tif", 153, 151, 140}};
+    for (const auto& t : textures) {
+        STextureImage image;
+        char error[512] = {};
+        ASSERT_TRUE(readTextureImage("art", t.name, image, error)) << t.name << ": " << error;
+        EXPECT_EQ(image.width, 32) << t.name;
+        EXPECT_EQ(image.height, 32) << t.name;
+        ASSERT_EQ(image.bitsPerPixel, 32) << t.name;
+        const std::uint8_t* p = image.pixels.get() + (5 * 32 + 7) * 4;  // blue, green, red, alpha
+        EXPECT_NEAR(p[2], t.red, 10) << t.name;
+        EXPECT_NEAR(p[1], t.green, 10) << t.name;
+        EXPECT_NEAR(p[0], t.blue, 10) << t.name;
+        EXPECT_EQ(p[3], 255) << t.name;
     }
 }
 
