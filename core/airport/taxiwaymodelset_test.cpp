@@ -73,8 +73,8 @@ protected:
     ScopedCurrentFolder here_;
 };
 
-// A 4 x 4 grid of 500 ft cells from (-1000, -1000), every cell paved whole, with an edge
-// light line along each cell's lower side.
+// A 4 x 4 grid of 500 ft cells from (-1000, -1000), every cell but (3, 3) paved whole, each
+// with its markings and an edge light line along its lower side.
 void fillGrid(CTaxiwayModelSet& set) {
     set.tilesX = set.tilesZ = 4;
     set.feetPerTile = 500;
@@ -86,6 +86,7 @@ void fillGrid(CTaxiwayModelSet& set) {
             give(tile->edgeBlock, surfaceBlock({square(left + 10, bottom + 10, 2)}));
             give(tile->centrelineBlock, surfaceBlock({square(left + 250, bottom, 1)}));
             give(tile->lightBlock, SLightBlock().line(true, left, bottom, left + 400, bottom, 200).done());
+            if (x == 3 && z == 3) tile->pavementBlock.release();
             set.tiles[x * 8 + z] = tile;
         }
 }
@@ -253,19 +254,19 @@ TEST_F(TaxiwayModelSetTest, OnlyTilesInViewAreDrawnAndNothingFromFarOrHigh) {
     };
     const struct {
         double x, y, z;
-        int pavement, edges, centrelines;
+        int flagged, pavement, edges, centrelines;
         bool lights;
     } cases[] = {
-        {0, 10, -1500, 16, 16, 16, true},    // south of the grid, looking across it
-        {0, 10, 3000, 0, 0, 0, false},       // north of it, looking away
-        {16000, 10, 0, 0, 0, 0, false},      // east beyond the cut-off
-        {0, 1000, -5000, 16, 0, 0, false},   // at the viewable height
+        {0, 10, -1500, 16, 15, 16, 16, true},   // south of the grid, looking across it
+        {0, 10, 3000, 0, 0, 0, 0, false},       // north of it, looking away
+        {16000, 10, 0, 0, 0, 0, 0, false},      // east beyond the cut-off
+        {0, 1000, -5000, 16, 15, 0, 0, false},  // at the viewable height
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
         viewSetFrom(c.x, c.y, c.z);
         set.updateVisibility();
-        EXPECT_EQ(flagged(set.pavementVisible), c.pavement);
+        EXPECT_EQ(flagged(set.pavementVisible), c.flagged);
         EXPECT_EQ(countDrawn(&CTaxiwayModelSet::drawPavement, set), c.pavement);
         EXPECT_EQ(countDrawn(&CTaxiwayModelSet::drawEdgeMarkings, set), c.edges);
         EXPECT_EQ(countDrawn(&CTaxiwayModelSet::drawCentrelineMarkings, set), c.centrelines);
