@@ -239,6 +239,7 @@ TEST_F(TaxiwayModelSetTest, OnlyTilesInViewAreDrawnAndNothingFromFarOrHigh) {
     FakeRenderer fake;
     rendererEntries.APIDLLpolyList = &FakeRenderer::polyList;
     rendererEntries.APIDLLpolyListD3DL = &FakeRenderer::polyListD3DL;
+    rendererEntries.APIDLLsetFog = &FakeRenderer::setFog;
     rendererActive = 1;
     createLightLists();
     CMini3D::fogStart = 1e6f;
@@ -275,6 +276,17 @@ TEST_F(TaxiwayModelSetTest, OnlyTilesInViewAreDrawnAndNothingFromFarOrHigh) {
         if (c.lights) EXPECT_GT(flagged(set.lightsVisible), 0);
         taxiwayLightBatch.reset();
     }
-    for (const auto& list : FakeRenderer::lists) EXPECT_NE(list.entry, "polyListTL");
+    // Pavement opaque, markings blended; neither tests or writes depth, both fogged.
+    viewSetFrom(0, 10, -1500);
+    set.updateVisibility();
+    set.drawPavement();
+    EXPECT_EQ(CMini3D::blendingEnabled, 0);
+    EXPECT_EQ(CMini3D::fogEnabled, 1);
+    EXPECT_EQ(CMini3D::depthFlags, 0);
+    EXPECT_EQ(CMini3D::destBlend, 0);
+    set.drawCentrelineMarkings();
+    EXPECT_EQ(CMini3D::blendingEnabled, 1);
+    EXPECT_EQ(CMini3D::fogEnabled, 1);
+    EXPECT_EQ(CMini3D::depthFlags, 0);
     freeLightLists();
 }
