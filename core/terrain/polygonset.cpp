@@ -528,9 +528,12 @@ CComplexPolygonSet* CComplexPolygonSet::NewPolygonSet() {
 bool CComplexPolygonSet::pickGroundPoint(int screenX, int screenY, SVector& point) const {
     SVector eye;
     CMini3D::getTranslation(eye);
-    float ray[3] = {};
-    CMini3D::screenToWorld(static_cast<float>(screenX), static_cast<float>(screenY), ray);
-    SVector direction(ray[0], ray[1], ray[2]);
+    // The screen point's world position lies one view unit from the eye along its ray.
+    float through[3] = {};
+    CMini3D::screenToWorld(static_cast<float>(screenX), static_cast<float>(screenY), through);
+    SVector eyePosition;
+    CMini3D::getEyePosition(eyePosition);
+    SVector direction = SVector(through[0], through[1], through[2]) - eyePosition;
     direction.setLength(20000.0);
     double t = 0.0;
     return intersectSegmentPlane(eye, eye + direction, SVector(), SVector(0.0, 1.0, 0.0), t, point);

@@ -7,6 +7,8 @@
 #include "core/base/stream.h"
 #include "core/terrain/complexpolygon.h"
 #include "core/terrain/testing/polygon_rings.h"
+#include "engine/mini3d.h"
+#include "engine/testing/draw_state.h"
 #include "engine/testing/layer3d_state.h"
 #include "support/testing/fatal_testing.h"
 
@@ -356,6 +358,48 @@ TEST(PolygonSet, PickVertexTakesTheNearestOnScreenInFrontOfTheEye) {
     CComplexPolygonSet behind;
     behind.addVertex({0, 0, -100}, false);
     EXPECT_EQ(behind.pickVertex(ax, ay), nullptr);
+}
+
+TEST(PolygonSet, PickPolygonTakesTheSmallestUnderTheGroundPoint) {
+    ScopedDrawState state;
+    // A 100 x 100 view down +z from 100 ft above the ground; a quarter of the way down the
+    // screen the view ray meets the ground 400 ft ahead.
+    CMini3D::setViewport(0, 0, 99, 99);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    CMini3D::setEyePosition(0, 100, 0);
+    CMini3D::translateTo(0, 0, 0);
+    SVector ground;
+    float cx = 0, cy = 0, right = 0, bottom = 0;
+    CMini3D::getViewport(&cx, &cy, &right, &bottom);
+    const int sx = static_cast<int>((cx + right) / 2);
+    const int sy = static_cast<int>((cy + bottom) / 2 + (bottom - cy) / 8);
+    CComplexPolygonSet set;
+    ASSERT_TRUE(set.pickGroundPoint(sx, sy, ground));
+    EXPECT_NEAR(ground.y, 0.0, 1e-6);
+    EXPECT_GT(ground.z, 100.0);
+
+    auto around = [&](double half, double extraX = 0) {
+        return makeRing(set, {{ground.x - half + extraX, ground.z - half},
+                              {ground.x + half + extraX, ground.z - half},
+                              {ground.x + half + extraX, ground.z + half},
+                              {ground.x - half + extraX, ground.z + half}});
+    };
+    set.addPolygon(around(6000).get());     // 1.44e8 square feet: too large to pick
+    set.addPolygon(around(50).get());
+    set.addPolygon(around(10).get());
+    set.addPolygon(around(5, 30).get());  // small but beside the point
+    EXPECT_EQ(set.pickPolygon(sx, sy), set.polygonAt(2));
+    set.removePolygonAt(2);
+    EXPECT_EQ(set.pickPolygon(sx, sy), set.polygonAt(1));
+    set.removePolygonAt(1);
+    EXPECT_EQ(set.pickPolygon(sx, sy), nullptr);
+    // Above the horizon the ray never meets the ground.
+    const int sky = static_cast<int>(cy + (bottom - cy) / 8);
+    EXPECT_FALSE(set.pickGroundPoint(sx, sky, ground));
+    EXPECT_EQ(set.pickPolygon(sx, sky), nullptr);
 }
 
 TEST(PolygonSet, OutlinesAreDrawnEdgeByEdgeClosingEachRing) {
