@@ -44,7 +44,8 @@ struct AddInto {
 void BM_AddPolygon10000Against1000(benchmark::State& state) {
     AddInto small(1000);
     AddInto large(10000);
-    sideBySide(state, [&] { small.run(); }, [&] { large.run(); });
+    sideBySide(
+        state, [&] { small.run(); }, [&] { large.run(); });
 }
 BENCHMARK(BM_AddPolygon10000Against1000)->UseManualTime()->Apply(fixedIterations);
 
@@ -62,7 +63,8 @@ struct TriangulateInto {
 void BM_Triangulate2000Against200(benchmark::State& state) {
     TriangulateInto small(200);
     TriangulateInto large(2000);
-    sideBySide(state, [&] { small.run(); }, [&] { large.run(); });
+    sideBySide(
+        state, [&] { small.run(); }, [&] { large.run(); });
 }
 BENCHMARK(BM_Triangulate2000Against200)->UseManualTime()->Apply(fixedIterations);
 

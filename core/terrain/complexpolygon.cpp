@@ -202,7 +202,8 @@ void CComplexPolygon::writeBody(CStream& stream) {
 void CComplexPolygon::writeModelFace(std::FILE* file) const {
     const int n = vertexCount();
     std::fprintf(file, "1,%d,x\n", n);
-    for (int i = n - 1; i >= 0; --i) std::fprintf(file, "%d,0.0,255.0\n", owner_ ? owner_->vertexIndex(vertexAt(i)) : -1);
+    for (int i = n - 1; i >= 0; --i)
+        std::fprintf(file, "%d,0.0,255.0\n", owner_ ? owner_->vertexIndex(vertexAt(i)) : -1);
 }
 
 bool CComplexPolygon::readModelFace(std::FILE* file) {

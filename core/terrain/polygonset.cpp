@@ -230,7 +230,8 @@ SComplexVertex* CComplexPolygonSet::addVertexCopy(const SComplexVertex& vertex, 
 void CComplexPolygonSet::sortVertices() {
     if (pool_.count() < 2) return;
     SComplexVertex** items = pool_.slotAt(1);
-    std::sort(items, items + pool_.count(), [](const SComplexVertex* a, const SComplexVertex* b) { return a->x < b->x; });
+    std::sort(items, items + pool_.count(),
+              [](const SComplexVertex* a, const SComplexVertex* b) { return a->x < b->x; });
 }
 
 void CComplexPolygonSet::appendPolygon(CComplexPolygon* polygon) { polygons_.append(polygon); }

@@ -7,6 +7,7 @@
 #include "core/base/stream.h"
 #include "core/terrain/complexpolygon.h"
 #include "core/terrain/testing/polygon_rings.h"
+#include "core/weather/testing/sky_testing.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/layer3d_state.h"
@@ -362,13 +363,9 @@ TEST(PolygonSet, PickVertexTakesTheNearestOnScreenInFrontOfTheEye) {
 
 TEST(PolygonSet, PickPolygonTakesTheSmallestUnderTheGroundPoint) {
     ScopedDrawState state;
-    // A 100 x 100 view down +z from 100 ft above the ground; a quarter of the way down the
-    // screen the view ray meets the ground 400 ft ahead.
-    CMini3D::setViewport(0, 0, 99, 99);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {0, 0, 0};
-    CMini3D::setViewRotation(identity, angles);
+    // Level along +z from 100 ft above the ground; a quarter of the way down from the middle
+    // of the screen the view ray meets the ground about 400 ft ahead.
+    lookLevelAlongZ();
     CMini3D::setEyePosition(0, 100, 0);
     CMini3D::translateTo(0, 0, 0);
     SVector ground;
@@ -387,7 +384,7 @@ TEST(PolygonSet, PickPolygonTakesTheSmallestUnderTheGroundPoint) {
                               {ground.x + half + extraX, ground.z + half},
                               {ground.x - half + extraX, ground.z + half}});
     };
-    set.addPolygon(around(6000).get());     // 1.44e8 square feet: too large to pick
+    set.addPolygon(around(6000).get());  // 1.44e8 square feet: too large to pick
     set.addPolygon(around(50).get());
     set.addPolygon(around(10).get());
     set.addPolygon(around(5, 30).get());  // small but beside the point

@@ -178,9 +178,9 @@ TEST(ConvexSplit, ConcavePolygonsEndAsConvexPieces) {
     CComplexPolygonSet set;
     CComplexPolygonSet target;
     SplitIntoSmallConvex(makeRing(set, kEll).get(), &target);
-    EXPECT_EQ(piecesOf(target), (std::vector<PieceCoordinates>{{{0, 0}, {10, 10}, {10, 20}, {0, 20}},
-                                                               {{0, 0}, {20, 10}, {10, 10}},
-                                                               {{0, 0}, {20, 0}, {20, 10}}}));
+    EXPECT_EQ(piecesOf(target),
+              (std::vector<PieceCoordinates>{
+                  {{0, 0}, {10, 10}, {10, 20}, {0, 20}}, {{0, 0}, {20, 10}, {10, 10}}, {{0, 0}, {20, 0}, {20, 10}}}));
 }
 
 TEST(ConvexSplit, RefusesClockwiseAndDegenerateRings) {
