@@ -141,7 +141,13 @@ void CPlanAirport::resolveAirport() {
 
 void CPlanAirport::resolveRunway() {
     if (runwayKey.isEmpty()) return;
-    firstRecordByIndex("runway", "runway", makeTag("rnwy"), runwayKey.text(), runwayRecord, kRunwayRecordSize);
+    // Our runway index is keyed by airport: a runway's own key is its master key.
+    CDatabase db("runway", 0, makeTag("rnwy"), nullptr, 0);
+    char buffer[kKeyBufferSize] = {};
+    std::strncpy(buffer, runwayKey.text(), kKeyBufferSize - 1);
+    unsigned char record[kRunwayRecordSize] = {};
+    if (db.isOpen() && db.findByMasterKey(buffer, record, kRunwayRecordSize))
+        std::memcpy(runwayRecord, record, sizeof runwayRecord);
 }
 
 CPlanFix::CPlanFix() { setClassTag("plfx"); }
@@ -326,6 +332,12 @@ bool CFlightRoute::buildPath() {
             break;
         }
         q->visited = static_cast<std::int32_t>(i + 1);
+        // A simple chain: one edge at either end, two at every inner node.
+        const std::uint32_t degree = n == 1 ? 0 : (i == 0 || i == n - 1) ? 1 : 2;
+        if (q->edges.count() != degree) {
+            chain = false;
+            break;
+        }
         if (i == n - 1) {
             pathNodes.append(q);
             endNode = q;
@@ -334,7 +346,7 @@ bool CFlightRoute::buildPath() {
         CLatLonGraphEdge* p = nullptr;
         if (i == 0) {
             p = q->edges.at(1);
-        } else if (q->edges.count() >= 2) {
+        } else {
             CLatLonGraphEdge* e1 = q->edges.at(1);
             CLatLonGraphEdge* e2 = q->edges.at(2);
             CLatLonGraphNode* ahead = q->otherEnd(e1);
