@@ -180,6 +180,50 @@ TEST_F(FinderCells, NoRouteWithoutAWayOrWithoutAirways) {
     EXPECT_EQ(bare.search(d, a, options, route, nullptr), 0);
 }
 
+// Records what the search's progress display asks of its view.
+struct RecordingView : CRouteProgressView {
+    bool inView = false;
+    int recentred = 0, cleared = 0, presented = 0;
+    std::vector<int> colours;
+    bool isInView(const SPosition&) override { return inView; }
+    void recentre(const SPosition&) override {
+        ++recentred;
+        inView = true;
+    }
+    void clear() override { ++cleared; }
+    bool clip(const SPosition& from, const SPosition& to, SPosition& a, SPosition& b) override {
+        a = from;
+        b = to;
+        return true;
+    }
+    void drawSegment(const SPosition&, const SPosition&, int colour) override { colours.push_back(colour); }
+    void present() override { ++presented; }
+};
+
+TEST_F(FinderCells, AGivenViewIsRedrawnEveryTwentyOneAdditionsWithCellsAndTree) {
+    std::vector<std::pair<const char*, SPosition>> places = {{"AP1", degrees(47, 8)}, {"AP2", degrees(47, 8.5)}};
+    std::vector<std::string> keys;
+    for (int i = 0; i < 30; ++i) keys.push_back("F" + std::to_string(100 + i));
+    for (int i = 0; i < 30; ++i) places.push_back({keys[i].c_str(), degrees(47, 8.01 + 0.016 * i)});
+    std::vector<Link> links = {{"AP1", "F100", 1}, {"F129", "AP2", 1}};
+    for (int i = 0; i + 1 < 30; ++i) links.push_back({keys[i].c_str(), keys[i + 1].c_str(), 1});
+    cell(places, links);
+    CPlanAirport d, a;
+    airport(d, "AP1", degrees(47, 8));
+    airport(a, "AP2", degrees(47, 8.5));
+    RecordingView view;
+    CFlightRoute route;
+    ASSERT_EQ(finder.search(d, a, options, route, &view), 1);
+    EXPECT_EQ(route.pathNodes.count(), 32u);
+    EXPECT_GE(view.presented, 1);
+    EXPECT_LE(view.presented, 2);  // 31 additions
+    EXPECT_EQ(view.recentred, 1);   // only while the best node is out of view
+    EXPECT_EQ(view.cleared, view.presented);
+    ASSERT_FALSE(view.colours.empty());
+    EXPECT_EQ(view.colours.front(), 4);
+    EXPECT_EQ(view.colours.back(), 255);
+}
+
 // Airports looked up by their records, and the route turned into a plan.
 class FinderDatabase : public NavDBTest {
 protected:
