@@ -220,10 +220,9 @@ StringSB& flightRouteStartKey() {
 CFlightRoute::CFlightRoute() = default;
 
 CFlightRoute::~CFlightRoute() {
+    forgetPath();
     clear();
     resetPath();
-    pathNodes.removeAll();
-    pathEdges.removeAll();
 }
 
 void CFlightRoute::readFinished() {
@@ -249,10 +248,21 @@ void CFlightRoute::writeBody(CStream& stream) {
     CLatLonGraph::writeBody(stream);
 }
 
-CLatLonGraph* CFlightRoute::assign(const CLatLonGraph& other) {
-    if (&other == this) return this;
+void CFlightRoute::forgetPath() {
     pathNodes.removeAll();
     pathEdges.removeAll();
+    startNode = nullptr;
+    endNode = nullptr;
+}
+
+void CFlightRoute::load(const char* name) {
+    forgetPath();
+    CLatLonGraph::load(name);
+}
+
+CLatLonGraph* CFlightRoute::assign(const CLatLonGraph& other) {
+    if (&other == this) return this;
+    forgetPath();
     resetPath();
     CLatLonGraph::assign(other);
     startNode = dynamic_cast<CPlanWaypoint*>(findNode(flightRouteStartKey().text()));
@@ -267,8 +277,7 @@ CLatLonGraphNode* CFlightRoute::addNodeCopy(const CLatLonGraphNode* node) {
 }
 
 void CFlightRoute::clearRoute() {
-    pathNodes.removeAll();
-    pathEdges.removeAll();
+    forgetPath();
     clear();
     resetPath();
 }

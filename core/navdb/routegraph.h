@@ -124,6 +124,8 @@ public:
     void readFinished() override;
     int handleTag(const char* tagText, CStream& stream) override;
     void writeBody(CStream& stream) override;
+    // The graph's load; the path, which refers to the nodes it replaces, is forgotten first.
+    void load(const char* name) override;
     CLatLonGraph* assign(const CLatLonGraph& other) override;
     // The first node added becomes the start node.
     CLatLonGraphNode* addNodeCopy(const CLatLonGraphNode* node) override;
@@ -144,6 +146,9 @@ public:
     CPlanEdgeList pathEdges;
     std::int32_t cellX = -1;
     std::int32_t cellY = -1;
+
+private:
+    void forgetPath();
 };
 
 // The airway cell of a position: 81,000 arc-seconds square, rows from the south pole.

@@ -159,6 +159,12 @@ TEST_F(RouteChain, AReadChainIsWalkedFromItsStartWithEachInnerNodesWayBackFirst)
     EXPECT_STREQ(mid->otherEnd(mid->edges.at(1))->key.text(), "BEG");
     EXPECT_STREQ(mid->otherEnd(mid->edges.at(2))->key.text(), "END");
     EXPECT_EQ(r.pathEdges.at(1), mid->edges.at(1));
+    r.load("missing.llg");  // the nodes go: so do the path and its ends
+    EXPECT_EQ(r.nodes.count(), 0u);
+    EXPECT_EQ(r.pathNodes.count(), 0u);
+    EXPECT_EQ(r.pathEdges.count(), 0u);
+    EXPECT_EQ(r.startNode, nullptr);
+    EXPECT_EQ(r.endNode, nullptr);
 }
 
 TEST_F(RouteChain, ARouteThatIsNoChainGivesNoPath) {
