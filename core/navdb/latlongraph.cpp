@@ -1,5 +1,6 @@
 #include "core/navdb/latlongraph.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "core/base/stream.h"
 #include "core/object/registry.h"
 #include "core/object/zylinstance.h"
+#include "core/terrain/shapefile.h"
+#include "platform/paths.h"
 #include "support/gtfo.h"
 #include "support/tag.h"
 
@@ -217,39 +220,105 @@ void CLatLonGraph::writeBody(CStream& stream) {
     }
 }
 
-void CLatLonGraph::save(const char* name) {
+// The stream mode a file name's extension asks for: -1 after a fatal report.
+int CLatLonGraph::streamModeFor(const char* name, const char* text, const char* binary) {
     const char* extension = extensionOf(name);
-    int mode;
-    if (std::strcmp(extension, ".att") == 0) {
-        mode = CStream::kTextMode;
-    } else if (std::strcmp(extension, ".atb") == 0) {
-        mode = CStream::kBinaryMode;
-    } else {
-        GTFO_AT("core\\llgraph", 0, "unrecognized extension");
+    if (!*extension) {
+        GTFO_AT("core\\llgraph", 0, "file name needs extension");
+        return -1;
+    }
+    if (std::strcmp(extension, text) == 0) return CStream::kTextMode;
+    if (std::strcmp(extension, binary) == 0) return CStream::kBinaryMode;
+    GTFO_AT("core\\llgraph", 0, "unrecognized extension");
+    return -1;
+}
+
+void CLatLonGraph::save(const char* name) {
+    const int mode = streamModeFor(name, ".att", ".atb");
+    if (mode < 0) return;
+    CFileStream stream("data", name, mode == CStream::kTextMode ? "wt" : "wb", "grph", 1, mode);
+    if (!stream.isOpen()) {
+        StringSB message("Could not save file .\\data\\<<1>>");
+        message.fillText(name);
+        GTFO_AT("core\\llgraph", 0, "%s", message.text());
         return;
     }
-    CFileStream stream("data", name, mode == CStream::kTextMode ? "wt" : "wb", "grph", 1, mode);
-    if (!stream.isOpen()) return;
     writeTo(stream, nullptr, nullptr);
     stream.close();
 }
 
 void CLatLonGraph::load(const char* name) {
-    const char* extension = extensionOf(name);
-    int mode;
-    if (std::strcmp(extension, ".llg") == 0) {
-        mode = CStream::kTextMode;
-    } else if (std::strcmp(extension, ".blg") == 0) {
-        mode = CStream::kBinaryMode;
-    } else {
-        GTFO_AT("core\\llgraph", 0, "unrecognized extension");
-        return;
-    }
+    const int mode = streamModeFor(name, ".llg", ".blg");
+    if (mode < 0) return;
     clear();
     CFileStream stream("data", name, mode == CStream::kTextMode ? "rt" : "rb", "grph", 1, mode);
-    if (stream.isOpen()) readFrom(stream, 1);
-    stream.close();
+    if (!stream.isOpen()) {
+        StringSB message("Could not open file .\\data\\<<1>>");
+        message.fillText(name);
+        GTFO_AT("core\\llgraph", 0, "%s", message.text());
+    } else {
+        readFrom(stream, 1);
+        stream.close();
+    }
     finishLoad();
+}
+
+void CLatLonGraph::importShapefile(const char* path) {
+    std::FILE* file = platform::openResolved(path, "rb");
+    if (!file) {
+        StringSB message("Can't open file <<1>>");
+        message.fillText(path);
+        GTFO_AT("core\\llgraph", 0, "%s", message.text());
+        return;
+    }
+    SShapeHeader header;
+    if (readShapeHeader(header, file)) {
+        std::int64_t remaining = 2 * static_cast<std::int64_t>(header.fileLength) - shapeHeaderSize();
+        SShapeRecord record;
+        while (remaining > 0) {
+            SShapeRecordHeader recordHeader;
+            if (!readRecordHeader(recordHeader, file)) break;
+            const std::int64_t content = 2 * static_cast<std::int64_t>(recordHeader.contentLength);
+            // A record too short for its own shape type ends the file.
+            if (content < 4) break;
+            const std::int32_t type = readInt32(file);
+            if (type == kShapePolyLine) {
+                if (!readPolygonContent(record, file, content - 4)) break;
+                addPolyline(record);
+                remaining -= kShapeRecordHeaderSize + polygonContentSize(record) + 4;
+            } else {
+                if (std::fseek(file, static_cast<long>(content - 4), SEEK_CUR) != 0) break;
+                remaining -= content + kShapeRecordHeaderSize;
+            }
+        }
+    }
+    std::fclose(file);
+}
+
+void CLatLonGraph::addPolyline(const SShapeRecord& record) {
+    // Points are keyed by their place, so a point shared by two lines is one node; the
+    // segments are plain edges.
+    auto place = [](const SShapePoint& point, CLatLonGraphNode& node) {
+        node.position = makePosition(point.y * 3600.0, wrapLongitudeArcsecPositive(point.x * 3600.0), 0.0);
+        char key[64];
+        std::snprintf(key, sizeof key, "%.2f,%.2f", node.position.latitude, node.position.longitude.value);
+        node.key = key;
+    };
+    for (std::size_t i = 1; i < record.points.size(); ++i) {
+        CLatLonGraphNode previous, current;
+        place(record.points[i - 1], previous);
+        place(record.points[i], current);
+        CLatLonGraphNode* a = addNodeCopy(&previous);
+        CLatLonGraphNode* b = addNodeCopy(&current);
+        if (!a || !b || a == b) continue;
+        auto* edge = new (std::nothrow) CLatLonGraphEdge;
+        if (!edge) {
+            GTFO_AT("core\\llgraph", 0, "No memory for new edge");
+            return;
+        }
+        linkEdge(edge, a, b);
+        edge->length = graphDistanceNm(a->position, b->position);
+    }
 }
 
 CLatLonGraph* CLatLonGraph::assign(const CLatLonGraph& other) {

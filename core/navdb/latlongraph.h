@@ -13,6 +13,7 @@
 
 class CLatLonGraphNode;
 class CLatLonGraphEdge;
+struct SShapeRecord;
 
 class CLatLonGraphNodeList : public DSTypedList<CLatLonGraphNode> {
 public:
@@ -114,6 +115,9 @@ public:
     virtual void save(const char* name);
     // Under "data": ".llg" text, ".blg" binary; then finishLoad.
     virtual void load(const char* name);
+    // An ESRI shapefile of polylines, by path (not under "data").
+    virtual void importShapefile(const char* path);
+    virtual void addPolyline(const SShapeRecord& record);
     virtual CLatLonGraph* assign(const CLatLonGraph& other);
     virtual CLatLonGraphNode* addNodeCopy(const CLatLonGraphNode* node);
     virtual CLatLonGraphNode* addNodeByKey(const char* key, const char* classTag);
@@ -146,4 +150,6 @@ protected:
     void linkEdge(CLatLonGraphEdge* edge, CLatLonGraphNode* a, CLatLonGraphNode* b);
     static CLatLonGraphEdge* edgeBetween(const CLatLonGraphNode* a, const CLatLonGraphNode* b);
     static CLatLonGraphEdge* createEdge(const char* classTag);
+    // The stream mode of the name's extension (text or binary), or -1 after the fatal report.
+    static int streamModeFor(const char* name, const char* text, const char* binary);
 };

@@ -10,6 +10,7 @@
 #include "core/base/testing/streamtext.h"
 #include "core/navdb/routegraph.h"
 #include "core/navdb/testing/route_registry.h"
+#include "core/terrain/shapefile.h"
 #include "platform/testing/temp_folder.h"
 #include "support/testing/fatal_testing.h"
 
@@ -234,21 +235,78 @@ TEST_F(LatLonGraphTest, SavesAsAttOrAtbAndLoadsLlgOrBlg) {
     }
 }
 
-TEST_F(LatLonGraphTest, UnknownExtensionsStopTheProgram) {
+TEST_F(LatLonGraphTest, NamesThatAreNoGraphFileStopTheProgram) {
     CLatLonGraph g;
     struct Case {
         bool save;
         const char* name;
+        const char* message;
     };
-    const Case cases[] = {{true, "route.llg"}, {false, "route.att"}, {true, "route.b.att"},
-                          {false, "route.b.llg"}, {true, "route"},   {false, "route.blg.x"}};
+    const Case cases[] = {{true, "route.llg", "unrecognized extension"},
+                          {false, "route.att", "unrecognized extension"},
+                          {true, "route.b.att", "unrecognized extension"},
+                          {false, "route.b.llg", "unrecognized extension"},
+                          {true, "route", "file name needs extension"},
+                          {false, "route", "file name needs extension"},
+                          {false, "missing.llg", "Could not open file .\\data\\missing.llg"},
+                          {true, "nofolder.att", "Could not save file .\\data\\nofolder.att"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.save)
-            EXPECT_FATAL(g.save(c.name), "unrecognized extension");
+            EXPECT_FATAL(g.save(c.name), c.message);
         else
-            EXPECT_FATAL(g.load(c.name), "unrecognized extension");
+            EXPECT_FATAL(g.load(c.name), c.message);
     }
+}
+
+// A shapefile of two polylines meeting at one point, with a point record between them.
+void writePolylines(const char* path) {
+    std::FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    SShapeRecord first, second;
+    first.numParts = second.numParts = 1;
+    first.parts = {0, 3};
+    second.parts = {0, 2};
+    first.points = {{8.0, 47.0}, {8.5, 47.0}, {9.0, 47.5}};
+    second.points = {{9.0, 47.5}, {-1.0, 46.0}};  // west longitudes wrap to the east
+    first.numPoints = 3;
+    second.numPoints = 2;
+    const std::int64_t words = (100 + 2 * 8 + 4 + polygonContentSize(first) + 4 + polygonContentSize(second) +
+                                8 + 20) / 2;
+    SShapeHeader header;
+    initShapeHeader(header);
+    header.shapeType = kShapePolyLine;
+    header.fileLength = static_cast<std::int32_t>(words);
+    writeShapeHeader(header, f);
+    writeRecordHeader({1, static_cast<std::int32_t>((4 + polygonContentSize(first)) / 2)}, f);
+    writeInt32(f, kShapePolyLine);
+    writePolygonContent(first, f);
+    writeRecordHeader({2, 10}, f);  // a point: type and two doubles
+    writeInt32(f, 1);
+    const double xy[2] = {5.0, 5.0};
+    std::fwrite(xy, sizeof xy, 1, f);
+    writeRecordHeader({3, static_cast<std::int32_t>((4 + polygonContentSize(second)) / 2)}, f);
+    writeInt32(f, kShapePolyLine);
+    writePolygonContent(second, f);
+    std::fclose(f);
+}
+
+TEST_F(LatLonGraphTest, ImportedPolylinesShareTheNodesOfTheirCommonPoints) {
+    TempFolder dir;
+    ScopedCurrentFolder here(dir.path());
+    const std::string path = "lines.shp";
+    writePolylines(path.c_str());
+    CLatLonGraph g;
+    g.importShapefile(path.c_str());
+    EXPECT_EQ(g.nodes.count(), 4u);
+    EXPECT_EQ(g.edges.count(), 3u);
+    g.finishLoad();
+    for (std::uint32_t i = 1; i <= g.nodes.count(); ++i) EXPECT_EQ(g.nodes.at(i)->reach, 2);
+    bool wrapped = false;
+    for (std::uint32_t i = 1; i <= g.nodes.count(); ++i)
+        wrapped = wrapped || g.nodes.at(i)->position.longitude.value == 359 * 3600.0;
+    EXPECT_TRUE(wrapped);
+    EXPECT_FATAL(g.importShapefile((path + ".none").c_str()), "Can't open file " + path + ".none");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/navdb/database.h"
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/navdb/testing/route_registry.h"
+#include "support/testing/fatal_testing.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(RouteChain, AReadChainIsWalkedFromItsStartWithEachInnerNodesWayBackFirst)
     EXPECT_STREQ(mid->otherEnd(mid->edges.at(1))->key.text(), "BEG");
     EXPECT_STREQ(mid->otherEnd(mid->edges.at(2))->key.text(), "END");
     EXPECT_EQ(r.pathEdges.at(1), mid->edges.at(1));
-    r.load("missing.llg");  // the nodes go: so do the path and its ends
+    EXPECT_FATAL(r.load("missing.llg"), "Could not open file .\\data\\missing.llg");
     EXPECT_EQ(r.nodes.count(), 0u);
     EXPECT_EQ(r.pathNodes.count(), 0u);
     EXPECT_EQ(r.pathEdges.count(), 0u);
