@@ -50,6 +50,7 @@
 #include "core/models/interiorcamera.h"
 #include "core/models/model.h"
 #include "core/navdb/fpwaypoint.h"
+#include "core/navdb/routegraph.h"
 #include "core/propulsion/pistonengine.h"
 #include "core/propulsion/simplejets.h"
 #include "core/propulsion/tablejets.h"
@@ -302,11 +303,11 @@ const SRegistrationRow kRegistrations[] = {
     // obcd (1)
     PENDING(obcd, "obcd", "CObjectEditor"),
     // lnod (3)
-    PENDING(lnod, "plwy", "CPlanWaypoint"),
-    PENDING(lnod, "plar", "CPlanAirport"),
-    PENDING(lnod, "plfx", "CPlanFix"),
+    {category::lnod, makeTag("plwy"), "CPlanWaypoint", &newObject<CPlanWaypoint>},
+    {category::lnod, makeTag("plar"), "CPlanAirport", &newObject<CPlanAirport>},
+    {category::lnod, makeTag("plfx"), "CPlanFix", &newObject<CPlanFix>},
     // ledg (1)
-    PENDING(ledg, "plne", "CPlanEdge"),
+    {category::ledg, makeTag("plne"), "CPlanEdge", &newObject<CPlanEdge>},
     // sway (4)
     {category::sway, makeTag("sarw"), "CFPAirportWaypoint", &newObject<CFPAirportWaypoint>},
     {category::sway, makeTag("snav"), "CFPNavaidWaypoint", &newObject<CFPNavaidWaypoint>},

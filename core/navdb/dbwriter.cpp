@@ -301,10 +301,25 @@ const SDBSchema& stateSchema() {
     return s;
 }
 
+const SDBSchema& atsRouteSchema() {
+    static const SDBSchema s{"atsroute",
+                             makeTag("atsr"),
+                             {{"ykey", 4, 27, 'C', "Segment key"},
+                              {"yfx1", 31, 24, 'C', "First fix key"},
+                              {"yfx2", 55, 24, 'C', "Second fix key"},
+                              {"ynam", 79, 16, 'C', "Airway"},
+                              {"ycrs", 95, 8, 'D', "Course"},
+                              {"ymin", 103, 4, 'I', "Lowest altitude"},
+                              {"ymax", 107, 4, 'I', "Highest altitude"}},
+                             {}};
+    return s;
+}
+
 const std::vector<const SDBSchema*>& allSchemas() {
     static const std::vector<const SDBSchema*> all = {&airportSchema(), &runwaySchema(),  &navaidSchema(),
                                                       &ilsSchema(),     &commSchema(),    &waypointSchema(),
-                                                      &centerSchema(),  &countrySchema(), &stateSchema()};
+                                                      &centerSchema(),  &countrySchema(), &stateSchema(),
+                                                      &atsRouteSchema()};
     return all;
 }
 

@@ -56,6 +56,8 @@ const SDBSchema& centerSchema();
 // master keys lie at offset 0.
 const SDBSchema& countrySchema();
 const SDBSchema& stateSchema();
+// Airway segments between two fixes, split into the airway cells by splitAtsRoutes.
+const SDBSchema& atsRouteSchema();
 const std::vector<const SDBSchema*>& allSchemas();
 
 using DBRecord = std::vector<unsigned char>;

@@ -1,15 +1,20 @@
-// Writes the navigation database files from a hand-made table (see core/navdb/dbtable.h).
+// Writes the navigation database files from a hand-made table (see core/navdb/dbtable.h),
+// then splits the airway segments into the airway cell files "ATSxxyy.DBD" beside them.
 // Every file carries one fixed time, so the same table always gives the same bytes. With a
 // third folder it also writes the weather station files there ("wthrkey.bin", "wthrdb.bin"):
 // a station for every airport of the table with an ICAO ID.
 //
 //   navdbgen <table> <output folder> [<station folder>]
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/base/stream.h"
 #include "core/navdb/dbtable.h"
+#include "core/navdb/routegraph.h"
 #include "core/weather/stationdb.h"
 
 namespace {
@@ -49,6 +54,42 @@ bool writeStations(const std::string& folder, const std::vector<DBRecord>& airpo
     return ok;
 }
 
+// An airway cell file: "ATS" and four digits.
+bool isCellFile(const std::filesystem::path& path) {
+    std::string name = path.filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.size() != 11 || name.compare(0, 3, "ATS") != 0 || name.compare(7, 4, ".DBD") != 0) return false;
+    for (int i = 3; i < 7; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// The cells are made by the database's own insertion, which stamps the clock into each
+// header; the fixed time goes back in afterwards.
+bool splitAirways(const std::string& folder, std::int32_t time) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path databaseFolder = fs::absolute(folder, ec);
+    for (const auto& entry : fs::directory_iterator(databaseFolder, ec))
+        if (isCellFile(entry.path())) fs::remove(entry.path(), ec);
+    // The database opens its files in the folder "database" of the current folder.
+    const fs::path before = fs::current_path(ec);
+    fs::current_path(databaseFolder.parent_path(), ec);
+    if (ec) return false;
+    splitAtsRoutes("atsroute");
+    fs::current_path(before, ec);
+    bool ok = true;
+    for (const auto& entry : fs::directory_iterator(databaseFolder, ec)) {
+        if (!isCellFile(entry.path())) continue;
+        std::FILE* f = std::fopen(entry.path().string().c_str(), "r+b");
+        const unsigned char bytes[4] = {static_cast<unsigned char>(time), static_cast<unsigned char>(time >> 8),
+                                        static_cast<unsigned char>(time >> 16), static_cast<unsigned char>(time >> 24)};
+        ok = f && std::fseek(f, 12, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, f) == 4 && ok;
+        if (f) ok = std::fclose(f) == 0 && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +107,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!readNavTable(in, records, error) || !writeNavTables(argv[2], records, kFixedTime, error)) {
         std::fprintf(stderr, "navdbgen: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    if (!splitAirways(argv[2], kFixedTime)) {
+        std::fprintf(stderr, "navdbgen: cannot write the airway cells in %s\n", argv[2]);
         return 1;
     }
     if (argc == 4 && !writeStations(argv[3], records["airport"])) {
