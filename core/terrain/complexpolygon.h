@@ -227,7 +227,7 @@ public:
     CComplexPolygonList& polygons() { return polygons_; }
     const CComplexPolygonList& polygons() const { return polygons_; }
     // The last stream read dropped a polygon that named a vertex outside the pool.
-    bool readRejected() const { return readRejected_; }
+    bool readFailed() const { return readFailed_; }
     // The ground point under a screen point: the view ray met with the plane y = 0.
     bool pickGroundPoint(int screenX, int screenY, SVector& point) const;
 
@@ -244,5 +244,5 @@ protected:
     CComplexVertexList pool_;
     CComplexPolygonList polygons_;
     double tolerance_ = kDefaultVertexTolerance;
-    bool readRejected_ = false;
+    bool readFailed_ = false;
 };
