@@ -188,6 +188,45 @@ TEST(ClipToWindow, AUGivesTwoPiecesSharingTheWindowCrossings) {
     EXPECT_EQ(source.vertexCount(), sourceVertices);
 }
 
+// A set of its own classes, to see that the target's factories make every piece.
+class CClipMarkedPolygon : public CComplexPolygon {
+public:
+    using CComplexPolygon::CComplexPolygon;
+    CComplexPolygon* clone() const override {
+        auto* copy = new CClipMarkedPolygon(owner());
+        copy->copyFrom(*this);
+        return copy;
+    }
+};
+
+class CClipMarkedSet : public CComplexPolygonSet {
+public:
+    CComplexPolygon* NewPolygon(CComplexPolygonSet* owner) override { return new CClipMarkedPolygon(owner); }
+    CComplexPolygon* NewPolygon(CComplexPolygonSet* owner, const CComplexPolygon* templatePolygon) override {
+        CComplexPolygon* polygon = NewPolygon(owner);
+        polygon->setRecordIndex(templatePolygon->recordIndex());
+        return polygon;
+    }
+    CComplexPolygonSet* NewPolygonSet() override {
+        ++setsMade;
+        return new CClipMarkedSet;
+    }
+    int setsMade = 0;
+};
+
+TEST(ClipToWindow, PiecesAreOfTheTargetsClass) {
+    CComplexPolygonSet source;
+    CClipMarkedSet target;
+    addClipRing(source, kClipU, 5);
+    source.clipToWindow(SVector(-5, 0, 15), SVector(40, 0, 40), &target);
+    ASSERT_EQ(target.polygonCount(), 2);
+    for (int i = 0; i < target.polygonCount(); ++i) {
+        EXPECT_NE(dynamic_cast<CClipMarkedPolygon*>(target.polygonAt(i)), nullptr);
+        EXPECT_EQ(target.polygonAt(i)->recordIndex(), 5);
+    }
+    EXPECT_GE(target.setsMade, 2);  // the window's two passes at least
+}
+
 TEST(ClipToWindow, TouchingTheEdgeFromInsideGivesSeparatePieces) {
     // Two squares joined above the window's top edge by a bar; the notch between them
     // reaches up exactly to the edge. Clipped, the outline would run back along the edge.
