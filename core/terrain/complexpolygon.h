@@ -241,6 +241,9 @@ public:
     bool splitAtOverlaps(const CComplexPolygon* source, CComplexPolygon* destination, int first, int last);
 
 protected:
+    // Makes a copy of another set's polygon refer to this set's pool, keeping its ring order.
+    void rehome(CComplexPolygon* copy);
+
     CComplexVertexList pool_;
     CComplexPolygonList polygons_;
     double tolerance_ = kDefaultVertexTolerance;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "core/base/stream.h"
 #include "core/math/intersect.h"
@@ -220,12 +221,18 @@ void CComplexPolygonSet::appendPolygon(CComplexPolygon* polygon) { polygons_.app
 void CComplexPolygonSet::addPolygon(const CComplexPolygon* polygon) {
     CComplexPolygon* copy = polygon->clone();
     if (!copy) return;
-    if (copy->owner() != this) {
-        copy->setOwner(this);
-        copy->removeAllVertices();
-        for (int i = 0; i < polygon->vertexCount(); ++i) copy->appendVertex(addVertex(*polygon->vertexAt(i), false));
-    }
+    rehome(copy);
     polygons_.append(copy);
+}
+
+void CComplexPolygonSet::rehome(CComplexPolygon* copy) {
+    if (copy->owner() == this) return;
+    // The copy's own ring, so an orientation fixed on the copy stays fixed.
+    std::vector<SComplexVertex*> ring;
+    for (int i = 0; i < copy->vertexCount(); ++i) ring.push_back(copy->vertexAt(i));
+    copy->setOwner(this);
+    copy->removeAllVertices();
+    for (SComplexVertex* v : ring) copy->appendVertex(addVertex(*v, false));
 }
 
 bool CComplexPolygonSet::addPolygonChecked(const CComplexPolygon* polygon, int limit) {
@@ -236,12 +243,7 @@ bool CComplexPolygonSet::addPolygonChecked(const CComplexPolygon* polygon, int l
         delete copy;
         return false;
     }
-    if (copy->owner() != this) {
-        // Refilled from the caller's ring in its own order.
-        copy->setOwner(this);
-        copy->removeAllVertices();
-        for (int i = 0; i < polygon->vertexCount(); ++i) copy->appendVertex(addVertex(*polygon->vertexAt(i), false));
-    }
+    rehome(copy);
     polygons_.append(copy);
     return true;
 }
