@@ -186,11 +186,15 @@ SComplexVertex* CComplexPolygonSet::addVertex(const SVector& position, bool forc
         GTFO("No memory for new complex vertex");
         return nullptr;
     }
+    return placeVertex(v, index, forced);
+}
+
+SComplexVertex* CComplexPolygonSet::placeVertex(SComplexVertex* vertex, int index, bool forced) {
     if (forced || pool_.count() == 0)
-        pool_.append(v);
+        pool_.append(vertex);
     else
-        pool_.insertAfter(static_cast<uint32_t>(index + 1), v);
-    return v;
+        pool_.insertAfter(static_cast<uint32_t>(index + 1), vertex);
+    return vertex;
 }
 
 SComplexVertex* CComplexPolygonSet::addVertexCopy(const SComplexVertex& vertex, bool forced) {
@@ -203,11 +207,7 @@ SComplexVertex* CComplexPolygonSet::addVertexCopy(const SComplexVertex& vertex, 
         GTFO("No memory for cloned complex vertex");
         return nullptr;
     }
-    if (forced || pool_.count() == 0)
-        pool_.append(v);
-    else
-        pool_.insertAfter(static_cast<uint32_t>(index + 1), v);
-    return v;
+    return placeVertex(v, index, forced);
 }
 
 void CComplexPolygonSet::sortVertices() {
@@ -456,15 +456,7 @@ void CComplexPolygonSet::getBoundingBox(SVector& min, SVector& max) const {
         return;
     }
     min = max = *pool_.at(1);
-    for (uint32_t i = 2; i <= pool_.count(); ++i) {
-        const SComplexVertex& v = *pool_.at(i);
-        min.x = std::min(min.x, v.x);
-        min.y = std::min(min.y, v.y);
-        min.z = std::min(min.z, v.z);
-        max.x = std::max(max.x, v.x);
-        max.y = std::max(max.y, v.y);
-        max.z = std::max(max.z, v.z);
-    }
+    for (uint32_t i = 2; i <= pool_.count(); ++i) widenBox(min, max, *pool_.at(i));
 }
 
 void CComplexPolygonSet::translate(const SVector& offset) {

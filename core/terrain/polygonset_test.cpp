@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/base/stream.h"
 #include "core/terrain/complexpolygon.h"
 #include "core/terrain/testing/polygon_rings.h"
+#include "engine/testing/layer3d_state.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -316,6 +319,63 @@ TEST(PolygonSet, FactoriesAndCopies) {
     EXPECT_NE(copy->polygonAt(0)->vertexAt(0), set.polygonAt(0)->vertexAt(0));
     copy->assign(*copy);
     EXPECT_EQ(copy->polygonCount(), 1);
+}
+
+// Where the fixed-point layer puts a point on the screen, in whole pixels.
+std::pair<int, int> screenPixelOf(const SVector& v) {
+    const std::int32_t p[3] = {static_cast<std::int32_t>(v.x * 256), static_cast<std::int32_t>(v.y * 256),
+                               static_cast<std::int32_t>(v.z * 256)};
+    transformVertex(7, p);
+    return {vertexList3D[7].rest[1] >> 16, vertexList3D[7].rest[2] >> 16};
+}
+
+TEST(PolygonSet, PickVertexTakesTheNearestOnScreenInFrontOfTheEye) {
+    ScopedLayerFrame f(32);
+    CComplexPolygonSet set;
+    SComplexVertex* ahead = set.addVertex({0, 0, 100}, false);
+    SComplexVertex* right = set.addVertex({60, 0, 100}, false);
+    const auto [ax, ay] = screenPixelOf(*ahead);
+    const auto [rx, ry] = screenPixelOf(*right);
+    ASSERT_GT(rx, ax + 10);
+    EXPECT_EQ(set.pickVertex(ax, ay), ahead);
+    EXPECT_EQ(set.pickVertex(ax + 3, ay + 2), ahead);
+    EXPECT_EQ(set.pickVertex(rx - 3, ry), right);
+    // Behind the eye: never picked, however near its mirror image falls.
+    CComplexPolygonSet behind;
+    behind.addVertex({0, 0, -100}, false);
+    EXPECT_EQ(behind.pickVertex(ax, ay), nullptr);
+}
+
+TEST(PolygonSet, OutlinesAreDrawnEdgeByEdgeClosingEachRing) {
+    ScopedLayerFrame f(32);
+    // The eye 40 ft above the plane, so the ring lies below the horizon.
+    setEyePosition3D(0, 40 * 256, 0);
+    setModelOrigin(0, 0, 0);
+    setDrawColor(3);
+    CComplexPolygonSet set;
+    set.addPolygon(makeRing(set, {{-30, 100}, {30, 100}, {-30, 300}}).get());
+    set.drawOutlines();
+    // Between the near edge and the far corner each row holds the far edge and the closing edge.
+    std::map<int, std::pair<int, int>> spans;
+    for (const auto& [x, y] : f.frame.lit()) {
+        auto [at, added] = spans.try_emplace(y, x, x);
+        at->second.first = std::min(at->second.first, x);
+        at->second.second = std::max(at->second.second, x);
+    }
+    int twoEdgeRows = 0;
+    for (const auto& [y, span] : spans)
+        if (span.second - span.first > 3) ++twoEdgeRows;
+    EXPECT_GE(twoEdgeRows, 4);
+}
+
+TEST(PolygonSet, OutlinesOfRingsLongerThanTheVertexList) {
+    // Drawn through the layer's vertex list a few entries at a time.
+    ScopedLayerFrame g(32);
+    setDrawColor(3);
+    CComplexPolygonSet huge;
+    huge.addPolygon(makeRing(huge, regularRing(kVertexListSize + 1, 1000, 0, -5000)).get());
+    huge.drawOutlines();
+    EXPECT_TRUE(g.frame.lit().empty());
 }
 
 }  // namespace
