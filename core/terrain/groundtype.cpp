@@ -62,8 +62,11 @@ void setAirportGroundTypeSource(AirportGroundTypeSource source) { airportSource 
 
 // ---- coastline maps ----
 
-CHighDetailGlobeTileCache::CHighDetailGlobeTileCache() {
+CHighDetailGlobeTileCache::CHighDetailGlobeTileCache() { allocateEntries(); }
+
+void CHighDetailGlobeTileCache::allocateEntries() {
     for (auto& e : entries_) {
+        if (e) continue;
         e.reset(new (std::nothrow) SEntry);
         if (!e) GTFO("No memory for CHighDetailGlobeTileCache");
     }
@@ -92,6 +95,7 @@ int CHighDetailGlobeTileCache::detailInfo(int globeColumn, int globeRow, int det
 }
 
 CHighDetailGlobeTileCache::SEntry& CHighDetailGlobeTileCache::load(int globeColumn, int globeRow) {
+    allocateEntries();  // again after a clear
     int slot = used_;
     if (used_ == kEntries) {
         SEntry* list[kEntries];

@@ -48,6 +48,7 @@ public:
     CHighDetailGlobeTileCache& operator=(const CHighDetailGlobeTileCache&) = delete;
 
     int detailInfo(int globeColumn, int globeRow, int detailColumn, int detailRow);
+    // Frees every map and entry; a later lookup makes the entries again.
     void clear();
 
     int entriesInUse() const { return used_; }
@@ -55,6 +56,7 @@ public:
 
 private:
     SEntry& load(int globeColumn, int globeRow);
+    void allocateEntries();
 
     int used_ = 0;
     std::array<std::unique_ptr<SEntry>, kEntries> entries_;

@@ -20,9 +20,7 @@ namespace {
 // The whole-world image as a sparse file: 16,384 rows from the north, one byte a cell.
 void writeTileTypeImage(const std::map<std::pair<int, int>, std::uint8_t>& cells) {
     std::filesystem::create_directories("data");
-    {
-        std::ofstream create("data/tileType.img", std::ios::binary | std::ios::trunc);
-    }
+    { std::ofstream create("data/tileType.img", std::ios::binary | std::ios::trunc); }
     std::filesystem::resize_file("data/tileType.img", 16384ull * 16384ull);
     std::fstream f("data/tileType.img", std::ios::binary | std::ios::in | std::ios::out);
     for (const auto& [cell, value] : cells) {
@@ -67,8 +65,8 @@ protected:
 };
 
 TEST(TileTypes, PixelsMapToGroundTypes) {
-    const std::pair<int, int> cases[] = {{1, 0},  {3, 0},  {6, 0},  {2, 10}, {4, 6},  {5, 2},  {8, 2},  {9, 2},
-                                         {7, 11}, {12, 8}, {0, 3},  {10, 3}, {11, 3}, {13, 3}, {200, 3}, {255, 3}};
+    const std::pair<int, int> cases[] = {{1, 0},  {3, 0},  {6, 0}, {2, 10}, {4, 6},  {5, 2},  {8, 2},   {9, 2},
+                                         {7, 11}, {12, 8}, {0, 3}, {10, 3}, {11, 3}, {13, 3}, {200, 3}, {255, 3}};
     for (const auto& [pixel, type] : cases)
         EXPECT_EQ(tileTypeToGroundType(static_cast<std::uint8_t>(pixel)), type) << pixel;
 }
@@ -92,8 +90,8 @@ TEST_F(GroundTypeDatabase, CoastlineCellsAnswerFromTheirPolygonsThenTheAirportsF
     writeCoastTile(gc, gr, {7 + 64 * 33});
     CGroundTypeDatabase db;
     EXPECT_EQ(db.groundTypeAt(landOf(dc, dr)), 3);
-    EXPECT_EQ(db.groundTypeAt(cellCentre(dc, dr)), 8);     // outside the polygons: water
-    EXPECT_EQ(db.groundTypeAt(landOf(dc + 1, dr)), 8);     // not a coastline cell: the image
+    EXPECT_EQ(db.groundTypeAt(cellCentre(dc, dr)), 8);  // outside the polygons: water
+    EXPECT_EQ(db.groundTypeAt(landOf(dc + 1, dr)), 8);  // not a coastline cell: the image
     static SPosition runwayPoint;
     runwayPoint = landOf(dc, dr);
     setAirportGroundTypeSource([](const SPosition& p, std::int32_t& type) {

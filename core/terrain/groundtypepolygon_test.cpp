@@ -94,8 +94,8 @@ TEST_F(GroundTypePolygons, ALevelOutsideOneToFourIsFatal) {
 }
 
 TEST_F(GroundTypePolygons, ACutPointListIsAnErrorAndACutHeaderTheEnd) {
-    std::vector<std::uint8_t> bytes = gshhsFile({{1, 0, {{0, 0}, {1000000, 0}, {0, 1000000}}},
-                                                 {2, 0, {{0, 0}, {1000000, 0}, {0, 1000000}}}});
+    std::vector<std::uint8_t> bytes =
+        gshhsFile({{1, 0, {{0, 0}, {1000000, 0}, {0, 1000000}}}, {2, 0, {{0, 0}, {1000000, 0}, {0, 1000000}}}});
     const struct Case {
         std::size_t cut;  // bytes dropped from the end
         bool complete;
