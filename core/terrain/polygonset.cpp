@@ -114,6 +114,23 @@ int CComplexPolygonSet::polygonCount() const { return static_cast<int>(polygons_
 int CComplexPolygonSet::vertexCount() const { return static_cast<int>(pool_.count()); }
 
 int CComplexPolygonSet::vertexIndex(const SComplexVertex* vertex) const {
+    // In an x-ordered pool the vertex lies in the run of its x; elsewhere (forced appends,
+    // a vertex of another pool) the whole pool is searched.
+    const uint32_t n = pool_.count();
+    if (vertex && n > 0) {
+        // The first position whose x is not below the vertex's, if the pool is in order.
+        uint32_t lo = 1;
+        uint32_t hi = n + 1;
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (pool_.at(mid)->x < vertex->x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (uint32_t i = lo; i <= n && pool_.at(i)->x == vertex->x; ++i)
+            if (pool_.at(i) == vertex) return static_cast<int>(i) - 1;
+    }
     return static_cast<int>(pool_.findIndex(const_cast<SComplexVertex*>(vertex))) - 1;
 }
 

@@ -52,6 +52,18 @@ TEST(PolygonSet, FindVertexHalvesOverPoolPositions) {
     }
 }
 
+TEST(PolygonSet, VertexIndexByIdentity) {
+    CComplexPolygonSet sorted;
+    for (double x : {0.0, 5.0, 5.0, 5.0, 9.0}) sorted.addVertex({x, 0, sorted.vertexCount() * 10.0}, true);
+    // Forced appends out of x order.
+    CComplexPolygonSet unsorted;
+    for (double x : {9.0, 5.0, 0.0, 5.0, 1.0}) unsorted.addVertex({x, 0, unsorted.vertexCount() * 10.0}, true);
+    for (const CComplexPolygonSet* set : {&sorted, &unsorted})
+        for (int i = 0; i < set->vertexCount(); ++i) EXPECT_EQ(set->vertexIndex(set->vertexAt(i)), i);
+    EXPECT_EQ(sorted.vertexIndex(unsorted.vertexAt(1)), -1);
+    EXPECT_EQ(sorted.vertexIndex(nullptr), -1);
+}
+
 TEST(PolygonSet, AddVertexSharesNearVerticesAndKeepsTheOrder) {
     CComplexPolygonSet set;
     SComplexVertex* a = set.addVertex({5, 0, 5}, false);
