@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/terrain/globe.h"
+#include "core/terrain/halftile.h"
 #include "core/terrain/testing/coast_files.h"
 #include "core/terrain/tiling.h"
 
@@ -213,6 +215,29 @@ TEST_F(GroundTypeDatabase, AreaForCellIsCellLocalWithLatitudesStretched) {
     delete area;
     // The cached cell keeps its world coordinates.
     EXPECT_EQ(db.groundTypeAt(landOf(dc, dr)), 3);
+}
+
+// Half tile (40, 300) lies in globe tile (20, 150); its cell (7, 5) is a coastline cell.
+TEST_F(GroundTypeDatabase, AGeneratedTileTakesTheAreasOfItsCoastlineCells) {
+    writeCoastTile(20, 150, {7 + 64 * 5});
+    const bool existed = groundTypeDatabaseExists();
+    ASSERT_TRUE(groundTypeDatabaseInit());
+    int kind = -1;
+    std::unique_ptr<CHalfGlobeTile> tile(CHalfGlobeTile::Load(0, 0, 40, 300, kind));
+    ASSERT_NE(tile, nullptr);
+    CGroundGrid* super = tile->child(1, 1);  // cells 4..7 east, 4..7 north
+    ASSERT_NE(super, nullptr);
+    const CGroundArea* area = super->groundArea(3, 1);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->column, 1280 + 7);
+    EXPECT_EQ(area->row, 9600 + 5);
+    ASSERT_NE(area->polygons, nullptr);
+    EXPECT_EQ(area->polygons->polygonCount(), 1);
+    EXPECT_EQ(super->tileTextureKind(3, 1), 2);
+    EXPECT_EQ(super->groundArea(2, 1), nullptr);
+    EXPECT_EQ(super->groundArea(3, 0), nullptr);
+    tile.reset();
+    if (!existed) groundTypeDatabaseDestroy();
 }
 
 TEST_F(GroundTypeDatabase, TheProgramsDatabaseAnswersWhileItExists) {

@@ -245,6 +245,10 @@ TEST_F(GroundTypePolygons, AnAreaStreamsWithAndWithoutPolygons) {
         EXPECT_EQ(inner->type, 3);
         EXPECT_EQ(back.polygons->typeAt(makePosition(200, 100, 0)), 3);
         EXPECT_EQ(back.polygons->typeAt(makePosition(220, 100, 0)), 8);
+        CGroundTypePolygonSet copies;  // copies keep their level and type
+        copies.addPolygonsOf(*back.polygons);
+        EXPECT_EQ(copies.typeAt(makePosition(200, 100, 0)), 3);
+        EXPECT_EQ(copies.levelAt(makePosition(220, 100, 0)), 2);
         EXPECT_EQ(writeToText(area, "sveh").find("typ"), std::string::npos);
     }
 }
