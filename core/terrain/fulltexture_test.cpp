@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "core/terrain/fulltexture.h"
+#include "core/terrain/globe.h"
 #include "core/terrain/groundgrid.h"
 #include "core/terrain/halftile.h"
+#include "core/terrain/imagedb.h"
 #include "engine/pipeline_seams.h"
 #include "engine/texturecache.h"
 #include "engine/texturergb.h"
@@ -30,6 +37,41 @@ void writeAtlas() {
     }
     std::ofstream("system/globe/00FF1.RAW", std::ios::binary) << pixels;
     std::ofstream("system/globe/00FF1.ACT", std::ios::binary) << palette;
+}
+
+// Type 01's atlas: one colour throughout.
+constexpr std::uint32_t kSouthColour = 0xFF123456u;
+void writeSolidAtlas() {
+    std::string palette(768, '\0');
+    palette[0] = '\x12';
+    palette[1] = '\x34';
+    palette[2] = '\x56';
+    std::ofstream("system/globe/01FF1.RAW", std::ios::binary) << std::string(64 * 64, '\0');
+    std::ofstream("system/globe/01FF1.ACT", std::ios::binary) << palette;
+}
+
+// A 512 x 512 full texture file (path without extension) of one colour, and its texels.
+void writeFullTexture(const std::string& path, std::uint32_t rgb) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::string palette(768, '\0');
+    palette[0] = static_cast<char>(rgb >> 16);
+    palette[1] = static_cast<char>(rgb >> 8);
+    palette[2] = static_cast<char>(rgb);
+    std::ofstream(path + ".raw", std::ios::binary) << std::string(512 * 512, '\0');
+    std::ofstream(path + ".act", std::ios::binary) << palette;
+}
+
+std::string fullTextureBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t fullTexel(const std::string& path, int x, int y) {
+    const std::string raw = fullTextureBytes(path + ".raw"), act = fullTextureBytes(path + ".act");
+    if (raw.size() != 512u * 512 || act.size() != 768) return 0;
+    const int i = static_cast<std::uint8_t>(raw[static_cast<std::size_t>(y) * 512 + x]) * 3;
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(act[i])) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(act[i + 1])) << 8 | static_cast<std::uint8_t>(act[i + 2]);
 }
 
 std::uint32_t blockColour(int a, int b) {
@@ -58,14 +100,16 @@ TEST_F(FullTexture, EachCellShowsItsGroundTypeBlockNorthUpWithHalfACellOfBorder)
     ASSERT_EQ(texture.width, 512);
     ASSERT_EQ(texture.height, 512);
     ASSERT_NE(texture.pixels32, nullptr);
-    // (texel x, y) -> the composite's cell (8 + 528/512 of the way): column j is detail column
+    // (texel x, y) -> the composite's cell: column j is detail column
     // origin - 1 + j, row i (from the top) detail row origin + 32 - i; the cell names sub-block
     // row (row + 4) & 3 and column (column + 4) & 3.
     const struct {
         int x, y;
     } cases[] = {{0, 0}, {8, 8}, {100, 40}, {255, 256}, {300, 511}, {511, 0}, {511, 511}, {7, 503}};
+    // Each texel samples the cut's texel under its centre.
+    auto cut = [](int t) { return 8 + static_cast<int>(t * 528.0 / 512 + 528.0 / 1024); };
     for (const auto& c : cases) {
-        const int j = (8 + c.x * 528 / 512) / 16, i = (8 + c.y * 528 / 512) / 16;
+        const int j = cut(c.x) / 16, i = cut(c.y) / 16;
         const int column = tile.originDetailColumn - 1 + j, row = tile.originDetailRow + 32 - i;
         EXPECT_EQ(texture.pixels32[c.y * 512 + c.x], blockColour((row + 4) & 3, (column + 4) & 3))
             << "texel " << c.x << ", " << c.y;
@@ -112,6 +156,124 @@ TEST_F(FullTexture, AGroundTypeTileShowsItsBaseTypesArt) {
     EXPECT_EQ(cached, 1);
     EXPECT_TRUE(art);
     EXPECT_FALSE(none);  // no art for water here: nothing built, nothing stops
+}
+
+TEST_F(FullTexture, OnTheEquatorTheRowsSouthOfItFollowWithoutAGap) {
+    writeAtlas();
+    writeSolidAtlas();
+    // A sparse world tile-type image: type 01 on the detail rows just south of the equator.
+    std::filesystem::create_directories("data");
+    std::ofstream("data/tileType.img", std::ios::binary).close();
+    std::filesystem::resize_file("data/tileType.img", 16384ull * 16384);
+    {
+        std::fstream f("data/tileType.img", std::ios::in | std::ios::out | std::ios::binary);
+        const std::string south(64, '\x01');
+        for (int row = 8186; row < 8192; ++row) {
+            f.seekp((16383 - row) * 16384ll + 2048 - 16);
+            f.write(south.data(), static_cast<std::streamsize>(south.size()));
+        }
+    }
+    openTileTypeImage();
+    CHalfGlobeTile tile;
+    tile.originDetailColumn = 64 * 32;
+    tile.originDetailRow = 256 * 32;  // the equator
+    CTextureRGB texture;
+    tile.composeTexture(texture);
+    tileTypeImage.close();
+    ASSERT_NE(texture.pixels32, nullptr);
+    // The bottom band is detail row 8191, right under the tile's first row 8192.
+    auto cut = [](int t) { return 8 + static_cast<int>(t * 528.0 / 512 + 528.0 / 1024); };
+    for (int x : {0, 200, 511})
+        for (int y = 480; y < 512; ++y) {
+            const int row = tile.originDetailRow + 32 - cut(y) / 16, column = tile.originDetailColumn - 1 + cut(x) / 16;
+            const std::uint32_t expected = row < 8192 ? kSouthColour : blockColour((row + 4) & 3, (column + 4) & 3);
+            EXPECT_EQ(texture.pixels32[y * 512 + x], expected) << "texel " << x << ", " << y;
+        }
+    EXPECT_EQ(cut(503) / 16, 32);
+    EXPECT_EQ(cut(504) / 16, 33);
+}
+
+// Half tile (40, 300) is "DATA\d020150\fulltex1"; its neighbours west (39, 300), east (41,
+// 300), north (40, 301) and south (40, 299) are d019150\fulltex2, d020150\fulltex2,
+// d020150\fulltex3 and d020149\fulltex3. Without art the tiles compose plain grey.
+TEST_F(FullTexture, OneHalfTileIsBuiltWithBordersFromItsNeighboursOutsideTheRectangle) {
+    constexpr std::uint32_t kWest = 0xC00000, kEast = 0x0000C0, kNorth = 0x00C000, kOwn = 0xC0C000, kGrey = 0x808080;
+    for (const bool skipExisting : {false, true}) {
+        std::filesystem::remove_all("DATA");
+        writeFullTexture("DATA/d019150/fulltex2", kWest);
+        writeFullTexture("DATA/d020150/fulltex2", kEast);
+        writeFullTexture("DATA/d020150/fulltex3", kNorth);
+        writeFullTexture("DATA/d020150/fulltex1", kOwn);
+        SPosition southWest = CGlobe::halfGlobeTileCorner(40, 300);
+        southWest.latitude += 5;
+        southWest.longitude.value += 5;
+        SPosition northEast = southWest;
+        northEast.latitude += 30;
+        northEast.longitude.value += 30;
+        EXPECT_EQ(CGlobe::buildFullTextures(southWest, northEast, skipExisting), 1);
+        const std::string built = "DATA/d020150/fulltex1";
+        EXPECT_EQ(fullTextureBytes(built + ".act").size(), 768u);
+        EXPECT_EQ(fullTextureBytes(built + ".opa").size(), 512u * 512);
+        const struct {
+            int x, y;
+            std::uint32_t colour;
+        } texels[] = {
+            {0, 8, kWest},    {7, 300, kWest},    {8, 300, skipExisting ? kOwn : kGrey},
+            {511, 8, kEast},  {504, 503, kEast},  {503, 300, skipExisting ? kOwn : kGrey},
+            {8, 0, kNorth},   {511, 7, kNorth},   {300, 8, skipExisting ? kOwn : kGrey},
+            {8, 511, kGrey},  {300, 504, kGrey},  // the south neighbour has no file: composed
+        };
+        for (const auto& t : texels)
+            EXPECT_EQ(fullTexel(built, t.x, t.y), t.colour) << skipExisting << " texel " << t.x << ", " << t.y;
+        // The neighbours are read, not written.
+        EXPECT_EQ(fullTexel("DATA/d019150/fulltex2", 3, 300), kWest);
+        EXPECT_EQ(fullTexel("DATA/d019150/fulltex2", 508, 300), kWest);
+        EXPECT_FALSE(std::filesystem::exists("DATA/d019150/fulltex2.opa"));
+        EXPECT_FALSE(std::filesystem::exists("DATA/d020149"));
+    }
+}
+
+// A lake of 3.5 cells' radius over 8 x 8 cells of land, each cell cut to water outside its
+// land the way a coastline area gives its crossings: a row starting on land crosses at 0.
+TEST(CellWaterCut, TheWaterEdgeFollowsTheShoreWithinTwoTexels) {
+    constexpr int kCells = 8, kEdge = kCells * kFullTextureCell;
+    constexpr double kCentre = 4.0 * kCellUnits, kRadius = 3.5 * kCellUnits;
+    constexpr std::uint32_t kLand = 0xFF00A000u, kWater = 0xFF0000C0u;
+    std::vector<std::uint32_t> texture(kEdge * kEdge, kLand);
+    const std::vector<std::uint32_t> water(64 * 16, kWater);
+    for (int cr = 0; cr < kCells; ++cr)
+        for (int cc = 0; cc < kCells; ++cc) {
+            const double west = cc * kCellUnits, south = (kCells - 1 - cr) * kCellUnits;
+            auto inLake = [&](double x, double z) { return std::hypot(x - kCentre, z - kCentre) < kRadius; };
+            const CellRowCrossings crossings = [&](double height, float* out, int room) {
+                std::vector<double> at;
+                const double z = south + height, dz = z - kCentre;
+                if (!inLake(west, z)) at.push_back(0.0);
+                if (std::fabs(dz) < kRadius) {
+                    const double half = std::sqrt(kRadius * kRadius - dz * dz);
+                    for (double x : {kCentre - half, kCentre + half})
+                        if (x > west && x < west + kCellUnits) at.push_back((x - west) / kCellUnits);
+                }
+                if (!inLake(west + kCellUnits, z)) at.push_back(1.0);
+                std::sort(at.begin(), at.end());
+                int n = 0;
+                for (double t : at)
+                    if (n < room - 1) out[n++] = static_cast<float>(t);
+                out[n++] = 1.0f;
+                return n;
+            };
+            cutCellToWater(&texture[static_cast<std::size_t>(cr * kFullTextureCell) * kEdge + cc * kFullTextureCell],
+                           kEdge, water.data(), 64, crossings);
+        }
+    int wrong = 0;
+    for (int y = 0; y < kEdge; ++y)
+        for (int x = 0; x < kEdge; ++x) {
+            const double tx = (x + 0.5) * kCellUnits / kFullTextureCell, tz = (kEdge - y - 0.5) * kCellUnits / kFullTextureCell;
+            const double fromShore = (std::hypot(tx - kCentre, tz - kCentre) - kRadius) * kFullTextureCell / kCellUnits;
+            if (std::fabs(fromShore) <= 2.0) continue;
+            if (texture[static_cast<std::size_t>(y) * kEdge + x] != (fromShore < 0 ? kWater : kLand)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
