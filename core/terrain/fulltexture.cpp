@@ -2,13 +2,17 @@
 // world tile-type image: every detail cell's ground-type texture at 16 x 16 texels.
 #include "core/terrain/fulltexture.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/terrain/globe.h"
@@ -94,21 +98,42 @@ void copyCell(const std::uint32_t* from, int fromStride, std::uint32_t* out, int
     for (int y = 0; y < kCell; ++y) std::memcpy(out + y * stride, from + y * fromStride, kCell * sizeof *out);
 }
 
-// A cell texture file of a tile's file set, averaged down to 16 texels; false when it cannot
-// be read.
-bool pasteFileCell(const char* name, std::uint32_t* out, int stride) {
-    SImageFile file, small;
-    initImageRecordNamed(file, "", name);
+// A cell texture file of a tile's file set, averaged down to 16 texels: a ".raw" name is read
+// at 256 texels ("<name>5.RAW"), and where its opacity is clear the water shows. False when
+// it cannot be read.
+using FileCells = std::map<std::string, std::vector<std::uint32_t>>;
+bool pasteFileCell(const char* name, const std::uint32_t* water, std::uint32_t* out, int stride, FileCells& read) {
+    auto known = read.find(name);
+    if (known != read.end()) {
+        if (known->second.empty()) return false;
+        copyCell(known->second.data(), kCell, out, stride);
+        return true;
+    }
+    std::vector<std::uint32_t>& cell = read[name];
+    char file[80];
+    const char* dot = std::strchr(name, '.');
+    if (dot && strncasecmp(dot, ".raw", 4) == 0)
+        std::snprintf(file, sizeof file, "%.*s5.RAW", static_cast<int>(dot - name), name);
+    else
+        std::snprintf(file, sizeof file, "%s", name);
+    SImageFile art, small;
+    initImageRecordNamed(art, "", file);
     initImageRecord(small);
     small.width = small.height = kCell;
     small.bitsPerPixel = 32;
     small.hasAlpha = 1;
     char error[256];
-    const bool ok = openImageFile(file, error) && allocImageBuffers(small) && convertImage(file, small, error);
-    if (ok)
+    const bool ok = openImageFile(art, error) && allocImageBuffers(small) && convertImage(art, small, error);
+    if (ok) {
+        cell.resize(kCell * kCell);
         for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) out[y * stride + x] = imagePixel(small, x, y);
-    clearImageRecord(file);
+            for (int x = 0; x < kCell; ++x) {
+                const std::uint32_t c = imagePixel(small, x, y);
+                cell[y * kCell + x] = (c >> 24) < 128 && water ? water[y * 64 + x] : c | 0xFF000000u;
+            }
+        copyCell(cell.data(), kCell, out, stride);
+    }
+    clearImageRecord(art);
     clearImageRecord(small);
     return ok;
 }
@@ -124,7 +149,7 @@ struct SCompositeCell {
 // row a and column b) shows t0's atlas block (a, b); a water file name the water's block; a
 // texture file itself; anything else, or missing art, plain grey. A coastline cell then shows
 // the water's block outside its area.
-void paintCell(const SCompositeCell& cell, std::uint32_t* out, int stride) {
+void paintCell(const SCompositeCell& cell, std::uint32_t* out, int stride, FileCells& files) {
     const int a = cell.row & 3, b = cell.column & 3;
     const std::uint32_t* block = nullptr;
     if (isTypeCodeName(cell.name))
@@ -133,7 +158,7 @@ void paintCell(const SCompositeCell& cell, std::uint32_t* out, int stride) {
         block = atlasBlock(kWaterType, a, b);
     if (block) {
         copyCell(block, 64, out, stride);
-    } else if (!std::strchr(cell.name, '.') || !pasteFileCell(cell.name, out, stride)) {
+    } else if (!std::strchr(cell.name, '.') || !pasteFileCell(cell.name, atlasBlock(kWaterType, a, b), out, stride, files)) {
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) out[y * stride + x] = kPlain;
     }
@@ -146,11 +171,12 @@ void paintCell(const SCompositeCell& cell, std::uint32_t* out, int stride) {
 void renderComposite(const std::vector<SCompositeCell>& cells, int side, CTextureRGB& texture) {
     texture.format = 2;
     texture.allocate(side * kCell, side * kCell);
+    FileCells files;  // each texture file read once
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
             paintCell(cells[static_cast<std::size_t>(i * side + j)],
                       texture.pixels32 + static_cast<std::size_t>(i * kCell) * texture.stride + j * kCell,
-                      texture.stride);
+                      texture.stride, files);
 }
 
 // An ARGB texture as an indexed .raw with its 256-colour palette and opacity.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/pipeline_seams.h"
 #include "engine/texturecache.h"
 #include "engine/texturergb.h"
+#include "core/terrain/testing/raster_files.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -231,6 +233,51 @@ TEST_F(FullTexture, OneHalfTileIsBuiltWithBordersFromItsNeighboursOutsideTheRect
         EXPECT_FALSE(std::filesystem::exists("DATA/d019150/fulltex2.opa"));
         EXPECT_FALSE(std::filesystem::exists("DATA/d020149"));
     }
+}
+
+// A file set for half tile (40, 300) whose cells show "rock.raw", but cell (3, 30) (column,
+// row from the south) "sand.raw"; the art lies at 256 texels as "<name>5.RAW". Sand is
+// clear on its west half, where the water's art shows.
+TEST_F(FullTexture, AFileSetTileIsWrittenFromItsCellsArtNorthUp) {
+    using namespace rastertesting;
+    std::filesystem::remove_all("DATA");
+    const std::string folder = "DATA/d020150/";
+    std::vector<std::uint8_t> alt;
+    for (int i = 0; i < 33 * 33; ++i) put32(alt, 0x41200000);  // 10 ft
+    writeBytes(folder + "g00.alt", alt);
+    std::string typ, ref;
+    for (int i = 0; i < 1024; ++i) {
+        typ += "type:0: 0,0\n";
+        ref += i == 3 * 32 + 30 ? "1\n" : "0\n";
+    }
+    writeBytes(folder + "g00.typ", std::vector<std::uint8_t>(typ.begin(), typ.end()));
+    writeBytes(folder + "g00.ref", std::vector<std::uint8_t>(ref.begin(), ref.end()));
+    const std::string tex = "2\nrock.raw\nsand.raw\n";
+    writeBytes(folder + "g00.tex", std::vector<std::uint8_t>(tex.begin(), tex.end()));
+    writeBytes(folder + "g00.al2", {});
+    constexpr std::uint32_t kRock = 0x606060, kSand = 0xE0C080;
+    writeFullTexture(folder + "rock5", kRock);  // 512 x 512 reads as well as 256 x 256
+    writeFullTexture(folder + "sand5", kSand);
+    std::string opacity(512 * 512, '\xFF');
+    for (int y = 0; y < 512; ++y) std::fill_n(opacity.begin() + y * 512, 256, '\0');
+    std::ofstream(folder + "sand5.opa", std::ios::binary) << opacity;
+    std::filesystem::create_directories("system/globe");
+    std::string palette(768, '\0');
+    palette[2] = '\xF0';
+    std::ofstream("system/globe/0CFF1.RAW", std::ios::binary) << std::string(64 * 64, '\0');
+    std::ofstream("system/globe/0CFF1.ACT", std::ios::binary) << palette;
+    int kind = -1;
+    std::unique_ptr<CHalfGlobeTile> tile(CHalfGlobeTile::Load(0, 0, 40, 300, kind));
+    ASSERT_EQ(kind, 2);
+    tile->buildFullTexture(false);
+    // Cell (3, 30) is composite column 3, row 31 - 30 = 1: texels 48..63 across, 16..31 down.
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } texels[] = {{56, 16, kSand}, {63, 31, kSand}, {48, 16, 0x0000F0}, {55, 31, 0x0000F0}, {47, 20, kRock},
+                  {64, 20, kRock}, {56, 15, kRock}, {56, 32, kRock}, {0, 0, kRock},       {511, 511, kRock}};
+    for (const auto& t : texels)
+        EXPECT_EQ(fullTexel(folder + "fulltex1", t.x, t.y), t.colour) << "texel " << t.x << ", " << t.y;
 }
 
 // A lake of 3.5 cells' radius over 8 x 8 cells of land, each cell cut to water outside its
