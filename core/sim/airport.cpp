@@ -272,6 +272,29 @@ bool CAirport::contains(const SPosition& p) const {
            wrapLongitude(p.longitude.value - northEast.longitude.value) < 0;
 }
 
+bool CAirport::surfaceAt(const SPosition& position, std::int32_t& type) const {
+    for (std::uint32_t i = runways.count(); i >= 1; --i) {
+        const CRunway* r = runways.at(i);
+        if (!r->contains(position)) continue;
+        switch (r->surfaceType) {
+            case 1:
+                type = 0;
+                break;
+            case 4:
+                type = 2;
+                break;
+            case 8:
+                type = 3;
+                break;
+            default:
+                type = 1;
+                break;
+        }
+        return true;
+    }
+    return false;
+}
+
 bool CAirport::hasRunwayWithEnds() const {
     for (std::uint32_t i = 1; i <= runways.count(); ++i)
         if (runways.at(i)->hasEndPositions()) return true;

@@ -47,6 +47,9 @@ public:
     virtual CAirport* retain();
     virtual void release();
     virtual bool contains(const SPosition& position) const;
+    // True, with the ground type, when a runway (the last listed first) holds the position.
+    // Runway surface 1 gives Concrete, 4 Turf, 8 Dirt, any other Asphalt.
+    bool surfaceAt(const SPosition& position, std::int32_t& type) const;
     virtual void spareHook(int) {}
     virtual CAirport* assign(const CAirport& other);
     virtual int spareTest(int, int) { return 1; }
