@@ -1,7 +1,5 @@
 // The far texture of a half tile without a full texture file, composed in memory from the
 // world tile-type image: every detail cell's ground-type texture at 16 x 16 texels.
-#include "core/terrain/fulltexture.h"
-
 #include <strings.h>
 
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include "core/terrain/globe.h"
 #include "core/terrain/globeraster.h"
 #include "core/terrain/groundgrid.h"
+#include "core/terrain/groundtype.h"
+#include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/imagefile.h"
 #include "core/terrain/sceneryfile.h"
@@ -37,15 +37,32 @@ constexpr int kFull = 512;
 // Cells whose ground-type art is missing: a plain grey, so a sparse world still draws.
 constexpr std::uint32_t kPlain = 0xFF808080u;
 constexpr int kWaterType = 0x0C;
+// A cell's side in its coastline's units (arc-seconds).
+constexpr double kCellUnits = 79.10144;
 
 // The coastline of a detail cell, or null when it is no coastline cell.
-CGroundArea* coastAreaForCell(int, int) { return nullptr; }
+CGroundArea* coastAreaForCell(int column, int row) {
+    return groundTypeDatabase ? groundTypeDatabase->areaForCell(column, row) : nullptr;
+}
 
-CellRowCrossings coastCrossings(const CGroundArea&) {
-    return [](double, float* out, int) {
-        out[0] = 1.0f;
-        return 1;
-    };
+// Water over the cell outside its coastline (the area in the cell's own units, x east and z
+// north of its south-west corner): on each row, bottom up, the spans [0, c1), [c2, c3), ...
+// of the row line's crossings c1, c2, ... (1.0 last) as fractions from west to east. Both
+// buffers are 16 x 16 ARGB at their strides.
+void cutCellToWater(std::uint32_t* cell, int stride, const std::uint32_t* water, int waterStride,
+                    const CGroundArea& area) {
+    std::vector<float> at;
+    for (int k = 0; k < kCell; ++k) {  // k rows from the bottom
+        const int y = kCell - 1 - k;
+        const double height = (k + 0.5) * kCellUnits / kCell;
+        const int count = area.edgeCrossings(makePosition(height, 0.0, 0.0), makePosition(height, kCellUnits, 0.0), at);
+        for (int i = 0; i < count; i += 2) {
+            const double from = i == 0 ? 0.0 : at[static_cast<std::size_t>(i - 1)];
+            const int x0 = std::max(0, static_cast<int>(kCell * from));
+            const int x1 = std::min(kCell, static_cast<int>(kCell * at[static_cast<std::size_t>(i)]));
+            for (int x = x0; x < x1; ++x) cell[y * stride + x] = water[y * waterStride + x];
+        }
+    }
 }
 
 // The 64 x 64 atlas "system\globe\<type>FF1.RAW" of one ground type (4 x 4 blocks of 16),
@@ -164,7 +181,7 @@ void paintCell(const SCompositeCell& cell, std::uint32_t* out, int stride, FileC
     }
     if (!cell.area) return;
     const std::uint32_t* water = atlasBlock(kWaterType, a, b);
-    if (water) cutCellToWater(out, stride, water, 64, coastCrossings(*cell.area));
+    if (water) cutCellToWater(out, stride, water, 64, *cell.area);
 }
 
 // The cells, rows from the north, into an ARGB texture of 16 texels a cell.
@@ -223,22 +240,6 @@ bool buildBaseGroundTexture(const STileTextureRequest& request, STextureRef& ent
 
 void clearGroundTextureAtlas() {
     for (SAtlas& a : atlases) a = SAtlas{};
-}
-
-void cutCellToWater(std::uint32_t* cell, int stride, const std::uint32_t* water, int waterStride,
-                    const CellRowCrossings& crossings) {
-    constexpr int kRoom = 256;
-    float at[kRoom];
-    for (int k = 0; k < kFullTextureCell; ++k) {  // k rows from the bottom
-        const int y = kFullTextureCell - 1 - k;
-        const int count = crossings((k + 0.5) * kCellUnits / kFullTextureCell, at, kRoom);
-        for (int i = 0; i < count; i += 2) {
-            const double from = i == 0 ? 0.0 : at[i - 1];
-            const int x0 = static_cast<int>(kFullTextureCell * from);
-            const int x1 = std::min(kFullTextureCell, static_cast<int>(kFullTextureCell * at[i]));
-            for (int x = std::max(0, x0); x < x1; ++x) cell[y * stride + x] = water[y * waterStride + x];
-        }
-    }
 }
 
 void CHalfGlobeTile::composeTexture(CTextureRGB& destination) const {

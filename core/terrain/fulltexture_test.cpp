@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/terrain/fulltexture.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/groundgrid.h"
 #include "core/terrain/halftile.h"
@@ -19,7 +18,11 @@
 #include "engine/pipeline_seams.h"
 #include "engine/texturecache.h"
 #include "engine/texturergb.h"
+#include "core/terrain/groundtype.h"
+#include "core/terrain/groundtypepolygon.h"
+#include "core/terrain/testing/coast_files.h"
 #include "core/terrain/testing/raster_files.h"
+#include "core/terrain/tiling.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -280,47 +283,113 @@ TEST_F(FullTexture, AFileSetTileIsWrittenFromItsCellsArtNorthUp) {
         EXPECT_EQ(fullTexel(folder + "fulltex1", t.x, t.y), t.colour) << "texel " << t.x << ", " << t.y;
 }
 
-// A lake of 3.5 cells' radius over 8 x 8 cells of land, each cell cut to water outside its
-// land the way a coastline area gives its crossings: a row starting on land crosses at 0.
-TEST(CellWaterCut, TheWaterEdgeFollowsTheShoreWithinTwoTexels) {
-    constexpr int kCells = 8, kEdge = kCells * kFullTextureCell;
-    constexpr double kCentre = 4.0 * kCellUnits, kRadius = 3.5 * kCellUnits;
-    constexpr std::uint32_t kLand = 0xFF00A000u, kWater = 0xFF0000C0u;
-    std::vector<std::uint32_t> texture(kEdge * kEdge, kLand);
-    const std::vector<std::uint32_t> water(64 * 16, kWater);
-    for (int cr = 0; cr < kCells; ++cr)
-        for (int cc = 0; cc < kCells; ++cc) {
-            const double west = cc * kCellUnits, south = (kCells - 1 - cr) * kCellUnits;
-            auto inLake = [&](double x, double z) { return std::hypot(x - kCentre, z - kCentre) < kRadius; };
-            const CellRowCrossings crossings = [&](double height, float* out, int room) {
-                std::vector<double> at;
-                const double z = south + height, dz = z - kCentre;
-                if (!inLake(west, z)) at.push_back(0.0);
-                if (std::fabs(dz) < kRadius) {
-                    const double half = std::sqrt(kRadius * kRadius - dz * dz);
-                    for (double x : {kCentre - half, kCentre + half})
-                        if (x > west && x < west + kCellUnits) at.push_back((x - west) / kCellUnits);
-                }
-                if (!inLake(west + kCellUnits, z)) at.push_back(1.0);
-                std::sort(at.begin(), at.end());
-                int n = 0;
-                for (double t : at)
-                    if (n < room - 1) out[n++] = static_cast<float>(t);
-                out[n++] = 1.0f;
-                return n;
-            };
-            cutCellToWater(&texture[static_cast<std::size_t>(cr * kFullTextureCell) * kEdge + cc * kFullTextureCell],
-                           kEdge, water.data(), 64, crossings);
+// One colour for a ground type's whole atlas.
+void writePlainAtlas(const char* type, std::uint32_t rgb) {
+    std::filesystem::create_directories("system/globe");
+    std::string palette(768, '\0');
+    palette[0] = static_cast<char>(rgb >> 16);
+    palette[1] = static_cast<char>(rgb >> 8);
+    palette[2] = static_cast<char>(rgb);
+    std::ofstream(std::string("system/globe/") + type + "FF1.RAW", std::ios::binary) << std::string(64 * 64, '\0');
+    std::ofstream(std::string("system/globe/") + type + "FF1.ACT", std::ios::binary) << palette;
+}
+
+// Positions of a point given in detail cells (column, row and their fractions).
+SPosition cellPoint(double x, double z) {
+    const int row = static_cast<int>(std::floor(z));
+    const double south = detailRowLatitude(row), north = detailRowLatitude(row + 1);
+    return makePosition(south + (z - row) * (north - south), x * 1296000.0 / 16384, 0);
+}
+
+// The convex ring clipped to the square of cell (column, row), in cells.
+std::vector<std::pair<double, double>> clipToCell(std::vector<std::pair<double, double>> ring, int column, int row) {
+    const struct {
+        int axis;
+        double edge, sign;
+    } sides[] = {{0, double(column), 1}, {0, column + 1.0, -1}, {1, double(row), 1}, {1, row + 1.0, -1}};
+    for (const auto& side : sides) {
+        std::vector<std::pair<double, double>> kept;
+        auto inside = [&](const std::pair<double, double>& p) {
+            return side.sign * ((side.axis ? p.second : p.first) - side.edge) >= 0;
+        };
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const auto& a = ring[i];
+            const auto& b = ring[(i + 1) % ring.size()];
+            if (inside(a)) kept.push_back(a);
+            if (inside(a) != inside(b)) {
+                const double av = side.axis ? a.second : a.first, bv = side.axis ? b.second : b.first;
+                const double t = (side.edge - av) / (bv - av);
+                kept.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+            }
         }
-    int wrong = 0;
-    for (int y = 0; y < kEdge; ++y)
-        for (int x = 0; x < kEdge; ++x) {
-            const double tx = (x + 0.5) * kCellUnits / kFullTextureCell, tz = (kEdge - y - 0.5) * kCellUnits / kFullTextureCell;
-            const double fromShore = (std::hypot(tx - kCentre, tz - kCentre) - kRadius) * kFullTextureCell / kCellUnits;
-            if (std::fabs(fromShore) <= 2.0) continue;
-            if (texture[static_cast<std::size_t>(y) * kEdge + x] != (fromShore < 0 ? kWater : kLand)) ++wrong;
+        ring = kept;
+        if (ring.empty()) break;
+    }
+    return ring;
+}
+
+// The sample world's lake: 7.5 cells round the centre of detail cell (406, 10638), in globe
+// tile (6, 166). Each cell round it is a coastline cell: its land square and, over it, the
+// part of the lake inside it.
+TEST_F(FullTexture, TheComposedLakeShoreFollowsTheCircleWithinTwoTexels) {
+    using namespace coasttesting;
+    constexpr double kX = 406.5, kZ = 10638.5, kR = 7.5;
+    constexpr std::uint32_t kLand = 0xFF30A030u, kLake = 0xFF2040E0u;
+    writePlainAtlas("00", kLand);
+    writePlainAtlas("0C", kLake);
+    clearCoastFolder();
+    std::vector<std::pair<double, double>> lake;
+    for (int k = 0; k < 256; ++k)
+        lake.push_back({kX + kR * std::cos(k * M_PI / 128), kZ + kR * std::sin(k * M_PI / 128)});
+    std::vector<std::pair<int, int>> entries;
+    std::vector<std::vector<std::uint8_t>> records;
+    for (int row = 10629; row < 10649; ++row)
+        for (int column = 397; column < 417; ++column) {
+            CGroundTypePolygonSet set;
+            auto absolute = [](const std::vector<std::pair<double, double>>& ring) {
+                std::vector<std::pair<double, double>> out;
+                for (const auto& [x, z] : ring) {
+                    const SPosition p = cellPoint(x, z);
+                    out.push_back({p.longitude.value, p.latitude});
+                }
+                return out;
+            };
+            addPolygon(set, absolute({{column, row}, {column + 1, row}, {column + 1, row + 1}, {column, row + 1}}), 0, 3);
+            const auto water = clipToCell(lake, column, row);
+            if (water.size() >= 3) addPolygon(set, absolute(water), 1, 8);
+            entries.push_back({column - 6 * 64 + 64 * (row - 166 * 64), static_cast<int>(records.size())});
+            records.push_back(cellRecord(&set, 6, 166));
+        }
+    rastertesting::writeBytes(coastPath(6, 166), coastTileFile(entries, records));
+
+    CGroundTypeDatabase database;
+    struct Installed {
+        CGroundTypeDatabase* saved = groundTypeDatabase;
+        explicit Installed(CGroundTypeDatabase* d) { groundTypeDatabase = d; }
+        ~Installed() { groundTypeDatabase = saved; }
+    } installed{&database};
+    CHalfGlobeTile tile;
+    tile.originDetailColumn = 12 * 32;
+    tile.originDetailRow = 332 * 32;
+    CTextureRGB texture;
+    tile.composeTexture(texture);
+    ASSERT_NE(texture.pixels32, nullptr);
+    int wrong = 0, water = 0;
+    auto cut = [](int t) { return 8 + static_cast<int>(t * 528.0 / 512 + 528.0 / 1024); };
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            // The texel's place in cells: composite column j is detail column origin - 1 + j,
+            // composite row i from the top detail row origin + 32 - i.
+            const int cx = cut(x), cy = cut(y);
+            const double px = tile.originDetailColumn - 1 + (cx + 0.5) / 16;
+            const double pz = tile.originDetailRow + 32 - cy / 16 + (15 - cy % 16 + 0.5) / 16;
+            const double fromShore = (std::hypot(px - kX, pz - kZ) - kR) * 16;
+            const std::uint32_t texel = texture.pixels32[y * 512 + x];
+            water += texel == kLake;
+            if (std::fabs(fromShore) > 2 && texel != (fromShore < 0 ? kLake : kLand)) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+    EXPECT_GT(water, 3 * 7 * 7 * 256);  // the lake is there, about pi r^2 cells of 256 texels
 }
 
 }  // namespace
