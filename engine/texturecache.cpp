@@ -32,15 +32,6 @@ namespace {
 // Binds by size (64 .. 1024), opaque then translucent.
 int bindCounts[5][2] = {};
 
-bool readNoImage(const char*, const char*, STextureImage&, char* errorText) {
-    std::snprintf(errorText, 512, "Unknown file format");
-    return false;
-}
-TextureImageReader imageReader = readNoImage;
-
-void listOnlyTheFile(const char*, const char* name, std::FILE* file) { std::fprintf(file, "art\\%s\n", name); }
-TextureFileLister fileLister = listOnlyTheFile;
-
 const int* capacitySetting = nullptr;
 
 int sizeColumn(int size) {
@@ -114,6 +105,58 @@ void fillColourTables(const std::uint8_t* palette) {
     }
 }
 
+// Until the program installs the image formats: .raw art alone, read as the cache always
+// has (an .act beside it makes it indexed, an .opa gives indexed art its opacity).
+bool readRawArt(const char*, const char* name, STextureImage& image, char* errorText) {
+    if (!hasExtension(name, ".raw")) {
+        std::snprintf(errorText, 512, "Unknown file format");
+        return false;
+    }
+    const std::int32_t length = getFileSize("art", name);
+    if (length < 0) {
+        std::snprintf(errorText, 512, "File not found");
+        return false;
+    }
+    char act[80], opa[80];
+    withExtension(name, ".act", act);
+    withExtension(name, ".opa", opa);
+    const bool indexed = fileExists("art", act) != 0;
+    const int edge = indexed ? edgeOfIndexed(length) : edgeOf32(length);
+    if (!edge) {
+        std::snprintf(errorText, 512, "Bad file length: %d", length);
+        return false;
+    }
+    image.width = image.height = edge;
+    image.bitsPerPixel = indexed ? 8 : 32;
+    image.pixels = allocate<std::uint8_t>(static_cast<std::size_t>(length));
+    if (!image.pixels) return false;
+    if (indexed) {
+        image.palette = allocate<std::uint8_t>(768);
+        if (!image.palette) return false;
+        readArt(act, image.palette.get(), 768);
+        if (fileExists("art", opa)) {
+            image.opacity = allocate<std::uint8_t>(static_cast<std::size_t>(length));
+            if (!image.opacity) return false;
+            readArt(opa, image.opacity.get(), length);
+        }
+    }
+    readArt(name, image.pixels.get(), length);
+    return true;
+}
+TextureImageReader imageReader = readRawArt;
+
+// The file and, for .raw art, the companions that exist.
+void listRawArt(const char*, const char* name, std::FILE* file) {
+    std::fprintf(file, "art\\%s\n", name);
+    if (!hasExtension(name, ".raw")) return;
+    char companion[80];
+    for (const char* extension : {".act", ".opa"}) {
+        withExtension(name, extension, companion);
+        if (fileExists("art", companion)) std::fprintf(file, "art\\%s\n", companion);
+    }
+}
+TextureFileLister fileLister = listRawArt;
+
 void setSizeWords(int size) {
     int k = 5;
     while (k <= 11 && (1 << k) != size) ++k;
@@ -169,62 +212,33 @@ int CTextureCache::load(const char* name) {
     const int slot = findFreeSlot();
     STextureSlot& s = slots[slot];
     textureErrorText[0] = 0;
-    if (hasExtension(name, ".raw")) {
-        const std::int32_t length = getFileSize("art", name);
-        if (length < 0) {
-            std::snprintf(textureErrorText, sizeof textureErrorText, "File not found");
-            return -1;
-        }
-        char act[80], opa[80];
-        withExtension(name, ".act", act);
-        withExtension(name, ".opa", opa);
-        const bool indexed = fileExists("art", act) != 0;
-        const bool hasOpacity = fileExists("art", opa) != 0;
-        const int edge = indexed ? edgeOfIndexed(length) : edgeOf32(length);
-        if (!edge) {
-            std::snprintf(textureErrorText, sizeof textureErrorText, "Bad file length: %d", length);
-            return -1;
-        }
-        if (indexed) {
-            s.palette = allocate<std::uint8_t>(768);
-            s.pixels = allocate<std::uint8_t>(static_cast<std::size_t>(length));
-            if (hasOpacity) s.opacity = allocate<std::uint8_t>(static_cast<std::size_t>(length));
-            if (!s.palette || !s.pixels || (hasOpacity && !s.opacity)) return -1;
-            readArt(act, s.palette.get(), 768);
-            if (hasOpacity) readArt(opa, s.opacity.get(), length);
-            readArt(name, s.pixels.get(), length);
-        } else {
-            s.pixels32 = allocate<std::uint32_t>(static_cast<std::size_t>(length) / 4);
-            if (!s.pixels32) return -1;
-            readArt(name, reinterpret_cast<std::uint8_t*>(s.pixels32.get()), length);
-            s.translucent = 1;
-        }
-        s.size = edge;
-    } else {
-        STextureImage image;
-        if (!imageReader("art", name, image, textureErrorText)) return -1;
-        const int w = image.width, h = image.height;
-        if (w != h || w < 32 || w > 1024 || (w & (w - 1))) {
-            std::snprintf(textureErrorText, sizeof textureErrorText, "Invalid dimensions: %dx%d", w, h);
-            return -1;
-        }
-        if (image.bitsPerPixel == 8) {
-            s.pixels = std::move(image.pixels);
-            s.opacity = std::move(image.opacity);
-            s.palette = std::move(image.palette);
-        } else if (image.bitsPerPixel == 32) {
-            const std::size_t n = static_cast<std::size_t>(w) * w;
-            s.pixels32 = allocate<std::uint32_t>(n);
-            if (!s.pixels32) return -1;
-            std::memcpy(s.pixels32.get(), image.pixels.get(), n * 4);
-            for (std::size_t i = 0; i < n && !s.translucent; ++i)
-                if (image.pixels[i * 4 + 3] != 255) s.translucent = 1;
-        } else {
-            std::snprintf(textureErrorText, sizeof textureErrorText, "Invalid bit depth: %d", image.bitsPerPixel);
-            return -1;
-        }
-        s.size = w;
+    STextureImage image;
+    if (!imageReader("art", name, image, textureErrorText)) return -1;
+    // Indexed .raw art comes up to 2048 a side; every other image up to 1024.
+    const bool raw = hasExtension(name, ".raw");
+    const int w = image.width, h = image.height;
+    const int largest = raw && image.bitsPerPixel == 8 ? 2048 : 1024;
+    if (w != h || w < 32 || w > largest || (w & (w - 1))) {
+        std::snprintf(textureErrorText, sizeof textureErrorText, "Invalid dimensions: %dx%d", w, h);
+        return -1;
     }
+    if (image.bitsPerPixel == 8) {
+        s.pixels = std::move(image.pixels);
+        s.opacity = std::move(image.opacity);
+        s.palette = std::move(image.palette);
+    } else if (image.bitsPerPixel == 32) {
+        const std::size_t n = static_cast<std::size_t>(w) * w;
+        s.pixels32 = allocate<std::uint32_t>(n);
+        if (!s.pixels32) return -1;
+        std::memcpy(s.pixels32.get(), image.pixels.get(), n * 4);
+        s.translucent = raw ? 1 : 0;
+        for (std::size_t i = 0; i < n && !s.translucent; ++i)
+            if (image.pixels[i * 4 + 3] != 255) s.translucent = 1;
+    } else {
+        std::snprintf(textureErrorText, sizeof textureErrorText, "Invalid bit depth: %d", image.bitsPerPixel);
+        return -1;
+    }
+    s.size = w;
     copyName(s.name, name);
     return slot;
 }
@@ -310,8 +324,8 @@ int CTextureCache::formatStatistics(char* text) {
 
 // ---- the program's entry points ----
 
-void setTextureImageReader(TextureImageReader reader) { imageReader = reader ? reader : readNoImage; }
-void setTextureFileLister(TextureFileLister lister) { fileLister = lister ? lister : listOnlyTheFile; }
+void setTextureImageReader(TextureImageReader reader) { imageReader = reader ? reader : readRawArt; }
+void setTextureFileLister(TextureFileLister lister) { fileLister = lister ? lister : listRawArt; }
 void setTextureCacheSetting(const int* capacity) { capacitySetting = capacity; }
 
 void initTexture(int capacity) {
@@ -426,18 +440,7 @@ void reloadTextureCache() {
     }
 }
 
-void listTextureFiles(const char* name, std::FILE* file) {
-    if (!hasExtension(name, ".raw")) {
-        fileLister("art", name, file);
-        return;
-    }
-    std::fprintf(file, "art\\%s\n", name);
-    char companion[80];
-    for (const char* extension : {".act", ".opa"}) {
-        withExtension(name, extension, companion);
-        if (fileExists("art", companion)) std::fprintf(file, "art\\%s\n", companion);
-    }
-}
+void listTextureFiles(const char* name, std::FILE* file) { fileLister("art", name, file); }
 
 // ---- the pipeline's seam ----
 

@@ -67,7 +67,7 @@ extern std::int32_t textureSizeWords[6];
 extern std::uint16_t textureColorTable16[256];
 extern std::uint32_t textureColorTable32[256];
 
-// An image read from a file other than .raw; the buffers pass to whoever takes them.
+// An image the reader made of a file; the buffers pass to whoever takes them.
 struct STextureImage {
     int width = 0, height = 0, bitsPerPixel = 0;
     std::unique_ptr<std::uint8_t[]> pixels;  // indices, or blue, green, red, alpha bytes
@@ -76,7 +76,7 @@ struct STextureImage {
 };
 // Reads folder\name by its extension; false with the reason in errorText (512 bytes).
 using TextureImageReader = bool (*)(const char* folder, const char* name, STextureImage& image, char* errorText);
-// Null restores the reader that knows no format.
+// Null restores the reader that knows .raw art alone.
 void setTextureImageReader(TextureImageReader reader);
 // The names of the companion files the image readers list for a file (Windows-style).
 using TextureFileLister = void (*)(const char* folder, const char* name, std::FILE* file);

@@ -133,6 +133,10 @@ public:
     SVector eyeRelative(const SPosition& position) const;
     SDisplayList displayList;
 
+    // The full texture files of every half tile from south-west to north-east, then their
+    // borders from their neighbours' (inside the rectangle or not); the tiles built.
+    static int buildFullTextures(const SPosition& southWest, const SPosition& northEast, bool skipExisting);
+
     static SPosition globeTileCorner(int column, int row);
     static SPosition halfGlobeTileCorner(int column, int row);
     static SPosition detailCorner(int column, int row);

@@ -51,6 +51,11 @@ public:
     // The far texture of a tile without a full texture file: 512 x 512 ARGB from the world
     // tile-type image, each cell's ground type at 16 x 16 texels.
     void composeTexture(CTextureRGB& destination) const;
+    // Writes "DATA\d%03d%03d\fulltex%d.raw" with its palette and opacity from the cells' day
+    // textures (none when skipExisting and the file is on disk).
+    void buildFullTexture(bool skipExisting) const;
+    // That name; true when the file is on disk (pods are not searched).
+    bool fullTextureFile(char (&name)[64]) const;
     // Drawing slots, filled by the terrain drawing.
     virtual void preloadTextures(int, int, int, int) {}
 

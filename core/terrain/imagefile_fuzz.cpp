@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the image readers and reads every pixel back. The first byte picks
 // the file: 0 "art\f.tga", 1 "art\f.tif", 2 "art\f.raw" with a 768-byte "f.act", 3 "f.raw"
-// alone; the rest is the file.
+// alone; bit 2 adds an "f.opa" as long as the file; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int kind = data[0] & 3;
     static const char* const kNames[] = {"f.tga", "f.tif", "f.raw", "f.raw"};
     std::remove("art/f.act");
+    std::remove("art/f.opa");
     if (kind == 2) {
         std::string palette(768, '\x40');
         writeFile("art/f.act", reinterpret_cast<const std::uint8_t*>(palette.data()), palette.size());
     }
     writeFile((std::string("art/") + kNames[kind]).c_str(), data + 1, size - 1);
+    if (data[0] & 4) writeFile("art/f.opa", data + 1, size - 1);
     SImageFile image;
     initImageRecordNamed(image, "art", kNames[kind]);
     char error[256];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -188,6 +189,78 @@ TEST_F(ImageFileTest, TheTextureCacheLoadsImagesThroughTheReader) {
     EXPECT_STREQ(textureErrorText, "Invalid dimensions: 64x32");
     shutdownTexture();
     setTextureImageReader(nullptr);
+}
+
+// The formats stand in for the cache's own .raw reading, and put it back.
+struct ScopedImageFormatsInCache {
+    ScopedImageFormatsInCache() {
+        setTextureImageReader(readTextureImage);
+        setTextureFileLister(listImageFiles);
+        initTexture(4);
+    }
+    ~ScopedImageFormatsInCache() {
+        shutdownTexture();
+        setTextureImageReader(nullptr);
+        setTextureFileLister(nullptr);
+    }
+};
+
+TEST_F(ImageFileTest, TheTextureCacheReadsRawArtThroughTheRawFormat) {
+    const struct {
+        int size, actSize, opaSize;
+        int edge;  // 0: not loaded
+        bool indexed, opacity;
+        const char* reason;
+    } cases[] = {
+        {65536, 768, 65536, 256, true, true, ""},
+        {65536, 768, -1, 256, true, false, ""},
+        {65536, 768, 100, 256, true, false, ""},  // an opacity file of another size is no alpha
+        {65536, -1, -1, 128, false, false, ""},
+        {65536, 10, -1, 128, false, false, ""},  // a palette of any other size is ignored
+        {1024, 768, -1, 32, true, false, ""},
+        {10000, -1, -1, 0, false, false, "Can't determine image dimensions from pixel count of 2500"},
+        {307200 * 4, -1, -1, 0, false, false, "Invalid dimensions: 640x480"},
+        {-1, -1, -1, 0, false, false, "File not found"},
+    };
+    ScopedImageFormatsInCache formats;
+    for (const auto& c : cases) {
+        for (const char* f : {"art/p.raw", "art/p.act", "art/p.opa"}) std::remove(f);
+        if (c.size >= 0) folder.write("art/p.raw", std::string(c.size, '\x11'));
+        if (c.actSize >= 0) folder.write("art/p.act", std::string(c.actSize, '\x22'));
+        if (c.opaSize >= 0) folder.write("art/p.opa", std::string(c.opaSize, '\x33'));
+        flushTextureCache();
+        const int slot = gTextureCache->load("p.raw");
+        if (!c.edge) {
+            EXPECT_EQ(slot, -1) << c.size;
+            EXPECT_STREQ(textureErrorText, c.reason) << c.size;
+            continue;
+        }
+        ASSERT_GE(slot, 0) << c.size << " " << textureErrorText;
+        const STextureSlot& s = gTextureCache->slots[slot];
+        const std::size_t last = static_cast<std::size_t>(c.edge) * c.edge - 1;
+        EXPECT_EQ(s.size, c.edge) << c.size;
+        EXPECT_EQ(s.palette != nullptr, c.indexed) << c.size;
+        EXPECT_EQ(s.opacity != nullptr, c.opacity) << c.size;
+        if (c.indexed) {
+            EXPECT_EQ(s.pixels[last], 0x11) << c.size;
+            EXPECT_EQ(s.palette[767], 0x22) << c.size;
+            if (s.opacity) EXPECT_EQ(s.opacity[last], 0x33) << c.size;
+            EXPECT_EQ(s.translucent, 0) << c.size;
+        } else {
+            ASSERT_NE(s.pixels32, nullptr) << c.size;
+            EXPECT_EQ(s.pixels32[last], 0x11111111u) << c.size;
+            EXPECT_EQ(s.translucent, 1) << c.size;
+        }
+    }
+    // The art's companions go into the list of files the texture is made of.
+    folder.write("art/p.raw", std::string(1024, '\0'));
+    folder.write("art/p.act", std::string(768, '\0'));
+    folder.write("art/p.opa", std::string(1024, '\0'));
+    std::FILE* list = std::fopen("list.txt", "w");
+    ASSERT_NE(list, nullptr);
+    listTextureFiles("p.raw", list);
+    std::fclose(list);
+    EXPECT_EQ(folder.read("list.txt"), "art\\p.raw\nart\\p.act\nart\\p.opa\n");
 }
 
 TEST(ImageFormatRegistry, TheFirstMatchingFormatHandlesAnExtension) {
