@@ -231,7 +231,9 @@ SComplexVertex* CComplexPolygonSet::findVertex(const SComplexVertex& position, i
                     index = k - 1;
                     return pool[k - 1].get();
                 }
-            break;
+            // After the vertex of the same x, so that the pool stays ordered.
+            index = mid - 1;
+            return nullptr;
         }
     }
     index = lo - 1;
@@ -263,8 +265,8 @@ bool CComplexPolygonSet::findPolygonContaining(const SComplexVertex& point, int&
     return false;
 }
 
-void CComplexPolygonSet::addPolygon(const CComplexPolygon& polygon) {
-    std::unique_ptr<CComplexPolygon> copy(polygon.clone());
+void CComplexPolygonSet::adoptPolygon(std::unique_ptr<CComplexPolygon> copy) {
+    // A copy from another set takes its vertices from this pool.
     if (copy->owner != this) {
         const std::vector<SComplexVertex*> ring = copy->vertices;
         copy->owner = this;
@@ -274,19 +276,18 @@ void CComplexPolygonSet::addPolygon(const CComplexPolygon& polygon) {
     polygons.push_back(std::move(copy));
 }
 
+void CComplexPolygonSet::addPolygon(const CComplexPolygon& polygon) {
+    std::unique_ptr<CComplexPolygon> copy(polygon.clone());
+    adoptPolygon(std::move(copy));
+}
+
 void CComplexPolygonSet::appendPolygon(CComplexPolygon* polygon) { polygons.emplace_back(polygon); }
 
 bool CComplexPolygonSet::addPolygonChecked(const CComplexPolygon& polygon, int limit) {
     std::unique_ptr<CComplexPolygon> copy(polygon.clone());
     if (copy->signedArea() < 0) copy->reverse();
     if (static_cast<int>(copy->vertices.size()) < limit && copy->isSelfIntersecting()) return false;
-    if (copy->owner != this) {
-        const std::vector<SComplexVertex*> ring = copy->vertices;
-        copy->owner = this;
-        copy->vertices.clear();
-        for (const SComplexVertex* v : ring) copy->vertices.push_back(addVertex(*v, false));
-    }
-    polygons.push_back(std::move(copy));
+    adoptPolygon(std::move(copy));
     return true;
 }
 

@@ -92,6 +92,8 @@ public:
     double tolerance = 0.2;
 
 protected:
+    void adoptPolygon(std::unique_ptr<CComplexPolygon> copy);
+
     std::vector<std::unique_ptr<SComplexVertex>> pool;
     std::vector<std::unique_ptr<CComplexPolygon>> polygons;
 };
