@@ -26,16 +26,16 @@ struct SPodFileCloser {
 };
 using PodFile = std::unique_ptr<std::FILE, SPodFileCloser>;
 
-bool seekTo(std::FILE* file, std::int64_t offset) {
+bool seekCentreFile(std::FILE* file, std::int64_t offset) {
     return offset >= 0 && offset <= 0x7fffffff && std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
-std::int32_t bigEndian32(const std::uint8_t* b) {
+std::int32_t centreBigEndian32(const std::uint8_t* b) {
     return static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                                      (std::uint32_t{b[2]} << 8) | b[3]);
 }
 
-bool readLittle16(std::FILE* file, std::uint16_t& value) {
+bool readCentreLittle16(std::FILE* file, std::uint16_t& value) {
     std::uint8_t b[2];
     if (std::fread(b, 1, 2, file) != 2) return false;
     value = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
@@ -143,12 +143,12 @@ bool CCenterDatabase::loadPolygons(CCenterPolygonSet& set, const std::int32_t* r
     const std::int64_t shxBase = std::ftell(shx.get()), shpBase = std::ftell(shp.get()),
                        dbfBase = std::ftell(dbf.get());
     if (headerLength == 0) {
-        if (!seekTo(dbf.get(), dbfBase + 8) || !readLittle16(dbf.get(), headerLength)) {
+        if (!seekCentreFile(dbf.get(), dbfBase + 8) || !readCentreLittle16(dbf.get(), headerLength)) {
             CENTER_GTFO(190, "Failed to read bytes in header from centerdb.dbf");
             headerLength = 0;
             return false;
         }
-        if (!readLittle16(dbf.get(), recordLength)) {
+        if (!readCentreLittle16(dbf.get(), recordLength)) {
             CENTER_GTFO(195, "Failed to read bytes in header from centerdb.dbf");
             headerLength = 0;
             return false;
@@ -160,11 +160,11 @@ bool CCenterDatabase::loadPolygons(CCenterPolygonSet& set, const std::int32_t* r
         const std::int32_t r = recordNumbers[k];
         if (r < 1) continue;  // record numbers count from 1: this one names no record
         std::uint8_t entry[8];
-        if (!seekTo(shx.get(), shxBase + 100 + (std::int64_t{r} - 1) * 8) || !readWhole(entry, 1, 8, shx.get()))
+        if (!seekCentreFile(shx.get(), shxBase + 100 + (std::int64_t{r} - 1) * 8) || !readWhole(entry, 1, 8, shx.get()))
             return false;
-        const std::int64_t offset = bigEndian32(entry), words = bigEndian32(entry + 4);
+        const std::int64_t offset = centreBigEndian32(entry), words = centreBigEndian32(entry + 4);
         SShapeRecordHeader header;
-        if (!seekTo(shp.get(), shpBase + offset * 2) || !readRecordHeader(header, shp.get())) return false;
+        if (!seekCentreFile(shp.get(), shpBase + offset * 2) || !readRecordHeader(header, shp.get())) return false;
         if (readInt32(shp.get()) != kShapePolygon) {
             shx.reset();
             shp.reset();
@@ -176,7 +176,7 @@ bool CCenterDatabase::loadPolygons(CCenterPolygonSet& set, const std::int32_t* r
         if (!readPolygonContent(shape, shp.get(), std::min(words, std::int64_t{header.contentLength}) * 2 - 4))
             return false;
         const std::int64_t at = std::int64_t{headerLength} + std::int64_t{recordLength} * (r - 1);
-        if (!seekTo(dbf.get(), dbfBase + at) || std::fread(row.data(), 1, row.size(), dbf.get()) != row.size()) {
+        if (!seekCentreFile(dbf.get(), dbfBase + at) || std::fread(row.data(), 1, row.size(), dbf.get()) != row.size()) {
             CENTER_GTFO(243, "Error reading %d bytes from center.dbf at offset %d", static_cast<int>(recordLength),
                         static_cast<int>(at));
             return false;

@@ -17,7 +17,7 @@ namespace {
 
 // A 4 x 4 grid of leaves over the world (node numbers 0 to 15, row by row from the south
 // west), each listing the records given for it.
-CQuadTreeIndex gridIndex(const std::vector<std::vector<std::int32_t>>& leafRecords) {
+CQuadTreeIndex centreGridIndex(const std::vector<std::vector<std::int32_t>>& leafRecords) {
     CQuadTreeIndex index;
     index.root = std::make_unique<CQuadTreeIndexNode>();
     index.root->leaf = 0;
@@ -55,9 +55,9 @@ CQuadTreeIndex gridIndex(const std::vector<std::vector<std::int32_t>>& leafRecor
 }
 
 // The middle of leaf n of the grid: longitude, latitude.
-std::pair<double, double> leafMiddle(int n) { return {-135 + 90 * (n % 4), -67.5 + 45 * (n / 4)}; }
+std::pair<double, double> centreLeafMiddle(int n) { return {-135 + 90 * (n % 4), -67.5 + 45 * (n / 4)}; }
 
-SCenterBoundary centre(const std::string& name, double mhz, double west, double south, double east, double north) {
+SCenterBoundary centreBox(const std::string& name, double mhz, double west, double south, double east, double north) {
     return {name, mhz, {rectangleRing(west, south, east, north)}};
 }
 
@@ -80,7 +80,7 @@ protected:
 
 // Leaf 10 (0..90 E, 0..45 N) lists both centres, leaf 11 (90..180 E) record 2 alone.
 std::vector<SCenterBoundary> twoCentres() {
-    return {centre("ALPHA CENTER", 120.5, 5, 40, 15, 45), centre("BRAVO CENTER", 125.75, 15, 30, 100, 45)};
+    return {centreBox("ALPHA CENTER", 120.5, 5, 40, 15, 45), centreBox("BRAVO CENTER", 125.75, 15, 30, 100, 45)};
 }
 
 struct SFindCase {
@@ -94,7 +94,7 @@ TEST_F(CenterFiles, APositionGetsTheFirstCentreHoldingItOrNoneAsItsLeafDecides) 
     std::vector<std::vector<std::int32_t>> leaves(16);
     leaves[10] = {1, 2};
     leaves[11] = {2};
-    write(twoCentres(), gridIndex(leaves));
+    write(twoCentres(), centreGridIndex(leaves));
     const SFindCase cases[] = {
         {10, 42, true, 120.5, "ALPHA CENTER"},
         {50, 35, true, 125.75, "BRAVO CENTER"},
@@ -116,7 +116,7 @@ TEST_F(CenterFiles, APositionGetsTheFirstCentreHoldingItOrNoneAsItsLeafDecides) 
 TEST_F(CenterFiles, TwoLookupsInOneLeafReadTheFilesOnce) {
     std::vector<std::vector<std::int32_t>> leaves(16);
     leaves[10] = {1, 2};
-    write(twoCentres(), gridIndex(leaves));
+    write(twoCentres(), centreGridIndex(leaves));
     CCenterDatabase db;
     CFreq frequency;
     char name[32];
@@ -129,14 +129,14 @@ TEST_F(CenterFiles, TwoLookupsInOneLeafReadTheFilesOnce) {
 }
 
 TEST_F(CenterFiles, TheNinthLeafTakesTheEntryUsedLongestAgo) {
-    // One centre over the whole world, listed by every leaf.
+    // One centreBox over the whole world, listed by every leaf.
     std::vector<std::vector<std::int32_t>> leaves(16, {1});
-    write({centre("WORLD CENTER", 130.0, -179, -89, 179, 89)}, gridIndex(leaves));
+    write({centreBox("WORLD CENTER", 130.0, -179, -89, 179, 89)}, centreGridIndex(leaves));
     CCenterDatabase db;
     CFreq frequency;
     char name[32];
     auto lookIn = [&](int leaf) {
-        const auto [lon, lat] = leafMiddle(leaf);
+        const auto [lon, lat] = centreLeafMiddle(leaf);
         return db.find(lat, lon, frequency, name);
     };
     for (int leaf : {0, 1, 2, 3, 4, 5, 6, 7, 0, 8}) ASSERT_TRUE(lookIn(leaf)) << leaf;
@@ -155,12 +155,12 @@ TEST_F(CenterFiles, ALeafListingMoreThanFiftyCentresReadsTheFirstFifty) {
     std::vector<SCenterBoundary> centres;
     std::vector<std::int32_t> all;
     for (int i = 1; i <= 60; ++i) {
-        centres.push_back(centre("C" + std::to_string(i), 118.0 + i * 0.025, i, 10, i + 0.5, 11));
+        centres.push_back(centreBox("C" + std::to_string(i), 118.0 + i * 0.025, i, 10, i + 0.5, 11));
         all.push_back(i);
     }
     std::vector<std::vector<std::int32_t>> leaves(16);
     leaves[10] = all;
-    write(centres, gridIndex(leaves));
+    write(centres, centreGridIndex(leaves));
     CCenterDatabase db;
     CFreq frequency;
     char name[32];
@@ -174,7 +174,7 @@ TEST_F(CenterFiles, ACentreOfTwoRingsKeepsTheNamesOfTheCentresAfterIt) {
     SCenterBoundary islands{"ISLAND CENTER", 121.0, {rectangleRing(1, 1, 2, 2), rectangleRing(3, 1, 4, 2)}};
     std::vector<std::vector<std::int32_t>> leaves(16);
     leaves[10] = {1, 2};
-    write({islands, centre("MAINLAND CENTER", 122.0, 5, 1, 8, 2)}, gridIndex(leaves));
+    write({islands, centreBox("MAINLAND CENTER", 122.0, 5, 1, 8, 2)}, centreGridIndex(leaves));
     CCenterDatabase db;
     CFreq frequency;
     char name[32];
@@ -190,7 +190,7 @@ TEST_F(CenterFiles, MissingCentreFilesGiveNoCentreReportedOnce) {
     for (const char* missing : {"centerdb.qti", "centerdb.dbf", "centerdb.shp"}) {
         std::vector<std::vector<std::int32_t>> leaves(16);
         leaves[10] = {1, 2};
-        write(twoCentres(), gridIndex(leaves));
+        write(twoCentres(), centreGridIndex(leaves));
         std::filesystem::remove(dir / (std::string("database/") + missing));
         testing::internal::CaptureStderr();
         {
@@ -226,7 +226,7 @@ TEST_F(CenterFiles, DamagedCentreFilesAreFatal) {
     for (const SDamage& c : cases) {
         std::vector<std::vector<std::int32_t>> leaves(16);
         leaves[10] = {1, 2};
-        write(twoCentres(), gridIndex(leaves));
+        write(twoCentres(), centreGridIndex(leaves));
         const std::string path = dir / (std::string("database/") + c.file);
         if (c.cut) {
             std::filesystem::resize_file(path, c.at);
@@ -257,7 +257,7 @@ protected:
 TEST_F(CenterService, ALongitudeEastOfTheDateLineIsLookedUpWest) {
     std::vector<std::vector<std::int32_t>> leaves(16);
     leaves[8] = {1};  // -180..-90 E, 0..45 N
-    write({centre("DATELINE CENTER", 126.2, -166, 10, -165, 11)}, gridIndex(leaves));
+    write({centreBox("DATELINE CENTER", 126.2, -166, 10, -165, 11)}, centreGridIndex(leaves));
     // 700,000 arc-seconds east is -596,000: -165.56 degrees.
     const struct {
         double longitude;

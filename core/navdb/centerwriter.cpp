@@ -20,11 +20,11 @@ struct SCenterField {
 constexpr SCenterField kCenterFields[] = {{"ID", 'N', 9}, {"NAME", 'C', 32}, {"TYPE", 'C', 30}, {"FREQ", 'C', 8}};
 constexpr int kCenterRecordLength = 1 + 9 + 32 + 30 + 8;
 
-void putLittle(std::uint8_t* at, std::uint32_t value, int bytes) {
+void putCentreLittle(std::uint8_t* at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-SShapeRecord shapeOf(const SCenterBoundary& centre) {
+SShapeRecord centreShape(const SCenterBoundary& centre) {
     SShapeRecord r;
     r.box[0] = r.box[1] = 1e300;
     r.box[2] = r.box[3] = -1e300;
@@ -53,7 +53,7 @@ bool writeCenterShapes(const std::string& path, const std::vector<SCenterBoundar
     std::vector<SShapeRecord> shapes;
     std::int64_t words = shapeHeaderSize() / 2;
     for (const SCenterBoundary& c : centres) {
-        shapes.push_back(shapeOf(c));
+        shapes.push_back(centreShape(c));
         const SShapeRecord& s = shapes.back();
         words += (kShapeRecordHeaderSize + 4 + polygonContentSize(s)) / 2;
         header.xMin = shapes.size() == 1 ? s.box[0] : std::min(header.xMin, s.box[0]);
@@ -81,9 +81,9 @@ bool writeCenterTable(const std::string& path, const std::vector<SCenterBoundary
     head[1] = 125;  // 2025-01-01, the generator's fixed date
     head[2] = 1;
     head[3] = 1;
-    putLittle(&head[4], static_cast<std::uint32_t>(centres.size()), 4);
-    putLittle(&head[8], static_cast<std::uint32_t>(head.size()), 2);
-    putLittle(&head[10], kCenterRecordLength, 2);
+    putCentreLittle(&head[4], static_cast<std::uint32_t>(centres.size()), 4);
+    putCentreLittle(&head[8], static_cast<std::uint32_t>(head.size()), 2);
+    putCentreLittle(&head[10], kCenterRecordLength, 2);
     for (int f = 0; f < kFields; ++f) {
         std::uint8_t* d = &head[32 + 32 * f];
         std::memcpy(d, kCenterFields[f].name, std::strlen(kCenterFields[f].name));

@@ -12,16 +12,16 @@ namespace {
 constexpr double kCollinear = 0.001;
 constexpr double kLeftOf = 0.0001;
 
-double vertexDistance(const SComplexVertex& a, const SComplexVertex& b) {
+double polygonVertexDistance(const SComplexVertex& a, const SComplexVertex& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-bool tagIs(const char* tagText, const char* four) { return std::strncmp(tagText, four, 4) == 0; }
+bool polygonTagIs(const char* tagText, const char* four) { return std::strncmp(tagText, four, 4) == 0; }
 
 // A count read from a stream, refused when the stream could not hold that many values of at
 // least `each` bytes: a damaged count must not size an allocation.
-bool plausibleCount(CStream& stream, std::int32_t count, std::uint32_t each) {
+bool plausiblePolygonCount(CStream& stream, std::int32_t count, std::uint32_t each) {
     if (count < 0) return false;
     const std::uint32_t length = stream.getLength(), at = stream.tell();
     const std::uint64_t left = length > at ? length - at : 0;
@@ -50,10 +50,10 @@ bool segmentsCross(const SComplexVertex& a, const SComplexVertex& b, const SComp
 // ---- CComplexPolygon ----
 
 int CComplexPolygon::handleTag(const char* tagText, CStream& stream) {
-    if (tagIs(tagText, "pvrt")) {
+    if (polygonTagIs(tagText, "pvrt")) {
         std::int32_t count = 0;
         stream.readInt(count);
-        if (!plausibleCount(stream, count, 1)) return kHandled;
+        if (!plausiblePolygonCount(stream, count, 1)) return kHandled;
         for (std::int32_t i = 0; i < count; ++i) {
             std::int32_t index = -1;
             stream.readInt(index);
@@ -62,7 +62,7 @@ int CComplexPolygon::handleTag(const char* tagText, CStream& stream) {
         }
         return kHandled;
     }
-    if (tagIs(tagText, "rndx")) {
+    if (polygonTagIs(tagText, "rndx")) {
         stream.readInt(recordIndex);
         return kHandled;
     }
@@ -126,8 +126,8 @@ void CComplexPolygon::removeCloseVertices() {
     const double tolerance = owner->tolerance;
     std::vector<SComplexVertex*> kept{vertices.front()};
     for (std::size_t i = 1; i < vertices.size(); ++i)
-        if (vertexDistance(*vertices[i], *vertices[i - 1]) > tolerance) kept.push_back(vertices[i]);
-    if (kept.size() > 1 && vertexDistance(*kept.back(), *kept.front()) <= tolerance) kept.pop_back();
+        if (polygonVertexDistance(*vertices[i], *vertices[i - 1]) > tolerance) kept.push_back(vertices[i]);
+    if (kept.size() > 1 && polygonVertexDistance(*kept.back(), *kept.front()) <= tolerance) kept.pop_back();
     vertices = std::move(kept);
 }
 
@@ -161,16 +161,16 @@ void CComplexPolygonSet::readFinished() {
 }
 
 int CComplexPolygonSet::handleTag(const char* tagText, CStream& stream) {
-    if (tagIs(tagText, "poly")) {
+    if (polygonTagIs(tagText, "poly")) {
         CComplexPolygon* polygon = NewPolygon(this);
         polygon->readFrom(stream, 1);
         appendPolygon(polygon);
         return kHandled;
     }
-    if (tagIs(tagText, "vert") || tagIs(tagText, "vrt2")) {
+    if (polygonTagIs(tagText, "vert") || polygonTagIs(tagText, "vrt2")) {
         std::int32_t count = 0;
         stream.readInt(count);
-        if (!plausibleCount(stream, count, 3)) return kHandled;
+        if (!plausiblePolygonCount(stream, count, 3)) return kHandled;
         for (std::int32_t i = 0; i < count; ++i) {
             SComplexVertex v;
             stream.readVectorParts(v.x, v.y, v.z);
@@ -212,7 +212,7 @@ SComplexVertex* CComplexPolygonSet::findVertex(const SComplexVertex& position, i
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
         SComplexVertex* p = pool[mid - 1].get();
-        if (vertexDistance(*p, position) <= tolerance) {
+        if (polygonVertexDistance(*p, position) <= tolerance) {
             index = mid - 1;
             return p;
         }
@@ -222,12 +222,12 @@ SComplexVertex* CComplexPolygonSet::findVertex(const SComplexVertex& position, i
             lo = mid;
         } else {
             for (int k = mid; k >= std::max(lo, 1) && pool[k - 1]->x == p->x; --k)
-                if (vertexDistance(*pool[k - 1], position) <= tolerance) {
+                if (polygonVertexDistance(*pool[k - 1], position) <= tolerance) {
                     index = k - 1;
                     return pool[k - 1].get();
                 }
             for (int k = mid + 1; k <= hi && pool[k - 1]->x == p->x; ++k)
-                if (vertexDistance(*pool[k - 1], position) <= tolerance) {
+                if (polygonVertexDistance(*pool[k - 1], position) <= tolerance) {
                     index = k - 1;
                     return pool[k - 1].get();
                 }
