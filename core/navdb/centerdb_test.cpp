@@ -129,7 +129,7 @@ TEST_F(CenterFiles, TwoLookupsInOneLeafReadTheFilesOnce) {
 }
 
 TEST_F(CenterFiles, TheNinthLeafTakesTheEntryUsedLongestAgo) {
-    // One centreBox over the whole world, listed by every leaf.
+    // One centre over the whole world, listed by every leaf.
     std::vector<std::vector<std::int32_t>> leaves(16, {1});
     write({centreBox("WORLD CENTER", 130.0, -179, -89, 179, 89)}, centreGridIndex(leaves));
     CCenterDatabase db;
