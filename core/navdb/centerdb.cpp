@@ -173,7 +173,8 @@ bool CCenterDatabase::loadPolygons(CCenterPolygonSet& set, const std::int32_t* r
             return false;
         }
         // The polygon must fit in the record its index entry gives.
-        if (!readPolygonContent(shape, shp.get(), std::min(words, std::int64_t{header.contentLength}) * 2 - 4))
+        const std::int64_t available = std::min(words, std::int64_t{header.contentLength}) * 2 - 4;
+        if (!readPolygonContent(shape, shp.get(), std::max<std::int64_t>(available, 0)))
             return false;
         const std::int64_t at = std::int64_t{headerLength} + std::int64_t{recordLength} * (r - 1);
         if (!seekCentreFile(dbf.get(), dbfBase + at) || std::fread(row.data(), 1, row.size(), dbf.get()) != row.size()) {
