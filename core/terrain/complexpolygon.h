@@ -200,6 +200,9 @@ public:
     virtual SComplexVertex* addVertex(const SVector& position, bool forced);
     virtual SComplexVertex* addVertexCopy(const SComplexVertex& vertex, bool forced);
     virtual void addPolygonsOf(const CComplexPolygonSet& other);
+    // Every ring of a shapefile Polygon record becomes a counter-clockwise polygon with the
+    // record's index, holes included; a point (X, Y) is the vertex (X, 0, Y).
+    virtual void addShapeRecord(const SShapeRecord& record, std::int32_t recordIndex);
     virtual void translate(const SVector& offset);
     virtual void triangulateInto(CComplexPolygonSet* target);
     virtual void splitAllIntoSmallConvex(CComplexPolygonSet* target);

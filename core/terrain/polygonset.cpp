@@ -10,6 +10,7 @@
 #include "core/math/intersect.h"
 #include "core/math/position.h"
 #include "core/terrain/complexpolygon.h"
+#include "core/terrain/shapefile.h"
 #include "engine/fixmatrix.h"
 #include "engine/layer3d.h"
 #include "engine/mini3d.h"
@@ -274,6 +275,36 @@ void CComplexPolygonSet::assign(const CComplexPolygonSet& other) {
     if (&other == this) return;
     clear();
     addPolygonsOf(other);
+}
+
+void CComplexPolygonSet::addShapeRecord(const SShapeRecord& record, std::int32_t recordIndex) {
+    // A damaged record may give more points or part starts than it holds.
+    const std::size_t points =
+        std::min(record.points.size(), static_cast<std::size_t>(std::max<std::int32_t>(record.numPoints, 0)));
+    CComplexPolygon* current = nullptr;
+    std::size_t nextPart = 1;
+    for (std::size_t i = 0; i < points; ++i) {
+        if (!current) {
+            current = NewPolygon(this);
+            if (!current) return;
+            current->setRecordIndex(recordIndex);
+        }
+        const SVector v(record.points[i].x, 0.0, record.points[i].y);
+        // The record's first point is always a vertex of its own; a repeated point is skipped.
+        if (i == 0)
+            current->appendVertex(addVertex(v, true));
+        else if (!(record.points[i] == record.points[i - 1]))
+            current->appendVertex(addVertex(v, false));
+        while (nextPart < record.parts.size() && record.parts[nextPart] <= static_cast<std::int32_t>(i)) ++nextPart;
+        const bool ringEnds = i + 1 == points || (nextPart < record.parts.size() &&
+                                                  record.parts[nextPart] == static_cast<std::int32_t>(i + 1));
+        if (!ringEnds) continue;
+        // Also drops the closing point, which lies on the ring's first.
+        current->removeCloseVertices();
+        if (current->vertexCount() > 2) addPolygonChecked(current, kSelfIntersectionLimit);
+        delete current;
+        current = nullptr;
+    }
 }
 
 CComplexPolygonSet* CComplexPolygonSet::clone() const {

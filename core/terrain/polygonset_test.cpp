@@ -6,6 +6,7 @@
 
 #include "core/base/stream.h"
 #include "core/terrain/complexpolygon.h"
+#include "core/terrain/shapefile.h"
 #include "core/terrain/testing/polygon_rings.h"
 #include "core/weather/testing/sky_testing.h"
 #include "engine/mini3d.h"
@@ -334,6 +335,90 @@ TEST(PolygonSet, FactoriesAndCopies) {
     EXPECT_NE(copy->polygonAt(0)->vertexAt(0), set.polygonAt(0)->vertexAt(0));
     copy->assign(*copy);
     EXPECT_EQ(copy->polygonCount(), 1);
+}
+
+// A Polygon record of the rings as given; the part starts end with the point count.
+SShapeRecord recordOfRings(const std::vector<std::vector<SShapePoint>>& rings) {
+    SShapeRecord record;
+    for (const auto& ring : rings) {
+        record.parts.push_back(static_cast<std::int32_t>(record.points.size()));
+        record.points.insert(record.points.end(), ring.begin(), ring.end());
+    }
+    record.numParts = static_cast<std::int32_t>(rings.size());
+    record.numPoints = static_cast<std::int32_t>(record.points.size());
+    record.parts.push_back(record.numPoints);
+    return record;
+}
+
+TEST(PolygonSet, EveryRingOfAShapeRecordBecomesACounterClockwisePolygonOfTheRecord) {
+    struct ShapeRecordCase {
+        const char* name;
+        SShapeRecord record;
+        std::vector<SetCoordinates> rings;
+    };
+    SShapeRecord pastTheEnd = recordOfRings({{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}});
+    pastTheEnd.parts = {0, 99};
+    pastTheEnd.numPoints = 40;
+    const ShapeRecordCase cases[] = {
+        {"counter-clockwise, closed", recordOfRings({{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}}),
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},
+        {"clockwise, reversed", recordOfRings({{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}}}),
+         {{{4, 0}, {4, 4}, {0, 4}, {0, 0}}}},
+        {"a repeat and a point within the tolerance go",
+         recordOfRings({{{0, 0}, {4, 0}, {4, 0}, {4.1, 0}, {4, 4}, {0, 4}, {0, 0}}}), {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},
+        {"a hole is a polygon of its own",
+         recordOfRings({{{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}}, {{3, 3}, {3, 6}, {6, 6}, {6, 3}, {3, 3}}}),
+         {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{6, 3}, {6, 6}, {3, 6}, {3, 3}}}},
+        {"a bow tie and a two-point ring are dropped",
+         recordOfRings({{{0, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}}, {{0, 0}, {5, 0}, {0, 0}}, {{9, 0}, {9, 2}, {7, 1}}}),
+         {{{9, 0}, {9, 2}, {7, 1}}}},
+        {"part starts and a count past the points end the ring at the last point", pastTheEnd,
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},
+        {"no points", SShapeRecord{}, {}},
+    };
+    for (const ShapeRecordCase& c : cases) {
+        CComplexPolygonSet set;
+        set.addShapeRecord(c.record, 7);
+        ASSERT_EQ(set.polygonCount(), static_cast<int>(c.rings.size())) << c.name;
+        for (int i = 0; i < set.polygonCount(); ++i) {
+            EXPECT_EQ(ringCoordinates(*set.polygonAt(i)), c.rings[i]) << c.name << " " << i;
+            EXPECT_EQ(set.polygonAt(i)->recordIndex(), 7) << c.name << " " << i;
+            EXPECT_EQ(set.polygonAt(i)->owner(), &set) << c.name;
+        }
+    }
+}
+
+TEST(PolygonSet, NeighbouringShapeRecordsShareTheirBoundary) {
+    CComplexPolygonSet set;
+    set.addShapeRecord(recordOfRings({{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}}), 1);
+    // Starts off the shared edge; its two points of x = 20 lie beyond the tolerance of each other.
+    set.addShapeRecord(recordOfRings({{{20, 0}, {20, 10}, {10.1, 10}, {10, 0}, {20, 0}}}), 2);
+    EXPECT_TRUE(poolInXOrder(set));
+    // Starts on the corner (10, 0) of the others.
+    set.addShapeRecord(recordOfRings({{{10, 0}, {10, -10}, {20, -10}, {20, 0}, {10, 0}}}), 3);
+    ASSERT_EQ(set.polygonCount(), 3);
+    const CComplexPolygon& west = *set.polygonAt(0);
+    const CComplexPolygon& east = *set.polygonAt(1);
+    const CComplexPolygon& south = *set.polygonAt(2);
+    EXPECT_EQ(east.vertexAt(2), west.vertexAt(2)) << "(10, 10)";
+    EXPECT_EQ(east.vertexAt(3), west.vertexAt(1)) << "(10, 0)";
+    EXPECT_EQ(south.vertexAt(3), east.vertexAt(0)) << "(20, 0)";
+    // The first point was added as a vertex of its own; the stored copy takes the one the search meets.
+    EXPECT_EQ(set.vertexCount(), 9);
+    EXPECT_EQ(south.vertexAt(0), west.vertexAt(1));
+
+    // A point on a shared edge belongs to the polygon to its north or east.
+    struct ContainingCase {
+        double x, z;
+        int polygon;  // -1: none
+    };
+    const ContainingCase cases[] = {{5, 5, 0},     {0, 5, 0},  {5, 0, 0},   {10, 5, 1},  {15, 0, 1}, {5, 10, -1},
+                                    {20, 5, -1},   {15, -5, 2}, {10, -5, 2}, {15, -10, 2}, {-1, 5, -1}, {5, -0.5, -1}};
+    for (const ContainingCase& c : cases) {
+        int index = -1;
+        const bool found = set.findPolygonContaining({c.x, 0, c.z}, index);
+        EXPECT_EQ(found ? index : -1, c.polygon) << c.x << "," << c.z;
+    }
 }
 
 // Where the fixed-point layer puts a point on the screen, in whole pixels.

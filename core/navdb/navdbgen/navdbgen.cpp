@@ -2,7 +2,9 @@
 // then splits the airway segments into the airway cell files "ATSxxyy.DBD" beside them.
 // Every file carries one fixed time, so the same table always gives the same bytes. With a
 // third folder it also writes the weather station files there ("wthrkey.bin", "wthrdb.bin"):
-// a station for every airport of the table with an ICAO ID.
+// a station for every airport of the table with an ICAO ID. The ATC centre boundaries
+// ("centerdb.shp", ".shx", ".dbf", ".qti") go beside the database: one centre over the
+// sample world.
 //
 //   navdbgen <table> <output folder> [<station folder>]
 #include <cctype>
@@ -13,7 +15,9 @@
 #include <system_error>
 
 #include "core/base/stream.h"
+#include "core/navdb/centerwriter.h"
 #include "core/navdb/dbtable.h"
+#include "core/navdb/quadtree.h"
 #include "core/navdb/routegraph.h"
 #include "core/weather/stationdb.h"
 
@@ -90,6 +94,35 @@ bool splitAirways(const std::string& folder, std::int32_t time) {
     return ok;
 }
 
+// ZYLVANE CENTER round the sample world (5 to 10.6 E, 44.9 to 48.7 N), in an index whose
+// north-eastern quarter is split in four: the two leaves over the world list it.
+bool writeCenters(const std::string& folder) {
+    const SCenterBoundary zylvane{"ZYLVANE CENTER", 132.35,
+                                  {{{4.5, 44.5}, {11.0, 44.5}, {11.5, 47.0}, {11.0, 49.0}, {4.5, 49.0}, {4.0, 47.0},
+                                    {4.5, 44.5}}}};
+    auto node = [](double x0, double y0, double x1, double y1, std::int32_t number, std::vector<std::int32_t> records) {
+        auto n = std::make_unique<CQuadTreeIndexNode>();
+        n->region = CFloatRegion(x0, y0, x1, y1);
+        n->nodeNumber = number;
+        setLeafRecords(*n, records);
+        return n;
+    };
+    CQuadTreeIndex index;
+    index.root = node(-180, -90, 180, 90, -1, {});
+    index.root->leaf = 0;
+    index.root->lowerLeft = node(-180, -90, 0, 0, 0, {});
+    index.root->lowerRight = node(0, -90, 180, 0, 1, {});
+    index.root->upperLeft = node(-180, 0, 0, 90, 2, {});
+    index.root->upperRight = node(0, 0, 180, 90, -1, {});
+    CQuadTreeIndexNode& northEast = *index.root->upperRight;
+    northEast.leaf = 0;
+    northEast.lowerLeft = node(0, 0, 90, 45, 3, {1});
+    northEast.lowerRight = node(90, 0, 180, 45, 4, {});
+    northEast.upperRight = node(90, 45, 180, 90, 5, {});
+    northEast.upperLeft = node(0, 45, 90, 90, 6, {1});
+    return writeCenterBoundaries(folder, {zylvane}) && writeQuadTreeIndex(folder, index);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +144,10 @@ int main(int argc, char** argv) {
     }
     if (!splitAirways(argv[2], kFixedTime)) {
         std::fprintf(stderr, "navdbgen: cannot write the airway cells in %s\n", argv[2]);
+        return 1;
+    }
+    if (!writeCenters(argv[2])) {
+        std::fprintf(stderr, "navdbgen: cannot write the centre boundaries in %s\n", argv[2]);
         return 1;
     }
     if (argc == 4 && !writeStations(argv[3], records["airport"])) {
