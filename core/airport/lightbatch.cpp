@@ -263,25 +263,11 @@ CLightLine::CLightLine(CRunway* ownerIn, float x1In, float z1In, float x2In, flo
     : owner(ownerIn), x1(x1In), z1(z1In), x2(x2In), z2(z2In), spacing(spacingIn) {}
 
 void CLightLine::draw() {
-    SLightLineDuvudo walk;
-    walk.start(x1, 0, z1, x2, 0, z2, spacing);
-    SPreviousLight previous;
-    float t;
-    bool first = true;
-    while (walk.next(lightPos, eyePos, t)) {
-        const bool isFirst = first;
-        first = false;
-        if (eyePos[2] <= 0) continue;
-        SClipVertex v;
-        if (projectEyePoint(eyePos, v)) continue;
-        const int c = lightColour();
-        const int size = lightSize();
-        const int sx = static_cast<int>(v.sx), sy = static_cast<int>(v.sy);
-        if (previous.covers(c, sx, sy, size, isFirst)) continue;
-        if (!isLightVisible(lightPos[0], lightPos[2])) continue;
+    walkLights([this](const SClipVertex& v, int size, int c) {
+        if (!isLightVisible(lightPos[0], lightPos[2])) return false;
         runwayLightBatch.addSprite(lightPos, v, size, c);
-        previous.take(c, sx, sy, size);
-    }
+        return true;
+    });
 }
 
 int CLightLine::lightSize() {

@@ -105,7 +105,34 @@ public:
     double lightPos[3] = {};
     double eyePos[3] = {};
     int colour = 0;
+
+protected:
+    // Walks the line's lights in front of the eye, skipping one drawn over the previous of its
+    // colour; `place` batches a light and answers whether the next is measured against it.
+    template <class Place>
+    void walkLights(Place place);
 };
+
+template <class Place>
+void CLightLine::walkLights(Place place) {
+    SLightLineDuvudo walk;
+    walk.start(x1, 0, z1, x2, 0, z2, spacing);
+    SPreviousLight previous;
+    float t;
+    bool first = true;
+    while (walk.next(lightPos, eyePos, t)) {
+        const bool isFirst = first;
+        first = false;
+        if (eyePos[2] <= 0) continue;
+        SClipVertex v;
+        if (projectEyePoint(eyePos, v)) continue;
+        const int c = lightColour();
+        const int size = lightSize();
+        const int sx = static_cast<int>(v.sx), sy = static_cast<int>(v.sy);
+        if (previous.covers(c, sx, sy, size, isFirst)) continue;
+        if (place(v, size, c)) previous.take(c, sx, sy, size);
+    }
+}
 
 class CEdgeLight : public CLightLine {
 public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/airport/runway.h"
+#include "core/airport/testing/eye_view.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
 #include "engine/testing/fake_renderer.h"
@@ -13,17 +14,9 @@
 
 namespace {
 
-// The pipeline looking down +z from `eye`; a tall viewport keeps a pixel far smaller than a
-// light so sprite sizes show as they are.
-void lookAlongZ(double ex, double ey, double ez, float height = 479) {
-    CMini3D::setViewport(0, 0, 639, height);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {0, 0, 0};
-    CMini3D::setViewRotation(identity, angles);
-    CMini3D::setEyePosition(ex, ey, ez);
-    CMini3D::translateTo(0, 0, 0);
-}
+// Tests that pass a tall viewport keep a pixel far smaller than a light, so sprite sizes show as
+// they are.
+using airporttesting::lookAlongZ;
 
 // Lists made and freed around a test, and the pipeline put back.
 class LightBatchTest : public ::testing::Test {

@@ -339,26 +339,13 @@ float taxiwayLightFade(double x, double z, float intensity) {
 }
 
 void CTaxiwayLightLine::draw() {
-    SLightLineDuvudo walk;
-    walk.start(x1, 0, z1, x2, 0, z2, spacing);
-    SPreviousLight previous;
     const float intensity = taxiwaysettings::lightIntensity();
-    float t;
-    bool first = true;
-    while (walk.next(lightPos, eyePos, t)) {
-        const bool isFirst = first;
-        first = false;
-        if (eyePos[2] <= 0) continue;
-        SClipVertex v;
-        if (projectEyePoint(eyePos, v)) continue;
-        const int c = lightColour();
-        const int size = lightSize();
-        const int sx = static_cast<int>(v.sx), sy = static_cast<int>(v.sy);
-        if (previous.covers(c, sx, sy, size, isFirst)) continue;
+    // A faded light still hides the next one drawn over it.
+    walkLights([this, intensity](const SClipVertex& v, int size, int c) {
         if (taxiwayLightFade(lightPos[0], lightPos[2], intensity) > 0.05f)
             taxiwayLightBatch.addSprite(lightPos, v, size, c);
-        previous.take(c, sx, sy, size);
-    }
+        return true;
+    });
 }
 
 int CTaxiwayLightLine::lightSize() {

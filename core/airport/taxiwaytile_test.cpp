@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/airport/testing/eye_view.h"
 #include "core/airport/testing/taxiway_tiles.h"
 #include "core/base/stream.h"
 #include "engine/mini3d.h"
@@ -14,20 +15,10 @@
 #include "engine/testing/fake_renderer.h"
 #include "support/testing/fatal_testing.h"
 
+using airporttesting::lookAlongZ;
 using namespace taxiwaytesting;
 
 namespace {
-
-// Level view along +z from the eye, the set's frame the pipeline's.
-void viewTaxiwayFrom(double ex, double ey, double ez) {
-    CMini3D::setViewport(0, 0, 639, 479);
-    CMini3D::setProjectionScale(1);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float angles[3] = {0, 0, 0};
-    CMini3D::setViewRotation(identity, angles);
-    CMini3D::setEyePosition(ex, ey, ez);
-    CMini3D::translateTo(0, 0, 0);
-}
 
 class TaxiwayTileTest : public ::testing::Test {
 protected:
@@ -158,7 +149,7 @@ TEST_F(TaxiwayTileTest, MarkingsFadeWithDistanceAndEyeHeight) {
         const double d = c.distance;
         give(tile.edgeBlock, surfaceBlock({{{d, 0}, {0, d}, {-d, 0}}}));
         tile.convertModels({}, 1000.0f);
-        viewTaxiwayFrom(0, c.eyeHeight, 0);
+        lookAlongZ(0, c.eyeHeight, 0);
         FakeRenderer::lists.clear();
         tile.drawFaded(tile.edgeList);
         for (int k = 0; k < 3; ++k) {
@@ -180,7 +171,7 @@ TEST_F(TaxiwayTileTest, FadedDrawingLeavesOutOnlyTrianglesWhollyFadedOut) {
     give(tile.centrelineBlock,
          surfaceBlock({square(0, 10, 5), {{0, 2990}, {10, 2990}, {0, 3100}}, {{0, 3200}, {10, 3200}, {0, 3300}}}));
     tile.convertModels({}, 1000.0f);
-    viewTaxiwayFrom(0, 0, 0);
+    lookAlongZ(0, 0, 0);
     tile.drawFaded(tile.centrelineList);
     ASSERT_EQ(FakeRenderer::lists.size(), 1u);
     EXPECT_EQ(FakeRenderer::lists[0].triangles, 3);
@@ -283,13 +274,13 @@ TEST_F(TaxiwayTileTest, LightFadeFallsWithDistanceSquaredAndEyeHeight) {
         {0, 1000, 0.125f, 0.0f},     {0, 1200, 0.125f, 0.0f}, {0, 500, 0.125f, 0.0625f}, {0, 250, 1.0f, 0.75f},
     };
     for (const auto& c : cases) {
-        viewTaxiwayFrom(c.eyeX, c.eyeY, 0);
+        lookAlongZ(c.eyeX, c.eyeY, 0);
         EXPECT_NEAR(taxiwayLightFade(0, 0, c.intensity), c.fade, 1e-6) << c.eyeX << " " << c.eyeY;
     }
 }
 
 TEST_F(TaxiwayTileTest, TileLightsGoToTheirColoursWhileTheirFadeShows) {
-    viewTaxiwayFrom(0, 5, -1000);
+    lookAlongZ(0, 5, -1000);
     CTaxiwayTile tile;
     give(tile.lightBlock, SLightBlock()
                               .single(true, 0, 0)        // 1000 ft ahead: fade 0.094
@@ -304,7 +295,7 @@ TEST_F(TaxiwayTileTest, TileLightsGoToTheirColoursWhileTheirFadeShows) {
 
     // Above the viewable height nothing fades in.
     taxiwayLightBatch.reset();
-    viewTaxiwayFrom(0, 1000, -1000);
+    lookAlongZ(0, 1000, -1000);
     drawTaxiwayTileLights(tile);
     EXPECT_EQ(lightsIn(kBlueLights) + lightsIn(kGreenLights), 0);
 }
