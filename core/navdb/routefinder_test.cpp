@@ -14,6 +14,16 @@
 
 namespace {
 
+// The airport record of the current folder's database under its master key.
+std::vector<unsigned char> sampleAirportRecord(const char* key) {
+    std::vector<unsigned char> r(260);
+    CDatabase db("airport", 0, makeTag("aprt"), nullptr, 0);
+    char buffer[16] = {};
+    std::strncpy(buffer, key, 15);
+    EXPECT_TRUE(db.findByMasterKey(buffer, r.data(), 260)) << key;
+    return r;
+}
+
 SPosition degrees(double latitudeDeg, double longitudeDeg) {
     return makePosition(latitudeDeg * 3600, longitudeDeg * 3600, 0);
 }
@@ -254,14 +264,7 @@ protected:
         finderCell->cellY = 6;
         finder.cells.append(finderCell);
     }
-    std::vector<unsigned char> recordOf(const char* key) {
-        std::vector<unsigned char> r(260);
-        CDatabase db("airport", 0, makeTag("aprt"), nullptr, 0);
-        char buffer[16] = {};
-        std::strncpy(buffer, key, 15);
-        EXPECT_TRUE(db.findByMasterKey(buffer, r.data(), 260)) << key;
-        return r;
-    }
+    std::vector<unsigned char> recordOf(const char* key) { return sampleAirportRecord(key); }
     ScopedRouteRegistry registry;
     CRouteFinder finder;
     CFlightRoute* finderCell = nullptr;
@@ -344,14 +347,7 @@ TEST_F(FinderDatabase, FixesNearANavaidBecomeItAndWaypointsTooCloseToTheLastAreD
 TEST(SampleRoute, ThePlannersRouteFromZylvaneValleyToKestrelRidge) {
     ScopedCurrentFolder here(ZYL_PROGRAM_DIR);
     ScopedRouteRegistry registry;
-    auto record = [](const char* key) {
-        std::vector<unsigned char> r(260);
-        CDatabase db("airport", 0, makeTag("aprt"), nullptr, 0);
-        char buffer[16] = {};
-        std::strncpy(buffer, key, 15);
-        EXPECT_TRUE(db.findByMasterKey(buffer, r.data(), 260)) << key;
-        return r;
-    };
+    auto record = sampleAirportRecord;
     const auto xzva = record("XZVA"), xzkr = record("XZKR");
     CRouteFinder finder;
     CFlightRoute route;
