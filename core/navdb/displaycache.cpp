@@ -163,7 +163,6 @@ void SDisplayCache::open(const char* databaseName, const char* name) {
             diskPath_.clear();
             // A name that would leave the working folder gets no file at all.
             if (platform::resolvePath(name, diskPath_) && platform::replacesInsideFolder(diskPath_)) {
-                buildPath_ = diskPath_ + ".tmp";
                 file = platform::openDataFile(diskPath_, "r+b");
             } else {
                 diskPath_.clear();
@@ -191,7 +190,11 @@ void SDisplayCache::open(const char* databaseName, const char* name) {
             }
             // A build goes to a file of its own and takes the cache's name once complete, so an
             // interrupted run never leaves a cache file that looks finished.
-            if (!file && !diskPath_.empty()) file = platform::openDataFile(buildPath_, "w+b");
+            if (!file && !diskPath_.empty()) {
+                buildPath_ = diskPath_ + ".tmp";
+                if (platform::replacesInsideFolder(buildPath_)) file = platform::openDataFile(buildPath_, "w+b");
+                if (!file) buildPath_.clear();
+            }
             if (file && database) writeHeader(false);
         } else {
             fileName.clear();
@@ -220,12 +223,13 @@ void SDisplayCache::importNext() {
         return;
     }
     const int size = databaseRecordSize();
-    unsigned char record[260];
+    unsigned char record[260] = {};
     DisplayAirportData airport;
     DisplayNavaidData navaid;
     DisplayWaypointData waypoint;
     for (int i = 0; i < kRecordsPerStep; ++i) {
-        database->copyRecord(record, size);
+        // A record that cannot be copied is imported as zeros.
+        if (database->copyRecord(record, size) <= 0) std::memset(record, 0, sizeof record);
         switch (kind_) {
             case EDisplayCacheKind::kAirport:
                 airport.build(record);
@@ -349,15 +353,14 @@ void SDisplayCache::closeDatabase() {
 }
 
 void SDisplayCache::close() {
-    const bool building = database != nullptr;
     closeDatabase();
     if (dirty) writeBack();
     if (file) {
         std::fclose(file);
         file = nullptr;
-        // What an interrupted build wrote is of no use to the next run.
-        if (building && !buildPath_.empty()) std::remove(buildPath_.c_str());
     }
+    // A build that never became the cache file is of no use to the next run.
+    if (!buildPath_.empty()) std::remove(buildPath_.c_str());
     recordCount = 0;
     freePage();
     dirty = 0;

@@ -114,6 +114,7 @@ TEST_F(DisplayCacheTest, AStaleOrUnfinishedCacheIsBuiltAgain) {
             ASSERT_TRUE(runImport(cache));
         }
         c.spoil(*this);
+        EXPECT_FALSE(std::filesystem::exists(dir / "system/airports.dat.tmp"));
         SDisplayCache cache(EDisplayCacheKind::kAirport);
         cache.open("airport", kAirportFile);
         EXPECT_NE(cache.database, nullptr) << "rebuilds";
@@ -302,6 +303,9 @@ TEST_F(DisplayCacheTest, ReadingTheFirstRecordPagesInTheWholeFileAndLaterReadsUs
         EXPECT_EQ(record.key, airportKey(static_cast<int>(i)));
     }
     EXPECT_EQ(cache.fileReads(), 1u) << "held records are found by their index";
+    EXPECT_EQ(cache.age, 6u) << "every read makes the page one step younger";
+    for (int i = 0; i < 10; ++i) cache.getRecord(7, record);
+    EXPECT_EQ(cache.age, SDisplayCache::kMaxAge);
 
     cache.getRecord(5000, record);
     EXPECT_STREQ(record.key, "");
@@ -309,7 +313,6 @@ TEST_F(DisplayCacheTest, ReadingTheFirstRecordPagesInTheWholeFileAndLaterReadsUs
 
     // Unused, the page goes after its age in idle steps.
     const std::uint32_t age = cache.age;
-    ASSERT_GT(age, 1u);
     for (std::uint32_t i = 1; i < age; ++i) cache.idleStep();
     EXPECT_NE(cache.page, nullptr);
     cache.idleStep();
