@@ -140,9 +140,12 @@ void DisplayWaypointData::build(const unsigned char* record) {
 
 int SDisplayCache::databaseRecordSize() const {
     switch (kind_) {
-        case EDisplayCacheKind::kAirport: return 260;
-        case EDisplayCacheKind::kNavaid: return 129;
-        case EDisplayCacheKind::kWaypoint: return 105;
+        case EDisplayCacheKind::kAirport:
+            return 260;
+        case EDisplayCacheKind::kNavaid:
+            return 129;
+        case EDisplayCacheKind::kWaypoint:
+            return 105;
     }
     return 0;
 }
@@ -169,15 +172,16 @@ void SDisplayCache::open(const char* databaseName, const char* name) {
             }
             if (file) {
                 unsigned char header[kHeaderSize];
-                const bool whole = std::fseek(file, 0, SEEK_SET) == 0 &&
-                                   std::fread(header, 1, sizeof header, file) == sizeof header;
+                const bool whole =
+                    std::fseek(file, 0, SEEK_SET) == 0 && std::fread(header, 1, sizeof header, file) == sizeof header;
                 if (whole && takeLE32(header) != 0 &&
                     static_cast<std::int32_t>(takeLE32(header + 8)) == database->time()) {
                     // The header's count is trusted only as far as the file holds records.
                     std::uint64_t room = 0;
                     if (std::fseek(file, 0, SEEK_END) == 0) {
                         const long size = std::ftell(file);
-                        if (size > kHeaderSize) room = static_cast<std::uint64_t>(size - kHeaderSize) / DisplayData::kFileSize;
+                        if (size > kHeaderSize)
+                            room = static_cast<std::uint64_t>(size - kHeaderSize) / DisplayData::kFileSize;
                     }
                     const std::uint32_t stated = takeLE32(header + 4);
                     recordCount = stated < room ? stated : static_cast<std::uint32_t>(room);
