@@ -162,6 +162,9 @@ private:
 CSceneryManager::~CSceneryManager() {
     for (std::uint32_t i = 1; i <= areas.count(); ++i) delete areas.at(i);
     areas.removeAll();
+    // The idle pool is the manager's; active vehicles belong to the situation as well.
+    for (std::uint32_t i = 1; i <= idle.count(); ++i) delete idle.at(i);
+    idle.removeAll();
 }
 
 int CSceneryManager::handleTag(const char* tagText, CStream& stream) {
