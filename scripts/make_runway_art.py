@@ -3,7 +3,8 @@
 solid textures (32 x 32, 32-bit BGRA .raw files in art/), and the designator glyphs
 (rwy*.bin models in models/): flat white block figures on the ground, x across from the left
 edge of the glyph's box, z along the runway from its near edge, so a pilot on the approach
-reads them the right way up."""
+reads them the right way up. It also writes the obstruction towers (tb30.bin .. tp2000.bin):
+tapering four-sided masts standing on their origin, as tall as their name says."""
 import math
 import os
 import struct
@@ -93,6 +94,41 @@ def model_bytes(rects):
     return out
 
 
+TOWERS = {
+    "tb30.bin": 30, "tb60.bin": 60, "t100.bin": 100, "t200.bin": 200, "t300.bin": 300, "tp400.bin": 400,
+    "tp500.bin": 500, "tp750.bin": 750, "tp1000.bin": 1000, "tp1500.bin": 1500, "tp2000.bin": 2000,
+}
+
+
+def tower_bytes(height):
+    """A mast of four faces narrowing to a quarter of its base, y up; each face is written
+    both ways round so it shows from inside the lattice too."""
+    base = max(6.0, height / 40.0) / 2
+    top = base / 4
+    corners = [(-1, -1), (1, -1), (1, 1), (-1, 1)]
+    verts = [(x * base, 0.0, z * base) for x, z in corners] + [(x * top, height, z * top) for x, z in corners]
+    polys = []
+    for i in range(4):
+        j = (i + 1) % 4
+        face = [i, j, 4 + j, 4 + i]
+        polys += [face, face[::-1]]
+    out = struct.pack("<ii", 20, 65536)
+    out += struct.pack("<iii", 2, 0, len(verts))
+    for x, y, z in verts:
+        out += struct.pack("<iii", int(round(x * 256)), int(round(y * 256)), int(round(z * 256)))
+    for p in polys:
+        out += struct.pack("<iiiiii", 5, len(p), 0, 65536, 0, 0)
+        out += struct.pack("<" + "i" * len(p), *p)
+    out += struct.pack("<i", 0)
+    return out
+
+
+def write_towers(models):
+    for name, height in TOWERS.items():
+        with open(os.path.join(models, name), "wb") as f:
+            f.write(tower_bytes(height))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_runway_art.py <program folder>")
@@ -122,6 +158,7 @@ def main():
     for name, (ch, w, l) in GLYPHS.items():
         with open(os.path.join(models, name), "wb") as f:
             f.write(model_bytes(glyph_rects(ch, w, l)))
+    write_towers(models)
 
 
 if __name__ == "__main__":

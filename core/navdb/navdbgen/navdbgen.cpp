@@ -1,5 +1,6 @@
 // Writes the navigation database files from a hand-made table (see core/navdb/dbtable.h).
 // Every file carries one fixed time, so the same table always gives the same bytes. With a
+// The table's database folder also gets the obstruction database, two masts near XZVA. With a
 // third folder it also writes the weather station files there ("wthrkey.bin", "wthrdb.bin"):
 // a station for every airport of the table with an ICAO ID.
 //
@@ -9,7 +10,9 @@
 #include <fstream>
 
 #include "core/base/stream.h"
+#include "core/math/position.h"
 #include "core/navdb/dbtable.h"
+#include "support/tag.h"
 #include "core/weather/stationdb.h"
 
 namespace {
@@ -49,6 +52,55 @@ bool writeStations(const std::string& folder, const std::vector<DBRecord>& airpo
     return ok;
 }
 
+// The obstruction database: 87-byte records keyed by their cell.
+const SDBSchema& obstructionSchema() {
+    static const SDBSchema s{"obstruct",
+                             makeTag("obst"),
+                             {{"okey", 4, 10, 'C', "Obstruction key"},
+                              {"osta", 14, 3, 'C', "State"},
+                              {"octy", 17, 16, 'C', "City"},
+                              {"onam", 33, 21, 'C', "Name"},
+                              {"olat", 54, 8, 'D', "Latitude"},
+                              {"olon", 62, 8, 'D', "Longitude"},
+                              {"ohgt", 70, 4, 'I', "Height above ground"},
+                              {"otyp", 74, 4, 'I', "Kind"},
+                              {"ores", 78, 9, 'C', "Reserved"}},
+                             {{"obstglob", EDBKeyForm::kCell, "olat", "olon"}}};
+    return s;
+}
+
+// Two lit masts beyond a nautical mile of XZVA, one low enough for a single light.
+bool writeObstructions(const std::string& folder, const std::vector<DBRecord>& airports, std::int32_t time) {
+    const SDBSchema& a = airportSchema();
+    SPosition field;
+    for (const DBRecord& r : airports)
+        if (recordFieldText(a, r, "akey") == "XZVA")
+            field = makePosition(recordDouble(a, r, "alat"), recordDouble(a, r, "alon"), 0.0);
+    struct SMast {
+        const char* key;
+        const char* name;
+        double nauticalMiles, bearingDegrees;
+        std::int32_t height;
+    } const masts[] = {{"XZO00001", "VALLEY FM MAST", 1.5, 200.0, 280}, {"XZO00002", "ZYLVANE RELAY", 2.5, 320.0, 450}};
+    const SDBSchema& s = obstructionSchema();
+    std::vector<DBRecord> records;
+    for (const SMast& m : masts) {
+        SPosition at;
+        at.setFromCourseDistance(field, m.nauticalMiles * 6076.0, m.bearingDegrees * 3.14159265358979323846 / 180.0);
+        DBRecord r = newRecord(s);
+        setRecordText(s, r, "okey", m.key);
+        setRecordText(s, r, "osta", "LW");
+        setRecordText(s, r, "octy", "ZYLVANE");
+        setRecordText(s, r, "onam", m.name);
+        setRecordDouble(s, r, "olat", at.latitude);
+        setRecordDouble(s, r, "olon", at.longitude.value);
+        setRecordInt(s, r, "ohgt", m.height);
+        setRecordInt(s, r, "otyp", 1);
+        records.push_back(r);
+    }
+    return writeDatabase(folder, s, records, time);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +118,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!readNavTable(in, records, error) || !writeNavTables(argv[2], records, kFixedTime, error)) {
         std::fprintf(stderr, "navdbgen: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    if (!writeObstructions(argv[2], records["airport"], kFixedTime)) {
+        std::fprintf(stderr, "navdbgen: cannot write the obstruction database in %s\n", argv[2]);
         return 1;
     }
     if (argc == 4 && !writeStations(argv[3], records["airport"])) {
