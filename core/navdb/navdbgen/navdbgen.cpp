@@ -12,7 +12,6 @@
 #include "core/base/stream.h"
 #include "core/math/position.h"
 #include "core/navdb/dbtable.h"
-#include "support/tag.h"
 #include "core/weather/stationdb.h"
 
 namespace {
@@ -50,23 +49,6 @@ bool writeStations(const std::string& folder, const std::vector<DBRecord>& airpo
     if (keyFile) ok = std::fclose(keyFile) == 0 && ok;
     if (dataFile) ok = std::fclose(dataFile) == 0 && ok;
     return ok;
-}
-
-// The obstruction database: 87-byte records keyed by their cell.
-const SDBSchema& obstructionSchema() {
-    static const SDBSchema s{"obstruct",
-                             makeTag("obst"),
-                             {{"okey", 4, 10, 'C', "Obstruction key"},
-                              {"osta", 14, 3, 'C', "State"},
-                              {"octy", 17, 16, 'C', "City"},
-                              {"onam", 33, 21, 'C', "Name"},
-                              {"olat", 54, 8, 'D', "Latitude"},
-                              {"olon", 62, 8, 'D', "Longitude"},
-                              {"ohgt", 70, 4, 'I', "Height above ground"},
-                              {"otyp", 74, 4, 'I', "Kind"},
-                              {"ores", 78, 9, 'C', "Reserved"}},
-                             {{"obstglob", EDBKeyForm::kCell, "olat", "olon"}}};
-    return s;
 }
 
 // Two lit masts beyond a nautical mile of XZVA, one low enough for a single light.
