@@ -138,6 +138,7 @@ public:
     virtual void returnAllTraffic();
     virtual int idleVehicleCount() const { return static_cast<int>(idle.count()); }
     virtual int activeVehicleCount() const { return static_cast<int>(active.count()); }
+    bool isActiveTraffic(const CStreamableObject* object) const;
     // Whether the vehicle is a traffic airplane whose class and usage words pass the needs and
     // exclusions (0 needs nothing).
     bool vehicleMatches(CStreamableObject* vehicle, std::uint32_t needClass, std::uint32_t needUsage,

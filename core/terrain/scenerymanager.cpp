@@ -310,6 +310,8 @@ void CSceneryManager::unloadTile(int column, int row) {
         world->allObjects(objects);
         for (CStreamableObject* object : objects) {
             if (!inHalfTile(*world, *object, column, row)) continue;
+            // Traffic stays the manager's: it goes back to the pool when its cell is dropped.
+            if (isActiveTraffic(object)) continue;
             const std::uint32_t g = world->gestalt(*object);
             if ((g & (sceneryGestalt::scenery | sceneryGestalt::editorSaved)) || !(g & sceneryGestalt::keptOnUnload))
                 world->removeObject(*object);

@@ -107,6 +107,12 @@ CStreamableObject* CSceneryManager::findIdleVehicle(const char* name) {
     return nullptr;
 }
 
+bool CSceneryManager::isActiveTraffic(const CStreamableObject* object) const {
+    for (std::uint32_t i = 1; i <= active.count(); ++i)
+        if (active.at(i) == object) return true;
+    return false;
+}
+
 void CSceneryManager::activateVehicle(CStreamableObject* vehicle) {
     if (!vehicle) return;
     removeFrom(idle, vehicle);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/scenerymanager.h"
+#include "core/terrain/testing/scenery_world.h"
 #include "core/terrain/tiling.h"
 #include "platform/random.h"
 
@@ -459,4 +462,55 @@ TEST_F(TrafficPool, ASpawnedVehicleFliesBetweenTheNamedAirports) {
     // Not idle any more: a second spawn finds nothing.
     manager.spawnTrafficAt(there, "made 0", "SJC", "HWD");
     EXPECT_EQ(manager.activeVehicleCount(), 1);
+}
+
+namespace {
+
+// Traffic that lives among the scenery world's objects, as in the situation.
+class ListedTraffic : public CTrafficWorld {
+public:
+    explicit ListedTraffic(scenerytesting::TestWorld& world) : world_(world) {}
+    void cellAirports(int, int, std::vector<SPopulationAirport>&) override {}
+    void addBirdFlock(const SPosition&) override {}
+    bool isTrafficAirplane(CStreamableObject&) override { return true; }
+    int vehicleInfoCount() override { return 1; }
+    CStreamableObject* vehicleFromInfo(int) override { return new scenerytesting::TestObject; }
+    void addToSituation(CStreamableObject& v) override { world_.all.push_back(&scenerytesting::asTest(v)); }
+    void parkVehicle(CStreamableObject& v) override {
+        world_.all.erase(std::find(world_.all.begin(), world_.all.end(), &v));
+    }
+    void objectPosition(CStreamableObject& o, SPosition& out) override { out = scenerytesting::asTest(o).position; }
+
+private:
+    scenerytesting::TestWorld& world_;
+};
+
+}  // namespace
+
+// A half tile leaving the globe takes its scenery along but not the traffic in it, which the
+// manager keeps until the navigation data drops the cell.
+TEST(TrafficAndTiles, AnUnloadedHalfTileLeavesItsTrafficToThePool) {
+    scenerytesting::TestWorld world;
+    ListedTraffic traffic(world);
+    CSceneryWorld* sceneryBefore = sceneryWorld();
+    CTrafficWorld* trafficBefore = trafficWorld();
+    setSceneryWorld(&world);
+    setTrafficWorld(&traffic);
+    {
+        CSceneryManager manager;
+        const SPosition here = makePosition(40.0 * 3600.0, -100.0 * 3600.0, 0.0);
+        const int halfX = halfGlobeTileX(here), halfZ = halfGlobeTileZ(here);
+        scenerytesting::TestObject* flock = world.place(here, 0, "flock");
+        CStreamableObject* vehicle = manager.takeTrafficVehicle(0, 0, 0, 0);
+        scenerytesting::asTest(*vehicle).position = here;
+        manager.activateVehicle(vehicle);
+        manager.unloadTile(halfX, halfZ);
+        EXPECT_EQ(world.all, (std::vector<scenerytesting::TestObject*>{&scenerytesting::asTest(*vehicle)}));
+        EXPECT_EQ(world.removed, (std::vector<scenerytesting::TestObject*>{flock}));
+        manager.releaseTrafficInArea(halfX, halfZ);
+        EXPECT_TRUE(world.all.empty());
+        EXPECT_EQ(manager.idleVehicleCount(), 1);
+    }
+    setTrafficWorld(trafficBefore);
+    setSceneryWorld(sceneryBefore);
 }
