@@ -150,9 +150,8 @@ int exaggeratedControls = 0;
 int useClouds = 0;
 // noGyroDrift lives with the vacuum gyros (core/subsystems/pneumatic.h).
 int gaugeDetail = 1;
-int numDynamicScenery = 10;
-// numBirdFlocksPerQuadTile lives with the scenery manager (core/terrain/sceneryfile.h).
-int loadDefaultSceneryModels = 3;
+// numDynamicScenery, numBirdFlocksPerQuadTile and loadDefaultSceneryModels live with the
+// scenery manager (core/terrain/sceneryfile.h).
 int useDebugPrint = 0;
 int useATCLog = 0;
 int percentOfWindOnGround = 0;

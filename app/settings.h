@@ -196,9 +196,8 @@ extern int useClouds;
 // noGyroDrift lives with the vacuum gyros (core/subsystems/pneumatic.h).
 extern int minFrameRate;
 extern int gaugeDetail;
-extern int numDynamicScenery;
-// numBirdFlocksPerQuadTile lives with the scenery manager (core/terrain/sceneryfile.h).
-extern int loadDefaultSceneryModels;
+// numDynamicScenery, numBirdFlocksPerQuadTile and loadDefaultSceneryModels live with the
+// scenery manager (core/terrain/sceneryfile.h).
 extern int useDebugPrint;
 extern int useATCLog;
 extern int percentOfWindOnGround;

@@ -8,6 +8,7 @@
 
 #include "app/cameraseams.h"
 #include "app/cockpitcamseams.h"
+#include "app/trafficseams.h"
 #include "app/soundseams.h"
 #include "app/loadingscreen.h"
 #include "app/layerseams.h"
@@ -351,7 +352,7 @@ void startUp(int, char**) {
     });
     setHalfTileReleaseHandler(releaseNavigationHalfTile);
     setSceneryWorld(&situationSceneryWorld());
-    setTrafficWorld(&situationTrafficWorld());
+    setTrafficWorld(&programTrafficWorld());
     setSkyPickSource(&domeSkyPick);
     setRunwayILSCollector([](const char* airportKey, const char* endId, CILSList& out) {
         return gDBCache ? gDBCache->collectRunwayILS(airportKey, endId, out) : 0;

@@ -145,6 +145,7 @@ double feetBetween(const SPosition& a, const SPosition& b) {
 }
 
 void checkAFlockByTheAirport();
+void checkTrafficBetweenTheFields();
 
 void onShell(const char* what) {
     if (!run.followShell(what) || !run.flightBegun()) return;
@@ -177,6 +178,7 @@ void onShell(const char* what) {
         pressKey(SDL_SCANCODE_S, SDLK_s);
     }
     if (f == 4) checkAFlockByTheAirport();
+    if (f == 4) checkTrafficBetweenTheFields();
     if (f >= 42 && f <= 50 && f % 2 == 0) pressKey(SDL_SCANCODE_UP, SDLK_UP);
     if (f == 112) pressKey(SDL_SCANCODE_S, SDLK_s);
     if (f == 115) {
@@ -261,6 +263,37 @@ void checkAFlockByTheAirport() {
     }
     std::fprintf(stderr, "nearest flock %.0f ft from XZVA\n", nearest);
     check(nearest >= 0.0 && nearest <= 12152.0, "a flock within two nautical miles of XZVA");
+}
+
+// The cell's traffic: trainers taken from the vehicle descriptions stand at or fly from XZVA
+// and XZKR (up to 25 miles out, or on the way between them), and two flocks settled by them.
+void checkTrafficBetweenTheFields() {
+    SPosition fields[2];
+    int found = 0;
+    for (std::uint32_t i = 1; gDBCache && i <= gDBCache->airports.count(); ++i) {
+        const std::string key = gDBCache->airports.at(i)->key.text();
+        if (key == "XZVA") fields[0] = gDBCache->airports.at(i)->position(), found |= 1;
+        if (key == "XZKR") fields[1] = gDBCache->airports.at(i)->position(), found |= 2;
+    }
+    if (found != 3) return check(false, "the default flight's navigation data holds XZVA and XZKR");
+    const double between = greatCircleDistance(fields[0], fields[1]);
+    int trainers = 0, strays = 0, flocks = 0;
+    CWorldObjectIter walker(situation->allObjects);
+    while (CWorldObject* object = walker.getItem(true)) {
+        const SPosition at = object->position();
+        const double a = greatCircleDistance(at, fields[0]), b = greatCircleDistance(at, fields[1]);
+        if (dynamic_cast<CBirdGroup*>(object)) {
+            if (std::min(a, b) <= 12152.0) ++flocks;
+            continue;
+        }
+        auto* vehicle = dynamic_cast<CVehicle*>(object);
+        if (!vehicle || vehicle == situation->getUserVehicle()) continue;
+        const bool near = std::min(a, b) <= 25.0 * 5280.0 + 100.0, onTheWay = a + b <= between + 100.0;
+        ++(near || onTheWay ? trainers : strays);
+    }
+    std::fprintf(stderr, "traffic: %d trainers by the fields, %d elsewhere, %d flocks\n", trainers, strays, flocks);
+    check(trainers >= 1 && strays == 0, "traffic trainers at or between XZVA and XZKR");
+    check(flocks >= 2, "two flocks by the fields");
 }
 
 TEST(WorldObjectsWindow, WindsockTowerLightsPauseAndASavedSlew) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the airport objects' models and lights into a program folder: the windsock's pole
-and its four socks (models/wind00h.bin .. wind04h.bin), the 500 ft radio tower
-(models/tp500.bin), the tower's white and red obstruction light glows (art/WHTANTN.RAW,
+and its four socks (models/wind00h.bin .. wind04h.bin), the towers (models/tb30.bin ..
+tp2000.bin: the 500 ft radio tower and the obstruction towers, each as tall as its name says),
+the towers' white and red obstruction light glows (art/WHTANTN.RAW,
 art/REDANTN.RAW) and the solid colours the models are painted with (art/wsock*.raw), all
 32 x 32, 32-bit BGRA. Models are MRGL lists in 1/256 ft, y up, one part per colour, each face
 a polygon given both ways round so the thin shapes show from either side; the socks hang from
@@ -111,13 +112,20 @@ def sock(droop_degrees):
     return m
 
 
-def tower():
-    """A 500 ft tapering mast in seven red and white bands, 20 ft across at the foot."""
+TOWERS = {
+    "tb30.bin": 30, "tb60.bin": 60, "t100.bin": 100, "t200.bin": 200, "t300.bin": 300, "tp400.bin": 400,
+    "tp500.bin": 500, "tp750.bin": 750, "tp1000.bin": 1000, "tp1500.bin": 1500, "tp2000.bin": 2000,
+}
+
+
+def tower(height):
+    """A tapering mast in seven red and white bands; the 500 ft one is 20 ft across at the foot."""
     m = Mesh()
     bands = 7
+    foot = max(2.0, height / 50.0)
     for k in range(bands):
-        y0, y1 = 500.0 * k / bands, 500.0 * (k + 1) / bands
-        h0, h1 = 10.0 - 8.0 * k / bands, 10.0 - 8.0 * (k + 1) / bands
+        y0, y1 = height * k / bands, height * (k + 1) / bands
+        h0, h1 = foot * (1.0 - 0.8 * k / bands), foot * (1.0 - 0.8 * (k + 1) / bands)
         m.tube([ring((0, y0, 0), (0, 1, 0), h0 * math.sqrt(2)), ring((0, y1, 0), (0, 1, 0), h1 * math.sqrt(2))],
                RED if k % 2 == 0 else WHITE)
     return m
@@ -148,7 +156,8 @@ def main():
     os.makedirs(models, exist_ok=True)
     os.makedirs(art, exist_ok=True)
     files = {"wind00h.bin": pole(), "wind01h.bin": sock(0), "wind02h.bin": sock(20), "wind03h.bin": sock(45),
-             "wind04h.bin": sock(78), "tp500.bin": tower()}
+             "wind04h.bin": sock(78)}
+    files.update({name: tower(height) for name, height in TOWERS.items()})
     for name, mesh in files.items():
         with open(os.path.join(models, name), "wb") as f:
             f.write(mesh.bytes())

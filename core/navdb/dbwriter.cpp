@@ -282,6 +282,22 @@ const SDBSchema& waypointSchema() {
     return s;
 }
 
+const SDBSchema& obstructionSchema() {
+    static const SDBSchema s{"obstruct",
+                             makeTag("obst"),
+                             {{"okey", 4, 10, 'C', "Obstruction key"},
+                              {"osta", 14, 3, 'C', "State"},
+                              {"octy", 17, 16, 'C', "City"},
+                              {"onam", 33, 21, 'C', "Name"},
+                              {"olat", 54, 8, 'D', "Latitude"},
+                              {"olon", 62, 8, 'D', "Longitude"},
+                              {"ohgt", 70, 4, 'I', "Height above ground"},
+                              {"otyp", 74, 4, 'I', "Kind"},
+                              {"ores", 78, 9, 'C', "Reserved"}},
+                             {{"obstglob", EDBKeyForm::kCell, "olat", "olon"}}};
+    return s;
+}
+
 const SDBSchema& countrySchema() {
     static const SDBSchema s{
         "country",

@@ -55,6 +55,8 @@ const SDBSchema& centerSchema();
 // Countries (code, name) and their states (country code and state code joined, name); their
 // master keys lie at offset 0.
 const SDBSchema& countrySchema();
+// Obstructions: 87-byte records with one cell index; not among allSchemas (no table names it).
+const SDBSchema& obstructionSchema();
 const SDBSchema& stateSchema();
 // Airway segments between two fixes, split into the airway cells by splitAtsRoutes.
 const SDBSchema& atsRouteSchema();

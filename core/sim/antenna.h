@@ -24,6 +24,12 @@ public:
 
     // 1, 3 or 5.
     int lightCount() const;
+    // The lights a tower made from an obstruction record gets (its `fnum`, `fclr`, `ftyp`).
+    void setLights(std::int32_t number, std::int32_t colour, std::int32_t type) {
+        flashNumber_ = number;
+        flashColour_ = colour;
+        flashType_ = type;
+    }
     // One frame of the lights over the model's box: the phase runs on by the frame step, then
     // the lights are drawn.
     void drawLights(const SVector& low, const SVector& high);

@@ -12,13 +12,17 @@
 
 #include "core/input/testing/input_testing.h"
 #include "core/object/registry.h"
+#include "core/models/model.h"
+#include "core/navdb/dbwriter.h"
 #include "core/object/zylinstance.h"
+#include "core/sim/antenna.h"
 #include "core/sim/frameservices.h"
 #include "core/sim/modelobject.h"
 #include "core/sim/situation.h"
 #include "core/sim/testing/object_testing.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/sceneryfile.h"
+#include "core/terrain/scenerymanager.h"
 #include "core/terrain/tiling.h"
 #include "core/weather/testing/star_testing.h"
 #include "platform/paths.h"
@@ -145,3 +149,73 @@ TEST(SceneryWorld, ModelObjectsWriteTheirModelManagersOnlyIntoSceneryFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+DBRecord obstructionAt(const SPosition& at, const char* name, std::int32_t height) {
+    const SDBSchema& s = obstructionSchema();
+    DBRecord r = newRecord(s);
+    setRecordText(s, r, "okey", name);
+    setRecordText(s, r, "onam", name);
+    setRecordDouble(s, r, "olat", at.latitude);
+    setRecordDouble(s, r, "olon", at.longitude.value);
+    setRecordInt(s, r, "ohgt", height);
+    setRecordInt(s, r, "otyp", 1);
+    return r;
+}
+
+template <typename T>
+std::vector<T*> objectsOfType() {
+    std::vector<T*> out;
+    for (std::uint32_t i = 1; i <= situation->allObjects->count(); ++i)
+        if (auto* object = dynamic_cast<T*>(situation->allObjects->at(i))) out.push_back(object);
+    return out;
+}
+
+}  // namespace
+
+// The obstruction records of a globe tile come from the database by the tile's cell key; the
+// towers made for them join the situation.
+TEST_F(SceneryWorldTest, ObstructionsComeByCellAndTheirTowersJoinTheSituation) {
+    const SPosition here = makePosition(47.05 * 3600.0, 8.15 * 3600.0, 0.0);
+    SPosition near, far;
+    near.setFromCourseDistance(here, 9000.0, 1.0);
+    far.setFromCourseDistance(here, 400.0 * 6076.0, 0.0);
+    const int tileX = halfGlobeTileX(here) / 2, tileZ = halfGlobeTileZ(here) / 2;
+    ASSERT_EQ(halfGlobeTileZ(near) / 2, tileZ);
+    ASSERT_NE(halfGlobeTileZ(far) / 2, tileZ);
+    const std::string databaseFolder = folder.path() + "/database";
+    std::filesystem::create_directories(databaseFolder);
+    std::vector<DBRecord> records = {obstructionAt(here, "MAST A", 280), obstructionAt(far, "MAST B", 450),
+                                     obstructionAt(near, "MAST C", 900)};
+    ASSERT_TRUE(writeDatabase(databaseFolder, obstructionSchema(), records, 1000));
+
+    gZylInstance->registerClass(category::modl, makeTag("3dmd"), &newObject<CZyl3DModel>);
+    CSceneryWorld& world = situationSceneryWorld();
+    std::vector<unsigned char> found;
+    world.obstructionRecords(tileX, tileZ, found);
+    ASSERT_EQ(found.size(), 2u * kObstructionRecordSize);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < found.size(); at += kObstructionRecordSize)
+        names.emplace_back(reinterpret_cast<const char*>(found.data() + at + 33));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MAST A", "MAST C"}));
+
+    bool onSurface = true;
+    EXPECT_LT(world.nearestAirport(here, onSurface), 0.0);  // no airport loaded
+    EXPECT_FALSE(onSurface);
+
+    // A one-triangle display list in place of the tower art.
+    const std::int32_t words[] = {20, 65536, 2, 0, 3, 0, 0, 0, 2560, 0, 0, 0, 25600, 0, 5, 3, 0, 65536, 0, 0, 0, 1, 2, 0};
+    folder.write("models/tp400.bin", std::string(reinterpret_cast<const char*>(words), sizeof words));
+    world.addTower(here, "MAST A (ZYLVANE, LW)", "tp400.bin", 5, 1, 1);
+    const std::vector<CAntennaObject*> towers = objectsOfType<CAntennaObject>();
+    ASSERT_EQ(towers.size(), 1u);
+    EXPECT_STREQ(towers[0]->getName().text(), "MAST A (ZYLVANE, LW)");
+    EXPECT_EQ(towers[0]->flashNumber(), 5);
+    EXPECT_EQ(towers[0]->flashColour(), 1);
+    EXPECT_EQ(towers[0]->flashType(), 1);
+    EXPECT_EQ(towers[0]->gestaltBits() & (512u | 1024u), 512u | 1024u);
+    EXPECT_EQ(towers[0]->gestaltBits() & gestalt::scenery, 0u);
+
+}

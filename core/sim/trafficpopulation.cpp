@@ -39,6 +39,10 @@ public:
             entry.position = airport->position();
             entry.longestRunway = airport->longestRunway ? airport->longestRunway->length : 0.0f;
             entry.group = airportGroupOf(*airport, *gDBCache);
+            const CRunway* preferred = airport->bestRunway;
+            entry.preferredRunway = preferred != nullptr;
+            entry.unlitSoftRunway = preferred && (preferred->surfaceType & 3) == 0 &&
+                                    ((preferred->base.lights | preferred->recip.lights) & 3) == 0;
             out.push_back(entry);
         }
     }

@@ -11,28 +11,10 @@
 #include "support/tag.h"
 
 CSceneryManager* currentSceneryManager = nullptr;
-int numBirdFlocksPerQuadTile = 2;
 
 namespace {
 NavigationLoadingQuery navigationLoading = nullptr;
 CTrafficWorld* installedTrafficWorld = nullptr;
-
-// Flocks settle up to two nautical miles from their airport.
-constexpr double kFlockRange = 12152.0;
-
-// Takes airports of the group at random, one flock each, while flocks are due.
-void placeFlocks(CTrafficWorld& world, std::vector<SPopulationAirport>& group, int& due) {
-    while (due > 0 && !group.empty()) {
-        const auto pick = static_cast<std::size_t>(platform::nextRandom()) % group.size();
-        const double distance = platform::nextRandomUnit() * kFlockRange;
-        const double bearing = platform::nextRandomUnit() * TWO_PI;
-        SPosition at;
-        at.setFromCourseDistance(group[pick].position, distance, bearing);
-        world.addBirdFlock(at);
-        group.erase(group.begin() + static_cast<std::ptrdiff_t>(pick));
-        --due;
-    }
-}
 
 }  // namespace
 
@@ -40,23 +22,6 @@ void setNavigationLoadingQuery(NavigationLoadingQuery query) { navigationLoading
 
 void setTrafficWorld(CTrafficWorld* world) { installedTrafficWorld = world; }
 CTrafficWorld* trafficWorld() { return installedTrafficWorld; }
-
-void CSceneryManager::populateTraffic(int halfX, int halfZ) {
-    CTrafficWorld* world = trafficWorld();
-    if (!world) return;
-    std::vector<SPopulationAirport> airports;
-    world->cellAirports(halfX, halfZ, airports);
-    std::vector<SPopulationAirport> groups[3];
-    for (const SPopulationAirport& airport : airports) groups[airport.group].push_back(airport);
-    for (auto& group : groups)
-        std::stable_sort(group.begin(), group.end(), [](const SPopulationAirport& a, const SPopulationAirport& b) {
-            return a.longestRunway > b.longestRunway;
-        });
-    // The traffic vehicles' starts and returns come here, before the flocks.
-    int due = numBirdFlocksPerQuadTile;
-    placeFlocks(*world, groups[SPopulationAirport::kLarge], due);
-    placeFlocks(*world, groups[SPopulationAirport::kMedium], due);
-}
 
 bool CSceneryManager::acceptsDetailLevel(std::int32_t level) const { return sceneryDetailLevel >= level; }
 

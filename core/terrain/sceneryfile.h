@@ -10,6 +10,7 @@
 #include "support/stringsb.h"
 
 class CZylPod;
+struct SPopulationAirport;
 
 class CSceneryFile : public CStreamableObject {
 public:
@@ -108,26 +109,44 @@ public:
     // Mounts the areas whose load rectangle holds the position and dismounts the others;
     // nothing while the navigation data is loading cells.
     virtual void UpdateSceneryPods(const SPosition& position);
-    // The airports, navaids, default models and traffic of a half tile: placed and spawned
-    // by later work; so far nothing is placed.
-    virtual void settleNavObjects(int, int) {}
-    virtual void settleAirportsInArea(int, int) {}
-    virtual void settleNavaidsInArea(int, int) {}
-    virtual void placeDefaultModels(int, int) { ++defaultModelPlacements; }
-    // A half tile's airports were loaded: its airport groups are built and bird flocks placed
-    // near the large, then the medium airports (the traffic vehicles join later).
+    // Every airport and navaid model of the situation whose half tile the globe holds follows
+    // the ground; the two others do it for one half tile's airports or navaid models.
+    virtual void settleNavObjects(int halfX, int halfZ);
+    virtual void settleAirportsInArea(int halfX, int halfZ);
+    virtual void settleNavaidsInArea(int halfX, int halfZ);
+    // The lit towers of the obstruction records and the airport beacons of a half tile without
+    // a scenery file, by the bits of loadDefaultSceneryModels.
+    virtual void placeDefaultModels(int halfX, int halfZ);
+    // A half tile's airports were loaded: its airport groups are built, traffic vehicles start
+    // from the large, medium and small airports within the budget, and bird flocks are placed
+    // near the large, then the medium airports.
     virtual void populateTraffic(int halfX, int halfZ);
-    virtual void releaseTrafficInArea(int, int) {}
-    // Traffic vehicles (world objects of the layers above): there is no pool yet, so none
-    // is found, spawned or started.
-    virtual void spawnTrafficAt(const SPosition&, const char*) {}
-    virtual void startTrafficFlight(CStreamableObject*, CStreamableObject*, CStreamableObject*, int) {}
-    virtual CStreamableObject* findIdleVehicle(const char*) { return nullptr; }
-    virtual void returnVehicle(CStreamableObject*) {}
-    virtual void activateVehicle(CStreamableObject*) {}
-    virtual void returnAllTraffic() {}
-    virtual int idleVehicleCount() const { return 0; }
-    virtual int activeVehicleCount() const { return 0; }
+    // The active vehicles of the half tile go back to the idle pool.
+    virtual void releaseTrafficInArea(int halfX, int halfZ);
+    // The idle vehicle of that name flies from the airport `fromId` towards `toId` (the last
+    // loaded airports of those identifiers), placed at the position.
+    virtual void spawnTrafficAt(const SPosition& position, const char* name, const char* fromId, const char* toId);
+    // Puts the vehicle into traffic mode, parks it at the origin's start position or starts it
+    // in the air, and hands it to a new AI pilot.
+    virtual void startTrafficFlight(CStreamableObject* vehicle, CStreamableObject* from, CStreamableObject* to,
+                                    int park);
+    virtual CStreamableObject* findIdleVehicle(const char* name);
+    // Out of the situation (not deleted), parked, back in the idle pool.
+    virtual void returnVehicle(CStreamableObject* vehicle);
+    // From the idle pool to the active list and into the situation.
+    virtual void activateVehicle(CStreamableObject* vehicle);
+    virtual void returnAllTraffic();
+    virtual int idleVehicleCount() const { return static_cast<int>(idle.count()); }
+    virtual int activeVehicleCount() const { return static_cast<int>(active.count()); }
+    bool isActiveTraffic(const CStreamableObject* object) const;
+    // Whether the vehicle is a traffic airplane whose class and usage words pass the needs and
+    // exclusions (0 needs nothing).
+    bool vehicleMatches(CStreamableObject* vehicle, std::uint32_t needClass, std::uint32_t needUsage,
+                        std::uint32_t notClass, std::uint32_t notUsage);
+    // An idle vehicle that matches, else one made from a matching vehicle description; null
+    // when there is none. The vehicle is not yet in the idle pool or the active list.
+    CStreamableObject* takeTrafficVehicle(std::uint32_t needClass, std::uint32_t needUsage, std::uint32_t notClass,
+                                          std::uint32_t notUsage);
     // Objects handed over by plug-ins wait here for the next step.
     void addPluginObject(CStreamableObject* object);
     virtual void addPendingObjects();
@@ -163,8 +182,16 @@ private:
     // removed (with areaOnly, of the removed objects of the half tile alone).
     void saveNames(const StringList& names, bool areaOnly, int halfX, int halfZ);
 
+    // Starts up to `count` flights from the first airports of the group (each taken off it);
+    // false once the budget stops the cell.
+    bool startGroupTraffic(std::vector<SPopulationAirport>& group, int count, int kind, int& starts);
+
     CSceneryObjectList loaded;
     CSceneryObjectList pending;
+    // The traffic vehicles: the idle pool is the manager's own (deleted with it); the active
+    // ones are also in the situation.
+    CSceneryObjectList idle;
+    CSceneryObjectList active;
     StringSB currentFile;
     bool endSeen_ = false;
     CSceneryFileList areas{true};
@@ -172,8 +199,12 @@ private:
     std::uint32_t resets_ = 0;
 };
 
-// The most bird flocks a populated half tile gets (setting, section SIM).
+// The most bird flocks a populated half tile gets, the most traffic vehicles in the world, and
+// the default models placed where a half tile has no scenery file (bit 1 towers, bit 2
+// beacons) (settings, section SIM).
 extern int numBirdFlocksPerQuadTile;
+extern int numDynamicScenery;
+extern int loadDefaultSceneryModels;
 
 // How the population sees an airport of a half tile (the airports are world objects above).
 struct SPopulationAirport {
@@ -182,10 +213,14 @@ struct SPopulationAirport {
     SPosition position;
     float longestRunway = 0.0f;  // ft
     Group group = kMedium;
+    bool preferredRunway = true;
+    // Its preferred runway has no hard surface and no lights.
+    bool unlitSoftRunway = false;
 };
 
-// What populateTraffic needs of the navigation data and the situation above the terrain:
-// installed by start-up, none by default (nothing is populated).
+// What the traffic needs of the navigation data, the vehicles, their AI pilots and ATC, and
+// the situation above the terrain: installed by start-up, none by default (nothing is
+// populated). Vehicles and airports are world objects the terrain sees by their stream base.
 class CTrafficWorld {
 public:
     virtual ~CTrafficWorld() = default;
@@ -194,6 +229,53 @@ public:
     virtual void cellAirports(int halfX, int halfZ, std::vector<SPopulationAirport>& out) = 0;
     // A new bird flock at the position, prepared and handed to the situation.
     virtual void addBirdFlock(const SPosition& at) = 0;
+
+    // ---- vehicles ----
+    // Whether the vehicle is an airplane with a radio of kind 1, unit 1.
+    virtual bool isTrafficAirplane(CStreamableObject&) { return false; }
+    virtual void vehicleWords(CStreamableObject&, std::uint32_t& classification, std::uint32_t& usage) {
+        classification = usage = 0;
+    }
+    virtual void vehicleName(CStreamableObject&, StringSB& out);
+    // The situation's vehicle descriptions: their count, class and usage words, and a vehicle
+    // made from one (cloned, else created and cloned); null when none could be made.
+    virtual int vehicleInfoCount() { return 0; }
+    virtual void vehicleInfoWords(int, std::uint32_t& classification, std::uint32_t& usage) {
+        classification = usage = 0;
+    }
+    virtual CStreamableObject* vehicleFromInfo(int) { return nullptr; }
+    // A vehicle taken for traffic: gestalt 512, systems reset, prepared, state bit 1, traffic.
+    virtual void readyTrafficVehicle(CStreamableObject&) {}
+    virtual void deleteVehicle(CStreamableObject& vehicle) { delete &vehicle; }
+    virtual void addToSituation(CStreamableObject&) {}
+    // Out of the situation without deleting it, stopped, its AI pilot deleted.
+    virtual void parkVehicle(CStreamableObject&) {}
+    virtual void objectPosition(CStreamableObject&, SPosition& out) { out = SPosition(); }
+    // Animated, gestalt 128 cleared, traffic flag set, systems reset.
+    virtual void enterTrafficMode(CStreamableObject&) {}
+    // The start position the origin's ATC site gives; false without one.
+    virtual bool parkingPosition(CStreamableObject*, SPosition&) { return false; }
+    // Stopped, placed, on the ground, in its ground configuration.
+    virtual void parkAt(CStreamableObject&, const SPosition&) {}
+    // An airplane's ceiling (ft) and cruise speed (knots); false for other vehicles.
+    virtual bool airplanePerformance(CStreamableObject&, double& ceiling, double& cruiseKnots) {
+        ceiling = cruiseKnots = 0.0;
+        return false;
+    }
+    // Placed at the position with the heading (radians), in flight.
+    virtual void startInAir(CStreamableObject&, const SPosition&, double) {}
+    // The old AI pilot goes; a new one flies from the origin to the destination.
+    virtual void startAIPilot(CStreamableObject&, CStreamableObject*, CStreamableObject*) {}
+    // The navigation data's destination choice for a start from `from`.
+    enum Destination { kLargeJet, kLargeMajor, kMediumDestination, kSmallDestination };
+    virtual CStreamableObject* chooseDestination(Destination, CStreamableObject*) { return nullptr; }
+    // The position of the situation's current object; false without one.
+    virtual bool currentObjectPosition(SPosition&) { return false; }
+    // The last loaded airport with that identifier; null without one.
+    virtual CStreamableObject* lastAirportWithId(const char*) { return nullptr; }
+    // After a spawn's flight start: placed, motion reset, on the ground, traffic, AI state 3,
+    // initialised again.
+    virtual void finishSpawn(CStreamableObject&, const SPosition&) {}
 };
 void setTrafficWorld(CTrafficWorld* world);
 CTrafficWorld* trafficWorld();

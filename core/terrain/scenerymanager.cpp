@@ -162,6 +162,9 @@ private:
 CSceneryManager::~CSceneryManager() {
     for (std::uint32_t i = 1; i <= areas.count(); ++i) delete areas.at(i);
     areas.removeAll();
+    // The idle pool is the manager's; active vehicles belong to the situation as well.
+    for (std::uint32_t i = 1; i <= idle.count(); ++i) delete idle.at(i);
+    idle.removeAll();
 }
 
 int CSceneryManager::handleTag(const char* tagText, CStream& stream) {
@@ -307,6 +310,8 @@ void CSceneryManager::unloadTile(int column, int row) {
         world->allObjects(objects);
         for (CStreamableObject* object : objects) {
             if (!inHalfTile(*world, *object, column, row)) continue;
+            // Traffic stays the manager's: it goes back to the pool when its cell is dropped.
+            if (isActiveTraffic(object)) continue;
             const std::uint32_t g = world->gestalt(*object);
             if ((g & (sceneryGestalt::scenery | sceneryGestalt::editorSaved)) || !(g & sceneryGestalt::keptOnUnload))
                 world->removeObject(*object);

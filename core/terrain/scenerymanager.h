@@ -63,7 +63,36 @@ public:
     virtual void purgeRemovedObjects() = 0;
     virtual bool sceneryEditorOpen() = 0;
     virtual void showLoadingStatus(const char* text) = 0;
+
+    // ---- default models and ground settling ----
+    // The raw records of the obstruction database for the globe tile's key, one after another
+    // (kObstructionRecordSize bytes each); none without the database.
+    virtual void obstructionRecords(int tileX, int tileZ, std::vector<unsigned char>& out) { out.clear(); }
+    // The loaded airport nearest the position: its distance in feet (negative without one) and
+    // whether the position lies on its surface.
+    virtual double nearestAirport(const SPosition&, bool& onSurface) {
+        onSurface = false;
+        return -1.0;
+    }
+    // The surface under the position; the ground-type database's answer.
+    virtual std::int32_t groundTypeAt(const SPosition& position);
+    // A new antenna tower with its lights and model, gestalt 512 and 1024, prepared, added.
+    virtual void addTower(const SPosition&, const char* /*name*/, const char* /*model*/, int /*lights*/,
+                          int /*colour*/, int /*type*/) {}
+    // The airports the navigation data loaded, with their reference positions.
+    virtual void loadedAirports(std::vector<CStreamableObject*>&) {}
+    virtual void airportPosition(CStreamableObject& airport, SPosition& out) { getPosition(airport, out); }
+    virtual bool onAirportSurface(CStreamableObject&, const SPosition&) { return false; }
+    // A beacon set up at the position; it stays (on the ground, prepared, added) only for a
+    // beacon kind other than 0 and 1. True when it stayed.
+    virtual bool addBeacon(const SPosition&) { return false; }
+    // The situation's airport objects and navaid model objects.
+    virtual void situationAirports(std::vector<CStreamableObject*>&) {}
+    virtual void situationNavaidModels(std::vector<CStreamableObject*>&) {}
+    virtual void followGround(CStreamableObject&) {}
 };
+
+inline constexpr int kObstructionRecordSize = 87;
 
 // Installed by start-up; null: none.
 void setSceneryWorld(CSceneryWorld* world);

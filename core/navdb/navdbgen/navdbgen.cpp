@@ -1,8 +1,9 @@
 // Writes the navigation database files from a hand-made table (see core/navdb/dbtable.h),
 // then splits the airway segments into the airway cell files "ATSxxyy.DBD" beside them.
-// Every file carries one fixed time, so the same table always gives the same bytes. With a
-// third folder it also writes the weather station files there ("wthrkey.bin", "wthrdb.bin"):
-// a station for every airport of the table with an ICAO ID. The ATC centre boundaries
+// The database folder also gets the obstruction database, two masts near XZVA. Every file
+// carries one fixed time, so the same table always gives the same bytes. With a third folder
+// it also writes the weather station files there ("wthrkey.bin", "wthrdb.bin"): a station for
+// every airport of the table with an ICAO ID. The ATC centre boundaries
 // ("centerdb.shp", ".shx", ".dbf", ".qti") go beside the database: one centre over the
 // sample world.
 //
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include "core/base/stream.h"
+#include "core/math/position.h"
 #include "core/navdb/centerwriter.h"
 #include "core/navdb/dbtable.h"
 #include "core/navdb/quadtree.h"
@@ -123,6 +125,38 @@ bool writeCenters(const std::string& folder) {
     return writeCenterBoundaries(folder, {zylvane}) && writeQuadTreeIndex(folder, index);
 }
 
+// Two lit masts beyond a nautical mile of XZVA, one low enough for a single light.
+bool writeObstructions(const std::string& folder, const std::vector<DBRecord>& airports, std::int32_t time) {
+    const SDBSchema& a = airportSchema();
+    SPosition field;
+    for (const DBRecord& r : airports)
+        if (recordFieldText(a, r, "akey") == "XZVA")
+            field = makePosition(recordDouble(a, r, "alat"), recordDouble(a, r, "alon"), 0.0);
+    struct SMast {
+        const char* key;
+        const char* name;
+        double nauticalMiles, bearingDegrees;
+        std::int32_t height;
+    } const masts[] = {{"XZO00001", "VALLEY FM MAST", 1.5, 200.0, 280}, {"XZO00002", "ZYLVANE RELAY", 2.5, 320.0, 450}};
+    const SDBSchema& s = obstructionSchema();
+    std::vector<DBRecord> records;
+    for (const SMast& m : masts) {
+        SPosition at;
+        at.setFromCourseDistance(field, m.nauticalMiles * 6076.0, m.bearingDegrees * 3.14159265358979323846 / 180.0);
+        DBRecord r = newRecord(s);
+        setRecordText(s, r, "okey", m.key);
+        setRecordText(s, r, "osta", "LW");
+        setRecordText(s, r, "octy", "ZYLVANE");
+        setRecordText(s, r, "onam", m.name);
+        setRecordDouble(s, r, "olat", at.latitude);
+        setRecordDouble(s, r, "olon", at.longitude.value);
+        setRecordInt(s, r, "ohgt", m.height);
+        setRecordInt(s, r, "otyp", 1);
+        records.push_back(r);
+    }
+    return writeDatabase(folder, s, records, time);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +182,10 @@ int main(int argc, char** argv) {
     }
     if (!writeCenters(argv[2])) {
         std::fprintf(stderr, "navdbgen: cannot write the centre boundaries in %s\n", argv[2]);
+        return 1;
+    }
+    if (!writeObstructions(argv[2], records["airport"], kFixedTime)) {
+        std::fprintf(stderr, "navdbgen: cannot write the obstruction database in %s\n", argv[2]);
         return 1;
     }
     if (argc == 4 && !writeStations(argv[3], records["airport"])) {
