@@ -142,7 +142,8 @@ TEST_F(FPChecklist, ButtonsRunTheMenuStartThePlanAndSwitchTheLayout) {
     for (const char* id : {"plan", "fuel", "hevy", "envr"}) act(window, id);
     EXPECT_EQ(chosen, (std::vector<std::string>{"sfpl", "sful", "sbag", "envo"}));
 
-    static bool succeed = false;
+    static bool succeed;
+    succeed = false;
     const FlightPlanStarter previous = setFlightPlanStarter([] { return succeed; });
     act(window, "begn");
     EXPECT_TRUE(alive) << "a start that fails keeps the window";
