@@ -121,6 +121,8 @@
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
+#include "ui/windows/fpchecklist.h"
+#include "ui/windows/navlog.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/setupaircraft.h"
 #include "ui/windows/welcome.h"
@@ -654,6 +656,8 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUIWelcome", &newWelcome},
     {"CQuickFlight", &newWindow<CQuickFlight>},
     {"CUISetupAircraft", &newWindow<CUISetupAircraft>},
+    {"CUINavLog", &newWindow<CUINavLog>},
+    {"CUIFPChecklist", &newWindow<CUIFPChecklist>},
 };
 
 }  // namespace

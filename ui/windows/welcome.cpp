@@ -9,8 +9,8 @@
 #include "core/sim/situation.h"
 #include "support/tag.h"
 #include "support/translate.h"
-#include "ui/toolkit/menubar.h"
 #include "ui/toolkit/notices.h"
+#include "ui/windows/fpchecklist.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/clock.h"
 
@@ -84,11 +84,7 @@ void CUIWelcome::enterCockpit() {
     if (CModelObject* user = welcomeUserVehicle()) user->selectCameraByTag(makeTag("cock"));
 }
 
-void CUIWelcome::runMenuCommand(std::uint32_t command) {
-    if (!desktop) return;
-    if (auto* bar = dynamic_cast<CMenuBar*>(desktop->findById(makeTag("MBar"))))
-        bar->chooseItem(static_cast<std::int32_t>(command));
-}
+void CUIWelcome::runMenuCommand(std::uint32_t command) { runMainMenuCommand(command); }
 
 void CUIWelcome::openPlanner() {
     const bool shift = keyManager && keyManager->isShiftDown();
