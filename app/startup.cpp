@@ -330,6 +330,17 @@ void startUp(int, char**) {
         return w;
     }();
     setSceneWorld(&sceneWorldOfSituation);
+    // The ground type asks the situation's airports first: the first whose rectangle holds
+    // the point and whose runways give a surface.
+    setAirportGroundTypeSource([](const SPosition& position, std::int32_t& type) {
+        if (!situation || !situation->airportObjects) return false;
+        CWorldObjectIter walker(situation->airportObjects);
+        while (CWorldObject* object = walker.getItem(true)) {
+            const auto* airport = dynamic_cast<const CAirport*>(object);
+            if (airport && airport->contains(position) && airport->surfaceAt(position, type)) return true;
+        }
+        return false;
+    });
     setObjectRegistryReset([] {
         if (situation) situation->resetObjectRegistry();
     });
@@ -684,6 +695,7 @@ void shutDown() {
     setMessageBoxesSource(nullptr);
     setCloudWorld(nullptr);
     setSceneWorld(nullptr);
+    setAirportGroundTypeSource(nullptr);
     removeLayerSeams();
     resetParticleEffects();
 }

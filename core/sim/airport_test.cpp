@@ -78,6 +78,35 @@ DBRecord commRecord(const std::string& airport, const std::string& name, std::in
 
 using AirportTest = NavDBTest;
 
+// A point 2,500 ft along the runways' common centreline, and one 200 ft beside it.
+TEST_F(AirportTest, SurfaceAtNamesTheLastRunwayHoldingThePoint) {
+    const struct Case {
+        std::vector<int> surfaces;  // one runway each, all along the same centreline
+        std::int32_t type;
+    } cases[] = {{{1}, 0}, {{4}, 2}, {{8}, 3}, {{0}, 1}, {{2}, 1}, {{5}, 1}, {{1, 4}, 2}, {{4, 1}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surfaces.front());
+        std::vector<DBRecord> runways;
+        const char* ends[] = {"0624", "0725"};
+        for (std::size_t i = 0; i < c.surfaces.size(); ++i)
+            runways.push_back(runwayRecord("XZVA", ends[i], 5000, c.surfaces[i]));
+        writeDb(airportSchema(), {airportRecord("XZVA")});
+        writeDb(runwaySchema(), runways);
+        CAirport airport("XZVA", true, nullptr);
+        ASSERT_EQ(airport.getRunwayCount(), static_cast<int>(c.surfaces.size()));
+        const CRunway* first = airport.runways.at(1);
+        SPosition on, beside;
+        first->positionFromEnd(on, 0, 2500, first->base);
+        first->positionFromEnd(beside, 200, 2500, first->base);
+        std::int32_t type = -1;
+        EXPECT_TRUE(airport.surfaceAt(on, type));
+        EXPECT_EQ(type, c.type);
+        type = -7;
+        EXPECT_FALSE(airport.surfaceAt(beside, type));
+        EXPECT_EQ(type, -7);
+    }
+}
+
 TEST(AirportRecord, FacilityFlagsAndRegionsDecode) {
     struct Case {
         const char* flags;

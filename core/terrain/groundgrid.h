@@ -10,15 +10,11 @@
 #include "core/base/streamable.h"
 #include "core/math/cellrecord.h"
 #include "core/math/position.h"
+#include "core/terrain/groundtypepolygon.h"
 #include "core/terrain/region.h"
 #include "engine/pipeline_seams.h"
 #include "engine/trianglelist.h"
 
-// The ground area of a tile (coastline polygons); the grid owns it.
-class CGroundArea {
-public:
-    virtual ~CGroundArea() = default;
-};
 
 // The day and night texture names of a grid.
 class CGridTextureList : public CStreamableObject {

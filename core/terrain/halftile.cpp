@@ -8,6 +8,7 @@
 #include "core/base/stream.h"
 #include "core/terrain/globe.h"
 #include "core/terrain/globeraster.h"
+#include "core/terrain/groundtype.h"
 #include "core/terrain/tiling.h"
 #include "support/filelookup.h"
 #include "support/gtfo.h"
@@ -114,7 +115,10 @@ void CHalfGlobeTile::setCellFromTileType(const CGlobeRawImage& types, CGroundGri
     char name[64];
     types.textureName(name, dc, dr);
     grid.setTextureName(name, c, r, 2);
-    CGroundArea* area = grid.groundArea(c, r);
+    // A coastline cell gets its polygons in cell-local coordinates.
+    CGroundArea* area = groundTypeDatabase ? groundTypeDatabase->areaForCell(dc, dr) : nullptr;
+    delete grid.groundArea(c, r);
+    grid.setGroundArea(c, r, area);
     grid.tileTextureKind(c, r) = area ? 2 : std::strncmp(name, "0C", 2) == 0 ? 0 : 1;
 }
 

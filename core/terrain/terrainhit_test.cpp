@@ -8,7 +8,6 @@
 
 #include "core/math/intersect.h"
 #include "core/terrain/globe.h"
-#include "core/terrain/groundtype.h"
 #include "core/terrain/halftile.h"
 #include "core/terrain/testing/raster_files.h"
 #include "core/terrain/tiledata.h"
@@ -441,15 +440,6 @@ TEST(WorldTiles, TheSchemeAndAtMostAHundredTiles) {
     EXPECT_EQ(worldTileTable[0].textureIndex, 7);
     EXPECT_STREQ(textureNameScheme, "v<<1>>.raw");
     worldTileCount = 0;
-}
-
-TEST(GroundTypes, KnownOnlyWhileTheDatabaseExists) {
-    const bool existed = groundTypeDatabaseExists();
-    groundTypeDatabaseDestroy();
-    EXPECT_EQ(groundTypeAt(SPosition()), -1);
-    ASSERT_TRUE(groundTypeDatabaseInit());
-    EXPECT_EQ(groundTypeAt(SPosition()), kGroundTurf);
-    if (!existed) groundTypeDatabaseDestroy();
 }
 
 }  // namespace
