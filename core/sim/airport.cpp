@@ -295,7 +295,10 @@ bool CAirport::surfaceAt(const SPosition& position, std::int32_t& type) const {
         }
         return true;
     }
-    if (taxiwayModels.loaded && taxiwayModels.isOnPavement(subtractPosition(position, position_))) {
+    // Level with the pavement: the ground under a position, whatever its altitude.
+    SVector offset = subtractPosition(position, position_);
+    offset.y = 0.0;
+    if (taxiwayModels.loaded && taxiwayModels.isOnPavement(offset)) {
         type = 0;
         return true;
     }
