@@ -482,6 +482,8 @@ TEST(AirportStream, WrittenTagsFollowTheFields) {
     airport.facilityFlags = 1u << 4;
     std::string text = writeToText(airport, "levl");
     EXPECT_EQ(lineAfter(text, "ctry"), "USA");
+    EXPECT_EQ(lineAfter(text, "aptp"), "0");  // the airport type, apart from the object type
+    EXPECT_EQ(lineAfter(text, "type"), "airp");
     EXPECT_NE(text.find("<lfee>"), std::string::npos);
     EXPECT_EQ(text.find("<fssf>"), std::string::npos);
     EXPECT_EQ(text.find("<city>"), std::string::npos);
