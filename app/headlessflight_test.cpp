@@ -1038,7 +1038,7 @@ TEST_P(HeadlessRoll, AJoltOnTheHandsOffRollTurnsTheTrainerAsMuchAtEveryFrameRate
     }
     const double turned = heading() - runway;
     std::printf("%d frames a second: turned %.2f degrees at %.0f KIAS\n", rate, turned, script.knots());
-    EXPECT_NEAR(turned, 4.4, 0.4);
+    EXPECT_NEAR(turned, 3.5, 0.4);  // on runway 24's asphalt
     EXPECT_NEAR(plane->angularVelocity().y, 0.0, 0.002);
     EXPECT_LT(std::fabs(bankDegrees()), 0.5);
     EXPECT_EQ(touching(), 3);

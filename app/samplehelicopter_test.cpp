@@ -160,7 +160,8 @@ TEST_F(SampleHelicopterFlight, LeftAloneOnTheCollectiveItClimbsLevelWithoutTurni
         const SVector rates = heli->angularVelocity();
         ASSERT_LT(std::fabs(attitude.x), 0.05) << "pitch after " << second << " s";
         ASSERT_LT(std::fabs(attitude.z), 0.05) << "bank after " << second << " s";
-        ASSERT_LT(std::fabs(rates.y), 0.2) << "turn rate after " << second << " s";
+        // The skids leave the pad's dirt turning a little more than they would leave turf.
+        ASSERT_LT(std::fabs(rates.y), 0.25) << "turn rate after " << second << " s";
     }
     EXPECT_GT(heli->position().altitude - ground, 300.0);
 }

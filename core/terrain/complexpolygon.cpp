@@ -30,6 +30,15 @@ bool pointOnSegment(const SVector& a, const SVector& b, const SVector& p) {
     return p.z >= std::min(a.z, b.z) && p.z <= std::max(a.z, b.z);
 }
 
+void widenBox(SVector& min, SVector& max, const SVector& p) {
+    min.x = std::min(min.x, p.x);
+    min.y = std::min(min.y, p.y);
+    min.z = std::min(min.z, p.z);
+    max.x = std::max(max.x, p.x);
+    max.y = std::max(max.y, p.y);
+    max.z = std::max(max.z, p.z);
+}
+
 CComplexPolygon::CComplexPolygon(CComplexPolygonSet* owner) : owner_(owner) {}
 
 CComplexPolygon::~CComplexPolygon() { vertices_.removeAll(); }
@@ -47,15 +56,7 @@ void CComplexPolygon::getBoundingBox(SVector& min, SVector& max) const {
         return;
     }
     min = max = *vertexAt(0);
-    for (int i = 1; i < n; ++i) {
-        const SComplexVertex& v = *vertexAt(i);
-        min.x = std::min(min.x, v.x);
-        min.y = std::min(min.y, v.y);
-        min.z = std::min(min.z, v.z);
-        max.x = std::max(max.x, v.x);
-        max.y = std::max(max.y, v.y);
-        max.z = std::max(max.z, v.z);
-    }
+    for (int i = 1; i < n; ++i) widenBox(min, max, *vertexAt(i));
 }
 
 double CComplexPolygon::signedArea() const {
@@ -201,7 +202,8 @@ void CComplexPolygon::writeBody(CStream& stream) {
 void CComplexPolygon::writeModelFace(std::FILE* file) const {
     const int n = vertexCount();
     std::fprintf(file, "1,%d,x\n", n);
-    for (int i = n - 1; i >= 0; --i) std::fprintf(file, "%d,0.0,255.0\n", owner_ ? owner_->vertexIndex(vertexAt(i)) : -1);
+    for (int i = n - 1; i >= 0; --i)
+        std::fprintf(file, "%d,0.0,255.0\n", owner_ ? owner_->vertexIndex(vertexAt(i)) : -1);
 }
 
 bool CComplexPolygon::readModelFace(std::FILE* file) {

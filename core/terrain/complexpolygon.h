@@ -48,6 +48,8 @@ inline constexpr int kMaxClipTransitions = 80;
 bool segmentsCross(const SVector& a, const SVector& b, const SVector& c, const SVector& d);
 // p lies on segment a-b within the collinearity tolerance.
 bool pointOnSegment(const SVector& a, const SVector& b, const SVector& p);
+// Widens the box min..max to take in p, componentwise.
+void widenBox(SVector& min, SVector& max, const SVector& p);
 // Both segments axis-parallel on one line, overlapping over a positive length, running in
 // opposite directions (exact comparisons).
 bool axisSegmentsOverlap(const SVector& p, const SVector& q, const SVector& r, const SVector& s);
@@ -243,6 +245,8 @@ public:
 protected:
     // Makes a copy of another set's polygon refer to this set's pool, keeping its ring order.
     void rehome(CComplexPolygon* copy);
+    // Puts a new vertex into the pool after the 0-based index findVertex reported, or at the end.
+    SComplexVertex* placeVertex(SComplexVertex* vertex, int index, bool forced);
 
     CComplexVertexList pool_;
     CComplexPolygonList polygons_;

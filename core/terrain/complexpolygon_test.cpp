@@ -126,9 +126,7 @@ struct CloseCase {
 
 TEST(ComplexPolygon, RemoveCloseVerticesComparesWithTheFormerPredecessor) {
     const CloseCase cases[] = {
-        {"closing repeat of the first vertex",
-         {{0, 0}, {10, 0}, {10, 10}, {0, 0}},
-         {{0, 0}, {10, 0}, {10, 10}}},
+        {"closing repeat of the first vertex", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, {{0, 0}, {10, 0}, {10, 10}}},
         // 0.3 lies 0.3 from the kept vertex but 0.15 from the removed one before it.
         {"a creeping run", {{0, 0}, {0.15, 0}, {0.3, 0}, {10, 0}, {10, 10}}, {{0, 0}, {10, 0}, {10, 10}}},
         {"just beyond the tolerance", {{0, 0}, {0.21, 0}, {10, 10}}, {{0, 0}, {0.21, 0}, {10, 10}}},

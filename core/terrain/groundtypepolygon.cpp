@@ -172,8 +172,10 @@ CComplexPolygon* CGroundTypePolygonSet::polygonContainingRect(const SVector& cor
 }
 
 CComplexPolygon* CGroundTypePolygonSet::pickPolygon(int screenX, int screenY) {
-    SVector point;
-    if (!pickGroundPoint(screenX, screenY, point)) return nullptr;
+    // The terrain under the screen point, searched to twenty feet (in nautical miles).
+    SPosition ground;
+    if (!globe || !globe->pickGround(screenX, screenY, static_cast<float>(20.0 / 6076.0), ground)) return nullptr;
+    const SVector point = pointOf(ground);
     CComplexPolygon* best = nullptr;
     double smallest = 100000000.0;
     for (int i = 0; i < polygonCount(); ++i) {

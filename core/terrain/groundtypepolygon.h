@@ -37,6 +37,7 @@ public:
     ~CGroundTypePolygonSet() override;
 
     CComplexPolygon* polygonContainingRect(const SVector& corner0, const SVector& corner1) override;
+    // The smallest polygon holding the globe's ground point under the screen point.
     CComplexPolygon* pickPolygon(int screenX, int screenY) override;
     SComplexVertex* pickVertex(int screenX, int screenY) override;
     void drawOutlines() override;

@@ -114,6 +114,23 @@ int CComplexPolygonSet::polygonCount() const { return static_cast<int>(polygons_
 int CComplexPolygonSet::vertexCount() const { return static_cast<int>(pool_.count()); }
 
 int CComplexPolygonSet::vertexIndex(const SComplexVertex* vertex) const {
+    // In an x-ordered pool the vertex lies in the run of its x; elsewhere (forced appends,
+    // a vertex of another pool) the whole pool is searched.
+    const uint32_t n = pool_.count();
+    if (vertex && n > 0) {
+        // The first position whose x is not below the vertex's, if the pool is in order.
+        uint32_t lo = 1;
+        uint32_t hi = n + 1;
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (pool_.at(mid)->x < vertex->x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (uint32_t i = lo; i <= n && pool_.at(i)->x == vertex->x; ++i)
+            if (pool_.at(i) == vertex) return static_cast<int>(i) - 1;
+    }
     return static_cast<int>(pool_.findIndex(const_cast<SComplexVertex*>(vertex))) - 1;
 }
 
@@ -186,11 +203,15 @@ SComplexVertex* CComplexPolygonSet::addVertex(const SVector& position, bool forc
         GTFO("No memory for new complex vertex");
         return nullptr;
     }
+    return placeVertex(v, index, forced);
+}
+
+SComplexVertex* CComplexPolygonSet::placeVertex(SComplexVertex* vertex, int index, bool forced) {
     if (forced || pool_.count() == 0)
-        pool_.append(v);
+        pool_.append(vertex);
     else
-        pool_.insertAfter(static_cast<uint32_t>(index + 1), v);
-    return v;
+        pool_.insertAfter(static_cast<uint32_t>(index + 1), vertex);
+    return vertex;
 }
 
 SComplexVertex* CComplexPolygonSet::addVertexCopy(const SComplexVertex& vertex, bool forced) {
@@ -203,17 +224,14 @@ SComplexVertex* CComplexPolygonSet::addVertexCopy(const SComplexVertex& vertex, 
         GTFO("No memory for cloned complex vertex");
         return nullptr;
     }
-    if (forced || pool_.count() == 0)
-        pool_.append(v);
-    else
-        pool_.insertAfter(static_cast<uint32_t>(index + 1), v);
-    return v;
+    return placeVertex(v, index, forced);
 }
 
 void CComplexPolygonSet::sortVertices() {
     if (pool_.count() < 2) return;
     SComplexVertex** items = pool_.slotAt(1);
-    std::sort(items, items + pool_.count(), [](const SComplexVertex* a, const SComplexVertex* b) { return a->x < b->x; });
+    std::sort(items, items + pool_.count(),
+              [](const SComplexVertex* a, const SComplexVertex* b) { return a->x < b->x; });
 }
 
 void CComplexPolygonSet::appendPolygon(CComplexPolygon* polygon) { polygons_.append(polygon); }
@@ -456,15 +474,7 @@ void CComplexPolygonSet::getBoundingBox(SVector& min, SVector& max) const {
         return;
     }
     min = max = *pool_.at(1);
-    for (uint32_t i = 2; i <= pool_.count(); ++i) {
-        const SComplexVertex& v = *pool_.at(i);
-        min.x = std::min(min.x, v.x);
-        min.y = std::min(min.y, v.y);
-        min.z = std::min(min.z, v.z);
-        max.x = std::max(max.x, v.x);
-        max.y = std::max(max.y, v.y);
-        max.z = std::max(max.z, v.z);
-    }
+    for (uint32_t i = 2; i <= pool_.count(); ++i) widenBox(min, max, *pool_.at(i));
 }
 
 void CComplexPolygonSet::translate(const SVector& offset) {
@@ -519,9 +529,12 @@ CComplexPolygonSet* CComplexPolygonSet::NewPolygonSet() {
 bool CComplexPolygonSet::pickGroundPoint(int screenX, int screenY, SVector& point) const {
     SVector eye;
     CMini3D::getTranslation(eye);
-    float ray[3] = {};
-    CMini3D::screenToWorld(static_cast<float>(screenX), static_cast<float>(screenY), ray);
-    SVector direction(ray[0], ray[1], ray[2]);
+    // The screen point's world position lies one view unit from the eye along its ray.
+    float through[3] = {};
+    CMini3D::screenToWorld(static_cast<float>(screenX), static_cast<float>(screenY), through);
+    SVector eyePosition;
+    CMini3D::getEyePosition(eyePosition);
+    SVector direction = SVector(through[0], through[1], through[2]) - eyePosition;
     direction.setLength(20000.0);
     double t = 0.0;
     return intersectSegmentPlane(eye, eye + direction, SVector(), SVector(0.0, 1.0, 0.0), t, point);

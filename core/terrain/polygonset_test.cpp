@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/base/stream.h"
 #include "core/terrain/complexpolygon.h"
 #include "core/terrain/testing/polygon_rings.h"
+#include "core/weather/testing/sky_testing.h"
+#include "engine/mini3d.h"
+#include "engine/testing/draw_state.h"
+#include "engine/testing/layer3d_state.h"
 #include "support/testing/fatal_testing.h"
 
 namespace {
@@ -47,6 +53,18 @@ TEST(PolygonSet, FindVertexHalvesOverPoolPositions) {
         EXPECT_EQ(v, c.found < 0 ? nullptr : set.vertexAt(c.found)) << c.name;
         EXPECT_EQ(index, c.index) << c.name;
     }
+}
+
+TEST(PolygonSet, VertexIndexByIdentity) {
+    CComplexPolygonSet sorted;
+    for (double x : {0.0, 5.0, 5.0, 5.0, 9.0}) sorted.addVertex({x, 0, sorted.vertexCount() * 10.0}, true);
+    // Forced appends out of x order.
+    CComplexPolygonSet unsorted;
+    for (double x : {9.0, 5.0, 0.0, 5.0, 1.0}) unsorted.addVertex({x, 0, unsorted.vertexCount() * 10.0}, true);
+    for (const CComplexPolygonSet* set : {&sorted, &unsorted})
+        for (int i = 0; i < set->vertexCount(); ++i) EXPECT_EQ(set->vertexIndex(set->vertexAt(i)), i);
+    EXPECT_EQ(sorted.vertexIndex(unsorted.vertexAt(1)), -1);
+    EXPECT_EQ(sorted.vertexIndex(nullptr), -1);
 }
 
 TEST(PolygonSet, AddVertexSharesNearVerticesAndKeepsTheOrder) {
@@ -316,6 +334,101 @@ TEST(PolygonSet, FactoriesAndCopies) {
     EXPECT_NE(copy->polygonAt(0)->vertexAt(0), set.polygonAt(0)->vertexAt(0));
     copy->assign(*copy);
     EXPECT_EQ(copy->polygonCount(), 1);
+}
+
+// Where the fixed-point layer puts a point on the screen, in whole pixels.
+std::pair<int, int> screenPixelOf(const SVector& v) {
+    const std::int32_t p[3] = {static_cast<std::int32_t>(v.x * 256), static_cast<std::int32_t>(v.y * 256),
+                               static_cast<std::int32_t>(v.z * 256)};
+    transformVertex(7, p);
+    return {vertexList3D[7].rest[1] >> 16, vertexList3D[7].rest[2] >> 16};
+}
+
+TEST(PolygonSet, PickVertexTakesTheNearestOnScreenInFrontOfTheEye) {
+    ScopedLayerFrame f(32);
+    CComplexPolygonSet set;
+    SComplexVertex* ahead = set.addVertex({0, 0, 100}, false);
+    SComplexVertex* right = set.addVertex({60, 0, 100}, false);
+    const auto [ax, ay] = screenPixelOf(*ahead);
+    const auto [rx, ry] = screenPixelOf(*right);
+    ASSERT_GT(rx, ax + 10);
+    EXPECT_EQ(set.pickVertex(ax, ay), ahead);
+    EXPECT_EQ(set.pickVertex(ax + 3, ay + 2), ahead);
+    EXPECT_EQ(set.pickVertex(rx - 3, ry), right);
+    // Behind the eye: never picked, however near its mirror image falls.
+    CComplexPolygonSet behind;
+    behind.addVertex({0, 0, -100}, false);
+    EXPECT_EQ(behind.pickVertex(ax, ay), nullptr);
+}
+
+TEST(PolygonSet, PickPolygonTakesTheSmallestUnderTheGroundPoint) {
+    ScopedDrawState state;
+    // Level along +z from 100 ft above the ground; a quarter of the way down from the middle
+    // of the screen the view ray meets the ground about 400 ft ahead.
+    lookLevelAlongZ();
+    CMini3D::setEyePosition(0, 100, 0);
+    CMini3D::translateTo(0, 0, 0);
+    SVector ground;
+    float cx = 0, cy = 0, right = 0, bottom = 0;
+    CMini3D::getViewport(&cx, &cy, &right, &bottom);
+    const int sx = static_cast<int>((cx + right) / 2);
+    const int sy = static_cast<int>((cy + bottom) / 2 + (bottom - cy) / 8);
+    CComplexPolygonSet set;
+    ASSERT_TRUE(set.pickGroundPoint(sx, sy, ground));
+    EXPECT_NEAR(ground.y, 0.0, 1e-6);
+    EXPECT_GT(ground.z, 100.0);
+
+    auto around = [&](double half, double extraX = 0) {
+        return makeRing(set, {{ground.x - half + extraX, ground.z - half},
+                              {ground.x + half + extraX, ground.z - half},
+                              {ground.x + half + extraX, ground.z + half},
+                              {ground.x - half + extraX, ground.z + half}});
+    };
+    set.addPolygon(around(6000).get());  // 1.44e8 square feet: too large to pick
+    set.addPolygon(around(50).get());
+    set.addPolygon(around(10).get());
+    set.addPolygon(around(5, 30).get());  // small but beside the point
+    EXPECT_EQ(set.pickPolygon(sx, sy), set.polygonAt(2));
+    set.removePolygonAt(2);
+    EXPECT_EQ(set.pickPolygon(sx, sy), set.polygonAt(1));
+    set.removePolygonAt(1);
+    EXPECT_EQ(set.pickPolygon(sx, sy), nullptr);
+    // Above the horizon the ray never meets the ground.
+    const int sky = static_cast<int>(cy + (bottom - cy) / 8);
+    EXPECT_FALSE(set.pickGroundPoint(sx, sky, ground));
+    EXPECT_EQ(set.pickPolygon(sx, sky), nullptr);
+}
+
+TEST(PolygonSet, OutlinesAreDrawnEdgeByEdgeClosingEachRing) {
+    ScopedLayerFrame f(32);
+    // The eye 40 ft above the plane, so the ring lies below the horizon.
+    setEyePosition3D(0, 40 * 256, 0);
+    setModelOrigin(0, 0, 0);
+    setDrawColor(3);
+    CComplexPolygonSet set;
+    set.addPolygon(makeRing(set, {{-30, 100}, {30, 100}, {-30, 300}}).get());
+    set.drawOutlines();
+    // Between the near edge and the far corner each row holds the far edge and the closing edge.
+    std::map<int, std::pair<int, int>> spans;
+    for (const auto& [x, y] : f.frame.lit()) {
+        auto [at, added] = spans.try_emplace(y, x, x);
+        at->second.first = std::min(at->second.first, x);
+        at->second.second = std::max(at->second.second, x);
+    }
+    int twoEdgeRows = 0;
+    for (const auto& [y, span] : spans)
+        if (span.second - span.first > 3) ++twoEdgeRows;
+    EXPECT_GE(twoEdgeRows, 4);
+}
+
+TEST(PolygonSet, OutlinesOfRingsLongerThanTheVertexList) {
+    // Drawn through the layer's vertex list a few entries at a time.
+    ScopedLayerFrame g(32);
+    setDrawColor(3);
+    CComplexPolygonSet huge;
+    huge.addPolygon(makeRing(huge, regularRing(kVertexListSize + 1, 1000, 0, -5000)).get());
+    huge.drawOutlines();
+    EXPECT_TRUE(g.frame.lit().empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "core/terrain/complexpolygon.h"
 #include "core/terrain/testing/polygon_rings.h"
@@ -176,9 +178,9 @@ TEST(ConvexSplit, ConcavePolygonsEndAsConvexPieces) {
     CComplexPolygonSet set;
     CComplexPolygonSet target;
     SplitIntoSmallConvex(makeRing(set, kEll).get(), &target);
-    EXPECT_EQ(piecesOf(target), (std::vector<PieceCoordinates>{{{0, 0}, {10, 10}, {10, 20}, {0, 20}},
-                                                               {{0, 0}, {20, 10}, {10, 10}},
-                                                               {{0, 0}, {20, 0}, {20, 10}}}));
+    EXPECT_EQ(piecesOf(target),
+              (std::vector<PieceCoordinates>{
+                  {{0, 0}, {10, 10}, {10, 20}, {0, 20}}, {{0, 0}, {20, 10}, {10, 10}}, {{0, 0}, {20, 0}, {20, 10}}}));
 }
 
 TEST(ConvexSplit, RefusesClockwiseAndDegenerateRings) {
@@ -191,6 +193,43 @@ TEST(ConvexSplit, RefusesClockwiseAndDegenerateRings) {
     auto flat = makeRing(set, {{0, 0}, {10, 0}, {20, 0}});
     EXPECT_FATAL(SplitIntoSmallConvex(flat.get(), &target), "Polygon does not go counter clockwise");
     EXPECT_EQ(target.polygonCount(), 0);
+}
+
+TEST(ConvexSplit, RingsThatCannotBeSplitAreWrittenOutAndStop) {
+    struct BadCase {
+        const char* name;
+        std::vector<SRingPoint> ring;
+        std::string message;
+        std::vector<const char*> files;
+    };
+    const BadCase cases[] = {
+        {"no diagonal inside",
+         {{20, 10}, {10, 0}, {40, 30}, {30, 20}, {20, 20}},
+         "Wrote broke.mdl as bad case",
+         {"models/broke.mdl"}},
+        {"first piece turned clockwise",
+         {{20, 20}, {30, 20}, {30, 30}, {0, 0}},
+         "bad vertex order1.  wrote order.mdl order1.mdl order2.mdl",
+         {"models/order.mdl", "models/order1.mdl", "models/order2.mdl"}},
+        {"second piece turned clockwise",
+         {{10, 10}, {30, 20}, {0, 30}, {40, 0}, {10, 20}},
+         "bad vertex order2.  wrote order.mdl order1.mdl order2.mdl",
+         {"models/order.mdl", "models/order1.mdl", "models/order2.mdl"}},
+    };
+    for (const BadCase& c : cases) {
+        ScopedFatalCatcher catcher;
+        CComplexPolygonSet set;
+        CComplexPolygonSet target;
+        auto ring = makeRing(set, c.ring);
+        std::string message;
+        try {
+            SplitIntoSmallConvex(ring.get(), &target);
+        } catch (const FatalError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.name;
+        for (const char* file : c.files) EXPECT_TRUE(std::filesystem::exists(file)) << c.name << ": " << file;
+    }
 }
 
 TEST(ConvexSplit, SetsDecomposeEveryPolygonOverSharedVertices) {
