@@ -448,6 +448,7 @@ int taxiArrowChevronCount(double lengthFeet) {
 }
 
 void CAirport::drawArrows(const SPosition& origin) {
+    if (arrowCount == 0) return;
     CMini3D::useTexture(runwaydraw::texture("white.raw"), 0);
     CMini3D::disableBlending();
     CMini3D::setZBufferMode(0);
