@@ -1,10 +1,13 @@
 #include "core/sim/airport.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "core/base/framestep.h"
+#include "core/base/stream.h"
 #include "core/navdb/database.h"
 #include "core/sim/navdatamanager.h"
 #include "core/sim/situation.h"
@@ -274,9 +277,9 @@ bool CAirport::contains(const SPosition& p) const {
 
 bool CAirport::surfaceAt(const SPosition& position, std::int32_t& type) const {
     for (std::uint32_t i = runways.count(); i >= 1; --i) {
-        const CRunway* r = runways.at(i);
-        if (!r->contains(position)) continue;
-        switch (r->surfaceType) {
+        const CRunway* runway = runways.at(i);
+        if (!runway->contains(position)) continue;
+        switch (runway->surfaceType) {
             case 1:
                 type = 0;
                 break;
@@ -290,6 +293,13 @@ bool CAirport::surfaceAt(const SPosition& position, std::int32_t& type) const {
                 type = 1;
                 break;
         }
+        return true;
+    }
+    // Level with the pavement: the ground under a position, whatever its altitude.
+    SVector offset = subtractPosition(position, position_);
+    offset.y = 0.0;
+    if (taxiwayModels.loaded && taxiwayModels.isOnPavement(offset)) {
+        type = 0;
         return true;
     }
     return false;
@@ -380,6 +390,7 @@ void CAirport::setElevation(std::int32_t feet) {
     southWest.altitude = southEast.altitude = northEast.altitude = northWest.altitude = altitude;
     elevation = feet;
     for (std::uint32_t i = 1; i <= runways.count(); ++i) runways.at(i)->setElevation(feet);
+    taxiwayModels.origin.altitude = altitude;
 }
 
 void CAirport::followGround() {
@@ -460,4 +471,282 @@ void CAirport::activatePilotLighting(std::int32_t minutes, std::int32_t level) {
 
 std::int32_t CAirport::pilotControlledLightLevel() const {
     return (lightingSchedule & 8) && pilotLightTimer != 0 ? pilotLightLevel : 0;
+}
+
+// ---- taxiway models ----
+
+namespace {
+const char* taxiwayModelName(const CAirport& airport) {
+    if (!airport.facilityId.isEmpty()) return airport.facilityId.text();
+    if (!airport.icaoId.isEmpty()) return airport.icaoId.text();
+    return nullptr;
+}
+}  // namespace
+
+bool CAirport::hasTaxiwayModels() {
+    const char* name = taxiwayModelName(*this);
+    return name && taxiwayModels.exists(name);
+}
+
+void CAirport::loadTaxiwayModels() {
+    const char* name = taxiwayModelName(*this);
+    if (!name) return;
+    taxiwayModels.load(name);
+    taxiwayModels.origin.altitude = position_.altitude;
+}
+
+bool CAirport::extendBoundsByTaxiways() {
+    if (!taxiwayModels.loaded) return false;
+    SVector low, high;
+    taxiwayModels.getExtents(low, high);
+    extendBounds(addVector(position_, low), addVector(position_, high));
+    return true;
+}
+
+// ---- the stream ----
+
+namespace {
+
+// The world object's type code is four letters; the airport type of older files, written
+// under the same tag, is a number.
+bool isAirportTypeValue(const CStream& stream, std::uint32_t code) {
+    if (stream.isText()) {
+        const char first = stream.getLineBuffer()[0];
+        return std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+';
+    }
+    char text[5];
+    tagToString(code, text);
+    for (char c : {text[0], text[1], text[2], text[3]})
+        if (!std::isprint(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
+std::int32_t airportTypeValue(const CStream& stream, std::uint32_t code) {
+    if (stream.isText()) return static_cast<std::int32_t>(std::strtol(stream.getLineBuffer(), nullptr, 10));
+    // The four bytes as read, little-endian.
+    return static_cast<std::int32_t>(((code >> 24) & 0xFF) | ((code >> 8) & 0xFF00) | ((code << 8) & 0xFF0000) |
+                                     ((code << 24) & 0xFF000000u));
+}
+
+}  // namespace
+
+int CAirport::handleTag(const char* tagText, CStream& stream) {
+    auto flag = [&](int bit) {
+        facilityFlags |= 1u << bit;
+        return kHandled;
+    };
+    switch (makeTag(tagText)) {
+        case makeTag("acft"):
+            stream.readLong(basedAircraftTypes);
+            return kHandled;
+        case makeTag("anco"):
+            stream.readLong(annualCommercialOps);
+            return kHandled;
+        case makeTag("anga"):
+            stream.readLong(annualGeneralAviationOps);
+            return kHandled;
+        case makeTag("anmo"):
+            stream.readLong(annualMilitaryOps);
+            return kHandled;
+        case makeTag("atcf"):
+            return flag(2);
+        case makeTag("atts"):
+            stream.readInt(attendanceSchedule);
+            stream.readTimeRange(attendanceHours);
+            return kHandled;
+        case makeTag("boox"):
+            stream.readInt(bottledOxygen);
+            return kHandled;
+        case makeTag("buox"):
+            stream.readInt(bulkOxygen);
+            return kHandled;
+        case makeTag("circ"):
+            return flag(3);
+        case makeTag("city"):
+            stream.readString(city);
+            return kHandled;
+        case makeTag("cnty"):
+            stream.readString(county);
+            return kHandled;
+        case makeTag("ctaf"):
+            stream.readFloat(ctaf);
+            return kHandled;
+        case makeTag("ctry"):
+            stream.readString(country);
+            return kHandled;
+        case makeTag("cust"):
+            return flag(7);
+        case makeTag("engi"):
+            stream.readInt(engineRepair);
+            return kHandled;
+        case makeTag("fcid"):
+            stream.readString(facilityId);
+            return kHandled;
+        case makeTag("fram"):
+            stream.readInt(frameRepair);
+            return kHandled;
+        case makeTag("fssf"):
+            return flag(0);
+        case makeTag("fssi"):
+            stream.readString(fssId);
+            return kHandled;
+        case makeTag("fuel"):
+            stream.readLong(fuelTypes);
+            return kHandled;
+        case makeTag("lens"):
+            stream.readInt(beaconLensColor);
+            return kHandled;
+        case makeTag("lfee"):
+            return flag(4);
+        case makeTag("ligs"):
+            stream.readInt(lightingSchedule);
+            stream.readTimeRange(lightingHours);
+            return kHandled;
+        case makeTag("mage"):
+            stream.readInt(magneticEpochYear);
+            return kHandled;
+        case makeTag("magv"):
+            stream.readDouble(magneticVariation);
+            return kHandled;
+        case makeTag("mcju"):
+            return flag(5);
+        case makeTag("mill"):
+            return flag(6);
+        case makeTag("name"):
+            stream.readString(name);
+            return kHandled;
+        case makeTag("notd"):
+            return flag(1);
+        case makeTag("ntid"):
+            stream.readString(notamFacilityId);
+            return kHandled;
+        case makeTag("owne"):
+            stream.readInt(ownership);
+            return kHandled;
+        case makeTag("regn"):
+            stream.readInt(region);
+            return kHandled;
+        case makeTag("rnwy"): {
+            auto* runway = new (std::nothrow) CRunway(this);
+            if (!runway) {
+                CRunway scratch(this);
+                scratch.readFrom(stream, 1);
+                return kHandled;
+            }
+            runway->readFrom(stream, 1);
+            addRunway(runway);
+            return kHandled;
+        }
+        case makeTag("sect"):
+            stream.readString(sectionalName);
+            return kHandled;
+        case makeTag("stat"):
+            stream.readString(state);
+            return kHandled;
+        case makeTag("tpal"):
+            stream.readDouble(trafficPatternAltitude);
+            return kHandled;
+        case makeTag("aptp"):
+            stream.readInt(airportType);
+            return kHandled;
+        case makeTag("type"): {
+            // Older files wrote the airport type here too, ahead of the object type.
+            const std::uint32_t code = stream.readCode();
+            if (isAirportTypeValue(stream, code)) {
+                airportType = airportTypeValue(stream, code);
+            } else {
+                char text[5];
+                tagToString(code, text);
+                setType(text);
+            }
+            return kHandled;
+        }
+        case makeTag("unic"):
+            for (float& frequency : unicom) stream.readFloat(frequency);
+            return kHandled;
+        case makeTag("usag"):
+            stream.readInt(usage);
+            return kHandled;
+        default:
+            return CWorldObject::handleTag(tagText, stream);
+    }
+}
+
+void CAirport::writeBody(CStream& stream) {
+    if (makeTag(stream.getTag()) == makeTag("levl")) {
+        auto string = [&](const char* tag, const char* comment, const StringSB& value) {
+            stream.writeTag(tag, comment);
+            stream.writeString(value);
+        };
+        auto integer = [&](const char* tag, const char* comment, std::int32_t value) {
+            stream.writeTag(tag, comment);
+            stream.writeInt(value);
+        };
+        auto longValue = [&](const char* tag, const char* comment, std::int32_t value) {
+            stream.writeTag(tag, comment);
+            stream.writeLong(value);
+        };
+        auto number = [&](const char* tag, const char* comment, double value) {
+            stream.writeTag(tag, comment);
+            stream.writeDouble(value);
+        };
+        auto flag = [&](int bit, const char* tag, const char* comment) {
+            if (facilityFlags & (1u << bit)) stream.writeTag(tag, comment);
+            return (facilityFlags & (1u << bit)) != 0;
+        };
+        string("fcid", "---- airport facility ID ----", facilityId);
+        string("name", "---- name ----", name);
+        // Its own tag: the world object's type line, written after these, shares 'type'.
+        integer("aptp", "---- airport type ----", airportType);
+        if (!city.isEmpty()) string("city", "---- city ----", city);
+        if (!state.isEmpty()) string("stat", "---- state ----", state);
+        if (!county.isEmpty()) string("cnty", "---- county ----", county);
+        stream.writeTag("ctry", "---- country ----");
+        if (country.isEmpty())
+            stream.writeLine("USA");
+        else
+            stream.writeString(country);
+        if (region != 0) integer("regn", "---- region ----", region);
+        integer("owne", "---- airport ownership ----", ownership);
+        integer("usag", "---- airport usage ----", usage);
+        number("magv", "---- magnetic variation ----", magneticVariation);
+        integer("mage", "---- magnetic epoch year ----", magneticEpochYear);
+        number("tpal", "---- traffic pattern altitude ----", trafficPatternAltitude);
+        string("sect", "---- airport sectional name ----", sectionalName);
+        if (flag(0, "fssf", "---- flight service station available ----"))
+            string("fssi", "---- flight service station id ----", fssId);
+        if (flag(1, "notd", "---- NOTAM 'D' available"))
+            string("ntid", "---- facility ID responsible for NOTAM/weather ----", notamFacilityId);
+        if (fuelTypes != 0) longValue("fuel", "---- fuel types available ----", fuelTypes);
+        integer("fram", "---- frame repair service ----", frameRepair);
+        integer("engi", "---- engine repair service ----", engineRepair);
+        integer("boox", "---- bottled oxygen type ----", bottledOxygen);
+        integer("buox", "---- bulk oxygen type ----", bulkOxygen);
+        integer("atts", "---- airport attendance schedule ----", attendanceSchedule);
+        stream.writeTimeRange(attendanceHours);
+        longValue("ligs", "---- airport lighting schedule ----", lightingSchedule);
+        stream.writeTimeRange(lightingHours);
+        flag(2, "atcf", "---- air traffic control available ----");
+        flag(7, "cust", "---- customs entry airport ----");
+        flag(4, "lfee", "---- landing fee charged for non commercial use ----");
+        flag(5, "mcju", "---- military civil joint use agreement ----");
+        flag(6, "mill", "---- military landing rights ----");
+        stream.writeTag("unic", "---- UNICOM frequencies ----");
+        for (float frequency : unicom) stream.writeFloat(frequency);
+        stream.writeTag("ctaf", "---- Common Traffic Advisory Frequency ----");
+        stream.writeFloat(ctaf);
+        flag(3, "circ", "---- segmented circle available ----");
+        integer("lens", "---- operable beacon lens color ----", beaconLensColor);
+        longValue("acft", "---- aircraft types based at this airport ----", basedAircraftTypes);
+        longValue("anco", "---- annual commercial operations ----", annualCommercialOps);
+        longValue("anga", "---- annual general aviation operations ----", annualGeneralAviationOps);
+        longValue("anmo", "---- annual military operations ----", annualMilitaryOps);
+        for (std::uint32_t i = 1; i <= runways.count(); ++i) {
+            CRunway* runway = runways.at(i);
+            if (!runway->hasEndPositions()) continue;
+            stream.writeTag("rnwy", "---- runway object ----");
+            runway->writeTo(stream, nullptr, nullptr);
+        }
+    }
+    CWorldObject::writeBody(stream);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/airport/runway.h"
+#include "core/airport/taxiwaymodelset.h"
 #include "core/base/qeltime.h"
 #include "core/navdb/comm.h"
 #include "core/sim/worldobject.h"
@@ -35,6 +36,8 @@ public:
     void classSignature(char (&out)[5]) const override { tagToString(makeTag("airp"), out); }
     // An airport read from a stream is prepared once it has been read.
     void readFinished() override { Prepare(); }
+    int handleTag(const char* tagText, CStream& stream) override;
+    void writeBody(CStream& stream) override;
     // Cloning shares the airport.
     CWorldObject* clone() override { return retain(); }
     void Prepare() override;
@@ -47,8 +50,9 @@ public:
     virtual CAirport* retain();
     virtual void release();
     virtual bool contains(const SPosition& position) const;
-    // True, with the ground type, when a runway (the last listed first) holds the position.
-    // Runway surface 1 gives Concrete, 4 Turf, 8 Dirt, any other Asphalt.
+    // True, with the ground type, when a runway (the last listed first) or else the loaded
+    // taxiway pavement holds the position; the type is left alone otherwise. Runway surface
+    // 1 gives Concrete (0), 4 Turf (2), 8 Dirt (3), any other Asphalt (1); taxiways give 0.
     bool surfaceAt(const SPosition& position, std::int32_t& type) const;
     virtual void spareHook(int) {}
     virtual CAirport* assign(const CAirport& other);
@@ -73,6 +77,11 @@ public:
     bool updateRunwayLights();
     void activatePilotLighting(std::int32_t minutes, std::int32_t level);
     std::int32_t pilotControlledLightLevel() const;
+    // The taxiway model file named by facilityId, else icaoId, is there.
+    bool hasTaxiwayModels();
+    void loadTaxiwayModels();
+    // Extends the boundary rectangle over the loaded taxiway models; false when none are.
+    bool extendBoundsByTaxiways();
 
     SPosition southWest, southEast, northEast, northWest;
     std::int32_t refCount = 1;
@@ -120,6 +129,8 @@ public:
     CRunway* bestRunway = nullptr;
     CRunway* longestRunway = nullptr;
     CObjectWeatherData* weather = nullptr;
+    // Held only while the eye is near: loaded and dropped by submitForDrawing.
+    CTaxiwayModelSet taxiwayModels;
 
     // Airports alive now.
     static std::int32_t liveCount;
@@ -127,6 +138,7 @@ public:
 private:
     void init();
     void chooseRunways(CRunway* runway);
+    void drawArrows(const SPosition& origin);
 };
 
 class CAirportList : public DSTypedList<CAirport> {

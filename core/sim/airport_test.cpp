@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/airport/testing/taxiway_tiles.h"
+#include "core/base/framestep.h"
+#include "core/base/stream.h"
 #include "core/base/testing/streamtext.h"
+#include "core/math/viewpoint.h"
+#include "core/sim/airportdraw.h"
+#include "core/weather/domesky.h"
 #include "core/input/testing/input_testing.h"
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/object/registry.h"
@@ -327,6 +334,238 @@ TEST(Airport, TheCreatorMakesAPreparedAirport) {
     airport->release();
 }
 
+// ---- taxiway models ----
+
+// Puts the eye `east` ft east of and `above` ft over the airport; the submission hands the
+// airport to nobody.
+class TaxiwayReach : public ::testing::Test {
+protected:
+    TaxiwayReach() { setAirportSurfaceSubmitter([](CAirport*) {}); }
+    ~TaxiwayReach() override {
+        SViewPoint::setEye(savedEye_);
+        setAirportSurfaceSubmitter(nullptr);
+        setTaxiwaySettings({});
+    }
+    static void eyeAt(const CAirport& airport, double east, double above) {
+        SViewPoint::setEye(addVector(airport.position(), SVector(east, above, 0)));
+    }
+    ScopedTempCurrentFolder folder_;
+    SPosition savedEye_ = SViewPoint::eye;
+};
+
+// A missing model file leaves the models loaded and empty: the loaded state alone shows the
+// thresholds.
+TEST_F(TaxiwayReach, ModelsLoadWithinReachAndDropBeyondATimesTwelveTenths) {
+    const struct Case {
+        float pavementDistance;
+        double east, above;
+        bool loadedBefore, loadedAfter;
+    } cases[] = {
+        {10000, 15000, 0, false, true},  {10000, 16000, 0, false, false}, {10000, 16000, 0, true, true},
+        {10000, 19000, 0, true, true},   {10000, 19100, 0, true, false},  {20000, 19900, 0, false, true},
+        {20000, 23900, 0, true, true},   {20000, 24100, 0, true, false},  {10000, 0, 4900, false, true},
+        {10000, 0, 5100, false, false},  {10000, 0, 5900, true, true},    {10000, 0, 6100, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pavementDistance << " " << c.east << " " << c.above);
+        STaxiwaySettings settings;
+        settings.pavementDistance = &c.pavementDistance;
+        setTaxiwaySettings(settings);
+        CAirport airport;
+        airport.setPosition(makePosition(kLat, kLon, 1480));
+        airport.facilityId = "XZVA";
+        if (c.loadedBefore) airport.loadTaxiwayModels();
+        ASSERT_EQ(airport.taxiwayModels.loaded != 0, c.loadedBefore);
+        eyeAt(airport, c.east, c.above);
+        airport.submitForDrawing();
+        EXPECT_EQ(airport.taxiwayModels.loaded != 0, c.loadedAfter);
+    }
+}
+
+TEST_F(TaxiwayReach, WithoutAnIdentifierNothingLoads) {
+    CAirport airport;
+    EXPECT_FALSE(airport.hasTaxiwayModels());
+    eyeAt(airport, 100, 0);
+    airport.submitForDrawing();
+    EXPECT_EQ(airport.taxiwayModels.loaded, 0);
+}
+
+// An 8,000 ft cell around the airport, paved whole, as data\XZVA.tms.
+void writePavedSet() {
+    using namespace taxiwaytesting;
+    std::filesystem::create_directory("data");
+    CTaxiwayModelSet set;
+    set.tilesX = set.tilesZ = 1;
+    set.feetPerTile = 8000;
+    set.lowerLeft = {-4000, 0, -4000};
+    auto* tile = new CTaxiwayTile;
+    give(tile->pavementBlock, surfaceBlock({square(-4000, -4000, 8000)}));
+    set.tiles[0] = tile;
+    CPodFileStream out("data", "XZVA.tms", "wb", "none", CStream::kBinaryMode);
+    ASSERT_TRUE(out.isOpen());
+    set.writeTo(out, nullptr, nullptr);
+}
+
+// The runway runs north-east from the airport's position; the pavement lies all around it.
+TEST_F(AirportTest, RunwaysOverTaxiwaysOverNothing) {
+    writeDb(airportSchema(), {airportRecord("XZVA")});
+    writeDb(runwaySchema(), {runwayRecord("XZVA", "0624", 5000, 4)});
+    writePavedSet();
+    CAirport airport("XZVA", true, nullptr);
+    ASSERT_EQ(airport.getRunwayCount(), 1);
+    EXPECT_TRUE(airport.hasTaxiwayModels());
+    const CRunway* runway = airport.runways.at(1);
+    SPosition onRunway, onTaxiway, beyond;
+    runway->positionFromEnd(onRunway, 0, 2500, runway->base);
+    onTaxiway = addVector(airport.position(), SVector(-1000, 0, -1000));
+    beyond = addVector(airport.position(), SVector(-5000, 0, 0));
+    onTaxiway.altitude = 0;  // the ground under whatever altitude is asked about
+
+    std::int32_t type = -7;
+    EXPECT_FALSE(airport.surfaceAt(onTaxiway, type)) << "models not loaded";
+    EXPECT_EQ(type, -7);
+    EXPECT_FALSE(airport.contains(onTaxiway));
+
+    airport.loadTaxiwayModels();
+    EXPECT_TRUE(airport.extendBoundsByTaxiways());
+    EXPECT_TRUE(airport.contains(onTaxiway));
+    const struct {
+        const SPosition* where;
+        bool found;
+        std::int32_t type;
+    } cases[] = {{&onRunway, true, 2}, {&onTaxiway, true, 0}, {&beyond, false, -7}};
+    for (const auto& c : cases) {
+        type = -7;
+        EXPECT_EQ(airport.surfaceAt(*c.where, type), c.found);
+        EXPECT_EQ(type, c.type);
+    }
+    airport.setElevation(1234);
+    EXPECT_EQ(airport.taxiwayModels.origin.altitude, 1234.0);
+}
+
+// ---- lighting ----
+
+TEST(Airport, PilotLightingHoldsItsLevelForTheMinutesGiven) {
+    const std::int32_t saved = frameStep;
+    CAirport airport;
+    airport.lightingSchedule = 8;
+    airport.activatePilotLighting(1, 3);
+    frameStep = 65536;
+    for (int second = 1; second < 60; ++second) {
+        airport.simulate();
+        ASSERT_EQ(airport.pilotControlledLightLevel(), 3) << second;
+        ASSERT_TRUE(airport.lightsOn()) << second;
+    }
+    airport.simulate();
+    EXPECT_EQ(airport.pilotControlledLightLevel(), 0);
+    EXPECT_FALSE(airport.lightsOn());
+    // Without code 8 there is no pilot level.
+    airport.lightingSchedule = 2;
+    airport.activatePilotLighting(1, 3);
+    EXPECT_EQ(airport.pilotControlledLightLevel(), 0);
+    frameStep = saved;
+}
+
+// ---- the stream ----
+
+std::string lineAfter(const std::string& text, const std::string& tag) {
+    const std::size_t at = text.find("<" + tag + ">");
+    if (at == std::string::npos) return "(none)";
+    std::size_t start = text.find('\n', at) + 1;
+    while (text[start] == ' ' || text[start] == '\t') ++start;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST(AirportStream, WrittenTagsFollowTheFields) {
+    CAirport airport;
+    airport.country = "";
+    airport.facilityFlags = 1u << 4;
+    std::string text = writeToText(airport, "levl");
+    EXPECT_EQ(lineAfter(text, "ctry"), "USA");
+    EXPECT_EQ(lineAfter(text, "aptp"), "0");  // the airport type, apart from the object type
+    EXPECT_EQ(lineAfter(text, "type"), "airp");
+    EXPECT_NE(text.find("<lfee>"), std::string::npos);
+    EXPECT_EQ(text.find("<fssf>"), std::string::npos);
+    EXPECT_EQ(text.find("<city>"), std::string::npos);
+    EXPECT_EQ(text.find("<regn>"), std::string::npos);
+    EXPECT_EQ(text.find("<rnwy>"), std::string::npos);
+
+    // Only a level stream carries the airport's lines.
+    EXPECT_EQ(writeToText(airport, "sveh").find("<name>"), std::string::npos);
+
+    CAirport flagged;
+    readFromText(flagged, "<bgno>\n<lfee>\n<circ>\n<endo>\n");
+    EXPECT_EQ(flagged.facilityFlags, (1u << 4) | (1u << 3));
+    readFromText(flagged, "<bgno>\n<name>\nX\n<endo>\n");
+    EXPECT_EQ(flagged.facilityFlags, (1u << 4) | (1u << 3)) << "nothing in a stream clears a flag";
+    text = writeToText(flagged, "levl");
+    EXPECT_NE(text.find("<lfee>"), std::string::npos);
+    EXPECT_NE(text.find("<circ>"), std::string::npos);
+}
+
+// Text and binary: the airport type and the object type both come back, and so do the
+// runways that know their ends.
+TEST(AirportStream, ARoundTripKeepsTheAirportTypeAndTheRunways) {
+    for (int mode : {CStream::kTextMode, CStream::kBinaryMode}) {
+        SCOPED_TRACE(mode);
+        CAirport airport;
+        airport.setPosition(makePosition(kLat, kLon, 1480));
+        airport.airportType = 3;
+        airport.facilityId = "XZVA";
+        airport.name = "ZYLVANE VALLEY";
+        airport.city = "ZYLVANE";
+        airport.region = 4;
+        airport.facilityFlags = 0x81;
+        airport.fssId = "ZVF";
+        airport.lightingSchedule = 8;
+        airport.fuelTypes = 6;
+        airport.unicom[5] = 122.8f;
+        airport.magneticVariation = -2.5;
+        auto* placed = new CRunway(&airport);
+        placed->base.pos = makePosition(kLat, kLon, 0);
+        placed->recip.pos = makePosition(kLat + 30, kLon + 30, 0);
+        placed->length = 4000;
+        airport.addRunway(placed);
+        airport.addRunway(new CRunway(&airport));  // no ends: not written
+
+        CAirport back;
+        CCountingStream counting("levl", 1, mode);
+        airport.writeTo(counting, nullptr, nullptr);
+        CMemoryStream stream(counting.getCount() + 1, "levl", 1, mode);
+        airport.writeTo(stream, nullptr, nullptr);
+        stream.rewind();
+        back.readFrom(stream, 1);
+
+        EXPECT_EQ(back.airportType, 3);
+        EXPECT_EQ(back.typeTag(), makeTag("airp"));
+        EXPECT_STREQ(back.facilityId.text(), "XZVA");
+        EXPECT_STREQ(back.name.text(), "ZYLVANE VALLEY");
+        EXPECT_STREQ(back.city.text(), "ZYLVANE");
+        EXPECT_EQ(back.region, 4);
+        EXPECT_EQ(back.facilityFlags, 0x81u);
+        EXPECT_STREQ(back.fssId.text(), "ZVF");
+        EXPECT_EQ(back.lightingSchedule, 8);
+        EXPECT_TRUE(back.testGestalt(gestalt::simulated)) << "prepared after reading";
+        EXPECT_EQ(back.fuelTypes, 6);
+        EXPECT_FLOAT_EQ(back.unicom[5], 122.8f);
+        EXPECT_DOUBLE_EQ(back.magneticVariation, -2.5);
+        ASSERT_EQ(back.getRunwayCount(), 1);
+        EXPECT_EQ(back.runways.at(1)->airport, &back);
+        EXPECT_FLOAT_EQ(back.runways.at(1)->length, 4000.0f);
+    }
+}
+
+// Files written with the airport type under 'type', ahead of the object type.
+TEST(AirportStream, TheOlderSharedTypeLineStillGivesTheAirportType) {
+    CAirport airport;
+    readFromText(airport, "<bgno>\n<type>\n5\n<type>\nairp\n<endo>\n", "levl");
+    EXPECT_EQ(airport.airportType, 5);
+    EXPECT_EQ(airport.typeTag(), makeTag("airp"));
+    readFromText(airport, "<bgno>\n<aptp>\n2\n<type>\nxair\n<endo>\n", "levl");
+    EXPECT_EQ(airport.airportType, 2);
+    EXPECT_EQ(airport.typeTag(), makeTag("xair"));
+}
+
 }  // namespace
 
 namespace {
@@ -354,6 +593,61 @@ TEST_F(AirportInSituation, RemovingOrResettingGivesBackOnlyTheSituationsReferenc
     situation->resetWorld(true);
     EXPECT_EQ(airport->refCount, 1);
     airport->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The lights by the situation's time of day: noon and midnight over the valley in June.
+class AirportLightsByDay : public ::testing::Test {
+protected:
+    ScopedTempCurrentFolder folder_;
+    ScopedKeyManager keys_;
+    ScopedJoystickManager joysticks_;
+    SPosition savedEye_ = SViewPoint::eye;
+    void SetUp() override {
+        SViewPoint::setEye(makePosition(169380.0, 29340.0, 1480.0));
+        startSituation();
+    }
+    void TearDown() override {
+        stopSituation();
+        SViewPoint::setEye(savedEye_);
+    }
+    void at(int hour) {
+        CQelTime t;
+        t.setDate(6, 21, 2026);
+        t.setTime(hour, 0, 0, 0);
+        situation->situationTime = t;
+        situation->updateDayPhaseAndLight();
+    }
+};
+
+TEST_F(AirportLightsByDay, CodeEightNeedsThePilotCodeZeroTheNightOrLowVisibility) {
+    ASSERT_NE(situation, nullptr);
+    const struct Case {
+        std::int32_t code;
+        int hour;
+        float visibility;
+        bool lit;
+    } cases[] = {
+        {8, 12, 10, false}, {8, 0, 10, false}, {8, 0, 2, false},  {0, 0, 10, true},
+        {0, 12, 2, true},   {0, 12, 10, false}, {2, 12, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code << " at " << c.hour << " in " << c.visibility << " mi");
+        at(c.hour);
+        ASSERT_EQ(situation->getDayPhase() == 1, c.hour == 12);
+        CAirport airport;
+        airport.lightingSchedule = c.code;
+        delete airport.weather;
+        airport.weather = new CObjectWeatherData;
+        CWeatherStatus& status = airport.weather->status;
+        status.visibility = c.visibility;
+        status.clearCloudLayers();
+        status.phenomena = 0;
+        EXPECT_EQ(airport.lightsOn(), c.lit);
+    }
 }
 
 }  // namespace

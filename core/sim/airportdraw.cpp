@@ -2,12 +2,14 @@
 // tests and the order of pavement, markings, indicators and lights; the airport's drawing.
 #include "core/sim/airportdraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "core/airport/lightbatch.h"
 #include "core/airport/runway.h"
 #include "core/airport/runwaysurface.h"
+#include "core/airport/taxiwaytile.h"
 #include "core/base/framestep.h"
 #include "core/base/podset.h"
 #include "core/math/vector.h"
@@ -380,23 +382,113 @@ AirportSurfaceSubmitter submitter = nullptr;
 void setAirportSurfaceSubmitter(AirportSurfaceSubmitter next) { submitter = next; }
 
 void CAirport::submitForDrawing() {
-    if (!isVisible()) return;
-    (submitter ? submitter : defaultSubmitter)(this);
+    extendBoundsByTaxiways();
+    if (isVisible()) (submitter ? submitter : defaultSubmitter)(this);
+    SPosition eye;
+    SViewPoint::getEye(eye);
+    const double distance = subtractPosition(eye, position_).length();
+    const double reach = std::max(15840.0, static_cast<double>(taxiwaysettings::pavementDistance()));
+    const double height = std::max(5000.0, static_cast<double>(taxiwaysettings::height()));
+    const double altitude = position_.altitude;
+    if (reach > distance && height + altitude > eye.altitude && !taxiwayModels.loaded) loadTaxiwayModels();
+    // Dropped only well beyond where they load, so they do not come and go on alternate frames.
+    if ((reach * 1.2 < distance || height * 1.2 + altitude < eye.altitude) && taxiwayModels.loaded)
+        taxiwayModels.clear();
+}
+
+namespace {
+
+constexpr int kArrowVertexLimit = 10000;
+constexpr int kArrowIndexLimit = 1200;
+constexpr double kChevronLength = 45.0;
+
+// One chevron, its tip at the origin, pointing along +z: x, z, u, v.
+constexpr float kChevron[6][4] = {
+    {0.0f, 0.0f, 0.484375f, 0.03125f},      {-7.5f, -45.0f, 0.03125f, 0.03125f},
+    {-4.54f, -45.4931f, 0.03125f, 0.96875f}, {0.0f, -18.253f, 0.484375f, 0.96875f},
+    {7.5f, -45.0f, 0.96875f, 0.03125f},     {4.54f, -45.4931f, 0.96875f, 0.96875f},
+};
+constexpr std::uint16_t kChevronTriangles[12] = {2, 1, 0, 2, 0, 3, 3, 0, 4, 5, 3, 4};
+
+// Reused by every frame's arrows.
+SLitVertex arrowVertices[kArrowVertexLimit];
+std::uint16_t arrowIndices[kArrowIndexLimit];
+
+struct SArrowBatch {
+    int vertices = 0;
+    int indices = 0;
+
+    void flush() {
+        if (indices > 0) CMini3D::drawPolyListD3DL(arrowVertices, vertices, arrowIndices, indices / 3);
+        vertices = indices = 0;
+    }
+    void addChevron(float tip) {
+        if (vertices + 6 > kArrowVertexLimit || indices + 12 > kArrowIndexLimit) flush();
+        for (const std::uint16_t index : kChevronTriangles)
+            arrowIndices[indices++] = static_cast<std::uint16_t>(vertices + index);
+        for (const auto& corner : kChevron) {
+            SLitVertex& v = arrowVertices[vertices++];
+            v = SLitVertex{};
+            v.x = corner[0];
+            v.z = corner[1] + tip;
+            v.diffuse = 0xFFFFFFFFu;
+            v.u = corner[2];
+            v.v = corner[3];
+        }
+    }
+};
+
+}  // namespace
+
+int taxiArrowChevronCount(double lengthFeet) {
+    if (lengthFeet <= kChevronLength) return 0;
+    const double share = lengthFeet > 3 * kChevronLength ? 0.25 : 0.5;
+    const int parts = std::max(2, static_cast<int>((lengthFeet / kChevronLength - 1) * share));
+    return parts - 1;
+}
+
+void CAirport::drawArrows(const SPosition& origin) {
+    if (arrowCount == 0) return;
+    CMini3D::useTexture(runwaydraw::texture("white.raw"), 0);
+    CMini3D::disableBlending();
+    CMini3D::setZBufferMode(0);
+    SArrowBatch batch;
+    for (int i = 0; i < arrowCount; ++i) {
+        const SVector leg = subtractPosition(arrows[i].to, arrows[i].from);
+        const double feet = std::sqrt(leg.x * leg.x + leg.z * leg.z);
+        const int chevrons = taxiArrowChevronCount(feet);
+        if (chevrons == 0) continue;
+        const SVector at = subtractPosition(arrows[i].from, origin);
+        pushMini3DMatrix(0, std::atan2(leg.x, leg.z), 0, at.x, 0, at.z);
+        const double step = feet / (chevrons + 1);
+        for (int k = 1; k <= chevrons; ++k) batch.addChevron(static_cast<float>(k * step));
+        batch.flush();
+        popMini3DMatrix();
+    }
+    CMini3D::setZBufferMode(0xC0);
 }
 
 void CAirport::drawDetail() {
-    SPosition origin;
-    getPosition(origin);
-    elevation = static_cast<std::int32_t>(globeGroundAltitude(origin));
+    elevation = static_cast<std::int32_t>(globeGroundAltitude(position_));
+    SPosition origin = taxiwayModels.origin;
+    if (origin.latitude == 0.0 && origin.longitude.value == 0.0) getPosition(origin);
     origin.altitude = elevation;
     placeModelOrigin(origin);
+    taxiwayModels.updateVisibility();
+    taxiwayModels.drawPavement();
     const bool lit = updateRunwayLights();
+    taxiwayModels.drawEdgeMarkings();
     for (std::uint32_t i = 1; i <= runways.count(); ++i) {
         CRunway* runway = runways.at(i);
         runway->setElevation(elevation);
         runway->draw(0);
     }
     placeModelOrigin(origin);
+    taxiwayModels.drawCentrelineMarkings();
+    drawArrows(origin);
+    arrowCount = 0;
+    placeModelOrigin(origin);
     if (!lit) return;
+    taxiwayModels.drawLights();
     for (std::uint32_t i = 1; i <= runways.count(); ++i) runways.at(i)->draw(1);
 }

@@ -59,5 +59,9 @@ class CAirport;
 using AirportSurfaceSubmitter = void (*)(CAirport* airport);
 void setAirportSurfaceSubmitter(AirportSurfaceSubmitter submitter);
 
+// The chevrons a taxi arrow of this length shows, evenly spaced between its ends; none up to
+// one chevron's length.
+int taxiArrowChevronCount(double lengthFeet);
+
 // Designators the glyphs cannot show are skipped; each distinct text is logged once.
 int skippedDesignatorCount();

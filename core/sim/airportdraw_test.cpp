@@ -780,6 +780,60 @@ TEST_F(RunwayDriverTest, AirportDrawsSurfacesThenLightsWhenLit) {
     }
 }
 
+// A taxi arrow north from the airport: its chevrons' tips (vertex 0 of each six) along it,
+// drawn without depth test, depth write or blending, and the queue empty afterwards.
+TEST_F(RunwayDriverTest, TaxiArrowsSpaceTheirChevronsByLength) {
+    const struct Case {
+        double feet;
+        std::vector<float> tips;
+    } cases[] = {{1000, {200, 400, 600, 800}}, {135, {67.5f}}, {100, {50}}, {46, {23}}, {40, {}}};
+    CAirport airport;
+    airport.setPosition(runwayViewOrigin);
+    view(0, 50, -500, Look::alongZ);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feet);
+        FakeRenderer::lists.clear();
+        const SPosition from = airport.position();
+        airport.addArrow(from, addVector(from, SVector(0, 0, c.feet)));
+        const int depth = CMini3D::matrixDepth;
+        airport.drawDetail();
+        EXPECT_EQ(CMini3D::matrixDepth, depth);
+        EXPECT_EQ(airport.arrowCount, 0);
+        EXPECT_EQ(CMini3D::depthFlags, 0xC0);
+        std::vector<float> tips;
+        for (const SRecordedList& l : FakeRenderer::lists) {
+            if (l.entry != "polyListD3DL") continue;
+            EXPECT_EQ(l.flags & 0xC0, 0);
+            EXPECT_EQ(l.flags & 0x122, 0);
+            EXPECT_EQ(l.triangles * 6, l.n * 4);
+            const auto* v = static_cast<const SLitVertex*>(l.vertices);
+            for (int i = 0; i < l.n; i += 6) tips.push_back(v[i].z);
+        }
+        ASSERT_EQ(tips.size(), c.tips.size());
+        for (std::size_t i = 0; i < tips.size(); ++i) EXPECT_NEAR(tips[i], c.tips[i], 1e-3);
+    }
+}
+
+// An arrow of 72,045 ft is cut in 400: its 399 chevrons go in batches of at most 100 (1,200
+// indices).
+TEST_F(RunwayDriverTest, ArrowBatchesStopAtTwelveHundredIndices) {
+    CAirport airport;
+    airport.setPosition(runwayViewOrigin);
+    view(0, 50, -500, Look::alongZ);
+    const SPosition from = airport.position();
+    airport.addArrow(from, addVector(from, SVector(0, 0, 72045)));
+    airport.drawDetail();
+    int lists = 0, chevrons = 0;
+    for (const SRecordedList& l : FakeRenderer::lists)
+        if (l.entry == "polyListD3DL") {
+            ++lists;
+            chevrons += l.triangles / 4;
+            EXPECT_LE(l.triangles * 3, 1200);
+        }
+    EXPECT_EQ(chevrons, 399);
+    EXPECT_EQ(lists, 4);
+}
+
 TEST(AirportLighting, PilotLightingRunsDownByTheFrameStep) {
     const std::int32_t saved = frameStep;
     CAirport airport;
