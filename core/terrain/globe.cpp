@@ -59,6 +59,9 @@ CGlobe::~CGlobe() {
     for (SLoadedTileRecord& r : current)
         if (r.column >= 0 && currentSceneryManager) currentSceneryManager->unloadTile(r.column, r.row);
     clear();
+    // The image the globe opened goes with it: a later globe, or a tile composed without
+    // one, must not read another folder's types.
+    tileTypeImage.close();
 }
 
 CGroundGrid* CGlobe::newGrid() { return new CHalfGlobeTile; }
