@@ -75,7 +75,18 @@ int compareMapBoxes(const SPlanningMap& a, const SPlanningMap& b) {
     return (f1 || f3) && (f4 || f6) && (f5 || f7) ? -1 : 0;
 }
 
-void insertMapIntoTree(SPlanningMapList& list, SPlanningMap* map) {
+namespace {
+
+// Boxes from outside files can make maps each other's children; the walks through the tree
+// stop at this depth instead of running round such a ring.
+constexpr int kMapTreeDepth = 64;
+
+void insertMapAtDepth(SPlanningMapList& list, SPlanningMap* map, int depth) {
+    if (list.findIndex(map)) return;
+    if (depth > kMapTreeDepth) {
+        list.append(map);
+        return;
+    }
     bool placed = false;
     SPlanningMapIter walker(&list);
     while (SPlanningMap* item = walker.getItem(true)) {
@@ -87,12 +98,16 @@ void insertMapIntoTree(SPlanningMapList& list, SPlanningMap* map) {
             childrenOf(*map).append(item);
         } else if (!placed) {
             const int q = compareMapBoxes(*item, *map);
-            if (q != 0) insertMapIntoTree(childrenOf(*item), map);
+            if (q != 0 && item != map) insertMapAtDepth(childrenOf(*item), map, depth + 1);
             placed = q == 1;
         }
     }
     if (!placed) list.append(map);
 }
+
+}  // namespace
+
+void insertMapIntoTree(SPlanningMapList& list, SPlanningMap* map) { insertMapAtDepth(list, map, 0); }
 
 void readMapFile(CInStream& stream, const char* fileName) {
     auto map = std::make_unique<SPlanningMap>();
@@ -198,7 +213,7 @@ SPlanningMap* CUIPlannerMaps::findMapAt(SPlanningMap* map, const SPosition& posi
     }
     const double lat = position.latitude, lon = position.longitude;
     if (south < lat && lat < north && west < lon && lon < east) {
-        if (depth == 0 || !map->children) return map;
+        if (depth <= 0 || !map->children) return map;
         SPlanningMapIter walker(map->children);
         while (SPlanningMap* child = walker.getItem(true)) {
             if (SPlanningMap* found = findMapAt(child, position, depth - 1, false)) {
@@ -208,7 +223,8 @@ SPlanningMap* CUIPlannerMaps::findMapAt(SPlanningMap* map, const SPosition& posi
         }
         return map;
     }
-    return searchUp ? findMapAt(map->parent, position, depth + 1, true) : nullptr;
+    if (!searchUp || depth >= kMapTreeDepth) return nullptr;
+    return findMapAt(map->parent, position, depth + 1, true);
 }
 
 void CUIPlannerMaps::buildMapBoxLayer() {

@@ -155,6 +155,29 @@ TEST_F(PlanningMapTest, CompareMapBoxesTellsInsideOverlapAndApartAcrossLongitude
     for (SCase& c : cases) EXPECT_EQ(compareMapBoxes(c.a, c.b), c.expected) << c.what;
 }
 
+TEST_F(PlanningMapTest, MapsThatAreEachOthersChildrenEndTheWalksInsteadOfGoingRound) {
+    // Descriptions from elsewhere can tie maps into a ring; the tree and the lookups must end.
+    readFpm(fpmText("A", "a.bmp", 1, 0, 1000, 1000, 0), "a.fpm");
+    readFpm(fpmText("B", "b.bmp", 1, 0, 1000, 1000, 0), "b.fpm");
+    readFpm(fpmText("C", "c.bmp", 1, 100, 200, 200, 100), "c.fpm");
+    SPlanningMap* a = mapTitled("A");
+    SPlanningMap* b = mapTitled("B");
+    SPlanningMap* c = mapTitled("C");
+    a->children = new SPlanningMapList;
+    b->children = new SPlanningMapList;
+    a->children->append(b);
+    b->children->append(a);
+    a->parent = b;
+    b->parent = a;
+    SPlanningMapList top;
+    top.append(a);
+    insertMapIntoTree(top, c);
+    EXPECT_EQ(top.count(), 1u) << "C went inside the ring";
+    EXPECT_TRUE(a->children->findIndex(c) || b->children->findIndex(c)) << "and is not lost there";
+    EXPECT_EQ(maps.findMapAt(a, pos(5000, 5000), 0, true), nullptr) << "outside all, up the ring of parents";
+    EXPECT_NE(maps.findMapAt(a, pos(150, 150), 1000, false), nullptr);
+}
+
 TEST_F(PlanningMapTest, ZoomingInOnADetailOutlineSelectsItAndZoomingOutGoesBackTheWayItCame) {
     writeBmp("world.bmp", 72, 36, 0x0000FF);
     writeBmp("detail.bmp", 40, 40, 0x00FF00);
