@@ -312,4 +312,25 @@ TEST_F(PlanningMapTest, LoadsTheDescriptionsOfTheMapFolderOnceARun) {
     EXPECT_EQ(planningMapList().count(), 2u) << "read once a run";
 }
 
+TEST_F(PlanningMapTest, TheShippedWorldMapZoomsInOntoTheValleyMap) {
+    ScopedCurrentFolder inProgramFolder(ZYL_PROGRAM_DIR);
+    loadMapList();
+    SPlanningMap* world = mapTitled("World");
+    SPlanningMap* valley = mapTitled("Zylvane Valley");
+    ASSERT_TRUE(world && valley);
+    EXPECT_EQ(std::string(world->fileName.text()), "map\\world.fpm");
+    EXPECT_EQ(titlesOf(world->children), (std::vector<std::string>{"Zylvane Valley"}));
+    canvas.setSize(400, 300);
+    maps.selectMap(world, false);
+    ASSERT_EQ(maps.currentMap, world);
+    EXPECT_EQ(canvas.getWorldRect(), (SUIRect{0, 0, 648, 1296}));
+    maps.hooks.alert = [](const char*) { ADD_FAILURE() << "the valley's outline was missed"; };
+    std::int32_t x = 0, y = 0;
+    canvas.positionToPixel(pos(47.05 * 3600, 8.15 * 3600), x, y);  // the valley's airport
+    maps.zoomAt(x, y, false, false, true);
+    ASSERT_EQ(maps.currentMap, valley);
+    EXPECT_EQ(canvas.getWorldRect(), (SUIRect{0, 0, 257, 257}));
+    EXPECT_EQ(maps.findMapAt(world, pos(47.05 * 3600, 8.15 * 3600), 1, false), valley);
+}
+
 }  // namespace
