@@ -225,6 +225,41 @@ TEST_F(PlanningMapTest, ZoomingInOnADetailOutlineSelectsItAndZoomingOutGoesBackT
     EXPECT_EQ(repaints, 2) << "and nothing is redrawn";
 }
 
+TEST_F(PlanningMapTest, CentringOutsideTheDetailMapGoesBackUpToTheMapHoldingThePosition) {
+    writeBmp("world.bmp", 720, 360, 0x0000FF);
+    writeBmp("detail.bmp", 200, 120, 0x00FF00);
+    readFpm(fpmText("World", "world.bmp", 1, 0, 1296000, 324000, -324000), "world.fpm");
+    readFpm(fpmText("Valley", "detail.bmp", 0, 5, 10, 48, 45), "zylvane.fpm");
+    buildMapTree();
+    int redraws = 0;
+    maps.hooks.requestRedraw = [&] { ++redraws; };
+    canvas.setSize(60, 40);
+    SPlanningMap* world = mapTitled("World");
+    SPlanningMap* valley = mapTitled("Valley");
+    maps.selectMap(world, false);
+    maps.selectMap(valley, false);
+    ASSERT_EQ(valley->parent, world);
+
+    std::int32_t x = 0, y = 0, left = 0, top = 0;
+    maps.centreOn(pos(46.5 * 3600, 7 * 3600));  // inside the valley, in view or not
+    EXPECT_EQ(maps.currentMap, valley);
+    const SPosition far = pos(-20 * 3600, 100 * 3600);
+    maps.centreOn(far);
+    EXPECT_EQ(maps.currentMap, world);
+    canvas.positionToPixel(far, x, y);
+    canvas.scrollPosition(left, top);
+    EXPECT_EQ(left, x - 30) << "the position in the middle of the visible part";
+    EXPECT_EQ(top, y - 20);
+    EXPECT_EQ(redraws, 2);
+    // Already in view: the view stays.
+    canvas.positionToPixel(pos(-19 * 3600, 101 * 3600), x, y);
+    maps.centreOn(pos(-19 * 3600, 101 * 3600));
+    std::int32_t left2 = 0, top2 = 0;
+    canvas.scrollPosition(left2, top2);
+    EXPECT_EQ(left2, left);
+    EXPECT_EQ(top2, top);
+}
+
 TEST_F(PlanningMapTest, AMapWhoseImageDoesNotLoadIsDroppedAndTheCanvasKeepsItsView) {
     readFpm(fpmText("Lost", "missing.bmp", 0, 5, 10, 48, 45), "lost.fpm");
     canvas.resizeImage(30, 20);
