@@ -15,6 +15,12 @@ std::int32_t llTrunc(double value) {
     return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
+// Five bits widened to eight, so full intensity stays full.
+int llChannel(unsigned bits) {
+    bits &= 31u;
+    return static_cast<int>((bits << 3) | (bits >> 2));
+}
+
 }  // namespace
 
 bool CUILatLon::getRect(const CUIGOSurface& surface, const CUIGraphicObject&, SUIRect& rect, SUIRect& extent) const {
@@ -180,7 +186,7 @@ void CUILatLonCanvas::drawForeground() {
             std::int32_t end = x + 1;
             while (end < cols && row[end] == row[x]) ++end;
             const std::uint16_t p = row[x];
-            CDrawSurface::setColor(((p >> 10) & 31) << 3, ((p >> 5) & 31) << 3, (p & 31) << 3);
+            CDrawSurface::setColor(llChannel(p >> 10), llChannel(p >> 5), llChannel(p));
             hLine(x, y, end - 1);
             x = end;
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawsurface.h"
 #include "ui/toolkit/testing/template_text.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -138,6 +139,32 @@ TEST(LatLonCanvasTest, ScrollsInsideItsBufferAndMovesTheBufferOnlyWhenTheViewLea
     canvas.scrollPosition(x, y);
     EXPECT_EQ(x, 450) << "limited to the picture";
     EXPECT_EQ(y, 0);
+}
+
+TEST(LatLonCanvasTest, ShowsTheVisiblePartOfItsBufferAtItsPlaceOnTheScreen) {
+    ScopedUiFrame frame(64, 48);
+    frame.clear();
+    CUILatLonCanvas canvas(nullptr);
+    canvas.setBounds(10, 8, 30, 18);
+    canvas.resizeImage(40, 20);
+    canvas.scrollTo(20, 10, false);
+    canvas.setViewBox(llAt(20, 0), llAt(0, 40));  // an arc-second a pixel
+    auto* box = new CUILatLonBox(llAt(8, 25), llAt(5, 30));
+    box->outline = box->fill = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+    canvas.addObject(box);
+    canvas.repaint(true);
+    // The inks the frame's colour map gives white and black.
+    CDrawSurface::setColor(255, 255, 255);
+    const std::uint32_t white = CDrawSurface::colorIndex();
+    CDrawSurface::setColor(0, 0, 0);
+    const std::uint32_t black = CDrawSurface::colorIndex();
+    ASSERT_NE(white, black);
+    EXPECT_EQ(frame.pixel(10 + 5, 8 + 2), white) << "picture (25, 12) under view (20, 10)";
+    EXPECT_EQ(frame.pixel(10 + 9, 8 + 4), white);
+    EXPECT_EQ(frame.pixel(10 + 4, 8 + 2), black);
+    EXPECT_EQ(frame.pixel(10 + 10, 8 + 5), black);
+    EXPECT_EQ(frame.pixel(9, 8), kInkOther) << "nothing outside the component";
+    EXPECT_EQ(frame.pixel(30, 8), kInkOther);
 }
 
 TEST(LatLonCanvasTest, AWindowTemplateMakesItByItsTagAndWritesItBackUnderIt) {
