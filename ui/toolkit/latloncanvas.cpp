@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kWorldArcsec = 1296000.0;
-constexpr double kHalfWorldArcsec = 648000.0;
+constexpr double kCanvasWorldArcsec = 1296000.0;
+constexpr double kCanvasHalfWorldArcsec = 648000.0;
 
 std::int32_t llTrunc(double value) {
     if (!(value == value)) return 0;
@@ -29,7 +29,7 @@ bool CUILatLon::getRect(const CUIGOSurface& surface, const CUIGraphicObject&, SU
     double sx = 0, sy = 0, offset = 0;
     canvas->scales(sx, sy, offset);
     double west = position1.longitude;
-    if (!isPoint && west >= position2.longitude) west -= kWorldArcsec;
+    if (!isPoint && west >= position2.longitude) west -= kCanvasWorldArcsec;
     rect.top = llTrunc((canvas->position1.latitude - position1.latitude) * sy);
     rect.left = llTrunc((west + offset) * sx);
     rect.bottom = llTrunc((canvas->position1.latitude - position2.latitude) * sy);
@@ -80,7 +80,7 @@ void CUILatLonCanvas::setViewBox(const SPosition& northWest, const SPosition& so
 
 double CUILatLonCanvas::longitudeSpan() const {
     const double west = position1.longitude, east = position2.longitude;
-    return west < east ? east - west : east + kWorldArcsec - west;
+    return west < east ? east - west : east + kCanvasWorldArcsec - west;
 }
 
 void CUILatLonCanvas::scales(double& sx, double& sy, double& offset) const {
@@ -90,7 +90,7 @@ void CUILatLonCanvas::scales(double& sx, double& sy, double& offset) const {
     if (west < east)
         offset = -west;
     else
-        offset = kWorldArcsec - west >= kWorldArcsec ? 0.0 : kWorldArcsec - west;
+        offset = kCanvasWorldArcsec - west >= kCanvasWorldArcsec ? 0.0 : kCanvasWorldArcsec - west;
 }
 
 bool CUILatLonCanvas::latLonToRect(const SUILatLon& box, SUIRect& rect) const {
@@ -119,7 +119,7 @@ bool CUILatLonCanvas::rectToLatLon(const SUIRect& rect, SUILatLon& box) const {
 bool CUILatLonCanvas::worldRect(SUIRect& rect) const {
     double sx = 0, sy = 0, offset = 0;
     scales(sx, sy, offset);
-    rect = {0, 0, llTrunc(kHalfWorldArcsec * sy), llTrunc(kWorldArcsec * sx)};
+    rect = {0, 0, llTrunc(kCanvasHalfWorldArcsec * sy), llTrunc(kCanvasWorldArcsec * sx)};
     return true;
 }
 

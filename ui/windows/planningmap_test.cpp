@@ -44,7 +44,7 @@ std::vector<std::string> titlesOf(SPlanningMapList* list) {
     return titles;
 }
 
-SPosition pos(double latitude, double longitude) {
+SPosition mapPos(double latitude, double longitude) {
     SPosition p;
     p.latitude = latitude;
     p.longitude = longitude;
@@ -81,9 +81,9 @@ TEST_F(PlanningMapTest, ReadsTheBoxInDegreesOrArcSecondsAndDropsOtherUnits) {
         bool listed;
         SPosition northWest, southEast;
     } cases[] = {
-        {"Degrees", 0, 10, 20, 50, 40, true, pos(180000, 36000), pos(144000, 72000)},
-        {"Seconds", 1, 10, 20, 50, 40, true, pos(50, 10), pos(40, 20)},
-        {"Negative", -3, 100, 200, 500, 400, true, pos(500, 100), pos(400, 200)},
+        {"Degrees", 0, 10, 20, 50, 40, true, mapPos(180000, 36000), mapPos(144000, 72000)},
+        {"Seconds", 1, 10, 20, 50, 40, true, mapPos(50, 10), mapPos(40, 20)},
+        {"Negative", -3, 100, 200, 500, 400, true, mapPos(500, 100), mapPos(400, 200)},
         {"Unknown", 2, 10, 20, 50, 40, false, {}, {}},
     };
     for (const SCase& c : cases)
@@ -127,18 +127,18 @@ TEST_F(PlanningMapTest, DetailMapsNestByContainmentAndAnOverlappingMapJoinsBothI
 
     // The deepest map under a position, and back up through the parents.
     SPlanningMap* world = mapTitled("World");
-    EXPECT_EQ(maps.findMapAt(world, pos(160000, 40000), 2, false), mapTitled("Inner"));
+    EXPECT_EQ(maps.findMapAt(world, mapPos(160000, 40000), 2, false), mapTitled("Inner"));
     EXPECT_EQ(mapTitled("Detail")->parent, world);
-    EXPECT_EQ(maps.findMapAt(world, pos(160000, 40000), 1, false), mapTitled("Detail"));
-    EXPECT_EQ(maps.findMapAt(mapTitled("Inner"), pos(-200000, 900000), 0, true), world);
-    EXPECT_EQ(maps.findMapAt(world, pos(310000, 40000), 3, false), nullptr);
+    EXPECT_EQ(maps.findMapAt(world, mapPos(160000, 40000), 1, false), mapTitled("Detail"));
+    EXPECT_EQ(maps.findMapAt(mapTitled("Inner"), mapPos(-200000, 900000), 0, true), world);
+    EXPECT_EQ(maps.findMapAt(world, mapPos(310000, 40000), 3, false), nullptr);
 }
 
 TEST_F(PlanningMapTest, CompareMapBoxesTellsInsideOverlapAndApartAcrossLongitudeZero) {
     auto box = [](double north, double west, double south, double east) {
         SPlanningMap m;
-        m.northWest = pos(north, west);
-        m.southEast = pos(south, east);
+        m.northWest = mapPos(north, west);
+        m.southEast = mapPos(south, east);
         return m;
     };
     struct SCase {
@@ -174,8 +174,8 @@ TEST_F(PlanningMapTest, MapsThatAreEachOthersChildrenEndTheWalksInsteadOfGoingRo
     insertMapIntoTree(top, c);
     EXPECT_EQ(top.count(), 1u) << "C went inside the ring";
     EXPECT_TRUE(a->children->findIndex(c) || b->children->findIndex(c)) << "and is not lost there";
-    EXPECT_EQ(maps.findMapAt(a, pos(5000, 5000), 0, true), nullptr) << "outside all, up the ring of parents";
-    EXPECT_NE(maps.findMapAt(a, pos(150, 150), 1000, false), nullptr);
+    EXPECT_EQ(maps.findMapAt(a, mapPos(5000, 5000), 0, true), nullptr) << "outside all, up the ring of parents";
+    EXPECT_NE(maps.findMapAt(a, mapPos(150, 150), 1000, false), nullptr);
 }
 
 TEST_F(PlanningMapTest, ZoomingInOnADetailOutlineSelectsItAndZoomingOutGoesBackTheWayItCame) {
@@ -198,14 +198,14 @@ TEST_F(PlanningMapTest, ZoomingInOnADetailOutlineSelectsItAndZoomingOutGoesBackT
 
     // Outside every outline: the alert, and nothing changes.
     std::int32_t x = 0, y = 0;
-    canvas.positionToPixel(pos(-100000, 600000), x, y);
+    canvas.positionToPixel(mapPos(-100000, 600000), x, y);
     maps.zoomAt(x, y, false, false, true);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "No detail maps cover the requested area.\r\rTo zoom-in further, please turn off the map mode overlay.");
     EXPECT_EQ(maps.currentMap, world);
     EXPECT_EQ(repaints, 0);
 
-    canvas.positionToPixel(pos(46.5 * 3600, 7.5 * 3600), x, y);
+    canvas.positionToPixel(mapPos(46.5 * 3600, 7.5 * 3600), x, y);
     maps.zoomAt(x, y, false, false, true);
     EXPECT_EQ(maps.currentMap, valley);
     EXPECT_EQ(valley->parent, world);
@@ -241,9 +241,9 @@ TEST_F(PlanningMapTest, CentringOutsideTheDetailMapGoesBackUpToTheMapHoldingTheP
     ASSERT_EQ(valley->parent, world);
 
     std::int32_t x = 0, y = 0, left = 0, top = 0;
-    maps.centreOn(pos(46.5 * 3600, 7 * 3600));  // inside the valley, in view or not
+    maps.centreOn(mapPos(46.5 * 3600, 7 * 3600));  // inside the valley, in view or not
     EXPECT_EQ(maps.currentMap, valley);
-    const SPosition far = pos(-20 * 3600, 100 * 3600);
+    const SPosition far = mapPos(-20 * 3600, 100 * 3600);
     maps.centreOn(far);
     EXPECT_EQ(maps.currentMap, world);
     canvas.positionToPixel(far, x, y);
@@ -252,8 +252,8 @@ TEST_F(PlanningMapTest, CentringOutsideTheDetailMapGoesBackUpToTheMapHoldingTheP
     EXPECT_EQ(top, y - 20);
     EXPECT_EQ(redraws, 2);
     // Already in view: the view stays.
-    canvas.positionToPixel(pos(-19 * 3600, 101 * 3600), x, y);
-    maps.centreOn(pos(-19 * 3600, 101 * 3600));
+    canvas.positionToPixel(mapPos(-19 * 3600, 101 * 3600), x, y);
+    maps.centreOn(mapPos(-19 * 3600, 101 * 3600));
     std::int32_t left2 = 0, top2 = 0;
     canvas.scrollPosition(left2, top2);
     EXPECT_EQ(left2, left);
@@ -284,7 +284,7 @@ TEST_F(PlanningMapTest, CanvasZoomScalesThePictureButNeverBelowTheVisiblePart) {
     for (const SCase& c : cases) {
         canvas.setSize(200, 100);
         canvas.resizeImage(400, 200);
-        canvas.setViewBox(pos(324000, 648000), pos(-324000, 648000));
+        canvas.setViewBox(mapPos(324000, 648000), mapPos(-324000, 648000));
         canvas.setWorldRect(c.before);
         maps.worldMode = 1;
         maps.zoomAt(10, 10, c.zoomOut, c.factor4, true);
@@ -361,11 +361,11 @@ TEST_F(PlanningMapTest, TheShippedWorldMapZoomsInOntoTheValleyMap) {
     EXPECT_EQ(canvas.getWorldRect(), (SUIRect{0, 0, 648, 1296}));
     maps.hooks.alert = [](const char*) { ADD_FAILURE() << "the valley's outline was missed"; };
     std::int32_t x = 0, y = 0;
-    canvas.positionToPixel(pos(47.05 * 3600, 8.15 * 3600), x, y);  // the valley's airport
+    canvas.positionToPixel(mapPos(47.05 * 3600, 8.15 * 3600), x, y);  // the valley's airport
     maps.zoomAt(x, y, false, false, true);
     ASSERT_EQ(maps.currentMap, valley);
     EXPECT_EQ(canvas.getWorldRect(), (SUIRect{0, 0, 257, 257}));
-    EXPECT_EQ(maps.findMapAt(world, pos(47.05 * 3600, 8.15 * 3600), 1, false), valley);
+    EXPECT_EQ(maps.findMapAt(world, mapPos(47.05 * 3600, 8.15 * 3600), 1, false), valley);
 }
 
 }  // namespace
