@@ -66,3 +66,5 @@ bool GUIBitmap::decode(const std::uint8_t* bytes, std::size_t size) {
     format = kPixelFormat1555;
     return true;
 }
+
+void GUIBitmap::drawInRect(CUIGOSurface& surface, const SUIRect& rect) { surface.drawBitmap(*this, rect); }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-class GUIBitmap {
+#include "ui/toolkit/graphicobjects.h"
+
+class GUIBitmap : public CUIGraphicObject {
 public:
     GUIBitmap() = default;
-    virtual ~GUIBitmap() = default;
+    ~GUIBitmap() override = default;
     GUIBitmap(const GUIBitmap&) = delete;
     GUIBitmap& operator=(const GUIBitmap&) = delete;
 
@@ -20,6 +22,8 @@ public:
     bool load(const char* name);
     bool decode(const std::uint8_t* bytes, std::size_t size);
     void clear();
+    // Drawn as a graphic object: stretched over its rectangle.
+    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
 
     bool isEmpty() const { return format == 0; }
     // Row-major from the top row; stride in pixels.

@@ -1,0 +1,185 @@
+#include "ui/toolkit/latloncanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/drawsurface.h"
+#include "ui/toolkit/testing/template_text.h"
+#include "ui/toolkit/testing/ui_frame.h"
+
+namespace {
+
+SPosition llAt(double latitude, double longitude) {
+    SPosition p;
+    p.latitude = latitude;
+    p.longitude = longitude;
+    return p;
+}
+
+struct SProjectionCase {
+    const char* what;
+    double north, west, south, east;
+    int width, height;
+    double latitude, longitude;
+    double expectedX, expectedY;  // before truncation
+};
+
+TEST(LatLonCanvasTest, ProjectsLinearlyFromTheNorthWestCornerAcrossLongitudeZero) {
+    const double wrapSx = 120.0 / 12000.0;
+    const SProjectionCase cases[] = {
+        {"whole world", 180000, 0, -180000, 1296000 - 1, 1296, 360, 0, 648000, 648, 180},
+        {"east of zero on a map across it", 10000, 1290000, -10000, 6000, 120, 20, 0, 100, 6100 * wrapSx, 10},
+        {"west of zero on a map across it", 10000, 1290000, -10000, 6000, 120, 20, 5000, 1295000,
+         (1295000 + 6000) * wrapSx, 5},
+    };
+    for (const SProjectionCase& c : cases) {
+        CUILatLonCanvas canvas(nullptr);
+        canvas.resizeImage(c.width, c.height);
+        canvas.setViewBox(llAt(c.north, c.west), llAt(c.south, c.east));
+        std::int32_t x = 0, y = 0;
+        canvas.positionToPixel(llAt(c.latitude, c.longitude), x, y);
+        EXPECT_EQ(x, static_cast<std::int32_t>(c.expectedX)) << c.what;
+        EXPECT_EQ(y, static_cast<std::int32_t>(c.expectedY)) << c.what;
+        // Back within one pixel's worth of arc-seconds, longitude brought into 0 .. 360 degrees.
+        const SPosition back = canvas.pixelToPosition(x, y);
+        const double lonPerPixel = canvas.longitudeSpan() / c.width;
+        const double latPerPixel = (c.north - c.south) / c.height;
+        EXPECT_NEAR(back.latitude, c.latitude, latPerPixel) << c.what;
+        const double d = std::fmod(back.longitude - c.longitude + 1296000.0 * 1.5, 1296000.0) - 648000.0;
+        EXPECT_LE(std::fabs(d), lonPerPixel) << c.what;
+        EXPECT_GE(back.longitude.value, 0.0) << c.what;
+        EXPECT_LT(back.longitude.value, 1296000.0) << c.what;
+    }
+}
+
+TEST(LatLonCanvasTest, ABoxAcrossLongitudeZeroIsDrawnInOnePieceAndAgainAtTheEastEdge) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);  // 1,000 arc-seconds a pixel, west edge at longitude 0
+    canvas.setViewBox(llAt(324000, 0), llAt(-324000, 0));
+    auto* box = new CUILatLonBox(llAt(10000, 1290000), llAt(0, 3600));
+    box->fill = {0, 0xFFFF, 0, 0};
+    box->outline = box->fill;
+    canvas.addObject(box);
+    SUIRect rect, extent;
+    ASSERT_TRUE(box->placedRect(canvas, rect, extent));
+    EXPECT_EQ(rect, (SUIRect{314, -6, 324, 3}));
+    EXPECT_EQ(extent, (SUIRect{0, 0, 648, 1296}));
+    canvas.repaint(true);
+    const std::uint16_t red = 0x7C00;
+    EXPECT_EQ(canvas.pixelAt(0, 318), red);
+    EXPECT_EQ(canvas.pixelAt(2, 318), red);
+    EXPECT_EQ(canvas.pixelAt(1290, 318), red) << "repeated one world to the right";
+    EXPECT_EQ(canvas.pixelAt(1295, 318), red);
+    EXPECT_EQ(canvas.pixelAt(648, 318), 0) << "not a box round the whole world";
+    EXPECT_EQ(canvas.pixelAt(3, 318), 0);
+    EXPECT_EQ(canvas.pixelAt(1289, 318), 0);
+    EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 1293, 320), box);
+    EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 600, 320), nullptr);
+}
+
+TEST(LatLonCanvasTest, AShapeOnAnotherSurfaceIsNeitherDrawnNorHit) {
+    CUIGOSurface plain;
+    plain.allocatePixels(10, 10);
+    CUILatLonBox box(llAt(10, 0), llAt(0, 10));
+    box.fill = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+    box.draw(plain);
+    for (std::uint16_t p : plain.pixels) ASSERT_EQ(p, 0);
+    EXPECT_EQ(box.hitTest(plain, 5, 5), 0);
+}
+
+TEST(LatLonCanvasTest, MembersDrawInOrderBlendByTransparencyAndGoWithAnOwningSet) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(100, 100);
+    canvas.setViewBox(llAt(100, 0), llAt(0, 100));
+    auto* under = new CUILatLonBox(llAt(100, 0), llAt(0, 100));
+    under->outline = under->fill = {0, 0, 0xFFFF, 0};
+    auto* over = new CUILatLonBox(llAt(60, 40), llAt(40, 60));
+    over->outline = {0, 0x7FFF, 0x7FFF, 0x7FFF};
+    over->fill = {0xBFFF, 0, 0, 0xFFFF};  // three quarters transparent blue
+    canvas.addObject(under);
+    canvas.addObject(over);
+    canvas.repaint(true);
+    EXPECT_EQ(canvas.pixelAt(10, 10), 0x03E0);
+    const std::uint16_t mixed = canvas.pixelAt(50, 50);
+    EXPECT_EQ((mixed >> 10) & 31, 0);
+    EXPECT_NEAR((mixed >> 5) & 31, 23, 1) << "three quarters of the green below";
+    EXPECT_NEAR(mixed & 31, 8, 1) << "a quarter of the blue";
+    EXPECT_EQ(canvas.pixelAt(40, 45), (15 << 10) | (15 << 5) | 15) << "the outline is opaque";
+    EXPECT_EQ(canvas.objects().hitTestMembers(canvas, 50, 50), over) << "the last drawn is on top";
+
+    CUIGOSet borrowed(false);
+    CUILatLonBox kept(llAt(1, 0), llAt(0, 1));
+    borrowed.add(&kept);
+    borrowed.removeAll();  // must not delete what it does not own
+    EXPECT_EQ(borrowed.memberCount(), 0u);
+}
+
+TEST(LatLonCanvasTest, ScrollsInsideItsBufferAndMovesTheBufferOnlyWhenTheViewLeavesIt) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.setSize(50, 40);
+    canvas.resizeImage(100, 80);
+    canvas.setWorldRect({0, 0, 400, 500});
+    canvas.needsRedraw = false;
+    std::int32_t x = 0, y = 0;
+    canvas.scrollTo(30, 20, false);
+    canvas.scrollPosition(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 20);
+    EXPECT_FALSE(canvas.needsRedraw) << "still inside the buffer";
+    canvas.scrollTo(300, 200, false);
+    canvas.scrollPosition(x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    EXPECT_TRUE(canvas.needsRedraw);
+    EXPECT_EQ(canvas.bounds, (SUIRect{180, 275, 260, 375})) << "centred on the view";
+    canvas.scrollTo(10000, -50, false);
+    canvas.scrollPosition(x, y);
+    EXPECT_EQ(x, 450) << "limited to the picture";
+    EXPECT_EQ(y, 0);
+}
+
+TEST(LatLonCanvasTest, ShowsTheVisiblePartOfItsBufferAtItsPlaceOnTheScreen) {
+    ScopedUiFrame frame(64, 48);
+    frame.clear();
+    CUILatLonCanvas canvas(nullptr);
+    canvas.setBounds(10, 8, 30, 18);
+    canvas.resizeImage(40, 20);
+    canvas.scrollTo(20, 10, false);
+    canvas.setViewBox(llAt(20, 0), llAt(0, 40));  // an arc-second a pixel
+    auto* box = new CUILatLonBox(llAt(8, 25), llAt(5, 30));
+    box->outline = box->fill = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+    canvas.addObject(box);
+    canvas.repaint(true);
+    // The inks the frame's colour map gives white and black.
+    CDrawSurface::setColor(255, 255, 255);
+    const std::uint32_t white = CDrawSurface::colorIndex();
+    CDrawSurface::setColor(0, 0, 0);
+    const std::uint32_t black = CDrawSurface::colorIndex();
+    ASSERT_NE(white, black);
+    EXPECT_EQ(frame.pixel(10 + 5, 8 + 2), white) << "picture (25, 12) under view (20, 10)";
+    EXPECT_EQ(frame.pixel(10 + 9, 8 + 4), white);
+    EXPECT_EQ(frame.pixel(10 + 4, 8 + 2), black);
+    EXPECT_EQ(frame.pixel(10 + 10, 8 + 5), black);
+    EXPECT_EQ(frame.pixel(9, 8), kInkOther) << "nothing outside the component";
+    EXPECT_EQ(frame.pixel(30, 8), kInkOther);
+}
+
+TEST(LatLonCanvasTest, AWindowTemplateMakesItByItsTagAndWritesItBackUnderIt) {
+    ScopedDesktop screen(640, 480);
+    writeTemplateFile("map.win",
+                      "<bgno>\n<ID  >\nplan\n<wsiz>\n300\n200\n<llcv>\n<bgno>\n<ID  >\nmapc\n<size>\n120\n80\n"
+                      "<endo>\n<endo>\n");
+    CZylWindow window("map.win");
+    auto* canvas = dynamic_cast<CUILatLonCanvas*>(window.findById(makeTag("mapc")));
+    ASSERT_NE(canvas, nullptr);
+    std::int32_t w = 0, h = 0;
+    canvas->visibleSize(w, h);
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 80);
+    EXPECT_NE(writtenText(window).find("<llcv>"), std::string::npos);
+}
+
+}  // namespace
