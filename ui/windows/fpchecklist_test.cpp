@@ -19,6 +19,7 @@
 #include "ui/toolkit/pbgbuttons.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/testing/plan_window.h"
 #include "wincore/testing/joystick_manager.h"
 
 namespace {
@@ -30,25 +31,16 @@ public:
     int heard = 0;
 };
 
-class FPChecklist : public ::testing::Test {
+class FPChecklist : public PlanWindowTest {
 protected:
-    FPChecklist() {
-        std::error_code ignored;
-        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                              ignored);
-    }
+    FPChecklist() : PlanWindowTest("fpck") {}
     void SetUp() override {
-        startSituation();
-        vehicle = new CVehicle("fpck");
-        situation->addObject(vehicle);
-        gCurrentObject = vehicle;
+        PlanWindowTest::SetUp();
         plan = uiPlanManager->getFlightPlan();
     }
     void TearDown() override {
         checklistCompact = 0;
-        gCurrentObject = nullptr;
-        stopSituation();
+        PlanWindowTest::TearDown();
     }
     // The user ticking or clearing a box.
     static void click(CUIFPChecklist* window, const char* id, int state) {
@@ -63,11 +55,6 @@ protected:
         control->notice(control, kNoticeAction, 0);
     }
 
-    ScopedTempCurrentFolder folder_;
-    ScopedKeyManager keys_;
-    ScopedJoystickManager joysticks_;
-    ScopedDesktop screen_{800, 600};
-    CVehicle* vehicle = nullptr;
     CFlightPlan* plan = nullptr;
 };
 

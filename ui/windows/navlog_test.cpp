@@ -18,6 +18,7 @@
 #include "ui/toolkit/tablelist.h"
 #include "ui/toolkit/testing/ui_frame.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/testing/plan_window.h"
 #include "ui/windows/waypointdir.h"
 #include "wincore/testing/joystick_manager.h"
 
@@ -30,25 +31,13 @@ CFPUserWaypoint* namedWaypoint(const char* name, double latitudeMinutes) {
 }
 
 // A running situation whose user vehicle flies a plan of waypoints named A, B, C, ...
-class NavLog : public ::testing::Test {
+class NavLog : public PlanWindowTest {
 protected:
-    NavLog() {
-        std::error_code ignored;
-        std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DATA) / "UI", "UI",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                              ignored);
-    }
-    void SetUp() override {
-        startSituation();
-        vehicle = new CVehicle("navl");
-        situation->addObject(vehicle);
-        gCurrentObject = vehicle;
-    }
+    NavLog() : PlanWindowTest("navl") {}
     void TearDown() override {
         navLogCompact = 0;
         uiPlanManager->selected = nullptr;
-        gCurrentObject = nullptr;
-        stopSituation();
+        PlanWindowTest::TearDown();
     }
     CFlightPlan* planOf(int n) {
         CFlightPlan* plan = uiPlanManager->getFlightPlan();
@@ -72,11 +61,6 @@ protected:
         return window->getChildText(makeTag(id), text, sizeof text) ? text : "";
     }
 
-    ScopedTempCurrentFolder folder_;
-    ScopedKeyManager keys_;
-    ScopedJoystickManager joysticks_;
-    ScopedDesktop screen_{800, 600};
-    CVehicle* vehicle = nullptr;
 };
 
 TEST_F(NavLog, RowsShowTheLegsTruncated) {
