@@ -1,0 +1,693 @@
+#include "ui/windows/plannerlayers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "core/navdb/database.h"
+#include "core/navdb/displaycache.h"
+#include "core/navdb/flightplan.h"
+#include "core/navdb/fpwaypoint.h"
+#include "core/weather/observation.h"
+#include "support/tag.h"
+
+const char* const kOverlayTags[kLayerCount] = {"back", "omap", "temp", "rain", "ccvr", "prvw", "wpnt",
+                                               "naid", "airp", "maps", "grid", "uveh", "rout", "slct"};
+
+SUIColor scaleColour(const SUIColor& colour, float factor) {
+    auto scale = [factor](std::uint16_t channel) {
+        const float product = static_cast<float>(channel) * factor;
+        if (!(product > 0.0f)) return std::uint16_t{0};
+        return static_cast<std::uint16_t>(static_cast<std::uint32_t>(product) & 0xFFFF);
+    };
+    return {scale(colour.alpha), scale(colour.red), scale(colour.green), scale(colour.blue)};
+}
+
+// ---- graphic classes ----
+
+void GUISet::draw(CUIGOSurface& surface) {
+    if (visible) drawMembers(surface);
+}
+
+int GUISet::hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
+    return visible && hitTestMembers(surface, x, y) ? 1 : 0;
+}
+
+void CUIMultiLatLon::addPoint(const SPosition& position) {
+    if (count_ == chunks_.size() * kChunkPoints) {
+        if (chunks_.size() == chunks_.capacity()) chunks_.reserve(chunks_.size() + growthStep_);
+        chunks_.push_back(new SPointsList);
+    }
+    chunks_[count_ / kChunkPoints]->points[count_ % kChunkPoints] = position;
+    ++count_;
+}
+
+void CUIMultiLatLon::deleteAllPoints() {
+    for (SPointsList* chunk : chunks_) delete chunk;
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    count_ = 0;
+}
+
+void CUILatLonSymbol::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
+    // Centred on its point; key-coloured pixels stay out.
+    const std::int32_t left = rect.left - width / 2;
+    const std::int32_t top = rect.top - height / 2;
+    const SUIColor& key = kSymbolKeyColour;
+    const std::uint16_t keyPixel = static_cast<std::uint16_t>(((key.red >> 11) << 10) | ((key.green >> 11) << 5) |
+                                                              (key.blue >> 11));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint16_t pixel = pixelAt(x, y);
+            if ((pixel & 0x7FFF) == keyPixel) continue;
+            const SUIColor colour{0, static_cast<std::uint16_t>(((pixel >> 10) & 0x1F) << 11),
+                                  static_cast<std::uint16_t>(((pixel >> 5) & 0x1F) << 11),
+                                  static_cast<std::uint16_t>((pixel & 0x1F) << 11)};
+            surface.fillRect({top + y, left + x, top + y + 1, left + x + 1}, colour);
+        }
+}
+
+void CUILatLonRepeater::setPrototype(CUILatLonSymbol* symbol) { prototype_.reset(symbol); }
+
+void CUILatLonRepeater::releasePrototype() { prototype_.reset(); }
+
+void CUILatLonRepeater::draw(CUIGOSurface& surface) { drawRange(surface, 0, pointCount()); }
+
+void CUILatLonRepeater::drawRange(CUIGOSurface& surface, std::uint32_t first, std::uint32_t last) {
+    if (!visible || !prototype_) return;
+    last = std::min(last, pointCount());
+    for (std::uint32_t i = first; i < last; ++i) {
+        prototype_->position1 = prototype_->position2 = pointAt(i);
+        prototype_->draw(surface);
+    }
+}
+
+int CUILatLonRepeater::hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) {
+    if (!prototype_) return 0;
+    for (std::uint32_t i = pointCount(); i-- > 0;) {
+        prototype_->position1 = prototype_->position2 = pointAt(i);
+        SUIRect rect, extent;
+        if (!prototype_->placedRect(surface, rect, extent)) continue;
+        const SUIRect centred{rect.top - prototype_->height / 2, rect.left - prototype_->width / 2,
+                              rect.top - prototype_->height / 2 + prototype_->height,
+                              rect.left - prototype_->width / 2 + prototype_->width};
+        if (centred.contains(x, y)) {
+            currentPoint = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CUILatLonRouteLine::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
+    for (std::int32_t d = 0; d < std::max(lineWidth, 1); ++d)
+        surface.drawLine(rect.left, rect.top + d, rect.right, rect.bottom + d, colour);
+}
+
+void CUILatLonEllipse::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
+    const double rx = rect.width() / 2.0, ry = rect.height() / 2.0;
+    if (rx <= 0.0 || ry <= 0.0) return;
+    const double cx = rect.left + rx, cy = rect.top + ry;
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        if (dy * dy > 1.0) continue;
+        const double half = rx * std::sqrt(1.0 - dy * dy);
+        surface.fillRect({y, static_cast<std::int32_t>(std::lround(cx - half)), y + 1,
+                          static_cast<std::int32_t>(std::lround(cx + half))},
+                         fill);
+    }
+}
+
+void CUILatLonPolygon::draw(CUIGOSurface& surface) {
+    auto* canvas = dynamic_cast<CUILatLonCanvas*>(&surface);
+    if (!visible || !outlined || !canvas || corners.size() < 2) return;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        std::int32_t x1, y1, x2, y2;
+        canvas->positionToPixel(corners[i], x1, y1);
+        canvas->positionToPixel(corners[(i + 1) % corners.size()], x2, y2);
+        surface.drawLine(x1, y1, x2, y2, colour);
+    }
+}
+
+CUILatLonSymbol* makeSymbol(const char* bitmapFile) {
+    auto symbol = std::make_unique<CUILatLonSymbol>();
+    if (!symbol->load(bitmapFile)) return nullptr;
+    symbol->isPoint = 1;
+    symbol->visible = true;
+    return symbol.release();
+}
+
+// ---- rules ----
+
+SUIColor temperatureBandColour(std::int32_t celsius) {
+    struct SBand {
+        std::int32_t limit;
+        SUIColor colour;
+    };
+    static constexpr SBand kBands[] = {
+        {0, {0x7FFF, 0, 0, 0xBFFF}},         {10, {0x7FFF, 0, 0, 0xFFFF}},
+        {15, {0x7FFF, 0, 0xBFFF, 0xBFFF}},   {20, {0x7FFF, 0, 0xFFFF, 0xFFFF}},
+        {25, {0x7FFF, 0xBFFF, 0xBFFF, 0}},   {30, {0x7FFF, 0xFFFF, 0xFFFF, 0}},
+        {35, {0x7FFF, 0xBFFF, 0, 0}},        {40, {0x7FFF, 0xFFFF, 0, 0}},
+    };
+    for (const SBand& band : kBands)
+        if (band.limit > celsius) return band.colour;
+    return kBands[std::size(kBands) - 1].colour;
+}
+
+int precipitationRepeaterIndex(std::int32_t kind, std::int32_t intensityBits) {
+    const int kindIndex = kind == 0x2000 ? 1 : kind == 0x4000 ? 2 : 0;
+    int intensity = 0;
+    for (int bit = 3; bit >= 0; --bit)
+        if (intensityBits & (1 << bit)) {
+            intensity = bit + 1;
+            break;
+        }
+    if (!kindIndex || !intensity) return -1;
+    return 4 * (kindIndex - 1) + (intensity - 1);
+}
+
+int cloudRepeaterIndex(std::int32_t largestCover) {
+    return largestCover >= 2 && largestCover <= 5 ? largestCover - 2 : -1;
+}
+
+std::int32_t gridSpacing(std::int32_t visibleHeight, double lonPerPixel, double latPerPixel) {
+    auto step = [visibleHeight](double perPixel) {
+        const double value = visibleHeight * perPixel / 3.0;
+        const double unit = value >= 18000.0 ? 18000.0 : 1800.0;
+        const double cut = std::trunc(value / unit) * unit;
+        return static_cast<std::int32_t>(std::clamp(cut, 1800.0, 72000.0));
+    };
+    return std::min(step(lonPerPixel), step(latPerPixel));
+}
+
+void legDirection(double fromLongitude, double toLongitude, bool& eastward, bool& westward) {
+    double east = std::fmod(toLongitude - fromLongitude, 1296000.0);
+    if (east < 0.0) east += 1296000.0;
+    const double west = 1296000.0 - east;
+    eastward = east < west;
+    westward = east > west;
+}
+
+// ---- runway diagram ----
+
+namespace {
+
+double runwayDouble(const unsigned char* record, int offset) {
+    double value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+StringSB runwayText(const unsigned char* record, int offset, int size) {
+    char text[64] = {};
+    std::memcpy(text, record + offset, static_cast<std::size_t>(std::min(size, 63)));
+    return StringSB(text);
+}
+
+SPosition runwayPoint(double latitude, double longitude) {
+    SPosition p;
+    p.latitude = latitude;
+    p.longitude.value = longitude;  // kept as computed: a diagram stays in one piece
+    return p;
+}
+
+CUILatLonPolygon* runwayPolygon(std::initializer_list<SPosition> corners, const SUIColor& colour, bool outlined) {
+    auto* polygon = new CUILatLonPolygon;
+    polygon->corners = corners;
+    polygon->colour = colour;
+    polygon->outlined = outlined;
+    return polygon;
+}
+
+SPosition along(const SPosition& from, const SPosition& to, double t) {
+    return runwayPoint(from.latitude + t * (to.latitude - from.latitude),
+                  from.longitude.value + t * (to.longitude.value - from.longitude.value));
+}
+
+}  // namespace
+
+SRunwayShape SRunwayShape::fromRecord(const unsigned char* record) {
+    SRunwayShape runway;
+    runway.key = runwayText(record, 4, 24);
+    std::int32_t width;
+    std::memcpy(&width, record + 28, sizeof width);
+    runway.widthFeet = width;
+    runway.end1 = runwayText(record, 59, 4);
+    runway.end2 = runwayText(record, 155, 4);
+    runway.position1 = runwayPoint(runwayDouble(record, 63), runwayDouble(record, 71));
+    runway.position2 = runwayPoint(runwayDouble(record, 159), runwayDouble(record, 167));
+    return runway;
+}
+
+void addRunwayShapes(const CFPAirportWaypoint& airport, const std::vector<SRunwayShape>& runways, CUIGOSet& set,
+                     SUILatLon& box, const StringSB& highlightKey) {
+    double minLat = 324000.0, maxLat = -324000.0, minLon = 1296000.0, maxLon = 0.0;
+    for (const SRunwayShape& runway : runways) {
+        const double lat1 = runway.position1.latitude, lon1 = runway.position1.longitude.value;
+        const double lat2 = runway.position2.latitude, lon2 = runway.position2.longitude.value;
+        if (lat1 == 0.0 && lon1 == 0.0 && lat2 == 0.0 && lon2 == 0.0) continue;
+        minLat = std::min({minLat, lat1, lat2});
+        maxLat = std::max({maxLat, lat1, lat2});
+        minLon = std::min({minLon, lon1, lon2});
+        maxLon = std::max({maxLon, lon1, lon2});
+
+        const bool departure = airport.departureRunwayKey == runway.key;
+        const bool arrival = airport.arrivalRunwayKey == runway.key;
+        SUIColor colour = scaleColour(kColourBlue, 0.5f);
+        if (highlightKey == runway.key) colour = kColourGreen;
+        else if (departure) colour = kColourCyan;
+        else if (arrival) colour = kColourYellow;
+        bool mark1 = false, mark2 = false;
+        if (departure) {
+            mark1 = airport.departureRunwayEnd == runway.end1;
+            mark2 = airport.departureRunwayEnd == runway.end2;
+        }
+        if (arrival) {
+            mark1 = airport.arrivalRunwayEnd == runway.end1;
+            mark2 = airport.arrivalRunwayEnd == runway.end2;
+        }
+
+        const double h = runway.widthFeet * 0.5 * kRunwayArcSecondsPerFoot;
+        const double angle = std::atan2(lat2 - lat1, lon2 - lon1) + std::numbers::pi / 2.0;
+        const double c = h * std::cos(angle), s = h * std::sin(angle);
+        const SPosition p1 = runwayPoint(lat1 + s, lon1 + c), p2 = runwayPoint(lat2 + s, lon2 + c);
+        const SPosition p3 = runwayPoint(lat2 - s, lon2 - c), p4 = runwayPoint(lat1 - s, lon1 - c);
+        set.add(runwayPolygon({p1, p2, p3, p4}, colour, true));
+        set.add(runwayPolygon({p4, p1, along(p1, p2, 0.2), along(p4, p3, 0.2)}, kColourRed, mark1));
+        set.add(runwayPolygon({p2, p3, along(p3, p4, 0.2), along(p2, p1, 0.2)}, kColourRed, mark2));
+    }
+    const double m = std::min((maxLat - minLat) / 10.0, (maxLon - minLon) / 10.0);
+    double north = maxLat + m, south = minLat - m, west = minLon - m, east = maxLon + m;
+    if (north < south) std::swap(north, south);
+    if (west > east) std::swap(west, east);
+    box.set(runwayPoint(north, west), runwayPoint(south, east));
+}
+
+void buildRunwayDiagram(CFPAirportWaypoint& airport, CUIGOSet& set, SUILatLon& box, StringSB& highlightKey) {
+    std::vector<SRunwayShape> runways;
+    CDatabase database("runway", "runway", 0, makeTag("rnwy"), nullptr, 0);
+    if (database.isOpen() && !airport.databaseKey.isEmpty()) {
+        const StringSB& key = airport.databaseKey;
+        const SDBSearchResult found = database.search(key.text(), static_cast<int>(key.length()), 0);
+        SRecordArray records(CFPAirportWaypoint::kRunwayRecordSize);
+        records.load(database, found);
+        for (std::int32_t i = 0; i < records.count(); ++i) runways.push_back(SRunwayShape::fromRecord(records.at(i)));
+        records.free();
+    }
+    database.close();
+    addRunwayShapes(airport, runways, set, box, highlightKey);
+}
+
+// ---- the layers ----
+
+namespace {
+
+const char* const kPrecipitationFiles[8] = {
+    "UI\\FlightPlanner\\Rain-vlite.bmp", "UI\\FlightPlanner\\Rain-lite.bmp",  "UI\\FlightPlanner\\Rain-mod.bmp",
+    "UI\\FlightPlanner\\Rain-heavy.bmp", "UI\\FlightPlanner\\Snow-vlite.bmp", "UI\\FlightPlanner\\Snow-lite.bmp",
+    "UI\\FlightPlanner\\Snow-mod.bmp",   "UI\\FlightPlanner\\Snow-heavy.bmp"};
+const char* const kCloudFiles[4] = {"UI\\FlightPlanner\\Clouds-few.bmp", "UI\\FlightPlanner\\Clouds-scattered.bmp",
+                                    "UI\\FlightPlanner\\Clouds-broken.bmp", "UI\\FlightPlanner\\Clouds-overcast.bmp"};
+
+SPosition arcPosition(double latitude, double longitude) {
+    SPosition p;
+    p.latitude = latitude;
+    p.longitude = longitude;
+    return p;
+}
+
+std::unique_ptr<DisplayData> displayRecordOf(ESymbolGroup group) {
+    switch (group) {
+    case ESymbolGroup::kAirport: return std::make_unique<DisplayAirportData>();
+    case ESymbolGroup::kNavaid: return std::make_unique<DisplayNavaidData>();
+    case ESymbolGroup::kWaypoint: break;
+    }
+    return std::make_unique<DisplayWaypointData>();
+}
+
+int symbolClassOf(ESymbolGroup group, const DisplayData& record) {
+    switch (group) {
+    case ESymbolGroup::kAirport: {
+        const auto& airport = static_cast<const DisplayAirportData&>(record);
+        return CFPWaypoint::airportIconIndex(airport.iconCategory, airport.iconFlag, airport.useClassFlag);
+    }
+    case ESymbolGroup::kNavaid:
+        return CFPWaypoint::navaidIconClass(static_cast<const DisplayNavaidData&>(record).typeBits);
+    case ESymbolGroup::kWaypoint: break;
+    }
+    return CFPWaypoint::waypointIconClass(static_cast<const DisplayWaypointData&>(record).typeBits);
+}
+
+const char* symbolFileOf(ESymbolGroup group, int symbolClass) {
+    switch (group) {
+    case ESymbolGroup::kAirport: return CFPWaypoint::airportIconName(symbolClass, false, false, false);
+    case ESymbolGroup::kNavaid: return CFPWaypoint::navaidIconName(symbolClass, false, false, false);
+    case ESymbolGroup::kWaypoint: break;
+    }
+    return CFPWaypoint::waypointIconName(symbolClass, false, false, false);
+}
+
+int layerOf(ESymbolGroup group) {
+    switch (group) {
+    case ESymbolGroup::kAirport: return kLayerAirport;
+    case ESymbolGroup::kNavaid: return kLayerNavaid;
+    case ESymbolGroup::kWaypoint: break;
+    }
+    return kLayerWaypoint;
+}
+
+}  // namespace
+
+CUIPlannerLayers::CUIPlannerLayers(CUILatLonCanvas* canvas) : canvas(canvas) {
+    for (GUISet& layer : layers) layer.setOwnsMembers(true);
+}
+
+// The repeaters are ours, not the layers': they leave the layers before these delete members.
+CUIPlannerLayers::~CUIPlannerLayers() { clearAllLayers(); }
+
+int CUIPlannerLayers::overlayIndex(const char* tag) const {
+    for (int i = 0; i < kLayerCount; ++i)
+        if (tag && std::strcmp(tag, kOverlayTags[i]) == 0) return i;
+    return -1;
+}
+
+void CUIPlannerLayers::setOverlay(int index, bool on, bool byUser) {
+    if (index < 0 || index >= kLayerCount) return;
+    const bool old = layers[index].visible;
+    layers[index].visible = on;
+    overlayState[index] = on;
+    // The background and the map image are never both shown: the map image needs a map.
+    auto worldMode = [this](bool want) { return hooks.setWorldMode ? hooks.setWorldMode(want) : true; };
+    if (index == kLayerBackground) {
+        const bool world = worldMode(on);
+        layers[kLayerMapImage].visible = !world;
+        overlayState[kLayerMapImage] = !world;
+        layers[kLayerBackground].visible = world;
+        overlayState[kLayerBackground] = world;
+    } else if (index == kLayerMapImage) {
+        const bool world = worldMode(!on);
+        layers[kLayerBackground].visible = world;
+        overlayState[kLayerBackground] = world;
+        layers[kLayerMapImage].visible = !world;
+        overlayState[kLayerMapImage] = !world;
+    }
+    if (old != layers[index].visible) {
+        if (layers[index].visible) {
+            if (index == kLayerTemperature) buildTemperatureLayer();
+            else if (index == kLayerPrecipitation) buildPrecipitationLayer();
+            else if (index == kLayerCloud) buildCloudLayer();
+        }
+        if (byUser) requestRedraw(true);
+    }
+    if (hooks.checkOverlay) hooks.checkOverlay(kOverlayTags[index], layers[index].visible);
+}
+
+bool CUIPlannerLayers::toggleOverlay(const char* tag) {
+    const int index = overlayIndex(tag);
+    if (index < 0) return false;
+    setOverlay(index, !layers[index].visible, true);
+    return true;
+}
+
+bool CUIPlannerLayers::setOverlayByTag(const char* tag, bool on) {
+    const int index = overlayIndex(tag);
+    if (index < 0) return false;
+    setOverlay(index, on, true);
+    return true;
+}
+
+void CUIPlannerLayers::applyAirportOverlays() {
+    auto shown = [this](int c) { return !hooks.symbolClassShown || hooks.symbolClassShown(ESymbolGroup::kAirport, c); };
+    // Classes 12 to 23 follow the same entries and the military setting (asked as class 24).
+    for (int c = 0; c < 12; ++c) {
+        airportSymbols[c].visible = shown(c);
+        airportSymbols[c + 12].visible = shown(c) && shown(24);
+    }
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::applyNavaidOverlays() {
+    for (int c = 0; c < 4; ++c)
+        navaidSymbols[c].visible = !hooks.symbolClassShown || hooks.symbolClassShown(ESymbolGroup::kNavaid, c);
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::applyWaypointOverlays() {
+    for (int c = 0; c < 3; ++c)
+        waypointSymbols[c].visible = !hooks.symbolClassShown || hooks.symbolClassShown(ESymbolGroup::kWaypoint, c);
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::buildBackgroundLayer() {
+    clearLayer(kLayerBackground);
+    auto* box = new CUILatLonBox(arcPosition(324000.0, 0.0), arcPosition(-324000.0, 0.0));
+    box->position2.longitude.value = 1296000.0;  // the whole way round
+    box->fill = box->outline = scaleColour(kColourGreen, 0.25f);
+    layers[kLayerBackground].add(box);
+}
+
+void CUIPlannerLayers::buildTemperatureLayer() {
+    clearLayer(kLayerTemperature);
+    if (hooks.observations)
+        for (const CWeatherObservation* observation : hooks.observations()) {
+            const double lat = observation->position.latitude, lon = observation->position.longitude.value;
+            auto* ellipse = new CUILatLonEllipse(arcPosition(lat + 3600.0, lon - 3600.0),
+                                                 arcPosition(lat - 3600.0, lon + 3600.0));
+            ellipse->fill = ellipse->outline = temperatureBandColour(observation->status.temperature);
+            layers[kLayerTemperature].add(ellipse);
+        }
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::buildWeatherSymbols(int index, CUILatLonRepeater* repeaters, const char* const* files,
+                                           int count) {
+    clearLayer(index);
+    for (int i = 0; i < count; ++i) {
+        if (CUILatLonSymbol* symbol = makeSymbol(files[i])) {
+            repeaters[i].setPrototype(symbol);
+            layers[index].add(&repeaters[i]);
+        }
+        repeaters[i].setGrowthStep(100);
+    }
+}
+
+void CUIPlannerLayers::buildPrecipitationLayer() {
+    buildWeatherSymbols(kLayerPrecipitation, precipitationSymbols, kPrecipitationFiles, 8);
+    if (hooks.observations)
+        for (const CWeatherObservation* observation : hooks.observations()) {
+            const int i = precipitationRepeaterIndex(observation->status.getPrecipitationKind(),
+                                                     observation->status.getIntensity());
+            if (i >= 0) precipitationSymbols[i].addPoint(observation->position);
+        }
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::buildCloudLayer() {
+    buildWeatherSymbols(kLayerCloud, cloudSymbols, kCloudFiles, 4);
+    if (hooks.observations)
+        for (const CWeatherObservation* observation : hooks.observations()) {
+            std::int32_t largest = 1;
+            for (unsigned n = 0; n < observation->status.cloudLayerCount; ++n)
+                largest = std::max(largest, observation->status.getCloudCover(n));
+            const int i = cloudRepeaterIndex(largest);
+            if (i >= 0) cloudSymbols[i].addPoint(observation->position);
+        }
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::buildGridLayer() {
+    clearLayer(kLayerGrid);
+    if (!canvas) return;
+    SUIRect world;
+    if (!canvas->worldRect(world) || world.width() <= 0 || canvas->bufferWidth() <= 0 ||
+        canvas->bufferHeight() <= 0)
+        return;
+    const SUILatLon view = canvas->viewBox();
+    const double lonPerPixel = canvas->longitudeSpan() / canvas->bufferWidth();
+    const double latPerPixel =
+        std::fabs(view.position1.latitude - view.position2.latitude) / canvas->bufferHeight();
+    std::int32_t w = 0, h = 0;
+    canvas->visibleSize(w, h);
+    const std::int32_t spacing = gridSpacing(h, lonPerPixel, latPerPixel);
+    const SUIColor colour = scaleColour(kColourWhite, 0.5f);
+    GUISet& grid = layers[kLayerGrid];
+    auto line = [&grid](double lat1, double lon1, double lat2, double lon2, const SUIColor& c) {
+        auto* l = new CUILatLonLine(arcPosition(lat1, 0.0), arcPosition(lat2, 0.0));
+        l->position1.longitude.value = lon1;
+        l->position2.longitude.value = lon2;
+        l->colour = c;
+        grid.add(l);
+    };
+    for (std::int32_t lon = 0; lon <= 1296000; lon += spacing) line(324000, lon, -324000, lon, colour);
+    for (std::int32_t lat = 324000; lat >= -324000; lat -= spacing) line(lat, 0, lat, 1296000, colour);
+    const SUIColor emphasis = scaleColour(colour, 1.5f);
+    line(0, 0, 0, 1296000, emphasis);
+    line(324000, 0, -324000, 0, emphasis);
+}
+
+void CUIPlannerLayers::buildVehicleLayer() {
+    clearLayer(kLayerVehicle);
+    SPosition position;
+    if (!hooks.userVehiclePosition || !hooks.userVehiclePosition(position)) return;
+    if (CUILatLonSymbol* symbol = makeSymbol("UI\\FlightPlanner\\icon_userscraft2.bmp")) {
+        symbol->position1 = symbol->position2 = position;
+        layers[kLayerVehicle].add(symbol);
+    }
+}
+
+void CUIPlannerLayers::buildRouteLayer() {
+    clearLayer(kLayerRoute);
+    CFlightPlan* plan = hooks.flightPlan ? hooks.flightPlan() : nullptr;
+    if (!plan) return;
+    const bool vehicle = hooks.hasUserVehicle && hooks.hasUserVehicle();
+    const int active = vehicle ? plan->getCurrentIndex() : 0;
+    GUISet& route = layers[kLayerRoute];
+    CFPWaypointIter walker(&plan->waypoints);
+    const CFPWaypoint* previous = nullptr;
+    int k = 0;
+    while (CFPWaypoint* waypoint = walker.getItem(true)) {
+        ++k;
+        if (previous) {
+            auto* leg = new CUILatLonRouteLine(previous->position, waypoint->position);
+            leg->lineWidth = 2;
+            leg->colour = k < active ? kColourGreen : kColourRed;
+            legDirection(previous->position.longitude, waypoint->position.longitude, leg->eastward, leg->westward);
+            route.add(leg);
+        }
+        previous = waypoint;
+    }
+    CFPWaypointIter symbols(&plan->waypoints);
+    while (CFPWaypoint* waypoint = symbols.getItem(true)) {
+        CUILatLonSymbol* symbol = makeSymbol(waypoint->getIconName(false, true, false));
+        if (std::strcmp(waypoint->type, "sarw") == 0) {
+            auto& airport = static_cast<CFPAirportWaypoint&>(*waypoint);
+            if (hooks.runwayDiagram) {
+                hooks.runwayDiagram(airport, route);
+            } else {
+                SUILatLon box;
+                StringSB none;
+                buildRunwayDiagram(airport, route, box, none);
+            }
+        }
+        if (symbol) {
+            symbol->position1 = symbol->position2 = waypoint->position;
+            route.add(symbol);
+        }
+    }
+}
+
+int CUIPlannerLayers::groupSize(ESymbolGroup group) const {
+    return group == ESymbolGroup::kAirport ? 25 : group == ESymbolGroup::kNavaid ? 4 : 3;
+}
+
+CUILatLonRepeater* CUIPlannerLayers::groupRepeaters(ESymbolGroup group) {
+    return group == ESymbolGroup::kAirport  ? airportSymbols
+           : group == ESymbolGroup::kNavaid ? navaidSymbols
+                                            : waypointSymbols;
+}
+
+void CUIPlannerLayers::buildSymbolLayer(ESymbolGroup group) {
+    const int index = layerOf(group);
+    const int g = static_cast<int>(group);
+    const std::uint32_t before = shown[g];
+    clearLayer(index);
+    CUILatLonRepeater* repeaters = groupRepeaters(group);
+    const int size = groupSize(group);
+    for (int i = 0; i < size; ++i) {
+        repeaters[i].setPrototype(makeSymbol(symbolFileOf(group, i)));
+        repeaters[i].setGrowthStep(1000);
+        layers[index].add(&repeaters[i]);
+    }
+    SDisplayCache* cache = caches[g];
+    const std::uint32_t n = cache ? std::min(before, cache->count()) : 0;
+    std::unique_ptr<DisplayData> record = displayRecordOf(group);
+    for (std::uint32_t j = 0; j < n; ++j) {
+        cache->getRecord(j, *record);
+        const int c = symbolClassOf(group, *record);
+        if (c >= 0 && c < size && repeaters[c].pointCount() < kMaxRepeaterPoints)
+            repeaters[c].addPoint(record->position);
+    }
+    shown[g] = n;
+    pending[g] = 1;
+    if (group == ESymbolGroup::kAirport) applyAirportOverlays();
+    else if (group == ESymbolGroup::kNavaid) applyNavaidOverlays();
+    else applyWaypointOverlays();
+}
+
+std::uint32_t CUIPlannerLayers::addNewSymbols(ESymbolGroup group) {
+    const int g = static_cast<int>(group);
+    SDisplayCache* cache = caches[g];
+    if (!cache) return shown[g];
+    const std::uint32_t first = shown[g];
+    const std::uint32_t held = cache->count();
+    const std::uint32_t last = std::max(first, std::min(first + addBudget, held));
+    CUILatLonRepeater* repeaters = groupRepeaters(group);
+    const int size = groupSize(group);
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) counts[static_cast<std::size_t>(i)] = repeaters[i].pointCount();
+    std::unique_ptr<DisplayData> record = displayRecordOf(group);
+    for (std::uint32_t j = first; j < last; ++j) {
+        cache->getRecord(j, *record);
+        const int c = symbolClassOf(group, *record);
+        if (c >= 0 && c < size && repeaters[c].pointCount() < kMaxRepeaterPoints)
+            repeaters[c].addPoint(record->position);
+    }
+    shown[g] = last;
+    if (layers[layerOf(group)].visible && canvas) {
+        for (int i = 0; i < size; ++i)
+            repeaters[i].drawRange(*canvas, counts[static_cast<std::size_t>(i)], repeaters[i].pointCount());
+        layers[kLayerRoute].draw(*canvas);
+        layers[kLayerSelection].draw(*canvas);
+        redrawPending = 1;
+        scheduleRedraw(fullRedraw ? kFullRedrawTicks : kPartialRedrawTicks);
+    }
+    if (held == last && cache->opened && !cache->database) pending[g] = 0;
+    return last;
+}
+
+void CUIPlannerLayers::clearRepeaterLayer(int index, CUILatLonRepeater* repeaters, int count) {
+    for (int i = 0; i < count; ++i) layers[index].remove(&repeaters[i]);
+    layers[index].removeAll();
+    for (int i = 0; i < count; ++i) {
+        repeaters[i].deleteAllPoints();
+        repeaters[i].releasePrototype();
+    }
+}
+
+void CUIPlannerLayers::clearLayer(int index) {
+    switch (index) {
+    case kLayerWaypoint: clearRepeaterLayer(index, waypointSymbols, 3); break;
+    case kLayerNavaid: clearRepeaterLayer(index, navaidSymbols, 4); break;
+    case kLayerAirport:
+        clearRepeaterLayer(index, airportSymbols, 25);
+        shown[static_cast<int>(ESymbolGroup::kAirport)] = 0;
+        break;
+    case kLayerPrecipitation: clearRepeaterLayer(index, precipitationSymbols, 8); break;
+    case kLayerCloud: clearRepeaterLayer(index, cloudSymbols, 4); break;
+    default:
+        if (index >= 0 && index < kLayerCount) layers[index].removeAll();
+    }
+}
+
+void CUIPlannerLayers::clearAllLayers() {
+    static constexpr int kOrder[] = {kLayerSelection, kLayerRoute,  kLayerWaypoint,    kLayerAirport,
+                                     kLayerNavaid,    kLayerTemperature, kLayerPrecipitation, kLayerCloud,
+                                     kLayerWind,      kLayerGrid,   kLayerMapBox,      kLayerMapImage,
+                                     kLayerBackground};
+    for (int index : kOrder) clearLayer(index);
+}
+
+void CUIPlannerLayers::scheduleRedraw(std::int32_t ticks) {
+    if (redrawCountdown == 0) {
+        redrawCountdown = ticks;
+        redrawLastTick = hooks.readTicks ? hooks.readTicks() : 0;
+    }
+}
+
+void CUIPlannerLayers::requestRedraw(bool full) {
+    redrawPending = 1;
+    fullRedraw = full;
+    scheduleRedraw(kFullRedrawTicks);
+}

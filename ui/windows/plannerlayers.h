@@ -1,0 +1,251 @@
+// The flight planner's map layers: fourteen graphic sets on its lat/lon canvas, from the
+// world background to the selection mark, the symbol repeaters that draw tens of thousands of
+// airports, navaids and waypoints from one bitmap per class, the weather bands and symbols,
+// the grid, the route legs and the runway diagram of an airport.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/math/position.h"
+#include "support/stringsb.h"
+#include "ui/toolkit/graphicobjects.h"
+#include "ui/toolkit/latloncanvas.h"
+
+class CFlightPlan;
+class CFPAirportWaypoint;
+class CWeatherObservation;
+class SDisplayCache;
+
+// ---- colours ----
+inline constexpr SUIColor kColourWhite{0, 0xFFFF, 0xFFFF, 0xFFFF};
+inline constexpr SUIColor kColourBlack{0, 0, 0, 0};
+inline constexpr SUIColor kColourRed{0, 0xFFFF, 0, 0};
+inline constexpr SUIColor kColourGreen{0, 0, 0xFFFF, 0};
+inline constexpr SUIColor kColourBlue{0, 0, 0, 0xFFFF};
+inline constexpr SUIColor kColourCyan{0, 0, 0xFFFF, 0xFFFF};
+inline constexpr SUIColor kColourYellow{0, 0xFFFF, 0xFFFF, 0};
+// Symbol pixels of this colour are not drawn.
+inline constexpr SUIColor kSymbolKeyColour{0, 0xF800, 0, 0xF800};
+
+// Every channel times the factor, truncated toward zero to 16 bits.
+SUIColor scaleColour(const SUIColor& colour, float factor);
+
+// A graphic object that is a set of graphic objects: one layer, drawn and hit only while visible.
+class GUISet : public CUIGraphicObject, public CUIGOSet {
+public:
+    explicit GUISet(bool ownsMembers = false) : CUIGOSet(ownsMembers) {}
+    void draw(CUIGOSurface& surface) override;
+    int hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) override;
+};
+
+// A list of lat/lon points kept in chunks of 100, the chunk list growing a step at a time.
+class CUIMultiLatLon {
+public:
+    static constexpr std::size_t kChunkPoints = 100;
+    struct SPointsList {
+        SPosition points[kChunkPoints];
+    };
+
+    virtual ~CUIMultiLatLon() { deleteAllPoints(); }
+    void addPoint(const SPosition& position);
+    void deleteAllPoints();
+    std::uint32_t pointCount() const { return count_; }
+    const SPosition& pointAt(std::uint32_t index) const {
+        return chunks_[index / kChunkPoints]->points[index % kChunkPoints];
+    }
+    // Chunks reserved at a time when the list is full.
+    void setGrowthStep(std::uint32_t chunks) { growthStep_ = chunks ? chunks : 1; }
+
+private:
+    std::vector<SPointsList*> chunks_;
+    std::uint32_t count_ = 0;
+    std::uint32_t growthStep_ = 1;
+};
+
+// A symbol bitmap at one point, drawn centred on it with the symbol key colour left out.
+class CUILatLonSymbol : public CUILatLonBitmap {
+public:
+    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+};
+
+// Draws one prototype symbol at each of its points.
+class CUILatLonRepeater : public CUIGraphicObject, public CUIMultiLatLon {
+public:
+    CUILatLonRepeater() = default;
+    CUILatLonRepeater(const CUILatLonRepeater&) = delete;
+    CUILatLonRepeater& operator=(const CUILatLonRepeater&) = delete;
+    ~CUILatLonRepeater() override { releasePrototype(); }
+
+    // Takes the symbol (none: the repeater draws nothing); the old one is deleted.
+    void setPrototype(CUILatLonSymbol* symbol);
+    void releasePrototype();
+    CUILatLonSymbol* prototype() const { return prototype_.get(); }
+
+    void draw(CUIGOSurface& surface) override;
+    // The points first .. last - 1 only.
+    void drawRange(CUIGOSurface& surface, std::uint32_t first, std::uint32_t last);
+    // From the last point to the first; a hit leaves currentPoint on it.
+    int hitTest(const CUIGOSurface& surface, std::int32_t x, std::int32_t y) override;
+
+    std::uint32_t currentPoint = 0;
+
+private:
+    std::unique_ptr<CUILatLonSymbol> prototype_;
+};
+
+// A line that can be told which way round the world it runs.
+class CUILatLonRouteLine : public CUILatLonLine {
+public:
+    using CUILatLonLine::CUILatLonLine;
+    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+    std::int32_t lineWidth = 1;
+    bool eastward = false;
+    bool westward = false;
+};
+
+// The ellipse inside a lat/lon box, filled.
+class CUILatLonEllipse : public CUILatLonBox {
+public:
+    using CUILatLonBox::CUILatLonBox;
+    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+};
+
+// A closed polygon of lat/lon corners, filled, its outline drawn when asked.
+class CUILatLonPolygon : public CUIGraphicObject {
+public:
+    void draw(CUIGOSurface& surface) override;
+    std::vector<SPosition> corners;
+    SUIColor colour;
+    bool outlined = true;
+};
+
+// A symbol from a bitmap file found through the file lookup; none when it does not open.
+CUILatLonSymbol* makeSymbol(const char* bitmapFile);
+
+// ---- the rules of the layers ----
+
+// The temperature band colour of a temperature in whole degrees Celsius.
+SUIColor temperatureBandColour(std::int32_t celsius);
+// The precipitation repeater (0-7) of a precipitation kind and intensity, or -1 for none.
+int precipitationRepeaterIndex(std::int32_t kind, std::int32_t intensityBits);
+// The cloud repeater (0-3) of the largest cover token, or -1 for none.
+int cloudRepeaterIndex(std::int32_t largestCover);
+// Grid spacing in arc-seconds for a visible height and the scales in arc-seconds per pixel.
+std::int32_t gridSpacing(std::int32_t visibleHeight, double lonPerPixel, double latPerPixel);
+// The way round the world a leg from one longitude to another runs: the short way, or neither
+// flag when both ways are equal.
+void legDirection(double fromLongitude, double toLongitude, bool& eastward, bool& westward);
+
+// A runway as the diagram reads it from its 271-byte record.
+struct SRunwayShape {
+    StringSB key;
+    StringSB end1;
+    StringSB end2;
+    SPosition position1;
+    SPosition position2;
+    std::int32_t widthFeet = 0;
+    static SRunwayShape fromRecord(const unsigned char* record);
+};
+
+inline constexpr double kRunwayArcSecondsPerFoot = 0.009874917709019092;
+
+// Adds the runway shapes of the airport to the set and frames them in box.
+void buildRunwayDiagram(CFPAirportWaypoint& airport, CUIGOSet& set, SUILatLon& box, StringSB& highlightKey);
+// The same from runways already read.
+void addRunwayShapes(const CFPAirportWaypoint& airport, const std::vector<SRunwayShape>& runways, CUIGOSet& set,
+                     SUILatLon& box, const StringSB& highlightKey);
+
+// ---- the layers ----
+
+enum EPlannerLayer {
+    kLayerBackground, kLayerMapImage, kLayerTemperature, kLayerPrecipitation, kLayerCloud, kLayerWind,
+    kLayerWaypoint, kLayerNavaid, kLayerAirport, kLayerMapBox, kLayerGrid, kLayerVehicle, kLayerRoute,
+    kLayerSelection, kLayerCount
+};
+// The four-character tag of each layer, in layer order.
+extern const char* const kOverlayTags[kLayerCount];
+
+enum class ESymbolGroup { kAirport, kNavaid, kWaypoint };
+
+// The layers and symbol repeaters of the planner and the operations that fill them. What they
+// read from the planner window and the program comes through the hooks.
+class CUIPlannerLayers {
+public:
+    static constexpr std::uint32_t kMaxRepeaterPoints = 64000;
+    static constexpr std::int32_t kFullRedrawTicks = 0x90000;
+    static constexpr std::int32_t kPartialRedrawTicks = 0x48000;
+
+    struct SHooks {
+        // The world mode that results from asking for it; default: no map, always the world.
+        std::function<bool(bool on)> setWorldMode;
+        std::function<void(const char* tag, bool on)> checkOverlay;
+        std::function<std::vector<CWeatherObservation*>()> observations;
+        // The plan shown and whether there is a user vehicle.
+        std::function<CFlightPlan*()> flightPlan;
+        std::function<bool()> hasUserVehicle;
+        std::function<bool(const SPosition&)> userVehiclePosition;
+        std::function<bool(int airportClass)> airportClassShown;  // default: every class
+        std::function<bool(ESymbolGroup group, int symbolClass)> symbolClassShown;
+        std::function<std::uint32_t()> readTicks;
+        std::function<void(CFPAirportWaypoint&, CUIGOSet&)> runwayDiagram;  // default: the runway database
+    };
+
+    explicit CUIPlannerLayers(CUILatLonCanvas* canvas = nullptr);
+    ~CUIPlannerLayers();
+    CUIPlannerLayers(const CUIPlannerLayers&) = delete;
+    CUIPlannerLayers& operator=(const CUIPlannerLayers&) = delete;
+
+    GUISet& layer(int index) { return layers[index]; }
+    int overlayIndex(const char* tag) const;
+
+    void setOverlay(int index, bool on, bool byUser);
+    bool toggleOverlay(const char* tag);
+    bool setOverlayByTag(const char* tag, bool on);
+
+    void applyAirportOverlays();
+    void applyNavaidOverlays();
+    void applyWaypointOverlays();
+
+    void buildBackgroundLayer();
+    void buildTemperatureLayer();
+    void buildPrecipitationLayer();
+    void buildCloudLayer();
+    void buildGridLayer();
+    void buildVehicleLayer();
+    void buildRouteLayer();
+    void buildSymbolLayer(ESymbolGroup group);
+    std::uint32_t addNewSymbols(ESymbolGroup group);
+
+    void clearLayer(int index);
+    void clearAllLayers();
+
+    void requestRedraw(bool full);
+
+    CUILatLonCanvas* canvas;
+    GUISet layers[kLayerCount];
+    CUILatLonRepeater airportSymbols[25];
+    CUILatLonRepeater navaidSymbols[4];
+    CUILatLonRepeater waypointSymbols[3];
+    CUILatLonRepeater precipitationSymbols[8];
+    CUILatLonRepeater cloudSymbols[4];
+    SDisplayCache* caches[3] = {};  // airport, navaid, waypoint
+    std::uint32_t shown[3] = {};
+    std::uint8_t pending[3] = {};
+    std::uint32_t addBudget = 1000;
+    std::uint8_t overlayState[kLayerCount] = {};
+    std::uint8_t redrawPending = 0;
+    std::uint8_t fullRedraw = 0;
+    std::int32_t redrawCountdown = 0;
+    std::uint32_t redrawLastTick = 0;
+    SHooks hooks;
+
+private:
+    void scheduleRedraw(std::int32_t ticks);
+    int groupSize(ESymbolGroup group) const;
+    CUILatLonRepeater* groupRepeaters(ESymbolGroup group);
+    void clearRepeaterLayer(int index, CUILatLonRepeater* repeaters, int count);
+    void buildWeatherSymbols(int index, CUILatLonRepeater* repeaters, const char* const* files, int count);
+};
