@@ -130,6 +130,51 @@ void CUILatLonPolygon::draw(CUIGOSurface& surface) {
     }
 }
 
+CUIWindFlag::CUIWindFlag(const SPosition& position, float direction, std::int32_t knots)
+    : CUILatLon(position), direction(direction), speed(knots) {
+    coordinates = this;
+}
+
+void CUIWindFlag::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
+    constexpr double kStaff = 16.0;
+    const double dx = std::cos(direction), dy = std::sin(direction);
+    const std::int32_t x2 = rect.left + static_cast<std::int32_t>(std::lround(dx * kStaff));
+    const std::int32_t y2 = rect.top + static_cast<std::int32_t>(std::lround(dy * kStaff));
+    surface.drawLine(rect.left, rect.top, x2, y2, colour);
+    for (std::int32_t barb = 0; barb < std::min(speed / 10, 5); ++barb) {
+        const double along = kStaff - 3.0 * barb;
+        const double bx = rect.left + dx * along, by = rect.top + dy * along;
+        surface.drawLine(static_cast<std::int32_t>(std::lround(bx)), static_cast<std::int32_t>(std::lround(by)),
+                         static_cast<std::int32_t>(std::lround(bx - dy * 5.0)),
+                         static_cast<std::int32_t>(std::lround(by + dx * 5.0)), colour);
+    }
+}
+
+CUICompassRose::CUICompassRose(const SPosition& position, const SUIColor& foreground, const SUIColor& background,
+                               std::int32_t size)
+    : CUILatLon(position), foreground(foreground), background(background), size(size) {
+    coordinates = this;
+}
+
+void CUICompassRose::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
+    const double r = size / 2.0;
+    for (int tick = 0; tick < 36; ++tick) {
+        const double a = tick * std::numbers::pi / 18.0;
+        const double inner = tick % 9 == 0 ? r * 0.6 : r * 0.85;
+        surface.drawLine(rect.left + static_cast<std::int32_t>(std::lround(std::sin(a) * inner)),
+                         rect.top - static_cast<std::int32_t>(std::lround(std::cos(a) * inner)),
+                         rect.left + static_cast<std::int32_t>(std::lround(std::sin(a) * r)),
+                         rect.top - static_cast<std::int32_t>(std::lround(std::cos(a) * r)),
+                         tick % 9 == 0 ? foreground : background);
+    }
+}
+
+float windFlagDirection(std::int32_t windHeadingDegrees) {
+    std::int32_t degrees = windHeadingDegrees - 90;
+    if (degrees < 0) degrees += 360;
+    return static_cast<float>(degrees * std::numbers::pi / 180.0);
+}
+
 CUILatLonSymbol* makeSymbol(const char* bitmapFile) {
     auto symbol = std::make_unique<CUILatLonSymbol>();
     if (!symbol->load(bitmapFile)) return nullptr;
@@ -360,6 +405,41 @@ int layerOf(ESymbolGroup group) {
 
 }  // namespace
 
+namespace {
+
+struct SOwnOverlaySettings {
+    std::uint8_t overlayState[kLayerCount] = {};
+    std::uint8_t airportOverlays[25] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::uint8_t airportOverlaysMilitary = 1;
+    std::uint8_t navaidOverlays[4] = {1, 1, 1, 1};
+    std::uint8_t waypointOverlays[3] = {1, 1, 1};
+};
+
+SOwnOverlaySettings ownOverlaySettings;
+
+SPlannerOverlaySettings resolvedSettings(const SPlannerOverlaySettings& given) {
+    SPlannerOverlaySettings s = given;
+    SOwnOverlaySettings& own = ownOverlaySettings;
+    if (!s.overlayState) s.overlayState = own.overlayState;
+    if (!s.airportOverlays) s.airportOverlays = own.airportOverlays;
+    if (!s.airportOverlaysMilitary) s.airportOverlaysMilitary = &own.airportOverlaysMilitary;
+    for (int i = 0; i < 4; ++i)
+        if (!s.navaidOverlays[i]) s.navaidOverlays[i] = &own.navaidOverlays[i];
+    for (int i = 0; i < 3; ++i)
+        if (!s.waypointOverlays[i]) s.waypointOverlays[i] = &own.waypointOverlays[i];
+    return s;
+}
+
+SPlannerOverlaySettings currentOverlaySettings = resolvedSettings({});
+
+}  // namespace
+
+void setPlannerOverlaySettings(const SPlannerOverlaySettings& settings) {
+    currentOverlaySettings = resolvedSettings(settings);
+}
+
+const SPlannerOverlaySettings& plannerOverlaySettings() { return currentOverlaySettings; }
+
 CUIPlannerLayers::CUIPlannerLayers(CUILatLonCanvas* canvas) : canvas(canvas) {
     for (GUISet& layer : layers) layer.setOwnsMembers(true);
 }
@@ -377,6 +457,7 @@ void CUIPlannerLayers::setOverlay(int index, bool on, bool byUser) {
     if (index < 0 || index >= kLayerCount) return;
     const bool old = layers[index].visible;
     layers[index].visible = on;
+    std::uint8_t* overlayState = currentOverlaySettings.overlayState;
     overlayState[index] = on;
     // The background and the map image are never both shown: the map image needs a map.
     auto worldMode = [this](bool want) { return hooks.setWorldMode ? hooks.setWorldMode(want) : true; };
@@ -398,6 +479,7 @@ void CUIPlannerLayers::setOverlay(int index, bool on, bool byUser) {
             if (index == kLayerTemperature) buildTemperatureLayer();
             else if (index == kLayerPrecipitation) buildPrecipitationLayer();
             else if (index == kLayerCloud) buildCloudLayer();
+            else if (index == kLayerWind) buildWindLayer();
         }
         if (byUser) requestRedraw(true);
     }
@@ -419,24 +501,22 @@ bool CUIPlannerLayers::setOverlayByTag(const char* tag, bool on) {
 }
 
 void CUIPlannerLayers::applyAirportOverlays() {
-    auto shown = [this](int c) { return !hooks.symbolClassShown || hooks.symbolClassShown(ESymbolGroup::kAirport, c); };
-    // Classes 12 to 23 follow the same entries and the military setting (asked as class 24).
+    const SPlannerOverlaySettings& settings = currentOverlaySettings;
     for (int c = 0; c < 12; ++c) {
-        airportSymbols[c].visible = shown(c);
-        airportSymbols[c + 12].visible = shown(c) && shown(24);
+        const bool on = settings.airportOverlays[c] != 0;
+        airportSymbols[c].visible = on;
+        airportSymbols[c + 12].visible = on && *settings.airportOverlaysMilitary;
     }
     requestRedraw(true);
 }
 
 void CUIPlannerLayers::applyNavaidOverlays() {
-    for (int c = 0; c < 4; ++c)
-        navaidSymbols[c].visible = !hooks.symbolClassShown || hooks.symbolClassShown(ESymbolGroup::kNavaid, c);
+    for (int c = 0; c < 4; ++c) navaidSymbols[c].visible = *currentOverlaySettings.navaidOverlays[c] != 0;
     requestRedraw(true);
 }
 
 void CUIPlannerLayers::applyWaypointOverlays() {
-    for (int c = 0; c < 3; ++c)
-        waypointSymbols[c].visible = !hooks.symbolClassShown || hooks.symbolClassShown(ESymbolGroup::kWaypoint, c);
+    for (int c = 0; c < 3; ++c) waypointSymbols[c].visible = *currentOverlaySettings.waypointOverlays[c] != 0;
     requestRedraw(true);
 }
 
@@ -495,6 +575,32 @@ void CUIPlannerLayers::buildCloudLayer() {
             if (i >= 0) cloudSymbols[i].addPoint(observation->position);
         }
     requestRedraw(true);
+}
+
+void CUIPlannerLayers::buildWindLayer() {
+    clearLayer(kLayerWind);
+    if (hooks.observations)
+        for (const CWeatherObservation* observation : hooks.observations())
+            layers[kLayerWind].add(new CUIWindFlag(observation->position,
+                                                   windFlagDirection(observation->status.windHeading),
+                                                   observation->status.windSpeed));
+    requestRedraw(true);
+}
+
+void CUIPlannerLayers::refreshTemperatureLayer() {
+    if (layers[kLayerTemperature].visible) buildTemperatureLayer();
+}
+
+void CUIPlannerLayers::refreshPrecipitationLayer() {
+    if (layers[kLayerPrecipitation].visible) buildPrecipitationLayer();
+}
+
+void CUIPlannerLayers::refreshCloudLayer() {
+    if (layers[kLayerCloud].visible) buildCloudLayer();
+}
+
+void CUIPlannerLayers::refreshWindLayer() {
+    if (layers[kLayerWind].visible) buildWindLayer();
 }
 
 void CUIPlannerLayers::buildGridLayer() {
@@ -570,6 +676,8 @@ void CUIPlannerLayers::buildRouteLayer() {
                 StringSB none;
                 buildRunwayDiagram(airport, route, box, none);
             }
+        } else if (std::strcmp(waypoint->type, "snav") == 0) {
+            route.add(new CUICompassRose(waypoint->position, kColourBlack, kColourGreen, 30));
         }
         if (symbol) {
             symbol->position1 = symbol->position2 = waypoint->position;
@@ -582,6 +690,22 @@ int CUIPlannerLayers::groupSize(ESymbolGroup group) const {
     return group == ESymbolGroup::kAirport ? 25 : group == ESymbolGroup::kNavaid ? 4 : 3;
 }
 
+SDisplayCache* CUIPlannerLayers::cacheOf(ESymbolGroup group) const {
+    return group == ESymbolGroup::kAirport ? airportCache : group == ESymbolGroup::kNavaid ? navaidCache : waypointCache;
+}
+
+std::uint32_t& CUIPlannerLayers::shownOf(ESymbolGroup group) {
+    return group == ESymbolGroup::kAirport ? airportsShown
+           : group == ESymbolGroup::kNavaid ? navaidsShown
+                                            : waypointsShown;
+}
+
+std::uint8_t& CUIPlannerLayers::pendingOf(ESymbolGroup group) {
+    return group == ESymbolGroup::kAirport ? airportsPending
+           : group == ESymbolGroup::kNavaid ? navaidsPending
+                                            : waypointsPending;
+}
+
 CUILatLonRepeater* CUIPlannerLayers::groupRepeaters(ESymbolGroup group) {
     return group == ESymbolGroup::kAirport  ? airportSymbols
            : group == ESymbolGroup::kNavaid ? navaidSymbols
@@ -590,8 +714,7 @@ CUILatLonRepeater* CUIPlannerLayers::groupRepeaters(ESymbolGroup group) {
 
 void CUIPlannerLayers::buildSymbolLayer(ESymbolGroup group) {
     const int index = layerOf(group);
-    const int g = static_cast<int>(group);
-    const std::uint32_t before = shown[g];
+    const std::uint32_t before = shownOf(group);
     clearLayer(index);
     CUILatLonRepeater* repeaters = groupRepeaters(group);
     const int size = groupSize(group);
@@ -600,7 +723,7 @@ void CUIPlannerLayers::buildSymbolLayer(ESymbolGroup group) {
         repeaters[i].setGrowthStep(1000);
         layers[index].add(&repeaters[i]);
     }
-    SDisplayCache* cache = caches[g];
+    SDisplayCache* cache = cacheOf(group);
     const std::uint32_t n = cache ? std::min(before, cache->count()) : 0;
     std::unique_ptr<DisplayData> record = displayRecordOf(group);
     for (std::uint32_t j = 0; j < n; ++j) {
@@ -609,18 +732,17 @@ void CUIPlannerLayers::buildSymbolLayer(ESymbolGroup group) {
         if (c >= 0 && c < size && repeaters[c].pointCount() < kMaxRepeaterPoints)
             repeaters[c].addPoint(record->position);
     }
-    shown[g] = n;
-    pending[g] = 1;
+    shownOf(group) = n;
+    pendingOf(group) = 1;
     if (group == ESymbolGroup::kAirport) applyAirportOverlays();
     else if (group == ESymbolGroup::kNavaid) applyNavaidOverlays();
     else applyWaypointOverlays();
 }
 
 std::uint32_t CUIPlannerLayers::addNewSymbols(ESymbolGroup group) {
-    const int g = static_cast<int>(group);
-    SDisplayCache* cache = caches[g];
-    if (!cache) return shown[g];
-    const std::uint32_t first = shown[g];
+    SDisplayCache* cache = cacheOf(group);
+    if (!cache) return shownOf(group);
+    const std::uint32_t first = shownOf(group);
     const std::uint32_t held = cache->count();
     const std::uint32_t last = std::max(first, std::min(first + addBudget, held));
     CUILatLonRepeater* repeaters = groupRepeaters(group);
@@ -634,7 +756,7 @@ std::uint32_t CUIPlannerLayers::addNewSymbols(ESymbolGroup group) {
         if (c >= 0 && c < size && repeaters[c].pointCount() < kMaxRepeaterPoints)
             repeaters[c].addPoint(record->position);
     }
-    shown[g] = last;
+    shownOf(group) = last;
     if (layers[layerOf(group)].visible && canvas) {
         for (int i = 0; i < size; ++i)
             repeaters[i].drawRange(*canvas, counts[static_cast<std::size_t>(i)], repeaters[i].pointCount());
@@ -643,7 +765,7 @@ std::uint32_t CUIPlannerLayers::addNewSymbols(ESymbolGroup group) {
         redrawPending = 1;
         scheduleRedraw(fullRedraw ? kFullRedrawTicks : kPartialRedrawTicks);
     }
-    if (held == last && cache->opened && !cache->database) pending[g] = 0;
+    if (held == last && cache->opened && !cache->database) pendingOf(group) = 0;
     return last;
 }
 
@@ -662,7 +784,7 @@ void CUIPlannerLayers::clearLayer(int index) {
     case kLayerNavaid: clearRepeaterLayer(index, navaidSymbols, 4); break;
     case kLayerAirport:
         clearRepeaterLayer(index, airportSymbols, 25);
-        shown[static_cast<int>(ESymbolGroup::kAirport)] = 0;
+        airportsShown = 0;
         break;
     case kLayerPrecipitation: clearRepeaterLayer(index, precipitationSymbols, 8); break;
     case kLayerCloud: clearRepeaterLayer(index, cloudSymbols, 4); break;

@@ -65,6 +65,30 @@ private:
     std::uint32_t growthStep_ = 1;
 };
 
+// A wind flag at a point: a staff pointing the way the wind blows, a barb per ten knots.
+class CUIWindFlag : public CUIGraphicObject, public CUILatLon {
+public:
+    CUIWindFlag(const SPosition& position, float direction, std::int32_t knots);
+    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+    float direction;  // radians
+    std::int32_t speed;
+    SUIColor colour = kColourWhite;
+};
+
+// A compass rose of the given size in pixels, centred on a point.
+class CUICompassRose : public CUIGraphicObject, public CUILatLon {
+public:
+    CUICompassRose(const SPosition& position, const SUIColor& foreground, const SUIColor& background,
+                   std::int32_t size);
+    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+    SUIColor foreground;
+    SUIColor background;
+    std::int32_t size;
+};
+
+// The direction of a wind flag in radians: where the wind comes from, turned a quarter left.
+float windFlagDirection(std::int32_t windHeadingDegrees);
+
 // A symbol bitmap at one point, drawn centred on it with the symbol key colour left out.
 class CUILatLonSymbol : public CUILatLonBitmap {
 public:
@@ -170,6 +194,18 @@ extern const char* const kOverlayTags[kLayerCount];
 
 enum class ESymbolGroup { kAirport, kNavaid, kWaypoint };
 
+// Where the planner keeps its settings of the section "UI" (the program's settings fill it in);
+// an entry left empty is the planner's own, every class shown and every overlay off.
+struct SPlannerOverlaySettings {
+    std::uint8_t* overlayState = nullptr;     // one entry per layer
+    std::uint8_t* airportOverlays = nullptr;  // entries 0 to 11 used
+    std::uint8_t* airportOverlaysMilitary = nullptr;
+    std::uint8_t* navaidOverlays[4] = {};    // VOR, NDB, VOR-DME, NDB-DME
+    std::uint8_t* waypointOverlays[3] = {};  // named, NDB, other
+};
+void setPlannerOverlaySettings(const SPlannerOverlaySettings& settings);
+const SPlannerOverlaySettings& plannerOverlaySettings();
+
 // The layers and symbol repeaters of the planner and the operations that fill them. What they
 // read from the planner window and the program comes through the hooks.
 class CUIPlannerLayers {
@@ -187,8 +223,6 @@ public:
         std::function<CFlightPlan*()> flightPlan;
         std::function<bool()> hasUserVehicle;
         std::function<bool(const SPosition&)> userVehiclePosition;
-        std::function<bool(int airportClass)> airportClassShown;  // default: every class
-        std::function<bool(ESymbolGroup group, int symbolClass)> symbolClassShown;
         std::function<std::uint32_t()> readTicks;
         std::function<void(CFPAirportWaypoint&, CUIGOSet&)> runwayDiagram;  // default: the runway database
     };
@@ -216,10 +250,37 @@ public:
     void buildGridLayer();
     void buildVehicleLayer();
     void buildRouteLayer();
+    void buildWindLayer();
     void buildSymbolLayer(ESymbolGroup group);
     std::uint32_t addNewSymbols(ESymbolGroup group);
+    void buildAirportLayer() { buildSymbolLayer(ESymbolGroup::kAirport); }
+    void buildNavaidLayer() { buildSymbolLayer(ESymbolGroup::kNavaid); }
+    void buildWaypointLayer() { buildSymbolLayer(ESymbolGroup::kWaypoint); }
+    std::uint32_t addNewAirports() { return addNewSymbols(ESymbolGroup::kAirport); }
+    std::uint32_t addNewNavaids() { return addNewSymbols(ESymbolGroup::kNavaid); }
+    std::uint32_t addNewWaypoints() { return addNewSymbols(ESymbolGroup::kWaypoint); }
+
+    // A weather layer is built again only while it is shown.
+    void refreshTemperatureLayer();
+    void refreshPrecipitationLayer();
+    void refreshCloudLayer();
+    void refreshWindLayer();
 
     void clearLayer(int index);
+    void clearBackgroundLayer() { clearLayer(kLayerBackground); }
+    void clearMapImageLayer() { clearLayer(kLayerMapImage); }
+    void clearTemperatureLayer() { clearLayer(kLayerTemperature); }
+    void clearPrecipitationLayer() { clearLayer(kLayerPrecipitation); }
+    void clearCloudLayer() { clearLayer(kLayerCloud); }
+    void clearWindLayer() { clearLayer(kLayerWind); }
+    void clearWaypointLayer() { clearLayer(kLayerWaypoint); }
+    void clearNavaidLayer() { clearLayer(kLayerNavaid); }
+    void clearAirportLayer() { clearLayer(kLayerAirport); }
+    void clearMapBoxLayer() { clearLayer(kLayerMapBox); }
+    void clearGridLayer() { clearLayer(kLayerGrid); }
+    void clearVehicleLayer() { clearLayer(kLayerVehicle); }
+    void clearRouteLayer() { clearLayer(kLayerRoute); }
+    void clearSelection() { clearLayer(kLayerSelection); }
     void clearAllLayers();
 
     void requestRedraw(bool full);
@@ -231,11 +292,16 @@ public:
     CUILatLonRepeater waypointSymbols[3];
     CUILatLonRepeater precipitationSymbols[8];
     CUILatLonRepeater cloudSymbols[4];
-    SDisplayCache* caches[3] = {};  // airport, navaid, waypoint
-    std::uint32_t shown[3] = {};
-    std::uint8_t pending[3] = {};
+    SDisplayCache* airportCache = nullptr;
+    SDisplayCache* navaidCache = nullptr;
+    SDisplayCache* waypointCache = nullptr;
+    std::uint32_t airportsShown = 0;
+    std::uint32_t navaidsShown = 0;
+    std::uint32_t waypointsShown = 0;
+    std::uint8_t airportsPending = 0;
+    std::uint8_t navaidsPending = 0;
+    std::uint8_t waypointsPending = 0;
     std::uint32_t addBudget = 1000;
-    std::uint8_t overlayState[kLayerCount] = {};
     std::uint8_t redrawPending = 0;
     std::uint8_t fullRedraw = 0;
     std::int32_t redrawCountdown = 0;
@@ -245,6 +311,9 @@ public:
 private:
     void scheduleRedraw(std::int32_t ticks);
     int groupSize(ESymbolGroup group) const;
+    SDisplayCache* cacheOf(ESymbolGroup group) const;
+    std::uint32_t& shownOf(ESymbolGroup group);
+    std::uint8_t& pendingOf(ESymbolGroup group);
     CUILatLonRepeater* groupRepeaters(ESymbolGroup group);
     void clearRepeaterLayer(int index, CUILatLonRepeater* repeaters, int count);
     void buildWeatherSymbols(int index, CUILatLonRepeater* repeaters, const char* const* files, int count);
