@@ -100,9 +100,19 @@ int CUILatLonRepeater::hitTest(const CUIGOSurface& surface, std::int32_t x, std:
     return 0;
 }
 
-void CUILatLonRouteLine::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
-    for (std::int32_t d = 0; d < std::max(lineWidth, 1); ++d)
-        surface.drawLine(rect.left, rect.top + d, rect.right, rect.bottom + d, colour);
+void CUILatLonRouteLine::draw(CUIGOSurface& surface) {
+    auto* canvas = dynamic_cast<CUILatLonCanvas*>(&surface);
+    SUIRect world;
+    if (!visible || !canvas || !canvas->worldRect(world)) return;
+    std::int32_t x1, y1, x2, y2;
+    canvas->positionToPixel(position1, x1, y1);
+    canvas->positionToPixel(position2, x2, y2);
+    const std::int32_t w = world.width();
+    if (eastward && x2 < x1) x2 += w;
+    if (westward && x2 > x1) x2 -= w;
+    for (std::int32_t shift : {-w, 0, w})
+        for (std::int32_t d = 0; d < std::max(lineWidth, 1); ++d)
+            surface.drawLine(x1 + shift, y1 + d, x2 + shift, y2 + d, colour);
 }
 
 void CUILatLonEllipse::drawInRect(CUIGOSurface& surface, const SUIRect& rect) {
@@ -806,6 +816,18 @@ void CUIPlannerLayers::scheduleRedraw(std::int32_t ticks) {
         redrawCountdown = ticks;
         redrawLastTick = hooks.readTicks ? hooks.readTicks() : 0;
     }
+}
+
+void CUIPlannerLayers::runRedrawCountdown() {
+    if (!redrawPending) return;
+    const std::uint32_t now = hooks.readTicks ? hooks.readTicks() : redrawLastTick;
+    redrawCountdown -= static_cast<std::int32_t>(now - redrawLastTick);
+    redrawLastTick = now;
+    if (redrawCountdown > 0) return;
+    if (canvas) canvas->repaint(fullRedraw != 0);
+    redrawPending = fullRedraw = 0;
+    redrawCountdown = 0;
+    redrawLastTick = 0;
 }
 
 void CUIPlannerLayers::requestRedraw(bool full) {

@@ -124,7 +124,9 @@ private:
 class CUILatLonRouteLine : public CUILatLonLine {
 public:
     using CUILatLonLine::CUILatLonLine;
-    void drawInRect(CUIGOSurface& surface, const SUIRect& rect) override;
+    // From the first end to the second (not corner to corner), across the picture's edge
+    // when the flags send it that way, and again one world to the left and right.
+    void draw(CUIGOSurface& surface) override;
     std::int32_t lineWidth = 1;
     bool eastward = false;
     bool westward = false;
@@ -284,6 +286,8 @@ public:
     void clearAllLayers();
 
     void requestRedraw(bool full);
+    // One idle pass: counts the redraw down and repaints the canvas when it has run out.
+    void runRedrawCountdown();
 
     CUILatLonCanvas* canvas;
     GUISet layers[kLayerCount];

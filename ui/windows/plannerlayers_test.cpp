@@ -1,0 +1,382 @@
+#include "ui/windows/plannerlayers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "core/navdb/displaycache.h"
+#include "core/navdb/flightplan.h"
+#include "core/navdb/fpwaypoint.h"
+#include "core/navdb/testing/navdb_fixture.h"
+#include "core/weather/observation.h"
+#include "ui/toolkit/testing/bmp_files.h"
+#include "ui/windows/testing/planner_settings.h"
+
+namespace {
+
+bool sameColour(const SUIColor& a, const SUIColor& b) {
+    return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+SPosition at(double latitude, double longitude) {
+    SPosition p;
+    p.latitude = latitude;
+    p.longitude = longitude;
+    return p;
+}
+
+TEST(PlannerColours, ScalingTruncatesEveryChannel) {
+    EXPECT_TRUE(sameColour(scaleColour(kColourWhite, 0.5f), {0, 0x7FFF, 0x7FFF, 0x7FFF}));
+    EXPECT_TRUE(sameColour(scaleColour(scaleColour(kColourWhite, 0.5f), 1.5f), {0, 0xBFFE, 0xBFFE, 0xBFFE}));
+    EXPECT_TRUE(sameColour(scaleColour(kColourGreen, 0.25f), {0, 0, 0x3FFF, 0}));
+}
+
+TEST(PlannerSymbols, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryPoint) {
+    EXPECT_EQ(makeSymbol("no such symbol.bmp"), nullptr);
+    bmpfiles::writeFile("symbol.bmp", bmpfiles::bmp24({{0xFF00FF, 0xFFFFFF}}));
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);
+    canvas.setViewBox(at(324000, 0), at(-324000, 0));
+    CUILatLonRepeater repeater;
+    repeater.setPrototype(makeSymbol("symbol.bmp"));
+    ASSERT_NE(repeater.prototype(), nullptr);
+    repeater.addPoint(at(0, 100000));
+    repeater.addPoint(at(0, 200000));
+    repeater.draw(canvas);
+    for (double longitude : {100000.0, 200000.0}) {
+        std::int32_t x, y;
+        canvas.positionToPixel(at(0, longitude), x, y);
+        EXPECT_EQ(canvas.pixelAt(x - 1, y), 0) << "key colour at " << longitude;
+        EXPECT_NE(canvas.pixelAt(x, y), 0) << "white at " << longitude;
+        EXPECT_EQ(repeater.hitTest(canvas, x, y), 1);
+        EXPECT_EQ(repeater.currentPoint, longitude == 100000.0 ? 0u : 1u);
+    }
+    EXPECT_EQ(repeater.hitTest(canvas, 5, 5), 0);
+}
+
+TEST(PlannerOverlays, BackgroundAndMapImageAreAlwaysOpposite) {
+    struct SCase {
+        bool mapCurrent;
+        const char* tag;
+        bool on;
+        bool background;
+    };
+    const SCase cases[] = {
+        {true, "back", true, true},   {true, "back", false, false}, {true, "omap", true, false},
+        {true, "omap", false, true},  {false, "omap", true, true},  {false, "back", false, true},
+    };
+    for (const SCase& c : cases) {
+        std::uint8_t overlayState[kLayerCount] = {};
+        SPlannerOverlaySettings settings;
+        settings.overlayState = overlayState;
+        ScopedPlannerOverlaySettings scoped(settings);
+        CUIPlannerLayers planner;
+        std::vector<std::pair<std::string, bool>> checks;
+        planner.hooks.setWorldMode = [&c](bool on) { return on || !c.mapCurrent; };
+        planner.hooks.checkOverlay = [&checks](const char* tag, bool on) { checks.emplace_back(tag, on); };
+        EXPECT_TRUE(planner.setOverlayByTag(c.tag, c.on));
+        EXPECT_EQ(planner.layers[kLayerBackground].visible, c.background) << c.tag << c.on << c.mapCurrent;
+        EXPECT_EQ(planner.layers[kLayerMapImage].visible, !c.background) << c.tag << c.on << c.mapCurrent;
+        EXPECT_EQ(overlayState[kLayerBackground], c.background ? 1 : 0);
+        EXPECT_EQ(overlayState[kLayerMapImage], c.background ? 0 : 1);
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0].first, c.tag);
+    }
+    CUIPlannerLayers planner;
+    EXPECT_FALSE(planner.toggleOverlay("nope"));
+    EXPECT_TRUE(planner.toggleOverlay("grid"));
+    EXPECT_FALSE(planner.layers[kLayerGrid].visible);
+    EXPECT_EQ(planner.redrawPending, 1);
+    EXPECT_EQ(planner.redrawCountdown, CUIPlannerLayers::kFullRedrawTicks);
+}
+
+TEST(PlannerOverlays, SymbolClassesFollowTheirSettings) {
+    struct SCase {
+        int airportEntryOff;  // -1: none
+        bool military;
+        int navaidOff;
+        std::vector<int> airportsHidden;
+    };
+    const SCase cases[] = {
+        {-1, true, -1, {24}},
+        {3, true, 2, {3, 15, 24}},
+        {-1, false, 0, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+    };
+    for (const SCase& c : cases) {
+        std::uint8_t airports[25], military = c.military, navaids[4] = {1, 1, 1, 1};
+        std::fill(std::begin(airports), std::end(airports), 1);
+        if (c.airportEntryOff >= 0) airports[c.airportEntryOff] = 0;
+        if (c.navaidOff >= 0) navaids[c.navaidOff] = 0;
+        SPlannerOverlaySettings settings;
+        settings.airportOverlays = airports;
+        settings.airportOverlaysMilitary = &military;
+        for (int i = 0; i < 4; ++i) settings.navaidOverlays[i] = &navaids[i];
+        ScopedPlannerOverlaySettings scoped(settings);
+        CUIPlannerLayers planner;
+        planner.airportSymbols[24].visible = false;  // no class of its own
+        planner.applyAirportOverlays();
+        planner.applyNavaidOverlays();
+        std::vector<int> hidden;
+        for (int i = 0; i < 25; ++i)
+            if (!planner.airportSymbols[i].visible) hidden.push_back(i);
+        EXPECT_EQ(hidden, c.airportsHidden) << c.airportEntryOff << c.military;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(planner.navaidSymbols[i].visible, i != c.navaidOff) << i;
+    }
+}
+
+TEST(PlannerRedraw, ARequestRepaintsOnceItsCountdownHasRunOut) {
+    std::uint32_t clock = 1000;
+    CUIPlannerLayers planner;
+    planner.hooks.readTicks = [&clock] { return clock; };
+    planner.requestRedraw(true);
+    EXPECT_EQ(planner.redrawCountdown, 0x90000);
+    clock += 0x40000;
+    planner.requestRedraw(false);  // a running countdown goes on
+    EXPECT_EQ(planner.fullRedraw, 0);
+    planner.runRedrawCountdown();
+    EXPECT_EQ(planner.redrawCountdown, 0x50000);
+    EXPECT_EQ(planner.redrawPending, 1);
+    clock += 0x50000;
+    planner.runRedrawCountdown();
+    EXPECT_EQ(planner.redrawPending, 0);
+    EXPECT_EQ(planner.redrawCountdown, 0);
+    EXPECT_EQ(planner.redrawLastTick, 0u);
+}
+
+TEST(PlannerWeather, TemperatureBandsTakeTheFirstGreaterLimit) {
+    struct SCase {
+        std::int32_t celsius;
+        SUIColor colour;
+    };
+    const SCase cases[] = {
+        {-20, {0x7FFF, 0, 0, 0xBFFF}},       {0, {0x7FFF, 0, 0, 0xFFFF}},
+        {10, {0x7FFF, 0, 0xBFFF, 0xBFFF}},   {39, {0x7FFF, 0xFFFF, 0, 0}},
+        {40, {0x7FFF, 0xFFFF, 0, 0}},        {45, {0x7FFF, 0xFFFF, 0, 0}},
+    };
+    for (const SCase& c : cases) EXPECT_TRUE(sameColour(temperatureBandColour(c.celsius), c.colour)) << c.celsius;
+}
+
+TEST(PlannerWeather, TurningTheTemperatureOverlayOnBuildsItFromTheObservations) {
+    CWeatherObservation cold, hot;
+    cold.status.temperature = 10;
+    cold.position = at(36000.0, 7200.0);
+    hot.status.temperature = 45;
+    hot.position = at(-3600.0, 72000.0);
+    std::uint8_t overlayState[kLayerCount] = {};
+    SPlannerOverlaySettings settings;
+    settings.overlayState = overlayState;
+    ScopedPlannerOverlaySettings scoped(settings);
+    CUIPlannerLayers planner;
+    planner.hooks.observations = [&] { return std::vector<CWeatherObservation*>{&cold, &hot}; };
+    planner.layers[kLayerTemperature].visible = false;
+    planner.refreshTemperatureLayer();
+    EXPECT_EQ(planner.layers[kLayerTemperature].memberCount(), 0u) << "hidden: not built";
+    for (int round = 0; round < 2; ++round) {
+        planner.setOverlayByTag("temp", true);
+        GUISet& layer = planner.layers[kLayerTemperature];
+        ASSERT_EQ(layer.memberCount(), 2u);
+        auto* first = dynamic_cast<CUILatLonEllipse*>(layer.memberAt(0));
+        auto* second = dynamic_cast<CUILatLonEllipse*>(layer.memberAt(1));
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(sameColour(first->fill, {0x7FFF, 0, 0xBFFF, 0xBFFF}));
+        EXPECT_TRUE(sameColour(second->fill, {0x7FFF, 0xFFFF, 0, 0}));
+        EXPECT_DOUBLE_EQ(first->position1.latitude, 39600.0);
+        EXPECT_DOUBLE_EQ(first->position1.longitude.value, 3600.0);
+        EXPECT_DOUBLE_EQ(first->position2.latitude, 32400.0);
+        EXPECT_DOUBLE_EQ(first->position2.longitude.value, 10800.0);
+        planner.setOverlayByTag("temp", false);
+        EXPECT_EQ(overlayState[kLayerTemperature], 0);
+    }
+}
+
+TEST(PlannerWeather, WindFlagsPointAQuarterTurnLeftOfTheWind) {
+    const double kDegree = std::numbers::pi / 180.0;
+    const std::pair<int, double> cases[] = {{0, 270.0}, {90, 0.0}, {180, 90.0}, {359, 269.0}};
+    for (const auto& [heading, degrees] : cases)
+        EXPECT_NEAR(windFlagDirection(heading), degrees * kDegree, 1e-6) << heading;
+}
+
+TEST(PlannerWeather, PrecipitationAndCloudPickTheirRepeater) {
+    struct SCase {
+        std::int32_t kind;
+        std::int32_t intensity;
+        int repeater;
+    };
+    const SCase cases[] = {
+        {0x2000, 0x1, 0}, {0x2000, 0x3, 1}, {0x2000, 0x8, 3}, {0x4000, 0x2, 5},
+        {0x4000, 0xF, 7}, {0x2000, 0x0, -1}, {0, 0x4, -1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(precipitationRepeaterIndex(c.kind, c.intensity), c.repeater) << c.kind << " " << c.intensity;
+    const int clouds[][2] = {{1, -1}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {6, -1}};
+    for (const auto& c : clouds) EXPECT_EQ(cloudRepeaterIndex(c[0]), c[1]) << c[0];
+}
+
+TEST(PlannerGrid, SpacingIsCutToWholeStepsAndLimited) {
+    struct SCase {
+        double degreesHigh;
+        std::int32_t spacing;
+    };
+    // 100 pixels high, the same scale both ways.
+    const SCase cases[] = {{90, 72000}, {6, 7200}, {7, 7200}, {0.5, 1800}, {20, 18000}};
+    for (const SCase& c : cases) {
+        const double perPixel = c.degreesHigh * 3600.0 / 100.0;
+        EXPECT_EQ(gridSpacing(100, perPixel, perPixel), c.spacing) << c.degreesHigh;
+    }
+}
+
+TEST(PlannerRoute, LegsRunTheShortWayRound) {
+    struct SCase {
+        double from;
+        double to;
+        bool eastward;
+        bool westward;
+    };
+    const SCase cases[] = {
+        {644400, 651600, true, false},    // 179 E to 179 W across 180
+        {651600, 644400, false, true},
+        {1292400, 3600, true, false},     // across longitude 0
+        {0, 648000, false, false},        // exactly half the world
+        {324000, 972000, false, false},
+    };
+    for (const SCase& c : cases) {
+        bool east = true, west = true;
+        legDirection(c.from, c.to, east, west);
+        EXPECT_EQ(east, c.eastward) << c.from << " " << c.to;
+        EXPECT_EQ(west, c.westward) << c.from << " " << c.to;
+    }
+}
+
+TEST(PlannerRoute, ALegAcrossTheMapEdgeIsDrawnThereNotAcrossTheMap) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(1296, 648);  // 1,000 arc-seconds a pixel, west edge at longitude 0
+    canvas.setViewBox(at(324000, 0), at(-324000, 0));
+    CUILatLonRouteLine leg(at(0, 1292400), at(0, 3600));
+    leg.colour = kColourRed;
+    legDirection(leg.position1.longitude, leg.position2.longitude, leg.eastward, leg.westward);
+    ASSERT_TRUE(leg.eastward);
+    leg.draw(canvas);
+    std::int32_t x, y;
+    canvas.positionToPixel(at(0, 0), x, y);
+    EXPECT_NE(canvas.pixelAt(1294, y), 0) << "east of the first end";
+    EXPECT_NE(canvas.pixelAt(1, y), 0) << "again past the edge";
+    EXPECT_EQ(canvas.pixelAt(648, y), 0) << "not the long way";
+}
+
+TEST(PlannerRoute, LegsBeforeTheCurrentWaypointAreGreen) {
+    CFlightPlan plan;
+    for (int i = 0; i < 4; ++i) plan.waypoints.append(new CFPUserWaypoint(at(3600.0 * i, 3600.0 * i)));
+    plan.setCurrentIndex(3);
+    struct SCase {
+        bool vehicle;
+        std::vector<bool> green;
+    };
+    const SCase cases[] = {{true, {true, false, false}}, {false, {false, false, false}}};
+    for (const SCase& c : cases) {
+        CUIPlannerLayers planner;
+        planner.hooks.flightPlan = [&plan] { return &plan; };
+        planner.hooks.hasUserVehicle = [&c] { return c.vehicle; };
+        planner.buildRouteLayer();
+        std::vector<bool> green;
+        GUISet& route = planner.layers[kLayerRoute];
+        for (std::size_t i = 0; i < route.memberCount(); ++i)
+            if (auto* leg = dynamic_cast<CUILatLonRouteLine*>(route.memberAt(i))) {
+                EXPECT_EQ(leg->lineWidth, 2);
+                green.push_back(sameColour(leg->colour, kColourGreen));
+                if (!green.back()) EXPECT_TRUE(sameColour(leg->colour, kColourRed));
+            }
+        EXPECT_EQ(green, c.green) << c.vehicle;
+    }
+}
+
+TEST(PlannerRunways, ColourAndEndMarksFollowTheRunwayKeys) {
+    struct SCase {
+        const char* departureKey;
+        const char* arrivalKey;
+        const char* highlight;
+        SUIColor colour;
+        bool mark1;
+        bool mark2;
+    };
+    const SCase cases[] = {
+        {"R1", "R1", "", kColourCyan, false, true},  // arrival end over departure end
+        {"R1", "", "", kColourCyan, true, false},
+        {"", "R1", "", kColourYellow, false, true},
+        {"R1", "R1", "R1", kColourGreen, false, true},
+        {"", "", "", {0, 0, 0, 0x7FFF}, false, false},
+    };
+    for (const SCase& c : cases) {
+        CFPAirportWaypoint airport("A1", c.departureKey, "09", c.arrivalKey, "27");
+        SRunwayShape runway;
+        runway.key = "R1";
+        runway.end1 = "09";
+        runway.end2 = "27";
+        runway.position1 = at(0.0, 0.0);
+        runway.position2 = at(0.0, 36.0);
+        runway.widthFeet = 200;
+        CUIGOSet set(true);
+        SUILatLon box;
+        addRunwayShapes(airport, {runway}, set, box, StringSB(c.highlight));
+        ASSERT_EQ(set.memberCount(), 3u);
+        auto* body = dynamic_cast<CUILatLonPolygon*>(set.memberAt(0));
+        auto* end1 = dynamic_cast<CUILatLonPolygon*>(set.memberAt(1));
+        auto* end2 = dynamic_cast<CUILatLonPolygon*>(set.memberAt(2));
+        ASSERT_TRUE(body && end1 && end2);
+        EXPECT_TRUE(sameColour(body->colour, c.colour)) << c.departureKey << c.arrivalKey << c.highlight;
+        EXPECT_EQ(end1->outlined, c.mark1) << c.departureKey << c.arrivalKey;
+        EXPECT_EQ(end2->outlined, c.mark2) << c.departureKey << c.arrivalKey;
+        // An east-west runway 200 ft wide: the corners lie half its width north and south.
+        const double half = 100.0 * kRunwayArcSecondsPerFoot;
+        EXPECT_NEAR(body->corners[0].latitude, half, 1e-9);
+        EXPECT_NEAR(body->corners[2].latitude, -half, 1e-9);
+        EXPECT_DOUBLE_EQ(box.position1.longitude.value, 0.0);
+        EXPECT_DOUBLE_EQ(box.position2.longitude.value, 36.0);
+    }
+}
+
+class PlannerSymbolsTest : public NavDBTest {
+public:
+    PlannerSymbolsTest() { std::filesystem::create_directories(dir / "system"); }
+};
+
+TEST_F(PlannerSymbolsTest, ARepeaterStopsAtItsLimitAndRecordsComeInTurns) {
+    writeDb(airportSchema(), {airport("A00000")}, 77);
+    SDisplayCache cache(EDisplayCacheKind::kAirport);
+    cache.open("airport", "system\\airports.dat");
+    for (int i = 0; i < 100000 && cache.database; ++i) cache.idleStep();
+    ASSERT_EQ(cache.database, nullptr);
+    DisplayAirportData record;
+    // Class 0 past its limit, then one of class 1.
+    for (std::uint32_t i = 1; i <= CUIPlannerLayers::kMaxRepeaterPoints + 1; ++i) {
+        record.position = at(i % 3600, i % 7200);
+        cache.append(record);
+    }
+    record.iconCategory = 1;
+    cache.append(record);
+    const std::uint32_t total = cache.count();
+    ASSERT_EQ(total, CUIPlannerLayers::kMaxRepeaterPoints + 3);
+
+    CUIPlannerLayers planner;
+    planner.airportCache = &cache;
+    planner.buildAirportLayer();
+    EXPECT_EQ(planner.airportsShown, 0u);
+    EXPECT_EQ(planner.airportsPending, 1);
+    EXPECT_EQ(planner.addNewAirports(), 1000u) << "a turn adds 1,000 records";
+    while (planner.airportsPending) planner.addNewAirports();
+    EXPECT_EQ(planner.airportsShown, total);
+    EXPECT_EQ(planner.airportSymbols[0].pointCount(), CUIPlannerLayers::kMaxRepeaterPoints);
+    EXPECT_EQ(planner.airportSymbols[1].pointCount(), 1u);
+
+    // A rebuild puts back what was shown.
+    planner.buildAirportLayer();
+    EXPECT_EQ(planner.airportsShown, total);
+    EXPECT_EQ(planner.airportSymbols[0].pointCount(), CUIPlannerLayers::kMaxRepeaterPoints);
+    planner.clearAirportLayer();
+    EXPECT_EQ(planner.airportsShown, 0u);
+    EXPECT_EQ(planner.airportSymbols[0].pointCount(), 0u);
+}
+
+}  // namespace
