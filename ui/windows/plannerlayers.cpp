@@ -10,6 +10,7 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/weather/observation.h"
+#include "ui/windows/planningmap.h"
 #include "support/tag.h"
 
 const char* const kOverlayTags[kLayerCount] = {"back", "omap", "temp", "rain", "ccvr", "prvw", "wpnt",
@@ -456,6 +457,15 @@ CUIPlannerLayers::CUIPlannerLayers(CUILatLonCanvas* canvas) : canvas(canvas) {
 
 // The repeaters are ours, not the layers': they leave the layers before these delete members.
 CUIPlannerLayers::~CUIPlannerLayers() { clearAllLayers(); }
+
+void CUIPlannerLayers::attachMaps(CUIPlannerMaps& maps) {
+    hooks.setWorldMode = [&maps](bool on) {
+        maps.setWorldMode(on, false);
+        return maps.worldMode != 0;
+    };
+    maps.hooks.requestRedraw = [this] { requestRedraw(true); };
+    maps.hooks.buildGridLayer = [this] { buildGridLayer(); };
+}
 
 int CUIPlannerLayers::overlayIndex(const char* tag) const {
     for (int i = 0; i < kLayerCount; ++i)

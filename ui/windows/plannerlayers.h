@@ -15,6 +15,7 @@
 #include "ui/toolkit/latloncanvas.h"
 
 class CFlightPlan;
+class CUIPlannerMaps;
 class CFPAirportWaypoint;
 class CWeatherObservation;
 class SDisplayCache;
@@ -235,6 +236,8 @@ public:
     CUIPlannerLayers& operator=(const CUIPlannerLayers&) = delete;
 
     GUISet& layer(int index) { return layers[index]; }
+    // The map view switches the world mode for 'back' and 'omap' and asks for redraws and grids here.
+    void attachMaps(CUIPlannerMaps& maps);
     int overlayIndex(const char* tag) const;
 
     void setOverlay(int index, bool on, bool byUser);

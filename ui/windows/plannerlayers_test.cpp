@@ -13,6 +13,7 @@
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/weather/observation.h"
 #include "ui/toolkit/testing/bmp_files.h"
+#include "ui/windows/planningmap.h"
 #include "ui/windows/testing/planner_settings.h"
 
 namespace {
@@ -144,6 +145,38 @@ TEST(PlannerRedraw, ARequestRepaintsOnceItsCountdownHasRunOut) {
     EXPECT_EQ(planner.redrawPending, 0);
     EXPECT_EQ(planner.redrawCountdown, 0);
     EXPECT_EQ(planner.redrawLastTick, 0u);
+}
+
+TEST(PlannerOverlays, TheMapImageStaysOffWithoutACurrentMap) {
+    std::uint8_t overlayState[kLayerCount] = {};
+    SPlannerOverlaySettings settings;
+    settings.overlayState = overlayState;
+    ScopedPlannerOverlaySettings scoped(settings);
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(400, 200);
+    canvas.setViewBox(at(324000, 0), at(-324000, 0));
+    CUIPlannerLayers planner(&canvas);
+    CUIPlannerMaps maps(canvas, planner.layers[kLayerMapBox], planner.layers[kLayerMapImage]);
+    planner.attachMaps(maps);
+    maps.worldMode = 1;
+
+    planner.setOverlayByTag("omap", true);
+    EXPECT_FALSE(planner.layers[kLayerMapImage].visible);
+    EXPECT_TRUE(planner.layers[kLayerBackground].visible);
+
+    SPlanningMap valley;
+    valley.northWest = at(172800, 18000);
+    valley.southEast = at(162000, 36000);
+    maps.currentMap = &valley;
+    planner.setOverlayByTag("omap", true);
+    EXPECT_TRUE(planner.layers[kLayerMapImage].visible);
+    EXPECT_FALSE(planner.layers[kLayerBackground].visible);
+    EXPECT_EQ(maps.worldMode, 0);
+    planner.setOverlayByTag("back", true);
+    EXPECT_FALSE(planner.layers[kLayerMapImage].visible);
+    EXPECT_EQ(overlayState[kLayerBackground], 1);
+    EXPECT_EQ(overlayState[kLayerMapImage], 0);
+    maps.currentMap = nullptr;
 }
 
 TEST(PlannerWeather, TemperatureBandsTakeTheFirstGreaterLimit) {
