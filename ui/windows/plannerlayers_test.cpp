@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/navdb/dbwriter.h"
 #include "core/navdb/displaycache.h"
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
@@ -410,6 +411,42 @@ TEST_F(PlannerSymbolsTest, ARepeaterStopsAtItsLimitAndRecordsComeInTurns) {
     planner.clearAirportLayer();
     EXPECT_EQ(planner.airportsShown, 0u);
     EXPECT_EQ(planner.airportSymbols[0].pointCount(), 0u);
+}
+
+TEST_F(PlannerSymbolsTest, ARunwayDiagramDrawsTheAirportsRunwaysAndFramesThem) {
+    const SDBSchema& schema = runwaySchema();
+    auto runway = [&schema](const char* key, const char* airportKey, double lat1, double lon1, double lat2,
+                            double lon2) {
+        DBRecord r = newRecord(schema);
+        setRecordText(schema, r, "rkey", key);
+        setRecordText(schema, r, "rapt", airportKey);
+        setRecordInt(schema, r, "rwid", 150);
+        setRecordText(schema, r, "beid", "09");
+        setRecordText(schema, r, "reid", "27");
+        setRecordDouble(schema, r, "blat", lat1);
+        setRecordDouble(schema, r, "blon", lon1);
+        setRecordDouble(schema, r, "rlat", lat2);
+        setRecordDouble(schema, r, "rlon", lon2);
+        return r;
+    };
+    writeDb(schema, {runway("KAA1", "KAA", 3600, 7200, 3600, 10800), runway("KAA2", "KAA", 0, 7200, 7200, 7200),
+                     runway("KAA3", "KAA", 0, 0, 0, 0), runway("KAB1", "KAB", 90000, 90000, 90100, 90100)});
+    CFPAirportWaypoint airport("KAA", "KAA2", "27", "", "");
+    CUIGOSet set(true);
+    SUILatLon box;
+    StringSB highlight("KAA1");
+    buildRunwayDiagram(airport, set, box, highlight);
+    ASSERT_EQ(set.memberCount(), 6u) << "two runways of three polygons; the one without ends and KAB's left out";
+    std::vector<SUIColor> bodies;
+    for (std::size_t i = 0; i < set.memberCount(); i += 3)
+        bodies.push_back(dynamic_cast<CUILatLonPolygon*>(set.memberAt(i))->colour);
+    std::sort(bodies.begin(), bodies.end(), [](const SUIColor& a, const SUIColor& b) { return a.blue < b.blue; });
+    EXPECT_TRUE(sameColour(bodies[0], kColourGreen)) << "the highlighted runway";
+    EXPECT_TRUE(sameColour(bodies[1], kColourCyan)) << "the departure runway";
+    EXPECT_DOUBLE_EQ(box.position1.latitude, 7560.0);
+    EXPECT_DOUBLE_EQ(box.position1.longitude.value, 6840.0);
+    EXPECT_DOUBLE_EQ(box.position2.latitude, -360.0);
+    EXPECT_DOUBLE_EQ(box.position2.longitude.value, 11160.0);
 }
 
 }  // namespace
