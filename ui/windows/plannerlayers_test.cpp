@@ -413,6 +413,38 @@ TEST_F(PlannerSymbolsTest, ARepeaterStopsAtItsLimitAndRecordsComeInTurns) {
     EXPECT_EQ(planner.airportSymbols[0].pointCount(), 0u);
 }
 
+TEST_F(PlannerSymbolsTest, NewRecordsAreDrawnStraightIntoTheShownMapAndRepaintedSoon) {
+    writeDb(airportSchema(), {airport("A00000", "", 3600, 7200), airport("A00001", "", -3600, 72000)}, 78);
+    bmpfiles::writeFile("symbol.bmp", bmpfiles::bmp24({{0xFFFFFF}}));
+    struct SCase {
+        bool fullPending;
+        std::int32_t countdown;
+    };
+    for (const SCase c : {SCase{false, 0x48000}, SCase{true, 0x90000}}) {
+        SDisplayCache cache(EDisplayCacheKind::kAirport);
+        cache.open("airport", "system\\airports.dat");
+        for (int i = 0; i < 100000 && cache.database; ++i) cache.idleStep();
+        CUILatLonCanvas canvas(nullptr);
+        canvas.resizeImage(1296, 648);
+        canvas.setViewBox(at(324000, 0), at(-324000, 0));
+        CUIPlannerLayers planner(&canvas);
+        planner.airportCache = &cache;
+        planner.buildAirportLayer();
+        planner.airportSymbols[0].setPrototype(makeSymbol("symbol.bmp"));
+        planner.redrawPending = 0;
+        planner.redrawCountdown = 0;
+        planner.fullRedraw = c.fullPending;
+        EXPECT_EQ(planner.addNewAirports(), 2u);
+        EXPECT_EQ(planner.airportsPending, 0) << "the cache is complete";
+        EXPECT_EQ(planner.redrawPending, 1);
+        EXPECT_EQ(planner.fullRedraw, c.fullPending ? 1 : 0);
+        EXPECT_EQ(planner.redrawCountdown, c.countdown);
+        std::int32_t x, y;
+        canvas.positionToPixel(at(3600, 7200), x, y);
+        EXPECT_NE(canvas.pixelAt(x, y), 0) << "drawn without a repaint";
+    }
+}
+
 TEST_F(PlannerSymbolsTest, ARunwayDiagramDrawsTheAirportsRunwaysAndFramesThem) {
     const SDBSchema& schema = runwaySchema();
     auto runway = [&schema](const char* key, const char* airportKey, double lat1, double lon1, double lat2,
