@@ -626,14 +626,12 @@ void CUIPlannerLayers::refreshWindLayer() {
 void CUIPlannerLayers::buildGridLayer() {
     clearLayer(kLayerGrid);
     if (!canvas) return;
-    SUIRect world;
-    if (!canvas->worldRect(world) || world.width() <= 0 || canvas->bufferWidth() <= 0 ||
-        canvas->bufferHeight() <= 0)
-        return;
+    // Arc-seconds per pixel of the whole picture.
+    const SUIRect& picture = canvas->getWorldRect();
+    if (picture.width() <= 0 || picture.height() <= 0) return;
     const SUILatLon view = canvas->viewBox();
-    const double lonPerPixel = canvas->longitudeSpan() / canvas->bufferWidth();
-    const double latPerPixel =
-        std::fabs(view.position1.latitude - view.position2.latitude) / canvas->bufferHeight();
+    const double lonPerPixel = canvas->longitudeSpan() / picture.width();
+    const double latPerPixel = std::fabs(view.position1.latitude - view.position2.latitude) / picture.height();
     std::int32_t w = 0, h = 0;
     canvas->visibleSize(w, h);
     const std::int32_t spacing = gridSpacing(h, lonPerPixel, latPerPixel);

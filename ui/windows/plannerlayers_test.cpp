@@ -36,6 +36,24 @@ TEST(PlannerColours, ScalingTruncatesEveryChannel) {
     EXPECT_TRUE(sameColour(scaleColour(kColourGreen, 0.25f), {0, 0, 0x3FFF, 0}));
 }
 
+TEST(PlannerLayerSets, AHiddenLayerIsNeitherDrawnNorHit) {
+    for (bool shown : {false, true}) {
+        CUILatLonCanvas canvas(nullptr);
+        canvas.resizeImage(1296, 648);
+        canvas.setViewBox(at(324000, 0), at(-324000, 0));
+        GUISet layer(true);
+        auto* box = new CUILatLonBox(at(36000, 36000), at(0, 72000));
+        box->fill = box->outline = kColourWhite;
+        layer.add(box);
+        layer.visible = shown;
+        layer.draw(canvas);
+        std::int32_t x, y;
+        canvas.positionToPixel(at(18000, 54000), x, y);
+        EXPECT_EQ(canvas.pixelAt(x, y) != 0, shown);
+        EXPECT_EQ(layer.hitTest(canvas, x, y), shown ? 1 : 0);
+    }
+}
+
 TEST(PlannerSymbols, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryPoint) {
     EXPECT_EQ(makeSymbol("no such symbol.bmp"), nullptr);
     bmpfiles::writeFile("symbol.bmp", bmpfiles::bmp24({{0xFF00FF, 0xFFFFFF}}));
@@ -260,6 +278,29 @@ TEST(PlannerGrid, SpacingIsCutToWholeStepsAndLimited) {
         const double perPixel = c.degreesHigh * 3600.0 / 100.0;
         EXPECT_EQ(gridSpacing(100, perPixel, perPixel), c.spacing) << c.degreesHigh;
     }
+}
+
+TEST(PlannerGrid, TheLayerHasMeridiansParallelsAndTheEmphasisedLinesLast) {
+    CUILatLonCanvas canvas(nullptr);
+    canvas.resizeImage(200, 100);
+    canvas.width = 200;
+    canvas.height = 100;
+    canvas.setViewBox(at(324000, 0), at(0, 648000));  // 90 degrees high: steps of 20 degrees
+    CUIPlannerLayers planner(&canvas);
+    planner.buildGridLayer();
+    GUISet& grid = planner.layers[kLayerGrid];
+    ASSERT_EQ(grid.memberCount(), 19u + 10u + 2u);
+    auto* second = dynamic_cast<CUILatLonLine*>(grid.memberAt(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->position1.longitude.value, 72000.0);
+    EXPECT_TRUE(sameColour(second->colour, {0, 0x7FFF, 0x7FFF, 0x7FFF}));
+    auto* equator = dynamic_cast<CUILatLonLine*>(grid.memberAt(29));
+    auto* meridian = dynamic_cast<CUILatLonLine*>(grid.memberAt(30));
+    ASSERT_TRUE(equator && meridian);
+    EXPECT_DOUBLE_EQ(equator->position1.latitude, 0.0);
+    EXPECT_DOUBLE_EQ(equator->position2.longitude.value, 1296000.0);
+    EXPECT_DOUBLE_EQ(meridian->position1.latitude, 324000.0);
+    EXPECT_TRUE(sameColour(meridian->colour, {0, 0xBFFE, 0xBFFE, 0xBFFE}));
 }
 
 TEST(PlannerRoute, LegsRunTheShortWayRound) {
