@@ -10,6 +10,8 @@
 #include "core/navdb/flightplan.h"
 #include "core/navdb/fpwaypoint.h"
 #include "core/weather/observation.h"
+#include "core/sim/vehicle.h"
+#include "ui/windows/planmanager.h"
 #include "ui/windows/planningmap.h"
 #include "support/tag.h"
 
@@ -654,7 +656,13 @@ void CUIPlannerLayers::buildGridLayer() {
 void CUIPlannerLayers::buildVehicleLayer() {
     clearLayer(kLayerVehicle);
     SPosition position;
-    if (!hooks.userVehiclePosition || !hooks.userVehiclePosition(position)) return;
+    if (hooks.userVehiclePosition) {
+        if (!hooks.userVehiclePosition(position)) return;
+    } else if (CVehicle* user = CUIPlanManager::getUserVehicle()) {
+        user->getPosition(position);
+    } else {
+        return;
+    }
     if (CUILatLonSymbol* symbol = makeSymbol("UI\\FlightPlanner\\icon_userscraft2.bmp")) {
         symbol->position1 = symbol->position2 = position;
         layers[kLayerVehicle].add(symbol);
@@ -663,9 +671,9 @@ void CUIPlannerLayers::buildVehicleLayer() {
 
 void CUIPlannerLayers::buildRouteLayer() {
     clearLayer(kLayerRoute);
-    CFlightPlan* plan = hooks.flightPlan ? hooks.flightPlan() : nullptr;
+    CFlightPlan* plan = hooks.flightPlan ? hooks.flightPlan() : uiPlanManager ? uiPlanManager->getFlightPlan() : nullptr;
     if (!plan) return;
-    const bool vehicle = hooks.hasUserVehicle && hooks.hasUserVehicle();
+    const bool vehicle = hooks.hasUserVehicle ? hooks.hasUserVehicle() : CUIPlanManager::getUserVehicle() != nullptr;
     const int active = vehicle ? plan->getCurrentIndex() : 0;
     GUISet& route = layers[kLayerRoute];
     CFPWaypointIter walker(&plan->waypoints);

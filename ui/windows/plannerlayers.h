@@ -222,10 +222,10 @@ public:
         std::function<bool(bool on)> setWorldMode;
         std::function<void(const char* tag, bool on)> checkOverlay;
         std::function<std::vector<CWeatherObservation*>()> observations;
-        // The plan shown and whether there is a user vehicle.
+        // The plan shown, whether there is a user vehicle and where; default: the plan manager's.
         std::function<CFlightPlan*()> flightPlan;
         std::function<bool()> hasUserVehicle;
-        std::function<bool(const SPosition&)> userVehiclePosition;
+        std::function<bool(SPosition&)> userVehiclePosition;
         std::function<std::uint32_t()> readTicks;
         std::function<void(CFPAirportWaypoint&, CUIGOSet&)> runwayDiagram;  // default: the runway database
     };

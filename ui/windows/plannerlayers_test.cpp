@@ -13,6 +13,7 @@
 #include "core/navdb/fpwaypoint.h"
 #include "core/navdb/testing/navdb_fixture.h"
 #include "core/weather/observation.h"
+#include "platform/testing/temp_folder.h"
 #include "ui/toolkit/testing/bmp_files.h"
 #include "ui/windows/planningmap.h"
 #include "ui/windows/testing/planner_settings.h"
@@ -29,6 +30,13 @@ SPosition at(double latitude, double longitude) {
     p.longitude = longitude;
     return p;
 }
+
+// Symbol files written in a folder of the test's own.
+class PlannerFilesTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    ScopedCurrentFolder current{dir.path()};
+};
 
 TEST(PlannerColours, ScalingTruncatesEveryChannel) {
     EXPECT_TRUE(sameColour(scaleColour(kColourWhite, 0.5f), {0, 0x7FFF, 0x7FFF, 0x7FFF}));
@@ -54,7 +62,7 @@ TEST(PlannerLayerSets, AHiddenLayerIsNeitherDrawnNorHit) {
     }
 }
 
-TEST(PlannerSymbols, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryPoint) {
+TEST_F(PlannerFilesTest, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryPoint) {
     EXPECT_EQ(makeSymbol("no such symbol.bmp"), nullptr);
     bmpfiles::writeFile("symbol.bmp", bmpfiles::bmp24({{0xFF00FF, 0xFFFFFF}}));
     CUILatLonCanvas canvas(nullptr);
@@ -75,6 +83,27 @@ TEST(PlannerSymbols, ASymbolIsCentredLeavesItsKeyColourOutAndRepeatsAtEveryPoint
         EXPECT_EQ(repeater.currentPoint, longitude == 100000.0 ? 0u : 1u);
     }
     EXPECT_EQ(repeater.hitTest(canvas, 5, 5), 0);
+}
+
+TEST_F(PlannerFilesTest, TheUsersAircraftIsShownWhereItIs) {
+    std::filesystem::create_directories("UI/FlightPlanner");
+    bmpfiles::writeFile("UI/FlightPlanner/icon_userscraft2.bmp", bmpfiles::bmp24({{0xFFFFFF}}));
+    for (bool vehicle : {false, true}) {
+        CUIPlannerLayers planner;
+        planner.hooks.userVehiclePosition = [vehicle](SPosition& out) {
+            out = at(1800, 900);
+            return vehicle;
+        };
+        planner.buildVehicleLayer();
+        GUISet& layer = planner.layers[kLayerVehicle];
+        ASSERT_EQ(layer.memberCount(), vehicle ? 1u : 0u);
+        if (!vehicle) continue;
+        auto* symbol = dynamic_cast<CUILatLonSymbol*>(layer.memberAt(0));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->isPoint, 1);
+        EXPECT_DOUBLE_EQ(symbol->position1.latitude, 1800.0);
+        EXPECT_DOUBLE_EQ(symbol->position1.longitude.value, 900.0);
+    }
 }
 
 TEST(PlannerOverlays, BackgroundAndMapImageAreAlwaysOpposite) {
