@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <limits>
 
 #include "core/base/stream.h"
 #include "core/math/units.h"
@@ -16,7 +17,12 @@ int windDefaultHeading = 0;
 
 namespace {
 
-std::int32_t truncateStatus(double v) { return static_cast<std::int32_t>(v); }
+// Speeds near the top of the range plus a random gust must not overflow the cast.
+std::int32_t truncateStatus(double v) {
+    if (!(v > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
 
 bool startsWith(const char* text, const char* prefix) { return strncasecmp(text, prefix, std::strlen(prefix)) == 0; }
 

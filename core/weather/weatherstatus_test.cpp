@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/base/stream.h"
@@ -67,6 +68,14 @@ TEST(WeatherStatus, WindsAloftGrowUpwardAndShrinkDownward) {
         EXPECT_LE(turned, 6) << t.windHeading;
         EXPECT_EQ(t.windsAloft[0].speed, 20);
     }
+}
+
+// The largest speed a user can paint must not overflow as the layers above add their gusts.
+TEST(WeatherStatus, WindsAloftSaturateAtTheLargestSpeed) {
+    platform::seedRandom(3);
+    CWeatherStatus s;
+    s.setWindSpeed(std::numeric_limits<std::int32_t>::max(), true);
+    for (const SWindsAloftLayer& layer : s.windsAloft) EXPECT_EQ(layer.speed, std::numeric_limits<std::int32_t>::max());
 }
 
 // A report record as the decoder leaves it: everything missing but what the case sets.
