@@ -11,6 +11,7 @@
 #include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "core/base/testing/framestep_testing.h"
+#include "core/radio/autopilotpanel.h"
 #include "core/subsystems/navigationgage.h"
 #include "engine/testing/draw_state.h"
 
@@ -91,12 +92,22 @@ TEST_F(CollinsGaugesTest, WithoutADisplayNothingIsDrawn) {
 
 // ---- the altitude and multifunction displays' knobs ----
 
+// An autopilot panel answering 'ap__' with itself.
+class CAnsweringAutopilot : public CAutopilotPanel {
+public:
+    int receiveMessage(std::uint32_t id, std::uint32_t group, EventMessage& message) override {
+        if (id != kMessageGetData || message.group != makeTag("ap__")) return CAutopilotPanel::receiveMessage(id, group, message);
+        message.answerInt(this, 0);
+        return 1;
+    }
+};
+
 // A gauge at (30, 40) whose areas lie in a row under its screen: each knob 21 pixels wide,
 // 20 apart from the next; `areaAt` gives a panel point inside one.
 class CollinsKnobsTest : public ::testing::Test {
 protected:
     CollinsKnobsTest() {
-        vehicle.below = {&ad, &mnd, &nav};
+        vehicle.below = {&ad, &mnd, &nav, &autopilot};
         nav.setUnitId(makeTag("nav1"));
     }
     static std::string area(const char* name, int column, const std::string& extra = "") {
@@ -121,8 +132,8 @@ protected:
     }
     std::unique_ptr<HelpLinesOf<CCollinsMNDGauge>> mndGauge(const char* connection = "cmnd") {
         return gauge<HelpLinesOf<CCollinsMNDGauge>>(
-            connection, "<help>\nNavigation display\n" + area("frmt", 0, "<help>\nFormat\n") + area("hdg_", 1) +
-                            area("crs_", 2, "<help>\nCourse\n") + area("brgt", 3) +
+            connection, "<help>\nNavigation display\n" + area("frmt", 0, "<help>\nFormat\n") + area("hdg_", 1, "<help>\nHeading\n") +
+                            area("crs_", 2, "<help>\nCourse\n") + area("brgt", 3) + "<ap__>\n<bgno>\n<grou>\n'ap__'\n<endo>\n" +
                             "<obs_>\n<bgno>\n<grou>\n'nav1'\n<dtag>\n'obs_'\n<endo>\n");
     }
     // The press at the knob, then `holds` frames held there.
@@ -140,6 +151,7 @@ protected:
     CFakeCollinsAD ad;
     CFakeCollinsMND mnd;
     CNavigationGage nav;
+    CAnsweringAutopilot autopilot;
 };
 
 TEST_F(CollinsKnobsTest, TheAltitudeKnobStepsAHundredFeetAtOnceAndGrowsEachSecondUpToElevenHundred) {
@@ -292,15 +304,18 @@ TEST_F(CollinsKnobsTest, TheMNDFormatAndBrightnessControls) {
     EXPECT_EQ(mnd.dimmerCalls, 1);
 }
 
-TEST_F(CollinsKnobsTest, TheMNDCourseHelpShowsTheInstrumentsCourse) {
+TEST_F(CollinsKnobsTest, TheMNDKnobHelpShowsTheInstrumentsCourseAndTheSelectedHeading) {
     nav.setObsHeading(123);
+    autopilot.setHeadingBug(270);
     auto g = mndGauge();
     EXPECT_EQ(g->navInstrument, &nav);
+    EXPECT_EQ(g->autopilot, &autopilot);
     const struct {
         int column;
         std::vector<std::string> lines;
     } cases[] = {
         {2, {"Navigation display", "123\xAF (Course)", "", ""}},
+        {1, {"Navigation display", "270\xAF (Heading)", "", ""}},
         {0, {"Navigation display", "Format", "", ""}},
     };
     for (const auto& c : cases) {
@@ -308,6 +323,11 @@ TEST_F(CollinsKnobsTest, TheMNDCourseHelpShowsTheInstrumentsCourse) {
         g->showHelp(px, py);
         EXPECT_EQ(g->lines, c.lines) << c.column;
     }
+    vehicle.below = {&mnd};
+    auto plain = mndGauge();
+    plain->showHelp(areaAt(1).first, areaAt(1).second);
+    EXPECT_EQ(plain->lines, (std::vector<std::string>{"Navigation display", "", "", ""}))
+        << "without the autopilot the heading knob shows the gauge's help";
 }
 
 }  // namespace
