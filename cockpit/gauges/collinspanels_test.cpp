@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/framework/cockpit.h"
 #include "cockpit/framework/testing/offering_vehicle.h"
+#include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/testing/fake_glass_displays.h"
 #include "cockpit/gauges/testing/gauge_art.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
+#include "cockpit/gauges/testing/panel_fuzz_art.h"
 #include "cockpit/gauges/testing/radio_heads.h"
 #include "core/base/testing/framestep_testing.h"
 #include "core/input/testing/input_testing.h"
+#include "core/object/instance.h"
 #include "core/radio/hfradio.h"
 #include "engine/testing/draw_state.h"
 #include "wincore/testing/window_state.h"
@@ -487,4 +491,80 @@ TEST_F(HFRadioTest, TheVolumeAndModeKnobsShowTheirFramesEvenWithTheRadioOff) {
     EXPECT_EQ(frame.pixel(panelAreaX(kTune + 2) - 9, 51), 4u);
 }
 
+// ---- a panel of them ----
+
+// The panel makes gauges of the Collins tags (as the program's registrations do).
+CStreamableObject* makeCollinsGauge(std::uint32_t category, std::uint32_t classTag) {
+    if (category != makeTag("gage")) return nullptr;
+    for (const SClassInfo* record :
+         {&CCollinsADGauge::classRecord, &CCollinsMNDGauge::classRecord, &CCollinsEFISSelectionPanel::classRecord,
+          &CCollinsVSpeedPanel::classRecord, &CCollinsHFRadioGauge::classRecord})
+        if (record->tag == classTag) return record->creator();
+    return nullptr;
+}
+
+class ScopedCollinsFactory {
+public:
+    ScopedCollinsFactory() : previous_(setPluginObjectFactory(&makeCollinsGauge)) {}
+    ~ScopedCollinsFactory() { setPluginObjectFactory(previous_); }
+    ScopedCollinsFactory(const ScopedCollinsFactory&) = delete;
+    ScopedCollinsFactory& operator=(const ScopedCollinsFactory&) = delete;
+
+private:
+    PluginObjectFactory previous_;
+};
+
+std::string panelGauge(const char* tag, const char* id, const char* connection, int y, const std::string& body) {
+    return "<gage>\n" + std::string(tag) + "\n<bgno>\n<unid>\n" + id + "\n<size>\n0\n" + std::to_string(y) +
+           "\n280\n40\n<conn>\n" + connection + "\n" + body + "<endo>\n";
+}
+
+TEST_F(CollinsPanelTest, APanelMakesTheCollinsGaugesByTagAndTheyWorkTheVehiclesDisplaysAndRadio) {
+    writePanelFuzzArt();
+    CFakeCollinsAD ad;
+    CFakeCollinsMND mnd;
+    CTestHFRadio radio;
+    vehicle.below = {&pfd, &nd, &ad, &mnd, &radio};
+    const std::string panelFile = std::string("<bgno>\n<panl>\nfzpanel.pbm\n<isiz>\n300\n200\n") +
+            panelGauge("cadd", "altd", "cadd", 0, "<alt_>\n<bgno>\n<rect>\n0\n0\n20\n20\n<endo>\n") +
+            panelGauge("cmnd", "mnd_", "cmnd", 40, "") +
+            panelGauge("cesp", "efis", "none", 80,
+                       "<brg_>\n<bgno>\n<rect>\n0\n0\n20\n20\n<endo>\n" + panelMessage("ehim", "cnvd") +
+                           panelMessage("pfdm", "cpfd")) +
+            panelGauge("cvsp", "vspd", "cpfd", 120, "") + panelGauge("khfr", "hf__", "hifr", 160, "") + "<endo>\n";
+    pbmfiles::writeBytes("data/collins.PNL", std::vector<std::uint8_t>(panelFile.begin(), panelFile.end()));
+    ScopedCollinsFactory factory;
+    CCockpit cockpit;
+    cockpit.setIdentity("collins.PNL", "frnt");
+    cockpit.activate();
+    cockpit.setVehicle(&vehicle);
+    cockpit.update();
+
+    auto* altitude = dynamic_cast<CCollinsADGauge*>(cockpit.findGauge("altd"));
+    auto* multifunction = dynamic_cast<CCollinsMNDGauge*>(cockpit.findGauge("mnd_"));
+    auto* efisPanel = dynamic_cast<CCollinsEFISSelectionPanel*>(cockpit.findGauge("efis"));
+    auto* vspeedPanel = dynamic_cast<CCollinsVSpeedPanel*>(cockpit.findGauge("vspd"));
+    auto* hfHead = dynamic_cast<CCollinsHFRadioGauge*>(cockpit.findGauge("hf__"));
+    ASSERT_TRUE(altitude && multifunction && efisPanel && vspeedPanel && hfHead);
+    // What the panel has a gauge on screen do each frame.
+    for (std::uint32_t i = 1; i <= cockpit.gauges.count(); ++i) cockpit.gauges.at(i)->update();
+    EXPECT_EQ(altitude->display, static_cast<ICollinsAD*>(&ad));
+    EXPECT_EQ(multifunction->display, static_cast<ICollinsMND*>(&mnd));
+    EXPECT_EQ(efisPanel->nd, static_cast<ICollinsND*>(&nd));
+    EXPECT_EQ(efisPanel->pfd, static_cast<ICollinsPFD*>(&pfd));
+    EXPECT_EQ(vspeedPanel->pfd, static_cast<ICollinsPFD*>(&pfd));
+    EXPECT_EQ(hfHead->radio, &radio);
+
+    // The areas lie at the gauges' places on the panel.
+    CEventHandler* target = nullptr;
+    EXPECT_EQ(altitude->mouseDown(10, 10, 2, &target), 1);
+    altitude->mouseDrag(10, 10, 2);
+    EXPECT_EQ(ad.altitude, 5100);
+    EXPECT_EQ(efisPanel->mouseDown(10, 90, 2, &target), 1);
+    efisPanel->mouseDrag(10, 90, 2);
+    EXPECT_EQ(nd.bearing, 1);
+    cockpit.deactivate();
+}
+
 }  // namespace
+
