@@ -162,12 +162,15 @@ int CCollinsEFISSelectionPanel::mouseDown(std::int32_t px, std::int32_t py, std:
         return 1;
     };
     if (bearingArea.contains(px, py)) return capture(bearingArea);
+    // A source the panel does not select stays as it is.
     if (nd && bearingSourceArea.contains(px, py)) {
         const std::int32_t source = nd->bearingSource();
-        if (buttons & 1)
-            nd->setBearingSource(std::clamp(source - 1, 0, 4));
-        else if (buttons & 2)
-            nd->setBearingSource(std::clamp(source + 1, 0, 4));
+        if (source >= 0 && source <= 4) {
+            if (buttons & 1)
+                nd->setBearingSource(std::max(source - 1, 0));
+            else if (buttons & 2)
+                nd->setBearingSource(std::min(source + 1, 4));
+        }
     }
     if (decisionHeightArea.contains(px, py)) return capture(decisionHeightArea);
     if (nd) {
@@ -185,10 +188,9 @@ int CCollinsEFISSelectionPanel::mouseDown(std::int32_t px, std::int32_t py, std:
     if (courseArea.contains(px, py)) return capture(courseArea);
     if (nd && courseSourceArea.contains(px, py)) {
         const int at = courseSourceIndex(nd->courseSource());
-        // From a source the panel does not select, down goes to off and up to the first.
-        if (buttons & 1)
+        if (at >= 0 && (buttons & 1))
             nd->setCourseSource(kCourseSources[std::max(at - 1, 0)]);
-        else if (buttons & 2)
+        else if (at >= 0 && (buttons & 2))
             nd->setCourseSource(kCourseSources[std::min(at + 1, 3)]);
     }
     return 0;

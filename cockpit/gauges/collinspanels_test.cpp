@@ -142,6 +142,7 @@ TEST_F(EfisPanelTest, TheSourceButtonsStepThroughTheirSourcesAndStopAtTheEnds) {
         {kBrgm, 0, 1, 0}, {kBrgm, 2, 1, 1}, {kBrgm, 3, 2, 4}, {kBrgm, 4, 2, 4}, {kBrgm, 2, 3, 1},
         {kCrsm, 0, 2, 1}, {kCrsm, 1, 2, 3}, {kCrsm, 3, 2, 5}, {kCrsm, 5, 2, 5}, {kCrsm, 5, 1, 3},
         {kCrsm, 1, 1, 0}, {kCrsm, 0, 1, 0}, {kCrsm, 3, 3, 1},
+        {kCrsm, 2, 2, 2}, {kBrgm, 7, 1, 7},  // a source the panel never selects stays
     };
     auto g = efis();
     for (const auto& c : cases) {
