@@ -37,21 +37,11 @@ const SClassInfo CCollinsMNDGauge::classRecord("CCollinsMNDGauge", makeTag("cmnd
 
 // ---- shared ----
 
-namespace {
-constexpr std::int32_t kCollinsPlaceLimit = 1 << 20;
-}  // namespace
-
-void clampCollinsArea(CClickArea& area) {
-    for (std::int32_t* v : {&area.left, &area.top, &area.right, &area.bottom, &area.offsetX, &area.offsetY})
-        *v = std::clamp(*v, -kCollinsPlaceLimit, kCollinsPlaceLimit);
-}
-
 int readCollinsArea(std::initializer_list<CClickArea*> areas, const char* tagText, CStream& stream) {
     const std::uint32_t tag = makeTag(tagText);
     for (CClickArea* area : areas) {
         if (tag != makeTag(area->name)) continue;
         area->readFrom(stream, 1);
-        clampCollinsArea(*area);
         return 1;
     }
     return 0;
@@ -107,10 +97,8 @@ int CCollinsADGauge::handleTag(const char* tagText, CStream& stream) {
 
 void CCollinsADGauge::readFinished() {
     CBitmapGauge::readFinished();
-    for (CClickArea* area : {&baroArea, &verticalSpeedArea, &altitudeArea, &inchesArea, &millibarArea}) {
+    for (CClickArea* area : {&baroArea, &verticalSpeedArea, &altitudeArea, &inchesArea, &millibarArea})
         area->setOffset(x, y);
-        clampCollinsArea(*area);
-    }
 }
 
 void CCollinsADGauge::fetchValue() {
@@ -216,10 +204,7 @@ int CCollinsMNDGauge::handleTag(const char* tagText, CStream& stream) {
 
 void CCollinsMNDGauge::readFinished() {
     CBitmapGauge::readFinished();
-    for (CClickArea* area : {&formatArea, &headingArea, &courseArea, &brightnessArea}) {
-        area->setOffset(x, y);
-        clampCollinsArea(*area);
-    }
+    for (CClickArea* area : {&formatArea, &headingArea, &courseArea, &brightnessArea}) area->setOffset(x, y);
 }
 
 void CCollinsMNDGauge::fetchValue() {

@@ -122,9 +122,6 @@ public:
 
 // ---- shared by the Collins gauges and panels ----
 
-// Area rectangles come from the panel file; cut to the panel-place range so that their sums
-// with the gauge's place stay far inside the int range.
-void clampCollinsArea(CClickArea& area);
 // Reads the area of that name as a nested object; 0 when no area has the tag's name.
 int readCollinsArea(std::initializer_list<CClickArea*> areas, const char* tagText, CStream& stream);
 // A nested message specification whose receiver is the gauge.

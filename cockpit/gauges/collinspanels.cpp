@@ -78,10 +78,7 @@ const char* formatName(std::int32_t format) {
 }
 
 void setOffsets(std::initializer_list<CClickArea*> areas, std::int32_t x, std::int32_t y) {
-    for (CClickArea* area : areas) {
-        area->setOffset(x, y);
-        clampCollinsArea(*area);
-    }
+    for (CClickArea* area : areas) area->setOffset(x, y);
 }
 
 }  // namespace
@@ -357,7 +354,6 @@ int CCollinsHFRadioGauge::handleTag(const char* tagText, CStream& stream) {
     for (CClickArea& area : areas) {
         if (tag != makeTag(area.name)) continue;
         area.readFrom(stream, 1);
-        clampCollinsArea(area);
         return kHandled;
     }
     if (tag == makeTag("ft13")) {
@@ -369,17 +365,13 @@ int CCollinsHFRadioGauge::handleTag(const char* tagText, CStream& stream) {
 
 void CCollinsHFRadioGauge::readFinished() {
     CBitmapGauge::readFinished();
-    for (CClickArea& area : areas) {
-        area.setOffset(x, y);
-        clampCollinsArea(area);
-    }
+    for (CClickArea& area : areas) area.setOffset(x, y);
     const int w = font ? font->widestGlyph : 0;
     const int s = font ? font->charSpacing : 0;
     const int point = font ? font->charWidth('.') : 0;
     const auto layOut = [this, w](EDigit digit, const CClickArea& knob, int shift) {
         digits[digit].setRect(knob.right - w - shift, knob.top, knob.right - shift, knob.bottom);
         digits[digit].setOffset(x, y);
-        clampCollinsArea(digits[digit]);
     };
     const CClickArea& mhz = areas[kMHz];
     const CClickArea& khz = areas[kKHz];
