@@ -11,6 +11,7 @@
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/collinsgauges.h"
+#include "cockpit/gauges/collinspanels.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -78,6 +79,7 @@
 #include "core/radio/dampers.h"
 #include "core/radio/dmepanel.h"
 #include "core/radio/groundsteering.h"
+#include "core/radio/hfradio.h"
 #include "core/radio/headinghold.h"
 #include "core/radio/kln89gps.h"
 #include "core/radio/kt76radio.h"
@@ -272,8 +274,8 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
     {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
     PENDING(gage, "crtu", "CCollinsRTUGauge"),
-    PENDING(gage, "cadd", "CCollinsADGauge"),
-    PENDING(gage, "cmnd", "CCollinsMNDGauge"),
+    {category::gage, makeTag("cadd"), "CCollinsADGauge", &newObject<CCollinsADGauge>},
+    {category::gage, makeTag("cmnd"), "CCollinsMNDGauge", &newObject<CCollinsMNDGauge>},
     {category::gage, makeTag("sync"), "CPropSyncFanGauge", &newObject<CPropSyncFanGauge>},
     {category::gage, makeTag("llgr"), "CLitLandingGearKnobGauge", &newObject<CLitLandingGearKnobGauge>},
     {category::gage, makeTag("tswi"), "CTurnSwitchGauge", &newObject<CTurnSwitchGauge>},  // switches and small instruments
@@ -282,14 +284,14 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("hbal"), "CHorizonBallGauge", &newObject<CHorizonBallGauge>},
     {category::gage, makeTag("hsat"), "CDuvudoTemperatureAirSpeedGauge", &newObject<CDuvudoTemperatureAirSpeedGauge>},
     {category::gage, makeTag("ufms"), "CUniversalFMSGauge", &newObject<CUniversalFMSGauge>},
-    PENDING(gage, "cesp", "CCollinsEFISSelectionPanel"),
+    {category::gage, makeTag("cesp"), "CCollinsEFISSelectionPanel", &newObject<CCollinsEFISSelectionPanel>},
     {category::gage, makeTag("brpg"), "CBrakePressureGauge", &newObject<CBrakePressureGauge>},
     {category::gage, makeTag("happ"), "CDuvudoAPPanel", &newObject<CDuvudoAPPanel>},
     {category::gage, makeTag("n1ng"), "CN1NeedleGauge", &newObject<CN1NeedleGauge>},
     {category::gage, makeTag("lssg"), "CLightSwitchSetGauge", &newObject<CLightSwitchSetGauge>},
-    PENDING(gage, "cvsp", "CCollinsVSpeedPanel"),
+    {category::gage, makeTag("cvsp"), "CCollinsVSpeedPanel", &newObject<CCollinsVSpeedPanel>},
     {category::gage, makeTag("rhfp"), "CDuvudoFirePanel", &newObject<CDuvudoFirePanel>},
-    PENDING(gage, "khfr", "CCollinsHFRadioGauge"),
+    {category::gage, makeTag("khfr"), "CCollinsHFRadioGauge", &newObject<CCollinsHFRadioGauge>},
     {category::gage, makeTag("mixt"), "CMixtureKnobGauge", &newObject<CMixtureKnobGauge>},
     {category::gage, makeTag("sngp"), "CZylhawkNavGpsPanelGauge", &newObject<CZylhawkNavGpsPanelGauge>},
     {category::gage, makeTag("rock"), "CRockerSwitchGauge", &newObject<CRockerSwitchGauge>},
@@ -524,7 +526,7 @@ const SRegistrationRow kRegistrations[] = {
     PENDING(subs, "crtu", "CCollinsRTU"),
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
     {category::subs, makeTag("fAPU"), "CAPUFuelSource", &newObjectAs<CSubsystem, CAPUFuelSource>},
-    PENDING(subs, "hifr", "CHFCommRadio"),
+    {category::subs, makeTag("hifr"), "CHFCommRadio", &newObjectAs<CSubsystem, CHFCommRadio>},
     {category::subs, makeTag("hist"), "CHistory", &newObjectAs<CSubsystem, CHistory>},
     {category::subs, makeTag("aprs"), "CPerformanceReserve", &newObjectAs<CSubsystem, CPerformanceReserve>},
     {category::subs, makeTag("rbia"), "CRudderBias", &newObjectAs<CSubsystem, CRudderBias>},

@@ -21,6 +21,8 @@
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/bitmapgauge.h"
+#include "cockpit/gauges/collinsgauges.h"
+#include "cockpit/gauges/collinspanels.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -132,6 +134,14 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CBKXPDRKT76Gauge::classRecord,
     &CBasicKingAutopilotGauge::classRecord,
     &CBKAudioKMA26Gauge::classRecord,
+    // the Collins displays and control heads
+    &CCollinsPFDGauge::classRecord,
+    &CCollinsNDGauge::classRecord,
+    &CCollinsADGauge::classRecord,
+    &CCollinsMNDGauge::classRecord,
+    &CCollinsEFISSelectionPanel::classRecord,
+    &CCollinsVSpeedPanel::classRecord,
+    &CCollinsHFRadioGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.
