@@ -6,18 +6,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "core/math/position.h"
 #include "core/navdb/displaycache.h"
 #include "core/object/senderreceiver.h"
+#include "support/safeptr.h"
 #include "ui/toolkit/uiobject.h"
 #include "ui/windows/plannerlayers.h"
 #include "ui/windows/planningmap.h"
+#include "ui/windows/waypointdir.h"
 
 class CContainer;
 class CFPWaypoint;
 class CFlightPlan;
 class CUILatLonCanvas;
+class CUIFlightPlanner;
 
 // The edit modes, indices into the mode table.
 enum EPlannerMode {
@@ -42,6 +47,16 @@ PlannerKeyReader setPlannerKeyReader(PlannerKeyReader reader);
 
 // The mode a click acts in, from the chosen mode, the keys and the precipitation kind.
 int effectiveModeFor(int chosenMode, const SPlannerKeys& keys, std::int32_t precipitationKind);
+
+// Where the palettes' settings of the section "UI" live (the program's settings fill it in);
+// an entry left empty is the planner's own, -1.
+struct SPlannerPaletteSettings {
+    int* showOverlayPalette = nullptr;
+    int* showModePalette = nullptr;
+    int* showInfoPalette = nullptr;
+};
+void setPlannerPaletteSettings(const SPlannerPaletteSettings& settings);
+const SPlannerPaletteSettings& plannerPaletteSettings();
 
 // Whether a palette setting (1 open, 0 not, -1 only on a display at least 800 wide) opens it.
 bool paletteSettingOpens(std::int32_t setting, std::int32_t displayWidth);
@@ -98,28 +113,71 @@ public:
     int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
     void notify(std::uint32_t event, std::uint32_t subject, void* datum) override;
 
+    int displayWidth() const;
+
     int chosenMode = 0;
     int effectiveMode = 0;
     std::int32_t lastPointerX = -1;
     std::int32_t lastPointerY = -1;
     std::int32_t startCountdown = 0;
-    CZylWindow* overlayPalette = nullptr;
-    CZylWindow* modePalette = nullptr;
-    CZylWindow* locationPalette = nullptr;
-    CComponent* startAlert = nullptr;
-    CComponent* clearQuestion = nullptr;
-    CComponent* generateQuestion = nullptr;
-    CComponent* arrivalDirectory = nullptr;
-    CComponent* departureDirectory = nullptr;
+    SafePtr<CZylWindow> overlayPalette;
+    SafePtr<CZylWindow> modePalette;
+    SafePtr<CZylWindow> locationPalette;
+    SafePtr<CComponent> startAlert;
+    SafePtr<CComponent> clearQuestion;
+    SafePtr<CComponent> generateQuestion;
+    SafePtr<CUIWaypointDirectory> arrivalDirectory;
+    SafePtr<CUIWaypointDirectory> departureDirectory;
 
-    SDisplayCache airportCache;
-    SDisplayCache navaidCache;
-    SDisplayCache waypointCache;
+    SDisplayCache airportCache{EDisplayCacheKind::kAirport};
+    SDisplayCache navaidCache{EDisplayCacheKind::kNavaid};
+    SDisplayCache waypointCache{EDisplayCacheKind::kWaypoint};
 
 private:
+    // The cache record at a position through an index of the positions held, grown as the
+    // cache grows; -1 when none is there.
+    std::int64_t recordAt(SDisplayCache& cache, int group, const SPosition& position);
+    void checkMenuItem(const char* menuTag, std::uint32_t item, bool on);
+    void checkOverlayBox(const char* tag, bool on);
+    void paintWeatherAt(const SPosition& position, const SPlannerKeys& keys);
+    void centreWithoutZoom(std::int32_t x, std::int32_t y);
+    void receiveAirport(CUIWaypointDirectory* directory);
+
+    struct SPositionIndex {
+        std::unordered_map<std::string, std::uint32_t> records;
+        std::uint32_t indexed = 0;
+    };
+    SPositionIndex positionIndex_[3];
+
     CUILatLonCanvas* canvas = nullptr;
     CUIPlannerLayers layers;
     std::unique_ptr<CUIPlannerMaps> maps;
+};
+
+// The palettes: each from its template, its setting set to 0 when the user closes it.
+class CFPOverlays : public CZylWindow {
+public:
+    CFPOverlays();
+    int closeMode() const override;
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+};
+
+class CFPModes : public CZylWindow {
+public:
+    CFPModes();
+    int closeMode() const override;
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+};
+
+class CFPLocation : public CZylWindow {
+public:
+    CFPLocation();
+    int closeMode() const override;
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    CComponent* latitudeField = nullptr;
+    CComponent* longitudeField = nullptr;
+    CComponent* nameField = nullptr;
+    CComponent* distanceField = nullptr;
 };
 
 // The planner with that window id inside a container (searched depth first), or none.
