@@ -1,0 +1,129 @@
+// The flight planner ('plan'): the world or a detail map on a lat/lon canvas with the
+// airports, navaids, waypoints, weather and the user's plan, edited with the mouse in one of
+// ten edit modes; three palettes (overlays, edit modes, the pointer's location), the departure
+// and arrival airports, route generation, clearing the plan and starting the flight on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/math/position.h"
+#include "core/navdb/displaycache.h"
+#include "core/object/senderreceiver.h"
+#include "ui/toolkit/uiobject.h"
+#include "ui/windows/plannerlayers.h"
+#include "ui/windows/planningmap.h"
+
+class CContainer;
+class CFPWaypoint;
+class CFlightPlan;
+class CUILatLonCanvas;
+
+// The edit modes, indices into the mode table.
+enum EPlannerMode {
+    kModeSelect, kModeAdd, kModeDelete, kModeZoomIn, kModeZoomOut, kModeRain, kModeSnow, kModeClouds,
+    kModeTemperature, kModeWind, kModeCount
+};
+struct SPlannerModeInfo {
+    const char* tag;
+    const char* cursorFile;
+    std::int32_t hotX, hotY;
+};
+extern const SPlannerModeInfo kPlannerModes[kModeCount];
+
+// The modifier keys an edit mode reads (Meta is the left GUI key).
+struct SPlannerKeys {
+    bool shift = false, control = false, alt = false, meta = false;
+};
+// The keys held now; a test may replace the reader (none: the program's key table).
+SPlannerKeys plannerKeys();
+using PlannerKeyReader = SPlannerKeys (*)();
+PlannerKeyReader setPlannerKeyReader(PlannerKeyReader reader);
+
+// The mode a click acts in, from the chosen mode, the keys and the precipitation kind.
+int effectiveModeFor(int chosenMode, const SPlannerKeys& keys, std::int32_t precipitationKind);
+
+// Whether a palette setting (1 open, 0 not, -1 only on a display at least 800 wide) opens it.
+bool paletteSettingOpens(std::int32_t setting, std::int32_t displayWidth);
+
+class CUIFlightPlanner : public CZylWindow, public CReceiver {
+public:
+    CUIFlightPlanner();
+    ~CUIFlightPlanner() override;
+    CUIFlightPlanner(const CUIFlightPlanner&) = delete;
+    CUIFlightPlanner& operator=(const CUIFlightPlanner&) = delete;
+
+    // The canvas 'canv' once the first idle pass found it, else none.
+    CUILatLonCanvas* latLonCanvas() const { return canvas; }
+    CUIPlannerLayers& plannerLayers() { return layers; }
+    CUIPlannerMaps* plannerMaps() { return maps.get(); }
+
+    virtual void initialiseMap();
+    virtual void clearFlightPlan();
+    virtual void askClearFlightPlan();
+    virtual void clearSelection();
+    virtual CFPWaypoint* getPlanWaypoint(int index);
+    virtual void selectWaypoint(CFPWaypoint* waypoint, bool centre);
+    virtual void setModeByTag(std::uint32_t tag);
+    virtual void showPalette(std::uint32_t tag, bool open);
+    virtual void doCommand(std::uint32_t tag);
+    virtual void showWaypointDetails(CFPWaypoint* waypoint);
+    virtual void chooseArrival();
+    virtual void chooseDeparture();
+    virtual void updateArrivalLabel();
+    virtual void updateDepartureLabel();
+    virtual void onPlanChanged();
+    virtual void beginStartFlightPlan();
+    virtual void openChecklist();
+    virtual void openNavLog();
+    virtual void askGenerateRoute();
+    virtual void generateRoute();
+    virtual void onCanvasMove(std::int32_t x, std::int32_t y);
+    virtual void onCanvasClick(std::int32_t x, std::int32_t y);
+    virtual void onCanvasDoubleClick(std::int32_t x, std::int32_t y);
+    // The waypoint under the canvas point (canvas pixels), none when nothing is hit; the
+    // caller deletes it unless isPlanWaypoint comes back set.
+    virtual CFPWaypoint* hitTest(std::int32_t x, std::int32_t y, SPosition& position, bool useExisting,
+                                 bool* isPlanWaypoint);
+
+    void setMode(int index, bool force);
+    void updateEffectiveMode(bool force);
+    void addWaypointAt(std::int32_t x, std::int32_t y, bool insertAfter);
+    void deleteWaypointAt(std::int32_t x, std::int32_t y, bool truncate, bool afterIt);
+    bool setOverlayByTag(std::uint32_t tag, bool on);
+    void toggleOverlay(std::uint32_t tag);
+
+    void idle() override;
+    void updateCursor() override;
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+    void notify(std::uint32_t event, std::uint32_t subject, void* datum) override;
+
+    int chosenMode = 0;
+    int effectiveMode = 0;
+    std::int32_t lastPointerX = -1;
+    std::int32_t lastPointerY = -1;
+    std::int32_t startCountdown = 0;
+    CZylWindow* overlayPalette = nullptr;
+    CZylWindow* modePalette = nullptr;
+    CZylWindow* locationPalette = nullptr;
+    CComponent* startAlert = nullptr;
+    CComponent* clearQuestion = nullptr;
+    CComponent* generateQuestion = nullptr;
+    CComponent* arrivalDirectory = nullptr;
+    CComponent* departureDirectory = nullptr;
+
+    SDisplayCache airportCache;
+    SDisplayCache navaidCache;
+    SDisplayCache waypointCache;
+
+private:
+    CUILatLonCanvas* canvas = nullptr;
+    CUIPlannerLayers layers;
+    std::unique_ptr<CUIPlannerMaps> maps;
+};
+
+// The planner with that window id inside a container (searched depth first), or none.
+CUIFlightPlanner* findPlannerWindow(std::int32_t id, CContainer* container);
+
+// Starts the flight on the user vehicle's plan; false (after an alert) when it cannot.
+bool startFlightPlan();
