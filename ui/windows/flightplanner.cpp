@@ -94,9 +94,10 @@ CFlightPlan* userPlan() { return uiPlanManager ? uiPlanManager->getFlightPlan() 
 CFPAirportWaypoint* asAirport(CFPWaypoint* waypoint) { return dynamic_cast<CFPAirportWaypoint*>(waypoint); }
 
 std::string positionKey(const SPosition& position) {
+    // Equal places give equal keys: -0 and 0 alike, as SPosition::equals takes them.
     std::string key(2 * sizeof(double), '\0');
-    const double lon = position.longitude.value;
-    std::memcpy(key.data(), &position.latitude, sizeof(double));
+    const double lat = position.latitude + 0.0, lon = position.longitude.value + 0.0;
+    std::memcpy(key.data(), &lat, sizeof(double));
     std::memcpy(key.data() + sizeof(double), &lon, sizeof(double));
     return key;
 }
@@ -377,14 +378,17 @@ void CUIFlightPlanner::idle() {
 
     if (cacheTurn == 0 || layers.layer(kLayerAirport).visible) {
         airportCache.idleStep();
+        airportIndex_.update(airportCache);
         if (layers.airportsPending) layers.addNewAirports();
     }
     if (cacheTurn == 1 || layers.layer(kLayerNavaid).visible) {
         navaidCache.idleStep();
+        navaidIndex_.update(navaidCache);
         if (layers.navaidsPending) layers.addNewNavaids();
     }
     if (cacheTurn == 2 || layers.layer(kLayerWaypoint).visible) {
         waypointCache.idleStep();
+        waypointIndex_.update(waypointCache);
         if (layers.waypointsPending) layers.addNewWaypoints();
     }
     cacheTurn = (cacheTurn + 1) % 3;
@@ -685,26 +689,28 @@ void CUIFlightPlanner::askClearFlightPlan() {
 
 // ---- hit testing ----
 
-std::int64_t CUIFlightPlanner::recordAt(SDisplayCache& cache, int group, const SPosition& position) {
-    SPositionIndex& index = positionIndex_[group];
+void CDisplayPositionIndex::update(SDisplayCache& cache) {
     const std::uint32_t held = cache.count();
-    if (held < index.indexed) {
-        index.records.clear();
-        index.indexed = 0;
+    if (held < indexed_) {
+        records_.clear();
+        indexed_ = 0;
     }
-    if (index.indexed < held) {
-        std::unique_ptr<DisplayData> record;
-        if (cache.kind() == EDisplayCacheKind::kAirport) record = std::make_unique<DisplayAirportData>();
-        else if (cache.kind() == EDisplayCacheKind::kNavaid) record = std::make_unique<DisplayNavaidData>();
-        else record = std::make_unique<DisplayWaypointData>();
-        for (std::uint32_t j = index.indexed; j < held; ++j) {
-            cache.getRecord(j, *record);
-            index.records.emplace(positionKey(record->position), j);  // the first record of a place
-        }
-        index.indexed = held;
+    if (indexed_ == held) return;
+    std::unique_ptr<DisplayData> record;
+    if (cache.kind() == EDisplayCacheKind::kAirport) record = std::make_unique<DisplayAirportData>();
+    else if (cache.kind() == EDisplayCacheKind::kNavaid) record = std::make_unique<DisplayNavaidData>();
+    else record = std::make_unique<DisplayWaypointData>();
+    for (std::uint32_t j = indexed_; j < held; ++j) {
+        cache.getRecord(j, *record);
+        records_.emplace(positionKey(record->position), j);  // the first record of a place stays
     }
-    const auto found = index.records.find(positionKey(position));
-    return found == index.records.end() ? -1 : static_cast<std::int64_t>(found->second);
+    indexed_ = held;
+}
+
+std::int64_t CDisplayPositionIndex::recordAt(SDisplayCache& cache, const SPosition& position) {
+    update(cache);
+    const auto found = records_.find(positionKey(position));
+    return found == records_.end() ? -1 : static_cast<std::int64_t>(found->second);
 }
 
 CFPWaypoint* CUIFlightPlanner::hitTest(std::int32_t x, std::int32_t y, SPosition& position, bool useExisting,
@@ -735,7 +741,7 @@ CFPWaypoint* CUIFlightPlanner::hitTest(std::int32_t x, std::int32_t y, SPosition
             return nullptr;
         }
         if (index == kLayerAirport) {
-            const std::int64_t r = recordAt(airportCache, 0, position);
+            const std::int64_t r = airportIndex_.recordAt(airportCache, position);
             if (r < 0) return nullptr;
             DisplayAirportData record;
             airportCache.getRecord(static_cast<std::uint32_t>(r), record);
@@ -744,7 +750,7 @@ CFPWaypoint* CUIFlightPlanner::hitTest(std::int32_t x, std::int32_t y, SPosition
             return new CFPAirportWaypoint(key, "", "", "", "");
         }
         if (index == kLayerNavaid) {
-            const std::int64_t r = recordAt(navaidCache, 1, position);
+            const std::int64_t r = navaidIndex_.recordAt(navaidCache, position);
             if (r < 0) return nullptr;
             DisplayNavaidData record;
             navaidCache.getRecord(static_cast<std::uint32_t>(r), record);
@@ -752,7 +758,7 @@ CFPWaypoint* CUIFlightPlanner::hitTest(std::int32_t x, std::int32_t y, SPosition
             std::memcpy(key, record.key, sizeof record.key);
             return new CFPNavaidWaypoint(key);
         }
-        const std::int64_t r = recordAt(waypointCache, 2, position);
+        const std::int64_t r = waypointIndex_.recordAt(waypointCache, position);
         if (r < 0) return nullptr;
         DisplayWaypointData record;
         waypointCache.getRecord(static_cast<std::uint32_t>(r), record);

@@ -61,6 +61,20 @@ const SPlannerPaletteSettings& plannerPaletteSettings();
 // Whether a palette setting (1 open, 0 not, -1 only on a display at least 800 wide) opens it.
 bool paletteSettingOpens(std::int32_t setting, std::int32_t displayWidth);
 
+// The records of a display cache by position, so that a hit symbol finds its record without
+// going through the cache; it takes in what the cache gained since it last looked.
+class CDisplayPositionIndex {
+public:
+    void update(SDisplayCache& cache);
+    // The first record at the position, -1 when none is.
+    std::int64_t recordAt(SDisplayCache& cache, const SPosition& position);
+    std::uint32_t indexed() const { return indexed_; }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> records_;
+    std::uint32_t indexed_ = 0;
+};
+
 class CUIFlightPlanner : public CZylWindow, public CReceiver {
 public:
     CUIFlightPlanner();
@@ -134,20 +148,13 @@ public:
     SDisplayCache waypointCache{EDisplayCacheKind::kWaypoint};
 
 private:
-    // The cache record at a position through an index of the positions held, grown as the
-    // cache grows; -1 when none is there.
-    std::int64_t recordAt(SDisplayCache& cache, int group, const SPosition& position);
     void checkMenuItem(const char* menuTag, std::uint32_t item, bool on);
     void checkOverlayBox(const char* tag, bool on);
     void paintWeatherAt(const SPosition& position, const SPlannerKeys& keys);
     void centreWithoutZoom(std::int32_t x, std::int32_t y);
     void receiveAirport(CUIWaypointDirectory* directory);
 
-    struct SPositionIndex {
-        std::unordered_map<std::string, std::uint32_t> records;
-        std::uint32_t indexed = 0;
-    };
-    SPositionIndex positionIndex_[3];
+    CDisplayPositionIndex airportIndex_, navaidIndex_, waypointIndex_;
 
     CUILatLonCanvas* canvas = nullptr;
     CUIPlannerLayers layers;

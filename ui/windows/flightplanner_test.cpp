@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/navdb/dbwriter.h"
 #include "core/navdb/flightplan.h"
+#include "core/navdb/testing/navdb_fixture.h"
 #include "core/sim/situation.h"
 #include "support/safeptr.h"
 #include "support/tag.h"
@@ -187,6 +189,39 @@ TEST(FlightPlannerModes, APaletteSettingOfMinusOneOpensOnlyOnAWideDisplay) {
         bool opens;
     } cases[] = {{-1, 640, false}, {-1, 799, false}, {-1, 800, true}, {1, 640, true}, {0, 1024, false}};
     for (const SCase& c : cases) EXPECT_EQ(paletteSettingOpens(c.setting, c.width), c.opens) << c.setting << " " << c.width;
+}
+
+class PlannerPositionIndex : public NavDBTest {
+protected:
+    PlannerPositionIndex() { std::filesystem::create_directories(dir / "system"); }
+};
+
+TEST_F(PlannerPositionIndex, AHitFindsTheFirstRecordOfItsPlaceWithoutReadingTheCache) {
+    std::vector<DBRecord> records;
+    for (int i = 0; i < 600; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "A%05d", i);
+        // Records 300 on repeat the places of 0 to 299.
+        records.push_back(airport(key, "", 1000.0 + i % 300, -2.0 * (i % 300)));
+    }
+    writeDb(airportSchema(), records);
+    SDisplayCache cache(EDisplayCacheKind::kAirport);
+    cache.open("airport", "system\\airports.dat");
+    CDisplayPositionIndex index;
+    cache.idleStep();
+    index.update(cache);
+    EXPECT_EQ(index.indexed(), 25u) << "the records held so far";
+    for (int i = 0; i < 100000 && cache.database; ++i) cache.idleStep();
+    ASSERT_EQ(cache.count(), 600u);
+    index.update(cache);
+    const std::uint64_t reads = cache.fileReads();
+    struct SCase {
+        double latitude, longitude;
+        std::int64_t record;
+    } cases[] = {{1000, 0, 0}, {1299, -598, 299}, {1100, -200, 100}, {1100, -201, -1}, {5000, 0, -1}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(index.recordAt(cache, makePosition(c.latitude, c.longitude, 0)), c.record) << c.latitude;
+    EXPECT_EQ(cache.fileReads(), reads) << "no record was read to find them";
 }
 
 TEST_F(FlightPlanner, HeldKeysTurnASelectClickIntoADeleteAnAddOrAZoom) {
