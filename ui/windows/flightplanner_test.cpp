@@ -19,6 +19,7 @@
 #include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/bmp_files.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/waypointdir.h"
 #include "ui/windows/testing/plan_window.h"
 #include "ui/windows/testing/planner_settings.h"
 
@@ -422,6 +423,71 @@ TEST_F(FlightPlanner, ThePointerFillsTheLocationPaletteAndEmptiesItWhenItLeaves)
 
     planner->onCanvasMove(-1, -1);
     for (const char* id : {"llat", "llon", "name", "dist"}) EXPECT_EQ(field(id), "") << id;
+}
+
+// A directory whose selection is the waypoint the test gives it.
+class ChosenDirectory : public CUIWaypointDirectory {
+public:
+    explicit ChosenDirectory(CFPWaypoint* chosen) : chosen_(chosen) {}
+    ~ChosenDirectory() override { delete chosen_; }
+    CFPWaypoint* getSelectedWaypoint(bool take) override {
+        CFPWaypoint* w = chosen_;
+        if (take) chosen_ = nullptr;
+        return w;
+    }
+
+private:
+    CFPWaypoint* chosen_;
+};
+
+TEST_F(FlightPlanner, TheDirectoriesChooseTheAirportsAtEitherEndAndRefuseOtherWaypoints) {
+    struct SCase {
+        bool arrival;
+        char kind;  // a airport, n navaid
+        const char* plan;
+        const char* alert;
+    } cases[] = {
+        {true, 'a', "ALPHA MID NEW", ""},
+        {false, 'a', "NEW MID BRAVO", ""},
+        {true, 'n', "ALPHA MID BRAVO", "You must select an airport for both the arrival and departure points."},
+        {false, 'n', "ALPHA MID BRAVO", "You must select an airport for both the arrival and departure points."},
+    };
+    open();
+    for (const SCase& c : cases) {
+        plan->clear();
+        addToPlan({airportWaypoint("ALPHA", 47, 8), userWaypoint("MID", 46.5, 8.5), airportWaypoint("BRAVO", 46, 9)});
+        CFPWaypoint* chosen = c.kind == 'a' ? static_cast<CFPWaypoint*>(airportWaypoint("NEW", 45, 7))
+                                            : new CFPNavaidWaypoint("NEW");
+        auto* directory = new ChosenDirectory(chosen);
+        SafePtr<CComponent> alive(directory);
+        (c.arrival ? planner->arrivalDirectory : planner->departureDirectory) = directory;
+        planner->notify(makeTag("wsel"), makeTag("selw"), directory);
+        EXPECT_EQ(names(), c.plan) << (c.arrival ? "arrival " : "departure ") << c.kind;
+        EXPECT_EQ(alerts(), *c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{});
+        if (c.kind == 'a') {
+            EXPECT_EQ((c.arrival ? planner->arrivalDirectory : planner->departureDirectory).get(), nullptr)
+                << "the directory is forgotten";
+            char text[128];
+            EXPECT_STREQ(planner->getChildText(makeTag(c.arrival ? "larv" : "ldep"), text, sizeof text), "NEW");
+        }
+        closeAlerts();
+        delete directory;
+    }
+}
+
+TEST_F(FlightPlanner, MenuItemsOpenPalettesSwitchOverlaysAndChooseModes) {
+    open();
+    planner->eventNotice(planner, kNoticeSelect, static_cast<std::intptr_t>(makeTag("loca")));
+    EXPECT_NE(planner->locationPalette.get(), nullptr);
+    EXPECT_EQ(showInfo_, 1) << "the palette opens with the planner from now on";
+    const bool grid = planner->plannerLayers().layer(kLayerGrid).visible;
+    planner->eventNotice(planner, kNoticeSelect, static_cast<std::intptr_t>(makeTag("grid")));
+    EXPECT_NE(planner->plannerLayers().layer(kLayerGrid).visible, grid);
+    planner->eventNotice(planner, kNoticeSelect, static_cast<std::intptr_t>(makeTag("wndm")));
+    EXPECT_EQ(planner->chosenMode, kModeWind);
+    EXPECT_TRUE(planner->plannerLayers().layer(kLayerWind).visible) << "painting wind shows the winds";
+    planner->eventNotice(planner, kNoticeSelect, static_cast<std::intptr_t>(makeTag("cfpl")));
+    EXPECT_NE(planner->clearQuestion.get(), nullptr) << "clearing asks first";
 }
 
 TEST_F(FlightPlanner, StartingWithoutAUserVehicleAlertsAndFails) {
