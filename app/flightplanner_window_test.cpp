@@ -12,6 +12,7 @@
 #include "app/testing/program_window.h"
 #include "app/uimenu.h"
 #include "core/navdb/flightplan.h"
+#include "core/sim/flightplanpart.h"
 #include "engine/text2d.h"
 #include "platform/testing/sdl_input.h"
 #include "support/tag.h"
@@ -27,6 +28,7 @@ namespace {
 program_window::SWindowRun plannerRun;
 int readyFrame = -1;  // the caches complete, the detail map asked for
 bool scriptDone = false;
+CWorldObject* vehicleBefore = nullptr;
 
 constexpr int kPlannerRow = 0;  // the Navigation menu's first item
 constexpr std::uint16_t kLegRed = 0x7C00;
@@ -145,6 +147,26 @@ void onPlannerShell(const char* what) {
         plannerRun.check(list && list->rowCount() == 5, "a row for each of the plan's five waypoints");
         if (list && list->rowCount() == 5)
             plannerRun.check(std::string(list->getCellText(0, 0)) == "X", "the first waypoint is passed");
+        delete log;
+        // Start Flight: the alert first, the start on the fourth pass, the planner gone.
+        vehicleBefore = situation->getUserVehicle();
+        CComponent* start = planner ? planner->findById(makeTag("strt")) : nullptr;
+        plannerRun.check(start != nullptr, "the planner has its Start Flight button");
+        if (start) {
+            const int x = start->absX() + start->width / 2, y = start->absY() + start->height / 2;
+            platform::testing::pushMotion(x, y);
+            platform::testing::pushClick(x, y);
+        }
+    } else if (readyFrame >= 0 && plannerRun.frame == readyFrame + 16) {
+        plannerRun.check(planner == nullptr, "a started flight closes the planner");
+        CWorldObject* user = situation->getUserVehicle();
+        plannerRun.check(user && user != vehicleBefore, "the flight starts on a fresh vehicle");
+        auto* vehicle = dynamic_cast<CVehicle*>(user);
+        CFlightPlan* flown = vehicle ? vehicleFlightPlan(*vehicle) : nullptr;
+        plannerRun.check(flown && flown->waypoints.count() == 5, "the fresh vehicle flies the plan");
+        if (flown && flown->waypoints.count() == 5)
+            plannerRun.check(greatCircleDistance(user->position(), flown->waypoints.first()->position) < 2 * 6076.0,
+                             "at the departure airport");
         scriptDone = true;
         quitRequested = 1;
     }

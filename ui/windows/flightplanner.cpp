@@ -1029,15 +1029,8 @@ bool startFlightPlan() {
         openAlert(translateText("Cannot start flight plan.  No waypoints specified."));
         return false;
     }
-    const bool wasSlewing = situation->isSlewing();
-    situation->setSlewing(false);
-    closeVehicleWindows();
-    CVehiclePart* planPart = vehicle->releaseFlightPlanPart();
-    const SPosition place = vehicle->position();
+    // The fresh vehicle is taken before the old one goes: without one the user keeps flying.
     CVehicleInfo* info = vehicle->vehicleInfo();
-    vehicle->makeCurrent(0, 1);
-    situation->removeObject(vehicle, 1);
-
     CVehicle* fresh = nullptr;
     if (info) {
         fresh = info->releaseVehicle(false);
@@ -1047,10 +1040,17 @@ bool startFlightPlan() {
         }
     }
     if (!fresh) {
-        delete planPart;
         openAlert(translateText("Cannot start flight plan.  No flight plan to start."));
         return false;
     }
+    const bool wasSlewing = situation->isSlewing();
+    situation->setSlewing(false);
+    closeVehicleWindows();
+    CVehiclePart* planPart = vehicle->releaseFlightPlanPart();
+    const SPosition place = vehicle->position();
+    vehicle->makeCurrent(0, 1);
+    situation->removeObject(vehicle, 1);
+
     fresh->setVehicleInfo(info);
     fresh->setPosition(place);
     situation->addObject(fresh);
