@@ -400,6 +400,24 @@ TEST_F(FlightPlanner, TheModePaletteReachesEveryModeAndClosingItKeepsItShut) {
     EXPECT_EQ(showMode_, 0);
 }
 
+TEST_F(FlightPlanner, TheOverlayPaletteShowsAndSwitchesTheLayers) {
+    showOverlay_ = 1;
+    open();
+    CZylWindow* palette = planner->overlayPalette.get();
+    ASSERT_NE(palette, nullptr);
+    for (int i = 0; i < kLayerCount; ++i)
+        EXPECT_EQ(palette->getChildValue(makeTag(kOverlayTags[i])), planner->plannerLayers().layer(i).visible ? 1 : 0)
+            << kOverlayTags[i];
+    CComponent* grid = palette->findById(makeTag("grid"));
+    ASSERT_NE(grid, nullptr);
+    grid->notice(grid, makeTag("chek"), 0);
+    EXPECT_TRUE(planner->plannerLayers().layer(kLayerGrid).visible);
+    grid->notice(grid, makeTag("uchk"), 0);
+    EXPECT_FALSE(planner->plannerLayers().layer(kLayerGrid).visible);
+    planner->toggleOverlay(makeTag("grid"));
+    EXPECT_EQ(palette->getChildValue(makeTag("grid")), 1) << "the box follows the layer";
+}
+
 TEST_F(FlightPlanner, ThePointerFillsTheLocationPaletteAndEmptiesItWhenItLeaves) {
     addToPlan({userWaypoint("ALPHA", 47, 8), userWaypoint("BRAVO", 30, 60)});
     showInfo_ = 1;
