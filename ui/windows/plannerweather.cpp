@@ -163,7 +163,7 @@ void changeWind(CWeatherStatus& status, const SFPWindParams& params, bool decrea
     double heading = params.heading;
     if (params.interpolate) {
         std::int32_t h = status.windHeading;
-        std::int32_t s = status.windSpeed;
+        double s = status.windSpeed;  // a step past the largest speed saturates
         if (direction) {
             if (decrease) {
                 h -= 10;

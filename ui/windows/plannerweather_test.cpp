@@ -296,6 +296,7 @@ TEST(PlannerWeatherTemperature, StepsATenthOfTheRangeWithinItOrSetsTheSettingsOn
         {true, 40, -10, 30, 38, false, 40}, {true, 40, -10, 30, -8, true, -10}, {true, 40, -10, 30, 20, false, 25},
         {true, 20, -5, 30, 12, false, 14},  {true, 20, -5, 30, 1, true, -1},    {false, 40, -10, -2.7f, 15, false, -2},
         {false, 40, -10, 30.9f, 15, true, 30},
+        {false, 40, -10, 3e9f, 15, false, 2147483647},  // out of range: saturated, not undefined
     };
     for (const Case& c : cases) {
         SFPTemperatureParams params;
