@@ -121,6 +121,7 @@
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
+#include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/navlog.h"
 #include "ui/windows/quickflight.h"
@@ -658,6 +659,7 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUISetupAircraft", &newWindow<CUISetupAircraft>},
     {"CUINavLog", &newWindow<CUINavLog>},
     {"CUIFPChecklist", &newWindow<CUIFPChecklist>},
+    {"CUIFlightPlanner", &newWindow<CUIFlightPlanner>},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/placement.h"
 #include "ui/windows/planmanager.h"
+#include "ui/windows/plannerweather.h"
 #include "ui/windows/quickflight.h"
 #include "wincore/clock.h"
 #include "wincore/winmain.h"
@@ -42,7 +43,7 @@ constexpr int kPlannerLeftControl = 0x1D;
 constexpr int kPlannerLeftAlt = 0x38;
 constexpr int kPlannerLeftMeta = 0x5B;
 
-constexpr std::int32_t kPrecipitationRain = 0x2000;
+constexpr std::int32_t kPrecipitationRain = 0x2000;  // the kinds of the precipitation settings
 constexpr std::int32_t kPrecipitationSnow = 0x4000;
 constexpr int kWideDisplay = 800;
 constexpr double kPlannerFeetPerNauticalMile = 6076.0;
@@ -86,7 +87,7 @@ std::string tagText(std::uint32_t tag) {
 }
 
 // The precipitation kind the rain and snow modes follow, from the weather tools' settings.
-std::int32_t precipitationKind() { return kPrecipitationRain; }
+std::int32_t precipitationKind() { return getPrecipitationParams().kind; }
 
 CFlightPlan* userPlan() { return uiPlanManager ? uiPlanManager->getFlightPlan() : nullptr; }
 
@@ -202,6 +203,54 @@ int CFPLocation::closeMode() const {
 
 int CFPLocation::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
     CZylWindow::eventNotice(source, event, data);
+    return 1;
+}
+
+// ---- the overlay details ----
+
+namespace {
+
+struct SOverlayBox {
+    const char* id;
+    int group;     // 0 airports, 1 navaids, 2 waypoints
+    int position;  // of the group's settings; -1 the military airports
+};
+constexpr SOverlayBox kOverlayBoxes[] = {
+    {"a001", 0, 1}, {"a002", 0, 7}, {"a003", 0, 2},  {"a004", 0, 8}, {"a005", 0, 4},  {"a006", 0, 10},
+    {"a007", 0, 3}, {"a008", 0, 9}, {"a009", 0, 5},  {"a010", 0, 11}, {"a011", 0, -1}, {"n001", 1, 0},
+    {"n002", 1, 1}, {"n003", 1, 2}, {"n004", 1, 3},  {"w001", 2, 0}, {"w002", 2, 1},  {"w003", 2, 2},
+};
+
+std::uint8_t& overlayOption(const SOverlayBox& box) {
+    const SPlannerOverlaySettings& settings = plannerOverlaySettings();
+    if (box.group == 0) return box.position < 0 ? *settings.airportOverlaysMilitary : settings.airportOverlays[box.position];
+    if (box.group == 1) return *settings.navaidOverlays[box.position];
+    return *settings.waypointOverlays[box.position];
+}
+
+}  // namespace
+
+CUIOverlayDetail::CUIOverlayDetail() : CZylWindow("overlays.win") {
+    for (const SOverlayBox& box : kOverlayBoxes) setChildValue(makeTag(box.id), overlayOption(box) ? 1 : 0);
+}
+
+int CUIOverlayDetail::eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) {
+    CZylWindow::eventNotice(source, event, data);
+    if (!source || (event != makeTag("chek") && event != makeTag("uchk"))) return 1;
+    for (const SOverlayBox& box : kOverlayBoxes) {
+        if (source->id != makeTag(box.id)) continue;
+        overlayOption(box) = event == makeTag("chek") ? 1 : 0;
+        CUIFlightPlanner* planner = desktopPlanner();
+        if (!planner) break;
+        CUIPlannerLayers& layers = planner->plannerLayers();
+        static constexpr int kGroupLayers[] = {kLayerAirport, kLayerNavaid, kLayerWaypoint};
+        if (!layers.layer(kGroupLayers[box.group]).visible) break;
+        if (box.group == 0) layers.applyAirportOverlays();
+        else if (box.group == 1) layers.applyNavaidOverlays();
+        else layers.applyWaypointOverlays();
+        layers.requestRedraw(true);
+        break;
+    }
     return 1;
 }
 
@@ -732,8 +781,17 @@ void CUIFlightPlanner::centreWithoutZoom(std::int32_t x, std::int32_t y) {
     layers.requestRedraw(true);
 }
 
-void CUIFlightPlanner::paintWeatherAt(const SPosition& /*position*/, const SPlannerKeys& /*keys*/) {
-    // The weather tools paint here once they exist.
+void CUIFlightPlanner::paintWeatherAt(const SPosition& position, const SPlannerKeys& keys) {
+    switch (effectiveMode) {
+    case kModeRain:
+    case kModeSnow:
+        paintPrecipitation(getPrecipitationParams(), getAreaParams(), position, keys.shift, keys.control);
+        break;
+    case kModeClouds: paintClouds(getCloudParams(), getAreaParams(), position, keys.shift); break;
+    case kModeTemperature: paintTemperature(getTemperatureParams(), getAreaParams(), position, keys.shift); break;
+    case kModeWind: paintWind(getWindParams(), getAreaParams(), position, keys.shift, keys.control); break;
+    default: break;
+    }
 }
 
 void CUIFlightPlanner::onCanvasClick(std::int32_t x, std::int32_t y) {
@@ -939,6 +997,15 @@ void CUIFlightPlanner::showPalette(std::uint32_t tag, bool open) {
 void CUIFlightPlanner::doCommand(std::uint32_t tag) {
     if (tag == makeTag("cfpl")) askClearFlightPlan();
     else if (tag == makeTag("detl")) showWaypointDetails(nullptr);
+    else if (tag == makeTag("ovrd")) {
+        if (!desktop) return;
+        CZylWindow* detail = findWindowIn<CUIOverlayDetail>(desktop, makeTag("ovrd"));
+        if (!detail) {
+            detail = new CUIOverlayDetail;
+            detail->autoDelete = 1;
+        }
+        desktop->bringToFront(detail);
+    }
 }
 
 // ---- starting the flight ----

@@ -180,6 +180,14 @@ public:
     CComponent* distanceField = nullptr;
 };
 
+// The overlay detail window ('ovrd'): a check box per symbol class setting, each change kept
+// at once and the planner's symbol layer of that class refiltered while it is shown.
+class CUIOverlayDetail : public CZylWindow {
+public:
+    CUIOverlayDetail();
+    int eventNotice(CComponent* source, std::uint32_t event, std::intptr_t data) override;
+};
+
 // The planner with that window id inside a container (searched depth first), or none.
 CUIFlightPlanner* findPlannerWindow(std::int32_t id, CContainer* container);
 
