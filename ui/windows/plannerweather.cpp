@@ -5,7 +5,10 @@
 #include "core/math/units.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "support/tag.h"
+#include "ui/toolkit/component.h"
 #include "ui/toolkit/latloncanvas.h"
+#include "ui/windows/flightplanner.h"
 #include "ui/windows/plannerlayers.h"
 
 namespace {
@@ -23,11 +26,18 @@ constexpr std::int32_t kToolSnow = 0x4000;
 
 // ---- where the tools meet the planner window ----
 
+CUIFlightPlanner* toolPlanner() { return findPlannerWindow(static_cast<std::int32_t>(makeTag("plan")), desktop); }
+
 // The canvas of the planner window on the desktop; none while no planner is open.
-CUILatLonCanvas* weatherToolCanvas() { return nullptr; }
+CUILatLonCanvas* weatherToolCanvas() {
+    CUIFlightPlanner* planner = toolPlanner();
+    return planner ? planner->latLonCanvas() : nullptr;
+}
 
 // Rebuilds one of the desktop planner's weather layers while it is shown.
-void refreshPlannerLayer(void (CUIPlannerLayers::*refresh)()) { (void)refresh; }
+void refreshPlannerLayer(void (CUIPlannerLayers::*refresh)()) {
+    if (CUIFlightPlanner* planner = toolPlanner()) (planner->plannerLayers().*refresh)();
+}
 
 // The steps every tool shares around its own change of the status.
 template <class Change>
@@ -153,7 +163,7 @@ void changeWind(CWeatherStatus& status, const SFPWindParams& params, bool decrea
     double heading = params.heading;
     if (params.interpolate) {
         std::int32_t h = status.windHeading;
-        std::int32_t s = status.windSpeed;
+        double s = status.windSpeed;  // a step past the largest speed saturates
         if (direction) {
             if (decrease) {
                 h -= 10;

@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "core/math/position.h"
 #include "core/weather/weather.h"
 #include "core/weather/weatherstatus.h"
+#include "support/stringsb.h"
+#include "support/tag.h"
 #include "ui/toolkit/latloncanvas.h"
+#include "ui/toolkit/testing/ui_frame.h"
+#include "ui/windows/flightplanner.h"
+#include "ui/windows/planningmap.h"
+#include "ui/windows/testing/planner_settings.h"
 
 namespace {
 
@@ -289,6 +296,7 @@ TEST(PlannerWeatherTemperature, StepsATenthOfTheRangeWithinItOrSetsTheSettingsOn
         {true, 40, -10, 30, 38, false, 40}, {true, 40, -10, 30, -8, true, -10}, {true, 40, -10, 30, 20, false, 25},
         {true, 20, -5, 30, 12, false, 14},  {true, 20, -5, 30, 1, true, -1},    {false, 40, -10, -2.7f, 15, false, -2},
         {false, 40, -10, 30.9f, 15, true, 30},
+        {false, 40, -10, 3e9f, 15, false, 2147483647},  // out of range: saturated, not undefined
     };
     for (const Case& c : cases) {
         SFPTemperatureParams params;
@@ -404,6 +412,79 @@ TEST(PlannerWeatherPainting, UsesTheRadiiGivenAndDoesNothingWithoutAWeather) {
     paintClouds(SFPCloudParams{}, SFPAreaParams{}, wxPoint(0, 0), false);
     paintWind(SFPWindParams{}, SFPAreaParams{}, wxPoint(0, 0), true, true);
     weather = previous;
+}
+
+// A planner window 'plan' on a desktop of the test's own, its canvas showing the world.
+class PlannerWeatherWindow : public ::testing::Test {
+protected:
+    PlannerWeatherWindow() : mapName_(rememberedMapName()) {
+        planner = new CUIFlightPlanner;
+        planner->setId(makeTag("plan"));
+        auto* canvas = new CUILatLonCanvas(planner);
+        canvas->setId(makeTag("canv"));
+        canvas->setBounds(0, 0, 360, 180);
+        planner->initialiseMap();
+    }
+    ~PlannerWeatherWindow() override {
+        delete planner;
+        rememberMapName(mapName_.text());
+    }
+    // Every observation of the weather within 60 miles of a place.
+    void showObservationsNear(const SPosition& place) {
+        planner->plannerLayers().hooks.observations = [place] {
+            CWeatherObservationList list;
+            weather->observationTree.collectWithinRadius(list, place, 60 * kWxMile);
+            return std::vector<CWeatherObservation*>(list.begin(), list.end());
+        };
+    }
+
+    std::uint8_t overlayState_[kLayerCount] = {};
+    ScopedPlannerOverlaySettings overlays_{SPlannerOverlaySettings{overlayState_}};
+    ScopedDesktop screen_{640, 480};
+    ScopedToolWeather weather_;
+    CUIFlightPlanner* planner = nullptr;
+
+private:
+    StringSB mapName_;
+};
+
+TEST_F(PlannerWeatherWindow, TheRadiiComeFromThePlannersMapAndItsShownLayerIsBuiltAgain) {
+    ASSERT_EQ(findPlannerWindow(static_cast<std::int32_t>(makeTag("plan")), desktop), planner);
+    CUILatLonCanvas* canvas = planner->latLonCanvas();
+    ASSERT_NE(canvas, nullptr);
+    const SPosition spot = wxPoint(2.5, -2.5);
+    CWeatherObservation* near = observationNorthOf(*weather_, spot, 40);
+    near->status.temperature = 0;
+    showObservationsNear(spot);
+    CUIPlannerLayers& layers = planner->plannerLayers();
+    GUISet& shown = layers.layer(kLayerTemperature);
+
+    // The world: 1 % of 360 degrees reaches 40 miles off; the layer stays hidden and empty.
+    SFPTemperatureParams given;
+    given.interpolate = 0;
+    paintTemperature(given, SFPAreaParams{}, spot, false);
+    EXPECT_EQ(near->status.temperature, 30);
+    EXPECT_EQ(shown.memberCount(), 0u);
+
+    // A map 2 degrees wide: the 10-mile minimum, so 40 miles is beyond the edit; the shown layer
+    // is built again with the observations made at the spot.
+    layers.setOverlay(kLayerTemperature, true, false);
+    const std::size_t before = shown.memberCount();
+    canvas->setViewBox(wxPoint(3.5, -3.5), wxPoint(1.5, -1.5));
+    given.temperature = -20;
+    paintTemperature(given, SFPAreaParams{}, spot, false);
+    EXPECT_EQ(near->status.temperature, 30);
+    EXPECT_EQ(shown.memberCount(), before + 5) << "five observations made at the spot";
+    CWeatherStatus at;
+    EXPECT_EQ((*weather_).getStatusAt(at, spot).temperature, -20);
+
+    // Radii given: the planner's map does not count.
+    SFPAreaParams wide;
+    wide.useDefault = 0;
+    wide.centreRadius = 50 * kWxMile;
+    wide.effectRadius = 60 * kWxMile;
+    paintTemperature(given, wide, spot, false);
+    EXPECT_EQ(near->status.temperature, -20);
 }
 
 }  // namespace
