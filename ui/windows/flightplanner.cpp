@@ -274,6 +274,10 @@ CUIFlightPlanner::CUIFlightPlanner()
 }
 
 CUIFlightPlanner::~CUIFlightPlanner() {
+    if (heldSelection_ && uiPlanManager->getSelectedWaypoint() == heldSelection_.get()) {
+        uiPlanManager->unsubscribe(this);
+        uiPlanManager->selectWaypoint(nullptr);
+    }
     delete overlayPalette.get();
     delete modePalette.get();
     delete locationPalette.get();
@@ -812,7 +816,11 @@ void CUIFlightPlanner::onCanvasClick(std::int32_t x, std::int32_t y) {
         SPosition position;
         bool isPlan = false;
         CFPWaypoint* w = hitTest(x, y, position, true, &isPlan);
+        // The one held before goes once the plan manager has moved on to the new one.
+        std::unique_ptr<CFPWaypoint> previous = std::move(heldSelection_);
+        if (w && !isPlan) heldSelection_.reset(w);
         selectWaypoint(w, false);
+        if (previous && uiPlanManager->getSelectedWaypoint() == previous.get()) previous.release();
         break;
     }
     case kModeAdd: addWaypointAt(x, y, !keys.shift); break;

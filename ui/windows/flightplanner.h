@@ -155,6 +155,8 @@ private:
     void receiveAirport(CUIWaypointDirectory* directory);
 
     CDisplayPositionIndex airportIndex_, navaidIndex_, waypointIndex_;
+    // A symbol selected on the map that is not in the plan: the plan manager points at it.
+    std::unique_ptr<CFPWaypoint> heldSelection_;
 
     CUILatLonCanvas* canvas = nullptr;
     CUIPlannerLayers layers;

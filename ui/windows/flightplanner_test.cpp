@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/navdb/dbwriter.h"
@@ -506,6 +507,53 @@ TEST_F(FlightPlanner, MenuItemsOpenPalettesSwitchOverlaysAndChooseModes) {
     EXPECT_TRUE(planner->plannerLayers().layer(kLayerWind).visible) << "painting wind shows the winds";
     planner->eventNotice(planner, kNoticeSelect, static_cast<std::intptr_t>(makeTag("cfpl")));
     EXPECT_NE(planner->clearQuestion.get(), nullptr) << "clearing asks first";
+}
+
+TEST_F(FlightPlanner, AnAirportOfTheMapIsSelectedAndNamedUnderThePointer) {
+    std::filesystem::create_directories("database");
+    std::filesystem::create_directories("system");
+    const SDBSchema& schema = airportSchema();
+    std::vector<DBRecord> records;
+    for (const auto& [key, name, icao, latitude] :
+         {std::tuple{"K1", "FIRST FIELD", "XAAA", 40.0}, std::tuple{"K2", "SECOND FIELD", "XBBB", -20.0}}) {
+        DBRecord r = newRecord(schema);
+        setRecordText(schema, r, "akey", key);
+        setRecordText(schema, r, "anam", name);
+        setRecordText(schema, r, "aica", icao);
+        setRecordDouble(schema, r, "alat", latitude * 3600);
+        setRecordDouble(schema, r, "alon", 30 * 3600.0);
+        records.push_back(std::move(r));
+    }
+    ASSERT_TRUE(writeDatabase("database", schema, records, 1));
+    for (int row = 0; row < 25; ++row)
+        for (bool selected : {false, true}) writeIcon(CFPWaypoint::airportIconName(row, selected, false, false));
+    overlayState_[kLayerAirport] = 1;
+    showInfo_ = 1;
+    open();
+    for (int pass = 0; pass < 100 && (planner->airportCache.database || planner->plannerLayers().airportsPending);
+         ++pass)
+        planner->idle();
+    ASSERT_EQ(planner->airportCache.count(), 2u);
+
+    std::int32_t x = 0, y = 0;
+    controlPoint(makePosition(40 * 3600.0, 30 * 3600.0, 0), x, y);
+    planner->onCanvasMove(x, y);
+    char text[128];
+    EXPECT_STREQ(planner->locationPalette->getChildText(makeTag("name"), text, sizeof text), "FIRST FIELD (XAAA)");
+
+    clickAt(makePosition(40 * 3600.0, 30 * 3600.0, 0), kModeSelect, "");
+    CFPWaypoint* first = uiPlanManager->getSelectedWaypoint();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->getName().text(), "FIRST FIELD");
+    EXPECT_EQ(plan->waypoints.findIndex(first), 0u) << "not added to the plan";
+    EXPECT_EQ(planner->plannerLayers().layer(kLayerSelection).memberCount(), 1u) << "marked";
+
+    clickAt(makePosition(-20 * 3600.0, 30 * 3600.0, 0), kModeSelect, "");
+    ASSERT_NE(uiPlanManager->getSelectedWaypoint(), nullptr);
+    EXPECT_STREQ(uiPlanManager->getSelectedWaypoint()->getName().text(), "SECOND FIELD");
+    clickAt(makePosition(-60 * 3600.0, 100 * 3600.0, 0), kModeSelect, "");
+    EXPECT_EQ(uiPlanManager->getSelectedWaypoint(), nullptr) << "empty map clears the selection";
+    EXPECT_EQ(planner->plannerLayers().layer(kLayerSelection).memberCount(), 0u);
 }
 
 TEST_F(FlightPlanner, StartingWithoutAUserVehicleAlertsAndFails) {
