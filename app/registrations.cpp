@@ -123,6 +123,7 @@
 #include "core/systems/attitudeindicator.h"
 #include "core/systems/directionalgyro.h"
 #include "core/systems/fuelnetwork.h"
+#include "ui/windows/flightplanner.h"
 #include "ui/windows/fpchecklist.h"
 #include "ui/windows/navlog.h"
 #include "ui/windows/quickflight.h"
@@ -660,6 +661,7 @@ const std::pair<const char*, WindowCreator> kWindowCreators[] = {
     {"CUISetupAircraft", &newWindow<CUISetupAircraft>},
     {"CUINavLog", &newWindow<CUINavLog>},
     {"CUIFPChecklist", &newWindow<CUIFPChecklist>},
+    {"CUIFlightPlanner", &newWindow<CUIFlightPlanner>},
 };
 
 }  // namespace

@@ -87,6 +87,8 @@
 #include "engine/renderer.h"
 #include "sdk/dllmanager.h"
 #include "support/filelookup.h"
+#include "ui/windows/flightplanner.h"
+#include "ui/windows/fpchecklist.h"
 #include "ui/windows/languageinfo.h"
 #include "ui/windows/quickflight.h"
 #include "ui/windows/shellwindows.h"
@@ -432,6 +434,20 @@ void startUp(int, char**) {
         setAeroManagerFinder(&airVehicleAeroModel);
         static const SUISettings ui{&useOSCursors, &useOSWindows};
         bindUISettings(&ui);
+        SPlannerOverlaySettings overlays;
+        overlays.overlayState = overlayState;
+        overlays.airportOverlays = airportOverlays;
+        overlays.airportOverlaysMilitary = &airportOverlaysMilitary;
+        overlays.navaidOverlays[0] = &navaidOverlaysVOR;
+        overlays.navaidOverlays[1] = &navaidOverlaysNDB;
+        overlays.navaidOverlays[2] = &navaidOverlaysVORDME;
+        overlays.navaidOverlays[3] = &navaidOverlaysNDBDME;
+        overlays.waypointOverlays[0] = &waypointOverlaysNamed;
+        overlays.waypointOverlays[1] = &waypointOverlaysNDB;
+        overlays.waypointOverlays[2] = &waypointOverlaysOther;
+        setPlannerOverlaySettings(overlays);
+        setPlannerPaletteSettings({&showOverlayPalette, &showModePalette, &showInfoPalette});
+        setFlightPlanStarter(&startFlightPlan);
         bindFiniteFuelSetting(&finiteFuel);
     });
     startStep(kLookupOrderStep, "installFileLookupOrder", [] {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/drawsurface.h"
+#include "ui/toolkit/notices.h"
 
 namespace {
 
@@ -174,6 +175,17 @@ void CUILatLonCanvas::redrawBuffer() {
 void CUILatLonCanvas::repaint(bool full) {
     if (full || needsRedraw) redrawBuffer();
     redraw();
+}
+
+void CUILatLonCanvas::mouseNotice(SMouseNotice& mouse) {
+    CComponent::mouseNotice(mouse);
+    if (!mouse.isFor(this)) return;
+    // The point lies in the parent's coordinates.
+    lastMouseX = mouse.x - x;
+    lastMouseY = mouse.y - y;
+    if (mouse.isClick()) notice(this, makeTag("canv"), static_cast<std::intptr_t>(makeTag("CVcl")));
+    else if (mouse.isDoubleClick()) notice(this, makeTag("canv"), static_cast<std::intptr_t>(makeTag("CVdb")));
+    else if (mouse.isMove()) notice(this, makeTag("canv"), static_cast<std::intptr_t>(makeTag("CVmv")));
 }
 
 void CUILatLonCanvas::drawForeground() {

@@ -114,7 +114,13 @@ public:
     void repaint(bool full);
     void drawForeground() override;
 
+    // Tells the parent 'canv' with 'CVcl', 'CVdb' or 'CVmv', the point kept in lastMouse.
+    void mouseNotice(SMouseNotice& mouse) override;
+
     bool needsRedraw = true;
+    // The pointer's last place in the control, as a click or move left it.
+    std::int32_t lastMouseX = -1;
+    std::int32_t lastMouseY = -1;
 
 private:
     void redrawBuffer();

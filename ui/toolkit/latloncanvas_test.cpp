@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/drawsurface.h"
+#include "support/tag.h"
+#include "ui/toolkit/notices.h"
 #include "ui/toolkit/testing/template_text.h"
 #include "ui/toolkit/testing/ui_frame.h"
 
@@ -180,6 +183,56 @@ TEST(LatLonCanvasTest, AWindowTemplateMakesItByItsTagAndWritesItBackUnderIt) {
     EXPECT_EQ(w, 120);
     EXPECT_EQ(h, 80);
     EXPECT_NE(writtenText(window).find("<llcv>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Hears the notices that pass through the canvas's parent.
+struct SCanvasListener : CEventNotice {
+    int eventNotice(CComponent* component, std::uint32_t event, std::intptr_t data) override {
+        if (event == makeTag("canv")) heard.emplace_back(component, static_cast<std::uint32_t>(data));
+        return 1;
+    }
+    std::vector<std::pair<CComponent*, std::uint32_t>> heard;
+};
+
+TEST(LatLonCanvasTest, ClicksDoubleClicksAndMovesTellTheParentWithThePointInTheControl) {
+    struct SCase {
+        std::uint32_t event;
+        int clicks;
+        std::uint32_t buttons;
+        const char* sent;  // none: nothing is sent
+    } cases[] = {
+        {kMouseClick, 1, kButtonLeft, "CVcl"},  {kMouseClick, 1, kButtonRight, "CVcl"},
+        {kMouseClick, 2, kButtonLeft, "CVdb"},  {kMouseMove, 0, 0, "CVmv"},
+        {kMouseButtonDown, 0, kButtonLeft, nullptr},
+    };
+    for (const SCase& c : cases) {
+        CContainer parent;
+        SCanvasListener listener;
+        parent.addEventNotice(&listener);
+        auto* canvas = new CUILatLonCanvas(&parent);
+        canvas->setBounds(20, 30, 120, 90);
+        SMouseNotice mouse;
+        mouse.set(canvas, c.event, 0.0f, c.buttons, 50, 70, c.clicks);
+        canvas->mouseNotice(mouse);
+        if (!c.sent) {
+            EXPECT_TRUE(listener.heard.empty());
+        } else {
+            ASSERT_EQ(listener.heard.size(), 1u) << c.sent;
+            EXPECT_EQ(listener.heard[0].first, canvas);
+            EXPECT_EQ(listener.heard[0].second, makeTag(c.sent));
+        }
+        EXPECT_EQ(canvas->lastMouseX, 50 - canvas->x) << "in the control";
+        EXPECT_EQ(canvas->lastMouseY, 70 - canvas->y);
+        SMouseNotice other;
+        other.set(&parent, c.event, 0.0f, c.buttons, 50, 70, c.clicks);
+        canvas->mouseNotice(other);
+        EXPECT_EQ(listener.heard.size(), c.sent ? 1u : 0u) << "a notice for another component is not the canvas's";
+        parent.removeEventNotice(&listener);
+    }
 }
 
 }  // namespace
