@@ -21,6 +21,7 @@
 #include "cockpit/gauges/analogclock.h"
 #include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/bitmapgauge.h"
+#include "cockpit/gauges/collinsrtu.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -132,6 +133,7 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CBKXPDRKT76Gauge::classRecord,
     &CBasicKingAutopilotGauge::classRecord,
     &CBKAudioKMA26Gauge::classRecord,
+    &CCollinsRTUGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.
