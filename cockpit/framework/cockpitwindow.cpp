@@ -92,15 +92,19 @@ void CCockpitWindow::draw() {
     CZylWindow::draw();
     const double level = situation ? situation->currentLightLevel() : 1.0;
     if (std::floor(level * 100.0) != std::floor(brightness * 100.0)) {
-        cockpit.setAmbientBrightness(static_cast<float>((level * 80.0 + 20.0) * 0.01));
+        // In float, as the main panel works it out, so that a gauge shows as it does there.
+        const float lit = static_cast<float>(level);
+        cockpit.setAmbientBrightness((lit * 80.0f + 20.0f) * 0.01f);
         brightness = level;
     }
-    // The panel draws on the screen: only within the client area.
+    // The panel draws on the screen: only within the client area. While the window draws, its
+    // own place is the one kept aside.
     const int keptClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
     const auto keptProjection = std::make_tuple(projScaleX, projScaleY, projCenterX, projCenterY);
-    const int left = std::max(clientScreenX(), 0), top = std::max(clientScreenY(), 0);
-    const int right = std::min(clientScreenX() + clientArea.width, xSize) - 1;
-    const int bottom = std::min(clientScreenY() + clientArea.height, ySize) - 1;
+    const int clientX = savedX + clientArea.x, clientY = savedY + clientArea.y;
+    const int left = std::max(clientX, 0), top = std::max(clientY, 0);
+    const int right = std::min(clientX + clientArea.width, xSize) - 1;
+    const int bottom = std::min(clientY + clientArea.height, ySize) - 1;
     if (right >= left && bottom >= top) {
         setClipWindow(left, top, right, bottom);
         cockpit.pollLights(0);

@@ -169,7 +169,7 @@ TEST_F(CockpitWindowTest, AGaugeWithoutArtOpensAtItsPlaceAndSize) {
     EXPECT_EQ(window->placementChanged, 0) << "placing it is no user move";
 
     frame.clear();
-    window->draw();
+    window->redraw();
     EXPECT_EQ(frame.pixel(70, 58), kInkWhite);
     EXPECT_EQ(frame.pixel(89, 67), kInkWhite);
     EXPECT_NE(frame.pixel(90, 67), kInkWhite);

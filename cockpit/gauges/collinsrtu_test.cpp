@@ -12,12 +12,19 @@
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/pixel_fonts.h"
 #include "core/base/testing/framestep_testing.h"
+#include "core/base/testing/streamtext.h"
+#include "core/input/testing/input_testing.h"
 #include "core/object/eventmsg.h"
 #include "core/radio/adf.h"
 #include "core/radio/commradio.h"
 #include "core/radio/dmepanel.h"
+#include "core/radio/kx155radio.h"
 #include "core/radio/navradio.h"
+#include "core/radio/testing/radio_vehicle.h"
 #include "core/radio/transponder.h"
+#include "core/radio/vehicleradios.h"
+#include "core/sim/testing/partmaker_testing.h"
+#include "core/subsystems/testing/subsystem_testing.h"
 #include "engine/bitfont.h"
 #include "engine/framebuffer.h"
 #include "engine/testing/draw_state.h"
@@ -430,6 +437,60 @@ TEST_F(CollinsRTUTest, TransponderAndAdfKnobsTurnOneDigitEach) {
 }
 
 // ---- the units it finds ----
+
+namespace {
+
+template <class Radio>
+CStreamableObject* newRtuRadio() {
+    return static_cast<CSubsystem*>(new Radio);
+}
+
+// Unit 1 of NAV and COM is a KX 155 (a NAV receiver that also tunes COM); unit 2 of each its
+// own radio; transponder and ADF 1.
+const std::string kRtuAircraft =
+    "<bgno>\n<elec>\nzylh\n<bgno>\n"
+    "<subs>\nkx15\n<bgno>\n<unId>\nkx01\n<uNum>\n1\n<endo>\n"
+    "<subs>\ncomm\n<bgno>\n<unId>\ncom2\n<uNum>\n2\n<endo>\n"
+    "<subs>\nnavi\n<bgno>\n<unId>\nnav2\n<uNum>\n2\n<endo>\n"
+    "<subs>\nxpdr\n<bgno>\n<unId>\nxpd1\n<uNum>\n1\n<endo>\n"
+    "<subs>\nadfr\n<bgno>\n<unId>\nadf1\n<uNum>\n1\n<endo>\n"
+    "<endo>\n<rdmn>\n<bgno>\n<rdio>\nkx01\n1\n<rdio>\ncom2\n2\n<rdio>\nnav2\n2\n"
+    "<rdio>\nxpd1\n1\n<rdio>\nadf1\n1\n<endo>\n<endo>\n";
+
+}  // namespace
+
+TEST(CollinsRTUGaugeRadios, UpdateFindsEachKindByUnitAndTakesOnlyItsClass) {
+    ScopedKeyManager keys{true};
+    ScopedControlState controls;
+    CControlEventManager events;
+    ScopedCockpitWorld world;
+    ScopedSubsystemRegistry registry{{"kx15", &newRtuRadio<CBKNavCommKX155Radio>},
+                                     {"comm", &newRtuRadio<CCommRadio>},
+                                     {"navi", &newRtuRadio<CNavRadio>},
+                                     {"xpdr", &newRtuRadio<CTransponder>},
+                                     {"adfr", &newRtuRadio<CAutoDirectionFinder>}};
+    ScopedVehiclePartMaker maker{&makeRadioTestPart};
+    auto vehicle = std::make_unique<CVehicle>("zylh");
+    readFromText(*vehicle, kRtuAircraft, "sveh");
+    CRadio* kx155 = findRadioByTag(vehicle.get(), makeTag("kx01"), 1);
+    ASSERT_NE(kx155, nullptr);
+
+    for (const int side : {1, 2}) {
+        auto gauge = gaugeFromBody<CCollinsRTUGauge>(rtuBody("<side>\n" + std::to_string(side) + "\n"));
+        gauge->connect(vehicle.get(), nullptr);
+        gauge->update();
+        EXPECT_EQ(gauge->com1, nullptr) << "a KX 155 is no COM radio";
+        EXPECT_EQ(gauge->nav1, kx155);
+        EXPECT_EQ(gauge->com2, findRadioByTag(vehicle.get(), makeTag("com2"), 2));
+        EXPECT_EQ(gauge->nav2, findRadioByTag(vehicle.get(), makeTag("nav2"), 2));
+        EXPECT_EQ(gauge->xpdr1, findRadioByTag(vehicle.get(), makeTag("xpd1"), 1));
+        EXPECT_EQ(gauge->adf1, findRadioByTag(vehicle.get(), makeTag("adf1"), 1));
+        EXPECT_EQ(gauge->xpdr2, nullptr);
+        EXPECT_EQ(gauge->com, side == 1 ? gauge->com1 : gauge->com2) << side;
+        EXPECT_EQ(gauge->nav, side == 1 ? gauge->nav1 : gauge->nav2) << side;
+        EXPECT_EQ(gauge->adf, side == 1 ? gauge->adf1 : nullptr) << side;
+    }
+}
 
 TEST_F(CollinsRTUTest, UnitsAreTheRespondersOfTheirMessagesWhenOfTheirClass) {
     CCollinsRTU left;
