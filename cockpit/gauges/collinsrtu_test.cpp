@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "cockpit/framework/testing/offering_vehicle.h"
 #include "cockpit/gauges/testing/gauge_testing.h"
 #include "cockpit/gauges/testing/pixel_fonts.h"
+#include "cockpit/gauges/testing/radio_heads.h"
 #include "core/base/testing/framestep_testing.h"
 #include "core/base/testing/streamtext.h"
 #include "core/input/testing/input_testing.h"
@@ -612,4 +614,70 @@ TEST_F(CollinsRTUDrawTest, NothingWithoutAnActiveUnit) {
     unit.setActive(0);
     draw();
     for (int line = 1; line <= 5; ++line) EXPECT_TRUE(lineTexts(line).empty()) << line;
+}
+
+TEST_F(CollinsRTUDrawTest, EachPageShowsItsTextsOnTheirLines) {
+    // Characters lit left of the box's middle (from x 14) and right of it (to x 70), per line.
+    struct SLineTexts {
+        int left, right;
+    };
+    const auto countLit = [&](int line, int from, int to) {
+        int lit = 0;
+        for (int x = from; x < to; ++x) lit += frame->pixel(x, 5 + 4 + 10 * (line - 1)) != 0;
+        return lit;
+    };
+    const bool adfMode = (adf1.adfFlags() & CAutoDirectionFinder::kAdfMode) != 0;
+    StringSB adfText;
+    adf1.frequencyText(adfText);
+    const int adfChars = static_cast<int>(std::strlen(adfText.text()));
+    xpdr1.setCode(4321);
+    const struct {
+        int page;
+        SLineTexts lines[5];
+    } cases[] = {
+        {1, {{6, 4}, {6, 5}, {0, 2}, {0, 3}, {0, 4}}},   // COM: "COM1", "PRE  ", "SQ", "TST", "COM1"
+        {2, {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {0, 4}}},   // NAV: active, standby and "RTN", "TST", "VOR1"
+        {3, {{3, 3}, {adfMode ? 1 : 0, 3}, {adfMode ? 0 : 1, 3}, {adfChars, 3}, {0, 4}}},  // "OFF BFO" ...
+        {4, {{0, 7}, {0, 4}, {0, 0}, {0, 3}, {4, 3}}},   // "OFF ALT", "0 FT", -, "TST", code and "RTN"
+    };
+    for (const auto& c : cases) {
+        unit.page = c.page;
+        unit.line = 0;
+        draw();
+        for (int line = 1; line <= 5; ++line) {
+            EXPECT_EQ(countLit(line, 14, 44), c.lines[line - 1].left) << "page " << c.page << " line " << line;
+            EXPECT_EQ(countLit(line, 44, 71), c.lines[line - 1].right) << "page " << c.page << " line " << line;
+        }
+    }
+}
+
+TEST_F(CollinsRTUTest, HelpComesFromTheFirstFunctionAreaWithAText) {
+    auto helped = std::make_unique<HelpLinesOf<CCollinsRTUGauge>>();
+    readPanelObject(*helped, "<bgno>\n" + rtuBody("<help>\nTuning unit\n") +
+                                 "<btn2>\n<bgno>\n<rect>\n80\n14\n90\n22\n<help>\nLine 2\n<endo>\n<endo>\n");
+    helped->showHelp(buttonPoint(2).x, buttonPoint(2).y);
+    ASSERT_FALSE(helped->lines.empty());
+    EXPECT_EQ(helped->lines[0], "Line 2");
+    helped->lines.clear();
+    helped->showHelp(linePoint(1).x, linePoint(1).y);
+    ASSERT_FALSE(helped->lines.empty()) << "a line key has no help of its own: the gauge's";
+    EXPECT_EQ(helped->lines[0], "Tuning unit");
+}
+
+TEST_F(CollinsRTUTest, NavPageLineThreeReadsTheStandbyFrequency) {
+    ScopedDrawState drawState;
+    ScopedHeightDigitFont digits;
+    // Lines 20 apart, so that the tall glyphs of one line stay clear of the next.
+    std::string body = "<size>\n10\n5\n100\n120\n";
+    for (int line = 1; line <= 5; ++line)
+        body += rtuArea(("lin" + std::to_string(line)).c_str(), 4, 20 * line, 60, 20 * line + 8);
+    auto spaced = gaugeFromBody<CCollinsRTUGauge>(body);
+    spaced->rtu = &unit;
+    spaced->nav = spaced->nav1 = &nav1;
+    unit.page = 2;
+    MappedFrame frame(120, 140, 32);
+    setClipWindow(0, 0, 119, 139);
+    spaced->drawNeedles();
+    EXPECT_EQ(ScopedHeightDigitFont::textAt(frame, 14, 5 + 40, 6), "110.50") << "line 2: the active frequency";
+    EXPECT_EQ(ScopedHeightDigitFont::textAt(frame, 14, 5 + 60, 6), "113.90") << "line 3: the standby, not a zero";
 }
