@@ -50,16 +50,16 @@ CStreamableObject* makeWindowProbe(std::uint32_t category, std::uint32_t classTa
     return nullptr;
 }
 
-std::map<std::string, int>& storedPlaces() {
+std::map<std::string, int>& storedCockpitWindowPlaces() {
     static std::map<std::string, int> places;
     return places;
 }
-void readStoredPlace(const char*, const char* key, int* value) {
-    const auto found = storedPlaces().find(key);
-    if (found != storedPlaces().end()) *value = found->second;
+void readCockpitWindowPlace(const char*, const char* key, int* value) {
+    const auto found = storedCockpitWindowPlaces().find(key);
+    if (found != storedCockpitWindowPlaces().end()) *value = found->second;
 }
 
-const char* const kMiniPanel =
+const char* const kCockpitWindowMiniPanel =
     "<bgno>\n<panl>\nmpart.pbm\n"
     "<gage>\nwprb\n<bgno>\n<unid>\nprb1\n<size>\n5\n6\n20\n10\n<endo>\n"
     "<endo>\n";
@@ -73,8 +73,8 @@ protected:
         for (const char* name : {"art/divileft.pbm", "art/divirght.pbm"})
             pbmfiles::writePbm(name, pbmfiles::solid(8, 10, 3));
         previousFactory_ = setPluginObjectFactory(&makeWindowProbe);
-        storedPlaces().clear();
-        setWindowSettingsAccess(&readStoredPlace, nullptr);
+        storedCockpitWindowPlaces().clear();
+        setWindowSettingsAccess(&readCockpitWindowPlace, nullptr);
     }
     ~CockpitWindowTest() override {
         setWindowSettingsAccess(nullptr, nullptr);
@@ -82,7 +82,9 @@ protected:
     }
     static void writeMiniPanel(const char* path) {
         pbmfiles::writePbm("art/mpart.pbm", pbmfiles::solid(40, 30, 2));
-        pbmfiles::writeBytes(path, std::vector<std::uint8_t>(kMiniPanel, kMiniPanel + std::strlen(kMiniPanel)));
+        pbmfiles::writeBytes(path,
+                             std::vector<std::uint8_t>(kCockpitWindowMiniPanel,
+                                                       kCockpitWindowMiniPanel + std::strlen(kCockpitWindowMiniPanel)));
     }
     // A main-panel gauge at (100, 50), 20 by 10, seen with the panel scrolled by (-30, 8).
     static std::unique_ptr<WindowProbeGauge> panelGauge() {
@@ -143,9 +145,7 @@ TEST_F(CockpitWindowTest, AMissingMiniPanelGivesAnEmptyWindow) {
 TEST_F(CockpitWindowTest, TheCockpitFollowsTheWindowsMoves) {
     writeMiniPanel("data/minipanl.pnl");
     window = new CCockpitWindow(nullptr);
-    const struct {
-        int dx, dy;
-    } moves[] = {{0, 0}, {25, 10}, {-40, 7}, {3, -12}};
+    const struct { int dx, dy; } moves[] = {{0, 0}, {25, 10}, {-40, 7}, {3, -12}};
     for (const auto& m : moves) {
         window->setPosition(window->x + m.dx, window->y + m.dy);
         EXPECT_EQ(window->cockpit.scrollX, -window->clientScreenX()) << m.dx;
@@ -193,8 +193,8 @@ TEST_F(CockpitWindowTest, TheArtUnderTheGaugeIsCutAtItsRectangle) {
 }
 
 TEST_F(CockpitWindowTest, AGaugeWindowKeepsItsPlacePerGaugeId) {
-    storedPlaces()["CockpitWindowX_aspd"] = 300;
-    storedPlaces()["CockpitWindowY_aspd"] = 200;
+    storedCockpitWindowPlaces()["CockpitWindowX_aspd"] = 300;
+    storedCockpitWindowPlaces()["CockpitWindowY_aspd"] = 200;
     window = new CCockpitWindow(nullptr, new WindowProbeGauge(*panelGauge()), nullptr);
     EXPECT_EQ(window->x, 300);
     EXPECT_EQ(window->y, 200);

@@ -122,7 +122,7 @@ constexpr int kRtuCopySources[CCollinsRTUGauge::kAreaCount - CCollinsRTUGauge::k
 constexpr int kRtuFunctionFirst = CCollinsRTUGauge::kButton1, kRtuFunctionCount = 13;
 
 template <class Radio>
-Radio* radioOfKind(const CVehicle* vehicle, std::uint32_t kind, int unit) {
+Radio* rtuRadioOfKind(const CVehicle* vehicle, std::uint32_t kind, int unit) {
     return dynamic_cast<Radio*>(findRadioByKind(vehicle, kind, unit));
 }
 
@@ -196,14 +196,14 @@ void CCollinsRTUGauge::showHelp(int px, int py) {
 
 void CCollinsRTUGauge::update() {
     CGauge::update();
-    com1 = radioOfKind<CCommRadio>(vehicle, radiokind::kCom, 1);
-    com2 = radioOfKind<CCommRadio>(vehicle, radiokind::kCom, 2);
-    nav1 = radioOfKind<CNavRadio>(vehicle, radiokind::kNav, 1);
-    nav2 = radioOfKind<CNavRadio>(vehicle, radiokind::kNav, 2);
-    xpdr1 = radioOfKind<CTransponder>(vehicle, radiokind::kTransponder, 1);
-    xpdr2 = radioOfKind<CTransponder>(vehicle, radiokind::kTransponder, 2);
-    adf1 = radioOfKind<CAutoDirectionFinder>(vehicle, radiokind::kADF, 1);
-    adf2 = radioOfKind<CAutoDirectionFinder>(vehicle, radiokind::kADF, 2);
+    com1 = rtuRadioOfKind<CCommRadio>(vehicle, radiokind::kCom, 1);
+    com2 = rtuRadioOfKind<CCommRadio>(vehicle, radiokind::kCom, 2);
+    nav1 = rtuRadioOfKind<CNavRadio>(vehicle, radiokind::kNav, 1);
+    nav2 = rtuRadioOfKind<CNavRadio>(vehicle, radiokind::kNav, 2);
+    xpdr1 = rtuRadioOfKind<CTransponder>(vehicle, radiokind::kTransponder, 1);
+    xpdr2 = rtuRadioOfKind<CTransponder>(vehicle, radiokind::kTransponder, 2);
+    adf1 = rtuRadioOfKind<CAutoDirectionFinder>(vehicle, radiokind::kADF, 1);
+    adf2 = rtuRadioOfKind<CAutoDirectionFinder>(vehicle, radiokind::kADF, 2);
     const bool first = side == 1;
     com = first ? com1 : com2;
     nav = first ? nav1 : nav2;

@@ -68,12 +68,12 @@ public:
         kStandby = 12,
         kDmeHold = 13,
         kSideSwitch = 14,
-        kComMain = 19,    // 'cmaw' 'cmaf' 'cmsw' 'cmsf'
-        kNavMain = 23,    // 'nvaw' 'nvaf'
-        kAdfMain = 25,    // 'adf1' ... 'adf5'
-        kXpdrMain = 30,   // 'xpd1' ... 'xpd4'
-        kComPage = 34,    // copies of the COM knobs
-        kNavPage = 38,    // 'nvaw' 'nvaf' 'nvsw' 'nvsf'
+        kComMain = 19,   // 'cmaw' 'cmaf' 'cmsw' 'cmsf'
+        kNavMain = 23,   // 'nvaw' 'nvaf'
+        kAdfMain = 25,   // 'adf1' ... 'adf5'
+        kXpdrMain = 30,  // 'xpd1' ... 'xpd4'
+        kComPage = 34,   // copies of the COM knobs
+        kNavPage = 38,   // 'nvaw' 'nvaf' 'nvsw' 'nvsf'
         kAdfPage = 42,
         kXpdrPage = 47,
         kReadAreas = 33,  // read from the panel file; the rest are copies
@@ -102,7 +102,9 @@ public:
     void drawNeedles() override;
     int mouseDown(std::int32_t px, std::int32_t py, std::int32_t buttons, CEventHandler** target) override;
     // Held frames of a knob press arrive as drags.
-    int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) override { return mouseHold(px, py, buttons); }
+    int mouseDrag(std::int32_t px, std::int32_t py, std::int32_t buttons) override {
+        return mouseHold(px, py, buttons);
+    }
 
     // One held frame: a step of the held knob once the repeat time ran out; always 1.
     virtual int mouseHold(std::int32_t px, std::int32_t py, std::int32_t buttons);

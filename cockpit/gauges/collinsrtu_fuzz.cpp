@@ -53,7 +53,8 @@ void exerciseRtu(CCollinsRTUGauge& gauge, CCollinsRTU& unit) {
                 const std::int64_t top = std::int64_t{area.top} + area.offsetY;
                 const std::int64_t right = std::int64_t{area.right} + area.offsetX;
                 const std::int64_t bottom = std::int64_t{area.bottom} + area.offsetY;
-                const std::int64_t points[3][2] = {{left, top}, {(left + right) / 2, (top + bottom) / 2}, {right, bottom}};
+                const std::int64_t points[3][2] = {
+                    {left, top}, {(left + right) / 2, (top + bottom) / 2}, {right, bottom}};
                 for (const auto& p : points) {
                     const auto px = static_cast<std::int32_t>(p[0]), py = static_cast<std::int32_t>(p[1]);
                     gauge.setCursor(px, py);

@@ -66,20 +66,18 @@ std::string rtuBody(const std::string& extra = "") {
 struct SRtuPoint {
     int x, y;
 };
-SRtuPoint linePoint(int line) { return {10 + 30, 5 + 8 + 10 * (line - 1)}; }
-SRtuPoint buttonPoint(int line) { return {10 + 85, 5 + 8 + 10 * (line - 1)}; }
-constexpr SRtuPoint kActiveWhole{10 + 6, 5 + 8}, kActiveFraction{10 + 13, 5 + 8};
-constexpr SRtuPoint kStandbyFraction{10 + 13, 5 + 18};
-constexpr SRtuPoint kNavLine2Whole{10 + 6, 5 + 18}, kNavLine3Whole{10 + 6, 5 + 28};
-constexpr SRtuPoint kIdent{10 + 8, 5 + 64}, kAtcStandby{10 + 18, 5 + 64}, kDmeHold{10 + 28, 5 + 64},
-    kSideSwitch{10 + 38, 5 + 64};
+SRtuPoint rtuLinePoint(int line) { return {10 + 30, 5 + 8 + 10 * (line - 1)}; }
+SRtuPoint rtuButtonPoint(int line) { return {10 + 85, 5 + 8 + 10 * (line - 1)}; }
+constexpr SRtuPoint kRtuActiveWhole{10 + 6, 5 + 8}, kRtuActiveFraction{10 + 13, 5 + 8};
+constexpr SRtuPoint kRtuNavLine2Whole{10 + 6, 5 + 18}, kRtuNavLine3Whole{10 + 6, 5 + 28};
+constexpr SRtuPoint kRtuAtcStandby{10 + 18, 5 + 64}, kRtuDmeHold{10 + 28, 5 + 64}, kRtuSideSwitch{10 + 38, 5 + 64};
 
-constexpr int kUp = 2, kDown = 1;
+constexpr int kRtuUp = 2, kRtuDown = 1;
 
 template <class Radio>
-class CLiveRadio : public Radio {
+class CLiveRtuRadio : public Radio {
 public:
-    CLiveRadio() { this->setActive(1); }
+    CLiveRtuRadio() { this->setActive(1); }
 };
 
 class CollinsRTUTest : public ::testing::Test {
@@ -103,20 +101,20 @@ protected:
         nav1.setFrequency(CFreq(110.5), 0);
         nav1.setFrequency(CFreq(113.9), 1);
     }
-    void press(SRtuPoint at, int buttons = kDown) {
+    void press(SRtuPoint at, int buttons = kRtuDown) {
         CEventHandler* target = nullptr;
         gauge->mouseDown(at.x, at.y, buttons, &target);
     }
-    void key(int line) { press(linePoint(line)); }
+    void key(int line) { press(rtuLinePoint(line)); }
     void elapse(float seconds) { unit.poll(seconds); }
     long khz(const CFreq& frequency) const { return static_cast<long>(frequency.toKHz() + 0.5); }
 
     ScopedCockpitWorld world;
     CCollinsRTU unit;
-    CLiveRadio<CCommRadio> com1, com2;
-    CLiveRadio<CNavRadio> nav1, nav2;
-    CLiveRadio<CTransponder> xpdr1, xpdr2;
-    CLiveRadio<CAutoDirectionFinder> adf1;
+    CLiveRtuRadio<CCommRadio> com1, com2;
+    CLiveRtuRadio<CNavRadio> nav1, nav2;
+    CLiveRtuRadio<CTransponder> xpdr1, xpdr2;
+    CLiveRtuRadio<CAutoDirectionFinder> adf1;
     CDMEPanel dme1, dme2;
     std::unique_ptr<CCollinsRTUGauge> gauge;
 };
@@ -237,8 +235,8 @@ TEST_F(CollinsRTUTest, KeyTwoTwiceSwapsTheComFrequencies) {
 }
 
 TEST_F(CollinsRTUTest, ButtonsActAsTheirLineKeys) {
-    press(buttonPoint(3));
-    press(buttonPoint(3));
+    press(rtuButtonPoint(3));
+    press(rtuButtonPoint(3));
     EXPECT_EQ(unit.page, 2);
     EXPECT_EQ(unit.line, 3);
 }
@@ -308,41 +306,39 @@ TEST_F(CollinsRTUTest, TransponderPageKeyOneTogglesAltitudeReportingAndSilencesT
 // ---- function areas ----
 
 TEST_F(CollinsRTUTest, StandbySwitchTakesTheOtherTransponderToStandby) {
-    const struct {
-        std::int32_t before, after, otherAfter;
-    } cases[] = {{5, 3, 5}, {3, 5, 3}, {0, 5, 3}};
+    const struct { std::int32_t before, after, otherAfter; } cases[] = {{5, 3, 5}, {3, 5, 3}, {0, 5, 3}};
     for (const auto& c : cases) {
         xpdr1.setModeSwitch(c.before);
         xpdr2.setModeSwitch(5);
-        press(kAtcStandby);
+        press(kRtuAtcStandby);
         EXPECT_EQ(xpdr1.modeSwitchSetting(), c.after) << c.before;
         EXPECT_EQ(xpdr2.modeSwitchSetting(), c.otherAfter) << c.before;
     }
 }
 
 TEST_F(CollinsRTUTest, DmeHoldReturnsToTheCurrentNavRadio) {
-    press(kDmeHold);
+    press(kRtuDmeHold);
     EXPECT_EQ(dme1.getMode(), CDMEPanel::kHold);
-    press(kDmeHold);
+    press(kRtuDmeHold);
     EXPECT_EQ(dme1.getMode(), CDMEPanel::kNav1);
     gauge->nav = &nav2;
-    press(kDmeHold);
-    press(kDmeHold);
+    press(kRtuDmeHold);
+    press(kRtuDmeHold);
     EXPECT_EQ(dme1.getMode(), CDMEPanel::kNav2);
 }
 
 TEST_F(CollinsRTUTest, SideSwitchTunesTheUnitTwoSetAndBack) {
-    press(kSideSwitch);
+    press(kRtuSideSwitch);
     EXPECT_EQ(gauge->side, 2);
     EXPECT_EQ(gauge->com, &com2);
     EXPECT_EQ(gauge->nav, &nav2);
     EXPECT_EQ(gauge->xpdr, &xpdr2);
     EXPECT_EQ(gauge->adf, nullptr);
     EXPECT_EQ(gauge->dme, &dme2);
-    press(kDmeHold);
+    press(kRtuDmeHold);
     EXPECT_EQ(dme2.getMode(), CDMEPanel::kHold);
     EXPECT_EQ(dme1.getMode(), CDMEPanel::kNav1);
-    press(kSideSwitch);
+    press(kRtuSideSwitch);
     EXPECT_EQ(gauge->side, 1);
     EXPECT_EQ(gauge->com, &com1);
     EXPECT_EQ(gauge->dme, &dme1);
@@ -351,9 +347,9 @@ TEST_F(CollinsRTUTest, SideSwitchTunesTheUnitTwoSetAndBack) {
 TEST_F(CollinsRTUTest, WithoutAUnitClicksDoNothing) {
     gauge->rtu = nullptr;
     CEventHandler* target = nullptr;
-    EXPECT_EQ(gauge->mouseDown(kActiveWhole.x, kActiveWhole.y, kUp, &target), 0);
-    press(buttonPoint(1));
-    press(kSideSwitch);
+    EXPECT_EQ(gauge->mouseDown(kRtuActiveWhole.x, kRtuActiveWhole.y, kRtuUp, &target), 0);
+    press(rtuButtonPoint(1));
+    press(kRtuSideSwitch);
     EXPECT_EQ(gauge->side, 1);
     EXPECT_EQ(gauge->heldArea, nullptr);
 }
@@ -363,22 +359,22 @@ TEST_F(CollinsRTUTest, WithoutAUnitClicksDoNothing) {
 TEST_F(CollinsRTUTest, FirstHoldStepsAtOnceThenEveryRepeatTime) {
     ScopedFrameStep step(1024);  // 1/64 s
     CEventHandler* target = nullptr;
-    ASSERT_EQ(gauge->mouseDown(kActiveWhole.x, kActiveWhole.y, kUp, &target), 1);
+    ASSERT_EQ(gauge->mouseDown(kRtuActiveWhole.x, kRtuActiveWhole.y, kRtuUp, &target), 1);
     EXPECT_EQ(target, static_cast<CEventHandler*>(gauge.get()));
-    gauge->mouseHold(0, 0, kUp);
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(com1.activeCopy()), 119000) << "the first hold steps at once";
     // 20,480 / 1,024 = 20 frames leave the timer at 0, which is not yet past.
-    for (int frame = 0; frame < 20; ++frame) gauge->mouseHold(0, 0, kUp);
+    for (int frame = 0; frame < 20; ++frame) gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(com1.activeCopy()), 119000);
-    gauge->mouseHold(0, 0, kUp);
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(com1.activeCopy()), 120000);
 
     // Released after 5 frames: the next press waits out the 15 frames left.
-    for (int frame = 0; frame < 5; ++frame) gauge->mouseHold(0, 0, kUp);
-    press(kActiveFraction, kUp);
-    for (int frame = 0; frame < 15; ++frame) gauge->mouseHold(0, 0, kUp);
+    for (int frame = 0; frame < 5; ++frame) gauge->mouseHold(0, 0, kRtuUp);
+    press(kRtuActiveFraction, kRtuUp);
+    for (int frame = 0; frame < 15; ++frame) gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(com1.activeCopy()), 120000) << "the time left carries over";
-    gauge->mouseHold(0, 0, kUp);
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(com1.activeCopy()), 120025);
 }
 
@@ -387,7 +383,7 @@ TEST_F(CollinsRTUTest, KnobBitsChooseTheDirectionAndUpWins) {
     const struct {
         int buttons;
         long wantKHz;
-    } cases[] = {{kUp, 122500}, {kDown, 120500}, {kUp | kDown, 122500}, {0, 121500}};
+    } cases[] = {{kRtuUp, 122500}, {kRtuDown, 120500}, {kRtuUp | kRtuDown, 122500}, {0, 121500}};
     press({10 + 6, 5 + 18});  // 'cmsw', the standby's MHz
     for (const auto& c : cases) {
         com1.setFrequency(CFreq(121.5), 1);
@@ -401,23 +397,24 @@ TEST_F(CollinsRTUTest, KnobsFollowThePageShown) {
     ScopedFrameStep step(30000);
     unit.page = 3;  // the ADF page has no COM knob
     CEventHandler* target = nullptr;
-    EXPECT_EQ(gauge->mouseDown(kActiveWhole.x, kActiveWhole.y, kUp, &target), 0);
+    EXPECT_EQ(gauge->mouseDown(kRtuActiveWhole.x, kRtuActiveWhole.y, kRtuUp, &target), 0);
     unit.page = 7;
-    EXPECT_EQ(gauge->mouseDown(kActiveWhole.x, kActiveWhole.y, kUp, &target), 0) << "an unknown page has no knobs";
+    EXPECT_EQ(gauge->mouseDown(kRtuActiveWhole.x, kRtuActiveWhole.y, kRtuUp, &target), 0)
+        << "an unknown page has no knobs";
     unit.page = 1;
-    EXPECT_EQ(gauge->mouseDown(kActiveWhole.x, kActiveWhole.y, kUp, &target), 1);
+    EXPECT_EQ(gauge->mouseDown(kRtuActiveWhole.x, kRtuActiveWhole.y, kRtuUp, &target), 1);
     EXPECT_EQ(gauge->heldArea, &gauge->area(CCollinsRTUGauge::kComPage));
 }
 
 TEST_F(CollinsRTUTest, NavPageKnobsTuneTheLineTheyLieOver) {
     ScopedFrameStep step(30000);
     unit.page = 2;
-    press(kNavLine2Whole, kUp);
-    gauge->mouseHold(0, 0, kUp);
+    press(kRtuNavLine2Whole, kRtuUp);
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(nav1.activeCopy()), 111500) << "line 2 shows and tunes the active frequency";
     EXPECT_EQ(khz(nav1.standbyCopy()), 113900);
-    press(kNavLine3Whole, kUp);
-    gauge->mouseHold(0, 0, kUp);
+    press(kRtuNavLine3Whole, kRtuUp);
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(khz(nav1.standbyCopy()), 114900) << "line 3 shows and tunes the standby";
     EXPECT_EQ(gauge->area(40).name, std::string("nvsw"));
     EXPECT_EQ(gauge->area(41).name, std::string("nvsf"));
@@ -426,15 +423,15 @@ TEST_F(CollinsRTUTest, NavPageKnobsTuneTheLineTheyLieOver) {
 TEST_F(CollinsRTUTest, TransponderAndAdfKnobsTurnOneDigitEach) {
     ScopedFrameStep step(30000);
     xpdr1.setCode(1200);
-    press({10 + 4, 5 + 48}, kUp);  // 'xpd1', the leftmost digit
-    gauge->mouseHold(0, 0, kUp);
+    press({10 + 4, 5 + 48}, kRtuUp);  // 'xpd1', the leftmost digit
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(xpdr1.code(), 2200);
-    press({10 + 10, 5 + 48}, kUp);  // 'xpd4'
-    gauge->mouseHold(0, 0, kDown);
+    press({10 + 10, 5 + 48}, kRtuUp);  // 'xpd4'
+    gauge->mouseHold(0, 0, kRtuDown);
     EXPECT_EQ(xpdr1.code(), 2207) << "the units digit wraps within octal";
-    press({10 + 8, 5 + 38}, kUp);  // 'adf3', the tens of kHz
+    press({10 + 8, 5 + 38}, kRtuUp);  // 'adf3', the tens of kHz
     const auto before = adf1.activeCopy().whole;
-    gauge->mouseHold(0, 0, kUp);
+    gauge->mouseHold(0, 0, kRtuUp);
     EXPECT_EQ(adf1.activeCopy().whole - before, 10);
 }
 
@@ -501,11 +498,11 @@ TEST_F(CollinsRTUTest, UnitsAreTheRespondersOfTheirMessagesWhenOfTheirClass) {
     panel.setUnitId(makeTag("dme1"));
     COfferingVehicle vehicle;
     vehicle.below = {&left, &panel};
-    auto found = gaugeFromBody<CCollinsRTUGauge>(
-        rtuBody("<rtu_>\n<bgno>\n<grou>\nrtu1\n<dtag>\nmode\n<endo>\n"
-                "<xrtu>\n<bgno>\n<grou>\ndme1\n<dtag>\nmode\n<endo>\n"
-                "<dme1>\n<bgno>\n<grou>\ndme1\n<dtag>\nmode\n<endo>\n"
-                "<dme2>\n<bgno>\n<grou>\nnone\n<dtag>\nmode\n<endo>\n"));
+    auto found =
+        gaugeFromBody<CCollinsRTUGauge>(rtuBody("<rtu_>\n<bgno>\n<grou>\nrtu1\n<dtag>\nmode\n<endo>\n"
+                                                "<xrtu>\n<bgno>\n<grou>\ndme1\n<dtag>\nmode\n<endo>\n"
+                                                "<dme1>\n<bgno>\n<grou>\ndme1\n<dtag>\nmode\n<endo>\n"
+                                                "<dme2>\n<bgno>\n<grou>\nnone\n<dtag>\nmode\n<endo>\n"));
     found->connect(&vehicle, nullptr);
     found->update();
     EXPECT_EQ(found->rtu, &left);
@@ -559,7 +556,7 @@ protected:
 
 TEST_F(CollinsRTUDrawTest, BrightnessScalesTheColoursTruncated) {
     unit.brightness = 0.5f;
-    gauge->setCursor(kActiveFraction.x, kActiveFraction.y);
+    gauge->setCursor(kRtuActiveFraction.x, kRtuActiveFraction.y);
     draw();
     const int left = 10 + 4, row = 5 + 4;
     EXPECT_EQ(frame->pixel(left, row), colourOf(90, 0, 0)) << "'1' of 118.00 in the normal colour";
@@ -568,7 +565,7 @@ TEST_F(CollinsRTUDrawTest, BrightnessScalesTheColoursTruncated) {
 }
 
 TEST_F(CollinsRTUDrawTest, HoverHighlightLastsOneFrame) {
-    gauge->setCursor(kActiveFraction.x, kActiveFraction.y);
+    gauge->setCursor(kRtuActiveFraction.x, kRtuActiveFraction.y);
     draw();
     const int left = 10 + 4, row = 5 + 4;
     EXPECT_EQ(frame->pixel(left + 4, row), colourOf(180, 0, 0)) << "the MHz stay normal";
@@ -635,10 +632,10 @@ TEST_F(CollinsRTUDrawTest, EachPageShowsItsTextsOnTheirLines) {
         int page;
         SLineTexts lines[5];
     } cases[] = {
-        {1, {{6, 4}, {6, 5}, {0, 2}, {0, 3}, {0, 4}}},   // COM: "COM1", "PRE  ", "SQ", "TST", "COM1"
-        {2, {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {0, 4}}},   // NAV: active, standby and "RTN", "TST", "VOR1"
+        {1, {{6, 4}, {6, 5}, {0, 2}, {0, 3}, {0, 4}}},  // COM: "COM1", "PRE  ", "SQ", "TST", "COM1"
+        {2, {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {0, 4}}},  // NAV: active, standby and "RTN", "TST", "VOR1"
         {3, {{3, 3}, {adfMode ? 1 : 0, 3}, {adfMode ? 0 : 1, 3}, {adfChars, 3}, {0, 4}}},  // "OFF BFO" ...
-        {4, {{0, 7}, {0, 4}, {0, 0}, {0, 3}, {4, 3}}},   // "OFF ALT", "0 FT", -, "TST", code and "RTN"
+        {4, {{0, 7}, {0, 4}, {0, 0}, {0, 3}, {4, 3}}},  // "OFF ALT", "0 FT", -, "TST", code and "RTN"
     };
     for (const auto& c : cases) {
         unit.page = c.page;
@@ -655,11 +652,11 @@ TEST_F(CollinsRTUTest, HelpComesFromTheFirstFunctionAreaWithAText) {
     auto helped = std::make_unique<HelpLinesOf<CCollinsRTUGauge>>();
     readPanelObject(*helped, "<bgno>\n" + rtuBody("<help>\nTuning unit\n") +
                                  "<btn2>\n<bgno>\n<rect>\n80\n14\n90\n22\n<help>\nLine 2\n<endo>\n<endo>\n");
-    helped->showHelp(buttonPoint(2).x, buttonPoint(2).y);
+    helped->showHelp(rtuButtonPoint(2).x, rtuButtonPoint(2).y);
     ASSERT_FALSE(helped->lines.empty());
     EXPECT_EQ(helped->lines[0], "Line 2");
     helped->lines.clear();
-    helped->showHelp(linePoint(1).x, linePoint(1).y);
+    helped->showHelp(rtuLinePoint(1).x, rtuLinePoint(1).y);
     ASSERT_FALSE(helped->lines.empty()) << "a line key has no help of its own: the gauge's";
     EXPECT_EQ(helped->lines[0], "Tuning unit");
 }

@@ -28,17 +28,17 @@ int rtuComponent(std::int32_t component, float brightness) {
 
 void useRtuColour(const int (&colour)[3]) { CBitFont::setTrueColor(colour[0], colour[1], colour[2]); }
 
-const char* comLabel(const CCollinsRTUGauge& g) { return g.com == g.com1 ? "COM1" : "COM2"; }
-const char* adfLabel(const CCollinsRTUGauge& g) { return g.adf == g.adf1 ? "ADF1" : "ADF2"; }
-const char* navLabel(const CCollinsRTUGauge& g) {
+const char* rtuComLabel(const CCollinsRTUGauge& g) { return g.com == g.com1 ? "COM1" : "COM2"; }
+const char* rtuAdfLabel(const CCollinsRTUGauge& g) { return g.adf == g.adf1 ? "ADF1" : "ADF2"; }
+const char* rtuNavLabel(const CCollinsRTUGauge& g) {
     const bool ils = g.nav->tunedILS() != nullptr;
     if (g.nav == g.nav1) return ils ? "ILS1" : "VOR1";
     return ils ? "ILS2" : "VOR2";
 }
-const char* testLabel(const CRadio& radio) { return radio.testModeOn() ? "ON TST" : "TST"; }
+const char* rtuTestLabel(const CRadio& radio) { return radio.testModeOn() ? "ON TST" : "TST"; }
 
-bool adfModeOn(const CAutoDirectionFinder& adf) { return (adf.adfFlags() & CAutoDirectionFinder::kAdfMode) != 0; }
-bool bfoOn(const CAutoDirectionFinder& adf) { return (adf.adfFlags() & CAutoDirectionFinder::kBfo) != 0; }
+bool rtuAdfModeOn(const CAutoDirectionFinder& adf) { return (adf.adfFlags() & CAutoDirectionFinder::kAdfMode) != 0; }
+bool rtuBfoOn(const CAutoDirectionFinder& adf) { return (adf.adfFlags() & CAutoDirectionFinder::kBfo) != 0; }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void CCollinsRTUGauge::drawMainPage(std::int64_t bx, std::int64_t by) {
         drawGroup(text.text(), 3, 6, drawGroup(text.text(), 0, 3, lineLeft(1), lineTop(1), kComMain), lineTop(1),
                   kComMain + 1);
         useRtuColour(normalColour_);
-        drawRight(1, bx, by, comLabel(*this));
+        drawRight(1, bx, by, rtuComLabel(*this));
         com->comFrequencyText(1, text);
         drawGroup(text.text(), 3, 6, drawGroup(text.text(), 0, 3, lineLeft(2), lineTop(2), kComMain + 2), lineTop(2),
                   kComMain + 3);
@@ -111,7 +111,7 @@ void CCollinsRTUGauge::drawMainPage(std::int64_t bx, std::int64_t by) {
         drawGroup(text.text(), 3, 6, drawGroup(text.text(), 0, 3, lineLeft(3), lineTop(3), kNavMain), lineTop(3),
                   kNavMain + 1);
         useRtuColour(normalColour_);
-        drawRight(3, bx, by, navLabel(*this));
+        drawRight(3, bx, by, rtuNavLabel(*this));
     }
     if (adf) {
         adf->navFrequencyText(0, text);
@@ -119,7 +119,7 @@ void CCollinsRTUGauge::drawMainPage(std::int64_t bx, std::int64_t by) {
         for (int k = 0; k < 4; ++k) at = drawGroup(text.text(), k, k + 1, at, lineTop(4), kAdfMain + k);
         drawGroup(text.text(), 4, 6, at, lineTop(4), kAdfMain + 4);
         useRtuColour(normalColour_);
-        drawRight(4, bx, by, adfLabel(*this));
+        drawRight(4, bx, by, rtuAdfLabel(*this));
     }
     if (xpdr) {
         xpdr->codeText(text);
@@ -136,13 +136,13 @@ void CCollinsRTUGauge::drawComPage(std::int64_t bx, std::int64_t by) {
     StringSB text;
     com->comFrequencyText(0, text);
     drawLeft(1, bx, by, text.text());
-    drawRight(1, bx, by, comLabel(*this));
+    drawRight(1, bx, by, rtuComLabel(*this));
     com->comFrequencyText(1, text);
     drawLeft(2, bx, by, text.text());
     drawRight(2, bx, by, "PRE  ");
     drawRight(3, bx, by, "SQ");
-    drawRight(4, bx, by, testLabel(*com));
-    drawRight(5, bx, by, comLabel(*this));
+    drawRight(4, bx, by, rtuTestLabel(*com));
+    drawRight(5, bx, by, rtuComLabel(*this));
 }
 
 void CCollinsRTUGauge::drawNavPage(std::int64_t bx, std::int64_t by) {
@@ -154,15 +154,15 @@ void CCollinsRTUGauge::drawNavPage(std::int64_t bx, std::int64_t by) {
     nav->navFrequencyText(1, text);
     drawLeft(3, bx, by, text.text());
     drawRight(3, bx, by, "RTN");
-    drawRight(4, bx, by, testLabel(*nav));
-    drawRight(5, bx, by, navLabel(*this));
+    drawRight(4, bx, by, rtuTestLabel(*nav));
+    drawRight(5, bx, by, rtuNavLabel(*this));
 }
 
 void CCollinsRTUGauge::drawAdfPage(std::int64_t bx, std::int64_t by) {
     if (!adf) return;
-    drawLeft(1, bx, by, bfoOn(*adf) ? "ON" : "OFF");
+    drawLeft(1, bx, by, rtuBfoOn(*adf) ? "ON" : "OFF");
     drawRight(1, bx, by, "BFO");
-    if (adfModeOn(*adf))
+    if (rtuAdfModeOn(*adf))
         drawMark(2, bx, by);
     else
         drawMark(3, bx, by);
@@ -172,7 +172,7 @@ void CCollinsRTUGauge::drawAdfPage(std::int64_t bx, std::int64_t by) {
     adf->frequencyText(text);
     drawLeft(4, bx, by, text.text());
     drawRight(4, bx, by, "RTN");
-    drawRight(5, bx, by, adfLabel(*this));
+    drawRight(5, bx, by, rtuAdfLabel(*this));
 }
 
 void CCollinsRTUGauge::drawAtcPage(std::int64_t bx, std::int64_t by) {
@@ -183,7 +183,7 @@ void CCollinsRTUGauge::drawAtcPage(std::int64_t bx, std::int64_t by) {
     const long whole = std::isfinite(feet) && std::fabs(feet) < 1e9 ? static_cast<long>(feet) : 0;
     std::snprintf(text, sizeof text, "%ld FT", whole);
     drawRight(2, bx, by, text);
-    drawRight(4, bx, by, testLabel(*xpdr));
+    drawRight(4, bx, by, rtuTestLabel(*xpdr));
     std::snprintf(text, sizeof text, "%04d", static_cast<int>(xpdr->code()));
     drawLeft(5, bx, by, text);
     drawRight(5, bx, by, "RTN");
@@ -208,8 +208,7 @@ void CCollinsRTUGauge::drawMark(int line, std::int64_t bx, std::int64_t by) {
     if (gaugeScreenPoint(bx + middle, by + box.top, sx, sy)) font->drawChar('*', sx, sy, kRtuTextColour, 0);
 }
 
-std::int64_t CCollinsRTUGauge::drawGroup(const char* text, int from, int to, std::int64_t x, std::int64_t y,
-                                         int knob) {
+std::int64_t CCollinsRTUGauge::drawGroup(const char* text, int from, int to, std::int64_t x, std::int64_t y, int knob) {
     const int length = static_cast<int>(std::strlen(text));
     useRtuColour(area(knob).getUserValue1() >= 1 ? highlightColour_ : normalColour_);
     for (int k = from; k < to && k < length; ++k) {
