@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "cockpit/framework/cockpit.h"
+#include "cockpit/framework/cockpitwindow.h"
 #include "cockpit/framework/gaugeunits.h"
 #include "core/input/keys.h"
 #include "core/models/interiorcamera.h"
@@ -52,6 +53,8 @@ void installCockpitCameraSeams() {
         settings.useIFRPanels = useIFRPanels;
         return settings;
     });
+    // Shift and a press on the hovered gauge pop its copy out into a window of its own.
+    setCockpitWindowOpener(&openCockpitWindow);
     // The gauges show their values in the user's units as they stand at each call.
     setUnitPreferencesSource([] {
         SUnitPreferences units;

@@ -12,6 +12,7 @@
 #include "cockpit/gauges/attitude.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
+#include "cockpit/gauges/collinsrtu.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -274,7 +275,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::gage, makeTag("flap"), "CFlapsSwitchGauge", &newObject<CFlapsSwitchGauge>},
     {category::gage, makeTag("cpfd"), "CCollinsPFDGauge", &newObject<CCollinsPFDGauge>},
     {category::gage, makeTag("cnvd"), "CCollinsNDGauge", &newObject<CCollinsNDGauge>},
-    PENDING(gage, "crtu", "CCollinsRTUGauge"),
+    {category::gage, makeTag("crtu"), "CCollinsRTUGauge", &newObject<CCollinsRTUGauge>},
     {category::gage, makeTag("cadd"), "CCollinsADGauge", &newObject<CCollinsADGauge>},
     {category::gage, makeTag("cmnd"), "CCollinsMNDGauge", &newObject<CCollinsMNDGauge>},
     {category::gage, makeTag("sync"), "CPropSyncFanGauge", &newObject<CPropSyncFanGauge>},
@@ -524,7 +525,7 @@ const SRegistrationRow kRegistrations[] = {
     {category::subs, makeTag("cnvd"), "CCollinsND", &newObjectAs<CSubsystem, CCollinsND>},
     {category::subs, makeTag("cadd"), "CCollinsAD", &newObjectAs<CSubsystem, CCollinsAD>},  // hands back its CSubsystem part
     {category::subs, makeTag("cmnd"), "CCollinsMND", &newObjectAs<CSubsystem, CCollinsMND>},
-    PENDING(subs, "crtu", "CCollinsRTU"),
+    {category::subs, makeTag("crtu"), "CCollinsRTU", &newObjectAs<CSubsystem, CCollinsRTU>},
     PENDING(subs, "ppfd", "CPilatusPFD"),  // hands back its CSubsystem part
     {category::subs, makeTag("fAPU"), "CAPUFuelSource", &newObjectAs<CSubsystem, CAPUFuelSource>},
     {category::subs, makeTag("hifr"), "CHFCommRadio", &newObjectAs<CSubsystem, CHFCommRadio>},

@@ -109,6 +109,7 @@
 #include "wincore/video.h"
 #include "wincore/winmain.h"
 #include "cockpit/framework/bitmapfile.h"
+#include "cockpit/framework/cockpit.h"
 #include "cockpit/gauges/needle.h"
 #include "core/models/edmesh.h"
 #include "core/models/modeltools.h"
@@ -711,6 +712,7 @@ void shutDown() {
     setSituationKeySettingsSource(nullptr);
     setMessageBoxesSource(nullptr);
     setCloudWorld(nullptr);
+    setCockpitWindowOpener(nullptr);
     setSceneWorld(nullptr);
     setAirportGroundTypeSource(nullptr);
     removeLayerSeams();

@@ -13,6 +13,8 @@ palette:
 - zylhawkg_panel.pbm and zylhawkg_panel_n.pbm: the glass trainer's panel, the same but for
   two square screens (GLASS_SCREENS) in place of the attitude indicator's and the directional
   gyro's round bezels, for the primary flight and navigation displays.
+- minipanl.pbm, 345 x 125: the mini panel's face in the trainer's colours, with the bezels of
+  the airspeed indicator, the altimeter and the tachometer in a row (MINI_GAUGES).
 - divileft.pbm, divirght.pbm: the handles at either end of a scrolling panel's divider.
 - arrowul.pbm, arrowll.pbm, arrowur.pbm, arrowlr.pbm: the arrows that point at an indicated
   gauge from its upper-left, lower-left, upper-right and lower-right.
@@ -53,6 +55,10 @@ DME_WINDOW = (759, 304, 949, 328)
 GLASS_SCREENS = [(210, 76, 108), (210, 200, 108)]
 GLASS_REPLACED = [FLIGHT_GAUGES[1], FLIGHT_GAUGES[4]]
 BEZEL_WIDTH = 6
+# The mini panel (data\minipanl.pnl): its size and its three bezels, the gauges 101 wide
+# at x 10, 122 and 234, y 12.
+MINI_WIDTH, MINI_HEIGHT = 345, 125
+MINI_GAUGES = [(60 + 112 * i, 62, 56) for i in range(3)]
 SHIELD_DEPTH = 26
 
 
@@ -85,18 +91,7 @@ def panel_rows(glass=False):
     for cx, cy, r in FLIGHT_GAUGES + ENGINE_GAUGES:
         if glass and (cx, cy, r) in GLASS_REPLACED:
             continue
-        for y in range(cy - r, cy + r + 1):
-            for x in range(cx - r, cx + r + 1):
-                d = math.hypot(x - cx, y - cy)
-                if d <= r - BEZEL_WIDTH:
-                    rows[y][x] = HOLE
-                elif d <= r:
-                    rows[y][x] = BEZEL
-        # Four screws on the bezel's diagonals.
-        for sx, sy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
-            px = int(round(cx + sx * (r - BEZEL_WIDTH / 2) * 0.7071))
-            py = int(round(cy + sy * (r - BEZEL_WIDTH / 2) * 0.7071))
-            rows[py][px] = SCREW
+        draw_bezel(rows, cx, cy, r)
     if glass:
         for left, top, side in GLASS_SCREENS:
             for y in range(top - BEZEL_WIDTH, top + side + BEZEL_WIDTH):
@@ -106,6 +101,35 @@ def panel_rows(glass=False):
             for px in (left - BEZEL_WIDTH // 2, left + side + BEZEL_WIDTH // 2 - 1):
                 for py in (top - BEZEL_WIDTH // 2, top + side + BEZEL_WIDTH // 2 - 1):
                     rows[py][px] = SCREW
+    return rows
+
+
+def draw_bezel(rows, cx, cy, r):
+    """A round instrument bezel with four screws on its diagonals."""
+    for y in range(cy - r, cy + r + 1):
+        for x in range(cx - r, cx + r + 1):
+            d = math.hypot(x - cx, y - cy)
+            if d <= r - BEZEL_WIDTH:
+                rows[y][x] = HOLE
+            elif d <= r:
+                rows[y][x] = BEZEL
+    for sx, sy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+        px = int(round(cx + sx * (r - BEZEL_WIDTH / 2) * 0.7071))
+        py = int(round(cy + sy * (r - BEZEL_WIDTH / 2) * 0.7071))
+        rows[py][px] = SCREW
+
+
+def mini_panel_rows():
+    """The mini panel: the trainer's face, a bezel line around it, three instrument bezels."""
+    rows = [[FACE] * MINI_WIDTH for _ in range(MINI_HEIGHT)]
+    for y in range(MINI_HEIGHT):
+        for x in (0, MINI_WIDTH - 1):
+            rows[y][x] = BEZEL
+    for x in range(MINI_WIDTH):
+        for y in (0, MINI_HEIGHT - 1):
+            rows[y][x] = BEZEL
+    for cx, cy, r in MINI_GAUGES:
+        draw_bezel(rows, cx, cy, r)
     return rows
 
 
@@ -184,6 +208,8 @@ def main():
         write(os.path.join(art, name + ".pbm"), pack(glass))
         write(os.path.join(art, name + ".ACT"), art_palette(colours))
         write(os.path.join(art, name + ".AAI"), curve_edges())
+    write(os.path.join(art, "minipanl.pbm"), pack(mini_panel_rows()))
+    write(os.path.join(art, "minipanl.ACT"), art_palette(DAY))
     small = art_palette({SCREW: (176, 180, 190), 6: (255, 220, 40)})
     for name, rows_ in (("divileft", handle(True)), ("divirght", handle(False)),
                         ("arrowul", arrow(False, False)), ("arrowll", arrow(False, True)),

@@ -23,6 +23,7 @@
 #include "cockpit/gauges/bitmapgauge.h"
 #include "cockpit/gauges/collinsgauges.h"
 #include "cockpit/gauges/collinspanels.h"
+#include "cockpit/gauges/collinsrtu.h"
 #include "cockpit/gauges/compass.h"
 #include "cockpit/gauges/digitalneedlegauge.h"
 #include "cockpit/gauges/directionalgyro.h"
@@ -142,6 +143,7 @@ const SClassInfo* const kFuzzedGaugeClasses[] = {
     &CCollinsEFISSelectionPanel::classRecord,
     &CCollinsVSpeedPanel::classRecord,
     &CCollinsHFRadioGauge::classRecord,
+    &CCollinsRTUGauge::classRecord,
 };
 
 // Heads registered by tag without a record of their own.
