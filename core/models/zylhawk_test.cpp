@@ -94,21 +94,26 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         EXPECT_NEAR(extremes[5].z - extremes[2].z, 2 * w.radius, 1e-6);
     }
 
-    // Surfaces swing about their hinges: neutral at key 0.5, the trailing edge down at key 1.
-    const char* kSurfaces[] = {"AileronLeft", "AileronRight", "FlapLeft", "FlapRight", "Elevator"};
-    for (const char* name : kSurfaces) {
+    // Surfaces swing about their hinges: neutral at key 0.5 (the flaps, which only go down, at
+    // key 0), the trailing edge down at key 1.
+    const struct {
+        const char* name;
+        float neutral;
+    } kSurfaces[] = {{"AileronLeft", 0.5f}, {"AileronRight", 0.5f}, {"FlapLeft", 0.0f}, {"FlapRight", 0.0f},
+                     {"Elevator", 0.5f}};
+    for (const auto& [name, neutralKey] : kSurfaces) {
         SCOPED_TRACE(name);
         const int index = model.findPart(name);
         ASSERT_GE(index, 0);
         EXPECT_GE(model.parent(index), 0);
-        model.setPartKeyByIndex(index, 1.0f, 0.5f);
+        model.setPartKeyByIndex(index, 1.0f, neutralKey);
         EXPECT_NEAR(model.orientation(index).x, 0.0, 1e-6);
         SVector neutral[6];
         model.getPartExtremes(name, neutral);
         model.setPartKeyByIndex(index, 1.0f, 1.0f);
         SVector deflected[6];
         model.getPartExtremes(name, deflected);
-        EXPECT_NE(neutral[1].y, deflected[1].y);
+        EXPECT_LT(deflected[1].y, neutral[1].y) << "the trailing edge goes down";
         EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
     }
     setPartMeshMaker(previous);
