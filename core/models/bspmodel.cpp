@@ -44,6 +44,16 @@ bool isPolygonRecord(std::int32_t op) {
     }
 }
 
+// Words read as bytes into place, taken as the file's little-endian order.
+void wordsFromFile(std::vector<std::int32_t>& words) {
+    for (std::int32_t& w : words) {
+        unsigned char b[4];
+        std::memcpy(b, &w, 4);
+        w = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                      static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    }
+}
+
 std::int64_t bytesLeft(CStream& stream) {
     const std::uint32_t length = stream.getLength(), at = stream.tell();
     return at < length ? static_cast<std::int64_t>(length - at) : 0;
@@ -185,6 +195,7 @@ void CBSPNode::readPolygons(CStream& stream) {
     polygons.resize(static_cast<std::size_t>(total / 4 + 1));
     std::uint32_t bytes = static_cast<std::uint32_t>(total + 4);
     stream.readBytes(polygons.data(), bytes);
+    wordsFromFile(polygons);
 }
 
 CBSPNode* CBSPNode::copy() const {
@@ -239,6 +250,7 @@ bool CBSPModel::readTable(CStream& stream, std::vector<std::int32_t>& table) {
     table.resize(static_cast<std::size_t>(count) * 3);
     std::uint32_t bytes = static_cast<std::uint32_t>(count) * 12;
     if (bytes) stream.readBytes(table.data(), bytes);
+    wordsFromFile(table);
     // The bytes past the last whole triple belong to no vertex.
     stream.seek(stream.tell() + static_cast<std::uint32_t>(length - count * 12));
     return true;
