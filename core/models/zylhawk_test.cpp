@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,25 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         EXPECT_LT(deflected[1].y, neutral[1].y) << "the trailing edge goes down";
         EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
     }
+    setPartMeshMaker(previous);
+}
+
+// Each movable surface of the wing file names the model part it moves, a part the keyed
+// parts' name check finds (the first part, index 0, would count as missing).
+TEST(ZylhawkModel, TheWingFileNamesAModelPartForEverySurface) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/zylhawk.acm");
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    CAircraftModel model;
+    model.read(in);
+    std::istringstream wings(fileBytes(ZYL_SOURCE_DIR "/data/world/zylhawk.wng"));
+    std::vector<std::string> named;
+    for (std::string line; std::getline(wings, line);)
+        if (line.find("<part>") != std::string::npos && std::getline(wings, line))
+            named.push_back(line.substr(line.find_first_not_of('\t')));
+    EXPECT_EQ(named, (std::vector<std::string>{"FlapLeft", "FlapRight", "AileronLeft", "AileronRight", "Elevator",
+                                               "Rudder"}));
+    for (const std::string& name : named) EXPECT_GT(model.findPart(name.c_str()), 0) << name;
     setPartMeshMaker(previous);
 }
 
