@@ -67,7 +67,8 @@ void checkFlaps() {
     // The same moment with the flaps keyed up: nothing but the flaps differs.
     for (const char* part : kFlaps) models->setPartKey(part, 1.0f, 0.0f);
     const SPlaneView up = viewPlane(*plane);
-    if (down.with.rgb.empty() || down.with.width != up.with.width) return check(false, "the renderer's frame can be read");
+    if (down.with.rgb.empty() || down.with.width != up.with.width)
+        return check(false, "the renderer's frame can be read");
 
     int planePixels = 0, moved = 0;
     for (int y = 0; y < down.with.height; ++y)

@@ -26,7 +26,7 @@ constexpr int kTextureNameByte = 8;
 constexpr int kTextureNameBytes = 16;
 constexpr int kDumpColumn = 13;  // "%02d:%08x  "
 
-bool isPolygonRecord(std::int32_t op) {
+bool isBspPolygonRecord(std::int32_t op) {
     switch (op) {
         case 14:
         case 17:
@@ -45,7 +45,7 @@ bool isPolygonRecord(std::int32_t op) {
 }
 
 // Words read as bytes into place, taken as the file's little-endian order.
-void wordsFromFile(std::vector<std::int32_t>& words) {
+void bspWordsFromFile(std::vector<std::int32_t>& words) {
     for (std::int32_t& w : words) {
         unsigned char b[4];
         std::memcpy(b, &w, 4);
@@ -54,14 +54,14 @@ void wordsFromFile(std::vector<std::int32_t>& words) {
     }
 }
 
-std::int64_t bytesLeft(CStream& stream) {
+std::int64_t bspBytesLeft(CStream& stream) {
     const std::uint32_t length = stream.getLength(), at = stream.tell();
     return at < length ? static_cast<std::int64_t>(length - at) : 0;
 }
 
 // Visits every record of a checked stream up to its end word.
 template <class Visit>
-void forEachRecord(const std::vector<std::int32_t>& stream, Visit visit) {
+void forEachBspRecord(const std::vector<std::int32_t>& stream, Visit visit) {
     for (std::size_t at = 0; at < stream.size() && stream[at] != 0;) {
         const std::int32_t* record = stream.data() + at;
         visit(record);
@@ -72,7 +72,7 @@ void forEachRecord(const std::vector<std::int32_t>& stream, Visit visit) {
 // Every polygon corner names a vertex of the table.
 bool referencesInTable(const std::vector<std::int32_t>& stream, std::int32_t count) {
     bool inside = true;
-    forEachRecord(stream, [&](const std::int32_t* r) {
+    forEachBspRecord(stream, [&](const std::int32_t* r) {
         if (r[0] == kTextureRecord) return;
         for (std::int32_t i = 0; i < r[1]; ++i) {
             const std::int32_t index = r[6 + 3 * i];
@@ -83,23 +83,23 @@ bool referencesInTable(const std::vector<std::int32_t>& stream, std::int32_t cou
 }
 
 template <class Visit>
-void forEachNode(CBSPNode* node, Visit visit) {
+void forEachBspNode(CBSPNode* node, Visit visit) {
     if (!node) return;
     visit(*node);
-    forEachNode(node->front, visit);
-    forEachNode(node->back, visit);
+    forEachBspNode(node->front, visit);
+    forEachBspNode(node->back, visit);
 }
 
-void dumpNode(std::FILE* file, const CBSPNode* node, int depth) {
+void dumpBspNode(std::FILE* file, const CBSPNode* node, int depth) {
     std::fprintf(file, "%02d:%08x  ", depth,
                  static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(node) & 0xFFFFFFFFu));
     if (node->front)
-        dumpNode(file, node->front, depth + 1);
+        dumpBspNode(file, node->front, depth + 1);
     else
         std::fputs("\n", file);
     if (!node->back) return;
     for (int i = 0; i < kDumpColumn * (depth + 1); ++i) std::fputc(' ', file);
-    dumpNode(file, node->back, depth + 1);
+    dumpBspNode(file, node->back, depth + 1);
 }
 
 void appendDrawOrder(const CBSPNode* node, float ex, float ey, float ez, std::vector<const CBSPNode*>& out) {
@@ -161,7 +161,7 @@ void CBSPNode::readPolygons(CStream& stream) {
     const std::uint32_t start = stream.tell();
     std::int64_t total = 0;
     for (;;) {
-        if (bytesLeft(stream) < 4) {
+        if (bspBytesLeft(stream) < 4) {
             GTFO("MRGL stream without its end");
             return;
         }
@@ -172,7 +172,7 @@ void CBSPNode::readPolygons(CStream& stream) {
         if (head[0] == kTextureRecord) {
             size = kTextureRecordBytes;
             body = size - 4;
-        } else if (isPolygonRecord(head[0]) && bytesLeft(stream) >= kPolygonHeadBytes - 4) {
+        } else if (isBspPolygonRecord(head[0]) && bspBytesLeft(stream) >= kPolygonHeadBytes - 4) {
             for (int i = 1; i < kPolygonHeadBytes / 4; ++i) stream.readInt(head[i]);
             size = mrglRecordSize(head);
             body = size - kPolygonHeadBytes;
@@ -181,10 +181,10 @@ void CBSPNode::readPolygons(CStream& stream) {
                 return;
             }
         } else {
-            GTFO(isPolygonRecord(head[0]) ? "MRGL stream without its end" : "Polygon expected in MRGL stream");
+            GTFO(isBspPolygonRecord(head[0]) ? "MRGL stream without its end" : "Polygon expected in MRGL stream");
             return;
         }
-        if (bytesLeft(stream) < body) {
+        if (bspBytesLeft(stream) < body) {
             GTFO("MRGL stream without its end");
             return;
         }
@@ -195,7 +195,7 @@ void CBSPNode::readPolygons(CStream& stream) {
     polygons.resize(static_cast<std::size_t>(total / 4 + 1));
     std::uint32_t bytes = static_cast<std::uint32_t>(total + 4);
     stream.readBytes(polygons.data(), bytes);
-    wordsFromFile(polygons);
+    bspWordsFromFile(polygons);
 }
 
 CBSPNode* CBSPNode::copy() const {
@@ -236,7 +236,7 @@ bool CBSPModel::readTable(CStream& stream, std::vector<std::int32_t>& table) {
     table.clear();
     std::int32_t length = 0;
     stream.readInt(length);
-    if (length < 0 || length > bytesLeft(stream)) {
+    if (length < 0 || length > bspBytesLeft(stream)) {
         GTFO("BSP table of %d bytes past the end of the file", length);
         stream.seekEnd();
         return false;
@@ -250,7 +250,7 @@ bool CBSPModel::readTable(CStream& stream, std::vector<std::int32_t>& table) {
     table.resize(static_cast<std::size_t>(count) * 3);
     std::uint32_t bytes = static_cast<std::uint32_t>(count) * 12;
     if (bytes) stream.readBytes(table.data(), bytes);
-    wordsFromFile(table);
+    bspWordsFromFile(table);
     // The bytes past the last whole triple belong to no vertex.
     stream.seek(stream.tell() + static_cast<std::uint32_t>(length - count * 12));
     return true;
@@ -268,7 +268,7 @@ void CBSPModel::checkTables() {
         GTFO("BSP normal table shorter than its vertex table");
         normals_.clear();
     }
-    forEachNode(root_, [&](CBSPNode& node) {
+    forEachBspNode(root_, [&](CBSPNode& node) {
         if (!node.hasPolygons()) return;
         if (!validateMRGL(node.polygons.data(), node.streamBytes())) {
             GTFO("%s", mrglRefusalText);
@@ -293,7 +293,7 @@ void CBSPModel::load(const char* fileName) {
 
 void CBSPModel::read(CStream& stream) {
     // The tags stand alone in the file: its end closes them as an end tag would.
-    while (bytesLeft(stream) > 0 && stream.readTag(*this) != kEndOfObject) {
+    while (bspBytesLeft(stream) > 0 && stream.readTag(*this) != kEndOfObject) {
     }
     readFinished();
 }
@@ -381,8 +381,8 @@ CModel* CBSPModel::clone() {
 }
 
 void CBSPModel::collectTextureNames(StringList& list) {
-    forEachNode(root_, [&](CBSPNode& node) {
-        forEachRecord(node.polygons, [&](const std::int32_t* r) {
+    forEachBspNode(root_, [&](CBSPNode& node) {
+        forEachBspRecord(node.polygons, [&](const std::int32_t* r) {
             if (r[0] != kTextureRecord) return;
             char name[kTextureNameBytes + 1] = {};
             std::memcpy(name, reinterpret_cast<const char*>(r) + kTextureNameByte, kTextureNameBytes);
@@ -402,6 +402,6 @@ void CBSPModel::dumpTree() {
         GTFO("Could not open debug.txt");
         return;
     }
-    if (root_) dumpNode(file, root_, 0);
+    if (root_) dumpBspNode(file, root_, 0);
     std::fclose(file);
 }

@@ -21,12 +21,12 @@
 
 namespace {
 
-void throwDrawFatal(const char* message, const char* file, int line) {
+void throwBspDrawFatal(const char* message, const char* file, int line) {
     resetGtfoForTests();
     fuzztesting::throwFatal(message, file, line);
 }
 
-bool namesOnlyItsVertices(const CBSPNode* node, std::int32_t count) {
+bool bspNamesOnlyItsVertices(const CBSPNode* node, std::int32_t count) {
     if (!node) return true;
     if (node->hasPolygons()) {
         if (!validateMRGL(node->polygons.data(), node->streamBytes())) return false;
@@ -38,10 +38,10 @@ bool namesOnlyItsVertices(const CBSPNode* node, std::int32_t count) {
             r += mrglRecordSize(r) / 4;
         }
     }
-    return namesOnlyItsVertices(node->front, count) && namesOnlyItsVertices(node->back, count);
+    return bspNamesOnlyItsVertices(node->front, count) && bspNamesOnlyItsVertices(node->back, count);
 }
 
-void drawOnce(CBSPModel& model, std::int32_t eye) {
+void drawBspOnce(CBSPModel& model, std::int32_t eye) {
     ScopedLayerFrame frame(32);
     setTextureCache(&textureCacheEntries());
     eyeOffset[0] = eye;
@@ -51,7 +51,8 @@ void drawOnce(CBSPModel& model, std::int32_t eye) {
         model.draw();
     } catch (const fuzztesting::Fatal& fatal) {
         const char* message = fatal.what();
-        if (std::strncmp(message, "Can't load texture", 18) != 0 && std::strcmp(message, "Ran out of clipped verts!") != 0)
+        if (std::strncmp(message, "Can't load texture", 18) != 0 &&
+            std::strcmp(message, "Ran out of clipped verts!") != 0)
             std::abort();
     }
 }
@@ -75,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto model = std::make_unique<CBSPModel>();
     model->read(stream);
     if (fuzztesting::fatalReports != fatal) return 0;
-    if (!namesOnlyItsVertices(model->root(), model->vertexCount())) __builtin_trap();
+    if (!bspNamesOnlyItsVertices(model->root(), model->vertexCount())) __builtin_trap();
     if (model->hasNormals() && model->normalCount() < model->vertexCount()) __builtin_trap();
     StringList textures;
     model->collectTextureNames(textures);
-    setFatalHandler(&throwDrawFatal);
-    drawOnce(*model, 256);
+    setFatalHandler(&throwBspDrawFatal);
+    drawBspOnce(*model, 256);
     std::unique_ptr<CModel> copy(model->clone());
-    drawOnce(static_cast<CBSPModel&>(*copy), -4096);
+    drawBspOnce(static_cast<CBSPModel&>(*copy), -4096);
     return 0;
 }

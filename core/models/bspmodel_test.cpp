@@ -22,7 +22,7 @@
 namespace {
 
 // The texture cache of a draw: the names in the order the streams bind them.
-struct BoundTextures {
+struct BspBoundTextures {
     static inline std::vector<std::string> names;
     static void* use(STextureRef& ref, int) {
         names.emplace_back(ref.name);
@@ -32,35 +32,35 @@ struct BoundTextures {
     static void updateBGRA(STextureRef&, const void*, int, int) {}
     static bool loaded(STextureRef&) { return true; }
     static inline const STextureCache entries = {use, update, updateBGRA, loaded};
-    BoundTextures() : previous_(&textureCache()) {
+    BspBoundTextures() : previous_(&textureCache()) {
         names.clear();
         setTextureCache(&entries);
     }
-    ~BoundTextures() { setTextureCache(previous_); }
-    BoundTextures(const BoundTextures&) = delete;
-    BoundTextures& operator=(const BoundTextures&) = delete;
+    ~BspBoundTextures() { setTextureCache(previous_); }
+    BspBoundTextures(const BspBoundTextures&) = delete;
+    BspBoundTextures& operator=(const BspBoundTextures&) = delete;
 
 private:
     const STextureCache* previous_;
 };
 
 // Fatal reports kept in order while the reader goes on, as the program would past a debugger.
-struct FatalLog {
+struct BspFatalLog {
     static inline std::vector<std::string> messages;
     static void keep(const char* message, const char*, int) {
         messages.emplace_back(message);
         resetGtfoForTests();
     }
-    FatalLog() : previous_(setFatalHandler(&keep)), here_(folder_.path()) {
+    BspFatalLog() : previous_(setFatalHandler(&keep)), here_(folder_.path()) {
         messages.clear();
         resetGtfoForTests();
     }
-    ~FatalLog() {
+    ~BspFatalLog() {
         setFatalHandler(previous_);
         resetGtfoForTests();
     }
-    FatalLog(const FatalLog&) = delete;
-    FatalLog& operator=(const FatalLog&) = delete;
+    BspFatalLog(const BspFatalLog&) = delete;
+    BspFatalLog& operator=(const BspFatalLog&) = delete;
 
 private:
     FatalHandler previous_;
@@ -68,7 +68,7 @@ private:
     ScopedCurrentFolder here_;
 };
 
-std::unique_ptr<CBSPModel> readModel(const std::string& file) {
+std::unique_ptr<CBSPModel> readBspModel(const std::string& file) {
     std::string bytes = file;
     CMemoryStream in(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "none", 0, CStream::kBinaryMode);
     auto model = std::make_unique<CBSPModel>();
@@ -76,11 +76,11 @@ std::unique_ptr<CBSPModel> readModel(const std::string& file) {
     return model;
 }
 
-const std::vector<BSPFileBuilder::Triple> kSquare = {
+const std::vector<BSPFileBuilder::Triple> kBspSquare = {
     {-256, -256, 2560}, {256, -256, 2560}, {256, 256, 2560}, {-256, 256, 2560}};
 
 // A root splitting x = 0 with a texture record per node, so a draw's binds show its order.
-BSPNodeSpec namedTree(float d) {
+BSPNodeSpec bspNamedTree(float d) {
     BSPNodeSpec root;
     root.withPlane(1.0f, 0.0f, 0.0f, d).withStream(bspStream({bspTextureRecord("root.raw"), bspTriangle(0, 1, 2)}));
     root.addFront().withStream(bspStream({bspTextureRecord("front.raw")}));
@@ -89,15 +89,15 @@ BSPNodeSpec namedTree(float d) {
 }
 
 // The textures bound, in order; `intensity` (when given) is entry 0's, set to 777 before.
-std::vector<std::string> drawnFrom(CBSPModel& model, std::int32_t eyeX, std::int32_t* intensity = nullptr) {
+std::vector<std::string> bspDrawnFrom(CBSPModel& model, std::int32_t eyeX, std::int32_t* intensity = nullptr) {
     ScopedLayerFrame frame(32);
-    BoundTextures bound;
+    BspBoundTextures bound;
     eyeOffset[0] = eyeX;
     eyeOffset[1] = eyeOffset[2] = 0;
     vertexList3D[0].rest[kPolyA] = 777;
     model.draw();
     if (intensity) *intensity = vertexList3D[0].rest[kPolyA];
-    return BoundTextures::names;
+    return BspBoundTextures::names;
 }
 
 // The far side of each plane draws first; an eye exactly on the plane counts as in front.
@@ -108,15 +108,15 @@ TEST(BSPModel, TheFarSideOfEachPlaneDrawsFirst) {
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {512, 2.0f, {"back.raw", "root.raw", "front.raw"}},   // on the plane
-        {768, 2.0f, {"back.raw", "root.raw", "front.raw"}},   // in front
-        {256, 2.0f, {"front.raw", "root.raw", "back.raw"}},   // behind
+        {512, 2.0f, {"back.raw", "root.raw", "front.raw"}},  // on the plane
+        {768, 2.0f, {"back.raw", "root.raw", "front.raw"}},  // in front
+        {256, 2.0f, {"front.raw", "root.raw", "back.raw"}},  // behind
         {-1, 0.0f, {"front.raw", "root.raw", "back.raw"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.eyeX) + " against " + std::to_string(c.d));
-        auto model = readModel(BSPFileBuilder().vertices(kSquare).root(namedTree(c.d)).end().bytes());
-        EXPECT_EQ(drawnFrom(*model, c.eyeX), c.order);
+        auto model = readBspModel(BSPFileBuilder().vertices(kBspSquare).root(bspNamedTree(c.d)).end().bytes());
+        EXPECT_EQ(bspDrawnFrom(*model, c.eyeX), c.order);
     }
 }
 
@@ -126,12 +126,12 @@ TEST(BSPModel, VerticesTransformAndOnlyANormalTableLightsThem) {
     for (bool withNormals : {false, true}) {
         SCOPED_TRACE(withNormals ? "with ibin" : "without ibin");
         BSPFileBuilder file;
-        file.vertices(kSquare);
+        file.vertices(kBspSquare);
         if (withNormals) file.normals({{0, 0, -0x10000}, {0, 0, -0x10000}, {0, 0, -0x10000}, {0, 0, -0x10000}});
-        auto model = readModel(file.root(namedTree(0.0f)).end().bytes());
+        auto model = readBspModel(file.root(bspNamedTree(0.0f)).end().bytes());
         EXPECT_EQ(model->hasNormals(), withNormals);
         ScopedLayerFrame frame(32);
-        BoundTextures bound;
+        BspBoundTextures bound;
         for (int i = 0; i < 4; ++i) vertexList3D[i].rest[kPolyA] = vertexList3D[i].rest[kPolyD] = 777;
         fogLevel = 5;
         model->draw();
@@ -139,7 +139,7 @@ TEST(BSPModel, VerticesTransformAndOnlyANormalTableLightsThem) {
             SCOPED_TRACE(i);
             EXPECT_EQ(vertexList3D[i].rest[kPolyD], 5);
             SPolygonVertex expected{};
-            transformPoint(expected, kSquare[static_cast<std::size_t>(i)].data());
+            transformPoint(expected, kBspSquare[static_cast<std::size_t>(i)].data());
             EXPECT_EQ(vertexList3D[i].rest[kPolySx], expected.rest[kPolySx]);
             if (withNormals)
                 EXPECT_EQ(vertexList3D[i].rest[kPolyA], computeVertexIntensity(0, 0, -0x10000));
@@ -153,14 +153,14 @@ TEST(BSPModel, StreamsAreMeasuredAndReadWithTheirEndWord) {
     BSPNodeSpec root;
     root.withPlane(0.0f, 1.0f, 0.0f, 0.5f).withStream({0});
     root.addFront().withPlane(0.0f, 0.0f, 1.0f, 9.0f);  // no stream at all
-    auto model = readModel(BSPFileBuilder().vertices(kSquare).root(root).end().bytes());
+    auto model = readBspModel(BSPFileBuilder().vertices(kBspSquare).root(root).end().bytes());
     ASSERT_NE(model->root(), nullptr);
     EXPECT_EQ(model->root()->streamBytes(), 4u);
     EXPECT_FALSE(model->root()->hasPolygons());
     // What follows the empty stream still reads.
     ASSERT_NE(model->root()->front, nullptr);
     EXPECT_FLOAT_EQ(model->root()->front->d, 9.0f);
-    EXPECT_TRUE(drawnFrom(*model, 0).empty());
+    EXPECT_TRUE(bspDrawnFrom(*model, 0).empty());
 
     // Texture and polygon records of every kind, one after the other.
     std::vector<std::vector<std::int32_t>> records = {bspTextureRecord("a.raw")};
@@ -170,7 +170,7 @@ TEST(BSPModel, StreamsAreMeasuredAndReadWithTheirEndWord) {
     words.push_back(0);
     BSPNodeSpec full;
     full.withStream(words).addBack().withPlane(1.0f, 2.0f, 3.0f, 4.0f);
-    auto every = readModel(BSPFileBuilder().vertices(kSquare).root(full).end().bytes());
+    auto every = readBspModel(BSPFileBuilder().vertices(kBspSquare).root(full).end().bytes());
     EXPECT_EQ(every->root()->polygons, words);
     ASSERT_NE(every->root()->back, nullptr);
     EXPECT_FLOAT_EQ(every->root()->back->c, 3.0f);
@@ -182,8 +182,8 @@ TEST(BSPModel, RecordsOtherThanTexturesAndPolygonsStop) {
         record.push_back(0);
         BSPNodeSpec root;
         root.withStream(record);
-        const std::string file = BSPFileBuilder().vertices(kSquare).root(root).end().bytes();
-        EXPECT_FATAL(readModel(file), "Polygon expected in MRGL stream");
+        const std::string file = BSPFileBuilder().vertices(kBspSquare).root(root).end().bytes();
+        EXPECT_FATAL(readBspModel(file), "Polygon expected in MRGL stream");
     }
 }
 
@@ -213,12 +213,12 @@ TEST(BSPModel, StreamsAndTablesThatDoNotCheckAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        FatalLog log;
+        BspFatalLog log;
         BSPNodeSpec root;
         root.withStream(c.stream).addFront().withPlane(0.0f, 0.0f, 0.0f, 7.0f);
-        auto model = readModel(BSPFileBuilder().normals(c.normals).vertices(kSquare).root(root).end().bytes());
-        ASSERT_EQ(FatalLog::messages.size(), 1u);
-        EXPECT_EQ(FatalLog::messages[0], c.message);
+        auto model = readBspModel(BSPFileBuilder().normals(c.normals).vertices(kBspSquare).root(root).end().bytes());
+        ASSERT_EQ(BspFatalLog::messages.size(), 1u);
+        EXPECT_EQ(BspFatalLog::messages[0], c.message);
         EXPECT_EQ(model->root()->hasPolygons(), c.streamKept);
         EXPECT_EQ(model->hasNormals(), c.normalsKept);
         ASSERT_NE(model->root()->front, nullptr);
@@ -228,7 +228,7 @@ TEST(BSPModel, StreamsAndTablesThatDoNotCheckAreRefused) {
 }
 
 TEST(BSPModel, FilesThatEndEarlyOrOverstateATableAreRefused) {
-    const std::string whole = BSPFileBuilder().vertices(kSquare).root(namedTree(0.0f)).end().bytes();
+    const std::string whole = BSPFileBuilder().vertices(kBspSquare).root(bspNamedTree(0.0f)).end().bytes();
     const std::string streamStart = std::string("<mrgl>") + '\0';
     struct Case {
         const char* label;
@@ -242,22 +242,23 @@ TEST(BSPModel, FilesThatEndEarlyOrOverstateATableAreRefused) {
          "MRGL stream without its end"},
         {"a table longer than the file", BSPFileBuilder().tag("vbin").word(1200).word(5).bytes(),
          "BSP table of 1200 bytes past the end of the file"},
-        {"a negative table", BSPFileBuilder().tag("ibin").word(-12).bytes(), "BSP table of -12 bytes past the end of the file"},
+        {"a negative table", BSPFileBuilder().tag("ibin").word(-12).bytes(),
+         "BSP table of -12 bytes past the end of the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        FatalLog log;
-        auto model = readModel(c.file);
-        ASSERT_FALSE(FatalLog::messages.empty());
-        EXPECT_EQ(FatalLog::messages[0], c.message);
+        BspFatalLog log;
+        auto model = readBspModel(c.file);
+        ASSERT_FALSE(BspFatalLog::messages.empty());
+        EXPECT_EQ(BspFatalLog::messages[0], c.message);
         EXPECT_EQ(model->vertexCount() * 12 <= static_cast<int>(c.file.size()), true);
     }
-    FatalLog log;
+    BspFatalLog log;
     std::string many = BSPFileBuilder().tag("vbin").word(12 * 30001).bytes();
     many.resize(many.size() + 12 * 30001);
-    EXPECT_EQ(readModel(many)->vertexCount(), 0);
-    ASSERT_FALSE(FatalLog::messages.empty());
-    EXPECT_EQ(FatalLog::messages[0], "BSP model with more than 30000 vertices");
+    EXPECT_EQ(readBspModel(many)->vertexCount(), 0);
+    ASSERT_FALSE(BspFatalLog::messages.empty());
+    EXPECT_EQ(BspFatalLog::messages[0], "BSP model with more than 30000 vertices");
 }
 
 // The box comes from the vertex table in feet, the radius is its largest extent; bytes past
@@ -267,8 +268,8 @@ TEST(BSPModel, BoundsComeFromTheMeasuredVertexTable) {
     file.tag("vbin").word(3 * 12 + 5);
     for (const auto& t : std::vector<BSPFileBuilder::Triple>{{-512, 128, 2560}, {1024, -256, 256}, {0, 0, 0}})
         file.word(t[0]).word(t[1]).word(t[2]);
-    const std::string bytes = file.raw("<endo").root(namedTree(0.0f)).end().bytes();
-    auto model = readModel(bytes);
+    const std::string bytes = file.raw("<endo").root(bspNamedTree(0.0f)).end().bytes();
+    auto model = readBspModel(bytes);
     EXPECT_EQ(model->vertexCount(), 3);
     SVector low, high;
     model->getBoundingBox(low, high);
@@ -293,11 +294,11 @@ TEST(BSPModel, AClonedModelDrawsAsTheOriginal) {
     for (bool withNormals : {false, true}) {
         SCOPED_TRACE(withNormals);
         BSPFileBuilder file;
-        file.vertices(kSquare);
+        file.vertices(kBspSquare);
         if (withNormals) file.normals({{0, 0x10000, 0}, {0, 0x10000, 0}, {0, 0x10000, 0}, {0, 0x10000, 0}});
-        auto model = readModel(file.root(namedTree(1.0f)).end().bytes());
+        auto model = readBspModel(file.root(bspNamedTree(1.0f)).end().bytes());
         model->registerModel("tower.bsp");
-        const std::vector<std::string> original = drawnFrom(*model, 0);
+        const std::vector<std::string> original = bspDrawnFrom(*model, 0);
         std::unique_ptr<CBSPModel> copy(static_cast<CBSPModel*>(model->clone()));
         model.reset();
         EXPECT_STREQ(copy->name(), "tower.bsp");
@@ -305,13 +306,13 @@ TEST(BSPModel, AClonedModelDrawsAsTheOriginal) {
         EXPECT_EQ(copy->hasNormals(), withNormals);
         EXPECT_FLOAT_EQ(copy->getRadius(), 2.0f);
         std::int32_t intensity = 0;
-        EXPECT_EQ(drawnFrom(*copy, 0, &intensity), original);
+        EXPECT_EQ(bspDrawnFrom(*copy, 0, &intensity), original);
         EXPECT_EQ(intensity != 777, withNormals) << "lit only by a normal table of its own";
     }
 }
 
 TEST(BSPModel, CopyFromFillsAMissingNormalTableWithZeros) {
-    auto source = readModel(BSPFileBuilder().vertices(kSquare).root(namedTree(0.0f)).end().bytes());
+    auto source = readBspModel(BSPFileBuilder().vertices(kBspSquare).root(bspNamedTree(0.0f)).end().bytes());
     CBSPModel target;
     target.copyFrom(*source);
     EXPECT_TRUE(target.hasNormals());
@@ -326,7 +327,7 @@ TEST(BSPModel, LoadsFromTheModelsFolderAndListsItsFiles) {
     ScopedCurrentFolder here(folder.path());
     ScopedModelRegistry registry;
     registry.add(category::modl, makeTag("bspm"), &newObject<CBSPModel>);
-    folder.write("models/tower.bsp", BSPFileBuilder().vertices(kSquare).root(namedTree(0.0f)).bytes());
+    folder.write("models/tower.bsp", BSPFileBuilder().vertices(kBspSquare).root(bspNamedTree(0.0f)).bytes());
     folder.write("art/FRONT.ACT", "palette");
     CModel* model = createModelByExtension("tower.bsp");
     ASSERT_NE(dynamic_cast<CBSPModel*>(model), nullptr);
@@ -338,8 +339,8 @@ TEST(BSPModel, LoadsFromTheModelsFolderAndListsItsFiles) {
     std::vector<std::string> names;
     for (std::uint32_t i = 1; i <= files.count(); ++i) names.emplace_back(files.at(i)->text());
     // Root first, then front before back.
-    EXPECT_EQ(names, (std::vector<std::string>{"models\\tower.bsp", "art\\ROOT.RAW", "art\\FRONT.RAW",
-                                               "art\\FRONT.ACT", "art\\BACK.RAW"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"models\\tower.bsp", "art\\ROOT.RAW", "art\\FRONT.RAW", "art\\FRONT.ACT",
+                                               "art\\BACK.RAW"}));
     model->release();
     model->release();
     CBSPModel missing;
@@ -349,10 +350,10 @@ TEST(BSPModel, LoadsFromTheModelsFolderAndListsItsFiles) {
 TEST(BSPModel, TheTreeDumpsItsFrontChainsAlongALine) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
-    BSPNodeSpec root = namedTree(0.0f);
+    BSPNodeSpec root = bspNamedTree(0.0f);
     root.front->addFront();
     root.back->addBack();
-    auto model = readModel(BSPFileBuilder().vertices(kSquare).root(root).end().bytes());
+    auto model = readBspModel(BSPFileBuilder().vertices(kBspSquare).root(root).end().bytes());
     model->dumpTree();
     const std::string id = "[0-9a-f]{8}  ";
     const std::string pad(13, ' ');
@@ -362,13 +363,13 @@ TEST(BSPModel, TheTreeDumpsItsFrontChainsAlongALine) {
 }
 
 TEST(BSPModel, TreesDeeperThanTheLimitAreRefused) {
-    FatalLog log;
+    BspFatalLog log;
     BSPNodeSpec root;
     BSPNodeSpec* at = &root;
     for (int i = 0; i < CBSPNode::kMaxDepth + 5; ++i) at = &at->addFront();
-    auto model = readModel(BSPFileBuilder().vertices(kSquare).root(root).end().bytes());
-    ASSERT_FALSE(FatalLog::messages.empty());
-    EXPECT_EQ(FatalLog::messages[0], "BSP tree deeper than 1024 levels");
+    auto model = readBspModel(BSPFileBuilder().vertices(kBspSquare).root(root).end().bytes());
+    ASSERT_FALSE(BspFatalLog::messages.empty());
+    EXPECT_EQ(BspFatalLog::messages[0], "BSP tree deeper than 1024 levels");
     int depth = 0;
     for (const CBSPNode* n = model->root(); n; n = n->front) ++depth;
     EXPECT_EQ(depth, CBSPNode::kMaxDepth);

@@ -14,12 +14,12 @@
 namespace {
 
 const int* keyedPartsDebugSetting = nullptr;
-constexpr std::uint32_t kSimulationCode = makeTag("comp");
+constexpr std::uint32_t kKeyedModelCode = makeTag("comp");
 
 // The texture info of a part line: one value, then eight.
 constexpr std::uint32_t kWordsWithTextureInfo = 12;
 
-float wrapKey(float v) {
+float wrapKeyedPartKey(float v) {
     if (v > 1.0f) v -= std::trunc(v);
     if (v < 0.0f) {
         float w = -v;
@@ -109,13 +109,13 @@ void CKeyedPart::checkName() {
     if (!modelManager) return;
     if (!keyedPartsDebugSetting || (*keyedPartsDebugSetting & 2) == 0) return;
     // The first part of the model answers 0, as does a manager without a 'comp' model.
-    if (modelManager->findPartIndex(name.text(), kSimulationCode) > 0) return;
+    if (modelManager->findPartIndex(name.text(), kKeyedModelCode) > 0) return;
     GTFO("Invalid Part Name: %s", name.text());
 }
 
 float CKeyedPart::currentKey() const {
     float shown = visibility, current = key;
-    if (modelManager && !name.isEmpty()) modelManager->getPartState(name.text(), shown, current, kSimulationCode);
+    if (modelManager && !name.isEmpty()) modelManager->getPartState(name.text(), shown, current, kKeyedModelCode);
     return current;
 }
 
@@ -203,7 +203,7 @@ void CKeyedPartManager::setKeyValue(float value) {
 void CKeyedPartManager::advanceKeyValue(float delta) {
     for (std::uint32_t i = 1; i <= getCount(); ++i) {
         CKeyedPart* part = parts->at(i);
-        part->applyKey(wrapKey(part->currentKey() + delta));
+        part->applyKey(wrapKeyedPartKey(part->currentKey() + delta));
     }
 }
 

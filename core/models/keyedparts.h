@@ -62,8 +62,8 @@ public:
     std::int32_t hideMode = kNever;
     std::unique_ptr<SPartTextureInfo> textureInfo;
     CKeyframeModelManager* modelManager = nullptr;  // not owned
-    float key = 0.0f;    // the last key applied or set
-    float alpha = 1.0f;  // the fade an owner draws the part's extras with
+    float key = 0.0f;                               // the last key applied or set
+    float alpha = 1.0f;                             // the fade an owner draws the part's extras with
 };
 
 class CKeyedPartList : public DSTypedList<CKeyedPart> {};

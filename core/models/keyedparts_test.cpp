@@ -16,7 +16,7 @@ namespace {
 
 // A keyframe manager whose 'comp' model is a table of part states: what the parts hand on
 // is recorded, and read back as a model would.
-class RecordingKeyframes : public CKeyframeModelManager {
+class KeyedRecordingKeyframes : public CKeyframeModelManager {
 public:
     struct Key {
         std::string name;
@@ -47,13 +47,13 @@ public:
     std::vector<std::pair<std::string, int>> frames;
 };
 
-std::unique_ptr<CKeyedPartManager> partsFromLines(const std::vector<std::string>& lines) {
+std::unique_ptr<CKeyedPartManager> keyedPartsFromLines(const std::vector<std::string>& lines) {
     auto parts = std::make_unique<CKeyedPartManager>();
     for (const std::string& line : lines) parts->readPartList(StringSB(line.c_str()));
     return parts;
 }
 
-void readManager(CKeyedPartManager& parts, const std::string& text) {
+void readKeyedManager(CKeyedPartManager& parts, const std::string& text) {
     std::string body = text;
     CMemoryStream in(body.data(), static_cast<std::uint32_t>(body.size()), "none", 0, CStream::kTextMode);
     parts.readFrom(in, 1);
@@ -67,17 +67,17 @@ TEST(KeyedParts, HideModesChooseTheVisibilityHandedOn) {
         float handed, kept;
     };
     const Case cases[] = {
-        {"Gear Zero", 0.0f, 0.0f, 0.0f},        {"Gear Zero", 0.0001f, 1.0f, 1.0f},
-        {"Gear One", 1.0f, 0.0f, 0.0f},         {"Gear One", 0.9999f, 1.0f, 1.0f},
-        {"Gear Never 0.3", 0.0f, 1.0f, 1.0f},   {"Gear Always 1", 0.5f, 0.0f, 0.0f},
-        {"Gear Custom 0.3", 0.5f, 0.3f, 0.3f},  {"Gear Ostrel 0.5", 0.5f, 0.0f, 0.5f},
-        {"Gear Ostrel 0.5", 0.0f, 0.0f, 0.5f},  {"Gear Ostrel 1", 0.7f, 1.0f, 1.0f},
+        {"Gear Zero", 0.0f, 0.0f, 0.0f},       {"Gear Zero", 0.0001f, 1.0f, 1.0f},
+        {"Gear One", 1.0f, 0.0f, 0.0f},        {"Gear One", 0.9999f, 1.0f, 1.0f},
+        {"Gear Never 0.3", 0.0f, 1.0f, 1.0f},  {"Gear Always 1", 0.5f, 0.0f, 0.0f},
+        {"Gear Custom 0.3", 0.5f, 0.3f, 0.3f}, {"Gear Ostrel 0.5", 0.5f, 0.0f, 0.5f},
+        {"Gear Ostrel 0.5", 0.0f, 0.0f, 0.5f}, {"Gear Ostrel 1", 0.7f, 1.0f, 1.0f},
         {"Gear,Ostrel,1.5", 0.7f, 1.0f, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(c.key));
-        RecordingKeyframes models;
-        auto parts = partsFromLines({c.line});
+        KeyedRecordingKeyframes models;
+        auto parts = keyedPartsFromLines({c.line});
         parts->setModelManager(&models);
         parts->setKeyValue(c.key);
         ASSERT_EQ(models.keys.size(), 1u);
@@ -95,13 +95,13 @@ TEST(KeyedParts, HideModeKeywordsMatchExactly) {
         EXPECT_FATAL(parts.readPartList(StringSB((std::string("Door ") + keyword).c_str())), "Invalid Hide Mode");
     }
     CKeyedPartManager tagged;
-    EXPECT_FATAL(readManager(tagged, "<part>\n<bgno>\n<name>\nDoor\n<hide>\ncustom\n<endo>\n<endo>\n"),
+    EXPECT_FATAL(readKeyedManager(tagged, "<part>\n<bgno>\n<name>\nDoor\n<hide>\ncustom\n<endo>\n<endo>\n"),
                  "Invalid Hide Mode");
 }
 
 TEST(KeyedParts, ANonsenseStoredModeHandsOnTheStoredVisibility) {
-    RecordingKeyframes models;
-    auto parts = partsFromLines({"Lamp Custom 0.25"});
+    KeyedRecordingKeyframes models;
+    auto parts = keyedPartsFromLines({"Lamp Custom 0.25"});
     parts->setModelManager(&models);
     parts->setHideMode(3);
     parts->setKeyValue(0.0f);
@@ -113,8 +113,8 @@ TEST(KeyedParts, ANonsenseStoredModeHandsOnTheStoredVisibility) {
 }
 
 TEST(KeyedParts, InvertedPartsTakeOneLessTheValueAndReadItBack) {
-    RecordingKeyframes models;
-    auto parts = partsFromLines({"FlapLeft", "FlapRight"});
+    KeyedRecordingKeyframes models;
+    auto parts = keyedPartsFromLines({"FlapLeft", "FlapRight"});
     parts->setInverted(1);
     parts->setModelManager(&models);
     parts->setKeyValue(0.25f);
@@ -140,8 +140,8 @@ TEST(KeyedParts, AdvancingWrapsEachPartsModelKeyWithoutInversion) {
                           {0.5f, -0.5f, 0.0f, 0.5f},   {0.5f, 2.75f, 0.25f, 0.75f},  {0.25f, -2.5f, 0.75f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
-        RecordingKeyframes models;
-        auto parts = partsFromLines({"Tyre", "Hub"});
+        KeyedRecordingKeyframes models;
+        auto parts = keyedPartsFromLines({"Tyre", "Hub"});
         parts->setInverted(1);
         parts->setModelManager(&models);
         models.states["Tyre"] = {"Tyre", 1.0f, c.start};
@@ -154,7 +154,7 @@ TEST(KeyedParts, AdvancingWrapsEachPartsModelKeyWithoutInversion) {
 
 // Without a model the parts keep their keys: the owners read them back before one is bound.
 TEST(KeyedParts, WithoutAModelNothingIsHandedOnAndTheKeysAreKept) {
-    auto parts = partsFromLines({"Blade Zero"});
+    auto parts = keyedPartsFromLines({"Blade Zero"});
     parts->setKeyValue(0.0f);
     EXPECT_FLOAT_EQ(parts->getPartVisibility(1), 1.0f) << "no model: the hide mode is not applied";
     parts->setKeyValue(0.4f);
@@ -165,17 +165,17 @@ TEST(KeyedParts, WithoutAModelNothingIsHandedOnAndTheKeysAreKept) {
     CModelManager plain;
     parts->setModelManager(&plain);
     EXPECT_EQ(parts->getPart(1)->modelManager, nullptr);
-    RecordingKeyframes unnamed;
+    KeyedRecordingKeyframes unnamed;
     CKeyedPartManager tagged;
-    readManager(tagged, "<part>\n<bgno>\n<visi>\n0.5\n<endo>\n<endo>\n");
+    readKeyedManager(tagged, "<part>\n<bgno>\n<visi>\n0.5\n<endo>\n<endo>\n");
     tagged.setModelManager(&unnamed);
     tagged.setKeyValue(1.0f);
     EXPECT_TRUE(unnamed.keys.empty()) << "a part without a name hands nothing on";
 }
 
 TEST(KeyedParts, PartLinesKeepTextureInfoOnlyWithTwelveWords) {
-    auto parts = partsFromLines({"Prop Never 1 1 2 3 4 5 6 7 8", "Disc,Ostrel,0.5,9,8,7,6,5,4,3,2,1", "", " , ",
-                                 "Spinner Never 1 1 2 3 4 5 6 7 8 9 10"});
+    auto parts = keyedPartsFromLines({"Prop Never 1 1 2 3 4 5 6 7 8", "Disc,Ostrel,0.5,9,8,7,6,5,4,3,2,1", "", " , ",
+                                      "Spinner Never 1 1 2 3 4 5 6 7 8 9 10"});
     ASSERT_EQ(parts->getCount(), 3u) << "lines without words add no part";
     EXPECT_EQ(parts->getPart(1)->textureInfo, nullptr) << "11 words";
     const CKeyedPart* disc = parts->getPart(2);
@@ -195,8 +195,7 @@ TEST(KeyedParts, PartLinesKeepTextureInfoOnlyWithTwelveWords) {
 
 TEST(KeyedParts, PartsComeFromTaggedObjectsAndPartLinesInOrder) {
     CKeyedPartManager parts;
-    readManager(parts,
-                "<part>\n<bgno>\n<name>\nCanopy\n<hide>\nCustom\n<visi>\n0.5\n<endo>\n<nvrt>\n<endo>\n");
+    readKeyedManager(parts, "<part>\n<bgno>\n<name>\nCanopy\n<hide>\nCustom\n<visi>\n0.5\n<endo>\n<nvrt>\n<endo>\n");
     std::string line = "Wiper One\n";
     CMemoryStream in(line.data(), static_cast<std::uint32_t>(line.size()), "none", 0, CStream::kTextMode);
     parts.readPartList(in);
@@ -212,7 +211,7 @@ TEST(KeyedParts, PartsComeFromTaggedObjectsAndPartLinesInOrder) {
     EXPECT_FLOAT_EQ(parts.getPartVisibility(3), 0.0f);
     EXPECT_TRUE(CKeyedPartManager().isEmpty());
 
-    RecordingKeyframes models;
+    KeyedRecordingKeyframes models;
     parts.setModelManager(&models);
     std::unique_ptr<CKeyedPartManager> copy(parts.clone());
     EXPECT_TRUE(copy->isInverted());
@@ -227,20 +226,20 @@ TEST(KeyedParts, PartsComeFromTaggedObjectsAndPartLinesInOrder) {
 // The check runs only with bit 1 of the setting; the model's first part (index 0) counts as
 // missing, as does every name of a manager without a 'comp' model.
 TEST(KeyedParts, NamesAreCheckedOnlyWithTheDebugBit) {
-    RecordingKeyframes models;
+    KeyedRecordingKeyframes models;
     models.modelParts = {"Fuselage", "Rudder"};
     struct Case {
         int setting;
         const char* name;
         bool fatal;
     };
-    const Case cases[] = {{2, "Rudder", false}, {2, "Nose", true}, {2, "Fuselage", true},
+    const Case cases[] = {{2, "Rudder", false}, {2, "Nose", true},  {2, "Fuselage", true},
                           {3, "Nose", true},    {1, "Nose", false}, {0, "Nose", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.setting));
         const int setting = c.setting;
         setKeyedPartsDebugSetting(&setting);
-        auto parts = partsFromLines({c.name});
+        auto parts = keyedPartsFromLines({c.name});
         parts->setModelManager(&models);
         if (c.fatal)
             EXPECT_FATAL(parts->resolveParts(), std::string("Invalid Part Name: ") + c.name);
@@ -248,7 +247,7 @@ TEST(KeyedParts, NamesAreCheckedOnlyWithTheDebugBit) {
             parts->resolveParts();
         setKeyedPartsDebugSetting(nullptr);
     }
-    auto unbound = partsFromLines({"Nose"});
+    auto unbound = keyedPartsFromLines({"Nose"});
     const int on = 2;
     setKeyedPartsDebugSetting(&on);
     unbound->resolveParts();  // no model manager: nothing to check against

@@ -47,7 +47,8 @@ public:
         return *this;
     }
     BSPFileBuilder& word(std::int32_t value) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
         return *this;
     }
     BSPFileBuilder& raw(const std::string& bytes) {
