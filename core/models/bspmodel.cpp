@@ -181,7 +181,7 @@ void CBSPNode::readPolygons(CStream& stream) {
                 return;
             }
         } else {
-            GTFO(isBspPolygonRecord(head[0]) ? "MRGL stream without its end" : "Polygon expected in MRGL stream");
+            GTFO("%s", isBspPolygonRecord(head[0]) ? "MRGL stream without its end" : "Polygon expected in MRGL stream");
             return;
         }
         if (bspBytesLeft(stream) < body) {
