@@ -112,7 +112,8 @@ def fmt_f(value):
 class Part:
     def __init__(self, name, parent, mesh, hinge=(0.0, 0.0, 0.0), swing=None):
         """`swing` is (axis, largest angle in degrees[, "down"]): 'pitch' or 'heading', key 0.5
-        neutral, key 1 the trailing edge down; a swing that only goes down is neutral at key 0."""
+        neutral, key 1 the trailing edge down (a rudder's to the right, as a positive deflection
+        pushes the tail left); a swing that only goes down is neutral at key 0."""
         self.name, self.parent, self.mesh, self.hinge, self.swing = name, parent, mesh, hinge, swing
 
     def keyframe_lines(self):
@@ -125,10 +126,11 @@ class Part:
                     angle = math.radians(degrees) * (k / 30.0)
                 else:
                     angle = math.radians(degrees) * (k / 15.0 - 1.0)
+                # The part turns nose up (or left) for its trailing edge to go down (or right).
                 if axis == "pitch":
-                    pitch = -angle  # a nose-down pitch of the part lowers its trailing edge
+                    pitch = -angle
                 else:
-                    heading = angle
+                    heading = -angle
             # position x, y, z; orientation pitch, bank, heading
             values = (self.hinge[0], self.hinge[1], self.hinge[2], pitch, 0.0, heading)
             lines.append(",".join(fmt_f(v) for v in values))

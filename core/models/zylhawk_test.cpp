@@ -117,6 +117,17 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         EXPECT_LT(deflected[1].y, neutral[1].y) << "the trailing edge goes down";
         EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
     }
+    // The rudder swings its trailing edge right (+x) as its key rises, where a positive
+    // deflection pushes the tail left.
+    const int rudder = model.findPart("Rudder");
+    ASSERT_GE(rudder, 0);
+    SVector centred[6], right[6];
+    model.setPartKeyByIndex(rudder, 1.0f, 0.5f);
+    model.getPartExtremes("Rudder", centred);
+    model.setPartKeyByIndex(rudder, 1.0f, 1.0f);
+    model.getPartExtremes("Rudder", right);
+    EXPECT_GT(right[3].x, centred[3].x + 0.3);
+    EXPECT_NEAR(right[0].x, centred[0].x, 0.15) << "the hinge side stays";
     setPartMeshMaker(previous);
 }
 
