@@ -9,6 +9,7 @@
 #include "core/input/keys.h"
 #include "core/models/aircraftmodel.h"
 #include "core/models/camera.h"
+#include "core/models/keyedparts.h"
 #include "core/models/model.h"
 #include "core/models/modelmanager.h"
 #include "core/sim/flightevents.h"
@@ -158,6 +159,7 @@ void installModelSeams() {
     models.suppressesExterior = suppressesExterior;
     setModelManagerServices(models);
     setEnvironmentMapSetting(&environmentMap);
+    setKeyedPartsDebugSetting(&debugKeyedParts);
     setPlanarShadowDrawer(&drawPlanarShadow);
 
     SCameraServices cameras;

@@ -7,7 +7,8 @@
 A simple high-wing trainer in the flight model's axes and origin (feet; x right, y up, z
 forward): fuselage and cabin, a 36 ft wing of 4.9 ft chord on the cabin roof, struts,
 tailplane, fin and fixed tricycle gear. Ailerons, flaps, elevator and rudder are child parts
-posed about their hinges through 31 keyframes; key 0.5 is neutral. The output is the same on
+posed about their hinges through 31 keyframes; key 0.5 is neutral, except for the flaps, which
+only go down: key 0 is up, key 1 full down. The output is the same on
 every run, byte for byte.
 """
 import math
@@ -110,7 +111,9 @@ def fmt_f(value):
 
 class Part:
     def __init__(self, name, parent, mesh, hinge=(0.0, 0.0, 0.0), swing=None):
-        """`swing` is (axis, largest angle in degrees): 'pitch' or 'heading', key 0.5 neutral."""
+        """`swing` is (axis, largest angle in degrees[, "down"]): 'pitch' or 'heading', key 0.5
+        neutral, key 1 the trailing edge down (a rudder's to the right, as a positive deflection
+        pushes the tail left); a swing that only goes down is neutral at key 0."""
         self.name, self.parent, self.mesh, self.hinge, self.swing = name, parent, mesh, hinge, swing
 
     def keyframe_lines(self):
@@ -118,12 +121,16 @@ class Part:
         for k in range(KEYFRAMES):
             pitch = heading = 0.0
             if self.swing:
-                axis, degrees = self.swing
-                angle = math.radians(degrees) * (k / 15.0 - 1.0)
-                if axis == "pitch":
-                    pitch = angle
+                axis, degrees = self.swing[:2]
+                if self.swing[2:] == ("down",):
+                    angle = math.radians(degrees) * (k / 30.0)
                 else:
-                    heading = angle
+                    angle = math.radians(degrees) * (k / 15.0 - 1.0)
+                # The part turns nose up (or left) for its trailing edge to go down (or right).
+                if axis == "pitch":
+                    pitch = -angle
+                else:
+                    heading = -angle
             # position x, y, z; orientation pitch, bank, heading
             values = (self.hinge[0], self.hinge[1], self.hinge[2], pitch, 0.0, heading)
             lines.append(",".join(fmt_f(v) for v in values))
@@ -188,8 +195,8 @@ def build_parts():
 
     part("AileronLeft", wing_part, surface(-17.0, -10.5, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 20.0))
     part("AileronRight", wing_part, surface(10.5, 17.0, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 20.0))
-    part("FlapLeft", wing_part, surface(-10.5, -1.7, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 30.0))
-    part("FlapRight", wing_part, surface(1.7, 10.5, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 30.0))
+    part("FlapLeft", wing_part, surface(-10.5, -1.7, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 30.0, "down"))
+    part("FlapRight", wing_part, surface(1.7, 10.5, 1.2, 0.3, WHITE), (0.0, 3.22, -1.1), ("pitch", 30.0, "down"))
     part("Elevator", tailplane, surface(-5.5, 5.5, 1.5, 0.2, BLUE), (0.0, 0.42, -15.5), ("pitch", 25.0))
     rudder = Mesh()
     rudder.box((-0.12, 1.2, -1.6), (0.12, 5.2, 0.0), BLUE)

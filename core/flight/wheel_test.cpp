@@ -412,7 +412,7 @@ TEST_F(WheelDamageTest, KeyedPartTagsFillTheirOwnManagers) {
                           {"left", "-lef", &CWheel::leftKeys}, {"righ", "-rig", &CWheel::rightKeys},
                           {"long", "-lon", &CWheel::longKeys}};
     for (const Case& c : cases) {
-        load(tricycle(std::string("<") + c.tag + ">\nPartA,PartB\n"));
+        load(tricycle(std::string("<") + c.tag + ">\nPartA\n<" + c.tag + ">\nPartB\n"));
         const auto& parts = left()->*c.slot;
         ASSERT_TRUE(parts) << c.tag;
         EXPECT_EQ(parts->getCount(), 2u) << c.tag;
@@ -877,7 +877,7 @@ TEST_F(WheelDamageTest, DebugLinesAndTheDebugFile) {
 
 TEST_F(WheelDamageTest, SkidPartsFollowTheSkidValueOnlyOnSkids) {
     for (const char* layout : {"SKIDS", "TRICYCLE"}) {
-        load("<bgno>\n<type>\n" + std::string(layout) + "\n<pSkd>\nSkidL,SkidR\n<rSkd>\n" + tricycle().substr(7));
+        load("<bgno>\n<type>\n" + std::string(layout) + "\n<pSkd>\nSkidL\n<pSkd>\nSkidR\n<rSkd>\n" + tricycle().substr(7));
         ASSERT_TRUE(manager->skidParts());
         EXPECT_TRUE(manager->skidParts()->isInverted());
         manager->animate(0.1);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,23 +95,58 @@ TEST(ZylhawkModel, PartsHingesAndWheelsAreWhereTheFlightModelWantsThem) {
         EXPECT_NEAR(extremes[5].z - extremes[2].z, 2 * w.radius, 1e-6);
     }
 
-    // Surfaces swing about their hinges: neutral at key 0.5, the trailing edge down at key 1.
-    const char* kSurfaces[] = {"AileronLeft", "AileronRight", "FlapLeft", "FlapRight", "Elevator"};
-    for (const char* name : kSurfaces) {
+    // Surfaces swing about their hinges: neutral at key 0.5 (the flaps, which only go down, at
+    // key 0), the trailing edge down at key 1.
+    const struct {
+        const char* name;
+        float neutral;
+    } kSurfaces[] = {{"AileronLeft", 0.5f}, {"AileronRight", 0.5f}, {"FlapLeft", 0.0f}, {"FlapRight", 0.0f},
+                     {"Elevator", 0.5f}};
+    for (const auto& [name, neutralKey] : kSurfaces) {
         SCOPED_TRACE(name);
         const int index = model.findPart(name);
         ASSERT_GE(index, 0);
         EXPECT_GE(model.parent(index), 0);
-        model.setPartKeyByIndex(index, 1.0f, 0.5f);
+        model.setPartKeyByIndex(index, 1.0f, neutralKey);
         EXPECT_NEAR(model.orientation(index).x, 0.0, 1e-6);
         SVector neutral[6];
         model.getPartExtremes(name, neutral);
         model.setPartKeyByIndex(index, 1.0f, 1.0f);
         SVector deflected[6];
         model.getPartExtremes(name, deflected);
-        EXPECT_NE(neutral[1].y, deflected[1].y);
+        EXPECT_LT(deflected[1].y, neutral[1].y) << "the trailing edge goes down";
         EXPECT_NEAR(neutral[5].z, deflected[5].z, 0.1);  // the hinge line stays put
     }
+    // The rudder swings its trailing edge right (+x) as its key rises, where a positive
+    // deflection pushes the tail left.
+    const int rudder = model.findPart("Rudder");
+    ASSERT_GE(rudder, 0);
+    SVector centred[6], right[6];
+    model.setPartKeyByIndex(rudder, 1.0f, 0.5f);
+    model.getPartExtremes("Rudder", centred);
+    model.setPartKeyByIndex(rudder, 1.0f, 1.0f);
+    model.getPartExtremes("Rudder", right);
+    EXPECT_GT(right[3].x, centred[3].x + 0.3);
+    EXPECT_NEAR(right[0].x, centred[0].x, 0.15) << "the hinge side stays";
+    setPartMeshMaker(previous);
+}
+
+// Each movable surface of the wing file names the model part it moves, a part the keyed
+// parts' name check finds (the first part, index 0, would count as missing).
+TEST(ZylhawkModel, TheWingFileNamesAModelPartForEverySurface) {
+    const PartMeshMaker previous = setPartMeshMaker(&makeSimpleModelPart);
+    std::string text = fileBytes(ZYL_SOURCE_DIR "/data/models/zylhawk.acm");
+    CMemoryStream in(text.data(), static_cast<std::uint32_t>(text.size()), "none", 0, CStream::kTextMode);
+    CAircraftModel model;
+    model.read(in);
+    std::istringstream wings(fileBytes(ZYL_SOURCE_DIR "/data/world/zylhawk.wng"));
+    std::vector<std::string> named;
+    for (std::string line; std::getline(wings, line);)
+        if (line.find("<part>") != std::string::npos && std::getline(wings, line))
+            named.push_back(line.substr(line.find_first_not_of('\t')));
+    EXPECT_EQ(named, (std::vector<std::string>{"FlapLeft", "FlapRight", "AileronLeft", "AileronRight", "Elevator",
+                                               "Rudder"}));
+    for (const std::string& name : named) EXPECT_GT(model.findPart(name.c_str()), 0) << name;
     setPartMeshMaker(previous);
 }
 

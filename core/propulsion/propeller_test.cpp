@@ -177,7 +177,7 @@ TEST(Propeller, BlurAlphaFadesBetweenHalfAndFullBlurRate) {
     const float cases[][2] = {{200.0f, 1.0f - 200.0f / 270.0f * 0.5f}, {100.0f, 1.0f}, {300.0f, 0.0f}};
     for (const auto& c : cases) {
         auto p = flatPropeller();
-        readFromText(*p, "<bgno>\n<prtB>\nblur1,blur2\n<prtR>\nblade\n<endo>\n");
+        readFromText(*p, "<bgno>\n<prtB>\nblur1\n<prtB>\nblur2\n<prtR>\nblade\n<endo>\n");
         p->bindModelManager(&models);
         p->discBuilt = 1;
         const float dt = 0.05f;
@@ -304,7 +304,7 @@ TEST(PropellerDisc, SetsUpFromTheModelAndRegistersItsDrawing) {
     ScopedDraw bound(&draw);
     PropellerKeyframedModels models;
     auto p = flatPropeller();
-    readFromText(*p, "<bgno>\n<prtR>\nblade\n<prtB>\ndisc,missing\n<endo>\n");
+    readFromText(*p, "<bgno>\n<prtR>\nblade\n<prtB>\ndisc\n<prtB>\nmissing\n<endo>\n");
     p->bindModelManager(&models);
     p->prepare();
     EXPECT_EQ(p->discBuilt, 1);

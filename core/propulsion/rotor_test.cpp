@@ -437,7 +437,7 @@ TEST(Rotor, BladePartsFollowCollectiveAndCyclicRoundTheDisc) {
     readFromText(mixer, "<bgno>\n<chnl>\nLat\n<chnl>\nColl\n<endo>\n");
     auto describe = [](const std::string& extra) {
         return flatBladeRotor("<mnbp>\n0\n<mxbp>\n12\n<cycp>\n4\n<cycr>\n3\n<mnbr>\n-2\n<mxbr>\n6\n"
-                              "<prtB>\nblade1,blade2\n<prtC>\nflap1,flap2\n"
+                              "<prtB>\nblade1\n<prtB>\nblade2\n<prtC>\nflap1\n<prtC>\nflap2\n"
                               "<latC>\n<bgno>\n<chan>\nLat\n<endo>\n"
                               "<coll>\n<bgno>\n<chan>\nColl\n<part>\nlever\n<endo>\n" + extra);
     };
