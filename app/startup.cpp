@@ -68,6 +68,7 @@
 #include "core/sound/soundengine.h"
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/globetiles.h"
 #include "core/terrain/groundtype.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/imagefile.h"
@@ -351,6 +352,8 @@ void startUp(int, char**) {
         gDBCache->loadAround(user ? user->position() : eye);
     });
     setHalfTileReleaseHandler(releaseNavigationHalfTile);
+    // Tiles blend their four ground types through the blend masks and show water by their coastline.
+    setTileTextureBuilder(&buildBlendedTileTexture);
     setSceneryWorld(&situationSceneryWorld());
     setTrafficWorld(&programTrafficWorld());
     setSkyPickSource(&domeSkyPick);
@@ -697,6 +700,8 @@ void shutDown() {
     setCloudWorld(nullptr);
     setSceneWorld(nullptr);
     setAirportGroundTypeSource(nullptr);
+    setTileTextureBuilder(nullptr);
+    clearGlobeTileCaches();
     removeLayerSeams();
     resetParticleEffects();
 }
