@@ -105,49 +105,77 @@ void groundFileName(char (&out)[64], int type, int a, int b, int edge, int kind,
                   textureSizeCode(edge), kind == 2 ? 'D' : 'N', extension);
 }
 
+// The opacity plane a tile takes when it first needs one (filled with 255): the plane of the
+// tile's last composition when there was one.
+struct SOpacityPlane {
+    std::unique_ptr<std::uint8_t[]> spare;
+    bool give(CTextureRGB& tile, std::size_t pixels) {
+        if (tile.opacity) return true;
+        if (spare) {
+            tile.opacity = spare.release();
+            std::memset(tile.opacity, 255, pixels);
+        } else {
+            tile.opacity = newPlane(pixels, 255);
+        }
+        return tile.opacity != nullptr;
+    }
+};
+
 // Lays one layer over the tile through the mask; indexed tiles take the layer's palette
 // quarter at `offset`.
-void layOver(CTextureRGB& tile, const CTextureRGB& layer, const CMask& mask, int edge, int offset) {
+void layOver(CTextureRGB& tile, const CTextureRGB& layer, const CMask& mask, int edge, int offset,
+             SOpacityPlane& plane) {
     if (edge == 16) {
-        forEachCopyRun(mask, edge, [&](std::size_t at, std::size_t n) {
-            std::memcpy(tile.pixels32 + at, layer.pixels32 + at, n * sizeof *tile.pixels32);
-        });
+        std::uint32_t* const pixels = tile.pixels32;
+        const std::uint32_t* const from = layer.pixels32;
+        forEachCopyRun(mask, edge,
+                       [&](std::size_t at, std::size_t n) { std::memcpy(pixels + at, from + at, n * sizeof *pixels); });
         return;
     }
     std::memcpy(tile.palette + 3 * offset, layer.palette, 192);
-    const std::size_t pixels = static_cast<std::size_t>(edge) * edge;
-    if (layer.opacity && !tile.opacity && !(tile.opacity = newPlane(pixels, 255))) return;
+    if (layer.opacity && !plane.give(tile, static_cast<std::size_t>(edge) * edge)) return;
     const auto add = static_cast<std::uint8_t>(offset);
+    // Locals: stores through the byte pointers could otherwise change the textures' members.
+    std::uint8_t* const indices = tile.indices;
+    std::uint8_t* const opacity = tile.opacity;
+    const std::uint8_t* const layerIndices = layer.indices;
+    const std::uint8_t* const layerOpacity = layer.opacity;
     forEachCopyRun(mask, edge, [&](std::size_t at, std::size_t n) {
-        const std::uint8_t* from = layer.indices + at;
-        std::uint8_t* to = tile.indices + at;
+        std::uint8_t* const to = indices + at;
+        const std::uint8_t* const from = layerIndices + at;
         for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<std::uint8_t>(from[k] + add);
-        if (!tile.opacity) return;
-        if (layer.opacity)
-            std::memcpy(tile.opacity + at, layer.opacity + at, n);
+        if (!opacity) return;
+        if (layerOpacity)
+            std::memcpy(opacity + at, layerOpacity + at, n);
         else
-            std::memset(tile.opacity + at, 255, n);
+            std::memset(opacity + at, 255, n);
     });
 }
 
 // The water outside the area's polygons; transparent in indexed tiles.
-void cutToWater(CTextureRGB& tile, const CTextureRGB& water, const CGroundArea& area, int edge, int offset) {
-    const std::size_t pixels = static_cast<std::size_t>(edge) * edge;
+void cutToWater(CTextureRGB& tile, const CTextureRGB& water, const CGroundArea& area, int edge, int offset,
+                SOpacityPlane& plane) {
     if (edge == 16) {
+        std::uint32_t* const pixels = tile.pixels32;
+        const std::uint32_t* const from = water.pixels32;
         forEachWaterSpan(area, edge, [&](int y, int x0, int x1) {
             const std::size_t at = static_cast<std::size_t>(y) * edge + x0;
-            std::memcpy(tile.pixels32 + at, water.pixels32 + at, static_cast<std::size_t>(x1 - x0) * 4);
+            std::memcpy(pixels + at, from + at, static_cast<std::size_t>(x1 - x0) * sizeof *pixels);
         });
         return;
     }
     std::memcpy(tile.palette + 3 * offset, water.palette, 192);
-    if (!tile.opacity && !(tile.opacity = newPlane(pixels, 255))) return;
+    if (!plane.give(tile, static_cast<std::size_t>(edge) * edge)) return;
     const auto add = static_cast<std::uint8_t>(offset);
+    std::uint8_t* const indices = tile.indices;
+    std::uint8_t* const opacity = tile.opacity;
+    const std::uint8_t* const waterIndices = water.indices;
     forEachWaterSpan(area, edge, [&](int y, int x0, int x1) {
         const std::size_t at = static_cast<std::size_t>(y) * edge + x0, n = static_cast<std::size_t>(x1 - x0);
-        for (std::size_t k = 0; k < n; ++k)
-            tile.indices[at + k] = static_cast<std::uint8_t>(water.indices[at + k] + add);
-        std::memset(tile.opacity + at, 0, n);
+        std::uint8_t* const to = indices + at;
+        const std::uint8_t* const from = waterIndices + at;
+        for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<std::uint8_t>(from[k] + add);
+        std::memset(opacity + at, 0, n);
     });
 }
 
@@ -160,14 +188,23 @@ int composeFromTypes(CTextureRGB& tile, const int (&types)[4], int a, int b, con
     if (!fits(base, edge)) return -1;
     const std::size_t pixels = static_cast<std::size_t>(edge) * edge;
     const bool indexed = edge != 16;
-    tile.release();
-    tile.format = indexed ? 0 : 2;
-    tile.allocate(edge, edge);
+    // A tile composed before at this edge keeps its buffers: every pixel is written anew.
+    SOpacityPlane plane;
+    if (indexed && !tile.borrowed && tile.format == 0 && tile.width == edge && tile.height == edge &&
+        tile.stride == edge && tile.indices && tile.palette && !tile.pixels32 && !tile.pixels16) {
+        tile.border = 0;
+        plane.spare.reset(tile.opacity);
+        tile.opacity = nullptr;
+    } else {
+        tile.release();
+        tile.format = indexed ? 0 : 2;
+        tile.allocate(edge, edge);
+    }
     if (indexed) {
         if (!tile.indices || !tile.palette) return -1;
         std::memcpy(tile.indices, base->indices, pixels);
         std::memcpy(tile.palette, base->palette, 768);
-        if (base->opacity && (tile.opacity = newPlane(pixels, 255))) std::memcpy(tile.opacity, base->opacity, pixels);
+        if (base->opacity && plane.give(tile, pixels)) std::memcpy(tile.opacity, base->opacity, pixels);
     } else {
         if (!tile.pixels32) return -1;
         std::memcpy(tile.pixels32, base->pixels32, pixels * 4);
@@ -188,12 +225,12 @@ int composeFromTypes(CTextureRGB& tile, const int (&types)[4], int a, int b, con
         }
         const CTextureRGB* layer = getGroundTexture(type, a, b, edge, kind, scratch);
         if (!fits(layer, edge)) continue;
-        layOver(tile, *layer, masks[i], edge, offset);
+        layOver(tile, *layer, masks[i], edge, offset, plane);
         if (offset == next) next += 64;
     }
     if (!area) return skipped;
     const CTextureRGB* water = getGroundTexture(kWaterGroundType, 0, 0, edge, kind, scratch);
-    if (fits(water, edge)) cutToWater(tile, *water, *area, edge, next);
+    if (fits(water, edge)) cutToWater(tile, *water, *area, edge, next, plane);
     return skipped;
 }
 
@@ -268,6 +305,50 @@ CTextureRGB* CGlobeTileCache::get(const char* type, int a, int b, int kind) {
 void clearGlobeTileCaches() {
     globeTileCache128.destroy();
     globeTileCache256.destroy();
+}
+
+CAreaRowCrossings::CAreaRowCrossings(const CGroundArea& area) {
+    for (int p = 0; area.polygons && p < area.polygons->polygonCount(); ++p) {
+        const CComplexPolygon* polygon = area.polygons->polygonAt(p);
+        const int n = polygon->vertexCount();
+        for (int k = 0; k < n; ++k) {
+            const SVector& c = *polygon->vertexAt(k);
+            const SVector& d = *polygon->vertexAt((k + 1) % n);
+            // The edge's slope, as the intersection works it out for every line.
+            const double slope = c.x == d.x ? 0.0 : (d.z - c.z) / (d.x - c.x);
+            edges_.push_back({c, d, std::min<double>(c.z, d.z), std::max<double>(c.z, d.z), slope});
+        }
+    }
+}
+
+// intersectSegments worked out for a line from (0, height) eastwards: the orientations of an
+// edge's ends are the signs of their heights above the line, its slope against the line's is
+// the edge's own, and the place along the line is x / length. Written in the same terms, so
+// the crossings come out to the bit.
+int CAreaRowCrossings::crossings(double height, double length, std::vector<float>& out) const {
+    out.clear();
+    const SVector a(0.0, 0.0, height), b(length, 0.0, height);
+    const double m1 = (b.z - a.z) / (b.x - a.x);
+    for (const SEdge& e : edges_) {
+        if (e.high < height || e.low > height) continue;
+        const SVector& c = e.c;
+        const SVector& d = e.d;
+        if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::min(a.x, b.x) > std::max(c.x, d.x)) continue;
+        const bool cdAlongZ = c.x == d.x;
+        const double m2 = e.slope;
+        double x;
+        if (cdAlongZ)
+            x = d.x;
+        else if (m1 != m2)
+            x = (d.z - a.z + m1 * a.x - m2 * d.x) / (m1 - m2);
+        else  // along the line: the overlap starts at the end met first
+            x = (c.x - a.x) / (b.x - a.x) <= (d.x - a.x) / (b.x - a.x) ? c.x : d.x;
+        const double t = (x - a.x) / (b.x - a.x);
+        if (t >= -0.01 && t <= 1.01) out.push_back(static_cast<float>(t));
+    }
+    std::sort(out.begin(), out.end());
+    out.push_back(1.0f);
+    return static_cast<int>(out.size());
 }
 
 // ---- ground-type art ----

@@ -99,14 +99,31 @@ bool buildBlendedTileTexture(const STileTextureRequest& request, STextureRef& en
 // cell's own units, x east and z north of its south-west corner): on each row, bottom up, the
 // spans [0, c1), [c2, c3), ... between the row line's crossings (1.0 last), as span(y, x0,
 // x1) with y from the top.
+// The area's polygon edges gathered once, for the crossings of many row lines: the same
+// crossings, through the same intersection, as CGroundArea::edgeCrossings gives for the line
+// from (0, height) to (length, height), without walking the polygon set for each row.
+class CAreaRowCrossings {
+public:
+    explicit CAreaRowCrossings(const CGroundArea& area);
+    int crossings(double height, double length, std::vector<float>& out) const;
+
+private:
+    struct SEdge {
+        SVector c, d;
+        double low, high;
+        double slope;
+    };
+    std::vector<SEdge> edges_;
+};
+
 template <class Span>
 void forEachWaterSpan(const CGroundArea& area, int edge, Span&& span) {
+    const CAreaRowCrossings rows(area);
     std::vector<float> at;
+    const double step = kTileAreaUnits / edge;
     for (int k = 0; k < edge; ++k) {
         const int y = edge - 1 - k;
-        const double height = (k + 0.5) * kTileAreaUnits / edge;
-        const int count =
-            area.edgeCrossings(makePosition(height, 0.0, 0.0), makePosition(height, kTileAreaUnits, 0.0), at);
+        const int count = rows.crossings((k + 0.5) * step, kTileAreaUnits, at);
         for (int i = 0; i < count; i += 2) {
             const double from = i == 0 ? 0.0 : at[static_cast<std::size_t>(i - 1)];
             const int x0 = std::max(0, static_cast<int>(edge * from));

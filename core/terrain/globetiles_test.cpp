@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,26 @@ TEST_F(GlobeTiles, FourEqualTypesGiveTheBaseWithWaterOutsideTheArea) {
     ASSERT_TRUE(composeTile(tile, 0x05050505u, 0, 0, &band.area, 16, 2, quarters.masks));
     ASSERT_EQ(tile.format, 2);
     for (int x = 0; x < 16; ++x) EXPECT_EQ(tile.pixels32[5 * 16 + x], SBandArea::isWater(x, 16) ? water : plateau) << x;
+}
+
+// The water's rows take the area's crossings as the area gives them, on vertices and along
+// edges that lie on a row line too.
+TEST(GlobeTileWater, RowCrossingsAreTheAreasOwn) {
+    CGroundArea area;
+    area.polygons = new CGroundTypePolygonSet;
+    coasttesting::addPolygon(*area.polygons, {{10, 20}, {60, 20}, {60, 60}, {10, 60}});
+    coasttesting::addPolygon(*area.polygons, {{20, 30}, {50, 25}, {45, 50}, {30, 40}, {15, 45}});
+    coasttesting::addPolygon(*area.polygons, {{70, -5}, {85, 40}, {70, 85}});
+    const CAreaRowCrossings rows(area);
+    std::vector<float> ours, theirs;
+    for (const double height : {-5.0, 0.5, 20.0, 25.0, 30.0, 33.3, 40.0, 45.0, 59.99, 60.0, 79.0, 85.0, 90.0}) {
+        EXPECT_EQ(
+            rows.crossings(height, kTileAreaUnits, ours),
+            area.edgeCrossings(makePosition(height, 0.0, 0.0), makePosition(height, kTileAreaUnits, 0.0), theirs));
+        EXPECT_EQ(ours, theirs) << height;
+    }
+    CGroundArea empty;
+    EXPECT_EQ(CAreaRowCrossings(empty).crossings(10.0, kTileAreaUnits, ours), 1);
 }
 
 TEST_F(GlobeTiles, WaterAloneStopsAtTheBaseAndOtherEdgesBuildNothing) {
@@ -394,7 +416,7 @@ TEST_F(GlobeTiles, TheTileBuilderHandsTheBlendToTheTextureCache) {
     initTexture(16);
     setTextureCache(&textureCacheEntries());
     SBandArea band;
-    const CMask saved = blendMasks[0];
+    const std::vector<CMask> saved(std::begin(blendMasks), std::end(blendMasks));
     writeBandMask("south.msk", 0.5, 1.0);
     blendMasks[0].Load("south.msk");
     const struct {
@@ -425,7 +447,7 @@ TEST_F(GlobeTiles, TheTileBuilderHandsTheBlendToTheTextureCache) {
             EXPECT_EQ(s.pixels[0], artIndex(0x10, 0, 0));
         }
     }
-    blendMasks[0] = saved;
+    std::copy(saved.begin(), saved.end(), std::begin(blendMasks));
     setTextureCache(nullptr);
     shutdownTexture();
 }
