@@ -68,6 +68,7 @@
 #include "core/sound/soundengine.h"
 #include "core/systems/ports.h"
 #include "core/terrain/globe.h"
+#include "core/terrain/globetiles.h"
 #include "core/terrain/groundtype.h"
 #include "core/terrain/scene.h"
 #include "core/terrain/imagefile.h"
@@ -354,6 +355,8 @@ void startUp(int, char**) {
         gDBCache->loadAround(user ? user->position() : eye);
     });
     setHalfTileReleaseHandler(releaseNavigationHalfTile);
+    // Tiles blend their four ground types through the blend masks and show water by their coastline.
+    setTileTextureBuilder(&buildBlendedTileTexture);
     setSceneryWorld(&situationSceneryWorld());
     setTrafficWorld(&programTrafficWorld());
     setSkyPickSource(&domeSkyPick);
@@ -715,6 +718,8 @@ void shutDown() {
     setCockpitWindowOpener(nullptr);
     setSceneWorld(nullptr);
     setAirportGroundTypeSource(nullptr);
+    setTileTextureBuilder(nullptr);
+    clearGlobeTileCaches();
     removeLayerSeams();
     resetParticleEffects();
 }

@@ -178,18 +178,43 @@ def main():
             f.write('<tile>\n<bgno>\n<pixl>\n%d\n<txti>\n%d\n<tilc>\n%d\n<endo>\n' % (kind, index, counts[kind]))
         f.write('<endo>\n')
 
-    # Plain blend masks: every pixel of every mask copied, at 256, 128 and 16 pixels.
-    for name in ('blendsid.msk', 'blendcnr.msk', 'blendtop.msk'):
+    # The blend masks, at 256, 128 and 16 pixels: the side mask lays its type over the south
+    # half, the corner mask over the east half and the top mask over the south-east quarter,
+    # each edge wavy by the mask number.
+    for name, laid in (('blendsid.msk', lambda x, y, e, m: y >= e // 2 + wave(x, e, m)),
+                       ('blendcnr.msk', lambda x, y, e, m: x >= e // 2 + wave(y, e, m)),
+                       ('blendtop.msk', lambda x, y, e, m: y >= e // 2 + wave(x, e, m) and
+                        x >= e // 2 + wave(y, e, m + 7))):
         with open(os.path.join(masks, name), 'wb') as f:
             f.write(struct.pack('<3i', 32, 3, 0))
-            for _ in range(32):
+            for m in range(32):
                 for edge in (256, 128, 16):
-                    f.write(struct.pack('<3i', 2, 0, edge * edge))
+                    runs = mask_runs([laid(x, y, edge, m) for y in range(edge) for x in range(edge)])
+                    f.write(struct.pack('<%di' % (len(runs) + 1), len(runs), *runs))
 
     write_ground_textures(masks)
     art = os.path.join(root, 'art')
     os.makedirs(art, exist_ok=True)
     write_day_textures(art)
+
+
+def wave(p, edge, m):
+    """A triangle wave along a mask's edge, up to edge / 16 either side, its phase by mask."""
+    phase = (p + m * edge // 32) % edge
+    return (abs(2 * phase - edge) - edge // 2) * (edge // 8) // edge
+
+
+def mask_runs(copied):
+    """A mask's run list over the pixels in buffer order: a skip count, then alternately copy
+    and skip counts, covering every pixel."""
+    runs, state, count = [], False, 0
+    for c in copied:
+        if c != state:
+            runs.append(count)
+            state, count = c, 0
+        count += 1
+    runs.append(count)
+    return runs
 
 
 # Day ground art per tile type: a colour and how far the noise strays from it.

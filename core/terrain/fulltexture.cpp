@@ -15,6 +15,7 @@
 
 #include "core/terrain/globe.h"
 #include "core/terrain/globeraster.h"
+#include "core/terrain/globetiles.h"
 #include "core/terrain/groundgrid.h"
 #include "core/terrain/groundtype.h"
 #include "core/terrain/groundtypepolygon.h"
@@ -36,79 +37,18 @@ constexpr int kComposite = kCells * kCell;  // 544
 constexpr int kFull = 512;
 // Cells whose ground-type art is missing: a plain grey, so a sparse world still draws.
 constexpr std::uint32_t kPlain = 0xFF808080u;
-constexpr int kWaterType = 0x0C;
-// A cell's side in its coastline's units (arc-seconds).
-constexpr double kCellUnits = 79.10144;
 
 // The coastline of a detail cell, or null when it is no coastline cell.
 CGroundArea* coastAreaForCell(int column, int row) {
     return groundTypeDatabase ? groundTypeDatabase->areaForCell(column, row) : nullptr;
 }
 
-// Water over the cell outside its coastline (the area in the cell's own units, x east and z
-// north of its south-west corner): on each row, bottom up, the spans [0, c1), [c2, c3), ...
-// of the row line's crossings c1, c2, ... (1.0 last) as fractions from west to east. Both
-// buffers are 16 x 16 ARGB at their strides.
+// Water over the cell outside its coastline; both buffers are 16 x 16 ARGB at their strides.
 void cutCellToWater(std::uint32_t* cell, int stride, const std::uint32_t* water, int waterStride,
                     const CGroundArea& area) {
-    std::vector<float> at;
-    for (int k = 0; k < kCell; ++k) {  // k rows from the bottom
-        const int y = kCell - 1 - k;
-        const double height = (k + 0.5) * kCellUnits / kCell;
-        const int count = area.edgeCrossings(makePosition(height, 0.0, 0.0), makePosition(height, kCellUnits, 0.0), at);
-        for (int i = 0; i < count; i += 2) {
-            const double from = i == 0 ? 0.0 : at[static_cast<std::size_t>(i - 1)];
-            const int x0 = std::max(0, static_cast<int>(kCell * from));
-            const int x1 = std::min(kCell, static_cast<int>(kCell * at[static_cast<std::size_t>(i)]));
-            for (int x = x0; x < x1; ++x) cell[y * stride + x] = water[y * waterStride + x];
-        }
-    }
-}
-
-// The 64 x 64 atlas "system\globe\<type>FF1.RAW" of one ground type (4 x 4 blocks of 16),
-// ARGB; empty when the type has no atlas.
-struct SAtlas {
-    bool loaded = false;
-    std::vector<std::uint32_t> pixels;
-};
-std::array<SAtlas, 256> atlases;
-
-const SAtlas& atlasOf(int type) {
-    SAtlas& a = atlases[static_cast<std::size_t>(type & 0xFF)];
-    if (a.loaded) return a;
-    a.loaded = true;
-    char name[64], act[64];
-    std::snprintf(name, sizeof name, "system\\globe\\%.2XFF1.RAW", type & 0xFF);
-    std::snprintf(act, sizeof act, "system\\globe\\%.2XFF1.ACT", type & 0xFF);
-    // Checked first: the texture reader stops the program on a missing or odd file.
-    if (getFileSize("", name) != 64 * 64 || getFileSize("", act) < 768) return a;
-    CTextureRGB art;
-    art.loadRaw(name, 0);
-    art.expandIndexed(2);
-    if (!art.pixels32 || art.width != 64) return a;
-    a.pixels.assign(art.pixels32, art.pixels32 + 64 * 64);
-    return a;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool isTypeCodeName(const char* name) {
-    if (std::strlen(name) != 10 || std::strchr(name, '.')) return false;
-    for (int i = 0; i < 8; ++i)
-        if (hexDigit(name[i]) < 0) return false;
-    return true;
-}
-
-// Block (a, b) of a type's atlas at x = 16 b, y = 16 (3 - a); null without the art.
-const std::uint32_t* atlasBlock(int type, int a, int b) {
-    const SAtlas& atlas = atlasOf(type);
-    if (atlas.pixels.empty()) return nullptr;
-    return &atlas.pixels[static_cast<std::size_t>(16 * (3 - (a & 3)) * 64 + 16 * (b & 3))];
+    forEachWaterSpan(area, kCell, [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) cell[y * stride + x] = water[y * waterStride + x];
+    });
 }
 
 void copyCell(const std::uint32_t* from, int fromStride, std::uint32_t* out, int stride) {
@@ -169,18 +109,19 @@ struct SCompositeCell {
 void paintCell(const SCompositeCell& cell, std::uint32_t* out, int stride, FileCells& files) {
     const int a = cell.row & 3, b = cell.column & 3;
     const std::uint32_t* block = nullptr;
-    if (isTypeCodeName(cell.name))
-        block = atlasBlock(hexDigit(cell.name[0]) * 16 + hexDigit(cell.name[1]), cell.name[8] - '0', cell.name[9] - '0');
+    if (STileName tile; parseTileName(cell.name, tile))
+        block = groundAtlasBlock(tile.types[0], tile.a, tile.b);
     else if (std::strstr(cell.name, "W.R") || std::strstr(cell.name, "w.r"))
-        block = atlasBlock(kWaterType, a, b);
+        block = groundAtlasBlock(kWaterGroundType, a, b);
     if (block) {
         copyCell(block, 64, out, stride);
-    } else if (!std::strchr(cell.name, '.') || !pasteFileCell(cell.name, atlasBlock(kWaterType, a, b), out, stride, files)) {
+    } else if (!std::strchr(cell.name, '.') ||
+               !pasteFileCell(cell.name, groundAtlasBlock(kWaterGroundType, a, b), out, stride, files)) {
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) out[y * stride + x] = kPlain;
     }
     if (!cell.area) return;
-    const std::uint32_t* water = atlasBlock(kWaterType, a, b);
+    const std::uint32_t* water = groundAtlasBlock(kWaterGroundType, a, b);
     if (water) cutCellToWater(out, stride, water, 64, *cell.area);
 }
 
@@ -236,10 +177,6 @@ bool buildBaseGroundTexture(const STileTextureRequest& request, STextureRef& ent
     if (!art.indices || !art.palette || art.width != edge) return false;
     CMini3D::updateTextureImage(entry, art.indices, edge, edge, art.palette);
     return true;
-}
-
-void clearGroundTextureAtlas() {
-    for (SAtlas& a : atlases) a = SAtlas{};
 }
 
 void CHalfGlobeTile::composeTexture(CTextureRGB& destination) const {

@@ -400,9 +400,15 @@ TEST(SampleWorld, TheBlockAroundXZVAComesFromTheSampleQuad) {
         EXPECT_EQ(types.cornerTypes(406, 10638), 0x0C0C0C0C);
         types.loadHalfTileWindow(tileTypeImage, 371 / 32, 10613 / 32);
         EXPECT_EQ(types.cornerTypes(371, 10613), 0x05050505);
+        // Each mask lays its type over part of the tile: its runs cover the 16 x 16 pixels.
         for (const CMask& mask : blendMasks) {
             EXPECT_EQ(mask.maskCount, 32);
-            EXPECT_EQ(mask.runs(31, 2), (std::vector<std::int32_t>{0, 256}));
+            const std::vector<std::int32_t>& runs = mask.runs(31, 2);
+            std::int32_t covered = 0, copied = 0;
+            for (std::size_t i = 0; i < runs.size(); ++i) (i % 2 ? copied : covered) += runs[i];
+            EXPECT_EQ(covered + copied, 256);
+            EXPECT_GT(copied, 16);
+            EXPECT_LT(copied, 240);
         }
     }
     // The day ground art of the three tile types the image uses, at the names the tile
