@@ -46,6 +46,7 @@
 #include "core/flight/hooksubsystem.h"
 #include "core/flight/tairplane.h"
 #include "core/flight/wheel.h"
+#include "core/models/articmodel.h"
 #include "core/models/exteriorcamera.h"
 #include "core/models/interiorcamera.h"
 #include "core/models/model.h"
@@ -583,7 +584,7 @@ const SRegistrationRow kRegistrations[] = {
     // modl (5)
     {category::modl, makeTag("3dmd"), "CZyl3DModel", &newObject<CZyl3DModel>},
     PENDING(modl, "smmd", "CZylSimpleModel"),
-    PENDING(modl, "artc", "CArticModel"),
+    {category::modl, makeTag("artc"), "CArticModel", &newArticModel},
     PENDING(modl, "bspm", "CBSPModel"),
     {category::modl, makeTag("keyf"), "CKeyframeModel", &newObject<CKeyframeModel>},
     // fSub (5)
