@@ -1,5 +1,7 @@
 // The files of articulated models: the model stream (".arm" files and the editor's stream),
 // and the keyframe + ASCII mesh and S3D imports.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,9 +226,9 @@ void CArticModel::load(const char* fileName) {
 
 CArticModel* loadArticulatedModel(const char* fileName) {
     if (fileName && std::strncmp(fileName, "site", 4) == 0) return nullptr;
-    auto* model = new CArticModel;
+    auto model = std::make_unique<CArticModel>();
     model->load(fileName);
-    return model;
+    return model.release();
 }
 
 void saveArticulatedModel(CArticModel& model, const char* fileName) {
@@ -238,6 +240,8 @@ void saveArticulatedModel(CArticModel& model, const char* fileName) {
         GTFO("File should have .arm extension");
         return;
     }
+    std::string disk;
+    diskPathForWriting("models", name.c_str(), disk);  // makes the folder
     CReplacingFileStream stream("models", name.c_str(), "w", "levl", 1, CStream::kTextMode);
     if (!stream.isOpen()) {
         fatalWithName("Could not save file .\\models\\<<1>>", name.c_str());
@@ -708,7 +712,7 @@ CArticModel* importS3DModel(const char* fileName) {
                 in.readCommaDoubles(v, 6);
                 node->importTransform().setFromVectors(SVector(v[3], v[5], v[4]), SVector(v[0], v[1], v[2]), false);
             }
-        } else {
+        } else if (lines > 0) {
             in.skipLine();
             for (int i = 1; i < lines && in.takeLine(nullptr); ++i) {
             }

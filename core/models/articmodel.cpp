@@ -162,8 +162,8 @@ void CArticModel::renumber(int parentIndex) {
 
 void CArticModel::addChild(CArticModel* child) {
     if (childCount_ >= kMaxChildren) {
-        GTFO("Too many children per parent");
         child->release();
+        GTFO("Too many children per parent");
         return;
     }
     children_[childCount_++] = child;

@@ -57,8 +57,7 @@ TEST(ArticModel, LinkingTakes44ChildrenAndRefusesThe45th) {
     EXPECT_EQ(root->childCount(), 44);
     EXPECT_EQ(root->child(43)->parent(), root);
     EXPECT_EQ(fatalMessage([&] { root->addChild(nodes.back()); }), "Too many children per parent");
-    EXPECT_EQ(root->childCount(), 44);
-    delete nodes.back();
+    EXPECT_EQ(root->childCount(), 44);  // the refused child is gone
     delete root;
 }
 

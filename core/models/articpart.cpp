@@ -944,6 +944,8 @@ void CArticPart::save(const char* fileName) {
         writeBinary(fileName, 0);
         return;
     }
+    std::string disk;
+    diskPathForWriting("models", fileName, disk);  // makes the folder
     CReplacingFileStream stream("models", fileName, "w", "part", 0, CStream::kTextMode);
     if (!stream.isOpen()) {
         StringSB message(translateText("Could not save file .\\models\\<<1>>"));
