@@ -641,6 +641,17 @@ int CArticModel::addPartCallback(const char* name, PartDrawCallback drawCallback
     return 1;
 }
 
+namespace {
+int drawnAlways(void*) { return 1; }
+}  // namespace
+
+int CArticModel::addPartVisitor(const char* name, void (*visit)(void*), void* user) {
+    CArticModel* node = findPart(name);
+    if (!node || !node->addPartCallback(node->partName_, &drawnAlways, user)) return 0;
+    node->callbacks_->last()->visit = visit;
+    return 1;
+}
+
 void CArticModel::removeAllCallbacks() {
     walk([](CArticModel& node) {
         if (!node.callbacks_) return;

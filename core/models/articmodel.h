@@ -92,6 +92,9 @@ public:
     // 1 when the part was found; 0 (nothing changed) when not.
     virtual int addPartCallback(const char* partName, PartDrawCallback draw, void* user,
                                 PartShadowCallback second = nullptr);
+    // A callback called with the user data, in the node's frame, when the named node is next
+    // drawn; its model is drawn after it. 1 when the part was found.
+    int addPartVisitor(const char* partName, void (*visit)(void*), void* user);
     virtual void moveCallbacksTo(CArticModel& other);
     virtual void getOwnBox(SVector& minimum, SVector& maximum) const { CModel::getBoundingBox(minimum, maximum); }
 

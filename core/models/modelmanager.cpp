@@ -851,15 +851,8 @@ int CArticModelManager::addPartCallback(const char* name, PartDraw draw, void* u
     return forEachPart(name, [&](CArticModel& part) { part.addPartCallback(part.partName(), draw, user, second); });
 }
 
-namespace {
-int alwaysDrawn(void*) { return 1; }
-}  // namespace
-
 int CArticModelManager::visitPart(const char* name, void (*callback)(void*), void* object) {
-    return forEachPart(name, [&](CArticModel& part) {
-        if (part.addPartCallback(part.partName(), &alwaysDrawn, object))
-            part.callbacks()->last()->visit = callback;
-    });
+    return forEachPart(name, [&](CArticModel& part) { part.addPartVisitor(part.partName(), callback, object); });
 }
 
 void CArticModelManager::partToModel(const char* name, SVector& result, const SVector& point) const {
