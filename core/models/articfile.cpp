@@ -32,6 +32,12 @@ constexpr int kMaxKeyframeNodes = 64;
 
 int readDepth = 0;
 
+// A whole number read as the C library reads "%d", held to the int range.
+int wholeOf(double value) {
+    if (!(value == value)) return 0;
+    return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+
 std::int32_t roundToInt(double value) {
     if (!(std::fabs(value) < 2147483647.0)) return 0;
     return static_cast<std::int32_t>(std::lround(value));
@@ -88,20 +94,20 @@ int CArticModel::handleTag(const char* tagText, CStream& stream) {
             return kHandled;
         }
         case makeTag("part"): {
-            auto* read = new (std::nothrow) CArticPart;
+            std::unique_ptr<CArticPart> read(new (std::nothrow) CArticPart);
             if (!read) {
                 GTFO("No memory for new part");
                 return kHandled;
             }
             read->readFrom(stream, 1);
             setLoadedModel(nullptr);
-            setPart(read);
+            setPart(read.release());
             return kHandled;
         }
         case makeTag("damr"): {
-            auto* region = new CDamageRegion;
+            auto region = std::make_unique<CDamageRegion>();
             region->readFrom(stream, 1);
-            addDamageRegion(region);
+            addDamageRegion(region.release());
             return kHandled;
         }
         case makeTag("chld"): {
@@ -110,15 +116,17 @@ int CArticModel::handleTag(const char* tagText, CStream& stream) {
                 stream.skipObject();
                 return kHandled;
             }
-            auto* child = new (std::nothrow) CArticModel;
+            std::unique_ptr<CArticModel> child(new (std::nothrow) CArticModel);
             if (!child) {
                 GTFO("No memory for new child model");
                 return kHandled;
             }
-            ++readDepth;
+            struct SDeeper {
+                SDeeper() { ++readDepth; }
+                ~SDeeper() { --readDepth; }
+            } deeper;
             child->readFrom(stream, 1);
-            --readDepth;
-            addChild(child);
+            addChild(child.release());
             return kHandled;
         }
         case makeTag("calc"):
@@ -605,13 +613,13 @@ CArticModel* importS3DModel(const char* fileName) {
         GTFO("Attempt to read counts failed.  File is corrupt");
         return nullptr;
     }
-    const auto textures = static_cast<long long>(counts[0]);
-    const auto parts = static_cast<long long>(counts[3]);
-    const auto skipFirst = static_cast<long long>(counts[5]);
-    const auto skipSecond = static_cast<long long>(counts[6]) * 5;
-    // Every part takes a line of the file at least.
-    if (parts < 0 || static_cast<unsigned long long>(parts) > in.size()) {
-        GTFO("Corrupt firstVertex line");
+    const long long textures = wholeOf(counts[0]);
+    const long long parts = wholeOf(counts[3]);
+    const long long skipFirst = wholeOf(counts[5]);
+    const long long skipSecond = wholeOf(counts[6]) * 5LL;
+    // As many nodes as a keyframe import holds: each part's mesh takes 1.5 MB.
+    if (parts > kMaxKeyframeNodes) {
+        GTFO("Too many models!");
         return nullptr;
     }
     struct SPartSpan {
@@ -636,7 +644,7 @@ CArticModel* importS3DModel(const char* fileName) {
             GTFO("Corrupt firstVertex line");
             return nullptr;
         }
-        span = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+        span = {wholeOf(v[0]), wholeOf(v[1]), wholeOf(v[2]), wholeOf(v[3])};
         spans.push_back(span);
         auto* node = new CArticModel;
         made.nodes.push_back(node);
@@ -669,10 +677,10 @@ CArticModel* importS3DModel(const char* fileName) {
                 return nullptr;
             }
             const int first = spans[p].firstVertex;
-            part->addTriangle(static_cast<int>(t[0]), static_cast<int>(t[1]) - first, static_cast<float>(t[2]),
-                              static_cast<float>(t[3]), static_cast<int>(t[4]) - first, static_cast<float>(t[5]),
-                              static_cast<float>(t[6]), static_cast<int>(t[7]) - first, static_cast<float>(t[8]),
-                              static_cast<float>(t[9]));
+            auto vertex = [first](double number) { return wholeOf(static_cast<double>(wholeOf(number)) - first); };
+            part->addTriangle(wholeOf(t[0]), vertex(t[1]), static_cast<float>(t[2]), static_cast<float>(t[3]),
+                              vertex(t[4]), static_cast<float>(t[5]), static_cast<float>(t[6]), vertex(t[7]),
+                              static_cast<float>(t[8]), static_cast<float>(t[9]));
             if (part->faceCount() != f + 1) return nullptr;
         }
     }

@@ -274,8 +274,14 @@ void CPartTexture::extract() {
 
 // ---- the part ----
 
-CArticPart::CArticPart()
-    : vertices_(new CPartVertex[kMaxVertices]), polygons_(new CPartPolygon[kMaxPolygons]) {}
+CArticPart::CArticPart() = default;
+
+// Whole at the first vertex or polygon, so that nothing reallocates after; a part that stays
+// empty (a pivot's, a stream's that brings none) costs nothing.
+void CArticPart::ensureArrays() {
+    if (!vertices_) vertices_.reset(new CPartVertex[kMaxVertices]);
+    if (!polygons_) polygons_.reset(new CPartPolygon[kMaxPolygons]);
+}
 
 CArticPart::~CArticPart() = default;
 
@@ -341,10 +347,12 @@ void CArticPart::addVertex(float x, float y, float z) {
         GTFO("Too many vertices");
         return;
     }
+    ensureArrays();
     vertices_[vertexCount_++] = CPartVertex(x, y, z);
 }
 
 CPartPolygon& CArticPart::addPolygon(const CPartPolygon& polygon) {
+    ensureArrays();
     if (faceCount_ >= kMaxPolygons) {
         GTFO("Too many polygons");
         return polygons_[kMaxPolygons - 1];
@@ -359,6 +367,7 @@ void CArticPart::addTriangle(int texture, int a, float ua, float va, int b, floa
         GTFO("Too many vertices");
         return;
     }
+    ensureArrays();
     CPartPolygon& p = polygons_[faceCount_++];
     p = CPartPolygon();
     const auto& names = importTextures();

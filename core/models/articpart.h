@@ -140,6 +140,7 @@ public:
     void collectTextureNames(class StringList& list) const;
 
 private:
+    void ensureArrays();
     int writeBinaryForm(const char* fileName, std::int32_t vertexBase, bool flat);
     int copyVertex(int index);
     float polygonAngle(int a, int b) const;
