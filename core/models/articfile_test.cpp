@@ -99,6 +99,18 @@ TEST(ArticFile, ChildrenPastTheLimitOfAParentAreRefused) {
     EXPECT_EQ(over.childCount(), 44);
 }
 
+TEST(ArticFile, TreesNestedDeeperThanAnyDrawCanHoldAreRefused) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "<bgno>\n<chld>\n";
+    text += "<bgno>\n<name>\ndeep\n";
+    for (int i = 0; i <= 40; ++i) text += "<endo>\n";
+    CArticModel model;
+    EXPECT_EQ(fatalMessage([&] { readText(model, text, "levl"); }), "Model tree deeper than 32 levels");
+    CArticModel again;  // the reader's depth starts afresh
+    EXPECT_EQ(fatalMessage([&] { readText(again, "<bgno>\n<chld>\n<bgno>\n<endo>\n<endo>\n", "levl"); }), "");
+    EXPECT_EQ(again.childCount(), 1);
+}
+
 TEST(ArticFile, TheEditorStreamCarriesPartsAndAnArmFileRoundTrips) {
     SScratchFolder scratch;
     CArticModel root;
@@ -188,6 +200,12 @@ TEST(ArticFile, S3DFilesOfAnotherVersionOrCutShortAreRefused) {
         {"// s3d\n103\n// counts\n2,0,0,0,0,0,0\n// parts\n// textures\na.tga\n", "Corrupt texture list"},
         {"// s3d\n103\n// counts\n0,3,1,1,0,0,0\n// parts\n0,3,0,1,\"b\"\n// textures\n// triangles\n0,0\n",
          "Corrupt triangle"},
+        // Each part's mesh takes 1.5 MB: no more parts than a keyframe import's nodes.
+        {"// s3d\n103\n// counts\n0,0,0,65,0,0,0\n", "Too many models!"},
+        // Parents that name each other leave no root.
+        {"// s3d\n103\n// counts\n0,0,0,2,0,0,0\n// parts\n0,0,0,0,\"a\"\n0,0,0,0,\"b\"\n//\n//\n//\n//\n//\n"
+         "partTree 2\n1\n0\n",
+         "Bad model tree"},
     };
     for (const Case& c : cases) {
         scratch.write("models/bad.s3d", c.text);
