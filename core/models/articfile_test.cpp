@@ -267,4 +267,19 @@ TEST(ArticFile, AKeyframeImportSwapsAxesReversesFacesAndTakesTheMeshMaterials) {
               "Hit end looking for modelial : X:");
 }
 
+TEST(ArticFile, ImportedNamesAreCutToTheirFields) {
+    SScratchFolder scratch;
+    const std::string longName(100, 'n');
+    scratch.write("models/long.txt", "1\n" + longName + " -1\nnode\n0 0 0\n0\n0\n0\n");
+    std::unique_ptr<CArticModel> keyframed(importKeyframeModel("long.txt", "none.asc"));
+    ASSERT_NE(keyframed, nullptr);
+    EXPECT_EQ(std::string(keyframed->fileName()), longName.substr(0, 32));
+    EXPECT_EQ(std::string(keyframed->part()->name()), longName.substr(0, 15));
+    scratch.write("models/long.s3d", "//\n103\n//\n0,0,0,1,0,0,0\n//\n0,0,0,0,\"" + longName + "\"\n");
+    std::unique_ptr<CArticModel> s3d(importS3DModel("long.s3d"));
+    ASSERT_NE(s3d, nullptr);
+    EXPECT_EQ(std::string(s3d->partName()), longName.substr(0, 32));
+    EXPECT_EQ(std::string(s3d->part()->name()), longName.substr(0, 15));
+}
+
 }  // namespace articfile_test

@@ -822,3 +822,24 @@ void CArticModel::saveDetailLevel(const char* base, int level, std::int32_t& ver
     }
     for (int i = 0; i < childCount_; ++i) children_[i]->saveDetailLevel(base, level, vertexBase);
 }
+
+void CArticModel::exportPartsToDesigner() {
+    if (part_) {
+        std::string bare(fileName_);
+        const std::size_t dot = bare.find('.');
+        if (dot != std::string::npos) bare.resize(dot);
+        part_->setName(bare.c_str());
+        SAffineTransform out;
+        importTransform_.getInverse(out);
+        part_->exportToDesigner(index_, parent_ == nullptr, &out);
+    }
+    for (int i = 0; i < childCount_; ++i) children_[i]->exportPartsToDesigner();
+}
+
+void CArticModel::importPartsFromDesigner() {
+    if (part_) {
+        part_->importDesignerPart(importTransform_, index_);
+        setFileName((std::string(part_->name()) + ".mdl").c_str());
+    }
+    for (int i = 0; i < childCount_; ++i) children_[i]->importPartsFromDesigner();
+}

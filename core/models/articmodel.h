@@ -147,6 +147,10 @@ public:
     // "%s%02d%c.%s": base, node index, h/m/l, the extension without its dot.
     std::string makeDetailFileName(const char* base, const char* extension, int level) const;
     void saveDetailLevel(const char* base, int level, std::int32_t& vertexBase);
+    // The parts into the shape designer's buffers, each polygon labelled with its node's
+    // index, taken out of the node's import frame; and back.
+    void exportPartsToDesigner();
+    void importPartsFromDesigner();
 
     // ---- fields ----
     void setPartName(const char* text);

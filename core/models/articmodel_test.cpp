@@ -8,6 +8,7 @@
 
 #include "core/models/articpart.h"
 #include "core/models/testing/artic_testing.h"
+#include "core/models/testing/fake_model_tools.h"
 #include "core/models/testing/model_testing.h"
 #include "engine/mini3d.h"
 #include "engine/testing/draw_state.h"
@@ -357,6 +358,40 @@ TEST(ArticModel, CallbacksMoveToTheSameNamedNodesOrGo) {
     EXPECT_EQ(from.child(1)->callbacks()->count(), 0u);
     ASSERT_NE(gear->callbacks(), nullptr);
     EXPECT_EQ(gear->callbacks()->count(), 1u);
+}
+
+TEST(ArticModel, PartsGoToTheDesignerOutOfTheirImportFramesAndComeBack) {
+    FakeModelTools tools;
+    CArticModel root;
+    root.setFileName("body.bin");
+    auto* body = new CArticPart;
+    unitSquare(*body);
+    root.setPart(body);
+    CArticModel* fin = node("fin", &root);
+    fin->setIndex(1);
+    fin->setFileName("fin.bin");
+    auto* finPart = new CArticPart;
+    fillPart(*finPart, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}, {{0, 1, 2}}, "XFIN.RAW");
+    fin->setPart(finPart);
+    fin->importTransform().set(0, 0, 0, 0, 0, 5, false);  // the fin's frame stands 5 ft back
+
+    tools.polygons.push_back({});  // what the designer held before goes
+    root.exportPartsToDesigner();
+    ASSERT_EQ(tools.polygons.size(), 2u);
+    EXPECT_EQ(tools.polygons[0].part, 0);
+    EXPECT_EQ(tools.polygons[1].part, 1);
+    EXPECT_EQ(tools.polygons[1].corners, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(tools.vertexCount, 7);
+    EXPECT_EQ(tools.designerVertices[6][2], 6.0f);  // in the model frame
+    EXPECT_EQ(tools.partNames, (std::vector<std::string>{"body", "fin"}));
+
+    root.importPartsFromDesigner();
+    EXPECT_STREQ(fin->fileName(), "fin.mdl");
+    ASSERT_EQ(finPart->vertexCount(), 3);
+    EXPECT_EQ(finPart->vertex(2).z, 1.0f);
+    EXPECT_EQ(finPart->polygon(0).transparent, 1);
+    EXPECT_EQ(body->faceCount(), 1);
+    EXPECT_EQ(body->polygon(0).vertexCount, 4);
 }
 
 }  // namespace articmodel_test

@@ -843,10 +843,11 @@ void CArticPart::exportToDesigner(int partNumber, bool reset, const SAffineTrans
             for (int c = 0; c < 3; ++c) normal[c] = static_cast<float>(normals_[i * 3 + c] / 65536.0);
         tools.setDesignerVertex(base + i, position, normal);
     }
+    tools.setDesignerVertexCount(base + vertexCount_);
     for (int i = 0; i < faceCount_; ++i) {
         const CPartPolygon& p = polygons_[i];
         SDesignerPolygonView view;
-        view.kind = p.vertexCount;
+        view.kind = p.textured ? 2 : 0;
         view.texture = p.texture;
         view.part = partNumber;
         for (int k = 0; k < p.vertexCount; ++k) {
