@@ -843,3 +843,37 @@ void CArticModel::importPartsFromDesigner() {
     }
     for (int i = 0; i < childCount_; ++i) children_[i]->importPartsFromDesigner();
 }
+
+// ---- picking ----
+
+namespace {
+// From the eye 500 ft along the view direction through the screen point.
+void pickRay(float x, float y, SVector& from, SVector& to) {
+    float through[3];
+    CMini3D::screenToWorld(x, y, through);  // a point one unit out along the view
+    CMini3D::getEyePosition(from);
+    SVector d = SVector(through[0], through[1], through[2]) - from;
+    const double length = d.length();
+    if (length > 0.0) d = d * (500.0 / length);
+    to = from + d;
+}
+}  // namespace
+
+int CArticModel::pickNode(float x, float y) {
+    SVector from, to;
+    pickRay(x, y, from, to);
+    SModelHit hit;
+    pickedNodeIndex = -1;
+    segmentHitNearestAnimated(from, to, hit);
+    return pickedNodeIndex;
+}
+
+bool CArticModel::pickPoint(float x, float y, SVector& out, int useAnimated) {
+    SVector from, to;
+    pickRay(x, y, from, to);
+    SModelHit hit;
+    pickedNodeIndex = -1;
+    const bool any = useAnimated ? segmentHitNearest(from, to, hit) : segmentHitNearestAnimated(from, to, hit);
+    if (any) out = hit.point;
+    return any;
+}

@@ -143,6 +143,12 @@ public:
     void collectActiveScrapePoints(CScrapePointList& list) const;
     void collectSites(std::vector<SArticSite>& list) const;
 
+    // ---- picking: the view ray through a screen point of the current 3D view ----
+    // The node hit, or -1.
+    int pickNode(float x, float y);
+    // Whether the ray hit the tree, and where (the root's parent frame unless animated).
+    bool pickPoint(float x, float y, SVector& out, int useAnimated);
+
     // ---- detail files ----
     // "%s%02d%c.%s": base, node index, h/m/l, the extension without its dot.
     std::string makeDetailFileName(const char* base, const char* extension, int level) const;

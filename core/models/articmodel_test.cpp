@@ -258,6 +258,29 @@ TEST(ArticModel, RelativePlacementMovesTheHitRegionAsTheDrawMovesTheGeometry) {
     EXPECT_NE(corner.z, 0.0);
 }
 
+TEST_F(ArticDraw, APickFindsTheNodeUnderTheScreenPoint) {
+    CMini3D::setViewport(0, 0, 639, 479);
+    CMini3D::setProjectionScale(1);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float angles[3] = {0, 0, 0};
+    CMini3D::setViewRotation(identity, angles);
+    float left, top, right, bottom;
+    CMini3D::getViewport(&left, &top, &right, &bottom);
+    const float cx = (left + right) / 2, cy = (top + bottom) / 2;
+    SHitTree tree;
+    tree.panel->setIndex(1);
+    // Looking along +z at the panel's middle, which stands at z = -1.
+    CMini3D::setEyePosition(0.5, 0.5, -20.0);
+    EXPECT_EQ(tree.root.pickNode(cx, cy), 1);
+    SVector at;
+    ASSERT_TRUE(tree.root.pickPoint(cx, cy, at, 1));
+    EXPECT_NEAR(at.z, -1.0, 1e-9);
+    EXPECT_NEAR(at.x, 0.5, 1e-6);
+    CMini3D::setEyePosition(5.5, 0.5, -20.0);
+    EXPECT_EQ(tree.root.pickNode(cx, cy), -1);
+    EXPECT_FALSE(tree.root.pickPoint(cx, cy, at, 1));
+}
+
 TEST(ArticModel, BoundsMergeEveryChildWhereItIsPlaced) {
     CArticModel root;
     boxModel(root, {-1, -1, -1}, {1, 1, 1});
